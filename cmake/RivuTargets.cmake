@@ -1,0 +1,49 @@
+# Helpers that turn a folder of sources into a target, so adding a file
+# never needs an edit of the build files.
+
+# rivu_folder_library(<target> <folder> [SHARED] [DEPS <libs>...])
+# A static (or shared) library of every .cpp below <folder>; an interface
+# library when the folder holds headers only (or does not exist yet).
+function(rivu_folder_library target folder)
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  endif()
+  if(srcs)
+    add_library(${target} ${kind} ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE rivu_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# rivu_folder_tests(<folder> DEPS <libs>...)
+# One GoogleTest executable per sub-folder of <folder> that holds .cpp files
+# (tests/kit/base -> test_kit_base), registered with CTest.
+function(rivu_folder_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
+    string(REPLACE "/" "_" name "test_${rel}")
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock rivu_warnings)
+    target_compile_definitions(${name} PRIVATE
+      RIVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      RIVU_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
+endfunction()
