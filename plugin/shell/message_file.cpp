@@ -135,7 +135,7 @@ private:
         const std::size_t close = Next(quotes_, start);
         const std::size_t line_end = Next(line_ends_, start);
         std::size_t end = close;
-        if (line_end < close) {
+        if (line_end < close || close >= data_.size()) {
             // The text stops at the line end, which then starts no line.
             Report(false);
             end = line_end;
@@ -164,7 +164,7 @@ private:
             const std::size_t start = open + 1;
             const std::size_t close = Next(quotes_, start);
             const std::size_t line_end = Next(line_ends_, start);
-            if (line_end < close) {
+            if (line_end < close || close >= data_.size()) {
                 // The text keeps its line end; the next line's first
                 // character is lost, and that line is not interpreted.
                 Report(true);

@@ -86,8 +86,9 @@ CPath::CPath(const std::string& text, bool directory_mode, bool take_arguments) 
     if (windows) std::replace(directory_.begin(), directory_.end(), '/', '\\');
 
     std::string extension;
+    // A name that starts with its only dot (".profile") is all title.
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
+    if (dot != std::string::npos && dot > 0) {
         extension = name.substr(dot);
         name.erase(dot);
     }
