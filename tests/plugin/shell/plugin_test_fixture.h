@@ -46,6 +46,22 @@ protected:
 
     void UseMessages(const MessageFileWriter& writer) { writer.WriteTo(folder.Path()); }
 
+    // The control of a recorded dialog; an empty one when it has none.
+    static rivu::ui::Control ControlOf(const rivu::ui::Record& record, int id)
+    {
+        for (const rivu::ui::Control& control : record.controls) {
+            if (control.id == id) return control;
+        }
+        return {};
+    }
+
+    // The first dialog the user was shown.
+    rivu::ui::Record FirstDialog() const
+    {
+        const auto dialogs = ui->RecordsOf(rivu::ui::RecordKind::Dialog);
+        return dialogs.empty() ? rivu::ui::Record() : dialogs.front();
+    }
+
     ScratchFolder folder;
     std::shared_ptr<rivu::ui::ScriptedService> ui;
 };
