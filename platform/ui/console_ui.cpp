@@ -27,14 +27,22 @@ std::optional<int> ParseInt(std::string_view text)
 const char* KindName(ControlKind kind)
 {
     switch (kind) {
-        case ControlKind::Static: return "text";
-        case ControlKind::Edit: return "edit";
-        case ControlKind::Button: return "button";
-        case ControlKind::Check: return "check";
-        case ControlKind::Radio: return "radio";
-        case ControlKind::CheckList: return "list";
-        case ControlKind::Group: return "group";
-        case ControlKind::Progress: return "bar";
+        case ControlKind::Static:
+            return "text";
+        case ControlKind::Edit:
+            return "edit";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Check:
+            return "check";
+        case ControlKind::Radio:
+            return "radio";
+        case ControlKind::CheckList:
+            return "list";
+        case ControlKind::Group:
+            return "group";
+        case ControlKind::Progress:
+            return "bar";
     }
     return "";
 }
@@ -55,10 +63,7 @@ ConsoleService::ConsoleService(ConsoleOptions options) : options_(std::move(opti
     terminal_ = options_.terminal.value_or(options_.out == nullptr && ::isatty(STDERR_FILENO) == 1);
 }
 
-std::ostream& ConsoleService::Out()
-{
-    return options_.out != nullptr ? *options_.out : std::cerr;
-}
+std::ostream& ConsoleService::Out() { return options_.out != nullptr ? *options_.out : std::cerr; }
 
 std::optional<std::string> ConsoleService::ReadLine()
 {
@@ -91,15 +96,9 @@ int ConsoleService::MessageBox(const MessageBoxRequest& request)
     return fallback;
 }
 
-void ConsoleService::Beep(unsigned type)
-{
-    win::MessageBeep(type);
-}
+void ConsoleService::Beep(unsigned type) { win::MessageBeep(type); }
 
-bool ConsoleService::KeyHeld(int virtual_key)
-{
-    return win::GetKeyState(virtual_key) < 0;
-}
+bool ConsoleService::KeyHeld(int virtual_key) { return win::GetKeyState(virtual_key) < 0; }
 
 std::optional<std::string> ConsoleService::AskPath(const std::string& title,
                                                    const std::string& initial)
@@ -238,8 +237,8 @@ void ConsoleService::DrawProgress(const ProgressView& view, bool final_line)
     const int percent = Percent(bar);
     const int filled = percent * kBarWidth / 100;
     out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-        << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent
-        << "% " << view.lower.text << "\x1b[K";
+        << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "% "
+        << view.lower.text << "\x1b[K";
     if (final_line) out << "\n";
     out << std::flush;
 }
@@ -279,9 +278,6 @@ void ConsoleService::ProgressClose(WindowId window)
     shown_.erase(found);
 }
 
-bool ConsoleService::ProgressCancelRequested(WindowId /*window*/)
-{
-    return false;
-}
+bool ConsoleService::ProgressCancelRequested(WindowId /*window*/) { return false; }
 
 }  // namespace rivu::ui

@@ -4,40 +4,25 @@ namespace rivu::ui {
 
 DialogScript& DialogScript::Type(int control, std::string text)
 {
-    DialogAction action;
-    action.kind = DialogAction::Kind::Type;
-    action.control = control;
-    action.text = std::move(text);
-    actions.push_back(std::move(action));
+    actions.push_back({DialogAction::Kind::Type, control, std::move(text), 0, false});
     return *this;
 }
 
 DialogScript& DialogScript::Click(int control)
 {
-    DialogAction action;
-    action.kind = DialogAction::Kind::Click;
-    action.control = control;
-    actions.push_back(std::move(action));
+    actions.push_back({DialogAction::Kind::Click, control, {}, 0, false});
     return *this;
 }
 
 DialogScript& DialogScript::CheckItem(int control, std::size_t index, bool checked)
 {
-    DialogAction action;
-    action.kind = DialogAction::Kind::CheckItem;
-    action.control = control;
-    action.index = index;
-    action.checked = checked;
-    actions.push_back(std::move(action));
+    actions.push_back({DialogAction::Kind::CheckItem, control, {}, index, checked});
     return *this;
 }
 
 DialogScript& DialogScript::End(int result)
 {
-    DialogAction action;
-    action.kind = DialogAction::Kind::End;
-    action.control = result;
-    actions.push_back(std::move(action));
+    actions.push_back({DialogAction::Kind::End, result, {}, 0, false});
     return *this;
 }
 
@@ -168,24 +153,15 @@ bool ScriptedService::KeyHeld(int virtual_key)
     return found != keys_.end() && found->second;
 }
 
-std::optional<std::string> ScriptedService::TakePath(
-    std::deque<std::optional<std::string>>& queue, RecordKind kind, const std::string& title,
-    WindowId owner)
+std::optional<std::string> ScriptedService::TakePath(std::deque<std::optional<std::string>>& queue,
+                                                     RecordKind kind, const std::string& title,
+                                                     WindowId owner)
 {
     Record record;
     record.kind = kind;
     record.caption = title;
     record.owner = owner;
-    std::optional<std::string> path;
-    {
-        std::lock_guard lock(mutex_);
-        if (queue.empty()) {
-            record.answered = false;
-        } else {
-            path = queue.front();
-            queue.pop_front();
-        }
-    }
+    const std::optional<std::string> path = Take(queue, record);
     record.answer = path ? IDOK : IDCANCEL;
     record.text = path.value_or(std::string());
     Add(std::move(record));
@@ -225,16 +201,7 @@ std::optional<std::uint8_t> ScriptedService::ChooseColour(std::uint8_t start, Wi
     record.kind = RecordKind::ChooseColour;
     record.type = start;
     record.owner = owner;
-    std::optional<std::uint8_t> colour;
-    {
-        std::lock_guard lock(mutex_);
-        if (colours_.empty()) {
-            record.answered = false;
-        } else {
-            colour = colours_.front();
-            colours_.pop_front();
-        }
-    }
+    const std::optional<std::uint8_t> colour = Take(colours_, record);
     record.answer = colour ? *colour : -1;
     Add(std::move(record));
     return colour;
@@ -246,16 +213,7 @@ std::optional<int> ScriptedService::ChooseLevel(int start, WindowId owner)
     record.kind = RecordKind::ChooseLevel;
     record.type = static_cast<unsigned>(start);
     record.owner = owner;
-    std::optional<int> level;
-    {
-        std::lock_guard lock(mutex_);
-        if (levels_.empty()) {
-            record.answered = false;
-        } else {
-            level = levels_.front();
-            levels_.pop_front();
-        }
-    }
+    const std::optional<int> level = Take(levels_, record);
     record.answer = level.value_or(-1);
     Add(std::move(record));
     return level;

@@ -30,12 +30,12 @@ enum class RecordKind {
 
 struct Record {
     RecordKind kind = RecordKind::MessageBox;
-    std::string caption;  // box caption, dialog caption or class, file-dialog title
-    std::string text;     // box text, or the chosen path
-    unsigned type = 0;    // box type, or the dialog template
-    int answer = 0;       // what the user answered
-    bool answered = true; // false when no answer was queued
-    WindowId owner = kNoWindow;  // owner window, or the progress window itself
+    std::string caption;            // box caption, dialog caption or class, file-dialog title
+    std::string text;               // box text, or the chosen path
+    unsigned type = 0;              // box type, or the dialog template
+    int answer = 0;                 // what the user answered
+    bool answered = true;           // false when no answer was queued
+    WindowId owner = kNoWindow;     // owner window, or the progress window itself
     std::vector<Control> controls;  // a dialog's controls as the user saw them
     ProgressView progress;
 };
@@ -99,8 +99,21 @@ public:
 private:
     void Add(Record record);
     std::optional<std::string> TakePath(std::deque<std::optional<std::string>>& queue,
-                                        RecordKind kind, const std::string& title,
-                                        WindowId owner);
+                                        RecordKind kind, const std::string& title, WindowId owner);
+
+    // The next queued answer; an unqueued question is marked unanswered.
+    template <typename T>
+    std::optional<T> Take(std::deque<std::optional<T>>& queue, Record& record)
+    {
+        std::lock_guard lock(mutex_);
+        if (queue.empty()) {
+            record.answered = false;
+            return std::nullopt;
+        }
+        std::optional<T> answer = std::move(queue.front());
+        queue.pop_front();
+        return answer;
+    }
 
     mutable std::mutex mutex_;
     std::vector<Record> records_;

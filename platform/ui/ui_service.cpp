@@ -57,14 +57,8 @@ void SetCurrentService(std::shared_ptr<Service> service)
     state.current = std::move(service);
 }
 
-void ResetCurrentService()
-{
-    State().reset();
-}
+void ResetCurrentService() { State().reset(); }
 
-WindowId NewWindowId()
-{
-    return State().next_window.fetch_add(1);
-}
+WindowId NewWindowId() { return State().next_window.fetch_add(1); }
 
 }  // namespace rivu::ui

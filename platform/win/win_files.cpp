@@ -49,10 +49,7 @@ FileAttributes GetFileAttributes(std::string_view path)
     return attributes;
 }
 
-bool PathFileExists(std::string_view path)
-{
-    return GetFileAttributes(path).exists;
-}
+bool PathFileExists(std::string_view path) { return GetFileAttributes(path).exists; }
 
 std::string TempFolder()
 {

@@ -29,10 +29,7 @@ KeyboardState& State()
     return state;
 }
 
-bool ValidKey(int virtual_key)
-{
-    return virtual_key >= 0 && virtual_key < 256;
-}
+bool ValidKey(int virtual_key) { return virtual_key >= 0 && virtual_key < 256; }
 
 }  // namespace
 
@@ -42,7 +39,7 @@ std::int16_t GetKeyState(int virtual_key)
     KeyboardState& state = State();
     std::lock_guard lock(state.mutex);
     return state.held.test(static_cast<std::size_t>(virtual_key)) ? std::int16_t{-128}
-                                                                   : std::int16_t{0};
+                                                                  : std::int16_t{0};
 }
 
 void SetKeyHeld(int virtual_key, bool held)
@@ -73,9 +70,6 @@ int BeepCount()
     return state.beeps;
 }
 
-void ResetKeyboard()
-{
-    State().reset();
-}
+void ResetKeyboard() { State().reset(); }
 
 }  // namespace rivu::win

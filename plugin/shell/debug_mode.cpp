@@ -28,18 +28,11 @@ bool SetDebugMode(int value)
     return state.on;
 }
 
-bool IsDebugMode()
-{
-    return State().on;
-}
+bool IsDebugMode() { return State().on; }
 
-void ResetDebugMode()
-{
-    State().reset();
-}
+void ResetDebugMode() { State().reset(); }
 
 std::string GetVersionString()
 {
-    return FormatMessageText("%d.%d.%d.%d",
-                             {kVersion[0], kVersion[1], kVersion[2], kVersion[3]});
+    return FormatMessageText("%d.%d.%d.%d", {kVersion[0], kVersion[1], kVersion[2], kVersion[3]});
 }

@@ -226,17 +226,15 @@ void MessageTable::Sort()
 {
     for (MessageSection& section : sections_) {
         if (!section.messages_in_order) {
-            std::stable_sort(section.messages.begin(), section.messages.end(),
-                             [](const MessageEntry& a, const MessageEntry& b) {
-                                 return a.number < b.number;
-                             });
+            std::stable_sort(
+                section.messages.begin(), section.messages.end(),
+                [](const MessageEntry& a, const MessageEntry& b) { return a.number < b.number; });
             section.messages_in_order = true;
         }
         if (!section.menus_in_order) {
-            std::stable_sort(section.menus.begin(), section.menus.end(),
-                             [](const MenuEntry& a, const MenuEntry& b) {
-                                 return a.number < b.number;
-                             });
+            std::stable_sort(
+                section.menus.begin(), section.menus.end(),
+                [](const MenuEntry& a, const MenuEntry& b) { return a.number < b.number; });
             section.menus_in_order = true;
         }
     }
@@ -283,10 +281,7 @@ void SetMessageFileFolder(std::string folder)
     State().folder = std::move(folder);
 }
 
-void ResetMessageFile()
-{
-    State().reset();
-}
+void ResetMessageFile() { State().reset(); }
 
 bool cat_ParseMessageFile(const std::string& path)
 {
@@ -320,10 +315,7 @@ bool cat_LoadMessageFile()
     return state.load == MessageFileLoad::Loaded;
 }
 
-void cat_SortMessageSections()
-{
-    State().table.Sort();
-}
+void cat_SortMessageSections() { State().table.Sort(); }
 
 bool cat_FindMessage(std::string_view section, int number, std::string& text)
 {

@@ -21,10 +21,7 @@ struct Conversion {
     ArgKind kind = ArgKind::Integer;
 };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads digits at pos; false when they exceed the limit.
 bool Digits(std::string_view format, std::size_t& pos, std::string& spec)
@@ -50,8 +47,8 @@ std::optional<std::vector<Conversion>> Parse(std::string_view format)
             ++pos;
             continue;
         }
-        while (pos < format.size() && std::string_view("-+ #0").find(format[pos]) !=
-                                          std::string_view::npos) {
+        while (pos < format.size() &&
+               std::string_view("-+ #0").find(format[pos]) != std::string_view::npos) {
             c.spec += format[pos++];
         }
         if (!Digits(format, pos, c.spec)) return std::nullopt;
@@ -59,17 +56,28 @@ std::optional<std::vector<Conversion>> Parse(std::string_view format)
             c.spec += format[pos++];
             if (!Digits(format, pos, c.spec)) return std::nullopt;
         }
-        while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) !=
-                                          std::string_view::npos) {
+        while (pos < format.size() &&
+               std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) {
             ++pos;
         }
         if (pos >= format.size()) return std::nullopt;
         c.conversion = format[pos++];
         switch (c.conversion) {
-            case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o':
+            case 'c':
                 c.kind = ArgKind::Integer;
                 break;
-            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G':
                 c.kind = ArgKind::Double;
                 break;
             case 's':
@@ -87,9 +95,12 @@ std::optional<std::vector<Conversion>> Parse(std::string_view format)
 ArgKind KindOf(const FormatArg& arg)
 {
     switch (arg.Value().index()) {
-        case 0: return ArgKind::Integer;
-        case 1: return ArgKind::Double;
-        default: return ArgKind::String;
+        case 0:
+            return ArgKind::Integer;
+        case 1:
+            return ArgKind::Double;
+        default:
+            return ArgKind::String;
     }
 }
 

@@ -6,15 +6,9 @@
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsDriveLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string Trim(const std::string& text)
 {
@@ -113,15 +107,9 @@ std::string CPath::GetExtension() const
     return extension_.empty() ? std::string() : "." + extension_;
 }
 
-std::string CPath::GetFileName() const
-{
-    return title_ + GetExtension();
-}
+std::string CPath::GetFileName() const { return title_ + GetExtension(); }
 
-std::string CPath::GetLocation() const
-{
-    return drive_ + directory_;
-}
+std::string CPath::GetLocation() const { return drive_ + directory_; }
 
 std::string CPath::GetFullPath(bool with_arguments, bool unsplit) const
 {
@@ -145,7 +133,8 @@ void CPath::SplitDirectory() const
     dirs_split_ = true;
     if (directory_.empty()) return;
     std::size_t pos = 0;
-    if (!relative_) pos = drive_.empty() && directory_.size() > 1 && IsSeparator(directory_[1]) ? 2 : 1;
+    if (!relative_)
+        pos = drive_.empty() && directory_.size() > 1 && IsSeparator(directory_[1]) ? 2 : 1;
     while (pos < directory_.size()) {
         std::size_t end = pos;
         while (end < directory_.size() && !IsSeparator(directory_[end])) ++end;

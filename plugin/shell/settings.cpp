@@ -6,32 +6,14 @@ SettingsState& Settings()
     return state;
 }
 
-void ResetSettings()
-{
-    Settings().reset();
-}
+void ResetSettings() { Settings().reset(); }
 
-MainSettings* GetMainSettings()
-{
-    return &Settings().main;
-}
+MainSettings* GetMainSettings() { return &Settings().main; }
 
-ReadV4Settings* GetReadV4Settings()
-{
-    return &Settings().readv4;
-}
+ReadV4Settings* GetReadV4Settings() { return &Settings().readv4; }
 
-ReadV5Settings* GetReadV5Settings()
-{
-    return &Settings().readv5;
-}
+ReadV5Settings* GetReadV5Settings() { return &Settings().readv5; }
 
-WriteV4Settings* GetWriteV4Settings()
-{
-    return &Settings().writev4;
-}
+WriteV4Settings* GetWriteV4Settings() { return &Settings().writev4; }
 
-DebugSwitches* GetDebugSwitches()
-{
-    return &Settings().debug;
-}
+DebugSwitches* GetDebugSwitches() { return &Settings().debug; }

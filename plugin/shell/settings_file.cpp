@@ -31,7 +31,8 @@ struct Key {
     Field<Block> field;
 };
 
-#define RIVU_KEY(block, kind, name) Key<block>{#name, Kind::kind, &block::name}
+#define RIVU_KEY(block, kind, name) \
+    Key<block> { #name, Kind::kind, &block::name }
 
 const Key<MainSettings> kMainKeys[] = {
     RIVU_KEY(MainSettings, Int, config_file_version),
@@ -320,9 +321,9 @@ void WriteSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], con
     for (const Key<Block>& key : keys) {
         switch (key.kind) {
             case Kind::Bool:
-                cfg_setbool(section, key.name,
-                            block.*std::get<std::int32_t Block::*>(key.field) ? cfg_true
-                                                                              : cfg_false);
+                cfg_setbool(
+                    section, key.name,
+                    block.*std::get<std::int32_t Block::*>(key.field) ? cfg_true : cfg_false);
                 break;
             case Kind::Int:
                 cfg_setint(section, key.name, block.*std::get<std::int32_t Block::*>(key.field));

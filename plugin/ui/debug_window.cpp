@@ -49,12 +49,6 @@ void ShowDebugDialog()
     state.window->ShowModeless();
 }
 
-DlgDebug* CurrentDebugDialog()
-{
-    return State().window.get();
-}
+DlgDebug* CurrentDebugDialog() { return State().window.get(); }
 
-void ResetDebugDialog()
-{
-    State().reset();
-}
+void ResetDebugDialog() { State().reset(); }

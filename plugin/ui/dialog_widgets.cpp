@@ -40,8 +40,8 @@ void SetTexts(rivu::ui::Dialog& dialog, int base, const std::vector<DialogTextEn
 std::string_view FieldText(const std::string& text)
 {
     std::string_view view(text.data(), std::min(text.size(), kMaxFieldChars));
-    while (!view.empty() && (view.front() == ' ' || view.front() == '\t' ||
-                             view.front() == '\n' || view.front() == '\r')) {
+    while (!view.empty() && (view.front() == ' ' || view.front() == '\t' || view.front() == '\n' ||
+                             view.front() == '\r')) {
         view.remove_prefix(1);
     }
     if (view.size() > 1 && view.front() == '+' && view[1] != '-') view.remove_prefix(1);

@@ -109,10 +109,7 @@ void CDlgFileProgress::Apply(const ProgressRecord& record)
     bar.ShowIn(shown);
 }
 
-CDlgFileProgressIntf::CDlgFileProgressIntf()
-{
-    State().current = this;
-}
+CDlgFileProgressIntf::CDlgFileProgressIntf() { State().current = this; }
 
 CDlgFileProgressIntf::~CDlgFileProgressIntf()
 {
@@ -138,8 +135,8 @@ void CDlgFileProgressIntf::Stop()
         std::unique_lock lock(channel_->mutex);
         channel_->close = true;
         channel_->changed.notify_all();
-        ended = channel_->changed.wait_for(lock, State().wait_limit,
-                                           [&] { return channel_->ended; });
+        ended =
+            channel_->changed.wait_for(lock, State().wait_limit, [&] { return channel_->ended; });
     }
     // A window thread that does not end in time is let go; it holds its
     // own share of the channel and the service.
@@ -174,33 +171,21 @@ void CDlgFileProgressIntf::SetUpperText(const std::string& text)
     Post({0, 1, mc_GetMsg(kSection, 2051) + text, 0});
 }
 
-void CDlgFileProgressIntf::SetUpperRange(int range)
-{
-    Post({1, 1, {}, range});
-}
+void CDlgFileProgressIntf::SetUpperRange(int range) { Post({1, 1, {}, range}); }
 
-void CDlgFileProgressIntf::SetUpperPos(int pos)
-{
-    Post({2, 1, {}, pos});
-}
+void CDlgFileProgressIntf::SetUpperPos(int pos) { Post({2, 1, {}, pos}); }
 
 void CDlgFileProgressIntf::SetLowerText(const std::string& text)
 {
     if (!channel_) return;
-    Post({0, 0, text == "Initialization" ? mc_GetMsg(kSection, 2053)
-                                         : mc_GetMsg(kSection, 2052) + text,
+    Post({0, 0,
+          text == "Initialization" ? mc_GetMsg(kSection, 2053) : mc_GetMsg(kSection, 2052) + text,
           0});
 }
 
-void CDlgFileProgressIntf::SetLowerRange(int range)
-{
-    Post({1, 0, {}, range});
-}
+void CDlgFileProgressIntf::SetLowerRange(int range) { Post({1, 0, {}, range}); }
 
-void CDlgFileProgressIntf::SetLowerPos(int pos)
-{
-    Post({2, 0, {}, pos});
-}
+void CDlgFileProgressIntf::SetLowerPos(int pos) { Post({2, 0, {}, pos}); }
 
 rivu::ui::WindowId GetFileProgressWnd()
 {
@@ -208,17 +193,8 @@ rivu::ui::WindowId GetFileProgressWnd()
     return current != nullptr ? current->Window() : rivu::ui::kNoWindow;
 }
 
-void SetProgressWaitLimit(std::chrono::milliseconds limit)
-{
-    State().wait_limit = limit;
-}
+void SetProgressWaitLimit(std::chrono::milliseconds limit) { State().wait_limit = limit; }
 
-std::chrono::milliseconds ProgressWaitLimit()
-{
-    return State().wait_limit;
-}
+std::chrono::milliseconds ProgressWaitLimit() { return State().wait_limit; }
 
-void ResetFileProgress()
-{
-    State().reset();
-}
+void ResetFileProgress() { State().reset(); }

@@ -23,12 +23,6 @@ std::shared_ptr<HostUiBridge> CurrentHostUiBridge()
     return state.bridge;
 }
 
-void SetHostUiBridge(std::shared_ptr<HostUiBridge> bridge)
-{
-    State().bridge = std::move(bridge);
-}
+void SetHostUiBridge(std::shared_ptr<HostUiBridge> bridge) { State().bridge = std::move(bridge); }
 
-void ResetHostUiBridge()
-{
-    State().reset();
-}
+void ResetHostUiBridge() { State().reset(); }

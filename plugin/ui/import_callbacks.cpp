@@ -44,10 +44,7 @@ void cat_AskParts(std::vector<std::string>& part_names, bool& cancelled,
     cancelled = dialog.DoModal() != rivu::ui::IDOK;
 }
 
-void cat_AskScaling(bool& scale)
-{
-    scale = AskScaling(true);
-}
+void cat_AskScaling(bool& scale) { scale = AskScaling(true); }
 
 void cat_AskSolidDegradedMode()
 {
@@ -90,7 +87,4 @@ bool AskScaling(bool part_in_mm)
     return dialog.Choice() == 0;
 }
 
-void ResetImportCallbacks()
-{
-    State().reset();
-}
+void ResetImportCallbacks() { State().reset(); }

@@ -24,10 +24,7 @@ CDlgMultiReadProgress::CDlgMultiReadProgress() : Dialog(188, "CDlgMultiReadProgr
     AddControl(kAbortButton, ControlKind::Button);
 }
 
-CDlgMultiReadProgress::~CDlgMultiReadProgress()
-{
-    Close();
-}
+CDlgMultiReadProgress::~CDlgMultiReadProgress() { Close(); }
 
 void CDlgMultiReadProgress::OnInitDialog()
 {
@@ -82,10 +79,7 @@ void CDlgMultiReadProgress::Refresh()
 
 CDlgMultiReadProgressIntf::CDlgMultiReadProgressIntf() = default;
 
-CDlgMultiReadProgressIntf::~CDlgMultiReadProgressIntf()
-{
-    EndBatch();
-}
+CDlgMultiReadProgressIntf::~CDlgMultiReadProgressIntf() { EndBatch(); }
 
 void CDlgMultiReadProgressIntf::BeginBatch(int file_count)
 {
@@ -102,26 +96,17 @@ void CDlgMultiReadProgressIntf::SetFile(int index, const std::string& name)
     if (!window_) return;
     window_->FileBar().SetPos(index);
     window_->CurrentFileBar().SetPos(0);
-    window_->SetText(200, mc_GetMsg(kSection, 13020) +
-                              FormatMessageText(" %d / %d", {index, file_count_}));
+    window_->SetText(
+        200, mc_GetMsg(kSection, 13020) + FormatMessageText(" %d / %d", {index, file_count_}));
     window_->SetText(201, name);
     window_->Refresh();
 }
 
-bool CDlgMultiReadProgressIntf::IsCancelled()
-{
-    return window_ && window_->IsCancelled();
-}
+bool CDlgMultiReadProgressIntf::IsCancelled() { return window_ && window_->IsCancelled(); }
 
-void CDlgMultiReadProgressIntf::EndBatch()
-{
-    window_.reset();
-}
+void CDlgMultiReadProgressIntf::EndBatch() { window_.reset(); }
 
-void CDlgMultiReadProgressIntf::Start(int mode)
-{
-    mode_ = mode;
-}
+void CDlgMultiReadProgressIntf::Start(int mode) { mode_ = mode; }
 
 void CDlgMultiReadProgressIntf::CurrentRange(int range)
 {

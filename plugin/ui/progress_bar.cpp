@@ -9,20 +9,11 @@ void ProgressBar16::SetRange(int range)
     pos_ = 0;
 }
 
-void ProgressBar16::SetPos(int pos)
-{
-    pos_ = std::clamp(pos, 0, range_);
-}
+void ProgressBar16::SetPos(int pos) { pos_ = std::clamp(pos, 0, range_); }
 
-int ProgressBar16::ShownRange() const
-{
-    return range_ / scale_;
-}
+int ProgressBar16::ShownRange() const { return range_ / scale_; }
 
-int ProgressBar16::ShownPos() const
-{
-    return pos_ / scale_;
-}
+int ProgressBar16::ShownPos() const { return pos_ / scale_; }
 
 void ProgressBar16::ShowIn(rivu::ui::ProgressBarView& view) const
 {

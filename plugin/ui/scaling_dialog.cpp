@@ -22,8 +22,8 @@ CDlgScalingSelection::CDlgScalingSelection(bool part_in_mm)
 void CDlgScalingSelection::OnInitDialog()
 {
     SetCaption(mc_GetMsg(kSection, 2020));
-    SetText(kText, mc_GetMsg(kSection, part_in_mm_ ? 2021 : 2022) + "\n" +
-                       mc_GetMsg(kSection, 2023));
+    SetText(kText,
+            mc_GetMsg(kSection, part_in_mm_ ? 2021 : 2022) + "\n" + mc_GetMsg(kSection, 2023));
     SetText(kScale, mc_GetMsg(kSection, 2025));
     SetText(kNoScale, mc_GetMsg(kSection, 2026));
     SetText(kSwitchUnits, mc_GetMsg(kSection, 2027));

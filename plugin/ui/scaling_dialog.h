@@ -7,8 +7,8 @@
 class CDlgScalingSelection : public rivu::ui::Dialog {
 public:
     static constexpr int kText = 1069;
-    static constexpr int kScale = 1070;      // choice 0: scale the part
-    static constexpr int kNoScale = 1071;    // choice 1: import unscaled
+    static constexpr int kScale = 1070;        // choice 0: scale the part
+    static constexpr int kNoScale = 1071;      // choice 1: import unscaled
     static constexpr int kSwitchUnits = 1072;  // choice 2: switch the host's units
 
     explicit CDlgScalingSelection(bool part_in_mm);

@@ -37,10 +37,7 @@ CDlgProgressBar::CDlgProgressBar(rivu::ui::WindowId /*parent*/)
     window_ = rivu::ui::CurrentService()->ProgressOpen(view_);
 }
 
-CDlgProgressBar::~CDlgProgressBar()
-{
-    rivu::ui::CurrentService()->ProgressClose(window_);
-}
+CDlgProgressBar::~CDlgProgressBar() { rivu::ui::CurrentService()->ProgressClose(window_); }
 
 void CDlgProgressBar::Show()
 {

@@ -66,7 +66,7 @@ TEST(ConsoleService, PromptsOnTheTerminal)
     EXPECT_EQ(console.service.MessageBox({"Cap", "Text", MB_YESNO, 0}), IDNO);
     EXPECT_EQ(console.service.MessageBox({"Cap", "Text", MB_OKCANCEL, 0}), IDCANCEL);
     EXPECT_EQ(console.service.OpenFile({"Open", {}, "/tmp", "", "", 0}), "/tmp/x.CATPart");
-    EXPECT_EQ(console.service.BrowseFolder({}), std::nullopt);  // empty line cancels
+    EXPECT_EQ(console.service.BrowseFolder({}), std::nullopt);    // empty line cancels
     EXPECT_EQ(console.service.ChooseColour(3, 0), std::nullopt);  // 300 is no colour
     EXPECT_EQ(console.service.ChooseColour(3, 0), 7);
     EXPECT_EQ(console.service.MessageBox({"Cap", "End of input", MB_YESNO, 0}), IDYES);

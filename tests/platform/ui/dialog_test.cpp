@@ -55,7 +55,7 @@ TEST(Dialog, RefusesWhatAUserCannotDo)
     Form form;
     EXPECT_FALSE(form.Type(11, "not an edit"));
     EXPECT_FALSE(form.Type(99, "missing"));
-    EXPECT_FALSE(form.Click(14));             // a static text
+    EXPECT_FALSE(form.Click(14));               // a static text
     EXPECT_FALSE(form.CheckItem(13, 1, true));  // a disabled entry
     EXPECT_FALSE(form.CheckItem(13, 5, true));  // no such entry
     form.Enable(10, false);

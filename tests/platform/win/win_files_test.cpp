@@ -24,7 +24,8 @@ protected:
 
 TEST_F(WinFiles, AttributesOfFilesAndFolders)
 {
-    const rivu::win::FileAttributes file = rivu::win::GetFileAttributes((folder / "sub/f.txt").string());
+    const rivu::win::FileAttributes file =
+        rivu::win::GetFileAttributes((folder / "sub/f.txt").string());
     EXPECT_TRUE(file.exists);
     EXPECT_FALSE(file.directory);
     EXPECT_EQ(file.size, 5u);

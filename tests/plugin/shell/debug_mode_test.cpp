@@ -27,9 +27,6 @@ TEST_F(DebugMode, UnlockValueIsASetting)
     EXPECT_TRUE(SetDebugMode(1234));
 }
 
-TEST_F(DebugMode, VersionText)
-{
-    EXPECT_EQ(GetVersionString(), "3.3.1.2");
-}
+TEST_F(DebugMode, VersionText) { EXPECT_EQ(GetVersionString(), "3.3.1.2"); }
 
 }  // namespace

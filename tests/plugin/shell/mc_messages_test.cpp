@@ -49,8 +49,8 @@ TEST_F(McMessages, GetMsgForms)
 TEST_F(McMessages, MessageBoxJoinsAndFormats)
 {
     ui->QueueMessageBoxAnswer(rivu::ui::IDNO);
-    const int answer = mc_MessageBox("cat_rw5", 1, 10, rivu::ui::MB_YESNO | rivu::ui::MB_ICONWARNING,
-                                     {"R21"});
+    const int answer =
+        mc_MessageBox("cat_rw5", 1, 10, rivu::ui::MB_YESNO | rivu::ui::MB_ICONWARNING, {"R21"});
     EXPECT_EQ(answer, rivu::ui::IDNO);
     const auto boxes = ui->RecordsOf(rivu::ui::RecordKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);

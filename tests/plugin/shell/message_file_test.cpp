@@ -24,10 +24,7 @@ struct ParseCase {
     std::optional<std::string> expected;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class MessageFileParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -54,16 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"tab_before_header_is_no_header", "x\n\t[s]\n1 \"a\"\n", "s", 1, std::nullopt},
         ParseCase{"comment_line", "x\n[s]\n(1 \"no\")\n2 \"yes\"\n", "s", 1, std::nullopt},
         ParseCase{"rest_of_header_line_ignored", "x\n[s] trailing\n1 \"a\"\n", "s", 1, "a"},
-        ParseCase{"text_after_other_characters", "x\n[s]\n7 label = \"seven\"\n", "s", 7,
-                  "seven"},
+        ParseCase{"text_after_other_characters", "x\n[s]\n7 label = \"seven\"\n", "s", 7, "seven"},
         ParseCase{"empty_text", "x\n[s]\n7 \"\"\n", "s", 7, ""},
         ParseCase{"negative_number", "x\n[s]\n-5 \"minus\"\n", "s", -5, "minus"},
         ParseCase{"crlf_lines", "x\r\n[s]\r\n3 \"c\"\r\n\r\n4 \"d\"\r\n", "s", 4, "d"},
         ParseCase{"number_reduced_to_16_bits", "x\n[s]\n4464 \"low\"\n", "s", 70000, "low"},
-        ParseCase{"large_number_never_found", "x\n[s]\n70000 \"big\"\n", "s", 70000,
-                  std::nullopt},
-        ParseCase{"line_starting_with_m_is_ignored", "x\n[s]\nmore \"x\"\n1 \"a\"\n", "s", 1,
-                  "a"},
+        ParseCase{"large_number_never_found", "x\n[s]\n70000 \"big\"\n", "s", 70000, std::nullopt},
+        ParseCase{"line_starting_with_m_is_ignored", "x\n[s]\nmore \"x\"\n1 \"a\"\n", "s", 1, "a"},
         ParseCase{"later_section_of_same_name_unused", "x\n[s]\n1 \"first\"\n[s]\n1 \"second\"\n",
                   "s", 1, "first"},
         ParseCase{"equal_numbers_in_order_take_the_first", "x\n[s]\n1 \"a\"\n1 \"b\"\n", "s", 1,

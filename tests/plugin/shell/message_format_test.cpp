@@ -25,15 +25,15 @@ TEST(MessageFormat, NeverUsesAMismatchedTextAsFormat)
         const char* expected;
     };
     const Case cases[] = {
-        {"File %s %s", {"a"}, "File %s %s a"},          // too few arguments
-        {"File", {"a"}, "File a"},                      // too many arguments
-        {"Count %d", {"a"}, "Count %d a"},              // kind differs
-        {"Name %s", {5}, "Name %s 5"},                  // kind differs
-        {"Bad %n here", {}, "Bad %n here"},             // writes memory
-        {"Star %*d", {5}, "Star %*d 5"},                // width from arguments
-        {"Pointer %p", {5}, "Pointer %p 5"},            // not allowed
-        {"Wide %99999d", {5}, "Wide %99999d 5"},        // absurd width
-        {"Trailing %", {}, "Trailing %"},               // unfinished
+        {"File %s %s", {"a"}, "File %s %s a"},    // too few arguments
+        {"File", {"a"}, "File a"},                // too many arguments
+        {"Count %d", {"a"}, "Count %d a"},        // kind differs
+        {"Name %s", {5}, "Name %s 5"},            // kind differs
+        {"Bad %n here", {}, "Bad %n here"},       // writes memory
+        {"Star %*d", {5}, "Star %*d 5"},          // width from arguments
+        {"Pointer %p", {5}, "Pointer %p 5"},      // not allowed
+        {"Wide %99999d", {5}, "Wide %99999d 5"},  // absurd width
+        {"Trailing %", {}, "Trailing %"},         // unfinished
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(FormatMatches(c.format, c.args)) << c.format;

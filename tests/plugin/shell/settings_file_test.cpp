@@ -96,10 +96,10 @@ TEST_F(SettingsFile, Migration)
     const Case cases[] = {
         {"older_file_without_version", "readv5 { load_mbd = false }\n", 1},
         {"version_0", "main { config_file_version = 0 }\nreadv5 { load_mbd = false }\n", 1},
-        {"version_1_keeps_choice", "main { config_file_version = 1 }\nreadv5 { load_mbd = false }\n",
-         0},
-        {"version_2_keeps_choice", "main { config_file_version = 2 }\nreadv5 { load_mbd = false }\n",
-         0},
+        {"version_1_keeps_choice",
+         "main { config_file_version = 1 }\nreadv5 { load_mbd = false }\n", 0},
+        {"version_2_keeps_choice",
+         "main { config_file_version = 2 }\nreadv5 { load_mbd = false }\n", 0},
         {"new_installation", "", 1},
     };
     for (const Case& c : cases) {
@@ -130,15 +130,22 @@ TEST_F(SettingsFile, EnumTexts)
         int degraded_mode;
     };
     const Case cases[] = {
-        {"SM_SOLID", 0, 0},     {"SM_FACES", 1, 0},       {"SM_EDGES", 2, 0},
-        {"sm_solid", 1, 0},     {"BOGUS", 1, 0},          {"", 1, 0},
-        {"SDM_IMPORT_SOLID_FACES", 1, 1}, {"SDM_SKIP_SOLID", 1, 2},
-        {"SDM_STITCH_SOLID_FACES", 1, 0}, {"sdm_skip_solid", 1, 0},
+        {"SM_SOLID", 0, 0},
+        {"SM_FACES", 1, 0},
+        {"SM_EDGES", 2, 0},
+        {"sm_solid", 1, 0},
+        {"BOGUS", 1, 0},
+        {"", 1, 0},
+        {"SDM_IMPORT_SOLID_FACES", 1, 1},
+        {"SDM_SKIP_SOLID", 1, 2},
+        {"SDM_STITCH_SOLID_FACES", 1, 0},
+        {"sdm_skip_solid", 1, 0},
     };
     for (const Case& c : cases) {
         ResetSettings();
-        WriteFile(std::string("readv4 { solid_mode = \"") + c.text + "\" }\nreadv5 { solid_mode = \"" +
-                  c.text + "\" solid_degraded_mode = \"" + c.text + "\" }\n");
+        WriteFile(std::string("readv4 { solid_mode = \"") + c.text +
+                  "\" }\nreadv5 { solid_mode = \"" + c.text + "\" solid_degraded_mode = \"" +
+                  c.text + "\" }\n");
         EXPECT_TRUE(Load()) << c.text;
         EXPECT_EQ(GetReadV4Settings()->solid_mode, c.solid_mode) << c.text;
         EXPECT_EQ(GetReadV5Settings()->solid_mode, c.solid_mode) << c.text;

@@ -83,9 +83,8 @@ TEST_F(DialogWidgets, ReadIntField)
         std::int32_t value;  // after the call, starting from 77
     };
     const Case cases[] = {
-        {"12", 0, 12},    {"12abc", 0, 12},  {"  -4", -2, 77}, {"abc", -1, 77},
-        {"", -1, 77},     {"0", -2, 77},     {"1000", -2, 77}, {"+8", 0, 8},
-        {"99999999999", -1, 77},
+        {"12", 0, 12}, {"12abc", 0, 12}, {"  -4", -2, 77}, {"abc", -1, 77},         {"", -1, 77},
+        {"0", -2, 77}, {"1000", -2, 77}, {"+8", 0, 8},     {"99999999999", -1, 77},
     };
     TestDialog dialog;
     for (const Case& c : cases) {
@@ -108,8 +107,8 @@ TEST_F(DialogWidgets, ReadDoubleField)
         double value;
     };
     const Case cases[] = {
-        {"0.5", 0, 0.5},  {"1e-3mm", 0, 1e-3}, {" 2", 0, 2.0}, {"x", -1, 9.0},
-        {"-1", -2, 9.0},  {"nan", -1, 9.0},    {"inf", -1, 9.0}, {"1,5", 0, 1.0},
+        {"0.5", 0, 0.5}, {"1e-3mm", 0, 1e-3}, {" 2", 0, 2.0},   {"x", -1, 9.0},
+        {"-1", -2, 9.0}, {"nan", -1, 9.0},    {"inf", -1, 9.0}, {"1,5", 0, 1.0},
     };
     TestDialog dialog;
     for (const Case& c : cases) {

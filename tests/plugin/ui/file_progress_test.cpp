@@ -28,7 +28,8 @@ protected:
     {
         std::vector<rivu::ui::Record> found;
         for (const rivu::ui::Record& record : ui->Records()) {
-            if (record.kind == RecordKind::ProgressOpen || record.kind == RecordKind::ProgressUpdate ||
+            if (record.kind == RecordKind::ProgressOpen ||
+                record.kind == RecordKind::ProgressUpdate ||
                 record.kind == RecordKind::ProgressClose) {
                 found.push_back(record);
             }

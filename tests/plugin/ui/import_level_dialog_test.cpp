@@ -64,10 +64,8 @@ TEST_F(ImportLevel, HostLevelChooser)
 {
     ui->QueueLevel(std::nullopt);
     ui->QueueLevel(42);
-    ui->QueueDialog(DialogScript{}
-                        .Click(Level::kChooseLevel)
-                        .Click(Level::kChooseLevel)
-                        .Click(rivu::ui::IDOK));
+    ui->QueueDialog(
+        DialogScript{}.Click(Level::kChooseLevel).Click(Level::kChooseLevel).Click(rivu::ui::IDOK));
     int level = 3;
     std::string name;
     cat_AskImportLevel(level, name);

@@ -69,7 +69,8 @@ TEST_F(SelectParts, CheckAllAndCancel)
 {
     std::vector<std::string> names = {"a", "b"};
     Parts dialog(names, std::vector<std::uint8_t>{1, 1}, 5);
-    ui->QueueDialog(DialogScript{}.Click(Parts::kUncheckAll).Click(Parts::kCheckAll).Click(Parts::kOk));
+    ui->QueueDialog(
+        DialogScript{}.Click(Parts::kUncheckAll).Click(Parts::kCheckAll).Click(Parts::kOk));
     EXPECT_EQ(dialog.DoModal(), rivu::ui::IDOK);
     EXPECT_TRUE(dialog.AllReadable());
     EXPECT_EQ(names.size(), 2u);

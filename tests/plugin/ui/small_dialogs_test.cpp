@@ -43,7 +43,8 @@ TEST_F(SmallDialogs, ChangeViewNameTakesTheEditOnlyOnOk)
 {
     CDlgChangeViewName dialog;
     dialog.SetName("old");
-    ui->QueueDialog(DialogScript{}.Type(CDlgChangeViewName::kName, "new").Click(rivu::ui::IDCANCEL));
+    ui->QueueDialog(
+        DialogScript{}.Type(CDlgChangeViewName::kName, "new").Click(rivu::ui::IDCANCEL));
     EXPECT_EQ(dialog.DoModal(), rivu::ui::IDCANCEL);
     EXPECT_EQ(dialog.Name(), "old");
 

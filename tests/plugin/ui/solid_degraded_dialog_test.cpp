@@ -50,8 +50,8 @@ TEST_F(SolidDegradedMode, ButtonsFollowTheClicks)
         int click;
         int mode;
     };
-    for (const Case c : {Case{Degraded::kStitch, 0}, Case{Degraded::kFaces, 1},
-                         Case{Degraded::kSkip, 2}}) {
+    for (const Case c :
+         {Case{Degraded::kStitch, 0}, Case{Degraded::kFaces, 1}, Case{Degraded::kSkip, 2}}) {
         Degraded dialog(2, false);
         ui->QueueDialog(DialogScript{}.Click(c.click).Click(Degraded::kDontAsk).End(2));
         dialog.DoModal();
