@@ -1,0 +1,486 @@
+#include "plugin/shell/settings_file.h"
+
+#include <confuse.h>
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <variant>
+
+#include "platform/ui/ui_service.h"
+#include "platform/win/win_files.h"
+#include "plugin/shell/c_locale_scope.h"
+#include "plugin/shell/message_format.h"
+#include "plugin/shell/settings.h"
+
+namespace {
+
+enum class Kind { Bool, Int, Float, String, Colour, SolidMode, DegradedMode };
+
+template <typename Block>
+using Field = std::variant<std::int32_t Block::*, double Block::*, std::string Block::*,
+                           std::uint8_t Block::*>;
+
+template <typename Block>
+struct Key {
+    const char* name;
+    Kind kind;
+    Field<Block> field;
+};
+
+#define RIVU_KEY(block, kind, name) \
+    Key<block> { #name, Kind::kind, &block::name }
+
+const Key<MainSettings> kMainKeys[] = {
+    RIVU_KEY(MainSettings, Int, config_file_version),
+    RIVU_KEY(MainSettings, Bool, read_use_last_path),
+    RIVU_KEY(MainSettings, String, read_file_path),
+    RIVU_KEY(MainSettings, Bool, write_use_last_path),
+    RIVU_KEY(MainSettings, String, write_file_path),
+    RIVU_KEY(MainSettings, Bool, write_add_comment),
+    RIVU_KEY(MainSettings, String, write_comment_file_path),
+    RIVU_KEY(MainSettings, Bool, display_load_status),
+    RIVU_KEY(MainSettings, Bool, load_parts),
+    RIVU_KEY(MainSettings, Bool, use_file_level),
+    RIVU_KEY(MainSettings, Bool, append_new_log),
+    RIVU_KEY(MainSettings, Bool, create_log_file_for_each_imported_file),
+    RIVU_KEY(MainSettings, Bool, auto_fit),
+    RIVU_KEY(MainSettings, Bool, beep_after_operation),
+    RIVU_KEY(MainSettings, Bool, auto_scale_to_inches),
+    RIVU_KEY(MainSettings, Bool, catia_tree_show_properties),
+    RIVU_KEY(MainSettings, Bool, catia_tree_show_blanked_geom),
+    RIVU_KEY(MainSettings, Bool, hide_quilvane_logo),
+    RIVU_KEY(MainSettings, Int, dbgm_magic_number),
+    RIVU_KEY(MainSettings, Int, dbgm_unlock_value),
+};
+
+const Key<ReadV4Settings> kReadV4Keys[] = {
+    RIVU_KEY(ReadV4Settings, Bool, load_solids),
+    RIVU_KEY(ReadV4Settings, Bool, load_faces),
+    RIVU_KEY(ReadV4Settings, Bool, load_curves),
+    RIVU_KEY(ReadV4Settings, Bool, load_points),
+    RIVU_KEY(ReadV4Settings, Bool, load_polyhedrals),
+    RIVU_KEY(ReadV4Settings, Bool, load_labels),
+    RIVU_KEY(ReadV4Settings, Bool, load_axis),
+    RIVU_KEY(ReadV4Settings, Bool, load_planes),
+    RIVU_KEY(ReadV4Settings, Bool, solid_load_edges),
+    RIVU_KEY(ReadV4Settings, SolidMode, solid_mode),
+    RIVU_KEY(ReadV4Settings, Bool, solid_auto_repair),
+    RIVU_KEY(ReadV4Settings, Bool, disp_levels_with_ents),
+    RIVU_KEY(ReadV4Settings, Bool, show_comments),
+    RIVU_KEY(ReadV4Settings, Bool, conv_polyhedral_to_lines),
+    RIVU_KEY(ReadV4Settings, Bool, load_hidden_ents),
+    RIVU_KEY(ReadV4Settings, Bool, load_in_main_level),
+    RIVU_KEY(ReadV4Settings, Bool, load_axis_plane_in_user_level),
+    RIVU_KEY(ReadV4Settings, Int, axis_level),
+    RIVU_KEY(ReadV4Settings, Int, planes_level),
+    RIVU_KEY(ReadV4Settings, Float, axis_size),
+    RIVU_KEY(ReadV4Settings, Float, plane_size),
+    RIVU_KEY(ReadV4Settings, Float, trim_chordal_tol),
+    RIVU_KEY(ReadV4Settings, Bool, use_user_colors),
+    RIVU_KEY(ReadV4Settings, Colour, color_solid),
+    RIVU_KEY(ReadV4Settings, Colour, color_face),
+    RIVU_KEY(ReadV4Settings, Colour, color_curve),
+    RIVU_KEY(ReadV4Settings, Colour, color_point),
+    RIVU_KEY(ReadV4Settings, Colour, color_polyhedral),
+    RIVU_KEY(ReadV4Settings, Colour, color_label),
+    RIVU_KEY(ReadV4Settings, Colour, color_axis),
+    RIVU_KEY(ReadV4Settings, Colour, color_plane),
+};
+
+const Key<ReadV5Settings> kReadV5Keys[] = {
+    RIVU_KEY(ReadV5Settings, Bool, show_opmng_page),
+    RIVU_KEY(ReadV5Settings, Bool, load_part_tree_in_assembly),
+    RIVU_KEY(ReadV5Settings, Bool, load_solids),
+    RIVU_KEY(ReadV5Settings, Bool, load_curves),
+    RIVU_KEY(ReadV5Settings, Bool, load_points),
+    RIVU_KEY(ReadV5Settings, Bool, load_features),
+    RIVU_KEY(ReadV5Settings, Bool, load_axis),
+    RIVU_KEY(ReadV5Settings, Bool, load_planes),
+    RIVU_KEY(ReadV5Settings, Bool, load_mbd),
+    RIVU_KEY(ReadV5Settings, Bool, solid_load_edges),
+    RIVU_KEY(ReadV5Settings, Bool, solid_load_faces),
+    RIVU_KEY(ReadV5Settings, SolidMode, solid_mode),
+    RIVU_KEY(ReadV5Settings, Bool, solid_degraded_mode_ask_user),
+    RIVU_KEY(ReadV5Settings, DegradedMode, solid_degraded_mode),
+    RIVU_KEY(ReadV5Settings, Bool, solid_auto_repair),
+    RIVU_KEY(ReadV5Settings, Bool, load_in_main_level),
+    RIVU_KEY(ReadV5Settings, Bool, load_hidden_ents),
+    RIVU_KEY(ReadV5Settings, Bool, load_parts_in_separate_levels),
+    RIVU_KEY(ReadV5Settings, Bool, load_duplicate_in_same_levels),
+    RIVU_KEY(ReadV5Settings, Bool, merge_parts_in_user_defined_level),
+    RIVU_KEY(ReadV5Settings, Bool, load_color_table2),
+    RIVU_KEY(ReadV5Settings, Bool, show_color_table),
+    RIVU_KEY(ReadV5Settings, Int, color_table_level),
+    RIVU_KEY(ReadV5Settings, Int, first_part_level),
+    RIVU_KEY(ReadV5Settings, Int, features_level),
+    RIVU_KEY(ReadV5Settings, Int, axis_level),
+    RIVU_KEY(ReadV5Settings, Int, planes_level),
+    RIVU_KEY(ReadV5Settings, Int, mbd_level),
+    RIVU_KEY(ReadV5Settings, Float, axis_size),
+    RIVU_KEY(ReadV5Settings, Float, plane_size),
+    RIVU_KEY(ReadV5Settings, Float, trim_chordal_tol),
+    RIVU_KEY(ReadV5Settings, Float, stitch_tol),
+    RIVU_KEY(ReadV5Settings, Bool, use_rivuduzod_xform),
+    RIVU_KEY(ReadV5Settings, Bool, use_user_colors),
+    RIVU_KEY(ReadV5Settings, Colour, color_solid),
+    RIVU_KEY(ReadV5Settings, Colour, color_curve),
+    RIVU_KEY(ReadV5Settings, Colour, color_point),
+    RIVU_KEY(ReadV5Settings, Colour, color_feature),
+    RIVU_KEY(ReadV5Settings, Colour, color_axis),
+    RIVU_KEY(ReadV5Settings, Colour, color_plane),
+    RIVU_KEY(ReadV5Settings, Colour, color_mbd),
+};
+
+const Key<WriteV4Settings> kWriteV4Keys[] = {
+    RIVU_KEY(WriteV4Settings, Bool, reparam_surf_to_match_trim),
+    RIVU_KEY(WriteV4Settings, Int, codepage),
+    RIVU_KEY(WriteV4Settings, Float, nurbs_conv_tol),
+};
+
+#undef RIVU_KEY
+
+const char* const kSolidModeNames[] = {"SM_SOLID", "SM_FACES", "SM_EDGES"};
+const char* const kDegradedModeNames[] = {"SDM_STITCH_SOLID_FACES", "SDM_IMPORT_SOLID_FACES",
+                                          "SDM_SKIP_SOLID"};
+
+// Unknown texts read as SM_FACES and SDM_STITCH_SOLID_FACES.
+std::int32_t EnumFromText(Kind kind, const std::string& text)
+{
+    const char* const* names = kind == Kind::SolidMode ? kSolidModeNames : kDegradedModeNames;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (text == names[i]) return i;
+    }
+    return kind == Kind::SolidMode ? std::int32_t{SM_FACES} : std::int32_t{SDM_STITCH_SOLID_FACES};
+}
+
+const char* EnumText(Kind kind, std::int32_t value)
+{
+    if (value < 0 || value > 2) return nullptr;
+    return (kind == Kind::SolidMode ? kSolidModeNames : kDegradedModeNames)[value];
+}
+
+// At most kSettingsPathMax bytes, not cutting a UTF-8 sequence in two.
+std::string BoundedPath(const char* text)
+{
+    std::string path = text != nullptr ? text : "";
+    if (path.size() <= kSettingsPathMax) return path;
+    std::size_t size = kSettingsPathMax;
+    while (size > 0 && (static_cast<unsigned char>(path[size]) & 0xC0) == 0x80) --size;
+    path.resize(size);
+    return path;
+}
+
+// Floats are written in their shortest exact form: "%f" would turn a
+// tolerance of 1e-7 into 0.
+void PrintFloat(cfg_opt_t* opt, unsigned int index, FILE* fp)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof(text) - 1, cfg_opt_getnfloat(opt, index));
+    *result.ptr = '\0';
+    std::fputs(text, fp);
+}
+
+// One libConfuse option table with its sections; kept alive beside the
+// configuration made from it.
+class OptionTable {
+public:
+    OptionTable()
+    {
+        Build(kMainKeys, MainSettings(), main_);
+        Build(kReadV4Keys, ReadV4Settings(), readv4_);
+        Build(kReadV5Keys, ReadV5Settings(), readv5_);
+        Build(kWriteV4Keys, WriteV4Settings(), writev4_);
+        root_.push_back(Section("main", main_));
+        root_.push_back(Section("readv4", readv4_));
+        root_.push_back(Section("readv5", readv5_));
+        root_.push_back(Section("writev4", writev4_));
+        root_.push_back(cfg_opt_t{});
+    }
+
+    cfg_opt_t* Root() { return root_.data(); }
+
+private:
+    template <typename Block, std::size_t N>
+    void Build(const Key<Block> (&keys)[N], const Block& defaults, std::vector<cfg_opt_t>& opts)
+    {
+        for (const Key<Block>& key : keys) {
+            cfg_opt_t opt{};
+            opt.name = key.name;
+            opt.flags = CFGF_NONE;
+            switch (key.kind) {
+                case Kind::Bool:
+                    opt.type = CFGT_BOOL;
+                    opt.def.boolean =
+                        defaults.*std::get<std::int32_t Block::*>(key.field) ? cfg_true : cfg_false;
+                    break;
+                case Kind::Int:
+                    opt.type = CFGT_INT;
+                    opt.def.number = defaults.*std::get<std::int32_t Block::*>(key.field);
+                    break;
+                case Kind::Colour:
+                    opt.type = CFGT_INT;
+                    opt.def.number = defaults.*std::get<std::uint8_t Block::*>(key.field);
+                    break;
+                case Kind::Float:
+                    opt.type = CFGT_FLOAT;
+                    opt.def.fpnumber = defaults.*std::get<double Block::*>(key.field);
+                    opt.pf = PrintFloat;
+                    break;
+                case Kind::String:
+                    opt.type = CFGT_STR;
+                    opt.def.string = "";
+                    break;
+                case Kind::SolidMode:
+                case Kind::DegradedMode:
+                    opt.type = CFGT_STR;
+                    opt.def.string =
+                        EnumText(key.kind, defaults.*std::get<std::int32_t Block::*>(key.field));
+                    break;
+            }
+            opts.push_back(opt);
+        }
+        opts.push_back(cfg_opt_t{});
+    }
+
+    static cfg_opt_t Section(const char* name, std::vector<cfg_opt_t>& opts)
+    {
+        cfg_opt_t opt{};
+        opt.name = name;
+        opt.type = CFGT_SEC;
+        opt.flags = CFGF_NONE;
+        opt.subopts = opts.data();
+        return opt;
+    }
+
+    std::vector<cfg_opt_t> main_, readv4_, readv5_, writev4_, root_;
+};
+
+struct CfgDeleter {
+    void operator()(cfg_t* cfg) const { cfg_free(cfg); }
+};
+using CfgPtr = std::unique_ptr<cfg_t, CfgDeleter>;
+
+// libConfuse reports parse errors through a callback without user data.
+thread_local std::string* t_parse_errors = nullptr;
+
+void CollectError(cfg_t* /*cfg*/, const char* format, va_list args)
+{
+    if (t_parse_errors == nullptr) return;
+    char text[512];
+    std::vsnprintf(text, sizeof(text), format, args);
+    if (!t_parse_errors->empty()) *t_parse_errors += "; ";
+    *t_parse_errors += text;
+}
+
+template <typename Block, std::size_t N>
+void ReadSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], Block& block)
+{
+    cfg_t* section = cfg_getsec(cfg, name);
+    if (section == nullptr) return;
+    for (const Key<Block>& key : keys) {
+        switch (key.kind) {
+            case Kind::Bool:
+                block.*std::get<std::int32_t Block::*>(key.field) =
+                    cfg_getbool(section, key.name) ? 1 : 0;
+                break;
+            case Kind::Int:
+                block.*std::get<std::int32_t Block::*>(key.field) =
+                    static_cast<std::int32_t>(cfg_getint(section, key.name));
+                break;
+            case Kind::Colour:
+                block.*std::get<std::uint8_t Block::*>(key.field) =
+                    static_cast<std::uint8_t>(cfg_getint(section, key.name) & 0xFF);
+                break;
+            case Kind::Float:
+                block.*std::get<double Block::*>(key.field) = cfg_getfloat(section, key.name);
+                break;
+            case Kind::String:
+                block.*std::get<std::string Block::*>(key.field) =
+                    BoundedPath(cfg_getstr(section, key.name));
+                break;
+            case Kind::SolidMode:
+            case Kind::DegradedMode: {
+                const char* text = cfg_getstr(section, key.name);
+                block.*std::get<std::int32_t Block::*>(key.field) =
+                    EnumFromText(key.kind, text != nullptr ? text : "");
+                break;
+            }
+        }
+    }
+}
+
+template <typename Block, std::size_t N>
+void WriteSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], const Block& block)
+{
+    cfg_t* section = cfg_getsec(cfg, name);
+    if (section == nullptr) return;
+    for (const Key<Block>& key : keys) {
+        switch (key.kind) {
+            case Kind::Bool:
+                cfg_setbool(
+                    section, key.name,
+                    block.*std::get<std::int32_t Block::*>(key.field) ? cfg_true : cfg_false);
+                break;
+            case Kind::Int:
+                cfg_setint(section, key.name, block.*std::get<std::int32_t Block::*>(key.field));
+                break;
+            case Kind::Colour:
+                cfg_setint(section, key.name, block.*std::get<std::uint8_t Block::*>(key.field));
+                break;
+            case Kind::Float:
+                cfg_setfloat(section, key.name, block.*std::get<double Block::*>(key.field));
+                break;
+            case Kind::String:
+                cfg_setstr(section, key.name,
+                           BoundedPath((block.*std::get<std::string Block::*>(key.field)).c_str())
+                               .c_str());
+                break;
+            case Kind::SolidMode:
+            case Kind::DegradedMode:
+                if (const char* text =
+                        EnumText(key.kind, block.*std::get<std::int32_t Block::*>(key.field))) {
+                    cfg_setstr(section, key.name, text);
+                }
+                break;
+        }
+    }
+}
+
+bool FileOpensForReading(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+// Renames the damaged file to the first free "<name>.damaged[-n]".
+std::string KeepAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    for (int i = 0; i < 100; ++i) {
+        const std::string aside = path + ".damaged" + (i == 0 ? "" : "-" + std::to_string(i));
+        std::error_code error;
+        if (fs::exists(aside, error)) continue;
+        fs::rename(path, aside, error);
+        return error ? std::string() : aside;
+    }
+    return {};
+}
+
+void ReportDamagedFile(const std::string& path, const std::string& errors, const std::string& aside)
+{
+    rivu::ui::MessageBoxRequest request;
+    request.caption = "Settings";
+    request.type = rivu::ui::MB_ICONWARNING;
+    if (!aside.empty()) {
+        request.text = FormatMessageText(
+            "The settings file %s could not be read (%s).\nIt was kept as %s; the default "
+            "settings are used for every value it did not give.",
+            {path, errors, aside});
+    } else {
+        request.text = FormatMessageText(
+            "The settings file %s could not be read (%s), nor renamed.\nThe default settings "
+            "are used for every value it did not give, and the file is not overwritten.",
+            {path, errors});
+    }
+    rivu::ui::CurrentService()->MessageBox(request);
+}
+
+void LookForLogoMarker(const SettingsLocation& location)
+{
+    SettingsState& state = Settings();
+    if (!state.logo_marker_pending) return;
+    state.logo_marker_pending = false;
+    for (const std::string& folder : location.marker_folders) {
+        if (folder.empty()) continue;
+        const std::string marker = (std::filesystem::path(folder) / kNoLogoMarkerName).string();
+        if (rivu::win::PathFileExists(marker)) {
+            state.main.hide_quilvane_logo = 1;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& data_folder)
+{
+    return (std::filesystem::path(data_folder) / kSettingsFileName).string();
+}
+
+bool LoadSettingsFile(const SettingsLocation& location)
+{
+    SettingsState& state = Settings();
+    state.folder = location.data_folder;
+    state.save_blocked = false;
+    const std::string path = SettingsFilePath(location.data_folder);
+    const bool existed = FileOpensForReading(path);
+
+    OptionTable table;
+    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
+    if (!cfg) return false;
+    std::string errors;
+    int result = CFG_FILE_ERROR;
+    if (existed) {
+        cfg_set_error_function(cfg.get(), CollectError);
+        t_parse_errors = &errors;
+        {
+            CLocaleScope c_locale;
+            result = cfg_parse(cfg.get(), path.c_str());
+        }
+        t_parse_errors = nullptr;
+    }
+    ReadSection(cfg.get(), "main", kMainKeys, state.main);
+    ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
+    ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
+    ReadSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+    cfg.reset();
+
+    const bool damaged = existed && result != CFG_SUCCESS;
+    if (damaged) {
+        const std::string aside = KeepAside(path);
+        state.save_blocked = aside.empty();
+        ReportDamagedFile(path, errors.empty() ? "unreadable" : errors, aside);
+    }
+
+    LookForLogoMarker(location);
+    if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
+    state.main.config_file_version = 2;
+    return existed && !damaged;
+}
+
+bool SaveSettingsFile()
+{
+    const SettingsState& state = Settings();
+    if (state.folder.empty()) return false;
+    return SaveSettingsFile(state.folder);
+}
+
+bool SaveSettingsFile(const std::string& data_folder)
+{
+    SettingsState& state = Settings();
+    if (state.save_blocked && data_folder == state.folder) return false;
+    OptionTable table;
+    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
+    if (!cfg) return false;
+    WriteSection(cfg.get(), "main", kMainKeys, state.main);
+    WriteSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
+    WriteSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
+    WriteSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+
+    const std::string path = SettingsFilePath(data_folder);
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    int printed = 0;
+    {
+        CLocaleScope c_locale;
+        printed = cfg_print(cfg.get(), file);
+    }
+    const bool closed = std::fclose(file) == 0;
+    return printed == CFG_SUCCESS && closed;
+}

@@ -1,0 +1,27 @@
+// Reading and writing the settings file "zendrix5.cfg" (libConfuse syntax,
+// sections main, readv4, readv5 and writev4).
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr const char* kSettingsFileName = "zendrix5.cfg";
+constexpr const char* kNoLogoMarkerName = "zendrix-no-logo.cfg";
+
+struct SettingsLocation {
+    std::string data_folder;  // the per-user data folder
+    // Folders searched, in order, for the no-logo marker file.
+    std::vector<std::string> marker_folders;
+};
+
+// Reads the file of location.data_folder into the four blocks; missing
+// values keep their defaults. A file that cannot be parsed is reported to
+// the user and renamed aside, so that writing the defaults cannot destroy
+// it. Remembers the folder for SaveSettingsFile(). False when the file was
+// missing or damaged.
+bool LoadSettingsFile(const SettingsLocation& location);
+// Writes the four blocks into the folder last loaded from.
+bool SaveSettingsFile();
+bool SaveSettingsFile(const std::string& data_folder);
+
+std::string SettingsFilePath(const std::string& data_folder);

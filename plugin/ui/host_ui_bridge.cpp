@@ -1,0 +1,28 @@
+#include "plugin/ui/host_ui_bridge.h"
+
+namespace {
+
+struct HostUiBridgeState {
+    std::shared_ptr<HostUiBridge> bridge;
+
+    void reset() { bridge.reset(); }
+};
+
+HostUiBridgeState& State()
+{
+    static HostUiBridgeState state;
+    return state;
+}
+
+}  // namespace
+
+std::shared_ptr<HostUiBridge> CurrentHostUiBridge()
+{
+    HostUiBridgeState& state = State();
+    if (!state.bridge) state.bridge = std::make_shared<HostUiBridge>();
+    return state.bridge;
+}
+
+void SetHostUiBridge(std::shared_ptr<HostUiBridge> bridge) { State().bridge = std::move(bridge); }
+
+void ResetHostUiBridge() { State().reset(); }
