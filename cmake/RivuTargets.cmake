@@ -24,7 +24,7 @@ endfunction()
 
 # rivu_folder_tests(<folder> DEPS <libs>...)
 # One GoogleTest executable per sub-folder of <folder> that holds .cpp files
-# (tests/kit/base -> test_kit_base), registered with CTest.
+# (tests/kit/base -> test_kit_base), each registered with CTest.
 function(rivu_folder_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -43,7 +43,10 @@ function(rivu_folder_tests folder)
     target_compile_definitions(${name} PRIVATE
       RIVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       RIVU_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # One CTest entry per program: starting a sanitized process per test
+    # case costs more than the cases themselves.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endforeach()
 endfunction()
