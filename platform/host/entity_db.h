@@ -85,6 +85,7 @@ public:
 
     void Clear();
     int32_t next_pid() const { return next_pid_; }
+    void RaiseNextPid(int32_t pid) { next_pid_ = pid > next_pid_ ? pid : next_pid_; }
 
     DbImage Snapshot() const;
     void Restore(const DbImage& image);
