@@ -73,6 +73,7 @@ struct HostInternals {
 
     std::unique_ptr<rivu::host::SolidStore> solids;
     int import_error_index = -1;
+    std::vector<int32_t> solid_faults;
     std::string last_error;
 
     rivu::host::Xform xform;
