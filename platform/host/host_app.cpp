@@ -30,52 +30,52 @@ std::string CRivuduzodInterface::GetFolder(int kind) const
 
 CRivuduzodInterface* GetApp()
 {
-    return &::host().in().app;
+    return &host_state().in().app;
 }
 
 HostWindow* host_main_window()
 {
-    return &::host().in().main_window;
+    return &host_state().in().main_window;
 }
 
 HostHooks& host_hooks()
 {
-    return ::host().in().hooks;
+    return host_state().in().hooks;
 }
 
 const HostCounters& host_counters()
 {
-    return ::host().in().counters;
+    return host_state().in().counters;
 }
 
 void repaint_graphics()
 {
-    ++::host().in().counters.repaints;
+    ++host_state().in().counters.repaints;
 }
 
 void rebuild_graphics()
 {
-    ++::host().in().counters.rebuilds;
+    ++host_state().in().counters.rebuilds;
 }
 
 void fit()
 {
-    ++::host().in().counters.fits;
+    ++host_state().in().counters.fits;
 }
 
 void draw_ent(const ent* e, int color)
 {
-    ++::host().in().counters.draws;
+    ++host_state().in().counters.draws;
 }
 
 void clearprompt()
 {
-    ::host().in().counters.prompt.clear();
+    host_state().in().counters.prompt.clear();
 }
 
 int AddOpManagerPage(void* page)
 {
-    auto& pages = ::host().in().op_manager_pages;
+    auto& pages = host_state().in().op_manager_pages;
     if (page == nullptr) return 0;
     if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     return 1;
@@ -83,18 +83,18 @@ int AddOpManagerPage(void* page)
 
 void RemoveOpManagerPage(void* page)
 {
-    auto& pages = ::host().in().op_manager_pages;
+    auto& pages = host_state().in().op_manager_pages;
     pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
 }
 
 int host_op_manager_page_count()
 {
-    return static_cast<int>(::host().in().op_manager_pages.size());
+    return static_cast<int>(host_state().in().op_manager_pages.size());
 }
 
 void edit_filename(const char* path, int flags)
 {
-    const auto& edit = ::host().in().hooks.edit_file;
+    const auto& edit = host_state().in().hooks.edit_file;
     if (edit && path != nullptr) edit(path);
 }
 
@@ -119,19 +119,19 @@ void add_prefix_suffix(char* name, const char* folder, const char* suffix)
 
 int sel_color_dialog(void* parent, uint8_t* color, int flags)
 {
-    const auto& choose = ::host().in().hooks.choose_color;
+    const auto& choose = host_state().in().hooks.choose_color;
     return choose && color != nullptr && choose(color) ? 1 : 0;
 }
 
 bool sel_level_dialog(void* parent, int a, int b, int32_t* level)
 {
-    const auto& choose = ::host().in().hooks.choose_level;
+    const auto& choose = host_state().in().hooks.choose_level;
     return choose && level != nullptr && choose(level);
 }
 
 int get_event(const char* prompt, event_rec* ev, int a, int b, int c, char* text)
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     in.counters.prompt = prompt ? prompt : "";
     db_list_ent_type* picked = in.hooks.pick_entity ? in.hooks.pick_entity(prompt) : nullptr;
     if (ev != nullptr) {
@@ -143,10 +143,10 @@ int get_event(const char* prompt, event_rec* ev, int a, int b, int c, char* text
 
 bool IsMetric()
 {
-    return ::host().in().metric;
+    return host_state().in().metric;
 }
 
 void SetMetric(bool metric)
 {
-    ::host().in().metric = metric;
+    host_state().in().metric = metric;
 }

@@ -46,7 +46,7 @@ void ReleaseSurfData(surf_type* s)
 db_list_ent_type* StoreRecord(const ent& e, uint16_t status, uint8_t color, int32_t level,
                               const attributes& attrib)
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     std::string why;
     db_list_ent_type* n = in.db.Store(e, status, color, level, attrib, &why);
     if (n == nullptr) in.last_error = why;
@@ -56,7 +56,7 @@ db_list_ent_type* StoreRecord(const ent& e, uint16_t status, uint8_t color, int3
 bool Walk(db_list_ent_type** pos, ent* e, db_list_ent_type** found, uint16_t sel_mask,
           int32_t kind_mask, bool raw)
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     const db_list_ent_type* from = *pos ? *pos : in.db.head();
     db_list_ent_type* n = in.db.Next(from, sel_mask, kind_mask, raw);
     if (found) *found = n;
@@ -76,7 +76,7 @@ void store_ent(ent* e, db_list_ent_type** out, uint16_t status, uint8_t color, i
                const attributes* attrib, bool* ok)
 {
     db_list_ent_type* n =
-        StoreRecord(*e, status, color, level, attrib ? *attrib : ::host().main_attrib);
+        StoreRecord(*e, status, color, level, attrib ? *attrib : host_state().main_attrib);
     if (n != nullptr && e->kind == ENT_NOTE) ReleaseIfPooled(e->note.text);
     if (n != nullptr && e->kind == ENT_SURFACE) ReleaseSurfData(&e->surf);
     if (out) *out = n;
@@ -91,7 +91,7 @@ void put_surf_in_db(surf_type* s, uint8_t color, int32_t level, int blanked,
     e.kind = ENT_SURFACE;
     e.surf = *s;
     db_list_ent_type* n =
-        StoreRecord(e, blanked ? STATUS_BLANKED : STATUS_VISIBLE, color, level, ::host().main_attrib);
+        StoreRecord(e, blanked ? STATUS_BLANKED : STATUS_VISIBLE, color, level, host_state().main_attrib);
     if (n != nullptr) ReleaseSurfData(s);
     if (out) *out = n;
 }
@@ -104,7 +104,7 @@ void put_nurbs_in_db(nb_type* nb, uint8_t color, int32_t level, const attributes
     e.kind = ENT_NURBS;
     e.nb = *nb;
     db_list_ent_type* n = StoreRecord(e, blanked ? STATUS_BLANKED : STATUS_VISIBLE, color, level,
-                                      attrib ? *attrib : ::host().main_attrib);
+                                      attrib ? *attrib : host_state().main_attrib);
     if (out) *out = n;
 }
 
@@ -117,7 +117,7 @@ void put_spline_in_db(spline* sp, int n_segs, uint8_t color, int32_t level, int 
     e.sp = *sp;
     e.sp.n_segs = static_cast<int16_t>(n_segs);
     db_list_ent_type* n =
-        StoreRecord(e, blanked ? STATUS_BLANKED : STATUS_VISIBLE, color, level, ::host().main_attrib);
+        StoreRecord(e, blanked ? STATUS_BLANKED : STATUS_VISIBLE, color, level, host_state().main_attrib);
     if (n != nullptr) ReleaseIfPooled(sp->coef);
     if (out) *out = n;
 }
@@ -131,7 +131,7 @@ bool alloc_surf_data_ptr(surf_type* s, int flags)
     DataSizes z;
     std::string why;
     if (s->type == SURF_TRIMMED || !ComputeSizes(probe, &z, &why)) {
-        ::host().in().last_error = why;
+        host_state().in().last_error = why;
         return false;
     }
     switch (s->type) {
@@ -157,7 +157,7 @@ bool alloc_spline_data_ptr(spline* sp, int flags)
     probe.kind = ENT_SPLINE;
     probe.sp = *sp;
     DataSizes z;
-    if (!ComputeSizes(probe, &z, &::host().in().last_error)) return false;
+    if (!ComputeSizes(probe, &z, &host_state().in().last_error)) return false;
     sp->coef = PoolDoubles(static_cast<size_t>(z.d0));
     return true;
 }
@@ -190,7 +190,7 @@ void mTableFree(void* p)
 
 int CSurfDataMgr::get_max_n_surf_patches()
 {
-    return ::host().in().max_n_surf_patches;
+    return host_state().in().max_n_surf_patches;
 }
 
 bool CSurfDataMgr::put_max_n_surf_patches(int n)
@@ -198,30 +198,30 @@ bool CSurfDataMgr::put_max_n_surf_patches(int n)
     // The host's surface data manager holds at most 1 GiB of patches.
     constexpr int kHardLimit = (1 << 30) / 384;
     if (n < 0 || n > kHardLimit) return false;
-    ::host().in().max_n_surf_patches = n;
+    host_state().in().max_n_surf_patches = n;
     return true;
 }
 
 int get_ent_from_eptr(const db_list_ent_type* p, ent* e)
 {
-    return ::host().in().db.Read(p, e) ? 0 : -1;
+    return host_state().in().db.Read(p, e) ? 0 : -1;
 }
 
 void fill_in_ent(ent* e, const db_list_ent_type* p)
 {
-    ::host().in().db.Read(p, e);
+    host_state().in().db.Read(p, e);
 }
 
 int rewrite_ent(ent* e, int flags)
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     return in.db.Rewrite(*e, &in.last_error) ? 0 : -1;
 }
 
 int delete_ent(db_list_ent_type* p, int erase, int undoable, int children, int* out, int quiet)
 {
     if (out) *out = 0;
-    return ::host().in().db.Delete(p) ? 0 : -1;
+    return host_state().in().db.Delete(p) ? 0 : -1;
 }
 
 bool get_ent(db_list_ent_type** pos, ent* e, db_list_ent_type** found, uint16_t sel_mask,
@@ -238,7 +238,7 @@ bool get_raw_ent(db_list_ent_type** pos, ent* e, db_list_ent_type** found, uint1
 
 void dbinit()
 {
-    ClearDocument(::host());
+    ClearDocument(host_state());
 }
 
 void sel_bit_turn_on(ent* e, uint16_t bits)
@@ -254,7 +254,7 @@ void sel_bit_turn_off(ent* e, uint16_t bits)
 void set_clr_sel_bits(uint16_t set_bits, uint16_t clear_bits, int reserved1, int reserved2,
                       int32_t kind_mask, uint16_t sel_mask, int reserved3)
 {
-    EntityDb& db = ::host().in().db;
+    EntityDb& db = host_state().in().db;
     for (db_list_ent_type* n = db.Next(db.head(), sel_mask, kind_mask, true); n != nullptr;
          n = db.Next(n, sel_mask, kind_mask, true)) {
         n->rec.sel = static_cast<uint16_t>((n->rec.sel | set_bits) & ~clear_bits);
@@ -263,21 +263,21 @@ void set_clr_sel_bits(uint16_t set_bits, uint16_t clear_bits, int reserved1, int
 
 char UndoTransStart()
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     if (in.undo_depth++ == 0) in.undo = in.db.Snapshot();
     return 1;
 }
 
 void UndoTransCommit()
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     if (in.undo_depth == 0) return;
     if (--in.undo_depth == 0) in.undo.reset();
 }
 
 void UndoTransTerminate()
 {
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     if (in.undo_depth == 0) return;
     in.undo_depth = 0;
     if (in.undo) in.db.Restore(*in.undo);
@@ -286,5 +286,5 @@ void UndoTransTerminate()
 
 const std::string& host_last_error()
 {
-    return ::host().in().last_error;
+    return host_state().in().last_error;
 }

@@ -128,7 +128,7 @@ int64_t CheckSum(const std::string& bytes)
 
 int32_t PidOf(const db_list_ent_type* p)
 {
-    const db_list_ent_type* n = ::host().in().db.Resolve(p);
+    const db_list_ent_type* n = host_state().in().db.Resolve(p);
     return n ? n->rec.persistent_id : 0;
 }
 
@@ -158,7 +158,7 @@ void ReadDoubles(const std::vector<uint8_t>& blob, size_t n, double* v, const ch
 
 void WriteAll(sqlite3* db)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     HostInternals& in = h.in();
     for (const char* sql : kSchema) Exec(db, sql);
     {
@@ -395,7 +395,7 @@ void ReadTables(sqlite3* db, Loaded* out)
 
 void Install(Loaded& l)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     HostInternals& in = h.in();
     rivu::host::ClearDocument(h);
     in.metric = l.metric;
@@ -493,7 +493,7 @@ bool load_document(const char* path, std::string* why)
     try {
         Install(loaded);
     } catch (const DocumentError& e) {
-        rivu::host::ClearDocument(::host());
+        rivu::host::ClearDocument(host_state());
         if (why) *why = std::string(path) + ": " + e.what();
         return false;
     }
@@ -534,7 +534,7 @@ int save_db(MFILE* file, int a, char* error, int b, int c)
 {
     std::string why;
     const bool ok = file != nullptr && save_document(file->path.c_str(), &why);
-    if (!ok) ::host().in().last_error = why;
+    if (!ok) host_state().in().last_error = why;
     if (error) *error = ok ? 0 : 1;
     return ok ? 0 : -1;
 }

@@ -22,7 +22,7 @@ constexpr double kPi = 3.141592653589793;
 
 const ent* Referenced(const db_list_ent_type* p)
 {
-    const db_list_ent_type* n = ::host().in().db.Resolve(p);
+    const db_list_ent_type* n = host_state().in().db.Resolve(p);
     return n ? &n->rec : nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace {
 rivu::host::Group* FindGroup(const char* name)
 {
     if (name == nullptr) return nullptr;
-    for (auto& g : ::host().in().groups) {
+    for (auto& g : host_state().in().groups) {
         if (std::strncmp(g.rec.name, name, sizeof g.rec.name) == 0) return &g;
     }
     return nullptr;
@@ -31,7 +31,7 @@ bool TpGrpList::Add(_op_group* rec)
     if (rec == nullptr || rec->name[0] == 0) return false;
     rec->name[sizeof rec->name - 1] = 0;
     if (FindGroup(rec->name) != nullptr) return false;
-    HostInternals& in = ::host().in();
+    HostInternals& in = host_state().in();
     rec->number = in.next_group_number++;
     rivu::host::Group g;
     g.rec = *rec;
@@ -41,12 +41,12 @@ bool TpGrpList::Add(_op_group* rec)
 
 int TpGrpList::Count() const
 {
-    return static_cast<int>(::host().in().groups.size());
+    return static_cast<int>(host_state().in().groups.size());
 }
 
 const _op_group* TpGrpList::At(int index) const
 {
-    const auto& groups = ::host().in().groups;
+    const auto& groups = host_state().in().groups;
     if (index < 0 || static_cast<size_t>(index) >= groups.size()) return nullptr;
     return &groups[static_cast<size_t>(index)].rec;
 }
@@ -57,7 +57,7 @@ std::vector<db_list_ent_type*> TpGrpList::Members(const char* name) const
     const rivu::host::Group* g = FindGroup(name);
     if (g == nullptr) return out;
     for (db_list_ent_type* p : g->members) {
-        if (::host().in().db.Resolve(p) != nullptr) out.push_back(p);
+        if (host_state().in().db.Resolve(p) != nullptr) out.push_back(p);
     }
     return out;
 }
@@ -65,7 +65,7 @@ std::vector<db_list_ent_type*> TpGrpList::Members(const char* name) const
 TpGrpList* TpGrpMgr::GetMainGrpList()
 {
     static_assert(sizeof(TpGrpList) == 1, "the group list keeps no state of its own");
-    return &::host().in().group_list;
+    return &host_state().in().group_list;
 }
 
 void InitGroup(_op_group* rec, const char* name, long kind, long a, long b, long c)
@@ -83,7 +83,7 @@ void list_grp_append_ents(const char* name, int count, db_list_ent_type* const* 
     bool ok = g != nullptr && count >= 0 && (count == 0 || handles != nullptr);
     if (ok) {
         for (int i = 0; i < count; ++i) {
-            if (::host().in().db.Resolve(handles[i]) == nullptr) {
+            if (host_state().in().db.Resolve(handles[i]) == nullptr) {
                 ok = false;
                 continue;
             }

@@ -14,7 +14,7 @@ constexpr size_t kMaxLevelName = 255;
 
 void set_levname(int32_t level, const char* name)
 {
-    auto& levels = ::host().in().levels;
+    auto& levels = host_state().in().levels;
     std::string text = name ? name : "";
     if (text.size() > kMaxLevelName) text.resize(kMaxLevelName);
     levels[level].name = text;
@@ -23,19 +23,19 @@ void set_levname(int32_t level, const char* name)
 void get_levname(int32_t level, char* buffer, int size)
 {
     if (buffer == nullptr || size <= 0) return;
-    const auto& levels = ::host().in().levels;
+    const auto& levels = host_state().in().levels;
     auto it = levels.find(level);
     std::snprintf(buffer, static_cast<size_t>(size), "%s", it == levels.end() ? "" : it->second.name.c_str());
 }
 
 void set_level_visible(int32_t level, bool visible)
 {
-    ::host().in().levels[level].visible = visible;
+    host_state().in().levels[level].visible = visible;
 }
 
 bool get_level_visible(int32_t level)
 {
-    const auto& levels = ::host().in().levels;
+    const auto& levels = host_state().in().levels;
     auto it = levels.find(level);
     return it == levels.end() || it->second.visible;
 }

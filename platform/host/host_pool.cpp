@@ -15,7 +15,7 @@ T* PoolNew(size_t n)
     auto block = std::make_unique<PoolOf<std::vector<T>>>();
     block->value.assign(n == 0 ? 1 : n, T{});
     T* p = block->value.data();
-    ::host().in().pool[p] = std::move(block);
+    host_state().in().pool[p] = std::move(block);
     return p;
 }
 
@@ -35,18 +35,18 @@ ruled_data* PoolRuled()
 {
     auto block = std::make_unique<PoolOf<ruled_data>>();
     ruled_data* p = &block->value;
-    ::host().in().pool[p] = std::move(block);
+    host_state().in().pool[p] = std::move(block);
     return p;
 }
 
 void PoolRelease(void* p)
 {
-    if (p != nullptr) ::host().in().pool.erase(p);
+    if (p != nullptr) host_state().in().pool.erase(p);
 }
 
 bool PoolOwns(const void* p)
 {
-    return p != nullptr && ::host().in().pool.count(p) != 0;
+    return p != nullptr && host_state().in().pool.count(p) != 0;
 }
 
 }  // namespace rivu::host

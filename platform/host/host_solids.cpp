@@ -17,7 +17,7 @@ using namespace rivu::host;
 void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, int* n_result,
                     db_list_ent_type*** result)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     if (out_int) *out_int = 0;
     if (out_arr) *out_arr = nullptr;
     if (n_result) *n_result = 0;
@@ -76,7 +76,7 @@ int sld_get_tag_from_solid(const db_list_ent_type* solid, int32_t* tag)
 
 int sld_convert_tags_to_mc_ents(int n_tags, const int32_t* tags, double tol, int a, int b, int c)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     int made = 0;
     for (int i = 0; i < n_tags && tags != nullptr; ++i) {
         const TopoDS_Shape* body = h.in().solids->Find(tags[i]);
@@ -87,5 +87,5 @@ int sld_convert_tags_to_mc_ents(int n_tags, const int32_t* tags, double tol, int
 
 void sld_refresh_solid_tree_item(const db_list_ent_type* solid)
 {
-    ++::host().in().counters.draws;
+    ++host_state().in().counters.draws;
 }

@@ -87,7 +87,7 @@ void HostState::reset()
     std::snprintf(current_dir, sizeof current_dir, "%s", dir.c_str());
 }
 
-HostState& host()
+HostState& host_state()
 {
     static HostState state;
     return state;

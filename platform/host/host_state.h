@@ -42,4 +42,4 @@ private:
     std::unique_ptr<HostInternals> in_;
 };
 
-HostState& host();
+HostState& host_state();

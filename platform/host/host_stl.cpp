@@ -20,7 +20,7 @@ constexpr uint32_t kMaxTriangles = static_cast<uint32_t>(rivu::host::kMaxDoubles
 
 bool Fail(const std::string& why)
 {
-    ::host().in().last_error = why;
+    host_state().in().last_error = why;
     return false;
 }
 
@@ -104,7 +104,7 @@ bool StoreSTLFileAsSTLMesh(const char* path, const double matrix[16], db_list_en
             v[i + k] = static_cast<float>(p[k]);
         }
     }
-    HostState& h = ::host();
+    HostState& h = host_state();
     ent e{};
     zero_ent(e);
     e.kind = ENT_MESH;

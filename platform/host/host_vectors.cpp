@@ -103,7 +103,7 @@ bool ll_ints_3d(const double p1[3], const double d1[3], const double p2[3], cons
         q2[i] = p2[i] + t * d2[i];
     }
     const double gap[3] = {q1[0] - q2[0], q1[1] - q2[1], q1[2] - q2[2]};
-    if (std::sqrt(Dot(gap, gap)) > ::host().tol) return false;
+    if (std::sqrt(Dot(gap, gap)) > host_state().tol) return false;
     for (int i = 0; i < 3; ++i) out[i] = q1[i];
     return true;
 }

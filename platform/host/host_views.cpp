@@ -33,14 +33,14 @@ bool Normalize(double* v)
 
 const std::array<double, 9>* View(int16_t number)
 {
-    const auto& views = ::host().in().views;
+    const auto& views = host_state().in().views;
     if (number < 1 || static_cast<size_t>(number) > views.size()) return nullptr;
     return &views[static_cast<size_t>(number) - 1];
 }
 
 bool AddView(const std::array<double, 9>& m, int16_t* view)
 {
-    auto& views = ::host().in().views;
+    auto& views = host_state().in().views;
     if (views.size() >= kMaxViews) return false;
     views.push_back(m);
     *view = static_cast<int16_t>(views.size());
@@ -62,7 +62,7 @@ void find_view_k(const double normal[3], int16_t* view, int mode, bool* found)
     *found = false;
     double n[3] = {normal[0], normal[1], normal[2]};
     if (!Normalize(n)) return;
-    const auto& views = ::host().in().views;
+    const auto& views = host_state().in().views;
     for (size_t i = 0; i < views.size(); ++i) {
         if (std::fabs(std::fabs(Dot(&views[i][6], n)) - 1.0) <= kSame) {
             *view = static_cast<int16_t>(i + 1);
@@ -93,7 +93,7 @@ void find_view_m(const double m[9], int16_t* view, int mode, bool* found)
     if (!Normalize(y)) return;
     Cross(x, y, z);
     const std::array<double, 9> want = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
-    const auto& views = ::host().in().views;
+    const auto& views = host_state().in().views;
     for (size_t i = 0; i < views.size(); ++i) {
         bool same = true;
         for (int k = 0; k < 9 && same; ++k) same = std::fabs(views[i][k] - want[k]) <= 1e-7;
@@ -140,12 +140,12 @@ bool get_view_matrix(int16_t view, double m[9])
 
 int host_view_count()
 {
-    return static_cast<int>(::host().in().views.size());
+    return static_cast<int>(host_state().in().views.size());
 }
 
 void named_view_manager(const view_ent* rec, int op, const char* text, bool* flag)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     auto& named = h.in().named_views;
     bool ok = false;
     if (op == 1) {

@@ -43,7 +43,7 @@ void Poles(const double m[16], double* pts, size_t n, int dim)
 
 void xform_setup(const double m[16], int mode)
 {
-    auto& x = ::host().in().xform;
+    auto& x = host_state().in().xform;
     std::memcpy(x.m, m, sizeof x.m);
     x.mode = mode;
     x.set = true;
@@ -51,12 +51,12 @@ void xform_setup(const double m[16], int mode)
 
 void free_xform_data()
 {
-    ::host().in().xform = rivu::host::Xform{};
+    host_state().in().xform = rivu::host::Xform{};
 }
 
 bool xform_store_ent(const ent* e, db_list_ent_type** out)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     const auto& x = h.in().xform;
     if (out) *out = nullptr;
     if (!x.set || e == nullptr) return false;

@@ -9,7 +9,6 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -19,6 +18,7 @@
 #include <Precision.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Shell.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -252,7 +252,7 @@ bool SurfaceToFace(const ent& surface, double tol, TopoDS_Face* face, std::strin
     if (surface.kind != ENT_SURFACE) return fail("not a surface");
     const surf_type* geometry = &surface.surf;
     if (geometry->type == SURF_TRIMMED) {
-        const db_list_ent_type* base = ::host().in().db.Resolve(geometry->trim.base);
+        const db_list_ent_type* base = host_state().in().db.Resolve(geometry->trim.base);
         if (base == nullptr || base->rec.kind != ENT_SURFACE) return fail("trimmed surface without base");
         geometry = &base->rec.surf;
     }
@@ -271,8 +271,7 @@ bool SurfaceToFace(const ent& surface, double tol, TopoDS_Face* face, std::strin
     if (kernel.IsNull()) return fail("surface is not a valid B-spline");
 
     try {
-        TopoDS_Face base = BRepBuilderAPI_MakeFace(kernel, Precision::Confusion()).Face();
-        BRepBuilderAPI_MakeFace adder(base);
+        std::vector<TopoDS_Wire> wires;
         for (size_t l = 0; l < loops.size(); ++l) {
             std::vector<gp_Pnt> pts;
             for (const UV& uv : loops[l]) {
@@ -285,8 +284,12 @@ bool SurfaceToFace(const ent& surface, double tol, TopoDS_Face* face, std::strin
                 if (l == 0) return fail("outer boundary is degenerate");
                 continue;
             }
-            adder.Add(wire);
+            wires.push_back(wire);
         }
+        // The face is bounded by the loops only (not by the surface's own edges).
+        BRepBuilderAPI_MakeFace adder(kernel, wires[0], Standard_True);
+        if (!adder.IsDone()) return fail("face cannot be made from its boundary");
+        for (size_t w = 1; w < wires.size(); ++w) adder.Add(wires[w]);
         ShapeFix_Face fix(adder.Face());
         fix.SetPrecision(tol * 0.1);
         fix.SetMaxTolerance(tol);
@@ -310,12 +313,18 @@ bool IsClosedShape(const TopoDS_Shape& shape)
 
 TopoDS_Shape ShellToSolid(const TopoDS_Shape& shell)
 {
-    BRepBuilderAPI_MakeSolid ms(TopoDS::Shell(shell));
+    // Faces of a sewn shell may still disagree in orientation.
+    ShapeFix_Shell fix(TopoDS::Shell(shell));
+    fix.FixFaceOrientation(TopoDS::Shell(shell));
+    const TopoDS_Shell oriented = fix.Shell();
+    if (oriented.IsNull()) return {};
+    BRepBuilderAPI_MakeSolid ms(oriented);
     if (!ms.IsDone()) return {};
     TopoDS_Shape solid = ms.Solid();
-    BRepClass3d_SolidClassifier cls(solid);
-    cls.PerformInfinitePoint(Precision::Confusion());
-    if (cls.State() == TopAbs_IN) solid.Reverse();
+    // Faces point outwards when the enclosed volume is positive.
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    if (props.Mass() < 0) solid.Reverse();
     return solid;
 }
 
@@ -346,7 +355,7 @@ std::vector<Body> SewBodies(const std::vector<TopoDS_Shape>& faces, double tol, 
 
 db_list_ent_type* StoreBody(const Body& body, uint8_t color, int32_t level)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     ent e{};
     zero_ent(e);
     e.kind = ENT_SOLID;

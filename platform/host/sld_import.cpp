@@ -277,8 +277,10 @@ TopoDS_Shape Build(Tables& t, std::vector<int32_t>* faults, bool auto_repair)
         if (t.classes[f] != SLD_FACE) continue;
         bool sense = true;
         Handle(Geom_Surface) surface = MakeSurface(t.geom[f], f, &sense);
+        // Natural bounds only serve to order the loops' edges; the face is
+        // bounded by its loops alone.
         TopoDS_Face base = BRepBuilderAPI_MakeFace(surface, Precision::Confusion()).Face();
-        BRepBuilderAPI_MakeFace adder(base);
+        std::vector<TopoDS_Wire> wires;
         for (auto [l, ls] : t.kids[static_cast<size_t>(f)]) {
             if (t.classes[l] != SLD_LOOP) continue;
             Handle(ShapeExtend_WireData) wd = new ShapeExtend_WireData;
@@ -292,8 +294,12 @@ TopoDS_Shape Build(Tables& t, std::vector<int32_t>* faults, bool auto_repair)
             ShapeFix_Wire fw(wd->Wire(), base, Precision::Confusion());
             fw.FixReorder();
             fw.FixConnected();
-            adder.Add(fw.Wire());
+            wires.push_back(fw.Wire());
         }
+        if (wires.empty()) throw ImportFailure{kErrFaces, f};
+        BRepBuilderAPI_MakeFace adder(surface, wires[0], Standard_True);
+        if (!adder.IsDone()) throw ImportFailure{kErrFaces, f};
+        for (size_t w = 1; w < wires.size(); ++w) adder.Add(wires[w]);
         ShapeFix_Face fix(adder.Face());
         fix.Perform();
         TopoDS_Face face = fix.Face();
@@ -330,7 +336,7 @@ void sld_import_error_messages(int on)
 
 int sld_import_error_index()
 {
-    return ::host().in().import_error_index;
+    return host_state().in().import_error_index;
 }
 
 uint8_t sld_import_solid(int n_ents, const int32_t* classes, const uint8_t* colour_flags,
@@ -339,7 +345,7 @@ uint8_t sld_import_solid(int n_ents, const int32_t* classes, const uint8_t* colo
                          const sld_geom_struct* geom, int auto_repair, int one, int32_t* unused,
                          int32_t* error_code, int32_t* n_faults, int32_t** faults)
 {
-    HostState& h = ::host();
+    HostState& h = host_state();
     HostInternals& in = h.in();
     in.import_error_index = -1;
     in.solid_faults.clear();
