@@ -73,8 +73,7 @@ void EntityDb::Append(db_list_ent_type* n)
     head_.prev = n;  // the head's prev keeps the last node
 }
 
-db_list_ent_type* EntityDb::Store(const ent& rec, uint16_t status, uint8_t color, int32_t level,
-                                  const attributes& attrib, std::string* why)
+db_list_ent_type* EntityDb::NodeFrom(const ent& rec, std::string* why)
 {
     ent copy{};
     EntityData data;
@@ -83,6 +82,16 @@ db_list_ent_type* EntityDb::Store(const ent& rec, uint16_t status, uint8_t color
     n->data = std::move(data);
     n->rec = copy;
     RepointData(&n->rec, &n->data);
+    n->rec.eptr = n;
+    n->rec.screen_marker = &n->screen_byte;
+    return n;
+}
+
+db_list_ent_type* EntityDb::Store(const ent& rec, uint16_t status, uint8_t color, int32_t level,
+                                  const attributes& attrib, std::string* why)
+{
+    db_list_ent_type* n = NodeFrom(rec, why);
+    if (n == nullptr) return nullptr;
     n->rec.status = status;
     n->rec.color = color;
     n->rec.level = level;
@@ -90,8 +99,6 @@ db_list_ent_type* EntityDb::Store(const ent& rec, uint16_t status, uint8_t color
     n->rec.persistent_id = next_pid_++;
     n->rec.sel = SEL_ALIVE;
     n->rec.use_count = 0;
-    n->rec.eptr = n;
-    n->rec.screen_marker = &n->screen_byte;
     SetScreenState(&n->rec, &n->screen_byte);
     n->state = NodeState::live;
     Append(n);
@@ -104,15 +111,8 @@ db_list_ent_type* EntityDb::Store(const ent& rec, uint16_t status, uint8_t color
 
 db_list_ent_type* EntityDb::StoreLoaded(const ent& rec, std::string* why)
 {
-    ent copy{};
-    EntityData data;
-    if (!CaptureData(rec, &copy, &data, why)) return nullptr;
-    db_list_ent_type* n = NewNode();
-    n->data = std::move(data);
-    n->rec = copy;
-    RepointData(&n->rec, &n->data);
-    n->rec.eptr = n;
-    n->rec.screen_marker = &n->screen_byte;
+    db_list_ent_type* n = NodeFrom(rec, why);
+    if (n == nullptr) return nullptr;
     n->screen_byte = (n->rec.status & STATUS_ON_SCREEN) ? 0 : 1;
     n->state = NodeState::live;
     next_pid_ = std::max(next_pid_, rec.persistent_id + 1);

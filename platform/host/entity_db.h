@@ -92,6 +92,8 @@ public:
 
 private:
     db_list_ent_type* NewNode();
+    // A new node holding a copy of the record and its arrays (not yet listed).
+    db_list_ent_type* NodeFrom(const ent& rec, std::string* why);
     void Append(db_list_ent_type* n);
     bool Adopt(db_list_ent_type* owner, std::string* why);
     void DeleteTree(db_list_ent_type* p);
