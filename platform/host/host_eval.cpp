@@ -33,7 +33,7 @@ bool EvalSpline(const spline& sp, double t, int order, double* out)
     seg = std::clamp(seg, 0, sp.n_segs - 1);
     const double s = t - seg;
     const double* c = sp.coef + static_cast<size_t>(seg) * sp.order * sp.dim;
-    for (int i = 0; i < 6; ++i) out[i] = 0.0;
+    std::fill(out, out + (order >= 1 ? 6 : 3), 0.0);
     const int dim = std::min<int>(sp.dim, 3);
     for (int k = sp.order - 1; k >= 0; --k)
         for (int i = 0; i < dim; ++i) out[i] = out[i] * s + c[k * sp.dim + i];
