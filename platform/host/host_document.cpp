@@ -1,0 +1,540 @@
+#include "platform/host/host_document.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <BinTools.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/host/host_internals.h"
+#include "platform/host/host_state.h"
+#include "platform/host/record_codec.h"
+#include "platform/host/solid_store.h"
+
+using rivu::host::DocumentError;
+
+namespace {
+
+constexpr const char* kFormat = "rivuduzod host document";
+constexpr int kVersion = 1;
+
+const char* const kSchema[] = {
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE entities(seq INTEGER PRIMARY KEY, pid INTEGER NOT NULL UNIQUE,"
+    " owner INTEGER NOT NULL, record BLOB NOT NULL)",
+    "CREATE TABLE solids(tag INTEGER PRIMARY KEY, brep BLOB NOT NULL, check_sum INTEGER NOT NULL)",
+    "CREATE TABLE levels(level INTEGER PRIMARY KEY, name TEXT NOT NULL, visible INTEGER NOT NULL)",
+    "CREATE TABLE views(number INTEGER PRIMARY KEY, m BLOB NOT NULL)",
+    "CREATE TABLE named_views(seq INTEGER PRIMARY KEY, name TEXT NOT NULL, number INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL, geometry BLOB NOT NULL)",
+    "CREATE TABLE groups(seq INTEGER PRIMARY KEY, name TEXT NOT NULL, kind INTEGER NOT NULL,"
+    " number INTEGER NOT NULL, flags INTEGER NOT NULL, members BLOB NOT NULL)",
+};
+
+class Db {
+public:
+    ~Db()
+    {
+        if (db_) sqlite3_close(db_);
+    }
+    sqlite3* get() { return db_; }
+    sqlite3** out() { return &db_; }
+    void Close()
+    {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+            throw DocumentError(std::string("document: ") + sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(st_); }
+    sqlite3_stmt* get() { return st_; }
+    // True while a row is there; throws on a read error.
+    bool Row()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw DocumentError(std::string("document: ") + sqlite3_errstr(rc));
+    }
+    void Run()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc != SQLITE_DONE) throw DocumentError(std::string("document: ") + sqlite3_errstr(rc));
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    void Int(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
+    void Text(int i, const std::string& v) { sqlite3_bind_text(st_, i, v.c_str(), -1, SQLITE_TRANSIENT); }
+    void Blob(int i, const void* p, size_t n)
+    {
+        sqlite3_bind_blob64(st_, i, n ? p : "", n, SQLITE_TRANSIENT);
+    }
+    int64_t ColInt(int i) { return sqlite3_column_int64(st_, i); }
+    std::string ColText(int i)
+    {
+        const unsigned char* t = sqlite3_column_text(st_, i);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+    std::vector<uint8_t> ColBlob(int i)
+    {
+        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st_, i));
+        const int n = sqlite3_column_bytes(st_, i);
+        return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>{};
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string text = err ? err : "unknown error";
+        sqlite3_free(err);
+        throw DocumentError("document: " + text);
+    }
+}
+
+// Check sum of a solid's bytes, so that a damaged body is refused before
+// the geometry kernel reads it.
+int64_t CheckSum(const std::string& bytes)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return static_cast<int64_t>(h >> 1);
+}
+
+int32_t PidOf(const db_list_ent_type* p)
+{
+    const db_list_ent_type* n = host_state().in().db.Resolve(p);
+    return n ? n->rec.persistent_id : 0;
+}
+
+std::vector<uint8_t> Doubles(const double* v, size_t n)
+{
+    std::vector<uint8_t> out(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, &v[i], 8);
+        for (int b = 0; b < 8; ++b) out[i * 8 + b] = static_cast<uint8_t>(bits >> (8 * b));
+    }
+    return out;
+}
+
+void ReadDoubles(const std::vector<uint8_t>& blob, size_t n, double* v, const char* what)
+{
+    if (blob.size() != n * 8)
+        throw DocumentError(std::string("document: ") + what + " holds " + std::to_string(blob.size()) +
+                            " bytes, not " + std::to_string(n * 8));
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b) bits |= static_cast<uint64_t>(blob[i * 8 + b]) << (8 * b);
+        std::memcpy(&v[i], &bits, 8);
+        if (!std::isfinite(v[i])) throw DocumentError(std::string("document: ") + what + " holds a value that is not a number");
+    }
+}
+
+void WriteAll(sqlite3* db)
+{
+    HostState& h = host_state();
+    HostInternals& in = h.in();
+    for (const char* sql : kSchema) Exec(db, sql);
+    {
+        Stmt st(db, "INSERT INTO meta VALUES(?, ?)");
+        const std::pair<const char*, std::string> rows[] = {
+            {"format", kFormat},
+            {"version", std::to_string(kVersion)},
+            {"metric", in.metric ? "1" : "0"},
+            {"next_pid", std::to_string(in.db.next_pid())},
+        };
+        for (const auto& [k, v] : rows) {
+            st.Text(1, k);
+            st.Text(2, v);
+            st.Run();
+        }
+    }
+    std::set<int32_t> solid_tags;
+    {
+        Stmt st(db, "INSERT INTO entities(pid, owner, record) VALUES(?, ?, ?)");
+        for (db_list_ent_type* n = in.db.Next(in.db.head(), 0, ALL_ENTITY_KINDS, true); n;
+             n = in.db.Next(n, 0, ALL_ENTITY_KINDS, true)) {
+            const std::vector<uint8_t> rec = rivu::host::EncodeRecord(n->rec, n->screen_byte, PidOf);
+            st.Int(1, n->rec.persistent_id);
+            st.Int(2, n->state == rivu::host::NodeState::owned ? PidOf(n->owner) : 0);
+            st.Blob(3, rec.data(), rec.size());
+            st.Run();
+            if (n->rec.kind == ENT_SOLID) solid_tags.insert(n->rec.sld.tag);
+        }
+    }
+    {
+        Stmt st(db, "INSERT INTO solids VALUES(?, ?, ?)");
+        for (int32_t tag : solid_tags) {
+            const TopoDS_Shape* shape = in.solids->Find(tag);
+            if (shape == nullptr) continue;
+            std::ostringstream bytes;
+            BinTools::Write(*shape, bytes);
+            const std::string s = bytes.str();
+            st.Int(1, tag);
+            st.Blob(2, s.data(), s.size());
+            st.Int(3, CheckSum(s));
+            st.Run();
+        }
+    }
+    {
+        Stmt st(db, "INSERT INTO levels VALUES(?, ?, ?)");
+        for (const auto& [level, info] : in.levels) {
+            st.Int(1, level);
+            st.Text(2, info.name);
+            st.Int(3, info.visible ? 1 : 0);
+            st.Run();
+        }
+    }
+    {
+        Stmt st(db, "INSERT INTO views VALUES(?, ?)");
+        for (size_t i = 0; i < in.views.size(); ++i) {
+            const std::vector<uint8_t> m = Doubles(in.views[i].data(), 9);
+            st.Int(1, static_cast<int64_t>(i + 1));
+            st.Blob(2, m.data(), m.size());
+            st.Run();
+        }
+    }
+    {
+        Stmt st(db, "INSERT INTO named_views(name, number, kind, geometry) VALUES(?, ?, ?, ?)");
+        for (const view_ent& v : in.named_views) {
+            double g[12];
+            std::memcpy(g, v.origin, sizeof v.origin);
+            std::memcpy(g + 3, v.m, sizeof v.m);
+            const std::vector<uint8_t> blob = Doubles(g, 12);
+            st.Text(1, std::string(v.name, strnlen(v.name, sizeof v.name)));
+            st.Int(2, v.number);
+            st.Int(3, static_cast<unsigned char>(v.kind));
+            st.Blob(4, blob.data(), blob.size());
+            st.Run();
+        }
+    }
+    {
+        Stmt st(db, "INSERT INTO groups(name, kind, number, flags, members) VALUES(?, ?, ?, ?, ?)");
+        for (const auto& g : in.groups) {
+            std::vector<uint8_t> members;
+            for (db_list_ent_type* p : g.members) {
+                const int32_t pid = PidOf(p);
+                if (pid == 0) continue;
+                for (int b = 0; b < 4; ++b) members.push_back(static_cast<uint8_t>(static_cast<uint32_t>(pid) >> (8 * b)));
+            }
+            st.Text(1, std::string(g.rec.name, strnlen(g.rec.name, sizeof g.rec.name)));
+            st.Int(2, g.rec.kind);
+            st.Int(3, g.rec.number);
+            st.Int(4, g.rec.flags);
+            st.Blob(5, members.data(), members.size());
+            st.Run();
+        }
+    }
+}
+
+// Everything a document holds, read and checked before the database is touched.
+struct Loaded {
+    bool metric = true;
+    int32_t next_pid = 1;
+    struct Entity {
+        rivu::host::DecodedRecord rec;
+        int32_t owner = 0;
+    };
+    std::vector<Entity> entities;
+    std::map<int32_t, TopoDS_Shape> solids;
+    std::map<int32_t, rivu::host::Level> levels;
+    std::vector<std::array<double, 9>> views;
+    std::vector<view_ent> named_views;
+    struct GroupRow {
+        _op_group rec{};
+        std::vector<int32_t> members;
+    };
+    std::vector<GroupRow> groups;
+};
+
+void ReadMeta(sqlite3* db, Loaded* out)
+{
+    std::map<std::string, std::string> meta;
+    {
+        Stmt st(db, "SELECT key, value FROM meta");
+        while (st.Row()) meta[st.ColText(0)] = st.ColText(1);
+    }
+    if (meta["format"] != kFormat) throw DocumentError("not a host document (no format mark)");
+    const int version = std::atoi(meta["version"].c_str());
+    if (version < 1 || version > kVersion)
+        throw DocumentError("host document of version " + meta["version"] + " (this host reads version 1)");
+    out->metric = meta["metric"] != "0";
+    out->next_pid = std::atoi(meta["next_pid"].c_str());
+}
+
+void ReadEntities(sqlite3* db, Loaded* out)
+{
+    Stmt st(db, "SELECT pid, owner, record FROM entities ORDER BY seq");
+    std::set<int32_t> pids;
+    while (st.Row()) {
+        const int64_t pid = st.ColInt(0);
+        const std::vector<uint8_t> blob = st.ColBlob(2);
+        Loaded::Entity e;
+        try {
+            e.rec = rivu::host::DecodeRecord(blob.data(), blob.size());
+        } catch (const DocumentError& err) {
+            throw DocumentError("document: entity " + std::to_string(pid) + ": " + err.what());
+        }
+        if (pid != e.rec.rec.persistent_id || pid <= 0 || !pids.insert(static_cast<int32_t>(pid)).second)
+            throw DocumentError("document: entity " + std::to_string(pid) + " has a wrong or repeated identifier");
+        e.owner = static_cast<int32_t>(st.ColInt(1));
+        out->entities.push_back(std::move(e));
+    }
+    for (auto& e : out->entities) rivu::host::RepointData(&e.rec.rec, &e.rec.data);
+    for (const auto& e : out->entities) {
+        if (e.owner != 0 && pids.count(e.owner) == 0)
+            throw DocumentError("document: entity " + std::to_string(e.rec.rec.persistent_id) + " is part of a missing entity");
+        for (int32_t ref : e.rec.ref_pids) {
+            if (ref != 0 && pids.count(ref) == 0)
+                throw DocumentError("document: entity " + std::to_string(e.rec.rec.persistent_id) +
+                                    " refers to missing entity " + std::to_string(ref));
+        }
+    }
+}
+
+void ReadSolids(sqlite3* db, Loaded* out)
+{
+    Stmt st(db, "SELECT tag, brep, check_sum FROM solids");
+    while (st.Row()) {
+        const int64_t tag = st.ColInt(0);
+        const std::vector<uint8_t> blob = st.ColBlob(1);
+        const std::string raw(blob.begin(), blob.end());
+        if (CheckSum(raw) != st.ColInt(2))
+            throw DocumentError("document: solid " + std::to_string(tag) + " is damaged (check sum)");
+        TopoDS_Shape shape;
+        try {
+            std::istringstream bytes(raw);
+            BinTools::Read(shape, bytes);
+        } catch (const Standard_Failure& f) {
+            throw DocumentError("document: solid " + std::to_string(tag) + " is damaged (" +
+                                f.GetMessageString() + ")");
+        }
+        if (shape.IsNull()) throw DocumentError("document: solid " + std::to_string(tag) + " is damaged");
+        out->solids[static_cast<int32_t>(tag)] = shape;
+    }
+}
+
+void ReadTables(sqlite3* db, Loaded* out)
+{
+    {
+        Stmt st(db, "SELECT level, name, visible FROM levels");
+        while (st.Row()) {
+            rivu::host::Level l;
+            l.name = st.ColText(1).substr(0, 255);
+            l.visible = st.ColInt(2) != 0;
+            out->levels[static_cast<int32_t>(st.ColInt(0))] = l;
+        }
+    }
+    {
+        Stmt st(db, "SELECT number, m FROM views ORDER BY number");
+        while (st.Row()) {
+            if (st.ColInt(0) != static_cast<int64_t>(out->views.size()) + 1 || out->views.size() >= 32000)
+                throw DocumentError("document: views are not numbered 1, 2, 3, ...");
+            std::array<double, 9> m;
+            ReadDoubles(st.ColBlob(1), 9, m.data(), "a view");
+            out->views.push_back(m);
+        }
+    }
+    {
+        Stmt st(db, "SELECT name, number, kind, geometry FROM named_views ORDER BY seq");
+        while (st.Row()) {
+            view_ent v{};
+            std::snprintf(v.name, sizeof v.name, "%s", st.ColText(0).c_str());
+            v.number = static_cast<int16_t>(st.ColInt(1));
+            v.kind = static_cast<char>(st.ColInt(2));
+            double g[12];
+            ReadDoubles(st.ColBlob(3), 12, g, "a named view");
+            std::memcpy(v.origin, g, sizeof v.origin);
+            std::memcpy(v.m, g + 3, sizeof v.m);
+            out->named_views.push_back(v);
+        }
+    }
+    {
+        Stmt st(db, "SELECT name, kind, number, flags, members FROM groups ORDER BY seq");
+        while (st.Row()) {
+            Loaded::GroupRow g;
+            std::snprintf(g.rec.name, sizeof g.rec.name, "%s", st.ColText(0).c_str());
+            g.rec.kind = static_cast<long>(st.ColInt(1));
+            g.rec.number = static_cast<long>(st.ColInt(2));
+            g.rec.flags = static_cast<long>(st.ColInt(3));
+            const std::vector<uint8_t> m = st.ColBlob(4);
+            if (m.size() % 4 != 0) throw DocumentError("document: members of group " + st.ColText(0) + " are damaged");
+            for (size_t i = 0; i < m.size(); i += 4)
+                g.members.push_back(static_cast<int32_t>(m[i] | m[i + 1] << 8 | m[i + 2] << 16 |
+                                                         static_cast<uint32_t>(m[i + 3]) << 24));
+            out->groups.push_back(std::move(g));
+        }
+    }
+}
+
+void Install(Loaded& l)
+{
+    HostState& h = host_state();
+    HostInternals& in = h.in();
+    rivu::host::ClearDocument(h);
+    in.metric = l.metric;
+    std::map<int32_t, db_list_ent_type*> by_pid;
+    for (auto& e : l.entities) {
+        std::string why;
+        db_list_ent_type* n = in.db.StoreLoaded(e.rec.rec, &why);
+        if (n == nullptr) throw DocumentError("document: entity " + std::to_string(e.rec.rec.persistent_id) + ": " + why);
+        n->screen_byte = e.rec.screen_byte;
+        by_pid[n->rec.persistent_id] = n;
+    }
+    for (auto& e : l.entities) {
+        db_list_ent_type* n = by_pid[e.rec.rec.persistent_id];
+        const std::vector<db_list_ent_type**> refs = rivu::host::ReferenceFields(&n->rec);
+        for (size_t i = 0; i < refs.size() && i < e.rec.ref_pids.size(); ++i)
+            *refs[i] = e.rec.ref_pids[i] ? by_pid[e.rec.ref_pids[i]] : nullptr;
+        if (e.owner) in.db.SetOwner(n, by_pid[e.owner]);
+    }
+    in.db.RaiseNextPid(l.next_pid);
+    for (const auto& [tag, shape] : l.solids) in.solids->Put(tag, shape);
+    in.levels = l.levels;
+    if (!l.views.empty()) in.views = l.views;
+    for (const view_ent& v : l.named_views) in.named_views.push_back(v);
+    for (size_t i = 0; i < in.named_views.size(); ++i)
+        in.named_views[i].next = i + 1 < in.named_views.size() ? &in.named_views[i + 1] : nullptr;
+    h.NamedViews = in.named_views.empty() ? nullptr : &in.named_views.front();
+    for (const auto& g : l.groups) {
+        rivu::host::Group group;
+        group.rec = g.rec;
+        for (int32_t pid : g.members) {
+            auto it = by_pid.find(pid);
+            if (it != by_pid.end()) group.members.push_back(it->second);
+        }
+        in.next_group_number = std::max(in.next_group_number, g.rec.number + 1);
+        in.groups.push_back(std::move(group));
+    }
+}
+
+}  // namespace
+
+bool save_document(const char* path, std::string* why)
+{
+    std::string temp = std::string(path) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        if (why) *why = std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    Db db;
+    try {
+        if (sqlite3_open_v2(temp.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
+        Exec(db.get(), "PRAGMA journal_mode=MEMORY");
+        Exec(db.get(), "BEGIN");
+        WriteAll(db.get());
+        Exec(db.get(), "COMMIT");
+        db.Close();
+        if (std::rename(temp.c_str(), path) != 0)
+            throw DocumentError(std::string("cannot replace ") + path + ": " + std::strerror(errno));
+    } catch (const std::exception& e) {
+        db.Close();
+        std::remove(temp.c_str());
+        if (why) *why = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool load_document(const char* path, std::string* why)
+{
+    Db db;
+    Loaded loaded;
+    try {
+        if (access(path, R_OK) != 0)
+            throw DocumentError(std::string("cannot open ") + path + ": " + std::strerror(errno));
+        if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw DocumentError(std::string("cannot open ") + path + ": " + sqlite3_errmsg(db.get()));
+        try {
+            Stmt check(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
+            if (!check.Row() || check.ColInt(0) != 1) throw DocumentError("no format mark");
+            Stmt quick(db.get(), "PRAGMA quick_check");
+            if (!quick.Row() || quick.ColText(0) != "ok") throw DocumentError("damaged");
+        } catch (const DocumentError& e) {
+            throw DocumentError(std::string(path) + " is not a host document or is damaged (" + e.what() + ")");
+        }
+        ReadMeta(db.get(), &loaded);
+        ReadEntities(db.get(), &loaded);
+        ReadSolids(db.get(), &loaded);
+        ReadTables(db.get(), &loaded);
+    } catch (const DocumentError& e) {
+        if (why) *why = std::string(path) + ": " + e.what();
+        return false;
+    }
+    try {
+        Install(loaded);
+    } catch (const DocumentError& e) {
+        rivu::host::ClearDocument(host_state());
+        if (why) *why = std::string(path) + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+MFILE* m_fopen_hl(const char* path, const char* mode, const char* extra, const char* caller,
+                  char* error)
+{
+    if (error) *error = 0;
+    if (path == nullptr || mode == nullptr) {
+        if (error) *error = 1;
+        return nullptr;
+    }
+    const std::string p = path;
+    const bool writing = std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr;
+    bool ok;
+    if (writing) {
+        const size_t slash = p.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : p.substr(0, slash == 0 ? 1 : slash);
+        ok = access(folder.c_str(), W_OK) == 0;
+    } else {
+        ok = access(path, R_OK) == 0;
+    }
+    if (!ok) {
+        if (error) *error = 1;
+        return nullptr;
+    }
+    return new MFILE{p, mode};
+}
+
+void m_fclose(MFILE* file)
+{
+    delete file;
+}
+
+int save_db(MFILE* file, int a, char* error, int b, int c)
+{
+    std::string why;
+    const bool ok = file != nullptr && save_document(file->path.c_str(), &why);
+    if (!ok) host_state().in().last_error = why;
+    if (error) *error = ok ? 0 : 1;
+    return ok ? 0 : -1;
+}

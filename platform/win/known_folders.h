@@ -1,0 +1,20 @@
+// Folders the system names for a user: where per-user data and per-user
+// local state live.
+#pragma once
+
+#include <string>
+
+namespace rivu::win {
+
+// Per-user data folder: $RIVU_DATA_HOME (tests), else $XDG_DATA_HOME, else
+// ~/.local/share. No trailing separator.
+std::string UserDataFolder();
+
+// Per-user local state folder: $RIVU_STATE_HOME (tests), else
+// $XDG_STATE_HOME, else ~/.local/state. No trailing separator.
+std::string UserStateFolder();
+
+// The user's home folder: $HOME, else the password database's entry.
+std::string HomeFolder();
+
+}  // namespace rivu::win

@@ -1,0 +1,152 @@
+// The data folder and the file utilities of the tool library.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/host/host_app.h"
+#include "platform/host/host_state.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/mc_tools_state.h"
+
+namespace {
+
+constexpr size_t kBlock = 100000;
+
+bool CanRead(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+// A new, empty file beside `target` under a name no one else has; the
+// name is made and opened exclusively. Empty when it cannot be made.
+std::string UniqueTempBeside(const std::string& target, int* fd)
+{
+    std::string name = target + ".XXXXXX";
+    *fd = mkstemp(name.data());
+    return *fd < 0 ? std::string() : name;
+}
+
+bool AppendFile(FILE* out, FILE* in)
+{
+    std::string block(kBlock, '\0');
+    size_t n;
+    while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) {
+        if (std::fwrite(block.data(), 1, n, out) != n) return false;
+    }
+    return !std::ferror(in);
+}
+
+// result := the files' contents one after the other, through a unique
+// temporary file beside result that replaces it at the end.
+int WriteJoined(const char* first, const char* second, const char* result)
+{
+    int fd = -1;
+    const std::string temp = UniqueTempBeside(result, &fd);
+    if (temp.empty()) return -1;
+    FILE* out = fdopen(fd, "wb");
+    if (out == nullptr) {
+        close(fd);
+        std::remove(temp.c_str());
+        return -1;
+    }
+    bool ok = true;
+    for (const char* path : {first, second}) {
+        if (path == nullptr || !ok) continue;
+        FILE* in = std::fopen(path, "rb");
+        ok = in != nullptr && AppendFile(out, in);
+        if (in) std::fclose(in);
+    }
+    ok = (std::fclose(out) == 0) && ok;
+    if (ok && std::rename(temp.c_str(), result) != 0) ok = false;
+    if (!ok) std::remove(temp.c_str());
+    return ok ? 0 : -1;
+}
+
+}  // namespace
+
+std::string GetQuilvaneAppDataPath()
+{
+    McToolsState& st = mc_tools_state();
+    if (!st.data_folder.empty()) return st.data_folder;
+    std::string folder = GetApp()->GetFolder(3) + "/Quilvane/";
+    const std::string settings = folder + "zendrix5.cfg";
+    if (CanRead(settings.c_str())) {
+        FILE* f = std::fopen(settings.c_str(), "ab");
+        if (f == nullptr)
+            folder = GetApp()->GetFolder(4) + "/Quilvane/";
+        else
+            std::fclose(f);
+    }
+    st.data_folder = folder;
+    return folder;
+}
+
+bool CreateDirectoryIfDoesNotExist(const std::string& path)
+{
+    struct stat sb {};
+    if (stat(path.c_str(), &sb) == 0) return S_ISDIR(sb.st_mode);
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+void mc_tools_Init()
+{
+    McToolsState& st = mc_tools_state();
+    std::snprintf(st.appPath, sizeof st.appPath, "%s", host_state().current_dir);
+    const std::string folder = GetQuilvaneAppDataPath();
+    // The data folder's parent may be missing on a fresh account.
+    const size_t cut = folder.find_last_of('/', folder.size() - 2);
+    if (cut != std::string::npos && cut > 0) CreateDirectoryIfDoesNotExist(folder.substr(0, cut));
+    CreateDirectoryIfDoesNotExist(folder);
+    std::snprintf(st.appDataPath, sizeof st.appDataPath, "%s", folder.c_str());
+}
+
+const char* mc_AppPath()
+{
+    return mc_tools_state().appPath;
+}
+
+const char* mc_AppDataPath()
+{
+    return mc_tools_state().appDataPath;
+}
+
+int mc_ConcatenateFiles(const char* first, const char* second, const char* result)
+{
+    if (first == nullptr || second == nullptr) return -1;
+    if (result == nullptr) result = first;
+    if (!CanRead(first)) return WriteJoined(second, nullptr, result);
+    if (!CanRead(second)) return WriteJoined(first, nullptr, result);
+    return WriteJoined(first, second, result);
+}
+
+int mc_InsertAtBeginningOfFile(const char* path, const char* text)
+{
+    if (path == nullptr || text == nullptr) return -1;
+    int fd = -1;
+    const std::string temp = UniqueTempBeside(path, &fd);
+    if (temp.empty()) return -1;
+    const size_t n = std::strlen(text);
+    const bool written = write(fd, text, n) == static_cast<ssize_t>(n);
+    close(fd);
+    if (!written || mc_ConcatenateFiles(temp.c_str(), path, nullptr) != 0 ||
+        std::rename(temp.c_str(), path) != 0) {
+        std::remove(temp.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+long GetFileLength(const char* path)
+{
+    struct stat sb {};
+    if (path == nullptr || stat(path, &sb) != 0 || !S_ISREG(sb.st_mode)) return 0;
+    return static_cast<long>(sb.st_size);
+}

@@ -1,0 +1,7 @@
+#include "plugin/shell/mc_tools_state.h"
+
+McToolsState& mc_tools_state()
+{
+    static McToolsState state;
+    return state;
+}
