@@ -1,6 +1,7 @@
 #include "kit/model/kit_model_state.h"
 
 #include "kit/model/kit_api.h"
+#include "kit/model/kit_compound_probe.h"
 #include "kit/model/kit_file_utils.h"
 #include "kit/model/kit_reader.h"
 
@@ -40,6 +41,7 @@ void Kit_ModelState::reset()
     kit_close_file(traceFile);
     kit_close_file(errorTraceFile);
     errorLineCount = 0;
+    oleReader.reset();
 }
 
 Kit_ModelState& kit_model_state()

@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide state of the kit's model layer: the session and its readers,
 // the reading-session state, the run-time services (progress and stop
-// callbacks, number-format settings, the kit's files, the name table). One
-// reading thread uses it; nothing is locked.
+// callbacks, number-format settings, the kit's files, the name table) and the
+// compound-document probe. One reading thread uses it; nothing is locked.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,7 @@
 class Kit_API;
 class Kit_Reader;
 struct Kit_ReadOptions;
+struct Pkit_OleReader;
 
 // A progress bar's text window or the progress command window. Nothing in the
 // kit installs one; a host that wants the default progress display sets them.
@@ -84,6 +85,9 @@ struct Kit_ModelState {
     FILE* traceFile = nullptr;
     FILE* errorTraceFile = nullptr;
     int32_t errorLineCount = 0;
+
+    // The compound-document probe's reader.
+    std::unique_ptr<Pkit_OleReader> oleReader;
 
     Kit_ModelHooks hooks;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/base/kit_tab.h"
+#include "kit/model/kit_node_connector.h"
 #include "model_fixture.h"
 
 namespace {
@@ -38,6 +40,15 @@ private:
 };
 
 using ReaderTest = ModelTest;
+
+TEST_F(ReaderTest, NodeConnectorIsNotProvidedByDefault)
+{
+    MinimalReader reader;
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+    EXPECT_EQ(reader.ReadNodeConnector(Kit_NodeConnector::Create(), entities),
+              kitErrorNotYetImplemented);
+    EXPECT_EQ(entities.size(), 0u);
+}
 
 TEST_F(ReaderTest, RegistrationRefusesSlotsWithoutPointer)
 {
