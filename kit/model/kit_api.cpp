@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/base/kit_color_services.h"
+#include "kit/model/kit_api_private.h"
 #include "kit/model/kit_model_state.h"
 #include "kit/model/kit_progress.h"
 #include "kit/model/kit_read_options.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr int kTimeTextSize = 9;
 constexpr char kProbePrefix[] = "kit_probe_XXXXXX";
 
 void time_of_day(int64_t& seconds, char (&text)[kTimeTextSize])
@@ -45,20 +46,6 @@ bool directory_is_writable(const Kit_string& directory)
 
 }  // namespace
 
-struct Kit_APIPrivate {
-    std::unique_ptr<Kit_ReadOptionsHolder> options;
-    Kit_tab<Kit_string> searchDirectories;
-    Kit_tab<uint8_t> searchDirectoryFlags;
-    Kit_string workDirectory;
-    int64_t startTime = 0;
-    int64_t endTime = 0;
-    char startText[kTimeTextSize] = {};
-    char endText[kTimeTextSize] = {};
-    Kit_Reader* currentReader = nullptr;
-    FILE* sessionLog = nullptr;
-    std::array<Kit_Reader*, kKitReaderSlots> readers{};
-};
-
 std::string kit_run_time_duration_line(double seconds)
 {
     const int total = static_cast<int>(seconds);
@@ -82,6 +69,8 @@ Kit_API::Kit_API() : m_private(new Kit_APIPrivate)
 {
     m_private->options = std::make_unique<Kit_ReadOptionsHolder>();
     m_private->options->Allocate();
+    m_private->colorTable = std::make_unique<Kit_ColorTable>();
+    kit_color_table_set_session_table(m_private->colorTable.get());
     for (int slot = 0; slot < kKitReaderSlots; ++slot)
         m_private->readers[slot] = kit_registered_reader(slot);
 }
@@ -90,6 +79,8 @@ Kit_API::~Kit_API()
 {
     Kit_APIPrivate* d = m_private;
     d->options.reset();
+    kit_color_table_set_session_table(nullptr);
+    d->colorTable.reset();
     d->searchDirectories.clear();
     d->searchDirectoryFlags.clear();
     d->workDirectory.clear();
@@ -184,6 +175,15 @@ Kit_ErrorStatus Kit_API::WriteRunTimeReport()
     std::snprintf(line, sizeof line, "End API       : %10s ", d.endText);
     WriteLog(line);
     return WriteLog(kit_run_time_duration_line(double(d.endTime - d.startTime)).c_str());
+}
+
+Kit_ColorTable* Kit_API::GetColorTable()
+{
+    if (!m_private->colorTable) {
+        m_private->colorTable = std::make_unique<Kit_ColorTable>();
+        kit_color_table_set_session_table(m_private->colorTable.get());
+    }
+    return m_private->colorTable.get();
 }
 
 Kit_ReadOptionsHolder& Kit_API::GetReadOptionsHolder()

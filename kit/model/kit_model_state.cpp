@@ -4,6 +4,7 @@
 #include "kit/model/kit_compound_probe.h"
 #include "kit/model/kit_file_utils.h"
 #include "kit/model/kit_reader.h"
+#include "kit/model/kit_reading_context.h"
 
 Kit_ModelState::Kit_ModelState() = default;
 
@@ -21,6 +22,7 @@ void Kit_ModelState::reset()
         Kit_API::EndAPI(api);
     }
     kit_delete_registered_readers();
+    readingContext.reset();
     currentDocument = nullptr;
     currentFileName.clear();
     traceFileName.clear();

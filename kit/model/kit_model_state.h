@@ -15,6 +15,7 @@
 
 class Kit_API;
 class Kit_Reader;
+class Kit_ReadingContext;
 struct Kit_ReadOptions;
 struct Pkit_OleReader;
 
@@ -30,6 +31,7 @@ public:
 using Kit_StopQuery = int (*)();
 using Kit_ProgressCallback = void (*)(int32_t* state, int32_t* percentage);
 using Kit_InputFileNameHook = void (*)(const Kit_string& fileName);
+using Kit_ReadingContextFactory = Kit_ReadingContext* (*)();
 
 // One interned text of the record layer's name table.
 struct Kit_NameEntry {
@@ -48,6 +50,7 @@ constexpr int kKitReaderSlots = 24;
 // How other layers plug into this one; registered once, kept by reset().
 struct Kit_ModelHooks {
     Kit_InputFileNameHook inputFileName = nullptr;
+    Kit_ReadingContextFactory readingContextFactory = nullptr;
 };
 
 struct Kit_ModelState {
@@ -60,6 +63,7 @@ struct Kit_ModelState {
     // creation operations set; a starting session takes them over.
     Kit_API* session = nullptr;
     std::array<Kit_Reader*, kKitReaderSlots> readers{};
+    std::unique_ptr<Kit_ReadingContext> readingContext;
 
     // Reading-session state.
     void* currentDocument = nullptr;

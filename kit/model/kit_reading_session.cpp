@@ -1,5 +1,6 @@
 #include "kit/model/kit_reading_session.h"
 
+#include "kit/base/kit_color_services.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_entry_list.h"
 #include "kit/model/kit_file_utils.h"
@@ -48,7 +49,11 @@ const Kit_string& kit_trace_file_name() { return kit_model_state().traceFileName
 
 const Kit_SearchDirectoryList* kit_global_search_directories() { return nullptr; }
 
-void kit_session_reset() { reset_reading_state(); }
+void kit_session_reset()
+{
+    if (!Kit_API::IsStarted()) kit_color_table_create();
+    reset_reading_state();
+}
 
 void kit_session_end(bool all)
 {
@@ -56,6 +61,7 @@ void kit_session_end(bool all)
         empty_strings();
         return;
     }
+    kit_color_table_destroy();
     empty_strings();
     reset_reading_state();
 }

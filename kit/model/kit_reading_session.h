@@ -29,9 +29,10 @@ const Kit_string& kit_trace_file_name();
 const Kit_SearchDirectoryList* kit_global_search_directories();
 
 // Clears callbacks, windows, files, the entry list and the document record at
-// the start of every session.
+// the start of every session; creates the fallback colour table when no
+// session exists.
 void kit_session_reset();
 // With a session and all false only the process-wide strings are emptied;
-// otherwise everything is reset.
+// otherwise the fallback colour table goes and everything else is reset.
 void kit_session_end(bool all);
 void kit_session_end_all();
