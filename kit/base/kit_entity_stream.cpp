@@ -1,6 +1,7 @@
 // The entity, attribute-map and value records of the entity stream (layouts
 // in kit_stream.h).
 
+#include <cstdio>
 #include <string>
 
 #include "kit/base/kit_color_services.h"
@@ -32,7 +33,7 @@ Kit_ErrorStatus Kit_Val::Serialize(Kit_Stream& stream)
     stream.Serialize4(kind);
     if (stream.Failed()) return stream.Status();
     if (kind < kNone || kind > kUuid) {
-        stream.FailCorrupt("value kind", std::to_string(kind) + " is not 0 to 8");
+        stream.FailCorrupt("value kind", std::to_string(kind), "is not 0 to 8");
         return stream.Status();
     }
     // When writing the getters give the fields; when reading they give
@@ -148,7 +149,9 @@ Kit_ErrorStatus Kit_Entity::Serialize(Kit_Stream& stream)
     stream.Serialize4(marker);
     if (stream.Failed()) return stream.Status();
     if (marker != Kit_Stream::kEntityMarker) {
-        stream.FailCorrupt("entity marker", "is not EEEEEEEE");
+        char text[16];
+        std::snprintf(text, sizeof(text), "%08X", marker);
+        stream.FailCorrupt("entity marker", text, "is not EEEEEEEE");
         return stream.Status();
     }
     std::int32_t serial = m_record->serial;
@@ -161,7 +164,7 @@ Kit_ErrorStatus Kit_Entity::Serialize(Kit_Stream& stream)
         return stream.Status();
     }
     if (present > 1) {
-        stream.FailCorrupt("attributes-present byte", std::to_string(present) + " is not 0 or 1");
+        stream.FailCorrupt("attributes-present byte", std::to_string(present), "is not 0 or 1");
         return stream.Status();
     }
     if (present == 1) {

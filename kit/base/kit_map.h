@@ -6,54 +6,33 @@
 #include <cstddef>
 #include <map>
 
-#include "kit/base/kit_exception.h"
 #include "kit/base/kit_iterator.h"
 #include "kit/base/kit_less.h"
+#include "kit/base/kit_ordered_iterator.h"
 #include "kit/base/kit_pair.h"
 
 template <class K, class V, class Cmp>
-class Kit_map_iterator : public Kit_iterator_base<K, V, Cmp> {
+class Kit_map_iterator
+    : public Kit_ordered_iterator<Kit_map_iterator<K, V, Cmp>, std::map<K, V, Cmp>,
+                                  typename std::map<K, V, Cmp>::iterator, K, V, Cmp> {
 public:
-    using Storage = std::map<K, V, Cmp>;
-    using Base = Kit_iterator_base<K, V, Cmp>;
+    using Kit_ordered_iterator<Kit_map_iterator, std::map<K, V, Cmp>,
+                               typename std::map<K, V, Cmp>::iterator, K, V,
+                               Cmp>::Kit_ordered_iterator;
 
-    Kit_map_iterator(Storage* container, typename Storage::iterator node)
-        : m_container(container), m_node(node)
-    {
-    }
-
-    void next() override
-    {
-        if (m_node == m_container->end()) Kit_ThrowOutOfRange();
-        ++m_node;
-    }
-    void previous() override
-    {
-        if (m_node == m_container->begin()) Kit_ThrowOutOfRange();
-        --m_node;
-    }
     K& key() override
     {
-        if (m_node == m_container->end()) Kit_ThrowOutOfRange();
-        m_entry.first = m_node->first;
+        this->CheckNotAtEnd();
+        m_entry.first = this->m_node->first;
         return m_entry.first;
     }
     V& value() override
     {
-        if (m_node == m_container->end()) Kit_ThrowOutOfRange();
-        return m_node->second;
+        this->CheckNotAtEnd();
+        return this->m_node->second;
     }
-    bool not_equal(const Base& other) const override
-    {
-        const auto* o = dynamic_cast<const Kit_map_iterator*>(&other);
-        return o == nullptr || o->m_container != m_container || o->m_node != m_node;
-    }
-    Base* clone() const override { return new Kit_map_iterator(m_container, m_node); }
-    const void* position() const override { return &m_node; }
 
 private:
-    Storage* m_container;
-    typename Storage::iterator m_node;
     Kit_pair<K, V> m_entry;
 };
 

@@ -5,48 +5,27 @@
 #include <cstddef>
 #include <set>
 
-#include "kit/base/kit_exception.h"
 #include "kit/base/kit_iterator.h"
 #include "kit/base/kit_less.h"
+#include "kit/base/kit_ordered_iterator.h"
 
 template <class K, class Cmp>
-class Kit_set_iterator : public Kit_iterator_base<K, Cmp, Cmp> {
+class Kit_set_iterator
+    : public Kit_ordered_iterator<Kit_set_iterator<K, Cmp>, const std::set<K, Cmp>,
+                                  typename std::set<K, Cmp>::const_iterator, K, Cmp, Cmp> {
 public:
-    using Storage = std::set<K, Cmp>;
-    using Base = Kit_iterator_base<K, Cmp, Cmp>;
+    using Kit_ordered_iterator<Kit_set_iterator, const std::set<K, Cmp>,
+                               typename std::set<K, Cmp>::const_iterator, K, Cmp,
+                               Cmp>::Kit_ordered_iterator;
 
-    Kit_set_iterator(const Storage* container, typename Storage::const_iterator node)
-        : m_container(container), m_node(node)
-    {
-    }
-
-    void next() override
-    {
-        if (m_node == m_container->end()) Kit_ThrowOutOfRange();
-        ++m_node;
-    }
-    void previous() override
-    {
-        if (m_node == m_container->begin()) Kit_ThrowOutOfRange();
-        --m_node;
-    }
     K& key() override
     {
-        if (m_node == m_container->end()) Kit_ThrowOutOfRange();
-        m_key = *m_node;
+        this->CheckNotAtEnd();
+        m_key = *this->m_node;
         return m_key;
     }
-    bool not_equal(const Base& other) const override
-    {
-        const auto* o = dynamic_cast<const Kit_set_iterator*>(&other);
-        return o == nullptr || o->m_container != m_container || o->m_node != m_node;
-    }
-    Base* clone() const override { return new Kit_set_iterator(m_container, m_node); }
-    const void* position() const override { return &m_node; }
 
 private:
-    const Storage* m_container;
-    typename Storage::const_iterator m_node;
     K m_key{};
 };
 

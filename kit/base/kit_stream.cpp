@@ -38,10 +38,12 @@ void Kit_Stream::Fail(Kit_ErrorStatus status, const std::string& message)
     m_error = message;
 }
 
-void Kit_Stream::FailCorrupt(const char* field, const std::string& detail)
+void Kit_Stream::FailCorrupt(const char* field, const std::string& value,
+                             const std::string& problem)
 {
-    Fail(kitErrorInputFile,
-         std::string("entity stream: ") + field + " " + detail + " at " + Hex(m_offset));
+    std::string message = std::string("entity stream: ") + field;
+    if (!value.empty()) message += " " + value;
+    Fail(kitErrorInputFile, message + " at " + Hex(m_offset) + " " + problem);
 }
 
 bool Kit_Stream::CheckCount(std::uint64_t count, std::uint64_t minBytes, const char* field)
@@ -50,8 +52,8 @@ bool Kit_Stream::CheckCount(std::uint64_t count, std::uint64_t minBytes, const c
     if (IsWriting() || m_bytesLeft < 0) return true;
     std::uint64_t left = static_cast<std::uint64_t>(m_bytesLeft);
     if (minBytes != 0 && count > left / minBytes) {
-        FailCorrupt(field,
-                    std::to_string(count) + " exceeds the " + std::to_string(left) + " bytes left");
+        FailCorrupt(field, std::to_string(count),
+                    "exceeds the " + std::to_string(left) + " bytes left");
         return false;
     }
     return true;
@@ -74,7 +76,7 @@ void Kit_Stream::Transfer(void* bytes, std::size_t size, bool reversible, const 
         }
     } else {
         if (std::fread(copy, 1, size, m_file) != size) {
-            FailCorrupt(field, "cut short");
+            FailCorrupt(field, "", "cut short");
             return;
         }
         if (reverse) {

@@ -56,8 +56,9 @@ public:
     // Reading: true when count records of at least minBytes each can still be
     // read; otherwise the stream fails with a message naming the field.
     bool CheckCount(std::uint64_t count, std::uint64_t minBytes, const char* field);
-    // Fails the stream with kitErrorInputFile and a message naming the field.
-    void FailCorrupt(const char* field, const std::string& detail);
+    // Fails the stream with kitErrorInputFile and the message
+    // "entity stream: <field> <value> at <offset> <problem>".
+    void FailCorrupt(const char* field, const std::string& value, const std::string& problem);
 
 private:
     void Transfer(void* bytes, std::size_t size, bool reversible, const char* field);
