@@ -7,37 +7,13 @@
 
 #include "kit/base/kit_char16.h"
 #include "kit/base/kit_string.h"
+#include "kit/model/kit_compound_layout.h"
 #include "kit/model/kit_file_utils.h"
 #include "kit/model/kit_model_state.h"
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-constexpr uint32_t kSmallSector = 512;
-constexpr uint32_t kLargeSector = 4096;
-constexpr uint16_t kLargeSectorShift = 12;
-constexpr std::size_t kHeaderDifatEntries = 109;
-constexpr std::size_t kHeaderDifatOffset = 76;
-constexpr std::size_t kEntrySize = 128;
-constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;     // -2
-constexpr uint32_t kFatSectorMark = 0xFFFFFFFDu;  // -3
-constexpr int32_t kNoEntry = -1;
-constexpr uint8_t kTypeStream = 2;
-constexpr uint8_t kTypeRoot = 5;
-
-// Header fields (offsets in the first sector).
-constexpr std::size_t kOffsetClsidFirstByte = 8;
-constexpr std::size_t kOffsetSectorShift = 30;
-constexpr std::size_t kOffsetFirstDirSector = 48;
-constexpr std::size_t kOffsetFirstDifatSector = 68;
-constexpr std::size_t kOffsetDifatSectorCount = 72;
-
-// Directory entry fields.
-constexpr std::size_t kEntryNameBytes = 64;
-constexpr std::size_t kEntryType = 66;
-constexpr std::size_t kEntryLeft = 68;
-constexpr std::size_t kEntryRight = 72;
-constexpr std::size_t kEntryChild = 76;
+using namespace Pkit_OleLayout;
 
 uint32_t le32(const uint8_t* p)
 {
@@ -80,10 +56,10 @@ void read_difat(uint64_t fileSize, Pkit_OleReader& reader, const uint8_t* header
                 uint32_t difatSectors)
 {
     reader.difat.assign((std::size_t(difatSectors) + 1) * reader.sectorSize, 0);
-    std::memcpy(reader.difat.data(), header + kHeaderDifatOffset, kHeaderDifatEntries * 4);
+    std::memcpy(reader.difat.data(), header + kHeaderDifat, kHeaderDifatEntries * 4);
     // Each DIFAT sector is laid over the previous one's last entry, the link.
     std::size_t at = kHeaderDifatEntries * 4;
-    uint32_t next = le32(header + kOffsetFirstDifatSector);
+    uint32_t next = le32(header + kFirstDifatSector);
     for (uint32_t i = 0; i < difatSectors; ++i) {
         uint8_t* into = &reader.difat[at];
         Pkit_OleReadSector(fileSize, reader.file, next, reader.sectorSize, into);
@@ -175,23 +151,23 @@ bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
     std::vector<uint8_t> header(kSmallSector);
     read_at(reader.file, fileSize, 0, header.data(), header.size());
     reader.sectorSize = kSmallSector;
-    if (le16(&header[kOffsetSectorShift]) == kLargeSectorShift) {
+    if (le16(&header[kSectorShift]) == kLargeSectorShift) {
         reader.sectorSize = kLargeSector;
         header.resize(kLargeSector);
         read_at(reader.file, fileSize, 0, header.data(), header.size());
     }
     if (std::memcmp(header.data(), kSignature, sizeof kSignature) != 0 ||
-        header[kOffsetClsidFirstByte] != 0) {
+        header[kClsidFirstByte] != 0) {
         std::fclose(reader.file);
         reader.file = nullptr;
         return false;
     }
     // The DIFAT table is sized by a header count: no more sectors than the file has.
-    const uint32_t difatSectors = le32(&header[kOffsetDifatSectorCount]);
+    const uint32_t difatSectors = le32(&header[kDifatSectorCount]);
     if (difatSectors > fileSize / reader.sectorSize) return false;
     read_difat(fileSize, reader, header.data(), difatSectors);
 
-    const uint32_t firstDirectory = le32(&header[kOffsetFirstDirSector]);
+    const uint32_t firstDirectory = le32(&header[kFirstDirectorySector]);
     if (int32_t(firstDirectory) < 0) return false;
     std::vector<uint32_t> chain;
     if (!directory_chain(fileSize, reader, firstDirectory, chain)) return false;

@@ -5,12 +5,7 @@
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-constexpr uint32_t kFatSectorMark = 0xFFFFFFFDu;
-constexpr uint32_t kDifatSectorMark = 0xFFFFFFFCu;
-constexpr std::size_t kHeaderDifatEntries = 109;
-constexpr std::size_t kHeaderDifatOffset = 76;
-constexpr std::size_t kEntrySize = 128;
+using namespace Pkit_OleLayout;
 
 // Sectors of the layout below the directory.
 constexpr uint32_t kLowFatSector = 0;
@@ -21,11 +16,11 @@ void write_entry(std::vector<uint8_t>& bytes, std::size_t at, const CfbEntry& en
 {
     const std::size_t units = std::min<std::size_t>(entry.name.size(), 31);
     for (std::size_t i = 0; i < units; ++i) cfb_put16(bytes, at + 2 * i, entry.name[i]);
-    cfb_put16(bytes, at + 64, entry.name.empty() ? 0 : uint16_t((units + 1) * 2));
-    bytes[at + 66] = entry.type;
-    cfb_put32(bytes, at + 68, uint32_t(entry.left));
-    cfb_put32(bytes, at + 72, uint32_t(entry.right));
-    cfb_put32(bytes, at + 76, uint32_t(entry.child));
+    cfb_put16(bytes, at + kEntryNameLength, entry.name.empty() ? 0 : uint16_t((units + 1) * 2));
+    bytes[at + kEntryType] = entry.type;
+    cfb_put32(bytes, at + kEntryLeft, uint32_t(entry.left));
+    cfb_put32(bytes, at + kEntryRight, uint32_t(entry.right));
+    cfb_put32(bytes, at + kEntryChild, uint32_t(entry.child));
 }
 
 }  // namespace
@@ -82,21 +77,20 @@ std::vector<uint8_t> CfbWriter::Build() const
     std::vector<uint8_t> bytes(SectorOffset(last + 1), 0);
     std::copy(std::begin(kSignature), std::end(kSignature), bytes.begin());
     cfb_put16(bytes, 24, 0x003E);
-    cfb_put16(bytes, 26, m_sectorSize == 4096 ? 4 : 3);
+    cfb_put16(bytes, 26, m_sectorSize == kLargeSector ? 4 : 3);
     cfb_put16(bytes, 28, 0xFFFE);
-    cfb_put16(bytes, kCfbSectorShiftOffset, m_sectorSize == 4096 ? 12 : 9);
+    cfb_put16(bytes, kSectorShift, m_sectorSize == kLargeSector ? kLargeSectorShift : 9);
     cfb_put16(bytes, 32, 6);
     cfb_put32(bytes, 44, highFat ? 2 : 1);
-    cfb_put32(bytes, kCfbFirstDirectoryOffset, m_directoryStart);
+    cfb_put32(bytes, kFirstDirectorySector, m_directoryStart);
     cfb_put32(bytes, 56, 4096);
     cfb_put32(bytes, 60, kCfbEndOfChain);
-    cfb_put32(bytes, kCfbFirstDifatOffset, difatSector ? kDifatSector : kCfbEndOfChain);
-    cfb_put32(bytes, kCfbDifatCountOffset, difatSector ? 1 : 0);
+    cfb_put32(bytes, kFirstDifatSector, difatSector ? kDifatSector : kCfbEndOfChain);
+    cfb_put32(bytes, kDifatSectorCount, difatSector ? 1 : 0);
     for (std::size_t i = 0; i < kHeaderDifatEntries; ++i)
-        cfb_put32(bytes, kHeaderDifatOffset + 4 * i, kCfbFree);
-    cfb_put32(bytes, kHeaderDifatOffset, kLowFatSector);
-    if (highFat && !difatSector)
-        cfb_put32(bytes, kHeaderDifatOffset + 4 * fatIndex, kHighFatSector);
+        cfb_put32(bytes, kHeaderDifat + 4 * i, kCfbFree);
+    cfb_put32(bytes, kHeaderDifat, kLowFatSector);
+    if (highFat && !difatSector) cfb_put32(bytes, kHeaderDifat + 4 * fatIndex, kHighFatSector);
     if (difatSector) {
         const std::size_t at = SectorOffset(kDifatSector);
         for (uint32_t i = 0; i < perSector; ++i) cfb_put32(bytes, at + 4 * i, kCfbFree);

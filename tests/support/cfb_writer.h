@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/model/kit_compound_layout.h"
+
 struct CfbEntry {
     std::u16string name;
     uint8_t type = 0;  // 1 storage, 2 stream, 5 root
@@ -17,19 +19,19 @@ struct CfbEntry {
     int32_t child = -1;
 };
 
-constexpr uint8_t kCfbStorage = 1;
-constexpr uint8_t kCfbStream = 2;
-constexpr uint8_t kCfbRoot = 5;
+constexpr uint8_t kCfbStorage = Pkit_OleLayout::kTypeStorage;
+constexpr uint8_t kCfbStream = Pkit_OleLayout::kTypeStream;
+constexpr uint8_t kCfbRoot = Pkit_OleLayout::kTypeRoot;
 
-constexpr uint32_t kCfbEndOfChain = 0xFFFFFFFEu;
-constexpr uint32_t kCfbFree = 0xFFFFFFFFu;
+constexpr uint32_t kCfbEndOfChain = Pkit_OleLayout::kEndOfChain;
+constexpr uint32_t kCfbFree = Pkit_OleLayout::kFreeSector;
 
 // Header field offsets.
-constexpr std::size_t kCfbClsidOffset = 8;
-constexpr std::size_t kCfbSectorShiftOffset = 30;
-constexpr std::size_t kCfbFirstDirectoryOffset = 48;
-constexpr std::size_t kCfbFirstDifatOffset = 68;
-constexpr std::size_t kCfbDifatCountOffset = 72;
+constexpr std::size_t kCfbClsidOffset = Pkit_OleLayout::kClsidFirstByte;
+constexpr std::size_t kCfbSectorShiftOffset = Pkit_OleLayout::kSectorShift;
+constexpr std::size_t kCfbFirstDirectoryOffset = Pkit_OleLayout::kFirstDirectorySector;
+constexpr std::size_t kCfbFirstDifatOffset = Pkit_OleLayout::kFirstDifatSector;
+constexpr std::size_t kCfbDifatCountOffset = Pkit_OleLayout::kDifatSectorCount;
 
 class CfbWriter {
 public:

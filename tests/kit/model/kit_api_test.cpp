@@ -12,37 +12,6 @@
 
 namespace {
 
-// A reader that only counts its destruction and the documents it ends.
-class CountingReader : public Kit_Reader {
-public:
-    CountingReader(int* destroyed, int* ended) : m_destroyed(destroyed), m_ended(ended) {}
-    ~CountingReader() override { ++*m_destroyed; }
-
-    Kit_ErrorStatus OpenDocument(const Kit_string&, Kit_SmartPtr<Kit_MainDoc>&) override
-    {
-        return kitNoError;
-    }
-    Kit_ErrorStatus ReadDocument(const Kit_string&, Kit_SmartPtr<Kit_MainDoc>&,
-                                 Kit_SmartPtr<Kit_Component>&) override
-    {
-        return kitNoError;
-    }
-    Kit_ErrorStatus ReadComponent(const Kit_SmartPtr<Kit_Component>&,
-                                  Kit_SmartPtr<Kit_Node>&) override
-    {
-        return kitNoError;
-    }
-    void ReadNodeEntity(Kit_Node&, Kit_SmartPtr<Kit_Object>&) override {}
-    void ReadNodeObject(Kit_Node&, Kit_SmartPtr<Kit_Object>&) override {}
-    Kit_ErrorStatus EndComponent(const Kit_SmartPtr<Kit_Component>&) override { return kitNoError; }
-    int ReservedHook() override { return 0; }
-    void EndDocument() override { ++*m_ended; }
-
-private:
-    int* m_destroyed;
-    int* m_ended;
-};
-
 class ApiTest : public ModelTest {
 protected:
     Kit_API* Start(const std::string& directory, Kit_ErrorStatus& status)
@@ -109,14 +78,13 @@ TEST_F(ApiTest, EmptyWorkDirectoryMeansTheCurrentFolder)
 
 TEST_F(ApiTest, UnwritableWorkDirectoryFailsTheStart)
 {
-    int destroyed = 0;
-    int ended = 0;
-    kit_register_reader(0, new CountingReader(&destroyed, &ended));
+    auto log = std::make_shared<TestReaderLog>();
+    kit_register_reader(0, new TestReader(log));
     Kit_ErrorStatus status = kitNoError;
     EXPECT_EQ(Start(m_dir.File("missing"), status), nullptr);
     EXPECT_EQ(status, kitErrorOpenFiles);
     EXPECT_FALSE(Kit_API::IsStarted());
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(log->destroyed, 1);
     EXPECT_EQ(kit_registered_reader(0), nullptr);
 }
 
@@ -142,9 +110,8 @@ TEST_F(ApiTest, SetWorkDirectoryWithoutSession)
 
 TEST_F(ApiTest, EndDeletesTheReadersAndClearsTheirPointers)
 {
-    int destroyed = 0;
-    int ended = 0;
-    auto* reader = new CountingReader(&destroyed, &ended);
+    auto log = std::make_shared<TestReaderLog>();
+    auto* reader = new TestReader(log);
     ASSERT_TRUE(kit_register_reader(0, reader));
     ASSERT_TRUE(kit_register_reader(3, reader));
     Kit_ErrorStatus status = kitNoError;
@@ -152,7 +119,7 @@ TEST_F(ApiTest, EndDeletesTheReadersAndClearsTheirPointers)
     EXPECT_EQ(api->GetReader(0), reader);
     EXPECT_EQ(api->GetReader(3), reader);
     Kit_API::EndAPI(api);
-    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(log->destroyed, 1);
     EXPECT_EQ(kit_registered_reader(0), nullptr);
     EXPECT_EQ(kit_registered_reader(3), nullptr);
 }

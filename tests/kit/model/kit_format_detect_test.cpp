@@ -28,12 +28,24 @@ std::string ug_signature(std::size_t size, std::size_t offset, const char* signa
     return bytes;
 }
 
-std::string compound(uint32_t sectorSize, const std::u16string& stream)
+// How the test breaks the directory chain of a three-sector directory whose
+// "UG_PART" stream lies in the last sector.
+enum class Chain { OneSector, ThreeSectors, EndsInFree, Cycle };
+
+std::string compound(uint32_t sectorSize, const std::u16string& stream,
+                     Chain chain = Chain::OneSector)
 {
     CfbWriter w(sectorSize);
     w.AddEntry({u"Root Entry", kCfbRoot, -1, -1, 1});
+    if (chain != Chain::OneSector) {
+        const int32_t filler = int32_t(2 * sectorSize / 128);
+        for (int32_t i = 1; i <= filler; ++i) w.AddEntry({u"s", kCfbStream, -1, i + 1});
+    }
     w.AddEntry({stream, kCfbStream});
     auto bytes = w.Build();
+    const uint32_t last = w.DirectorySector(w.DirectorySectorCount() - 1);
+    if (chain == Chain::EndsInFree) cfb_put32(bytes, w.FatEntryOffset(last), kCfbFree);
+    if (chain == Chain::Cycle) cfb_put32(bytes, w.FatEntryOffset(last), w.DirectorySector(0));
     // Probes look into files of at least 2566 bytes only.
     bytes.resize(std::max<std::size_t>(bytes.size(), 4096), 0);
     return std::string(bytes.begin(), bytes.end());
@@ -87,6 +99,10 @@ TEST_F(FormatDetectTest, PathAndContentGiveFormatAndFamily)
         {"bracket.prt", compound(512, u"UG_PART"), 1, 1},
         {"bracket.prt", compound(4096, u"ug_part"), 1, 1},
         {"bracket.prt", compound(512, u"OTHER"), 59, kUntouched},
+        {"bracket.prt", compound(512, u"UG_PART", Chain::ThreeSectors), 1, 1},
+        {"bracket.prt", compound(512, u"UG_PART", Chain::EndsInFree), 59, kUntouched},
+        {"bracket.prt", compound(512, u"UG_PART", Chain::Cycle), 59, kUntouched},
+        {"bracket.prt", compound(4096, u"UG_PART", Chain::Cycle), 59, kUntouched},
         {"a.asm", kUgc, 30, 28},
         {"a.asm", "", 9, 7},
         {"a.par", "", 8, 7},

@@ -7,23 +7,7 @@
 
 namespace {
 
-class ReadOptionsTest : public ModelTest {
-protected:
-    void StartSession()
-    {
-        Kit_ErrorStatus status = kitNoError;
-        m_api = Kit_API::StartAPI(Kit_string(m_dir.path().c_str()), status);
-        ASSERT_NE(m_api, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_api) Kit_API::EndAPI(m_api);
-        ModelTest::TearDown();
-    }
-
-    ScratchDir m_dir;
-    Kit_API* m_api = nullptr;
-};
+using ReadOptionsTest = SessionTest;
 
 TEST_F(ReadOptionsTest, EveryDefault)
 {
@@ -83,6 +67,7 @@ TEST_F(ReadOptionsTest, EveryDefault)
 
 TEST_F(ReadOptionsTest, OutsideASessionThereAreNone)
 {
+    Kit_API::EndAPI(m_api);
     EXPECT_EQ(*Kit_ReadOptions::Current(), nullptr);
     EXPECT_EQ(Kit_ReadOptions::GetSymbolFontOption(), 0);
     EXPECT_EQ(Kit_ReadOptions::SetBuildDimensionPresentation(1), nullptr);
@@ -90,7 +75,6 @@ TEST_F(ReadOptionsTest, OutsideASessionThereAreNone)
 
 TEST_F(ReadOptionsTest, SessionOptionsStartWithDefaults)
 {
-    StartSession();
     const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(Kit_ReadOptions::GetHiddenEntitiesMode(), -1);
@@ -101,7 +85,6 @@ TEST_F(ReadOptionsTest, SessionOptionsStartWithDefaults)
 
 TEST_F(ReadOptionsTest, BuildDimensionPresentationTakesOnlyZeroOrOne)
 {
-    StartSession();
     Kit_ReadOptions* options = Kit_ReadOptions::SetBuildDimensionPresentation(1);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->buildDimensionPresentation, 1);
