@@ -5,16 +5,17 @@
 
 namespace {
 
-const Kit_string kUuidKey("Kit_Uuid");
-const Kit_string kColorIdKey("Kit_ColorId");
-const Kit_string kNameKey("Kit_Name");
-const Kit_string kLayerKey("Kit_Layer");
-const Kit_string kBlankedKey("Kit_BlankedStatus");
-const Kit_string kThicknessKey("Kit_CurveThickNess");
-const Kit_string kLineTypeKey("Kit_CurveLineType");
-const Kit_string kFontKey("Kit_FontId");
-const Kit_string kSymbolKey("Kit_PointSymbolType");
-const Kit_string kInfiniteKey("Kit_InfiniteGeometryFlag");
+// Plain literals, so that the keys exist before any static constructor runs.
+constexpr const char16_t* kUuidKey = u"Kit_Uuid";
+constexpr const char16_t* kColorIdKey = u"Kit_ColorId";
+constexpr const char16_t* kNameKey = u"Kit_Name";
+constexpr const char16_t* kLayerKey = u"Kit_Layer";
+constexpr const char16_t* kBlankedKey = u"Kit_BlankedStatus";
+constexpr const char16_t* kThicknessKey = u"Kit_CurveThickNess";
+constexpr const char16_t* kLineTypeKey = u"Kit_CurveLineType";
+constexpr const char16_t* kFontKey = u"Kit_FontId";
+constexpr const char16_t* kSymbolKey = u"Kit_PointSymbolType";
+constexpr const char16_t* kInfiniteKey = u"Kit_InfiniteGeometryFlag";
 
 }  // namespace
 
@@ -97,7 +98,7 @@ int Kit_Info::GetKeys(Kit_tab<Kit_string>& keys) const
 
 namespace {
 
-int IntOr(const Kit_Info& info, const Kit_string& key, int absent)
+int IntOr(const Kit_Info& info, const char16_t* key, int absent)
 {
     Kit_Val value;
     if (info.GetValue(key, value) != kitNoError) return absent;

@@ -78,7 +78,8 @@ TEST(KitTabTest, CopiesAllocateExactly)
     copy = empty;
     EXPECT_EQ(copy.capacity(), 1u);
     EXPECT_EQ(copy.size(), 0u);
-    copy = copy;
+    Kit_tab<int>& alias = copy;
+    copy = alias;
     Kit_tab<int> a = Make({1});
     Kit_tab<int> b = Make({2, 3});
     Kit_tab<int>::swap_tabs(a, b);

@@ -59,7 +59,8 @@ TEST(KitValTest, CopiesAreDeep)
     b = Kit_Val(Kit_string("other"));
     Kit_StatusValue status;
     EXPECT_EQ(a.GetString(status), Kit_string("text"));
-    a = a;
+    Kit_Val& alias = a;
+    a = alias;
     EXPECT_EQ(a.GetString(status), Kit_string("text"));
     EXPECT_TRUE(a.IsKindOf(1001));
     EXPECT_FALSE(a.IsKindOf(1003));
