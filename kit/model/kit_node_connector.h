@@ -1,0 +1,39 @@
+#pragma once
+// Kit_NodeConnector: links a document to an element of one of its
+// components. Only what the document tree uses is here: the tag the document
+// selects by, the type, the place in the document's list and the id of the
+// component pointed into.
+
+#include <cstdint>
+#include <memory>
+
+#include "kit/base/kit_entity.h"
+
+class Kit_NodeConnector : public Kit_Entity {
+public:
+    static constexpr int kClassId = 1019;
+
+    Kit_NodeConnector();
+    ~Kit_NodeConnector() override;
+
+    static Kit_SmartPtr<Kit_NodeConnector> Create();
+    static Kit_NodeConnector* CheckedCast(Kit_Object* object);
+    bool IsKindOf(const int& classId) const override;
+    int GetType() const override;
+    Kit_ErrorStatus Transform(const Kit_transfo& placement) override;
+    // A fresh attribute record; type, index and node id copied.
+    Kit_NodeConnector* Clone() const override;
+
+    void SetTag(int32_t tag);
+    int32_t GetTag() const;
+    void SetType(int32_t type);
+    bool IsType1() const;
+    int32_t GetIndex() const;
+    void SetIndex(int32_t index);
+    int32_t GetNodeId() const;
+    void SetNodeId(int32_t nodeId);
+
+private:
+    struct Record;
+    std::unique_ptr<Record> m_record;
+};

@@ -1,0 +1,48 @@
+#include "kit/model/kit_reader.h"
+
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_model_state.h"
+
+namespace {
+
+// Slot 10 is only ever filled by a session's own table, never registered.
+constexpr int kUnregisteredSlot = 10;
+
+}  // namespace
+
+Kit_Reader::Kit_Reader() = default;
+Kit_Reader::~Kit_Reader() = default;
+
+Kit_ErrorStatus Kit_Reader::ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnector>&,
+                                              Kit_tab<Kit_SmartPtr<Kit_Entity>>&)
+{
+    return kitErrorNotYetImplemented;
+}
+
+bool kit_register_reader(int slot, Kit_Reader* reader)
+{
+    if (slot < 0 || slot >= kKitReaderSlots || slot == kUnregisteredSlot) return false;
+    Kit_Reader*& registered = kit_model_state().readers[slot];
+    // A reader replaced before any session took it over would be lost.
+    if (registered && registered != reader && !Kit_API::IsStarted()) delete registered;
+    registered = reader;
+    return true;
+}
+
+Kit_Reader* kit_registered_reader(int slot)
+{
+    if (slot < 0 || slot >= kKitReaderSlots) return nullptr;
+    return kit_model_state().readers[slot];
+}
+
+void kit_delete_registered_readers()
+{
+    auto& readers = kit_model_state().readers;
+    for (Kit_Reader*& reader : readers) {
+        if (!reader) continue;
+        Kit_Reader* doomed = reader;
+        for (Kit_Reader*& same : readers)
+            if (same == doomed) same = nullptr;
+        delete doomed;
+    }
+}
