@@ -254,7 +254,8 @@ void V4Part::FindTopEntity()
             return;
         }
     }
-    g5r_throw_read_error("V4 index stream: no entity without a parent (NULL Pointer)");
+    // Every entity has a parent: the child lists form a cycle.
+    throw Kit_Exception(Kit_string("SOURCES\\g5r\\g5r_datav4"), 18165, Kit_string("NULL Pointer"));
 }
 
 void V4Part::LinkContainerStreams()

@@ -30,6 +30,11 @@ std::uint64_t LoadBytes(const std::uint8_t* bytes, int count, bool littleEndian)
 
 }  // namespace
 
+g5r_ReadError::g5r_ReadError(const std::string& message)
+    : Kit_Exception(Kit_string(__FILE__), __LINE__, Kit_string(message.c_str())), m_text(message)
+{
+}
+
 void g5r_throw_read_error(const char* format, ...)
 {
     va_list args;

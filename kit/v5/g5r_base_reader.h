@@ -7,18 +7,25 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
+
+#include "kit/base/kit_exception.h"
 
 class g5r_ContainerStream;
 
 namespace Pcatiav5r::Binary {
 
-// Raised by every read that would leave the reader's window; the operation
-// that opened the stream turns it into a status and a message.
-class g5r_ReadError : public std::runtime_error {
+// Raised by every read that would leave the reader's window and by decoders
+// that find their stream damaged; the operation that opened the stream turns
+// it into a status and a message.
+class g5r_ReadError : public Kit_Exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit g5r_ReadError(const std::string& message);
+    // The message as UTF-8 text.
+    const char* what() const { return m_text.c_str(); }
+
+private:
+    std::string m_text;
 };
 
 // Throws g5r_ReadError with a printf-style message (integers only; the text

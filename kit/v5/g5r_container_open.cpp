@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kit/base/kit_status.h"
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
@@ -25,9 +26,11 @@ using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_ReadError;
 using namespace g5r_layout;
 
-constexpr int kNotAContainer = -1003;
-constexpr int kDamaged = -1001;
-constexpr int kOutOfRange = -1005;
+// Nothing to open, or not a container; a damaged table of contents or
+// directory; a position or extent outside the file.
+constexpr int kNotAContainer = kitErrorNullPointer;
+constexpr int kDamaged = kitErrorUnspecified;
+constexpr int kOutOfRange = kitErrorOutOfRange;
 
 // A container that cannot be opened: the status and what was wrong.
 struct OpenFailure {
@@ -480,14 +483,19 @@ int MakeCurrent(std::unique_ptr<g5r_Container> directory)
 {
     g5r_Container* previous = g5r_container_get_current();
     g5r_container_set_current(std::move(directory));
+    std::string failure;
     try {
         g5r_v4_part_get();
+        return 0;
     } catch (const g5r_ReadError& error) {
-        g5r_container_free_all();
-        g5r_container_set_current(previous);
-        return Refuse(kDamaged, error.what());
+        failure = error.what();
+    } catch (const Kit_Exception& error) {
+        failure = std::string("V4 index streams: every entity has a parent (") +
+                  error.GetMessage().c_str() + ")";
     }
-    return 0;
+    g5r_container_free_all();
+    g5r_container_set_current(previous);
+    return Refuse(kDamaged, failure);
 }
 
 int OpenSource(const g5r_ByteSource& source)

@@ -101,7 +101,7 @@ std::int32_t KindFromReferences(const std::string& path)
     try {
         Pcatiav5r::Binary::PLMComplementaryData::Reader reader(*plm);
         reader.read_all(references);
-    } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+    } catch (const Kit_Exception&) {
         return -1;
     }
     for (const auto& [number, reference] : references) {

@@ -59,7 +59,6 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
         g5r_throw_read_error("PLM data stream: records nested more than %d deep at 0x%llx",
                              kMaxNesting, static_cast<long long>(Offset()));
     }
-    const std::int64_t at = Offset();
     tag = ReadByte();
     const std::uint16_t subtype = ReadUInt16();
     Skip(kSubtypeGapSize);
@@ -110,8 +109,9 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
             break;
         }
         default:
-            g5r_throw_read_error("PLM data stream: record of unknown tag %d at 0x%llx (NULL Pointer)",
-                                 tag, static_cast<long long>(at));
+            // The original reader's source and line, which callers report.
+            throw Kit_Exception(Kit_string("SOURCES/g5r/Binary/g5r_PLMComplementaryData"),
+                                tag == 99 || tag == 100 ? 427 : 441, Kit_string("NULL Pointer"));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/base/kit_status.h"
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -356,5 +357,5 @@ std::int32_t g5r_file_release_by_kind(const std::string& path)
 int g5r_file_get_release(const std::string& path, std::int32_t& release)
 {
     release = g5r_file_release_by_kind(path);
-    return release >= 7 ? 0 : -27;
+    return release >= 7 ? kitNoError : kitErrorVersionNotSupported;
 }
