@@ -488,7 +488,7 @@ int MakeCurrent(std::unique_ptr<g5r_Container> directory)
         g5r_v4_part_get();
         return 0;
     } catch (const g5r_ReadError& error) {
-        failure = error.what();
+        failure = std::string("V4 index streams: ") + error.what();
     } catch (const Kit_Exception& error) {
         failure = std::string("V4 index streams: every entity has a parent (") +
                   error.GetMessage().c_str() + ")";
