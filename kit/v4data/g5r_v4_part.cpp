@@ -50,15 +50,6 @@ std::int32_t VariantForParent(std::int32_t type, std::int32_t parentType)
     }
 }
 
-g5r_DocUuid UuidOf(const g5r_LinkRecord& link)
-{
-    g5r_DocUuid uuid{};
-    for (int i = 0; i < 4; ++i) {
-        uuid[i] = g5r_load_u32(link.uuid.data() + 4 * i, false);
-    }
-    return uuid;
-}
-
 }  // namespace
 
 V4Part::V4Part(g5r_Container& container, g5r_ContainerStream& header, g5r_ContainerStream& index,
@@ -288,10 +279,10 @@ void V4Part::SetDocumentUuid()
     if (!product) {
         return;
     }
-    g5r_DocUuid uuid{};
+    Kit_UUID uuid;
     for (const auto& [key, entity] : entities_) {
         if (entity.streamNumber == product->id) {
-            uuid = UuidOf(entity.link);
+            uuid = g5r_uuid_from_bytes(entity.link.uuid.data());
             break;
         }
     }

@@ -345,3 +345,17 @@ std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian)
 {
     return static_cast<std::uint32_t>(Pcatiav5r::Binary::LoadBytes(bytes, 4, littleEndian));
 }
+
+void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid)
+{
+    for (int i = 0; i < 4; ++i) {
+        uuid[i] = static_cast<std::int32_t>(g5r_load_u32(bytes + 4 * i, false));
+    }
+}
+
+Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes)
+{
+    Kit_UUID uuid;
+    g5r_uuid_from_bytes_to(bytes, uuid);
+    return uuid;
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/base/kit_exception.h"
+#include "kit/base/kit_uuid.h"
 
 class g5r_ContainerStream;
 
@@ -126,6 +127,11 @@ std::int32_t g5r_read_int32_le();
 // The two 32-bit words of an 8-byte value, the lower-addressed (least
 // significant) word first.
 void g5r_unpack_int_pair(std::uint64_t value, std::int32_t& first, std::int32_t& second);
+
+// A UUID from 16 bytes: four 32-bit words, each read big-endian, word i
+// from bytes 4i to 4i+3; the stream's byte order plays no part.
+Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes);
+void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid);
 
 // A 32-bit value from 4 bytes in the given order, assembled byte by byte.
 std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian);

@@ -86,12 +86,12 @@ std::int32_t g5r_doc_get_file_type()
     return Context() ? Context()->fileType : -1;
 }
 
-g5r_DocUuid g5r_doc_get_uuid()
+Kit_UUID g5r_doc_get_uuid()
 {
-    return Context() ? Context()->uuid : g5r_DocUuid{};
+    return Context() ? Context()->uuid : Kit_UUID();
 }
 
-void g5r_doc_set_uuid(const g5r_DocUuid& uuid)
+void g5r_doc_set_uuid(const Kit_UUID& uuid)
 {
     if (Context()) {
         Context()->uuid = uuid;

@@ -5,11 +5,12 @@
 // empty answer when no document is open.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "kit/base/kit_uuid.h"
 
 class g5r_ContainerStream;
 
@@ -39,9 +40,6 @@ struct g5r_StreamSet {
     std::int32_t corresp = -1;
 };
 
-// The document identifier: four 32-bit words, all zero when unset.
-using g5r_DocUuid = std::array<std::uint32_t, 4>;
-
 struct g5r_DocContext {
     g5r_FileInfo fileInfo;
     g5r_VersionInfo versionInfo;
@@ -50,7 +48,7 @@ struct g5r_DocContext {
     std::string fileStem;
     std::string extension;
     std::int32_t fileType = -1;
-    g5r_DocUuid uuid{};
+    Kit_UUID uuid;
     bool specAvailable = false;
     std::vector<std::int32_t> hiddenObjectIds;
 };
@@ -68,8 +66,8 @@ std::string g5r_doc_get_extension();
 std::string g5r_doc_get_file_name();
 void g5r_doc_set_file_type(std::int32_t type);
 std::int32_t g5r_doc_get_file_type();
-g5r_DocUuid g5r_doc_get_uuid();
-void g5r_doc_set_uuid(const g5r_DocUuid& uuid);
+Kit_UUID g5r_doc_get_uuid();
+void g5r_doc_set_uuid(const Kit_UUID& uuid);
 bool g5r_doc_get_spec_available();
 void g5r_doc_set_spec_available(bool available);
 

@@ -7,5 +7,5 @@
 
 struct g5r_DocumentRef {
     std::string name;
-    g5r_DocUuid uuid{};
+    Kit_UUID uuid;
 };

@@ -121,7 +121,7 @@ void Reader::SkipBlock()
     Skip(ReadUInt32());
 }
 
-void Reader::ReadIdentifierBlock(g5r_DocUuid* uuid)
+void Reader::ReadIdentifierBlock(Kit_UUID* uuid)
 {
     const std::uint32_t length = ReadUInt32();
     if (length != kUuidBlockLength) {
@@ -129,19 +129,16 @@ void Reader::ReadIdentifierBlock(g5r_DocUuid* uuid)
         return;
     }
     Skip(1);
-    g5r_DocUuid read{};
+    Kit_UUID read;
     ReadUuid(read);
     if (uuid) {
         *uuid = read;
     }
 }
 
-void Reader::ReadUuid(g5r_DocUuid& uuid)
+void Reader::ReadUuid(Kit_UUID& uuid)
 {
-    const auto bytes = ReadBytes(16);
-    for (int i = 0; i < 4; ++i) {
-        uuid[i] = g5r_load_u32(bytes.data() + 4 * i, false);
-    }
+    g5r_uuid_from_bytes_to(ReadBytes(16).data(), uuid);
 }
 
 int Reader::ReadTexts(std::string& name, std::string& second)

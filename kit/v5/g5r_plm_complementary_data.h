@@ -54,7 +54,7 @@ public:
     // A text block: the name and the third text; 0, -1003 when the block ends
     // early, -1001 when its marker is not 1.
     int ReadTexts(std::string& name, std::string& second);
-    void ReadUuid(g5r_DocUuid& uuid);
+    void ReadUuid(Kit_UUID& uuid);
 
     std::int32_t RecordCount() const { return recordCount_; }
     std::int32_t FirstRecordOffset() const { return firstRecord_; }
@@ -62,7 +62,7 @@ public:
 private:
     int ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth);
     void SkipBlock();
-    void ReadIdentifierBlock(g5r_DocUuid* uuid);
+    void ReadIdentifierBlock(Kit_UUID* uuid);
 
     std::int32_t recordCount_ = 0;
     std::int32_t firstRecord_ = 0;

@@ -67,7 +67,7 @@ TEST_F(V4PartTest, LinkedContainersOfAPartGetTheirTypesInBothByteOrders)
         const g5r_ContainerStream* spec5 = Named("Cont_123456_12c_5eb81c33_c1f");
         EXPECT_EQ(g5r_v4_entity_of(Uuid(0xc1f)), spec5->id);
         EXPECT_EQ(g5r_v4_entity_of(Uuid(0xfff)), -1);
-        EXPECT_EQ(g5r_doc_get_uuid(), (g5r_DocUuid{0x123456, 0x12c, 0x5eb81c33, 0xc1b}));
+        EXPECT_EQ(g5r_doc_get_uuid(), Kit_UUID(0x123456, 0x12c, 0x5eb81c33, 0xc1b));
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(V4PartTest, EmbeddedProductContainerBecomesAStreamOfItsOwn)
     const g5r_ContainerStream* data = Named("Data");
     EXPECT_EQ(product->parentId, data->id);
     EXPECT_EQ(data->subStreams, (std::vector<std::int32_t>{product->id}));
-    EXPECT_EQ(g5r_doc_get_uuid(), (g5r_DocUuid{0xd55320d9, 0xc94, 0x5c0eb07b, 0x3d}));
+    EXPECT_EQ(g5r_doc_get_uuid(), Kit_UUID(0xd55320d9, 0xc94, 0x5c0eb07b, 0x3d));
     EXPECT_EQ(Named("Cont_d55320d9_c94_5c0eb07c_5b")->streamType, BLOCK_CAMERA_CONT);
 }
 

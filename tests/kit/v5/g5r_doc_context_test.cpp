@@ -32,7 +32,7 @@ TEST_F(DocContextTest, GettersGiveEmptyAnswersWithoutADocument)
     EXPECT_EQ(g5r_doc_get_version_service_pack(), 0);
     EXPECT_EQ(g5r_doc_get_file_info(), nullptr);
     EXPECT_FALSE(g5r_doc_get_show_state());
-    EXPECT_EQ(g5r_doc_get_uuid(), g5r_DocUuid{});
+    EXPECT_EQ(g5r_doc_get_uuid(), Kit_UUID());
     g5r_reader().SetByteOrder(-1);
     EXPECT_EQ(g5r_doc_get_byte_order(), -1);
     g5r_doc_set_file_type(2);  // no context: nothing to set
