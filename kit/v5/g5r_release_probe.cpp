@@ -169,25 +169,54 @@ void Close(std::FILE*& file)
     }
 }
 
-// Opens the file's container, reads its last-save version and frees what the
-// probe made; the directory that was current is current again afterwards.
-std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
+// Opens a container with `open`, reads its last-save version and frees what
+// it made; the directory that was current is current again afterwards, and
+// a document context made for the probe is freed.
+template <typename Open>
+std::int32_t ContainerRelease(Open open, int setsKind)
 {
-    if (!file) {
-        return 0;
-    }
     g5r_Container* previous = g5r_container_get_current();
-    g5r_doc_context_create();
+    const bool hadContext = g5r_v5_state().docContext != nullptr;
+    if (!hadContext) {
+        g5r_doc_context_create();
+    }
     std::int32_t release = 0;
-    if (g5r_container_open(file, g5r_kOpenFile) == 0) {
+    if (open() == 0) {
         g5r_doc_build_stream_sets(setsKind);
         g5r_check_last_save_version();
         release = g5r_doc_get_version_info()->release;
         g5r_container_free_all();
         g5r_container_set_current(previous);
     }
-    Close(file);
+    if (!hadContext) {
+        g5r_doc_free();
+    }
+    return release;
+}
+
+std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
+{
+    if (!file) {
+        return 0;
+    }
     g5r_doc_free();
+    const std::int32_t release =
+        ContainerRelease([file] { return g5r_container_open(file, g5r_kOpenFile); }, setsKind);
+    Close(file);
+    return release;
+}
+
+// Reads the whole file, gives its bytes to `probe` and closes the file; 0
+// when it cannot be read (the file then stays open).
+template <typename Probe>
+std::int32_t ProbeWholeFile(std::FILE*& file, std::uint64_t size, Probe probe)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(file, size, bytes)) {
+        return 0;
+    }
+    const std::int32_t release = probe(bytes);
+    Close(file);
     return release;
 }
 
@@ -243,13 +272,7 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
 
 std::int32_t g5r_probe_summary_release(std::FILE*& file, std::uint64_t size)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, size, bytes)) {
-        return 0;
-    }
-    const std::int32_t release = g5r_read_summary_information(bytes);
-    Close(file);
-    return release;
+    return ProbeWholeFile(file, size, g5r_read_summary_information);
 }
 
 std::int32_t g5r_probe_document_version(std::FILE*& file, std::uint64_t size)
@@ -272,20 +295,8 @@ std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
         // in the last-save version of the container itself.
         std::int32_t release = g5r_read_summary_information(data);
         if (release == 0 && SameAt(data, 0, "V5_CFV", false)) {
-            g5r_Container* previous = g5r_container_get_current();
-            const bool hadContext = g5r_v5_state().docContext != nullptr;
-            if (!hadContext) {
-                g5r_doc_context_create();
-            }
-            if (g5r_container_open_memory(data, g5r_kOpenFile) == 0) {
-                g5r_check_last_save_version();
-                release = g5r_doc_get_version_info()->release;
-                g5r_container_free_all();
-                g5r_container_set_current(previous);
-            }
-            if (!hadContext) {
-                g5r_doc_free();
-            }
+            release = ContainerRelease(
+                [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2);
         }
         return release;
     }
@@ -302,13 +313,7 @@ std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
 
 std::int32_t g5r_probe_v5_release(std::FILE*& file, std::uint64_t size)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, size, bytes)) {
-        return 0;
-    }
-    const std::int32_t release = g5r_read_v5_release(bytes);
-    Close(file);
-    return release;
+    return ProbeWholeFile(file, size, g5r_read_v5_release);
 }
 
 std::int32_t g5r_file_release_by_kind(const std::string& path)
