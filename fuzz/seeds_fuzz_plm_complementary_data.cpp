@@ -6,7 +6,8 @@ int main(int argc, char** argv)
 {
     using namespace rivu_test;
     PlmTestRecord group{5, 102, 0, "", std::nullopt, {}};
-    group.nested = {{0, 97, 0, "first", std::nullopt, {}}, {0, 101, 2, "second", TestUuid(1, 2, 3, 4), {}}};
+    group.nested = {{0, 97, 0, "first", std::nullopt, {}},
+                    {0, 101, 2, "second", TestUuid(1, 2, 3, 4), {}}};
     const std::vector<PlmTestRecord> records = {
         {7, 101, 2, "Bracket.CATPart", TestUuid(5, 6, 7, 8), {}},
         {3, 97, 1, "Bolt.CATPart", std::nullopt, {}},

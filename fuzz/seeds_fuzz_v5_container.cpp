@@ -24,9 +24,10 @@ int main(int argc, char** argv)
                                                  {"MainDataStream", 4, 2, false, {3}, {}}})
                                 .bytes;
     seeds.push_back(WriteV5Document(nested));
-    std::vector<V5TestEntry> split = {{"", 1, 0, false, {}, {}},
-                                      {"Top", 2, 0, true, NodeChildList({{3, "A"}}), {}},
-                                      {"A", 3, 2, false, {1, 2, 3, 4, 5, 6}, ReversedExtents({2, 4})}};
+    std::vector<V5TestEntry> split = {
+        {"", 1, 0, false, {}, {}},
+        {"Top", 2, 0, true, NodeChildList({{3, "A"}}), {}},
+        {"A", 3, 2, false, {1, 2, 3, 4, 5, 6}, ReversedExtents({2, 4})}};
     seeds.push_back(WriteV5Container(3, split).bytes);
     return WriteSeeds(argc, argv, seeds);
 }

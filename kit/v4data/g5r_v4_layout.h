@@ -21,11 +21,11 @@ inline constexpr std::size_t kHeaderSize = 20;
 
 // Index stream: byte 0 non-zero means the index and data streams are
 // little-endian. Consecutive records; a record's key is its word address.
-inline constexpr std::size_t kRecordLengthAt = 0;      // signed 16-bit, in words
-inline constexpr std::size_t kRecordKindAt = 4;        // 16-bit
-inline constexpr std::size_t kRecordAddressAt = 20;    // 32-bit word address W in the data stream
-inline constexpr std::size_t kRecordChildCountAt = 32; // signed 16-bit n
-inline constexpr std::size_t kRecordChildrenAt = 40;   // n 32-bit references, padded to a word
+inline constexpr std::size_t kRecordLengthAt = 0;       // signed 16-bit, in words
+inline constexpr std::size_t kRecordKindAt = 4;         // 16-bit
+inline constexpr std::size_t kRecordAddressAt = 20;     // 32-bit word address W in the data stream
+inline constexpr std::size_t kRecordChildCountAt = 32;  // signed 16-bit n
+inline constexpr std::size_t kRecordChildrenAt = 40;    // n 32-bit references, padded to a word
 inline constexpr std::size_t kChildReferenceSize = 4;
 inline constexpr std::uint32_t kChildKeyMask = 0xFFFFFF;
 inline constexpr std::int32_t kContainerEntityKind = 46;
@@ -38,9 +38,9 @@ constexpr std::size_t RecordSize(std::size_t childCount)
 }
 
 // Data stream: elements at word boundaries, each a chain of blocks.
-inline constexpr std::size_t kElementLengthAt = 4;      // 32-bit, in words
-inline constexpr std::size_t kElementBlockCountAt = 10; // 16-bit
-inline constexpr std::size_t kElementKeyAt = 12;        // 32-bit
+inline constexpr std::size_t kElementLengthAt = 4;       // 32-bit, in words
+inline constexpr std::size_t kElementBlockCountAt = 10;  // 16-bit
+inline constexpr std::size_t kElementKeyAt = 12;         // 32-bit
 inline constexpr std::size_t kElementFirstBlockAt = 16;
 
 // Block: an 8-byte header, then (length - 1) words of data.
@@ -48,8 +48,8 @@ inline constexpr std::size_t kBlockTypeAt = 2;    // 16-bit
 inline constexpr std::size_t kBlockLengthAt = 4;  // 32-bit, in words, the header included
 inline constexpr std::size_t kBlockHeaderSize = 8;
 
-inline constexpr std::int32_t kUuidBlock = 247;          // 16 UUID bytes
-inline constexpr std::int32_t kClassNameBlock = 8321;    // container class name, NUL-ended
-inline constexpr std::int32_t kStreamBytesBlock = 16380; // an embedded container stream
+inline constexpr std::int32_t kUuidBlock = 247;           // 16 UUID bytes
+inline constexpr std::int32_t kClassNameBlock = 8321;     // container class name, NUL-ended
+inline constexpr std::int32_t kStreamBytesBlock = 16380;  // an embedded container stream
 
 }  // namespace g5r_v4_layout

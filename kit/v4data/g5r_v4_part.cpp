@@ -79,12 +79,13 @@ void V4Part::ReadHeader()
         g5r_throw_read_error("V4 header stream: negative index count %d at 0x%zx", count,
                              kHeaderIndexCountAt);
     }
-    const std::uint64_t length = count == 0 ? 0 : (static_cast<std::uint64_t>(count) - 1) * kWordSize;
+    const std::uint64_t length =
+        count == 0 ? 0 : (static_cast<std::uint64_t>(count) - 1) * kWordSize;
     if (length > index_.Length()) {
-        g5r_throw_read_error("V4 header stream: index count %d at 0x%zx claims %llu bytes, the "
-                             "index stream holds %u",
-                             count, kHeaderIndexCountAt, static_cast<unsigned long long>(length),
-                             index_.Length());
+        g5r_throw_read_error(
+            "V4 header stream: index count %d at 0x%zx claims %llu bytes, the "
+            "index stream holds %u",
+            count, kHeaderIndexCountAt, static_cast<unsigned long long>(length), index_.Length());
     }
     indexLength_ = static_cast<std::uint32_t>(length);
 }
@@ -102,15 +103,16 @@ void V4Part::ReadEntityTable()
         const std::int32_t address = ReadInt32At(index_, offset + kRecordAddressAt);
         const std::int16_t childCount = ReadInt16At(index_, offset + kRecordChildCountAt);
         if (childCount < 0) {
-            g5r_throw_read_error("V4 index stream: record %d at 0x%x has %d child references",
-                                 key, offset, childCount);
+            g5r_throw_read_error("V4 index stream: record %d at 0x%x has %d child references", key,
+                                 offset, childCount);
         }
         const std::size_t size = RecordSize(static_cast<std::size_t>(childCount));
         if (static_cast<std::int64_t>(length) * static_cast<std::int64_t>(kWordSize) !=
             static_cast<std::int64_t>(size)) {
-            g5r_throw_read_error("V4 index stream: record %d at 0x%x is %d words long but holds "
-                                 "%zu bytes",
-                                 key, offset, length, size);
+            g5r_throw_read_error(
+                "V4 index stream: record %d at 0x%x is %d words long but holds "
+                "%zu bytes",
+                key, offset, length, size);
         }
         G5r_V4Ent& entity = entities_[key];
         entity.key = key;
@@ -173,9 +175,10 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
     const std::int64_t element =
         (static_cast<std::int64_t>(entity.dataAddress) - 1) * static_cast<std::int64_t>(kWordSize);
     if (element < 0 || element + static_cast<std::int64_t>(kElementFirstBlockAt) > data_.Length()) {
-        g5r_throw_read_error("V4 index stream: entity %d names word address %d, outside the "
-                             "%u-byte data stream",
-                             entity.key, entity.dataAddress, data_.Length());
+        g5r_throw_read_error(
+            "V4 index stream: entity %d names word address %d, outside the "
+            "%u-byte data stream",
+            entity.key, entity.dataAddress, data_.Length());
     }
     const std::int16_t blockCount = ReadInt16At(data_, element + kElementBlockCountAt);
     if (blockCount < 0) {
@@ -192,7 +195,8 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
             g5r_throw_read_error("V4 data stream: block %d of entity %d at 0x%llx is %d words long",
                                  i, entity.key, static_cast<long long>(block), words);
         }
-        const std::int64_t dataLength = static_cast<std::int64_t>(words) * kWordSize - kBlockHeaderSize;
+        const std::int64_t dataLength =
+            static_cast<std::int64_t>(words) * kWordSize - kBlockHeaderSize;
         data_.Seek(block + kBlockHeaderSize);
         data_.Require(dataLength);
         const std::span<const std::uint8_t> bytes(data_.Begin() + data_.Offset(),
@@ -210,9 +214,10 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
             // cannot be larger than it.
             embeddedBytes_ += bytes.size();
             if (embeddedBytes_ > dataStream_->payload.size()) {
-                g5r_throw_read_error("V4 data stream: embedded containers of entity %d at "
-                                     "0x%llx add up to more bytes than the data stream holds",
-                                     entity.key, static_cast<long long>(block));
+                g5r_throw_read_error(
+                    "V4 data stream: embedded containers of entity %d at "
+                    "0x%llx add up to more bytes than the data stream holds",
+                    entity.key, static_cast<long long>(block));
             }
             streamBytes.assign(bytes.begin(), bytes.end());
             haveBytes = true;
@@ -228,7 +233,8 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
         added != container_->indexStreamIds.end()) {
         return container_->FindById(added->second);
     }
-    if (entity.streamType == BLOCK_CGM_CONT && g5r_container_find_stream(container_, BLOCK_CGM_CONT)) {
+    if (entity.streamType == BLOCK_CGM_CONT &&
+        g5r_container_find_stream(container_, BLOCK_CGM_CONT)) {
         return nullptr;
     }
     g5r_ContainerStream& stream = container_->AddStream(entity.className, std::move(streamBytes));

@@ -53,10 +53,7 @@ std::string g5r_format(const char* format, ...)
     return text;
 }
 
-BaseReader::~BaseReader()
-{
-    Reset();
-}
+BaseReader::~BaseReader() { Reset(); }
 
 void BaseReader::Reset()
 {
@@ -101,9 +98,9 @@ int BaseReader::Seek(std::int64_t offset)
 void BaseReader::Skip(std::int64_t count)
 {
     if (count < 0 || count > Remaining()) {
-        g5r_throw_read_error("binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
-                             static_cast<long long>(count), static_cast<long long>(current_),
-                             length_);
+        g5r_throw_read_error(
+            "binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
+            static_cast<long long>(count), static_cast<long long>(current_), length_);
     }
     current_ += count;
 }
@@ -119,10 +116,10 @@ std::int64_t BaseReader::Remaining() const
 void BaseReader::Require(std::int64_t count) const
 {
     if (current_ < 0 || count < 0 || current_ > length_ || count > length_ - current_) {
-        g5r_throw_read_error("binary reader: read of %lld bytes at 0x%llx passes the end of the "
-                             "%u-byte window",
-                             static_cast<long long>(count), static_cast<long long>(current_),
-                             length_);
+        g5r_throw_read_error(
+            "binary reader: read of %lld bytes at 0x%llx passes the end of the "
+            "%u-byte window",
+            static_cast<long long>(count), static_cast<long long>(current_), length_);
     }
 }
 
@@ -322,10 +319,7 @@ void BaseReader::RestoreState(const StateInfos& state)
 
 }  // namespace Pcatiav5r::Binary
 
-Pcatiav5r::Binary::BaseReader& g5r_reader()
-{
-    return g5r_v5_state().reader;
-}
+Pcatiav5r::Binary::BaseReader& g5r_reader() { return g5r_v5_state().reader; }
 
 std::int32_t g5r_read_int32_le()
 {

@@ -14,8 +14,7 @@ namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -147,8 +146,7 @@ void g5r_Container::NoteIdChange(const g5r_ContainerStream& entry, std::int32_t 
     highestId_ = std::max(highestId_, entry.id);
 }
 
-g5r_ContainerStream& g5r_Container::AddStream(std::string name,
-                                              std::vector<std::uint8_t>&& payload)
+g5r_ContainerStream& g5r_Container::AddStream(std::string name, std::vector<std::uint8_t>&& payload)
 {
     auto entry = std::make_unique<g5r_ContainerStream>();
     entry->name = std::move(name);
@@ -207,10 +205,7 @@ std::int32_t g5r_Container::FreshId() const
     return highestId_ == INT32_MAX ? INT32_MIN : highestId_ + 1;
 }
 
-const std::string& g5r_container_last_error()
-{
-    return g5r_v5_state().lastError;
-}
+const std::string& g5r_container_last_error() { return g5r_v5_state().lastError; }
 
 int g5r_container_free_all()
 {
@@ -230,10 +225,7 @@ int g5r_container_free_all()
     return 0;
 }
 
-g5r_Container* g5r_container_get_current()
-{
-    return g5r_v5_state().current;
-}
+g5r_Container* g5r_container_get_current() { return g5r_v5_state().current; }
 
 int g5r_container_set_current(g5r_Container* directory)
 {
@@ -267,8 +259,8 @@ std::unique_ptr<g5r_Container> g5r_container_new(int count)
 }
 
 g5r_ContainerStream* g5r_container_find_stream_in_tree(const g5r_Container* directory,
-                                                      std::int32_t type,
-                                                      g5r_ContainerStream* start)
+                                                       std::int32_t type,
+                                                       g5r_ContainerStream* start)
 {
     if (!directory || !start) {
         return nullptr;
@@ -310,13 +302,13 @@ g5r_ContainerStream* g5r_container_find_stream(const g5r_Container* directory, s
 }
 
 g5r_ContainerStream* g5r_container_find_stream_by_id(const g5r_Container* directory,
-                                                    std::int32_t id)
+                                                     std::int32_t id)
 {
     return directory ? directory->FindById(id) : nullptr;
 }
 
 g5r_ContainerStream* g5r_container_find_parent_stream(const g5r_Container* directory,
-                                                     const g5r_ContainerStream* entry)
+                                                      const g5r_ContainerStream* entry)
 {
     if (!directory || !entry) {
         return nullptr;

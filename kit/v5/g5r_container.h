@@ -29,9 +29,9 @@ public:
     std::vector<std::int32_t> subStreams;  // ids of the entries this node holds
     std::int32_t id = 0;                   // changed only through InitForType
     std::int32_t parentId = 0;
-    std::int32_t length = 0;               // payload bytes
-    std::string name;                      // the text before the first NUL
-    std::int32_t streamType = -1;          // a BLOCK_* number
+    std::int32_t length = 0;       // payload bytes
+    std::string name;              // the text before the first NUL
+    std::int32_t streamType = -1;  // a BLOCK_* number
     std::vector<g5r_StreamExtent> extents;
     bool loaded = false;
 
@@ -48,8 +48,7 @@ public:
     // The entry whose id is at position i of the sub-stream table.
     g5r_ContainerStream* GetSubStream(int i, const g5r_Container* directory) const;
     // The first sub-stream whose name equals the given one ignoring case.
-    g5r_ContainerStream* FindSubStream(std::string_view name,
-                                       const g5r_Container* directory) const;
+    g5r_ContainerStream* FindSubStream(std::string_view name, const g5r_Container* directory) const;
     // Appends the id when the table lacks it and marks the entry as a node.
     void AddSubStream(std::int32_t subId);
     // Makes the entry a fresh stream of a type, numbered after the
@@ -121,11 +120,11 @@ std::unique_ptr<g5r_Container> g5r_container_new(int count);
 
 g5r_ContainerStream* g5r_container_find_stream(const g5r_Container* directory, std::int32_t type);
 g5r_ContainerStream* g5r_container_find_stream_in_tree(const g5r_Container* directory,
-                                                      std::int32_t type,
-                                                      g5r_ContainerStream* start);
+                                                       std::int32_t type,
+                                                       g5r_ContainerStream* start);
 g5r_ContainerStream* g5r_container_find_stream_by_id(const g5r_Container* directory,
-                                                    std::int32_t id);
+                                                     std::int32_t id);
 g5r_ContainerStream* g5r_container_find_parent_stream(const g5r_Container* directory,
-                                                     const g5r_ContainerStream* entry);
+                                                      const g5r_ContainerStream* entry);
 void g5r_container_collect_streams_of_type(const g5r_Container* directory, std::int32_t type,
                                            std::vector<g5r_ContainerStream*>& table);

@@ -15,9 +15,9 @@ namespace g5r_layout {
 inline constexpr std::size_t kHeaderSize = 16;
 inline constexpr char kMagic[] = "V5_CFV";  // must occur within the header
 inline constexpr std::size_t kMagicSize = 6;
-inline constexpr std::size_t kVersionOffset = 6;       // "2", "3" or "4"
-inline constexpr std::size_t kTocPositionOffset = 8;   // unsigned 32-bit
-inline constexpr std::size_t kTocLengthOffset = 12;    // unsigned 32-bit
+inline constexpr std::size_t kVersionOffset = 6;      // "2", "3" or "4"
+inline constexpr std::size_t kTocPositionOffset = 8;  // unsigned 32-bit
+inline constexpr std::size_t kTocLengthOffset = 12;   // unsigned 32-bit
 
 // Version 3 keeps a first segment of the table of contents at a fixed place.
 inline constexpr std::uint32_t kV3FirstSegmentPosition = 64;
@@ -47,12 +47,9 @@ struct FieldLayout {
 };
 
 inline constexpr FieldLayout kNamedHead[] = {
-    {EntryField::ParentId, {4, 4, 4}},
-    {EntryField::Unused, {4, 4, 4}},
-    {EntryField::Length, {4, 4, 4}},
-    {EntryField::Unused, {4, 4, 4}},
-    {EntryField::Unused, {60, 8, 60}},
-    {EntryField::NameByteCount, {4, 4, 4}},
+    {EntryField::ParentId, {4, 4, 4}}, {EntryField::Unused, {4, 4, 4}},
+    {EntryField::Length, {4, 4, 4}},   {EntryField::Unused, {4, 4, 4}},
+    {EntryField::Unused, {60, 8, 60}}, {EntryField::NameByteCount, {4, 4, 4}},
 };
 
 inline constexpr FieldLayout kRootHead[] = {
@@ -60,12 +57,9 @@ inline constexpr FieldLayout kRootHead[] = {
 };
 
 inline constexpr FieldLayout kCommonPart[] = {
-    {EntryField::Unused, {4, 4, 4}},
-    {EntryField::Id, {4, 4, 4}},
-    {EntryField::Kind, {2, 2, 2}},
-    {EntryField::Unused, {12, 12, 12}},
-    {EntryField::Unused, {60, 8, 60}},
-    {EntryField::ExtentCount, {4, 4, 4}},
+    {EntryField::Unused, {4, 4, 4}},   {EntryField::Id, {4, 4, 4}},
+    {EntryField::Kind, {2, 2, 2}},     {EntryField::Unused, {12, 12, 12}},
+    {EntryField::Unused, {60, 8, 60}}, {EntryField::ExtentCount, {4, 4, 4}},
 };
 
 inline constexpr FieldLayout kRootTrailer[] = {
@@ -76,9 +70,9 @@ inline constexpr std::uint16_t kNodeKind = 1;
 
 // One extent: 20 bytes.
 inline constexpr std::size_t kExtentSize = 20;
-inline constexpr std::size_t kExtentOffsetAt = 0;    // unsigned 32-bit file offset
-inline constexpr std::size_t kExtentLengthAt = 4;    // unsigned 32-bit
-inline constexpr std::size_t kExtentSequenceAt = 16; // 0: order read, else slot 1..k
+inline constexpr std::size_t kExtentOffsetAt = 0;     // unsigned 32-bit file offset
+inline constexpr std::size_t kExtentLengthAt = 4;     // unsigned 32-bit
+inline constexpr std::size_t kExtentSequenceAt = 16;  // 0: order read, else slot 1..k
 
 // Node child list, in the payload of a node whose length is above 0.
 inline constexpr std::size_t kChildListHeaderSize = 8;  // then the child count (32-bit)

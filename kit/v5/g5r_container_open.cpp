@@ -207,11 +207,11 @@ void g5r_V5File::read_directory()
                                   kEntryCountOffset));
     }
     const std::int64_t room = tocReader_.Remaining();
-    const std::int64_t needed = count == 0 ? 0
-                                           : static_cast<std::int64_t>(MinEntrySize(true, version_)) +
-                                                 static_cast<std::int64_t>(count - 1) *
-                                                     static_cast<std::int64_t>(
-                                                         MinEntrySize(false, version_));
+    const std::int64_t needed =
+        count == 0 ? 0
+                   : static_cast<std::int64_t>(MinEntrySize(true, version_)) +
+                         static_cast<std::int64_t>(count - 1) *
+                             static_cast<std::int64_t>(MinEntrySize(false, version_));
     if (needed > room) {
         Fail(kDamaged, g5r_format("V5 container: directory claims %d entries at 0x%zx but the "
                                   "%lld bytes left hold fewer",
@@ -287,10 +287,10 @@ void g5r_V5File::read_extents(g5r_ContainerStream& entry, std::int32_t count)
         extent.length = g5r_load_u32(bytes.data() + kExtentLengthAt, false);
         const std::uint32_t sequence = g5r_load_u32(bytes.data() + kExtentSequenceAt, false);
         if (sequence > static_cast<std::uint32_t>(count)) {
-            Fail(kDamaged, g5r_format("V5 container: entry %d extent %d at 0x%llx has sequence "
-                                      "number %u outside 0 to %d",
-                                      entry.id, i, static_cast<unsigned long long>(at), sequence,
-                                      count));
+            Fail(kDamaged,
+                 g5r_format("V5 container: entry %d extent %d at 0x%llx has sequence "
+                            "number %u outside 0 to %d",
+                            entry.id, i, static_cast<unsigned long long>(at), sequence, count));
         }
         const std::int32_t slot = sequence == 0 ? i : static_cast<std::int32_t>(sequence) - 1;
         if (taken[slot]) {
@@ -355,8 +355,8 @@ void g5r_V5File::load_payloads()
         std::size_t filled = 0;
         for (const g5r_StreamExtent& extent : entry.extents) {
             if (!source_.ReadAt(extent.offset, bytes.data() + filled, extent.length)) {
-                Fail(kDamaged, g5r_format("V5 container: short read of entry %d at 0x%x",
-                                          entry.id, extent.offset));
+                Fail(kDamaged, g5r_format("V5 container: short read of entry %d at 0x%x", entry.id,
+                                          extent.offset));
             }
             filled += extent.length;
         }

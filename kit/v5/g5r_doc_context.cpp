@@ -6,10 +6,7 @@
 
 namespace {
 
-g5r_DocContext* Context()
-{
-    return g5r_v5_state().docContext.get();
-}
+g5r_DocContext* Context() { return g5r_v5_state().docContext.get(); }
 
 }  // namespace
 
@@ -19,10 +16,7 @@ int g5r_doc_context_create()
     return 0;
 }
 
-void g5r_doc_free()
-{
-    g5r_v5_state().docContext.reset();
-}
+void g5r_doc_free() { g5r_v5_state().docContext.reset(); }
 
 void g5r_doc_set_path(const std::string& path)
 {
@@ -49,30 +43,15 @@ void g5r_doc_set_path(const std::string& path)
     context->fileStem = rest;
 }
 
-std::string g5r_doc_get_drive()
-{
-    return Context() ? Context()->drive : std::string();
-}
+std::string g5r_doc_get_drive() { return Context() ? Context()->drive : std::string(); }
 
-std::string g5r_doc_get_directory()
-{
-    return Context() ? Context()->directory : std::string();
-}
+std::string g5r_doc_get_directory() { return Context() ? Context()->directory : std::string(); }
 
-std::string g5r_doc_get_file_stem()
-{
-    return Context() ? Context()->fileStem : std::string();
-}
+std::string g5r_doc_get_file_stem() { return Context() ? Context()->fileStem : std::string(); }
 
-std::string g5r_doc_get_extension()
-{
-    return Context() ? Context()->extension : std::string();
-}
+std::string g5r_doc_get_extension() { return Context() ? Context()->extension : std::string(); }
 
-std::string g5r_doc_get_file_name()
-{
-    return g5r_doc_get_file_stem() + g5r_doc_get_extension();
-}
+std::string g5r_doc_get_file_name() { return g5r_doc_get_file_stem() + g5r_doc_get_extension(); }
 
 void g5r_doc_set_file_type(std::int32_t type)
 {
@@ -81,15 +60,9 @@ void g5r_doc_set_file_type(std::int32_t type)
     }
 }
 
-std::int32_t g5r_doc_get_file_type()
-{
-    return Context() ? Context()->fileType : -1;
-}
+std::int32_t g5r_doc_get_file_type() { return Context() ? Context()->fileType : -1; }
 
-Kit_UUID g5r_doc_get_uuid()
-{
-    return Context() ? Context()->uuid : Kit_UUID();
-}
+Kit_UUID g5r_doc_get_uuid() { return Context() ? Context()->uuid : Kit_UUID(); }
 
 void g5r_doc_set_uuid(const Kit_UUID& uuid)
 {
@@ -98,10 +71,7 @@ void g5r_doc_set_uuid(const Kit_UUID& uuid)
     }
 }
 
-bool g5r_doc_get_spec_available()
-{
-    return Context() && Context()->specAvailable;
-}
+bool g5r_doc_get_spec_available() { return Context() && Context()->specAvailable; }
 
 void g5r_doc_set_spec_available(bool available)
 {
@@ -110,10 +80,7 @@ void g5r_doc_set_spec_available(bool available)
     }
 }
 
-g5r_FileInfo* g5r_doc_get_file_info()
-{
-    return Context() ? &Context()->fileInfo : nullptr;
-}
+g5r_FileInfo* g5r_doc_get_file_info() { return Context() ? &Context()->fileInfo : nullptr; }
 
 void g5r_doc_set_file_release(std::int32_t release, std::int32_t byteOrder,
                               std::int32_t servicePack)
@@ -224,25 +191,13 @@ std::int32_t g5r_doc_get_release_or_cgm_version()
     return info ? info->release : 0;
 }
 
-std::int32_t g5r_get_entity_number_1()
-{
-    return -1;
-}
+std::int32_t g5r_get_entity_number_1() { return -1; }
 
-std::int32_t g5r_get_entity_number_2()
-{
-    return -1;
-}
+std::int32_t g5r_get_entity_number_2() { return -1; }
 
-std::int32_t g5r_get_entity_number_3()
-{
-    return -1;
-}
+std::int32_t g5r_get_entity_number_3() { return -1; }
 
-std::int32_t g5r_get_entity_number_4()
-{
-    return -1;
-}
+std::int32_t g5r_get_entity_number_4() { return -1; }
 
 int g5r_doc_build_stream_sets(int kind)
 {

@@ -107,7 +107,8 @@ int g5r_check_last_save_version()
     }
     reader.Seek(o - 4);
     const bool oneDigit = reader.Remaining() >= 4 && reader.PeekInt32(reader.IsLittleEndian()) == 9;
-    g5r_doc_set_version_release(oneDigit ? DigitAt(reader, o + 18) : LeadingNumberAt(reader, o + 18, 10));
+    g5r_doc_set_version_release(oneDigit ? DigitAt(reader, o + 18)
+                                         : LeadingNumberAt(reader, o + 18, 10));
 
     std::int64_t searchFrom = o;
     const std::int32_t o2 = Find(reader, "<Release><ServicePack>", o);

@@ -116,10 +116,7 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
     return 0;
 }
 
-void Reader::SkipBlock()
-{
-    Skip(ReadUInt32());
-}
+void Reader::SkipBlock() { Skip(ReadUInt32()); }
 
 void Reader::ReadIdentifierBlock(Kit_UUID* uuid)
 {
@@ -136,10 +133,7 @@ void Reader::ReadIdentifierBlock(Kit_UUID* uuid)
     }
 }
 
-void Reader::ReadUuid(Kit_UUID& uuid)
-{
-    g5r_uuid_from_bytes_to(ReadBytes(16).data(), uuid);
-}
+void Reader::ReadUuid(Kit_UUID& uuid) { g5r_uuid_from_bytes_to(ReadBytes(16).data(), uuid); }
 
 int Reader::ReadTexts(std::string& name, std::string& second)
 {

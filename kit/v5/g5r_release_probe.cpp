@@ -48,10 +48,7 @@ std::size_t FindText(std::span<const std::uint8_t> data, std::string_view text, 
     return kNone;
 }
 
-int Digit(std::span<const std::uint8_t> data, std::size_t at)
-{
-    return data[at] - '0';
-}
+int Digit(std::span<const std::uint8_t> data, std::size_t at) { return data[at] - '0'; }
 
 // count characters read as a decimal number, most significant first.
 int Digits(std::span<const std::uint8_t> data, std::size_t at, int count)

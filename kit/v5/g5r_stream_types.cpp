@@ -160,8 +160,8 @@ constexpr SiblingType kTpsSiblings[] = {{"MainDataStream", 38}};
 constexpr SiblingType kTps2DSiblings[] = {{"MainDataStream", 40}};
 constexpr SiblingType kTpsModelSiblings[] = {{"MainDataStream", 42}};
 constexpr SiblingType kApplicativeSiblings[] = {
-    {"MainDataStream", 59}, {"V4_Model_CommentPage", 60}, {"V4_Model_LnF", 61},
-    {"V5_SPA", 62},         {"V4V5_FDT", 63},
+    {"MainDataStream", 59}, {"V4_Model_CommentPage", 60}, {"V4_Model_LnF", 61}, {"V5_SPA", 62},
+    {"V4V5_FDT", 63},
 };
 
 // Applied in this order; every rule that matches overwrites the type.

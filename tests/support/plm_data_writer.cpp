@@ -9,10 +9,7 @@ namespace {
 
 using namespace g5r_plm_layout;
 
-void SkippedBlock(ByteWriter& out)
-{
-    out.U32(3).Filler(3);
-}
+void SkippedBlock(ByteWriter& out) { out.U32(3).Filler(3); }
 
 void TextBlock(ByteWriter& out, const PlmTestRecord& record)
 {

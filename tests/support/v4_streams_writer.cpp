@@ -43,7 +43,8 @@ V4TestStreams WriteV4Streams(const std::vector<V4TestEntity>& entities, bool lit
             block(kStreamBytesBlock, *entity.embedded);
         }
         addresses.push_back(static_cast<std::int32_t>(data.Size() / kWordSize + 1));
-        data.Filler(4).U32(static_cast<std::uint32_t>((kElementFirstBlockAt + blocks.Size()) / kWordSize));
+        data.Filler(4).U32(
+            static_cast<std::uint32_t>((kElementFirstBlockAt + blocks.Size()) / kWordSize));
         data.Filler(2).U16(blockCount).U32(static_cast<std::uint32_t>(streams.keys[i]));
         data.Bytes(blocks.Data());
     }

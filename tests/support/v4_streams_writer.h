@@ -12,17 +12,17 @@ namespace rivu_test {
 
 struct V4TestEntity {
     std::int16_t kind = 46;
-    std::vector<int> children;  // positions in the entity list
-    std::string className;      // block 8321 when not empty
-    std::optional<std::array<std::uint8_t, 16>> uuid;         // block 247
-    std::optional<std::vector<std::uint8_t>> embedded;        // block 16380
+    std::vector<int> children;                          // positions in the entity list
+    std::string className;                              // block 8321 when not empty
+    std::optional<std::array<std::uint8_t, 16>> uuid;   // block 247
+    std::optional<std::vector<std::uint8_t>> embedded;  // block 16380
 };
 
 struct V4TestStreams {
     std::vector<std::uint8_t> header;
     std::vector<std::uint8_t> index;
     std::vector<std::uint8_t> data;
-    std::vector<std::int32_t> keys;  // the key of each entity
+    std::vector<std::int32_t> keys;    // the key of each entity
     std::vector<std::size_t> records;  // index offset of each entity's record
 };
 

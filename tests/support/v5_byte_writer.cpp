@@ -8,15 +8,9 @@ ByteWriter& ByteWriter::U8(std::uint8_t value)
     return *this;
 }
 
-ByteWriter& ByteWriter::U16(std::uint16_t value)
-{
-    return Uint(value, 2);
-}
+ByteWriter& ByteWriter::U16(std::uint16_t value) { return Uint(value, 2); }
 
-ByteWriter& ByteWriter::U32(std::uint32_t value)
-{
-    return Uint(value, 4);
-}
+ByteWriter& ByteWriter::U32(std::uint32_t value) { return Uint(value, 4); }
 
 ByteWriter& ByteWriter::Uint(std::uint64_t value, std::size_t width)
 {
@@ -61,9 +55,6 @@ void ByteWriter::PatchU32(std::size_t offset, std::uint32_t value)
     }
 }
 
-std::vector<std::uint8_t> ToBytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> ToBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 }  // namespace rivu_test

@@ -101,16 +101,26 @@ std::vector<V5TestEntry> V5DocumentEntries(const V5DocumentSpec& spec)
         const std::int32_t node = id;
         entries.push_back({link.substr(5), id++, 3, true, {}, {}});
         add(link, node, spec.containerBytes);
-        add("\x03" "CATStorageProperty", node, WriteStorageProperty("CATIA"));
+        add("\x03"
+            "CATStorageProperty",
+            node, WriteStorageProperty("CATIA"));
     }
-    add("\x03" "CATStorageProperty", 3, WriteStorageProperty(spec.typeName));
+    add("\x03"
+        "CATStorageProperty",
+        3, WriteStorageProperty(spec.typeName));
     if (spec.withSummary) {
-        add("\x03" "CATPropertySets", 3, WriteSummaryInformation(spec.summary));
+        add("\x03"
+            "CATPropertySets",
+            3, WriteSummaryInformation(spec.summary));
     }
     if (!spec.plmData.empty()) {
-        add("\x03" "PLMComplementaryData", 3, spec.plmData);
+        add("\x03"
+            "PLMComplementaryData",
+            3, spec.plmData);
     }
-    add("\x05" "CATPreview", 3, {0xff, 0xd8, 0xff, 0xe0});
+    add("\x05"
+        "CATPreview",
+        3, {0xff, 0xd8, 0xff, 0xe0});
     return entries;
 }
 
@@ -126,7 +136,10 @@ V5DocumentSpec TypicalPart()
     // 0 AppliCont root -> 1 compound -> product, spec, geometry, Corresp.
     spec.entities = {
         {46, {1}, "AppliCont", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc16), std::nullopt},
-        {46, {2, 3, 4, 5}, "CATCompoundCont", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc19),
+        {46,
+         {2, 3, 4, 5},
+         "CATCompoundCont",
+         TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc19),
          std::nullopt},
         {46, {}, "CATProdCont", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc1b), std::nullopt},
         {46, {}, "CATPrtCont", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc1f), std::nullopt},
@@ -141,10 +154,16 @@ V5DocumentSpec TypicalProduct()
     V5DocumentSpec spec;
     spec.typeName = "CATProduct";
     spec.entities = {
-        {46, {1}, "CATProdCont", TestUuid(0xd55320d9, 0xc94, 0x5c0eb07b, 0x3d),
+        {46,
+         {1},
+         "CATProdCont",
+         TestUuid(0xd55320d9, 0xc94, 0x5c0eb07b, 0x3d),
          std::vector<std::uint8_t>{'O', 'S', 'M', 'X', 1, 2, 3, 4, 5, 6, 7, 8}},
         {46, {2}, "CATCompoundCont", TestUuid(0xd55320d9, 0xc94, 0x5c0eb07b, 0x47), std::nullopt},
-        {46, {}, "CameraStartupContainer", TestUuid(0xd55320d9, 0xc94, 0x5c0eb07c, 0x5b),
+        {46,
+         {},
+         "CameraStartupContainer",
+         TestUuid(0xd55320d9, 0xc94, 0x5c0eb07c, 0x5b),
          std::nullopt},
     };
     return spec;

@@ -1,8 +1,8 @@
 #include "tests/support/v5_temp_file.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
-#include <unistd.h>
 
 #include "tests/support/v5_container_writer.h"
 

@@ -213,29 +213,25 @@ TEST_F(V4PartTest, DamagedIndexStreamsRefuseTheContainer)
         std::function<void(std::vector<V5TestEntry>&)> damage;
         const char* message;
     };
-    auto stream = [](std::vector<V5TestEntry>& entries, const char* name) -> auto& {
+    auto stream = [](std::vector<V5TestEntry> & entries, const char* name) -> auto&
+    {
         return std::find_if(entries.begin(), entries.end(),
                             [name](const V5TestEntry& e) { return e.name == name; })
             ->payload;
     };
     const Case cases[] = {
-        {"index count beyond the index stream",
-         [&](auto& e) { stream(e, "GesToler")[16] = 0x7f; },
+        {"index count beyond the index stream", [&](auto& e) { stream(e, "GesToler")[16] = 0x7f; },
          "V4 index streams: V4 header stream: index count"},
         {"record length that disagrees with its children",
          [&](auto& e) { stream(e, "Indexe")[0] = 9; },
          "V4 index streams: V4 index stream: record 1 at 0x0 is 9 words long"},
-        {"negative child count",
-         [&](auto& e) { stream(e, "Indexe")[33] = 0x80; },
+        {"negative child count", [&](auto& e) { stream(e, "Indexe")[33] = 0x80; },
          "V4 index streams: V4 index stream: record 1 at 0x0 has"},
-        {"word address outside the data stream",
-         [&](auto& e) { stream(e, "Indexe")[23] = 0x70; },
+        {"word address outside the data stream", [&](auto& e) { stream(e, "Indexe")[23] = 0x70; },
          "V4 index streams: V4 index stream: entity 1 names word address"},
-        {"block length of zero",
-         [&](auto& e) { stream(e, "Data")[20] = 0; },
+        {"block length of zero", [&](auto& e) { stream(e, "Data")[20] = 0; },
          "V4 index streams: V4 data stream: block 0 of entity 1"},
-        {"block running past the data stream",
-         [&](auto& e) { stream(e, "Data")[22] = 0x40; },
+        {"block running past the data stream", [&](auto& e) { stream(e, "Data")[22] = 0x40; },
          "V4 index streams: binary reader:"},
     };
     for (const Case& c : cases) {
@@ -244,8 +240,7 @@ TEST_F(V4PartTest, DamagedIndexStreamsRefuseTheContainer)
         c.damage(entries);
         EXPECT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1),
                   kitErrorUnspecified);
-        EXPECT_EQ(g5r_container_last_error().rfind(c.message, 0), 0u)
-            << g5r_container_last_error();
+        EXPECT_EQ(g5r_container_last_error().rfind(c.message, 0), 0u) << g5r_container_last_error();
         EXPECT_EQ(g5r_container_get_current(), nullptr);
         EXPECT_EQ(g5r_v4_part_directory(), nullptr);
     }

@@ -79,13 +79,13 @@ TEST(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
         std::fclose(file);
         EXPECT_EQ(g5r_check_last_save_version(), 0);
         const g5r_VersionInfo* info = g5r_doc_get_version_info();
-        const std::string version = "V5R" + std::to_string(info->release) + "SP" +
-                                    std::to_string(info->servicePack) + "HF";
+        const std::string version =
+            "V5R" + std::to_string(info->release) + "SP" + std::to_string(info->servicePack) + "HF";
         EXPECT_EQ(row.lastSave.rfind(version, 0), 0u) << version;
         ASSERT_EQ(info->buildDate.size(), 3u);
         char date[16];
-        std::snprintf(date, sizeof date, "(%02d-%02d-%04d", info->buildDate[0],
-                      info->buildDate[1], info->buildDate[2]);
+        std::snprintf(date, sizeof date, "(%02d-%02d-%04d", info->buildDate[0], info->buildDate[1],
+                      info->buildDate[2]);
         EXPECT_NE(row.lastSave.find(date), std::string::npos);
     }
     g5r_v5_state().reset();

@@ -167,7 +167,7 @@ TEST(BaseReaderTest, SavedStateComesBackWithoutTheFlag)
 
 TEST(BaseReaderTest, UuidWordsAreBigEndianWhateverTheStream)
 {
-    const std::uint8_t bytes[16] = {0x00, 0x12, 0x34, 0x56, 0, 0, 1, 0x2c,
+    const std::uint8_t bytes[16] = {0x00, 0x12, 0x34, 0x56, 0, 0, 1,    0x2c,
                                     0xd5, 0x53, 0x20, 0xd9, 0, 0, 0x0c, 0x1b};
     const Kit_UUID uuid = g5r_uuid_from_bytes(bytes);
     EXPECT_EQ(uuid, Kit_UUID(0x123456, 0x12c, static_cast<std::int32_t>(0xd55320d9), 0xc1b));

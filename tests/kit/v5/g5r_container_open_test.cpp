@@ -196,8 +196,8 @@ TEST_F(ContainerOpenTest, RefusesMalformedContainersWithAStatusAndAMessage)
         {"table of contents past the end",
          [](const V5Image&, auto& b) { PutU32(b, 12, 0x7fffffff); }, kitErrorOutOfRange,
          "V5 container: table of contents segment at"},
-        {"table of contents cut short",
-         [](const V5Image&, auto& b) { PutU32(b, 12, 20); }, kitErrorUnspecified,
+        {"table of contents cut short", [](const V5Image&, auto& b) { PutU32(b, 12, 20); },
+         kitErrorUnspecified,
          "V5 container: table of contents (20 bytes) cut short: binary reader: read of 2 bytes "
          "at 0x19"},
         {"negative entry count",
@@ -232,7 +232,8 @@ TEST_F(ContainerOpenTest, RefusesMalformedContainersWithAStatusAndAMessage)
          [](const V5Image& image, auto& b) {
              const std::size_t alpha = image.entries[3].extents[0];
              const std::size_t beta = image.entries[2].extents[0];
-             std::copy_n(b.begin() + beta + kExtentOffsetAt, 4, b.begin() + alpha + kExtentOffsetAt);
+             std::copy_n(b.begin() + beta + kExtentOffsetAt, 4,
+                         b.begin() + alpha + kExtentOffsetAt);
          },
          kitErrorOutOfRange, "V5 container: extents of entries"},
         {"sequence number beyond the extent count",
@@ -242,15 +243,12 @@ TEST_F(ContainerOpenTest, RefusesMalformedContainersWithAStatusAndAMessage)
          kitErrorUnspecified, "V5 container: entry 3 extent 0"},
         // The child list of entry 2 is the first payload, at offset 64.
         {"child list longer than its node",
-         [](const V5Image&, auto& b) {
-             PutU32(b, 64 + g5r_layout::kChildListHeaderSize, 1000);
-         },
+         [](const V5Image&, auto& b) { PutU32(b, 64 + g5r_layout::kChildListHeaderSize, 1000); },
          kitErrorUnspecified, "V5 container: node 2 (Top) lists 1000 children"},
         {"child name past its node",
          [](const V5Image&, auto& b) { PutU32(b, 64 + 8 + 4 + 4 + 4 + 2, 500); },
          kitErrorUnspecified, "V5 container: child list of node 2 (Top)"},
-        {"a node that holds itself",
-         [](const V5Image&, auto& b) { PutU32(b, 64 + 8 + 4 + 4, 2); },
+        {"a node that holds itself", [](const V5Image&, auto& b) { PutU32(b, 64 + 8 + 4 + 4, 2); },
          kitErrorUnspecified, "V5 container: entry 2 holds itself"},
     };
     for (const MalformedCase& c : cases) {
@@ -259,8 +257,7 @@ TEST_F(ContainerOpenTest, RefusesMalformedContainersWithAStatusAndAMessage)
         std::vector<std::uint8_t> bytes = image.bytes;
         c.damage(image, bytes);
         EXPECT_EQ(g5r_container_open_memory(bytes, g5r_kOpenFile), c.status);
-        EXPECT_EQ(g5r_container_last_error().rfind(c.message, 0), 0u)
-            << g5r_container_last_error();
+        EXPECT_EQ(g5r_container_last_error().rfind(c.message, 0), 0u) << g5r_container_last_error();
         EXPECT_EQ(g5r_container_get_current(), nullptr);
     }
 }

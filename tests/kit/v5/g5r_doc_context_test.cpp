@@ -13,8 +13,8 @@ protected:
     void SetUp() override { g5r_v5_state().reset(); }
     void TearDown() override { g5r_v5_state().reset(); }
 
-    static g5r_ContainerStream& Add(g5r_Container& directory, std::int32_t id,
-                                    std::int32_t type, std::vector<std::int32_t> subs = {})
+    static g5r_ContainerStream& Add(g5r_Container& directory, std::int32_t id, std::int32_t type,
+                                    std::vector<std::int32_t> subs = {})
     {
         g5r_ContainerStream& entry = directory.AddStream("s", {1});
         entry.id = id;

@@ -36,7 +36,8 @@ TEST_F(DocumentKindTest, TheStoredTypeNameDecidesAndCorrectsTheExtension)
 
 TEST_F(DocumentKindTest, TypeNamesThatAreNotShortAndAlphanumericAreIgnored)
 {
-    for (const char* name : {"../../etc/passwd", "CAT Part", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}) {
+    for (const char* name :
+         {"../../etc/passwd", "CAT Part", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}) {
         V5DocumentSpec spec = TypicalPart();
         spec.typeName = name;
         ScopedTempFile file(WriteV5Document(spec), ".CATPart");
@@ -59,9 +60,8 @@ TEST_F(DocumentKindTest, KindsByExtensionAndUnreadableFiles)
 TEST_F(DocumentKindTest, WithoutContentTheFirstListedDocumentDecides)
 {
     V5DocumentSpec spec = TypicalPart();
-    spec.plmData = WritePlmStream({{4, 98, 0, "", std::nullopt, {}},
-                                   {6, 97, 0, "Wheel.CATProduct", std::nullopt, {}}},
-                                  true);
+    spec.plmData = WritePlmStream(
+        {{4, 98, 0, "", std::nullopt, {}}, {6, 97, 0, "Wheel.CATProduct", std::nullopt, {}}}, true);
     ScopedTempFile file(WriteV5Document(spec), ".CATPart");
     EXPECT_EQ(g5r_get_document_kind(file.Path(), false), 1);
 

@@ -11,12 +11,24 @@ TEST(FileKindTest, ExtensionsGiveKinds)
         std::int32_t kind;
     };
     const Case cases[] = {
-        {"a.CATPART", 2},           {"dir.x/a.catpart", 2},   {"a.CATPartBackup", 2},
-        {"a.CATProduct", 1},        {"a.CATDrawing", 3},      {"a.cgr", 4},
-        {"a.NavRep", 12},           {"a.3DRep", 13},          {"a.3DRepX", 0},
-        {"a.mf1", 118},             {"a.prt", 103},           {"a.prt.1", 0},
-        {"a.stp", 129},             {"a.step", 130},          {"a.jt", 140},
-        {"noextension", 0},         {"a.", 0},                {"", 0},
+        {"a.CATPART", 2},
+        {"dir.x/a.catpart", 2},
+        {"a.CATPartBackup", 2},
+        {"a.CATProduct", 1},
+        {"a.CATDrawing", 3},
+        {"a.cgr", 4},
+        {"a.NavRep", 12},
+        {"a.3DRep", 13},
+        {"a.3DRepX", 0},
+        {"a.mf1", 118},
+        {"a.prt", 103},
+        {"a.prt.1", 0},
+        {"a.stp", 129},
+        {"a.step", 130},
+        {"a.jt", 140},
+        {"noextension", 0},
+        {"a.", 0},
+        {"", 0},
         {"turbina.CATPart.CATProduct", 1},
     };
     for (const Case& c : cases) {

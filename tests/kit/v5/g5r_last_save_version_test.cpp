@@ -25,7 +25,10 @@ protected:
     static void OpenSummary(const std::vector<std::uint8_t>& summary)
     {
         auto directory = g5r_container_new(0);
-        g5r_ContainerStream& stream = directory->AddStream("\x03" "CATPropertySets", std::vector(summary));
+        g5r_ContainerStream& stream = directory->AddStream(
+            "\x03"
+            "CATPropertySets",
+            std::vector(summary));
         stream.streamType = BLOCK_CAT_SUMMARY_INFORMATION;
         g5r_container_set_current(std::move(directory));
     }

@@ -36,8 +36,7 @@ TEST(PlmComplementaryDataTest, ReadsReferencesInBothByteOrders)
         const auto references = ReadAll(bytes);
         ASSERT_EQ(references.size(), 3u);
         EXPECT_EQ(references.at(7).name, "Bracket.CATPart");
-        EXPECT_EQ(references.at(7).uuid,
-                  Kit_UUID(0x11223344, 0x55667788, 0x99aabbcc, 0xddeeff00));
+        EXPECT_EQ(references.at(7).uuid, Kit_UUID(0x11223344, 0x55667788, 0x99aabbcc, 0xddeeff00));
         EXPECT_EQ(references.at(3).name, "Bolt.CATPart");
         EXPECT_EQ(references.at(3).uuid, Kit_UUID());
         EXPECT_EQ(references.at(12).name, "");  // tag 98 still sets its entry

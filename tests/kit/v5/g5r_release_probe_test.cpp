@@ -39,10 +39,18 @@ TEST_F(ReleaseProbeTest, SummaryInformationGivesTheRelease)
     const Case cases[] = {
         {"..<Version>5/<Version><Release>19/<Release><ServicePack>2", 19},
         {"..<version><release>7/<release>", 7},
-        {"..<Version><Release>1234/<Release>..\x0b" "CATIAV5R123", 123},
-        {"..<Version><Release>1234/<Release>..\x0a" "CATIAV5R24", 24},
-        {"..\x09" "CATIAV5R8", 8},
-        {"..\x0c" "CATIAV5R88..", 8},  // no digit count: the "V5R" mark inside it
+        {"..<Version><Release>1234/<Release>..\x0b"
+         "CATIAV5R123",
+         123},
+        {"..<Version><Release>1234/<Release>..\x0a"
+         "CATIAV5R24",
+         24},
+        {"..\x09"
+         "CATIAV5R8",
+         8},
+        {"..\x0c"
+         "CATIAV5R88..",
+         8},  // no digit count: the "V5R" mark inside it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(g5r_read_summary_information(Region(c.body)), c.release) << c.body;
@@ -56,9 +64,12 @@ TEST_F(ReleaseProbeTest, OlderMarksAreTheLastResort)
         std::int32_t release;
     };
     const Case cases[] = {
-        {"no summary but V5R18 here..", 18}, {"no summary but V5R7 here..", 7},
-        {"no summary but V5R21 here..", 21}, {"an old CXR5 file....", 5},
-        {"an old CGA-V2R4 file...", 4},      {"nothing at all", 0},
+        {"no summary but V5R18 here..", 18},
+        {"no summary but V5R7 here..", 7},
+        {"no summary but V5R21 here..", 21},
+        {"an old CXR5 file....", 5},
+        {"an old CGA-V2R4 file...", 4},
+        {"nothing at all", 0},
         {"", 0},
     };
     for (const Case& c : cases) {

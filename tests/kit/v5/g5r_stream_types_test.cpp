@@ -43,16 +43,35 @@ TEST_F(StreamTypesTest, NamesGiveTypesByContainmentOrEquality)
         std::int32_t type;
     };
     const Case cases[] = {
-        {"\x03" "CATStorageProperty", 19}, {"\x05" "CATPreview", 34},
-        {"\x03" "LinkHandles", 20},        {"LinkHandles", -1},
-        {"\x03" "PLMComplementaryData", 21}, {"CATIA1", 33},
-        {"xTimeStampx", 25},               {"ProjectHeader", 26},
-        {"Project", 27},                   {"Projects", -1},
-        {"Data", 28},                      {"data", -1},
+        {"\x03"
+         "CATStorageProperty",
+         19},
+        {"\x05"
+         "CATPreview",
+         34},
+        {"\x03"
+         "LinkHandles",
+         20},
+        {"LinkHandles", -1},
+        {"\x03"
+         "PLMComplementaryData",
+         21},
+        {"CATIA1", 33},
+        {"xTimeStampx", 25},
+        {"ProjectHeader", 26},
+        {"Project", 27},
+        {"Projects", -1},
+        {"Data", 28},
+        {"data", -1},
         {"GesToler", 30},
-        {"Format", 31},                    {"\x03" "CATDocumentProperty", 32},
-        {"Skeleton", 55},                  {"Options", 56},
-        {"SurfacicReps", 53},              {"Unrelated", -1},
+        {"Format", 31},
+        {"\x03"
+         "CATDocumentProperty",
+         32},
+        {"Skeleton", 55},
+        {"Options", 56},
+        {"SurfacicReps", 53},
+        {"Unrelated", -1},
     };
     std::vector<V5TestEntry> streams;
     std::int32_t id = 3;
@@ -68,11 +87,21 @@ TEST_F(StreamTypesTest, NamesGiveTypesByContainmentOrEquality)
 TEST_F(StreamTypesTest, PropertySetsAreTypedByTheirContent)
 {
     const g5r_Container& directory = Open({
-        Stream("\x03" "CATPropertySets", 3, ToBytes("..catsummaryinformation..")),
-        Stream("\x03" "CATPropertySets", 4, ToBytes("xx CATProjectFlags and more")),
-        Stream("\x03" "CATPropertySets", 5, ToBytes("CATSummaryInformation")),  // 21 bytes
-        Stream("\x03" "CATPropertySets", 6, ToBytes("CATProjectFlags..")),      // 17 bytes
-        Stream("\x03" "CATPropertySets", 7, ToBytes("nothing of note here at all")),
+        Stream("\x03"
+               "CATPropertySets",
+               3, ToBytes("..catsummaryinformation..")),
+        Stream("\x03"
+               "CATPropertySets",
+               4, ToBytes("xx CATProjectFlags and more")),
+        Stream("\x03"
+               "CATPropertySets",
+               5, ToBytes("CATSummaryInformation")),  // 21 bytes
+        Stream("\x03"
+               "CATPropertySets",
+               6, ToBytes("CATProjectFlags..")),  // 17 bytes
+        Stream("\x03"
+               "CATPropertySets",
+               7, ToBytes("nothing of note here at all")),
     });
     EXPECT_EQ(directory.FindById(3)->streamType, BLOCK_CAT_SUMMARY_INFORMATION);
     EXPECT_EQ(directory.FindById(4)->streamType, BLOCK_CAT_PROJECT_FLAGS);
