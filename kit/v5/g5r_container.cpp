@@ -1,24 +1,16 @@
 #include "kit/v5/g5r_container.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <unordered_set>
 
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_byte_source.h"
+#include "kit/v5/g5r_text.h"
 #include "kit/v5/g5r_v4_services.h"
 #include "kit/v5/g5r_v5_state.h"
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 std::int32_t LengthOf(std::size_t size)
 {
@@ -75,7 +67,7 @@ g5r_ContainerStream* g5r_ContainerStream::FindSubStream(std::string_view wanted,
     }
     for (std::int32_t subId : subStreams) {
         g5r_ContainerStream* sub = directory->FindById(subId);
-        if (sub && EqualNoCase(sub->name, wanted)) {
+        if (sub && g5r_equal_nocase(sub->name, wanted)) {
             return sub;
         }
     }

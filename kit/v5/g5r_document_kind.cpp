@@ -7,6 +7,7 @@
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_plm_complementary_data.h"
 #include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_text.h"
 #include "kit/v5/g5r_v5_state.h"
 
 namespace {
@@ -57,20 +58,6 @@ std::string TypeNameIn(g5r_ContainerStream& stream)
     std::string name(payload->begin() + static_cast<std::ptrdiff_t>(nameAt + 1),
                      payload->begin() + static_cast<std::ptrdiff_t>(nameAt + 1 + size));
     return IsTypeName(name) ? name : std::string();
-}
-
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string ExtensionOf(const std::string& path)
@@ -159,7 +146,7 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
         const std::string type = g5r_stored_document_type();
         if (!type.empty()) {
             kind = g5r_file_type_from_name("." + type);
-            if (correctedPath && !SameNoCase(ExtensionOf(path), "." + type)) {
+            if (correctedPath && !g5r_equal_nocase(ExtensionOf(path), "." + type)) {
                 const std::string extension = ExtensionOf(path);
                 *correctedPath = path.substr(0, path.size() - extension.size()) + "." + type;
             }

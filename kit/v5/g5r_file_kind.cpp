@@ -1,7 +1,8 @@
 #include "kit/v5/g5r_file_kind.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "kit/v5/g5r_text.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ bool Matches(std::string_view extension, const KindRow& row)
     if (extension.size() < size || (row.exact && extension.size() != size)) {
         return false;
     }
-    for (std::size_t i = 0; i < size; ++i) {
-        if (std::toupper(static_cast<unsigned char>(extension[i])) !=
-            std::toupper(static_cast<unsigned char>(row.extension[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return g5r_equal_nocase(extension.substr(0, size), row.extension);
 }
 
 template <std::size_t N>

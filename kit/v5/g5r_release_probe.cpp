@@ -10,6 +10,7 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_text.h"
 #include "kit/v5/g5r_v5_state.h"
 
 namespace {
@@ -25,14 +26,8 @@ bool SameAt(std::span<const std::uint8_t> data, std::size_t at, std::string_view
     if (at > data.size() || text.size() > data.size() - at) {
         return false;
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto a = static_cast<unsigned char>(data[at + i]);
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (noCase ? std::toupper(a) != std::toupper(b) : a != b) {
-            return false;
-        }
-    }
-    return true;
+    const std::string_view here = g5r_as_text(data.subspan(at, text.size()));
+    return noCase ? g5r_equal_nocase(here, text) : here == text;
 }
 
 // The first offset from `from` where the text occurs and ends before the

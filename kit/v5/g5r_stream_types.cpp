@@ -6,6 +6,7 @@
 
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_text.h"
 
 namespace {
 
@@ -199,12 +200,7 @@ bool Contains(const std::string& name, const char* text)
 
 bool EqualNoCase(const std::uint8_t* bytes, const char* text, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i) {
-        if (std::toupper(bytes[i]) != std::toupper(static_cast<unsigned char>(text[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return g5r_equal_nocase(g5r_as_text({bytes, size}), {text, size});
 }
 
 // Searches texts at every offset p with p + size < length.
