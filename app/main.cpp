@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/probe_command.h"
+
 namespace {
 
 void PrintUsage(std::FILE* out)
@@ -12,6 +14,8 @@ void PrintUsage(std::FILE* out)
                  "usage: rivuduzod <command> [options] [files...]\n"
                  "\n"
                  "commands:\n"
+                 "  probe [--streams] <files or folders>\n"
+                 "                    print the kind, release and streams of V5 files\n"
                  "  version           print the program's version\n"
                  "  help              print this text\n");
 }
@@ -28,6 +32,9 @@ int main(int argc, char** argv)
     if (command == "version" || command == "--version") {
         std::printf("rivuduzod %s\n", RIVU_VERSION);
         return 0;
+    }
+    if (command == "probe") {
+        return RunProbeCommand(argc - 2, argv + 2, stdout, stderr);
     }
     if (command == "help" || command == "--help" || command == "-h") {
         PrintUsage(stdout);

@@ -1,0 +1,209 @@
+#include "app/probe_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_document_kind.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out,
+                 "usage: rivuduzod probe [--streams] <file or folder>...\n"
+                 "  Prints the kind, release and last-save version of each V5 file (every V5\n"
+                 "  file under a folder), one line per file; --streams adds its streams.\n");
+}
+
+// Stream names may hold control characters and Latin-1 letters.
+std::string Printable(std::string_view name)
+{
+    std::string text;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
+        } else if (c >= 0x80) {
+            text += static_cast<char>(0xc0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return text;
+}
+
+// The V5 files under a folder, in name order; subfolders are searched too,
+// symbolic links to folders are not followed.
+std::vector<std::string> FilesUnder(const fs::path& folder, std::FILE* err)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        if (it->is_regular_file(kindError) &&
+            g5r_FileTypeFromV5Extension(it->path().filename().string()) != 0) {
+            files.push_back(it->path().string());
+        }
+    }
+    if (error) {
+        std::fprintf(err, "%s: error: %s\n", folder.string().c_str(), error.message().c_str());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string KindText(const std::string& path)
+{
+    const std::string stored = g5r_stored_document_type();
+    const std::int32_t byName = g5r_FileTypeFromV5Extension(path);
+    if (stored.empty()) {
+        return byName != 0 ? g5r_v5_kind_name(byName) + " (by extension)" : "unknown kind";
+    }
+    const std::int32_t kind = g5r_file_type_from_name("." + stored);
+    std::string text = stored;
+    if (byName != kind && byName != 0) {
+        text += " (named " + g5r_v5_kind_name(byName) + ")";
+    }
+    return text;
+}
+
+std::string ReleaseText(const std::string& path)
+{
+    std::int32_t release = 0;
+    const int status = g5r_file_get_release(path, release);
+    if (release == 0) {
+        return "release unknown";
+    }
+    std::string text = "release R" + std::to_string(release);
+    if (status != 0) {
+        text += " (older than R7)";
+    }
+    return text;
+}
+
+std::string LastSaveText()
+{
+    g5r_check_last_save_version();
+    const g5r_VersionInfo* info = g5r_doc_get_version_info();
+    if (!info || info->release == 0) {
+        return "last save unknown";
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "last saved V5R%dSP%d", info->release, info->servicePack);
+    std::string result = text;
+    if (info->buildDate.size() == 3) {
+        std::snprintf(text, sizeof text, " (%02d-%02d-%04d)", info->buildDate[0],
+                      info->buildDate[1], info->buildDate[2]);
+        result += text;
+    }
+    return result;
+}
+
+void PrintStreams(std::FILE* out)
+{
+    const g5r_Container* directory = g5r_container_get_current();
+    std::fprintf(out, "  %6s %6s %5s %-32s %10s  %s\n", "id", "parent", "type", "type name",
+                 "bytes", "name");
+    for (int i = 0; i < directory->Count(); ++i) {
+        const g5r_ContainerStream* stream = directory->At(i);
+        if (!stream) {
+            continue;
+        }
+        std::string typeName = g5r_stream_type_name(stream->streamType);
+        if (typeName.empty()) {
+            typeName = "-";
+        }
+        std::fprintf(out, "  %6d %6d %5d %-32s %10d  %s\n", stream->id, stream->parentId,
+                     stream->streamType, typeName.c_str(), stream->length,
+                     Printable(stream->name).c_str());
+    }
+}
+
+// One file: one line, and its streams when asked; false when unreadable.
+bool ProbeFile(const std::string& path, bool streams, std::FILE* out, std::FILE* err)
+{
+    const std::string release = ReleaseText(path);
+    auto& state = g5r_v5_state();
+    state.docFile = std::fopen(path.c_str(), "rb");
+    if (!state.docFile) {
+        std::fprintf(err, "%s: error: cannot open the file\n", path.c_str());
+        return false;
+    }
+    g5r_doc_context_create();
+    const int status = g5r_container_open(state.docFile, g5r_kOpenFile);
+    bool readable = status == 0;
+    if (readable) {
+        const std::string kind = KindText(path);
+        const std::string lastSave = LastSaveText();
+        std::fprintf(out, "%s: %s, %s, %s, %d streams\n", path.c_str(), kind.c_str(),
+                     release.c_str(), lastSave.c_str(), g5r_container_stream_count());
+        if (streams) {
+            PrintStreams(out);
+        }
+        g5r_container_free_all();
+    } else {
+        std::fprintf(err, "%s: error: %s (status %d)\n", path.c_str(),
+                     g5r_container_last_error().c_str(), status);
+    }
+    state.reset();
+    return readable;
+}
+
+}  // namespace
+
+int RunProbeCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+{
+    bool streams = false;
+    std::vector<std::string> targets;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--streams") {
+            streams = true;
+        } else if (argument == "--help" || argument == "-h") {
+            PrintUsage(out);
+            return 0;
+        } else if (argument.starts_with("--")) {
+            std::fprintf(err, "rivuduzod probe: unknown option '%s'\n", argv[i]);
+            PrintUsage(err);
+            return 2;
+        } else {
+            targets.emplace_back(argument);
+        }
+    }
+    if (targets.empty()) {
+        PrintUsage(err);
+        return 2;
+    }
+    bool allRead = true;
+    for (const std::string& target : targets) {
+        std::error_code error;
+        if (fs::is_directory(target, error)) {
+            const std::vector<std::string> files = FilesUnder(target, err);
+            if (files.empty()) {
+                std::fprintf(err, "%s: no V5 file in this folder\n", target.c_str());
+                allRead = false;
+            }
+            for (const std::string& file : files) {
+                allRead = ProbeFile(file, streams, out, err) && allRead;
+            }
+        } else {
+            allRead = ProbeFile(target, streams, out, err) && allRead;
+        }
+    }
+    return allRead ? 0 : 1;
+}

@@ -1,0 +1,91 @@
+// The V4 entity structure of a V5 document, read from its index streams. It
+// takes the container streams embedded in the data stream out of it, gives
+// the document's data containers their stream types, sets the document's
+// identifier and settles which product container is the document's own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/v5/g5r_base_reader.h"
+#include "kit/v5/g5r_v4_services.h"
+
+class g5r_Container;
+class g5r_ContainerStream;
+
+// A link to a container: its 16 UUID bytes (four big-endian words) and the
+// container name made from them.
+struct g5r_LinkRecord {
+    std::array<std::uint8_t, 16> uuid{};
+    std::string name;
+};
+
+// "Cont" followed, per UUID word, by "_" and the word in lowercase hex.
+void g5r_v4_make_container_name(g5r_LinkRecord& link);
+
+namespace Pcatiav5r::Binary {
+
+class V4Part {
+public:
+    struct G5r_V4Ent {
+        std::vector<std::int32_t> children;
+        std::int32_t parentKey = 0;
+        std::int32_t dataAddress = 0;  // word address in the data stream
+        std::int32_t kind = 0;
+        std::int32_t key = 0;
+        std::int32_t streamNumber = 0;
+        std::string className;
+        std::int32_t streamType = -2;
+        g5r_LinkRecord link;
+    };
+
+    // Reads the three streams; throws g5r_ReadError when they are damaged.
+    V4Part(g5r_Container& container, g5r_ContainerStream& header, g5r_ContainerStream& index,
+           g5r_ContainerStream& data);
+
+    // Gives "Cont_" streams the types of the entities that name them.
+    void LinkContainerStreams();
+    void SetDocumentUuid();
+    void FixProductContainers();
+
+    const std::map<std::int32_t, G5r_V4Ent>& Entities() const { return entities_; }
+    const G5r_V4Ent* TopEntity() const { return top_; }
+    g5r_Container& Container() const { return *container_; }
+    std::uint32_t IndexLength() const { return indexLength_; }
+
+private:
+    void ReadHeader();
+    void ReadEntityTable();
+    void WalkEntities();
+    g5r_ContainerStream* ReadEntityStream(G5r_V4Ent& entity, std::int32_t parentType);
+    void FindTopEntity();
+
+    std::map<std::int32_t, G5r_V4Ent> entities_;
+    g5r_Container* container_;
+    BaseReader header_;
+    BaseReader index_;
+    BaseReader data_;
+    g5r_ContainerStream* dataStream_;
+    std::uint32_t indexLength_ = 0;
+    const G5r_V4Ent* top_ = nullptr;
+    std::uint64_t embeddedBytes_ = 0;
+};
+
+}  // namespace Pcatiav5r::Binary
+
+// The process-wide V4 data of the open document.
+struct g5r_V4State {
+    std::unique_ptr<Pcatiav5r::Binary::V4Part> part;
+
+    void reset() { part.reset(); }
+};
+
+g5r_V4State& g5r_v4_state();
+
+// The stream number of the first entity, in key order, whose link UUID
+// equals the 16 bytes; -1 when there is no V4 part or no such entity.
+int g5r_v4_entity_of(const std::array<std::uint8_t, 16>& uuid);

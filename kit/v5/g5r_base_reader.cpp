@@ -1,0 +1,355 @@
+#include "kit/v5/g5r_base_reader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace Pcatiav5r::Binary {
+
+namespace {
+
+std::string FormatV(const char* format, va_list args)
+{
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    return buffer;
+}
+
+std::uint64_t LoadBytes(const std::uint8_t* bytes, int count, bool littleEndian)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        const int index = littleEndian ? count - 1 - i : i;
+        value = (value << 8) | bytes[index];
+    }
+    return value;
+}
+
+}  // namespace
+
+g5r_ReadError::g5r_ReadError(const std::string& message)
+    : Kit_Exception(Kit_string(__FILE__), __LINE__, Kit_string(message.c_str())), m_text(message)
+{
+}
+
+void g5r_throw_read_error(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    throw g5r_ReadError(text);
+}
+
+std::string g5r_format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    return text;
+}
+
+BaseReader::~BaseReader() { Reset(); }
+
+void BaseReader::Reset()
+{
+    begin_ = nullptr;
+    length_ = 0;
+    current_ = 0;
+    byteOrder_ = -1;
+}
+
+int BaseReader::Init(const std::uint8_t* buffer, std::uint32_t count)
+{
+    begin_ = buffer;
+    length_ = buffer ? count : 0;
+    current_ = 0;
+    return 0;
+}
+
+int BaseReader::Init(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() > UINT32_MAX) {
+        g5r_throw_read_error("binary reader: a window of %zu bytes is too large", bytes.size());
+    }
+    return Init(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+int BaseReader::InitFromStream(g5r_ContainerStream& stream)
+{
+    const std::vector<std::uint8_t>* payload = stream.load();
+    if (!payload) {
+        g5r_throw_read_error("binary reader: the payload of stream %d (%s) cannot be loaded",
+                             stream.id, stream.name.c_str());
+    }
+    return Init(*payload);
+}
+
+int BaseReader::Seek(std::int64_t offset)
+{
+    current_ = offset;
+    return 0;
+}
+
+void BaseReader::Skip(std::int64_t count)
+{
+    if (count < 0 || count > Remaining()) {
+        g5r_throw_read_error(
+            "binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
+            static_cast<long long>(count), static_cast<long long>(current_), length_);
+    }
+    current_ += count;
+}
+
+std::int64_t BaseReader::Remaining() const
+{
+    if (current_ < 0 || current_ > length_) {
+        return 0;
+    }
+    return length_ - current_;
+}
+
+void BaseReader::Require(std::int64_t count) const
+{
+    if (current_ < 0 || count < 0 || current_ > length_ || count > length_ - current_) {
+        g5r_throw_read_error(
+            "binary reader: read of %lld bytes at 0x%llx passes the end of the "
+            "%u-byte window",
+            static_cast<long long>(count), static_cast<long long>(current_), length_);
+    }
+}
+
+std::int32_t BaseReader::PeekInt32(bool littleEndian) const
+{
+    Require(4);
+    return static_cast<std::int32_t>(LoadBytes(begin_ + current_, 4, littleEndian));
+}
+
+double BaseReader::PeekDouble(bool littleEndian) const
+{
+    Require(8);
+    const std::uint64_t bits = LoadBytes(begin_ + current_, 8, littleEndian);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+float BaseReader::PeekFloat(bool littleEndian) const
+{
+    Require(4);
+    const auto bits = static_cast<std::uint32_t>(LoadBytes(begin_ + current_, 4, littleEndian));
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::uint8_t BaseReader::PeekByte() const
+{
+    Require(1);
+    return begin_[current_];
+}
+
+std::uint8_t BaseReader::ReadByte()
+{
+    const std::uint8_t value = PeekByte();
+    ++current_;
+    return value;
+}
+
+std::uint16_t BaseReader::ReadUInt16()
+{
+    Require(2);
+    const auto value =
+        static_cast<std::uint16_t>(LoadBytes(begin_ + current_, 2, IsLittleEndian()));
+    current_ += 2;
+    return value;
+}
+
+std::uint32_t BaseReader::ReadUInt32()
+{
+    const auto value = static_cast<std::uint32_t>(PeekInt32(IsLittleEndian()));
+    current_ += 4;
+    return value;
+}
+
+std::uint32_t BaseReader::ReadUInt32Swapped()
+{
+    const auto value = static_cast<std::uint32_t>(PeekInt32(!IsLittleEndian()));
+    current_ += 4;
+    return value;
+}
+
+double BaseReader::ReadDouble()
+{
+    const double value = PeekDouble(IsLittleEndian());
+    current_ += 8;
+    return value;
+}
+
+std::uint32_t BaseReader::ReadPacked(int a, int b, int c)
+{
+    const int positions[3] = {a, b, c};
+    int taken = 0;
+    for (int position : positions) {
+        if (position < 0 || position > 4) {
+            g5r_throw_read_error("binary reader: packed byte position %d is not 0 to 4", position);
+        }
+        if (position != 4) {
+            ++taken;
+        }
+    }
+    Require(taken);
+    // Positions name result bytes directly, so the flag plays no part.
+    std::uint32_t value = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (positions[i] != 4) {
+            value |= static_cast<std::uint32_t>(begin_[current_ + i]) << (8 * positions[i]);
+        }
+    }
+    current_ += taken;
+    return value;
+}
+
+std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag)
+{
+    nullFlag = 0;
+    const std::uint8_t tag = ReadByte();
+    counter += 1;
+    if (tag >= 128) {
+        return tag - 128;
+    }
+    if (tag == 23) {
+        nullFlag = 1;
+        return 0;
+    }
+    if (tag == 8) {
+        counter += 1;
+        return ReadByte();
+    }
+    if (tag == 120) {
+        Require(4);
+        const auto value = static_cast<std::int32_t>(LoadBytes(begin_ + current_, 4, true));
+        current_ += 4;
+        counter += 4;
+        return value;
+    }
+    if (tag % 8 != 0 || tag == 0) {
+        return tag;
+    }
+    // The mask says which value bytes follow, least significant first.
+    const int mask = tag / 8;
+    int places[3] = {4, 4, 4};
+    int count = 0;
+    for (int bit = 0; bit < 4; ++bit) {
+        if (mask & (1 << bit)) {
+            places[count++] = bit;
+        }
+    }
+    counter += count;
+    return static_cast<std::int32_t>(ReadPacked(places[0], places[1], places[2]));
+}
+
+std::span<const std::uint8_t> BaseReader::ReadBytes(std::uint32_t count)
+{
+    Require(count);
+    std::span<const std::uint8_t> bytes(begin_ + current_, count);
+    current_ += count;
+    return bytes;
+}
+
+int BaseReader::FindPattern(std::int64_t start, std::span<const std::uint8_t> pattern,
+                            std::int32_t& offset) const
+{
+    offset = -1;
+    const std::int64_t size = static_cast<std::int64_t>(pattern.size());
+    for (std::int64_t p = start < 0 ? 0 : start; p + size < length_; ++p) {
+        if (size == 0 || std::memcmp(begin_ + p, pattern.data(), pattern.size()) == 0) {
+            offset = static_cast<std::int32_t>(p);
+            return 0;
+        }
+    }
+    return -1001;
+}
+
+int BaseReader::FindAnyPattern(std::int64_t start,
+                               std::span<const std::span<const std::uint8_t>> patterns,
+                               std::int32_t& index, std::int32_t& offset) const
+{
+    index = -1;
+    offset = -1;
+    if (patterns.empty()) {
+        return -1001;
+    }
+    std::int64_t shortest = INT64_MAX;
+    for (const auto& pattern : patterns) {
+        shortest = std::min<std::int64_t>(shortest, static_cast<std::int64_t>(pattern.size()));
+    }
+    for (std::int64_t p = start < 0 ? 0 : start; p + shortest < length_; ++p) {
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            const auto& pattern = patterns[i];
+            const std::int64_t size = static_cast<std::int64_t>(pattern.size());
+            if (p + size < length_ &&
+                (size == 0 || std::memcmp(begin_ + p, pattern.data(), pattern.size()) == 0)) {
+                index = static_cast<std::int32_t>(i);
+                offset = static_cast<std::int32_t>(p);
+                return 0;
+            }
+        }
+    }
+    return -1001;
+}
+
+void BaseReader::SaveState(StateInfos& state) const
+{
+    state.begin = begin_;
+    state.length = length_;
+    state.current = current_;
+}
+
+void BaseReader::RestoreState(const StateInfos& state)
+{
+    begin_ = state.begin;
+    length_ = state.length;
+    current_ = state.current;
+}
+
+}  // namespace Pcatiav5r::Binary
+
+Pcatiav5r::Binary::BaseReader& g5r_reader() { return g5r_v5_state().reader; }
+
+std::int32_t g5r_read_int32_le()
+{
+    auto& reader = g5r_reader();
+    const std::int32_t value = reader.PeekInt32(true);
+    reader.Skip(4);
+    return value;
+}
+
+void g5r_unpack_int_pair(std::uint64_t value, std::int32_t& first, std::int32_t& second)
+{
+    first = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    second = static_cast<std::int32_t>(static_cast<std::uint32_t>(value >> 32));
+}
+
+std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian)
+{
+    return static_cast<std::uint32_t>(Pcatiav5r::Binary::LoadBytes(bytes, 4, littleEndian));
+}
+
+void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid)
+{
+    for (int i = 0; i < 4; ++i) {
+        uuid[i] = static_cast<std::int32_t>(g5r_load_u32(bytes + 4 * i, false));
+    }
+}
+
+Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes)
+{
+    Kit_UUID uuid;
+    g5r_uuid_from_bytes_to(bytes, uuid);
+    return uuid;
+}

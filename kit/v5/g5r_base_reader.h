@@ -1,0 +1,137 @@
+// The cursor through which every stream of a V5 document is decoded: a
+// window on a byte buffer it does not own, a position and a byte-order flag.
+// Every read is checked against the window and throws g5r_ReadError when it
+// would leave it, so a damaged stream can never make a decoder read outside
+// its bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "kit/base/kit_exception.h"
+#include "kit/base/kit_uuid.h"
+
+class g5r_ContainerStream;
+
+namespace Pcatiav5r::Binary {
+
+// Raised by every read that would leave the reader's window and by decoders
+// that find their stream damaged; the operation that opened the stream turns
+// it into a status and a message.
+class g5r_ReadError : public Kit_Exception {
+public:
+    explicit g5r_ReadError(const std::string& message);
+    // The message as UTF-8 text.
+    const char* what() const { return m_text.c_str(); }
+
+private:
+    std::string m_text;
+};
+
+// Throws g5r_ReadError with a printf-style message (integers only; the text
+// does not depend on the process locale).
+[[noreturn]] void g5r_throw_read_error(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// A printf-style text for messages.
+std::string g5r_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+class BaseReader {
+public:
+    // The window and position of a reader, without its byte-order flag.
+    class StateInfos {
+    public:
+        virtual ~StateInfos() = default;
+        const std::uint8_t* begin = nullptr;
+        std::uint32_t length = 0;
+        std::int64_t current = 0;
+    };
+
+    BaseReader() = default;
+    BaseReader(const BaseReader&) = default;
+    BaseReader& operator=(const BaseReader&) = default;
+    virtual ~BaseReader();
+
+    // Aims the reader at count bytes; the byte-order flag is left as it was.
+    int Init(const std::uint8_t* buffer, std::uint32_t count);
+    int Init(std::span<const std::uint8_t> bytes);
+    // Aims the reader at a stream's payload, loading it on first use.
+    int InitFromStream(g5r_ContainerStream& stream);
+    // Puts the window back to nothing and the flag to unset.
+    void Reset();
+
+    // Moves to an offset from the start of the window. A position outside the
+    // window is allowed; the next read from it fails.
+    int Seek(std::int64_t offset);
+    void Skip(std::int64_t count);
+
+    std::int32_t PeekInt32(bool littleEndian) const;
+    double PeekDouble(bool littleEndian) const;
+    float PeekFloat(bool littleEndian) const;
+    std::uint8_t PeekByte() const;
+
+    std::uint8_t ReadByte();
+    std::uint16_t ReadUInt16();
+    std::uint32_t ReadUInt32();
+    std::uint32_t ReadUInt32Swapped();
+    double ReadDouble();
+    // Stream bytes at current, current+1, current+2 go to the result byte
+    // positions a, b, c (0 least significant, 4 none).
+    std::uint32_t ReadPacked(int a, int b, int c);
+    // The compact integer: a tag byte and the value bytes it announces.
+    std::int32_t ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag);
+    // count bytes at current, as a view into the window.
+    std::span<const std::uint8_t> ReadBytes(std::uint32_t count);
+
+    // Searches the whole window from a start offset: 0 and the offset of the
+    // first match, or -1001.
+    int FindPattern(std::int64_t start, std::span<const std::uint8_t> pattern,
+                    std::int32_t& offset) const;
+    int FindAnyPattern(std::int64_t start, std::span<const std::span<const std::uint8_t>> patterns,
+                       std::int32_t& index, std::int32_t& offset) const;
+
+    void SaveState(StateInfos& state) const;
+    void RestoreState(const StateInfos& state);
+
+    std::int32_t ByteOrder() const { return byteOrder_; }
+    void SetByteOrder(std::int32_t flag) { byteOrder_ = flag; }
+    bool IsLittleEndian() const { return byteOrder_ != 0; }
+
+    const std::uint8_t* Begin() const { return begin_; }
+    std::uint32_t Length() const { return length_; }
+    std::int64_t Offset() const { return current_; }
+    // Bytes between the position and the end of the window (0 when outside).
+    std::int64_t Remaining() const;
+    std::span<const std::uint8_t> Window() const { return {begin_, length_}; }
+
+    // Throws unless count bytes can be read at the position.
+    void Require(std::int64_t count) const;
+
+private:
+    const std::uint8_t* begin_ = nullptr;
+    std::uint32_t length_ = 0;
+    std::int64_t current_ = 0;
+    std::int32_t byteOrder_ = -1;
+};
+
+}  // namespace Pcatiav5r::Binary
+
+// The reader that the plain-function stream decoders share.
+Pcatiav5r::Binary::BaseReader& g5r_reader();
+
+// A 32-bit integer read through g5r_reader as little-endian whatever its
+// flag; the flag is left as it was.
+std::int32_t g5r_read_int32_le();
+
+// The two 32-bit words of an 8-byte value, the lower-addressed (least
+// significant) word first.
+void g5r_unpack_int_pair(std::uint64_t value, std::int32_t& first, std::int32_t& second);
+
+// A UUID from 16 bytes: four 32-bit words, each read big-endian, word i
+// from bytes 4i to 4i+3; the stream's byte order plays no part.
+Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes);
+void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid);
+
+// A 32-bit value from 4 bytes in the given order, assembled byte by byte.
+std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian);

@@ -1,0 +1,44 @@
+// Checked reads of a document's bytes, from an open file or from memory:
+// every read names an offset and a count that must lie inside the source,
+// and a short read is an error, never zero-filled bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct g5r_StreamExtent;
+
+class g5r_ByteSource {
+public:
+    // A source over an open file; empty when its size cannot be told.
+    static std::optional<g5r_ByteSource> FromFile(std::FILE* file);
+    static g5r_ByteSource FromMemory(std::span<const std::uint8_t> bytes);
+
+    std::uint64_t Size() const { return size_; }
+    bool Contains(std::uint64_t offset, std::uint64_t count) const
+    {
+        return offset <= size_ && count <= size_ - offset;
+    }
+    // Copies count bytes from offset; false when they are not all there.
+    bool ReadAt(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
+
+private:
+    std::FILE* file_ = nullptr;
+    std::span<const std::uint8_t> memory_;
+    std::uint64_t size_ = 0;
+};
+
+// The size of an open file (its position is kept); empty when unknown.
+std::optional<std::uint64_t> g5r_file_size(std::FILE* file);
+
+// Reads a whole open file, at most maxBytes; false when it is larger or a
+// read comes up short.
+bool g5r_read_whole_file(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes);
+
+// Assembles length bytes from extents of a file, in table order; false when
+// an extent lies outside the file, the lengths disagree or a read is short.
+bool g5r_read_extents(std::FILE* file, const std::vector<g5r_StreamExtent>& extents,
+                      std::int32_t length, std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,324 @@
+#include "kit/v5/g5r_container.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+#include "kit/v5/g5r_base_reader.h"
+#include "kit/v5/g5r_byte_source.h"
+#include "kit/v5/g5r_text.h"
+#include "kit/v5/g5r_v4_services.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+std::int32_t LengthOf(std::size_t size)
+{
+    if (size > INT32_MAX) {
+        Pcatiav5r::Binary::g5r_throw_read_error("V5 container: a stream of %zu bytes is too large",
+                                                size);
+    }
+    return static_cast<std::int32_t>(size);
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>* g5r_ContainerStream::load()
+{
+    if (loaded) {
+        return &payload;
+    }
+    if (length != 0) {
+        std::vector<std::uint8_t> bytes;
+        if (!g5r_read_extents(g5r_v5_state().docFile, extents, length, bytes)) {
+            return nullptr;
+        }
+        payload = std::move(bytes);
+    }
+    loaded = true;
+    return &payload;
+}
+
+void g5r_ContainerStream::TakePayload(std::vector<std::uint8_t>&& buffer)
+{
+    length = LengthOf(buffer.size());
+    payload = std::move(buffer);
+    loaded = true;
+}
+
+void g5r_ContainerStream::SetPayload(std::span<const std::uint8_t> bytes)
+{
+    TakePayload(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+g5r_ContainerStream* g5r_ContainerStream::GetSubStream(int i, const g5r_Container* directory) const
+{
+    if (!directory || i < 0 || i >= SubStreamCount()) {
+        return nullptr;
+    }
+    return directory->FindById(subStreams[i]);
+}
+
+g5r_ContainerStream* g5r_ContainerStream::FindSubStream(std::string_view wanted,
+                                                        const g5r_Container* directory) const
+{
+    if (wanted.empty() || !directory) {
+        return nullptr;
+    }
+    for (std::int32_t subId : subStreams) {
+        g5r_ContainerStream* sub = directory->FindById(subId);
+        if (sub && g5r_equal_nocase(sub->name, wanted)) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+void g5r_ContainerStream::AddSubStream(std::int32_t subId)
+{
+    if (std::find(subStreams.begin(), subStreams.end(), subId) == subStreams.end()) {
+        subStreams.push_back(subId);
+    }
+    node = true;
+}
+
+void g5r_ContainerStream::InitForType(std::int32_t type, std::int32_t parent,
+                                      g5r_Container& directory)
+{
+    parentId = parent;
+    subStreams.clear();
+    node = false;
+    const std::int32_t oldId = id;
+    id = directory.FreshId();
+    streamType = type;
+    directory.NoteIdChange(*this, oldId);
+}
+
+g5r_ContainerStream* g5r_Container::At(int index) const
+{
+    if (index < 0 || index >= Count()) {
+        return nullptr;
+    }
+    return entries_[index].get();
+}
+
+void g5r_Container::SetEntry(int index, std::unique_ptr<g5r_ContainerStream> entry)
+{
+    if (index >= 0 && index < Count()) {
+        entries_[index] = std::move(entry);
+        indexValid_ = false;
+    }
+}
+
+g5r_ContainerStream& g5r_Container::Append(std::unique_ptr<g5r_ContainerStream> entry)
+{
+    entries_.push_back(std::move(entry));
+    g5r_ContainerStream& added = *entries_.back();
+    if (indexValid_) {
+        byId_.emplace(added.id, Count() - 1);
+        highestId_ = std::max(highestId_, added.id);
+    }
+    return added;
+}
+
+void g5r_Container::NoteIdChange(const g5r_ContainerStream& entry, std::int32_t oldId)
+{
+    if (!indexValid_) {
+        return;
+    }
+    const int last = Count() - 1;
+    const int index = last >= 0 && entries_[last].get() == &entry ? last : IndexOf(&entry);
+    const auto old = byId_.find(oldId);
+    if (index < 0 || (old != byId_.end() && old->second == index)) {
+        // Another entry may share the old id: rebuild on the next look-up.
+        indexValid_ = false;
+        return;
+    }
+    byId_.emplace(entry.id, index);
+    highestId_ = std::max(highestId_, entry.id);
+}
+
+g5r_ContainerStream& g5r_Container::AddStream(std::string name, std::vector<std::uint8_t>&& payload)
+{
+    auto entry = std::make_unique<g5r_ContainerStream>();
+    entry->name = std::move(name);
+    entry->TakePayload(std::move(payload));
+    return Append(std::move(entry));
+}
+
+void g5r_Container::BuildIndex() const
+{
+    byId_.clear();
+    highestId_ = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (entries_[i]) {
+            byId_.emplace(entries_[i]->id, i);  // keeps the first entry of an id
+            highestId_ = std::max(highestId_, entries_[i]->id);
+        }
+    }
+    indexValid_ = true;
+}
+
+g5r_ContainerStream* g5r_Container::FindById(std::int32_t id) const
+{
+    if (!indexValid_) {
+        BuildIndex();
+    }
+    const auto found = byId_.find(id);
+    if (found == byId_.end()) {
+        return nullptr;
+    }
+    g5r_ContainerStream* entry = entries_[found->second].get();
+    if (!entry || entry->id != id) {
+        // An id changed behind the index's back: look again from scratch.
+        BuildIndex();
+        const auto again = byId_.find(id);
+        return again == byId_.end() ? nullptr : entries_[again->second].get();
+    }
+    return entry;
+}
+
+int g5r_Container::IndexOf(const g5r_ContainerStream* entry) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (entries_[i].get() == entry) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::int32_t g5r_Container::FreshId() const
+{
+    const std::int32_t count = Count();
+    if (!FindById(count)) {
+        return count;
+    }
+    return highestId_ == INT32_MAX ? INT32_MIN : highestId_ + 1;
+}
+
+const std::string& g5r_container_last_error() { return g5r_v5_state().lastError; }
+
+int g5r_container_free_all()
+{
+    auto& state = g5r_v5_state();
+    g5r_Container* directory = state.current;
+    if (directory && g5r_v4_part_directory() == directory) {
+        g5r_v4_free();
+    }
+    if (directory && state.streamSetsDirectory == directory) {
+        state.streamSets.reset();
+        state.streamSetsDirectory = nullptr;
+    }
+    std::erase_if(state.directories, [directory](const std::unique_ptr<g5r_Container>& owned) {
+        return owned.get() == directory;
+    });
+    state.current = nullptr;
+    return 0;
+}
+
+g5r_Container* g5r_container_get_current() { return g5r_v5_state().current; }
+
+int g5r_container_set_current(g5r_Container* directory)
+{
+    if (!directory) {
+        return 1;
+    }
+    g5r_v5_state().current = directory;
+    return 0;
+}
+
+int g5r_container_set_current(std::unique_ptr<g5r_Container> directory)
+{
+    if (!directory) {
+        return 1;
+    }
+    auto& state = g5r_v5_state();
+    state.current = directory.get();
+    state.directories.push_back(std::move(directory));
+    return 0;
+}
+
+int g5r_container_stream_count()
+{
+    const g5r_Container* directory = g5r_container_get_current();
+    return directory ? directory->Count() : 0;
+}
+
+std::unique_ptr<g5r_Container> g5r_container_new(int count)
+{
+    return std::make_unique<g5r_Container>(count);
+}
+
+g5r_ContainerStream* g5r_container_find_stream_in_tree(const g5r_Container* directory,
+                                                       std::int32_t type,
+                                                       g5r_ContainerStream* start)
+{
+    if (!directory || !start) {
+        return nullptr;
+    }
+    // Depth first, a node before its sub-streams; each entry is searched
+    // once, so a sub-stream relation that is not a tree cannot loop.
+    std::vector<g5r_ContainerStream*> pending{start};
+    std::unordered_set<const g5r_ContainerStream*> seen;
+    while (!pending.empty()) {
+        g5r_ContainerStream* entry = pending.back();
+        pending.pop_back();
+        if (!seen.insert(entry).second) {
+            continue;
+        }
+        if (entry->streamType == type) {
+            return entry;
+        }
+        for (auto it = entry->subStreams.rbegin(); it != entry->subStreams.rend(); ++it) {
+            if (g5r_ContainerStream* sub = directory->FindById(*it)) {
+                pending.push_back(sub);
+            }
+        }
+    }
+    return nullptr;
+}
+
+g5r_ContainerStream* g5r_container_find_stream(const g5r_Container* directory, std::int32_t type)
+{
+    if (!directory) {
+        return nullptr;
+    }
+    for (int i = 0; i < directory->Count(); ++i) {
+        g5r_ContainerStream* entry = directory->At(i);
+        if (entry && entry->streamType != -1) {
+            return g5r_container_find_stream_in_tree(directory, type, entry);
+        }
+    }
+    return nullptr;
+}
+
+g5r_ContainerStream* g5r_container_find_stream_by_id(const g5r_Container* directory,
+                                                     std::int32_t id)
+{
+    return directory ? directory->FindById(id) : nullptr;
+}
+
+g5r_ContainerStream* g5r_container_find_parent_stream(const g5r_Container* directory,
+                                                      const g5r_ContainerStream* entry)
+{
+    if (!directory || !entry) {
+        return nullptr;
+    }
+    return directory->FindById(entry->parentId);
+}
+
+void g5r_container_collect_streams_of_type(const g5r_Container* directory, std::int32_t type,
+                                           std::vector<g5r_ContainerStream*>& table)
+{
+    table.clear();
+    if (!directory) {
+        return;
+    }
+    for (int i = 0; i < directory->Count(); ++i) {
+        g5r_ContainerStream* entry = directory->At(i);
+        if (entry && entry->streamType == type) {
+            table.push_back(entry);
+        }
+    }
+}

@@ -1,0 +1,564 @@
+// Opening a V5 container: header, table of contents, directory entries,
+// extents and node child lists. Every number taken from the file is checked
+// against the table of contents or the file before it is used; a container
+// that fails a check is refused whole, with a status and a message, and the
+// directory that was current stays current.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "kit/base/kit_status.h"
+#include "kit/v5/g5r_base_reader.h"
+#include "kit/v5/g5r_byte_source.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_container_layout.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v4_services.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+using Pcatiav5r::Binary::BaseReader;
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+using namespace g5r_layout;
+
+// Nothing to open, or not a container; a damaged table of contents or
+// directory; a position or extent outside the file.
+constexpr int kNotAContainer = kitErrorNullPointer;
+constexpr int kDamaged = kitErrorUnspecified;
+constexpr int kOutOfRange = kitErrorOutOfRange;
+
+// A container that cannot be opened: the status and what was wrong.
+struct OpenFailure {
+    int status;
+    std::string message;
+};
+
+[[noreturn]] void Fail(int status, std::string message)
+{
+    throw OpenFailure{status, std::move(message)};
+}
+
+struct EntryFields {
+    std::int32_t parentId = 0;
+    std::int32_t length = 0;
+    std::uint32_t nameByteCount = 0;
+    std::int32_t id = 0;
+    std::uint16_t kind = 0;
+    std::int32_t extentCount = 0;
+};
+
+void ReadFields(BaseReader& reader, std::span<const FieldLayout> fields, int version,
+                EntryFields& out)
+{
+    for (const FieldLayout& layout : fields) {
+        const std::size_t width = layout.Width(version);
+        switch (layout.field) {
+            case EntryField::Unused:
+                reader.Skip(static_cast<std::int64_t>(width));
+                break;
+            case EntryField::ParentId:
+                out.parentId = static_cast<std::int32_t>(reader.ReadUInt32());
+                break;
+            case EntryField::Length:
+                out.length = static_cast<std::int32_t>(reader.ReadUInt32());
+                break;
+            case EntryField::NameByteCount:
+                out.nameByteCount = reader.ReadUInt32();
+                break;
+            case EntryField::Id:
+                out.id = static_cast<std::int32_t>(reader.ReadUInt32());
+                break;
+            case EntryField::Kind:
+                out.kind = reader.ReadUInt16();
+                break;
+            case EntryField::ExtentCount:
+                out.extentCount = static_cast<std::int32_t>(reader.ReadUInt32());
+                break;
+        }
+    }
+}
+
+// The container file while it is being opened.
+class g5r_V5File {
+public:
+    explicit g5r_V5File(const g5r_ByteSource& source) : source_(source) {}
+
+    std::unique_ptr<g5r_Container> Open();
+
+private:
+    void check_header();
+    void read_toc();
+    void read_directory();
+    void read_entry(int index);
+    void read_extents(g5r_ContainerStream& entry, std::int32_t count);
+    void check_overlaps() const;
+    void load_payloads();
+    void read_sub_streams();
+    void read_child_list(g5r_ContainerStream& entry);
+    void check_sub_stream_cycles() const;
+
+    const g5r_ByteSource& source_;
+    int version_ = 0;
+    std::uint32_t tocPosition_ = 0;
+    std::uint32_t tocLength_ = 0;
+    std::vector<std::uint8_t> toc_;
+    BaseReader tocReader_;
+    std::unique_ptr<g5r_Container> directory_;
+};
+
+std::unique_ptr<g5r_Container> g5r_V5File::Open()
+{
+    check_header();
+    read_toc();
+    try {
+        read_directory();
+    } catch (const g5r_ReadError& error) {
+        Fail(kDamaged, g5r_format("V5 container: table of contents (%zu bytes) cut short: %s",
+                                  toc_.size(), error.what()));
+    }
+    check_overlaps();
+    load_payloads();
+    read_sub_streams();
+    check_sub_stream_cycles();
+    // Typing may look at many siblings; no sound directory needs more steps
+    // than this.
+    std::int64_t budget = (std::int64_t{1} << 24) + 64 * static_cast<std::int64_t>(toc_.size());
+    try {
+        for (int i = 0; i < directory_->Count(); ++i) {
+            g5r_container_read_stream_names(*directory_, *directory_->At(i), &budget);
+        }
+    } catch (const g5r_ReadError& error) {
+        Fail(kDamaged, error.what());
+    }
+    return std::move(directory_);
+}
+
+void g5r_V5File::check_header()
+{
+    std::uint8_t header[kHeaderSize];
+    if (!source_.ReadAt(0, header, kHeaderSize)) {
+        Fail(kNotAContainer,
+             g5r_format("not a V5 container: %llu bytes, fewer than the %zu of a header",
+                        static_cast<unsigned long long>(source_.Size()), kHeaderSize));
+    }
+    const std::string_view text(reinterpret_cast<const char*>(header), kHeaderSize);
+    if (text.find(std::string_view(kMagic, kMagicSize)) == std::string_view::npos) {
+        Fail(kNotAContainer, "not a V5 container: no \"V5_CFV\" in the header");
+    }
+    const std::uint8_t digit = header[kVersionOffset];
+    if (digit < '2' || digit > '4') {
+        Fail(kNotAContainer,
+             g5r_format("not a V5 container: version byte 0x%02x at 0x6 is not 2, 3 or 4", digit));
+    }
+    version_ = digit - '0';
+    tocPosition_ = g5r_load_u32(header + kTocPositionOffset, false);
+    tocLength_ = g5r_load_u32(header + kTocLengthOffset, false);
+}
+
+void g5r_V5File::read_toc()
+{
+    struct Segment {
+        std::uint32_t position;
+        std::uint32_t length;
+    };
+    std::vector<Segment> segments;
+    if (version_ == 3) {
+        segments.push_back({kV3FirstSegmentPosition, kV3FirstSegmentLength});
+    }
+    segments.push_back({tocPosition_, tocLength_});
+    std::uint64_t total = 0;
+    for (const Segment& segment : segments) {
+        if (!source_.Contains(segment.position, segment.length)) {
+            Fail(kOutOfRange,
+                 g5r_format("V5 container: table of contents segment at 0x%x, %u bytes, runs "
+                            "past the end of the %llu-byte file",
+                            segment.position, segment.length,
+                            static_cast<unsigned long long>(source_.Size())));
+        }
+        total += segment.length;
+    }
+    if (total > UINT32_MAX) {
+        Fail(kDamaged, "V5 container: table of contents larger than 4 GiB");
+    }
+    toc_.resize(total);
+    std::size_t filled = 0;
+    for (const Segment& segment : segments) {
+        if (!source_.ReadAt(segment.position, toc_.data() + filled, segment.length)) {
+            Fail(kDamaged, g5r_format("V5 container: short read of the table of contents at 0x%x",
+                                      segment.position));
+        }
+        filled += segment.length;
+    }
+    tocReader_.Init(toc_);
+    tocReader_.SetByteOrder(0);
+}
+
+void g5r_V5File::read_directory()
+{
+    tocReader_.Seek(kEntryCountOffset);
+    const auto count = static_cast<std::int16_t>(tocReader_.ReadUInt16());
+    if (count < 0) {
+        Fail(kDamaged, g5r_format("V5 container: negative entry count %d at 0x%zx", count,
+                                  kEntryCountOffset));
+    }
+    const std::int64_t room = tocReader_.Remaining();
+    const std::int64_t needed =
+        count == 0 ? 0
+                   : static_cast<std::int64_t>(MinEntrySize(true, version_)) +
+                         static_cast<std::int64_t>(count - 1) *
+                             static_cast<std::int64_t>(MinEntrySize(false, version_));
+    if (needed > room) {
+        Fail(kDamaged, g5r_format("V5 container: directory claims %d entries at 0x%zx but the "
+                                  "%lld bytes left hold fewer",
+                                  count, kEntryCountOffset, static_cast<long long>(room)));
+    }
+    directory_ = g5r_container_new(count);
+    for (int i = 0; i < count; ++i) {
+        read_entry(i);
+    }
+}
+
+void g5r_V5File::read_entry(int index)
+{
+    auto entry = std::make_unique<g5r_ContainerStream>();
+    EntryFields fields;
+    const bool root = index == 0;
+    if (root) {
+        ReadFields(tocReader_, kRootHead, version_, fields);
+    } else {
+        ReadFields(tocReader_, kNamedHead, version_, fields);
+        const std::uint32_t count = fields.nameByteCount;
+        if (count > tocReader_.Remaining() || count % 2 != 0) {
+            Fail(kDamaged,
+                 g5r_format("V5 container: entry %d name byte count %u at 0x%llx is %s", index,
+                            count, static_cast<unsigned long long>(tocReader_.Offset() - 4),
+                            count % 2 != 0 ? "odd" : "beyond the table of contents"));
+        }
+        const auto bytes = tocReader_.ReadBytes(count);
+        for (std::size_t i = 1; i < bytes.size(); i += 2) {
+            if (bytes[i] == 0) {
+                break;  // names end with a NUL
+            }
+            entry->name.push_back(static_cast<char>(bytes[i]));
+        }
+        entry->parentId = fields.parentId;
+    }
+    ReadFields(tocReader_, kCommonPart, version_, fields);
+    entry->id = fields.id;
+    if (fields.kind == kNodeKind) {
+        entry->node = true;
+        entry->streamType = BLOCK_NODE;
+    }
+    if (fields.extentCount < 0 ||
+        static_cast<std::int64_t>(fields.extentCount) * static_cast<std::int64_t>(kExtentSize) >
+            tocReader_.Remaining()) {
+        Fail(kDamaged,
+             g5r_format("V5 container: entry %d extent count %d at 0x%llx exceeds the %lld bytes "
+                        "left",
+                        index, fields.extentCount,
+                        static_cast<unsigned long long>(tocReader_.Offset() - 4),
+                        static_cast<long long>(tocReader_.Remaining())));
+    }
+    if (root) {
+        // The root has no payload: its extents are passed over.
+        tocReader_.Skip(static_cast<std::int64_t>(fields.extentCount) * kExtentSize);
+        tocReader_.Skip(static_cast<std::int64_t>(LayoutSize(kRootTrailer, version_)));
+    } else {
+        read_extents(*entry, fields.extentCount);
+    }
+    directory_->SetEntry(index, std::move(entry));
+}
+
+void g5r_V5File::read_extents(g5r_ContainerStream& entry, std::int32_t count)
+{
+    std::vector<g5r_StreamExtent> slots(count);
+    std::vector<bool> taken(count, false);
+    std::uint64_t total = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int64_t at = tocReader_.Offset();
+        const auto bytes = tocReader_.ReadBytes(kExtentSize);
+        g5r_StreamExtent extent;
+        extent.offset = g5r_load_u32(bytes.data() + kExtentOffsetAt, false);
+        extent.length = g5r_load_u32(bytes.data() + kExtentLengthAt, false);
+        const std::uint32_t sequence = g5r_load_u32(bytes.data() + kExtentSequenceAt, false);
+        if (sequence > static_cast<std::uint32_t>(count)) {
+            Fail(kDamaged,
+                 g5r_format("V5 container: entry %d extent %d at 0x%llx has sequence "
+                            "number %u outside 0 to %d",
+                            entry.id, i, static_cast<unsigned long long>(at), sequence, count));
+        }
+        const std::int32_t slot = sequence == 0 ? i : static_cast<std::int32_t>(sequence) - 1;
+        if (taken[slot]) {
+            Fail(kDamaged, g5r_format("V5 container: entry %d extent %d at 0x%llx claims slot %d "
+                                      "a second time",
+                                      entry.id, i, static_cast<unsigned long long>(at), slot + 1));
+        }
+        if (!source_.Contains(extent.offset, extent.length)) {
+            Fail(kOutOfRange,
+                 g5r_format("V5 container: entry %d (%s) extent at 0x%x, %u bytes, runs past the "
+                            "end of the %llu-byte file",
+                            entry.id, entry.name.c_str(), extent.offset, extent.length,
+                            static_cast<unsigned long long>(source_.Size())));
+        }
+        taken[slot] = true;
+        slots[slot] = extent;
+        total += extent.length;
+    }
+    if (total > INT32_MAX) {
+        Fail(kDamaged, g5r_format("V5 container: entry %d extents add up to %llu bytes", entry.id,
+                                  static_cast<unsigned long long>(total)));
+    }
+    entry.length = static_cast<std::int32_t>(total);
+    entry.extents = std::move(slots);
+}
+
+void g5r_V5File::check_overlaps() const
+{
+    struct Span {
+        std::uint64_t offset;
+        std::uint64_t length;
+        std::int32_t id;
+    };
+    std::vector<Span> spans;
+    for (int i = 0; i < directory_->Count(); ++i) {
+        const g5r_ContainerStream* entry = directory_->At(i);
+        for (const g5r_StreamExtent& extent : entry->extents) {
+            if (extent.length > 0) {
+                spans.push_back({extent.offset, extent.length, entry->id});
+            }
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i - 1].offset + spans[i - 1].length > spans[i].offset) {
+            Fail(kOutOfRange,
+                 g5r_format("V5 container: extents of entries %d and %d overlap at 0x%llx",
+                            spans[i - 1].id, spans[i].id,
+                            static_cast<unsigned long long>(spans[i].offset)));
+        }
+    }
+}
+
+void g5r_V5File::load_payloads()
+{
+    // Extents lie inside the file and do not overlap, so the payloads
+    // together take no more memory than the file's size.
+    for (int i = 0; i < directory_->Count(); ++i) {
+        g5r_ContainerStream& entry = *directory_->At(i);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(entry.length));
+        std::size_t filled = 0;
+        for (const g5r_StreamExtent& extent : entry.extents) {
+            if (!source_.ReadAt(extent.offset, bytes.data() + filled, extent.length)) {
+                Fail(kDamaged, g5r_format("V5 container: short read of entry %d at 0x%x", entry.id,
+                                          extent.offset));
+            }
+            filled += extent.length;
+        }
+        entry.payload = std::move(bytes);
+        entry.loaded = true;
+    }
+}
+
+void g5r_V5File::read_sub_streams()
+{
+    std::map<std::int32_t, std::vector<std::int32_t>> childrenOf;
+    for (int i = 0; i < directory_->Count(); ++i) {
+        const g5r_ContainerStream* entry = directory_->At(i);
+        childrenOf[entry->parentId].push_back(entry->id);
+    }
+    for (int i = 0; i < directory_->Count(); ++i) {
+        g5r_ContainerStream& entry = *directory_->At(i);
+        if (!entry.node) {
+            continue;
+        }
+        if (entry.length <= 0) {
+            const auto found = childrenOf.find(entry.id);
+            if (found != childrenOf.end()) {
+                std::unordered_set<std::int32_t> seen;
+                for (std::int32_t childId : found->second) {
+                    if (seen.insert(childId).second) {
+                        entry.subStreams.push_back(childId);
+                    }
+                }
+            }
+        } else {
+            read_child_list(entry);
+        }
+    }
+}
+
+void g5r_V5File::read_child_list(g5r_ContainerStream& entry)
+{
+    BaseReader reader;
+    reader.Init(entry.payload);
+    reader.SetByteOrder(0);
+    try {
+        reader.Skip(kChildListHeaderSize);
+        const auto count = static_cast<std::int32_t>(reader.ReadUInt32());
+        if (count < 0 ||
+            static_cast<std::int64_t>(count) * static_cast<std::int64_t>(kMinChildSize) >
+                entry.length) {
+            Fail(kDamaged, g5r_format("V5 container: node %d (%s) lists %d children, more than "
+                                      "its %d bytes can hold",
+                                      entry.id, entry.name.c_str(), count, entry.length));
+        }
+        std::vector<std::int32_t> ids;
+        ids.reserve(count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            reader.Skip(kChildLeadSize);
+            ids.push_back(static_cast<std::int32_t>(reader.ReadUInt32()));
+            reader.Skip(kChildGapSize);
+            reader.Skip(reader.ReadUInt32());
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        entry.subStreams = std::move(ids);
+    } catch (const g5r_ReadError& error) {
+        Fail(kDamaged, g5r_format("V5 container: child list of node %d (%s): %s", entry.id,
+                                  entry.name.c_str(), error.what()));
+    }
+}
+
+void g5r_V5File::check_sub_stream_cycles() const
+{
+    // Three colours over entry positions, walked without recursion.
+    const int count = directory_->Count();
+    std::unordered_map<const g5r_ContainerStream*, int> positions;
+    for (int i = 0; i < count; ++i) {
+        positions.emplace(directory_->At(i), i);
+    }
+    std::vector<std::uint8_t> colour(count, 0);  // 0 new, 1 on the path, 2 done
+    struct Frame {
+        int index;
+        std::size_t next;
+    };
+    for (int root = 0; root < count; ++root) {
+        if (colour[root] != 0) {
+            continue;
+        }
+        std::vector<Frame> path{{root, 0}};
+        colour[root] = 1;
+        while (!path.empty()) {
+            Frame& frame = path.back();
+            const g5r_ContainerStream* entry = directory_->At(frame.index);
+            if (frame.next >= entry->subStreams.size()) {
+                colour[frame.index] = 2;
+                path.pop_back();
+                continue;
+            }
+            const std::int32_t subId = entry->subStreams[frame.next++];
+            const g5r_ContainerStream* sub = directory_->FindById(subId);
+            if (!sub) {
+                continue;
+            }
+            const int subIndex = positions.at(sub);
+            if (colour[subIndex] == 1) {
+                Fail(kDamaged, g5r_format("V5 container: entry %d holds itself through its "
+                                          "sub-streams (cycle through entry %d)",
+                                          sub->id, entry->id));
+            }
+            if (colour[subIndex] == 0) {
+                colour[subIndex] = 1;
+                path.push_back({subIndex, 0});
+            }
+        }
+    }
+}
+
+int Refuse(int status, std::string message)
+{
+    g5r_v5_state().lastError = std::move(message);
+    return status;
+}
+
+// Makes a freshly read directory current and lets the index streams type
+// its data containers; damaged index streams refuse the container.
+int MakeCurrent(std::unique_ptr<g5r_Container> directory)
+{
+    g5r_Container* previous = g5r_container_get_current();
+    g5r_container_set_current(std::move(directory));
+    std::string failure;
+    try {
+        g5r_v4_part_get();
+        return 0;
+    } catch (const g5r_ReadError& error) {
+        failure = std::string("V4 index streams: ") + error.what();
+    } catch (const Kit_Exception& error) {
+        failure = std::string("V4 index streams: every entity has a parent (") +
+                  error.GetMessage().c_str() + ")";
+    }
+    g5r_container_free_all();
+    g5r_container_set_current(previous);
+    return Refuse(kDamaged, failure);
+}
+
+int OpenSource(const g5r_ByteSource& source)
+{
+    try {
+        g5r_V5File file(source);
+        return MakeCurrent(file.Open());
+    } catch (const OpenFailure& failure) {
+        return Refuse(failure.status, failure.message);
+    }
+}
+
+int OpenWholeStream(std::vector<std::uint8_t>&& bytes)
+{
+    if (bytes.size() > INT32_MAX) {
+        return Refuse(kDamaged, "V5 container: file too large for one stream");
+    }
+    auto directory = g5r_container_new(0);
+    g5r_ContainerStream& entry = directory->AddStream({}, std::move(bytes));
+    entry.streamType = BLOCK_CGM_CONT;
+    g5r_container_set_current(std::move(directory));
+    return 0;
+}
+
+}  // namespace
+
+int g5r_container_open(std::FILE* file, int mode)
+{
+    auto& state = g5r_v5_state();
+    state.lastError.clear();
+    if (mode == g5r_kOpenWholeFile && file) {
+        std::vector<std::uint8_t> bytes;
+        if (!g5r_read_whole_file(file, INT32_MAX, bytes)) {
+            return Refuse(kDamaged, "V5 container: the file cannot be read whole");
+        }
+        return OpenWholeStream(std::move(bytes));
+    }
+    if (file) {
+        const auto source = g5r_ByteSource::FromFile(file);
+        if (!source) {
+            return Refuse(kNotAContainer, "V5 container: the file's size cannot be told");
+        }
+        return OpenSource(*source);
+    }
+    if (mode != g5r_kOpenFile) {
+        g5r_ContainerStream* holder = g5r_container_find_stream(state.current, mode);
+        const std::vector<std::uint8_t>* image = holder ? holder->load() : nullptr;
+        if (image) {
+            // The holder stays in its (still owned) directory while this one
+            // is read, and every payload is copied out of it.
+            return OpenSource(g5r_ByteSource::FromMemory(*image));
+        }
+    }
+    return Refuse(kNotAContainer, g5r_format("V5 container: nothing to open (no file, and no "
+                                             "stream of type %d in the current directory)",
+                                             mode));
+}
+
+int g5r_container_open_memory(std::span<const std::uint8_t> bytes, int mode)
+{
+    g5r_v5_state().lastError.clear();
+    if (mode == g5r_kOpenWholeFile) {
+        return OpenWholeStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    return OpenSource(g5r_ByteSource::FromMemory(bytes));
+}

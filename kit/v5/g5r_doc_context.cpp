@@ -1,0 +1,269 @@
+#include "kit/v5/g5r_doc_context.h"
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+g5r_DocContext* Context() { return g5r_v5_state().docContext.get(); }
+
+}  // namespace
+
+int g5r_doc_context_create()
+{
+    g5r_v5_state().docContext = std::make_unique<g5r_DocContext>();
+    return 0;
+}
+
+void g5r_doc_free() { g5r_v5_state().docContext.reset(); }
+
+void g5r_doc_set_path(const std::string& path)
+{
+    g5r_DocContext* context = Context();
+    if (!context) {
+        return;
+    }
+    std::string rest = path;
+    context->drive.clear();
+    if (const auto colon = rest.find(':'); colon != std::string::npos) {
+        context->drive = rest.substr(0, colon + 1);
+        rest.erase(0, colon + 1);
+    }
+    context->directory.clear();
+    if (const auto slash = rest.find_last_of("/\\"); slash != std::string::npos) {
+        context->directory = rest.substr(0, slash + 1);
+        rest.erase(0, slash + 1);
+    }
+    context->extension.clear();
+    if (const auto dot = rest.rfind('.'); dot != std::string::npos) {
+        context->extension = rest.substr(dot);
+        rest.erase(dot);
+    }
+    context->fileStem = rest;
+}
+
+std::string g5r_doc_get_drive() { return Context() ? Context()->drive : std::string(); }
+
+std::string g5r_doc_get_directory() { return Context() ? Context()->directory : std::string(); }
+
+std::string g5r_doc_get_file_stem() { return Context() ? Context()->fileStem : std::string(); }
+
+std::string g5r_doc_get_extension() { return Context() ? Context()->extension : std::string(); }
+
+std::string g5r_doc_get_file_name() { return g5r_doc_get_file_stem() + g5r_doc_get_extension(); }
+
+void g5r_doc_set_file_type(std::int32_t type)
+{
+    if (Context()) {
+        Context()->fileType = type;
+    }
+}
+
+std::int32_t g5r_doc_get_file_type() { return Context() ? Context()->fileType : -1; }
+
+Kit_UUID g5r_doc_get_uuid() { return Context() ? Context()->uuid : Kit_UUID(); }
+
+void g5r_doc_set_uuid(const Kit_UUID& uuid)
+{
+    if (Context()) {
+        Context()->uuid = uuid;
+    }
+}
+
+bool g5r_doc_get_spec_available() { return Context() && Context()->specAvailable; }
+
+void g5r_doc_set_spec_available(bool available)
+{
+    if (Context()) {
+        Context()->specAvailable = available;
+    }
+}
+
+g5r_FileInfo* g5r_doc_get_file_info() { return Context() ? &Context()->fileInfo : nullptr; }
+
+void g5r_doc_set_file_release(std::int32_t release, std::int32_t byteOrder,
+                              std::int32_t servicePack)
+{
+    if (g5r_FileInfo* info = g5r_doc_get_file_info()) {
+        info->release = release != 0 ? release : g5r_doc_get_release_or_cgm_version();
+        info->byteOrder = byteOrder;
+        info->servicePack = servicePack;
+    }
+}
+
+std::int32_t g5r_doc_get_release()
+{
+    const g5r_FileInfo* info = g5r_doc_get_file_info();
+    return info ? info->release : 0;
+}
+
+std::int32_t g5r_doc_get_byte_order()
+{
+    const g5r_FileInfo* info = g5r_doc_get_file_info();
+    return info ? info->byteOrder : g5r_reader().ByteOrder();
+}
+
+std::int32_t g5r_doc_get_service_pack()
+{
+    const g5r_FileInfo* info = g5r_doc_get_file_info();
+    return info ? info->servicePack : g5r_doc_get_version_service_pack();
+}
+
+bool g5r_doc_get_show_state()
+{
+    const g5r_FileInfo* info = g5r_doc_get_file_info();
+    return info && info->shown;
+}
+
+void g5r_doc_set_show_state(bool shown)
+{
+    if (g5r_FileInfo* info = g5r_doc_get_file_info()) {
+        info->shown = shown;
+    }
+}
+
+void g5r_doc_set_saved_show_state()
+{
+    if (g5r_FileInfo* info = g5r_doc_get_file_info()) {
+        info->savedShown = info->shown;
+    }
+}
+
+void g5r_doc_set_main_stream(g5r_ContainerStream* stream)
+{
+    if (g5r_FileInfo* info = g5r_doc_get_file_info()) {
+        info->mainStream = stream;
+    }
+}
+
+int g5r_doc_get_main_stream(g5r_ContainerStream*& stream)
+{
+    const g5r_FileInfo* info = g5r_doc_get_file_info();
+    stream = info ? info->mainStream : nullptr;
+    return stream && stream->length > 0 ? 0 : -1001;
+}
+
+g5r_VersionInfo* g5r_doc_get_version_info()
+{
+    return Context() ? &Context()->versionInfo : nullptr;
+}
+
+void g5r_doc_set_version_release(std::int32_t release)
+{
+    if (g5r_VersionInfo* info = g5r_doc_get_version_info()) {
+        info->release = release;
+    }
+}
+
+void g5r_doc_set_version_service_pack(std::int32_t servicePack)
+{
+    if (g5r_VersionInfo* info = g5r_doc_get_version_info()) {
+        info->servicePack = servicePack;
+    }
+}
+
+std::int32_t g5r_doc_get_version_service_pack()
+{
+    const g5r_VersionInfo* info = g5r_doc_get_version_info();
+    return info ? info->servicePack : 0;
+}
+
+void g5r_doc_set_version_name(const std::string& name)
+{
+    if (g5r_VersionInfo* info = g5r_doc_get_version_info()) {
+        info->name = name;
+    }
+}
+
+void g5r_doc_set_version_list(const std::vector<std::int32_t>& buildDate)
+{
+    if (g5r_VersionInfo* info = g5r_doc_get_version_info()) {
+        info->buildDate = buildDate;
+    }
+}
+
+std::int32_t g5r_doc_get_release_or_cgm_version()
+{
+    // The geometry stream's modeller version is the next source once its
+    // reader exists; until then only the version-info release is known.
+    const g5r_VersionInfo* info = g5r_doc_get_version_info();
+    return info ? info->release : 0;
+}
+
+std::int32_t g5r_get_entity_number_1() { return -1; }
+
+std::int32_t g5r_get_entity_number_2() { return -1; }
+
+std::int32_t g5r_get_entity_number_3() { return -1; }
+
+std::int32_t g5r_get_entity_number_4() { return -1; }
+
+int g5r_doc_build_stream_sets(int kind)
+{
+    auto& state = g5r_v5_state();
+    if (state.streamSets) {
+        return 0;
+    }
+    state.streamSets.emplace();
+    const g5r_Container* directory = state.current;
+    if (!directory) {
+        return -1;
+    }
+    state.streamSetsDirectory = directory;
+    auto idOf = [directory](std::int32_t type) {
+        const g5r_ContainerStream* stream = g5r_container_find_stream(directory, type);
+        return stream ? stream->id : -1;
+    };
+    g5r_StreamSet first;
+    if (kind == 3) {
+        first.spec = idOf(BLOCK_DRW_CONT);
+        first.cgm = idOf(BLOCK_DRW_CGM_GEOM_CONT);
+        first.corresp = idOf(BLOCK_DRW_CORRESP_CONT);
+    } else {
+        first.spec = idOf(BLOCK_CST_CONT);
+        first.product = idOf(BLOCK_PROD_CONT);
+        first.ttrs = idOf(BLOCK_TTRS_CONT);
+        first.cgm = idOf(BLOCK_CGM_CONT);
+        first.cgr = idOf(BLOCK_CGR_CONT);
+        first.corresp = idOf(BLOCK_CORRESP_CONT);
+    }
+    state.streamSets->push_back(first);
+    std::vector<g5r_ContainerStream*> components;
+    g5r_container_collect_streams_of_type(directory, BLOCK_SPEC_2D_COMPONENT, components);
+    for (const g5r_ContainerStream* component : components) {
+        g5r_StreamSet set;
+        set.spec = component->id;
+        for (int i = 0; i < component->SubStreamCount(); ++i) {
+            const g5r_ContainerStream* sub = component->GetSubStream(i, directory);
+            if (!sub) {
+                continue;
+            }
+            if (sub->streamType == BLOCK_CGM_2D_COMPONENT) {
+                set.cgm = sub->id;
+            } else if (sub->streamType == BLOCK_CORRESP_2D_COMPONENT) {
+                set.corresp = sub->id;
+            }
+        }
+        state.streamSets->push_back(set);
+    }
+    return 0;
+}
+
+int g5r_doc_get_stream_set(int index, g5r_StreamSet& set)
+{
+    const auto& sets = g5r_v5_state().streamSets;
+    if (!sets || index < 0 || index >= static_cast<int>(sets->size())) {
+        return -1;
+    }
+    set = (*sets)[index];
+    return 0;
+}
+
+int g5r_doc_free_stream_sets()
+{
+    auto& state = g5r_v5_state();
+    state.streamSets.reset();
+    state.streamSetsDirectory = nullptr;
+    return 0;
+}

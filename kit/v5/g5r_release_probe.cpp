@@ -1,0 +1,358 @@
+#include "kit/v5/g5r_release_probe.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "kit/base/kit_status.h"
+#include "kit/v5/g5r_byte_source.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_text.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// How far past its start a summary record reaches.
+constexpr std::size_t kSummaryRecordSpan = 1024;
+// The largest file a whole-file probe reads.
+constexpr std::uint64_t kMaxProbeBytes = std::uint64_t{1} << 31;
+
+bool SameAt(std::span<const std::uint8_t> data, std::size_t at, std::string_view text, bool noCase)
+{
+    if (at > data.size() || text.size() > data.size() - at) {
+        return false;
+    }
+    const std::string_view here = g5r_as_text(data.subspan(at, text.size()));
+    return noCase ? g5r_equal_nocase(here, text) : here == text;
+}
+
+// The first offset from `from` where the text occurs and ends before the
+// last byte of the data.
+std::size_t FindText(std::span<const std::uint8_t> data, std::string_view text, std::size_t from,
+                     bool noCase)
+{
+    for (std::size_t p = from; p + text.size() < data.size(); ++p) {
+        if (SameAt(data, p, text, noCase)) {
+            return p;
+        }
+    }
+    return kNone;
+}
+
+int Digit(std::span<const std::uint8_t> data, std::size_t at) { return data[at] - '0'; }
+
+// count characters read as a decimal number, most significant first.
+int Digits(std::span<const std::uint8_t> data, std::size_t at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = value * 10 + Digit(data, at + i);
+    }
+    return value;
+}
+
+// The digit count announced by the byte before a "CATIAV5R" mark; 0 when the
+// byte announces none.
+int AnnouncedDigits(std::uint8_t lengthByte)
+{
+    switch (lengthByte) {
+        case 9:
+            return 1;
+        case 10:
+            return 2;
+        case 11:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// The release after "<Version><Release>" at r: 1 to 3 characters before the
+// slash that opens "/<Release>"; 0 when they are not there.
+int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
+{
+    const std::size_t first = r + 18;
+    for (int i = 0; i < 14 && first + i < data.size(); ++i) {
+        if (data[first + i] == '/' && SameAt(data, first + i + 1, "<Release>", true)) {
+            return i >= 1 && i <= 3 ? Digits(data, first, i) : 0;
+        }
+    }
+    return 0;
+}
+
+std::int32_t MarkRelease(std::span<const std::uint8_t> data)
+{
+    const std::size_t n = data.size();
+    if (const std::size_t j = FindText(data, "CXR", 0, false); j != kNone) {
+        return Digit(data, j + 3);
+    }
+    if (const std::size_t j = FindText(data, "CGA-V2R", 0, false); j != kNone) {
+        return Digit(data, j + 7);
+    }
+    if (const std::size_t j = FindText(data, "V5R", 0, false); j != kNone) {
+        int value = Digit(data, j + 3);
+        if (value == 1 && j + 4 < n) {
+            value = Digit(data, j + 4) + 10;
+        } else if (value == 2 && j + 4 < n) {
+            value = Digit(data, j + 4) + 20;
+        }
+        return value;
+    }
+    return 0;
+}
+
+std::uint32_t LoadAt(std::span<const std::uint8_t> data, std::size_t at, bool littleEndian)
+{
+    return g5r_load_u32(data.data() + at, littleEndian);
+}
+
+std::int32_t CombinedRelease(std::uint32_t number)
+{
+    return (static_cast<std::int32_t>(number) / 100) % 1000;
+}
+
+// The "DASSAULT-SYSTEMES" form: four length-prefixed strings from m - 4, two
+// bytes, a length byte L and L + 7 bytes, then the combined number.
+std::int32_t DassaultRelease(std::span<const std::uint8_t> data, std::size_t m)
+{
+    if (m < 4) {
+        return 0;
+    }
+    std::size_t at = m - 4;
+    for (int i = 0; i < 4; ++i) {
+        if (at + 4 > data.size()) {
+            return 0;
+        }
+        const std::uint64_t length = LoadAt(data, at, true);
+        if (length > data.size() - at - 4) {
+            return 0;
+        }
+        at += 4 + length;
+    }
+    at += 2;
+    if (at >= data.size()) {
+        return 0;
+    }
+    at += 1 + std::size_t{data[at]} + 7;
+    if (at + 4 > data.size()) {
+        return 0;
+    }
+    const int x = data[0] - 85;
+    return CombinedRelease(LoadAt(data, at, x == 1 || x == 0));
+}
+
+bool ReadWhole(std::FILE* file, std::uint64_t size, std::vector<std::uint8_t>& bytes)
+{
+    if (!file || size == 0 || size > kMaxProbeBytes) {
+        return false;
+    }
+    return g5r_read_whole_file(file, kMaxProbeBytes, bytes) && bytes.size() == size;
+}
+
+void Close(std::FILE*& file)
+{
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+// Opens a container with `open`, reads its last-save version and frees what
+// it made; the directory that was current is current again afterwards, and
+// a document context made for the probe is freed.
+template <typename Open>
+std::int32_t ContainerRelease(Open open, int setsKind)
+{
+    g5r_Container* previous = g5r_container_get_current();
+    const bool hadContext = g5r_v5_state().docContext != nullptr;
+    if (!hadContext) {
+        g5r_doc_context_create();
+    }
+    std::int32_t release = 0;
+    if (open() == 0) {
+        g5r_doc_build_stream_sets(setsKind);
+        g5r_check_last_save_version();
+        release = g5r_doc_get_version_info()->release;
+        g5r_container_free_all();
+        g5r_container_set_current(previous);
+    }
+    if (!hadContext) {
+        g5r_doc_free();
+    }
+    return release;
+}
+
+std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
+{
+    if (!file) {
+        return 0;
+    }
+    g5r_doc_free();
+    const std::int32_t release =
+        ContainerRelease([file] { return g5r_container_open(file, g5r_kOpenFile); }, setsKind);
+    Close(file);
+    return release;
+}
+
+// Reads the whole file, gives its bytes to `probe` and closes the file; 0
+// when it cannot be read (the file then stays open).
+template <typename Probe>
+std::int32_t ProbeWholeFile(std::FILE*& file, std::uint64_t size, Probe probe)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(file, size, bytes)) {
+        return 0;
+    }
+    const std::int32_t release = probe(bytes);
+    Close(file);
+    return release;
+}
+
+}  // namespace
+
+std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
+{
+    const std::size_t n = data.size();
+    std::size_t p = FindText(data, "CATSummaryInformation", 0, true);
+    if (p == kNone) {
+        p = n > 22 ? n - 22 : 0;
+    }
+    const std::size_t a = p > 13 ? p - 13 : 0;
+    std::size_t pos = a + 13;
+    std::size_t skip = 21;
+    for (std::size_t q = a; q <= p + 1; ++q) {
+        if (SameAt(data, q, "CATPreview", true)) {
+            pos = q;
+            skip = 10;
+            break;
+        }
+    }
+    // The byte 9 before pos tells a summary record from chance text.
+    const bool marked = pos >= 9 && pos - 9 < n && data[pos - 9] <= 1;
+    const std::size_t start = marked ? pos : n;
+    if (start + skip + 1 < n) {
+        // The last-save record comes after the first-streamed one in some
+        // files: read the release of the last save when it is there.
+        std::size_t from = start;
+        const std::size_t lastSave = FindText(data, "LastSaveVersion", start, true);
+        if (lastSave != kNone && lastSave - start < kSummaryRecordSpan) {
+            from = lastSave;
+        }
+        const std::size_t r = FindText(data, "<Version><Release>", from, true);
+        if (r != kNone) {
+            if (const int release = ReleaseAfterVersionTag(data, r); release != 0) {
+                return release;
+            }
+        }
+        skip = 18;
+    }
+    if (start + skip + 1 < n) {
+        const std::size_t s = FindText(data, "CATIAV5R", start, true);
+        if (s != kNone && s >= 1) {
+            const int count = AnnouncedDigits(data[s - 1]);
+            if (count > 0 && s + 8 + count <= n) {
+                return Digits(data, s + 8, count);
+            }
+        }
+    }
+    return MarkRelease(data);
+}
+
+std::int32_t g5r_probe_summary_release(std::FILE*& file, std::uint64_t size)
+{
+    return ProbeWholeFile(file, size, g5r_read_summary_information);
+}
+
+std::int32_t g5r_probe_document_version(std::FILE*& file, std::uint64_t size)
+{
+    return ProbeContainerVersion(file, 1);
+}
+
+std::int32_t g5r_probe_drawing_version(std::FILE*& file, std::uint64_t size)
+{
+    return ProbeContainerVersion(file, 2);
+}
+
+std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
+{
+    if (data.empty()) {
+        return 0;
+    }
+    if (SameAt(data, 0, "V5_CFV2", true) || FindText(data, "V5_CFV2", 0, true) != kNone) {
+        // A container: its release is in its summary information, and else
+        // in the last-save version of the container itself.
+        std::int32_t release = g5r_read_summary_information(data);
+        if (release == 0 && SameAt(data, 0, "V5_CFV", false)) {
+            release = ContainerRelease(
+                [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2);
+        }
+        return release;
+    }
+    if (const std::size_t m = FindText(data, "DASSAULT-SYSTEMES", 0, true); m != kNone) {
+        return DassaultRelease(data, m);
+    }
+    constexpr std::size_t kNumberAt = 101;
+    if (data.size() < kNumberAt + 4) {
+        return 0;
+    }
+    const int x = data[0];
+    return CombinedRelease(LoadAt(data, kNumberAt, x == 1 || x == 0));
+}
+
+std::int32_t g5r_probe_v5_release(std::FILE*& file, std::uint64_t size)
+{
+    return ProbeWholeFile(file, size, g5r_read_v5_release);
+}
+
+std::int32_t g5r_file_release_by_kind(const std::string& path)
+{
+    const std::int32_t kind = g5r_file_type_from_name(path);
+    std::FILE*& file = g5r_v5_state().docFile;
+    Close(file);
+    file = std::fopen(path.c_str(), "rb");
+    const std::uint64_t size = file ? g5r_file_size(file).value_or(0) : 0;
+    if (!file || size == 0) {
+        Close(file);
+        return 0;
+    }
+    std::int32_t release = 0;
+    switch (kind) {
+        case 1:
+        case 2:
+        case 7:
+            release = g5r_probe_summary_release(file, size);
+            if (release == 0) {
+                Close(file);
+                file = std::fopen(path.c_str(), "rb");
+                release = g5r_probe_document_version(file, size);
+            }
+            break;
+        case 3:
+            release = g5r_probe_drawing_version(file, size);
+            break;
+        case 4:
+        case 12:
+            release = g5r_probe_v5_release(file, size);
+            break;
+        case 5:
+        case 8:
+        case 9:
+        case 10:
+            release = g5r_probe_summary_release(file, size);
+            break;
+        default:
+            break;
+    }
+    Close(file);
+    return release;
+}
+
+int g5r_file_get_release(const std::string& path, std::int32_t& release)
+{
+    release = g5r_file_release_by_kind(path);
+    return release >= 7 ? kitNoError : kitErrorVersionNotSupported;
+}

@@ -1,0 +1,94 @@
+// Every real document of the shared corpus: its kind, release and last-save
+// version as its manifest lists them. Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_document_kind.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CorpusDirectory()
+{
+    if (const char* override = std::getenv("RIVU_CORPUS_DIR")) {
+        return override;
+    }
+    return fs::path(RIVU_SOURCE_DIR "/../shared/corpus");
+}
+
+struct ManifestRow {
+    std::string path;
+    std::string kind;
+    std::string lastSave;  // "V5R21SP0HF0 (04-14-2011.20.00)"
+};
+
+std::vector<ManifestRow> ReadManifest(const fs::path& directory)
+{
+    std::ifstream in(directory / "MANIFEST.tsv");
+    std::vector<ManifestRow> rows;
+    std::string line;
+    std::getline(in, line);  // the column names
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, '\t')) {
+            fields.push_back(cell);
+        }
+        if (fields.size() >= 8) {
+            rows.push_back({fields[0], fields[6], fields[7]});
+        }
+    }
+    return rows;
+}
+
+TEST(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
+{
+    const fs::path directory = CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) {
+        GTEST_SKIP() << "no corpus at " << directory;
+    }
+    const std::vector<ManifestRow> rows = ReadManifest(directory);
+    ASSERT_FALSE(rows.empty());
+    for (const ManifestRow& row : rows) {
+        SCOPED_TRACE(row.path);
+        g5r_v5_state().reset();
+        const std::string path = (directory / row.path).string();
+
+        std::int32_t release = 0;
+        EXPECT_EQ(g5r_file_get_release(path, release), 0);
+        const std::string expected = "V5R" + std::to_string(release) + "SP";
+        EXPECT_EQ(row.lastSave.rfind(expected, 0), 0u) << "release R" << release;
+
+        const std::int32_t kind = g5r_get_document_kind(path, true);
+        EXPECT_EQ(kind, row.kind == "CATProduct" ? 1 : 2);
+
+        g5r_doc_context_create();
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(g5r_container_open(file, g5r_kOpenFile), 0) << g5r_container_last_error();
+        std::fclose(file);
+        EXPECT_EQ(g5r_check_last_save_version(), 0);
+        const g5r_VersionInfo* info = g5r_doc_get_version_info();
+        const std::string version =
+            "V5R" + std::to_string(info->release) + "SP" + std::to_string(info->servicePack) + "HF";
+        EXPECT_EQ(row.lastSave.rfind(version, 0), 0u) << version;
+        ASSERT_EQ(info->buildDate.size(), 3u);
+        char date[16];
+        std::snprintf(date, sizeof date, "(%02d-%02d-%04d", info->buildDate[0], info->buildDate[1],
+                      info->buildDate[2]);
+        EXPECT_NE(row.lastSave.find(date), std::string::npos);
+    }
+    g5r_v5_state().reset();
+}
+
+}  // namespace

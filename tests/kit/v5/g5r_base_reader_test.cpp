@@ -1,0 +1,195 @@
+#include "kit/v5/g5r_base_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "kit/v5/g5r_v5_state.h"
+
+namespace {
+
+using Pcatiav5r::Binary::BaseReader;
+using Pcatiav5r::Binary::g5r_ReadError;
+
+std::span<const std::uint8_t> View(const char* text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)};
+}
+
+TEST(BaseReaderTest, FixedSizeReadsFollowTheByteOrder)
+{
+    const std::uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04};
+    BaseReader reader;
+    reader.Init(bytes, 4);
+    EXPECT_EQ(reader.PeekInt32(true), 0x04030201);
+    EXPECT_EQ(reader.PeekInt32(false), 0x01020304);
+    EXPECT_EQ(reader.ByteOrder(), -1);  // unset reads little-endian
+    EXPECT_EQ(reader.ReadUInt32(), 0x04030201u);
+    EXPECT_EQ(reader.Offset(), 4);
+
+    reader.Seek(0);
+    reader.SetByteOrder(1);
+    EXPECT_EQ(reader.ReadUInt32Swapped(), 0x01020304u);
+    reader.Seek(0);
+    reader.SetByteOrder(0);
+    EXPECT_EQ(reader.ReadUInt16(), 0x0102);
+}
+
+TEST(BaseReaderTest, DoublesAreAssembledInEitherOrder)
+{
+    const std::uint8_t big[] = {0x3f, 0xf8, 0, 0, 0, 0, 0, 0};  // 1.5
+    BaseReader reader;
+    reader.Init(big, 8);
+    reader.SetByteOrder(0);
+    EXPECT_EQ(reader.ReadDouble(), 1.5);
+    const std::uint8_t little[] = {0, 0, 0, 0, 0, 0, 0xf8, 0x3f};
+    reader.Init(little, 8);
+    EXPECT_EQ(reader.PeekDouble(true), 1.5);
+}
+
+struct TaggedCase {
+    std::vector<std::uint8_t> bytes;
+    std::int32_t value;
+    std::int32_t nullFlag;
+    std::int32_t counted;
+};
+
+TEST(BaseReaderTest, TaggedIntegersDecodeEveryTagKind)
+{
+    const TaggedCase cases[] = {
+        {{0x97}, 23, 0, 1},
+        {{23}, 0, 1, 1},
+        {{0x78, 1, 2, 3, 4}, 0x04030201, 0, 5},
+        {{0x28, 0xAA, 0xBB}, 0x00BB00AA, 0, 3},
+        {{8, 0xFE}, 0xFE, 0, 2},
+        {{16, 0x12}, 0x1200, 0, 2},
+        {{56, 1, 2, 3}, 0x030201, 0, 4},
+        {{112, 1, 2, 3}, 0x03020100, 0, 4},
+        {{5}, 5, 0, 1},
+        {{0x80}, 0, 0, 1},
+    };
+    for (int flag : {0, 1}) {
+        for (const TaggedCase& c : cases) {
+            BaseReader reader;
+            reader.Init(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()));
+            reader.SetByteOrder(flag);
+            std::int32_t counter = 0;
+            std::int32_t nullFlag = 7;
+            EXPECT_EQ(reader.ReadTaggedInt(counter, nullFlag), c.value) << int(c.bytes[0]);
+            EXPECT_EQ(nullFlag, c.nullFlag);
+            EXPECT_EQ(counter, c.counted);
+            EXPECT_EQ(reader.Offset(), static_cast<std::int64_t>(c.bytes.size()));
+        }
+    }
+}
+
+TEST(BaseReaderTest, PackedBytesLandInTheirPositionsWhateverTheFlag)
+{
+    const std::uint8_t bytes[] = {0x12, 0x34, 0x56};
+    for (int flag : {0, 1}) {
+        BaseReader reader;
+        reader.Init(bytes, 3);
+        reader.SetByteOrder(flag);
+        EXPECT_EQ(reader.ReadPacked(1, 4, 4), 0x1200u);
+        EXPECT_EQ(reader.Offset(), 1);
+        reader.Seek(0);
+        EXPECT_EQ(reader.ReadPacked(2, 1, 0), 0x123456u);
+        reader.Seek(0);
+        EXPECT_EQ(reader.ReadPacked(0, 1, 2), 0x563412u);
+    }
+}
+
+TEST(BaseReaderTest, PatternSearchesEndBeforeTheLastByte)
+{
+    BaseReader reader;
+    reader.Init(View("xxABC"));
+    std::int32_t offset = 5;
+    const std::uint8_t abc[] = {'A', 'B', 'C'};
+    EXPECT_EQ(reader.FindPattern(0, abc, offset), -1001);
+    EXPECT_EQ(offset, -1);
+    reader.Init(View("xABCx"));
+    EXPECT_EQ(reader.FindPattern(0, abc, offset), 0);
+    EXPECT_EQ(offset, 1);
+    EXPECT_EQ(reader.FindPattern(2, abc, offset), -1001);
+
+    const std::uint8_t window[] = {0x78, 0x41, 0x42, 0x00, 0x00};
+    reader.Init(window, 5);
+    const std::uint8_t ab[] = {0x41, 0x42};
+    const std::uint8_t a[] = {0x41};
+    const std::span<const std::uint8_t> patterns[] = {ab, a};
+    std::int32_t index = -1;
+    EXPECT_EQ(reader.FindAnyPattern(0, patterns, index, offset), 0);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(offset, 1);
+    EXPECT_EQ(reader.FindAnyPattern(0, {}, index, offset), -1001);
+}
+
+TEST(BaseReaderTest, ReadsPastTheWindowThrowWithTheOffset)
+{
+    const std::uint8_t bytes[] = {1, 2, 3};
+    BaseReader reader;
+    reader.Init(bytes, 3);
+    EXPECT_THROW(reader.ReadUInt32(), g5r_ReadError);
+    reader.Seek(-2);
+    EXPECT_THROW(reader.ReadByte(), g5r_ReadError);
+    reader.Seek(1);
+    try {
+        reader.ReadDouble();
+        FAIL() << "read past the end";
+    } catch (const g5r_ReadError& error) {
+        EXPECT_STREQ(error.what(),
+                     "binary reader: read of 8 bytes at 0x1 passes the end of the 3-byte window");
+    }
+    EXPECT_THROW(reader.Skip(3), g5r_ReadError);
+    EXPECT_THROW(reader.ReadPacked(5, 4, 4), g5r_ReadError);
+    // A failed read leaves the position where it was.
+    EXPECT_EQ(reader.Offset(), 1);
+}
+
+TEST(BaseReaderTest, SavedStateComesBackWithoutTheFlag)
+{
+    const std::uint8_t first[] = {1, 2, 3, 4};
+    const std::uint8_t second[] = {9};
+    BaseReader reader;
+    reader.Init(first, 4);
+    reader.Skip(2);
+    BaseReader::StateInfos saved;
+    reader.SaveState(saved);
+    reader.Init(second, 1);
+    reader.SetByteOrder(0);
+    reader.RestoreState(saved);
+    EXPECT_EQ(reader.Offset(), 2);
+    EXPECT_EQ(reader.Length(), 4u);
+    EXPECT_EQ(reader.ByteOrder(), 0);
+}
+
+TEST(BaseReaderTest, UuidWordsAreBigEndianWhateverTheStream)
+{
+    const std::uint8_t bytes[16] = {0x00, 0x12, 0x34, 0x56, 0, 0, 1,    0x2c,
+                                    0xd5, 0x53, 0x20, 0xd9, 0, 0, 0x0c, 0x1b};
+    const Kit_UUID uuid = g5r_uuid_from_bytes(bytes);
+    EXPECT_EQ(uuid, Kit_UUID(0x123456, 0x12c, static_cast<std::int32_t>(0xd55320d9), 0xc1b));
+}
+
+TEST(BaseReaderTest, SharedReaderReadsLittleEndianAndKeepsItsFlag)
+{
+    g5r_v5_state().reset();
+    const std::uint8_t bytes[] = {1, 0, 0, 0, 2, 0, 0, 0};
+    for (int flag : {0, 1}) {
+        g5r_reader().Init(bytes, 8);
+        g5r_reader().SetByteOrder(flag);
+        EXPECT_EQ(g5r_read_int32_le(), 1);
+        EXPECT_EQ(g5r_reader().ByteOrder(), flag);
+        EXPECT_EQ(g5r_reader().Offset(), 4);
+    }
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    g5r_unpack_int_pair(0x0000000200000001ull, low, high);
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 2);
+    g5r_v5_state().reset();
+}
+
+}  // namespace
