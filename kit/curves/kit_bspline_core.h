@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+// Knot-level B-spline algorithms shared by the NURBS curve operations. They
+// work on expanded knot vectors and on control points in homogeneous form
+// (each point multiplied by its weight), so rational and polynomial curves
+// go through the same code.
+
+struct Kit_HomPoint {
+    double x = 0.0, y = 0.0, z = 0.0, w = 1.0;
+};
+
+Kit_HomPoint operator+(const Kit_HomPoint& a, const Kit_HomPoint& b);
+Kit_HomPoint operator*(double f, const Kit_HomPoint& a);
+
+// Span of t in the expanded vector U[0..m): binary search; a parameter equal
+// to an inner knot takes the non-empty span that ends at it.
+int Kit_FindKnotSpan(const double* U, int m, double t);
+
+// The p + 1 basis functions N(s-p..s) of degree p at t on span s, and their
+// first derivatives (dN may be null).
+void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* dN);
+
+// Inserts t r times into a curve of degree p (expanded knots U, points P).
+// k is the index of the last knot not above t and s the multiplicity t
+// already has. The caller has checked p <= k <= P.size() - 1 and s + r <= p + 1.
+void Kit_InsertKnotHomogeneous(int p, const std::vector<double>& U,
+                               const std::vector<Kit_HomPoint>& P, double t, int k, int s, int r,
+                               std::vector<double>& newU, std::vector<Kit_HomPoint>& newP);
+
+// Raises a clamped curve of degree p by t (t >= 1); every distinct knot
+// gains t in multiplicity and the shape is kept.
+void Kit_ElevateDegreeHomogeneous(int p, const std::vector<double>& U,
+                                  const std::vector<Kit_HomPoint>& P, int t,
+                                  std::vector<double>& newU, std::vector<Kit_HomPoint>& newP);
