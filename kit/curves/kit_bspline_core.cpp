@@ -222,3 +222,61 @@ void Kit_ElevateDegreeHomogeneous(int p, const std::vector<double>& U,
     newU.swap(Uh);
     newP.swap(Qw);
 }
+
+bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1)
+{
+    int n = 0;
+    while (n < m && !(U[n] > t)) ++n;
+    if (n == m || n == 0) return false;
+    const int count = m - p - 1;
+    // Rows by degree, n + 1 entries each; N(n - 1, 0) = 1.
+    std::vector<double> row(n + 1, 0.0), next(n + 1, 0.0);
+    row[n - 1] = 1.0;
+    for (int l = 0; l < p; ++l) {
+        if (l == p - 1 && Nm1 != nullptr) {
+            for (int i = 0; i < count; ++i) Nm1[i] = i <= n ? row[i] : 0.0;
+        }
+        std::fill(next.begin(), next.end(), 0.0);
+        for (int i = 0; i < n; ++i) {
+            if (row[i] > 1e-8 && i + l + 1 < m) {
+                const double den = U[i + l + 1] - U[i];
+                if (den != 0.0) next[i] += row[i] * (t - U[i]) / den;
+            }
+            if (row[i + 1] > 1e-8 && i + l + 2 < m) {
+                const double den = U[i + l + 2] - U[i + 1];
+                if (den != 0.0) next[i] += row[i + 1] * (U[i + l + 2] - t) / den;
+            }
+        }
+        row.swap(next);
+    }
+    for (int i = 0; i < count; ++i) N[i] = i < n ? row[i] : 0.0;
+    return true;
+}
+
+double Kit_NurbsOneBasisFunction(int i, double x, int degree, double* work, int m,
+                                 const double* U)
+{
+    const int p = degree;
+    if ((i == 0 && x == U[0]) || (i == m - p - 1 && x == U[m])) return 1.0;
+    if (x < U[i] || x >= U[i + p + 1]) return 0.0;
+    for (int j = 0; j <= p; ++j) {
+        work[j] = (U[i + j] <= x && x < U[i + j + 1]) ? 1.0 : 0.0;
+    }
+    for (int k = 1; k <= p; ++k) {
+        double saved = 0.0;
+        if (work[0] != 0.0) saved = (x - U[i]) * work[0] / (U[i + k] - U[i]);
+        for (int j = 0; j < p - k + 1; ++j) {
+            const double left = U[i + j + 1];
+            const double right = U[i + j + k + 1];
+            if (work[j + 1] == 0.0) {
+                work[j] = saved;
+                saved = 0.0;
+            } else {
+                const double temp = work[j + 1] / (right - left);
+                work[j] = saved + (right - x) * temp;
+                saved = (x - left) * temp;
+            }
+        }
+    }
+    return work[0];
+}

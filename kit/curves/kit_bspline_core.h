@@ -22,6 +22,18 @@ int Kit_FindKnotSpan(const double* U, int m, double t);
 // first derivatives (dN may be null).
 void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* dN);
 
+// All basis functions of degree p at t over the expanded vector U[0..m),
+// by the triangular table on the span that holds t (first knot above t).
+// N receives N(i, p) and Nm1 (when not null) N(i, p - 1) for i = 0..count-1
+// (count = m - p - 1); values at or below 1e-8 do not propagate. Returns false
+// when no knot lies above t.
+bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1);
+
+// Value of the single basis function N(i, degree) at x over U[0..m]
+// (m + 1 values); work holds degree + 1 doubles.
+double Kit_NurbsOneBasisFunction(int i, double x, int degree, double* work, int m,
+                                 const double* U);
+
 // Inserts t r times into a curve of degree p (expanded knots U, points P).
 // k is the index of the last knot not above t and s the multiplicity t
 // already has. The caller has checked p <= k <= P.size() - 1 and s + r <= p + 1.

@@ -139,4 +139,51 @@ TEST(BsplineCore, ElevateLineToCubic)
     }
 }
 
+TEST(BsplineCore, FullBasisMatchesSpanBasisOnClampedVector)
+{
+    const std::vector<double> U = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    for (double t : {0.0, 0.4, 1.0, 2.2}) {
+        double N[6], Nm1[6];
+        ASSERT_TRUE(Kit_FullBasis(U.data(), 10, 3, t, N, Nm1));
+        // Full evaluation takes the span that starts at an inner knot.
+        int s = 3;
+        while (s < 5 && !(t < U[s + 1])) ++s;
+        double local[4];
+        Kit_SpanBasis(U.data(), s, 3, t, local, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            const double expected = (i >= s - 3 && i <= s) ? local[i - s + 3] : 0.0;
+            EXPECT_NEAR(N[i], expected, 1e-12) << t << " " << i;
+        }
+    }
+    double N[6];
+    EXPECT_FALSE(Kit_FullBasis(U.data(), 10, 3, 3.0, N, nullptr));
+    EXPECT_FALSE(Kit_FullBasis(U.data(), 10, 3, -0.1, N, nullptr));
+}
+
+TEST(BsplineCore, FullBasisOnUnclampedVectorStaysInBounds)
+{
+    // Uniform knots: the last span reaches the end of the vector.
+    const std::vector<double> U = {0, 1, 2, 3, 4, 5, 6};
+    double N[4], Nm1[4];
+    ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 3.5, N, Nm1));
+    EXPECT_NEAR(N[1] + N[2] + N[3], 1.0, 1e-12);
+    EXPECT_NEAR(N[3], 0.125, 1e-12);
+    ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 5.5, N, Nm1));
+}
+
+TEST(BsplineCore, OneBasisFunctionAgreesAndClosesLastKnot)
+{
+    const std::vector<double> U = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    double work[4];
+    double N[6];
+    ASSERT_TRUE(Kit_FullBasis(U.data(), 10, 3, 1.7, N, nullptr));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(Kit_NurbsOneBasisFunction(i, 1.7, 3, work, 9, U.data()), N[i], 1e-12);
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Kit_NurbsOneBasisFunction(i, 3.0, 3, work, 9, U.data()), i == 5 ? 1.0 : 0.0);
+    }
+    EXPECT_EQ(Kit_NurbsOneBasisFunction(0, 0.0, 3, work, 9, U.data()), 1.0);
+}
+
 }  // namespace
