@@ -225,16 +225,23 @@ void Kit_ElevateDegreeHomogeneous(int p, const std::vector<double>& U,
 
 bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1)
 {
+    if (m < 2 || !(t >= U[0])) return false;
     int n = 0;
     while (n < m && !(U[n] > t)) ++n;
-    if (n == m || n == 0) return false;
+    if (n == m) {
+        // The last knot closes the last non-empty span.
+        if (!(t == U[m - 1])) return false;
+        n = m - 1;
+        while (n > 0 && U[n - 1] == U[m - 1]) --n;
+    }
+    if (n == 0) return false;
     const int count = m - p - 1;
     // Rows by degree, n + 1 entries each; N(n - 1, 0) = 1.
     std::vector<double> row(n + 1, 0.0), next(n + 1, 0.0);
     row[n - 1] = 1.0;
     for (int l = 0; l < p; ++l) {
         if (l == p - 1 && Nm1 != nullptr) {
-            for (int i = 0; i < count; ++i) Nm1[i] = i <= n ? row[i] : 0.0;
+            for (int i = 0; i <= count; ++i) Nm1[i] = i <= n ? row[i] : 0.0;
         }
         std::fill(next.begin(), next.end(), 0.0);
         for (int i = 0; i < n; ++i) {

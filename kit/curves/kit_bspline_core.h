@@ -23,10 +23,11 @@ int Kit_FindKnotSpan(const double* U, int m, double t);
 void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* dN);
 
 // All basis functions of degree p at t over the expanded vector U[0..m),
-// by the triangular table on the span that holds t (first knot above t).
-// N receives N(i, p) and Nm1 (when not null) N(i, p - 1) for i = 0..count-1
-// (count = m - p - 1); values at or below 1e-8 do not propagate. Returns false
-// when no knot lies above t.
+// by the triangular table on the span that holds t (up to the first knot
+// above t; the last knot closes the last non-empty span). N receives N(i, p)
+// for i = 0..count-1 (count = m - p - 1) and Nm1, when not null, N(i, p - 1)
+// for i = 0..count; values at or below 1e-8 do not propagate. Returns false
+// outside [U[0], U[m-1]].
 bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1);
 
 // Value of the single basis function N(i, degree) at x over U[0..m]

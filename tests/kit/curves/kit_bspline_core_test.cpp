@@ -143,7 +143,7 @@ TEST(BsplineCore, FullBasisMatchesSpanBasisOnClampedVector)
 {
     const std::vector<double> U = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
     for (double t : {0.0, 0.4, 1.0, 2.2}) {
-        double N[6], Nm1[6];
+        double N[6], Nm1[7];
         ASSERT_TRUE(Kit_FullBasis(U.data(), 10, 3, t, N, Nm1));
         // Full evaluation takes the span that starts at an inner knot.
         int s = 3;
@@ -156,7 +156,9 @@ TEST(BsplineCore, FullBasisMatchesSpanBasisOnClampedVector)
         }
     }
     double N[6];
-    EXPECT_FALSE(Kit_FullBasis(U.data(), 10, 3, 3.0, N, nullptr));
+    ASSERT_TRUE(Kit_FullBasis(U.data(), 10, 3, 3.0, N, nullptr));
+    EXPECT_EQ(N[5], 1.0);
+    EXPECT_FALSE(Kit_FullBasis(U.data(), 10, 3, 3.1, N, nullptr));
     EXPECT_FALSE(Kit_FullBasis(U.data(), 10, 3, -0.1, N, nullptr));
 }
 
@@ -164,11 +166,19 @@ TEST(BsplineCore, FullBasisOnUnclampedVectorStaysInBounds)
 {
     // Uniform knots: the last span reaches the end of the vector.
     const std::vector<double> U = {0, 1, 2, 3, 4, 5, 6};
-    double N[4], Nm1[4];
+    double N[4], Nm1[5];
     ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 3.5, N, Nm1));
     EXPECT_NEAR(N[1] + N[2] + N[3], 1.0, 1e-12);
     EXPECT_NEAR(N[3], 0.125, 1e-12);
     ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 5.5, N, Nm1));
+    EXPECT_NEAR(Nm1[4], 0.5, 1e-12);
+    ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 4.0, N, Nm1));
+    EXPECT_NEAR(N[2], 0.5, 1e-12);
+    EXPECT_NEAR(N[3], 0.5, 1e-12);
+    // The last knot is the left limit of the last span, where the last
+    // function of an unclamped vector has come down to 0.
+    ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 6.0, N, Nm1));
+    EXPECT_NEAR(N[3], 0.0, 1e-12);
 }
 
 TEST(BsplineCore, OneBasisFunctionAgreesAndClosesLastKnot)
