@@ -1,0 +1,34 @@
+#pragma once
+// Kit_Exception: the one exception of the kit. It is thrown only where an
+// operation cannot return a status (an empty smart pointer dereferenced, an
+// index out of range in an accessor returning a reference, an unknown type
+// code met while streaming) and is caught by catch-all handlers.
+
+#include <source_location>
+
+#include "kit/base/kit_string.h"
+
+class Kit_Exception {
+public:
+    Kit_Exception(const Kit_string& file, const int& line, const Kit_string& message);
+    Kit_Exception(const Kit_Exception& other) = default;
+    Kit_Exception& operator=(const Kit_Exception& other) = default;
+    virtual ~Kit_Exception();
+
+    // The message followed by " File : <file>[<line>]".
+    virtual Kit_string print() const;
+
+    const Kit_string& GetMessage() const { return m_message; }
+    const Kit_string& GetFile() const { return m_file; }
+    int GetLine() const { return m_line; }
+
+private:
+    Kit_string m_message;
+    Kit_string m_file;
+    int m_line;
+};
+
+// Throw "Out Of Range" / "NULL Pointer" with the caller's file and line.
+[[noreturn]] void Kit_ThrowOutOfRange(std::source_location where = std::source_location::current());
+[[noreturn]] void Kit_ThrowNullPointer(
+    std::source_location where = std::source_location::current());
