@@ -11,6 +11,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
 
+class Kit_Stream;
 class Kit_transfo;
 
 // An owned extension of an entity's record; no operation sets one yet.
@@ -48,6 +49,9 @@ public:
     // The class id of the concrete class.
     virtual int GetType() const = 0;
     virtual Kit_ErrorStatus Transform(const Kit_transfo& placement) = 0;
+    // Writes or reads the entity record (see kit_stream.h); concrete classes
+    // stream their own fields after it.
+    virtual Kit_ErrorStatus Serialize(Kit_Stream& stream);
     // A new copy with a count of 0.
     virtual Kit_Entity* Clone() const = 0;
 

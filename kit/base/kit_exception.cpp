@@ -15,14 +15,12 @@ Kit_string Kit_Exception::print() const
     return text;
 }
 
-void Kit_ThrowOutOfRange(std::source_location where)
+void Kit_ThrowOutOfRange(const char* file, int line)
 {
-    throw Kit_Exception(Kit_string(where.file_name()), static_cast<int>(where.line()),
-                        Kit_string("Out Of Range"));
+    throw Kit_Exception(Kit_string(file), line, Kit_string("Out Of Range"));
 }
 
-void Kit_ThrowNullPointer(std::source_location where)
+void Kit_ThrowNullPointer(const char* file, int line)
 {
-    throw Kit_Exception(Kit_string(where.file_name()), static_cast<int>(where.line()),
-                        Kit_string("NULL Pointer"));
+    throw Kit_Exception(Kit_string(file), line, Kit_string("NULL Pointer"));
 }

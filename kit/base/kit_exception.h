@@ -4,8 +4,6 @@
 // index out of range in an accessor returning a reference, an unknown type
 // code met while streaming) and is caught by catch-all handlers.
 
-#include <source_location>
-
 #include "kit/base/kit_string.h"
 
 class Kit_Exception {
@@ -28,7 +26,9 @@ private:
     int m_line;
 };
 
-// Throw "Out Of Range" / "NULL Pointer" with the caller's file and line.
-[[noreturn]] void Kit_ThrowOutOfRange(std::source_location where = std::source_location::current());
-[[noreturn]] void Kit_ThrowNullPointer(
-    std::source_location where = std::source_location::current());
+// Throw "Out Of Range" / "NULL Pointer" with the caller's file and line
+// (the defaults are evaluated where the call is written).
+[[noreturn]] void Kit_ThrowOutOfRange(const char* file = __builtin_FILE(),
+                                      int line = __builtin_LINE());
+[[noreturn]] void Kit_ThrowNullPointer(const char* file = __builtin_FILE(),
+                                       int line = __builtin_LINE());

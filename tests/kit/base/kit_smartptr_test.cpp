@@ -51,8 +51,8 @@ TEST(KitSmartPtrTest, CountsHoldersAndDestroysOnce)
         EXPECT_EQ(destroyed, 0);
 
         // Self-assignment as the only holder keeps the object.
-        a = a;
         Kit_SmartPtr<CountedObject>& alias = a;
+        a = alias;
         a = alias.get();
         EXPECT_EQ(raw->GetRefCount(), 1);
         EXPECT_EQ(destroyed, 0);
@@ -77,7 +77,8 @@ TEST(KitSmartPtrTest, AssignmentMoveAndClearRelease)
     moved.Clear();
     EXPECT_TRUE(moved.IsNull());
     EXPECT_EQ(destroyedB, 0);
-    base = std::move(base);
+    Kit_SmartPtr<Kit_Object>& same = base;
+    base = std::move(same);
     base.Clear();
     EXPECT_EQ(destroyedB, 1);
 }

@@ -54,7 +54,8 @@ TEST(KitStringTest, CopiesAreDeepAndSelfAssignmentIsHarmless)
     b.at(0) = u'J';
     EXPECT_EQ(Units(a), u"hello");
     EXPECT_EQ(Units(b), u"Jello");
-    a = a;
+    Kit_string& alias = a;
+    a = alias;
     EXPECT_EQ(Units(a), u"hello");
     a = Kit_string();
     EXPECT_TRUE(a.IsNull());

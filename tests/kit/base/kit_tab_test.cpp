@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_pair.h"
+#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_smartptr.h"
 #include "test_objects.h"
 
@@ -76,7 +78,8 @@ TEST(KitTabTest, CopiesAllocateExactly)
     copy = empty;
     EXPECT_EQ(copy.capacity(), 1u);
     EXPECT_EQ(copy.size(), 0u);
-    copy = copy;
+    Kit_tab<int>& alias = copy;
+    copy = alias;
     Kit_tab<int> a = Make({1});
     Kit_tab<int> b = Make({2, 3});
     Kit_tab<int>::swap_tabs(a, b);
@@ -225,6 +228,21 @@ TEST(KitTabTest, DeleteAllFreesOwnedPointers)
     t.delete_all();
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(t.size(), 0u);
+}
+
+TEST(KitTabTest, PairTablesServeAsSmallMaps)
+{
+    Kit_tab<Kit_pair<unsigned, Kit_RGB>> colours;
+    EXPECT_FALSE(colours.find(3u));
+    Kit_RGB& added = colours.find_or_add(3u);
+    EXPECT_TRUE(added.IsUnset());
+    added = Kit_RGB(1, 2, 3, 4);
+    EXPECT_TRUE(colours.find(3u));
+    EXPECT_EQ(colours.size(), 1u);
+    EXPECT_TRUE(colours.find_or_add(3u).IsEqual(Kit_RGB(1, 2, 3, 4)));
+    colours.find_or_add(7u);
+    EXPECT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[1].first, 7u);
 }
 
 TEST(KitTabTest, AbsurdSizesFailLikeAnExhaustedHeap)

@@ -1,0 +1,21 @@
+#pragma once
+// Kit_ImageRecord: a picture as the drawing picture and material readers
+// fill it.
+
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_tab.h"
+
+struct Kit_ImageRecord {
+    Kit_tab<char> bytes;
+    int kind = 0;  // the material reader sets 2 for its pixmaps
+    int width = 0;
+    int height = 0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double pixmapX = 0.0;
+    double pixmapY = 0.0;
+    Kit_pnt position;
+
+    // Frees the image bytes and leaves an empty table.
+    void ReleaseBytes() { bytes.clear(); }
+};
