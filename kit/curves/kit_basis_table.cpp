@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-Kit_BasisTable::Kit_BasisTable(double t, const double* knots, int degree, int m,
-                               int distinct_count, int max_order, const uint8_t* multiplicities)
+Kit_BasisTable::Kit_BasisTable(double t, const double* knots, int degree, int m, int distinct_count,
+                               int max_order, const uint8_t* multiplicities)
     : degree_(degree), t_(t), max_order_(std::max(max_order, 0))
 {
     if (multiplicities != nullptr) {

@@ -260,8 +260,7 @@ bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* N
     return true;
 }
 
-double Kit_NurbsOneBasisFunction(int i, double x, int degree, double* work, int m,
-                                 const double* U)
+double Kit_NurbsOneBasisFunction(int i, double x, int degree, double* work, int m, const double* U)
 {
     const int p = degree;
     if ((i == 0 && x == U[0]) || (i == m - p - 1 && x == U[m])) return 1.0;

@@ -32,8 +32,7 @@ bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* N
 
 // Value of the single basis function N(i, degree) at x over U[0..m]
 // (m + 1 values); work holds degree + 1 doubles.
-double Kit_NurbsOneBasisFunction(int i, double x, int degree, double* work, int m,
-                                 const double* U);
+double Kit_NurbsOneBasisFunction(int i, double x, int degree, double* work, int m, const double* U);
 
 // Inserts t r times into a curve of degree p (expanded knots U, points P).
 // k is the index of the last knot not above t and s the multiplicity t

@@ -50,15 +50,11 @@ bool Kit_Conic::IsKindOf(const int& classId) const
 
 int Kit_Conic::GetSize() const
 {
-    return Kit_Curve::GetSize() +
-           static_cast<int>(sizeof(m_centre) + sizeof(m_xDirection) + sizeof(m_normal) +
-                            sizeof(m_auxiliaryValue));
+    return Kit_Curve::GetSize() + static_cast<int>(sizeof(m_centre) + sizeof(m_xDirection) +
+                                                   sizeof(m_normal) + sizeof(m_auxiliaryValue));
 }
 
-Kit_vec Kit_Conic::GetYDirection() const
-{
-    return Kit_vec(m_normal.Cross(m_xDirection));
-}
+Kit_vec Kit_Conic::GetYDirection() const { return Kit_vec(m_normal.Cross(m_xDirection)); }
 
 Kit_ErrorStatus Kit_Conic::Transform(const Kit_transfo& placement)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kit/base/kit_transfo.h"
 #include "kit/curves/kit_geometry_utils.h"
@@ -28,12 +29,29 @@ void ShiftAbove(double d0, double period, double& start, double& end)
 
 }  // namespace
 
+void Kit_BoxOfPoints(const Kit_pnt* points, std::size_t count, bool space, Kit_pnt& min,
+                     Kit_pnt& max)
+{
+    Kit_pnt lo(kKitUnbounded, kKitUnbounded, space ? kKitUnbounded : 0.0);
+    Kit_pnt hi(-kKitUnbounded, -kKitUnbounded, space ? -kKitUnbounded : 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Kit_pnt& p = points[i];
+        lo.x = std::min(lo.x, p.x);
+        lo.y = std::min(lo.y, p.y);
+        hi.x = std::max(hi.x, p.x);
+        hi.y = std::max(hi.y, p.y);
+        if (space) {
+            lo.z = std::min(lo.z, p.z);
+            hi.z = std::max(hi.z, p.z);
+        }
+    }
+    min = lo;
+    max = hi;
+}
+
 Kit_Curve::Kit_Curve() = default;
 
-Kit_Curve::Kit_Curve(const Kit_Curve& other) : Kit_Entity(other)
-{
-    CopyCurveData(other);
-}
+Kit_Curve::Kit_Curve(const Kit_Curve& other) : Kit_Entity(other) { CopyCurveData(other); }
 
 Kit_Curve::~Kit_Curve() = default;
 
@@ -69,10 +87,7 @@ void Kit_Curve::CopyCurveData(const Kit_Curve& source)
     source.m_curve.polyline.CloneFrom(m_curve.polyline);
 }
 
-void Kit_Curve::DropNurbs()
-{
-    m_curve.nurbs.Clear();
-}
+void Kit_Curve::DropNurbs() { m_curve.nurbs.Clear(); }
 
 void Kit_Curve::DropCaches()
 {
@@ -89,7 +104,8 @@ void Kit_Curve::ReverseCaches()
 void Kit_Curve::GiveAttributesTo(Kit_Entity& target) const
 {
     const Kit_SmartPtr<Kit_Info> own = info();
-    target.GetRecord()->info = own ? Kit_SmartPtr<Kit_Info>(own->Clone()) : Kit_SmartPtr<Kit_Info>();
+    target.GetRecord()->info =
+        own ? Kit_SmartPtr<Kit_Info>(own->Clone()) : Kit_SmartPtr<Kit_Info>();
 }
 
 Kit_ErrorStatus Kit_Curve::Transform(const Kit_transfo& placement)
@@ -196,48 +212,37 @@ Kit_ErrorStatus Kit_Curve::UnboundedOrTrimDomain(double& t0, double& t1)
     return kitNoError;
 }
 
-double Kit_Curve::GetStartParameter()
-{
-    if (m_curve.domainState == kitCurveTrimmedByParameters) return m_curve.startParameter;
-    if (m_curve.domainState == kitCurveTrimmedByPoints && ResolveTrimPoints()) {
-        double& a = m_curve.startParameter;
-        double& b = m_curve.endParameter;
-        if (b < a && IsPeriodic()) {
-            double d0 = 0.0, d1 = 0.0;
-            GetDomain(d0, d1);
-            if (std::fabs(b) < 1e-8) {
-                b = d1;
-            } else {
-                a -= d1 - d0;
-            }
-        }
-        return a;
-    }
-    double d0 = 0.0, d1 = 0.0;
-    GetDomain(d0, d1);
-    return d0;
-}
+double Kit_Curve::GetStartParameter() { return TrimParameter(true); }
 
-double Kit_Curve::GetEndParameter()
+double Kit_Curve::GetEndParameter() { return TrimParameter(false); }
+
+double Kit_Curve::TrimParameter(bool start)
 {
-    if (m_curve.domainState == kitCurveTrimmedByParameters) return m_curve.endParameter;
+    double& a = m_curve.startParameter;
+    double& b = m_curve.endParameter;
+    if (m_curve.domainState == kitCurveTrimmedByParameters) return start ? a : b;
+    double d0 = 0.0, d1 = 0.0;
     if (m_curve.domainState == kitCurveTrimmedByPoints && ResolveTrimPoints()) {
-        double& a = m_curve.startParameter;
-        double& b = m_curve.endParameter;
+        // A periodic curve trimmed across its seam: whichever parameter is
+        // asked first moves by one period.
         if (b < a && IsPeriodic()) {
-            double d0 = 0.0, d1 = 0.0;
             GetDomain(d0, d1);
-            if (std::fabs(a - d1) < 1e-8) {
+            if (start) {
+                if (std::fabs(b) < 1e-8) {
+                    b = d1;
+                } else {
+                    a -= d1 - d0;
+                }
+            } else if (std::fabs(a - d1) < 1e-8) {
                 a = d0;
             } else {
                 b += d1 - d0;
             }
         }
-        return b;
+        return start ? a : b;
     }
-    double d0 = 0.0, d1 = 0.0;
     GetDomain(d0, d1);
-    return d1;
+    return start ? d0 : d1;
 }
 
 Kit_pnt Kit_Curve::StartPoint()
@@ -269,10 +274,7 @@ Kit_ErrorStatus Kit_Curve::ReverseTrim()
     return kitNoError;
 }
 
-bool Kit_Curve::IsPeriodic()
-{
-    return GetType() == kitClassEllipse;
-}
+bool Kit_Curve::IsPeriodic() { return GetType() == kitClassEllipse; }
 
 bool Kit_Curve::IsClosed(double tolerance)
 {
@@ -295,8 +297,7 @@ Kit_ErrorStatus Kit_Curve::EvaluateDerivative(double t, Kit_vec& derivative)
     return kitNoError;
 }
 
-Kit_ErrorStatus Kit_Curve::EvaluatePointAndDerivative(double t, Kit_pnt& point,
-                                                      Kit_vec& derivative)
+Kit_ErrorStatus Kit_Curve::EvaluatePointAndDerivative(double t, Kit_pnt& point, Kit_vec& derivative)
 {
     const Kit_ErrorStatus status = EvaluatePoint(t, point);
     if (status != kitNoError) return status;
@@ -314,26 +315,12 @@ Kit_ErrorStatus Kit_Curve::GetBoundingBox(Kit_pnt& min, Kit_pnt& max)
 {
     const Kit_SmartPtr<Kit_NurbsCurve> nurbs = ToNurbs();
     if (!nurbs) return kitTypeNotSupported;
-    const bool space = GetDimension() > 2;
-    Kit_pnt lo(kKitUnbounded, kKitUnbounded, space ? kKitUnbounded : 0.0);
-    Kit_pnt hi(-kKitUnbounded, -kKitUnbounded, space ? -kKitUnbounded : 0.0);
-    for (const Kit_pnt& p : nurbs->GetControlPoints()) {
-        lo.x = std::min(lo.x, p.x);
-        lo.y = std::min(lo.y, p.y);
-        hi.x = std::max(hi.x, p.x);
-        hi.y = std::max(hi.y, p.y);
-        if (space) {
-            lo.z = std::min(lo.z, p.z);
-            hi.z = std::max(hi.z, p.z);
-        }
-    }
-    min = lo;
-    max = hi;
+    const std::vector<Kit_pnt>& points = nurbs->GetControlPoints();
+    Kit_BoxOfPoints(points.data(), points.size(), GetDimension() > 2, min, max);
     return kitNoError;
 }
 
-Kit_ErrorStatus Kit_Curve::GetBoundingBox(Kit_pnt& min, Kit_pnt& max,
-                                          const Kit_transfo& placement)
+Kit_ErrorStatus Kit_Curve::GetBoundingBox(Kit_pnt& min, Kit_pnt& max, const Kit_transfo& placement)
 {
     const Kit_SmartPtr<Kit_NurbsCurve> nurbs = ToNurbs();
     if (!nurbs) return kitTypeNotSupported;

@@ -5,6 +5,7 @@
 // parameters, the dimension (3 in space, 2 in a parameter plane) and two
 // caches, the NURBS form and a polyline approximation.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kit/base/kit_class_id.h"
@@ -30,6 +31,11 @@ inline constexpr double kKitUnbounded = 1e50;
 
 // Most entries a count read from a stream may announce, whatever the bytes left.
 inline constexpr std::uint32_t kKitMaxStreamCount = 1u << 24;
+
+// Per-coordinate extremes of the points, from +-1e50; without space the z
+// of both corners is 0.
+void Kit_BoxOfPoints(const Kit_pnt* points, std::size_t count, bool space, Kit_pnt& min,
+                     Kit_pnt& max);
 
 // x, y and z as three 8-byte fields.
 void Kit_SerializePoint(Kit_Stream& stream, Kit_pnt& point);
@@ -111,6 +117,8 @@ protected:
     void DropCaches();
     // Reverses the cached NURBS form and polyline in place.
     void ReverseCaches();
+    // The start or end parameter (see GetStartParameter).
+    double TrimParameter(bool start);
     // Resolves a trim by points into parameters when both points invert.
     bool ResolveTrimPoints();
     // The domain of lines and hyperbolas: the trim, resolved from the trim

@@ -67,15 +67,9 @@ int Kit_Ellipse::GetSize() const
     return Kit_Conic::GetSize() + static_cast<int>(2 * sizeof(double));
 }
 
-Kit_Ellipse* Kit_Ellipse::Clone() const
-{
-    return new Kit_Ellipse(*this);
-}
+Kit_Ellipse* Kit_Ellipse::Clone() const { return new Kit_Ellipse(*this); }
 
-bool Kit_Ellipse::IsCircle() const
-{
-    return std::fabs(m_firstRadius - m_secondRadius) < 1e-10;
-}
+bool Kit_Ellipse::IsCircle() const { return std::fabs(m_firstRadius - m_secondRadius) < 1e-10; }
 
 Kit_ErrorStatus Kit_Ellipse::Transform(const Kit_transfo& placement)
 {
@@ -101,13 +95,20 @@ Kit_ErrorStatus Kit_Ellipse::GetDomain(double& t0, double& t1)
     return kitNoError;
 }
 
-Kit_ErrorStatus Kit_Ellipse::EvaluatePoint(double t, Kit_pnt& point)
+bool Kit_Ellipse::AngleOf(double t, double& theta)
 {
     double d0 = 0.0, d1 = 0.0;
     GetDomain(d0, d1);
     const double a = (d1 - d0) / kTwoPi;
-    if (std::fabs(a) <= 1e-10) return kitErrorCannotCompute;
-    const double theta = t / a;
+    if (std::fabs(a) <= 1e-10) return false;
+    theta = t / a;
+    return true;
+}
+
+Kit_ErrorStatus Kit_Ellipse::EvaluatePoint(double t, Kit_pnt& point)
+{
+    double theta = 0.0;
+    if (!AngleOf(t, theta)) return kitErrorCannotCompute;
     point = m_centre + m_xDirection * (m_firstRadius * std::cos(theta)) +
             GetYDirection() * (m_secondRadius * std::sin(theta));
     return kitNoError;
@@ -115,16 +116,14 @@ Kit_ErrorStatus Kit_Ellipse::EvaluatePoint(double t, Kit_pnt& point)
 
 Kit_ErrorStatus Kit_Ellipse::EvaluateDerivative(double t, Kit_vec& derivative)
 {
-    double d0 = 0.0, d1 = 0.0;
-    GetDomain(d0, d1);
-    const double a = (d1 - d0) / kTwoPi;
-    if (std::fabs(a) <= 1e-10) return kitErrorCannotCompute;
-    const double theta = t / a;
+    double theta = 0.0;
+    if (!AngleOf(t, theta)) return kitErrorCannotCompute;
     Kit_vec x = m_xDirection;
     Kit_vec y = GetYDirection();
     x.Normalize();
     y.Normalize();
-    const Kit_pnt d = y * (m_secondRadius * std::cos(theta)) - x * (m_firstRadius * std::sin(theta));
+    const Kit_pnt d =
+        y * (m_secondRadius * std::cos(theta)) - x * (m_firstRadius * std::sin(theta));
     derivative = Kit_vec(d.x, d.y, d.z);
     return kitNoError;
 }
@@ -259,13 +258,6 @@ Kit_ErrorStatus Kit_Ellipse::GetBoundingBox(Kit_pnt& min, Kit_pnt& max)
     for (int step = 0; step < 16 && phi < t1 && points.size() < 10; ++step, phi += quarter) {
         if (phi >= t0) addAt(phi);
     }
-    Kit_pnt lo(kKitUnbounded, kKitUnbounded, kKitUnbounded);
-    Kit_pnt hi(-kKitUnbounded, -kKitUnbounded, -kKitUnbounded);
-    for (const Kit_pnt& p : points) {
-        lo = Kit_pnt(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Kit_pnt(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    min = lo;
-    max = hi;
+    Kit_BoxOfPoints(points.data(), points.size(), true, min, max);
     return kitNoError;
 }

@@ -45,6 +45,9 @@ public:
     bool IsCircle() const;
 
 private:
+    // The angle of parameter t over the domain; false for a degenerate domain.
+    bool AngleOf(double t, double& theta);
+
     double m_firstRadius;
     double m_secondRadius;
 };

@@ -43,10 +43,7 @@ int Kit_Hyperbola::GetSize() const
     return Kit_Conic::GetSize() + static_cast<int>(2 * sizeof(double));
 }
 
-Kit_Hyperbola* Kit_Hyperbola::Clone() const
-{
-    return new Kit_Hyperbola(*this);
-}
+Kit_Hyperbola* Kit_Hyperbola::Clone() const { return new Kit_Hyperbola(*this); }
 
 Kit_ErrorStatus Kit_Hyperbola::Transform(const Kit_transfo& placement)
 {
@@ -86,17 +83,8 @@ Kit_ErrorStatus Kit_Hyperbola::EvaluatePoint(double t, Kit_pnt& point)
     return kitNoError;
 }
 
-Kit_pnt Kit_Hyperbola::GetStartPoint()
-{
-    return StartPoint();
-}
+Kit_pnt Kit_Hyperbola::GetStartPoint() { return StartPoint(); }
 
-Kit_pnt Kit_Hyperbola::GetEndPoint()
-{
-    return EndPoint();
-}
+Kit_pnt Kit_Hyperbola::GetEndPoint() { return EndPoint(); }
 
-Kit_ErrorStatus Kit_Hyperbola::Reverse()
-{
-    return ReverseByParameterSign();
-}
+Kit_ErrorStatus Kit_Hyperbola::Reverse() { return ReverseByParameterSign(); }

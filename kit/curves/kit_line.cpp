@@ -44,10 +44,7 @@ Kit_SmartPtr<Kit_Line> Kit_Line::create(const Kit_pnt& origin, const Kit_vec& di
     return Kit_SmartPtr<Kit_Line>(new Kit_Line(origin, direction));
 }
 
-Kit_Line* Kit_Line::CheckedCast(Kit_Object* object)
-{
-    return Kit_CheckedCastTo<Kit_Line>(object);
-}
+Kit_Line* Kit_Line::CheckedCast(Kit_Object* object) { return Kit_CheckedCastTo<Kit_Line>(object); }
 
 bool Kit_Line::IsKindOf(const int& classId) const
 {
@@ -76,10 +73,7 @@ Kit_ErrorStatus Kit_Line::Serialize(Kit_Stream& stream)
     return stream.Status();
 }
 
-Kit_Line* Kit_Line::Clone() const
-{
-    return new Kit_Line(*this);
-}
+Kit_Line* Kit_Line::Clone() const { return new Kit_Line(*this); }
 
 Kit_ErrorStatus Kit_Line::GetDomain(double& t0, double& t1)
 {
@@ -138,14 +132,8 @@ Kit_pnt Kit_Line::GetEndPoint()
 Kit_ErrorStatus Kit_Line::GetBoundingBox(Kit_pnt& min, Kit_pnt& max)
 {
     if (!IsTrimmed()) return kitErrorNotProcessed;
-    const Kit_pnt& a = m_curve.startPoint;
-    const Kit_pnt& b = m_curve.endPoint;
-    min = Kit_pnt(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-    max = Kit_pnt(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
-    if (GetDimension() < 3) {
-        min.z = 0.0;
-        max.z = 0.0;
-    }
+    const Kit_pnt ends[] = {m_curve.startPoint, m_curve.endPoint};
+    Kit_BoxOfPoints(ends, 2, GetDimension() >= 3, min, max);
     return kitNoError;
 }
 

@@ -128,10 +128,7 @@ int Kit_NurbsCurve::GetSize() const
     return size;
 }
 
-Kit_NurbsCurve* Kit_NurbsCurve::Clone() const
-{
-    return new Kit_NurbsCurve(*this);
-}
+Kit_NurbsCurve* Kit_NurbsCurve::Clone() const { return new Kit_NurbsCurve(*this); }
 
 double Kit_NurbsCurve::GetKnotValue(int i) const
 {
@@ -255,8 +252,7 @@ std::vector<Kit_HomPoint> Kit_NurbsCurve::HomogeneousPoints() const
 }
 
 void Kit_NurbsCurve::SetFromHomogeneous(const std::vector<double>& expanded,
-                                        const std::vector<Kit_HomPoint>& points,
-                                        bool withWeights)
+                                        const std::vector<Kit_HomPoint>& points, bool withWeights)
 {
     SetExpandedKnots(expanded.data(), static_cast<int>(expanded.size()));
     std::vector<Kit_pnt> plain(points.size());
@@ -276,10 +272,7 @@ void Kit_NurbsCurve::SetFromHomogeneous(const std::vector<double>& expanded,
     }
 }
 
-bool Kit_NurbsCurve::IsPeriodic()
-{
-    return m_periodic == 1;
-}
+bool Kit_NurbsCurve::IsPeriodic() { return m_periodic == 1; }
 
 bool Kit_NurbsCurve::IsClosed(double tolerance)
 {

@@ -41,7 +41,8 @@ public:
     static Kit_SmartPtr<Kit_NurbsCurve> createPolygon(const Kit_tab<Kit_pnt>& points);
     // One curve from pieces joined end to end; null when they do not meet,
     // when a piece is missing or has no NURBS form, or for an empty list.
-    static Kit_SmartPtr<Kit_NurbsCurve> createJoined(const Kit_tab<Kit_SmartPtr<Kit_Curve>>& curves);
+    static Kit_SmartPtr<Kit_NurbsCurve> createJoined(
+        const Kit_tab<Kit_SmartPtr<Kit_Curve>>& curves);
     static Kit_NurbsCurve* CheckedCast(Kit_Object* object);
 
     bool IsKindOf(const int& classId) const override;

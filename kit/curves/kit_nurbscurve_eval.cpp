@@ -17,10 +17,7 @@ struct WeightedSum {
     double w = 0.0;
 };
 
-Kit_vec AsVector(const Kit_pnt& p)
-{
-    return Kit_vec(p.x, p.y, p.z);
-}
+Kit_vec AsVector(const Kit_pnt& p) { return Kit_vec(p.x, p.y, p.z); }
 
 }  // namespace
 

@@ -141,6 +141,12 @@ Kit_ErrorStatus Kit_NurbsCurve::ElevateDegree(int degree)
 {
     const int t = degree - m_degree;
     if (t < 1 || degree > 255 || !IsClamped()) return kitErrorCannotCompute;
+    // The Bezier decomposition needs increasing knots with inner
+    // multiplicities of at most the degree.
+    for (size_t i = 1; i < m_knots.size(); ++i) {
+        if (!(m_knots[i] > m_knots[i - 1])) return kitErrorCannotCompute;
+        if (i + 1 < m_knots.size() && m_multiplicities[i] > m_degree) return kitErrorCannotCompute;
+    }
     const bool weighted = m_rational != 0 && !m_weights.empty();
     std::vector<double> U;
     std::vector<Kit_HomPoint> P;

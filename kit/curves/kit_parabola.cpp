@@ -5,15 +5,13 @@
 #include "kit/base/kit_stream.h"
 #include "kit/base/kit_transfo.h"
 
-Kit_Parabola::Kit_Parabola(const Kit_pnt& vertex, const Kit_vec& normal,
-                           const Kit_vec& xDirection, double focal)
+Kit_Parabola::Kit_Parabola(const Kit_pnt& vertex, const Kit_vec& normal, const Kit_vec& xDirection,
+                           double focal)
     : Kit_Conic(vertex, normal, xDirection), m_focal(focal)
 {
 }
 
-Kit_Parabola::Kit_Parabola(const Kit_Parabola& other) : Kit_Conic(other), m_focal(other.m_focal)
-{
-}
+Kit_Parabola::Kit_Parabola(const Kit_Parabola& other) : Kit_Conic(other), m_focal(other.m_focal) {}
 
 Kit_Parabola::~Kit_Parabola() = default;
 
@@ -38,10 +36,7 @@ int Kit_Parabola::GetSize() const
     return Kit_Conic::GetSize() + static_cast<int>(sizeof(m_focal));
 }
 
-Kit_Parabola* Kit_Parabola::Clone() const
-{
-    return new Kit_Parabola(*this);
-}
+Kit_Parabola* Kit_Parabola::Clone() const { return new Kit_Parabola(*this); }
 
 Kit_ErrorStatus Kit_Parabola::Transform(const Kit_transfo& placement)
 {
@@ -80,17 +75,8 @@ Kit_ErrorStatus Kit_Parabola::EvaluatePoint(double t, Kit_pnt& point)
     return kitNoError;
 }
 
-Kit_pnt Kit_Parabola::GetStartPoint()
-{
-    return StartPoint();
-}
+Kit_pnt Kit_Parabola::GetStartPoint() { return StartPoint(); }
 
-Kit_pnt Kit_Parabola::GetEndPoint()
-{
-    return EndPoint();
-}
+Kit_pnt Kit_Parabola::GetEndPoint() { return EndPoint(); }
 
-Kit_ErrorStatus Kit_Parabola::Reverse()
-{
-    return ReverseByParameterSign();
-}
+Kit_ErrorStatus Kit_Parabola::Reverse() { return ReverseByParameterSign(); }

@@ -55,10 +55,7 @@ Kit_ErrorStatus Kit_Point::Serialize(Kit_Stream& stream)
     return stream.Status();
 }
 
-Kit_Point* Kit_Point::Clone() const
-{
-    return new Kit_Point(*this);
-}
+Kit_Point* Kit_Point::Clone() const { return new Kit_Point(*this); }
 
 Kit_ErrorStatus Kit_Point::GetCoordinates(Kit_pnt& out) const
 {

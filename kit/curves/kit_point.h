@@ -3,9 +3,9 @@
 // document node can hold on its own (construction and wireframe points).
 
 #include "kit/base/kit_entity.h"
-#include "kit/base/kit_stream.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_stream.h"
 
 class Kit_Point : public Kit_Entity {
 public:

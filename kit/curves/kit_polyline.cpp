@@ -65,10 +65,7 @@ Kit_ErrorStatus Kit_Polyline::Transform(const Kit_transfo& placement)
     return kitNoError;
 }
 
-Kit_Polyline* Kit_Polyline::Clone() const
-{
-    return new Kit_Polyline(*this);
-}
+Kit_Polyline* Kit_Polyline::Clone() const { return new Kit_Polyline(*this); }
 
 const Kit_pnt& Kit_Polyline::Point(int i) const
 {
@@ -85,21 +82,7 @@ Kit_pnt& Kit_Polyline::Point(int i)
 
 Kit_ErrorStatus Kit_Polyline::GetBoundingBox(Kit_pnt& min, Kit_pnt& max)
 {
-    const bool space = GetDimension() >= 3;
-    Kit_pnt lo(kKitUnbounded, kKitUnbounded, space ? kKitUnbounded : 0.0);
-    Kit_pnt hi(-kKitUnbounded, -kKitUnbounded, space ? -kKitUnbounded : 0.0);
-    for (const Kit_pnt& p : m_points) {
-        lo.x = std::min(lo.x, p.x);
-        lo.y = std::min(lo.y, p.y);
-        hi.x = std::max(hi.x, p.x);
-        hi.y = std::max(hi.y, p.y);
-        if (space) {
-            lo.z = std::min(lo.z, p.z);
-            hi.z = std::max(hi.z, p.z);
-        }
-    }
-    min = lo;
-    max = hi;
+    Kit_BoxOfPoints(m_points.data(), m_points.size(), GetDimension() >= 3, min, max);
     return kitNoError;
 }
 
@@ -185,7 +168,6 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_Polyline::ToNurbs()
             // Cache the trimmed piece itself, from the first call on.
             nurbs = nurbs->ToNurbs();
             if (!nurbs) return nurbs;
-            nurbs->SetSourceCurveType(kClassId);
         }
         m_curve.nurbs = nurbs;
     }

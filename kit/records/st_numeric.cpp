@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr double kFactorials[] = {1.0,     1.0,      2.0,       6.0,       24.0,     120.0,
-                                  720.0,   5040.0,   40320.0,   362880.0,  3628800.0};
+constexpr double kFactorials[] = {1.0,   1.0,    2.0,     6.0,      24.0,     120.0,
+                                  720.0, 5040.0, 40320.0, 362880.0, 3628800.0};
 constexpr int kTableSize = sizeof(kFactorials) / sizeof(kFactorials[0]);
 
 }  // namespace
@@ -42,10 +42,7 @@ double st_binomial(int n, int k)
     return product / st_factorial(n - k);
 }
 
-int st_double_is_invalid(double value)
-{
-    return std::isfinite(value) ? 0 : 1;
-}
+int st_double_is_invalid(double value) { return std::isfinite(value) ? 0 : 1; }
 
 void st_polynomial_rebase(double t0, double t1, int n, double* c)
 {

@@ -16,9 +16,8 @@ namespace curve_test {
 inline ::testing::AssertionResult Near(const Kit_pnt& a, const Kit_pnt& b, double tolerance)
 {
     if (a.IsEqual(b, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", "
-           << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 template <class T>

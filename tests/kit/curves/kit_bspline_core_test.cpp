@@ -37,10 +37,7 @@ void ExpectSameShape(const Curve& a, const Curve& b)
     }
 }
 
-Kit_HomPoint Weighted(double x, double y, double z, double w)
-{
-    return {x * w, y * w, z * w, w};
-}
+Kit_HomPoint Weighted(double x, double y, double z, double w) { return {x * w, y * w, z * w, w}; }
 
 // Clamped cubic with knots 0, 1, 2, 3 (multiplicities 4, 1, 1, 4), rational.
 Curve RationalCubic()
@@ -90,8 +87,8 @@ TEST(BsplineCore, InsertKnotKeepsShape)
         int k, s, r;
     };
     // New knot, existing inner knot, and insertion up to full multiplicity.
-    for (const Case& ins : {Case{0.5, 3, 0, 1}, Case{1.0, 4, 1, 2}, Case{2.5, 5, 0, 3},
-                            Case{2.0, 5, 1, 3}}) {
+    for (const Case& ins :
+         {Case{0.5, 3, 0, 1}, Case{1.0, 4, 1, 2}, Case{2.5, 5, 0, 3}, Case{2.0, 5, 1, 3}}) {
         Curve d{3, {}, {}};
         Kit_InsertKnotHomogeneous(3, c.U, c.P, ins.t, ins.k, ins.s, ins.r, d.U, d.P);
         EXPECT_EQ(d.U.size(), c.U.size() + ins.r);
@@ -117,8 +114,8 @@ TEST(BsplineCore, ElevateDegreeOverDoubleKnot)
 {
     Curve c{2,
             {0, 0, 0, 1, 1, 2, 2, 2},
-            {Weighted(0, 0, 0, 1), Weighted(1, 1, 0, 1), Weighted(2, 0, 0, 1),
-             Weighted(3, 2, 1, 1), Weighted(4, 0, 0, 1)}};
+            {Weighted(0, 0, 0, 1), Weighted(1, 1, 0, 1), Weighted(2, 0, 0, 1), Weighted(3, 2, 1, 1),
+             Weighted(4, 0, 0, 1)}};
     Curve d{4, {}, {}};
     Kit_ElevateDegreeHomogeneous(2, c.U, c.P, 2, d.U, d.P);
     EXPECT_EQ(d.U, (std::vector<double>{0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2}));

@@ -25,9 +25,9 @@ TEST(Conic, ArcSegmentCount)
         int expected;
     };
     const Case table[] = {
-        {5, 0, 2 * kPi, 4},     {50, 0, 2 * kPi, 8},  {500, 0, kPi / 2, 4}, {0.5, 0, kPi, 2},
-        {5000, 0, 2 * kPi, 24}, {0, 0, kPi, 2},        {-3, 0, 3 * kPi / 2, 3},
-        {std::nan(""), 0, kPi, 2}, {1e300, 0, 2 * kPi, 100},
+        {5, 0, 2 * kPi, 4},      {50, 0, 2 * kPi, 8},       {500, 0, kPi / 2, 4},
+        {0.5, 0, kPi, 2},        {5000, 0, 2 * kPi, 24},    {0, 0, kPi, 2},
+        {-3, 0, 3 * kPi / 2, 3}, {std::nan(""), 0, kPi, 2}, {1e300, 0, 2 * kPi, 100},
     };
     for (const Case& c : table) {
         int n = -7;
@@ -40,7 +40,8 @@ TEST(Conic, BuildSampling)
 {
     Kit_tab<double> parameters, knots;
     int n = -1;
-    EXPECT_EQ(Kit_Conic::BuildSampling(nullptr, n, 0, 1, 1, parameters, knots), kitErrorNullPointer);
+    EXPECT_EQ(Kit_Conic::BuildSampling(nullptr, n, 0, 1, 1, parameters, knots),
+              kitErrorNullPointer);
     auto parabola = Kit_Parabola::create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.0);
     n = -1;
     ASSERT_EQ(Kit_Conic::BuildSampling(parabola.get(), n, -1, 1, 1, parameters, knots), kitNoError);

@@ -24,7 +24,8 @@ TEST(Curve, TypeTestsAndCasts)
     EXPECT_FALSE(Kit_SmartPtr<Kit_NurbsCurve>::CheckedCast(line));
     EXPECT_TRUE(Kit_SmartPtr<Kit_Curve>::CheckedCast(Kit_SmartPtr<Kit_Object>(line)));
     EXPECT_FALSE(line->IsKindOf(191));
-    Kit_SmartPtr<Kit_Object> ellipse = Kit_Ellipse::createCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1);
+    Kit_SmartPtr<Kit_Object> ellipse =
+        Kit_Ellipse::createCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1);
     for (int id : {112, 110, 120, 1002, 1000}) EXPECT_TRUE(ellipse->IsKindOf(id)) << id;
     EXPECT_FALSE(ellipse->IsKindOf(113));
 }
@@ -111,7 +112,8 @@ TEST(Curve, ReverseTrim)
 TEST(Curve, NumericDerivativeStepsBackAtTheEnd)
 {
     // A polyline has no derivative of its own: the base's difference is used.
-    auto polyline = Kit_Polyline::create(curve_test::Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}));
+    auto polyline =
+        Kit_Polyline::create(curve_test::Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}));
     Kit_vec d;
     ASSERT_EQ(polyline->EvaluateDerivative(0.5, d), kitNoError);
     EXPECT_TRUE(Near(d, {1, 0, 0}, 1e-6));

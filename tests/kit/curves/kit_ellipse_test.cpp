@@ -50,10 +50,10 @@ TEST(Ellipse, InvertPoint)
         Kit_pnt point;
         double angle;
     };
-    for (const Case& c : {Case{{0, 1, 0}, kPi / 2}, Case{{0, -1, 0}, 3 * kPi / 2},
-                          Case{{-1, 0, 0}, kPi}, Case{{1, 0, 0}, 0},
-                          Case{{std::cos(4.0), std::sin(4.0), 0}, 4.0},
-                          Case{{std::cos(5.5), std::sin(5.5), 0}, 5.5}}) {
+    for (const Case& c :
+         {Case{{0, 1, 0}, kPi / 2}, Case{{0, -1, 0}, 3 * kPi / 2}, Case{{-1, 0, 0}, kPi},
+          Case{{1, 0, 0}, 0}, Case{{std::cos(4.0), std::sin(4.0), 0}, 4.0},
+          Case{{std::cos(5.5), std::sin(5.5), 0}, 5.5}}) {
         double t = -1;
         EXPECT_EQ(circle->InvertPoint(c.point, t), kitNoError) << c.angle;
         EXPECT_NEAR(t, c.angle, 1e-12);

@@ -11,10 +11,7 @@ namespace {
 
 using curve_test::Near;
 
-Kit_SmartPtr<Kit_Line> Segment()
-{
-    return Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(2, 0, 0));
-}
+Kit_SmartPtr<Kit_Line> Segment() { return Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(2, 0, 0)); }
 
 TEST(Line, SegmentFromTwoPoints)
 {

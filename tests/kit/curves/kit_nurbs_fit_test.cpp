@@ -120,11 +120,17 @@ TEST(NurbsFit, BasisMatrixInvertsTheSampling)
     ASSERT_EQ(status, kitNoError);
     // Fitting a quintic's own samples gives back its control points.
     Kit_tab<Kit_pnt> samples;
-    auto source = Kit_NurbsCurve::createFromData(
-        5, knots,
-        curve_test::Tab<Kit_pnt>({{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 0, 1}, {4, 4, 0},
-                                  {5, 0, 0}, {6, 1, 1}, {7, 0, 0}, {8, 2, 0}}),
-        Kit_tab<double>());
+    auto source = Kit_NurbsCurve::createFromData(5, knots,
+                                                 curve_test::Tab<Kit_pnt>({{0, 0, 0},
+                                                                           {1, 2, 0},
+                                                                           {2, -1, 0},
+                                                                           {3, 0, 1},
+                                                                           {4, 4, 0},
+                                                                           {5, 0, 0},
+                                                                           {6, 1, 1},
+                                                                           {7, 0, 0},
+                                                                           {8, 2, 0}}),
+                                                 Kit_tab<double>());
     ASSERT_TRUE(source);
     ASSERT_EQ(Kit_NurbsSampleCurve(*source, 2, parameters, samples), kitNoError);
     EXPECT_EQ(samples.size(), 9u);
@@ -142,7 +148,8 @@ TEST(NurbsFit, SampleCurveAt)
 {
     Kit_tab<Kit_pnt> samples;
     Kit_tab<double> parameters = curve_test::Tab({0.0, 0.5});
-    EXPECT_EQ(Kit_SampleCurveAt(Kit_SmartPtr<Kit_Curve>(), parameters, samples), kitErrorNullPointer);
+    EXPECT_EQ(Kit_SampleCurveAt(Kit_SmartPtr<Kit_Curve>(), parameters, samples),
+              kitErrorNullPointer);
     Kit_SmartPtr<Kit_Curve> line = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(2, 0, 0));
     ASSERT_EQ(Kit_SampleCurveAt(line, parameters, samples), kitNoError);
     ASSERT_EQ(samples.size(), 2u);
@@ -187,8 +194,9 @@ TEST(NurbsFit, MergeCloseEndKnots)
     EXPECT_EQ(original->GetNumKnots(), 4);
 
     // The last span, likewise.
-    Kit_SmartPtr<Kit_NurbsCurve> tail = Nurbs(
-        2, {0, 1, 2 - 1e-6, 2}, {3, 1, 1, 3}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}});
+    Kit_SmartPtr<Kit_NurbsCurve> tail =
+        Nurbs(2, {0, 1, 2 - 1e-6, 2}, {3, 1, 1, 3},
+              {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}});
     Kit_NurbsCurveMergeCloseEndKnots(tail, 1e-5);
     EXPECT_EQ(tail->GetNumKnots(), 3);
     EXPECT_EQ(tail->GetNumPoints(), 4);
@@ -205,8 +213,9 @@ TEST(NurbsFit, RefitLayouts)
 {
     Kit_tab<double> parameters, knots;
     int degree = 0;
-    EXPECT_EQ(Kit_NurbsCurveRefitLayout(Kit_SmartPtr<Kit_NurbsCurve>(), 1, parameters, knots, degree),
-              kitErrorNullPointer);
+    EXPECT_EQ(
+        Kit_NurbsCurveRefitLayout(Kit_SmartPtr<Kit_NurbsCurve>(), 1, parameters, knots, degree),
+        kitErrorNullPointer);
     auto cubic = Nurbs(3, {0, 1}, {4, 4}, {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
     ASSERT_EQ(Kit_NurbsCurveRefitLayout(cubic, 1, parameters, knots, degree), kitNoError);
     EXPECT_EQ(degree, 5);

@@ -66,7 +66,8 @@ TEST(NurbsCurveEval, OutOfRangeLeavesOutputs)
 TEST(NurbsCurveEval, DoubleKnotUsesLeftSpanForDerivative)
 {
     // Quadratic with a knot of multiplicity 2 at 1: a corner at P2.
-    auto curve = Nurbs(2, {0, 1, 2}, {3, 2, 3}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}});
+    auto curve =
+        Nurbs(2, {0, 1, 2}, {3, 2, 3}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}});
     Kit_pnt p, q;
     Kit_vec d;
     ASSERT_EQ(curve->EvaluatePointAndDerivative(1.0, p, d), kitNoError);

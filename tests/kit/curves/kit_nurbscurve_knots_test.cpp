@@ -66,8 +66,8 @@ TEST(NurbsCurveKnots, InsertKnotSnapsAndRefuses)
         double t;
         int count;
     };
-    for (const Refusal& r : {Refusal{0.0, 1}, Refusal{3.0, 1}, Refusal{-0.5, 1},
-                             Refusal{3.5, 1}, Refusal{1.5, 5}, Refusal{1.0, 3}}) {
+    for (const Refusal& r : {Refusal{0.0, 1}, Refusal{3.0, 1}, Refusal{-0.5, 1}, Refusal{3.5, 1},
+                             Refusal{1.5, 5}, Refusal{1.0, 3}}) {
         auto before = Kit_NurbsCurve::createCopy(*curve);
         EXPECT_EQ(curve->InsertKnot(r.t, r.count), kitErrorCannotCompute) << r.t;
         EXPECT_EQ(Knots(*curve), Knots(*before));
@@ -108,10 +108,10 @@ TEST(NurbsCurveKnots, RestrictRefusalsLeaveCurve)
         double t0, t1;
         Kit_ErrorStatus status;
     };
-    for (const Case& c : {Case{4, 5, kitErrorInvalidRange}, Case{-3, -1, kitErrorInvalidRange},
-                          Case{1.0, 1.0 + 5e-9, kitErrorInvalidRange},
-                          Case{1.0, 1.0 + 5e-7, kitErrorCannotCompute},
-                          Case{0.0, 3.0, kitNoError}}) {
+    for (const Case& c :
+         {Case{4, 5, kitErrorInvalidRange}, Case{-3, -1, kitErrorInvalidRange},
+          Case{1.0, 1.0 + 5e-9, kitErrorInvalidRange}, Case{1.0, 1.0 + 5e-7, kitErrorCannotCompute},
+          Case{0.0, 3.0, kitNoError}}) {
         double range[2] = {c.t0, c.t1};
         EXPECT_EQ(curve->Restrict(range), c.status) << c.t0 << " " << c.t1;
         EXPECT_EQ(Knots(*curve), (std::vector<double>{0, 1, 2, 3}));
@@ -127,7 +127,8 @@ TEST(NurbsCurveKnots, ElevateLineToCubic)
     EXPECT_EQ(Knots(*line), (std::vector<double>{0, 1}));
     EXPECT_EQ(Multiplicities(*line), (std::vector<int>{4, 4}));
     ASSERT_EQ(line->GetNumPoints(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(line->ControlPoint(i), {1.0 * i, 1.0 * i, 0}, 1e-14));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(line->ControlPoint(i), {1.0 * i, 1.0 * i, 0}, 1e-14));
     EXPECT_EQ(line->ElevateDegree(3), kitErrorCannotCompute);
     EXPECT_EQ(line->ElevateDegree(2), kitErrorCannotCompute);
 }
@@ -148,6 +149,13 @@ TEST(NurbsCurveKnots, ElevateKeepsShape)
 
     auto unclamped = Nurbs(1, {0, 1, 2, 3}, {1, 1, 1, 1}, {{0, 0, 0}, {1, 0, 0}});
     EXPECT_EQ(unclamped->ElevateDegree(2), kitErrorCannotCompute);
+    // Knot structures the decomposition cannot take are refused, not read
+    // out of bounds.
+    auto broken = Nurbs(1, {0, 1, 2}, {2, 2, 2}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}});
+    EXPECT_EQ(broken->ElevateDegree(3), kitErrorCannotCompute);
+    auto decreasing = Nurbs(1, {0, 2, 1}, {2, 1, 2}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    EXPECT_EQ(decreasing->ElevateDegree(2), kitErrorCannotCompute);
+    EXPECT_EQ(decreasing->GetDegree(), 1);
 }
 
 TEST(NurbsCurveKnots, JoinTwoCubics)

@@ -19,10 +19,10 @@ TEST(NurbsCurve, CreateRejectsInconsistentData)
 {
     const Kit_pnt a(0, 0, 0), b(1, 0, 0), c(2, 1, 0);
     EXPECT_TRUE(Nurbs(1, {0, 1}, {2, 2}, {a, b}));
-    EXPECT_FALSE(Nurbs(0, {0, 1}, {1, 1}, {a, b}));            // degree 0
-    EXPECT_FALSE(Nurbs(1, {0, 1}, {2, 1}, {a}));               // one point
-    EXPECT_FALSE(Nurbs(1, {0}, {4}, {a, b}));                  // one knot
-    EXPECT_FALSE(Nurbs(1, {0, 1}, {2, 2}, {a, b, c}));         // sum mismatch
+    EXPECT_FALSE(Nurbs(0, {0, 1}, {1, 1}, {a, b}));             // degree 0
+    EXPECT_FALSE(Nurbs(1, {0, 1}, {2, 1}, {a}));                // one point
+    EXPECT_FALSE(Nurbs(1, {0}, {4}, {a, b}));                   // one knot
+    EXPECT_FALSE(Nurbs(1, {0, 1}, {2, 2}, {a, b, c}));          // sum mismatch
     EXPECT_FALSE(Nurbs(1, {0, 1}, {2, 2}, {a, b}, {1, 2, 3}));  // weights per point
     Kit_tab<std::uint8_t> oneMultiplicity = Tab<std::uint8_t>({4});
     EXPECT_FALSE(Kit_NurbsCurve::create(1, Tab({0.0, 1.0}), oneMultiplicity, Tab({a, b}),
@@ -207,7 +207,8 @@ TEST(NurbsCurve, CopyIsDeep)
     EXPECT_TRUE(Near(curve->ControlPoint(0), {1, 0, 0}, 0.0));
     EXPECT_EQ(copy->GetWeight(1), curve->GetWeight(1));
     EXPECT_GT(copy->GetSize(), 0);
-    EXPECT_GT(curve->GetSize(), Nurbs(2, {0, 1}, {3, 3}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}})->GetSize());
+    EXPECT_GT(curve->GetSize(),
+              Nurbs(2, {0, 1}, {3, 3}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}})->GetSize());
 }
 
 }  // namespace

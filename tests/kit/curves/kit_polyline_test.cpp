@@ -41,8 +41,10 @@ TEST(Polyline, EvaluateAlongSegments)
 
 TEST(Polyline, Straightness)
 {
-    EXPECT_TRUE(Kit_Polyline::create(Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}))->IsStraight());
-    EXPECT_FALSE(Kit_Polyline::create(Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}}))->IsStraight());
+    EXPECT_TRUE(
+        Kit_Polyline::create(Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}))->IsStraight());
+    EXPECT_FALSE(
+        Kit_Polyline::create(Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}}))->IsStraight());
     EXPECT_FALSE(Corner()->IsStraight());
     EXPECT_TRUE(Kit_Polyline::create(Kit_pnt(0, 0, 0), Kit_pnt(0, 0, 1))->IsStraight());
 }
@@ -92,8 +94,8 @@ TEST(Polyline, SizeDoesNotShrinkTheTable)
     EXPECT_EQ(polyline->GetSize(), size);
     polyline->Point(4) = Kit_pnt(4, 1, 0);
     EXPECT_EQ(polyline->GetNumPoints(), 5);
-    auto longer = Kit_Polyline::create(Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
-                                                     {4, 0, 0}, {5, 0, 0}}));
+    auto longer = Kit_Polyline::create(
+        Tab<Kit_pnt>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}));
     EXPECT_EQ(longer->GetSize() - size, static_cast<int>(sizeof(Kit_pnt)));
 }
 

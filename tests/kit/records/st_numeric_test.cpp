@@ -25,7 +25,7 @@ struct BinomialCase {
 TEST(StNumeric, BinomialTable)
 {
     const BinomialCase cases[] = {
-        {7, 0, 1},    {7, 1, 7},       {5, 5, 1},         {10, 3, 120},   {4, 2, 6},
+        {7, 0, 1},     {7, 1, 7},        {5, 5, 1},           {10, 3, 120}, {4, 2, 6},
         {20, 3, 1140}, {20, 10, 184756}, {30, 15, 155117520}, {25, 24, 25}, {0, 0, 1},
     };
     for (const auto& c : cases) {
