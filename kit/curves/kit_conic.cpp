@@ -12,7 +12,7 @@
 namespace {
 
 // Beyond this a conic has more segments than any real part needs.
-constexpr int kMaxSegments = 100;
+constexpr int kMaxSegments = 64;
 
 Kit_vec Normalized(const Kit_vec& v)
 {

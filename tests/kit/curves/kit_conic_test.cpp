@@ -27,7 +27,7 @@ TEST(Conic, ArcSegmentCount)
     const Case table[] = {
         {5, 0, 2 * kPi, 4},      {50, 0, 2 * kPi, 8},       {500, 0, kPi / 2, 4},
         {0.5, 0, kPi, 2},        {5000, 0, 2 * kPi, 24},    {0, 0, kPi, 2},
-        {-3, 0, 3 * kPi / 2, 3}, {std::nan(""), 0, kPi, 2}, {1e300, 0, 2 * kPi, 100},
+        {-3, 0, 3 * kPi / 2, 3}, {std::nan(""), 0, kPi, 2}, {1e300, 0, 2 * kPi, 64},
     };
     for (const Case& c : table) {
         int n = -7;
