@@ -1,0 +1,306 @@
+#include "kit/curves/kit_nurbs_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kit/curves/kit_bspline_core.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/records/st_matrix.h"
+#include "kit/records/st_numeric.h"
+
+namespace {
+
+constexpr int kFitDegree = 5;
+
+// Square matrix as rows, for the record layer's inversion.
+struct RowMatrix {
+    explicit RowMatrix(int n) : data(n, std::vector<double>(n, 0.0))
+    {
+        for (auto& row : data) rows.push_back(row.data());
+    }
+    std::vector<std::vector<double>> data;
+    std::vector<double*> rows;
+};
+
+}  // namespace
+
+void Kit_AppendSampleParameters(int n, double a, double b, double scale,
+                                Kit_tab<double>& parameters)
+{
+    if (n < 1) return;
+    const double h = (b - a) / (3 * n);
+    parameters.push_back(a * scale);
+    parameters.push_back((a + h / 2) * scale);
+    double value = a;
+    for (int k = 1; k <= 3 * n - 1; ++k) {
+        value += h;
+        parameters.push_back(value * scale);
+    }
+    parameters.push_back((b - h / 2) * scale);
+    parameters.push_back(b * scale);
+}
+
+void Kit_AppendSegmentKnots(int n, double a, double b, double scale, Kit_tab<double>& knots)
+{
+    if (n < 1) return;
+    const double d = (b - a) / n;
+    for (int i = 0; i < 6; ++i) knots.push_back(a * scale);
+    for (int k = 1; k < n; ++k) {
+        for (int i = 0; i < 3; ++i) knots.push_back((a + k * d) * scale);
+    }
+    for (int i = 0; i < 6; ++i) knots.push_back(b * scale);
+}
+
+Kit_ErrorStatus Kit_NurbsSampleCurve(Kit_Curve& curve, int n, const Kit_tab<double>& parameters,
+                                     Kit_tab<Kit_pnt>& samples)
+{
+    samples.clear();
+    const int count = std::min<int>(3 * n + 3, static_cast<int>(parameters.size()));
+    for (int i = 0; i < count; ++i) {
+        Kit_pnt p;
+        curve.EvaluatePoint(parameters[i], p);
+        samples.push_back(p);
+    }
+    return kitNoError;
+}
+
+Kit_ErrorStatus Kit_SampleCurveAt(const Kit_SmartPtr<Kit_Curve>& curve,
+                                  const Kit_tab<double>& parameters, Kit_tab<Kit_pnt>& samples)
+{
+    if (!curve) return kitErrorNullPointer;
+    samples.clear();
+    for (double t : parameters) {
+        Kit_pnt p;
+        curve->EvaluatePoint(t, p);
+        samples.push_back(p);
+    }
+    return kitNoError;
+}
+
+void Kit_NurbsBasisMatrix(int count, int degree, const Kit_tab<double>& parameters,
+                          const Kit_tab<double>& knots, Kit_matrix& inverse,
+                          Kit_ErrorStatus& status)
+{
+    status = kitErrorUnspecified;
+    const int size = static_cast<int>(knots.size());
+    if (count < 1 || degree < 1 || static_cast<int>(parameters.size()) < count ||
+        size != count + degree + 1) {
+        return;
+    }
+    // Decreasing knots (a negative scale) are read on the mirrored axis, where
+    // the basis is the same.
+    const double sign = knots[0] > knots[size - 1] ? -1.0 : 1.0;
+    std::vector<double> U(size);
+    for (int i = 0; i < size; ++i) U[i] = sign * knots[i];
+    std::vector<double> work(degree + 1);
+    RowMatrix basis(count);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) {
+            basis.data[i][j] = Kit_NurbsOneBasisFunction(j, sign * parameters[i], degree,
+                                                         work.data(), size - 1, U.data());
+        }
+    }
+    RowMatrix result(count);
+    if (st_matrix_invert(result.rows.data(), basis.rows.data(), count) == 0.0) {
+        status = kitErrorCannotCompute;
+        return;
+    }
+    Kit_matrix out(count, count);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) out.at(i, j) = result.data[i][j];
+    }
+    inverse = out;
+    status = kitNoError;
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples, int count,
+                                                int degree, const Kit_tab<double>& knots,
+                                                Kit_matrix& inverse)
+{
+    const int size = static_cast<int>(knots.size());
+    unsigned rows = 0, cols = 0;
+    inverse.GetDimensions(rows, cols);
+    if (degree < 3 || count < 1 || static_cast<int>(samples.size()) < count ||
+        size - degree - 1 != count || rows != unsigned(count) || cols != unsigned(count)) {
+        return Kit_SmartPtr<Kit_NurbsCurve>();
+    }
+    Kit_tab<Kit_pnt> points;
+    for (int j = 0; j < count; ++j) {
+        Kit_pnt p(0.0, 0.0, 0.0);
+        for (int k = 0; k < count; ++k) p += samples[k] * inverse.at(j, k);
+        points.push_back(p);
+    }
+    Kit_tab<double> values;
+    Kit_tab<std::uint8_t> multiplicities;
+    values.push_back(knots[0]);
+    multiplicities.push_back(static_cast<std::uint8_t>(degree + 1));
+    int w = degree + 1;
+    for (; w < count; w += degree - 2) {
+        values.push_back(knots[w]);
+        multiplicities.push_back(static_cast<std::uint8_t>(degree - 2));
+    }
+    if (w >= size) return Kit_SmartPtr<Kit_NurbsCurve>();
+    values.push_back(knots[w]);
+    multiplicities.push_back(static_cast<std::uint8_t>(degree + 1));
+    Kit_SmartPtr<Kit_NurbsCurve> curve =
+        Kit_NurbsCurve::create(degree, values, multiplicities, points, Kit_tab<double>());
+    if (curve && knots[0] > knots[w]) curve->Reparametrize(knots[w], knots[0]);
+    return curve;
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
+                                                       const Kit_tab<double>& parameters,
+                                                       const Kit_tab<double>& knots)
+{
+    const int count = static_cast<int>(parameters.size());
+    Kit_tab<Kit_pnt> samples;
+    for (double t : parameters) {
+        Kit_pnt p;
+        curve.EvaluatePoint(t, p);
+        samples.push_back(p);
+    }
+    Kit_matrix inverse(1, 1);
+    Kit_ErrorStatus status = kitErrorUnspecified;
+    Kit_NurbsBasisMatrix(count, kFitDegree, parameters, knots, inverse, status);
+    if (status != kitNoError) return Kit_SmartPtr<Kit_NurbsCurve>();
+    return Kit_NurbsFitPoints(samples, count, kFitDegree, knots, inverse);
+}
+
+bool Kit_PointIsValid(const Kit_pnt& point)
+{
+    for (double c : {point.x, point.y, point.z}) {
+        if (st_double_is_invalid(c) || c > 1e50 || c < -1e50) return false;
+    }
+    return true;
+}
+
+bool Kit_NurbsCurveControlPointsValid(Kit_NurbsCurve& curve)
+{
+    for (int i = 0; i < curve.GetNumPoints(); ++i) {
+        if (!Kit_PointIsValid(curve.ControlPoint(i))) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The curve without its second-to-last knot and the control points that
+// knot carried, when the last span is shorter than the tolerance; the same
+// data otherwise. Null when the data does not make a curve.
+Kit_SmartPtr<Kit_NurbsCurve> MergeLastSpan(const Kit_NurbsCurve& curve, double tolerance)
+{
+    Kit_tab<double> knots;
+    Kit_tab<std::uint8_t> multiplicities;
+    Kit_tab<Kit_pnt> points;
+    const int k = curve.GetNumKnots();
+    const int n = curve.GetNumPoints();
+    int removedKnot = -1;
+    int removedPoints = 0;
+    if (k > 2 && curve.GetKnotValue(k - 1) - curve.GetKnotValue(k - 2) < tolerance) {
+        const int o = curve.GetMultiplicity(k - 2);
+        if (n - o >= 2) {
+            removedKnot = k - 2;
+            removedPoints = o;
+        }
+    }
+    for (int i = 0; i < k; ++i) {
+        if (i == removedKnot) continue;
+        knots.push_back(curve.GetKnotValue(i));
+        multiplicities.push_back(static_cast<std::uint8_t>(curve.GetMultiplicity(i)));
+    }
+    const std::vector<Kit_pnt>& all = curve.GetControlPoints();
+    for (int i = 0; i < n; ++i) {
+        if (i >= n - 1 - removedPoints && i < n - 1) continue;
+        points.push_back(all[i]);
+    }
+    return Kit_NurbsCurve::create(curve.GetDegree(), knots, multiplicities, points,
+                                  Kit_tab<double>());
+}
+
+}  // namespace
+
+void Kit_NurbsCurveMergeCloseEndKnots(Kit_SmartPtr<Kit_NurbsCurve>& curve, double tolerance)
+{
+    if (!curve || curve->IsRational() || curve->GetNumKnots() <= 2) return;
+    const Kit_SmartPtr<Kit_Info> attributes = curve->info();
+    const int sourceType = curve->GetSourceCurveType();
+    const bool closed = curve->IsClosed(1e-8);
+    const int dimension = curve->GetDimension();
+    const double start = curve->GetStartParameter();
+    const double end = curve->GetEndParameter();
+
+    // Worked on a copy: the caller's curve may be shared.
+    Kit_SmartPtr<Kit_NurbsCurve> result = Kit_NurbsCurve::createCopy(*curve);
+    if (result->GetKnotValue(1) - result->GetKnotValue(0) < tolerance) {
+        result->Reverse();
+        result = MergeLastSpan(*result, tolerance);
+        if (!result) return;
+        result->Reverse();
+    }
+    if (result->GetNumKnots() > 2 && !result->IsRational()) {
+        result = MergeLastSpan(*result, tolerance);
+        if (!result) return;
+    }
+    if (attributes) result->GetRecord()->info = attributes->Clone();
+    result->SetSourceCurveType(sourceType);
+    result->SetClosedFlag(closed ? 1 : 0);
+    result->SetDimension(dimension);
+    result->SetTrimParameters(start, end);
+    curve = result;
+}
+
+void Kit_NurbsCurveSampleParameters(const Kit_NurbsCurve& curve, int degree, int r,
+                                    Kit_tab<double>& parameters)
+{
+    const int k = curve.GetNumKnots();
+    if (k < 2) return;
+    r = std::max(r, 1);
+    parameters.push_back(curve.GetKnotValue(0));
+    if (degree > 1) {
+        for (int i = 0; i + 1 < k; ++i) {
+            const double a = curve.GetKnotValue(i);
+            const double length = (curve.GetKnotValue(i + 1) - a) / r;
+            const double t = length / (degree - 1);
+            for (int j = 0; j < r; ++j) {
+                const double start = a + j * length;
+                if (i == 0 && j == 0) parameters.push_back(start + t / 2);
+                for (int m = 1; m <= degree - 2; ++m) parameters.push_back(start + m * t);
+            }
+        }
+    }
+    parameters.push_back(curve.GetKnotValue(k - 1));
+}
+
+void Kit_NurbsCurveSegmentKnots(const Kit_NurbsCurve& curve, int degree, int r,
+                                Kit_tab<double>& knots)
+{
+    const int k = curve.GetNumKnots();
+    if (k < 2) return;
+    r = std::max(r, 1);
+    for (int i = 0; i <= degree; ++i) knots.push_back(curve.GetKnotValue(0));
+    for (int i = 0; i + 1 < k; ++i) {
+        const double a = curve.GetKnotValue(i);
+        const double step = (curve.GetKnotValue(i + 1) - a) / r;
+        for (int j = 1; j <= r; ++j) {
+            if (i + 2 == k && j == r) break;
+            for (int m = 0; m < degree - 2; ++m) knots.push_back(a + j * step);
+        }
+    }
+    for (int i = 0; i <= degree; ++i) knots.push_back(curve.GetKnotValue(k - 1));
+}
+
+Kit_ErrorStatus Kit_NurbsCurveRefitLayout(const Kit_SmartPtr<Kit_NurbsCurve>& curve, int r,
+                                          Kit_tab<double>& parameters, Kit_tab<double>& knots,
+                                          int& degree)
+{
+    if (!curve) return kitErrorNullPointer;
+    degree = curve->GetDegree();
+    if (degree < kFitDegree && (degree > 1 || curve->GetNumKnots() > 2)) degree = kFitDegree;
+    parameters.clear();
+    knots.clear();
+    Kit_NurbsCurveSampleParameters(*curve, degree, r, parameters);
+    Kit_NurbsCurveSegmentKnots(*curve, degree, r, knots);
+    return kitNoError;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// NURBS sampling and fitting: curves without an exact NURBS form become
+// quintic B-splines through 3n + 3 samples (triple inner knots), and NURBS
+// curves decoded from streams are cleaned of end knots that lie too close.
+
+#include "kit/base/kit_matrix.h"
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_status.h"
+#include "kit/base/kit_tab.h"
+
+class Kit_Curve;
+class Kit_NurbsCurve;
+
+// 3n + 3 parameters over [a, b]: the ends, half steps next to them and the
+// inner thirds, each times the scale.
+void Kit_AppendSampleParameters(int n, double a, double b, double scale,
+                                Kit_tab<double>& parameters);
+// 3n + 9 knots: ends 6 times, n - 1 inner knots 3 times, each times the scale.
+void Kit_AppendSegmentKnots(int n, double a, double b, double scale, Kit_tab<double>& knots);
+
+// Points of the curve at the first 3n + 3 parameters (statuses ignored).
+Kit_ErrorStatus Kit_NurbsSampleCurve(Kit_Curve& curve, int n, const Kit_tab<double>& parameters,
+                                     Kit_tab<Kit_pnt>& samples);
+// Points of the curve at every parameter; -1003 for an empty pointer.
+Kit_ErrorStatus Kit_SampleCurveAt(const Kit_SmartPtr<Kit_Curve>& curve,
+                                  const Kit_tab<double>& parameters, Kit_tab<Kit_pnt>& samples);
+
+// Inverse of the basis matrix M(i, j) = N(j, degree)(parameter i), found by
+// elimination with partial pivoting. The status is 0, or -1002 when the
+// matrix is singular (the output is then left as it was).
+void Kit_NurbsBasisMatrix(int count, int degree, const Kit_tab<double>& parameters,
+                          const Kit_tab<double>& knots, Kit_matrix& inverse,
+                          Kit_ErrorStatus& status);
+
+// The curve of that degree and expanded knots through the samples; null when
+// the data does not make a curve.
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples, int count,
+                                                int degree, const Kit_tab<double>& knots,
+                                                Kit_matrix& inverse);
+
+// Samples, basis matrix and quintic fit in one: null when the basis is
+// singular or the data does not make a curve.
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
+                                                       const Kit_tab<double>& parameters,
+                                                       const Kit_tab<double>& knots);
+
+// False when a coordinate is beyond 1e50 in magnitude or not finite.
+bool Kit_PointIsValid(const Kit_pnt& point);
+// Reads the points through ControlPoint, which drops the curve's caches.
+bool Kit_NurbsCurveControlPointsValid(Kit_NurbsCurve& curve);
+
+// Merges a first or last knot span shorter than the tolerance (polynomial
+// curves with more than 2 distinct knots only); the curve is replaced.
+void Kit_NurbsCurveMergeCloseEndKnots(Kit_SmartPtr<Kit_NurbsCurve>& curve, double tolerance);
+
+// Sample parameters and knots to refit a NURBS curve with r segments per knot
+// span, raised to degree 5 unless it is a single line span.
+Kit_ErrorStatus Kit_NurbsCurveRefitLayout(const Kit_SmartPtr<Kit_NurbsCurve>& curve, int r,
+                                          Kit_tab<double>& parameters, Kit_tab<double>& knots,
+                                          int& degree);
+void Kit_NurbsCurveSampleParameters(const Kit_NurbsCurve& curve, int degree, int r,
+                                    Kit_tab<double>& parameters);
+void Kit_NurbsCurveSegmentKnots(const Kit_NurbsCurve& curve, int degree, int r,
+                                Kit_tab<double>& knots);
