@@ -1,0 +1,88 @@
+// Opening V5 containers: a generated container of many streams from memory,
+// and the release check plus a full open of every real file in the corpus
+// (when it is present beside the project).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/v5_container_writer.h"
+
+namespace {
+
+std::vector<std::uint8_t> ContainerOfStreams(int streams, std::size_t payloadBytes)
+{
+    using rivu_test::V5TestEntry;
+    std::vector<V5TestEntry> entries = {{"", 1, 0, false, {}, {}}};
+    for (int i = 0; i < streams; ++i) {
+        entries.push_back({"Stream" + std::to_string(i), i + 2, 0, false,
+                           std::vector<std::uint8_t>(payloadBytes, 0x5a), {}});
+    }
+    return rivu_test::WriteV5Container(2, entries).bytes;
+}
+
+void BM_OpenContainerFromMemory(benchmark::State& state)
+{
+    const auto bytes = ContainerOfStreams(static_cast<int>(state.range(0)), 4096);
+    for (auto _ : state) {
+        g5r_doc_context_create();
+        const int status = g5r_container_open_memory(bytes, g5r_kOpenFile);
+        benchmark::DoNotOptimize(status);
+        g5r_v5_state().reset();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_OpenContainerFromMemory)->Arg(16)->Arg(256)->Arg(4096);
+
+std::vector<std::string> CorpusFiles()
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    const fs::path corpus = fs::path(RIVU_SOURCE_DIR) / ".." / "shared" / "corpus";
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(corpus, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file() &&
+            g5r_FileTypeFromV5Extension(it->path().filename().string()) != 0) {
+            files.push_back(it->path().string());
+        }
+    }
+    return files;
+}
+
+void BM_ProbeCorpus(benchmark::State& state)
+{
+    const auto files = CorpusFiles();
+    if (files.empty()) {
+        state.SkipWithError("corpus not present");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            std::int32_t release = 0;
+            g5r_file_get_release(path, release);
+            auto& v5 = g5r_v5_state();
+            v5.docFile = std::fopen(path.c_str(), "rb");
+            if (v5.docFile) {
+                g5r_doc_context_create();
+                benchmark::DoNotOptimize(g5r_container_open(v5.docFile, g5r_kOpenFile));
+                std::fclose(v5.docFile);
+                v5.docFile = nullptr;
+            }
+            v5.reset();
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
+}
+BENCHMARK(BM_ProbeCorpus)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
