@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one briefly over its
-# seed corpus. FUZZ_SECONDS sets the time per target.
+# seed corpus. FUZZ_SECONDS sets the time per target; the default keeps all
+# targets together under three minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f fuzz/CMakeLists.txt ]; then exit 0; fi
@@ -8,7 +9,7 @@ if ! command -v clang++ >/dev/null; then echo "fuzz: clang++ missing, skipped"; 
 
 JOBS=${JOBS:-$(nproc)}
 BUILD=build/fuzz
-SECONDS_PER_TARGET=${FUZZ_SECONDS:-20}
+SECONDS_PER_TARGET=${FUZZ_SECONDS:-15}
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DRIVU_FUZZ=ON -DRIVU_SANITIZE=ON -DRIVU_TESTS=OFF >/dev/null

@@ -273,6 +273,20 @@ struct Loaded {
     std::vector<GroupRow> groups;
 };
 
+// Every table is read only as a save writes it: a view, a virtual table or
+// a computed column under its name would run a query of the file's own when
+// read, without end for a recursive one. Names are unique in a schema, so a
+// table whose statement is the one written is that table.
+void CheckTables(sqlite3* db)
+{
+    std::set<std::string> tables;
+    Stmt st(db, "SELECT sql FROM sqlite_master WHERE type = 'table'");
+    while (st.Row()) tables.insert(st.ColText(0));
+    for (const char* sql : kSchema) {
+        if (tables.count(sql) == 0) throw DocumentError("tables differ from those written");
+    }
+}
+
 void ReadMeta(sqlite3* db, Loaded* out)
 {
     std::map<std::string, std::string> meta;
@@ -477,6 +491,7 @@ bool load_document(const char* path, std::string* why)
         try {
             Stmt check(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
             if (!check.Row() || check.ColInt(0) != 1) throw DocumentError("no format mark");
+            CheckTables(db.get());
             Stmt quick(db.get(), "PRAGMA quick_check");
             if (!quick.Row() || quick.ColText(0) != "ok") throw DocumentError("damaged");
         } catch (const DocumentError& e) {

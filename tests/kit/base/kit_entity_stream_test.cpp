@@ -11,6 +11,7 @@
 #include "kit/base/kit_stream.h"
 #include "stream_files.h"
 #include "test_objects.h"
+#include "tests/support/kit_info_samples.h"
 
 namespace {
 
@@ -41,18 +42,7 @@ protected:
     {
         Kit_SmartPtr<CountedEntity> entity(new CountedEntity());
         *entity->GetSerialAddress() = 0x1234;
-        Kit_SmartPtr<Kit_Info> info = Kit_Info::create();
-        info->SetLayer(3);
-        info->SetName(Kit_string(u"Pad \u00E9"));
-        info->SetColorId(kit_color_table_get_id_rgba(10, 20, 30, 255));
-        info->SetValue(Kit_string("char"), Kit_Val('z'));
-        info->SetValue(Kit_string("double"), Kit_Val(-2.75));
-        info->SetValue(Kit_string("rgb"), Kit_Val(Kit_RGB(1, 2, 3, 4)));
-        info->SetValue(Kit_string("point"), Kit_Val(Kit_pnt(1, 2, 3)));
-        info->SetValue(Kit_string("dir"), Kit_Val(Kit_vec(0, 0, 1)));
-        info->SetValue(Kit_string("uuid"), Kit_Val(Kit_UUID(1, 2, 3, 4)));
-        info->SetValue(Kit_string("none"), Kit_Val());
-        entity->GetRecord()->info = info;
+        entity->GetRecord()->info = rivu_test::RichInfo();
         return entity;
     }
 

@@ -321,6 +321,43 @@ TEST_F(HostDocumentTest, DamagedDocumentsAreRefused)
     EXPECT_EQ(Walk(SEL_ALIVE, ALL_ENTITY_KINDS).size(), 1u);
 }
 
+TEST_F(HostDocumentTest, TablesNotAsSavedAreRefused)
+{
+    // A view, a virtual table or a computed column under a table's name
+    // would run its own query when read, without end for a recursive one.
+    StorePoint(1, 2, 3);
+    std::string why;
+    const std::string good = Path("good.rvd");
+    ASSERT_TRUE(save_document(good.c_str(), &why)) << why;
+    const char* const cases[] = {
+        "DROP TABLE meta; CREATE VIEW meta AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x + 1 FROM c) SELECT 'k' || x AS key, 'v' AS value FROM c",
+        "DROP TABLE levels; CREATE VIEW levels AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x + 1 FROM c) SELECT x AS level, 'n' AS name, 1 AS visible FROM c",
+        "DROP TABLE groups; CREATE VIRTUAL TABLE groups USING fts4(name, kind, number, flags, "
+        "members)",
+        "DROP TABLE views; CREATE TABLE views(number INTEGER PRIMARY KEY, "
+        "m BLOB GENERATED ALWAYS AS (zeroblob(900000000)))",
+        "DROP TABLE solids",
+    };
+    for (const char* sql : cases) {
+        const std::string path = Path("changed.rvd");
+        fs::remove(path);
+        fs::copy_file(good, path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << message;
+        EXPECT_FALSE(load_document(path.c_str(), &why)) << sql;
+        EXPECT_NE(why.find("not a host document"), std::string::npos) << sql << ": " << why;
+    }
+    EXPECT_EQ(Walk(SEL_ALIVE, ALL_ENTITY_KINDS).size(), 1u);
+}
+
 TEST_F(HostDocumentTest, FailedSaveKeepsTheOldDocument)
 {
     StorePoint(1, 2, 3);

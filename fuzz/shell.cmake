@@ -1,0 +1,16 @@
+# The plug-in shell's readers: the named byte streams of the host database,
+# the message file and the settings file.
+target_compile_options(rivu_plugin_core PRIVATE -fsanitize=fuzzer-no-link)
+
+foreach(name named_streams message_file settings_file)
+  rivu_fuzz_target(${name})
+  target_link_libraries(fuzz_${name} PRIVATE rivu_plugin_core)
+  target_link_libraries(seeds_fuzz_${name} PRIVATE rivu_plugin_core)
+endforeach()
+target_sources(fuzz_settings_file PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_scratch.cpp
+                                         ${PROJECT_SOURCE_DIR}/tests/support/scratch_folder.cpp)
+target_sources(seeds_fuzz_settings_file PRIVATE
+               ${PROJECT_SOURCE_DIR}/tests/support/scratch_folder.cpp)
+target_sources(seeds_fuzz_message_file PRIVATE
+               ${PROJECT_SOURCE_DIR}/tests/support/message_file_writer.cpp)
+target_compile_definitions(seeds_fuzz_message_file PRIVATE RIVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
