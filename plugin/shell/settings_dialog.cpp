@@ -21,6 +21,8 @@ constexpr PageEntry kPages[] = {
     {113, -1}, {112, -1}, {110, 1}, {111, 1}, {108, -1}, {110, 4}, {111, 4}, {114, -1},
 };
 
+std::string Caption(const PageEntry& page) { return mc_GetMsg(kSection, page.caption); }
+
 struct SettingsCopy {
     MainSettings main;
     ReadV4Settings readv4;
@@ -69,8 +71,7 @@ bool ShowSettingsDialog()
     sheet.SetText(rivu::ui::IDOK, mc_GetMsg(kSection, 104));
     sheet.SetText(rivu::ui::IDCANCEL, mc_GetMsg(kSection, 105));
     for (const PageEntry& page : kPages) {
-        sheet.AddPage(mc_GetMsg(kSection, page.caption),
-                      page.parent < 0 ? std::string() : mc_GetMsg(kSection, kPages[page.parent].caption));
+        sheet.AddPage(Caption(page), page.parent < 0 ? std::string() : Caption(kPages[page.parent]));
     }
     if (IsDebugMode()) sheet.AddPage("Debug");
     sheet.SetCaption(mc_GetMsg(kSection, 100));
