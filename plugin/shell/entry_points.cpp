@@ -125,8 +125,7 @@ int cat_GetSettingsText(char* buffer, int size)
 
 int cat_SetSetting(const char* name, const char* value, char* why, int why_size)
 {
-    return GuardEntry("cat_SetSetting", -1,
-                      [=] { return SetSetting(name, value, why, why_size); });
+    return GuardEntry("cat_SetSetting", -1, [=] { return SetSetting(name, value, why, why_size); });
 }
 
 }  // extern "C"

@@ -27,7 +27,8 @@ bool HasParentStep(const fs::path& path)
 
 bool IsInside(const fs::path& root, const fs::path& path)
 {
-    const auto [end_root, end_path] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    const auto [end_root, end_path] =
+        std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return end_root == root.end() && end_path != path.end();
 }
 
@@ -70,8 +71,10 @@ int cat_OpenHelpFile()
     const HelpFile help = ResolveHelpFile(mc_AppPath(), relative);
     switch (help.status) {
         case HelpFile::Status::Refused:
-            ShowError("The following help file was not opened because it does not lie in the "
-                      "installation folder:\n" + help.path);
+            ShowError(
+                "The following help file was not opened because it does not lie in the "
+                "installation folder:\n" +
+                help.path);
             break;
         case HelpFile::Status::Missing:
             ShowError("The following help file could not be found:\n" + help.path);

@@ -71,7 +71,8 @@ bool ShowSettingsDialog()
     sheet.SetText(rivu::ui::IDOK, mc_GetMsg(kSection, 104));
     sheet.SetText(rivu::ui::IDCANCEL, mc_GetMsg(kSection, 105));
     for (const PageEntry& page : kPages) {
-        sheet.AddPage(Caption(page), page.parent < 0 ? std::string() : Caption(kPages[page.parent]));
+        sheet.AddPage(Caption(page),
+                      page.parent < 0 ? std::string() : Caption(kPages[page.parent]));
     }
     if (IsDebugMode()) sheet.AddPage("Debug");
     sheet.SetCaption(mc_GetMsg(kSection, 100));

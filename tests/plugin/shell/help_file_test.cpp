@@ -37,8 +37,8 @@ protected:
 TEST_F(Help, PathsInsideTheInstallationAreFound)
 {
     const std::string found = Canonical(AppDir() + "chooks/help.html");
-    for (const char* relative : {"chooks/help.html", "chooks\\help.html", "./chooks/help.html",
-                                 "chooks//help.html"}) {
+    for (const char* relative :
+         {"chooks/help.html", "chooks\\help.html", "./chooks/help.html", "chooks//help.html"}) {
         const HelpFile help = ResolveHelpFile(AppDir(), relative);
         EXPECT_EQ(help.status, Status::Found) << relative;
         EXPECT_EQ(help.path, found) << relative;
@@ -50,10 +50,18 @@ TEST_F(Help, PathsLeavingTheInstallationAreRefused)
     fs::create_symlink(folder.File("outside.html"), AppDir() + "chooks/link.html");
     fs::create_directory_symlink(folder.Path(), AppDir() + "chooks/up");
     const char* refused[] = {
-        "../outside.html",          "chooks/../../outside.html", "chooks\\..\\..\\outside.html",
-        "/etc/passwd",              "\\etc\\passwd",             "C:\\help.html",
-        "c:help.html",              "//server/share/help.html",  "chooks/link.html",
-        "chooks/up/outside.html",   ".",                         "",
+        "../outside.html",
+        "chooks/../../outside.html",
+        "chooks\\..\\..\\outside.html",
+        "/etc/passwd",
+        "\\etc\\passwd",
+        "C:\\help.html",
+        "c:help.html",
+        "//server/share/help.html",
+        "chooks/link.html",
+        "chooks/up/outside.html",
+        ".",
+        "",
     };
     for (const char* relative : refused) {
         const HelpFile help = ResolveHelpFile(AppDir(), relative);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -113,9 +112,8 @@ bool IsWordChar(char c)
 bool IsNumber(const std::string& text)
 {
     const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    return text.size() > start &&
-           std::all_of(text.begin() + static_cast<long>(start), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() > start && std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsName(const std::string& text)
@@ -144,8 +142,8 @@ std::string LastName(const std::string& text)
 }
 
 struct SourceFile {
-    std::string name;  // relative to the source folder
-    std::string text;  // without comments
+    std::string name;                                        // relative to the source folder
+    std::string text;                                        // without comments
     std::map<std::string, std::string> constants;            // name -> literal
     std::map<std::string, std::vector<std::string>> tables;  // name -> elements
 };
@@ -225,7 +223,8 @@ private:
             const std::string head = Trim(statement.substr(0, equals));
             if (text[end] == ';') {
                 const std::string value = Trim(statement.substr(equals + 1));
-                if (IsNumber(value) || IsStringLiteral(value)) file.constants[LastName(head)] = value;
+                if (IsNumber(value) || IsStringLiteral(value))
+                    file.constants[LastName(head)] = value;
             } else if (text[end] == '{' && Trim(statement.substr(equals + 1)).empty() &&
                        head.size() > 2 && head.compare(head.size() - 2, 2, "[]") == 0) {
                 const std::size_t close = MatchingClose(text, end);
@@ -520,9 +519,9 @@ TEST_F(MessageCatalogue, ScannerFindsTheKnownUses)
         found.insert({reference.section, reference.number});
     }
     const std::pair<std::string, int> known[] = {
-        {"cat_rw5", 10},    {"cat_rw5", 50},    {"cat_rw5", 51},   {"cat_rw5", 52},
-        {"cat_rw5", 108},   {"cat_rw5", 2021},  {"cat_rw5", 4002}, {"cat_rw5", 6004},
-        {"cat_rw5", 9210},  {"cat_rw5", 10206}, {"cat_rw5", 13100}, {"cat_rw5", 23000},
+        {"cat_rw5", 10},   {"cat_rw5", 50},    {"cat_rw5", 51},    {"cat_rw5", 52},
+        {"cat_rw5", 108},  {"cat_rw5", 2021},  {"cat_rw5", 4002},  {"cat_rw5", 6004},
+        {"cat_rw5", 9210}, {"cat_rw5", 10206}, {"cat_rw5", 13100}, {"cat_rw5", 23000},
         {"readv4", 12200},
     };
     for (const auto& reference : known) {
@@ -535,8 +534,9 @@ TEST(MessageScanner, ReadsTheFormsOfTheCode)
 {
     const Scanner scanner({
         {"platform/ui/ids.h", "constexpr int IDOK = 1;"},
-        {"plugin/ui/form.h", "class Form { static constexpr int kOk = 7; };\n"
-                             "class Other { static constexpr int kOk = 9; };"},
+        {"plugin/ui/form.h",
+         "class Form { static constexpr int kOk = 7; };\n"
+         "class Other { static constexpr int kOk = 9; };"},
         {"plugin/ui/form.cpp",
          "constexpr const char* kSection = \"sec\"; // \"other\" in a comment\n"
          "constexpr int kBase = 300;\n"
@@ -561,8 +561,8 @@ TEST(MessageScanner, ReadsTheFormsOfTheCode)
         found.insert({reference.section, reference.number});
     }
     const std::set<std::pair<std::string, int>> expected = {
-        {"sec", 10},  {"sec", 11},  {"sec", 305}, {"sec", 12},  {"sec", 20},
-        {"sec", 21},  {"sec", 400}, {"sec", 407}, {"sec", 401}, {"sec", 300},
+        {"sec", 10},  {"sec", 11},  {"sec", 305},   {"sec", 12},    {"sec", 20},
+        {"sec", 21},  {"sec", 400}, {"sec", 407},   {"sec", 401},   {"sec", 300},
         {"sec", 302}, {"sec", 304}, {"readv4", 30}, {"readv4", 31}, {"sec", 13},
     };
     EXPECT_EQ(found, expected);

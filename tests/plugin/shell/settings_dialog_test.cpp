@@ -102,10 +102,9 @@ TEST_F(SettingsSheet, TextsAndPages)
         if (control.id == CSettingsDialog::kSettingsText) settings = control.text;
     }
     const std::vector<std::string> expected = {
-        "General import options",     "CATIA V4 import",
-        "CATIA V4 import / Entities", "CATIA V4 import / Solids",
-        "CATIA V5 import",            "CATIA V5 import / Entities",
-        "CATIA V5 import / Solids",   "CATIA V4 export",
+        "General import options",   "CATIA V4 import", "CATIA V4 import / Entities",
+        "CATIA V4 import / Solids", "CATIA V5 import", "CATIA V5 import / Entities",
+        "CATIA V5 import / Solids", "CATIA V4 export",
     };
     EXPECT_EQ(pages, expected);
     EXPECT_EQ(settings, SettingsText());

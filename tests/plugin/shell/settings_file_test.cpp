@@ -254,9 +254,12 @@ TEST_F(SettingsFile, OneKeySetFromTextIsConvertedAsReadingDoes)
         const char* value;
     };
     const Case cases[] = {
-        {"readv4", "color_solid", "300"},       {"readv5", "load_mbd", "no"},
-        {"main", "auto_fit", "off"},            {"readv5", "stitch_tol", "1e-7"},
-        {"readv5", "axis_level", "0x10"},       {"readv5", "solid_degraded_mode", "SDM_SKIP_SOLID"},
+        {"readv4", "color_solid", "300"},
+        {"readv5", "load_mbd", "no"},
+        {"main", "auto_fit", "off"},
+        {"readv5", "stitch_tol", "1e-7"},
+        {"readv5", "axis_level", "0x10"},
+        {"readv5", "solid_degraded_mode", "SDM_SKIP_SOLID"},
         {"main", "read_file_path", "/data/parts"},
     };
     for (const Case& c : cases) {
@@ -291,8 +294,10 @@ TEST_F(SettingsFile, RefusedTextChangesNothing)
     const Case cases[] = {
         {"main", "auto_fit", "maybe", "invalid boolean value for option 'auto_fit'"},
         {"readv4", "axis_level", "12abc", "invalid integer value for option 'axis_level'"},
-        {"writev4", "nurbs_conv_tol", "fine", "invalid floating point value for option 'nurbs_conv_tol'"},
-        {"readv5", "solid_mode", "sm_solid", "'sm_solid' is not one of SM_SOLID, SM_FACES or SM_EDGES"},
+        {"writev4", "nurbs_conv_tol", "fine",
+         "invalid floating point value for option 'nurbs_conv_tol'"},
+        {"readv5", "solid_mode", "sm_solid",
+         "'sm_solid' is not one of SM_SOLID, SM_FACES or SM_EDGES"},
         {"readv5", "solid_degraded_mode", "",
          "'' is not one of SDM_STITCH_SOLID_FACES, SDM_IMPORT_SOLID_FACES or SDM_SKIP_SOLID"},
         {"readv6", "load_mbd", "true", "unknown setting readv6.load_mbd"},

@@ -63,8 +63,7 @@ protected:
     // The host's program folder, ending in a separator.
     static void SetAppDir(const std::string& dir)
     {
-        std::snprintf(host_state().current_dir, sizeof host_state().current_dir, "%s",
-                      dir.c_str());
+        std::snprintf(host_state().current_dir, sizeof host_state().current_dir, "%s", dir.c_str());
     }
 
     std::string AppDir() const { return folder.Path() + "/app/"; }

@@ -11,7 +11,8 @@
 namespace {
 
 // A library that loads but is no V4 plug-in: one of the program's own.
-const std::string kOtherLibrary = std::string(RIVU_BINARY_DIR) + "/platform/librivu_platform_win.so";
+const std::string kOtherLibrary =
+    std::string(RIVU_BINARY_DIR) + "/platform/librivu_platform_win.so";
 
 using V4PluginLoader = ShellTest;
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::string kOtherLibrary = std::string(RIVU_BINARY_DIR) + "/platform/librivu_platform_win.so";
+const std::string kOtherLibrary =
+    std::string(RIVU_BINARY_DIR) + "/platform/librivu_platform_win.so";
 
 class V4Service : public ShellTest {
 protected:
