@@ -1,12 +1,12 @@
 #include "plugin/shell/plugin_startup.h"
 
 #include "platform/host/host_app.h"
-#include "platform/ui/ui_service.h"
+#include "platform/ui/ui_types.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/import_logs.h"
-#include "plugin/shell/mc_messages.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_tools_state.h"
+#include "plugin/shell/message_boxes.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
 #include "plugin/shell/v4_plugin_loader.h"
@@ -29,11 +29,7 @@ StartupState& State()
 // The tool library's error box: caption and two lines of the message file.
 void ShowToolError(const char* section, int caption, int text1, int text2)
 {
-    rivu::ui::MessageBoxRequest request;
-    request.caption = mc_GetMsg(section, caption);
-    request.text = mc_GetMsg(section, text1) + "\n" + mc_GetMsg(section, text2);
-    request.type = rivu::ui::MB_ICONERROR;
-    rivu::ui::CurrentService()->MessageBox(request);
+    cat_MessageBoxLines(section, caption, {text1, text2}, rivu::ui::MB_ICONERROR);
 }
 
 }  // namespace

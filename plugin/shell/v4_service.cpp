@@ -1,8 +1,8 @@
 #include "plugin/shell/v4_service.h"
 
-#include "platform/ui/ui_service.h"
-#include "plugin/shell/mc_messages.h"
+#include "platform/ui/ui_types.h"
 #include "plugin/shell/mc_tools.h"
+#include "plugin/shell/message_boxes.h"
 #include "plugin/shell/v4_plugin_loader.h"
 
 namespace {
@@ -28,11 +28,8 @@ V4ServiceState& State()
 
 void WarnMissingPlugin()
 {
-    rivu::ui::MessageBoxRequest request;
-    request.caption = mc_GetMsg(kSection, kMissingCaption);
-    request.text = mc_GetMsg(kSection, kMissingLine1) + "\n" + mc_GetMsg(kSection, kMissingLine2);
-    request.type = rivu::ui::MB_ICONWARNING;
-    rivu::ui::CurrentService()->MessageBox(request);
+    cat_MessageBoxLines(kSection, kMissingCaption, {kMissingLine1, kMissingLine2},
+                        rivu::ui::MB_ICONWARNING);
 }
 
 }  // namespace

@@ -79,13 +79,10 @@ TEST_F(EntryPoints, OpenReadsBackAChangedSetting)
 TEST_F(EntryPoints, OpenWithoutV4PluginWarnsOnceAndInstallsTheEmptyService)
 {
     ASSERT_EQ(m_open(), 0);
-    const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "CATIA V4 plug-in");
-    EXPECT_EQ(boxes[0].text,
-              "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
-              "CATIA V4 files can neither be read nor written in this session.");
-    EXPECT_EQ(boxes[0].type, rivu::ui::MB_ICONWARNING);
+    ExpectOneBox("CATIA V4 plug-in",
+                 "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
+                 "CATIA V4 files can neither be read nor written in this session.",
+                 rivu::ui::MB_ICONWARNING);
     ICat4ExportIntf* v4 = GetV4Service();
     ASSERT_NE(v4, nullptr);
     EXPECT_NE(dynamic_cast<CCat4ExportsDummy*>(v4), nullptr);
@@ -261,10 +258,8 @@ TEST_F(EntryPoints, NoExceptionReachesTheHost)
     ui->ClearRecords();
     host_hooks().edit_file = [](const char*) { throw std::runtime_error("editor crashed"); };
     EXPECT_EQ(mcxintf_ViewLog(), 0);
-    const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Internal error in mcxintf_ViewLog: editor crashed");
-    EXPECT_EQ(boxes[0].type, rivu::ui::MB_ICONERROR);
+    ExpectOneBox("CATIA translator", "Internal error in mcxintf_ViewLog: editor crashed",
+                 rivu::ui::MB_ICONERROR);
     m_close();
 }
 

@@ -95,12 +95,10 @@ TEST_F(Help, RefusedPathIsReportedAndNotOpened)
     UseHelpEntry("../outside.html");
     EXPECT_EQ(cat_OpenHelpFile(), 0);
     EXPECT_TRUE(ui->RecordsOf(RecordKind::OpenDocument).empty());
-    const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Error");
-    EXPECT_EQ(boxes[0].text,
-              "The following help file was not opened because it does not lie in the "
-              "installation folder:\n../outside.html");
+    ExpectOneBox("Error",
+                 "The following help file was not opened because it does not lie in the "
+                 "installation folder:\n../outside.html",
+                 rivu::ui::MB_ICONWARNING);
 }
 
 TEST_F(Help, MissingOrUnshownFileGivesTheErrorBox)

@@ -411,7 +411,8 @@ private:
                   const std::vector<std::string>& args, const std::string& where)
     {
         const bool messages = callee == "mc_GetMsg" || callee == "mc_GetMsgText" ||
-                              callee == "cat_FindMessage" || callee == "mc_MessageBox";
+                              callee == "cat_FindMessage" || callee == "mc_MessageBox" ||
+                              callee == "cat_MessageBoxLines";
         if (messages && args.size() >= 2) {
             // A call whose section is not known is a function passing its
             // own parameters on, or a declaration.
@@ -423,6 +424,12 @@ private:
                 numbers = {args[3]};
             }
             if (callee == "mc_MessageBox" && args.size() >= 3) numbers = {args[1], args[2]};
+            // cat_MessageBoxLines(section, caption, {line, ...}, type)
+            if (callee == "cat_MessageBoxLines" && args.size() == 4 && args[2].size() > 1 &&
+                args[2].front() == '{') {
+                numbers = SplitTopLevel(args[2].substr(1, args[2].size() - 2));
+                numbers.insert(numbers.begin(), args[1]);
+            }
             for (const std::string& number : numbers) {
                 Add(*section, Numbers(file, number), where, number);
             }
@@ -547,6 +554,7 @@ TEST(MessageScanner, ReadsTheFormsOfTheCode)
          "  mc_GetMsg(\"sec\", buffer, sizeof buffer, kBase + 5);\n"
          "  mc_GetMsg(kSection, 12, text, tip);\n"
          "  mc_MessageBox(kSection, 20, 21, MB_OK, {name});\n"
+         "  cat_MessageBoxLines(kSection, 22, {kBase, 23}, MB_OK);\n"
          "  cat_SetDialogTexts(*this, 400, kTexts, kSection, nullptr);\n"
          "  cat_SetDialogTexts(*this, kBase, kPairs, \"sec\", nullptr);\n"
          "  box(\"readv4\", 30, 31);\n"
@@ -561,12 +569,12 @@ TEST(MessageScanner, ReadsTheFormsOfTheCode)
         found.insert({reference.section, reference.number});
     }
     const std::set<std::pair<std::string, int>> expected = {
-        {"sec", 10},  {"sec", 11},  {"sec", 305},   {"sec", 12},    {"sec", 20},
-        {"sec", 21},  {"sec", 400}, {"sec", 407},   {"sec", 401},   {"sec", 300},
+        {"sec", 10},  {"sec", 11},  {"sec", 305},   {"sec", 12},    {"sec", 20},  {"sec", 21},
+        {"sec", 22},  {"sec", 23},  {"sec", 400},   {"sec", 407},   {"sec", 401}, {"sec", 300},
         {"sec", 302}, {"sec", 304}, {"readv4", 30}, {"readv4", 31}, {"sec", 13},
     };
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(scanner.Unresolved(), std::vector<std::string>{"plugin/ui/form.cpp:13: number"});
+    EXPECT_EQ(scanner.Unresolved(), std::vector<std::string>{"plugin/ui/form.cpp:14: number"});
 }
 
 TEST_F(MessageCatalogue, EveryMessageTheCodeUsesIsInTheFile)

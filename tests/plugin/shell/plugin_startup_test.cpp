@@ -47,13 +47,10 @@ TEST_F(PluginStartup, ToolLibraryErrorsUseTheMessageFile)
     cat_OnOpen();
     ui->ClearRecords();
     mc_tools_state().error_box("cat_rw5", 10200, 10205, 10206);
-    const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Surface data");
-    EXPECT_EQ(boxes[0].text,
-              "The host's limit for surface data could not be raised.\n"
-              "Large surfaces may be missing or incomplete.");
-    EXPECT_EQ(boxes[0].type, rivu::ui::MB_ICONERROR);
+    ExpectOneBox("Surface data",
+                 "The host's limit for surface data could not be raised.\n"
+                 "Large surfaces may be missing or incomplete.",
+                 rivu::ui::MB_ICONERROR);
     cat_OnClose();
 }
 

@@ -89,6 +89,17 @@ protected:
         return ui->RecordsOf(rivu::ui::RecordKind::MessageBox);
     }
 
+    // The user saw exactly one box, this one, with no owner window.
+    void ExpectOneBox(const std::string& caption, const std::string& text, unsigned type) const
+    {
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, caption);
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_EQ(boxes[0].type, type);
+        EXPECT_EQ(boxes[0].owner, rivu::ui::kNoWindow);
+    }
+
 private:
     bool had_data_home_ = false;
     std::string old_data_home_;

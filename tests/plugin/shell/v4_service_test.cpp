@@ -54,10 +54,10 @@ TEST_F(V4Service, MissingPluginInstallsTheEmptyServiceWithOneWarning)
     EXPECT_EQ(GetV4Service(), nullptr);
     cat_InitV4Plugin();
     ASSERT_NE(dynamic_cast<CCat4ExportsDummy*>(GetV4Service()), nullptr);
-    const auto boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "CATIA V4 plug-in");
-    EXPECT_EQ(boxes[0].owner, rivu::ui::kNoWindow);
+    ExpectOneBox("CATIA V4 plug-in",
+                 "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
+                 "CATIA V4 files can neither be read nor written in this session.",
+                 rivu::ui::MB_ICONWARNING);
 }
 
 TEST_F(V4Service, IncompletePluginIsUnloadedAndTheEmptyServiceInstalled)
