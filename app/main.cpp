@@ -2,6 +2,7 @@
 // the command line and keeps the host document it writes into. Each
 // command lives in its own file; this one only dispatches.
 #include <cstdio>
+#include <exception>
 #include <string_view>
 
 #include "app/help_command.h"
@@ -56,9 +57,7 @@ int RunHelpCommand(int argc, char** argv)
     return kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Dispatch(int argc, char** argv)
 {
     if (argc < 2) {
         PrintUsage(stdout);
@@ -76,4 +75,16 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "rivuduzod: unknown command '%s'\n", argv[1]);
     PrintUsage(stderr);
     return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Dispatch(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "rivuduzod: %s\n", error.what());
+    }
+    return kExitFailed;
 }
