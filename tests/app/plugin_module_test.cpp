@@ -9,18 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "read_file.h"
 
 namespace {
 
 const std::string kChooks = std::string(RIVU_BINARY_DIR) + "/app/chooks/";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(PluginModule, InstalledBesideTheHostWithItsData)
 {

@@ -15,20 +15,13 @@
 #include <vector>
 
 extern char** environ;
+#include "read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kProgram = std::string(RIVU_BINARY_DIR) + "/app/rivuduzod";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text)
 {
