@@ -13,7 +13,8 @@ cmake --build "$BUILD" -j "$JOBS"
 
 if [ $# -eq 0 ]; then
   "$BUILD/app/rivuduzod" version
-  "$BUILD/app/rivuduzod" help
+  "$BUILD/app/rivuduzod" settings
+  "$BUILD/app/rivuduzod" log
 else
   "$BUILD/app/rivuduzod" "$@"
 fi

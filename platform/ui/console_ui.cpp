@@ -126,6 +126,13 @@ std::optional<std::string> ConsoleService::BrowseFolder(const FolderRequest& req
     return AskPath(request.title.empty() ? "Folder" : request.title, request.initial_folder);
 }
 
+bool ConsoleService::OpenDocument(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    Out() << "[open] " << path << "\n";
+    return true;
+}
+
 void ConsoleService::SetClipboardText(const std::string& text)
 {
     std::lock_guard lock(mutex_);

@@ -32,6 +32,7 @@ public:
     std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
     std::optional<std::string> BrowseFolder(const FolderRequest& request) override;
+    bool OpenDocument(const std::string& path) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
     std::optional<std::uint8_t> ChooseColour(std::uint8_t start, WindowId owner) override;

@@ -68,6 +68,12 @@ void ScriptedService::QueueDialog(DialogScript script)
     dialogs_.push_back(std::move(script));
 }
 
+void ScriptedService::QueueOpenDocument(bool shown)
+{
+    std::lock_guard lock(mutex_);
+    documents_.push_back(shown);
+}
+
 void ScriptedService::SetKeyHeld(int virtual_key, bool held)
 {
     std::lock_guard lock(mutex_);
@@ -106,7 +112,7 @@ std::size_t ScriptedService::PendingAnswers() const
 {
     std::lock_guard lock(mutex_);
     return box_answers_.size() + open_files_.size() + save_files_.size() + folders_.size() +
-           colours_.size() + levels_.size() + dialogs_.size();
+           colours_.size() + levels_.size() + dialogs_.size() + documents_.size();
 }
 
 void ScriptedService::Add(Record record)
@@ -181,6 +187,17 @@ std::optional<std::string> ScriptedService::SaveFile(const FileDialogRequest& re
 std::optional<std::string> ScriptedService::BrowseFolder(const FolderRequest& request)
 {
     return TakePath(folders_, RecordKind::BrowseFolder, request.title, request.owner);
+}
+
+bool ScriptedService::OpenDocument(const std::string& path)
+{
+    Record record;
+    record.kind = RecordKind::OpenDocument;
+    record.text = path;
+    const bool shown = Take(documents_, record).value_or(true);
+    record.answer = shown ? IDOK : IDCANCEL;
+    Add(std::move(record));
+    return shown;
 }
 
 void ScriptedService::SetClipboardText(const std::string& text)

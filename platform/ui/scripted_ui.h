@@ -21,6 +21,7 @@ enum class RecordKind {
     BrowseFolder,
     ChooseColour,
     ChooseLevel,
+    OpenDocument,
     Dialog,
     Modeless,
     ProgressOpen,
@@ -69,6 +70,8 @@ public:
     void QueueColour(std::optional<std::uint8_t> colour);
     void QueueLevel(std::optional<int> level);
     void QueueDialog(DialogScript script);
+    // Whether the next document asked for could be shown (default: yes).
+    void QueueOpenDocument(bool shown);
     void SetKeyHeld(int virtual_key, bool held);
     // From now on ProgressCancelRequested answers true for every window.
     void RequestProgressCancel();
@@ -85,6 +88,7 @@ public:
     std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
     std::optional<std::string> BrowseFolder(const FolderRequest& request) override;
+    bool OpenDocument(const std::string& path) override;
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
     std::optional<std::uint8_t> ChooseColour(std::uint8_t start, WindowId owner) override;
@@ -123,6 +127,7 @@ private:
     std::deque<std::optional<std::string>> folders_;
     std::deque<std::optional<std::uint8_t>> colours_;
     std::deque<std::optional<int>> levels_;
+    std::deque<std::optional<bool>> documents_;
     std::deque<DialogScript> dialogs_;
     std::map<int, bool> keys_;
     std::string clipboard_;

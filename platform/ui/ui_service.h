@@ -74,6 +74,11 @@ public:
     virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> BrowseFolder(const FolderRequest& request) = 0;
 
+    // Shows a document of the installation (a help file) in the viewer the
+    // user's system has for it; false when it could not be shown. Callers
+    // pass a path they have checked; the service never runs a command.
+    virtual bool OpenDocument(const std::string& path) = 0;
+
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual std::string ClipboardText() = 0;
 

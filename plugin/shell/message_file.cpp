@@ -272,7 +272,7 @@ std::string MessageFileFolder()
 {
     const MessageFileState& state = State();
     if (!state.folder.empty()) return state.folder;
-    return rivu::win::ModuleFolder() + "hooks/";
+    return rivu::win::ModuleFolder() + "chooks/";
 }
 
 void SetMessageFileFolder(std::string folder)

@@ -1,6 +1,6 @@
 // The message file: every user-visible text of the plug-in, looked up by a
 // section name and a number. The file is read once, on the first lookup,
-// from the "hooks" folder beside the host program.
+// from the "chooks" folder beside the host program.
 #pragma once
 
 #include <array>
@@ -71,7 +71,7 @@ void cat_SortMessageSections();
 // Always sets text: the message, or "Unknown message" when not found.
 bool cat_FindMessage(std::string_view section, int number, std::string& text);
 
-// The folder the file is looked for in; by default "hooks/" beside the
+// The folder the file is looked for in; by default "chooks/" beside the
 // running program.
 std::string MessageFileFolder();
 void SetMessageFileFolder(std::string folder);

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "platform/ui/ui_service.h"
@@ -406,6 +408,50 @@ void LookForLogoMarker(const SettingsLocation& location)
     }
 }
 
+// A configuration holding the four blocks as they are.
+CfgPtr ConfigOfBlocks(OptionTable& table)
+{
+    const SettingsState& state = Settings();
+    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
+    if (!cfg) return cfg;
+    WriteSection(cfg.get(), "main", kMainKeys, state.main);
+    WriteSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
+    WriteSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
+    WriteSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+    return cfg;
+}
+
+template <typename Block, std::size_t N>
+std::optional<Kind> FindKind(const Key<Block> (&keys)[N], const std::string& key)
+{
+    for (const Key<Block>& entry : keys) {
+        if (key == entry.name) return entry.kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<Kind> KindOfKey(const std::string& section, const std::string& key)
+{
+    if (section == "main") return FindKind(kMainKeys, key);
+    if (section == "readv4") return FindKind(kReadV4Keys, key);
+    if (section == "readv5") return FindKind(kReadV5Keys, key);
+    if (section == "writev4") return FindKind(kWriteV4Keys, key);
+    return std::nullopt;
+}
+
+bool IsEnumName(Kind kind, const std::string& text)
+{
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (text == EnumText(kind, i)) return true;
+    }
+    return false;
+}
+
+std::string EnumNames(Kind kind)
+{
+    return std::string(EnumText(kind, 0)) + ", " + EnumText(kind, 1) + " or " + EnumText(kind, 2);
+}
+
 }  // namespace
 
 std::string SettingsFilePath(const std::string& data_folder)
@@ -466,12 +512,8 @@ bool SaveSettingsFile(const std::string& data_folder)
     SettingsState& state = Settings();
     if (state.save_blocked && data_folder == state.folder) return false;
     OptionTable table;
-    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
+    CfgPtr cfg = ConfigOfBlocks(table);
     if (!cfg) return false;
-    WriteSection(cfg.get(), "main", kMainKeys, state.main);
-    WriteSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
-    WriteSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
-    WriteSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
 
     const std::string path = SettingsFilePath(data_folder);
     FILE* file = std::fopen(path.c_str(), "w");
@@ -483,4 +525,64 @@ bool SaveSettingsFile(const std::string& data_folder)
     }
     const bool closed = std::fclose(file) == 0;
     return printed == CFG_SUCCESS && closed;
+}
+
+std::string SettingsText()
+{
+    OptionTable table;
+    CfgPtr cfg = ConfigOfBlocks(table);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (!cfg || stream == nullptr) return {};
+    {
+        CLocaleScope c_locale;
+        cfg_print(cfg.get(), stream);
+    }
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+bool SetSettingText(const std::string& section, const std::string& key, const std::string& value,
+                    std::string* why)
+{
+    std::string errors;
+    const auto fail = [&](std::string reason) {
+        if (why != nullptr) *why = std::move(reason);
+        return false;
+    };
+    const std::optional<Kind> kind = KindOfKey(section, key);
+    if (!kind) return fail("unknown setting " + section + "." + key);
+    // Reading maps unknown words to the default; a user setting one by hand
+    // must name a mode.
+    if ((*kind == Kind::SolidMode || *kind == Kind::DegradedMode) && !IsEnumName(*kind, value)) {
+        return fail("'" + value + "' is not one of " + EnumNames(*kind));
+    }
+
+    OptionTable table;
+    CfgPtr cfg = ConfigOfBlocks(table);
+    if (!cfg) return fail("out of memory");
+    cfg_t* sec = cfg_getsec(cfg.get(), section.c_str());
+    cfg_opt_t* opt = sec != nullptr ? cfg_getopt(sec, key.c_str()) : nullptr;
+    if (opt == nullptr) return fail("unknown setting " + section + "." + key);
+    // A section keeps the error function it was made with.
+    cfg_set_error_function(sec, CollectError);
+    t_parse_errors = &errors;
+    cfg_value_t* set = nullptr;
+    {
+        CLocaleScope c_locale;
+        set = cfg_setopt(sec, opt, value.c_str());
+    }
+    t_parse_errors = nullptr;
+    if (set == nullptr) {
+        return fail(errors.empty() ? "'" + value + "' is not a valid value of " + key : errors);
+    }
+    SettingsState& state = Settings();
+    ReadSection(cfg.get(), "main", kMainKeys, state.main);
+    ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
+    ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
+    ReadSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+    return true;
 }

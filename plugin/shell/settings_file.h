@@ -25,3 +25,12 @@ bool SaveSettingsFile();
 bool SaveSettingsFile(const std::string& data_folder);
 
 std::string SettingsFilePath(const std::string& data_folder);
+
+// The four blocks as the settings file would hold them.
+std::string SettingsText();
+// Sets one key of a section from a text in the file's syntax ("true", "12",
+// "0.5", "SM_SOLID", a path), converted as reading the file converts it.
+// False, with the reason, when the key is unknown or the text does not fit
+// its type. The file is not written.
+bool SetSettingText(const std::string& section, const std::string& key, const std::string& value,
+                    std::string* why);

@@ -129,4 +129,12 @@ TEST(ConsoleService, KeysAndClipboard)
     EXPECT_FALSE(console.service.ProgressCancelRequested(1));
 }
 
+TEST(ConsoleService, OpenDocumentOnlyPrintsThePath)
+{
+    Console console("", true);
+    EXPECT_TRUE(console.service.OpenDocument("/opt/host/chooks/help.html"));
+    EXPECT_EQ(console.out.str(), "[open] /opt/host/chooks/help.html\n");
+    EXPECT_EQ(console.in.tellg(), 0);
+}
+
 }  // namespace

@@ -94,6 +94,20 @@ TEST(ScriptedService, ProgressWindows)
     EXPECT_EQ(records[2].owner, window);
 }
 
+TEST(ScriptedService, OpenDocumentShownUnlessRefused)
+{
+    ScriptedService ui;
+    ui.QueueOpenDocument(false);
+    EXPECT_FALSE(ui.OpenDocument("/a/help.html"));
+    EXPECT_TRUE(ui.OpenDocument("/a/other.html"));
+    const std::vector<Record> opened = ui.RecordsOf(RecordKind::OpenDocument);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].text, "/a/help.html");
+    EXPECT_EQ(opened[0].answer, IDCANCEL);
+    EXPECT_FALSE(opened[1].answered);
+    EXPECT_EQ(opened[1].answer, IDOK);
+}
+
 TEST(UiService, CurrentServiceIsSettable)
 {
     const std::shared_ptr<Service> standard = CurrentService();

@@ -245,4 +245,83 @@ TEST_F(SettingsFile, SaveNeedsAWritableFolder)
     EXPECT_FALSE(SaveSettingsFile(folder.File("missing/deeper")));
 }
 
+TEST_F(SettingsFile, OneKeySetFromTextIsConvertedAsReadingDoes)
+{
+    Load();
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"readv4", "color_solid", "300"},
+        {"readv5", "load_mbd", "no"},
+        {"main", "auto_fit", "off"},
+        {"readv5", "stitch_tol", "1e-7"},
+        {"readv5", "axis_level", "0x10"},
+        {"readv5", "solid_degraded_mode", "SDM_SKIP_SOLID"},
+        {"main", "read_file_path", "/data/parts"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_TRUE(SetSettingText(c.section, c.key, c.value, &why)) << c.key << ": " << why;
+    }
+    EXPECT_EQ(GetReadV4Settings()->color_solid, 44);
+    EXPECT_EQ(GetReadV5Settings()->load_mbd, 0);
+    EXPECT_EQ(GetMainSettings()->auto_fit, 0);
+    EXPECT_EQ(GetReadV5Settings()->stitch_tol, 1e-7);
+    EXPECT_EQ(GetReadV5Settings()->axis_level, 16);
+    EXPECT_EQ(GetReadV5Settings()->solid_degraded_mode, SDM_SKIP_SOLID);
+    EXPECT_EQ(GetMainSettings()->read_file_path, "/data/parts");
+
+    EXPECT_TRUE(SetSettingText("main", "read_file_path", std::string(300, 'p'), nullptr));
+    EXPECT_EQ(GetMainSettings()->read_file_path.size(), kSettingsPathMax);
+}
+
+TEST_F(SettingsFile, RefusedTextChangesNothing)
+{
+    Load();
+    const MainSettings main = *GetMainSettings();
+    const ReadV4Settings readv4 = *GetReadV4Settings();
+    const ReadV5Settings readv5 = *GetReadV5Settings();
+    const WriteV4Settings writev4 = *GetWriteV4Settings();
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"main", "auto_fit", "maybe", "invalid boolean value for option 'auto_fit'"},
+        {"readv4", "axis_level", "12abc", "invalid integer value for option 'axis_level'"},
+        {"writev4", "nurbs_conv_tol", "fine",
+         "invalid floating point value for option 'nurbs_conv_tol'"},
+        {"readv5", "solid_mode", "sm_solid",
+         "'sm_solid' is not one of SM_SOLID, SM_FACES or SM_EDGES"},
+        {"readv5", "solid_degraded_mode", "",
+         "'' is not one of SDM_STITCH_SOLID_FACES, SDM_IMPORT_SOLID_FACES or SDM_SKIP_SOLID"},
+        {"readv6", "load_mbd", "true", "unknown setting readv6.load_mbd"},
+        {"readv4", "load_mbd", "true", "unknown setting readv4.load_mbd"},
+        {"readv5", "dbg_solids", "1", "unknown setting readv5.dbg_solids"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(SetSettingText(c.section, c.key, c.value, &why)) << c.key;
+        EXPECT_EQ(why, c.reason);
+    }
+    EXPECT_EQ(*GetMainSettings(), main);
+    EXPECT_EQ(*GetReadV4Settings(), readv4);
+    EXPECT_EQ(*GetReadV5Settings(), readv5);
+    EXPECT_EQ(*GetWriteV4Settings(), writev4);
+    EXPECT_TRUE(ui->Records().empty());
+}
+
+TEST_F(SettingsFile, TextIsWhatTheFileHolds)
+{
+    Load();
+    GetReadV5Settings()->trim_chordal_tol = 0.25;
+    ASSERT_TRUE(SaveSettingsFile());
+    EXPECT_EQ(SettingsText(), folder.Read(kSettingsFileName));
+}
+
 }  // namespace

@@ -1,0 +1,106 @@
+#include "app/host_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "platform/host/host_app.h"
+#include "platform/host/host_document.h"
+#include "platform/ui/console_ui.h"
+#include "platform/win/win_keyboard.h"
+
+namespace {
+
+// The host's text editor: the file goes to standard output.
+void PrintFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "rivuduzod: %s does not exist yet\n", path);
+        return;
+    }
+    std::cout << in.rdbuf();
+    std::cout.flush();
+}
+
+}  // namespace
+
+void InstallHostServices(const AppOptions& options)
+{
+    rivu::ui::ConsoleOptions console;
+    console.interactive = options.interactive;
+    rivu::ui::SetCurrentService(std::make_shared<rivu::ui::ConsoleService>(console));
+    rivu::win::SetKeyHeld(rivu::win::VK_CONTROL, options.ctrl);
+    rivu::win::SetKeyHeld(rivu::win::VK_SHIFT, options.shift);
+
+    HostHooks& hooks = host_hooks();
+    hooks.edit_file = PrintFile;
+    hooks.choose_color = [](uint8_t* color) {
+        const auto chosen = rivu::ui::CurrentService()->ChooseColour(*color, rivu::ui::kNoWindow);
+        if (chosen) *color = *chosen;
+        return chosen.has_value();
+    };
+    hooks.choose_level = [](int32_t* level) {
+        const auto chosen = rivu::ui::CurrentService()->ChooseLevel(*level, rivu::ui::kNoWindow);
+        if (chosen) *level = *chosen;
+        return chosen.has_value();
+    };
+}
+
+HostSession::HostSession(const AppOptions& options) : options_(options) {}
+
+HostSession::~HostSession() { plugin_.Close(); }
+
+int HostSession::Start()
+{
+    std::string why;
+    std::error_code error;
+    if (!options_.doc.empty() && std::filesystem::exists(options_.doc, error)) {
+        if (!load_document(options_.doc.c_str(), &why)) {
+            std::fprintf(stderr, "rivuduzod: %s: %s\n", options_.doc.c_str(), why.c_str());
+            return kExitFailed;
+        }
+    }
+    if (!plugin_.Load(options_.plugin, &why)) {
+        std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
+        return kExitNoPlugin;
+    }
+    if (!plugin_.Open(&why)) {
+        std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
+        return kExitNoPlugin;
+    }
+    return kExitOk;
+}
+
+int HostSession::Finish(int command_result, bool document_changed)
+{
+    int result = command_result;
+    if (document_changed && !options_.doc.empty()) {
+        std::string why;
+        if (!save_document(options_.doc.c_str(), &why)) {
+            std::fprintf(stderr, "rivuduzod: the document %s was not saved: %s\n",
+                         options_.doc.c_str(), why.c_str());
+            result = kExitFailed;
+        }
+    }
+    plugin_.Close();
+    return result;
+}
+
+int RunWithPlugin(int argc, char** argv, const PluginCommand& command)
+{
+    AppOptions options;
+    std::string why;
+    if (!ParseOptions(argc, argv, options, &why)) {
+        std::fprintf(stderr, "rivuduzod %s: %s\n", argc > 0 ? argv[0] : "", why.c_str());
+        return kExitUsage;
+    }
+    InstallHostServices(options);
+    HostSession session(options);
+    const int started = session.Start();
+    if (started != kExitOk) return started;
+    const CommandResult result = command(options, session.Plugin());
+    return session.Finish(result.exit_code, result.document_changed);
+}

@@ -1,0 +1,53 @@
+// One run of the host with the plug-in: the console user interface, the
+// host's own choosers and text editor, the host document and the plug-in,
+// opened for one command and closed after it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/plugin_library.h"
+
+// Exit codes of the host program.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoPlugin = 3;
+
+class HostSession {
+public:
+    explicit HostSession(const AppOptions& options);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Loads the host document (when it exists) and the plug-in, and opens
+    // the plug-in. kExitOk, or the exit code of the failure (reported).
+    int Start();
+    // Saves the host document when the command changed it, then closes the
+    // plug-in. The exit code: the command's, or kExitFailed when the
+    // document could not be saved.
+    int Finish(int command_result, bool document_changed);
+
+    PluginLibrary& Plugin() { return plugin_; }
+
+private:
+    const AppOptions& options_;
+    PluginLibrary plugin_;
+};
+
+// Installs the console user-interface service, the key state and the
+// host's choosers and text editor, as the options ask.
+void InstallHostServices(const AppOptions& options);
+
+struct CommandResult {
+    int exit_code = kExitOk;
+    bool document_changed = false;
+};
+
+using PluginCommand = std::function<CommandResult(const AppOptions&, PluginLibrary&)>;
+
+// The frame of every command that needs the plug-in: options, host
+// services, start, the command, finish.
+int RunWithPlugin(int argc, char** argv, const PluginCommand& command);

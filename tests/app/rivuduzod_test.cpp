@@ -1,0 +1,262 @@
+// The built host program, run as a user runs it: each case starts
+// rivuduzod with RIVU_DATA_HOME pointing at a scratch folder and reads what
+// it prints and leaves behind.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+#include "read_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(RIVU_BINARY_DIR) + "/app/rivuduzod";
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Rivuduzod : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "rivu-app-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern;
+        fs::create_directories(DataHome());
+    }
+
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(scratch_, error);
+    }
+
+    fs::path DataHome() const { return scratch_ / "home"; }
+    fs::path DataDir() const { return DataHome() / "Quilvane"; }
+    fs::path SettingsFile() const { return DataDir() / "zendrix5.cfg"; }
+
+    // Runs the program with args; standard input is empty.
+    Outcome Start(const std::vector<std::string>& args) const
+    {
+        const fs::path out = scratch_ / "stdout";
+        const fs::path err = scratch_ / "stderr";
+        std::vector<std::string> env = {"RIVU_DATA_HOME=" + DataHome().string()};
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::string(*e).rfind("RIVU_DATA_HOME=", 0) != 0) env.emplace_back(*e);
+        }
+        std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(in, 0);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        Outcome run;
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+            run.status = WEXITSTATUS(status);
+        }
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    // The text of a section of the settings as `settings` prints it.
+    static std::string Section(const std::string& settings, const std::string& name)
+    {
+        const std::size_t begin = settings.find(name + " {\n");
+        if (begin == std::string::npos) return {};
+        return settings.substr(begin, settings.find("\n}", begin) - begin);
+    }
+
+private:
+    fs::path scratch_;
+};
+
+TEST_F(Rivuduzod, VersionNamesProgramPluginAndProtocol)
+{
+    const Outcome run = Start({"version"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("rivuduzod ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("plug-in version 3.3.1.2, host protocol 1400"), std::string::npos)
+        << run.out;
+    // No CATIA V4 plug-in is installed: the start-up warning says so.
+    EXPECT_NE(run.err.find("[CATIA V4 plug-in] The CATIA V4 plug-in could not be loaded"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(Rivuduzod, SettingsShowsTheFourBlocksAndWritesTheFile)
+{
+    const Outcome run = Start({"settings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* section : {"main", "readv4", "readv5", "writev4"}) {
+        EXPECT_FALSE(Section(run.out, section).empty()) << section;
+    }
+    EXPECT_NE(Section(run.out, "readv5").find("load_mbd=true"), std::string::npos);
+    EXPECT_EQ(ReadFile(SettingsFile()), run.out);
+}
+
+TEST_F(Rivuduzod, SetChangesTheSettingsThatTheNextRunShows)
+{
+    const Outcome set =
+        Start({"settings", "--set", "readv5.load_mbd=false", "--set=readv4.color_solid=300",
+               "--set", "main.read_file_path=/data/catia parts"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out,
+              "readv5.load_mbd = false\nreadv4.color_solid = 300\n"
+              "main.read_file_path = /data/catia parts\n");
+
+    const Outcome shown = Start({"settings"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(Section(shown.out, "readv5").find("load_mbd=false"), std::string::npos) << shown.out;
+    EXPECT_EQ(Section(shown.out, "readv4").find("load_mbd"), std::string::npos);
+    EXPECT_NE(Section(shown.out, "readv4").find("color_solid=44"), std::string::npos);
+    EXPECT_NE(Section(shown.out, "main").find("read_file_path=\"/data/catia parts\""),
+              std::string::npos);
+}
+
+TEST_F(Rivuduzod, RefusedSetLeavesTheFileAsItWas)
+{
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    const std::string before = ReadFile(SettingsFile());
+    struct Case {
+        const char* assignment;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"readv5.axis_level=high", 1, "readv5.axis_level not set: invalid integer value"},
+        {"readv9.axis_level=1", 1, "unknown setting readv9.axis_level"},
+        {"readv5.solid_mode=SOLID", 1, "is not one of SM_SOLID, SM_FACES or SM_EDGES"},
+        {"readv5.axis_level", 2, "expected section.key=value"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Start({"settings", "--set", c.assignment});
+        EXPECT_EQ(run.status, c.status) << c.assignment;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(SettingsFile()), before) << c.assignment;
+    }
+    EXPECT_EQ(Start({"settings", "--set"}).status, 2);
+    EXPECT_EQ(Start({"settings", "--frobnicate"}).status, 2);
+}
+
+TEST_F(Rivuduzod, DamagedSettingsFileIsReportedAndKeptAside)
+{
+    fs::create_directories(DataDir());
+    const std::string damaged = "main {\n  auto_fit = maybe\n";
+    WriteFile(SettingsFile(), damaged);
+    const Outcome run = Start({"settings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("[Settings] The settings file " + SettingsFile().string() +
+                           " could not be read"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("It was kept as " + SettingsFile().string() + ".damaged"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(SettingsFile().string() + ".damaged"), damaged);
+    // A fresh file in its place, with every key.
+    EXPECT_EQ(ReadFile(SettingsFile()), run.out);
+    EXPECT_NE(Section(run.out, "writev4").find("nurbs_conv_tol=0.001"), std::string::npos);
+    // The next run finds nothing wrong.
+    EXPECT_EQ(Start({"settings"}).err.find("[Settings]"), std::string::npos);
+}
+
+TEST_F(Rivuduzod, LogPrintsTheUserLog)
+{
+    const Outcome none = Start({"log"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find((DataDir() / "zendrix5.log").string() + " does not exist yet"),
+              std::string::npos)
+        << none.err;
+
+    const std::string log = "-{ ReadV5 }---\nFile Name: part\n";
+    WriteFile(DataDir() / "zendrix5.log", log);
+    const Outcome run = Start({"log"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, log);
+}
+
+TEST_F(Rivuduzod, HelpPrintsTheUsageAndOpensTheInstalledHelpFile)
+{
+    const Outcome run = Start({"help"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("usage: rivuduzod <command>"), std::string::npos);
+    const fs::path help =
+        fs::canonical(std::string(RIVU_BINARY_DIR) + "/app/chooks/zendrix5_help.html");
+    EXPECT_NE(run.err.find("[open] " + help.string() + "\n"), std::string::npos) << run.err;
+}
+
+TEST_F(Rivuduzod, CommandsNotYetAvailableFail)
+{
+    for (const char* command : {"import", "batch"}) {
+        const Outcome run = Start({command, "part.CATPart"});
+        EXPECT_NE(run.status, 0) << command;
+        EXPECT_NE(run.err.find("not available yet"), std::string::npos) << run.err;
+    }
+    const Outcome unknown = Start({"frobnicate"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown command 'frobnicate'"), std::string::npos);
+}
+
+TEST_F(Rivuduzod, MissingPluginIsReported)
+{
+    const std::string missing = (DataHome() / "none.so").string();
+    const Outcome run = Start({"settings", "--plugin", missing});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("the plug-in " + missing + " could not be loaded"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+TEST_F(Rivuduzod, DamagedHostDocumentIsRefusedAndKept)
+{
+    const fs::path doc = DataHome() / "model.rvd";
+    WriteFile(doc, "not a host document");
+    const Outcome run = Start({"settings", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(doc.string()), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(doc), "not a host document");
+}
+
+TEST_F(Rivuduzod, CtrlWithTheUnlockValueOpensTheDebugWindow)
+{
+    ASSERT_EQ(Start({"settings", "--set", "main.dbgm_magic_number=9058"}).status, 0);
+    const Outcome run = Start({"settings", "--dialog", "--ctrl"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("window opened"), std::string::npos) << run.err;
+}
+
+}  // namespace
