@@ -260,3 +260,49 @@ TEST_F(Rivuduzod, CtrlWithTheUnlockValueOpensTheDebugWindow)
 }
 
 }  // namespace
+
+TEST_F(Rivuduzod, ProbeReportsEachFileAndGoesOnAfterBadOnes)
+{
+    const fs::path notContainer = DataHome() / "text.CATPart";
+    WriteFile(notContainer, "this is not a V5 document at all, only some text");
+    const fs::path missing = DataHome() / "missing.CATPart";
+    const Outcome run = Start({"probe", notContainer.string(), missing.string()});
+    EXPECT_NE(run.status, 0);
+    // One error line each, in the order given.
+    const std::size_t first = run.err.find(notContainer.string() + ": error");
+    const std::size_t second = run.err.find(missing.string() + ": error");
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_NE(second, std::string::npos) << run.err;
+    EXPECT_LT(first, second);
+}
+
+// Every real file of the corpus beside the project (skipped without it) gets a
+// kind and the release its manifest records.
+TEST_F(Rivuduzod, ProbeGivesTheCorpusReleases)
+{
+    const fs::path corpus = fs::path(RIVU_SOURCE_DIR) / ".." / "shared" / "corpus";
+    std::ifstream manifest(corpus / "MANIFEST.tsv");
+    if (!manifest) GTEST_SKIP() << "no corpus at " << corpus;
+    const Outcome run = Start({"probe", corpus.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    std::string line;
+    std::getline(manifest, line);  // column names
+    int files = 0;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> columns;
+        std::stringstream fields(line);
+        for (std::string column; std::getline(fields, column, '\t');) columns.push_back(column);
+        ASSERT_GE(columns.size(), 8u) << line;
+        // "V5R21SP0HF0 (04-14-2011.20.00)" -> "release R21"
+        const std::string& saved = columns[7];
+        const std::string release = "release R" + saved.substr(3, saved.find("SP") - 3);
+        const std::string path = (corpus / columns[0]).string();
+        const std::size_t at = run.out.find(path + ": ");
+        ASSERT_NE(at, std::string::npos) << path;
+        const std::string reported = run.out.substr(at, run.out.find('\n', at) - at);
+        EXPECT_NE(reported.find(columns[6] + ", " + release + ","), std::string::npos) << reported;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
