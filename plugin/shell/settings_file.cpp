@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "platform/ui/ui_service.h"
 #include "platform/win/win_files.h"
@@ -266,16 +267,56 @@ struct CfgDeleter {
 };
 using CfgPtr = std::unique_ptr<cfg_t, CfgDeleter>;
 
-// libConfuse reports parse errors through a callback without user data.
-thread_local std::string* t_parse_errors = nullptr;
+// What a parse reports; libConfuse's error callback takes no user data.
+struct ParseReport {
+    std::string errors;
+    // Options whose value did not convert: libConfuse leaves them holding a
+    // zeroed value instead of their default.
+    std::vector<cfg_opt_t*> failed_values;
+};
+thread_local ParseReport* t_parse_report = nullptr;
 
-void CollectError(cfg_t* /*cfg*/, const char* format, va_list args)
+// libConfuse names the option of a value that does not convert as
+// "... value for option 'name' ...", and passes the section being parsed,
+// so a key of the same name in another section is never taken for it.
+cfg_opt_t* OptionOfValueError(cfg_t* section, const std::string& text)
 {
-    if (t_parse_errors == nullptr) return;
+    if (section == nullptr || section->opts == nullptr) return nullptr;
+    for (cfg_opt_t* opt = section->opts; opt->name != nullptr; ++opt) {
+        if (text.find(std::string("value for option '") + opt->name + "'") != std::string::npos) {
+            return opt;
+        }
+    }
+    return nullptr;
+}
+
+void CollectError(cfg_t* cfg, const char* format, va_list args)
+{
+    if (t_parse_report == nullptr) return;
     char text[512];
     std::vsnprintf(text, sizeof(text), format, args);
-    if (!t_parse_errors->empty()) *t_parse_errors += "; ";
-    *t_parse_errors += text;
+    std::string& errors = t_parse_report->errors;
+    if (!errors.empty()) errors += "; ";
+    errors += text;
+    if (cfg_opt_t* opt = OptionOfValueError(cfg, text))
+        t_parse_report->failed_values.push_back(opt);
+}
+
+void RestoreDefault(cfg_opt_t* opt)
+{
+    switch (opt->type) {
+        case CFGT_BOOL:
+            cfg_opt_setnbool(opt, opt->def.boolean, 0);
+            break;
+        case CFGT_INT:
+            cfg_opt_setnint(opt, opt->def.number, 0);
+            break;
+        case CFGT_FLOAT:
+            cfg_opt_setnfloat(opt, opt->def.fpnumber, 0);
+            break;
+        default:
+            break;
+    }
 }
 
 template <typename Block, std::size_t N>
@@ -470,17 +511,19 @@ bool LoadSettingsFile(const SettingsLocation& location)
     OptionTable table;
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
     if (!cfg) return false;
-    std::string errors;
+    ParseReport report;
     int result = CFG_FILE_ERROR;
     if (existed) {
         cfg_set_error_function(cfg.get(), CollectError);
-        t_parse_errors = &errors;
+        t_parse_report = &report;
         {
             CLocaleScope c_locale;
             result = cfg_parse(cfg.get(), path.c_str());
         }
-        t_parse_errors = nullptr;
+        t_parse_report = nullptr;
     }
+    // Values parsed before an error are kept; the one that failed is not a value.
+    for (cfg_opt_t* opt : report.failed_values) RestoreDefault(opt);
     ReadSection(cfg.get(), "main", kMainKeys, state.main);
     ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
     ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
@@ -491,7 +534,7 @@ bool LoadSettingsFile(const SettingsLocation& location)
     if (damaged) {
         const std::string aside = KeepAside(path);
         state.save_blocked = aside.empty();
-        ReportDamagedFile(path, errors.empty() ? "unreadable" : errors, aside);
+        ReportDamagedFile(path, report.errors.empty() ? "unreadable" : report.errors, aside);
     }
 
     LookForLogoMarker(location);
@@ -548,7 +591,7 @@ std::string SettingsText()
 bool SetSettingText(const std::string& section, const std::string& key, const std::string& value,
                     std::string* why)
 {
-    std::string errors;
+    ParseReport report;
     const auto fail = [&](std::string reason) {
         if (why != nullptr) *why = std::move(reason);
         return false;
@@ -569,15 +612,16 @@ bool SetSettingText(const std::string& section, const std::string& key, const st
     if (opt == nullptr) return fail("unknown setting " + section + "." + key);
     // A section keeps the error function it was made with.
     cfg_set_error_function(sec, CollectError);
-    t_parse_errors = &errors;
+    t_parse_report = &report;
     cfg_value_t* set = nullptr;
     {
         CLocaleScope c_locale;
         set = cfg_setopt(sec, opt, value.c_str());
     }
-    t_parse_errors = nullptr;
+    t_parse_report = nullptr;
     if (set == nullptr) {
-        return fail(errors.empty() ? "'" + value + "' is not a valid value of " + key : errors);
+        return fail(report.errors.empty() ? "'" + value + "' is not a valid value of " + key
+                                          : report.errors);
     }
     SettingsState& state = Settings();
     ReadSection(cfg.get(), "main", kMainKeys, state.main);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "plugin/shell/settings.h"
@@ -191,6 +192,71 @@ TEST_F(SettingsFile, DamagedFileIsReportedAndKeptAside)
     EXPECT_EQ(folder.Read(std::string(kSettingsFileName) + ".damaged"), damaged);
     EXPECT_EQ(folder.Read(std::string(kSettingsFileName) + ".damaged-1"),
               "main { unknown_key = 1 }\n");
+}
+
+// The value that fails takes its default, in its own section only; what was
+// parsed before it is kept.
+TEST_F(SettingsFile, ValueThatFailsTakesItsDefault)
+{
+    struct Case {
+        const char* file;
+        std::function<bool()> holds;
+    };
+    const Case cases[] = {
+        {"main { beep_after_operation = false auto_fit = maybe }\n",
+         [] {
+             return GetMainSettings()->beep_after_operation == 0 &&
+                    GetMainSettings()->auto_fit == 1;
+         }},
+        {"readv5 { axis_level = 7 }\nreadv4 { load_faces = false axis_level = 12x }\n",
+         [] {
+             return GetReadV4Settings()->load_faces == 0 &&
+                    GetReadV4Settings()->axis_level == 249 && GetReadV5Settings()->axis_level == 7;
+         }},
+        {"readv4 { load_solids = false }\nreadv5 { load_solids = maybe }\n",
+         [] {
+             return GetReadV4Settings()->load_solids == 0 && GetReadV5Settings()->load_solids == 1;
+         }},
+        {"readv5 { load_solids = false }\nreadv4 { load_solids = maybe }\n",
+         [] {
+             return GetReadV5Settings()->load_solids == 0 && GetReadV4Settings()->load_solids == 1;
+         }},
+        {"readv5 { color_axis = 9999999999999999999999 }\n",
+         [] { return GetReadV5Settings()->color_axis == ReadV5Settings().color_axis; }},
+        {"readv4 { axis_size = 3 }\nwritev4 { codepage = 5 nurbs_conv_tol = 1e-3x }\n",
+         [] {
+             return GetReadV4Settings()->axis_size == 3.0 && GetWriteV4Settings()->codepage == 5 &&
+                    GetWriteV4Settings()->nurbs_conv_tol == 0.001;
+         }},
+        {"readv5 { plane_size = 4 axis_size = 2.5.5 }\n",
+         [] {
+             return GetReadV5Settings()->plane_size == 4.0 && GetReadV5Settings()->axis_size == 1.0;
+         }},
+        // A mode is text, so a bad one only reads as the default; a text that
+        // breaks the file leaves the default too.
+        {"readv4 { solid_mode = \"SM_EDGES\" }\n"
+         "readv5 { solid_degraded_mode = \"SDM_SKIP_SOLID\" solid_mode = \"SM_NOPE\" "
+         "load_mbd = maybe }\n",
+         [] {
+             return GetReadV4Settings()->solid_mode == SM_EDGES &&
+                    GetReadV5Settings()->solid_mode == SM_FACES &&
+                    GetReadV5Settings()->solid_degraded_mode == SDM_SKIP_SOLID &&
+                    GetReadV5Settings()->load_mbd == 1;
+         }},
+        {"readv5 { solid_mode = \"SM_EDGES\" solid_degraded_mode = \"SDM_SKIP_SOLID\n",
+         [] {
+             return GetReadV5Settings()->solid_mode == SM_EDGES &&
+                    GetReadV5Settings()->solid_degraded_mode == SDM_STITCH_SOLID_FACES;
+         }},
+    };
+    for (const Case& c : cases) {
+        ResetSettings();
+        std::filesystem::remove(Path() + ".damaged");
+        WriteFile(c.file);
+        EXPECT_FALSE(Load()) << c.file;
+        EXPECT_TRUE(c.holds()) << c.file;
+        EXPECT_TRUE(std::filesystem::exists(Path() + ".damaged")) << c.file;
+    }
 }
 
 TEST_F(SettingsFile, LogoMarkerIsLookedForOnce)
