@@ -3,10 +3,9 @@
 // records, one attribute map or one value record.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
 #include "fuzz/fuzz_entity_stream.h"
+#include "fuzz/fuzz_kit_stream.h"
 #include "kit/base/kit_base_state.h"
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
@@ -33,13 +32,7 @@ void ReadEntities(Kit_Stream& stream)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
-    const std::uint8_t mode = data[0];
-    std::vector<std::uint8_t> bytes(data + 1, data + size);
-    FILE* file = bytes.empty() ? std::tmpfile() : fmemopen(bytes.data(), bytes.size(), "rb");
-    if (file == nullptr) return 0;
-    {
-        Kit_Stream stream(file, (mode & 1) != 0 ? Kit_Stream::kReverseBytes : Kit_Stream::kRead);
+    FuzzReadKitStream(data, size, [](Kit_Stream& stream, std::uint8_t mode) {
         switch (FuzzEntityStreamContent((mode >> 1) & 3)) {
             case FuzzEntityStreamContent::kEntities:
                 ReadEntities(stream);
@@ -53,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
         }
-    }
-    std::fclose(file);
+    });
     Kit_GetColorServicesState().reset();
     Kit_GetBaseState().reset();
     return 0;

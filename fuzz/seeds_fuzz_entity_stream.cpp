@@ -1,9 +1,9 @@
 // Seeds of the entity stream: entities with attribute maps of every value
 // kind, a map alone and single values, each in both byte orders.
-#include <cstdio>
 #include <functional>
 
 #include "fuzz/fuzz_entity_stream.h"
+#include "fuzz/fuzz_kit_stream.h"
 #include "fuzz/fuzz_seeds.h"
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
@@ -18,20 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Written(FuzzEntityStreamContent content, bool reversed,
               const std::function<void(Kit_Stream&)>& write)
 {
-    Bytes bytes{FuzzEntityStreamMode(content, reversed)};
-    FILE* file = std::tmpfile();
-    if (file == nullptr) return bytes;
-    {
-        Kit_Stream stream(file, Kit_Stream::kWrite | (reversed ? Kit_Stream::kReverseBytes : 0));
-        write(stream);
-    }
-    std::fflush(file);
-    const long end = std::ftell(file);
-    std::rewind(file);
-    bytes.resize(1 + static_cast<std::size_t>(end > 0 ? end : 0));
-    bytes.resize(1 + std::fread(bytes.data() + 1, 1, bytes.size() - 1, file));
-    std::fclose(file);
-    return bytes;
+    return FuzzKitStreamSeed(FuzzEntityStreamMode(content, reversed), write);
 }
 
 }  // namespace

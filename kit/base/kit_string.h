@@ -6,6 +6,7 @@
 // construction, after clear() and the result of an extraction out of range;
 // empty is a buffer holding only the terminator.
 
+#include <cstdint>
 #include <cstdio>
 
 #include "kit/base/kit_status.h"
@@ -108,7 +109,9 @@ public:
     // it cannot be opened or names a directory.
     FILE* OpenFile(const Kit_string& mode) const;
     bool FileExists() const;
-    int FileSize() const;
+    // Size in bytes, 64-bit so files past 2 GB are measured; 0 when the file
+    // does not open or cannot be measured.
+    std::int64_t FileSize() const;
     int RemoveFile() const;
 
 private:

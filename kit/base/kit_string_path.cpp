@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -105,15 +104,14 @@ bool Kit_string::FileExists() const
     return true;
 }
 
-int Kit_string::FileSize() const
+std::int64_t Kit_string::FileSize() const
 {
     FILE* file = OpenFile("rb");
     if (file == nullptr) return 0;
-    long long size = 0;
+    std::int64_t size = 0;
     if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
     std::fclose(file);
-    if (size < 0) return 0;
-    return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+    return size < 0 ? 0 : size;
 }
 
 int Kit_string::RemoveFile() const

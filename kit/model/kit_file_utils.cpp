@@ -57,10 +57,11 @@ int kit_file_size(FILE* file, int64_t* size)
     if (size) *size = 0;
     if (!file) return -1;
     const off_t position = ::ftello(file);
-    if (position < 0 || ::fseeko(file, 0, SEEK_END) != 0) return 0;
+    if (position < 0 || ::fseeko(file, 0, SEEK_END) != 0) return -1;
     const off_t end = ::ftello(file);
     ::fseeko(file, position, SEEK_SET);
-    if (size && end > 0) *size = end;
+    if (end < 0) return -1;
+    if (size) *size = end;
     return 0;
 }
 

@@ -16,8 +16,8 @@ int kit_str_equal_nocase(const char* a, const char* b);
 // The same on the first n characters.
 int kit_strn_equal_nocase(const char* a, const char* b, std::size_t n);
 
-// The size of an open file, its position kept: 0, or -1 for a null file
-// (size 0 then and on any failure).
+// The size of an open file, its position kept: 0, or -1 for a null file or
+// one whose size cannot be told, such as a pipe (size 0 then).
 int kit_file_size(FILE* file, int64_t* size);
 
 // Closes the file when open and clears the handle.

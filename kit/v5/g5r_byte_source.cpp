@@ -2,17 +2,18 @@
 
 #include <cstring>
 
+#include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_container.h"
 
 std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
 {
-    const std::optional<std::uint64_t> size = g5r_file_size(file);
-    if (!size) {
+    std::int64_t size = 0;
+    if (kit_file_size(file, &size) != 0) {
         return std::nullopt;
     }
     g5r_ByteSource source;
     source.file_ = file;
-    source.size_ = *size;
+    source.size_ = static_cast<std::uint64_t>(size);
     return source;
 }
 
@@ -42,23 +43,6 @@ bool g5r_ByteSource::ReadAt(std::uint64_t offset, std::uint8_t* destination,
         return false;
     }
     return std::fread(destination, 1, count, file_) == count;
-}
-
-std::optional<std::uint64_t> g5r_file_size(std::FILE* file)
-{
-    if (!file) {
-        return std::nullopt;
-    }
-    const off_t position = ftello(file);
-    if (position < 0 || fseeko(file, 0, SEEK_END) != 0) {
-        return std::nullopt;
-    }
-    const off_t end = ftello(file);
-    fseeko(file, position, SEEK_SET);
-    if (end < 0) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint64_t>(end);
 }
 
 bool g5r_read_whole_file(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes)

@@ -1,6 +1,7 @@
 // Checked reads of a document's bytes, from an open file or from memory:
 // every read names an offset and a count that must lie inside the source,
-// and a short read is an error, never zero-filled bytes.
+// and a short read is an error, never zero-filled bytes. Files are measured
+// by the kit's run-time services (kit_file_size).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,6 @@ private:
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_ = 0;
 };
-
-// The size of an open file (its position is kept); empty when unknown.
-std::optional<std::uint64_t> g5r_file_size(std::FILE* file);
 
 // Reads a whole open file, at most maxBytes; false when it is larger or a
 // read comes up short.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/base/kit_status.h"
+#include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -314,7 +315,9 @@ std::int32_t g5r_file_release_by_kind(const std::string& path)
     std::FILE*& file = g5r_v5_state().docFile;
     Close(file);
     file = std::fopen(path.c_str(), "rb");
-    const std::uint64_t size = file ? g5r_file_size(file).value_or(0) : 0;
+    std::int64_t measured = 0;
+    kit_file_size(file, &measured);
+    const std::uint64_t size = static_cast<std::uint64_t>(measured);
     if (!file || size == 0) {
         Close(file);
         return 0;

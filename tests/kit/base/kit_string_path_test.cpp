@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -93,6 +94,25 @@ TEST_F(KitStringFileTest, RefusesDirectoriesEmptyNamesAndUnencodableNames)
     const char16_t lone[] = {u'/', u't', u'm', u'p', u'/', 0xDC00, 0};
     EXPECT_EQ(Kit_string(lone).OpenFile(Kit_string("wb")), nullptr);
     EXPECT_EQ(Kit_string(lone).RemoveFile(), -1);
+}
+
+// A sparse file stands in for a large one: sizes past 2 and 4 GB must come
+// back whole, not clipped or wrapped to 32 bits.
+TEST_F(KitStringFileTest, FileSizeMeasuresFilesPastTwoGigabytes)
+{
+    const std::string path = m_dir + "/sparse.bin";
+    for (const std::int64_t size : {std::int64_t{2147483648}, std::int64_t{5000000001}}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const int truncated = ftruncate(fileno(f), static_cast<off_t>(size));
+        std::fclose(f);
+        if (truncated != 0) {
+            std::remove(path.c_str());
+            GTEST_SKIP() << "the scratch folder cannot hold a sparse file of " << size;
+        }
+        EXPECT_EQ(Kit_string(path.c_str()).FileSize(), size);
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

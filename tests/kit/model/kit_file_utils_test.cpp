@@ -1,6 +1,9 @@
 #include "kit/model/kit_file_utils.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "kit/base/kit_string.h"
 #include "model_fixture.h"
@@ -51,6 +54,20 @@ TEST_F(FileUtilsTest, FileSizeKeepsThePosition)
     EXPECT_EQ(kit_file_size(file, &size), 0);
     EXPECT_EQ(size, 1000);
     EXPECT_EQ(std::ftell(file), 17);
+    std::fclose(file);
+}
+
+// A stream that cannot seek has no size: that is a failure, not an empty file.
+TEST_F(FileUtilsTest, FileSizeOfAPipeIsAFailure)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[1]);
+    FILE* file = ::fdopen(ends[0], "rb");
+    ASSERT_NE(file, nullptr);
+    int64_t size = 99;
+    EXPECT_EQ(kit_file_size(file, &size), -1);
+    EXPECT_EQ(size, 0);
     std::fclose(file);
 }
 
