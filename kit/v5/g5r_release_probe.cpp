@@ -1,7 +1,5 @@
 #include "kit/v5/g5r_release_probe.h"
 
-#include <cctype>
-#include <cstring>
 #include <vector>
 
 #include "kit/base/kit_status.h"
@@ -16,33 +14,10 @@
 
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // How far past its start a summary record reaches.
 constexpr std::size_t kSummaryRecordSpan = 1024;
 // The largest file a whole-file probe reads.
 constexpr std::uint64_t kMaxProbeBytes = std::uint64_t{1} << 31;
-
-bool SameAt(std::span<const std::uint8_t> data, std::size_t at, std::string_view text, bool noCase)
-{
-    if (at > data.size() || text.size() > data.size() - at) {
-        return false;
-    }
-    const std::string_view here = g5r_as_text(data.subspan(at, text.size()));
-    return noCase ? g5r_equal_nocase(here, text) : here == text;
-}
-
-// The first offset from `from` where the text occurs and ends before the
-// last byte of the data.
-std::size_t FindText(std::span<const std::uint8_t> data, std::string_view text, std::size_t from,
-                     bool noCase)
-{
-    for (std::size_t p = from; p + text.size() < data.size(); ++p) {
-        if (SameAt(data, p, text, noCase)) {
-            return p;
-        }
-    }
-    return kNone;
-}
 
 int Digit(std::span<const std::uint8_t> data, std::size_t at) { return data[at] - '0'; }
 
@@ -78,7 +53,7 @@ int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
 {
     const std::size_t first = r + 18;
     for (int i = 0; i < 14 && first + i < data.size(); ++i) {
-        if (data[first + i] == '/' && SameAt(data, first + i + 1, "<Release>", true)) {
+        if (data[first + i] == '/' && g5r_text_at(data, first + i + 1, "<Release>", true)) {
             return i >= 1 && i <= 3 ? Digits(data, first, i) : 0;
         }
     }
@@ -88,13 +63,13 @@ int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
 std::int32_t MarkRelease(std::span<const std::uint8_t> data)
 {
     const std::size_t n = data.size();
-    if (const std::size_t j = FindText(data, "CXR", 0, false); j != kNone) {
+    if (const std::size_t j = g5r_find_text(data, "CXR", 0, false); j != g5r_kNotFound) {
         return Digit(data, j + 3);
     }
-    if (const std::size_t j = FindText(data, "CGA-V2R", 0, false); j != kNone) {
+    if (const std::size_t j = g5r_find_text(data, "CGA-V2R", 0, false); j != g5r_kNotFound) {
         return Digit(data, j + 7);
     }
-    if (const std::size_t j = FindText(data, "V5R", 0, false); j != kNone) {
+    if (const std::size_t j = g5r_find_text(data, "V5R", 0, false); j != g5r_kNotFound) {
         int value = Digit(data, j + 3);
         if (value == 1 && j + 4 < n) {
             value = Digit(data, j + 4) + 10;
@@ -218,15 +193,15 @@ std::int32_t ProbeWholeFile(std::FILE*& file, std::uint64_t size, Probe probe)
 std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
 {
     const std::size_t n = data.size();
-    std::size_t p = FindText(data, "CATSummaryInformation", 0, true);
-    if (p == kNone) {
+    std::size_t p = g5r_find_text(data, "CATSummaryInformation", 0, true);
+    if (p == g5r_kNotFound) {
         p = n > 22 ? n - 22 : 0;
     }
     const std::size_t a = p > 13 ? p - 13 : 0;
     std::size_t pos = a + 13;
     std::size_t skip = 21;
     for (std::size_t q = a; q <= p + 1; ++q) {
-        if (SameAt(data, q, "CATPreview", true)) {
+        if (g5r_text_at(data, q, "CATPreview", true)) {
             pos = q;
             skip = 10;
             break;
@@ -239,12 +214,12 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
         // The last-save record comes after the first-streamed one in some
         // files: read the release of the last save when it is there.
         std::size_t from = start;
-        const std::size_t lastSave = FindText(data, "LastSaveVersion", start, true);
-        if (lastSave != kNone && lastSave - start < kSummaryRecordSpan) {
+        const std::size_t lastSave = g5r_find_text(data, "LastSaveVersion", start, true);
+        if (lastSave != g5r_kNotFound && lastSave - start < kSummaryRecordSpan) {
             from = lastSave;
         }
-        const std::size_t r = FindText(data, "<Version><Release>", from, true);
-        if (r != kNone) {
+        const std::size_t r = g5r_find_text(data, "<Version><Release>", from, true);
+        if (r != g5r_kNotFound) {
             if (const int release = ReleaseAfterVersionTag(data, r); release != 0) {
                 return release;
             }
@@ -252,8 +227,8 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
         skip = 18;
     }
     if (start + skip + 1 < n) {
-        const std::size_t s = FindText(data, "CATIAV5R", start, true);
-        if (s != kNone && s >= 1) {
+        const std::size_t s = g5r_find_text(data, "CATIAV5R", start, true);
+        if (s != g5r_kNotFound && s >= 1) {
             const int count = AnnouncedDigits(data[s - 1]);
             if (count > 0 && s + 8 + count <= n) {
                 return Digits(data, s + 8, count);
@@ -283,17 +258,17 @@ std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
     if (data.empty()) {
         return 0;
     }
-    if (SameAt(data, 0, "V5_CFV2", true) || FindText(data, "V5_CFV2", 0, true) != kNone) {
+    if (g5r_text_at(data, 0, "V5_CFV2", true) || g5r_find_text(data, "V5_CFV2", 0, true) != g5r_kNotFound) {
         // A container: its release is in its summary information, and else
         // in the last-save version of the container itself.
         std::int32_t release = g5r_read_summary_information(data);
-        if (release == 0 && SameAt(data, 0, "V5_CFV", false)) {
+        if (release == 0 && g5r_text_at(data, 0, "V5_CFV", false)) {
             release = ContainerRelease(
                 [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2);
         }
         return release;
     }
-    if (const std::size_t m = FindText(data, "DASSAULT-SYSTEMES", 0, true); m != kNone) {
+    if (const std::size_t m = g5r_find_text(data, "DASSAULT-SYSTEMES", 0, true); m != g5r_kNotFound) {
         return DassaultRelease(data, m);
     }
     constexpr std::size_t kNumberAt = 101;

@@ -1,7 +1,6 @@
 #include "kit/v5/g5r_stream_types.h"
 
 #include <cctype>
-#include <cstring>
 #include <span>
 
 #include "kit/v5/g5r_base_reader.h"
@@ -203,16 +202,9 @@ bool EqualNoCase(const std::uint8_t* bytes, const char* text, std::size_t size)
     return g5r_equal_nocase(g5r_as_text({bytes, size}), {text, size});
 }
 
-// Searches texts at every offset p with p + size < length.
 bool HoldsNoCase(const std::vector<std::uint8_t>& bytes, const char* text)
 {
-    const std::size_t size = std::strlen(text);
-    for (std::size_t p = 0; p + size < bytes.size(); ++p) {
-        if (EqualNoCase(bytes.data() + p, text, size)) {
-            return true;
-        }
-    }
-    return false;
+    return g5r_find_text(bytes, text, 0, true) != g5r_kNotFound;
 }
 
 void TypeSiblings(const g5r_Container& directory, const g5r_ContainerStream& entry,
