@@ -40,9 +40,6 @@ function(rivu_folder_tests folder)
     string(REPLACE "/" "_" name "test_${rel}")
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock rivu_warnings)
-    target_compile_definitions(${name} PRIVATE
-      RIVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      RIVU_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # One CTest entry per program: starting a sanitized process per test
     # case costs more than the cases themselves.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
@@ -61,4 +58,38 @@ function(rivu_v5_writers_library target)
     ${dir}/v4_streams_writer.cpp ${dir}/plm_data_writer.cpp)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC rivu_kit)
+endfunction()
+
+# rivu_check_layers(<root> <prefix> <forbidden> <folder>...)
+# Folders are listed lowest first. A source under <root>/<folder> may include
+# "<prefix>/<other>/..." only when <other> comes no later in the list, and
+# nothing under the top folders named by the <forbidden> pattern (such as
+# "plugin|app"); any other include stops the configure step, naming the file
+# and the include.
+function(rivu_check_layers root prefix forbidden)
+  set(layers ${ARGN})
+  list(LENGTH layers count)
+  set(index 0)
+  foreach(folder ${layers})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${root}/${folder}/*.h ${root}/${folder}/*.cpp)
+    foreach(f ${files})
+      file(STRINGS ${f} includes REGEX "^#include \"${prefix}/[a-z0-9_]+/")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^#include \"${prefix}/([a-z0-9_]+)/.*" "\\1" used "${line}")
+        list(FIND layers ${used} used_index)
+        if(used_index GREATER index OR used_index EQUAL -1)
+          file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
+          message(FATAL_ERROR "Layering: ${rel} (${prefix}/${folder}) includes ${prefix}/${used}, "
+                              "which is not below it: ${line}")
+        endif()
+      endforeach()
+      # Nothing in a lower room reaches into the rooms built on it.
+      file(STRINGS ${f} outside REGEX "^#include \"(${forbidden})/")
+      if(outside)
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
+        message(FATAL_ERROR "Layering: ${rel} includes from a room built on it: ${outside}")
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()

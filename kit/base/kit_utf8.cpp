@@ -1,6 +1,6 @@
 #include "kit/base/kit_utf8.h"
 
-#include "kit/records/st_memory.h"
+#include "kit/base/st_memory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/records/st_numeric.h"
+#include "kit/base/st_numeric.h"
 
 Kit_HomPoint operator+(const Kit_HomPoint& a, const Kit_HomPoint& b)
 {

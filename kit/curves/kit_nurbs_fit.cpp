@@ -7,8 +7,8 @@
 #include "kit/curves/kit_bspline_core.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_nurbscurve.h"
-#include "kit/records/st_matrix.h"
-#include "kit/records/st_numeric.h"
+#include "kit/base/st_matrix.h"
+#include "kit/base/st_numeric.h"
 
 namespace {
 

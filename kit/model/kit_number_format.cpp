@@ -161,9 +161,9 @@ public:
                 if (!arg->IsInteger()) return {};
                 const std::string conv(1, last);
                 if (size == 'h')
-                    return format_one(head + "h" + conv, (unsigned short)arg->AsUnsigned());
+                    return format_one(head + "h" + conv, static_cast<unsigned short>(arg->AsUnsigned()));
                 if (size == 'l')
-                    return format_one(head + "l" + conv, (unsigned long)arg->AsUnsigned());
+                    return format_one(head + "l" + conv, static_cast<unsigned long>(arg->AsUnsigned()));
                 return format_one(head + conv, unsigned(arg->AsUnsigned()));
             }
             case 'f':

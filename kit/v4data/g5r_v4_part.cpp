@@ -368,6 +368,14 @@ int g5r_v4_free()
     return 1;
 }
 
+namespace {
+// The container reader lies below this folder and reaches it through these.
+const bool kRegistered = [] {
+    g5r_register_v4_services({g5r_v4_part_get, g5r_v4_part_directory, g5r_v4_free});
+    return true;
+}();
+}  // namespace
+
 int g5r_v4_entity_of(const std::array<std::uint8_t, 16>& uuid)
 {
     const auto& part = g5r_v4_state().part;

@@ -86,6 +86,15 @@ struct g5r_V4State {
 
 g5r_V4State& g5r_v4_state();
 
+// The V4 part of the open document, built on first use from the index
+// streams of the current directory; null when there are none. Throws
+// g5r_ReadError when the index streams are damaged.
+Pcatiav5r::Binary::V4Part* g5r_v4_part_get();
+// The directory the V4 part was built for, or null when there is none.
+const g5r_Container* g5r_v4_part_directory();
+// Frees the V4 part and the stream sets of the document; 1.
+int g5r_v4_free();
+
 // The stream number of the first entity, in key order, whose link UUID
 // equals the 16 bytes; -1 when there is no V4 part or no such entity.
 int g5r_v4_entity_of(const std::array<std::uint8_t, 16>& uuid);

@@ -203,8 +203,8 @@ int g5r_container_free_all()
 {
     auto& state = g5r_v5_state();
     g5r_Container* directory = state.current;
-    if (directory && g5r_v4_part_directory() == directory) {
-        g5r_v4_free();
+    if (directory && g5r_v4_services_part_directory() == directory) {
+        g5r_v4_services_free();
     }
     if (directory && state.streamSetsDirectory == directory) {
         state.streamSets.reset();

@@ -485,7 +485,7 @@ int MakeCurrent(std::unique_ptr<g5r_Container> directory)
     g5r_container_set_current(std::move(directory));
     std::string failure;
     try {
-        g5r_v4_part_get();
+        g5r_v4_services_part_get();
         return 0;
     } catch (const g5r_ReadError& error) {
         failure = std::string("V4 index streams: ") + error.what();

@@ -4,7 +4,7 @@
 
 void g5r_V5State::reset()
 {
-    g5r_v4_free();
+    g5r_v4_services_free();
     reader.Reset();
     current = nullptr;
     directories.clear();

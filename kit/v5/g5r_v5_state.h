@@ -11,6 +11,7 @@
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_v4_services.h"
 
 struct g5r_V5State {
     // The shared cursor of the plain-function decoders.
@@ -28,6 +29,9 @@ struct g5r_V5State {
     // were built from.
     std::optional<std::vector<g5r_StreamSet>> streamSets;
     const g5r_Container* streamSetsDirectory = nullptr;
+
+    // Registered by kit/v4data when it is linked in; kept by reset().
+    g5r_V4Services v4Services;
 
     // Frees every directory and the document context and closes the file.
     void reset();

@@ -10,16 +10,17 @@
 #include <sstream>
 #include <string>
 #include "read_file.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-const std::string kChooks = std::string(RIVU_BINARY_DIR) + "/app/chooks/";
+const std::string kChooks = rivu_binary_dir() + "/app/chooks/";
 
 TEST(PluginModule, InstalledBesideTheHostWithItsData)
 {
     for (const char* name : {"zendrix5.txt", "zendrix5_help.html"}) {
         EXPECT_EQ(ReadFile(kChooks + name),
-                  ReadFile(std::string(RIVU_SOURCE_DIR) + "/data/" + name))
+                  ReadFile(rivu_source_dir() + "/data/" + name))
             << name;
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(kChooks + "zendrix5.so"));

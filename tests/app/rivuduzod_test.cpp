@@ -16,12 +16,13 @@
 
 extern char** environ;
 #include "read_file.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = std::string(RIVU_BINARY_DIR) + "/app/rivuduzod";
+const std::string kProgram = rivu_binary_dir() + "/app/rivuduzod";
 
 void WriteFile(const fs::path& path, const std::string& text)
 {
@@ -215,7 +216,7 @@ TEST_F(Rivuduzod, HelpPrintsTheUsageAndOpensTheInstalledHelpFile)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("usage: rivuduzod <command>"), std::string::npos);
     const fs::path help =
-        fs::canonical(std::string(RIVU_BINARY_DIR) + "/app/chooks/zendrix5_help.html");
+        fs::canonical(rivu_binary_dir() + "/app/chooks/zendrix5_help.html");
     EXPECT_NE(run.err.find("[open] " + help.string() + "\n"), std::string::npos) << run.err;
 }
 
@@ -280,7 +281,7 @@ TEST_F(Rivuduzod, ProbeReportsEachFileAndGoesOnAfterBadOnes)
 // kind and the release its manifest records.
 TEST_F(Rivuduzod, ProbeGivesTheCorpusReleases)
 {
-    const fs::path corpus = fs::path(RIVU_SOURCE_DIR) / ".." / "shared" / "corpus";
+    const fs::path corpus = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus";
     std::ifstream manifest(corpus / "MANIFEST.tsv");
     if (!manifest) GTEST_SKIP() << "no corpus at " << corpus;
     const Outcome run = Start({"probe", corpus.string()});

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/records/st_memory.h"
+#include "kit/base/st_memory.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "kit/base/kit_string.h"
 #include "model_fixture.h"
 #include "tests/support/cfb_writer.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(FormatDetectTest, FirstLineProbesReadOnlyTheFirstLine)
 
 TEST_F(FormatDetectTest, CorpusDocumentsAreV5)
 {
-    const std::filesystem::path corpus = RIVU_SOURCE_DIR "/../shared/corpus";
+    const std::filesystem::path corpus = rivu_source_dir() + "/../shared/corpus";
     std::ifstream manifest(corpus / "MANIFEST.tsv");
     if (!manifest) GTEST_SKIP() << "no corpus";
     std::string line;

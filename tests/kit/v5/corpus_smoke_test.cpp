@@ -12,6 +12,7 @@
 #include "kit/v5/g5r_document_kind.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ fs::path CorpusDirectory()
     if (const char* override = std::getenv("RIVU_CORPUS_DIR")) {
         return override;
     }
-    return fs::path(RIVU_SOURCE_DIR "/../shared/corpus");
+    return fs::path(rivu_source_dir() + "/../shared/corpus");
 }
 
 struct ManifestRow {

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "plugin/shell/message_file.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = RIVU_SOURCE_DIR;
+const fs::path kSourceDir = rivu_source_dir();
 
 std::string ReadText(const fs::path& path)
 {

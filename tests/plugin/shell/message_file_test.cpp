@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a"},
         ParseCase{"missing_number", "x\n[s]\n1 \"a\"\n3 \"c\"\n", "s", 2, std::nullopt},
         ParseCase{"empty_section", "x\n[s]\n[t]\n1 \"a\"\n", "s", 1, std::nullopt}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ParseCase>& test) { return test.param.name; });
 
 TEST(MessageTable, SortsASectionOutOfOrder)
 {

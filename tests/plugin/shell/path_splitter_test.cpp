@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ".cgr", "C:\\quoted path\\", false},
                       SplitCase{"C:noext", false, "C:", "", "noext", "", "C:", false},
                       SplitCase{"", false, "", "", "", "", "", false}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SplitCase>& test) { return std::to_string(test.index); });
 
 // Paths written with slashes only are local paths and keep their slashes.
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"/data/models", true, "", "/data/models/", "", "", "/data/models/", false},
         SplitCase{"file.model", false, "", "", "file", ".model", "", false},
         SplitCase{"/tmp/.hidden", false, "", "/tmp/", ".hidden", "", "/tmp/", false}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SplitCase>& test) { return std::to_string(test.index); });
 
 TEST(CPath, DirectoryParts)
 {

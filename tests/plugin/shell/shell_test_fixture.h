@@ -19,6 +19,7 @@
 #include "plugin/shell/v4_plugin_loader.h"
 #include "plugin/shell/v4_service.h"
 #include "tests/plugin/shell/plugin_test_fixture.h"
+#include "tests/support/test_paths.h"
 
 class ShellTest : public PluginTest {
 protected:
@@ -28,7 +29,7 @@ protected:
         PluginTest::SetUp();
         std::filesystem::create_directories(AppDir() + "chooks");
         std::filesystem::create_directories(DataHome());
-        std::filesystem::copy_file(std::string(RIVU_SOURCE_DIR) + "/data/zendrix5.txt",
+        std::filesystem::copy_file(rivu_source_dir() + "/data/zendrix5.txt",
                                    AppDir() + "chooks/zendrix5.txt");
         SetMessageFileFolder(AppDir() + "chooks");
         const char* old = std::getenv("RIVU_DATA_HOME");

@@ -7,12 +7,13 @@
 #include <set>
 
 #include "tests/plugin/shell/shell_test_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 // A library that loads but is no V4 plug-in: one of the program's own.
 const std::string kOtherLibrary =
-    std::string(RIVU_BINARY_DIR) + "/platform/librivu_platform_win.so";
+    rivu_binary_dir() + "/platform/librivu_platform_win.so";
 
 using V4PluginLoader = ShellTest;
 

@@ -7,11 +7,12 @@
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 const std::string kOtherLibrary =
-    std::string(RIVU_BINARY_DIR) + "/platform/librivu_platform_win.so";
+    rivu_binary_dir() + "/platform/librivu_platform_win.so";
 
 class V4Service : public ShellTest {
 protected:

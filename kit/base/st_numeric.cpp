@@ -1,4 +1,4 @@
-#include "kit/records/st_numeric.h"
+#include "kit/base/st_numeric.h"
 
 #include <cmath>
 #include <vector>

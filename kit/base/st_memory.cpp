@@ -1,4 +1,4 @@
-#include "kit/records/st_memory.h"
+#include "kit/base/st_memory.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "kit/records/st_matrix.h"
+#include "kit/base/st_matrix.h"
 
 #include <cmath>
 #include <utility>

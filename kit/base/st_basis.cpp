@@ -1,4 +1,4 @@
-#include "kit/records/st_basis.h"
+#include "kit/base/st_basis.h"
 
 #include <cmath>
 
