@@ -296,8 +296,8 @@ St_select* st_free_draughting_callout_element(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
         r->item =
-            st_release_item(r->kind, r->item, kCalloutElement,
-                            "ERREUR liberation non prevue   dans [draughting callout element]");
+            st_release_element(r->kind, r->item, kCalloutElement,
+                               "ERREUR liberation non prevue   dans [draughting callout element]");
     });
 }
 
@@ -314,8 +314,8 @@ St_kind864* st_free_kind864(St_kind864* record)
 St_select* st_free_text_or_character(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
-        r->item = st_release_item(r->kind, r->item, kTextOrCharacter,
-                                  "ERREUR liberation non prevue   dans [text ou character]");
+        r->item = st_release_element(r->kind, r->item, kTextOrCharacter,
+                                     "ERREUR liberation non prevue   dans [text ou character]");
     });
 }
 
@@ -331,8 +331,8 @@ St_drawing_replica* st_free_drawing_replica(St_drawing_replica* record)
 {
     return st_release_with(record, [](St_drawing_replica* r) {
         r->transformation = st_free_transformation(r->transformation);
-        r->item = st_release_item(r->kind, r->item, kReplica,
-                                  "ERREUR liberation non prevue   dans [drawing replica]");
+        r->item = st_release_element(r->kind, r->item, kReplica,
+                                     "ERREUR liberation non prevue   dans [drawing replica]");
     });
 }
 

@@ -261,40 +261,42 @@ void st_copy_fill_style_select(St_select* dst, const St_select* src)
 St_select* st_free_defined_symbol_select(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
-        r->item = st_release_item(r->kind, r->item, kDefinedSymbol,
-                                  "ERREUR liberation non prevue   dans [defined symbol select]");
+        r->item = st_release_element(r->kind, r->item, kDefinedSymbol,
+                                     "ERREUR liberation non prevue   dans [defined symbol select]");
     });
 }
 
 St_select* st_free_symbol_style_select(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
-        r->item = st_release_item(r->kind, r->item, {{825, 825}},
-                                  "ERREUR liberation non prevue   dans [symbol style select]");
+        r->item = st_release_element(r->kind, r->item, {{825, 825}},
+                                     "ERREUR liberation non prevue   dans [symbol style select]");
     });
 }
 
 St_select* st_free_character_style_select(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
-        r->item = st_release_item(r->kind, r->item, {{827, 827}},
-                                  "ERREUR liberation non prevue   dans [character style select]");
+        r->item =
+            st_release_element(r->kind, r->item, {{827, 827}},
+                               "ERREUR liberation non prevue   dans [character style select]");
     });
 }
 
 St_select* st_free_curve_style_font_select(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
-        r->item = st_release_item(r->kind, r->item, kCurveStyleFont,
-                                  "ERREUR liberation non prevue   dans [curve style font select]");
+        r->item =
+            st_release_element(r->kind, r->item, kCurveStyleFont,
+                               "ERREUR liberation non prevue   dans [curve style font select]");
     });
 }
 
 St_select* st_free_fill_style_select(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
-        r->item = st_release_item(r->kind, r->item, kFillStyle,
-                                  "ERREUR liberation non prevue   dans [fill style select]");
+        r->item = st_release_element(r->kind, r->item, kFillStyle,
+                                     "ERREUR liberation non prevue   dans [fill style select]");
     });
 }
 
@@ -302,8 +304,8 @@ St_select* st_free_presentation_style_select(St_select* record)
 {
     return st_release_with(record, [](St_select* r) {
         r->item =
-            st_release_item(r->kind, r->item, kPresentationStyle,
-                            "ERREUR liberation non prevue   dans [presentation style select]");
+            st_release_element(r->kind, r->item, kPresentationStyle,
+                               "ERREUR liberation non prevue   dans [presentation style select]");
     });
 }
 

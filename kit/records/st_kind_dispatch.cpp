@@ -71,6 +71,12 @@ void* st_release_item(int32_t kind, void* item, St_KindList expected, const char
     return st_release_kind(layout_kind(kind, alias), item);
 }
 
+void* st_release_element(int32_t kind, void* item, St_KindList expected, const char* line)
+{
+    if (!st_kind_in(kind, expected) && line) st_report_release(line);
+    return st_release_item(kind, item, expected, nullptr);
+}
+
 void* st_copy_item(int32_t& dst_kind, int32_t src_kind, const void* item, St_KindList copyable,
                    St_Alias30 alias)
 {

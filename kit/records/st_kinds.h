@@ -38,6 +38,8 @@ void st_report_release(const char* line);
 // so an unexpected kind does not leak.
 void* st_release_item(int32_t kind, void* item, St_KindList expected, const char* line,
                       St_Alias30 alias = St_Alias30::Coords);
+// As st_release_item, but an empty select (kind 0) writes the line too.
+void* st_release_element(int32_t kind, void* item, St_KindList expected, const char* line);
 // A select's item copied when its kind is in `copyable`; otherwise the
 // destination kind becomes 0 and the result is null.
 void* st_copy_item(int32_t& dst_kind, int32_t src_kind, const void* item, St_KindList copyable,

@@ -23,14 +23,6 @@ St_face_bound** free_bounds(St_face_bound** bounds, int32_t count)
     return st_free_ptr_array(bounds, count, st_free_face_bound);
 }
 
-// An element the record names by a kind outside `expected`: the line (when
-// any) is written and a known kind is still released.
-void* release_element(int32_t kind, void* item, St_KindList expected, const char* line)
-{
-    if (!st_kind_in(kind, expected) && line) st_report_release(line);
-    return st_release_item(kind, item, expected, nullptr);
-}
-
 }  // namespace
 
 St_brep_with_voids* st_new_brep_with_voids() { return st_make<St_brep_with_voids>(); }
@@ -73,8 +65,8 @@ St_oriented_edge* st_free_oriented_edge(St_oriented_edge* record)
 St_edge* st_free_edge(St_edge* record)
 {
     return st_release_with(record, [](St_edge* r) {
-        r->item = release_element(r->kind, r->item, {{310, 311}},
-                                  "ERREUR liberation non prevue dans [edge]");
+        r->item = st_release_element(r->kind, r->item, {{310, 311}},
+                                     "ERREUR liberation non prevue dans [edge]");
         r->start = st_free_vertex(r->start);
         r->end = st_free_vertex(r->end);
     });
@@ -103,8 +95,8 @@ St_polyline* st_free_poly_loop(St_polyline* record) { return st_free_polyline(re
 St_loop_select* st_free_loop_select(St_loop_select* record)
 {
     return st_release_with(record, [](St_loop_select* r) {
-        r->item = release_element(r->kind, r->item, {{320, 322}},
-                                  "ERREUR liberation non prevue dans [loop]");
+        r->item = st_release_element(r->kind, r->item, {{320, 322}},
+                                     "ERREUR liberation non prevue dans [loop]");
     });
 }
 
@@ -140,7 +132,7 @@ St_face* st_free_face(St_face* record)
 {
     return st_release_with(record, [](St_face* r) {
         r->boundary_surface = st_free_curve_bounded_surface(r->boundary_surface);
-        r->item = release_element(r->kind, r->item, {{332, 335}}, nullptr);
+        r->item = st_release_element(r->kind, r->item, {{332, 335}}, nullptr);
         r->bounds = free_bounds(r->bounds, r->count);
     });
 }
@@ -196,7 +188,8 @@ St_shell_set* st_free_shell_set(St_shell_set* record)
 St_shell_faces* st_free_shell_faces(St_shell_faces* record)
 {
     if (!record) return nullptr;
-    record->shell = release_element(record->kind, record->shell, {{342, 342}, {344, 344}}, nullptr);
+    record->shell =
+        st_release_element(record->kind, record->shell, {{342, 342}, {344, 344}}, nullptr);
     record->faces = free_faces(record->faces, record->count);
     st_free(record);
     return nullptr;
@@ -212,14 +205,14 @@ St_kind350* st_free_kind350(St_kind350* record)
 St_shell* st_free_shell(St_shell* record)
 {
     return st_release_with(record, [](St_shell* r) {
-        r->item = release_element(r->kind, r->item, {{340, 342}, {344, 344}}, nullptr);
+        r->item = st_release_element(r->kind, r->item, {{340, 342}, {344, 344}}, nullptr);
     });
 }
 
 St_kind362* st_free_kind362(St_kind362* record)
 {
     return st_release_with(record, [](St_kind362* r) {
-        r->item = release_element(r->kind, r->item, {{321, 321}, {360, 361}}, nullptr);
+        r->item = st_release_element(r->kind, r->item, {{321, 321}, {360, 361}}, nullptr);
         r->edges = free_edges(r->edges, r->count);
     });
 }
@@ -241,7 +234,7 @@ St_manifold_solid_brep* st_free_manifold_solid_brep(St_manifold_solid_brep* reco
 St_solid_select* st_free_solid_select(St_solid_select* record)
 {
     return st_release_with(record, [](St_solid_select* r) {
-        r->item = release_element(r->kind, r->item, {{390, 391}}, nullptr);
+        r->item = st_release_element(r->kind, r->item, {{390, 391}}, nullptr);
         r->shell = st_free_closed_shell(r->shell);
     });
 }
@@ -257,7 +250,7 @@ St_kind393* st_free_kind393(St_kind393* record)
 St_kind394* st_free_kind394(St_kind394* record)
 {
     return st_release_with(record, [](St_kind394* r) {
-        r->item = release_element(r->kind, r->item, {{392, 393}, {878, 878}}, nullptr);
+        r->item = st_release_element(r->kind, r->item, {{392, 393}, {878, 878}}, nullptr);
     });
 }
 

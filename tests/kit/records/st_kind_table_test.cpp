@@ -206,8 +206,11 @@ TEST_F(KindTableTest, EveryNewRecordIsReleasedByItsKind)
         EXPECT_EQ(st_release_kind(entry.kind, record), nullptr) << entry.kind;
     }
     EXPECT_EQ(Outstanding(), 0);
-    // Only an empty edge names no element it expects.
-    EXPECT_EQ(ErrorText(), "ERREUR liberation non prevue dans [edge]\n");
+    // Empty edges and draughting selects report their missing element.
+    EXPECT_EQ(ErrorText(),
+              "ERREUR liberation non prevue dans [edge]\n"
+              "ERREUR liberation non prevue   dans [text ou character]\n"
+              "ERREUR liberation non prevue   dans [drawing replica]\n");
 }
 
 TEST_F(KindTableTest, EveryCopyableKindCopiesDeeply)
