@@ -2,6 +2,7 @@
 
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_kinds.h"
+#include "kit/records/st_text_literal.h"
 
 namespace {
 
