@@ -37,7 +37,9 @@ St_composite_curve_segment* dup_segment(const St_composite_curve_segment* src)
     return st_dup_with(src, st_make<St_composite_curve_segment>, st_copy_composite_curve_segment);
 }
 
-void copy_bspline_base(St_bspline_curve* dst, const St_bspline_curve* src)
+// The fields a B-spline curve and the inline curve of its select share.
+template <class T>
+void copy_bspline_base(T* dst, const T* src)
 {
     st_copy_header(&dst->header, &src->header);
     dst->points = free_points(dst->points, dst->count);
@@ -268,15 +270,8 @@ void st_copy_nurbs_curve(St_bspline_curve* dst, const St_bspline_curve* src)
 
 void st_copy_bspline_curve_select(St_bspline_curve_select* dst, const St_bspline_curve_select* src)
 {
-    st_copy_header(&dst->header, &src->header);
-    dst->points = free_points(dst->points, dst->count);
-    dst->degree = src->degree;
-    dst->count = src->points ? src->count : 0;
-    dst->points = dup_points(src->points, dst->count);
-    dst->form = src->form;
-    dst->closed = src->closed;
+    copy_bspline_base(dst, src);
     dst->reserved = src->reserved;
-    dst->self_intersect = src->self_intersect;
 }
 
 void st_copy_trimmed_curve(St_trimmed_curve* dst, const St_trimmed_curve* src)

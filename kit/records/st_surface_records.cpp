@@ -54,7 +54,9 @@ St_kind_select** free_members(St_kind_select** members, int32_t count)
     return st_free_ptr_array(members, count, st_free_geometric_set_select);
 }
 
-void copy_bspline_surface_fields(St_bspline_surface* dst, const St_bspline_surface* src)
+// The fields a B-spline surface and the inline surface of its select share.
+template <class T>
+void copy_bspline_surface_fields(T* dst, const T* src)
 {
     st_copy_header(&dst->header, &src->header);
     dst->grid = free_grid(dst->grid, dst->u_count, dst->v_count);
@@ -232,19 +234,7 @@ void st_copy_curve_bounded_surface(St_curve_bounded_surface* dst,
 void st_copy_bspline_surface_select(St_bspline_surface_select* dst,
                                     const St_bspline_surface_select* src)
 {
-    st_copy_header(&dst->header, &src->header);
-    dst->grid = free_grid(dst->grid, dst->u_count, dst->v_count);
-    dst->u_degree = src->u_degree;
-    dst->v_degree = src->v_degree;
-    dst->u_count = src->grid ? src->u_count : 0;
-    dst->v_count = src->grid ? src->v_count : 0;
-    dst->grid = dup_grid(src->grid, dst->u_count, dst->v_count);
-    dst->form = src->form;
-    dst->u_closed = src->u_closed;
-    dst->v_closed = src->v_closed;
-    dst->spare1 = src->spare1;
-    dst->spare2 = src->spare2;
-    dst->self_intersect = src->self_intersect;
+    copy_bspline_surface_fields(dst, src);
     dst->weights = st_free_bspline_surface(dst->weights);
     dst->weights =
         st_dup_with(src->weights, st_make<St_bspline_surface>, st_copy_rational_bspline_surface);
