@@ -97,7 +97,7 @@ void* st_new_entity(int32_t kind)
 int st_copy_entity(int32_t kind, void* dst, const void* src)
 {
     const St_KindEntry* entry = st_find_kind(kind);
-    if (!entry || !(entry->dispatch & kStInCopy)) return kStErrorTypeNotSupported;
+    if (!entry || !(entry->dispatch & kStInCopy)) return kitTypeNotSupported;
     if (entry->copy && dst && src) entry->copy(dst, src);
     return 0;
 }

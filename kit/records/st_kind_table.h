@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "kit/base/kit_status.h"
+
 enum St_Dispatch : uint8_t {
     kStInNew = 1,   // st_new_entity builds it
     kStInCopy = 2,  // st_copy_entity copies it
@@ -24,8 +26,6 @@ struct St_KindEntry {
 
 std::span<const St_KindEntry> st_kind_table();
 const St_KindEntry* st_find_kind(int32_t kind);
-
-constexpr int kStErrorTypeNotSupported = -1000;
 
 // A new record of the kind, null for a kind without an entry (and for 0,
 // 390-395 whose records are made by their own constructors).

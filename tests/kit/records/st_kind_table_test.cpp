@@ -235,7 +235,7 @@ TEST_F(KindTableTest, CopyOfAKindWithoutACopyLeavesTheDestination)
     auto* src = st_new_manifold_solid_brep();
     auto* dst = st_new_manifold_solid_brep();
     src->outer = st_new_topology<St_closed_shell>();
-    EXPECT_EQ(st_copy_entity(391, dst, src), kStErrorTypeNotSupported);
+    EXPECT_EQ(st_copy_entity(391, dst, src), kitTypeNotSupported);
     EXPECT_EQ(dst->outer, nullptr);
     st_free_entity(391, src);
     st_free_entity(391, dst);
