@@ -1,6 +1,7 @@
 #include "kit/records/st_record_tables.h"
 
 #include "kit/model/kit_entry_list.h"
+#include "kit/records/st_constructors.h"
 
 namespace {
 
@@ -116,6 +117,14 @@ St_point_samples* st_free_point_samples(St_point_samples* list)
     list->points = st_free_ptr_array(list->points, list->count + 2, st_release_coords);
     list->values =
         st_free_ptr_array(list->values, list->count + 2, st_release_record<St_cartesian_point>);
+    st_free(list);
+    return nullptr;
+}
+
+St_list* st_free_list(St_list* list)
+{
+    if (!list) return nullptr;
+    st_free(list->items);
     st_free(list);
     return nullptr;
 }

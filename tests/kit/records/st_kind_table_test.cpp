@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_kinds.h"
 #include "record_samples.h"
 #include "records_fixture.h"
@@ -228,6 +229,39 @@ TEST_F(KindTableTest, EveryCopyableKindCopiesDeeply)
         EXPECT_EQ(Outstanding(), 0);
     }
     EXPECT_EQ(ErrorText(), "");
+}
+
+// The named constructors make the same layouts as the dispatcher.
+TEST_F(KindTableTest, NamedConstructorsGiveTheDispatcherDefaults)
+{
+    St_bspline_curve* nurbs = st_new_nurbs_curve();
+    EXPECT_EQ(nurbs->knot_spec, 1);
+    St_closed_shell* shell = st_new_closed_shell();
+    St_face* face = st_new_face();
+    EXPECT_EQ(face->header.source_id, shell->header.source_id + 1);
+    St_kind835* hatching = st_new_rec_angle();
+    EXPECT_DOUBLE_EQ(hatching->angle * 4.0, 3.141592653589793);
+    St_list* list = st_new_list();
+    list->items = st_new_ptr_array<void>(4);
+    list->capacity = 4;
+    EXPECT_EQ(st_free_list(list), nullptr);
+    st_free_entity(126, nurbs);
+    st_free_entity(344, shell);
+    st_free_entity(336, face);
+    st_release_kind(835, hatching);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(KindTableTest, CopyOfAPlacementSelectCopiesNothing)
+{
+    auto* src = static_cast<St_placement_select*>(st_new_entity(10));
+    src->location = st_new_coords_xyz(1, 2, 3);
+    auto* dst = static_cast<St_placement_select*>(st_new_entity(10));
+    EXPECT_EQ(st_copy_entity(10, dst, src), 0);
+    EXPECT_EQ(dst->location, nullptr);
+    st_free_entity(10, src);
+    st_free_entity(10, dst);
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 TEST_F(KindTableTest, CopyOfAKindWithoutACopyLeavesTheDestination)
