@@ -2,8 +2,10 @@
 
 #include "kit/base/kit_object.h"
 #include "kit/model/kit_trace.h"
+#include "kit/records/st_drawing_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_kinds.h"
+#include "kit/records/st_topology_records.h"
 
 bool st_kind_in(int32_t kind, St_KindList list)
 {
@@ -59,6 +61,27 @@ void* st_release_kind(int32_t kind, void* record, bool* known)
     if (known) *known = entry && entry->release;
     if (!record || !entry || !entry->release) return record;
     return entry->release(record);
+}
+
+St_header* st_header_of_kind(int32_t kind, void* record)
+{
+    if (!record) return nullptr;
+    switch (kind) {
+        case 30:
+        case 900:
+        case 901:
+            return nullptr;
+        case 14:
+        case 237:
+        case 264:
+            return &static_cast<St_kind_select*>(record)->header;
+        case 395:
+            return &static_cast<St_kind395*>(record)->header;
+        default:
+            break;
+    }
+    // Every other record starts with its header.
+    return static_cast<St_header*>(record);
 }
 
 void st_report_release(const char* line) { kit_error_log_line(line); }

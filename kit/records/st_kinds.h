@@ -30,6 +30,11 @@ void* st_dup_kind(int32_t kind, const void* src);
 // place, returns it and sets known to false.
 void* st_release_kind(int32_t kind, void* record, bool* known = nullptr);
 
+// The header of a record of the kind: after the kind word in kind-first
+// selects, after the leading data of kind 395; null for the records without
+// one (30, 900, 901) and for null.
+St_header* st_header_of_kind(int32_t kind, void* record);
+
 // Writes one error line of the releases.
 void st_report_release(const char* line);
 

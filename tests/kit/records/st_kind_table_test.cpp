@@ -198,6 +198,31 @@ TEST_F(KindTableTest, NewRecordsHaveTheirDefaults)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+TEST_F(KindTableTest, EveryNewRecordHasAnInitialisedHeader)
+{
+    for (const St_KindEntry& entry : st_kind_table()) {
+        if (!(entry.dispatch & kStInNew)) continue;
+        SCOPED_TRACE(entry.kind);
+        const int32_t next = st_records_state().topology_counter;
+        void* record = st_new_entity(entry.kind);
+        const St_header* header = st_header_of_kind(entry.kind, record);
+        const bool topology = entry.kind >= 300 && entry.kind <= 362;
+        if (entry.kind == 30 || entry.kind == 900) {
+            EXPECT_EQ(header, nullptr);
+        } else {
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->line_type, 1);
+            EXPECT_EQ(header->ref_count, 0);
+            EXPECT_EQ(header->second_id, -1);
+            EXPECT_EQ(header->source_id, topology ? next : -1);
+            EXPECT_EQ(header->attribute, nullptr);
+        }
+        EXPECT_EQ(st_records_state().topology_counter, topology ? next + 1 : next);
+        st_release_kind(entry.kind, record);
+    }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(KindTableTest, EveryNewRecordIsReleasedByItsKind)
 {
     for (const St_KindEntry& entry : st_kind_table()) {
