@@ -261,3 +261,55 @@ St_kind395* st_free_kind395(St_kind395* record)
         r->set = st_free_kind262(r->set);
     });
 }
+
+St_kind871* st_free_kind871(St_kind871* record)
+{
+    return st_release_with(record,
+                           [](St_kind871* r) { r->point = st_free_point_select(r->point); });
+}
+
+St_kind872* st_free_kind872(St_kind872* record)
+{
+    return st_release_with(
+        record, [](St_kind872* r) { r->placement = st_free_axis2_placement_select(r->placement); });
+}
+
+St_kind874* st_free_kind874(St_kind874* record)
+{
+    return st_release_with(
+        record, [](St_kind874* r) { r->placement = st_free_axis1_placement(r->placement); });
+}
+
+St_kind877* st_free_kind877(St_kind877* record)
+{
+    return st_release_with(record,
+                           [](St_kind877* r) { r->surface = st_free_surface_entity(r->surface); });
+}
+
+St_kind878* st_free_kind878(St_kind878* record)
+{
+    return st_release_with(
+        record, [](St_kind878* r) { r->primitive = st_free_primitive_select(r->primitive); });
+}
+
+St_kind879* st_free_kind879(St_kind879* record)
+{
+    return st_release_with(record, [](St_kind879* r) {
+        r->operand1 = st_free_solid_operand_select(r->operand1);
+        r->operand2 = st_free_solid_operand_select(r->operand2);
+    });
+}
+
+St_operand_select* st_free_solid_operand_select(St_operand_select* record)
+{
+    return st_release_with(record, [](St_operand_select* r) {
+        r->item = st_release_item(r->kind, r->item, {{392, 393}, {871, 879}}, nullptr);
+    });
+}
+
+St_primitive_select* st_free_primitive_select(St_primitive_select* record)
+{
+    return st_release_with(record, [](St_primitive_select* r) {
+        r->item = st_release_item(r->kind, r->item, {{871, 876}, {879, 879}}, nullptr);
+    });
+}

@@ -203,6 +203,46 @@ struct St_kind395 {
     St_kind262* set = nullptr;
 };
 
+// Solid composition (871-879): primitives, operands and their selects. Only
+// the fields the releases use are named; the decoders that fill them own the
+// meaning of the others.
+using St_operand_select = St_select;    // 392, 393, 871-879
+using St_primitive_select = St_select;  // 871-876, 879
+
+struct St_kind871 {
+    St_header header;
+    int32_t first = 0;
+    int32_t second = 0;
+    St_select* point = nullptr;  // point select (30-35)
+};
+
+struct St_kind872 {  // 872, 873
+    St_header header;
+    St_kind_select* placement = nullptr;  // axis2 placement select
+};
+
+struct St_kind874 {  // 874-876: an axis placement of kind 11 or 12 (same shape)
+    St_header header;
+    St_axis1_placement* placement = nullptr;
+};
+
+struct St_kind877 {
+    St_header header;
+    St_surface_entity* surface = nullptr;
+};
+
+struct St_kind878 {
+    St_header header;
+    St_primitive_select* primitive = nullptr;
+};
+
+struct St_kind879 {
+    St_header header;
+    int32_t first = 0;
+    St_operand_select* operand1 = nullptr;
+    St_operand_select* operand2 = nullptr;
+};
+
 // Topology constructors: the record takes the next topology id.
 template <class T>
 T* st_new_topology()
@@ -248,3 +288,11 @@ St_solid_select* st_free_solid_select(St_solid_select* record);
 St_kind393* st_free_kind393(St_kind393* record);
 St_kind394* st_free_kind394(St_kind394* record);
 St_kind395* st_free_kind395(St_kind395* record);
+St_kind871* st_free_kind871(St_kind871* record);
+St_kind872* st_free_kind872(St_kind872* record);
+St_kind874* st_free_kind874(St_kind874* record);
+St_kind877* st_free_kind877(St_kind877* record);
+St_kind878* st_free_kind878(St_kind878* record);
+St_kind879* st_free_kind879(St_kind879* record);
+St_operand_select* st_free_solid_operand_select(St_operand_select* record);
+St_primitive_select* st_free_primitive_select(St_primitive_select* record);

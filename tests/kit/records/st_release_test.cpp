@@ -220,6 +220,39 @@ TEST_F(ReleaseTest, TopologyRecordsTakeConsecutiveIds)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// A transformed solid whose reference holds a primitive holder: a boolean of
+// a placed primitive and a solid select.
+TEST_F(ReleaseTest, SolidCompositionTreeIsReleasedThroughItsSelects)
+{
+    auto* box = st_make<St_kind872>();
+    box->placement = Holding<St_kind_select>(13, SamplePlacement());
+    auto* pointPrimitive = st_make<St_kind871>();
+    pointPrimitive->point = Holding<St_select>(30, st_new_cartesian_point_xyz(1, 2, 3));
+    auto* solid = st_new_solid_select();
+    solid->kind = 391;
+    solid->item = st_new_manifold_solid_brep();
+    auto* boolean = st_make<St_kind879>();
+    boolean->operand1 = Holding<St_select>(872, box);
+    boolean->operand2 = Holding<St_select>(392, solid);
+    auto* holder = st_make<St_kind878>();
+    holder->primitive = Holding<St_select>(879, boolean);
+    auto* reference = Holding<St_kind394>(878, holder);
+    auto* transformed = st_make<St_kind393>();
+    transformed->item = reference;
+    transformed->transformation = st_new_identity_transformation();
+    auto* outer = Holding<St_kind394>(393, transformed);
+    auto* extra = st_make<St_kind877>();
+    extra->surface = SampleSurfaceRef();
+    auto* placed = st_make<St_kind874>();
+    placed->placement = static_cast<St_axis1_placement*>(SampleRecord(11));
+    EXPECT_EQ(st_free_entity(394, outer), nullptr);
+    EXPECT_EQ(st_release_kind(871, pointPrimitive), nullptr);
+    EXPECT_EQ(st_release_kind(877, extra), nullptr);
+    EXPECT_EQ(st_release_kind(875, placed), nullptr);
+    EXPECT_EQ(Outstanding(), 0);
+    EXPECT_EQ(ErrorText(), "");
+}
+
 TEST_F(ReleaseTest, DraughtingRecordsWithAnElementReleaseEveryPart)
 {
     // 841 with its 868 element and 888 with its pair of set members.
