@@ -11,8 +11,8 @@
 class Kit_BandMatrix {
 public:
     // Order n, with at most `lower` entries below the diagonal and `upper`
-    // above it in each row (negative widths count as 0, a negative order as
-    // an empty matrix). All entries start at 0.
+    // above it in each row (widths are kept within 0 .. n - 1, a negative
+    // order makes an empty matrix). All entries start at 0.
     Kit_BandMatrix(int order, int lower, int upper);
 
     int Order() const { return m_order; }

@@ -70,7 +70,9 @@ bool BasisEntries(int count, int degree, const Kit_tab<double>& parameters,
 
 // The basis matrix in band form, factored. kitErrorUnspecified when the
 // sizes do not match, kitErrorCannotCompute when the knots make no basis or
-// the matrix is singular.
+// the matrix is singular. The band is as wide as the entries reach: with
+// increasing parameters a few columns; parameters out of order widen it,
+// which costs time but never changes the answer.
 Kit_ErrorStatus FactorBasis(int count, int degree, const Kit_tab<double>& parameters,
                             const Kit_tab<double>& knots, std::optional<Kit_BandMatrix>& basis)
 {

@@ -201,6 +201,15 @@ TEST(NurbsFit, BandedSolutionMatchesTheDenseInverse)
     // The largest sampling a conic gets: 128 segments, 387 samples.
     conic("long parabola", Kit_Parabola::create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1e10), -10, 10,
           387);
+    // Rows out of order widen the band to the whole matrix; the answer
+    // stays the same.
+    Case reversed = cases.front();
+    reversed.name = "circle, parameters reversed";
+    reversed.parameters.clear();
+    for (int i = reversed.count - 1; i >= 0; --i) {
+        reversed.parameters.push_back(cases.front().parameters[i]);
+    }
+    cases.push_back(reversed);
     Case mirrored{
         "negative scale", Kit_Line::create(Kit_pnt(0, 0, 0), Kit_vec(1, 2, 0)), {}, {}, 15};
     Kit_AppendSampleParameters(4, 1, 3, -1, mirrored.parameters);
