@@ -1,5 +1,6 @@
 // Seeds of the curve stream: curves of every class written by the kit, plain
-// and trimmed, in both byte orders, and pairs for reading again in place.
+// and trimmed (conics among them large enough for the longest conversion),
+// in both byte orders, and pairs for reading again in place.
 #include <vector>
 
 #include "fuzz/fuzz_curve_stream.h"
@@ -46,6 +47,9 @@ std::vector<Kit_SmartPtr<Kit_Curve>> Curves()
         Trimmed(Kit_Ellipse::create(Kit_pnt(1.0, 2.0, 3.0), z, x, 3.0, 1.0), 0.5, 2.5),
         Trimmed(Kit_Hyperbola::create(origin, z, x, 2.0, 1.0), -1.0, 1.0),
         Trimmed(Kit_Parabola::create(origin, y, x, 0.5), -2.0, 3.0),
+        // Conics large enough for the most segments a conversion takes.
+        Trimmed(Kit_Parabola::create(origin, y, x, 1e9), -10.0, 10.0),
+        Trimmed(Kit_Hyperbola::create(origin, z, x, 1e9, 5e8), -3.0, 3.0),
         Kit_NurbsCurve::createFromData(3, knots, corners, Kit_tab<double>()),
         Kit_NurbsCurve::createFromData(3, knots, corners, weights),
     };

@@ -100,8 +100,7 @@ constexpr Kit_ClassIdEntry kTable[] = {
 
     {"Kit_Connector", kitClassConnector, kRoot},
     {"Kit_ConnectorPart", kitClassConnectorPart, kRoot},
-    // Derives from Kit_Entity, but its test asks the root next.
-    {"Kit_NodeConnector", kitClassNodeConnector, kRoot},
+    {"Kit_NodeConnector", kitClassNodeConnector, "Kit_Entity"},
     {"Con_AdditionalEntity", kitClassConAdditionalEntity, kRoot},
 
     {"Kit_feat", kitClassFeat, "Kit_Entity"},

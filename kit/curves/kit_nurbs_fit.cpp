@@ -2,27 +2,128 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "kit/base/st_numeric.h"
+#include "kit/curves/kit_band_matrix.h"
 #include "kit/curves/kit_bspline_core.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_nurbscurve.h"
-#include "kit/base/st_matrix.h"
-#include "kit/base/st_numeric.h"
 
 namespace {
 
 constexpr int kFitDegree = 5;
 
-// Square matrix as rows, for the record layer's inversion.
-struct RowMatrix {
-    explicit RowMatrix(int n) : data(n, std::vector<double>(n, 0.0))
-    {
-        for (auto& row : data) rows.push_back(row.data());
-    }
-    std::vector<std::vector<double>> data;
-    std::vector<double*> rows;
+// Below this a pivot of the basis matrix counts as zero.
+constexpr double kSmallestPivot = 1e-10;
+
+struct BasisEntry {
+    int row;
+    int column;
+    double value;
 };
+
+// The nonzero entries M(i, j) = N(j, degree)(parameter i), row by row. Only
+// the degree + 1 functions whose support holds the parameter, and the end
+// functions (1 at the end knots), can be nonzero, so a row costs a few
+// evaluations instead of one per column. False when the knots do not make a
+// basis: not finite, or not monotone.
+bool BasisEntries(int count, int degree, const Kit_tab<double>& parameters,
+                  const Kit_tab<double>& knots, std::vector<BasisEntry>& entries)
+{
+    const int size = static_cast<int>(knots.size());
+    // Decreasing knots (a negative scale) are read on the mirrored axis, where
+    // the basis is the same.
+    const double sign = knots[0] > knots[size - 1] ? -1.0 : 1.0;
+    std::vector<double> U;
+    U.reserve(static_cast<std::size_t>(size));
+    for (double knot : knots) {
+        const double u = sign * knot;
+        if (!std::isfinite(u) || (!U.empty() && !(U.back() <= u))) return false;
+        U.push_back(u);
+    }
+    std::vector<double> work(static_cast<std::size_t>(degree + 1));
+    entries.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(degree + 3));
+    const auto add = [&](int row, int column, double x) {
+        const double value =
+            Kit_NurbsOneBasisFunction(column, x, degree, work.data(), size - 1, U.data());
+        if (value != 0.0) entries.push_back({row, column, value});
+    };
+    for (int i = 0; i < count; ++i) {
+        const double x = sign * parameters[i];
+        // Columns j with U[j] <= x < U[j + degree + 1].
+        const int last =
+            static_cast<int>(std::upper_bound(U.begin(), U.begin() + count, x) - U.begin()) - 1;
+        const int first = static_cast<int>(std::upper_bound(U.begin() + degree + 1, U.end(), x) -
+                                           (U.begin() + degree + 1));
+        const auto inRange = [&](int j) { return j >= first && j <= last; };
+        if (x == U.front() && !inRange(0)) add(i, 0, x);
+        for (int j = first; j <= last; ++j) add(i, j, x);
+        if (x == U.back() && !inRange(count - 1) && !(count == 1 && x == U.front())) {
+            add(i, count - 1, x);
+        }
+    }
+    return true;
+}
+
+// The basis matrix in band form, factored. kitErrorUnspecified when the
+// sizes do not match, kitErrorCannotCompute when the knots make no basis or
+// the matrix is singular. The band is as wide as the entries reach: with
+// increasing parameters a few columns; parameters out of order widen it,
+// which costs time but never changes the answer.
+Kit_ErrorStatus FactorBasis(int count, int degree, const Kit_tab<double>& parameters,
+                            const Kit_tab<double>& knots, std::optional<Kit_BandMatrix>& basis)
+{
+    if (count < 1 || degree < 1 || static_cast<int>(parameters.size()) < count ||
+        static_cast<int>(knots.size()) != count + degree + 1) {
+        return kitErrorUnspecified;
+    }
+    std::vector<BasisEntry> entries;
+    if (!BasisEntries(count, degree, parameters, knots, entries)) return kitErrorCannotCompute;
+    // A column without entries makes the matrix singular; knots repeated
+    // more than degree + 1 times give such columns, and rows reaching from
+    // the first column to the last that would widen the band to the whole
+    // matrix.
+    std::vector<bool> used(static_cast<std::size_t>(count), false);
+    int lower = 0, upper = 0;
+    for (const BasisEntry& e : entries) {
+        used[static_cast<std::size_t>(e.column)] = true;
+        lower = std::max(lower, e.row - e.column);
+        upper = std::max(upper, e.column - e.row);
+    }
+    if (std::find(used.begin(), used.end(), false) != used.end()) return kitErrorCannotCompute;
+    basis.emplace(count, lower, upper);
+    for (const BasisEntry& e : entries) basis->Set(e.row, e.column, e.value);
+    return basis->Factor(kSmallestPivot) ? kitNoError : kitErrorCannotCompute;
+}
+
+// The curve of that degree on the expanded knots (ends degree + 1 times,
+// inner knots degree - 2 times) through the control points; null when the
+// data does not make a curve.
+Kit_SmartPtr<Kit_NurbsCurve> CurveOnFitKnots(int degree, const Kit_tab<double>& knots,
+                                             const Kit_tab<Kit_pnt>& points)
+{
+    const int size = static_cast<int>(knots.size());
+    const int count = static_cast<int>(points.size());
+    Kit_tab<double> values;
+    Kit_tab<std::uint8_t> multiplicities;
+    values.push_back(knots[0]);
+    multiplicities.push_back(static_cast<std::uint8_t>(degree + 1));
+    int w = degree + 1;
+    for (; w < count; w += degree - 2) {
+        values.push_back(knots[w]);
+        multiplicities.push_back(static_cast<std::uint8_t>(degree - 2));
+    }
+    if (w >= size) return Kit_SmartPtr<Kit_NurbsCurve>();
+    values.push_back(knots[w]);
+    multiplicities.push_back(static_cast<std::uint8_t>(degree + 1));
+    Kit_SmartPtr<Kit_NurbsCurve> curve =
+        Kit_NurbsCurve::create(degree, values, multiplicities, points, Kit_tab<double>());
+    if (curve && knots[0] > knots[w]) curve->Reparametrize(knots[w], knots[0]);
+    return curve;
+}
 
 }  // namespace
 
@@ -83,36 +184,15 @@ void Kit_NurbsBasisMatrix(int count, int degree, const Kit_tab<double>& paramete
                           const Kit_tab<double>& knots, Kit_matrix& inverse,
                           Kit_ErrorStatus& status)
 {
-    status = kitErrorUnspecified;
-    const int size = static_cast<int>(knots.size());
-    if (count < 1 || degree < 1 || static_cast<int>(parameters.size()) < count ||
-        size != count + degree + 1) {
-        return;
-    }
-    // Decreasing knots (a negative scale) are read on the mirrored axis, where
-    // the basis is the same.
-    const double sign = knots[0] > knots[size - 1] ? -1.0 : 1.0;
-    std::vector<double> U(size);
-    for (int i = 0; i < size; ++i) U[i] = sign * knots[i];
-    std::vector<double> work(degree + 1);
-    RowMatrix basis(count);
-    for (int i = 0; i < count; ++i) {
-        for (int j = 0; j < count; ++j) {
-            basis.data[i][j] = Kit_NurbsOneBasisFunction(j, sign * parameters[i], degree,
-                                                         work.data(), size - 1, U.data());
-        }
-    }
-    RowMatrix result(count);
-    if (st_matrix_invert(result.rows.data(), basis.rows.data(), count) == 0.0) {
-        status = kitErrorCannotCompute;
-        return;
-    }
-    Kit_matrix out(count, count);
-    for (int i = 0; i < count; ++i) {
-        for (int j = 0; j < count; ++j) out.at(i, j) = result.data[i][j];
-    }
+    std::optional<Kit_BandMatrix> basis;
+    status = FactorBasis(count, degree, parameters, knots, basis);
+    if (status != kitNoError) return;
+    // The inverse solves the system for every column of the identity, which
+    // the new matrix holds row by row.
+    const auto n = static_cast<unsigned>(count);
+    Kit_matrix out(n, n);
+    basis->Solve(std::span<double>(&out.at(0, 0), std::size_t{n} * n), count);
     inverse = out;
-    status = kitNoError;
 }
 
 Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples, int count,
@@ -132,22 +212,7 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples,
         for (int k = 0; k < count; ++k) p += samples[k] * inverse.at(j, k);
         points.push_back(p);
     }
-    Kit_tab<double> values;
-    Kit_tab<std::uint8_t> multiplicities;
-    values.push_back(knots[0]);
-    multiplicities.push_back(static_cast<std::uint8_t>(degree + 1));
-    int w = degree + 1;
-    for (; w < count; w += degree - 2) {
-        values.push_back(knots[w]);
-        multiplicities.push_back(static_cast<std::uint8_t>(degree - 2));
-    }
-    if (w >= size) return Kit_SmartPtr<Kit_NurbsCurve>();
-    values.push_back(knots[w]);
-    multiplicities.push_back(static_cast<std::uint8_t>(degree + 1));
-    Kit_SmartPtr<Kit_NurbsCurve> curve =
-        Kit_NurbsCurve::create(degree, values, multiplicities, points, Kit_tab<double>());
-    if (curve && knots[0] > knots[w]) curve->Reparametrize(knots[w], knots[0]);
-    return curve;
+    return CurveOnFitKnots(degree, knots, points);
 }
 
 Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
@@ -155,17 +220,24 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
                                                        const Kit_tab<double>& knots)
 {
     const int count = static_cast<int>(parameters.size());
-    Kit_tab<Kit_pnt> samples;
+    std::optional<Kit_BandMatrix> basis;
+    if (FactorBasis(count, kFitDegree, parameters, knots, basis) != kitNoError) {
+        return Kit_SmartPtr<Kit_NurbsCurve>();
+    }
+    // The control points solve the banded system for the samples directly.
+    std::vector<double> coordinates;
+    coordinates.reserve(static_cast<std::size_t>(count) * 3);
     for (double t : parameters) {
         Kit_pnt p;
         curve.EvaluatePoint(t, p);
-        samples.push_back(p);
+        coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
     }
-    Kit_matrix inverse(1, 1);
-    Kit_ErrorStatus status = kitErrorUnspecified;
-    Kit_NurbsBasisMatrix(count, kFitDegree, parameters, knots, inverse, status);
-    if (status != kitNoError) return Kit_SmartPtr<Kit_NurbsCurve>();
-    return Kit_NurbsFitPoints(samples, count, kFitDegree, knots, inverse);
+    basis->Solve(coordinates, 3);
+    Kit_tab<Kit_pnt> points;
+    for (std::size_t j = 0; j < coordinates.size(); j += 3) {
+        points.push_back(Kit_pnt(coordinates[j], coordinates[j + 1], coordinates[j + 2]));
+    }
+    return CurveOnFitKnots(kFitDegree, knots, points);
 }
 
 bool Kit_PointIsValid(const Kit_pnt& point)

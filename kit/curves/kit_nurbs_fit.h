@@ -26,9 +26,11 @@ Kit_ErrorStatus Kit_NurbsSampleCurve(Kit_Curve& curve, int n, const Kit_tab<doub
 Kit_ErrorStatus Kit_SampleCurveAt(const Kit_SmartPtr<Kit_Curve>& curve,
                                   const Kit_tab<double>& parameters, Kit_tab<Kit_pnt>& samples);
 
-// Inverse of the basis matrix M(i, j) = N(j, degree)(parameter i), found by
-// elimination with partial pivoting. The status is 0, or -1002 when the
-// matrix is singular (the output is then left as it was).
+// Inverse of the basis matrix M(i, j) = N(j, degree)(parameter i). The
+// matrix is banded and factored as such (partial pivoting within the band).
+// The status is 0; -1001 when the sizes do not match; -1002 when the matrix
+// is singular (a pivot below 1e-10) or the knots are not finite and
+// monotone. The output is left as it was on failure.
 void Kit_NurbsBasisMatrix(int count, int degree, const Kit_tab<double>& parameters,
                           const Kit_tab<double>& knots, Kit_matrix& inverse,
                           Kit_ErrorStatus& status);
@@ -39,7 +41,8 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples,
                                                 int degree, const Kit_tab<double>& knots,
                                                 Kit_matrix& inverse);
 
-// Samples, basis matrix and quintic fit in one: null when the basis is
+// Samples, basis matrix and quintic fit in one, solving the banded system
+// for the samples without forming the inverse: null when the basis is
 // singular or the data does not make a curve.
 Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
                                                        const Kit_tab<double>& parameters,

@@ -2,12 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/base/kit_entity.h"
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_layers.h"
+#include "kit/base/kit_matrix.h"
+#include "kit/base/kit_preview.h"
+#include "kit/base/kit_properties.h"
 #include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_transfo.h"
+#include "kit/base/kit_val.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_hyperbola.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/curves/kit_parabola.h"
+#include "kit/curves/kit_point.h"
+#include "kit/curves/kit_polyline.h"
+#include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_data_set.h"
+#include "kit/model/kit_doc_element.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_node_connector.h"
+#include "kit/model/kit_publication.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -73,7 +104,7 @@ TEST(KitClassIdTest, ChainsOfKnownClasses)
         {"Kit_Face", {336, 374, 1002, 1000}},
         {"Kit_Node", {4017, 4016, 1000}},
         {"Kit_Symbol", {870, 903, 1007, 1002, 1000}},
-        {"Kit_NodeConnector", {1019, 1000}},
+        {"Kit_NodeConnector", {1019, 1002, 1000}},
         {"Kit_transfo", {1000}},
         {"Kit_Properties", {1000}},
         {"Kit_ToleranceSpecificationContainer", {906, 1000}},
@@ -112,6 +143,159 @@ TEST(KitClassIdTest, TypeTestsAndCastsOverTheWholeTable)
         // The cast added one reference, and only while it is held.
         EXPECT_EQ(object->GetRefCount(), isEntity ? 2 : 1);
     }
+}
+
+// One object of every kit class, by the name the table knows it by.
+struct KitClass {
+    const char* name;
+    std::function<Kit_SmartPtr<Kit_Object>()> make;
+};
+
+std::vector<KitClass> KitClasses()
+{
+    const Kit_pnt origin(0, 0, 0);
+    const Kit_vec x(1, 0, 0), z(0, 0, 1);
+    Kit_tab<double> knots;
+    for (double k : {0.0, 0.0, 1.0, 1.0}) knots.push_back(k);
+    Kit_tab<Kit_pnt> points;
+    points.push_back(origin);
+    points.push_back(Kit_pnt(1, 0, 0));
+    return {
+        {"Kit_Info", [] { return Kit_Info::create(); }},
+        {"Kit_Val", [] { return Kit_SmartPtr<Kit_Object>(new Kit_Val(3)); }},
+        {"Kit_transfo", [] { return Kit_transfo::create(); }},
+        {"Kit_Properties", [] { return Kit_Properties::create(); }},
+        {"Kit_Preview", [] { return Kit_Preview::create("ab", 2); }},
+        {"Kit_matrix", [] { return Kit_SmartPtr<Kit_Object>(new Kit_matrix(2, 2)); }},
+        {"Kit_LayerFilterInfos",
+         [] { return Kit_SmartPtr<Kit_Object>(new Kit_LayerFilterInfos(4, "a", "b", 1)); }},
+        {"Kit_LayerInfosSet", [] { return Kit_LayerInfosSet::create(3); }},
+        {"Kit_Point", [] { return Kit_Point::create(1, 2, 3); }},
+        {"Kit_Line", [=] { return Kit_Line::create(origin, x); }},
+        {"Kit_Polyline", [=] { return Kit_Polyline::create(origin, Kit_pnt(1, 1, 0)); }},
+        {"Kit_Ellipse", [=] { return Kit_Ellipse::create(origin, z, x, 2, 1); }},
+        {"Kit_Hyperbola", [=] { return Kit_Hyperbola::create(origin, z, x, 2, 1); }},
+        {"Kit_Parabola", [=] { return Kit_Parabola::create(origin, z, x, 1); }},
+        {"Kit_NurbsCurve",
+         [=] { return Kit_NurbsCurve::createFromData(1, knots, points, Kit_tab<double>()); }},
+        {"Kit_AxisSystem", [] { return Kit_SmartPtr<Kit_Object>(new Kit_AxisSystem()); }},
+        {"Kit_DocElement", [] { return Kit_SmartPtr<Kit_Object>(new Kit_DocElement(1, "e")); }},
+        {"Kit_Node", [] { return Kit_SmartPtr<Kit_Object>(new Kit_Node(1, "n", 0, 0)); }},
+        {"Kit_Component",
+         [] {
+             return Kit_SmartPtr<Kit_Object>(new Kit_Component(
+                 1, kitComponentPrototype, "c", "c.CATPart", "c.1", Kit_transfo(), 0));
+         }},
+        {"Kit_MainDoc", [] { return Kit_SmartPtr<Kit_Object>(new Kit_MainDoc()); }},
+        {"Kit_MetaData", [] { return Kit_SmartPtr<Kit_Object>(new Kit_MetaData(0)); }},
+        {"Kit_NodeConnector", [] { return Kit_SmartPtr<Kit_Object>(new Kit_NodeConnector()); }},
+        {"Kit_Publication", [] { return Kit_SmartPtr<Kit_Object>(new Kit_Publication()); }},
+        {"Kit_SelectionSet", [] { return Kit_SmartPtr<Kit_Object>(new Kit_SelectionSet()); }},
+        {"Kit_GlobalDataSet", [] { return Kit_SmartPtr<Kit_Object>(new Kit_GlobalDataSet()); }},
+        {"Kit_SelectionDataSet",
+         [] { return Kit_SmartPtr<Kit_Object>(new Kit_SelectionDataSet()); }},
+        {"Kit_PublicationDataSet",
+         [] { return Kit_SmartPtr<Kit_Object>(new Kit_PublicationDataSet()); }},
+        {"Kit_FdtDataSet", [] { return Kit_SmartPtr<Kit_Object>(new Kit_FdtDataSet()); }},
+    };
+}
+
+// Classes of the kit that no object is made of: their type tests are
+// reached through the chains of the classes above.
+const std::set<std::string> kAbstractClasses = {
+    "Kit_Entity", "Kit_Curve", "Kit_Conic", "Kit_DataSet", "Kit_DataSetOf",
+};
+
+// The type test of every kit class answers exactly what the table says: its
+// own id, its ancestors' and 1000, nothing else.
+TEST(KitClassIdTest, EveryKitClassAnswersAsTheTableSays)
+{
+    std::set<int> ids = {0, -1, kitClassUnansweredCurve, kitClassUnansweredSurface,
+                         kitClassUnansweredAnnotation};
+    for (const Kit_ClassIdEntry& entry : Kit_ClassIdTable()) ids.insert(entry.id);
+    for (const KitClass& kitClass : KitClasses()) {
+        SCOPED_TRACE(kitClass.name);
+        ASSERT_NE(Kit_FindClassIdEntry(kitClass.name), nullptr);
+        Kit_SmartPtr<Kit_Object> object = kitClass.make();
+        ASSERT_TRUE(object);
+        for (int id : ids) {
+            EXPECT_EQ(object->IsKindOf(id), Kit_ClassAnswers(kitClass.name, id)) << id;
+        }
+        // Entities give their own id as their type.
+        if (Kit_Entity* entity = Kit_Entity::CheckedCast(object.get())) {
+            EXPECT_EQ(entity->GetType(), Kit_FindClassIdEntry(kitClass.name)->id);
+        }
+    }
+}
+
+// "class Name [final] : public Base" declarations of a source text, as
+// (name, base) pairs.
+std::vector<std::pair<std::string, std::string>> ClassDeclarations(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    };
+    const auto word = [&] {
+        const std::size_t start = at;
+        while (at < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_')) {
+            ++at;
+        }
+        return text.substr(start, at - start);
+    };
+    while ((at = text.find("class ", at)) != std::string::npos) {
+        const bool wordStart =
+            at == 0 ||
+            !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        at += 6;
+        if (!wordStart) continue;
+        skipSpace();
+        const std::string name = word();
+        skipSpace();
+        const std::size_t beforeFinal = at;
+        if (word() != "final") at = beforeFinal;
+        skipSpace();
+        if (name.empty() || at >= text.size() || text[at] != ':') continue;
+        ++at;
+        skipSpace();
+        if (word() != "public") continue;
+        skipSpace();
+        found.emplace_back(name, word());
+    }
+    return found;
+}
+
+// Every class of the kit's headers that derives from Kit_Object, directly or
+// not, is checked above or named abstract: a new class cannot skip the check.
+TEST(KitClassIdTest, EveryKitClassIsChecked)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> parents;
+    const fs::path kit = fs::path(rivu_source_dir()) / "kit";
+    ASSERT_TRUE(fs::is_directory(kit)) << kit;
+    for (const auto& file : fs::recursive_directory_iterator(kit)) {
+        if (file.path().extension() != ".h") continue;
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const auto& [name, parent] : ClassDeclarations(text.str())) parents[name] = parent;
+    }
+    std::set<std::string> checked = kAbstractClasses;
+    for (const KitClass& kitClass : KitClasses()) checked.insert(kitClass.name);
+    int objectClasses = 0;
+    for (const auto& [name, parent] : parents) {
+        std::string base = parent;
+        for (int depth = 0; depth < 16 && base != "Kit_Object" && parents.count(base) == 1;
+             ++depth) {
+            base = parents[base];
+        }
+        if (base != "Kit_Object") continue;
+        ++objectClasses;
+        EXPECT_EQ(checked.count(name), 1u) << name << " derives from Kit_Object";
+    }
+    EXPECT_GE(objectClasses, 30);
 }
 
 TEST(KitClassIdTest, RealInfoAnswersItsId)

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <vector>
 
+#include "kit/base/kit_stream.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_hyperbola.h"
@@ -85,6 +88,65 @@ TEST(Conic, NurbsFormsOfConics)
         piece->EvaluatePoint(-1 + i / 10.0, p);
         EXPECT_NEAR(p.y * p.y, 4 * 0.5 * p.x, 1e-5);
     }
+}
+
+// A stream of conics that each get the largest sampling (387 samples), as a
+// damaged or hostile document can hold: every one is read back and converted,
+// and each conversion stays on its conic. Converting them must not take the
+// cube of the sample count per conic (the cost is measured in bench/).
+TEST(Conic, LongChainOfLargeConicsIsConverted)
+{
+    constexpr int kConics = 24;
+    std::vector<Kit_SmartPtr<Kit_Curve>> written;
+    for (int i = 0; i < kConics; ++i) {
+        const double size = 1e8 * (i + 1);
+        Kit_SmartPtr<Kit_Curve> curve;
+        switch (i % 3) {
+            case 0:
+                curve = Kit_Parabola::create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, size);
+                curve->SetTrimParameters(-10, 10);
+                break;
+            case 1:
+                curve = Kit_Hyperbola::create({1, 2, 3}, {0, 0, 1}, {1, 0, 0}, size, size / 2);
+                curve->SetTrimParameters(-3, 3);
+                break;
+            default:
+                curve = Kit_Ellipse::createCircle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, size);
+                break;
+        }
+        written.push_back(curve);
+    }
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    Kit_Stream writer(file, Kit_Stream::kWrite);
+    for (Kit_SmartPtr<Kit_Curve>& curve : written) {
+        ASSERT_EQ(Kit_Curve::SerializeAny(writer, curve), kitNoError);
+    }
+    std::rewind(file);
+    Kit_Stream reader(file, Kit_Stream::kRead);
+    for (int i = 0; i < kConics; ++i) {
+        SCOPED_TRACE(i);
+        Kit_SmartPtr<Kit_Curve> curve;
+        ASSERT_EQ(Kit_Curve::SerializeAny(reader, curve), kitNoError);
+        ASSERT_TRUE(curve);
+        auto nurbs = curve->ToNurbs();
+        ASSERT_TRUE(nurbs);
+        // Parabolas and hyperbolas count twice the segments of an arc.
+        EXPECT_EQ(nurbs->GetNumPoints(), i % 3 == 2 ? 3 * 64 + 3 : 3 * 128 + 3);
+        double t0 = 0, t1 = 0;
+        nurbs->GetDomain(t0, t1);
+        double worst = 0.0, size = 0.0;
+        for (int k = 0; k <= 200; ++k) {
+            const double t = t0 + (t1 - t0) * k / 200;
+            Kit_pnt p, q;
+            nurbs->EvaluatePoint(t, p);
+            curve->EvaluatePoint(t, q);
+            worst = std::max(worst, (p - q).Norm());
+            size = std::max(size, q.Norm());
+        }
+        EXPECT_LT(worst, 1e-9 * size);
+    }
+    std::fclose(file);
 }
 
 TEST(Conic, TransformKeepsFrameUnitAndHanded)

@@ -7,9 +7,13 @@
 #include <numbers>
 #include <vector>
 
+#include "kit/base/st_matrix.h"
+#include "kit/curves/kit_bspline_core.h"
 #include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_hyperbola.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/curves/kit_parabola.h"
 #include "kit/curves/kit_polyline.h"
 #include "tests/kit/curves/curve_test_util.h"
 
@@ -142,6 +146,173 @@ TEST(NurbsFit, BasisMatrixInvertsTheSampling)
         EXPECT_TRUE(Near(fitted->ControlPoint(i), source->ControlPoint(i), 1e-9)) << i;
     }
     EXPECT_FALSE(Kit_NurbsFitPoints(samples, 9, 2, knots, inverse));
+}
+
+// The inverse of the whole basis matrix, every entry evaluated and the
+// matrix inverted densely: the reference for the banded solution.
+bool DenseInverse(const Kit_tab<double>& parameters, const Kit_tab<double>& knots,
+                  Kit_matrix& inverse)
+{
+    const int n = static_cast<int>(parameters.size());
+    const int m = static_cast<int>(knots.size()) - 1;
+    const double sign = knots[0] > knots[m] ? -1.0 : 1.0;
+    std::vector<double> U;
+    for (double k : knots) U.push_back(sign * k);
+    std::vector<std::vector<double>> basis(n, std::vector<double>(n)), result = basis;
+    std::vector<const double*> rows;
+    std::vector<double*> resultRows;
+    double work[6];
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            basis[i][j] = Kit_NurbsOneBasisFunction(j, sign * parameters[i], 5, work, m, U.data());
+        }
+        rows.push_back(basis[i].data());
+        resultRows.push_back(result[i].data());
+    }
+    if (st_matrix_invert(resultRows.data(), rows.data(), n) == 0.0) return false;
+    inverse = Kit_matrix(n, n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) inverse.at(i, j) = result[i][j];
+    }
+    return true;
+}
+
+TEST(NurbsFit, BandedSolutionMatchesTheDenseInverse)
+{
+    struct Case {
+        const char* name;
+        Kit_SmartPtr<Kit_Curve> curve;
+        Kit_tab<double> parameters, knots;
+        int count;
+    };
+    std::vector<Case> cases;
+    const auto conic = [&cases](const char* name, Kit_SmartPtr<Kit_Conic> curve, double u0,
+                                double u1, int count) {
+        Case c{name, curve, {}, {}, count};
+        int n = -1;
+        EXPECT_EQ(Kit_Conic::BuildSampling(curve.get(), n, u0, u1, 1, c.parameters, c.knots),
+                  kitNoError);
+        cases.push_back(c);
+    };
+    conic("circle", Kit_Ellipse::createCircle({10, -5, 2}, {0, 0, 1}, {1, 0, 0}, 50), 0, 2 * kPi,
+          27);
+    conic("ellipse arc", Kit_Ellipse::create({1, 2, 3}, {0, 1, 1}, {1, 0, 0}, 30, 7), 0.5, 2.5, 15);
+    conic("hyperbola", Kit_Hyperbola::create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 1), -1, 1, 15);
+    // The largest sampling a conic gets: 128 segments, 387 samples.
+    conic("long parabola", Kit_Parabola::create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1e10), -10, 10,
+          387);
+    // Rows out of order widen the band to the whole matrix; the answer
+    // stays the same.
+    Case reversed = cases.front();
+    reversed.name = "circle, parameters reversed";
+    reversed.parameters.clear();
+    for (int i = reversed.count - 1; i >= 0; --i) {
+        reversed.parameters.push_back(cases.front().parameters[i]);
+    }
+    cases.push_back(reversed);
+    Case mirrored{
+        "negative scale", Kit_Line::create(Kit_pnt(0, 0, 0), Kit_vec(1, 2, 0)), {}, {}, 15};
+    Kit_AppendSampleParameters(4, 1, 3, -1, mirrored.parameters);
+    Kit_AppendSegmentKnots(4, 1, 3, -1, mirrored.knots);
+    cases.push_back(mirrored);
+    Case refit{"refit layout",
+               Nurbs(2, {0, 1, 2}, {3, 1, 3}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}),
+               {},
+               {},
+               15};
+    int degree = 0;
+    Kit_NurbsCurveRefitLayout(Kit_SmartPtr<Kit_NurbsCurve>::CheckedCast(refit.curve), 2,
+                              refit.parameters, refit.knots, degree);
+    cases.push_back(refit);
+
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(static_cast<int>(c.parameters.size()), c.count);
+        Kit_matrix dense(1, 1);
+        ASSERT_TRUE(DenseInverse(c.parameters, c.knots, dense));
+        Kit_tab<Kit_pnt> samples;
+        ASSERT_EQ(Kit_SampleCurveAt(c.curve, c.parameters, samples), kitNoError);
+        auto reference = Kit_NurbsFitPoints(samples, c.count, 5, c.knots, dense);
+        auto banded = Kit_NurbsInterpolateCurve(*c.curve, c.parameters, c.knots);
+        ASSERT_TRUE(reference);
+        ASSERT_TRUE(banded);
+        ASSERT_EQ(banded->GetNumPoints(), c.count);
+        double size = 1.0;
+        for (const Kit_pnt& p : samples) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_TRUE(Near(banded->ControlPoint(i), reference->ControlPoint(i), 1e-9 * size))
+                << i;
+        }
+
+        Kit_matrix inverse(1, 1);
+        Kit_ErrorStatus status = kitErrorUnspecified;
+        Kit_NurbsBasisMatrix(c.count, 5, c.parameters, c.knots, inverse, status);
+        ASSERT_EQ(status, kitNoError);
+        ASSERT_EQ(inverse.Rows(), static_cast<unsigned>(c.count));
+        ASSERT_EQ(inverse.Cols(), static_cast<unsigned>(c.count));
+        for (int i = 0; i < c.count; ++i) {
+            for (int j = 0; j < c.count; ++j) {
+                ASSERT_NEAR(inverse.at(i, j), dense.at(i, j), 1e-9) << i << " " << j;
+            }
+        }
+    }
+}
+
+TEST(NurbsFit, KnotsOrSizesThatMakeNoBasis)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int count;
+        std::vector<double> parameters, knots;
+        Kit_ErrorStatus status;
+    };
+    const std::vector<double> six = {0, 0.5, 1, 2, 2.5, 3};
+    const std::vector<double> clamped = {0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3};
+    const Case cases[] = {
+        {"too few knots", 6, six, {0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3}, kitErrorUnspecified},
+        {"too few parameters", 6, {0, 1, 2}, clamped, kitErrorUnspecified},
+        {"no points", 0, {}, {0, 0, 0, 0, 0, 0}, kitErrorUnspecified},
+        {"knot not a number",
+         6,
+         six,
+         {0, 0, 0, 0, 0, 0, 3, nan, 3, 3, 3, 3},
+         kitErrorCannotCompute},
+        {"infinite knots",
+         6,
+         six,
+         {0, 0, 0, 0, 0, 0, inf, inf, inf, inf, inf, inf},
+         kitErrorCannotCompute},
+        {"knots back and forth",
+         6,
+         six,
+         {0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 1},
+         kitErrorCannotCompute},
+        {"parameter not a number", 6, {0, 0.5, nan, 2, 2.5, 3}, clamped, kitErrorCannotCompute},
+        {"parameter outside the knots", 6, {0, 0.5, 1, 2, 2.5, 9}, clamped, kitErrorCannotCompute},
+        {"all knots equal", 6, six, std::vector<double>(12, 1.0), kitErrorCannotCompute},
+        {"first knot eleven times",
+         6,
+         six,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3},
+         kitErrorCannotCompute},
+    };
+    auto line = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(1, 0, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit_tab<double> parameters, knots;
+        for (double v : c.parameters) parameters.push_back(v);
+        for (double v : c.knots) knots.push_back(v);
+        Kit_matrix inverse(2, 2);
+        inverse.at(0, 0) = 42;
+        Kit_ErrorStatus status = kitNoError;
+        Kit_NurbsBasisMatrix(c.count, 5, parameters, knots, inverse, status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(inverse.Rows(), 2u);
+        EXPECT_EQ(inverse.at(0, 0), 42.0);
+        EXPECT_FALSE(Kit_NurbsInterpolateCurve(*line, parameters, knots));
+    }
 }
 
 TEST(NurbsFit, SampleCurveAt)
