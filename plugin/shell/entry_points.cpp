@@ -13,7 +13,7 @@
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_dialog.h"
 #include "plugin/shell/settings_file.h"
-#include "plugin/ui/debug_window.h"
+#include "plugin/shell/shell_ui_hooks.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ int mcxintf_Settings()
         const auto ui = rivu::ui::CurrentService();
         const int magic = SettingsPointer()->dbgm_magic_number;
         if (ui->KeyHeld(rivu::win::VK_CONTROL)) {
-            if (SetDebugMode(magic)) ShowDebugDialog();
+            if (SetDebugMode(magic) && shell_ui_hooks().showDebugWindow != nullptr)
+                shell_ui_hooks().showDebugWindow();
             return 0;
         }
         if (ui->KeyHeld(rivu::win::VK_SHIFT)) SetDebugMode(magic);
