@@ -43,8 +43,8 @@ int SetSetting(const char* name, const char* value, char* why, int why_size)
         CopyText(reason, why, why_size);
         return -1;
     }
-    if (!SaveSettingsFile()) {
-        CopyText("the settings file could not be written", why, why_size);
+    if (!SaveSettingsFile(&reason)) {
+        CopyText(reason, why, why_size);
         return -2;
     }
     CopyText("", why, why_size);

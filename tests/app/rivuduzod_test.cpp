@@ -131,11 +131,11 @@ TEST_F(Rivuduzod, SettingsShowsTheFourBlocksAndWritesTheFile)
 TEST_F(Rivuduzod, SetChangesTheSettingsThatTheNextRunShows)
 {
     const Outcome set =
-        Start({"settings", "--set", "readv5.load_mbd=false", "--set=readv4.color_solid=300",
+        Start({"settings", "--set", "readv5.load_mbd=false", "--set=readv4.color_solid=44",
                "--set", "main.read_file_path=/data/catia parts"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out,
-              "readv5.load_mbd = false\nreadv4.color_solid = 300\n"
+              "readv5.load_mbd = false\nreadv4.color_solid = 44\n"
               "main.read_file_path = /data/catia parts\n");
 
     const Outcome shown = Start({"settings"});
@@ -160,6 +160,14 @@ TEST_F(Rivuduzod, RefusedSetLeavesTheFileAsItWas)
         {"readv5.axis_level=high", 1, "readv5.axis_level not set: invalid integer value"},
         {"readv9.axis_level=1", 1, "unknown setting readv9.axis_level"},
         {"readv5.solid_mode=SOLID", 1, "is not one of SM_SOLID, SM_FACES or SM_EDGES"},
+        // Numbers that would wrap, or mean nothing the import can use.
+        {"readv5.axis_level=99999999999999", 1,
+         "readv5.axis_level not set: '99999999999999' is outside the range of axis_level: 0 to "
+         "2147483647"},
+        {"readv5.axis_level=4294967296", 1, "is outside the range of axis_level"},
+        {"readv4.color_solid=300", 1, "is outside the range of color_solid: 0 to 255"},
+        {"readv5.stitch_tol=-0.5", 1, "is outside the range of stitch_tol: 0 to 1e+30"},
+        {"writev4.nurbs_conv_tol=nan", 1, "is outside the range of nurbs_conv_tol"},
         {"readv5.axis_level", 2, "expected section.key=value"},
     };
     for (const Case& c : cases) {
