@@ -10,7 +10,7 @@ struct Command {
     const char* usage;
     // Whether the command is given the common options back after its own
     // arguments; a command that runs without the plug-in is not.
-    bool usesCommonOptions;
+    bool uses_common_options;
 };
 
 // The command of that name, or null.

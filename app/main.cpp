@@ -36,7 +36,7 @@ int Dispatch(int argc, char** argv)
     // The command's arguments, then the common options wherever they stood.
     std::vector<std::string> args = {line.command};
     args.insert(args.end(), line.rest.begin(), line.rest.end());
-    if (command->usesCommonOptions) {
+    if (command->uses_common_options) {
         const std::vector<std::string> common = CommonArguments(line.common);
         args.insert(args.end(), common.begin(), common.end());
     }

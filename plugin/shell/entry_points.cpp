@@ -84,8 +84,8 @@ int mcxintf_Settings()
         const auto ui = rivu::ui::CurrentService();
         const int magic = SettingsPointer()->dbgm_magic_number;
         if (ui->KeyHeld(rivu::win::VK_CONTROL)) {
-            if (SetDebugMode(magic) && shell_ui_hooks().showDebugWindow != nullptr)
-                shell_ui_hooks().showDebugWindow();
+            if (SetDebugMode(magic) && shell_ui_hooks().show_debug_window != nullptr)
+                shell_ui_hooks().show_debug_window();
             return 0;
         }
         if (ui->KeyHeld(rivu::win::VK_SHIFT)) SetDebugMode(magic);

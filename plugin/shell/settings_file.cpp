@@ -505,7 +505,7 @@ void ReportDamagedFile(const std::string& path, const std::string& errors, const
 
 void LookForLogoMarker(const SettingsLocation& location)
 {
-    SettingsState& state = Settings();
+    SettingsState& state = settings_state();
     if (!state.logo_marker_pending) return;
     state.logo_marker_pending = false;
     for (const std::string& folder : location.marker_folders) {
@@ -521,7 +521,7 @@ void LookForLogoMarker(const SettingsLocation& location)
 // A configuration holding the four blocks as they are.
 CfgPtr ConfigOfBlocks(OptionTable& table)
 {
-    const SettingsState& state = Settings();
+    const SettingsState& state = settings_state();
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
     if (!cfg) return cfg;
     WriteSection(cfg.get(), "main", kMainKeys, state.main);
@@ -583,7 +583,7 @@ std::string SettingsFilePath(const std::string& data_folder)
 
 bool LoadSettingsFile(const SettingsLocation& location)
 {
-    SettingsState& state = Settings();
+    SettingsState& state = settings_state();
     state.folder = location.data_folder;
     state.save_blocked = false;
     const std::string path = SettingsFilePath(location.data_folder);
@@ -632,7 +632,7 @@ bool SaveSettingsFile() { return SaveSettingsFile(nullptr); }
 
 bool SaveSettingsFile(std::string* why)
 {
-    const SettingsState& state = Settings();
+    const SettingsState& state = settings_state();
     if (state.folder.empty()) {
         if (why != nullptr) *why = "no settings folder is known yet";
         return false;
@@ -647,7 +647,7 @@ bool SaveSettingsFile(const std::string& data_folder, std::string* why)
         if (why != nullptr) *why = "the settings file " + path + " could not be written: " + reason;
         return false;
     };
-    SettingsState& state = Settings();
+    SettingsState& state = settings_state();
     if (state.save_blocked && data_folder == state.folder)
         return fail("a damaged file there could not be kept aside");
     OptionTable table;
@@ -728,7 +728,7 @@ bool SetSettingText(const std::string& section, const std::string& key, const st
         return fail("'" + value + "' is outside the range of " + key + ": " +
                     RangeText(type->range));
     }
-    SettingsState& state = Settings();
+    SettingsState& state = settings_state();
     ReadSection(cfg.get(), "main", kMainKeys, state.main);
     ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
     ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);

@@ -5,7 +5,7 @@
 
 struct ShellUiHooks {
     // Opens the debug window (or opens it again).
-    void (*showDebugWindow)() = nullptr;
+    void (*show_debug_window)() = nullptr;
 };
 
 // The registered hooks; they outlive every reset of the shell.

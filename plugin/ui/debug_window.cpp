@@ -21,7 +21,7 @@ DebugWindowState& State()
 // The shell opens the window through its hook, from below this folder.
 const bool kHooksRegistered = [] {
     ShellUiHooks hooks;
-    hooks.showDebugWindow = ShowDebugDialog;
+    hooks.show_debug_window = ShowDebugDialog;
     RegisterShellUiHooks(hooks);
     return true;
 }();
