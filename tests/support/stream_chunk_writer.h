@@ -37,14 +37,14 @@ inline std::vector<std::uint8_t> StreamChunkBlock(const StreamChunkSpec& spec)
     crc.process_bytes(spec.data.data(), spec.data.size());
     put(crc.checksum(), 4);
     block.insert(block.end(), spec.data.begin(), spec.data.end());
-    block.resize((block.size() + 15) / 16 * 16, 0);
     return block;
 }
 
-// Stores the block as a data entity; the handle, or null when refused.
-inline db_list_ent_type* StoreStreamChunk(const StreamChunkSpec& spec)
+// Stores bytes as the block of a data entity, padded with zeros to whole
+// 16-byte units; the handle, or null when refused.
+inline db_list_ent_type* StoreDataBlock(std::vector<std::uint8_t> block)
 {
-    std::vector<std::uint8_t> block = StreamChunkBlock(spec);
+    block.resize((block.size() + 15) / 16 * 16, 0);
     ent e;
     zero_ent(e);
     e.kind = ENT_DATA;
@@ -57,4 +57,9 @@ inline db_list_ent_type* StoreStreamChunk(const StreamChunkSpec& spec)
     bool ok = false;
     store_ent(&e, &stored, STATUS_VISIBLE, 1, 1, nullptr, &ok);
     return ok ? stored : nullptr;
+}
+
+inline db_list_ent_type* StoreStreamChunk(const StreamChunkSpec& spec)
+{
+    return StoreDataBlock(StreamChunkBlock(spec));
 }

@@ -245,7 +245,10 @@ TEST_F(NamedStreams, TestWriterMatchesTheChunkLayout)
     ent e;
     get_ent_from_eptr(Chunks().at(0), &e);
     const std::vector<uint8_t> written(e.data.block, e.data.block + e.data.n_units * 16);
-    EXPECT_EQ(written, StreamChunkBlock({"CATIATree", 0, Bytes(100)}));
+    std::vector<uint8_t> expected = StreamChunkBlock({"CATIATree", 0, Bytes(100)});
+    ASSERT_EQ(expected.size(), 129u);
+    expected.resize(144, 0);  // whole 16-byte units
+    EXPECT_EQ(written, expected);
 }
 
 }  // namespace
