@@ -6,67 +6,115 @@
 
 namespace {
 
-// "--name=value" or "--name value"; false when the value is missing.
-bool TakeValue(std::string_view arg, std::string_view name, int argc, char** argv, int& i,
-               std::string& value, bool& matched)
+enum class Taken { No, Yes, MissingValue };
+
+// "--name=value" or "--name value" at argv[i]; i moves past a separate value.
+Taken TakeValue(std::string_view name, int argc, const char* const* argv, int& i,
+                std::string& value)
 {
-    matched = false;
+    const std::string_view arg = argv[i];
     if (arg == name) {
-        matched = true;
-        if (i + 1 >= argc) return false;
+        if (i + 1 >= argc) return Taken::MissingValue;
         value = argv[++i];
-        return true;
+        return Taken::Yes;
     }
     if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-        matched = true;
         value = std::string(arg.substr(name.size() + 1));
+        return Taken::Yes;
     }
-    return true;
+    return Taken::No;
+}
+
+// A common option at argv[i], taken into common; No when it is none.
+Taken TakeCommon(int argc, const char* const* argv, int& i, CommonOptions& common)
+{
+    if (std::string_view(argv[i]) == "--interactive") {
+        common.interactive = true;
+        return Taken::Yes;
+    }
+    for (std::string* value : {&common.doc, &common.plugin}) {
+        const char* name = value == &common.doc ? "--doc" : "--plugin";
+        const Taken taken = TakeValue(name, argc, argv, i, *value);
+        if (taken != Taken::No) return taken;
+    }
+    return Taken::No;
+}
+
+std::string NeedsValue(const char* arg)
+{
+    std::string name = arg;
+    return name.substr(0, name.find('=')) + " needs a value";
 }
 
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, AppOptions& options, std::string* why)
+bool SplitCommandLine(int argc, const char* const* argv, CommandLine& line, std::string* why)
+{
+    line = CommandLine();
+    for (int i = 0; i < argc; ++i) {
+        const Taken taken = TakeCommon(argc, argv, i, line.common);
+        if (taken == Taken::MissingValue) {
+            *why = NeedsValue(argv[i]);
+            return false;
+        }
+        if (taken == Taken::Yes) continue;
+        if (line.command.empty()) {
+            line.command = argv[i];
+        } else {
+            line.rest.emplace_back(argv[i]);
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> CommonArguments(const CommonOptions& common)
+{
+    std::vector<std::string> args;
+    if (!common.doc.empty()) args.insert(args.end(), {"--doc", common.doc});
+    if (!common.plugin.empty()) args.insert(args.end(), {"--plugin", common.plugin});
+    if (common.interactive) args.emplace_back("--interactive");
+    return args;
+}
+
+bool ParseOptions(int argc, char** argv, const CommandSyntax& syntax, AppOptions& options,
+                  std::string* why)
 {
     options = AppOptions();
     if (argc < 1) return false;
     options.command = argv[0];
+    CommonOptions common;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        struct Flag {
-            std::string_view name;
-            bool* value;
-        };
-        const Flag flags[] = {{"--interactive", &options.interactive},
-                              {"--ctrl", &options.ctrl},
-                              {"--shift", &options.shift},
-                              {"--dialog", &options.dialog}};
-        bool done = false;
-        for (const Flag& flag : flags) {
-            if (arg == flag.name) *flag.value = done = true;
-        }
-        if (done) continue;
-        std::string value;
-        bool matched = false;
-        for (const std::string_view name : {"--doc", "--plugin", "--set"}) {
-            if (!TakeValue(arg, name, argc, argv, i, value, matched)) {
-                *why = std::string(name) + " needs a value";
-                return false;
+        Taken taken = TakeCommon(argc, argv, i, common);
+        if (taken == Taken::No && syntax.settings) {
+            std::string value;
+            taken = TakeValue("--set", argc, argv, i, value);
+            if (taken == Taken::Yes) options.sets.push_back(value);
+            struct Flag {
+                std::string_view name;
+                bool* value;
+            };
+            for (const Flag& flag : {Flag{"--ctrl", &options.ctrl}, Flag{"--shift", &options.shift},
+                                     Flag{"--dialog", &options.dialog}}) {
+                if (taken == Taken::No && arg == flag.name) {
+                    *flag.value = true;
+                    taken = Taken::Yes;
+                }
             }
-            if (!matched) continue;
-            if (name == "--doc") options.doc = value;
-            if (name == "--plugin") options.plugin = value;
-            if (name == "--set") options.sets.push_back(value);
-            break;
         }
-        if (matched) continue;
-        if (arg.size() > 1 && arg.front() == '-') {
-            *why = "unknown option " + std::string(arg);
+        if (taken == Taken::MissingValue) {
+            *why = NeedsValue(argv[i]);
             return false;
         }
-        options.files.emplace_back(arg);
+        if (taken == Taken::Yes) continue;
+        *why =
+            (arg.size() > 1 && arg.front() == '-' ? "unknown option '" : "unexpected argument '") +
+            std::string(arg) + "'";
+        return false;
     }
-    if (options.plugin.empty()) options.plugin = DefaultPluginPath();
+    options.doc = common.doc;
+    options.plugin = common.plugin.empty() ? DefaultPluginPath() : common.plugin;
+    options.interactive = common.interactive;
     return true;
 }
 

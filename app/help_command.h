@@ -1,5 +1,5 @@
-// rivuduzod help: after the usage, the plug-in's help file, opened through
+// rivuduzod help: the usage, then the plug-in's help file, opened through
 // the user-interface service (the console prints its path).
 #pragma once
 
-int RunPluginHelp(int argc, char** argv);
+int RunHelpCommand(int argc, char** argv);

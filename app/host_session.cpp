@@ -6,9 +6,10 @@
 #include <iostream>
 #include <memory>
 
+#include "app/command_table.h"
+#include "app/host_console.h"
 #include "platform/host/host_app.h"
 #include "platform/host/host_document.h"
-#include "platform/ui/console_ui.h"
 #include "platform/win/win_keyboard.h"
 
 namespace {
@@ -31,7 +32,7 @@ void InstallHostServices(const AppOptions& options)
 {
     rivu::ui::ConsoleOptions console;
     console.interactive = options.interactive;
-    rivu::ui::SetCurrentService(std::make_shared<rivu::ui::ConsoleService>(console));
+    rivu::ui::SetCurrentService(std::make_shared<HostConsole>(console));
     rivu::win::SetKeyHeld(rivu::win::VK_CONTROL, options.ctrl);
     rivu::win::SetKeyHeld(rivu::win::VK_SHIFT, options.shift);
 
@@ -59,7 +60,8 @@ int HostSession::Start()
     std::error_code error;
     if (!options_.doc.empty() && std::filesystem::exists(options_.doc, error)) {
         if (!load_document(options_.doc.c_str(), &why)) {
-            std::fprintf(stderr, "rivuduzod: %s: %s\n", options_.doc.c_str(), why.c_str());
+            // The reason names the document.
+            std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
             return kExitFailed;
         }
     }
@@ -89,14 +91,24 @@ int HostSession::Finish(int command_result, bool document_changed)
     return result;
 }
 
-int RunWithPlugin(int argc, char** argv, const PluginCommand& command)
+bool ParseCommandOptions(int argc, char** argv, const CommandSyntax& syntax, AppOptions& options)
+{
+    std::string why;
+    if (ParseOptions(argc, argv, syntax, options, &why)) return true;
+    std::fprintf(stderr, "rivuduzod %s: %s\n", argc > 0 ? argv[0] : "", why.c_str());
+    PrintUsage(stderr);
+    return false;
+}
+
+int RunWithPlugin(int argc, char** argv, const CommandSyntax& syntax, const PluginCommand& command)
 {
     AppOptions options;
-    std::string why;
-    if (!ParseOptions(argc, argv, options, &why)) {
-        std::fprintf(stderr, "rivuduzod %s: %s\n", argc > 0 ? argv[0] : "", why.c_str());
-        return kExitUsage;
-    }
+    if (!ParseCommandOptions(argc, argv, syntax, options)) return kExitUsage;
+    return RunWithPlugin(options, command);
+}
+
+int RunWithPlugin(const AppOptions& options, const PluginCommand& command)
+{
     InstallHostServices(options);
     HostSession session(options);
     const int started = session.Start();

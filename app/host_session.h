@@ -48,6 +48,12 @@ struct CommandResult {
 
 using PluginCommand = std::function<CommandResult(const AppOptions&, PluginLibrary&)>;
 
-// The frame of every command that needs the plug-in: options, host
-// services, start, the command, finish.
-int RunWithPlugin(int argc, char** argv, const PluginCommand& command);
+// The options of a command that needs the plug-in; on a refusal the reason
+// and the usage are printed and the result is false.
+bool ParseCommandOptions(int argc, char** argv, const CommandSyntax& syntax, AppOptions& options);
+
+// The frame of every command that needs the plug-in: host services, start,
+// the command, finish.
+int RunWithPlugin(const AppOptions& options, const PluginCommand& command);
+// The same after parsing the command's options; kExitUsage on a refusal.
+int RunWithPlugin(int argc, char** argv, const CommandSyntax& syntax, const PluginCommand& command);

@@ -4,7 +4,7 @@
 
 int RunLogCommand(int argc, char** argv)
 {
-    return RunWithPlugin(argc, argv, [](const AppOptions&, PluginLibrary& plugin) {
+    return RunWithPlugin(argc, argv, {}, [](const AppOptions&, PluginLibrary& plugin) {
         if (auto* view_log = plugin.Entry<int()>("mcxintf_ViewLog")) view_log();
         return CommandResult{};
     });

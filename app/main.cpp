@@ -1,90 +1,49 @@
 // rivuduzod: the host program. It drives the CATIA translator plug-in from
 // the command line and keeps the host document it writes into. Each
-// command lives in its own file; this one only dispatches.
+// command lives in its own file; this one only finds the command.
 #include <cstdio>
 #include <exception>
-#include <string_view>
+#include <string>
+#include <vector>
 
-#include "app/help_command.h"
+#include "app/app_options.h"
+#include "app/command_table.h"
 #include "app/host_session.h"
-#include "app/log_command.h"
-#include "app/pending_command.h"
-#include "app/probe_command.h"
-#include "app/settings_command.h"
-#include "app/version_command.h"
 
 namespace {
 
-int RunHelpCommand(int argc, char** argv);
-
-// Reads the files with the kit alone: no plug-in, no host document.
-int RunProbe(int argc, char** argv)
+int UsageError(const std::string& why)
 {
-    return RunProbeCommand(argc - 1, argv + 1, stdout, stderr);
-}
-
-struct Command {
-    std::string_view name;
-    int (*run)(int argc, char** argv);  // argv[0] is the command
-    const char* usage;
-};
-
-const Command kCommands[] = {
-    {"version", RunVersionCommand, "print the program's and the plug-in's versions"},
-    {"settings", RunSettingsCommand,
-     "show the settings; --set section.key=value changes one (repeatable);\n"
-     "                    --dialog runs the settings command (--ctrl, --shift hold those keys)"},
-    {"log", RunLogCommand, "print the log of the last imports"},
-    {"probe", RunProbe,
-     "[--streams] <files or folders>: print the kind, release and last-save\n"
-     "                    version of V5 files (with --streams, their streams)"},
-    {"import", RunPendingCommand, "import CATIA files into the host document (not yet)"},
-    {"batch", RunPendingCommand, "convert a folder of CATIA files (not yet)"},
-    {"help", RunHelpCommand, "print this text and open the plug-in's help file"},
-};
-
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(out, "usage: rivuduzod <command> [options] [files...]\n\ncommands:\n");
-    for (const Command& command : kCommands) {
-        std::fprintf(out, "  %-16.*s  %s\n", static_cast<int>(command.name.size()),
-                     command.name.data(), command.usage);
-    }
-    std::fprintf(out,
-                 "\noptions:\n"
-                 "  --doc FILE        the host document: loaded first when it exists, saved\n"
-                 "                    when the command changed it\n"
-                 "  --plugin FILE     the plug-in library (default: chooks/zendrix5.so beside\n"
-                 "                    the program)\n"
-                 "  --interactive     answer the plug-in's questions on the terminal\n");
-}
-
-int RunHelpCommand(int argc, char** argv)
-{
-    PrintUsage(stdout);
-    std::fflush(stdout);
-    RunPluginHelp(argc, argv);
-    return kExitOk;
+    std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
+    PrintUsage(stderr);
+    return kExitUsage;
 }
 
 int Dispatch(int argc, char** argv)
 {
-    if (argc < 2) {
+    CommandLine line;
+    std::string why;
+    if (!SplitCommandLine(argc - 1, argv + 1, line, &why)) return UsageError(why);
+    if (argc < 2 || line.command == "--help" || line.command == "-h") {
         PrintUsage(stdout);
         return kExitOk;
     }
-    const std::string_view name = argv[1];
-    if (name == "--help" || name == "-h") {
-        PrintUsage(stdout);
-        return kExitOk;
+    if (line.command.empty()) return UsageError("no command given");
+    if (line.command == "--version") line.command = "version";
+    const Command* command = FindCommand(line.command);
+    if (command == nullptr) return UsageError("unknown command '" + line.command + "'");
+
+    // The command's arguments, then the common options wherever they stood.
+    std::vector<std::string> args = {line.command};
+    args.insert(args.end(), line.rest.begin(), line.rest.end());
+    if (command->uses_common_options) {
+        const std::vector<std::string> common = CommonArguments(line.common);
+        args.insert(args.end(), common.begin(), common.end());
     }
-    if (name == "--version") return RunVersionCommand(argc - 1, argv + 1);
-    for (const Command& command : kCommands) {
-        if (command.name == name) return command.run(argc - 1, argv + 1);
-    }
-    std::fprintf(stderr, "rivuduzod: unknown command '%s'\n", argv[1]);
-    PrintUsage(stderr);
-    return kExitUsage;
+    std::vector<char*> pointers;
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return command->run(static_cast<int>(args.size()), pointers.data());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_table.h"
 #include "app/host_session.h"
 
 namespace {
@@ -35,20 +36,47 @@ CommandResult SetAll(const AppOptions& options, PluginLibrary& plugin)
 
 CommandResult RunSettings(const AppOptions& options, PluginLibrary& plugin)
 {
-    if (!options.files.empty()) {
-        std::fprintf(stderr, "rivuduzod settings: unexpected %s\n", options.files.front().c_str());
-        return {kExitUsage, false};
-    }
     if (!options.sets.empty()) return SetAll(options, plugin);
-    if (options.dialog) {
-        auto* settings = plugin.Entry<int()>("mcxintf_Settings");
-        if (settings != nullptr) settings();
+    if (!options.dialog) {
+        std::fputs(plugin.Text("cat_GetSettingsText").c_str(), stdout);
         return {};
     }
-    std::fputs(plugin.Text("cat_GetSettingsText").c_str(), stdout);
+    auto* settings = plugin.Entry<int()>("mcxintf_Settings");
+    if (settings == nullptr) {
+        std::fprintf(stderr, "rivuduzod settings: the plug-in has no settings command\n");
+        return {kExitFailed, false};
+    }
+    settings();
+    // Without prompts the sheet takes its default answer unseen: show what
+    // it held. With Ctrl held there is no sheet, only the debug window.
+    if (!options.interactive && !options.ctrl) {
+        std::printf(
+            "The settings sheet was answered without prompts (--interactive lets you "
+            "change it); it holds:\n%s",
+            plugin.Text("cat_GetSettingsText").c_str());
+    }
     return {};
+}
+
+// Options that would be ignored are refused instead.
+const char* Conflict(const AppOptions& options)
+{
+    if (!options.sets.empty() && options.dialog) return "--set and --dialog go in separate runs";
+    if ((options.ctrl || options.shift) && !options.dialog)
+        return "--ctrl and --shift need --dialog";
+    return nullptr;
 }
 
 }  // namespace
 
-int RunSettingsCommand(int argc, char** argv) { return RunWithPlugin(argc, argv, RunSettings); }
+int RunSettingsCommand(int argc, char** argv)
+{
+    AppOptions options;
+    if (!ParseCommandOptions(argc, argv, {.settings = true}, options)) return kExitUsage;
+    if (const char* conflict = Conflict(options)) {
+        std::fprintf(stderr, "rivuduzod settings: %s\n", conflict);
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    return RunWithPlugin(options, RunSettings);
+}

@@ -11,32 +11,14 @@
 #include <vector>
 
 #include "fuzz/fuzz_pieces.h"
-#include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools_state.h"
 #include "plugin/shell/named_streams.h"
+#include "tests/support/stream_chunk_writer.h"
 
 namespace {
 
 constexpr std::size_t kMaxChunks = 64;
-
-void StoreBlock(const std::vector<std::uint8_t>& piece)
-{
-    // A data entity's block is a whole number of 16-byte units.
-    std::vector<std::uint8_t> block((piece.size() + 15) / 16 * 16 + 16, 0);
-    std::copy(piece.begin(), piece.end(), block.begin());
-    ent e;
-    zero_ent(e);
-    e.kind = ENT_DATA;
-    e.data.n_units = static_cast<std::int32_t>((piece.size() + 15) / 16);
-    e.data.app = 200;
-    e.data.version = 1;
-    e.data.count = 1;
-    e.data.block = block.data();
-    db_list_ent_type* stored = nullptr;
-    bool ok = false;
-    store_ent(&e, &stored, STATUS_VISIBLE, 1, 1, nullptr, &ok);
-}
 
 std::vector<std::uint8_t> ReadAll(const std::string& name)
 {
@@ -59,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::copy(piece.begin(), piece.end(), exact.get());
         ChunkHeader header;
         if (ParseChunkHeader(exact.get(), piece.size(), &header)) names.insert(header.name);
-        StoreBlock(piece);
+        StoreDataBlock(piece);
     }
     for (const std::string& name : names) ReadAll(name);
     if (!names.empty()) {

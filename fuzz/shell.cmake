@@ -1,6 +1,8 @@
 # The plug-in shell's readers: the named byte streams of the host database,
 # the message file and the settings file.
-target_compile_options(rivu_plugin_core PRIVATE -fsanitize=fuzzer-no-link)
+foreach(folder shell ui)
+  target_compile_options(rivu_plugin_${folder} PRIVATE -fsanitize=fuzzer-no-link)
+endforeach()
 
 foreach(name named_streams message_file settings_file)
   rivu_fuzz_target(${name})

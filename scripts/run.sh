@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the host program and the plug-in, and runs
-# the main job: importing a CATIA file (the bundled sample when none is given)
-# into a host document saved next to it.
+# Installs what is missing, builds the host program and the plug-in (release
+# build in build/release), then runs one rivuduzod command: the arguments
+# given, or, without any, `version`, `settings` and `log` one after the other.
+# The import itself is not available yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

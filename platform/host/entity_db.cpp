@@ -48,15 +48,26 @@ void SetScreenState(ent* rec, uint8_t* marker)
 
 }  // namespace
 
+namespace {
+
+// Never reset: a revision must not come back after a database is emptied.
+uint64_t g_last_revision = 0;
+
+}  // namespace
+
 EntityDb::EntityDb()
 {
     head_.state = NodeState::deleted;
+    Touch();
 }
+
+void EntityDb::Touch() { revision_ = ++g_last_revision; }
 
 EntityDb::~EntityDb() = default;
 
 db_list_ent_type* EntityDb::NewNode()
 {
+    Touch();
     nodes_.push_back(std::make_unique<db_list_ent_type>());
     db_list_ent_type* n = nodes_.back().get();
     handles_.insert(n);
@@ -122,6 +133,7 @@ db_list_ent_type* EntityDb::StoreLoaded(const ent& rec, std::string* why)
 
 void EntityDb::SetOwner(db_list_ent_type* p, db_list_ent_type* owner)
 {
+    Touch();
     p->owner = owner;
     p->state = owner ? NodeState::owned : NodeState::live;
     if (owner) children_[owner].push_back(p);
@@ -178,6 +190,7 @@ bool EntityDb::Read(const db_list_ent_type* p, ent* out) const
 
 bool EntityDb::Rewrite(const ent& rec, std::string* why)
 {
+    Touch();
     db_list_ent_type* n = Resolve(rec.eptr);
     if (n == nullptr) {
         if (why) *why = "rewrite: the record's handle is no entity";
@@ -217,6 +230,7 @@ void EntityDb::DeleteTree(db_list_ent_type* p)
 
 bool EntityDb::Delete(db_list_ent_type* p)
 {
+    Touch();
     db_list_ent_type* n = Resolve(p);
     if (n == nullptr) return false;
     if (n->state == NodeState::owned) return true;
@@ -244,6 +258,7 @@ db_list_ent_type* EntityDb::Next(const db_list_ent_type* pos, uint16_t sel_mask,
 
 void EntityDb::Clear()
 {
+    Touch();
     head_.next = nullptr;
     head_.prev = nullptr;
     handles_.clear();
@@ -284,6 +299,7 @@ DbImage EntityDb::Snapshot() const
 
 void EntityDb::Restore(const DbImage& image)
 {
+    Touch();
     std::unordered_set<const db_list_ent_type*> kept;
     for (const NodeImage& img : image.nodes) kept.insert(img.node);
     std::vector<db_list_ent_type*> later;

@@ -85,6 +85,12 @@ public:
 
     void Clear();
     int32_t next_pid() const { return next_pid_; }
+    // Moves whenever an entity is stored, rewritten, owned, deleted or put
+    // back, and never repeats (not even in another database), so that what
+    // is derived from the entities can be rebuilt only when they changed.
+    uint64_t revision() const { return revision_; }
+    // For the host functions that change records in place.
+    void Touch();
     void RaiseNextPid(int32_t pid) { next_pid_ = pid > next_pid_ ? pid : next_pid_; }
 
     DbImage Snapshot() const;
@@ -103,6 +109,7 @@ private:
     std::unordered_set<const db_list_ent_type*> handles_;
     std::unordered_map<const db_list_ent_type*, std::vector<db_list_ent_type*>> children_;
     int32_t next_pid_ = 1;
+    uint64_t revision_ = 0;
 };
 
 void CopyImage(const NodeImage& from, db_list_ent_type* to);

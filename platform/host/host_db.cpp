@@ -251,10 +251,13 @@ void sel_bit_turn_off(ent* e, uint16_t bits)
     e->sel &= static_cast<uint16_t>(~bits);
 }
 
+uint64_t db_revision() { return host_state().in().db.revision(); }
+
 void set_clr_sel_bits(uint16_t set_bits, uint16_t clear_bits, int reserved1, int reserved2,
                       int32_t kind_mask, uint16_t sel_mask, int reserved3)
 {
     EntityDb& db = host_state().in().db;
+    db.Touch();
     for (db_list_ent_type* n = db.Next(db.head(), sel_mask, kind_mask, true); n != nullptr;
          n = db.Next(n, sel_mask, kind_mask, true)) {
         n->rec.sel = static_cast<uint16_t>((n->rec.sel | set_bits) & ~clear_bits);

@@ -69,6 +69,9 @@ void dbinit();
 // Selection bits.
 void sel_bit_turn_on(ent* e, uint16_t bits);
 void sel_bit_turn_off(ent* e, uint16_t bits);
+// The database's revision: it moves with every change of its entities and
+// never repeats, so what is derived from them is rebuilt only when it moved.
+uint64_t db_revision();
 // On every entity whose kind meets `kind_mask` and whose selection bits
 // hold `sel_mask`: set `set_bits`, then clear `clear_bits`.
 void set_clr_sel_bits(uint16_t set_bits, uint16_t clear_bits, int reserved1, int reserved2,

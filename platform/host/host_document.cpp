@@ -485,9 +485,9 @@ bool load_document(const char* path, std::string* why)
     Loaded loaded;
     try {
         if (access(path, R_OK) != 0)
-            throw DocumentError(std::string("cannot open ") + path + ": " + std::strerror(errno));
+            throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
         if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw DocumentError(std::string("cannot open ") + path + ": " + sqlite3_errmsg(db.get()));
+            throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
         try {
             Stmt check(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
             if (!check.Row() || check.ColInt(0) != 1) throw DocumentError("no format mark");
@@ -495,7 +495,7 @@ bool load_document(const char* path, std::string* why)
             Stmt quick(db.get(), "PRAGMA quick_check");
             if (!quick.Row() || quick.ColText(0) != "ok") throw DocumentError("damaged");
         } catch (const DocumentError& e) {
-            throw DocumentError(std::string(path) + " is not a host document or is damaged (" + e.what() + ")");
+            throw DocumentError(std::string("not a host document, or a damaged one (") + e.what() + ")");
         }
         ReadMeta(db.get(), &loaded);
         ReadEntities(db.get(), &loaded);

@@ -13,7 +13,7 @@
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_dialog.h"
 #include "plugin/shell/settings_file.h"
-#include "plugin/ui/debug_window.h"
+#include "plugin/shell/shell_ui_hooks.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ int SetSetting(const char* name, const char* value, char* why, int why_size)
         CopyText(reason, why, why_size);
         return -1;
     }
-    if (!SaveSettingsFile()) {
-        CopyText("the settings file could not be written", why, why_size);
+    if (!SaveSettingsFile(&reason)) {
+        CopyText(reason, why, why_size);
         return -2;
     }
     CopyText("", why, why_size);
@@ -84,7 +84,8 @@ int mcxintf_Settings()
         const auto ui = rivu::ui::CurrentService();
         const int magic = SettingsPointer()->dbgm_magic_number;
         if (ui->KeyHeld(rivu::win::VK_CONTROL)) {
-            if (SetDebugMode(magic)) ShowDebugDialog();
+            if (SetDebugMode(magic) && shell_ui_hooks().show_debug_window != nullptr)
+                shell_ui_hooks().show_debug_window();
             return 0;
         }
         if (ui->KeyHeld(rivu::win::VK_SHIFT)) SetDebugMode(magic);

@@ -100,8 +100,10 @@ private:
 std::string GetQuilvaneAppDataPath();
 // True when the folder exists or was made (one level).
 bool CreateDirectoryIfDoesNotExist(const std::string& path);
-// Fills appPath and appDataPath and makes the data folder.
-void mc_tools_Init();
+// Fills appPath and appDataPath and makes the data folder with every
+// missing parent. False when the folder is not there afterwards; why, when
+// given, then names it and the reason.
+bool mc_tools_Init(std::string* why = nullptr);
 const char* mc_AppPath();
 const char* mc_AppDataPath();
 

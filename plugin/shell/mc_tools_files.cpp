@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/host/host_app.h"
@@ -96,27 +97,27 @@ bool CreateDirectoryIfDoesNotExist(const std::string& path)
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-void mc_tools_Init()
+bool mc_tools_Init(std::string* why)
 {
     McToolsState& st = mc_tools_state();
     std::snprintf(st.appPath, sizeof st.appPath, "%s", host_state().current_dir);
     const std::string folder = GetQuilvaneAppDataPath();
-    // The data folder's parent may be missing on a fresh account.
-    const size_t cut = folder.find_last_of('/', folder.size() - 2);
-    if (cut != std::string::npos && cut > 0) CreateDirectoryIfDoesNotExist(folder.substr(0, cut));
-    CreateDirectoryIfDoesNotExist(folder);
     std::snprintf(st.appDataPath, sizeof st.appDataPath, "%s", folder.c_str());
+    // On a fresh account any number of the data folder's parents may be
+    // missing (~/.local, ~/.local/share): the whole path is made.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder)) return true;
+    if (why != nullptr) {
+        *why = "the data folder " + folder + " could not be created: " +
+               (error ? error.message() : std::string("a file of that name is in the way"));
+    }
+    return false;
 }
 
-const char* mc_AppPath()
-{
-    return mc_tools_state().appPath;
-}
+const char* mc_AppPath() { return mc_tools_state().appPath; }
 
-const char* mc_AppDataPath()
-{
-    return mc_tools_state().appDataPath;
-}
+const char* mc_AppDataPath() { return mc_tools_state().appDataPath; }
 
 int mc_ConcatenateFiles(const char* first, const char* second, const char* result)
 {

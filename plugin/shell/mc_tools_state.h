@@ -32,7 +32,11 @@ struct McToolsState {
     std::string data_folder;  // empty until first asked
     char appPath[260] = {};
     char appDataPath[260] = {};
-    std::map<std::string, std::vector<McStreamChunk>> stream_cache;
+    // Chunks of each named stream by chunk index; only the indexes that an
+    // entity supplies are present, so a hostile index costs nothing.
+    std::map<std::string, std::map<uint16_t, McStreamChunk>> stream_cache;
+    // The database revision the cache was built from; 0 before any build.
+    uint64_t stream_cache_revision = 0;
     bool main_window_taken = false;
     HostWindow* main_window = nullptr;
 

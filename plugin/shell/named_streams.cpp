@@ -56,9 +56,15 @@ bool ChunkData(const McStreamChunk& c, std::vector<uint8_t>* out)
     return true;
 }
 
-void RebuildCache()
+// The cache follows the database: it is built again only when an entity
+// changed since the last build.
+void RefreshCache()
 {
-    auto& cache = mc_tools_state().stream_cache;
+    McToolsState& st = mc_tools_state();
+    const uint64_t revision = db_revision();
+    if (st.stream_cache_revision == revision) return;
+    st.stream_cache_revision = revision;
+    auto& cache = st.stream_cache;
     cache.clear();
     db_list_ent_type* pos = host_state().db_start;
     db_list_ent_type* found = nullptr;
@@ -75,12 +81,10 @@ void RebuildCache()
         c.index = h.index;
         c.name = h.name;
         c.entity = found;
-        c.valid = h.format == 0 ||
-                  (size_t{h.header_size} + h.length <= size &&
-                   mc_Crc32(e.data.block + h.header_size, h.length) == h.crc);
-        auto& chunks = cache[h.name];
-        if (h.index >= chunks.size()) chunks.resize(size_t{h.index} + 1);
-        chunks[h.index] = c;
+        c.valid = h.format == 0 || (size_t{h.header_size} + h.length <= size &&
+                                    mc_Crc32(e.data.block + h.header_size, h.length) == h.crc);
+        // A later entity with the same name and index replaces an earlier one.
+        cache[h.name][h.index] = c;
     }
 }
 
@@ -162,12 +166,12 @@ bool ParseChunkHeader(const uint8_t* block, size_t size, ChunkHeader* out)
 CMCDBFile* mc_OpenDBFile(const char* name, int mode)
 {
     if (name == nullptr) return nullptr;
-    RebuildCache();
+    RefreshCache();
     auto& cache = mc_tools_state().stream_cache;
     if (mode == 0) return cache.count(name) ? new CFileImpl(name, 0) : nullptr;
     if (mode != 1) return nullptr;
     if (auto it = cache.find(name); it != cache.end()) {
-        for (const McStreamChunk& c : it->second)
+        for (const auto& [index, c] : it->second)
             if (c.entity != nullptr) delete_ent(c.entity, 1, 0, 1, nullptr, 1);
         cache.erase(it);
     }
@@ -178,12 +182,17 @@ int CFileImpl::Read(std::vector<uint8_t>& out)
 {
     if (mode_ != 0) return 0;
     const auto& cache = mc_tools_state().stream_cache;
+    const auto stream = cache.find(name_);
+    if (stream == cache.end()) return 0;
+    // Chunks 0, 1, 2, ... up to the first one missing or unusable: at most
+    // as many steps as there are chunks.
     int total = 0;
-    for (size_t index = 0;; ++index) {
-        auto it = cache.find(name_);
-        if (it == cache.end() || index >= it->second.size() || !Usable(it->second[index])) break;
+    uint32_t index = 0;
+    for (auto it = stream->second.begin(); it != stream->second.end() && it->first == index;
+         ++it, ++index) {
+        if (!Usable(it->second)) break;
         const size_t before = out.size();
-        if (ChunkData(it->second[index], &out)) total += static_cast<int>(out.size() - before);
+        if (ChunkData(it->second, &out)) total += static_cast<int>(out.size() - before);
     }
     return total;
 }
@@ -194,14 +203,19 @@ void CFileImpl::Write(const uint8_t* bytes, unsigned count)
     auto& chunks = mc_tools_state().stream_cache[name_];
     size_t done = 0;
     while (done < count) {
-        if (chunk_ >= chunks.size() || !Usable(chunks[chunk_])) {
+        auto current = chunks.find(chunk_);
+        if (current == chunks.end() || !Usable(current->second)) {
+            // The next index after those listed (0 for a fresh stream); a
+            // stream of 65,536 chunks is full.
+            if (!chunks.empty() && chunks.rbegin()->first == UINT16_MAX) return;
+            const uint16_t index =
+                chunks.empty() ? uint16_t{0} : static_cast<uint16_t>(chunks.rbegin()->first + 1);
             McStreamChunk fresh;
-            const uint16_t index = static_cast<uint16_t>(chunks.size());
             if (!StoreChunk(&fresh, name_, index, {})) return;
-            chunks.push_back(fresh);
+            current = chunks.insert_or_assign(index, fresh).first;
             chunk_ = index;
         }
-        McStreamChunk& c = chunks[chunk_];
+        McStreamChunk& c = current->second;
         std::vector<uint8_t> present;
         if (!ChunkData(c, &present)) return;
         const size_t room = c.length >= kStreamChunkSize ? 0 : kStreamChunkSize - c.length;

@@ -1,6 +1,11 @@
 #include "plugin/shell/plugin_startup.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "platform/host/host_app.h"
+#include "platform/ui/ui_service.h"
 #include "platform/ui/ui_types.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/import_logs.h"
@@ -16,6 +21,7 @@ namespace {
 
 struct StartupState {
     MainSettings* main_settings = nullptr;
+    std::function<void(const char* step)> step_observer;
 
     void reset() { *this = StartupState(); }
 };
@@ -32,22 +38,55 @@ void ShowToolError(const char* section, int caption, int text1, int text2)
     cat_MessageBoxLines(section, caption, {text1, text2}, rivu::ui::MB_ICONERROR);
 }
 
+void InitToolLibrary()
+{
+    std::string why;
+    if (!mc_tools_Init(&why)) {
+        rivu::ui::MessageBoxRequest request;
+        request.caption = "Settings";
+        request.text = why + ".\nThe settings and logs of this session cannot be kept.";
+        request.type = rivu::ui::MB_ICONWARNING;
+        rivu::ui::CurrentService()->MessageBox(request);
+    }
+    mc_tools_state().error_box = ShowToolError;
+}
+
+// The steps of m_open, in their order: the settings file is read only once
+// its folder exists and the V4 service can take the blocks; it is written
+// back before the tree page, which reads a setting, is added.
+struct OpenStep {
+    const char* name;
+    void (*run)();
+};
+constexpr OpenStep kOpenSteps[] = {
+    {"mc_tools_Init", InitToolLibrary},
+    {"cat_InitV4Plugin", cat_InitV4Plugin},
+    {"LoadSettings", LoadSettings},
+    {"SetSettingsPointer", [] { SetSettingsPointer(GetMainSettings()); }},
+    {"SetReadSettings", [] { GetV4Service()->SetReadSettings(GetReadV4Settings()); }},
+    {"SetWriteSettings", [] { GetV4Service()->SetWriteSettings(GetWriteV4Settings()); }},
+    {"cat5_InitLogFiles", [] { cat5_InitLogFiles(GetReadV5Settings()); }},
+    {"SaveSettingsFile", [] { SaveSettingsFile(); }},
+    {"cat_AddCatiaTreePage",
+     [] {
+         if (GetReadV5Settings()->show_opmng_page != 0) cat_AddCatiaTreePage();
+     }},
+};
+
 }  // namespace
 
 int cat_OnOpen()
 {
-    mc_tools_Init();
-    mc_tools_state().error_box = ShowToolError;
-    cat_InitV4Plugin();
-    LoadSettings();
-    SetSettingsPointer(GetMainSettings());
-    ICat4ExportIntf* v4 = GetV4Service();
-    v4->SetReadSettings(GetReadV4Settings());
-    v4->SetWriteSettings(GetWriteV4Settings());
-    cat5_InitLogFiles(GetReadV5Settings());
-    SaveSettingsFile();
-    if (GetReadV5Settings()->show_opmng_page != 0) cat_AddCatiaTreePage();
+    for (const OpenStep& step : kOpenSteps) {
+        if (State().step_observer) State().step_observer(step.name);
+        step.run();
+    }
     return 0;
+}
+
+void SetOpenStepObserver(std::function<void(const char* step)> observer)
+{
+    State().step_observer = std::move(observer);
 }
 
 int cat_OnClose()

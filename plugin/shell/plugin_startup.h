@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct MainSettings;
@@ -11,6 +12,10 @@ struct MainSettings;
 // written back at once so that it holds every key), the V4 service's
 // settings, the import logs and the CATIA tree page.
 int cat_OnOpen();
+// Called with the name of each step of cat_OnOpen ("mc_tools_Init",
+// "cat_InitV4Plugin", "LoadSettings", ...) just before it runs, so that the
+// order of the steps can be checked. ResetPluginStartup() removes it.
+void SetOpenStepObserver(std::function<void(const char* step)> observer);
 // m_close: the tree page goes, the V4 plug-in is unloaded.
 int cat_OnClose();
 

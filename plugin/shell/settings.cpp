@@ -1,19 +1,19 @@
 #include "plugin/shell/settings.h"
 
-SettingsState& Settings()
+SettingsState& settings_state()
 {
     static SettingsState state;
     return state;
 }
 
-void ResetSettings() { Settings().reset(); }
+void ResetSettings() { settings_state().reset(); }
 
-MainSettings* GetMainSettings() { return &Settings().main; }
+MainSettings* GetMainSettings() { return &settings_state().main; }
 
-ReadV4Settings* GetReadV4Settings() { return &Settings().readv4; }
+ReadV4Settings* GetReadV4Settings() { return &settings_state().readv4; }
 
-ReadV5Settings* GetReadV5Settings() { return &Settings().readv5; }
+ReadV5Settings* GetReadV5Settings() { return &settings_state().readv5; }
 
-WriteV4Settings* GetWriteV4Settings() { return &Settings().writev4; }
+WriteV4Settings* GetWriteV4Settings() { return &settings_state().writev4; }
 
-DebugSwitches* GetDebugSwitches() { return &Settings().debug; }
+DebugSwitches* GetDebugSwitches() { return &settings_state().debug; }

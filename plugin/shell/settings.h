@@ -169,6 +169,6 @@ struct SettingsState {
     void reset() { *this = SettingsState(); }
 };
 
-SettingsState& Settings();
+SettingsState& settings_state();
 // Defaults in every block, and the file forgotten.
 void ResetSettings();

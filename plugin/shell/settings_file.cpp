@@ -2,12 +2,15 @@
 
 #include <confuse.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -27,15 +30,46 @@ template <typename Block>
 using Field = std::variant<std::int32_t Block::*, double Block::*, std::string Block::*,
                            std::uint8_t Block::*>;
 
+// The values a number may take: its type's, narrowed to what its meaning
+// allows (the limits the settings pages show).
+struct Range {
+    double min;
+    double max;
+};
+constexpr Range kInt32Range{std::numeric_limits<std::int32_t>::min(),
+                            std::numeric_limits<std::int32_t>::max()};
+constexpr Range kLevelRange{0, std::numeric_limits<std::int32_t>::max()};
+constexpr Range kFirstLevelRange{1, std::numeric_limits<std::int32_t>::max()};
+constexpr Range kNoteLevelRange{1, 32000};
+constexpr Range kCodePageRange{1, 2};
+// Sizes and tolerances.
+constexpr Range kLengthRange{0, 1e30};
+constexpr Range kColourRange{0, 255};
+
+constexpr Range KindRange(Kind kind)
+{
+    switch (kind) {
+        case Kind::Float:
+            return kLengthRange;
+        case Kind::Colour:
+            return kColourRange;
+        default:
+            return kInt32Range;
+    }
+}
+
 template <typename Block>
 struct Key {
     const char* name;
     Kind kind;
     Field<Block> field;
+    Range range;
 };
 
 #define RIVU_KEY(block, kind, name) \
-    Key<block> { #name, Kind::kind, &block::name }
+    Key<block> { #name, Kind::kind, &block::name, KindRange(Kind::kind) }
+#define RIVU_KEY_IN(block, kind, name, range) \
+    Key<block> { #name, Kind::kind, &block::name, range }
 
 const Key<MainSettings> kMainKeys[] = {
     RIVU_KEY(MainSettings, Int, config_file_version),
@@ -78,8 +112,8 @@ const Key<ReadV4Settings> kReadV4Keys[] = {
     RIVU_KEY(ReadV4Settings, Bool, load_hidden_ents),
     RIVU_KEY(ReadV4Settings, Bool, load_in_main_level),
     RIVU_KEY(ReadV4Settings, Bool, load_axis_plane_in_user_level),
-    RIVU_KEY(ReadV4Settings, Int, axis_level),
-    RIVU_KEY(ReadV4Settings, Int, planes_level),
+    RIVU_KEY_IN(ReadV4Settings, Int, axis_level, kLevelRange),
+    RIVU_KEY_IN(ReadV4Settings, Int, planes_level, kLevelRange),
     RIVU_KEY(ReadV4Settings, Float, axis_size),
     RIVU_KEY(ReadV4Settings, Float, plane_size),
     RIVU_KEY(ReadV4Settings, Float, trim_chordal_tol),
@@ -117,12 +151,12 @@ const Key<ReadV5Settings> kReadV5Keys[] = {
     RIVU_KEY(ReadV5Settings, Bool, merge_parts_in_user_defined_level),
     RIVU_KEY(ReadV5Settings, Bool, load_color_table2),
     RIVU_KEY(ReadV5Settings, Bool, show_color_table),
-    RIVU_KEY(ReadV5Settings, Int, color_table_level),
-    RIVU_KEY(ReadV5Settings, Int, first_part_level),
-    RIVU_KEY(ReadV5Settings, Int, features_level),
-    RIVU_KEY(ReadV5Settings, Int, axis_level),
-    RIVU_KEY(ReadV5Settings, Int, planes_level),
-    RIVU_KEY(ReadV5Settings, Int, mbd_level),
+    RIVU_KEY_IN(ReadV5Settings, Int, color_table_level, kNoteLevelRange),
+    RIVU_KEY_IN(ReadV5Settings, Int, first_part_level, kFirstLevelRange),
+    RIVU_KEY_IN(ReadV5Settings, Int, features_level, kLevelRange),
+    RIVU_KEY_IN(ReadV5Settings, Int, axis_level, kLevelRange),
+    RIVU_KEY_IN(ReadV5Settings, Int, planes_level, kLevelRange),
+    RIVU_KEY_IN(ReadV5Settings, Int, mbd_level, kLevelRange),
     RIVU_KEY(ReadV5Settings, Float, axis_size),
     RIVU_KEY(ReadV5Settings, Float, plane_size),
     RIVU_KEY(ReadV5Settings, Float, trim_chordal_tol),
@@ -140,11 +174,12 @@ const Key<ReadV5Settings> kReadV5Keys[] = {
 
 const Key<WriteV4Settings> kWriteV4Keys[] = {
     RIVU_KEY(WriteV4Settings, Bool, reparam_surf_to_match_trim),
-    RIVU_KEY(WriteV4Settings, Int, codepage),
+    RIVU_KEY_IN(WriteV4Settings, Int, codepage, kCodePageRange),
     RIVU_KEY(WriteV4Settings, Float, nurbs_conv_tol),
 };
 
 #undef RIVU_KEY
+#undef RIVU_KEY_IN
 
 const char* const kSolidModeNames[] = {"SM_SOLID", "SM_FACES", "SM_EDGES"};
 const char* const kDegradedModeNames[] = {"SDM_STITCH_SOLID_FACES", "SDM_IMPORT_SOLID_FACES",
@@ -319,6 +354,40 @@ void RestoreDefault(cfg_opt_t* opt)
     }
 }
 
+// Whether the number an option holds lies in its key's range; flags, texts
+// and modes always do. NaN never does.
+bool InRange(cfg_opt_t* opt, Kind kind, Range range)
+{
+    double value = 0;
+    switch (kind) {
+        case Kind::Int:
+        case Kind::Colour:
+            value = static_cast<double>(cfg_opt_getnint(opt, 0));
+            break;
+        case Kind::Float:
+            value = cfg_opt_getnfloat(opt, 0);
+            break;
+        default:
+            return true;
+    }
+    return value >= range.min && value <= range.max;
+}
+
+// A number of the file outside its range is not a value: it takes its
+// default, as a value that does not convert does. Colours keep their low
+// byte instead, as they always have.
+template <typename Block, std::size_t N>
+void RestoreOutOfRange(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N])
+{
+    cfg_t* section = cfg_getsec(cfg, name);
+    if (section == nullptr) return;
+    for (const Key<Block>& key : keys) {
+        if (key.kind == Kind::Colour) continue;
+        cfg_opt_t* opt = cfg_getopt(section, key.name);
+        if (opt != nullptr && !InRange(opt, key.kind, key.range)) RestoreDefault(opt);
+    }
+}
+
 template <typename Block, std::size_t N>
 void ReadSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], Block& block)
 {
@@ -436,7 +505,7 @@ void ReportDamagedFile(const std::string& path, const std::string& errors, const
 
 void LookForLogoMarker(const SettingsLocation& location)
 {
-    SettingsState& state = Settings();
+    SettingsState& state = settings_state();
     if (!state.logo_marker_pending) return;
     state.logo_marker_pending = false;
     for (const std::string& folder : location.marker_folders) {
@@ -452,7 +521,7 @@ void LookForLogoMarker(const SettingsLocation& location)
 // A configuration holding the four blocks as they are.
 CfgPtr ConfigOfBlocks(OptionTable& table)
 {
-    const SettingsState& state = Settings();
+    const SettingsState& state = settings_state();
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
     if (!cfg) return cfg;
     WriteSection(cfg.get(), "main", kMainKeys, state.main);
@@ -462,22 +531,34 @@ CfgPtr ConfigOfBlocks(OptionTable& table)
     return cfg;
 }
 
+struct KeyType {
+    Kind kind;
+    Range range;
+};
+
 template <typename Block, std::size_t N>
-std::optional<Kind> FindKind(const Key<Block> (&keys)[N], const std::string& key)
+std::optional<KeyType> FindKey(const Key<Block> (&keys)[N], const std::string& key)
 {
     for (const Key<Block>& entry : keys) {
-        if (key == entry.name) return entry.kind;
+        if (key == entry.name) return KeyType{entry.kind, entry.range};
     }
     return std::nullopt;
 }
 
-std::optional<Kind> KindOfKey(const std::string& section, const std::string& key)
+std::optional<KeyType> TypeOfKey(const std::string& section, const std::string& key)
 {
-    if (section == "main") return FindKind(kMainKeys, key);
-    if (section == "readv4") return FindKind(kReadV4Keys, key);
-    if (section == "readv5") return FindKind(kReadV5Keys, key);
-    if (section == "writev4") return FindKind(kWriteV4Keys, key);
+    if (section == "main") return FindKey(kMainKeys, key);
+    if (section == "readv4") return FindKey(kReadV4Keys, key);
+    if (section == "readv5") return FindKey(kReadV5Keys, key);
+    if (section == "writev4") return FindKey(kWriteV4Keys, key);
     return std::nullopt;
+}
+
+std::string RangeText(Range range)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "%.15g to %.15g", range.min, range.max);
+    return text;
 }
 
 bool IsEnumName(Kind kind, const std::string& text)
@@ -502,7 +583,7 @@ std::string SettingsFilePath(const std::string& data_folder)
 
 bool LoadSettingsFile(const SettingsLocation& location)
 {
-    SettingsState& state = Settings();
+    SettingsState& state = settings_state();
     state.folder = location.data_folder;
     state.save_blocked = false;
     const std::string path = SettingsFilePath(location.data_folder);
@@ -524,6 +605,10 @@ bool LoadSettingsFile(const SettingsLocation& location)
     }
     // Values parsed before an error are kept; the one that failed is not a value.
     for (cfg_opt_t* opt : report.failed_values) RestoreDefault(opt);
+    RestoreOutOfRange(cfg.get(), "main", kMainKeys);
+    RestoreOutOfRange(cfg.get(), "readv4", kReadV4Keys);
+    RestoreOutOfRange(cfg.get(), "readv5", kReadV5Keys);
+    RestoreOutOfRange(cfg.get(), "writev4", kWriteV4Keys);
     ReadSection(cfg.get(), "main", kMainKeys, state.main);
     ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
     ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
@@ -543,31 +628,44 @@ bool LoadSettingsFile(const SettingsLocation& location)
     return existed && !damaged;
 }
 
-bool SaveSettingsFile()
+bool SaveSettingsFile() { return SaveSettingsFile(nullptr); }
+
+bool SaveSettingsFile(std::string* why)
 {
-    const SettingsState& state = Settings();
-    if (state.folder.empty()) return false;
-    return SaveSettingsFile(state.folder);
+    const SettingsState& state = settings_state();
+    if (state.folder.empty()) {
+        if (why != nullptr) *why = "no settings folder is known yet";
+        return false;
+    }
+    return SaveSettingsFile(state.folder, why);
 }
 
-bool SaveSettingsFile(const std::string& data_folder)
+bool SaveSettingsFile(const std::string& data_folder, std::string* why)
 {
-    SettingsState& state = Settings();
-    if (state.save_blocked && data_folder == state.folder) return false;
+    const std::string path = SettingsFilePath(data_folder);
+    const auto fail = [&](const std::string& reason) {
+        if (why != nullptr) *why = "the settings file " + path + " could not be written: " + reason;
+        return false;
+    };
+    SettingsState& state = settings_state();
+    if (state.save_blocked && data_folder == state.folder)
+        return fail("a damaged file there could not be kept aside");
     OptionTable table;
     CfgPtr cfg = ConfigOfBlocks(table);
-    if (!cfg) return false;
+    if (!cfg) return fail("out of memory");
 
-    const std::string path = SettingsFilePath(data_folder);
     FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
+    if (file == nullptr) return fail(std::strerror(errno));
     int printed = 0;
     {
         CLocaleScope c_locale;
         printed = cfg_print(cfg.get(), file);
     }
+    const int print_error = errno;
     const bool closed = std::fclose(file) == 0;
-    return printed == CFG_SUCCESS && closed;
+    if (printed != CFG_SUCCESS) return fail(std::strerror(print_error));
+    if (!closed) return fail(std::strerror(errno));
+    return true;
 }
 
 std::string SettingsText()
@@ -596,12 +694,13 @@ bool SetSettingText(const std::string& section, const std::string& key, const st
         if (why != nullptr) *why = std::move(reason);
         return false;
     };
-    const std::optional<Kind> kind = KindOfKey(section, key);
-    if (!kind) return fail("unknown setting " + section + "." + key);
+    const std::optional<KeyType> type = TypeOfKey(section, key);
+    if (!type) return fail("unknown setting " + section + "." + key);
     // Reading maps unknown words to the default; a user setting one by hand
     // must name a mode.
-    if ((*kind == Kind::SolidMode || *kind == Kind::DegradedMode) && !IsEnumName(*kind, value)) {
-        return fail("'" + value + "' is not one of " + EnumNames(*kind));
+    const Kind kind = type->kind;
+    if ((kind == Kind::SolidMode || kind == Kind::DegradedMode) && !IsEnumName(kind, value)) {
+        return fail("'" + value + "' is not one of " + EnumNames(kind));
     }
 
     OptionTable table;
@@ -623,7 +722,13 @@ bool SetSettingText(const std::string& section, const std::string& key, const st
         return fail(report.errors.empty() ? "'" + value + "' is not a valid value of " + key
                                           : report.errors);
     }
-    SettingsState& state = Settings();
+    // Stored as it stands, a number outside its range would wrap or mean
+    // nothing the import can use.
+    if (!InRange(opt, type->kind, type->range)) {
+        return fail("'" + value + "' is outside the range of " + key + ": " +
+                    RangeText(type->range));
+    }
+    SettingsState& state = settings_state();
     ReadSection(cfg.get(), "main", kMainKeys, state.main);
     ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
     ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);

@@ -20,9 +20,11 @@ struct SettingsLocation {
 // it. Remembers the folder for SaveSettingsFile(). False when the file was
 // missing or damaged.
 bool LoadSettingsFile(const SettingsLocation& location);
-// Writes the four blocks into the folder last loaded from.
+// Writes the four blocks into the folder last loaded from. False when the
+// file was not written; why, when given, then names the file and the reason.
 bool SaveSettingsFile();
-bool SaveSettingsFile(const std::string& data_folder);
+bool SaveSettingsFile(std::string* why);
+bool SaveSettingsFile(const std::string& data_folder, std::string* why = nullptr);
 
 std::string SettingsFilePath(const std::string& data_folder);
 
@@ -30,7 +32,9 @@ std::string SettingsFilePath(const std::string& data_folder);
 std::string SettingsText();
 // Sets one key of a section from a text in the file's syntax ("true", "12",
 // "0.5", "SM_SOLID", a path), converted as reading the file converts it.
-// False, with the reason, when the key is unknown or the text does not fit
-// its type. The file is not written.
+// False, with the reason, when the key is unknown, the text does not fit its
+// type or the number lies outside what the key allows (a colour is 0 to 255
+// here, though reading the file keeps a larger one's low byte). The file is
+// not written.
 bool SetSettingText(const std::string& section, const std::string& key, const std::string& value,
                     std::string* why);

@@ -1,6 +1,7 @@
 #include "plugin/ui/debug_window.h"
 
 #include "platform/ui/ui_service.h"
+#include "plugin/shell/shell_ui_hooks.h"
 #include "plugin/ui/host_ui_bridge.h"
 
 namespace {
@@ -16,6 +17,14 @@ DebugWindowState& State()
     static DebugWindowState state;
     return state;
 }
+
+// The shell opens the window through its hook, from below this folder.
+const bool kHooksRegistered = [] {
+    ShellUiHooks hooks;
+    hooks.show_debug_window = ShowDebugDialog;
+    RegisterShellUiHooks(hooks);
+    return true;
+}();
 
 }  // namespace
 

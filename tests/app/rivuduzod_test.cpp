@@ -56,11 +56,12 @@ protected:
     fs::path SettingsFile() const { return DataDir() / "zendrix5.cfg"; }
 
     // Runs the program with args; standard input is empty.
-    Outcome Start(const std::vector<std::string>& args) const
+    Outcome Start(const std::vector<std::string>& args) const { return Start(args, DataHome()); }
+    Outcome Start(const std::vector<std::string>& args, const fs::path& data_home) const
     {
         const fs::path out = scratch_ / "stdout";
         const fs::path err = scratch_ / "stderr";
-        std::vector<std::string> env = {"RIVU_DATA_HOME=" + DataHome().string()};
+        std::vector<std::string> env = {"RIVU_DATA_HOME=" + data_home.string()};
         for (char** e = environ; *e != nullptr; ++e) {
             if (std::string(*e).rfind("RIVU_DATA_HOME=", 0) != 0) env.emplace_back(*e);
         }
@@ -131,11 +132,11 @@ TEST_F(Rivuduzod, SettingsShowsTheFourBlocksAndWritesTheFile)
 TEST_F(Rivuduzod, SetChangesTheSettingsThatTheNextRunShows)
 {
     const Outcome set =
-        Start({"settings", "--set", "readv5.load_mbd=false", "--set=readv4.color_solid=300",
-               "--set", "main.read_file_path=/data/catia parts"});
+        Start({"settings", "--set", "readv5.load_mbd=false", "--set=readv4.color_solid=44", "--set",
+               "main.read_file_path=/data/catia parts"});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out,
-              "readv5.load_mbd = false\nreadv4.color_solid = 300\n"
+              "readv5.load_mbd = false\nreadv4.color_solid = 44\n"
               "main.read_file_path = /data/catia parts\n");
 
     const Outcome shown = Start({"settings"});
@@ -160,6 +161,14 @@ TEST_F(Rivuduzod, RefusedSetLeavesTheFileAsItWas)
         {"readv5.axis_level=high", 1, "readv5.axis_level not set: invalid integer value"},
         {"readv9.axis_level=1", 1, "unknown setting readv9.axis_level"},
         {"readv5.solid_mode=SOLID", 1, "is not one of SM_SOLID, SM_FACES or SM_EDGES"},
+        // Numbers that would wrap, or mean nothing the import can use.
+        {"readv5.axis_level=99999999999999", 1,
+         "readv5.axis_level not set: '99999999999999' is outside the range of axis_level: 0 to "
+         "2147483647"},
+        {"readv5.axis_level=4294967296", 1, "is outside the range of axis_level"},
+        {"readv4.color_solid=300", 1, "is outside the range of color_solid: 0 to 255"},
+        {"readv5.stitch_tol=-0.5", 1, "is outside the range of stitch_tol: 0 to 1e+30"},
+        {"writev4.nurbs_conv_tol=nan", 1, "is outside the range of nurbs_conv_tol"},
         {"readv5.axis_level", 2, "expected section.key=value"},
     };
     for (const Case& c : cases) {
@@ -214,9 +223,8 @@ TEST_F(Rivuduzod, HelpPrintsTheUsageAndOpensTheInstalledHelpFile)
 {
     const Outcome run = Start({"help"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("usage: rivuduzod <command>"), std::string::npos);
-    const fs::path help =
-        fs::canonical(rivu_binary_dir() + "/app/chooks/zendrix5_help.html");
+    EXPECT_NE(run.out.find("usage: rivuduzod [options] <command>"), std::string::npos);
+    const fs::path help = fs::canonical(rivu_binary_dir() + "/app/chooks/zendrix5_help.html");
     EXPECT_NE(run.err.find("[open] " + help.string() + "\n"), std::string::npos) << run.err;
 }
 
@@ -258,6 +266,135 @@ TEST_F(Rivuduzod, CtrlWithTheUnlockValueOpensTheDebugWindow)
     const Outcome run = Start({"settings", "--dialog", "--ctrl"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("window opened"), std::string::npos) << run.err;
+}
+
+// How many times text occurs in where.
+std::size_t Count(const std::string& where, const std::string& text)
+{
+    std::size_t n = 0;
+    for (std::size_t at = where.find(text); at != std::string::npos; at = where.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(Rivuduzod, CommonOptionsGoBeforeOrAfterTheCommand)
+{
+    const std::string missing = (DataHome() / "none.so").string();
+    const fs::path text = DataHome() / "text.CATPart";
+    WriteFile(text, "this is not a V5 document at all, only some text");
+    const std::string doc = (DataHome() / "model.rvd").string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;  // found in standard error
+    };
+    const Case cases[] = {
+        {{"--plugin", missing, "settings"}, 3, "could not be loaded"},
+        {{"settings", "--plugin", missing}, 3, "could not be loaded"},
+        {{"--plugin=" + missing, "version"}, 3, "could not be loaded"},
+        {{"--interactive", "log", "--doc", doc}, 0, "does not exist yet"},
+        // The probe reads without the plug-in; it takes the common options all
+        // the same and is given only its own arguments.
+        {{"probe", "--doc", doc, text.string()}, 1, "error: not a V5 container"},
+        {{"--doc", doc, "probe", text.string(), "--interactive"}, 1, "error: not a V5 container"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Start(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("unknown"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(Rivuduzod, ArgumentsACommandDoesNotTakeAreRefusedWithTheUsage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"version", "extra"}, "rivuduzod version: unexpected argument 'extra'"},
+        {{"log", "--set", "main.auto_fit=false"}, "rivuduzod log: unknown option '--set'"},
+        {{"help", "settings"}, "rivuduzod help: unexpected argument 'settings'"},
+        {{"settings", "part.CATPart"}, "rivuduzod settings: unexpected argument 'part.CATPart'"},
+        {{"settings", "--ctrl"}, "rivuduzod settings: --ctrl and --shift need --dialog"},
+        {{"settings", "--dialog", "--set", "main.auto_fit=false"},
+         "rivuduzod settings: --set and --dialog go in separate runs"},
+        {{"version", "--doc"}, "rivuduzod: --doc needs a value"},
+        {{"--plugin"}, "rivuduzod: --plugin needs a value"},
+        {{"--interactive"}, "rivuduzod: no command given"},
+        {{"--doc", "x", "frobnicate"}, "rivuduzod: unknown command 'frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Start(c.args);
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("usage: rivuduzod"), std::string::npos) << c.err;
+        EXPECT_EQ(run.out, "") << c.err;
+    }
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+TEST_F(Rivuduzod, DamagedDocumentIsNamedOnce)
+{
+    const fs::path doc = DataHome() / "bad.doc";
+    WriteFile(doc, "not a host document");
+    const Outcome run = Start({"version", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Count(run.err, doc.string()), 1u) << run.err;
+    EXPECT_NE(run.err.find("not a host document"), std::string::npos) << run.err;
+}
+
+TEST_F(Rivuduzod, EachMessageIsOneLine)
+{
+    const Outcome run = Start({"version"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The missing V4 plug-in: one line saying both what and what follows.
+    std::istringstream lines(run.err);
+    int v4_lines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("CATIA V4") == std::string::npos) continue;
+        ++v4_lines;
+        EXPECT_NE(line.find("could not be loaded"), std::string::npos) << line;
+        EXPECT_NE(line.find("can neither be read nor written"), std::string::npos) << line;
+    }
+    EXPECT_EQ(v4_lines, 1) << run.err;
+}
+
+TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
+{
+    ASSERT_EQ(Start({"settings", "--set", "readv5.axis_level=12"}).status, 0);
+    const Outcome run = Start({"settings", "--dialog"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("The settings sheet was answered without prompts", 0), 0u) << run.out;
+    EXPECT_NE(Section(run.out, "readv5").find("axis_level=12"), std::string::npos) << run.out;
+    // Accepted as it stood: the file holds the same values.
+    EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
+}
+
+TEST_F(Rivuduzod, FreshAccountGetsTheWholeDataPath)
+{
+    // No ~/.local yet: every missing level is made.
+    const fs::path fresh = DataHome() / "fresh" / ".local" / "share";
+    const Outcome run = Start({"settings", "--set", "readv5.load_mbd=false"}, fresh);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadFile(fresh / "Quilvane" / "zendrix5.cfg").find("load_mbd=false"),
+              std::string::npos);
+
+    // A file where a folder must be: the error names the path.
+    WriteFile(DataHome() / "blocked", "");
+    const fs::path blocked = DataHome() / "blocked" / "share";
+    const Outcome refused = Start({"settings", "--set", "readv5.load_mbd=false"}, blocked);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("the data folder " + (blocked / "Quilvane").string() +
+                               "/ could not be created"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(
+        refused.err.find("the settings file " + (blocked / "Quilvane" / "zendrix5.cfg").string() +
+                         " could not be written"),
+        std::string::npos)
+        << refused.err;
 }
 
 }  // namespace

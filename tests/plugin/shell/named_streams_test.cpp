@@ -8,6 +8,7 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools_state.h"
+#include "tests/support/stream_chunk_writer.h"
 
 namespace {
 
@@ -135,7 +136,8 @@ TEST_F(NamedStreams, HostileHeadersAreIgnored)
         {"length beyond the block", [](std::vector<uint8_t>& b) { b[9] = 0x7F; }},
         {"header size beyond the block", [](std::vector<uint8_t>& b) { b[7] = 0xFF; }},
         {"header size inside the name", [](std::vector<uint8_t>& b) { b[8] = 4; }},
-        {"name without end", [](std::vector<uint8_t>& b) {
+        {"name without end",
+         [](std::vector<uint8_t>& b) {
              for (size_t i = 15; i < b.size(); ++i) b[i] = 'x';
          }},
         {"wrong magic", [](std::vector<uint8_t>& b) { b[0] = 0; }},
@@ -174,6 +176,79 @@ TEST_F(NamedStreams, OpenModes)
     delete mc_OpenDBFile("empty", 1);
     EXPECT_EQ(mc_OpenDBFile("empty", 0), nullptr);
     EXPECT_EQ(mc_GetMainWndHandle(), host_main_window());
+}
+
+// Chunk indexes come from the document: the cache and the reading cost what
+// the chunks present cost, whatever their indexes.
+TEST_F(NamedStreams, ChunkIndexesFromTheDocumentAreStoredSparsely)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> indexes;
+        size_t bytes_read;  // 8 bytes a chunk, chunks 0, 1, ... up to a gap
+    };
+    const Case cases[] = {
+        {"one chunk at the last index", {0xFFFF}, 0},
+        {"chunk 0 and the last index", {0, 0xFFFF}, 8},
+        {"16 chunks far apart",
+         {0, 1, 2, 4096, 8192, 12288, 16384, 20480, 24576, 28672, 32768, 36864, 40960, 45056, 49152,
+          0xFFFF},
+         24},
+    };
+    for (const Case& c : cases) {
+        host_state().reset();
+        mc_tools_state().reset();
+        for (const uint16_t index : c.indexes)
+            ASSERT_NE(StoreStreamChunk({"S", index, Bytes(8)}), nullptr) << c.what;
+        EXPECT_EQ(ReadStream("S").size(), c.bytes_read) << c.what;
+        EXPECT_EQ(mc_tools_state().stream_cache.at("S").size(), c.indexes.size()) << c.what;
+    }
+}
+
+// Many streams of hostile chunks, each opened for reading and one replaced:
+// must finish (its cost is measured in bench/named_streams_bench.cpp).
+TEST_F(NamedStreams, ManyHostileChunksFinish)
+{
+    for (uint16_t i = 0; i < 64; ++i) {
+        const std::string name(1, static_cast<char>('a' + i % 16));
+        ASSERT_NE(StoreStreamChunk({name, static_cast<uint16_t>(0xFFFF - i), Bytes(32)}), nullptr);
+    }
+    for (char name = 'a'; name < 'a' + 16; ++name) {
+        EXPECT_TRUE(ReadStream(std::string(1, name).c_str()).empty()) << name;
+    }
+    WriteStream("a", Bytes(40));
+    EXPECT_EQ(ReadStream("a"), Bytes(40));
+}
+
+TEST_F(NamedStreams, CacheIsRebuiltOnlyWhenTheDatabaseChanged)
+{
+    WriteStream("S", Bytes(40));
+    EXPECT_EQ(ReadStream("S").size(), 40u);
+    // Without a change in the database, opening again keeps the cache as it
+    // is (here marked unusable by hand, which only a rebuild would undo).
+    mc_tools_state().stream_cache.at("S").at(0).valid = false;
+    EXPECT_TRUE(ReadStream("S").empty());
+    // Any change of an entity is seen by the next open.
+    ASSERT_NE(StoreStreamChunk({"T", 0, Bytes(8)}), nullptr);
+    EXPECT_EQ(ReadStream("S").size(), 40u);
+    EXPECT_EQ(ReadStream("T").size(), 8u);
+    // So is a database emptied and filled again.
+    host_state().reset();
+    ASSERT_NE(StoreStreamChunk({"S", 0, Bytes(3)}), nullptr);
+    EXPECT_EQ(ReadStream("S").size(), 3u);
+}
+
+TEST_F(NamedStreams, TestWriterMatchesTheChunkLayout)
+{
+    // The test writer and the plug-in's writer agree byte for byte.
+    WriteStream("CATIATree", Bytes(100));
+    ent e;
+    get_ent_from_eptr(Chunks().at(0), &e);
+    const std::vector<uint8_t> written(e.data.block, e.data.block + e.data.n_units * 16);
+    std::vector<uint8_t> expected = StreamChunkBlock({"CATIATree", 0, Bytes(100)});
+    ASSERT_EQ(expected.size(), 129u);
+    expected.resize(144, 0);  // whole 16-byte units
+    EXPECT_EQ(written, expected);
 }
 
 }  // namespace

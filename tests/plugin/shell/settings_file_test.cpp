@@ -5,7 +5,11 @@
 #include <clocale>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/plugin_test_fixture.h"
@@ -71,8 +75,8 @@ TEST_F(SettingsFile, ChangedValuesComeBack)
     v5.solid_degraded_mode = SDM_SKIP_SOLID;
     v5.load_mbd = 0;
     v5.trim_chordal_tol = 1e-7;
-    v5.first_part_level = -3;
-    GetWriteV4Settings()->codepage = 5;
+    v5.first_part_level = 3;
+    GetWriteV4Settings()->codepage = 1;
     ASSERT_TRUE(SaveSettingsFile());
 
     const MainSettings saved_main = main;
@@ -223,9 +227,9 @@ TEST_F(SettingsFile, ValueThatFailsTakesItsDefault)
          }},
         {"readv5 { color_axis = 9999999999999999999999 }\n",
          [] { return GetReadV5Settings()->color_axis == ReadV5Settings().color_axis; }},
-        {"readv4 { axis_size = 3 }\nwritev4 { codepage = 5 nurbs_conv_tol = 1e-3x }\n",
+        {"readv4 { axis_size = 3 }\nwritev4 { codepage = 1 nurbs_conv_tol = 1e-3x }\n",
          [] {
-             return GetReadV4Settings()->axis_size == 3.0 && GetWriteV4Settings()->codepage == 5 &&
+             return GetReadV4Settings()->axis_size == 3.0 && GetWriteV4Settings()->codepage == 1 &&
                     GetWriteV4Settings()->nurbs_conv_tol == 0.001;
          }},
         {"readv5 { plane_size = 4 axis_size = 2.5.5 }\n",
@@ -320,7 +324,7 @@ TEST_F(SettingsFile, OneKeySetFromTextIsConvertedAsReadingDoes)
         const char* value;
     };
     const Case cases[] = {
-        {"readv4", "color_solid", "300"},
+        {"readv4", "color_solid", "255"},
         {"readv5", "load_mbd", "no"},
         {"main", "auto_fit", "off"},
         {"readv5", "stitch_tol", "1e-7"},
@@ -332,7 +336,7 @@ TEST_F(SettingsFile, OneKeySetFromTextIsConvertedAsReadingDoes)
         std::string why;
         EXPECT_TRUE(SetSettingText(c.section, c.key, c.value, &why)) << c.key << ": " << why;
     }
-    EXPECT_EQ(GetReadV4Settings()->color_solid, 44);
+    EXPECT_EQ(GetReadV4Settings()->color_solid, 255);
     EXPECT_EQ(GetReadV5Settings()->load_mbd, 0);
     EXPECT_EQ(GetMainSettings()->auto_fit, 0);
     EXPECT_EQ(GetReadV5Settings()->stitch_tol, 1e-7);
@@ -388,6 +392,264 @@ TEST_F(SettingsFile, TextIsWhatTheFileHolds)
     GetReadV5Settings()->trim_chordal_tol = 0.25;
     ASSERT_TRUE(SaveSettingsFile());
     EXPECT_EQ(SettingsText(), folder.Read(kSettingsFileName));
+}
+
+// The default of every key of the four sections, as the settings file holds
+// it, from the table of keys the plug-in documents.
+struct KeyDefault {
+    const char* key;
+    const char* value;
+};
+const KeyDefault kMainDefaults[] = {
+    {"config_file_version", "0"},
+    {"read_use_last_path", "true"},
+    {"read_file_path", "\"\""},
+    {"write_use_last_path", "true"},
+    {"write_file_path", "\"\""},
+    {"write_add_comment", "false"},
+    {"write_comment_file_path", "\"\""},
+    {"display_load_status", "false"},
+    {"load_parts", "false"},
+    {"use_file_level", "true"},
+    {"append_new_log", "true"},
+    {"create_log_file_for_each_imported_file", "false"},
+    {"auto_fit", "true"},
+    {"beep_after_operation", "true"},
+    {"auto_scale_to_inches", "true"},
+    {"catia_tree_show_properties", "true"},
+    {"catia_tree_show_blanked_geom", "false"},
+    {"hide_quilvane_logo", "false"},
+    {"dbgm_magic_number", "0"},
+    // The value that unlocks the debug mode, kept as a key of its own.
+    {"dbgm_unlock_value", "9058"},
+};
+const KeyDefault kReadV4Defaults[] = {
+    {"load_solids", "true"},
+    {"load_faces", "true"},
+    {"load_curves", "true"},
+    {"load_points", "true"},
+    {"load_polyhedrals", "true"},
+    {"load_labels", "false"},
+    {"load_axis", "false"},
+    {"load_planes", "false"},
+    {"solid_load_edges", "false"},
+    {"solid_mode", "\"SM_FACES\""},
+    {"solid_auto_repair", "false"},
+    {"disp_levels_with_ents", "false"},
+    {"show_comments", "false"},
+    {"conv_polyhedral_to_lines", "false"},
+    {"load_hidden_ents", "false"},
+    {"load_in_main_level", "false"},
+    {"load_axis_plane_in_user_level", "true"},
+    {"axis_level", "249"},
+    {"planes_level", "250"},
+    {"axis_size", "1"},
+    {"plane_size", "1"},
+    {"trim_chordal_tol", "0.001"},
+    {"use_user_colors", "false"},
+    {"color_solid", "9"},
+    {"color_face", "9"},
+    {"color_curve", "10"},
+    {"color_point", "12"},
+    {"color_polyhedral", "10"},
+    {"color_label", "11"},
+    {"color_axis", "11"},
+    {"color_plane", "13"},
+};
+const KeyDefault kReadV5Defaults[] = {
+    {"show_opmng_page", "true"},
+    {"load_part_tree_in_assembly", "false"},
+    {"load_solids", "true"},
+    {"load_curves", "true"},
+    {"load_points", "true"},
+    {"load_features", "true"},
+    {"load_axis", "false"},
+    {"load_planes", "false"},
+    {"load_mbd", "true"},
+    {"solid_load_edges", "false"},
+    {"solid_load_faces", "false"},
+    {"solid_mode", "\"SM_FACES\""},
+    {"solid_degraded_mode_ask_user", "true"},
+    {"solid_degraded_mode", "\"SDM_STITCH_SOLID_FACES\""},
+    {"solid_auto_repair", "false"},
+    {"load_in_main_level", "false"},
+    {"load_hidden_ents", "false"},
+    {"load_parts_in_separate_levels", "true"},
+    {"load_duplicate_in_same_levels", "true"},
+    {"merge_parts_in_user_defined_level", "false"},
+    {"load_color_table2", "true"},
+    {"show_color_table", "false"},
+    {"color_table_level", "260"},
+    {"first_part_level", "2"},
+    {"features_level", "248"},
+    {"axis_level", "249"},
+    {"planes_level", "250"},
+    {"mbd_level", "251"},
+    {"axis_size", "1"},
+    {"plane_size", "1"},
+    {"trim_chordal_tol", "0.001"},
+    {"stitch_tol", "0.003"},
+    {"use_rivuduzod_xform", "true"},
+    {"use_user_colors", "false"},
+    {"color_solid", "9"},
+    {"color_curve", "10"},
+    {"color_point", "12"},
+    {"color_feature", "10"},
+    {"color_axis", "11"},
+    {"color_plane", "13"},
+    {"color_mbd", "7"},
+};
+const KeyDefault kWriteV4Defaults[] = {
+    {"reparam_surf_to_match_trim", "false"},
+    {"codepage", "2"},
+    {"nurbs_conv_tol", "0.001"},
+};
+
+// "section.key" -> value of a text in the file's syntax, keys in their order.
+std::vector<std::pair<std::string, std::string>> KeysOf(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::istringstream lines(text);
+    std::string section;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t brace = line.find(" {");
+        const std::size_t equals = line.find('=');
+        if (brace != std::string::npos && equals == std::string::npos) {
+            section = line.substr(0, brace);
+        } else if (equals != std::string::npos) {
+            const std::size_t start = line.find_first_not_of(' ');
+            keys.emplace_back(section + "." + line.substr(start, equals - start),
+                              line.substr(equals + 1));
+        }
+    }
+    return keys;
+}
+
+TEST_F(SettingsFile, EveryKeyHasItsDocumentedDefaultInTableOrder)
+{
+    std::vector<std::pair<std::string, std::string>> expected;
+    const auto add = [&expected](const char* section, const auto& table) {
+        for (const KeyDefault& entry : table)
+            expected.emplace_back(std::string(section) + "." + entry.key, entry.value);
+    };
+    add("main", kMainDefaults);
+    add("readv4", kReadV4Defaults);
+    add("readv5", kReadV5Defaults);
+    add("writev4", kWriteV4Defaults);
+    EXPECT_EQ(KeysOf(SettingsText()), expected);
+
+    // The blocks themselves start at the same values: a file holding every
+    // default reads back as the untouched blocks.
+    const MainSettings main;
+    const ReadV4Settings readv4;
+    const ReadV5Settings readv5;
+    const WriteV4Settings writev4;
+    WriteFile(SettingsText());
+    EXPECT_TRUE(Load());
+    GetMainSettings()->config_file_version = 0;  // set to 2 by every load
+    EXPECT_EQ(*GetMainSettings(), main);
+    EXPECT_EQ(*GetReadV4Settings(), readv4);
+    EXPECT_EQ(*GetReadV5Settings(), readv5);
+    EXPECT_EQ(*GetWriteV4Settings(), writev4);
+}
+
+TEST_F(SettingsFile, NumberOutsideWhatItsKeyAllowsIsRefused)
+{
+    Load();
+    const ReadV4Settings readv4 = *GetReadV4Settings();
+    const ReadV5Settings readv5 = *GetReadV5Settings();
+    const WriteV4Settings writev4 = *GetWriteV4Settings();
+    const MainSettings main = *GetMainSettings();
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* limits;  // empty: accepted
+    };
+    const Case cases[] = {
+        // Wider than the 32-bit field: it would wrap.
+        {"readv5", "axis_level", "99999999999999", "0 to 2147483647"},
+        {"readv5", "axis_level", "4294967296", "0 to 2147483647"},
+        {"main", "dbgm_magic_number", "2147483648", "-2147483648 to 2147483647"},
+        {"main", "dbgm_magic_number", "-2147483648", ""},
+        // Levels, codes and colours within what they mean.
+        {"readv5", "axis_level", "-1", "0 to 2147483647"},
+        {"readv4", "planes_level", "2147483647", ""},
+        {"readv5", "first_part_level", "0", "1 to 2147483647"},
+        {"readv5", "first_part_level", "1", ""},
+        {"readv5", "color_table_level", "32001", "1 to 32000"},
+        {"readv5", "color_table_level", "32000", ""},
+        {"writev4", "codepage", "3", "1 to 2"},
+        {"writev4", "codepage", "1", ""},
+        {"readv4", "color_solid", "300", "0 to 255"},
+        {"readv5", "color_mbd", "-1", "0 to 255"},
+        {"readv5", "color_mbd", "0", ""},
+        // Sizes and tolerances: not negative, not NaN, not infinite.
+        {"readv5", "stitch_tol", "-0.001", "0 to 1e+30"},
+        {"readv4", "trim_chordal_tol", "nan", "0 to 1e+30"},
+        {"readv5", "axis_size", "inf", "0 to 1e+30"},
+        {"writev4", "nurbs_conv_tol", "1e31", "0 to 1e+30"},
+        {"readv5", "plane_size", "0", ""},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const bool set = SetSettingText(c.section, c.key, c.value, &why);
+        if (*c.limits == '\0') {
+            EXPECT_TRUE(set) << c.key << "=" << c.value << ": " << why;
+            continue;
+        }
+        EXPECT_FALSE(set) << c.key << "=" << c.value;
+        EXPECT_EQ(why, std::string("'") + c.value + "' is outside the range of " + c.key + ": " +
+                           c.limits);
+    }
+    // Only the accepted values changed.
+    ReadV4Settings want_v4 = readv4;
+    want_v4.planes_level = 2147483647;
+    ReadV5Settings want_v5 = readv5;
+    want_v5.first_part_level = 1;
+    want_v5.color_table_level = 32000;
+    want_v5.color_mbd = 0;
+    want_v5.plane_size = 0;
+    WriteV4Settings want_w4 = writev4;
+    want_w4.codepage = 1;
+    MainSettings want_main = main;
+    want_main.dbgm_magic_number = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(*GetReadV4Settings(), want_v4);
+    EXPECT_EQ(*GetReadV5Settings(), want_v5);
+    EXPECT_EQ(*GetWriteV4Settings(), want_w4);
+    EXPECT_EQ(*GetMainSettings(), want_main);
+}
+
+TEST_F(SettingsFile, NumberOfTheFileOutsideWhatItsKeyAllowsTakesItsDefault)
+{
+    WriteFile(
+        "main { dbgm_magic_number = 99999999999 }\n"
+        "readv4 { axis_level = 4294967296 planes_level = 12 }\n"
+        "readv5 { first_part_level = 0 stitch_tol = -1 trim_chordal_tol = nan axis_size = 2 }\n"
+        "writev4 { codepage = 7 nurbs_conv_tol = 0.01 }\n");
+    // Not a damaged file: the other values stand and nothing is kept aside.
+    EXPECT_TRUE(Load());
+    EXPECT_EQ(GetMainSettings()->dbgm_magic_number, 0);
+    EXPECT_EQ(GetReadV4Settings()->axis_level, 249);
+    EXPECT_EQ(GetReadV4Settings()->planes_level, 12);
+    EXPECT_EQ(GetReadV5Settings()->first_part_level, 2);
+    EXPECT_EQ(GetReadV5Settings()->stitch_tol, 0.003);
+    EXPECT_EQ(GetReadV5Settings()->trim_chordal_tol, 0.001);
+    EXPECT_EQ(GetReadV5Settings()->axis_size, 2.0);
+    EXPECT_EQ(GetWriteV4Settings()->codepage, 2);
+    EXPECT_EQ(GetWriteV4Settings()->nurbs_conv_tol, 0.01);
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".damaged"));
+}
+
+TEST_F(SettingsFile, UnwrittenFileIsNamedWithTheReason)
+{
+    Load();
+    std::string why;
+    const std::string missing = folder.File("missing");
+    EXPECT_FALSE(SaveSettingsFile(missing, &why));
+    EXPECT_EQ(why, "the settings file " + SettingsFilePath(missing) +
+                       " could not be written: No such file or directory");
 }
 
 }  // namespace

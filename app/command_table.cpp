@@ -1,0 +1,55 @@
+#include "app/command_table.h"
+
+#include "app/help_command.h"
+#include "app/log_command.h"
+#include "app/pending_command.h"
+#include "app/probe_command.h"
+#include "app/settings_command.h"
+#include "app/version_command.h"
+
+namespace {
+
+// Reads the files with the kit alone: no plug-in, no host document.
+int RunProbe(int argc, char** argv) { return RunProbeCommand(argc - 1, argv + 1, stdout, stderr); }
+
+const Command kCommands[] = {
+    {"version", RunVersionCommand, "print the program's and the plug-in's versions", true},
+    {"settings", RunSettingsCommand,
+     "show the settings; --set section.key=value changes one (repeatable);\n"
+     "                    --dialog runs the settings command (--ctrl, --shift hold those keys)",
+     true},
+    {"log", RunLogCommand, "print the log of the last imports", true},
+    {"probe", RunProbe,
+     "[--streams] <files or folders>: print the kind, release and last-save\n"
+     "                    version of V5 files (with --streams, their streams)",
+     false},
+    {"import", RunPendingCommand, "import CATIA files into the host document (not yet)", true},
+    {"batch", RunPendingCommand, "convert a folder of CATIA files (not yet)", true},
+    {"help", RunHelpCommand, "print this text and open the plug-in's help file", true},
+};
+
+}  // namespace
+
+const Command* FindCommand(std::string_view name)
+{
+    for (const Command& command : kCommands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out, "usage: rivuduzod [options] <command> [arguments] [options]\n\ncommands:\n");
+    for (const Command& command : kCommands) {
+        std::fprintf(out, "  %-16.*s  %s\n", static_cast<int>(command.name.size()),
+                     command.name.data(), command.usage);
+    }
+    std::fprintf(out,
+                 "\noptions (before or after the command):\n"
+                 "  --doc FILE        the host document: loaded first when it exists, saved\n"
+                 "                    when the command changed it\n"
+                 "  --plugin FILE     the plug-in library (default: chooks/zendrix5.so beside\n"
+                 "                    the program)\n"
+                 "  --interactive     answer the plug-in's questions on the terminal\n");
+}

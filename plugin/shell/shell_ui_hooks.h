@@ -1,0 +1,13 @@
+// What the shell asks of the plug-in's user-interface folder, which is built
+// on the shell: that folder registers its functions here when the module is
+// loaded. Without them the shell goes on and the windows are not shown.
+#pragma once
+
+struct ShellUiHooks {
+    // Opens the debug window (or opens it again).
+    void (*show_debug_window)() = nullptr;
+};
+
+// The registered hooks; they outlive every reset of the shell.
+ShellUiHooks& shell_ui_hooks();
+void RegisterShellUiHooks(const ShellUiHooks& hooks);
