@@ -2,10 +2,14 @@
 
 #include "kit/base/kit_tab.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_plane_surface.h"
 
 Kit_SmartPtr<Kit_Surface> Kit_SurfacePlaceholder(int classId)
 {
     switch (classId) {
+        case kitClassPlaneSurface:
+            return Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0),
+                                            Kit_vec(0, 0, 0));
         case kitClassNurbsSurface: {
             Kit_tab<double> knots;
             for (int i = 0; i < 4; ++i) knots.push_back(0.0);
