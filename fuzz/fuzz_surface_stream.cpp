@@ -9,6 +9,7 @@
 #include "kit/base/kit_exception.h"
 #include "kit/base/kit_stream.h"
 #include "kit/occt/kit_iw_bridge.h"
+#include "kit/surfaces/kit_clone.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 
 namespace {
@@ -35,6 +36,8 @@ void Evaluate(Kit_Surface& surface)
 void Exercise(Kit_Surface& surface)
 {
     Evaluate(surface);
+    Kit_SmartPtr<Kit_Surface> copy = Kit_CloneSurface(Kit_SmartPtr<Kit_Surface>(&surface));
+    if (copy) kit_iw_surface_to_kernel(copy);
     Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface.ToNurbs(nullptr);
     if (!nurbs) return;
     Kit_SmartPtr<Kit_NurbsSurface> cut = Kit_NurbsSurface::CreateCopy(*nurbs);

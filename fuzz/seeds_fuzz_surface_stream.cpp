@@ -1,4 +1,4 @@
-// Seeds of the surface stream: surfaces of each streamed class written by
+// Seeds of the surface stream: surfaces of every streamed class written by
 // the kit, plain and trimmed, in both byte orders.
 #include <vector>
 
@@ -7,8 +7,13 @@
 #include "kit/base/kit_base_state.h"
 #include "kit/base/kit_stream.h"
 #include "kit/base/kit_tab.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_standard_revolution_surface.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
 
 namespace {
 
@@ -26,6 +31,39 @@ Kit_SmartPtr<Kit_Surface> Patch(bool rational)
         }
     }
     return Kit_NurbsSurface::CreateFromStream(2, 1, u, v, points, weights, kitClassNurbsSurface);
+}
+
+Kit_SmartPtr<Kit_Surface> Trimmed(Kit_SmartPtr<Kit_Surface> s, double u0, double u1, double v0,
+                                  double v1)
+{
+    const double box[4] = {u0, u1, v0, v1};
+    s->SetTrimUVBox(box);
+    return s;
+}
+
+// One surface of each class built on curves or frames.
+std::vector<Kit_SmartPtr<Kit_Surface>> SweptAndElementary()
+{
+    const Kit_pnt o(1, 2, 3);
+    const Kit_vec z(0, 0, 1), x(1, 0, 0), zero(0, 0, 0);
+    Kit_tab<double> knots;
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) knots.push_back(k);
+    Kit_tab<Kit_pnt> points;
+    for (const Kit_pnt& p : {Kit_pnt(1, 0, 0), Kit_pnt(2, 0, 1), Kit_pnt(1, 0, 2)}) {
+        points.push_back(p);
+    }
+    Kit_SmartPtr<Kit_Curve> profile(Kit_NurbsCurve::createFromData(2, knots, points, {}));
+    Kit_SmartPtr<Kit_Curve> line(Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(2, 0, 0)));
+    return {
+        Trimmed(Kit_CylindricalSurface::Create(o, z, x, 2, zero), 0, 3, -1, 1),
+        Trimmed(Kit_ConicalSurface::Create(o, z, x, 2, 0.3, zero), 0, 3, 0, 1),
+        Kit_SphericalSurface::Create(o, z, x, 3, zero),
+        Kit_ToroidalSurface::Create(o, z, x, 5, 1, zero),
+        Kit_RevolutionSurface::Create(profile, o, z, x, zero),
+        Kit_StandardRevolutionSurface::Create(profile, o, z, x, zero),
+        Trimmed(Kit_LinearExtrusionSurface::Create(profile, Kit_vec(0, 1, 1)), 0, 1, 0, 2),
+        Kit_RuledSurface::Create(line, profile),
+    };
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "kit/base/kit_smartptr.h"
 
 class Kit_Curve;
+class Kit_LinearExtrusionSurface;
 class Kit_NurbsCurve;
 class Kit_NurbsSurface;
 class Kit_Surface;
@@ -22,6 +23,23 @@ class Kit_Surface;
 // sizing it was started with so that "started" can be told from "not".
 struct Kit_IwContext {
     int sizes[4] = {100000, 2000, 2000, 2000};
+};
+
+// Kinds of the neutral records the bridge converts: a type of their own, so
+// that a record kind can never be compared with an entity's class id.
+enum class Kit_IwRecordKind : int {
+    coordinates = 30,
+    line = 100,
+    polyline = 101,
+    circle = 111,
+    ellipse = 112,
+    curveReference = 120,
+    bsplineCurve = 126,
+    trimmedCurve = 130,
+    compositeCurve = 160,
+    offsetCurve = 181,
+    bsplineSurface = 236,
+    surfaceReference = 237,
 };
 
 // Process-wide bridge state.
@@ -55,7 +73,13 @@ double kit_iw_curve_on_surface_tolerance();
 Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_NurbsCurve>& curve);
 Handle(Geom_BSplineSurface)
     kit_iw_nurbs_surface_to_kernel(const Kit_SmartPtr<Kit_NurbsSurface>& surface);
+// Any surface through its NURBS form; an untrimmed linear extrusion (no
+// NURBS form) through the kernel's surface of extrusion.
 Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface);
+// The kernel's surface of extrusion of the swept curve's NURBS form; null
+// unless the vector has unit length (the kernel's V is a distance).
+Handle(Geom_Surface)
+    kit_iw_extrusion_surface_to_kernel(const Kit_SmartPtr<Kit_LinearExtrusionSurface>& surface);
 Kit_SmartPtr<Kit_NurbsCurve> kit_iw_kernel_curve_to_nurbs_curve(const Handle(Geom_BSplineCurve) &
                                                                 curve);
 Kit_SmartPtr<Kit_NurbsSurface> kit_iw_kernel_surface_to_nurbs_surface(

@@ -2,6 +2,7 @@
 // data is checked before the kernel sees it, and a kernel exception is
 // caught here: a curve or surface the kernel refuses is simply not converted.
 
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -16,6 +17,7 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
 
 namespace {
 
@@ -169,11 +171,38 @@ Handle(Geom_BSplineSurface)
     }
 }
 
+Handle(Geom_Surface)
+    kit_iw_extrusion_surface_to_kernel(const Kit_SmartPtr<Kit_LinearExtrusionSurface>& surface)
+{
+    if (!surface) return nullptr;
+    const Kit_vec d = surface->GetZDirection();
+    // The kernel's V is a distance: the parameters are kept only for a
+    // unit vector.
+    if (std::fabs(d.Norm() - 1.0) > 1e-12) return nullptr;
+    Kit_SmartPtr<Kit_Curve> curve = surface->GetSweptCurve();
+    if (!curve) return nullptr;
+    const Handle(Geom_BSplineCurve) kernel = kit_iw_nurbs_curve_to_kernel(curve->ToNurbs());
+    if (kernel.IsNull()) return nullptr;
+    try {
+        return new Geom_SurfaceOfLinearExtrusion(kernel, gp_Dir(d.x, d.y, d.z));
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
 Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface)
 {
     if (!surface) return nullptr;
-    // Every class goes through its NURBS form, which keeps its parameters.
-    return kit_iw_nurbs_surface_to_kernel(surface->ToNurbs(nullptr));
+    // Routes by class id; record kinds are another type (Kit_IwRecordKind)
+    // and cannot be mixed up with these.
+    Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface->ToNurbs(nullptr);
+    if (static_cast<Kit_ClassId>(surface->GetType()) == kitClassLinearExtrusionSurface && !nurbs) {
+        // Untrimmed: no NURBS form, but the kernel's own surface of extrusion.
+        return kit_iw_extrusion_surface_to_kernel(
+            Kit_SmartPtr<Kit_LinearExtrusionSurface>::CheckedCast(surface));
+    }
+    // Every other class through its NURBS form, which keeps its parameters.
+    return kit_iw_nurbs_surface_to_kernel(nurbs);
 }
 
 Kit_SmartPtr<Kit_NurbsCurve> kit_iw_kernel_curve_to_nurbs_curve(const Handle(Geom_BSplineCurve) &

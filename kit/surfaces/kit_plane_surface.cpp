@@ -8,21 +8,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/surfaces/kit_nurbssurface.h"
-
-namespace {
-
-// The attribute a non-linearly placed plane carries: its patch is dense.
-bool IsNonLinearlyPlaced(const Kit_Entity& entity)
-{
-    Kit_SmartPtr<Kit_Info> info = entity.info();
-    if (!info) return false;
-    Kit_Val value;
-    if (info->GetValue(Kit_string("IsNonLinearTransfoSurface"), value) != kitNoError) return false;
-    Kit_StatusValue status;
-    return value.GetInt(status) == 1 && status.code() == 0;
-}
-
-}  // namespace
+#include "kit/surfaces/kit_surface_utils.h"
 
 Kit_PlaneSurface::Kit_PlaneSurface(const Kit_PlaneSurface& other)
     : Kit_Surface(other), m_plane(other.m_plane)
@@ -143,7 +129,7 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_PlaneSurface::ToNurbs(const double* given)
         for (double b : box) {
             if (!std::isfinite(b)) return nullptr;
         }
-        const int n = IsNonLinearlyPlaced(*this) ? kDenseNet : 2;
+        const int n = Kit_IsNonLinearlyPlaced(*this) ? kDenseNet : 2;
         Kit_tab<double> uKnots, vKnots;
         Kit_tab<std::uint8_t> uMults, vMults;
         for (int k = 0; k < n; ++k) {
@@ -169,7 +155,7 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_PlaneSurface::ToNurbs(const double* given)
         if (!cache) return nullptr;
     }
     // A fresh copy of this plane's attributes on every call.
-    if (info()) cache->GetRecord()->info = Kit_SmartPtr<Kit_Info>(info()->Clone());
+    Kit_GiveAttributes(*this, *cache);
     return cache;
 }
 

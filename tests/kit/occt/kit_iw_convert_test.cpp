@@ -22,19 +22,7 @@ TEST(KernelConvert, SurfacesComeBackWithTheirKnotsAndWeights)
         }
         auto back = kit_iw_kernel_surface_to_nurbs_surface(kernel);
         ASSERT_TRUE(back);
-        ASSERT_EQ(back->GetNumUKnots(), source->GetNumUKnots());
-        ASSERT_EQ(back->GetNumVKnots(), source->GetNumVKnots());
-        for (int i = 0; i < source->GetNumUKnots(); ++i) {
-            EXPECT_EQ(back->GetUKnotValue(i), source->GetUKnotValue(i));
-            EXPECT_EQ(back->GetUMultiplicity(i), source->GetUMultiplicity(i));
-        }
-        for (int i = 0; i < source->GetNumUPoints(); ++i) {
-            for (int j = 0; j < source->GetNumVPoints(); ++j) {
-                EXPECT_EQ(back->PointAt(i, j), source->PointAt(i, j));
-                EXPECT_DOUBLE_EQ(back->GetWeight(i, j), source->GetWeight(i, j));
-            }
-        }
-        EXPECT_EQ(back->IsRational(), source->IsRational());
+        EXPECT_TRUE(SameNurbsData(*back, *source, 1e-15));
     }
 }
 
@@ -106,6 +94,44 @@ TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
     auto high = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), mults, tab, {});
     ASSERT_TRUE(high);
     EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(high).IsNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KernelConvert, SurfacesOfEveryClassKeepTheirParameters)
+{
+    for (const NamedSurface& c : AllSurfaces()) {
+        const Handle(Geom_Surface) kernel = kit_iw_surface_to_kernel(c.surface);
+        ASSERT_FALSE(kernel.IsNull()) << c.name;
+        auto nurbs = c.surface->ToNurbs(nullptr);
+        double box[4];
+        nurbs->GetDomain(box);
+        for (double fu : {0.0, 0.5, 1.0}) {
+            const double u = box[0] + (box[1] - box[0]) * fu, v = (box[2] + box[3]) / 2;
+            Kit_pnt p;
+            nurbs->EvaluatePoint(u, v, p);
+            const gp_Pnt q = kernel->Value(u, v);
+            EXPECT_TRUE(Near(p, Kit_pnt(q.X(), q.Y(), q.Z()), 1e-12)) << c.name;
+        }
+    }
+}
+
+TEST(KernelConvert, ExtrusionRouteIsTakenByTheExtrusionClass)
+{
+    Kit_SmartPtr<Kit_Curve> arc(curve_test::QuarterCircle());
+    auto unit = Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 1));
+    // Untrimmed: no NURBS form, yet the kernel surface keeps u and v.
+    const Handle(Geom_Surface) kernel = kit_iw_surface_to_kernel(Kit_SmartPtr<Kit_Surface>(unit));
+    ASSERT_FALSE(kernel.IsNull());
+    Kit_pnt p;
+    unit->EvaluatePoint(0.5, 3.0, p);
+    const gp_Pnt q = kernel->Value(0.5, 3.0);
+    EXPECT_TRUE(Near(p, Kit_pnt(q.X(), q.Y(), q.Z()), 1e-12));
+    // A vector that is not unit would change V's scale: refused.
+    auto longer = Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 2));
+    EXPECT_TRUE(kit_iw_surface_to_kernel(Kit_SmartPtr<Kit_Surface>(longer)).IsNull());
 }
 
 }  // namespace

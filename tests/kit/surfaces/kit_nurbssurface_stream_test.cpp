@@ -19,20 +19,7 @@ TEST(NurbsSurfaceStream, RoundTripKeepsEverything)
         ASSERT_EQ(AnyRoundTrip(source, read), kitNoError);
         auto back = Kit_SmartPtr<Kit_NurbsSurface>::CheckedCast(read);
         ASSERT_TRUE(back);
-        EXPECT_EQ(back->GetUDegree(), source->GetUDegree());
-        EXPECT_EQ(back->GetVDegree(), source->GetVDegree());
-        EXPECT_EQ(back->IsRational(), source->IsRational());
-        ASSERT_EQ(back->GetNumUKnots(), source->GetNumUKnots());
-        for (int i = 0; i < source->GetNumUKnots(); ++i) {
-            EXPECT_EQ(back->GetUKnotValue(i), source->GetUKnotValue(i));
-            EXPECT_EQ(back->GetUMultiplicity(i), source->GetUMultiplicity(i));
-        }
-        for (int i = 0; i < source->GetNumUPoints(); ++i) {
-            for (int j = 0; j < source->GetNumVPoints(); ++j) {
-                EXPECT_EQ(back->PointAt(i, j), source->PointAt(i, j));
-                EXPECT_EQ(back->GetWeight(i, j), source->GetWeight(i, j));
-            }
-        }
+        EXPECT_TRUE(SameNurbsData(*back, *source, 0.0));
         EXPECT_TRUE(back->IsTrimmed());
         double box[4];
         back->GetTrimUVBox(box);

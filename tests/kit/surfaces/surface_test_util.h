@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "kit/base/kit_stream.h"
+#include "kit/curves/kit_line.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_standard_revolution_surface.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
 #include "tests/kit/curves/curve_test_util.h"
 
 namespace surface_test {
@@ -94,6 +99,43 @@ inline Kit_SmartPtr<Kit_NurbsSurface> Wavy(bool rational)
                                     kitClassNurbsSurface);
 }
 
+// Same degrees, knots, multiplicities, points and weights (within the
+// tolerance), in both directions.
+inline ::testing::AssertionResult SameNurbsData(Kit_NurbsSurface& a, Kit_NurbsSurface& b,
+                                                double tolerance)
+{
+    auto fail = [] { return ::testing::AssertionFailure(); };
+    if (a.GetUDegree() != b.GetUDegree() || a.GetVDegree() != b.GetVDegree()) {
+        return fail() << "degrees differ";
+    }
+    if (a.GetNumUKnots() != b.GetNumUKnots() || a.GetNumVKnots() != b.GetNumVKnots() ||
+        a.GetNumUPoints() != b.GetNumUPoints() || a.GetNumVPoints() != b.GetNumVPoints()) {
+        return fail() << "counts differ";
+    }
+    for (int i = 0; i < a.GetNumUKnots(); ++i) {
+        if (std::fabs(a.GetUKnotValue(i) - b.GetUKnotValue(i)) > tolerance ||
+            a.GetUMultiplicity(i) != b.GetUMultiplicity(i)) {
+            return fail() << "U knot " << i << " differs";
+        }
+    }
+    for (int i = 0; i < a.GetNumVKnots(); ++i) {
+        if (std::fabs(a.GetVKnotValue(i) - b.GetVKnotValue(i)) > tolerance ||
+            a.GetVMultiplicity(i) != b.GetVMultiplicity(i)) {
+            return fail() << "V knot " << i << " differs";
+        }
+    }
+    for (int i = 0; i < a.GetNumUPoints(); ++i) {
+        for (int j = 0; j < a.GetNumVPoints(); ++j) {
+            if (!a.PointAt(i, j).IsEqual(b.PointAt(i, j), tolerance) ||
+                std::fabs(a.GetWeight(i, j) - b.GetWeight(i, j)) > tolerance) {
+                return fail() << "control point " << i << ", " << j << " differs";
+            }
+        }
+    }
+    if (a.IsRational() != b.IsRational()) return fail() << "rational flags differ";
+    return ::testing::AssertionSuccess();
+}
+
 // Writes source through SerializeAny and reads it back into target.
 inline Kit_ErrorStatus AnyRoundTrip(Kit_SmartPtr<Kit_Surface> source,
                                     Kit_SmartPtr<Kit_Surface>& target)
@@ -132,6 +174,53 @@ inline ::testing::AssertionResult SameOnGrid(Kit_Surface& a, Kit_Surface& b, dou
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+inline Kit_SmartPtr<Kit_Surface> Trimmed(Kit_SmartPtr<Kit_Surface> s, double u0, double u1,
+                                         double v0, double v1)
+{
+    const double box[4] = {u0, u1, v0, v1};
+    s->SetTrimUVBox(box);
+    return s;
+}
+
+// A profile off the axis z: from (1, 0, -1) to (2, 0, 1), then a bend.
+inline Kit_SmartPtr<Kit_Curve> Profile()
+{
+    return Kit_SmartPtr<Kit_Curve>(curve_test::Nurbs(
+        2, {0, 1, 2}, {3, 1, 3}, {{1, 0, -1}, {2, 0, 0}, {1.5, 0, 1}, {2.5, 0, 2}}));
+}
+
+struct NamedSurface {
+    const char* name;
+    Kit_SmartPtr<Kit_Surface> surface;
+};
+
+// One trimmed surface of every class that has a NURBS form, with frames
+// away from the world axes.
+inline std::vector<NamedSurface> AllSurfaces()
+{
+    const Kit_pnt o(1, 2, 3);
+    const Kit_vec z(0, 0, 1), x(1, 0, 0), zero(0, 0, 0);
+    const double pi = 3.141592653589793;
+    return {
+        {"NURBS", Wavy(true)},
+        {"plane", Trimmed(Kit_PlaneSurface::Create(o, z, {2, 0, 0}, {0, 1, 0}), -1, 2, 0, 3)},
+        {"cylinder", Trimmed(Kit_CylindricalSurface::Create(o, z, x, 2, zero), 0, 2 * pi, -1, 4)},
+        {"cone", Trimmed(Kit_ConicalSurface::Create(o, z, x, 2, 0.3, zero), 0, pi, 0, 3)},
+        {"sphere", Trimmed(Kit_SphericalSurface::Create(o, z, x, 3, zero), 0, 1.5, -1, 1.2)},
+        {"torus", Trimmed(Kit_ToroidalSurface::Create(o, z, x, 5, 1, zero), 0, 2 * pi, 0, 2 * pi)},
+        {"revolution",
+         Trimmed(Kit_RevolutionSurface::Create(Profile(), o, z, x, zero), 0.5, 4, 0, 2)},
+        {"standard revolution",
+         Trimmed(Kit_StandardRevolutionSurface::Create(Profile(), o, z, x, zero), 0, 2, 0, 3)},
+        {"extrusion",
+         Trimmed(Kit_LinearExtrusionSurface::Create(
+                     Kit_SmartPtr<Kit_Curve>(curve_test::QuarterCircle()), {0, 0.5, 2}),
+                 0, 1, -1, 2)},
+        {"ruled", Kit_RuledSurface::Create(Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(4, 0, 0)),
+                                           Kit_SmartPtr<Kit_Curve>(curve_test::Cubic()))},
+    };
 }
 
 }  // namespace surface_test
