@@ -78,8 +78,9 @@ int main(int argc, char** argv)
     Kit_SmartPtr<Kit_Surface> trimmedPatch = Patch(true);
     const double inner[4] = {0.1, 0.9, 0.0, 2.0};
     trimmedPatch->SetTrimUVBox(inner);
-    const std::vector<Kit_SmartPtr<Kit_Surface>> surfaces = {Patch(false), Patch(true),
-                                                             trimmedPatch, trimmedPlane};
+    std::vector<Kit_SmartPtr<Kit_Surface>> surfaces = {Patch(false), Patch(true), trimmedPatch,
+                                                       trimmedPlane};
+    for (const Kit_SmartPtr<Kit_Surface>& s : SweptAndElementary()) surfaces.push_back(s);
     for (const std::uint8_t order : {std::uint8_t{0}, std::uint8_t{1}}) {
         for (Kit_SmartPtr<Kit_Surface> surface : surfaces) {
             seeds.push_back(FuzzKitStreamSeed(

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int kCircleDegree = 5;
+// Most samples a rational profile is refitted through: the fit inverts a
+// dense square matrix of that size.
+constexpr std::uint32_t kMaxRefitSamples = 1000;
 
 Kit_vec Unit(Kit_vec v)
 {
@@ -193,6 +196,7 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_RevolutionCore::Convert(const double angles[2
             kitNoError) {
             return nullptr;
         }
+        if (profileParameters.size() > kMaxRefitSamples) return nullptr;
         Kit_SampleCurveAt(Kit_SmartPtr<Kit_Curve>(nurbs), profileParameters, samples);
         Kit_NurbsBasisMatrix(static_cast<int>(profileParameters.size()), p, profileParameters,
                              profileKnots, profileInverse, status);
