@@ -13,6 +13,7 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/surfaces/kit_clone.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_surface_utils.h"
 
 namespace {
 
@@ -192,8 +193,7 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_RevolutionCore::Convert(const double angles[2
     Kit_ErrorStatus status = kitNoError;
     int p = nurbs->GetDegree();
     if (refit) {
-        if (Kit_NurbsCurveRefitLayout(nurbs, 1, profileParameters, profileKnots, p) !=
-            kitNoError) {
+        if (Kit_NurbsCurveRefitLayout(nurbs, 1, profileParameters, profileKnots, p) != kitNoError) {
             return nullptr;
         }
         if (profileParameters.size() > kMaxRefitSamples) return nullptr;
@@ -300,4 +300,63 @@ int Kit_RevolutionCore::Size() const
 {
     // Four vectors, the profile pointer and the record pointer.
     return 4 * 24 + 8 + (record.profile ? record.profile->GetSize() : 0);
+}
+
+Kit_RevolutionBase::Kit_RevolutionBase(const Kit_RevolutionBase& other) : Kit_Surface(other)
+{
+    m_core.CopyFrom(other.m_core);
+}
+
+int Kit_RevolutionBase::GetSize() const { return Kit_Surface::GetSize() + m_core.Size(); }
+
+Kit_ErrorStatus Kit_RevolutionBase::Transform(const Kit_transfo& placement)
+{
+    m_core.Transform(placement);
+    ClearCache();
+    return kitNoError;
+}
+
+Kit_ErrorStatus Kit_RevolutionBase::Serialize(Kit_Stream& stream)
+{
+    const Kit_ErrorStatus status = Kit_Surface::Serialize(stream);
+    if (status != kitNoError) return status;
+    return m_core.Serialize(stream);
+}
+
+Kit_ErrorStatus Kit_RevolutionBase::EvaluatePartialDerivative(const double& u, const double& v,
+                                                              int i, int j, Kit_vec& vector,
+                                                              int mode)
+{
+    if (i < 0 || j < 0) return kitErrorOutOfRange;
+    std::vector<Kit_vec> table(static_cast<std::size_t>(i + 1) * (j + 1), Kit_vec(0, 0, 0));
+    const Kit_ErrorStatus status = EvaluateDerivatives(u, v, i, j, i + j, table.data(), mode);
+    if (status == kitNoError) vector = table.back();
+    return status;
+}
+
+Kit_SmartPtr<Kit_NurbsSurface> Kit_RevolutionBase::RevolutionToNurbs(const double* given,
+                                                                     bool angleInU, int segments)
+{
+    const Kit_SmartPtr<Kit_Curve>& profile = m_core.record.profile;
+    if (given == nullptr && !IsTrimmed() && profile && !profile->IsTrimmed() &&
+        profile->GetType() == kitClassLine) {
+        return nullptr;
+    }
+    Kit_SmartPtr<Kit_NurbsSurface>& cache = CachedNurbs();
+    if (!cache) {
+        double box[4];
+        GetTrimUVBox(box);
+        if (given != nullptr) {
+            for (int k = 0; k < 4; ++k) box[k] = given[k];
+        }
+        const int a = angleInU ? 0 : 2, p = angleInU ? 2 : 0;
+        const double angles[2] = {box[a], box[a + 1]}, range[2] = {box[p], box[p + 1]};
+        Kit_SmartPtr<Kit_NurbsSurface> made =
+            m_core.Convert(angles, range, segments, angleInU, GetType());
+        // A surface made for a given box is the caller's alone.
+        if (given != nullptr || !made) return made;
+        cache = made;
+    }
+    Kit_GiveAttributes(*this, *cache);
+    return cache;
 }

@@ -8,6 +8,7 @@
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
+#include "kit/surfaces/kit_surface.h"
 
 class Kit_Curve;
 class Kit_NurbsSurface;
@@ -56,4 +57,42 @@ public:
     int Size() const;
 
     Kit_RevolutionSurfaceRecord record;
+};
+
+// What the revolution surface (angle in U) and the standard revolution
+// surface (angle in V) share beyond the record: size, transformation,
+// streaming, the frame getters, the single derivative through the table,
+// and the cached conversion. It has no class id of its own.
+class Kit_RevolutionBase : public Kit_Surface {
+public:
+    int GetSize() const override;
+    // Moves the profile (shared) and the frame; a mirror reverses the axis.
+    Kit_ErrorStatus Transform(const Kit_transfo& placement) override;
+    // Surface record, origin, axis, X, Y, then the profile as any curve.
+    Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
+    // Entry (i, j) of EvaluateDerivatives.
+    Kit_ErrorStatus EvaluatePartialDerivative(const double& u, const double& v, int i, int j,
+                                              Kit_vec& vector, int mode) override;
+
+    Kit_vec GetZDirection() const { return m_core.record.axis; }
+    Kit_pnt GetOrigin() const { return m_core.record.origin; }
+    Kit_vec GetXDirection() const { return m_core.record.xDirection; }
+    Kit_vec GetYDirection() { return m_core.YDirection(); }
+    Kit_SmartPtr<Kit_Curve> GetSweptCurve() const { return m_core.record.profile; }
+
+protected:
+    Kit_RevolutionBase() = default;
+    Kit_RevolutionBase(const Kit_RevolutionBase& other);
+
+    Kit_RevolutionCore& Core() { return m_core; }
+    const Kit_RevolutionCore& Core() const { return m_core; }
+    // The NURBS form: empty for an unbounded line profile without a box;
+    // the cached one when there is one; else made over the box given (not
+    // cached) or the trimming box (cached). segments -1 lets the largest
+    // circle decide.
+    Kit_SmartPtr<Kit_NurbsSurface> RevolutionToNurbs(const double* box, bool angleInU,
+                                                     int segments);
+
+private:
+    Kit_RevolutionCore m_core;
 };

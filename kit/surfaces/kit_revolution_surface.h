@@ -4,11 +4,10 @@
 // surfaces (cylinder, cone, sphere, torus).
 
 #include "kit/surfaces/kit_revolution_core.h"
-#include "kit/surfaces/kit_surface.h"
 
 class Kit_Curve;
 
-class Kit_RevolutionSurface : public Kit_Surface {
+class Kit_RevolutionSurface : public Kit_RevolutionBase {
 public:
     static constexpr int kClassId = kitClassRevolutionSurface;
     // Arc segments of the NURBS form of a non-linearly placed surface.
@@ -26,11 +25,7 @@ public:
     static Kit_RevolutionSurface* CheckedCast(Kit_Object* object);
 
     bool IsKindOf(const int& classId) const override;
-    int GetSize() const override;
     int GetType() const override { return kClassId; }
-    // Moves the profile (shared) and the frame; a mirror reverses the axis.
-    Kit_ErrorStatus Transform(const Kit_transfo& placement) override;
-    Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     Kit_RevolutionSurface* Clone() const override;
 
     // Also trims the profile to the V range.
@@ -41,17 +36,10 @@ public:
     Kit_SmartPtr<Kit_NurbsSurface> ToNurbs(const double* box) override;
     // U = [0, 2 pi], V = the profile's domain.
     Kit_ErrorStatus GetDomain(double box[4]) override;
-    Kit_ErrorStatus EvaluatePartialDerivative(const double& u, const double& v, int i, int j,
-                                              Kit_vec& vector, int mode) override;
     // Exact, up to order 2 (-1006 beyond (0, 2), (1, 1), (2, 0)).
     Kit_ErrorStatus EvaluateDerivatives(const double& u, const double& v, int maxI, int maxJ,
                                         int maxOrder, Kit_vec* vectors, int mode) override;
 
-    Kit_vec GetZDirection() const { return m_core.record.axis; }
-    Kit_pnt GetOrigin() const { return m_core.record.origin; }
-    Kit_vec GetXDirection() const { return m_core.record.xDirection; }
-    Kit_vec GetYDirection() { return m_core.YDirection(); }
-    Kit_SmartPtr<Kit_Curve> GetSweptCurve() const { return m_core.record.profile; }
     // Distance of the profile's end point from the axis.
     double DistanceToAxis();
     // After a scaling placement: V rescaled by |Y|, the frame normalised,
@@ -64,13 +52,6 @@ protected:
     bool SetFrame(const Kit_SmartPtr<Kit_Curve>& profile, const Kit_pnt& origin,
                   const Kit_vec& axis, const Kit_vec& xDirection, const Kit_vec& yDirection)
     {
-        return m_core.SetFrame(profile, origin, axis, xDirection, yDirection);
+        return Core().SetFrame(profile, origin, axis, xDirection, yDirection);
     }
-    Kit_RevolutionCore& Core() { return m_core; }
-    const Kit_RevolutionCore& Core() const { return m_core; }
-    // The cached NURBS form, built over the trimming box when missing.
-    Kit_SmartPtr<Kit_NurbsSurface> CachedConversion(const double* box);
-
-private:
-    Kit_RevolutionCore m_core;
 };
