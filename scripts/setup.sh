@@ -37,8 +37,9 @@ if [ ! -s "$OCCT_EXTRA/NCollection_AliasedArray.hxx" ]; then
   version="$(dpkg-query -W -f='${Version}' libocct-foundation-dev)"
   . /etc/os-release
   suite="${VERSION_CODENAME:?no Debian suite in /etc/os-release}"
-  # The mirror the machine already uses for its suite.
-  mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
+  # The mirror the machine already uses for its suite (read from its apt
+  # sources, whether or not their lists were fetched).
+  mirror="$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
     awk -v s="$suite" '$2 == s && $3 == "deb" { print $1; exit }')"
   if [ -z "$mirror" ]; then
     echo "setup: no apt source for suite $suite; cannot fetch the OCCT source package" >&2
