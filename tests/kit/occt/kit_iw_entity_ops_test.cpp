@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/base/st_memory.h"
 #include "tests/kit/occt/kit_iw_test_util.h"
 
 namespace {
@@ -138,6 +139,44 @@ TEST_F(Bridge, PlanarOffsetOfASegment)
     }
     EXPECT_TRUE(kit_iw_state().heldCurve.IsNull());
     EXPECT_FALSE(kit_iwapi_offset_nurbs_curve_planar(line, 1.0, Kit_pnt(0, 0, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace iw_test;
+
+TEST_F(Bridge, ContextKeepsItsToleranceInACountedBlock)
+{
+    kit_iw_release_globals();
+    const St_MemoryState before = st_memory_state();
+    kit_iw_init_context();
+    EXPECT_NE(kit_iw_get_context(), nullptr);
+    EXPECT_EQ(st_memory_state().st_alloc_count, before.st_alloc_count + 1);
+    kit_iw_release_globals();
+    EXPECT_EQ(kit_iw_get_context(), nullptr);
+    EXPECT_EQ(st_memory_state().st_free_count, before.st_free_count - 1);
+    // Without a context the default tolerance stands.
+    EXPECT_EQ(kit_iw_curve_on_surface_tolerance(), 0.01);
+}
+
+TEST_F(Bridge, ParameterSpaceCurveOnAnOffsetSurface)
+{
+    auto plane = Bilinear({0, 0, 0}, {0, 4, 0}, {4, 0, 0}, {4, 4, 0});
+    auto pcurve = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0.25, 0.25, 0}, {0.75, 0.25, 0}});
+    auto mapped = kit_iw_pcurve_to_3d_on_offset_surface(plane, 2.0, pcurve);
+    ASSERT_TRUE(mapped);
+    double t0 = 0, t1 = 0;
+    mapped->GetDomain(t0, t1);
+    Kit_pnt a, b;
+    mapped->EvaluatePoint(t0, a);
+    mapped->EvaluatePoint(t1, b);
+    // The plane's normal is +z or -z: the segment lies 2 away from it.
+    EXPECT_NEAR(std::fabs(a.z), 2.0, 1e-6);
+    EXPECT_TRUE(Near(Kit_pnt(a.x, a.y, 0), Kit_pnt(1, 1, 0), 1e-6));
+    EXPECT_TRUE(Near(Kit_pnt(b.x, b.y, 0), Kit_pnt(3, 1, 0), 1e-6));
+    EXPECT_FALSE(kit_iw_pcurve_to_3d_on_offset_surface(nullptr, 2.0, pcurve));
 }
 
 }  // namespace
