@@ -1,10 +1,8 @@
 #include "platform/host/occ_faces.h"
 
-#include <BRepAdaptor_Curve2d.hxx>
-#include <BRepAdaptor_Surface.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
@@ -19,6 +17,9 @@
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shell.hxx>
+// ShapeFix_Solid.hxx uses Message_ProgressRange without including it.
+#include <Message_ProgressRange.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -318,9 +319,9 @@ TopoDS_Shape ShellToSolid(const TopoDS_Shape& shell)
     fix.FixFaceOrientation(TopoDS::Shell(shell));
     const TopoDS_Shell oriented = fix.Shell();
     if (oriented.IsNull()) return {};
-    BRepBuilderAPI_MakeSolid ms(oriented);
-    if (!ms.IsDone()) return {};
-    TopoDS_Shape solid = ms.Solid();
+    // The solid of the shell, with its shells oriented to bound it.
+    TopoDS_Shape solid = ShapeFix_Solid().SolidFromShell(oriented);
+    if (solid.IsNull()) return {};
     // Faces point outwards when the enclosed volume is positive.
     GProp_GProps props;
     BRepGProp::VolumeProperties(solid, props);
@@ -380,9 +381,12 @@ int StoreFacesAsSurfaces(const TopoDS_Shape& body, uint8_t color, int32_t level)
         try {
             BRepBuilderAPI_NurbsConvert nc(ex.Current());
             const TopoDS_Face face = TopoDS::Face(nc.Shape());
-            BRepAdaptor_Surface as(face, Standard_False);
-            if (as.GetType() != GeomAbs_BSplineSurface) continue;
-            Handle(Geom_BSplineSurface) bs = as.BSpline();
+            // The face's own surface, placed by the face's location.
+            Handle(Geom_BSplineSurface) bs =
+                Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face));
+            if (bs.IsNull()) continue;
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            bs->Bounds(u0, u1, v0, v1);
             const int nu = bs->NbUPoles(), nv = bs->NbVPoles();
             TColStd_Array1OfReal uk(1, nu + bs->UDegree() + 1), vk(1, nv + bs->VDegree() + 1);
             bs->UKnotSequence(uk);
@@ -390,10 +394,10 @@ int StoreFacesAsSurfaces(const TopoDS_Shape& body, uint8_t color, int32_t level)
             surf_type s{};
             s.type = SURF_NURBS;
             s.flags = SURF_FLAG_STANDARD;
-            s.u0 = as.FirstUParameter();
-            s.u1 = as.LastUParameter();
-            s.v0 = as.FirstVParameter();
-            s.v1 = as.LastVParameter();
+            s.u0 = u0;
+            s.u1 = u1;
+            s.v0 = v0;
+            s.v1 = v1;
             s.nurbs.n_u_pts = static_cast<uint16_t>(nu);
             s.nurbs.n_v_pts = static_cast<uint16_t>(nv);
             s.nurbs.n_u_knots = static_cast<uint16_t>(uk.Length());
@@ -427,13 +431,14 @@ int StoreFacesAsSurfaces(const TopoDS_Shape& body, uint8_t color, int32_t level)
             for (const TopoDS_Wire& w : wires) {
                 const size_t first = pts.size();
                 for (BRepTools_WireExplorer we(w, face); we.More(); we.Next()) {
-                    BRepAdaptor_Curve2d c(we.Current(), face);
+                    double t0 = 0, t1 = 0;
+                    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(we.Current(), face, t0, t1);
+                    if (c.IsNull()) continue;
                     const bool rev = we.Current().Orientation() == TopAbs_REVERSED;
                     for (int k = 0; k < 16; ++k) {
                         const double f = static_cast<double>(k) / 16;
-                        const double t = rev ? c.LastParameter() - f * (c.LastParameter() - c.FirstParameter())
-                                             : c.FirstParameter() + f * (c.LastParameter() - c.FirstParameter());
-                        const gp_Pnt2d q = c.Value(t);
+                        const double t = rev ? t1 - f * (t1 - t0) : t0 + f * (t1 - t0);
+                        const gp_Pnt2d q = c->Value(t);
                         pts.push_back({q.X(), q.Y()});
                     }
                 }

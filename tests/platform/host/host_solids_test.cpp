@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/host/host_eval.h"
@@ -69,7 +71,24 @@ TEST_F(HostSolidsTest, CubeFacesStitchIntoOneClosedSolid)
     int32_t tag = 0;
     ASSERT_EQ(sld_get_tag_from_solid(Walk(SEL_ALIVE, ENT_SOLID)[0], &tag), 0);
     EXPECT_EQ(sld_convert_tags_to_mc_ents(1, &tag, 0.0, 0, 1, 0), 6);
-    EXPECT_EQ(Walk(SEL_ALIVE, ENT_SURFACE).size(), 6u);
+    const std::vector<db_list_ent_type*> surfaces = Walk(SEL_ALIVE, ENT_SURFACE);
+    EXPECT_EQ(surfaces.size(), 6u);
+    // Every boundary point lies on an edge of the cube: two of its
+    // coordinates are 0 or 10.
+    for (db_list_ent_type* p : surfaces) {
+        ent t{};
+        ASSERT_EQ(get_ent_from_eptr(p, &t), 0);
+        ASSERT_EQ(t.surf.type, SURF_TRIMMED);
+        ASSERT_GT(t.surf.trim.n_pts, 3);
+        for (int i = 0; i < t.surf.trim.n_pts; ++i) {
+            double uv[2], xyz[3];
+            std::memcpy(uv, t.surf.trim.trim + static_cast<size_t>(i) * 16, 16);
+            ASSERT_EQ(eval_surf(&t.surf, 0, uv[0], uv[1], xyz, 0, 0), 0);
+            int onFaces = 0;
+            for (double c : xyz) onFaces += std::fabs(c) < 1e-6 || std::fabs(c - 10) < 1e-6;
+            EXPECT_GE(onFaces, 2) << xyz[0] << ", " << xyz[1] << ", " << xyz[2];
+        }
+    }
 }
 
 TEST_F(HostSolidsTest, OpenFacesStaySheets)

@@ -1,0 +1,20 @@
+#pragma once
+// Small stateless helpers on surfaces.
+
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_smartptr.h"
+
+class Kit_Entity;
+class Kit_Surface;
+
+// The unit normal at the middle of the surface's domain, through the
+// kernel; the zero vector when the surface is not a NURBS surface or the
+// kernel cannot take it.
+void Kit_SurfaceMidNormal(Kit_vec& normal, const Kit_SmartPtr<Kit_Surface>& surface);
+
+// True when the entity carries "IsNonLinearTransfoSurface" = 1: the
+// geometry decoder marks surfaces placed by a general transformation, whose
+// NURBS forms are made denser.
+bool Kit_IsNonLinearlyPlaced(const Kit_Entity& entity);
+// Gives a converted form a fresh clone of the source's attributes.
+void Kit_GiveAttributes(const Kit_Entity& source, Kit_Entity& target);
