@@ -72,7 +72,9 @@ public:
     // Lets the registered surface layer resolve the surface.
     void ResolveSurface();
     // An outer loop of four edges along the sides of the parameter box,
-    // with straight parameter-space curves; nothing when the box is unset.
+    // with straight parameter-space curves and, where the surface gives
+    // corner points, straight 3D curves. An unset box first takes the
+    // surface's box; nothing is built when there is none.
     Kit_ErrorStatus BuildBoundaryFromDomain();
 
 private:

@@ -11,8 +11,13 @@
 
 Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
 {
-    if (!HasDomain()) return kitNoError;
     const Kit_SurfaceServices& services = Kit_GetSurfaceServices();
+    // An unset box is taken from the surface, so that boundary and box agree.
+    if (!HasDomain() && m_surface && services.getTrimUVBox != nullptr) {
+        Kit_UVBox own;
+        if (services.getTrimUVBox(*m_surface, own) == kitNoError) m_box = own;
+    }
+    if (!HasDomain()) return kitNoError;
     // Corners counter-clockwise in (u, v) from (umin, vmin).
     const Kit_pnt corners[4] = {
         Kit_pnt(m_box.umin, m_box.vmin, 0.0),
