@@ -139,10 +139,10 @@ bool Kit_BodyStream::CheckReferences(Kit_Stream& stream, const Kit_Body& body)
         entity->GetReferences(references);
         for (const Kit_TopologicalEntity::Reference& reference : references) {
             if (refersWell(reference.id, reference.classId)) continue;
-            stream.FailCorrupt("body reference", Named("id", reference.id),
-                               "in " + Named("entity", static_cast<int>(i)) +
-                                   " names no entity of class " +
-                                   std::to_string(reference.classId));
+            stream.FailCorrupt(
+                Named("entity", static_cast<int>(i)).append(" refers to id").c_str(),
+                std::to_string(reference.id),
+                "which names no entity of class " + std::to_string(reference.classId));
             return false;
         }
         std::uint32_t ids = 0, bits = 0;
