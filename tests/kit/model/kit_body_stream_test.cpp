@@ -191,30 +191,7 @@ TEST_F(BodyStreamTest, FaceSurfacesNeedTheSurfaceServices)
     std::fclose(file);
 }
 
-// A small body: lump 1, volume 2, shell 3, face 4, loop 5, coedge 6, edge 7,
-// vertices 8 and 9; the damage is done through the setters before writing.
-Kit_SmartPtr<Kit_Body> SmallBody()
-{
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<Kit_Lump> lump = Kit_Lump::Create(body);
-    Kit_SmartPtr<Kit_Volume> volume = Kit_Volume::Create(body);
-    Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(body);
-    Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
-    Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(body);
-    Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(body);
-    Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(body);
-    edge->SetStartVertex(Kit_Vertex::Create(body));
-    edge->SetEndVertex(Kit_Vertex::Create(body));
-    coedge->SetEdge(edge);
-    loop->AddCoedge(coedge, 1);
-    face->AddOuterLoop(loop);
-    shell->AddFace(face, 1, kitShellBoundedFaces);
-    volume->AddOuterShell(shell);
-    lump->AddVolume(volume);
-    body->AddLump(lump);
-    body->SetKind(kitBodyKindSolid);
-    return body;
-}
+Kit_SmartPtr<Kit_Body> SmallBody() { return BuildSampleChain(); }
 
 template <class T>
 T& At(const Kit_SmartPtr<Kit_Body>& body, int id)
