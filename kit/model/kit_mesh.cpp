@@ -135,3 +135,12 @@ int Kit_mesh::SetVertexUV(unsigned i, float u, float v)
     m_vertices[i]->SetV(v);
     return kitMeshOk;
 }
+
+int Kit_mesh::GetVertexUV(unsigned i, float& u, float& v) const
+{
+    if (!HasVertexFormat(kitMeshTexture)) return kitMeshNoSuchAttribute;
+    if (i >= m_vertices.size() || !m_vertices[i]) return kitMeshBadIndex;
+    u = m_vertices[i]->GetU();
+    v = m_vertices[i]->GetV();
+    return kitMeshOk;
+}

@@ -84,6 +84,8 @@ public:
                   float u, float v);
     int SetVertexNormal(unsigned i, const Kit_pnt* normal);
     int SetVertexUV(unsigned i, float u, float v);
+    // 2 without texture coordinates in the format, 1 on a bad index.
+    int GetVertexUV(unsigned i, float& u, float& v) const;
 
     // Sum of the faces' elements: the number of triangles once exploded.
     unsigned GetNumTriangles() const;

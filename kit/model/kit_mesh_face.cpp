@@ -146,18 +146,36 @@ int Kit_mesh_face::AddVertices(const Kit_tab<Kit_pnt>& positions, const Kit_tab<
     return 0;
 }
 
+int Kit_mesh_face::AddWithVertices(Kit_MeshIndices& target, bool asPolyline,
+                                   const Kit_MeshIndices& indices,
+                                   const Kit_tab<Kit_pnt>& positions,
+                                   const Kit_tab<Kit_pnt>* normals, const Kit_tab<Kit_RGB>* colours,
+                                   const Kit_tab<float>* us, const Kit_tab<float>* vs)
+{
+    if (m_mesh == nullptr) return 1;
+    // The indices name the vertices added here; checked before anything is.
+    for (int index : indices) {
+        if (index < 0 || static_cast<std::uint32_t>(index) >= positions.size()) return 1;
+    }
+    const auto before = static_cast<int>(m_mesh->GetNumVertices());
+    AddVertices(positions, normals, colours, us, vs);
+    Kit_MeshIndices shifted(indices);
+    Shift(shifted, before);
+    if (asPolyline) {
+        m_polylines.push_back(shifted);
+    } else {
+        target.append(shifted);
+    }
+    return 0;
+}
+
 int Kit_mesh_face::AddPolylineWithVertices(const Kit_MeshIndices& indices,
                                            const Kit_tab<Kit_pnt>& positions,
                                            const Kit_tab<Kit_pnt>* normals,
                                            const Kit_tab<Kit_RGB>* colours,
                                            const Kit_tab<float>* us, const Kit_tab<float>* vs)
 {
-    if (m_mesh == nullptr) return 1;
-    const auto before = static_cast<int>(m_mesh->GetNumVertices());
-    Kit_MeshIndices shifted(indices);
-    Shift(shifted, before);
-    AddVertices(positions, normals, colours, us, vs);
-    return AddPolyline(shifted);
+    return AddWithVertices(m_points, true, indices, positions, normals, colours, us, vs);
 }
 
 int Kit_mesh_face::AddPointsWithVertices(const Kit_MeshIndices& indices,
@@ -166,14 +184,7 @@ int Kit_mesh_face::AddPointsWithVertices(const Kit_MeshIndices& indices,
                                          const Kit_tab<Kit_RGB>* colours, const Kit_tab<float>* us,
                                          const Kit_tab<float>* vs)
 {
-    if (m_mesh == nullptr) return 1;
-    const auto before = static_cast<int>(m_mesh->GetNumVertices());
-    AddVertices(positions, normals, colours, us, vs);
-    Kit_MeshIndices shifted(indices);
-    Shift(shifted, before);
-    if (!IndicesValid(shifted)) return 1;
-    m_points.append(shifted);
-    return 0;
+    return AddWithVertices(m_points, false, indices, positions, normals, colours, us, vs);
 }
 
 int Kit_mesh_face::AddSubEntity(const Kit_SmartPtr<Kit_Entity>& entity)

@@ -71,7 +71,8 @@ public:
                     const Kit_tab<Kit_RGB>* colours = nullptr, const Kit_tab<float>* us = nullptr,
                     const Kit_tab<float>* vs = nullptr);
     // The vertices added, then one polyline (or points) of the given
-    // indices shifted past the vertices the mesh had before.
+    // indices shifted past the vertices the mesh had before. The indices
+    // must name given vertices (1 and nothing added otherwise).
     int AddPolylineWithVertices(const Kit_MeshIndices& indices, const Kit_tab<Kit_pnt>& positions,
                                 const Kit_tab<Kit_pnt>* normals = nullptr,
                                 const Kit_tab<Kit_RGB>* colours = nullptr,
@@ -139,6 +140,12 @@ private:
     // mesh to ask).
     bool IndicesValid(const Kit_MeshIndices& indices) const;
     bool HasVertex(int index) const;
+    // The vertices, then their indices as one polyline or as points; 1 and
+    // nothing added when an index names none of the given vertices.
+    int AddWithVertices(Kit_MeshIndices& points, bool asPolyline, const Kit_MeshIndices& indices,
+                        const Kit_tab<Kit_pnt>& positions, const Kit_tab<Kit_pnt>* normals,
+                        const Kit_tab<Kit_RGB>* colours, const Kit_tab<float>* us,
+                        const Kit_tab<float>* vs);
     Kit_pnt Position(int index) const;
 
     Kit_mesh* m_mesh;

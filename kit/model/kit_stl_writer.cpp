@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "kit/model/kit_mesh.h"
 
@@ -66,8 +68,12 @@ int Kit_mesh::WriteSTL(const Kit_string& path) const
     }
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
-        // A short file would pass for a mesh with fewer triangles.
-        std::remove(path.c_str());
+        // A short file would pass for a mesh with fewer triangles. Only a
+        // plain file is removed: the path may name a device.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path.c_str(), ignored)) {
+            std::filesystem::remove(path.c_str(), ignored);
+        }
         return kitErrorOpenOutputFile;
     }
     return unwritten;
