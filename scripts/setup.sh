@@ -24,3 +24,49 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Debian's OCCT 7.6.3 dev packages lack NCollection_AliasedArray.hxx, which
+# BRep_Tool.hxx, BRep_Builder.hxx and Poly_Triangulation.hxx include. The
+# header is in Debian's source package of the same version: fetch that
+# package through a private apt folder (the system's apt configuration stays
+# untouched) and keep only the one header, under build/. CMake puts that
+# folder on the include path before OCCT's own.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+OCCT_EXTRA="$ROOT/build/occt-include"
+if [ ! -s "$OCCT_EXTRA/NCollection_AliasedArray.hxx" ]; then
+  version="$(dpkg-query -W -f='${Version}' libocct-foundation-dev)"
+  . /etc/os-release
+  suite="${VERSION_CODENAME:?no Debian suite in /etc/os-release}"
+  # The mirror the machine already uses for its suite.
+  mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
+    awk -v s="$suite" '$2 == s && $3 == "deb" { print $1; exit }')"
+  if [ -z "$mirror" ]; then
+    echo "setup: no apt source for suite $suite; cannot fetch the OCCT source package" >&2
+    exit 1
+  fi
+  apt_dir="$ROOT/build/apt-src"
+  rm -rf "$apt_dir"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" \
+    "$apt_dir/download"
+  echo "deb-src $mirror $suite main" >"$apt_dir/sources.list"
+  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
+            -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+            -o "Dir::State::Lists=$apt_dir/lists"
+            -o "Dir::Cache=$apt_dir/cache"
+            -o "APT::Sandbox::User=$(id -un)"
+            -o "Debug::NoLocking=true")
+  echo "setup: fetching the source of opencascade $version for NCollection_AliasedArray.hxx"
+  apt-get "${apt_opts[@]}" update -qq
+  (cd "$apt_dir/download" && apt-get "${apt_opts[@]}" source -qq --download-only "opencascade=$version")
+  orig="$(ls "$apt_dir"/download/opencascade_*.orig.tar.* | head -n 1)"
+  mkdir -p "$apt_dir/extract" "$OCCT_EXTRA"
+  tar -xf "$orig" -C "$apt_dir/extract" --wildcards '*/NCollection_AliasedArray.hxx'
+  header="$(find "$apt_dir/extract" -name NCollection_AliasedArray.hxx | head -n 1)"
+  if [ -z "$header" ]; then
+    echo "setup: NCollection_AliasedArray.hxx is not in $orig" >&2
+    exit 1
+  fi
+  cp "$header" "$OCCT_EXTRA/NCollection_AliasedArray.hxx.tmp"
+  mv "$OCCT_EXTRA/NCollection_AliasedArray.hxx.tmp" "$OCCT_EXTRA/NCollection_AliasedArray.hxx"
+  rm -rf "$apt_dir"
+fi

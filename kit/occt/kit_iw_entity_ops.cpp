@@ -1,0 +1,188 @@
+// Kernel operations on entities: exact normals, planar offsets of curves and
+// the 3D curves of parameter-space curves on surfaces.
+
+#include <Adaptor2d_Curve2d.hxx>
+#include <Approx_CurveOnSurface.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <GeomLib.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cmath>
+
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/occt/kit_iw_bridge.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+
+namespace {
+
+constexpr double kTargetTolerance = 0.001;
+constexpr int kMaxTighterTries = 6;
+
+// One approximation of the pcurve on the surface; null when none comes out.
+Handle(Geom_BSplineCurve)
+    MapOnce(const Handle(Geom_Surface) & surface, const Handle(Geom2d_BSplineCurve) & pcurve,
+            double tolerance, double& achieved)
+{
+    try {
+        Handle(Adaptor2d_Curve2d) c2d = new Geom2dAdaptor_Curve(pcurve);
+        Handle(Adaptor3d_Surface) s3d = new GeomAdaptor_Surface(surface);
+        Approx_CurveOnSurface approx(c2d, s3d, pcurve->FirstParameter(), pcurve->LastParameter(),
+                                     tolerance);
+        approx.Perform(64, 14, GeomAbs_C1, Standard_True, Standard_False);
+        if (!approx.IsDone() || !approx.HasResult()) return nullptr;
+        achieved = approx.MaxError3d();
+        return approx.Curve3d();
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int kit_iw_pcurve_to_3d(const Handle(Geom_Surface) & surface,
+                        const Handle(Geom_BSplineCurve) & pcurve, Handle(Geom_BSplineCurve) & out,
+                        double* achievedOut)
+{
+    if (surface.IsNull() || pcurve.IsNull()) return 1;
+    const Handle(Geom2d_BSplineCurve) c2d = kit_iw_curve_to_pcurve(pcurve);
+    if (c2d.IsNull()) return 1;
+    Kit_IwState& state = kit_iw_state();
+    if (state.curveOnSurfaceTolerance != nullptr && *state.curveOnSurfaceTolerance > 0.01) {
+        *state.curveOnSurfaceTolerance = 0.01;
+    }
+    double tolerance = std::min(kit_iw_curve_on_surface_tolerance(), 0.01);
+    double achieved = 0.01;
+    Handle(Geom_BSplineCurve) result = MapOnce(surface, c2d, tolerance, achieved);
+    for (int tries = 0; tries < kMaxTighterTries && !result.IsNull() && achieved > kTargetTolerance;
+         ++tries) {
+        tolerance /= 10.0;
+        double next = achieved;
+        Handle(Geom_BSplineCurve) tighter = MapOnce(surface, c2d, tolerance, next);
+        if (tighter.IsNull()) break;
+        result = tighter;
+        achieved = next;
+    }
+    for (double fallback : {1e-6, 1e-7, 1e-10}) {
+        if (!result.IsNull()) break;
+        result = MapOnce(surface, c2d, fallback, achieved);
+    }
+    if (result.IsNull()) return 1;
+    out = result;
+    if (achievedOut != nullptr) *achievedOut = achieved;
+    return 0;
+}
+
+int kit_iw_surface_normal_at(const Kit_SmartPtr<Kit_Surface>& surface, const double& u,
+                             const double& v, Kit_pnt& normal)
+{
+    const Handle(Geom_BSplineSurface) kernel =
+        kit_iw_nurbs_surface_to_kernel(Kit_SmartPtr<Kit_NurbsSurface>::CheckedCast(surface));
+    if (kernel.IsNull() || !std::isfinite(u) || !std::isfinite(v)) return 1;
+    try {
+        GeomLProp_SLProps props(kernel, u, v, 1, 1e-9);
+        gp_Dir n;
+        if (props.IsNormalDefined()) {
+            n = props.Normal();
+        } else if (GeomLib::NormEstim(kernel, gp_Pnt2d(u, v), 1e-9, n) > 1) {
+            // Degenerate there and no neighbouring normal either.
+            return 1;
+        }
+        normal = Kit_pnt(n.X(), n.Y(), n.Z());
+        return 0;
+    } catch (const Standard_Failure&) {
+        return 1;
+    }
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_offset_nurbs_curve_planar(const Kit_SmartPtr<Kit_Curve>& curve,
+                                                              const double& distance,
+                                                              const Kit_pnt& direction)
+{
+    kit_iw_hold_curve(curve);
+    Kit_IwState& state = kit_iw_state();
+    Kit_SmartPtr<Kit_NurbsCurve> result;
+    try {
+        if (!state.heldCurve.IsNull() && direction.Norm() > 1e-12 && std::isfinite(distance)) {
+            Handle(Geom_OffsetCurve) offset = new Geom_OffsetCurve(
+                state.heldCurve, distance, gp_Dir(direction.x, direction.y, direction.z));
+            GeomConvert_ApproxCurve approx(offset, 1e-6, GeomAbs_C2, 64, 14);
+            if (approx.HasResult()) result = kit_iw_kernel_curve_to_nurbs_curve(approx.Curve());
+        }
+    } catch (const Standard_Failure&) {
+        result.Clear();
+    }
+    kit_iw_release_held_curve();
+    return result;
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_pcurve_to_3d_on_offset_surface(
+    const Kit_SmartPtr<Kit_NurbsSurface>& basis, double distance,
+    const Kit_SmartPtr<Kit_NurbsCurve>& pcurve)
+{
+    const Handle(Geom_BSplineCurve) curve = kit_iw_nurbs_curve_to_kernel(pcurve);
+    const Handle(Geom_BSplineSurface) surface = kit_iw_nurbs_surface_to_kernel(basis);
+    if (surface.IsNull() || curve.IsNull() || !std::isfinite(distance)) return nullptr;
+    try {
+        Handle(Geom_Surface) offset = new Geom_OffsetSurface(surface, distance, Standard_True);
+        const Handle(Geom2d_BSplineCurve) c2d = kit_iw_curve_to_pcurve(curve);
+        if (c2d.IsNull()) return nullptr;
+        double achieved = 0.01;
+        // One mapping, no retries.
+        const Handle(Geom_BSplineCurve) mapped = MapOnce(offset, c2d, 0.002, achieved);
+        return kit_iw_kernel_curve_to_nurbs_curve(mapped);
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_held_pcurve_to_3d()
+{
+    Kit_IwState& state = kit_iw_state();
+    if (state.heldSurface.IsNull() || state.heldCurve.IsNull()) return nullptr;
+    Handle(Geom_BSplineCurve) mapped;
+    const int status = kit_iw_pcurve_to_3d(state.heldSurface, state.heldCurve, mapped);
+    kit_iw_release_held_curve();
+    if (status != 0) return nullptr;
+    return kit_iw_kernel_curve_to_nurbs_curve(mapped);
+}
+
+Kit_SmartPtr<Kit_Curve> kit_iw_map_pcurve_on_surface(const Kit_SmartPtr<Kit_Surface>& surface,
+                                                     const Kit_SmartPtr<Kit_Curve>& pcurve,
+                                                     bool releaseHeldSurface)
+{
+    Kit_IwState& state = kit_iw_state();
+    if (state.heldSurface.IsNull()) kit_iw_hold_surface(surface);
+    Kit_SmartPtr<Kit_NurbsCurve> result;
+    if (pcurve) {
+        kit_iw_hold_curve(pcurve);
+        result = kit_iw_held_pcurve_to_3d();
+    }
+    kit_iw_release_held_curve();
+    if (releaseHeldSurface) kit_iw_release_held_surface();
+    return Kit_SmartPtr<Kit_Curve>(result);
+}
+
+int kit_iwapi_surface_normal_at(const Kit_SmartPtr<Kit_Surface>& surface, const double& u,
+                                const double& v, Kit_pnt& normal)
+{
+    return kit_iw_surface_normal_at(surface, u, v, normal);
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> kit_iwapi_offset_nurbs_curve_planar(
+    const Kit_SmartPtr<Kit_Curve>& curve, const double& distance, const Kit_pnt& direction)
+{
+    return kit_iw_offset_nurbs_curve_planar(curve, distance, direction);
+}
+
+Kit_SmartPtr<Kit_Curve> kit_iwapi_map_pcurve_on_surface(const Kit_SmartPtr<Kit_Surface>& surface,
+                                                        const Kit_SmartPtr<Kit_Curve>& pcurve,
+                                                        bool releaseHeldSurface)
+{
+    return kit_iw_map_pcurve_on_surface(surface, pcurve, releaseHeldSurface);
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/kit/occt/kit_iw_test_util.h"
+
+namespace {
+
+using namespace iw_test;
+
+TEST_F(Bridge, CylinderPatchNormalIsRadial)
+{
+    auto cylinder = CylinderQuarter(2, 3);
+    for (double u : {0.0, 0.25, 0.5, 1.0}) {
+        for (double v : {0.0, 0.5}) {
+            Kit_pnt n;
+            ASSERT_EQ(kit_iwapi_surface_normal_at(Kit_SmartPtr<Kit_Surface>(cylinder), u, v, n), 0);
+            Kit_pnt p;
+            cylinder->EvaluatePoint(u, v, p);
+            const Kit_pnt radial = Kit_pnt(p.x, p.y, 0) / 2.0;
+            EXPECT_NEAR(std::fabs(n.Dot(radial)), 1.0, 1e-9) << u << ", " << v;
+            // The surface's own normal goes through the registered kernel.
+            Kit_vec m;
+            ASSERT_EQ(cylinder->EvaluateNormal(u, v, m), kitNoError);
+            EXPECT_TRUE(Near(m, n, 1e-12));
+        }
+    }
+    Kit_pnt untouched(7, 7, 7);
+    EXPECT_EQ(kit_iwapi_surface_normal_at(nullptr, 0.5, 0.5, untouched), 1);
+    EXPECT_EQ(untouched, Kit_pnt(7, 7, 7));
+}
+
+TEST_F(Bridge, ParameterSpaceCurvesMapOntoTheirSurfaces)
+{
+    struct Case {
+        const char* name;
+        Kit_SmartPtr<Kit_NurbsSurface> surface;
+        Kit_SmartPtr<Kit_Curve> pcurve;
+        // Distance of a mapped point from the expected shape.
+        double (*off)(const Kit_pnt&);
+        Kit_pnt start, end;
+    };
+    const Case cases[] = {
+        {"line on a plane gives a segment",
+         Bilinear({0, 0, 0}, {0, 4, 0}, {4, 0, 0}, {4, 4, 0}),
+         PLine(0.25, 0.25, 0.75, 0.5),
+         [](const Kit_pnt& p) {
+             // On the segment (1, 1, 0) - (3, 2, 0): y = 1 + (x - 1) / 2, z = 0.
+             return std::fabs(p.y - (1 + (p.x - 1) / 2)) + std::fabs(p.z);
+         },
+         {1, 1, 0},
+         {3, 2, 0}},
+        {"iso-line on a cylinder gives an arc",
+         CylinderQuarter(2, 3),
+         PLine(0, 0.5, 1, 0.5),
+         [](const Kit_pnt& p) {
+             return std::fabs(std::hypot(p.x, p.y) - 2) + std::fabs(p.z - 1.5);
+         },
+         {2, 0, 1.5},
+         {0, 2, 1.5}},
+    };
+    for (const Case& c : cases) {
+        Kit_SmartPtr<Kit_Curve> mapped =
+            kit_iwapi_map_pcurve_on_surface(Kit_SmartPtr<Kit_Surface>(c.surface), c.pcurve, true);
+        ASSERT_TRUE(mapped) << c.name;
+        EXPECT_TRUE(kit_iw_state().heldSurface.IsNull()) << c.name;
+        double t0 = 0, t1 = 0;
+        mapped->GetDomain(t0, t1);
+        for (int i = 0; i <= 10; ++i) {
+            Kit_pnt p;
+            mapped->EvaluatePoint(t0 + (t1 - t0) * i / 10, p);
+            EXPECT_LT(c.off(p), 1e-3) << c.name << " at " << i;
+        }
+        Kit_pnt a, b;
+        mapped->EvaluatePoint(t0, a);
+        mapped->EvaluatePoint(t1, b);
+        EXPECT_TRUE(Near(a, c.start, 1e-6)) << c.name;
+        EXPECT_TRUE(Near(b, c.end, 1e-6)) << c.name;
+    }
+}
+
+TEST_F(Bridge, HeldSurfaceIsKeptUntilReleased)
+{
+    auto low = Bilinear({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0});
+    auto high = Bilinear({0, 0, 5}, {0, 1, 5}, {1, 0, 5}, {1, 1, 5});
+    auto first =
+        kit_iwapi_map_pcurve_on_surface(Kit_SmartPtr<Kit_Surface>(low), PLine(0, 0, 1, 1), false);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(kit_iw_state().heldSurface.IsNull());
+    // The surface argument is ignored while one is held.
+    auto second =
+        kit_iwapi_map_pcurve_on_surface(Kit_SmartPtr<Kit_Surface>(high), PLine(0, 0, 1, 1), true);
+    ASSERT_TRUE(second);
+    Kit_pnt p;
+    second->EvaluatePoint(second->GetStartParameter(), p);
+    EXPECT_NEAR(p.z, 0.0, 1e-9);
+    EXPECT_TRUE(kit_iw_state().heldSurface.IsNull());
+    EXPECT_TRUE(kit_iw_state().heldCurve.IsNull());
+
+    // Releasing happens on failure too (no pcurve to map).
+    kit_iwapi_map_pcurve_on_surface(Kit_SmartPtr<Kit_Surface>(high), nullptr, true);
+    EXPECT_TRUE(kit_iw_state().heldSurface.IsNull());
+}
+
+TEST_F(Bridge, ToleranceFollowsTheHeldSurface)
+{
+    struct Case {
+        double size;       // edge of a square patch: diagonal size * sqrt(2)
+        double tolerance;  // the mapping's starting tolerance
+    };
+    for (const Case& c : {Case{50 / std::sqrt(2.0), 0.01}, Case{0.2 / std::sqrt(2.0), 0.002}}) {
+        kit_iw_release_held_surface();
+        kit_iw_hold_surface(Kit_SmartPtr<Kit_Surface>(
+            Bilinear({0, 0, 0}, {0, c.size, 0}, {c.size, 0, 0}, {c.size, c.size, 0})));
+        kit_iw_hold_curve(PLine(0, 0, 1, 1));
+        ASSERT_TRUE(kit_iw_held_pcurve_to_3d());
+        EXPECT_NEAR(kit_iw_curve_on_surface_tolerance(), c.tolerance, 1e-12) << c.size;
+    }
+    Kit_IwContext* context = kit_iw_get_context();
+    kit_iw_init_context();
+    EXPECT_EQ(kit_iw_get_context(), context);
+    EXPECT_EQ(kit_iw_curve_on_surface_tolerance(), 0.01);
+}
+
+TEST_F(Bridge, PlanarOffsetOfASegment)
+{
+    auto line =
+        Kit_SmartPtr<Kit_Curve>(curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {2, 0, 0}}));
+    for (double d : {1.0, -0.5}) {
+        auto offset = kit_iwapi_offset_nurbs_curve_planar(line, d, Kit_pnt(0, 0, 1));
+        ASSERT_TRUE(offset) << d;
+        for (double t : {0.0, 0.5, 1.0}) {
+            Kit_pnt p;
+            offset->EvaluatePoint(t, p);
+            EXPECT_NEAR(std::fabs(p.y), std::fabs(d), 1e-6) << d;
+            EXPECT_NEAR(p.z, 0.0, 1e-9);
+        }
+    }
+    EXPECT_TRUE(kit_iw_state().heldCurve.IsNull());
+    EXPECT_FALSE(kit_iwapi_offset_nurbs_curve_planar(line, 1.0, Kit_pnt(0, 0, 0)));
+}
+
+}  // namespace
