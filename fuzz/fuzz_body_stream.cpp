@@ -21,6 +21,7 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_surface.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ void WalkEntity(Kit_TopologicalEntity* entity)
 {
     const int children = entity->GetNumChildren();
     if (auto* face = Kit_CheckedCastTo<Kit_Face>(entity)) {
-        face->GetSurfaceEntity();
+        if (Kit_SmartPtr<Kit_Surface> surface = face->GetSurface()) {
+            Kit_pnt point;
+            surface->EvaluatePoint(0.5, 0.5, point);
+        }
         for (int i = -1; i <= children; ++i) {
             Kit_SmartPtr<Kit_Loop> loop;
             face->GetLoop(i, loop);

@@ -1,5 +1,5 @@
-// Seeds of the body stream: the sample bodies in both byte orders, alone,
-// after a copy and one after the other.
+// Seeds of the body stream: the sample bodies (one with plane surfaces) in
+// both byte orders, alone and, copied, one after the other.
 #include <vector>
 
 #include "fuzz/fuzz_kit_stream.h"
@@ -12,9 +12,13 @@
 int main(int argc, char** argv)
 {
     std::vector<std::vector<std::uint8_t>> seeds;
-    const std::vector<Kit_SmartPtr<Kit_Body>> bodies = {BuildSampleBox(false), BuildSampleBox(true),
-                                                        BuildSampleChain(), BuildSampleWireframe(),
-                                                        Kit_Body::Create()};
+    const std::vector<Kit_SmartPtr<Kit_Body>> bodies = {
+        BuildSampleBox(false),
+        BuildSampleBox(true),
+        BuildSampleBox(false, [] { return SamplePlane(0, 1, 0, 1); }),
+        BuildSampleChain(),
+        BuildSampleWireframe(),
+        Kit_Body::Create()};
     for (const std::uint8_t order : {std::uint8_t{0}, std::uint8_t{1}}) {
         for (const Kit_SmartPtr<Kit_Body>& body : bodies) {
             seeds.push_back(FuzzKitStreamSeed(

@@ -16,6 +16,7 @@
 
 class Kit_Lump;
 class Kit_Shell;
+class Kit_Surface;
 class Kit_Volume;
 class Kit_transfo;
 
@@ -69,7 +70,7 @@ public:
     Kit_ErrorStatus AddWireShell(const Kit_SmartPtr<Kit_Shell>& shell);
     // A face on the surface, bounded by the surface's box, in the body's
     // first open shell (made, with its lump and volume, when missing).
-    Kit_ErrorStatus AddSurfaceAsFace(const Kit_SmartPtr<Kit_Entity>& surface);
+    Kit_ErrorStatus AddSurfaceAsFace(const Kit_SmartPtr<Kit_Surface>& surface);
     // Brings the geometry of a built body into the forms the import reads.
     Kit_ErrorStatus ResolveGeometry();
 

@@ -55,7 +55,7 @@ Kit_ErrorStatus Kit_Body::AddWireShell(const Kit_SmartPtr<Kit_Shell>& shell)
     return FirstVolume()->AddWireShell(shell);
 }
 
-Kit_ErrorStatus Kit_Body::AddSurfaceAsFace(const Kit_SmartPtr<Kit_Entity>& surface)
+Kit_ErrorStatus Kit_Body::AddSurfaceAsFace(const Kit_SmartPtr<Kit_Surface>& surface)
 {
     Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(this);
     face->SetSurface(surface);

@@ -3,46 +3,43 @@
 #include <cmath>
 #include <string>
 
+#include "kit/base/kit_exception.h"
 #include "kit/base/kit_stream.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_loop.h"
-#include "kit/model/kit_model_state.h"
 #include "kit/model/kit_vertex.h"
 
-void Kit_RegisterSurfaceServices(const Kit_SurfaceServices& services)
+namespace {
+
+// A surface of any class behind its presence byte; an unknown class id read
+// fails the stream. Reading replaces the surface (null when absent).
+void SerializeSurface(Kit_Stream& stream, Kit_SmartPtr<Kit_Surface>& surface)
 {
-    kit_model_state().hooks.surfaces = services;
+    if (stream.IsWriting()) {
+        Kit_Surface::SerializeAny(stream, surface);
+        return;
+    }
+    Kit_SmartPtr<Kit_Surface> read;
+    const std::int64_t offset = stream.Offset();
+    try {
+        Kit_Surface::SerializeAny(stream, read);
+    } catch (const Kit_Exception&) {
+        stream.FailCorrupt("face surface", "at " + std::to_string(offset),
+                           "has an unknown class id");
+        return;
+    }
+    if (!stream.Failed()) surface = read;
 }
 
-const Kit_SurfaceServices& Kit_GetSurfaceServices() { return kit_model_state().hooks.surfaces; }
-
-void Kit_SerializeSurfaceAny(Kit_Stream& stream, Kit_SmartPtr<Kit_Entity>& surface,
-                             const char* field)
+Kit_UVBox TrimBox(Kit_Surface& surface)
 {
-    const Kit_SurfaceServices& services = Kit_GetSurfaceServices();
-    if (services.serializeAny != nullptr) {
-        Kit_SmartPtr<Kit_Entity> held = stream.IsWriting() ? surface : Kit_SmartPtr<Kit_Entity>();
-        services.serializeAny(stream, held);
-        if (!stream.IsWriting() && !stream.Failed()) surface = held;
-        return;
-    }
-    // Without the surface classes only an absent surface can pass.
-    std::uint8_t present = surface ? 1 : 0;
-    if (stream.IsWriting() && present != 0) {
-        stream.FailCorrupt(field, "class " + std::to_string(surface->GetType()),
-                           "cannot be streamed without the surface classes");
-        return;
-    }
-    stream.Serialize1(present);
-    if (stream.IsWriting() || stream.Failed()) return;
-    if (present != 0) {
-        stream.FailCorrupt(field, std::to_string(present),
-                           "is a surface that cannot be read without the surface classes");
-        return;
-    }
-    surface.Clear();
+    double box[4] = {1.0, 0.0, 1.0, 0.0};
+    surface.GetTrimUVBox(box);
+    return Kit_UVBox{box[0], box[1], box[2], box[3]};
 }
+
+}  // namespace
 
 Kit_Face::Kit_Face() = default;
 Kit_Face::~Kit_Face() = default;
@@ -105,36 +102,29 @@ Kit_ErrorStatus Kit_Face::GetLoop(int index, Kit_SmartPtr<Kit_Loop>& loop) const
 
 bool Kit_Face::HasDomain() const { return m_box.umax > m_box.umin || m_box.vmax > m_box.vmin; }
 
-Kit_SmartPtr<Kit_Entity> Kit_Face::GetSurfaceEntity() const
+Kit_SmartPtr<Kit_Surface> Kit_Face::GetSurface() const
 {
-    const Kit_SurfaceServices& services = Kit_GetSurfaceServices();
-    if (!m_surface || !HasDomain() || services.getTrimUVBox == nullptr ||
-        services.setTrimUVBox == nullptr) {
-        return m_surface;
-    }
-    Kit_UVBox own;
-    services.getTrimUVBox(*m_surface, own);
+    if (!m_surface || !HasDomain()) return m_surface;
+    const Kit_UVBox own = TrimBox(*m_surface);
     const auto differs = [](double a, double b) { return std::fabs(a - b) > 1e-8; };
     if (!differs(m_box.umin, own.umin) && !differs(m_box.umax, own.umax) &&
         !differs(m_box.vmin, own.vmin) && !differs(m_box.vmax, own.vmax)) {
         return m_surface;
     }
     // Trimmed on a copy: other faces may share the stored surface.
-    Kit_SmartPtr<Kit_Entity> trimmed(m_surface->Clone());
+    Kit_SmartPtr<Kit_Surface> trimmed(m_surface->Clone());
     if (!trimmed) return m_surface;
-    services.setTrimUVBox(*trimmed, m_box);
+    const double box[4] = {m_box.umin, m_box.umax, m_box.vmin, m_box.vmax};
+    trimmed->SetTrimUVBox(box);
     return trimmed;
 }
 
-void Kit_Face::SetSurface(const Kit_SmartPtr<Kit_Entity>& surface)
+void Kit_Face::SetSurface(const Kit_SmartPtr<Kit_Surface>& surface)
 {
     m_surface = surface;
-    const Kit_SurfaceServices& services = Kit_GetSurfaceServices();
-    if (!m_surface || services.isTrimmed == nullptr || services.getTrimUVBox == nullptr) return;
-    if (!services.isTrimmed(*m_surface)) return;
+    if (!m_surface || !m_surface->IsTrimmed()) return;
     if (!(m_box.umax < m_box.umin && m_box.vmax < m_box.vmin)) return;
-    Kit_UVBox trim;
-    services.getTrimUVBox(*m_surface, trim);
+    const Kit_UVBox trim = TrimBox(*m_surface);
     if (trim.umin < trim.umax || trim.vmin < trim.vmax) m_box = trim;
 }
 
@@ -204,11 +194,7 @@ Kit_ErrorStatus Kit_Face::AddShellId(int id)
     return kitWarningNonManifoldTopology;
 }
 
-void Kit_Face::ResolveSurface()
-{
-    const Kit_SurfaceServices& services = Kit_GetSurfaceServices();
-    if (m_surface && services.resolveSurface != nullptr) services.resolveSurface(*this);
-}
+void Kit_Face::ResolveSurface() {}
 
 Kit_ErrorStatus Kit_Face::Serialize(Kit_Stream& stream)
 {
@@ -220,8 +206,8 @@ Kit_ErrorStatus Kit_Face::Serialize(Kit_Stream& stream)
     stream.Serialize4(faceStatus);
     Kit_SerializeIdListPair(stream, loopIds, shellIds, "face loop and shell count", "face loop id",
                             "face shell id");
-    Kit_SmartPtr<Kit_Entity> surface = m_surface;
-    if (!stream.Failed()) Kit_SerializeSurfaceAny(stream, surface, "face surface");
+    Kit_SmartPtr<Kit_Surface> surface = m_surface;
+    if (!stream.Failed()) SerializeSurface(stream, surface);
     if (!stream.IsWriting() && !stream.Failed()) {
         m_status = faceStatus;
         m_loopIds = std::move(loopIds);

@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
-#include "kit/model/kit_face_surface.h"
 #include "kit/model/kit_topology.h"
+#include "kit/surfaces/kit_surface.h"
 
 class Kit_Loop;
-class Kit_Surface;
+class Kit_Stream;
 class Kit_Vertex;
+
+// A parameter box: umin, umax, vmin, vmax. The default is empty in both
+// directions, which counts as unset.
+struct Kit_UVBox {
+    double umin = 1.0;
+    double umax = 0.0;
+    double vmin = 1.0;
+    double vmax = 0.0;
+};
 
 class Kit_Face : public Kit_TopologicalEntity {
 public:
@@ -39,16 +48,11 @@ public:
     // from the surface's box by more than 1e-8, a copy trimmed to the face
     // box (the shared surface is never changed, so faces sharing it do not
     // see each other's boxes); else the shared surface itself.
-    template <class T = Kit_Surface>
-    Kit_SmartPtr<T> GetSurface() const
-    {
-        return Kit_SmartPtr<T>::CheckedCast(GetSurfaceEntity());
-    }
-    Kit_SmartPtr<Kit_Entity> GetSurfaceEntity() const;
+    Kit_SmartPtr<Kit_Surface> GetSurface() const;
     // The shared surface as stored, never trimmed.
-    const Kit_SmartPtr<Kit_Entity>& GetStoredSurface() const { return m_surface; }
+    const Kit_SmartPtr<Kit_Surface>& GetStoredSurface() const { return m_surface; }
     // Stores the surface; an unset face box adopts a trimmed surface's box.
-    void SetSurface(const Kit_SmartPtr<Kit_Entity>& surface);
+    void SetSurface(const Kit_SmartPtr<Kit_Surface>& surface);
 
     Kit_ErrorStatus GetDomain(Kit_UVBox& box) const;
     Kit_ErrorStatus SetDomain(const Kit_UVBox& box);
@@ -69,7 +73,9 @@ public:
     // Appends; a face in two or more shells is marked non-manifold (202).
     Kit_ErrorStatus AddShellId(int id);
 
-    // Lets the registered surface layer resolve the surface.
+    // Puts the surface into a form that can be read and transformed. The
+    // surface classes built so far need nothing; the composite ones
+    // (offset, transformed) will be resolved here.
     void ResolveSurface();
     // An outer loop of four edges along the sides of the parameter box,
     // with straight parameter-space curves and, where the surface gives
@@ -84,7 +90,7 @@ private:
     Kit_tab<std::int32_t> m_loopIds{2};
     Kit_tab<std::int32_t> m_shellIds;
     Kit_UVBox m_box;
-    Kit_SmartPtr<Kit_Entity> m_surface;
+    Kit_SmartPtr<Kit_Surface> m_surface;
     float m_tolerance = 1e-8f;
     int m_status = kitErrTopoUnknown;
     std::uint8_t m_outerLoopCount = 0;

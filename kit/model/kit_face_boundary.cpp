@@ -1,5 +1,7 @@
 // The outer loop of a face built from its parameter box.
 
+#include <cmath>
+
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/model/kit_body.h"
@@ -11,11 +13,14 @@
 
 Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
 {
-    const Kit_SurfaceServices& services = Kit_GetSurfaceServices();
-    // An unset box is taken from the surface, so that boundary and box agree.
-    if (!HasDomain() && m_surface && services.getTrimUVBox != nullptr) {
-        Kit_UVBox own;
-        if (services.getTrimUVBox(*m_surface, own) == kitNoError) m_box = own;
+    // An unset box is taken from the surface when that box is bounded, so
+    // that boundary and box agree.
+    if (!HasDomain() && m_surface) {
+        double own[4] = {1.0, 0.0, 1.0, 0.0};
+        m_surface->GetTrimUVBox(own);
+        bool bounded = true;
+        for (double value : own) bounded = bounded && std::fabs(value) < kKitUnbounded;
+        if (bounded) m_box = Kit_UVBox{own[0], own[1], own[2], own[3]};
     }
     if (!HasDomain()) return kitNoError;
     // Corners counter-clockwise in (u, v) from (umin, vmin).
@@ -29,8 +34,8 @@ Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
     for (int k = 0; k < 4; ++k) {
         vertices[k] = Kit_Vertex::Create(m_body);
         Kit_pnt point;
-        if (m_surface && services.evaluatePoint != nullptr &&
-            services.evaluatePoint(*m_surface, corners[k].x, corners[k].y, point) == kitNoError) {
+        if (m_surface &&
+            m_surface->EvaluatePoint(corners[k].x, corners[k].y, point) == kitNoError) {
             vertices[k]->SetPosition(point);
         }
     }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "kit/base/kit_string.h"
-#include "kit/model/kit_face_surface.h"
 
 class Kit_API;
 class Kit_Reader;
@@ -52,8 +51,6 @@ constexpr int kKitReaderSlots = 24;
 struct Kit_ModelHooks {
     Kit_InputFileNameHook inputFileName = nullptr;
     Kit_ReadingContextFactory readingContextFactory = nullptr;
-    // What faces ask of their surfaces (kit_face_surface.h).
-    Kit_SurfaceServices surfaces;
 };
 
 struct Kit_ModelState {

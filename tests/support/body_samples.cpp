@@ -14,6 +14,7 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_plane_surface.h"
 
 namespace {
 
@@ -29,6 +30,15 @@ constexpr std::array<std::array<int, 4>, 6> kBoxFaces = {{
 }};
 
 }  // namespace
+
+Kit_SmartPtr<Kit_Surface> SamplePlane(double umin, double umax, double vmin, double vmax)
+{
+    Kit_SmartPtr<Kit_PlaneSurface> plane = Kit_PlaneSurface::Create(
+        Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), Kit_vec(0, 1, 0));
+    const double box[4] = {umin, umax, vmin, vmax};
+    plane->SetTrimUVBox(box);
+    return plane;
+}
 
 Kit_SmartPtr<Kit_Body> BuildSampleBox(bool open, const SampleSurfaceMaker& surface)
 {

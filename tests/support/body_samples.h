@@ -4,12 +4,15 @@
 
 #include <functional>
 
-#include "kit/base/kit_entity.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/model/kit_body.h"
+#include "kit/surfaces/kit_surface.h"
 
 // Gives each face its surface; none when empty.
-using SampleSurfaceMaker = std::function<Kit_SmartPtr<Kit_Entity>()>;
+using SampleSurfaceMaker = std::function<Kit_SmartPtr<Kit_Surface>()>;
+
+// The plane z = 0 with (u, v) as (x, y), trimmed to the box given.
+Kit_SmartPtr<Kit_Surface> SamplePlane(double umin, double umax, double vmin, double vmax);
 
 // A unit cube with one line per edge, each edge shared by two faces; open,
 // the cube without its top face as a sheet body.

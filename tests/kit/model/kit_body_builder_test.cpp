@@ -226,10 +226,10 @@ TEST_F(BodyBuilderTest, BuilderStatuses)
 TEST_F(BodyBuilderTest, SurfacesAddedAsFacesShareOneOpenShell)
 {
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<TestSurface> first = TestSurface::Create(0, 2, 0, 1);
+    Kit_SmartPtr<Kit_Surface> first = SamplePlane(0, 2, 0, 1);
     first->GetRecord()->info = Kit_Info::create();
     ASSERT_EQ(body->AddSurfaceAsFace(first), kitNoError);
-    ASSERT_EQ(body->AddSurfaceAsFace(TestSurface::Create(0, 1, 0, 1)), kitNoError);
+    ASSERT_EQ(body->AddSurfaceAsFace(SamplePlane(0, 1, 0, 1)), kitNoError);
 
     EXPECT_EQ(body->GetKind(), kitBodyKindSheet);
     ASSERT_EQ(body->GetLumpIds().size(), 1u);

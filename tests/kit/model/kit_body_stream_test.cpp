@@ -47,6 +47,11 @@ std::string ReadBack(Bytes bytes, const Read& read)
     return error;
 }
 
+void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
+
 // Every entity's fields as the getters show them, one line per id.
 std::string Describe(const Kit_Body& body)
 {
@@ -169,26 +174,26 @@ TEST_F(BodyStreamTest, RecordSizes)
     EXPECT_EQ(Write([&body](Kit_Stream& s) { body->Serialize(s); }).size(), header);
 }
 
-TEST_F(BodyStreamTest, FaceSurfacesNeedTheSurfaceServices)
+TEST_F(BodyStreamTest, FaceSurfacesComeBackOrAreRefused)
 {
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
-    face->SetSurface(TestSurface::Create(0, 1, 0, 2));
-    const Bytes bytes = Write([&face](Kit_Stream& s) { face->Serialize(s); });
+    face->SetSurface(Plane(0, 1, 0, 2));
+    Bytes bytes = Write([&face](Kit_Stream& s) { face->Serialize(s); });
     Kit_SmartPtr<Kit_Face> read = Kit_Face::Create(Kit_Body::Create());
     EXPECT_EQ(ReadBack(bytes, [&read](Kit_Stream& s) { read->Serialize(s); }), "");
     ASSERT_TRUE(read->GetStoredSurface());
+    EXPECT_EQ(read->GetStoredSurface()->GetType(), kitClassPlaneSurface);
+    EXPECT_EQ(BoxOf(*read->GetStoredSurface()).vmax, 2.0);
 
-    Kit_RegisterSurfaceServices(Kit_SurfaceServices{});
-    EXPECT_NE(ReadBack(bytes, [&read](Kit_Stream& s) { read->Serialize(s); })
-                  .find("cannot be read without the surface classes"),
-              std::string::npos);
-    FILE* file = std::tmpfile();
-    Kit_Stream out(file, Kit_Stream::kWrite);
-    face->Serialize(out);
-    EXPECT_TRUE(out.Failed());
-    EXPECT_NE(out.GetError().find("cannot be streamed"), std::string::npos);
-    std::fclose(file);
+    // Header, status, two counts, presence byte, then the class id.
+    const std::size_t classIdAt = 9 + 4 + 4 + 4 + 1;
+    PutU32(bytes, classIdAt, 999);
+    Kit_SmartPtr<Kit_Face> refused = Kit_Face::Create(Kit_Body::Create());
+    const std::string error = ReadBack(bytes, [&refused](Kit_Stream& s) { refused->Serialize(s); });
+    EXPECT_NE(error.find("face surface"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown class id"), std::string::npos) << error;
+    EXPECT_FALSE(refused->GetStoredSurface());
 }
 
 Kit_SmartPtr<Kit_Body> SmallBody() { return BuildSampleChain(); }
@@ -197,11 +202,6 @@ template <class T>
 T& At(const Kit_SmartPtr<Kit_Body>& body, int id)
 {
     return *Kit_CheckedCastTo<T>(body->FindEntity(id).get());
-}
-
-void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, 4);
 }
 
 // Where the body record's fields land when the body has no attributes and

@@ -61,8 +61,8 @@ TEST_F(BodyTest, CloneKeepsIdsAndCopiesGeometry)
 TEST_F(BodyTest, TransformMovesSharedGeometryOnce)
 {
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<TestSurface> shared = TestSurface::Create(0, 1, 0, 1);
-    Kit_SmartPtr<TestSurface> own = TestSurface::Create(0, 1, 0, 1);
+    Kit_SmartPtr<Kit_PlaneSurface> shared = Plane(0, 1, 0, 1);
+    Kit_SmartPtr<Kit_PlaneSurface> own = Plane(0, 1, 0, 1);
     Kit_SmartPtr<Kit_Face> a = Kit_Face::Create(body), b = Kit_Face::Create(body),
                            c = Kit_Face::Create(body);
     a->SetSurface(shared);
@@ -80,15 +80,14 @@ TEST_F(BodyTest, TransformMovesSharedGeometryOnce)
     Kit_transfo shift;
     shift.SetOrigin(10, 0, 0);
     ASSERT_EQ(body->Transform(shift), kitNoError);
-    EXPECT_EQ(shared->transforms, 1);
-    EXPECT_EQ(own->transforms, 1);
-    EXPECT_EQ(shared->At(0, 0).x, 10.0);
+    EXPECT_EQ(shared->GetOrigin().x, 10.0);  // moved once, not twice
+    EXPECT_EQ(own->GetOrigin().x, 10.0);
     EXPECT_EQ(line->StartPoint().x, 10.0);  // moved once, not twice
     EXPECT_EQ(placed->GetPosition().x, 11.0);
     EXPECT_FALSE(unplaced->HasPosition());
 
     ASSERT_EQ(body->Transform(Kit_transfo()), kitNoError);  // identity: nothing at all
-    EXPECT_EQ(shared->transforms, 1);
+    EXPECT_EQ(shared->GetOrigin().x, 10.0);
 }
 
 TEST_F(BodyTest, SizeShrinksTheMainListToItsLength)

@@ -33,18 +33,19 @@ TEST_F(FaceTest, FaceBoxTrimsACopyBeyondTheTolerance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-        Kit_SmartPtr<TestSurface> shared = TestSurface::Create(0, 1, 0, 1);
+        Kit_SmartPtr<Kit_PlaneSurface> shared = Plane(0, 1, 0, 1);
         Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
         face->SetSurface(shared);
         face->SetDomain(c.faceBox);
-        Kit_SmartPtr<TestSurface> got = face->GetSurface<TestSurface>();
+        Kit_SmartPtr<Kit_Surface> got = face->GetSurface();
         ASSERT_TRUE(got);
-        EXPECT_FALSE(shared->IsTrimmed());  // the shared surface never changes
+        EXPECT_EQ(BoxOf(*shared).vmax, 1.0);  // the shared surface never changes
+        EXPECT_EQ(BoxOf(*shared).umax, 1.0);
         EXPECT_EQ(got.get() != shared.get(), c.trims);
-        EXPECT_EQ(got->IsTrimmed(), c.trims);
+        EXPECT_EQ(got->GetType(), kitClassPlaneSurface);
         if (c.trims) {
-            EXPECT_EQ(got->Box().umax, c.faceBox.umax);
-            EXPECT_EQ(got->Box().vmax, c.faceBox.vmax);
+            EXPECT_EQ(BoxOf(*got).umax, c.faceBox.umax);
+            EXPECT_EQ(BoxOf(*got).vmax, c.faceBox.vmax);
         }
     }
 }
@@ -52,7 +53,7 @@ TEST_F(FaceTest, FaceBoxTrimsACopyBeyondTheTolerance)
 TEST_F(FaceTest, FacesSharingASurfaceDoNotSeeEachOthersBoxes)
 {
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<TestSurface> shared = TestSurface::Create(0, 4, 0, 4);
+    Kit_SmartPtr<Kit_PlaneSurface> shared = Plane(0, 4, 0, 4);
     Kit_SmartPtr<Kit_Face> left = Kit_Face::Create(body), right = Kit_Face::Create(body);
     left->SetSurface(shared);
     right->SetSurface(shared);
@@ -60,30 +61,31 @@ TEST_F(FaceTest, FacesSharingASurfaceDoNotSeeEachOthersBoxes)
     right->SetDomain(Box(2, 4, 0, 4));
     // Asked in either order, each face gets its own box.
     for (int round = 0; round < 2; ++round) {
-        Kit_SmartPtr<TestSurface> r = right->GetSurface<TestSurface>();
-        Kit_SmartPtr<TestSurface> l = left->GetSurface<TestSurface>();
-        EXPECT_EQ(l->Box().umax, 2.0);
-        EXPECT_EQ(r->Box().umin, 2.0);
+        Kit_SmartPtr<Kit_Surface> r = right->GetSurface();
+        Kit_SmartPtr<Kit_Surface> l = left->GetSurface();
+        EXPECT_EQ(BoxOf(*l).umax, 2.0);
+        EXPECT_EQ(BoxOf(*r).umin, 2.0);
     }
-    EXPECT_EQ(shared->Box().umax, 4.0);
+    EXPECT_EQ(BoxOf(*shared).umax, 4.0);
     EXPECT_EQ(left->GetStoredSurface().get(), shared.get());
 }
 
 TEST_F(FaceTest, UnsetFaceBoxAdoptsATrimmedSurfacesBox)
 {
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<TestSurface> trimmed = TestSurface::Create(0, 10, 0, 10);
-    trimmed->SetTrim(Box(1, 2, 3, 4));
+    Kit_SmartPtr<Kit_PlaneSurface> trimmed = Plane(1, 2, 3, 4);
     Kit_UVBox box;
 
     Kit_SmartPtr<Kit_Face> unset = Kit_Face::Create(body);
     unset->GetDomain(box);
     EXPECT_EQ(box.umin, 1.0);
     EXPECT_EQ(box.umax, 0.0);
+    EXPECT_FALSE(unset->GetSurface());
     unset->SetSurface(trimmed);
     unset->GetDomain(box);
     EXPECT_EQ(box.umin, 1.0);
     EXPECT_EQ(box.vmax, 4.0);
+    EXPECT_EQ(unset->GetSurface().get(), trimmed.get());  // box and trim agree
 
     Kit_SmartPtr<Kit_Face> set = Kit_Face::Create(body);
     set->SetDomain(Box(5, 6, 5, 6));
@@ -92,21 +94,9 @@ TEST_F(FaceTest, UnsetFaceBoxAdoptsATrimmedSurfacesBox)
     EXPECT_EQ(box.umin, 5.0);
 
     Kit_SmartPtr<Kit_Face> plain = Kit_Face::Create(body);
-    plain->SetSurface(TestSurface::Create(0, 10, 0, 10));  // untrimmed: no box taken
-    plain->GetDomain(box);
-    EXPECT_FALSE(plain->HasDomain());
-}
-
-TEST_F(FaceTest, WithoutSurfaceServicesTheSurfaceIsReturnedAsStored)
-{
-    Kit_RegisterSurfaceServices(Kit_SurfaceServices{});
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<TestSurface> shared = TestSurface::Create(0, 1, 0, 1);
-    Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
-    face->SetSurface(shared);
-    face->SetDomain(Box(0, 0.5, 0, 0.5));
-    EXPECT_EQ(face->GetSurface<TestSurface>().get(), shared.get());
-    EXPECT_FALSE(Kit_Face::Create(body)->GetSurface<TestSurface>());
+    plain->SetSurface(Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0),
+                                               Kit_vec(0, 1, 0)));
+    EXPECT_FALSE(plain->HasDomain());  // untrimmed: no box taken
 }
 
 }  // namespace

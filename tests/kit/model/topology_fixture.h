@@ -1,7 +1,7 @@
 #pragma once
-// What the topology tests share: a stand-in surface (a plane z = 0 over a
-// parameter box, registered as the face's surface services), and bodies
-// built through the builders: a closed cube and an open box.
+// What the topology tests share: bodies built through the builders (a
+// closed cube and an open box with planes on their faces) and a walk of
+// them through the getters.
 
 #include <gtest/gtest.h>
 
@@ -20,117 +20,37 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_plane_surface.h"
 #include "tests/support/body_samples.h"
-
-// The plane z = 0 with (u, v) as (x, y): a domain, an optional trim box,
-// and a count of the times it was transformed.
-class TestSurface : public Kit_Entity {
-public:
-    static constexpr int kClassId = kitClassSurface;
-
-    explicit TestSurface(const Kit_UVBox& domain) : m_domain(domain) {}
-    TestSurface(const TestSurface& other)
-        : Kit_Entity(other),
-          m_domain(other.m_domain),
-          m_trim(other.m_trim),
-          m_trimmed(other.m_trimmed),
-          m_shift(other.m_shift)
-    {
-    }
-
-    static Kit_SmartPtr<TestSurface> Create(double umin, double umax, double vmin, double vmax)
-    {
-        return Kit_SmartPtr<TestSurface>(new TestSurface(Kit_UVBox{umin, umax, vmin, vmax}));
-    }
-    static TestSurface* CheckedCast(Kit_Object* object)
-    {
-        return Kit_CheckedCastTo<TestSurface>(object);
-    }
-    bool IsKindOf(const int& classId) const override
-    {
-        return classId == kClassId || Kit_Entity::IsKindOf(classId);
-    }
-    int GetType() const override { return kClassId; }
-    Kit_ErrorStatus Transform(const Kit_transfo& placement) override
-    {
-        ++transforms;
-        m_shift = Kit_transfo::applyToPoint(placement, m_shift);
-        return kitNoError;
-    }
-    TestSurface* Clone() const override { return new TestSurface(*this); }
-    Kit_ErrorStatus Serialize(Kit_Stream& stream) override
-    {
-        if (Kit_Entity::Serialize(stream) != kitNoError) return stream.Status();
-        for (double* value : {&m_domain.umin, &m_domain.umax, &m_domain.vmin, &m_domain.vmax})
-            stream.Serialize8(*value);
-        return stream.Status();
-    }
-
-    void SetTrim(const Kit_UVBox& box)
-    {
-        m_trim = box;
-        m_trimmed = true;
-    }
-    bool IsTrimmed() const { return m_trimmed; }
-    Kit_UVBox Box() const { return m_trimmed ? m_trim : m_domain; }
-    Kit_pnt At(double u, double v) const { return Kit_pnt(u, v, 0.0) + m_shift; }
-
-    int transforms = 0;
-
-private:
-    Kit_UVBox m_domain;
-    Kit_UVBox m_trim;
-    bool m_trimmed = false;
-    Kit_pnt m_shift{0.0, 0.0, 0.0};
-};
-
-inline Kit_SurfaceServices TestSurfaceServices()
-{
-    Kit_SurfaceServices services;
-    services.isTrimmed = [](Kit_Entity& s) { return dynamic_cast<TestSurface&>(s).IsTrimmed(); };
-    services.getTrimUVBox = [](Kit_Entity& s, Kit_UVBox& box) {
-        box = dynamic_cast<TestSurface&>(s).Box();
-        return kitNoError;
-    };
-    services.setTrimUVBox = [](Kit_Entity& s, const Kit_UVBox& box) {
-        dynamic_cast<TestSurface&>(s).SetTrim(box);
-        return kitNoError;
-    };
-    services.evaluatePoint = [](Kit_Entity& s, double u, double v, Kit_pnt& point) {
-        point = dynamic_cast<TestSurface&>(s).At(u, v);
-        return kitNoError;
-    };
-    services.serializeAny = [](Kit_Stream& stream, Kit_SmartPtr<Kit_Entity>& surface) {
-        std::uint8_t present = surface ? 1 : 0;
-        stream.Serialize1(present);
-        if (stream.Failed() || present == 0) return stream.Status();
-        if (stream.IsWriting()) return surface->Serialize(stream);
-        Kit_SmartPtr<Kit_Entity> read(new TestSurface(Kit_UVBox{}));
-        if (read->Serialize(stream) == kitNoError) surface = read;
-        return stream.Status();
-    };
-    return services;
-}
 
 class TopologyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        kit_model_state().reset();
-        Kit_RegisterSurfaceServices(TestSurfaceServices());
-    }
+    void SetUp() override { kit_model_state().reset(); }
     void TearDown() override
     {
-        Kit_RegisterSurfaceServices(Kit_SurfaceServices{});
         kit_model_state().reset();
+        Kit_GetBaseState().reset();
     }
 };
 
-// The sample box with a stand-in surface on every face.
+// The plane z = 0 trimmed to a box, as a plane.
+inline Kit_SmartPtr<Kit_PlaneSurface> Plane(double umin, double umax, double vmin, double vmax)
+{
+    return Kit_SmartPtr<Kit_PlaneSurface>::CheckedCast(SamplePlane(umin, umax, vmin, vmax));
+}
+
+inline Kit_UVBox BoxOf(Kit_Surface& surface)
+{
+    double box[4];
+    surface.GetTrimUVBox(box);
+    return Kit_UVBox{box[0], box[1], box[2], box[3]};
+}
+
+// The sample box with a plane on every face.
 struct BoxBuilder {
     static Kit_SmartPtr<Kit_Body> Build(bool open)
     {
-        return BuildSampleBox(open, [] { return TestSurface::Create(0, 1, 0, 1); });
+        return BuildSampleBox(open, [] { return SamplePlane(0, 1, 0, 1); });
     }
 };
 
