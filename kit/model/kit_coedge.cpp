@@ -10,26 +10,6 @@
 Kit_Coedge::Kit_Coedge() = default;
 Kit_Coedge::~Kit_Coedge() = default;
 
-Kit_SmartPtr<Kit_Coedge> Kit_Coedge::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Coedge(), body);
-}
-
-Kit_SmartPtr<Kit_Coedge> Kit_Coedge::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Coedge* Kit_Coedge::CheckedCast(Kit_Object* object)
-{
-    return Kit_CheckedCastTo<Kit_Coedge>(object);
-}
-
-bool Kit_Coedge::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Coedge::GetSize() const
 {
     int size = Kit_Entity::GetSize() + static_cast<int>(sizeof(Kit_Coedge));

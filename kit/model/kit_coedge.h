@@ -11,18 +11,10 @@ class Kit_Edge;
 class Kit_Face;
 class Kit_Loop;
 
-class Kit_Coedge : public Kit_TopologicalEntity {
+class Kit_Coedge : public Kit_TopologyClass<Kit_Coedge, kitClassCoedge> {
 public:
-    static constexpr int kClassId = kitClassCoedge;
-
     ~Kit_Coedge() override;
 
-    static Kit_SmartPtr<Kit_Coedge> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Coedge> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Coedge* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     int GetNumChildren() const override { return 0; }
@@ -54,6 +46,7 @@ public:
     void SetPCurve(const Kit_SmartPtr<Kit_Curve>& curve);
 
 private:
+    friend class Kit_TopologyClass<Kit_Coedge, kitClassCoedge>;
     Kit_Coedge();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
 

@@ -11,23 +11,6 @@
 Kit_Edge::Kit_Edge() = default;
 Kit_Edge::~Kit_Edge() = default;
 
-Kit_SmartPtr<Kit_Edge> Kit_Edge::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Edge(), body);
-}
-
-Kit_SmartPtr<Kit_Edge> Kit_Edge::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Edge* Kit_Edge::CheckedCast(Kit_Object* object) { return Kit_CheckedCastTo<Kit_Edge>(object); }
-
-bool Kit_Edge::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Edge::GetSize() const
 {
     auto& ids = const_cast<Kit_tab<std::int32_t>&>(m_coedgeIds);

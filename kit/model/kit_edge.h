@@ -9,18 +9,10 @@
 class Kit_Curve;
 class Kit_Vertex;
 
-class Kit_Edge : public Kit_TopologicalEntity {
+class Kit_Edge : public Kit_TopologyClass<Kit_Edge, kitClassEdge> {
 public:
-    static constexpr int kClassId = kitClassEdge;
-
     ~Kit_Edge() override;
 
-    static Kit_SmartPtr<Kit_Edge> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Edge> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Edge* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     float GetTolerance() const override { return m_tolerance; }
@@ -54,6 +46,7 @@ public:
     const Kit_tab<std::int32_t>& GetCoedgeIds() const { return m_coedgeIds; }
 
 private:
+    friend class Kit_TopologyClass<Kit_Edge, kitClassEdge>;
     Kit_Edge();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
     Kit_ErrorStatus AttachVertex(const Kit_SmartPtr<Kit_Vertex>& vertex, int& slot);

@@ -44,23 +44,6 @@ Kit_UVBox TrimBox(Kit_Surface& surface)
 Kit_Face::Kit_Face() = default;
 Kit_Face::~Kit_Face() = default;
 
-Kit_SmartPtr<Kit_Face> Kit_Face::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Face(), body);
-}
-
-Kit_SmartPtr<Kit_Face> Kit_Face::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Face* Kit_Face::CheckedCast(Kit_Object* object) { return Kit_CheckedCastTo<Kit_Face>(object); }
-
-bool Kit_Face::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Face::GetSize() const
 {
     auto& ids = const_cast<Kit_tab<std::int32_t>&>(m_loopIds);

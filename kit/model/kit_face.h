@@ -20,18 +20,10 @@ struct Kit_UVBox {
     double vmax = 0.0;
 };
 
-class Kit_Face : public Kit_TopologicalEntity {
+class Kit_Face : public Kit_TopologyClass<Kit_Face, kitClassFace> {
 public:
-    static constexpr int kClassId = kitClassFace;
-
     ~Kit_Face() override;
 
-    static Kit_SmartPtr<Kit_Face> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Face> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Face* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     float GetTolerance() const override { return m_tolerance; }
@@ -84,6 +76,7 @@ public:
     Kit_ErrorStatus BuildBoundaryFromDomain();
 
 private:
+    friend class Kit_TopologyClass<Kit_Face, kitClassFace>;
     Kit_Face();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
 

@@ -9,23 +9,6 @@
 Kit_Loop::Kit_Loop() = default;
 Kit_Loop::~Kit_Loop() = default;
 
-Kit_SmartPtr<Kit_Loop> Kit_Loop::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Loop(), body);
-}
-
-Kit_SmartPtr<Kit_Loop> Kit_Loop::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Loop* Kit_Loop::CheckedCast(Kit_Object* object) { return Kit_CheckedCastTo<Kit_Loop>(object); }
-
-bool Kit_Loop::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Loop::GetSize() const
 {
     auto& ids = const_cast<Kit_tab<std::int32_t>&>(m_coedgeIds);

@@ -11,18 +11,10 @@ class Kit_Coedge;
 class Kit_Face;
 class Kit_Vertex;
 
-class Kit_Loop : public Kit_TopologicalEntity {
+class Kit_Loop : public Kit_TopologyClass<Kit_Loop, kitClassLoop> {
 public:
-    static constexpr int kClassId = kitClassLoop;
-
     ~Kit_Loop() override;
 
-    static Kit_SmartPtr<Kit_Loop> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Loop> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Loop* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     int GetNumChildren() const override { return static_cast<int>(m_coedgeIds.size()); }
@@ -53,6 +45,7 @@ public:
     void SetStatus(int status) { m_status = status; }
 
 private:
+    friend class Kit_TopologyClass<Kit_Loop, kitClassLoop>;
     Kit_Loop();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
 

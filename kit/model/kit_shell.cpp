@@ -14,26 +14,6 @@
 Kit_Shell::Kit_Shell() = default;
 Kit_Shell::~Kit_Shell() = default;
 
-Kit_SmartPtr<Kit_Shell> Kit_Shell::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Shell(), body);
-}
-
-Kit_SmartPtr<Kit_Shell> Kit_Shell::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Shell* Kit_Shell::CheckedCast(Kit_Object* object)
-{
-    return Kit_CheckedCastTo<Kit_Shell>(object);
-}
-
-bool Kit_Shell::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Shell::GetSize() const
 {
     auto& ids = const_cast<Kit_tab<std::int32_t>&>(m_faceIds);

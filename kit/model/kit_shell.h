@@ -19,18 +19,10 @@ enum Kit_ShellFaceSelector : int {
     kitShellWireframeFaces = 2,
 };
 
-class Kit_Shell : public Kit_TopologicalEntity {
+class Kit_Shell : public Kit_TopologyClass<Kit_Shell, kitClassShell> {
 public:
-    static constexpr int kClassId = kitClassShell;
-
     ~Kit_Shell() override;
 
-    static Kit_SmartPtr<Kit_Shell> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Shell> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Shell* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     int GetNumChildren() const override { return static_cast<int>(m_faceIds.size()); }
@@ -75,6 +67,7 @@ public:
     Kit_ErrorStatus AddWireframeCurves(const Kit_tab<Kit_SmartPtr<Kit_Curve>>& curves);
 
 private:
+    friend class Kit_TopologyClass<Kit_Shell, kitClassShell>;
     Kit_Shell();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
 

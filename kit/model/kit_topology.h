@@ -128,3 +128,33 @@ Kit_SmartPtr<T> Kit_CreateInBody(T* fresh, Kit_Body* body)
     Kit_RegisterEntity(body, held);
     return held;
 }
+
+// What every concrete topological class answers the same way, given its
+// class id: the factories that create and register it in a body, the cast
+// and the type test. A class derives from Kit_TopologyClass<itself, id> and
+// befriends it (its constructor stays private).
+template <class Derived, int Id>
+class Kit_TopologyClass : public Kit_TopologicalEntity {
+public:
+    static constexpr int kClassId = Id;
+
+    // A new entity registered in the body.
+    static Kit_SmartPtr<Derived> Create(Kit_Body* body)
+    {
+        return Kit_CreateInBody(new Derived(), body);
+    }
+    static Kit_SmartPtr<Derived> Create(const Kit_SmartPtr<Kit_Body>& body)
+    {
+        return Create(body.get());
+    }
+    static Derived* CheckedCast(Kit_Object* object) { return Kit_CheckedCastTo<Derived>(object); }
+
+    bool IsKindOf(const int& classId) const override
+    {
+        return classId == Id || Kit_TopologicalEntity::IsKindOf(classId);
+    }
+    int GetType() const override { return Id; }
+
+protected:
+    Kit_TopologyClass() = default;
+};

@@ -8,26 +8,6 @@
 Kit_Vertex::Kit_Vertex() = default;
 Kit_Vertex::~Kit_Vertex() = default;
 
-Kit_SmartPtr<Kit_Vertex> Kit_Vertex::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Vertex(), body);
-}
-
-Kit_SmartPtr<Kit_Vertex> Kit_Vertex::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Vertex* Kit_Vertex::CheckedCast(Kit_Object* object)
-{
-    return Kit_CheckedCastTo<Kit_Vertex>(object);
-}
-
-bool Kit_Vertex::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Vertex::GetSize() const
 {
     auto& ids = const_cast<Kit_tab<std::int32_t>&>(m_edgeIds);

@@ -8,19 +8,10 @@
 
 class Kit_Point;
 
-class Kit_Vertex : public Kit_TopologicalEntity {
+class Kit_Vertex : public Kit_TopologyClass<Kit_Vertex, kitClassVertex> {
 public:
-    static constexpr int kClassId = kitClassVertex;
-
     ~Kit_Vertex() override;
 
-    // A new vertex registered in the body.
-    static Kit_SmartPtr<Kit_Vertex> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Vertex> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Vertex* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     float GetTolerance() const override { return m_tolerance; }
@@ -43,6 +34,7 @@ public:
     const Kit_tab<std::int32_t>& GetEdgeIds() const { return m_edgeIds; }
 
 private:
+    friend class Kit_TopologyClass<Kit_Vertex, kitClassVertex>;
     Kit_Vertex();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
 

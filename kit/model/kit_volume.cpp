@@ -7,23 +7,6 @@
 Kit_Lump::Kit_Lump() = default;
 Kit_Lump::~Kit_Lump() = default;
 
-Kit_SmartPtr<Kit_Lump> Kit_Lump::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Lump(), body);
-}
-
-Kit_SmartPtr<Kit_Lump> Kit_Lump::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Lump* Kit_Lump::CheckedCast(Kit_Object* object) { return Kit_CheckedCastTo<Kit_Lump>(object); }
-
-bool Kit_Lump::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
-
 int Kit_Lump::GetSize() const
 {
     auto& ids = const_cast<Kit_tab<std::int32_t>&>(m_volumeIds);
@@ -82,26 +65,6 @@ Kit_ErrorStatus Kit_Lump::Serialize(Kit_Stream& stream)
 
 Kit_Volume::Kit_Volume() = default;
 Kit_Volume::~Kit_Volume() = default;
-
-Kit_SmartPtr<Kit_Volume> Kit_Volume::Create(Kit_Body* body)
-{
-    return Kit_CreateInBody(new Kit_Volume(), body);
-}
-
-Kit_SmartPtr<Kit_Volume> Kit_Volume::Create(const Kit_SmartPtr<Kit_Body>& body)
-{
-    return Create(body.get());
-}
-
-Kit_Volume* Kit_Volume::CheckedCast(Kit_Object* object)
-{
-    return Kit_CheckedCastTo<Kit_Volume>(object);
-}
-
-bool Kit_Volume::IsKindOf(const int& classId) const
-{
-    return classId == kClassId || Kit_TopologicalEntity::IsKindOf(classId);
-}
 
 int Kit_Volume::GetSize() const
 {

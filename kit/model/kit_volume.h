@@ -8,18 +8,10 @@
 class Kit_Shell;
 class Kit_Volume;
 
-class Kit_Lump : public Kit_TopologicalEntity {
+class Kit_Lump : public Kit_TopologyClass<Kit_Lump, kitClassLump> {
 public:
-    static constexpr int kClassId = kitClassLump;
-
     ~Kit_Lump() override;
 
-    static Kit_SmartPtr<Kit_Lump> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Lump> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Lump* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     int GetNumChildren() const override { return static_cast<int>(m_volumeIds.size()); }
@@ -34,6 +26,7 @@ public:
     void SetStatus(int status) { m_status = status; }
 
 private:
+    friend class Kit_TopologyClass<Kit_Lump, kitClassLump>;
     Kit_Lump();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
 
@@ -41,18 +34,10 @@ private:
     int m_status = kitErrorUnspecified;
 };
 
-class Kit_Volume : public Kit_TopologicalEntity {
+class Kit_Volume : public Kit_TopologyClass<Kit_Volume, kitClassVolume> {
 public:
-    static constexpr int kClassId = kitClassVolume;
-
     ~Kit_Volume() override;
 
-    static Kit_SmartPtr<Kit_Volume> Create(Kit_Body* body);
-    static Kit_SmartPtr<Kit_Volume> Create(const Kit_SmartPtr<Kit_Body>& body);
-    static Kit_Volume* CheckedCast(Kit_Object* object);
-
-    bool IsKindOf(const int& classId) const override;
-    int GetType() const override { return kClassId; }
     int GetSize() const override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     int GetNumChildren() const override { return static_cast<int>(m_shellIds.size()); }
@@ -79,6 +64,7 @@ public:
     Kit_ErrorStatus AddWireShell(const Kit_SmartPtr<Kit_Shell>& shell);
 
 private:
+    friend class Kit_TopologyClass<Kit_Volume, kitClassVolume>;
     Kit_Volume();
     Kit_TopologicalEntity* CloneInto(Kit_Body* target) const override;
     Kit_ErrorStatus Append(const Kit_SmartPtr<Kit_Shell>& shell, std::uint8_t outer,

@@ -265,19 +265,11 @@ TEST_F(BodyBuilderTest, SurfacesAddedAsFacesShareOneOpenShell)
 
 TEST_F(BodyBuilderTest, WireframeFacesCarryFreeCurvesAndPoints)
 {
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(body);
-    body->AddWireShell(shell);
-
-    Kit_tab<Kit_SmartPtr<Kit_Curve>> curves;
-    for (int i = 0; i < 3; ++i) {
-        curves.push_back(Kit_Line::create(Kit_pnt(i, 0, 0), Kit_pnt(i, 1, 0)));
-    }
-    Kit_tab<Kit_SmartPtr<Kit_Point>> points;
-    points.push_back(Kit_Point::create(1, 2, 3));
-    points.push_back(Kit_Point::create(4, 5, 6));
-    ASSERT_EQ(shell->AddWireframeCurves(curves), kitNoError);
-    ASSERT_EQ(shell->AddWireframePoints(points), kitNoError);
+    // Three free lines x = 0, 1, 2 and the free points (1, 2, 3), (4, 5, 6).
+    Kit_SmartPtr<Kit_Body> body = BuildSampleWireframe();
+    EXPECT_EQ(body->GetKind(), kitBodyKindSheet);  // a wire shell is open
+    Kit_SmartPtr<Kit_Shell> shell;
+    ASSERT_EQ(body->GetShell(0, shell), kitNoError);
 
     EXPECT_TRUE(shell->HasWireframeFaces());
     EXPECT_EQ(shell->GetNumFaces(kitShellBoundedFaces), 0);
@@ -291,8 +283,11 @@ TEST_F(BodyBuilderTest, WireframeFacesCarryFreeCurvesAndPoints)
     Kit_tab<Kit_SmartPtr<Kit_Entity>> found;
     ASSERT_EQ(shell->GetFaceOuterLoopCurves(0, found), kitNoError);
     ASSERT_EQ(found.size(), 3u);
-    for (std::uint32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(found[i].get(), curves[i].get());  // no vertices
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        Kit_SmartPtr<Kit_Curve> curve = Kit_SmartPtr<Kit_Curve>::CheckedCast(found[i]);
+        ASSERT_TRUE(curve);
+        EXPECT_EQ(curve->StartPoint().x, static_cast<double>(i));
+    }
     ASSERT_EQ(shell->GetFaceOuterLoopCurves(1, found), kitNoError);
     ASSERT_EQ(found.size(), 2u);
     Kit_pnt p;
