@@ -6,8 +6,10 @@
 #include "kit/base/kit_layers.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_metadata.h"
 #include "model_fixture.h"
 
@@ -64,6 +66,16 @@ TEST_F(NodeTest, DataIsReadOnDemandEveryTime)
     EXPECT_EQ(body->GetBody<FakeBody>(), m_reader->entityAnswer);
     EXPECT_EQ(body->GetBody<FakeBody>(), m_reader->entityAnswer);
     EXPECT_EQ(m_log->calls, (std::vector<std::string>{"ReadNodeEntity 11", "ReadNodeEntity 11"}));
+}
+
+TEST_F(NodeTest, DefaultGettersGiveTheKitsBodiesAndMeshes)
+{
+    m_reader->entityAnswer = Kit_SmartPtr<Kit_Object>(Kit_Body::Create());
+    EXPECT_EQ(m_part->GetNode(2)->GetBody(), m_reader->entityAnswer);
+    EXPECT_TRUE(m_part->GetNode(2)->GetMesh().IsNull());  // a body is no mesh
+    m_reader->entityAnswer = Kit_SmartPtr<Kit_Object>(Kit_mesh::Create(1, 0));
+    EXPECT_EQ(m_part->GetNode(2)->GetMesh(), m_reader->entityAnswer);
+    EXPECT_TRUE(m_part->GetNode(2)->GetBody().IsNull());
 }
 
 TEST_F(NodeTest, GettersAskOnlyForTheirNodeTypes)

@@ -1,0 +1,62 @@
+// The outer loop of a face built from its parameter box.
+
+#include <cmath>
+
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_polyline.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
+#include "kit/model/kit_vertex.h"
+
+Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
+{
+    // An unset box is taken from the surface when that box is bounded, so
+    // that boundary and box agree.
+    if (!HasDomain() && m_surface) {
+        double own[4] = {1.0, 0.0, 1.0, 0.0};
+        m_surface->GetTrimUVBox(own);
+        bool bounded = true;
+        for (double value : own) bounded = bounded && std::fabs(value) < kKitUnbounded;
+        if (bounded) m_box = Kit_UVBox{own[0], own[1], own[2], own[3]};
+    }
+    if (!HasDomain()) return kitNoError;
+    // Corners counter-clockwise in (u, v) from (umin, vmin).
+    const Kit_pnt corners[4] = {
+        Kit_pnt(m_box.umin, m_box.vmin, 0.0),
+        Kit_pnt(m_box.umax, m_box.vmin, 0.0),
+        Kit_pnt(m_box.umax, m_box.vmax, 0.0),
+        Kit_pnt(m_box.umin, m_box.vmax, 0.0),
+    };
+    Kit_SmartPtr<Kit_Vertex> vertices[4];
+    for (int k = 0; k < 4; ++k) {
+        vertices[k] = Kit_Vertex::Create(m_body);
+        Kit_pnt point;
+        if (m_surface &&
+            m_surface->EvaluatePoint(corners[k].x, corners[k].y, point) == kitNoError) {
+            vertices[k]->SetPosition(point);
+        }
+    }
+    Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(m_body);
+    loop->SetOrientation(1);
+    for (int k = 0; k < 4; ++k) {
+        const Kit_SmartPtr<Kit_Vertex>& start = vertices[k];
+        const Kit_SmartPtr<Kit_Vertex>& end = vertices[(k + 1) % 4];
+        Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(m_body);
+        edge->SetStartVertex(start);
+        edge->SetEndVertex(end);
+        // A straight 3D curve between the corner points when both exist.
+        if (start->HasPosition() && end->HasPosition() &&
+            (end->GetPosition() - start->GetPosition()).Norm() > 1e-8) {
+            edge->SetCurve(Kit_Line::create(start->GetPosition(), end->GetPosition()));
+        }
+        Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(m_body);
+        coedge->SetOrientation(1);
+        coedge->SetPCurve(Kit_Polyline::create(corners[k], corners[(k + 1) % 4]));
+        coedge->SetEdge(edge);
+        loop->AddCoedge(coedge, 1);
+    }
+    return AddOuterLoop(loop);
+}
