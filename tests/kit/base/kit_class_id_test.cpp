@@ -30,14 +30,30 @@
 #include "kit/curves/kit_point.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_data_set.h"
 #include "kit/model/kit_doc_element.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_mesh.h"
+#include "kit/model/kit_mesh_face.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_publication.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_revolution_surface.h"
+#include "kit/surfaces/kit_standard_revolution_surface.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -160,6 +176,28 @@ std::vector<KitClass> KitClasses()
     Kit_tab<Kit_pnt> points;
     points.push_back(origin);
     points.push_back(Kit_pnt(1, 0, 0));
+    const Kit_vec y(0, 1, 0);
+    const Kit_SmartPtr<Kit_Curve> profile = Kit_Line::create(Kit_pnt(2, 0, 0), z);
+    const Kit_SmartPtr<Kit_Curve> other = Kit_Line::create(Kit_pnt(0, 2, 0), z);
+    const Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    const Kit_SmartPtr<Kit_mesh> mesh = Kit_mesh::Create(0, 0);
+    const auto bilinear = [=] {
+        Kit_tab<double> unit;
+        unit.push_back(0.0);
+        unit.push_back(1.0);
+        Kit_tab<std::uint8_t> ends;
+        ends.push_back(2);
+        ends.push_back(2);
+        Kit_tab<Kit_tab<Kit_pnt>> net;
+        for (double u : {0.0, 1.0}) {
+            Kit_tab<Kit_pnt> row;
+            row.push_back(Kit_pnt(u, 0, 0));
+            row.push_back(Kit_pnt(u, 1, 0));
+            net.push_back(row);
+        }
+        return Kit_NurbsSurface::Create(1, 1, unit, unit, ends, ends, net,
+                                        Kit_tab<Kit_tab<double>>(), 0);
+    };
     return {
         {"Kit_Info", [] { return Kit_Info::create(); }},
         {"Kit_Val", [] { return Kit_SmartPtr<Kit_Object>(new Kit_Val(3)); }},
@@ -197,13 +235,40 @@ std::vector<KitClass> KitClasses()
         {"Kit_PublicationDataSet",
          [] { return Kit_SmartPtr<Kit_Object>(new Kit_PublicationDataSet()); }},
         {"Kit_FdtDataSet", [] { return Kit_SmartPtr<Kit_Object>(new Kit_FdtDataSet()); }},
+        {"Kit_PlaneSurface", [=] { return Kit_PlaneSurface::Create(origin, z, x, y); }},
+        {"Kit_NurbsSurface", bilinear},
+        {"Kit_CylindricalSurface",
+         [=] { return Kit_CylindricalSurface::Create(origin, z, x, 2, y); }},
+        {"Kit_ConicalSurface", [=] { return Kit_ConicalSurface::Create(origin, z, x, 2, 0.3, y); }},
+        {"Kit_SphericalSurface", [=] { return Kit_SphericalSurface::Create(origin, z, x, 2, y); }},
+        {"Kit_ToroidalSurface", [=] { return Kit_ToroidalSurface::Create(origin, z, x, 5, 1, y); }},
+        {"Kit_RevolutionSurface",
+         [=] { return Kit_RevolutionSurface::Create(profile, origin, z, x, y); }},
+        {"Kit_StandardRevolutionSurface",
+         [=] { return Kit_StandardRevolutionSurface::Create(profile, origin, z, x, y); }},
+        {"Kit_LinearExtrusionSurface",
+         [=] { return Kit_LinearExtrusionSurface::Create(profile, x); }},
+        {"Kit_RuledSurface", [=] { return Kit_RuledSurface::Create(profile, other); }},
+        {"Kit_Body", [] { return Kit_Body::Create(); }},
+        {"Kit_Lump", [=] { return Kit_Lump::Create(body); }},
+        {"Kit_Volume", [=] { return Kit_Volume::Create(body); }},
+        {"Kit_Shell", [=] { return Kit_Shell::Create(body); }},
+        {"Kit_Face", [=] { return Kit_Face::Create(body); }},
+        {"Kit_Loop", [=] { return Kit_Loop::Create(body); }},
+        {"Kit_Coedge", [=] { return Kit_Coedge::Create(body); }},
+        {"Kit_Edge", [=] { return Kit_Edge::Create(body); }},
+        {"Kit_Vertex", [=] { return Kit_Vertex::Create(body); }},
+        {"Kit_mesh", [] { return Kit_mesh::Create(0, 0); }},
+        {"Kit_mesh_face", [=] { return Kit_SmartPtr<Kit_Object>(new Kit_mesh_face(mesh.get())); }},
     };
 }
 
 // Classes of the kit that no object is made of: their type tests are
 // reached through the chains of the classes above.
 const std::set<std::string> kAbstractClasses = {
-    "Kit_Entity", "Kit_Curve", "Kit_Conic", "Kit_DataSet", "Kit_DataSetOf",
+    "Kit_Entity",        "Kit_Curve",   "Kit_Conic",          "Kit_DataSet",
+    "Kit_DataSetOf",     "Kit_Surface", "Kit_RevolutionBase", "Kit_TopologicalEntity",
+    "Kit_TopologyClass",
 };
 
 // The type test of every kit class answers exactly what the table says: its
