@@ -193,8 +193,7 @@ void SpecStrings::Write(SpecBytes& out, const std::string& text, bool preloaded)
 
 // --------------------------------------------------------- SpecStreamWriter
 
-SpecStreamWriter::SpecStreamWriter(SpecKind kind, int version, bool littleEndian,
-                                   std::string words)
+SpecStreamWriter::SpecStreamWriter(SpecKind kind, int version, bool littleEndian, std::string words)
     : headerWords(std::move(words)), kind_(kind), version_(version), little_(littleEndian)
 {
     if (kind_ == SpecKind::OSMN || kind_ == SpecKind::OSMB) {
@@ -231,10 +230,7 @@ void SpecStreamWriter::BlockId(SpecBytes& out, std::int32_t id)
 
 namespace {
 
-bool Osmx(SpecKind kind)
-{
-    return kind == SpecKind::OSMX;
-}
+bool Osmx(SpecKind kind) { return kind == SpecKind::OSMX; }
 
 }  // namespace
 
@@ -574,6 +570,22 @@ std::vector<std::uint8_t> SpecStreamWriter::ObjectLines(
     return out.Take();
 }
 
+std::vector<std::uint8_t> SpecStreamWriter::DataObjectRecord()
+{
+    SpecBytes out = NewBytes();
+    const bool strong = headerWords.find("StrongEarly") != std::string::npos;
+    if (Osmx(kind_) && strong && version_ >= 18) {
+        out.Byte(0);                         // flag byte
+        out.Byte(version_ >= 24 ? 0 : 254);  // no late type
+        out.Int(0);                          // no link attributes
+    } else if (Osmx(kind_) && strong) {
+        out.Int(0).Int(0).Int(0);  // no reference, two numbers, no link attributes
+    } else {
+        out.Int(0).Int(0);  // no reference, two numbers, no groups
+    }
+    return out.Take();
+}
+
 std::vector<std::uint8_t> SpecStreamWriter::Part3Record(const std::vector<Part3Item>& items)
 {
     SpecBytes out = NewBytes();
@@ -663,7 +675,8 @@ std::vector<std::uint8_t> SpecStreamWriter::Build(
         const auto s = static_cast<std::uint32_t>(stringTableOffset);
         for (int i = 0; i < 4; ++i) {
             const int shift = little_ ? 8 * i : 8 * (3 - i);
-            bytes[offsetField + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(s >> shift);
+            bytes[offsetField + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(s >> shift);
         }
     }
     return bytes;

@@ -148,6 +148,9 @@ public:
     std::vector<std::uint8_t> ObjectLines(const std::vector<std::int32_t>& owners,
                                           const std::vector<std::vector<std::uint8_t>>& lines);
 
+    // Part 2 record of a data object with no reference and no link groups.
+    std::vector<std::uint8_t> DataObjectRecord();
+
     // Part 3 record: item count and items as given.
     struct Part3Item {
         std::string name;

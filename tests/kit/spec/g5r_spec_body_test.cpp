@@ -164,9 +164,8 @@ TEST(SpecBodyTest, DamagedStreamsAreRefusedWithAMessage)
     const Damage damages[] = {
         {"no magic", SpecKind::OSMX, [](Bytes& b, const SpecStreamWriter&) { b[0] = 'X'; }, -2,
          "no spec header magic"},
-        {"version 28", SpecKind::OSMX,
-         [](Bytes& b, const SpecStreamWriter&) { b[4] = 129 + 39; }, -2,
-         "version 28 at 0x0 is not supported"},
+        {"version 28", SpecKind::OSMX, [](Bytes& b, const SpecStreamWriter&) { b[4] = 129 + 39; },
+         -2, "version 28 at 0x0 is not supported"},
         {"version 6", SpecKind::SPEC, [](Bytes& b, const SpecStreamWriter&) { b[4] = 129 + 13; },
          -2, "version 6"},
         {"string table offset outside", SpecKind::OSMX,
@@ -180,7 +179,8 @@ TEST(SpecBodyTest, DamagedStreamsAreRefusedWithAMessage)
              // The body ends at once on a byte that is neither a block nor 222.
              b[w.bodyStart] = 5;
          },
-         -3, "Spec Part 1 Read Exception: spec stream: Part 1 does not end with the byte 222 at 0x"},
+         -3,
+         "Spec Part 1 Read Exception: spec stream: Part 1 does not end with the byte 222 at 0x"},
         {"block cut short", SpecKind::SPEC,
          [](Bytes& b, const SpecStreamWriter& w) { b.resize(w.bodyStart + 6); }, -3,
          "Spec Part 1 Read Exception: "},
@@ -219,23 +219,20 @@ TEST(SpecBodyTest, BadFramedRecordsAreReportedAndReadingGoesOn)
     padded.id = 2;
     Bytes paddedBytes = w.ObjectBlock(padded);
     paddedBytes.push_back(0x11);  // one byte more than the block reads
-    const Bytes unknown = w.DataBlock("Data", "DataType", 3,
-                                      {w.DataAttribute("A", "PExternal"),
-                                       w.DataAttribute("B", "CATTPSTextData")});
+    const Bytes unknown =
+        w.DataBlock("Data", "DataType", 3,
+                    {w.DataAttribute("A", "PExternal"), w.DataAttribute("B", "CATTPSTextData")});
     SpecStreamWriter::Block good;
     good.id = 4;
     good.lateType = "Good";
     const Bytes goodBlock = w.ObjectBlock(good);
     const Bytes lines = w.ObjectLines({}, {});
     Bytes badRecord = {0xFF, 0xFF};  // flag byte with every field, then nothing usable
-    SpecBytes data = w.NewBytes();
-    data.Byte(254).Int(0).Byte(254);
     SpecBytes none = w.NewBytes();
     none.Int(0);
-    const Opened opened =
-        Open(w.Build({w.ObjectBlock(bad), paddedBytes, unknown, goodBlock},
-                     {lines, badRecord, data.Data(), lines}, {none.Data(), none.Data(),
-                                                               none.Data(), none.Data()}));
+    const Opened opened = Open(w.Build({w.ObjectBlock(bad), paddedBytes, unknown, goodBlock},
+                                       {lines, badRecord, w.DataObjectRecord(), lines},
+                                       {none.Data(), none.Data(), none.Data(), none.Data()}));
     ASSERT_EQ(opened.error, 0) << opened.message;
     const G5r_SpecReader& r = *opened.reader;
     const g5r_SpecDiagnostics& d = r.Diagnostics();
@@ -287,12 +284,21 @@ TEST(SpecBodyTest, LiteralBlocksByLiteralType)
         int valueKind;
     };
     const Case cases[] = {
-        {7, [](SpecBytes& o, SpecStreamWriter& w) { o.Byte(0); w.Name(o, "LENGTH"); o.Real(2.5); },
+        {7,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "LENGTH");
+             o.Real(2.5);
+         },
          2, g5r_kValueReal},
-        {11, [](SpecBytes& o, SpecStreamWriter&) { o.Byte(0).Byte('q'); }, 2,
-         g5r_kValueCharacter},
-        {17, [](SpecBytes& o, SpecStreamWriter& w) { o.Byte(0); w.Name(o, "BOOL"); o.Int(1); }, 2,
-         g5r_kValueBoolean},
+        {11, [](SpecBytes& o, SpecStreamWriter&) { o.Byte(0).Byte('q'); }, 2, g5r_kValueCharacter},
+        {17,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "BOOL");
+             o.Int(1);
+         },
+         2, g5r_kValueBoolean},
         {18,
          [](SpecBytes& o, SpecStreamWriter& w) {
              o.Byte(0);
@@ -303,8 +309,13 @@ TEST(SpecBodyTest, LiteralBlocksByLiteralType)
         // A named real even when its name does not resolve (an empty short string).
         {21, [](SpecBytes& o, SpecStreamWriter&) { o.Byte(0).Byte(1).Real(-1.0); }, 2,
          g5r_kValueNamedReal},
-        {28, [](SpecBytes& o, SpecStreamWriter& w) { o.Byte(0); w.Name(o, "INT"); o.Int(9); }, 2,
-         g5r_kValueInteger},
+        {28,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "INT");
+             o.Int(9);
+         },
+         2, g5r_kValueInteger},
         {99, [](SpecBytes&, SpecStreamWriter&) {}, 0, -1},
     };
     for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST(SpecEncodingsTest, SpecStringFormsByLengthByte)
         {{4, 'a', 0, 'c'}, true, 0, "ac", 4},            // zero bytes dropped
         {{0, 0, 0, 0, 2, 'h', 'i'}, false, 0, "hi", 7},  // long new string, big-endian
         {{0, 2, 0, 0, 0, 'h', 'i'}, true, 0, "hi", 7},   // long new string, little-endian
-        {{51}, true, 51, "", 1},                          // short reference
+        {{51}, true, 51, "", 1},                         // short reference
         {{255}, true, 255, "", 1},
         {{50, 1, 0, 0, 0}, true, 52, "", 5},  // long reference: index - 51
         {{50, 0, 0, 1, 0}, false, 307, "", 5},
@@ -166,12 +166,14 @@ TEST(SpecEncodingsTest, ProbeFindsTheEarliestMagicAndTheVersion)
         int order;
     };
     const Case cases[] = {
-        {"SPEC\x94\x81", 1, 12, 0, 0},            // raw 19 in a SPEC stream: version 12
-        {"OSMX\x94\x82", 4, 8, 0, 1},             // raw 19 in an OSMX stream: version 8
-        {"xyzOSMX\xA5\x81", 4, 25, 3, 0},         // magic after other bytes; raw 36
+        {"SPEC\x94\x81", 1, 12, 0, 0},             // raw 19 in a SPEC stream: version 12
+        {"OSMX\x94\x82", 4, 8, 0, 1},              // raw 19 in an OSMX stream: version 8
+        {"xyzOSMX\xA5\x81", 4, 25, 3, 0},          // magic after other bytes; raw 36
         {"OSMX\x94\x81SPEC\x94\x81", 4, 8, 0, 0},  // the earliest magic wins
         {"abOSMB\x9F\x81", 3, 21, 2, 0},
-        {"OSMN\x03" "ab\x9F\x81", 2, 21, 0, 0},  // the header word list is stepped over
+        {"OSMN\x03"
+         "ab\x9F\x81",
+         2, 21, 0, 0},  // the header word list is stepped over
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -227,14 +229,22 @@ TEST(SpecEncodingsTest, Utf8DecodingChecksContinuationBytes)
     };
     const Case cases[] = {
         {"Pad.1", u"Pad.1", false},
-        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9", true},          // two-byte sequences
-        {"\xE2\x82\xAC", u"\u20AC", true},                       // three bytes
-        {"\xF0\x9F\x98\x80", u"\U0001F600", true},               // four bytes: a surrogate pair
-        {"\xC3" "A", u"\uFFFD" "A", true},                       // missing continuation
-        {"\xE2\x82", u"\uFFFD\uFFFD", true},                     // cut short
-        {"\x80" "b", u"\uFFFD" "b", true},                       // stray continuation byte
-        {"\xC0\x80", u"\uFFFD\uFFFD", true},                     // overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", true},           // encoded surrogate
+        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9", true},  // two-byte sequences
+        {"\xE2\x82\xAC", u"\u20AC", true},              // three bytes
+        {"\xF0\x9F\x98\x80", u"\U0001F600", true},      // four bytes: a surrogate pair
+        {"\xC3"
+         "A",
+         u"\uFFFD"
+         "A",
+         true},                               // missing continuation
+        {"\xE2\x82", u"\uFFFD\uFFFD", true},  // cut short
+        {"\x80"
+         "b",
+         u"\uFFFD"
+         "b",
+         true},                                         // stray continuation byte
+        {"\xC0\x80", u"\uFFFD\uFFFD", true},            // overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", true},  // encoded surrogate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -40,7 +40,7 @@ TEST(SpecReaderStringsTest, EmptyStringsAreNotNames)
     int status = 0;
     EXPECT_EQ(raw->ReadNonEmptyStringRef(status), nullptr);
     EXPECT_EQ(status, -1001);
-    EXPECT_EQ(raw->StringCount(), 52);  // nothing entered
+    EXPECT_EQ(raw->StringCount(), 52);                       // nothing entered
     EXPECT_EQ(raw->ReadNonEmptyStringRef(status), nullptr);  // entered, but empty
     EXPECT_EQ(status, -1001);
     EXPECT_EQ(raw->StringCount(), 53);
@@ -139,8 +139,11 @@ TEST(SpecReaderReferencesTest, LinkTargetRefusals)
         int status;
         std::int64_t consumed;
     };
-    const Case cases[] = {{{126}, -1007, 0}, {{127}, -1007, 0}, {{254}, -1003, 1},
-                          {{100}, -1001, 0}, {{251}, -1001, 0}};
+    const Case cases[] = {{{126}, -1007, 0},
+                          {{127}, -1007, 0},
+                          {{254}, -1003, 1},
+                          {{100}, -1001, 0},
+                          {{251}, -1001, 0}};
     for (const Case& c : cases) {
         RawReader raw(c.bytes, 4, 25);
         g5r_SpecReference reference;

@@ -66,3 +66,24 @@ inline std::string Text(const g5r_SpecValue& value)
 }
 
 }  // namespace spec_test
+
+#include "tests/support/spec_stream_writer.h"
+
+namespace spec_test {
+
+// A stream holding one object block (id 1) with the given attribute records
+// and Part 2 lines, opened.
+inline Opened OneObject(rivu_test::SpecStreamWriter& w, const std::vector<Bytes>& attributes,
+                        const std::vector<Bytes>& lines = {})
+{
+    w.objectCount = 1;
+    rivu_test::SpecStreamWriter::Block block;
+    block.id = 1;
+    block.attributes = attributes;
+    const Bytes blockBytes = w.ObjectBlock(block);
+    rivu_test::SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return Open(w.Build({blockBytes}, {w.ObjectLines({}, lines)}, {none.Data()}));
+}
+
+}  // namespace spec_test
