@@ -418,3 +418,15 @@ int g5r_spec_catalog_type_names(int slot, int type, const char*& name, const cha
     }
     return catalog.typeNames(slot, type, name, super);
 }
+
+int g5r_spec_object_get_type(const g5r_SpecObject* object, std::string& name, std::int32_t& type)
+{
+    name.clear();
+    type = -1;
+    if (object == nullptr || !object->lateType) {
+        return -1;
+    }
+    name = g5r_spec_type_name(object->lateType->catalogue);
+    type = object->lateType->type;
+    return 0;
+}

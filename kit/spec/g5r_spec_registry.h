@@ -96,5 +96,9 @@ std::int32_t g5r_docref_catalog_slot(std::int32_t number);
 std::int32_t g5r_docref_find_id_by_name(const std::string& name);
 std::int32_t g5r_docref_find_by_uuid(const Kit_UUID& uuid);
 
+// The catalogue name (document reference) and type number of an object's
+// late type: 0, or -1 with "" and -1 when the object or its late type is missing.
+int g5r_spec_object_get_type(const g5r_SpecObject* object, std::string& name, std::int32_t& type);
+
 // The catalogue's type and supertype names (both null when unknown).
 int g5r_spec_catalog_type_names(int slot, int type, const char*& name, const char*& super);

@@ -259,7 +259,13 @@ std::vector<std::uint8_t> SpecStreamWriter::ObjectBlock(const Block& block)
                 Name(out, name);
             }
         }
-        out.Byte(254);  // no late type
+        if (block.lateTypeRecord) {
+            LateTypeRecord(out, block.lateTypeRecord->first, block.lateTypeRecord->second);
+        } else if (block.lateTypeObject) {
+            out.Int(*block.lateTypeObject);
+        } else {
+            out.Byte(254);  // no late type
+        }
     } else {
         Name(out, block.lateType);
         out.Int(0).Int(0).Int(block.headerNumber);
@@ -281,7 +287,11 @@ std::vector<std::uint8_t> SpecStreamWriter::ObjectBlock(const Block& block)
         for (const std::string& name : block.names) {
             Name(out, name);
         }
-        out.Byte(230).Int(0);  // a late type form that yields none
+        if (block.lateTypeRecord) {
+            LateTypeRecord(out, block.lateTypeRecord->first, block.lateTypeRecord->second);
+        } else {
+            out.Byte(230).Int(0);  // a late type form that yields none
+        }
     }
     if (Osmx(kind_)) {
         out.Section(7, {});
@@ -295,6 +305,17 @@ std::vector<std::uint8_t> SpecStreamWriter::ObjectBlock(const Block& block)
         out.Identity();
     }
     return out.Take();
+}
+
+void SpecStreamWriter::LateTypeRecord(SpecBytes& out, std::int32_t catalogue, std::int32_t type)
+{
+    SpecBytes payload(true);  // read little-endian whatever the stream order
+    payload.Byte(0x03).Byte(0x11);
+    const SpecUuid uuid = MakeSpecUuid(0x70);
+    payload.Bytes({uuid.begin(), uuid.end()});
+    payload.U32LE(7).Byte(0).Byte(0).Byte(9).U32LE(static_cast<std::uint32_t>(type));
+    out.Byte(229).U32(static_cast<std::uint32_t>(payload.Size())).Bytes(payload.Data());
+    out.Int(catalogue);
 }
 
 std::vector<std::uint8_t> SpecStreamWriter::Attribute(const std::string& name, std::int32_t number,
@@ -536,7 +557,8 @@ std::vector<std::uint8_t> SpecStreamWriter::CompactBlock(
 }
 
 std::vector<std::uint8_t> SpecStreamWriter::ObjectLines(
-    const std::vector<std::int32_t>& owners, const std::vector<std::vector<std::uint8_t>>& lines)
+    const std::vector<std::int32_t>& owners, const std::vector<std::vector<std::uint8_t>>& lines,
+    const std::vector<std::uint8_t>& lateType)
 {
     SpecBytes out = NewBytes();
     const bool newForm = Osmx(kind_) && version_ > 17;
@@ -545,7 +567,9 @@ std::vector<std::uint8_t> SpecStreamWriter::ObjectLines(
         flags = static_cast<std::uint8_t>(flags | (1u << (i + (newForm ? 2 : 0))));
     }
     out.Byte(flags);
-    if (newForm) {
+    if (newForm && !lateType.empty()) {
+        out.Bytes(lateType);
+    } else if (newForm) {
         if (version_ >= 24) {
             out.Byte(0);
         } else {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,13 @@ public:
         std::vector<std::string> names;
         std::vector<std::vector<std::uint8_t>> attributes;
         std::vector<std::uint8_t> literal;  // kind 2: after the 254
+        // The late type: none (254), a record, or the late type of another object.
+        std::optional<std::pair<std::int32_t, std::int32_t>> lateTypeRecord;  // catalogue, type
+        std::optional<std::int32_t> lateTypeObject;
     };
+    // A late-type record: 229, its length, the UUID payload carrying the type
+    // number, then the catalogue number.
+    void LateTypeRecord(SpecBytes& out, std::int32_t catalogue, std::int32_t type);
     std::vector<std::uint8_t> ObjectBlock(const Block& block);
     // The block id field: 234 and the id (little-endian).
     void BlockId(SpecBytes& out, std::int32_t id);
@@ -145,8 +152,10 @@ public:
 
     // Part 2 record of an object of kind 0, 2, 7 or 254 with no late type:
     // flag byte, owner ids, the line marker, lines, 254.
+    // lateType: bytes written in place of "no late type" (OSMX above version 17).
     std::vector<std::uint8_t> ObjectLines(const std::vector<std::int32_t>& owners,
-                                          const std::vector<std::vector<std::uint8_t>>& lines);
+                                          const std::vector<std::vector<std::uint8_t>>& lines,
+                                          const std::vector<std::uint8_t>& lateType = {});
 
     // Part 2 record of a data object with no reference and no link groups.
     std::vector<std::uint8_t> DataObjectRecord();
