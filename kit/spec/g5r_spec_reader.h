@@ -92,6 +92,11 @@ public:
     // integer (with check) or simply the first 234 (without).
     std::int32_t ScanBlockId(bool positiveOnly);
 
+    // Checks a list count against the bytes left and charges it to the item
+    // budget: however the counts of a damaged stream are arranged, the items
+    // read in all stay within a multiple of the stream length.
+    void CheckListCount(std::int64_t count, const char* what);
+
     // --- tables ---
     void PrepareObjectTables();
     g5r_SpecObject* GetObject(std::int32_t id) const;
@@ -139,7 +144,6 @@ protected:
     // version 24 on).
     bool HasBlockTrailer() const;
     std::int64_t FramedEnd(std::int64_t markerAt, int status, std::int32_t length);
-    void CheckListCount(std::int64_t count, const char* what);
     // The object count that ends the header: the table gets count + 1 slots.
     void ReadObjectCount();
     // The end of the record being read: its section end or the stream end.
@@ -160,6 +164,7 @@ protected:
     std::int64_t bodyStart_ = 0, part1End_ = 0, part2End_ = 0, part3End_ = 0;
     std::int64_t stringTableOffset_ = -1;
     std::int64_t recordEnd_ = -1;  // section end of the record being read
+    std::int64_t itemBudget_ = 0;
     g5r_SpecDiagnostics diagnostics_;
     g5r_SpecReadStats stats_;
 };
