@@ -409,6 +409,12 @@ void G5r_SpecReader::ReadObjectIdList(g5r_SpecObject& object, std::uint8_t flags
             ReadObjectId(object);
         }
     }
+    ReadIdListReference(object);
+}
+
+void G5r_SpecReader::ReadIdListReference(g5r_SpecObject& object)
+{
+    BaseReader& r = *base_;
     if (g5r_spec_peek(r) == 254) {
         r.Skip(1);
         return;

@@ -19,6 +19,7 @@
 
 class g5r_ContainerStream;
 struct g5r_DataLayout;
+enum class g5r_LayoutOp;
 
 class G5r_SpecReader {
 public:
@@ -48,6 +49,8 @@ public:
     // --- body (g5r_spec_body.cpp) ---
     int ReadPart1();
     int ReadPart3();
+    // Kind byte, block header, attribute records and their closing 254.
+    void ReadBlockStart(g5r_SpecObject& object);
     void ReadObjectBlock(g5r_SpecObject& object);
     void ReadLiteralBlock(g5r_SpecObject& object);
     void ReadDataBlock(g5r_SpecObject& object);
@@ -68,6 +71,8 @@ public:
                        g5r_SpecAttribute& attribute);
     void ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute& attribute,
                     g5r_SpecObject& owner);
+    // One item of the reference blocks O, O', X, X', X* and Y.
+    void ReadReferenceItem(g5r_LayoutOp op, std::vector<g5r_SpecValue>& values);
 
     // --- Part 2 and Part 3 records (g5r_spec_records.cpp) ---
     void ReadObjectLines(std::int32_t id);
@@ -87,6 +92,8 @@ public:
     int ReadLinkTarget(g5r_SpecReference& reference);
     int ReadLateTypeRef(g5r_LateTypePtr& out, bool keep, int mode);
     void ReadObjectId(g5r_SpecObject& object);
+    // The end of an id list: 254, or a reference and the reference tail number.
+    void ReadIdListReference(g5r_SpecObject& object);
     void SkipCompressedIntsIf(std::uint16_t mask, int count);
     // The block id: the first 234 followed by a positive little-endian
     // integer (with check) or simply the first 234 (without).
