@@ -19,7 +19,7 @@ g5r_SpecValue ListEntry(std::vector<g5r_SpecValue>&& values)
 
 }  // namespace
 
-void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
+std::int32_t G5r_SpecReader::ReadExternalMarker(g5r_SpecAttribute& attribute)
 {
     BaseReader& r = *base_;
     if (headerFlags_ & g5r_kFlagStrongEarly) {
@@ -28,6 +28,14 @@ void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
     const std::int32_t m = g5r_spec_read_int(r);
     if (m == 0) {
         attribute.kind = 1;
+    }
+    return m;
+}
+
+void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
+{
+    BaseReader& r = *base_;
+    if (ReadExternalMarker(attribute) == 0) {
         return;
     }
     attribute.kind = 5;
@@ -40,12 +48,8 @@ void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
 void G5r_SpecReader::ReadExternalValue(g5r_SpecAttribute& attribute)
 {
     BaseReader& r = *base_;
-    if (headerFlags_ & g5r_kFlagStrongEarly) {
-        r.Skip(1);
-    }
-    const std::int32_t m = g5r_spec_read_int(r);
+    const std::int32_t m = ReadExternalMarker(attribute);
     if (m == 0) {
-        attribute.kind = 1;
         return;
     }
     attribute.kind = 4;

@@ -65,6 +65,9 @@ public:
     // --- data attributes (g5r_spec_data_attributes.cpp) ---
     // Throws g5r_SpecClassError for a class without layout.
     void ReadDataAttribute(g5r_SpecAttribute& attribute, g5r_SpecObject& owner);
+    // The StrongEarly byte and the marker integer of the external forms; a
+    // marker of 0 makes the attribute empty (kind 1).
+    std::int32_t ReadExternalMarker(g5r_SpecAttribute& attribute);
     void ReadLinkTriple(g5r_SpecAttribute& attribute);
     void ReadExternalValue(g5r_SpecAttribute& attribute);
     void ReadEarlyBloc(std::size_t entry, int blocKind, g5r_SpecObject& owner,
