@@ -1,0 +1,267 @@
+// The registry of spec readers of the open document, the queries on the
+// current reader, the document references, and the late types resolved
+// through a stand-in of the feature catalogue.
+#include "kit/spec/g5r_spec_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/spec/spec_test_helpers.h"
+
+namespace {
+
+using rivu_test::SpecBytes;
+using rivu_test::SpecKind;
+using rivu_test::SpecStreamWriter;
+using spec_test::Bytes;
+
+class SpecRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g5r_v5_state().reset();
+        g5r_spec_state().reset();
+        g5r_spec_state().catalog = {};
+    }
+    void TearDown() override
+    {
+        g5r_spec_state().reset();
+        g5r_spec_state().catalog = {};
+        g5r_v5_state().reset();
+    }
+
+    // Makes a current container holding the streams; their ids in order.
+    std::vector<std::int32_t> Container(std::vector<Bytes> streams, std::int32_t type = 2)
+    {
+        auto directory = g5r_container_new(0);
+        std::vector<std::int32_t> ids;
+        for (Bytes& bytes : streams) {
+            g5r_ContainerStream& stream = directory->AddStream("spec", std::move(bytes));
+            stream.InitForType(type, 0, *directory);
+            ids.push_back(stream.id);
+        }
+        g5r_container_set_current(std::move(directory));
+        return ids;
+    }
+};
+
+Bytes Stream(SpecKind kind, int version, const std::vector<std::string>& lateTypes)
+{
+    SpecStreamWriter w(kind, version, true);
+    w.objectCount = static_cast<std::int32_t>(lateTypes.size()) * 2;
+    std::vector<Bytes> blocks;
+    std::vector<Bytes> part2;
+    std::vector<Bytes> part3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    for (std::size_t i = 0; i < lateTypes.size(); ++i) {
+        SpecStreamWriter::Block block;
+        block.id = static_cast<std::int32_t>(2 * i + 2);  // ids with gaps
+        block.lateType = lateTypes[i];
+        blocks.push_back(w.ObjectBlock(block));
+        part2.push_back(w.ObjectLines({}, {}));
+        part3.push_back(none.Data());
+    }
+    return w.Build(blocks, part2, part3);
+}
+
+TEST_F(SpecRegistryTest, SelectingOpensOnceAndMakesCurrent)
+{
+    const std::vector<std::int32_t> ids =
+        Container({Stream(SpecKind::OSMX, 27, {"A", "B"}), Stream(SpecKind::SPEC, 20, {"C"})});
+    EXPECT_EQ(g5r_spec_has_current_reader(), 0);
+    EXPECT_EQ(g5r_spec_get_current_document(), -1);
+    EXPECT_EQ(g5r_spec_get_current_version(), 0);
+
+    ASSERT_EQ(g5r_spec_select_reader(ids[0], 0), 0) << g5r_spec_state().lastError;
+    G5r_SpecReader* first = g5r_spec_current_reader();
+    EXPECT_EQ(g5r_spec_get_current_document(), ids[0]);
+    EXPECT_EQ(g5r_spec_get_current_version(), 27);
+    EXPECT_EQ(g5r_spec_get_object_count(), 5);
+
+    ASSERT_EQ(g5r_spec_select_reader(ids[1], 2), 0);
+    EXPECT_EQ(g5r_spec_get_current_version(), 20);
+    ASSERT_EQ(g5r_spec_select_reader(ids[0], 2), 0);  // another kind: the same reader
+    EXPECT_EQ(g5r_spec_current_reader(), first);
+    EXPECT_EQ(g5r_spec_state().registry.size(), 2u);
+
+    // Iteration visits every object once, in ascending id order.
+    std::vector<std::int32_t> visited;
+    std::int32_t id = 0;
+    while (g5r_spec_first_object_id(id, id) == 1) {
+        g5r_SpecObject* object = nullptr;
+        ASSERT_EQ(g5r_spec_get_object(object, id), 1);
+        visited.push_back(object->objectId);
+    }
+    EXPECT_EQ(visited, (std::vector<std::int32_t>{2, 4}));
+    EXPECT_EQ(id, -1);
+
+    g5r_SpecObject* found = nullptr;
+    std::int32_t index = -1;
+    EXPECT_EQ(g5r_spec_find_object_by_name(found, "B", index), 1);
+    EXPECT_EQ(index, 4);
+    index = 5;
+    EXPECT_EQ(g5r_spec_find_object_by_name(found, "B", index), 0);
+    EXPECT_EQ(found, nullptr);
+}
+
+TEST_F(SpecRegistryTest, RefusedStreamsLeaveNoReaderCurrent)
+{
+    Bytes noMagic = Stream(SpecKind::OSMX, 25, {"A"});
+    noMagic[1] = 'Q';
+    Bytes badPart2 = Stream(SpecKind::SPEC, 20, {"A"});
+    badPart2.resize(badPart2.size() - 4);  // Part 2 runs into the end of the stream
+    const std::vector<std::int32_t> ids =
+        Container({noMagic, badPart2, Stream(SpecKind::OSMX, 25, {"A"})});
+    struct Case {
+        std::int32_t id;
+        int error;
+        const char* message;
+    };
+    const Case cases[] = {{ids[0], -2, "no spec header magic"},
+                          {ids[1], -4,
+                           "Spec Part 2 Read Exception: binary reader: read of 1 bytes at 0x2e "
+                           "passes the end of the 46-byte window"},
+                          {-4, -1, ""},
+                          {ids[2] + 100, -1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(g5r_spec_select_reader(ids[2], 0), 0);
+        int status = 0;
+        int error = 0;
+        g5r_spec_open_reader(status, c.id, error);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(error, c.error);
+        if (c.error < -1) {
+            EXPECT_EQ(g5r_spec_has_current_reader(), 0);
+            EXPECT_NE(g5r_spec_state().lastError.find(c.message), std::string::npos)
+                << g5r_spec_state().lastError;
+        }
+        EXPECT_EQ(g5r_spec_select_reader(c.id, 0), -1001);
+    }
+}
+
+TEST_F(SpecRegistryTest, DataStreamsHoldNoSpec)
+{
+    const std::vector<std::int32_t> ids = Container({Stream(SpecKind::OSMX, 25, {"A"})}, 28);
+    int status = 0;
+    int error = 0;
+    g5r_spec_open_reader(status, ids[0], error);
+    EXPECT_EQ(error, -2);
+}
+
+TEST_F(SpecRegistryTest, StreamVersionOfTheCurrentContainer)
+{
+    Container({Stream(SpecKind::OSMX, 26, {"A"})}, 5);
+    int version = 0;
+    EXPECT_EQ(g5r_spec_stream_is_current(5, version), 1);
+    EXPECT_EQ(version, 26);
+    EXPECT_EQ(g5r_spec_stream_is_current(2, version), 0);  // no such stream
+    EXPECT_EQ(version, -1);
+    EXPECT_EQ(g5r_spec_stream_is_current(7, version), 0);
+}
+
+TEST_F(SpecRegistryTest, DocumentReferences)
+{
+    g5r_spec_state().catalog.indexFromName = [](const std::string& name) {
+        return name == "MechMod.feat" ? 3 : -1;
+    };
+    g5r_docref_set(4, "MechMod.feat", Kit_UUID(1, 2, 3, 4));
+    g5r_docref_set(9, "Other.CATPart", Kit_UUID(5, 6, 7, 8));
+    EXPECT_EQ(g5r_docref_catalog_slot(4), 3);
+    EXPECT_EQ(g5r_docref_catalog_slot(9), -1);
+    EXPECT_EQ(g5r_docref_find_id_by_name("Other.CATPart"), 9);
+    EXPECT_EQ(g5r_docref_find_id_by_name(""), -1);
+    EXPECT_EQ(g5r_docref_find_by_uuid(Kit_UUID(1, 2, 3, 4)), 4);
+    EXPECT_EQ(g5r_docref_find_by_uuid(Kit_UUID(9, 9, 9, 9)), -1);
+    Kit_UUID uuid(1, 1, 1, 1);
+    EXPECT_EQ(g5r_docref_get_name(6, uuid), "");  // an unknown number is entered empty
+    EXPECT_TRUE(uuid.IsNull());
+    EXPECT_EQ(g5r_docref_collect_ids(), (std::vector<std::int32_t>{4, 6, 9}));
+    EXPECT_EQ(g5r_spec_type_name(4), "MechMod.feat");
+}
+
+TEST_F(SpecRegistryTest, LateTypesResolveThroughTheCatalogue)
+{
+    g5r_SpecCatalogServices& catalog = g5r_spec_state().catalog;
+    catalog.indexFromName = [](const std::string& name) { return name == "MechMod.feat" ? 3 : -1; };
+    catalog.typeNames = [](int slot, int type, const char*& name, const char*& super) {
+        name = nullptr;
+        super = nullptr;
+        if (slot != 3 || type != 17) {
+            return -1;
+        }
+        name = "Pad";
+        super = "MechanicalFeature";
+        return 0;
+    };
+    g5r_docref_set(4, "MechMod.feat", Kit_UUID(1, 2, 3, 4));
+
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 4;
+    SpecStreamWriter::Block typed;  // late type: catalogue 4, type 17
+    typed.id = 1;
+    typed.lateTypeRecord = std::make_pair(4, 17);
+    SpecStreamWriter::Block untyped;  // gets a late type in Part 2 only
+    untyped.id = 2;
+    SpecStreamWriter::Block sharing;  // the late type of object 2: resolved after the body
+    sharing.id = 3;
+    sharing.lateTypeObject = 2;
+    SpecStreamWriter::Block manager;
+    manager.id = 4;
+    manager.lateType = "catalogManager";
+    SpecBytes late = w.NewBytes();
+    w.LateTypeRecord(late, 4, 17);
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    const spec_test::Opened opened =
+        spec_test::Open(w.Build({w.ObjectBlock(typed), w.ObjectBlock(untyped),
+                                 w.ObjectBlock(sharing), w.ObjectBlock(manager)},
+                                {w.ObjectLines({}, {}), w.ObjectLines({}, {}, late.Data()),
+                                 w.ObjectLines({}, {}), w.ObjectLines({}, {})},
+                                {none.Data(), none.Data(), none.Data(), none.Data()}));
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    const G5r_SpecReader& r = *opened.reader;
+    for (const std::int32_t id : {1, 2, 3}) {
+        SCOPED_TRACE(id);
+        const g5r_SpecObject* object = r.GetObject(id);
+        ASSERT_NE(object->lateType, nullptr);
+        EXPECT_EQ(object->lateType->catalogue, 4);
+        EXPECT_EQ(object->lateType->type, 17);
+        EXPECT_STREQ(object->typeName, "Pad");
+        EXPECT_STREQ(object->supertypeName, "MechanicalFeature");
+    }
+    EXPECT_EQ(r.GetObject(4)->kind, 254);
+    EXPECT_STREQ(r.GetObject(4)->typeName, "CATCatalogManager");
+    EXPECT_STREQ(r.GetObject(4)->supertypeName, "");
+}
+
+TEST_F(SpecRegistryTest, LateTypeCycleStaysUnresolved)
+{
+    // Object 3 takes the late type of object 2 (not typed yet: a record of
+    // catalogue -2); Part 2 then gives object 2 the late type of object 3,
+    // the same record: a cycle.
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 3;
+    SpecStreamWriter::Block two;
+    two.id = 2;
+    SpecStreamWriter::Block three;
+    three.id = 3;
+    three.lateTypeObject = 2;
+    SpecBytes byObject = w.NewBytes();
+    byObject.Int(3);
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    const spec_test::Opened opened =
+        spec_test::Open(w.Build({w.ObjectBlock(two), w.ObjectBlock(three)},
+                                {w.ObjectLines({}, {}, byObject.Data()), w.ObjectLines({}, {})},
+                                {none.Data(), none.Data()}));
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    const g5r_SpecObject* object = opened.reader->GetObject(2);
+    ASSERT_NE(object->lateType, nullptr);
+    EXPECT_EQ(object->lateType->catalogue, -2);
+    EXPECT_EQ(object->typeName, nullptr);
+}
+
+}  // namespace
