@@ -1,0 +1,180 @@
+// The reader of one spec stream: its string table, object table and
+// late-type records, the stream header, the block header of every object,
+// late types and object-id lists, and the two resolution passes run after
+// the body. The body itself (Parts 1-3 and the attribute records) is read
+// by the operations in g5r_spec_body.cpp, g5r_spec_attributes.cpp,
+// g5r_spec_data_attributes.cpp and g5r_spec_records.cpp. OSMX streams are
+// read by the derived class of g5r_spec_reader_osmx.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/spec/g5r_spec_diagnostics.h"
+#include "kit/spec/g5r_spec_encodings.h"
+#include "kit/spec/g5r_spec_object.h"
+
+class g5r_ContainerStream;
+struct g5r_DataLayout;
+
+class G5r_SpecReader {
+public:
+    explicit G5r_SpecReader(std::unique_ptr<SpecBaseReader> base);
+    G5r_SpecReader(const G5r_SpecReader&) = delete;
+    G5r_SpecReader& operator=(const G5r_SpecReader&) = delete;
+    virtual ~G5r_SpecReader();
+
+    // --- virtual operations (the OSMX reader overrides them) ---
+    virtual int ReadBlockHeader(g5r_SpecObject& object);
+    virtual std::int32_t ReadCompressedInt();
+    virtual void ReadObjectIdList(g5r_SpecObject& object, std::uint8_t flags);
+    virtual void ReadObjectAttributes(std::int32_t id);
+    virtual int CountFlagBits(std::uint8_t flags) const;
+    virtual std::int32_t ReadObjectLateType(std::uint8_t flags, g5r_SpecObject& object,
+                                            int& marker);
+    virtual void SkipCompressedInts(int count);
+    virtual void SkipBytes(int count);
+    virtual void SkipLinkOptions(std::uint32_t word);
+    virtual int ReadPart2();
+    // Reads an OSMX section marker: 0 and the content length, -1001 when the
+    // number differs (the marker still consumed) or no marker stands at the
+    // cursor (nothing consumed, length 0).
+    virtual int CheckSectionMarker(int number, std::int32_t& length);
+    virtual int ReadStreamHeader(g5r_ContainerStream* stream);
+
+    // --- body (g5r_spec_body.cpp) ---
+    int ReadPart1();
+    int ReadPart3();
+    void ReadObjectBlock(g5r_SpecObject& object);
+    void ReadLiteralBlock(g5r_SpecObject& object);
+    void ReadDataBlock(g5r_SpecObject& object);
+    void ReadCompactBlock(g5r_SpecObject& object);
+    void MarkSection(int number);
+
+    // --- attributes (g5r_spec_attributes.cpp) ---
+    std::unique_ptr<g5r_SpecAttribute> lire_attribut();
+    int ReadCompactAttribute(std::unique_ptr<g5r_SpecAttribute>& out);
+    void ReadFileNumberValue(g5r_SpecValue& out);
+
+    // --- data attributes (g5r_spec_data_attributes.cpp) ---
+    // Throws g5r_SpecClassError for a class without layout.
+    void ReadDataAttribute(g5r_SpecAttribute& attribute, g5r_SpecObject& owner);
+    void ReadLinkTriple(g5r_SpecAttribute& attribute);
+    void ReadExternalValue(g5r_SpecAttribute& attribute);
+    void ReadEarlyBloc(std::size_t entry, int blocKind, g5r_SpecObject& owner,
+                       g5r_SpecAttribute& attribute);
+    void ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute& attribute,
+                    g5r_SpecObject& owner);
+
+    // --- Part 2 and Part 3 records (g5r_spec_records.cpp) ---
+    void ReadObjectLines(std::int32_t id);
+    void ReadAttributeLine(std::int32_t id);
+    void ReadDataObjectRecord(std::int32_t id);
+    int ProbeAttributeGroup(std::int32_t id, std::int32_t previous);
+    int ReadPart3Object(std::int32_t id);
+
+    // --- encodings bound to this reader ---
+    int ReadStringIndex();
+    g5r_SpecStringPtr ReadStringRef(int& status);
+    g5r_SpecStringPtr ReadNonEmptyStringRef(int& status);
+    int LoadString();
+    g5r_SpecStringPtr StringAt(std::int32_t index) const;
+    int ReadReference(int& tag, std::int32_t& length, g5r_SpecReference& reference);
+    int ReadUuidRecord(g5r_SpecReference& reference, std::int32_t& length);
+    int ReadLinkTarget(g5r_SpecReference& reference);
+    int ReadLateTypeRef(g5r_LateTypePtr& out, bool keep, int mode);
+    void ReadObjectId(g5r_SpecObject& object);
+    void SkipCompressedIntsIf(std::uint16_t mask, int count);
+    // The block id: the first 234 followed by a positive little-endian
+    // integer (with check) or simply the first 234 (without).
+    std::int32_t ScanBlockId(bool positiveOnly);
+
+    // --- tables ---
+    void PrepareObjectTables();
+    g5r_SpecObject* GetObject(std::int32_t id) const;
+    int NextObjectId(std::int32_t from, std::int32_t& id) const;
+    void SetObject(std::unique_ptr<g5r_SpecObject> object);
+    g5r_LateTypePtr NewLateTypeRef();
+    int FindObjectByName(g5r_SpecObject*& out, const char* text, std::int32_t& index) const;
+    int FindObjectByTypeName(g5r_SpecObject*& out, const char* text, std::int32_t& index) const;
+    int IsDataAttribute(std::int32_t id, const char* name, int& result) const;
+    void ResolveLateTypeRefs();
+    void ResolveTypeNames();
+
+    // --- state ---
+    BaseReader& Cursor() { return *base_; }
+    const SpecBaseReader& Base() const { return *base_; }
+    std::uint16_t HeaderFlags() const { return headerFlags_; }
+    std::int32_t StreamKind() const { return streamKind_; }
+    std::int32_t Version() const { return version_; }
+    std::int32_t RawVersion() const { return rawVersion_; }
+    std::int32_t ObjectCount() const { return objectCount_; }
+    std::int32_t StringCount() const { return static_cast<std::int32_t>(strings_.size()); }
+    std::int32_t Document() const { return document_; }
+    void SetDocument(std::int32_t id) { document_ = id; }
+    std::int64_t BodyStart() const { return bodyStart_; }
+    std::int64_t Part1End() const { return part1End_; }
+    std::int64_t Part2End() const { return part2End_; }
+    // Where the string table section starts (OSMX), -1 for other kinds.
+    std::int64_t StringTableOffset() const { return stringTableOffset_; }
+    // Where Part 3 ended (before the clearing of the Part 2 end).
+    std::int64_t Part3End() const { return part3End_; }
+    g5r_SpecDiagnostics& Diagnostics() { return diagnostics_; }
+    const g5r_SpecDiagnostics& Diagnostics() const { return diagnostics_; }
+    const g5r_SpecReadStats& Stats() const { return stats_; }
+
+protected:
+    // Runs a framed record: reads it, reports a failure or a record that does
+    // not end at its section end, and leaves the cursor at the section end.
+    // Without framing (end < 0) a failure is rethrown.
+    bool ReadFramed(std::int64_t start, std::int64_t end, bool part1,
+                    const std::function<void()>& read);
+    // The identity field: 254, one byte and a 16-byte UUID, or a compressed
+    // integer and one byte.
+    void SkipIdentity();
+    // Blocks of kinds 0, 2, 7 and 8 end with an identity field (OSMX from
+    // version 24 on).
+    bool HasBlockTrailer() const;
+    std::int64_t FramedEnd(std::int64_t markerAt, int status, std::int32_t length);
+    void CheckListCount(std::int64_t count, const char* what);
+    // The object count that ends the header: the table gets count + 1 slots.
+    void ReadObjectCount();
+    // The end of the record being read: its section end or the stream end.
+    std::int64_t Limit() const;
+
+    std::unique_ptr<SpecBaseReader> base_;
+    std::uint16_t headerFlags_ = 0;
+    std::int32_t streamKind_ = 0;
+    std::int32_t version_ = -1;
+    std::int32_t rawVersion_ = 0;
+    std::vector<g5r_SpecStringPtr> strings_;  // 0..51 never hold a text
+    std::int32_t objectCount_ = -1;
+    std::vector<std::unique_ptr<g5r_SpecObject>> objects_;
+    std::vector<g5r_LateTypePtr> lateTypes_;
+    std::int32_t nextLateType_ = 1;
+    std::uint8_t compactThreshold_ = 16, compactMask_ = 15, compactShift_ = 4;
+    std::int32_t document_ = -1;
+    std::int64_t bodyStart_ = 0, part1End_ = 0, part2End_ = 0, part3End_ = 0;
+    std::int64_t stringTableOffset_ = -1;
+    std::int64_t recordEnd_ = -1;  // section end of the record being read
+    g5r_SpecDiagnostics diagnostics_;
+    g5r_SpecReadStats stats_;
+};
+
+// Raised by a data attribute whose class has no layout: the attribute is
+// lost, the block goes on at its end.
+class g5r_SpecClassError : public Pcatiav5r::Binary::g5r_ReadError {
+public:
+    using g5r_ReadError::g5r_ReadError;
+};
+
+// Throws g5r_ReadError with the spec stream's offset in the message.
+[[noreturn]] void g5r_spec_fail(const BaseReader& reader, const char* what);
+
+// The late-type dictionary: codes 1-153 of data-block class names.
+const char* g5r_spec_name_of_type(int code);
+int g5r_spec_type_of_name(const char* text);
+std::uint32_t g5r_spec_type_hash(const char* text, int length);

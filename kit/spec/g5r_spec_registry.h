@@ -1,0 +1,100 @@
+// The spec readers of the open document: one per spec stream, keyed by the
+// container stream id, opened on first use; the current reader through which
+// every other reader reaches spec objects; and the document references that
+// name the feature catalogues of late types.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "kit/base/kit_uuid.h"
+#include "kit/spec/g5r_spec_reader.h"
+
+class g5r_ContainerStream;
+
+// What the spec reader needs of the feature catalogue dictionary: the
+// start-up catalogue slot of a catalogue name (-1 when none) and the type
+// and supertype names of a type number in a slot (0, or -1 with both null).
+// Until the dictionary is in, tests install a stand-in.
+struct g5r_SpecCatalogServices {
+    std::function<int(const std::string& name)> indexFromName;
+    std::function<int(int slot, int type, const char*& name, const char*& super)> typeNames;
+};
+
+struct g5r_SpecDocumentRef {
+    std::string name;
+    Kit_UUID uuid;
+    std::int32_t catalogueSlot = -1;
+};
+
+struct g5r_SpecState {
+    std::map<std::int32_t, std::unique_ptr<G5r_SpecReader>> registry;
+    G5r_SpecReader* current = nullptr;
+    bool documentRefsMade = false;
+    std::map<std::int32_t, g5r_SpecDocumentRef> documentRefs;
+    g5r_SpecCatalogServices catalog;
+    // What went wrong in the last failed open, with the offset.
+    std::string lastError;
+
+    // Deletes every reader and the document references; keeps the catalogue.
+    void reset();
+};
+
+g5r_SpecState& g5r_spec_state();
+
+// Versions a reader accepts: 7 to 25 as first written, 26 and 27 as the
+// newest releases write them.
+inline constexpr int g5r_kSpecMinVersion = 7;
+inline constexpr int g5r_kSpecMaxVersion = 27;
+
+// A reader with its header read, or null (type 28 stream, no magic, version
+// outside the accepted range, header damaged; lastError says which).
+std::unique_ptr<G5r_SpecReader> g5r_spec_create_reader(g5r_ContainerStream& stream);
+// The same over bytes the caller keeps alive.
+std::unique_ptr<G5r_SpecReader> g5r_spec_create_reader(std::span<const std::uint8_t> bytes);
+
+// Reads the body of a reader made by g5r_spec_create_reader: tables, Parts
+// 1-3, the resolution passes. 0, or -3, -4, -5 for a failed Part 1, 2, 3;
+// message then names the part, what failed and the offset.
+int g5r_spec_read_body(G5r_SpecReader& reader, std::string& message);
+
+// Opening and selecting.
+void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error);
+int g5r_spec_select_reader(std::int32_t streamId, int documentKind);
+int g5r_spec_select_main_reader(int documentKind);
+int g5r_spec_has_main_reader(int documentKind);
+void g5r_spec_select_document_reader(int& status, int documentKind, int& error);
+int g5r_spec_open_document_reader(int documentKind);
+std::int32_t g5r_spec_get_document_stream(int role);
+int g5r_spec_stream_is_current(std::int32_t streamType, int& version);
+
+// Queries on the current reader.
+int g5r_spec_has_current_reader();
+G5r_SpecReader* g5r_spec_current_reader();
+std::int32_t g5r_spec_get_current_document();
+std::int32_t g5r_spec_get_current_version();
+std::int32_t g5r_spec_get_object_count();
+int g5r_spec_get_object(g5r_SpecObject*& out, std::int32_t id);
+int g5r_spec_first_object_id(std::int32_t from, std::int32_t& id);
+int g5r_spec_find_object_by_name(g5r_SpecObject*& out, const char* text, std::int32_t& index);
+int g5r_spec_find_object_by_type_name(g5r_SpecObject*& out, const char* text, std::int32_t& index);
+int g5r_spec_find_object_by_name_from(g5r_SpecObject*& out, const char* text, std::int32_t& index);
+int g5r_spec_attribute_is_list(const char* name, std::int32_t id);
+// 2,3 -> 2; 4,5 -> 3; 6 -> 5; 7 -> 4; others 1.
+int g5r_map_status_code(int code);
+
+// Document references.
+void g5r_docref_set(std::int32_t number, const std::string& name, const Kit_UUID& uuid);
+std::vector<std::int32_t> g5r_docref_collect_ids();
+std::string g5r_docref_get_name(std::int32_t number, Kit_UUID& uuid);
+std::string g5r_spec_type_name(std::int32_t number);
+std::int32_t g5r_docref_catalog_slot(std::int32_t number);
+std::int32_t g5r_docref_find_id_by_name(const std::string& name);
+std::int32_t g5r_docref_find_by_uuid(const Kit_UUID& uuid);
+
+// The catalogue's type and supertype names (both null when unknown).
+int g5r_spec_catalog_type_names(int slot, int type, const char*& name, const char*& super);
