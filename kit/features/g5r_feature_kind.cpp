@@ -1,6 +1,7 @@
 #include "kit/features/g5r_feature_kind.h"
 
 #include "kit/catalog/g5r_catalog_name.h"
+#include "kit/catalog/g5r_spec_type_tests.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ int g5r_feature_kind_from_type(Kit_string catalogue, int type, int* kind)
         for (const char16_t* sheetMetal : kSheetMetal) {
             if (g5r_catalog_name_is(catalogue, sheetMetal)) *kind = 52;
         }
+    }
+    return 1;
+}
+
+int g5r_spec_object_feature_kind(const g5r_SpecObject* object, int* kind)
+{
+    if (object == nullptr) {
+        *kind = 0;
+        return 0;
+    }
+    if (!object->lateType) return 0;
+    *kind = 0;
+    Kit_string catalogue;
+    int type = -1;
+    if (g5r_catalog_object_late_type(object, catalogue, type) == 0) {
+        g5r_feature_kind_from_type(catalogue, type, kind);
     }
     return 1;
 }

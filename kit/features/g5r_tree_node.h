@@ -39,6 +39,12 @@ public:
     // The table's entry at the catalogue index; an empty text when unset.
     Kit_string GetCatalogName() const;
 
+    // 1 when the feature is built in an assembly's context: its "Context"
+    // integer (or its type object's) is 1, or its "OffsetContext",
+    // "DraftContext" or "CloseContext" integer is 4. Cached; 0 when the spec
+    // object is missing.
+    int IsInContext();
+
     // Type tests: the node's catalogue name and type number against one
     // catalogue and type (or any type of the catalogue).
 #define G5R_NODE_CATALOG_TEST(name, catalogue) bool IsFeatOf_##name() const;

@@ -108,8 +108,19 @@ void SetName(g5r_SpecObject& object, const std::string& name, std::int32_t numbe
     object.instanceNumber = number;
 }
 
-g5r_SpecAttribute& AddAttribute(g5r_SpecObject& object, const std::string& name,
-                                std::vector<g5r_SpecValue> values)
+g5r_SpecValue SpecCopy(const g5r_SpecValue& value)
+{
+    g5r_SpecValue copy;
+    copy.kind = value.kind;
+    copy.integer = value.integer;
+    copy.real = value.real;
+    copy.string = value.string;
+    copy.object = value.object;
+    return copy;
+}
+
+g5r_SpecAttribute& AddAttributeValues(g5r_SpecObject& object, const std::string& name,
+                                      std::vector<g5r_SpecValue> values)
 {
     auto attribute = std::make_unique<g5r_SpecAttribute>();
     attribute->name = g5r_spec_string_new(name, -1);
@@ -119,11 +130,11 @@ g5r_SpecAttribute& AddAttribute(g5r_SpecObject& object, const std::string& name,
     return result;
 }
 
-g5r_SpecAttribute& SetLiteralValue(g5r_SpecObject& parameter, std::uint8_t typeCode,
-                                   std::vector<g5r_SpecValue> values)
+g5r_SpecAttribute& SetLiteralValues(g5r_SpecObject& parameter, std::uint8_t typeCode,
+                                    std::vector<g5r_SpecValue> values)
 {
     parameter.kind = 2;
-    g5r_SpecAttribute& last = AddAttribute(parameter, "value", std::move(values));
+    g5r_SpecAttribute& last = AddAttributeValues(parameter, "value", std::move(values));
     last.header[1] = typeCode;
     return last;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/spec/g5r_spec_object.h"
@@ -55,13 +56,32 @@ private:
 // The object's name (its late type name, as the stream gives it) and the
 // number display names append.
 void SetName(g5r_SpecObject& object, const std::string& name, std::int32_t number = -1);
+// A copy of a value of a plain kind (no nested attribute, no reference).
+g5r_SpecValue SpecCopy(const g5r_SpecValue& value);
+
 // Appends an attribute with these values; returns it.
-g5r_SpecAttribute& AddAttribute(g5r_SpecObject& object, const std::string& name,
-                                std::vector<g5r_SpecValue> values);
-// A parameter object (kind 2) whose last attribute holds the value, with the
-// literal's type code; linked by an attribute of the owner when given.
+g5r_SpecAttribute& AddAttributeValues(g5r_SpecObject& object, const std::string& name,
+                                      std::vector<g5r_SpecValue> values);
+template <class... Values>
+g5r_SpecAttribute& AddAttribute(g5r_SpecObject& object, const std::string& name, Values&&... values)
+{
+    std::vector<g5r_SpecValue> list;
+    (list.push_back(std::forward<Values>(values)), ...);
+    return AddAttributeValues(object, name, std::move(list));
+}
+// Makes the object a parameter (object kind 2) whose last attribute holds
+// the values, with the literal's type code (the attribute's second header
+// byte).
+g5r_SpecAttribute& SetLiteralValues(g5r_SpecObject& parameter, std::uint8_t typeCode,
+                                    std::vector<g5r_SpecValue> values);
+template <class... Values>
 g5r_SpecAttribute& SetLiteralValue(g5r_SpecObject& parameter, std::uint8_t typeCode,
-                                   std::vector<g5r_SpecValue> values);
+                                   Values&&... values)
+{
+    std::vector<g5r_SpecValue> list;
+    (list.push_back(std::forward<Values>(values)), ...);
+    return SetLiteralValues(parameter, typeCode, std::move(list));
+}
 // The objects that aggregate this one, the last being its owner.
 void SetOwners(g5r_SpecObject& object, std::vector<std::int32_t> ownerIds);
 

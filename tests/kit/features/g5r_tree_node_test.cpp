@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/spec_objects_builder.h"
+
 namespace {
 
 class TreeNodeTest : public ::testing::Test {
@@ -212,6 +214,80 @@ TEST_F(TreeNodeTest, KindsAreCachedOnceDecided)
     EXPECT_EQ(none.IsGeometryKind(), 0);
     EXPECT_EQ(none.IsPointKind(), 0);
     EXPECT_EQ(none.IsSurfaceKind(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rivu_test;
+
+class TreeNodeSpecTest : public ::testing::Test {
+protected:
+    void SetUp() override { g5r_feature_tree_state().reset(); }
+    void TearDown() override { g5r_feature_tree_state().reset(); }
+
+    g5r_TreeNode NodeOf(const g5r_SpecObject& object, const char* catalogue, int type)
+    {
+        g5r_TreeNode node;
+        node.SetCatalogName(Kit_string(catalogue));
+        node.typeNumber = type;
+        node.specObject = object.objectId;
+        return node;
+    }
+
+    SpecObjectStore store;
+};
+
+TEST_F(TreeNodeSpecTest, InContextAttributes)
+{
+    g5r_SpecObject& typeObject = store.Add();
+    AddAttribute(typeObject, "Context", SpecInt(1));
+    const struct {
+        const char* attribute;
+        g5r_SpecValue value;
+        bool viaTypeObject;
+        int expected;
+    } cases[] = {{"Context", SpecInt(1), false, 1},         {"Context", SpecInt(2), false, 0},
+                 {"OffsetContext", SpecInt(3), false, 0},   {"OffsetContext", SpecInt(4), false, 1},
+                 {"DraftContext", SpecInt(4), false, 1},    {"CloseContext", SpecInt(4), false, 1},
+                 {"CloseContext", SpecReal(4.0), false, 0}, {"Other", SpecInt(1), true, 1}};
+    for (const auto& c : cases) {
+        g5r_SpecObject& feature = store.AddWithId(20, "PartDesign.feat", 32);
+        AddAttribute(feature, c.attribute, SpecCopy(c.value));
+        if (c.viaTypeObject) AddAttribute(feature, "TypeObject", SpecLink(typeObject));
+        g5r_TreeNode node = NodeOf(feature, "PartDesign.feat", 32);
+        EXPECT_EQ(node.IsInContext(), c.expected) << c.attribute;
+        // Cached: later changes of the attributes are not seen.
+        feature.attributes.clear();
+        if (c.expected == 0) AddAttribute(feature, "Context", SpecInt(1));
+        EXPECT_EQ(node.IsInContext(), c.expected) << c.attribute;
+    }
+    g5r_TreeNode gone;
+    gone.specObject = 55;
+    EXPECT_EQ(gone.IsInContext(), 0);
+    EXPECT_EQ(gone.inContext, 0);
+}
+
+TEST_F(TreeNodeSpecTest, LoftGeometryDependsOnItsAttributes)
+{
+    g5r_SpecObject& plain = store.Add("CATHybridShape.feat", 59);
+    AddAttribute(plain, "SectionCoupling", SpecInt(0));
+    AddAttribute(plain, "BooleanOperation", SpecInt(3));
+    g5r_SpecObject& half = store.Add("CATHybridShape.feat", 59);
+    AddAttribute(half, "SectionCoupling", SpecInt(0));
+    g5r_SpecObject& real = store.Add("CATHybridShape.feat", 59);
+    AddAttribute(real, "SectionCoupling", SpecReal(0));
+    AddAttribute(real, "BooleanOperation", SpecInt(3));
+
+    g5r_TreeNode plainNode = NodeOf(plain, "CATHybridShape.feat", 59);
+    EXPECT_EQ(plainNode.IsGeometryKind(), 0);
+    EXPECT_EQ(plainNode.geometryKind, 0);
+    EXPECT_EQ(NodeOf(half, "CATHybridShape.feat", 59).IsGeometryKind(), 1);
+    EXPECT_EQ(NodeOf(real, "CATHybridShape.feat", 59).IsGeometryKind(), 1);
+    g5r_TreeNode missing = NodeOf(plain, "CATHybridShape.feat", 59);
+    missing.specObject = 60;
+    EXPECT_EQ(missing.IsGeometryKind(), 1);
 }
 
 }  // namespace
