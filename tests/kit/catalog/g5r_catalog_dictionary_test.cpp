@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kit/catalog/g5r_catalog_handlers.h"
+
 namespace {
 
 const char* const kOld = "stale";
@@ -222,6 +224,26 @@ TEST(CatalogContents, RowsLieInsideTheRunsAndAscend)
         }
     }
     EXPECT_EQ(types, 29103);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatalogHandlersByName, AnswerLikeTheTables)
+{
+    const int hole = 29;
+    const char* late = nullptr;
+    const char* super = nullptr;
+    EXPECT_EQ(g5r_catalog_PartDesign_type_names(&hole, &late, &super), 0);
+    EXPECT_STREQ(late, "Hole");
+    const char16_t* display = nullptr;
+    EXPECT_EQ(g5r_catalog_PartDesign_type_display_name(&hole, &display, 2), 0);
+    EXPECT_EQ(std::u16string(display), u"Foro");
+    const int volume = 172;
+    EXPECT_EQ(g5r_catalog_CATHybridShape_type_display_name(&volume, &display, 1), 0);
+    EXPECT_EQ(std::u16string(display), u"Volume");
+    EXPECT_EQ(g5r_catalog_TTRSCont_type_names(&hole, &late, &super), -1);
 }
 
 }  // namespace
