@@ -216,22 +216,13 @@ TEST_F(TreeNodeTest, KindsAreCachedOnceDecided)
     EXPECT_EQ(none.IsSurfaceKind(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 using namespace rivu_test;
 
-class TreeNodeSpecTest : public ::testing::Test {
+class TreeNodeSpecTest : public TreeNodeTest {
 protected:
-    void SetUp() override { g5r_feature_tree_state().reset(); }
-    void TearDown() override { g5r_feature_tree_state().reset(); }
-
     g5r_TreeNode NodeOf(const g5r_SpecObject& object, const char* catalogue, int type)
     {
-        g5r_TreeNode node;
-        node.SetCatalogName(Kit_string(catalogue));
-        node.typeNumber = type;
+        g5r_TreeNode node = Node(catalogue, type);
         node.specObject = object.objectId;
         return node;
     }
