@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/catalog/g5r_catalog_spec_services.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -141,6 +142,54 @@ TEST(CatalogSpecServices, DocumentReferencesGetTheirSlots)
     EXPECT_STREQ(name, "Hole");
     EXPECT_STREQ(super, "MechanicalFormFeature");
     g5r_spec_state().reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The spec reader's naming pass with the dictionary's services: rows held
+// give the dictionary's names, numbers without a row keep the stream's name,
+// refused numbers and catalogues outside the table as the reader leaves them.
+TEST(CatalogSpecServices, NamingPassKeepsTheStreamNameWithoutARow)
+{
+    SpecObjectStore store;
+    // Before the document references are made, so that they get their slots.
+    g5r_catalog_register_spec_services();
+    const struct {
+        const char* catalogue;
+        int type;
+        const char* streamName;
+        const char* typeName;  // null: expect null
+        const char* supertypeName;
+    } cases[] = {
+        {"PartDesign.feat", 29, "Hole", "Hole", "MechanicalFormFeature"},
+        {"Literals.feat", 47, "MM", "MM", nullptr},
+        {"DraftCatalog.feat", 5, "Datum", "Datum", nullptr},
+        {"WF3D.feat", 9, "Stray", nullptr, nullptr},
+        {"TCACAVAVisionFeatureCatalog.CATfct", 3, "Vision", nullptr, nullptr},
+    };
+    std::vector<g5r_SpecObject*> objects;
+    for (const auto& c : cases) {
+        g5r_SpecObject& object = store.Add(c.catalogue, c.type);
+        rivu_test::SetName(object, c.streamName);
+        objects.push_back(&object);
+    }
+    store.Reader().ResolveTypeNames();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto& c = cases[i];
+        if (c.typeName == nullptr) {
+            EXPECT_EQ(objects[i]->typeName, nullptr) << c.catalogue;
+        } else {
+            ASSERT_NE(objects[i]->typeName, nullptr) << c.catalogue;
+            EXPECT_STREQ(objects[i]->typeName, c.typeName);
+        }
+        if (c.supertypeName == nullptr) {
+            EXPECT_EQ(objects[i]->supertypeName, nullptr) << c.catalogue;
+        } else {
+            EXPECT_STREQ(objects[i]->supertypeName, c.supertypeName);
+        }
+    }
 }
 
 }  // namespace
