@@ -57,6 +57,7 @@ bool G5r_SpecReader::ReadFramed(std::int64_t start, std::int64_t end, bool part1
     BaseReader& r = *base_;
     const std::int64_t saved = recordEnd_;
     recordEnd_ = end;
+    const int reportedBefore = diagnostics_.Total();
     bool ok = true;
     try {
         read();
@@ -75,7 +76,8 @@ bool G5r_SpecReader::ReadFramed(std::int64_t start, std::int64_t end, bool part1
         return ok;
     }
     ++(part1 ? stats_.blocks : stats_.records);
-    if (ok) {
+    // A record that reported its own problem is neither exact nor reported again.
+    if (ok && diagnostics_.Total() == reportedBefore) {
         const std::int64_t at = r.Offset();
         if (at == end) {
             ++(part1 ? stats_.blocksExact : stats_.recordsExact);
@@ -256,8 +258,7 @@ void G5r_SpecReader::ReadDataBlock(g5r_SpecObject& object)
             // The rest of the block has no known layout: go on after it.
             diagnostics_.Report(g5r_SpecDiagKind::DataClassUnknown, start, error.what());
             if (recordEnd_ >= 0) {
-                r.Seek(recordEnd_);
-                return;
+                return;  // the section end is where the next block starts
             }
         }
     }

@@ -167,10 +167,9 @@ std::vector<g5r_LayoutToken> g5r_layout_tokens(const char* program)
             end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
         const std::string_view word(p, size);
         p += size;
-        if (word[0] == 'N') {
-            tokens.push_back({g5r_LayoutOp::N, word[1] - '0'});
-        } else if (word[0] == '@') {
-            tokens.push_back({g5r_LayoutOp::Goto, word[1] - '0'});
+        if (word[0] == 'N' || word[0] == '@') {
+            tokens.push_back({word[0] == 'N' ? g5r_LayoutOp::N : g5r_LayoutOp::Goto,
+                              std::atoi(std::string(word.substr(1)).c_str())});
         } else if ((word[0] == '+' || word[0] == '*') && word != "+SE") {
             tokens.push_back({word[0] == '+' ? g5r_LayoutOp::SkipBytes : g5r_LayoutOp::SkipInts,
                               std::atoi(std::string(word.substr(1)).c_str())});

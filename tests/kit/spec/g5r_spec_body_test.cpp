@@ -1,0 +1,352 @@
+// Whole streams of every kind and version form, read through Parts 1-3, and
+// damaged streams: refused with a status and a message naming the offset,
+// or, where a section frames the bad record, reported and read on.
+#include <gtest/gtest.h>
+
+#include "tests/kit/spec/spec_test_helpers.h"
+#include "tests/support/spec_stream_writer.h"
+
+namespace {
+
+using rivu_test::SpecBytes;
+using rivu_test::SpecKind;
+using rivu_test::SpecStreamWriter;
+using spec_test::Bytes;
+using spec_test::Open;
+using spec_test::Opened;
+
+struct Form {
+    const char* what;
+    SpecKind kind;
+    int version;
+    bool little;
+};
+
+// Three objects: a feature with an integer, a text and a link attribute, a
+// literal parameter, a compact block; Part 2 gives owners and the link,
+// Part 3 a layer.
+Bytes ThreeObjects(SpecStreamWriter& w)
+{
+    w.objectCount = 3;
+    SpecBytes number = w.NewBytes();
+    number.Int(42);
+    SpecBytes text = w.NewBytes();
+    w.Name(text, "Pad.1");
+    SpecBytes file = w.NewBytes();
+    file.Int(3);
+    SpecStreamWriter::Block feature;
+    feature.kind = 0;
+    feature.earlyType = "MechFeat";
+    feature.lateType = "Pad";
+    feature.id = 1;
+    feature.instance = 1;
+    feature.names = {"First"};
+    feature.attributes = {w.Attribute("Depth", 1, 0, 28, number.Data()),
+                          w.Attribute("Alias", 2, 0, 18, text.Data()),
+                          w.Attribute("Link", 3, 0, 24, file.Data())};
+    const Bytes block1 = w.ObjectBlock(feature);
+
+    SpecStreamWriter::Block parameter;
+    parameter.kind = 2;
+    parameter.lateType = "Length";
+    parameter.id = 2;
+    SpecBytes literal = w.NewBytes();
+    literal.Int(0).Int(28).Byte(0);  // value flags, literal type 28, third header byte
+    w.Name(literal, "LENGTH");
+    literal.Int(250);
+    parameter.literal = literal.Take();
+    const Bytes block2 = w.ObjectBlock(parameter);
+
+    const Bytes block3 = w.CompactBlock("Compact", "CompactType", 3, {{"Bytes", 7, {0x41, 0x42}}});
+
+    SpecBytes line = w.NewBytes();
+    w.Name(line, "Link");
+    line.Int(3);
+    const Bytes lines1 = w.ObjectLines({2}, {line.Take()});
+    const Bytes lines2 = w.ObjectLines({}, {});
+
+    SpecBytes global = w.NewBytes();
+    global.Byte(233).Byte(0).Byte(0x44).Byte(7);  // body of 3 bytes: layer 263
+    const Bytes part3a = w.Part3Record({{"VPGlobal", 13, global.Take()}, {"IsRoot", 0, {}}});
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return w.Build({block1, block2, block3}, {lines1, lines2, {0x00}},
+                   {part3a, none.Data(), none.Data()});
+}
+
+TEST(SpecBodyTest, EveryStreamFormReadsToItsEnd)
+{
+    const Form forms[] = {
+        {"SPEC 20 little", SpecKind::SPEC, 20, true}, {"SPEC 12 big", SpecKind::SPEC, 12, false},
+        {"SPEC 8", SpecKind::SPEC, 8, true},          {"OSMN 20", SpecKind::OSMN, 20, true},
+        {"OSMB 20 big", SpecKind::OSMB, 20, false},   {"OSMX 19", SpecKind::OSMX, 19, true},
+        {"OSMX 21 big", SpecKind::OSMX, 21, false},   {"OSMX 24", SpecKind::OSMX, 24, true},
+        {"OSMX 25", SpecKind::OSMX, 25, true},        {"OSMX 26", SpecKind::OSMX, 26, true},
+        {"OSMX 27 big", SpecKind::OSMX, 27, false},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        SpecStreamWriter w(form.kind, form.version, form.little);
+        const Opened opened = Open(ThreeObjects(w));
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        const G5r_SpecReader& r = *opened.reader;
+        EXPECT_EQ(r.Version(), form.version);
+        EXPECT_EQ(r.ObjectCount(), 4);
+        EXPECT_EQ(r.Diagnostics().Total(), 0);
+
+        const g5r_SpecObject* feature = r.GetObject(1);
+        ASSERT_NE(feature, nullptr);
+        EXPECT_EQ(feature->kind, 0);
+        EXPECT_EQ(feature->lateTypeName->text, "Pad");
+        EXPECT_EQ(feature->instanceNumber, 1);
+        ASSERT_EQ(feature->nameList.size(), 1u);
+        EXPECT_EQ(feature->nameList[0]->text, "First");
+        ASSERT_EQ(feature->attributes.size(), 3u);
+        EXPECT_EQ(feature->attributes[0]->values[0].integer, 42);
+        EXPECT_EQ(spec_test::Text(feature->attributes[1]->values[0]), "Pad.1");
+        const g5r_SpecAttribute& link = *feature->attributes[2];
+        ASSERT_EQ(link.ValueCount(), 1);
+        EXPECT_EQ(link.values[0].kind, g5r_kValueObjectLink);
+        EXPECT_EQ(link.values[0].object, r.GetObject(3));
+        EXPECT_EQ(feature->ownerIds, std::vector<std::int32_t>{2});
+        ASSERT_NE(feature->graphicProps, nullptr);
+        EXPECT_EQ(feature->graphicProps->layer, 263);
+        EXPECT_EQ(feature->flagByte & 4, 4);  // "IsRoot"
+
+        const g5r_SpecObject* parameter = r.GetObject(2);
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_EQ(parameter->kind, 2);
+        ASSERT_EQ(parameter->attributes.size(), 1u);
+        EXPECT_EQ(parameter->attributes[0]->values[0].integer, 250);
+        EXPECT_EQ(parameter->attributes[0]->typeNames[0]->text, "LENGTH");
+
+        const g5r_SpecObject* compact = r.GetObject(3);
+        ASSERT_NE(compact, nullptr);
+        EXPECT_EQ(compact->kind, 8);
+        EXPECT_EQ(compact->earlyTypeName->text, "CompactType");
+        ASSERT_EQ(compact->attributes.size(), 1u);
+        const auto& values = compact->attributes[0]->values;
+        ASSERT_EQ(values.size(), form.version > 12 ? 3u : 2u);
+        EXPECT_EQ(values.back().integer, 0x42);
+
+        if (form.kind == SpecKind::OSMX) {
+            EXPECT_EQ(r.Stats().blocks, 3);
+            EXPECT_EQ(r.Stats().blocksExact, 3);
+            EXPECT_EQ(r.Stats().recordsExact, 3);
+            // Part 3 ends where the 254 before the string table stands.
+            EXPECT_EQ(r.Part3End() + 1, static_cast<std::int64_t>(w.stringTableOffset));
+        } else {
+            EXPECT_EQ(r.Part3End(), static_cast<std::int64_t>(opened.bytes.size()));
+        }
+    }
+}
+
+TEST(SpecBodyTest, BodyWithoutObjects)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    const Opened opened = Open(w.Build({}, {}, {}));
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    std::int32_t id = 0;
+    EXPECT_EQ(opened.reader->NextObjectId(0, id), -1);
+}
+
+// A stream damaged after it was built.
+struct Damage {
+    const char* what;
+    SpecKind kind;
+    std::function<void(Bytes&, const SpecStreamWriter&)> change;
+    int error;
+    const char* message;
+};
+
+TEST(SpecBodyTest, DamagedStreamsAreRefusedWithAMessage)
+{
+    const Damage damages[] = {
+        {"no magic", SpecKind::OSMX, [](Bytes& b, const SpecStreamWriter&) { b[0] = 'X'; }, -2,
+         "no spec header magic"},
+        {"version 28", SpecKind::OSMX, [](Bytes& b, const SpecStreamWriter&) { b[4] = 129 + 39; },
+         -2, "version 28 at 0x0 is not supported"},
+        {"version 6", SpecKind::SPEC, [](Bytes& b, const SpecStreamWriter&) { b[4] = 129 + 13; },
+         -2, "version 6"},
+        {"string table offset outside", SpecKind::OSMX,
+         [](Bytes& b, const SpecStreamWriter&) {
+             b.resize(b.size() - 3);  // the table's offset now leaves nothing to read there
+             b.resize(static_cast<std::size_t>(b.size() / 2));
+         },
+         -2, "string table offset"},
+        {"Part 1 end byte", SpecKind::SPEC,
+         [](Bytes& b, const SpecStreamWriter& w) {
+             // The body ends at once on a byte that is neither a block nor 222.
+             b[w.bodyStart] = 5;
+         },
+         -3,
+         "Spec Part 1 Read Exception: spec stream: Part 1 does not end with the byte 222 at 0x"},
+        {"block cut short", SpecKind::SPEC,
+         [](Bytes& b, const SpecStreamWriter& w) { b.resize(w.bodyStart + 6); }, -3,
+         "Spec Part 1 Read Exception: "},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        SpecStreamWriter w(d.kind, 25 - (d.kind == SpecKind::SPEC ? 5 : 0), true);
+        Bytes bytes = ThreeObjects(w);
+        d.change(bytes, w);
+        const Opened opened = Open(bytes);
+        EXPECT_EQ(opened.error, d.error);
+        EXPECT_NE(opened.message.find(d.message), std::string::npos) << opened.message;
+    }
+}
+
+TEST(SpecBodyTest, ObjectCountOutOfRangeIsRefused)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 0x7FFFFFF0;
+    const Opened opened = Open(w.Build({}, {}, {}));
+    EXPECT_EQ(opened.error, -2);
+    EXPECT_NE(opened.message.find("object count 2147483632 at 0x"), std::string::npos)
+        << opened.message;
+}
+
+TEST(SpecBodyTest, BadFramedRecordsAreReportedAndReadingGoesOn)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 4;
+    SpecBytes hugeList = w.NewBytes();
+    hugeList.Int(5000).Byte(0);  // a real list count far beyond the bytes left
+    SpecStreamWriter::Block bad;
+    bad.id = 1;
+    bad.attributes = {w.Attribute("Broken", 1, 0x20, 7, hugeList.Data())};
+    SpecStreamWriter::Block padded;
+    padded.id = 2;
+    Bytes paddedBytes = w.ObjectBlock(padded);
+    paddedBytes.push_back(0x11);  // one byte more than the block reads
+    const Bytes unknown =
+        w.DataBlock("Data", "DataType", 3,
+                    {w.DataAttribute("A", "PExternal"), w.DataAttribute("B", "CATTPSTextData")});
+    SpecStreamWriter::Block good;
+    good.id = 4;
+    good.lateType = "Good";
+    const Bytes goodBlock = w.ObjectBlock(good);
+    const Bytes lines = w.ObjectLines({}, {});
+    Bytes badRecord = {0xFF, 0xFF};  // flag byte with every field, then nothing usable
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    const Opened opened = Open(w.Build({w.ObjectBlock(bad), paddedBytes, unknown, goodBlock},
+                                       {lines, badRecord, w.DataObjectRecord(), lines},
+                                       {none.Data(), none.Data(), none.Data(), none.Data()}));
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    const G5r_SpecReader& r = *opened.reader;
+    const g5r_SpecDiagnostics& d = r.Diagnostics();
+    EXPECT_EQ(r.GetObject(1), nullptr);  // its block could not be read: no object
+    EXPECT_NE(r.GetObject(2), nullptr);
+    ASSERT_NE(r.GetObject(3), nullptr);  // the data block keeps what was read before the class
+    EXPECT_TRUE(r.GetObject(3)->attributes.empty());
+    ASSERT_NE(r.GetObject(4), nullptr);
+    EXPECT_EQ(r.GetObject(4)->lateTypeName->text, "Good");
+    EXPECT_EQ(d.Count(g5r_SpecDiagKind::BlockReadError), 1);
+    EXPECT_EQ(d.Count(g5r_SpecDiagKind::BlockShort), 1);
+    EXPECT_EQ(d.Count(g5r_SpecDiagKind::DataClassUnknown), 1);
+    EXPECT_EQ(d.Count(g5r_SpecDiagKind::RecordReadError), 1);
+    EXPECT_EQ(r.Stats().blocks, 4);
+    EXPECT_EQ(r.Stats().blocksExact, 1);
+    ASSERT_FALSE(d.Kept().empty());
+    EXPECT_EQ(d.Kept()[0].offset, static_cast<std::int64_t>(w.blockOffsets[0]));
+    bool named = false;
+    for (const g5r_SpecDiagnostic& diagnostic : d.Kept()) {
+        named |= diagnostic.message.find("\"PExternal\"") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
+}
+
+TEST(SpecBodyTest, SectionLengthOutsideTheStreamIsReported)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 1;
+    SpecStreamWriter::Block block;
+    block.id = 1;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    Bytes bytes = w.Build({w.ObjectBlock(block)}, {w.ObjectLines({}, {})}, {none.Data()});
+    const std::size_t at = w.blockOffsets[0];
+    bytes[at + 2] = 0xFF;  // section 5 length, little-endian low byte
+    bytes[at + 5] = 0x7F;
+    const Opened opened = Open(bytes);
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    EXPECT_EQ(opened.reader->Diagnostics().Count(g5r_SpecDiagKind::BadSectionLength), 1);
+    EXPECT_NE(opened.reader->GetObject(1), nullptr);
+}
+
+TEST(SpecBodyTest, LiteralBlocksByLiteralType)
+{
+    struct Case {
+        int type;
+        std::function<void(SpecBytes&, SpecStreamWriter&)> value;
+        int kind;
+        int valueKind;
+    };
+    const Case cases[] = {
+        {7,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "LENGTH");
+             o.Real(2.5);
+         },
+         2, g5r_kValueReal},
+        {11, [](SpecBytes& o, SpecStreamWriter&) { o.Byte(0).Byte('q'); }, 2, g5r_kValueCharacter},
+        {17,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "BOOL");
+             o.Int(1);
+         },
+         2, g5r_kValueBoolean},
+        {18,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "STRING");
+             w.Name(o, "hello");
+         },
+         2, g5r_kValueString},
+        // A named real even when its name does not resolve (an empty short string).
+        {21, [](SpecBytes& o, SpecStreamWriter&) { o.Byte(0).Byte(1).Real(-1.0); }, 2,
+         g5r_kValueNamedReal},
+        {28,
+         [](SpecBytes& o, SpecStreamWriter& w) {
+             o.Byte(0);
+             w.Name(o, "INT");
+             o.Int(9);
+         },
+         2, g5r_kValueInteger},
+        {99, [](SpecBytes&, SpecStreamWriter&) {}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SpecStreamWriter w(SpecKind::OSMX, 25, true);
+        w.objectCount = 1;
+        SpecStreamWriter::Block block;
+        block.kind = 2;
+        block.id = 1;
+        SpecBytes literal = w.NewBytes();
+        literal.Int(0).Int(c.type);
+        c.value(literal, w);
+        block.literal = literal.Take();
+        SpecBytes none = w.NewBytes();
+        none.Int(0);
+        const Opened opened =
+            Open(w.Build({w.ObjectBlock(block)}, {w.ObjectLines({}, {})}, {none.Data()}));
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        EXPECT_EQ(opened.reader->Stats().blocksExact, 1);
+        const g5r_SpecObject* object = opened.reader->GetObject(1);
+        ASSERT_NE(object, nullptr);
+        const g5r_SpecAttribute& a = *object->attributes.back();
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.header[1], c.type);
+        if (c.valueKind >= 0) {
+            ASSERT_EQ(a.ValueCount(), 1);
+            EXPECT_EQ(a.values[0].kind, c.valueKind);
+        } else {
+            EXPECT_EQ(a.ValueCount(), 0);
+        }
+    }
+}
+
+}  // namespace
