@@ -763,7 +763,11 @@ void G5r_SpecReader::ResolveTypeNames()
             if (slot != -1) {
                 const char* name = nullptr;
                 const char* super = nullptr;
-                g5r_spec_catalog_type_names(slot, object->lateType->type, name, super);
+                const int code =
+                    g5r_spec_catalog_type_names(slot, object->lateType->type, name, super);
+                // A type the dictionary accepts but holds no row for keeps the
+                // name the stream gives it, so comparisons by name still work.
+                if (code == 1 && object->lateTypeName) name = object->lateTypeName->text.c_str();
                 object->typeName = name;
                 object->supertypeName = super;
             }
