@@ -481,20 +481,19 @@ int Refuse(int status, std::string message)
 // its data containers; damaged index streams refuse the container.
 int MakeCurrent(std::unique_ptr<g5r_Container> directory)
 {
-    g5r_Container* previous = g5r_container_get_current();
+    g5r_DirectoryScope scope;
     g5r_container_set_current(std::move(directory));
     std::string failure;
     try {
         g5r_v4_services_part_get();
+        scope.Keep();
         return 0;
-    } catch (const g5r_ReadError& error) {
+    } catch (const Kit_ReadError& error) {
         failure = std::string("V4 index streams: ") + error.what();
     } catch (const Kit_Exception& error) {
         failure = std::string("V4 index streams: every entity has a parent (") +
                   error.GetMessage().c_str() + ")";
     }
-    g5r_container_free_all();
-    g5r_container_set_current(previous);
     return Refuse(kDamaged, failure);
 }
 

@@ -1,7 +1,10 @@
 #include "kit/v5/g5r_release_probe.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "kit/base/kit_status.h"
 #include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_byte_source.h"
@@ -81,9 +84,12 @@ std::int32_t MarkRelease(std::span<const std::uint8_t> data)
     return 0;
 }
 
+// The 32-bit value at an offset the caller has checked lies inside the data.
 std::uint32_t LoadAt(std::span<const std::uint8_t> data, std::size_t at, bool littleEndian)
 {
-    return g5r_load_u32(data.data() + at, littleEndian);
+    return Kit_ByteCursor(data, littleEndian ? Kit_ByteOrder::Little : Kit_ByteOrder::Big,
+                          "release probe")
+        .U32At(at, "release number");
 }
 
 std::int32_t CombinedRelease(std::uint32_t number)
@@ -138,27 +144,30 @@ void Close(std::FILE*& file)
 }
 
 // Opens a container with `open`, reads its last-save version and frees what
-// it made; the directory that was current is current again afterwards, and
-// a document context made for the probe is freed.
+// it made. The directory, the document context and the stream sets that were
+// there before belong to the document being read: they are put back as they
+// were afterwards.
 template <typename Open>
 std::int32_t ContainerRelease(Open open, int setsKind)
 {
-    g5r_Container* previous = g5r_container_get_current();
-    const bool hadContext = g5r_v5_state().docContext != nullptr;
-    if (!hadContext) {
-        g5r_doc_context_create();
-    }
+    auto& state = g5r_v5_state();
+    g5r_DirectoryScope scope;
+    std::unique_ptr<g5r_DocContext> savedContext = std::move(state.docContext);
+    std::optional<std::vector<g5r_StreamSet>> savedSets = std::move(state.streamSets);
+    const g5r_Container* savedSetsDirectory = state.streamSetsDirectory;
+    state.streamSets.reset();
+    state.streamSetsDirectory = nullptr;
+    g5r_doc_context_create();
     std::int32_t release = 0;
     if (open() == 0) {
         g5r_doc_build_stream_sets(setsKind);
         g5r_check_last_save_version();
         release = g5r_doc_get_version_info()->release;
         g5r_container_free_all();
-        g5r_container_set_current(previous);
     }
-    if (!hadContext) {
-        g5r_doc_free();
-    }
+    state.docContext = std::move(savedContext);
+    state.streamSets = std::move(savedSets);
+    state.streamSetsDirectory = savedSetsDirectory;
     return release;
 }
 
@@ -167,9 +176,9 @@ std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
     if (!file) {
         return 0;
     }
-    g5r_doc_free();
+    std::FILE* probed = file;
     const std::int32_t release =
-        ContainerRelease([file] { return g5r_container_open(file, g5r_kOpenFile); }, setsKind);
+        ContainerRelease([probed] { return g5r_container_open(probed, g5r_kOpenFile); }, setsKind);
     Close(file);
     return release;
 }
@@ -287,9 +296,8 @@ std::int32_t g5r_probe_v5_release(std::FILE*& file, std::uint64_t size)
 std::int32_t g5r_file_release_by_kind(const std::string& path)
 {
     const std::int32_t kind = g5r_file_type_from_name(path);
-    std::FILE*& file = g5r_v5_state().docFile;
-    Close(file);
-    file = std::fopen(path.c_str(), "rb");
+    // A handle of the probe's own: the document being read keeps its file.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     std::int64_t measured = 0;
     kit_file_size(file, &measured);
     const std::uint64_t size = static_cast<std::uint64_t>(measured);
