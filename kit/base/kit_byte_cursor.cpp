@@ -50,6 +50,20 @@ std::uint64_t Kit_ByteCursor::Load(std::span<const std::uint8_t> bytes, std::siz
     return value;
 }
 
+void Kit_ByteCursor::Store(std::uint64_t value, std::span<std::uint8_t> out, std::size_t width,
+                           Kit_ByteOrder order)
+{
+    if (width < 1 || width > 8 || out.size() < width) {
+        throw Kit_ReadError("byte cursor: a " + std::to_string(width) +
+                            "-byte value does not fit in " + std::to_string(out.size()) +
+                            " bytes");
+    }
+    for (std::size_t i = 0; i < width; ++i) {
+        const std::size_t index = order == Kit_ByteOrder::Little ? i : width - 1 - i;
+        out[index] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
 void Kit_ByteCursor::Fail(const char* field, const std::string& problem, const char* file,
                           int line) const
 {

@@ -90,6 +90,11 @@ public:
     static std::uint64_t Load(std::span<const std::uint8_t> bytes, std::size_t width,
                               Kit_ByteOrder order);
 
+    // Writes the low `width` (1 to 8) bytes of a value in the given order into
+    // the first bytes of `out`, which must hold them (throws otherwise).
+    static void Store(std::uint64_t value, std::span<std::uint8_t> out, std::size_t width,
+                      Kit_ByteOrder order);
+
 private:
     std::uint64_t Fixed(std::size_t width, const char* field);
     std::uint64_t FixedAt(std::uint64_t offset, std::size_t width, const char* field) const;

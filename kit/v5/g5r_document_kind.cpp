@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_plm_complementary_data.h"
@@ -89,7 +90,8 @@ std::int32_t KindFromReferences(const std::string& path)
     std::map<std::int32_t, g5r_DocumentRef> references;
     try {
         Pcatiav5r::Binary::PLMComplementaryData::Reader reader(*plm);
-        reader.read_all(references);
+        // A damaged record is reported; the references before it still count.
+        reader.read_all(references, kit_reading_diagnostics());
     } catch (const Kit_Exception&) {
         return -1;
     }

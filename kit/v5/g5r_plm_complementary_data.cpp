@@ -1,5 +1,6 @@
 #include "kit/v5/g5r_plm_complementary_data.h"
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 
 namespace Pcatiav5r::Binary::PLMComplementaryData {
@@ -46,6 +47,42 @@ int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
         references[number] = reference;
     }
     return 0;
+}
+
+int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references,
+                     Kit_Diagnostics& diagnostics)
+{
+    // Records carry no length: after a damaged one the next cannot be found,
+    // so reading stops there and the references read before it stay.
+    std::int32_t read = 0;
+    std::int64_t at = firstRecord_;
+    std::int32_t number = -1;
+    try {
+        Seek(firstRecord_);
+        for (; read < recordCount_; ++read) {
+            at = Offset();
+            number = -1;
+            Skip(kRecordLeadSize);
+            number = static_cast<std::int32_t>(ReadUInt32());
+            Skip(kRecordGapSize);
+            g5r_DocumentRef reference;
+            int tag = 0;
+            ReadRecord(reference, tag);
+            Skip(kTrailerLeadSize);
+            Skip(ReadUInt16());
+            Skip(ReadUInt16());
+            references[number] = reference;
+        }
+    } catch (const Kit_Exception& error) {
+        const bool unknownTag = dynamic_cast<const Kit_ReadError*>(&error) == nullptr;
+        const std::string what =
+            unknownTag ? "unknown record tag (" + std::string(error.what()) + ")" : error.what();
+        diagnostics.Report(Kit_Severity::Error, "PLM data stream",
+                           static_cast<std::uint64_t>(at < 0 ? 0 : at), number,
+                           g5r_format("record %d of %d: ", read + 1, recordCount_) + what +
+                               "; the records after it are not read");
+    }
+    return read;
 }
 
 int Reader::ReadRecord(g5r_DocumentRef& reference, int& tag)
@@ -97,6 +134,8 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
             SkipBlock();
             SkipBlock();
             const std::uint16_t count = ReadUInt16();
+            // Each nested record takes at least its lead, tag and subtype.
+            RequireCount(count, kNestedLeadSize + 1 + 2 + kSubtypeGapSize, "group count");
             for (std::uint16_t i = 0; i < count; ++i) {
                 Skip(kNestedLeadSize);
                 g5r_DocumentRef nested;
@@ -109,7 +148,8 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
             break;
         }
         default:
-            // The original reader's source and line, which callers report.
+            // The module name and lines are fixed texts that callers and logs
+            // key an unknown tag by; they name no file of this project.
             throw Kit_Exception(Kit_string("SOURCES/g5r/Binary/g5r_PLMComplementaryData"),
                                 tag == 99 || tag == 100 ? 427 : 441, Kit_string("NULL Pointer"));
     }
