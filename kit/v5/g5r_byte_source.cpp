@@ -1,6 +1,8 @@
 #include "kit/v5/g5r_byte_source.h"
 
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 
 #include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_container.h"
@@ -43,6 +45,48 @@ bool g5r_ByteSource::ReadAt(std::uint64_t offset, std::uint8_t* destination,
         return false;
     }
     return std::fread(destination, 1, count, file_) == count;
+}
+
+std::optional<g5r_FileView> g5r_FileView::Of(std::FILE* file, std::uint64_t maxBytes)
+{
+    const auto source = g5r_ByteSource::FromFile(file);
+    if (!source || source->Size() > maxBytes || source->Size() > SIZE_MAX) {
+        return std::nullopt;
+    }
+    g5r_FileView view;
+    const auto size = static_cast<std::size_t>(source->Size());
+    if (size == 0) {
+        return view;
+    }
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
+    if (mapped != MAP_FAILED) {
+        view.mapping_ = mapped;
+        view.bytes_ = {static_cast<const std::uint8_t*>(mapped), size};
+        return view;
+    }
+    view.copy_.resize(size);
+    if (!source->ReadAt(0, view.copy_.data(), size)) {
+        return std::nullopt;
+    }
+    view.bytes_ = view.copy_;
+    return view;
+}
+
+g5r_FileView::g5r_FileView(g5r_FileView&& other) noexcept
+    : bytes_(other.bytes_), mapping_(other.mapping_), copy_(std::move(other.copy_))
+{
+    if (!mapping_ && !bytes_.empty()) {
+        bytes_ = copy_;
+    }
+    other.mapping_ = nullptr;
+    other.bytes_ = {};
+}
+
+g5r_FileView::~g5r_FileView()
+{
+    if (mapping_) {
+        munmap(mapping_, bytes_.size());
+    }
 }
 
 bool g5r_read_whole_file(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes)

@@ -63,16 +63,34 @@ int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
     return 0;
 }
 
-std::int32_t MarkRelease(std::span<const std::uint8_t> data)
+// Every mark the probes look for, found in one pass over a file.
+enum MarkId : std::size_t {
+    kSummaryMark,
+    kLastSaveMark,
+    kVersionReleaseMark,
+    kCatiaMark,
+    kCxrMark,
+    kCgaMark,
+    kV5rMark,
+    kContainerMark,
+    kDassaultMark,
+};
+constexpr g5r_MarkScan::Mark kMarks[] = {
+    {"CATSummaryInformation", true}, {"LastSaveVersion", true}, {"<Version><Release>", true},
+    {"CATIAV5R", true},              {"CXR", false},            {"CGA-V2R", false},
+    {"V5R", false},                  {"V5_CFV2", true},         {"DASSAULT-SYSTEMES", true},
+};
+
+std::int32_t MarkRelease(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
     const std::size_t n = data.size();
-    if (const std::size_t j = g5r_find_text(data, "CXR", 0, false); j != g5r_kNotFound) {
+    if (const std::size_t j = scan.Find(kCxrMark, 0); j != g5r_kNotFound) {
         return Digit(data, j + 3);
     }
-    if (const std::size_t j = g5r_find_text(data, "CGA-V2R", 0, false); j != g5r_kNotFound) {
+    if (const std::size_t j = scan.Find(kCgaMark, 0); j != g5r_kNotFound) {
         return Digit(data, j + 7);
     }
-    if (const std::size_t j = g5r_find_text(data, "V5R", 0, false); j != g5r_kNotFound) {
+    if (const std::size_t j = scan.Find(kV5rMark, 0); j != g5r_kNotFound) {
         int value = Digit(data, j + 3);
         if (value == 1 && j + 4 < n) {
             value = Digit(data, j + 4) + 10;
@@ -127,12 +145,17 @@ std::int32_t DassaultRelease(std::span<const std::uint8_t> data, std::size_t m)
     return CombinedRelease(LoadAt(data, at, x == 1 || x == 0));
 }
 
-bool ReadWhole(std::FILE* file, std::uint64_t size, std::vector<std::uint8_t>& bytes)
+// The whole file, mapped: a probe of a large file does not copy it.
+std::optional<g5r_FileView> ViewWhole(std::FILE* file, std::uint64_t size)
 {
     if (!file || size == 0 || size > kMaxProbeBytes) {
-        return false;
+        return std::nullopt;
     }
-    return g5r_read_whole_file(file, kMaxProbeBytes, bytes) && bytes.size() == size;
+    auto view = g5r_FileView::Of(file, kMaxProbeBytes);
+    if (!view || view->Bytes().size() != size) {
+        return std::nullopt;
+    }
+    return view;
 }
 
 void Close(std::FILE*& file)
@@ -188,21 +211,23 @@ std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
 template <typename Probe>
 std::int32_t ProbeWholeFile(std::FILE*& file, std::uint64_t size, Probe probe)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, size, bytes)) {
+    const auto view = ViewWhole(file, size);
+    if (!view) {
         return 0;
     }
-    const std::int32_t release = probe(bytes);
+    const std::int32_t release = probe(view->Bytes());
     Close(file);
     return release;
 }
 
 }  // namespace
 
-std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
+namespace {
+
+std::int32_t SummaryRelease(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
     const std::size_t n = data.size();
-    std::size_t p = g5r_find_text(data, "CATSummaryInformation", 0, true);
+    std::size_t p = scan.Find(kSummaryMark, 0);
     if (p == g5r_kNotFound) {
         p = n > 22 ? n - 22 : 0;
     }
@@ -223,11 +248,11 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
         // The last-save record comes after the first-streamed one in some
         // files: read the release of the last save when it is there.
         std::size_t from = start;
-        const std::size_t lastSave = g5r_find_text(data, "LastSaveVersion", start, true);
+        const std::size_t lastSave = scan.Find(kLastSaveMark, start);
         if (lastSave != g5r_kNotFound && lastSave - start < kSummaryRecordSpan) {
             from = lastSave;
         }
-        const std::size_t r = g5r_find_text(data, "<Version><Release>", from, true);
+        const std::size_t r = scan.Find(kVersionReleaseMark, from);
         if (r != g5r_kNotFound) {
             if (const int release = ReleaseAfterVersionTag(data, r); release != 0) {
                 return release;
@@ -236,7 +261,7 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
         skip = 18;
     }
     if (start + skip + 1 < n) {
-        const std::size_t s = g5r_find_text(data, "CATIAV5R", start, true);
+        const std::size_t s = scan.Find(kCatiaMark, start);
         if (s != g5r_kNotFound && s >= 1) {
             const int count = AnnouncedDigits(data[s - 1]);
             if (count > 0 && s + 8 + count <= n) {
@@ -244,7 +269,14 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
             }
         }
     }
-    return MarkRelease(data);
+    return MarkRelease(data, scan);
+}
+
+}  // namespace
+
+std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
+{
+    return SummaryRelease(data, g5r_MarkScan(data, kMarks));
 }
 
 std::int32_t g5r_probe_summary_release(std::FILE*& file, std::uint64_t size)
@@ -267,17 +299,18 @@ std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
     if (data.empty()) {
         return 0;
     }
-    if (g5r_text_at(data, 0, "V5_CFV2", true) || g5r_find_text(data, "V5_CFV2", 0, true) != g5r_kNotFound) {
+    const g5r_MarkScan scan(data, kMarks);
+    if (g5r_text_at(data, 0, "V5_CFV2", true) || scan.Find(kContainerMark, 0) != g5r_kNotFound) {
         // A container: its release is in its summary information, and else
         // in the last-save version of the container itself.
-        std::int32_t release = g5r_read_summary_information(data);
+        std::int32_t release = SummaryRelease(data, scan);
         if (release == 0 && g5r_text_at(data, 0, "V5_CFV", false)) {
             release = ContainerRelease(
                 [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2);
         }
         return release;
     }
-    if (const std::size_t m = g5r_find_text(data, "DASSAULT-SYSTEMES", 0, true); m != g5r_kNotFound) {
+    if (const std::size_t m = scan.Find(kDassaultMark, 0); m != g5r_kNotFound) {
         return DassaultRelease(data, m);
     }
     constexpr std::size_t kNumberAt = 101;

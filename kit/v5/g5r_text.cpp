@@ -31,3 +31,40 @@ std::size_t g5r_find_text(std::span<const std::uint8_t> data, std::string_view t
     }
     return g5r_kNotFound;
 }
+
+g5r_MarkScan::g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const Mark> marks)
+    : data_(data), marks_(marks), hits_(marks.size())
+{
+    // The marks that may start at a byte, by the byte's upper-case form.
+    std::vector<std::size_t> byFirst[256];
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const auto first = static_cast<unsigned char>(marks[i].text.front());
+        byFirst[std::toupper(first)].push_back(i);
+    }
+    for (std::size_t p = 0; p < data.size(); ++p) {
+        for (std::size_t i : byFirst[std::toupper(data[p])]) {
+            const Mark& mark = marks[i];
+            if (hits_[i].size() < kMaxHits && p + mark.text.size() < data.size() &&
+                g5r_text_at(data, p, mark.text, mark.noCase)) {
+                hits_[i].push_back(p);
+            }
+        }
+    }
+}
+
+std::size_t g5r_MarkScan::Find(std::size_t index, std::size_t from) const
+{
+    if (index >= marks_.size()) {
+        return g5r_kNotFound;
+    }
+    const std::vector<std::size_t>& hits = hits_[index];
+    const auto found = std::lower_bound(hits.begin(), hits.end(), from);
+    if (found != hits.end()) {
+        return *found;
+    }
+    if (hits.size() < kMaxHits) {
+        return g5r_kNotFound;  // every occurrence was kept
+    }
+    const Mark& mark = marks_[index];
+    return g5r_find_text(data_, mark.text, std::max(from, hits.back() + 1), mark.noCase);
+}

@@ -21,10 +21,10 @@ protected:
 
     // A summary region as files hold it: its record starts 9 bytes before
     // the name, with a 0 or 1 there.
-    static std::vector<std::uint8_t> Region(std::string_view body)
+    static std::vector<std::uint8_t> Region(std::string_view body, std::uint8_t marker = 1)
     {
         ByteWriter out(true);
-        out.Filler(40, 'z').U8(1).Filler(6, 0).U16(21).Text("CATSummaryInformation");
+        out.Filler(40, 'z').U8(marker).Filler(6, 0).U16(21).Text("CATSummaryInformation");
         out.Text(body).Filler(40, 'z');
         return out.Take();
     }
@@ -55,6 +55,25 @@ TEST_F(ReleaseProbeTest, SummaryInformationGivesTheRelease)
     for (const Case& c : cases) {
         EXPECT_EQ(g5r_read_summary_information(Region(c.body)), c.release) << c.body;
     }
+}
+
+// The byte 9 before the summary name tells a summary record from chance
+// text: only 0 and 1 make one, any other value leaves the older marks.
+TEST_F(ReleaseProbeTest, TheByteBeforeTheSummaryNameMustBeZeroOrOne)
+{
+    struct Case {
+        std::uint8_t marker;
+        std::int32_t release;
+    };
+    const Case cases[] = {{0, 19}, {1, 19}, {2, 0}, {0xff, 0}, {9, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(g5r_read_summary_information(Region("..<Version><Release>19/<Release>..", c.marker)),
+                  c.release)
+            << int(c.marker);
+    }
+    // Without a summary record the marks decide, here "V5R" then two digits.
+    EXPECT_EQ(g5r_read_summary_information(Region("..<Version><Release>19/<Release>..V5R21", 2)),
+              21);
 }
 
 TEST_F(ReleaseProbeTest, OlderMarksAreTheLastResort)
