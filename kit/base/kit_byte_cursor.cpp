@@ -1,5 +1,6 @@
 #include "kit/base/kit_byte_cursor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/types.h>
 
@@ -199,7 +200,7 @@ Kit_ByteCursor Kit_ByteCursor::Take(std::uint64_t length, const char* field)
 bool kit_read_file_block(std::FILE* file, std::uint64_t fileSize, std::uint64_t offset,
                          std::span<std::uint8_t> buffer, Kit_TailPolicy tail)
 {
-    std::memset(buffer.data(), 0, buffer.size());
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     if (!file || offset >= fileSize) {
         return buffer.empty() && file != nullptr && offset <= fileSize;
     }
@@ -213,5 +214,5 @@ bool kit_read_file_block(std::FILE* file, std::uint64_t fileSize, std::uint64_t 
         fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
         return false;
     }
-    return std::fread(buffer.data(), 1, wanted, file) == wanted;
+    return wanted == 0 || std::fread(buffer.data(), 1, wanted, file) == wanted;
 }
