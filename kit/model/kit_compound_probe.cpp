@@ -225,14 +225,15 @@ int32_t Pkit_OleFindEntry(const Kit_string& name)
         const int32_t index = stack.back().entry;
         const int stage = stack.back().stage++;
         const bool valid = index >= 0 && std::size_t(index) < entries.size();
-        if (stage == 0 && (!valid || visited[index] || entries[index].name.empty())) {
+        const auto at = static_cast<std::size_t>(index);  // used only when valid
+        if (stage == 0 && (!valid || visited[at] || entries[at].name.empty())) {
             stack.pop_back();
             continue;
         }
-        const Pkit_OleEntry& entry = entries[index];
+        const Pkit_OleEntry& entry = entries[at];
         switch (stage) {
             case 0:
-                visited[index] = true;
+                visited[at] = true;
                 if (is_drawings(entry)) insideDrawings = true;
                 if (entry.type == kTypeStream && !insideDrawings &&
                     equal_no_case(entry.name, wanted, wantedLength))

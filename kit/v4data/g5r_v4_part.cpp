@@ -18,6 +18,9 @@ namespace {
 
 using namespace g5r_v4_layout;
 
+// A layout offset or size in the signed arithmetic of stream positions.
+constexpr std::int64_t Signed(std::size_t value) { return static_cast<std::int64_t>(value); }
+
 std::int16_t ReadInt16At(BaseReader& reader, std::int64_t offset)
 {
     reader.Seek(offset);
@@ -109,7 +112,7 @@ void V4Part::ReadEntityTable()
     // whose length cannot lead to the next record ends the table.
     while (offset < indexLength_) {
         const std::int16_t length = ReadInt16At(index_, offset + kRecordLengthAt);
-        const std::int64_t span = static_cast<std::int64_t>(length) * kWordSize;
+        const std::int64_t span = static_cast<std::int64_t>(length) * Signed(kWordSize);
         if (span < static_cast<std::int64_t>(RecordSize(0)) || span > indexLength_ - offset) {
             diagnostics_->Report(Kit_Severity::Error, "V4 index stream", offset, key,
                                  g5r_format("record length of %d words cannot lead to the next "
@@ -231,23 +234,23 @@ g5r_ContainerStream* V4Part::ReadElement(G5r_V4Ent& entity, std::int32_t parentT
             "%u-byte data stream",
             entity.key, entity.dataAddress, data_.Length());
     }
-    const std::int16_t blockCount = ReadInt16At(data_, element + kElementBlockCountAt);
+    const std::int16_t blockCount = ReadInt16At(data_, element + Signed(kElementBlockCountAt));
     if (blockCount < 0) {
         g5r_throw_read_error("V4 data stream: element of entity %d at 0x%llx has %d blocks",
                              entity.key, static_cast<long long>(element), blockCount);
     }
     std::vector<std::uint8_t> streamBytes;
     bool haveBytes = false;
-    std::int64_t block = element + kElementFirstBlockAt;
+    std::int64_t block = element + Signed(kElementFirstBlockAt);
     for (std::int16_t i = 0; i < blockCount; ++i) {
-        const std::int16_t type = ReadInt16At(data_, block + kBlockTypeAt);
-        const std::int32_t words = ReadInt32At(data_, block + kBlockLengthAt);
+        const std::int16_t type = ReadInt16At(data_, block + Signed(kBlockTypeAt));
+        const std::int32_t words = ReadInt32At(data_, block + Signed(kBlockLengthAt));
         if (words < 1) {
             g5r_throw_read_error("V4 data stream: block %d of entity %d at 0x%llx is %d words long",
                                  i, entity.key, static_cast<long long>(block), words);
         }
         const std::int64_t dataLength =
-            static_cast<std::int64_t>(words) * kWordSize - kBlockHeaderSize;
+            static_cast<std::int64_t>(words) * Signed(kWordSize) - Signed(kBlockHeaderSize);
         const std::span<const std::uint8_t> bytes =
             data_.Slice(block + static_cast<std::int64_t>(kBlockHeaderSize), dataLength).Window();
         if (type == kUuidBlock) {
@@ -271,7 +274,7 @@ g5r_ContainerStream* V4Part::ReadElement(G5r_V4Ent& entity, std::int32_t parentT
             streamBytes.assign(bytes.begin(), bytes.end());
             haveBytes = true;
         }
-        block += static_cast<std::int64_t>(words) * kWordSize;
+        block += static_cast<std::int64_t>(words) * Signed(kWordSize);
     }
     entity.streamType =
         VariantForParent(g5r_container_class_stream_type(entity.className), parentType);

@@ -59,7 +59,7 @@ public:
 class g5r_Container {
 public:
     g5r_Container() = default;
-    explicit g5r_Container(int slots) : entries_(slots > 0 ? slots : 0) {}
+    explicit g5r_Container(int slots) : entries_(slots > 0 ? static_cast<std::size_t>(slots) : 0) {}
     g5r_Container(const g5r_Container&) = delete;
     g5r_Container& operator=(const g5r_Container&) = delete;
 

@@ -25,10 +25,10 @@ constexpr std::uint64_t kMaxProbeBytes = std::uint64_t{1} << 31;
 int Digit(std::span<const std::uint8_t> data, std::size_t at) { return data[at] - '0'; }
 
 // count characters read as a decimal number, most significant first.
-int Digits(std::span<const std::uint8_t> data, std::size_t at, int count)
+int Digits(std::span<const std::uint8_t> data, std::size_t at, std::size_t count)
 {
     int value = 0;
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         value = value * 10 + Digit(data, at + i);
     }
     return value;
@@ -55,7 +55,7 @@ int AnnouncedDigits(std::uint8_t lengthByte)
 int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
 {
     const std::size_t first = r + 18;
-    for (int i = 0; i < 14 && first + i < data.size(); ++i) {
+    for (std::size_t i = 0; i < 14 && first + i < data.size(); ++i) {
         if (data[first + i] == '/' && g5r_text_at(data, first + i + 1, "<Release>", true)) {
             return i >= 1 && i <= 3 ? Digits(data, first, i) : 0;
         }
@@ -264,8 +264,8 @@ std::int32_t SummaryRelease(std::span<const std::uint8_t> data, const g5r_MarkSc
         const std::size_t s = scan.Find(kCatiaMark, start);
         if (s != g5r_kNotFound && s >= 1) {
             const int count = AnnouncedDigits(data[s - 1]);
-            if (count > 0 && s + 8 + count <= n) {
-                return Digits(data, s + 8, count);
+            if (count > 0 && s + 8 + static_cast<std::size_t>(count) <= n) {
+                return Digits(data, s + 8, static_cast<std::size_t>(count));
             }
         }
     }
