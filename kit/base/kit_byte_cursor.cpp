@@ -1,8 +1,8 @@
 #include "kit/base/kit_byte_cursor.h"
 
+#include <sys/types.h>
 #include <algorithm>
 #include <cstring>
-#include <sys/types.h>
 
 namespace {
 
@@ -56,8 +56,7 @@ void Kit_ByteCursor::Store(std::uint64_t value, std::span<std::uint8_t> out, std
 {
     if (width < 1 || width > 8 || out.size() < width) {
         throw Kit_ReadError("byte cursor: a " + std::to_string(width) +
-                            "-byte value does not fit in " + std::to_string(out.size()) +
-                            " bytes");
+                            "-byte value does not fit in " + std::to_string(out.size()) + " bytes");
     }
     for (std::size_t i = 0; i < width; ++i) {
         const std::size_t index = order == Kit_ByteOrder::Little ? i : width - 1 - i;
@@ -178,8 +177,8 @@ Kit_ByteCursor Kit_ByteCursor::Slice(std::uint64_t offset, std::uint64_t length,
                                      const char* field) const
 {
     if (offset > bytes_.size() || length > bytes_.size() - offset) {
-        throw Kit_ReadError(what_ + ": " + field + " of " + std::to_string(length) +
-                            " bytes at " + Hex(base_ + offset) + " passes the end of the " +
+        throw Kit_ReadError(what_ + ": " + field + " of " + std::to_string(length) + " bytes at " +
+                            Hex(base_ + offset) + " passes the end of the " +
                             std::to_string(bytes_.size()) + "-byte window at " + Hex(base_));
     }
     Kit_ByteCursor slice = *this;

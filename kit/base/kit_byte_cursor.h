@@ -36,8 +36,7 @@ class Kit_ByteCursor {
 public:
     Kit_ByteCursor() = default;
     // `what` names the bytes in messages ("PLM stream", "compound header").
-    Kit_ByteCursor(std::span<const std::uint8_t> bytes, Kit_ByteOrder order,
-                   std::string_view what);
+    Kit_ByteCursor(std::span<const std::uint8_t> bytes, Kit_ByteOrder order, std::string_view what);
 
     std::size_t Size() const { return bytes_.size(); }
     std::size_t Offset() const { return position_; }

@@ -13,8 +13,8 @@ void Kit_Diagnostics::Report(Kit_Diagnostic diagnostic)
     }
 }
 
-void Kit_Diagnostics::Report(Kit_Severity severity, std::string_view stream,
-                             std::uint64_t offset, std::int64_t record, std::string message)
+void Kit_Diagnostics::Report(Kit_Severity severity, std::string_view stream, std::uint64_t offset,
+                             std::int64_t record, std::string message)
 {
     Report(Kit_Diagnostic{severity, std::string(stream), offset, record, std::move(message)});
 }
@@ -34,8 +34,8 @@ std::string Kit_Diagnostics::Format(const Kit_Diagnostic& diagnostic)
                       static_cast<unsigned long long>(diagnostic.offset),
                       static_cast<long long>(diagnostic.record));
     } else {
-        std::snprintf(where, sizeof where, " at 0x%llx: ",
-                      static_cast<unsigned long long>(diagnostic.offset));
+        std::snprintf(where, sizeof where,
+                      " at 0x%llx: ", static_cast<unsigned long long>(diagnostic.offset));
     }
     return std::string(kSeverity[static_cast<int>(diagnostic.severity)]) + ": " +
            diagnostic.stream + where + diagnostic.message;

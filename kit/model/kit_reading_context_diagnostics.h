@@ -15,9 +15,9 @@ enum class Kit_Severity : std::uint8_t { Note, Warning, Error };
 
 struct Kit_Diagnostic {
     Kit_Severity severity = Kit_Severity::Error;
-    std::string stream;         // the stream or structure the bytes belong to
-    std::uint64_t offset = 0;   // of the bad record in that stream
-    std::int64_t record = -1;   // its record number or object id; -1 when none
+    std::string stream;        // the stream or structure the bytes belong to
+    std::uint64_t offset = 0;  // of the bad record in that stream
+    std::int64_t record = -1;  // its record number or object id; -1 when none
     std::string message;
 };
 

@@ -1,8 +1,8 @@
 #include "kit/v5/g5r_base_reader.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 #include "kit/v5/g5r_container.h"
@@ -138,10 +138,7 @@ float BaseReader::PeekFloat(bool littleEndian) const
     return value;
 }
 
-std::uint8_t BaseReader::PeekByte() const
-{
-    return static_cast<std::uint8_t>(LoadHere(1, true));
-}
+std::uint8_t BaseReader::PeekByte() const { return static_cast<std::uint8_t>(LoadHere(1, true)); }
 
 std::uint8_t BaseReader::ReadByte()
 {
@@ -270,8 +267,8 @@ BaseReader BaseReader::Slice(std::int64_t offset, std::int64_t length) const
             static_cast<long long>(length), static_cast<long long>(offset), length_);
     }
     BaseReader slice;
-    slice.Init(Window().subspan(static_cast<std::size_t>(offset),
-                                static_cast<std::size_t>(length)));
+    slice.Init(
+        Window().subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
     slice.SetByteOrder(byteOrder_);
     return slice;
 }
@@ -381,7 +378,8 @@ void g5r_uuid_from_bytes_to(std::span<const std::uint8_t> bytes, Kit_UUID& uuid)
                                                 bytes.size());
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        uuid[static_cast<int>(i)] = static_cast<std::int32_t>(g5r_load_u32(bytes.subspan(4 * i, 4), false));
+        uuid[static_cast<int>(i)] =
+            static_cast<std::int32_t>(g5r_load_u32(bytes.subspan(4 * i, 4), false));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "kit/v5/g5r_byte_source.h"
 
+#include <sys/mman.h>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
 
 #include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_container.h"

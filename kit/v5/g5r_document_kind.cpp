@@ -135,7 +135,7 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
     // A file of its own: the document being read keeps its handle, and the
     // directory current before is current again afterwards.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                              std::fclose);
+                                                               std::fclose);
     g5r_DirectoryScope scope;
     if (!file || g5r_container_open(file.get(), g5r_kOpenFile) != 0) {
         return -1;

@@ -31,12 +31,14 @@ Reader::Reader(g5r_ContainerStream& stream)
 
 Reader::~Reader() = default;
 
-int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
+void Reader::ReadRecords(std::map<std::int32_t, g5r_DocumentRef>& references, RecordPlace& place)
 {
     Seek(firstRecord_);
-    for (std::int32_t i = 0; i < recordCount_; ++i) {
+    for (place.read = 0; place.read < recordCount_; ++place.read) {
+        place.at = Offset();
+        place.number = -1;
         Skip(kRecordLeadSize);
-        const auto number = static_cast<std::int32_t>(ReadUInt32());
+        place.number = static_cast<std::int32_t>(ReadUInt32());
         Skip(kRecordGapSize);
         g5r_DocumentRef reference;
         int tag = 0;
@@ -44,8 +46,14 @@ int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
         Skip(kTrailerLeadSize);
         Skip(ReadUInt16());
         Skip(ReadUInt16());
-        references[number] = reference;
+        references[place.number] = reference;
     }
+}
+
+int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
+{
+    RecordPlace place;
+    ReadRecords(references, place);
     return 0;
 }
 
@@ -54,35 +62,20 @@ int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references,
 {
     // Records carry no length: after a damaged one the next cannot be found,
     // so reading stops there and the references read before it stay.
-    std::int32_t read = 0;
-    std::int64_t at = firstRecord_;
-    std::int32_t number = -1;
+    RecordPlace place;
+    place.at = firstRecord_;
     try {
-        Seek(firstRecord_);
-        for (; read < recordCount_; ++read) {
-            at = Offset();
-            number = -1;
-            Skip(kRecordLeadSize);
-            number = static_cast<std::int32_t>(ReadUInt32());
-            Skip(kRecordGapSize);
-            g5r_DocumentRef reference;
-            int tag = 0;
-            ReadRecord(reference, tag);
-            Skip(kTrailerLeadSize);
-            Skip(ReadUInt16());
-            Skip(ReadUInt16());
-            references[number] = reference;
-        }
+        ReadRecords(references, place);
     } catch (const Kit_Exception& error) {
         const bool unknownTag = dynamic_cast<const Kit_ReadError*>(&error) == nullptr;
         const std::string what =
             unknownTag ? "unknown record tag (" + std::string(error.what()) + ")" : error.what();
         diagnostics.Report(Kit_Severity::Error, "PLM data stream",
-                           static_cast<std::uint64_t>(at < 0 ? 0 : at), number,
-                           g5r_format("record %d of %d: ", read + 1, recordCount_) + what +
+                           static_cast<std::uint64_t>(place.at < 0 ? 0 : place.at), place.number,
+                           g5r_format("record %d of %d: ", place.read + 1, recordCount_) + what +
                                "; the records after it are not read");
     }
-    return read;
+    return place.read;
 }
 
 int Reader::ReadRecord(g5r_DocumentRef& reference, int& tag)

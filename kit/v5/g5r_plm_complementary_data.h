@@ -53,8 +53,7 @@ public:
     // The same, reporting a damaged record or unknown tag to the diagnostics
     // instead of throwing: the references read before it stay. The number of
     // records read whole.
-    int read_all(std::map<std::int32_t, g5r_DocumentRef>& references,
-                 Kit_Diagnostics& diagnostics);
+    int read_all(std::map<std::int32_t, g5r_DocumentRef>& references, Kit_Diagnostics& diagnostics);
 
     int ReadRecord(g5r_DocumentRef& reference, int& tag);
     // A text block: the name and the third text; 0, -1003 when the block ends
@@ -66,6 +65,15 @@ public:
     std::int32_t FirstRecordOffset() const { return firstRecord_; }
 
 private:
+    // Where reading is: the records read whole, and the offset and number
+    // of the one being read.
+    struct RecordPlace {
+        std::int32_t read = 0;
+        std::int64_t at = 0;
+        std::int32_t number = -1;
+    };
+
+    void ReadRecords(std::map<std::int32_t, g5r_DocumentRef>& references, RecordPlace& place);
     int ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth);
     void SkipBlock();
     void ReadIdentifierBlock(Kit_UUID* uuid);

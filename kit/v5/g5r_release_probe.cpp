@@ -76,9 +76,15 @@ enum MarkId : std::size_t {
     kDassaultMark,
 };
 constexpr g5r_MarkScan::Mark kMarks[] = {
-    {"CATSummaryInformation", true}, {"LastSaveVersion", true}, {"<Version><Release>", true},
-    {"CATIAV5R", true},              {"CXR", false},            {"CGA-V2R", false},
-    {"V5R", false},                  {"V5_CFV2", true},         {"DASSAULT-SYSTEMES", true},
+    {"CATSummaryInformation", true},
+    {"LastSaveVersion", true},
+    {"<Version><Release>", true},
+    {"CATIAV5R", true},
+    {"CXR", false},
+    {"CGA-V2R", false},
+    {"V5R", false},
+    {"V5_CFV2", true},
+    {"DASSAULT-SYSTEMES", true},
 };
 
 std::int32_t MarkRelease(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)

@@ -47,8 +47,7 @@ protected:
         return nullptr;
     }
 
-    static std::vector<std::uint8_t>& StreamOf(std::vector<V5TestEntry>& entries,
-                                               const char* name)
+    static std::vector<std::uint8_t>& StreamOf(std::vector<V5TestEntry>& entries, const char* name)
     {
         return std::find_if(entries.begin(), entries.end(),
                             [name](const V5TestEntry& e) { return e.name == name; })
@@ -232,9 +231,8 @@ TEST_F(V4PartTest, ADamagedHeaderRefusesTheContainer)
     StreamOf(entries, "GesToler")[16] = 0x7f;
     EXPECT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1),
               kitErrorUnspecified);
-    EXPECT_EQ(g5r_container_last_error().rfind("V4 index streams: V4 header stream: index count",
-                                               0),
-              0u)
+    EXPECT_EQ(
+        g5r_container_last_error().rfind("V4 index streams: V4 header stream: index count", 0), 0u)
         << g5r_container_last_error();
     EXPECT_EQ(g5r_container_get_current(), nullptr);
     EXPECT_EQ(g5r_v4_part_directory(), nullptr);
@@ -275,9 +273,9 @@ TEST_F(V4PartTest, DamagedRecordsAndElementsAreReportedAndPassedOver)
         const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
         ASSERT_GE(diagnostics.Count(), 1u);
         const Kit_Diagnostic& first = diagnostics.Kept()[0];
-        EXPECT_EQ(first.stream, std::string("V4 ") + (c.stream == std::string("Data")
-                                                          ? "data stream"
-                                                          : "index stream"));
+        EXPECT_EQ(first.stream,
+                  std::string("V4 ") +
+                      (c.stream == std::string("Data") ? "data stream" : "index stream"));
         EXPECT_EQ(first.record, 1);
         if (c.offset) {
             EXPECT_EQ(first.offset, *c.offset);

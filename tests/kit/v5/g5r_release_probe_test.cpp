@@ -67,8 +67,9 @@ TEST_F(ReleaseProbeTest, TheByteBeforeTheSummaryNameMustBeZeroOrOne)
     };
     const Case cases[] = {{0, 19}, {1, 19}, {2, 0}, {0xff, 0}, {9, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(g5r_read_summary_information(Region("..<Version><Release>19/<Release>..", c.marker)),
-                  c.release)
+        EXPECT_EQ(
+            g5r_read_summary_information(Region("..<Version><Release>19/<Release>..", c.marker)),
+            c.release)
             << int(c.marker);
     }
     // Without a summary record the marks decide, here "V5R" then two digits.

@@ -32,10 +32,10 @@ TEST(MarkScanTest, FindsWhatASearchPerMarkFinds)
         for (std::size_t i = 0; i < std::size(marks); ++i) {
             for (std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{5},
                                      text.size() / 2, std::size_t{9000}, text.size() + 3}) {
-                EXPECT_EQ(scan.Find(i, from), g5r_find_text(data, marks[i].text, from,
-                                                            marks[i].noCase))
-                    << "text of " << text.size() << " bytes, mark " << marks[i].text
-                    << ", from " << from;
+                EXPECT_EQ(scan.Find(i, from),
+                          g5r_find_text(data, marks[i].text, from, marks[i].noCase))
+                    << "text of " << text.size() << " bytes, mark " << marks[i].text << ", from "
+                    << from;
             }
         }
         EXPECT_EQ(scan.Find(std::size(marks), 0), g5r_kNotFound);
