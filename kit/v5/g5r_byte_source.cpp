@@ -1,6 +1,9 @@
 #include "kit/v5/g5r_byte_source.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -73,13 +76,30 @@ std::optional<g5r_FileView> g5r_FileView::Of(std::FILE* file, std::uint64_t maxB
 }
 
 g5r_FileView::g5r_FileView(g5r_FileView&& other) noexcept
-    : bytes_(other.bytes_), mapping_(other.mapping_), copy_(std::move(other.copy_))
+    : bytes_(other.bytes_),
+      mapping_(other.mapping_),
+      released_(other.released_),
+      copy_(std::move(other.copy_))
 {
     if (!mapping_ && !bytes_.empty()) {
         bytes_ = copy_;
     }
     other.mapping_ = nullptr;
     other.bytes_ = {};
+}
+
+void g5r_FileView::Release(std::size_t before)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    if (!mapping_ || page <= 0) {
+        return;
+    }
+    const auto pageSize = static_cast<std::size_t>(page);
+    const std::size_t end = std::min(before, bytes_.size()) / pageSize * pageSize;
+    if (end > released_) {
+        madvise(static_cast<std::uint8_t*>(mapping_) + released_, end - released_, MADV_DONTNEED);
+        released_ = end;
+    }
 }
 
 g5r_FileView::~g5r_FileView()

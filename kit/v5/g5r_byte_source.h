@@ -47,12 +47,16 @@ public:
     ~g5r_FileView();
 
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    // Gives the memory of the bytes before an offset back to the system; a
+    // mapped file reads them again if they are looked at later.
+    void Release(std::size_t before);
 
 private:
     g5r_FileView() = default;
 
     std::span<const std::uint8_t> bytes_;
     void* mapping_ = nullptr;
+    std::size_t released_ = 0;
     std::vector<std::uint8_t> copy_;
 };
 

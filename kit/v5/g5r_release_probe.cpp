@@ -212,23 +212,23 @@ std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
     return release;
 }
 
-// Reads the whole file, gives its bytes to `probe` and closes the file; 0
-// when it cannot be read (the file then stays open).
+// Maps the whole file, gives its bytes and their marks to `probe` and closes
+// the file; 0 when it cannot be read (the file then stays open). The pages
+// the scan has passed are given back as it goes, so a large file does not
+// stay resident.
 template <typename Probe>
 std::int32_t ProbeWholeFile(std::FILE*& file, std::uint64_t size, Probe probe)
 {
-    const auto view = ViewWhole(file, size);
+    auto view = ViewWhole(file, size);
     if (!view) {
         return 0;
     }
-    const std::int32_t release = probe(view->Bytes());
+    const g5r_MarkScan scan(view->Bytes(), kMarks,
+                            [&view](std::size_t before) { view->Release(before); });
+    const std::int32_t release = probe(view->Bytes(), scan);
     Close(file);
     return release;
 }
-
-}  // namespace
-
-namespace {
 
 std::int32_t SummaryRelease(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
@@ -287,7 +287,7 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
 
 std::int32_t g5r_probe_summary_release(std::FILE*& file, std::uint64_t size)
 {
-    return ProbeWholeFile(file, size, g5r_read_summary_information);
+    return ProbeWholeFile(file, size, SummaryRelease);
 }
 
 std::int32_t g5r_probe_document_version(std::FILE*& file, std::uint64_t size)
@@ -300,12 +300,13 @@ std::int32_t g5r_probe_drawing_version(std::FILE*& file, std::uint64_t size)
     return ProbeContainerVersion(file, 2);
 }
 
-std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
+namespace {
+
+std::int32_t V5Release(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
     if (data.empty()) {
         return 0;
     }
-    const g5r_MarkScan scan(data, kMarks);
     if (g5r_text_at(data, 0, "V5_CFV2", true) || scan.Find(kContainerMark, 0) != g5r_kNotFound) {
         // A container: its release is in its summary information, and else
         // in the last-save version of the container itself.
@@ -327,9 +328,16 @@ std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
     return CombinedRelease(LoadAt(data, kNumberAt, x == 1 || x == 0));
 }
 
+}  // namespace
+
+std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
+{
+    return V5Release(data, g5r_MarkScan(data, kMarks));
+}
+
 std::int32_t g5r_probe_v5_release(std::FILE*& file, std::uint64_t size)
 {
-    return ProbeWholeFile(file, size, g5r_read_v5_release);
+    return ProbeWholeFile(file, size, V5Release);
 }
 
 std::int32_t g5r_file_release_by_kind(const std::string& path)

@@ -32,9 +32,15 @@ std::size_t g5r_find_text(std::span<const std::uint8_t> data, std::string_view t
     return g5r_kNotFound;
 }
 
-g5r_MarkScan::g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const Mark> marks)
+g5r_MarkScan::g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const Mark> marks,
+                           const Progress& passed)
     : data_(data), marks_(marks), hits_(marks.size())
 {
+    constexpr std::size_t kChunk = std::size_t{8} << 20;
+    std::size_t longest = 0;
+    for (const Mark& mark : marks) {
+        longest = std::max(longest, mark.text.size());
+    }
     // The marks that may start at a byte, by the byte's upper-case form.
     std::vector<std::size_t> byFirst[256];
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -42,6 +48,9 @@ g5r_MarkScan::g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const M
         byFirst[std::toupper(first)].push_back(i);
     }
     for (std::size_t p = 0; p < data.size(); ++p) {
+        if (passed && p % kChunk == 0 && p > longest) {
+            passed(p - longest);
+        }
         for (std::size_t i : byFirst[std::toupper(data[p])]) {
             const Mark& mark = marks[i];
             if (hits_[i].size() < kMaxHits && p + mark.text.size() < data.size() &&

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,12 @@ public:
         bool noCase;
     };
 
+    // Told, as the scan goes, the offset before which it needs no more byte.
+    using Progress = std::function<void(std::size_t)>;
+
     // The marks must outlive the scan.
-    g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const Mark> marks);
+    g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const Mark> marks,
+                 const Progress& passed = {});
 
     // The first offset from `from` where mark `index` occurs and ends before
     // the last byte of the data; g5r_kNotFound when there is none.
