@@ -140,6 +140,31 @@ TEST_F(ReleaseProbeTest, ReleaseCheckOfDocuments)
     }
 }
 
+// The release check may run while a document is being read: the document's
+// file, directory and context are left as they were.
+TEST_F(ReleaseProbeTest, TheCheckLeavesTheDocumentBeingReadAlone)
+{
+    ScopedTempFile document(WriteV5Document(TypicalPart()), ".CATPart");
+    ASSERT_EQ(g5r_doc_file_open(document.Path()), 0);
+    std::FILE* own = g5r_doc_file();
+    g5r_doc_context_create();
+    ASSERT_EQ(g5r_container_open(own, g5r_kOpenFile), 0);
+    g5r_Container* directory = g5r_container_get_current();
+    const g5r_DocContext* context = g5r_v5_state().docContext.get();
+
+    V5DocumentSpec spec = TypicalPart();
+    spec.summary.release = 24;
+    spec.withSummary = false;  // the container probe has to open it
+    ScopedTempFile other(WriteV5Document(spec), ".CATPart");
+    std::int32_t release = 0;
+    g5r_file_get_release(other.Path(), release);
+    EXPECT_EQ(g5r_doc_file(), own);
+    EXPECT_EQ(g5r_container_get_current(), directory);
+    EXPECT_EQ(g5r_v5_state().docContext.get(), context);
+    EXPECT_EQ(std::fseek(own, 0, SEEK_SET), 0);  // still open
+    EXPECT_EQ(g5r_container_stream_count(), directory->Count());
+}
+
 TEST_F(ReleaseProbeTest, MissingAndEmptyFilesHaveNoRelease)
 {
     std::int32_t release = 9;
