@@ -50,7 +50,12 @@ BENCHMARK(BM_OpenContainerFromMemory)->Arg(16)->Arg(256)->Arg(4096);
 // every mark is found in one pass over the bytes.
 void BM_SummaryReleaseOfALargeFile(benchmark::State& state)
 {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(0)), 'c');
+    // Text-like filler in which the marks' first letters are common.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(0)));
+    const std::string filler = "Cv5 <a> Lc cD Vr catpart ";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(filler[i % filler.size()]);
+    }
     const std::string record = std::string(1, '\x01') + "......." + "CATSummaryInformation" +
                                "..LastSaveVersion..<Version><Release>28/<Release>..";
     std::copy(record.begin(), record.end(), bytes.end() - static_cast<std::ptrdiff_t>(4096));

@@ -42,19 +42,33 @@ g5r_MarkScan::g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const M
         longest = std::max(longest, mark.text.size());
     }
     // The marks that may start at a byte, by the byte's upper-case form.
+    unsigned char upper[256];
+    for (int c = 0; c < 256; ++c) {
+        upper[c] = static_cast<unsigned char>(std::toupper(c));
+    }
+    // The marks that may start at a byte, by the byte's upper-case form.
     std::vector<std::size_t> byFirst[256];
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        const auto first = static_cast<unsigned char>(marks[i].text.front());
-        byFirst[std::toupper(first)].push_back(i);
+        byFirst[upper[static_cast<unsigned char>(marks[i].text.front())]].push_back(i);
     }
+    auto matches = [&](const Mark& mark, std::size_t p) {
+        for (std::size_t k = 1; k < mark.text.size(); ++k) {
+            const auto want = static_cast<unsigned char>(mark.text[k]);
+            const unsigned char have = data[p + k];
+            if (mark.noCase ? upper[have] != upper[want] : have != want) {
+                return false;
+            }
+        }
+        return mark.noCase || data[p] == static_cast<unsigned char>(mark.text.front());
+    };
     for (std::size_t p = 0; p < data.size(); ++p) {
         if (passed && p % kChunk == 0 && p > longest) {
             passed(p - longest);
         }
-        for (std::size_t i : byFirst[std::toupper(data[p])]) {
+        for (std::size_t i : byFirst[upper[data[p]]]) {
             const Mark& mark = marks[i];
             if (hits_[i].size() < kMaxHits && p + mark.text.size() < data.size() &&
-                g5r_text_at(data, p, mark.text, mark.noCase)) {
+                matches(mark, p)) {
                 hits_[i].push_back(p);
             }
         }
