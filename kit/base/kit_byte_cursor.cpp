@@ -16,7 +16,7 @@ std::string Hex(std::uint64_t value)
 }  // namespace
 
 Kit_ReadError::Kit_ReadError(const std::string& message, const char* file, int line)
-    : Kit_Exception(Kit_string(file), line, Kit_string(message.c_str()))
+    : Kit_Exception(Kit_string(file), line, Kit_string(message.c_str())), m_text(message)
 {
 }
 

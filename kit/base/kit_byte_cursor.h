@@ -28,6 +28,13 @@ class Kit_ReadError : public Kit_Exception {
 public:
     explicit Kit_ReadError(const std::string& message, const char* file = __builtin_FILE(),
                            int line = __builtin_LINE());
+
+    // The message as it was made: bytes of a file quoted in it (a stream
+    // name, say) need not be UTF-8, and are kept whole.
+    const char* what() const noexcept override { return m_text.c_str(); }
+
+private:
+    std::string m_text;
 };
 
 enum class Kit_ByteOrder : std::uint8_t { Little, Big };

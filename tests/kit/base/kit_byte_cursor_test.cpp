@@ -121,6 +121,9 @@ TEST(ByteCursorTest, ReadErrorsAreStandardExceptionsWithTheCallersPlace)
         EXPECT_NE(std::string(located.GetFile().c_str()).find("kit_byte_cursor_test.cpp"),
                   std::string::npos);
     }
+    // Bytes quoted from a file stay as they were, UTF-8 or not.
+    const Kit_ReadError latin("entry 3 (Caf\xe9) is damaged");
+    EXPECT_STREQ(latin.what(), "entry 3 (Caf\xe9) is damaged");
 }
 
 TEST(ByteCursorTest, FileBlocksFollowTheirShortReadPolicy)
