@@ -1,11 +1,13 @@
 #include "app/probe_command.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_document_kind.h"
@@ -134,33 +136,58 @@ void PrintStreams(std::FILE* out)
     }
 }
 
+// What the readers reported while probing a file, a few lines of it,
+// indented under the file's line; the sink is emptied for the next file.
+void PrintDiagnostics(std::FILE* to)
+{
+    constexpr std::size_t kShown = 4;
+    Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+    const auto& kept = diagnostics.Kept();
+    for (std::size_t i = 0; i < kept.size() && i < kShown; ++i) {
+        std::fprintf(to, "    %s\n", Kit_Diagnostics::Format(kept[i]).c_str());
+    }
+    if (diagnostics.Count() > kShown) {
+        std::fprintf(to, "    ... and %zu more\n", diagnostics.Count() - kShown);
+    }
+    diagnostics.Clear();
+}
+
 // One file: one line, and its streams when asked; false when unreadable.
 bool ProbeFile(const std::string& path, bool streams, std::FILE* out, std::FILE* err)
 {
+    kit_reading_diagnostics().Clear();
     const std::string release = ReleaseText(path);
-    auto& state = g5r_v5_state();
-    state.docFile = std::fopen(path.c_str(), "rb");
-    if (!state.docFile) {
-        std::fprintf(err, "%s: error: cannot open the file\n", path.c_str());
+    if (const int error = g5r_doc_file_open(path); error != 0) {
+        std::fprintf(err, "%s: error: cannot open the file: %s\n", path.c_str(),
+                     std::strerror(error));
+        kit_reading_diagnostics().Clear();
         return false;
     }
     g5r_doc_context_create();
-    const int status = g5r_container_open(state.docFile, g5r_kOpenFile);
+    const int status = g5r_container_open(g5r_doc_file(), g5r_kOpenFile);
     bool readable = status == 0;
     if (readable) {
         const std::string kind = KindText(path);
         const std::string lastSave = LastSaveText();
+        const int count = g5r_container_stream_count();
         std::fprintf(out, "%s: %s, %s, %s, %d streams\n", path.c_str(), kind.c_str(),
-                     release.c_str(), lastSave.c_str(), g5r_container_stream_count());
+                     release.c_str(), lastSave.c_str(), count);
+        if (count == 0) {
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "V5 container", 0, -1,
+                                             "a V5 header but no readable directory (no "
+                                             "entries)");
+        }
         if (streams) {
             PrintStreams(out);
         }
+        PrintDiagnostics(out);
         g5r_container_free_all();
     } else {
         std::fprintf(err, "%s: error: %s (status %d)\n", path.c_str(),
                      g5r_container_last_error().c_str(), status);
+        PrintDiagnostics(err);
     }
-    state.reset();
+    g5r_v5_state().reset();
     return readable;
 }
 

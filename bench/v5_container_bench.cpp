@@ -3,6 +3,7 @@
 // (when it is present beside the project).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,8 +23,12 @@ std::vector<std::uint8_t> ContainerOfStreams(int streams, std::size_t payloadByt
     using rivu_test::V5TestEntry;
     std::vector<V5TestEntry> entries = {{"", 1, 0, false, {}, {}}};
     for (int i = 0; i < streams; ++i) {
-        entries.push_back({"Stream" + std::to_string(i), i + 2, 0, false,
-                           std::vector<std::uint8_t>(payloadBytes, 0x5a), {}});
+        entries.push_back({"Stream" + std::to_string(i),
+                           i + 2,
+                           0,
+                           false,
+                           std::vector<std::uint8_t>(payloadBytes, 0x5a),
+                           {}});
     }
     return rivu_test::WriteV5Container(2, entries).bytes;
 }
@@ -40,6 +45,26 @@ void BM_OpenContainerFromMemory(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_OpenContainerFromMemory)->Arg(16)->Arg(256)->Arg(4096);
+
+// The release probe of a large file with its summary record near the end:
+// every mark is found in one pass over the bytes.
+void BM_SummaryReleaseOfALargeFile(benchmark::State& state)
+{
+    // Text-like filler in which the marks' first letters are common.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(0)));
+    const std::string filler = "Cv5 <a> Lc cD Vr catpart ";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(filler[i % filler.size()]);
+    }
+    const std::string record = std::string(1, '\x01') + "......." + "CATSummaryInformation" +
+                               "..LastSaveVersion..<Version><Release>28/<Release>..";
+    std::copy(record.begin(), record.end(), bytes.end() - static_cast<std::ptrdiff_t>(4096));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g5r_read_summary_information(bytes));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SummaryReleaseOfALargeFile)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> CorpusFiles()
 {
@@ -68,15 +93,11 @@ void BM_ProbeCorpus(benchmark::State& state)
         for (const std::string& path : files) {
             std::int32_t release = 0;
             g5r_file_get_release(path, release);
-            auto& v5 = g5r_v5_state();
-            v5.docFile = std::fopen(path.c_str(), "rb");
-            if (v5.docFile) {
+            if (g5r_doc_file_open(path) == 0) {
                 g5r_doc_context_create();
-                benchmark::DoNotOptimize(g5r_container_open(v5.docFile, g5r_kOpenFile));
-                std::fclose(v5.docFile);
-                v5.docFile = nullptr;
+                benchmark::DoNotOptimize(g5r_container_open(g5r_doc_file(), g5r_kOpenFile));
             }
-            v5.reset();
+            g5r_v5_state().reset();
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));

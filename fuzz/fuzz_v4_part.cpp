@@ -2,8 +2,10 @@
 // data streams, the first two preceded by their 16-bit lengths.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -19,7 +21,8 @@ std::vector<std::uint8_t> Take(const std::uint8_t*& data, std::size_t& size, boo
         if (size < 2) {
             count = 0;
         } else {
-            count = std::min<std::size_t>(size - 2, (data[0] << 8) | data[1]);
+            count = std::min<std::size_t>(size - 2,
+                                          kit_load_u16(std::span(data, 2), Kit_ByteOrder::Big));
             data += 2;
             size -= 2;
         }

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g5r_read_summary_information(bytes);
     g5r_read_v5_release(bytes);
     if (size > 0) {
-        std::FILE*& file = g5r_v5_state().docFile;
-        file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+        // The probes take a handle of their own; the document's file is not theirs.
+        std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
         g5r_probe_document_version(file, size);
         file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
         g5r_probe_summary_release(file, size);

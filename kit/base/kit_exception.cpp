@@ -3,6 +3,8 @@
 Kit_Exception::Kit_Exception(const Kit_string& file, const int& line, const Kit_string& message)
     : m_message(message), m_file(file), m_line(line)
 {
+    const char* text = m_message.c_str();
+    m_what = text ? text : "";
 }
 
 Kit_Exception::~Kit_Exception() = default;

@@ -1,7 +1,11 @@
 #include "kit/base/kit_stream.h"
 
+#include <bit>
 #include <cstring>
+#include <span>
 #include <vector>
+
+#include "kit/base/kit_byte_cursor.h"
 
 namespace {
 
@@ -59,44 +63,72 @@ bool Kit_Stream::CheckCount(std::uint64_t count, std::uint64_t minBytes, const c
     return true;
 }
 
-void Kit_Stream::Transfer(void* bytes, std::size_t size, bool reversible, const char* field)
+void Kit_Stream::Transfer(std::uint64_t& value, std::size_t size, bool reversible,
+                          const char* field)
 {
     if (Failed()) return;
-    auto* b = static_cast<unsigned char*>(bytes);
-    unsigned char copy[8];
-    bool reverse = reversible && IsReversed();
+    std::uint8_t buffer[8] = {};
+    const std::span<std::uint8_t> bytes(buffer, size);
+    const Kit_ByteOrder order =
+        reversible && IsReversed() ? Kit_ByteOrder::Big : Kit_ByteOrder::Little;
     if (IsWriting()) {
-        std::memcpy(copy, b, size);
-        if (reverse) {
-            for (std::size_t k = 0; k < size / 2; ++k) std::swap(copy[k], copy[size - 1 - k]);
-        }
-        if (std::fwrite(copy, 1, size, m_file) != size) {
+        Kit_ByteCursor::Store(value, bytes, size, order);
+        if (std::fwrite(bytes.data(), 1, size, m_file) != size) {
             Fail(kitErrorOpenOutputFile, std::string("entity stream: cannot write ") + field);
             return;
         }
     } else {
-        if (std::fread(copy, 1, size, m_file) != size) {
+        if (std::fread(bytes.data(), 1, size, m_file) != size) {
             FailCorrupt(field, "", "cut short");
             return;
         }
-        if (reverse) {
-            for (std::size_t k = 0; k < size / 2; ++k) std::swap(copy[k], copy[size - 1 - k]);
-        }
-        std::memcpy(b, copy, size);
+        value = Kit_ByteCursor::Load(bytes, size, order);
         if (m_bytesLeft >= 0) m_bytesLeft -= static_cast<std::int64_t>(size);
     }
     m_offset += static_cast<std::int64_t>(size);
 }
 
-void Kit_Stream::Serialize4(std::int32_t& value) { Transfer(&value, 4, true, "4-byte field"); }
+void Kit_Stream::Serialize4(std::int32_t& value)
+{
+    std::uint64_t field = static_cast<std::uint32_t>(value);
+    Transfer(field, 4, true, "4-byte field");
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(field));
+}
 
-void Kit_Stream::Serialize4(std::uint32_t& value) { Transfer(&value, 4, true, "4-byte field"); }
+void Kit_Stream::Serialize4(std::uint32_t& value)
+{
+    std::uint64_t field = value;
+    Transfer(field, 4, true, "4-byte field");
+    value = static_cast<std::uint32_t>(field);
+}
 
-void Kit_Stream::Serialize8(double& value) { Transfer(&value, 8, true, "8-byte field"); }
+void Kit_Stream::Serialize8(double& value)
+{
+    std::uint64_t field = std::bit_cast<std::uint64_t>(value);
+    Transfer(field, 8, true, "8-byte field");
+    value = std::bit_cast<double>(field);
+}
 
-void Kit_Stream::SerializeChar(char& value) { Transfer(&value, 1, false, "1-byte field"); }
+void Kit_Stream::SerializeChar(char& value)
+{
+    std::uint64_t field = static_cast<unsigned char>(value);
+    Transfer(field, 1, false, "1-byte field");
+    value = static_cast<char>(static_cast<unsigned char>(field));
+}
 
-void Kit_Stream::Serialize1(std::uint8_t& value) { Transfer(&value, 1, false, "1-byte field"); }
+void Kit_Stream::Serialize1(std::uint8_t& value)
+{
+    std::uint64_t field = value;
+    Transfer(field, 1, false, "1-byte field");
+    value = static_cast<std::uint8_t>(field);
+}
+
+void Kit_Stream::Transfer16(char16_t& unit, const char* field)
+{
+    std::uint64_t value = unit;
+    Transfer(value, 2, false, field);
+    unit = static_cast<char16_t>(value);
+}
 
 void Kit_Stream::SerializeText(Kit_string& text, bool offsetOption)
 {
@@ -107,21 +139,21 @@ void Kit_Stream::SerializeText(Kit_string& text, bool offsetOption)
                  "entity stream: text of " + std::to_string(text.len()) + " units exceeds 65535");
             return;
         }
-        std::uint16_t length = static_cast<std::uint16_t>(text.len());
-        Transfer(&length, 2, false, "text length");
+        char16_t length = static_cast<char16_t>(text.len());
+        Transfer16(length, "text length");
         for (std::uint32_t i = 0; i < length; ++i) {
             char16_t unit = text.at(static_cast<int>(i));
             if (offsetOption) unit = static_cast<char16_t>(unit + TextShift(i));
-            Transfer(&unit, 2, false, "text unit");
+            Transfer16(unit, "text unit");
         }
         return;
     }
-    std::uint16_t length = 0;
-    Transfer(&length, 2, false, "text length");
+    char16_t length = 0;
+    Transfer16(length, "text length");
     if (Failed() || !CheckCount(length, 2, "text length")) return;
     std::vector<char16_t> units(static_cast<std::size_t>(length) + 1, 0);
     for (std::uint32_t i = 0; i < length; ++i) {
-        Transfer(&units[i], 2, false, "text unit");
+        Transfer16(units[i], "text unit");
         if (offsetOption) units[i] = static_cast<char16_t>(units[i] - TextShift(i));
     }
     if (!Failed()) text = Kit_string(units.data());

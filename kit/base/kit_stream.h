@@ -4,7 +4,8 @@
 // class. Flags: bit 0 set = write, clear = read; bit 1 set = 4- and 8-byte
 // fields are stored byte-reversed.
 //
-// Layouts (machine order, little-endian here):
+// Layouts (little-endian; every field goes through the byte cursor's checked
+// loads and stores, so the bytes do not depend on the host):
 //   text field      u16 length L, then L UTF-16 units (never reversed); with
 //                   the offset option unit i is stored plus (31 i + 17) mod 2^16
 //   entity record   u32 marker 0xEEEEEEEE, i32 serial, u8 attributes present
@@ -61,7 +62,10 @@ public:
     void FailCorrupt(const char* field, const std::string& value, const std::string& problem);
 
 private:
-    void Transfer(void* bytes, std::size_t size, bool reversible, const char* field);
+    // Writes or reads the low `size` bytes of a value, little-endian or, for a
+    // reversible field of a reversed stream, big-endian.
+    void Transfer(std::uint64_t& value, std::size_t size, bool reversible, const char* field);
+    void Transfer16(char16_t& unit, const char* field);
     void Fail(Kit_ErrorStatus status, const std::string& message);
 
     FILE* m_file;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <unordered_set>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "kit/base/kit_char16.h"
 #include "kit/base/kit_string.h"
 #include "kit/model/kit_compound_layout.h"
@@ -15,22 +17,24 @@ namespace {
 
 using namespace Pkit_OleLayout;
 
-uint32_t le32(const uint8_t* p)
+// Compound documents are little-endian throughout. Every field is read from
+// a byte view through the cursor's checked loads.
+uint32_t le32(std::span<const uint8_t> bytes, std::size_t at)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return kit_load_u32(bytes.subspan(at), Kit_ByteOrder::Little);
 }
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t le16(std::span<const uint8_t> bytes, std::size_t at)
+{
+    return kit_load_u16(bytes.subspan(at), Kit_ByteOrder::Little);
+}
 
 std::unique_ptr<Pkit_OleReader>& current_reader() { return kit_model_state().oleReader; }
 
-bool read_at(FILE* file, uint64_t fileSize, uint64_t offset, uint8_t* buffer, std::size_t size)
+// A sector the file holds only in part reads as zeros past its end.
+bool read_at(FILE* file, uint64_t fileSize, uint64_t offset, std::span<uint8_t> buffer)
 {
-    std::memset(buffer, 0, size);
-    if (offset >= fileSize) return false;
-    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    const uint64_t available = std::min<uint64_t>(size, fileSize - offset);
-    return std::fread(buffer, 1, available, file) == available;
+    return kit_read_file_block(file, fileSize, offset, buffer, Kit_TailPolicy::ZeroFill);
 }
 
 // The FAT entry of a sector, reading the FAT sector that holds it when it is
@@ -40,7 +44,7 @@ bool fat_entry(uint64_t fileSize, Pkit_OleReader& reader, uint32_t sector, uint3
     const uint32_t perSector = reader.sectorSize / 4;
     const std::size_t difatIndex = sector / perSector;
     if (difatIndex >= reader.difat.size() / 4) return false;
-    const uint32_t fatSector = le32(&reader.difat[difatIndex * 4]);
+    const uint32_t fatSector = le32(reader.difat, difatIndex * 4);
     if (reader.cachedFatSector != int64_t(fatSector)) {
         reader.fatSector.assign(reader.sectorSize, 0);
         if (!Pkit_OleReadSector(fileSize, reader.file, fatSector, reader.sectorSize,
@@ -48,22 +52,23 @@ bool fat_entry(uint64_t fileSize, Pkit_OleReader& reader, uint32_t sector, uint3
             return false;
         reader.cachedFatSector = fatSector;
     }
-    value = le32(&reader.fatSector[(sector % perSector) * 4]);
+    value = le32(reader.fatSector, (sector % perSector) * 4);
     return true;
 }
 
-void read_difat(uint64_t fileSize, Pkit_OleReader& reader, const uint8_t* header,
+void read_difat(uint64_t fileSize, Pkit_OleReader& reader, std::span<const uint8_t> header,
                 uint32_t difatSectors)
 {
     reader.difat.assign((std::size_t(difatSectors) + 1) * reader.sectorSize, 0);
-    std::memcpy(reader.difat.data(), header + kHeaderDifat, kHeaderDifatEntries * 4);
+    const auto entries = header.subspan(kHeaderDifat, kHeaderDifatEntries * 4);
+    std::copy(entries.begin(), entries.end(), reader.difat.begin());
     // Each DIFAT sector is laid over the previous one's last entry, the link.
     std::size_t at = kHeaderDifatEntries * 4;
-    uint32_t next = le32(header + kFirstDifatSector);
+    uint32_t next = le32(header, kFirstDifatSector);
     for (uint32_t i = 0; i < difatSectors; ++i) {
-        uint8_t* into = &reader.difat[at];
-        Pkit_OleReadSector(fileSize, reader.file, next, reader.sectorSize, into);
-        next = le32(into + reader.sectorSize - 4);
+        const std::span<uint8_t> into = std::span(reader.difat).subspan(at, reader.sectorSize);
+        read_at(reader.file, fileSize, (uint64_t(next) + 1) * reader.sectorSize, into);
+        next = le32(into, reader.sectorSize - 4);
         at += reader.sectorSize - 4;
     }
 }
@@ -92,22 +97,22 @@ bool directory_chain(uint64_t fileSize, Pkit_OleReader& reader, uint32_t first,
     }
 }
 
-void read_entries(const uint8_t* sector, uint32_t sectorSize, std::vector<Pkit_OleEntry>& out)
+void read_entries(std::span<const uint8_t> sector, std::vector<Pkit_OleEntry>& out)
 {
-    for (std::size_t offset = 0; offset + kEntrySize <= sectorSize; offset += kEntrySize) {
-        uint8_t raw[kEntrySize];
-        std::memcpy(raw, sector + offset, kEntrySize);
-        raw[kEntryNameBytes - 1] = 0;
+    for (std::size_t offset = 0; offset + kEntrySize <= sector.size(); offset += kEntrySize) {
+        const auto raw = sector.subspan(offset, kEntrySize);
         Pkit_OleEntry entry;
+        // The name field's last byte is taken as 0, so a name always ends.
         for (std::size_t i = 0; i + 1 < kEntryNameBytes; i += 2) {
-            const char16_t unit = char16_t(le16(raw + i));
+            char16_t unit = char16_t(le16(raw, i));
+            if (i + 2 == kEntryNameBytes) unit = char16_t(unit & 0xFF);
             if (unit == 0) break;
             entry.name.push_back(unit);
         }
         entry.type = raw[kEntryType];
-        entry.left = int32_t(le32(raw + kEntryLeft));
-        entry.right = int32_t(le32(raw + kEntryRight));
-        entry.child = int32_t(le32(raw + kEntryChild));
+        entry.left = int32_t(le32(raw, kEntryLeft));
+        entry.right = int32_t(le32(raw, kEntryRight));
+        entry.child = int32_t(le32(raw, kEntryChild));
         out.push_back(std::move(entry));
     }
 }
@@ -137,24 +142,20 @@ bool Pkit_OleReadSector(uint64_t fileSize, FILE* file, uint32_t sector, uint32_t
                         uint8_t* buffer)
 {
     if (!file || !buffer) return false;
-    const uint64_t start = (uint64_t(sector) + 1) * sectorSize;
-    if (start >= fileSize) {
-        std::memset(buffer, 0, sectorSize);
-        return false;
-    }
-    return read_at(file, fileSize, start, buffer, sectorSize);
+    return read_at(file, fileSize, (uint64_t(sector) + 1) * sectorSize,
+                   std::span<uint8_t>(buffer, sectorSize));
 }
 
 bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
 {
     if (!reader.file) return false;
     std::vector<uint8_t> header(kSmallSector);
-    read_at(reader.file, fileSize, 0, header.data(), header.size());
+    read_at(reader.file, fileSize, 0, header);
     reader.sectorSize = kSmallSector;
-    if (le16(&header[kSectorShift]) == kLargeSectorShift) {
+    if (le16(header, kSectorShift) == kLargeSectorShift) {
         reader.sectorSize = kLargeSector;
         header.resize(kLargeSector);
-        read_at(reader.file, fileSize, 0, header.data(), header.size());
+        read_at(reader.file, fileSize, 0, header);
     }
     if (std::memcmp(header.data(), kSignature, sizeof kSignature) != 0 ||
         header[kClsidFirstByte] != 0) {
@@ -163,11 +164,11 @@ bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
         return false;
     }
     // The DIFAT table is sized by a header count: no more sectors than the file has.
-    const uint32_t difatSectors = le32(&header[kDifatSectorCount]);
+    const uint32_t difatSectors = le32(header, kDifatSectorCount);
     if (difatSectors > fileSize / reader.sectorSize) return false;
-    read_difat(fileSize, reader, header.data(), difatSectors);
+    read_difat(fileSize, reader, header, difatSectors);
 
-    const uint32_t firstDirectory = le32(&header[kFirstDirectorySector]);
+    const uint32_t firstDirectory = le32(header, kFirstDirectorySector);
     if (int32_t(firstDirectory) < 0) return false;
     std::vector<uint32_t> chain;
     if (!directory_chain(fileSize, reader, firstDirectory, chain)) return false;
@@ -178,7 +179,7 @@ bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
     for (uint32_t number : chain) {
         if (!Pkit_OleReadSector(fileSize, reader.file, number, reader.sectorSize, sector.data()))
             return false;
-        read_entries(sector.data(), reader.sectorSize, reader.entries);
+        read_entries(sector, reader.entries);
     }
     Pkit_OleEntry& root = reader.entries.front();
     if (root.name.empty()) {
@@ -224,14 +225,15 @@ int32_t Pkit_OleFindEntry(const Kit_string& name)
         const int32_t index = stack.back().entry;
         const int stage = stack.back().stage++;
         const bool valid = index >= 0 && std::size_t(index) < entries.size();
-        if (stage == 0 && (!valid || visited[index] || entries[index].name.empty())) {
+        const auto at = static_cast<std::size_t>(index);  // used only when valid
+        if (stage == 0 && (!valid || visited[at] || entries[at].name.empty())) {
             stack.pop_back();
             continue;
         }
-        const Pkit_OleEntry& entry = entries[index];
+        const Pkit_OleEntry& entry = entries[at];
         switch (stage) {
             case 0:
-                visited[index] = true;
+                visited[at] = true;
                 if (is_drawings(entry)) insideDrawings = true;
                 if (entry.type == kTypeStream && !insideDrawings &&
                     equal_no_case(entry.name, wanted, wantedLength))

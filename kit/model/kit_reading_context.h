@@ -8,6 +8,7 @@
 
 #include "kit/base/kit_smartptr.h"
 #include "kit/model/kit_model_state.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 
 class Kit_Component;
 class Kit_MainDoc;
@@ -27,6 +28,8 @@ public:
     Kit_SmartPtr<Kit_Component> currentComponent;
     int32_t currentComponentSlot = 0;
     Kit_SmartPtr<Kit_MainDoc> currentDocument;
+    // What the readers found wrong and passed over while reading.
+    Kit_Diagnostics diagnostics;
 };
 
 // The process-wide context, created on first use through the registered

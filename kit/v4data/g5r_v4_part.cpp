@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v4data/g5r_v4_layout.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -16,6 +17,9 @@ namespace Pcatiav5r::Binary {
 namespace {
 
 using namespace g5r_v4_layout;
+
+// A layout offset or size in the signed arithmetic of stream positions.
+constexpr std::int64_t Signed(std::size_t value) { return static_cast<std::int64_t>(value); }
 
 std::int16_t ReadInt16At(BaseReader& reader, std::int64_t offset)
 {
@@ -54,7 +58,13 @@ std::int32_t VariantForParent(std::int32_t type, std::int32_t parentType)
 
 V4Part::V4Part(g5r_Container& container, g5r_ContainerStream& header, g5r_ContainerStream& index,
                g5r_ContainerStream& data)
-    : container_(&container), dataStream_(&data)
+    : V4Part(container, header, index, data, kit_reading_diagnostics())
+{
+}
+
+V4Part::V4Part(g5r_Container& container, g5r_ContainerStream& header, g5r_ContainerStream& index,
+               g5r_ContainerStream& data, Kit_Diagnostics& diagnostics)
+    : container_(&container), dataStream_(&data), diagnostics_(&diagnostics)
 {
     header_.InitFromStream(header);
     index_.InitFromStream(index);
@@ -92,40 +102,68 @@ void V4Part::ReadHeader()
 
 void V4Part::ReadEntityTable()
 {
-    const bool little = index_.Length() > 0 && index_.Begin()[0] != 0;
+    const bool little = index_.Length() > 0 && index_.Window()[0] != 0;
     index_.SetByteOrder(little ? 1 : 0);
     data_.SetByteOrder(little ? 1 : 0);
     std::int32_t key = 1;
     std::uint32_t offset = 0;
+    // Records follow each other by their length field: a record whose other
+    // fields are damaged is reported and passed over by its length; one
+    // whose length cannot lead to the next record ends the table.
     while (offset < indexLength_) {
         const std::int16_t length = ReadInt16At(index_, offset + kRecordLengthAt);
-        const std::int16_t kind = ReadInt16At(index_, offset + kRecordKindAt);
-        const std::int32_t address = ReadInt32At(index_, offset + kRecordAddressAt);
-        const std::int16_t childCount = ReadInt16At(index_, offset + kRecordChildCountAt);
-        if (childCount < 0) {
-            g5r_throw_read_error("V4 index stream: record %d at 0x%x has %d child references", key,
-                                 offset, childCount);
+        const std::int64_t span = static_cast<std::int64_t>(length) * Signed(kWordSize);
+        if (span < static_cast<std::int64_t>(RecordSize(0)) || span > indexLength_ - offset) {
+            diagnostics_->Report(Kit_Severity::Error, "V4 index stream", offset, key,
+                                 g5r_format("record length of %d words cannot lead to the next "
+                                            "record inside the %u-byte index; the rest of the "
+                                            "index is not read",
+                                            length, indexLength_));
+            return;
         }
-        const std::size_t size = RecordSize(static_cast<std::size_t>(childCount));
-        if (static_cast<std::int64_t>(length) * static_cast<std::int64_t>(kWordSize) !=
-            static_cast<std::int64_t>(size)) {
-            g5r_throw_read_error(
-                "V4 index stream: record %d at 0x%x is %d words long but holds "
-                "%zu bytes",
-                key, offset, length, size);
-        }
-        G5r_V4Ent& entity = entities_[key];
-        entity.key = key;
-        entity.kind = kind;
-        entity.dataAddress = address;
-        index_.Seek(offset + kRecordChildrenAt);
-        for (std::int16_t i = 0; i < childCount; ++i) {
-            const auto childKey = static_cast<std::int32_t>(index_.ReadUInt32() & kChildKeyMask);
-            entity.children.push_back(childKey);
-            entities_[childKey].parentKey = key;
+        try {
+            ReadRecord(key, offset, length);
+        } catch (const Kit_ReadError& error) {
+            diagnostics_->Report(Kit_Severity::Error, "V4 index stream", offset, key,
+                                 std::string(error.what()) + "; record passed over");
         }
         key += length;
-        offset += static_cast<std::uint32_t>(size);
+        offset += static_cast<std::uint32_t>(span);
+    }
+}
+
+void V4Part::ReadRecord(std::int32_t key, std::uint32_t offset, std::int16_t length)
+{
+    const std::int16_t kind = ReadInt16At(index_, offset + kRecordKindAt);
+    const std::int32_t address = ReadInt32At(index_, offset + kRecordAddressAt);
+    const std::int16_t childCount = ReadInt16At(index_, offset + kRecordChildCountAt);
+    if (childCount < 0) {
+        g5r_throw_read_error("V4 index stream: record %d at 0x%x has %d child references", key,
+                             offset, childCount);
+    }
+    const std::size_t size = RecordSize(static_cast<std::size_t>(childCount));
+    if (static_cast<std::int64_t>(length) * static_cast<std::int64_t>(kWordSize) !=
+        static_cast<std::int64_t>(size)) {
+        g5r_throw_read_error(
+            "V4 index stream: record %d at 0x%x is %d words long but holds "
+            "%zu bytes",
+            key, offset, length, size);
+    }
+    std::vector<std::int32_t> children;
+    index_.Seek(offset + kRecordChildrenAt);
+    index_.RequireCount(static_cast<std::uint64_t>(childCount), kChildReferenceSize,
+                        "child reference count");
+    children.reserve(static_cast<std::size_t>(childCount));
+    for (std::int16_t i = 0; i < childCount; ++i) {
+        children.push_back(static_cast<std::int32_t>(index_.ReadUInt32() & kChildKeyMask));
+    }
+    G5r_V4Ent& entity = entities_[key];
+    entity.key = key;
+    entity.kind = kind;
+    entity.dataAddress = address;
+    for (std::int32_t childKey : children) {
+        entity.children.push_back(childKey);
+        entities_[childKey].parentKey = key;
     }
 }
 
@@ -172,6 +210,22 @@ void V4Part::WalkEntities()
 
 g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t parentType)
 {
+    // A damaged element costs its entity its stream; the walk goes on with
+    // the next entity.
+    try {
+        return ReadElement(entity, parentType);
+    } catch (const Kit_ReadError& error) {
+        const std::int64_t element = (static_cast<std::int64_t>(entity.dataAddress) - 1) *
+                                     static_cast<std::int64_t>(kWordSize);
+        diagnostics_->Report(Kit_Severity::Error, "V4 data stream",
+                             element < 0 ? 0 : static_cast<std::uint64_t>(element), entity.key,
+                             std::string(error.what()) + "; entity read without its stream");
+        return nullptr;
+    }
+}
+
+g5r_ContainerStream* V4Part::ReadElement(G5r_V4Ent& entity, std::int32_t parentType)
+{
     const std::int64_t element =
         (static_cast<std::int64_t>(entity.dataAddress) - 1) * static_cast<std::int64_t>(kWordSize);
     if (element < 0 || element + static_cast<std::int64_t>(kElementFirstBlockAt) > data_.Length()) {
@@ -180,27 +234,25 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
             "%u-byte data stream",
             entity.key, entity.dataAddress, data_.Length());
     }
-    const std::int16_t blockCount = ReadInt16At(data_, element + kElementBlockCountAt);
+    const std::int16_t blockCount = ReadInt16At(data_, element + Signed(kElementBlockCountAt));
     if (blockCount < 0) {
         g5r_throw_read_error("V4 data stream: element of entity %d at 0x%llx has %d blocks",
                              entity.key, static_cast<long long>(element), blockCount);
     }
     std::vector<std::uint8_t> streamBytes;
     bool haveBytes = false;
-    std::int64_t block = element + kElementFirstBlockAt;
+    std::int64_t block = element + Signed(kElementFirstBlockAt);
     for (std::int16_t i = 0; i < blockCount; ++i) {
-        const std::int16_t type = ReadInt16At(data_, block + kBlockTypeAt);
-        const std::int32_t words = ReadInt32At(data_, block + kBlockLengthAt);
+        const std::int16_t type = ReadInt16At(data_, block + Signed(kBlockTypeAt));
+        const std::int32_t words = ReadInt32At(data_, block + Signed(kBlockLengthAt));
         if (words < 1) {
             g5r_throw_read_error("V4 data stream: block %d of entity %d at 0x%llx is %d words long",
                                  i, entity.key, static_cast<long long>(block), words);
         }
         const std::int64_t dataLength =
-            static_cast<std::int64_t>(words) * kWordSize - kBlockHeaderSize;
-        data_.Seek(block + kBlockHeaderSize);
-        data_.Require(dataLength);
-        const std::span<const std::uint8_t> bytes(data_.Begin() + data_.Offset(),
-                                                  static_cast<std::size_t>(dataLength));
+            static_cast<std::int64_t>(words) * Signed(kWordSize) - Signed(kBlockHeaderSize);
+        const std::span<const std::uint8_t> bytes =
+            data_.Slice(block + static_cast<std::int64_t>(kBlockHeaderSize), dataLength).Window();
         if (type == kUuidBlock) {
             entity.link.uuid.fill(0);
             std::memcpy(entity.link.uuid.data(), bytes.data(),
@@ -222,7 +274,7 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
             streamBytes.assign(bytes.begin(), bytes.end());
             haveBytes = true;
         }
-        block += static_cast<std::int64_t>(words) * kWordSize;
+        block += static_cast<std::int64_t>(words) * Signed(kWordSize);
     }
     entity.streamType =
         VariantForParent(g5r_container_class_stream_type(entity.className), parentType);
@@ -252,6 +304,8 @@ void V4Part::FindTopEntity()
         }
     }
     // Every entity has a parent: the child lists form a cycle.
+    // The module name and line are fixed texts that callers and logs key
+    // this failure by; they name no file of this project.
     throw Kit_Exception(Kit_string("SOURCES\\g5r\\g5r_datav4"), 18165, Kit_string("NULL Pointer"));
 }
 

@@ -14,6 +14,7 @@
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_v4_services.h"
 
+class Kit_Diagnostics;
 class g5r_Container;
 class g5r_ContainerStream;
 
@@ -43,9 +44,13 @@ public:
         g5r_LinkRecord link;
     };
 
-    // Reads the three streams; throws g5r_ReadError when they are damaged.
+    // Reads the three streams. A damaged header stream throws g5r_ReadError;
+    // a damaged index record or data element is reported to the diagnostics
+    // (by default the reading context's) and passed over.
     V4Part(g5r_Container& container, g5r_ContainerStream& header, g5r_ContainerStream& index,
            g5r_ContainerStream& data);
+    V4Part(g5r_Container& container, g5r_ContainerStream& header, g5r_ContainerStream& index,
+           g5r_ContainerStream& data, Kit_Diagnostics& diagnostics);
 
     // Gives "Cont_" streams the types of the entities that name them.
     void LinkContainerStreams();
@@ -60,8 +65,10 @@ public:
 private:
     void ReadHeader();
     void ReadEntityTable();
+    void ReadRecord(std::int32_t key, std::uint32_t offset, std::int16_t length);
     void WalkEntities();
     g5r_ContainerStream* ReadEntityStream(G5r_V4Ent& entity, std::int32_t parentType);
+    g5r_ContainerStream* ReadElement(G5r_V4Ent& entity, std::int32_t parentType);
     void FindTopEntity();
 
     std::map<std::int32_t, G5r_V4Ent> entities_;
@@ -73,6 +80,7 @@ private:
     std::uint32_t indexLength_ = 0;
     const G5r_V4Ent* top_ = nullptr;
     std::uint64_t embeddedBytes_ = 0;
+    Kit_Diagnostics* diagnostics_;
 };
 
 }  // namespace Pcatiav5r::Binary

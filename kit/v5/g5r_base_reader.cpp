@@ -1,5 +1,6 @@
 #include "kit/v5/g5r_base_reader.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -18,30 +19,16 @@ std::string FormatV(const char* format, va_list args)
     return buffer;
 }
 
-std::uint64_t LoadBytes(const std::uint8_t* bytes, int count, bool littleEndian)
+Kit_ByteOrder OrderOf(bool littleEndian)
 {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        const int index = littleEndian ? count - 1 - i : i;
-        value = (value << 8) | bytes[index];
-    }
-    return value;
+    return littleEndian ? Kit_ByteOrder::Little : Kit_ByteOrder::Big;
 }
 
 }  // namespace
 
-g5r_ReadError::g5r_ReadError(const std::string& message)
-    : Kit_Exception(Kit_string(__FILE__), __LINE__, Kit_string(message.c_str())), m_text(message)
+g5r_ReadError::g5r_ReadError(const std::string& message, const char* file, int line)
+    : Kit_ReadError(message, file, line)
 {
-}
-
-void g5r_throw_read_error(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = FormatV(format, args);
-    va_end(args);
-    throw g5r_ReadError(text);
 }
 
 std::string g5r_format(const char* format, ...)
@@ -123,16 +110,21 @@ void BaseReader::Require(std::int64_t count) const
     }
 }
 
+std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian) const
+{
+    Require(static_cast<std::int64_t>(width));
+    return Kit_ByteCursor::Load(Window().subspan(static_cast<std::size_t>(current_), width), width,
+                                OrderOf(littleEndian));
+}
+
 std::int32_t BaseReader::PeekInt32(bool littleEndian) const
 {
-    Require(4);
-    return static_cast<std::int32_t>(LoadBytes(begin_ + current_, 4, littleEndian));
+    return static_cast<std::int32_t>(LoadHere(4, littleEndian));
 }
 
 double BaseReader::PeekDouble(bool littleEndian) const
 {
-    Require(8);
-    const std::uint64_t bits = LoadBytes(begin_ + current_, 8, littleEndian);
+    const std::uint64_t bits = LoadHere(8, littleEndian);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -140,18 +132,13 @@ double BaseReader::PeekDouble(bool littleEndian) const
 
 float BaseReader::PeekFloat(bool littleEndian) const
 {
-    Require(4);
-    const auto bits = static_cast<std::uint32_t>(LoadBytes(begin_ + current_, 4, littleEndian));
+    const auto bits = static_cast<std::uint32_t>(LoadHere(4, littleEndian));
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-std::uint8_t BaseReader::PeekByte() const
-{
-    Require(1);
-    return begin_[current_];
-}
+std::uint8_t BaseReader::PeekByte() const { return static_cast<std::uint8_t>(LoadHere(1, true)); }
 
 std::uint8_t BaseReader::ReadByte()
 {
@@ -162,9 +149,7 @@ std::uint8_t BaseReader::ReadByte()
 
 std::uint16_t BaseReader::ReadUInt16()
 {
-    Require(2);
-    const auto value =
-        static_cast<std::uint16_t>(LoadBytes(begin_ + current_, 2, IsLittleEndian()));
+    const auto value = static_cast<std::uint16_t>(LoadHere(2, IsLittleEndian()));
     current_ += 2;
     return value;
 }
@@ -202,15 +187,17 @@ std::uint32_t BaseReader::ReadPacked(int a, int b, int c)
             ++taken;
         }
     }
-    Require(taken);
+    // The stream bytes are taken in order, one per position that is not
+    // none, so the reader never looks past the `taken` bytes it checked.
+    const auto bytes = ReadBytes(static_cast<std::uint32_t>(taken));
     // Positions name result bytes directly, so the flag plays no part.
     std::uint32_t value = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (positions[i] != 4) {
-            value |= static_cast<std::uint32_t>(begin_[current_ + i]) << (8 * positions[i]);
+    std::size_t next = 0;
+    for (int position : positions) {
+        if (position != 4) {
+            value |= static_cast<std::uint32_t>(bytes[next++]) << (8 * position);
         }
     }
-    current_ += taken;
     return value;
 }
 
@@ -231,8 +218,7 @@ std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& null
         return ReadByte();
     }
     if (tag == 120) {
-        Require(4);
-        const auto value = static_cast<std::int32_t>(LoadBytes(begin_ + current_, 4, true));
+        const auto value = static_cast<std::int32_t>(LoadHere(4, true));
         current_ += 4;
         counter += 4;
         return value;
@@ -256,9 +242,43 @@ std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& null
 std::span<const std::uint8_t> BaseReader::ReadBytes(std::uint32_t count)
 {
     Require(count);
-    std::span<const std::uint8_t> bytes(begin_ + current_, count);
+    const auto bytes = Window().subspan(static_cast<std::size_t>(current_), count);
     current_ += count;
     return bytes;
+}
+
+void BaseReader::RequireCount(std::uint64_t count, std::uint64_t minRecordSize,
+                              const char* field) const
+{
+    const auto left = static_cast<std::uint64_t>(Remaining());
+    if (minRecordSize != 0 && count > left / minRecordSize) {
+        g5r_throw_read_error("binary reader: %s %llu at 0x%llx exceeds the %llu bytes left", field,
+                             static_cast<unsigned long long>(count),
+                             static_cast<unsigned long long>(current_),
+                             static_cast<unsigned long long>(left));
+    }
+}
+
+BaseReader BaseReader::Slice(std::int64_t offset, std::int64_t length) const
+{
+    if (!kit_bytes_fit(length_, offset, length)) {
+        g5r_throw_read_error(
+            "binary reader: slice of %lld bytes at 0x%llx passes the end of the %u-byte window",
+            static_cast<long long>(length), static_cast<long long>(offset), length_);
+    }
+    BaseReader slice;
+    slice.Init(
+        Window().subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+    slice.SetByteOrder(byteOrder_);
+    return slice;
+}
+
+Kit_ByteCursor BaseReader::Cursor(std::string_view what) const
+{
+    Kit_ByteCursor cursor(Window(), OrderOf(byteOrder_ != 0), what);
+    const std::int64_t at = current_ < 0 ? 0 : std::min<std::int64_t>(current_, length_);
+    cursor.Seek(static_cast<std::uint64_t>(at), "position");
+    return cursor;
 }
 
 int BaseReader::FindPattern(std::int64_t start, std::span<const std::uint8_t> pattern,
@@ -267,7 +287,8 @@ int BaseReader::FindPattern(std::int64_t start, std::span<const std::uint8_t> pa
     offset = -1;
     const std::int64_t size = static_cast<std::int64_t>(pattern.size());
     for (std::int64_t p = start < 0 ? 0 : start; p + size < length_; ++p) {
-        if (size == 0 || std::memcmp(begin_ + p, pattern.data(), pattern.size()) == 0) {
+        if (size == 0 || std::equal(pattern.begin(), pattern.end(),
+                                    Window().begin() + static_cast<std::ptrdiff_t>(p))) {
             offset = static_cast<std::int32_t>(p);
             return 0;
         }
@@ -293,7 +314,8 @@ int BaseReader::FindAnyPattern(std::int64_t start,
             const auto& pattern = patterns[i];
             const std::int64_t size = static_cast<std::int64_t>(pattern.size());
             if (p + size < length_ &&
-                (size == 0 || std::memcmp(begin_ + p, pattern.data(), pattern.size()) == 0)) {
+                (size == 0 || std::equal(pattern.begin(), pattern.end(),
+                                         Window().begin() + static_cast<std::ptrdiff_t>(p)))) {
                 index = static_cast<std::int32_t>(i);
                 offset = static_cast<std::int32_t>(p);
                 return 0;
@@ -335,21 +357,45 @@ void g5r_unpack_int_pair(std::uint64_t value, std::int32_t& first, std::int32_t&
     second = static_cast<std::int32_t>(static_cast<std::uint32_t>(value >> 32));
 }
 
-std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian)
+std::uint32_t g5r_load_u32(std::span<const std::uint8_t> bytes, bool littleEndian)
 {
-    return static_cast<std::uint32_t>(Pcatiav5r::Binary::LoadBytes(bytes, 4, littleEndian));
+    if (bytes.size() < 4) {
+        Pcatiav5r::Binary::g5r_throw_read_error("binary reader: %zu bytes hold no 32-bit value",
+                                                bytes.size());
+    }
+    return kit_load_u32(bytes, littleEndian ? Kit_ByteOrder::Little : Kit_ByteOrder::Big);
 }
 
-void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid)
+std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian)
 {
-    for (int i = 0; i < 4; ++i) {
-        uuid[i] = static_cast<std::int32_t>(g5r_load_u32(bytes + 4 * i, false));
+    return g5r_load_u32(std::span<const std::uint8_t>(bytes, 4), littleEndian);
+}
+
+void g5r_uuid_from_bytes_to(std::span<const std::uint8_t> bytes, Kit_UUID& uuid)
+{
+    if (bytes.size() < 16) {
+        Pcatiav5r::Binary::g5r_throw_read_error("binary reader: %zu bytes hold no identifier",
+                                                bytes.size());
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        uuid[static_cast<int>(i)] =
+            static_cast<std::int32_t>(g5r_load_u32(bytes.subspan(4 * i, 4), false));
     }
 }
 
-Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes)
+Kit_UUID g5r_uuid_from_bytes(std::span<const std::uint8_t> bytes)
 {
     Kit_UUID uuid;
     g5r_uuid_from_bytes_to(bytes, uuid);
     return uuid;
+}
+
+void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid)
+{
+    g5r_uuid_from_bytes_to(std::span<const std::uint8_t>(bytes, 16), uuid);
+}
+
+Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes)
+{
+    return g5r_uuid_from_bytes(std::span<const std::uint8_t>(bytes, 16));
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "kit/base/kit_exception.h"
 #include "kit/base/kit_uuid.h"
 
@@ -18,24 +20,40 @@ namespace Pcatiav5r::Binary {
 
 // Raised by every read that would leave the reader's window and by decoders
 // that find their stream damaged; the operation that opened the stream turns
-// it into a status and a message.
-class g5r_ReadError : public Kit_Exception {
+// it into a status and a message. It carries the file and line of the code
+// that found the damage; what() gives the message as UTF-8 text.
+class g5r_ReadError : public Kit_ReadError {
 public:
-    explicit g5r_ReadError(const std::string& message);
-    // The message as UTF-8 text.
-    const char* what() const { return m_text.c_str(); }
-
-private:
-    std::string m_text;
+    explicit g5r_ReadError(const std::string& message, const char* file = __builtin_FILE(),
+                           int line = __builtin_LINE());
 };
 
-// Throws g5r_ReadError with a printf-style message (integers only; the text
-// does not depend on the process locale).
-[[noreturn]] void g5r_throw_read_error(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+// A printf-style format and the place of the code that gives it.
+struct g5r_FormatAt {
+    g5r_FormatAt(const char* text, const char* fileName = __builtin_FILE(),
+                 int lineNumber = __builtin_LINE())
+        : format(text), file(fileName), line(lineNumber)
+    {
+    }
+    const char* format;
+    const char* file;
+    int line;
+};
 
 // A printf-style text for messages.
 std::string g5r_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Throws g5r_ReadError with a printf-style message (integers only; the text
+// does not depend on the process locale), located where it is called.
+template <typename... Args>
+[[noreturn]] void g5r_throw_read_error(g5r_FormatAt format, Args... args)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    throw g5r_ReadError(g5r_format(format.format, args...), format.file, format.line);
+#pragma GCC diagnostic pop
+}
 
 class BaseReader {
 public:
@@ -107,8 +125,24 @@ public:
 
     // Throws unless count bytes can be read at the position.
     void Require(std::int64_t count) const;
+    // Throws unless `count` records of at least `minRecordSize` bytes each
+    // fit in the bytes left; call it before allocating for a count read from
+    // the stream. The message names the field.
+    void RequireCount(std::uint64_t count, std::uint64_t minRecordSize, const char* field) const;
+
+    // A reader on `length` bytes at `offset` of this window, with this
+    // byte-order flag, positioned at its start; it can never reach past this
+    // window. Throws when the slice does not lie inside it.
+    BaseReader Slice(std::int64_t offset, std::int64_t length) const;
+    // The window as a cursor, positioned where this reader is (the window's
+    // end when the position lies outside it), little-endian unless the flag
+    // is 0.
+    Kit_ByteCursor Cursor(std::string_view what) const;
 
 private:
+    // The value of `width` bytes at the position, checked; the position stays.
+    std::uint64_t LoadHere(std::size_t width, bool littleEndian) const;
+
     const std::uint8_t* begin_ = nullptr;
     std::uint32_t length_ = 0;
     std::int64_t current_ = 0;
@@ -130,8 +164,15 @@ void g5r_unpack_int_pair(std::uint64_t value, std::int32_t& first, std::int32_t&
 
 // A UUID from 16 bytes: four 32-bit words, each read big-endian, word i
 // from bytes 4i to 4i+3; the stream's byte order plays no part.
+// The view must hold 16 bytes (throws g5r_ReadError otherwise); the pointer
+// forms take 16 bytes that the caller has checked are there.
+Kit_UUID g5r_uuid_from_bytes(std::span<const std::uint8_t> bytes);
+void g5r_uuid_from_bytes_to(std::span<const std::uint8_t> bytes, Kit_UUID& uuid);
 Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes);
 void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid);
 
-// A 32-bit value from 4 bytes in the given order, assembled byte by byte.
+// A 32-bit value from the first 4 bytes of a view in the given order;
+// throws g5r_ReadError when the view is shorter.
+std::uint32_t g5r_load_u32(std::span<const std::uint8_t> bytes, bool littleEndian);
+// The same from 4 bytes that the caller has checked are there.
 std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian);

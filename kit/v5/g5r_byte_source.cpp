@@ -1,5 +1,10 @@
 #include "kit/v5/g5r_byte_source.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "kit/model/kit_file_utils.h"
@@ -43,6 +48,65 @@ bool g5r_ByteSource::ReadAt(std::uint64_t offset, std::uint8_t* destination,
         return false;
     }
     return std::fread(destination, 1, count, file_) == count;
+}
+
+std::optional<g5r_FileView> g5r_FileView::Of(std::FILE* file, std::uint64_t maxBytes)
+{
+    const auto source = g5r_ByteSource::FromFile(file);
+    if (!source || source->Size() > maxBytes || source->Size() > SIZE_MAX) {
+        return std::nullopt;
+    }
+    g5r_FileView view;
+    const auto size = static_cast<std::size_t>(source->Size());
+    if (size == 0) {
+        return view;
+    }
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
+    if (mapped != MAP_FAILED) {
+        view.mapping_ = mapped;
+        view.bytes_ = {static_cast<const std::uint8_t*>(mapped), size};
+        return view;
+    }
+    view.copy_.resize(size);
+    if (!source->ReadAt(0, view.copy_.data(), size)) {
+        return std::nullopt;
+    }
+    view.bytes_ = view.copy_;
+    return view;
+}
+
+g5r_FileView::g5r_FileView(g5r_FileView&& other) noexcept
+    : bytes_(other.bytes_),
+      mapping_(other.mapping_),
+      released_(other.released_),
+      copy_(std::move(other.copy_))
+{
+    if (!mapping_ && !bytes_.empty()) {
+        bytes_ = copy_;
+    }
+    other.mapping_ = nullptr;
+    other.bytes_ = {};
+}
+
+void g5r_FileView::Release(std::size_t before)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    if (!mapping_ || page <= 0) {
+        return;
+    }
+    const auto pageSize = static_cast<std::size_t>(page);
+    const std::size_t end = std::min(before, bytes_.size()) / pageSize * pageSize;
+    if (end > released_) {
+        madvise(static_cast<std::uint8_t*>(mapping_) + released_, end - released_, MADV_DONTNEED);
+        released_ = end;
+    }
+}
+
+g5r_FileView::~g5r_FileView()
+{
+    if (mapping_) {
+        munmap(mapping_, bytes_.size());
+    }
 }
 
 bool g5r_read_whole_file(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes)

@@ -32,6 +32,34 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// The bytes of a whole open file, mapped read-only where the system can map
+// it (the memory then stays the system's file cache, reclaimable, not the
+// process's own) and read into memory otherwise.
+class g5r_FileView {
+public:
+    // Empty when the file is larger than maxBytes or cannot be read.
+    static std::optional<g5r_FileView> Of(std::FILE* file, std::uint64_t maxBytes);
+
+    g5r_FileView(g5r_FileView&& other) noexcept;
+    g5r_FileView& operator=(g5r_FileView&&) = delete;
+    g5r_FileView(const g5r_FileView&) = delete;
+    g5r_FileView& operator=(const g5r_FileView&) = delete;
+    ~g5r_FileView();
+
+    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    // Gives the memory of the bytes before an offset back to the system; a
+    // mapped file reads them again if they are looked at later.
+    void Release(std::size_t before);
+
+private:
+    g5r_FileView() = default;
+
+    std::span<const std::uint8_t> bytes_;
+    void* mapping_ = nullptr;
+    std::size_t released_ = 0;
+    std::vector<std::uint8_t> copy_;
+};
+
 // Reads a whole open file, at most maxBytes; false when it is larger or a
 // read comes up short.
 bool g5r_read_whole_file(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes);

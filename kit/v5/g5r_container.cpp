@@ -199,10 +199,38 @@ std::int32_t g5r_Container::FreshId() const
 
 const std::string& g5r_container_last_error() { return g5r_v5_state().lastError; }
 
+namespace {
+
+// Whether a reader's window lies in one of the directory's payloads.
+bool AimedInto(const Pcatiav5r::Binary::BaseReader& reader, const g5r_Container& directory)
+{
+    const std::uint8_t* begin = reader.Begin();
+    if (!begin) {
+        return false;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(begin);
+    for (int i = 0; i < directory.Count(); ++i) {
+        const g5r_ContainerStream* entry = directory.At(i);
+        if (!entry || entry->payload.empty()) {
+            continue;
+        }
+        const auto first = reinterpret_cast<std::uintptr_t>(entry->payload.data());
+        if (address >= first && address - first <= entry->payload.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int g5r_container_free_all()
 {
     auto& state = g5r_v5_state();
     g5r_Container* directory = state.current;
+    if (directory && AimedInto(state.reader, *directory)) {
+        state.reader.Reset();
+    }
     if (directory && g5r_v4_services_part_directory() == directory) {
         g5r_v4_services_free();
     }
@@ -218,6 +246,21 @@ int g5r_container_free_all()
 }
 
 g5r_Container* g5r_container_get_current() { return g5r_v5_state().current; }
+
+g5r_DirectoryScope::g5r_DirectoryScope() : previous_(g5r_container_get_current()) {}
+
+g5r_DirectoryScope::~g5r_DirectoryScope()
+{
+    if (kept_) {
+        return;
+    }
+    if (g5r_container_get_current() != previous_) {
+        g5r_container_free_all();
+    }
+    if (previous_) {
+        g5r_container_set_current(previous_);
+    }
+}
 
 int g5r_container_set_current(g5r_Container* directory)
 {

@@ -59,7 +59,7 @@ public:
 class g5r_Container {
 public:
     g5r_Container() = default;
-    explicit g5r_Container(int slots) : entries_(slots > 0 ? slots : 0) {}
+    explicit g5r_Container(int slots) : entries_(slots > 0 ? static_cast<std::size_t>(slots) : 0) {}
     g5r_Container(const g5r_Container&) = delete;
     g5r_Container& operator=(const g5r_Container&) = delete;
 
@@ -108,7 +108,8 @@ int g5r_container_open(std::FILE* file, int mode);
 int g5r_container_open_memory(std::span<const std::uint8_t> bytes, int mode);
 const std::string& g5r_container_last_error();
 
-// Frees the current directory and leaves none current; 0.
+// Frees the current directory and leaves none current; 0. Every reader
+// aimed into the freed payloads (the shared g5r_reader among them) is reset.
 int g5r_container_free_all();
 g5r_Container* g5r_container_get_current();
 // Makes a directory opened earlier current again: 0, or 1 for null.
@@ -117,6 +118,25 @@ int g5r_container_set_current(g5r_Container* directory);
 int g5r_container_set_current(std::unique_ptr<g5r_Container> directory);
 int g5r_container_stream_count();
 std::unique_ptr<g5r_Container> g5r_container_new(int count);
+
+// A nested open: remembers the current directory; when the scope ends, a
+// directory made current inside it is freed and the remembered one is
+// current again, unless Keep() was called.
+class g5r_DirectoryScope {
+public:
+    g5r_DirectoryScope();
+    ~g5r_DirectoryScope();
+    g5r_DirectoryScope(const g5r_DirectoryScope&) = delete;
+    g5r_DirectoryScope& operator=(const g5r_DirectoryScope&) = delete;
+
+    // Leaves the directory current now as it is when the scope ends.
+    void Keep() { kept_ = true; }
+    g5r_Container* Previous() const { return previous_; }
+
+private:
+    g5r_Container* previous_;
+    bool kept_ = false;
+};
 
 g5r_ContainerStream* g5r_container_find_stream(const g5r_Container* directory, std::int32_t type);
 g5r_ContainerStream* g5r_container_find_stream_in_tree(const g5r_Container* directory,

@@ -43,7 +43,10 @@ struct FieldLayout {
     EntryField field;
     std::array<std::uint8_t, 3> bytes;  // versions 2, 3, 4
 
-    constexpr std::size_t Width(int version) const { return bytes[version - 2]; }
+    constexpr std::size_t Width(int version) const
+    {
+        return bytes[static_cast<std::size_t>(version - 2)];
+    }
 };
 
 inline constexpr FieldLayout kNamedHead[] = {

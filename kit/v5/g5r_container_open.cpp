@@ -266,7 +266,8 @@ void g5r_V5File::read_entry(int index)
     }
     if (root) {
         // The root has no payload: its extents are passed over.
-        tocReader_.Skip(static_cast<std::int64_t>(fields.extentCount) * kExtentSize);
+        tocReader_.Skip(static_cast<std::int64_t>(fields.extentCount) *
+                        static_cast<std::int64_t>(kExtentSize));
         tocReader_.Skip(static_cast<std::int64_t>(LayoutSize(kRootTrailer, version_)));
     } else {
         read_extents(*entry, fields.extentCount);
@@ -276,8 +277,9 @@ void g5r_V5File::read_entry(int index)
 
 void g5r_V5File::read_extents(g5r_ContainerStream& entry, std::int32_t count)
 {
-    std::vector<g5r_StreamExtent> slots(count);
-    std::vector<bool> taken(count, false);
+    // The caller checked that count is not negative.
+    std::vector<g5r_StreamExtent> slots(static_cast<std::size_t>(count));
+    std::vector<bool> taken(static_cast<std::size_t>(count), false);
     std::uint64_t total = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int64_t at = tocReader_.Offset();
@@ -293,7 +295,8 @@ void g5r_V5File::read_extents(g5r_ContainerStream& entry, std::int32_t count)
                             entry.id, i, static_cast<unsigned long long>(at), sequence, count));
         }
         const std::int32_t slot = sequence == 0 ? i : static_cast<std::int32_t>(sequence) - 1;
-        if (taken[slot]) {
+        const auto slotIndex = static_cast<std::size_t>(slot);
+        if (taken[slotIndex]) {
             Fail(kDamaged, g5r_format("V5 container: entry %d extent %d at 0x%llx claims slot %d "
                                       "a second time",
                                       entry.id, i, static_cast<unsigned long long>(at), slot + 1));
@@ -305,8 +308,8 @@ void g5r_V5File::read_extents(g5r_ContainerStream& entry, std::int32_t count)
                             entry.id, entry.name.c_str(), extent.offset, extent.length,
                             static_cast<unsigned long long>(source_.Size())));
         }
-        taken[slot] = true;
-        slots[slot] = extent;
+        taken[slotIndex] = true;
+        slots[slotIndex] = extent;
         total += extent.length;
     }
     if (total > INT32_MAX) {
@@ -409,7 +412,7 @@ void g5r_V5File::read_child_list(g5r_ContainerStream& entry)
                                       entry.id, entry.name.c_str(), count, entry.length));
         }
         std::vector<std::int32_t> ids;
-        ids.reserve(count);
+        ids.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             reader.Skip(kChildLeadSize);
             ids.push_back(static_cast<std::int32_t>(reader.ReadUInt32()));
@@ -433,22 +436,26 @@ void g5r_V5File::check_sub_stream_cycles() const
     for (int i = 0; i < count; ++i) {
         positions.emplace(directory_->At(i), i);
     }
-    std::vector<std::uint8_t> colour(count, 0);  // 0 new, 1 on the path, 2 done
+    std::vector<std::uint8_t> colours(static_cast<std::size_t>(count), 0);
+    // 0 new, 1 on the path, 2 done
+    auto colour = [&colours](int index) -> std::uint8_t& {
+        return colours[static_cast<std::size_t>(index)];
+    };
     struct Frame {
         int index;
         std::size_t next;
     };
     for (int root = 0; root < count; ++root) {
-        if (colour[root] != 0) {
+        if (colour(root) != 0) {
             continue;
         }
         std::vector<Frame> path{{root, 0}};
-        colour[root] = 1;
+        colour(root) = 1;
         while (!path.empty()) {
             Frame& frame = path.back();
             const g5r_ContainerStream* entry = directory_->At(frame.index);
             if (frame.next >= entry->subStreams.size()) {
-                colour[frame.index] = 2;
+                colour(frame.index) = 2;
                 path.pop_back();
                 continue;
             }
@@ -458,13 +465,13 @@ void g5r_V5File::check_sub_stream_cycles() const
                 continue;
             }
             const int subIndex = positions.at(sub);
-            if (colour[subIndex] == 1) {
+            if (colour(subIndex) == 1) {
                 Fail(kDamaged, g5r_format("V5 container: entry %d holds itself through its "
                                           "sub-streams (cycle through entry %d)",
                                           sub->id, entry->id));
             }
-            if (colour[subIndex] == 0) {
-                colour[subIndex] = 1;
+            if (colour(subIndex) == 0) {
+                colour(subIndex) = 1;
                 path.push_back({subIndex, 0});
             }
         }
@@ -481,20 +488,19 @@ int Refuse(int status, std::string message)
 // its data containers; damaged index streams refuse the container.
 int MakeCurrent(std::unique_ptr<g5r_Container> directory)
 {
-    g5r_Container* previous = g5r_container_get_current();
+    g5r_DirectoryScope scope;
     g5r_container_set_current(std::move(directory));
     std::string failure;
     try {
         g5r_v4_services_part_get();
+        scope.Keep();
         return 0;
-    } catch (const g5r_ReadError& error) {
+    } catch (const Kit_ReadError& error) {
         failure = std::string("V4 index streams: ") + error.what();
     } catch (const Kit_Exception& error) {
         failure = std::string("V4 index streams: every entity has a parent (") +
                   error.GetMessage().c_str() + ")";
     }
-    g5r_container_free_all();
-    g5r_container_set_current(previous);
     return Refuse(kDamaged, failure);
 }
 

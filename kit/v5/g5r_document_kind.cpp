@@ -1,8 +1,11 @@
 #include "kit/v5/g5r_document_kind.h"
 
 #include <cctype>
+#include <cstdio>
 #include <map>
+#include <memory>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_plm_complementary_data.h"
@@ -87,7 +90,8 @@ std::int32_t KindFromReferences(const std::string& path)
     std::map<std::int32_t, g5r_DocumentRef> references;
     try {
         Pcatiav5r::Binary::PLMComplementaryData::Reader reader(*plm);
-        reader.read_all(references);
+        // A damaged record is reported; the references before it still count.
+        reader.read_all(references, kit_reading_diagnostics());
     } catch (const Kit_Exception&) {
         return -1;
     }
@@ -128,17 +132,12 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
     if (byName == 4 || byName == 11 || byName == 13) {
         return byName;
     }
-    std::FILE*& file = g5r_v5_state().docFile;
-    if (file) {
-        std::fclose(file);
-    }
-    file = std::fopen(path.c_str(), "rb");
-    g5r_Container* previous = g5r_container_get_current();
-    if (!file || g5r_container_open(file, g5r_kOpenFile) != 0) {
-        if (file) {
-            std::fclose(file);
-            file = nullptr;
-        }
+    // A file of its own: the document being read keeps its handle, and the
+    // directory current before is current again afterwards.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               std::fclose);
+    g5r_DirectoryScope scope;
+    if (!file || g5r_container_open(file.get(), g5r_kOpenFile) != 0) {
         return -1;
     }
     std::int32_t kind = 0;
@@ -154,9 +153,5 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
     } else {
         kind = KindFromReferences(path);
     }
-    std::fclose(file);
-    file = nullptr;
-    g5r_container_free_all();
-    g5r_container_set_current(previous);
     return kind;
 }

@@ -1,5 +1,6 @@
 // The last-save version of an opened container, from its summary stream.
 #include <string>
+#include <vector>
 
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -22,37 +23,61 @@ std::int32_t Find(const BaseReader& reader, std::string_view text, std::int64_t 
 // The byte at an offset, or -1 when the stream is shorter.
 int ByteAt(const BaseReader& reader, std::int64_t at)
 {
-    return at >= 0 && at < reader.Length() ? reader.Begin()[at] : -1;
+    return at >= 0 && at < reader.Length() ? reader.Window()[static_cast<std::size_t>(at)] : -1;
 }
 
+// The digit at an offset; 0 when the byte is not a digit or lies past the end.
 int DigitAt(const BaseReader& reader, std::int64_t at)
 {
     const int byte = ByteAt(reader, at);
-    return byte < 0 ? 0 : byte - '0';
+    return byte >= '0' && byte <= '9' ? byte - '0' : 0;
 }
 
-// count characters read as a decimal number; what lies past the end counts 0.
-int NumberAt(const BaseReader& reader, std::int64_t at, int count)
+// A release has at most this many digits; a longer run is damage.
+constexpr int kMaxReleaseDigits = 4;
+
+// The leading digits at an offset as a number; 0 (refused) when there are
+// more than kMaxReleaseDigits of them.
+int LeadingNumberAt(const BaseReader& reader, std::int64_t at)
 {
     int value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = value * 10 + DigitAt(reader, at + i);
+    for (int i = 0;; ++i) {
+        const int byte = ByteAt(reader, at + i);
+        if (byte < '0' || byte > '9') {
+            return value;
+        }
+        if (i == kMaxReleaseDigits) {
+            return 0;
+        }
+        value = value * 10 + (byte - '0');
     }
-    return value;
 }
 
-// The leading digits of at most `count` characters.
-int LeadingNumberAt(const BaseReader& reader, std::int64_t at, int count)
+// count decimal digits as a number; -1 when one of them is not a digit.
+int StrictNumberAt(const BaseReader& reader, std::int64_t at, int count)
 {
     int value = 0;
     for (int i = 0; i < count; ++i) {
         const int byte = ByteAt(reader, at + i);
         if (byte < '0' || byte > '9') {
-            break;
+            return -1;
         }
         value = value * 10 + (byte - '0');
     }
     return value;
+}
+
+// The build date "mm-dd-yyyy" at an offset; empty when its digits are not
+// digits or the month or day is out of range.
+std::vector<std::int32_t> BuildDateAt(const BaseReader& reader, std::int64_t at)
+{
+    const int month = StrictNumberAt(reader, at, 2);
+    const int day = StrictNumberAt(reader, at + 3, 2);
+    const int year = StrictNumberAt(reader, at + 6, 4);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) {
+        return {};
+    }
+    return {month, day, year};
 }
 
 int ReleaseFromCatiaMark(BaseReader& reader)
@@ -76,7 +101,8 @@ int ReleaseFromCatiaMark(BaseReader& reader)
         default:
             break;
     }
-    g5r_doc_set_version_release(count > 0 ? NumberAt(reader, o + 8, count) : 0);
+    const int number = count > 0 ? StrictNumberAt(reader, o + 8, count) : 0;
+    g5r_doc_set_version_release(number > 0 ? number : 0);
     return 0;
 }
 
@@ -90,7 +116,8 @@ int g5r_check_last_save_version()
     if (!summary) {
         return 1;
     }
-    BaseReader& reader = g5r_reader();
+    // A reader of its own: nothing is left aimed at the summary stream.
+    BaseReader reader;
     reader.InitFromStream(*summary);
     reader.SetByteOrder(ByteAt(reader, 0) > 0 ? 1 : 0);
 
@@ -108,7 +135,7 @@ int g5r_check_last_save_version()
     reader.Seek(o - 4);
     const bool oneDigit = reader.Remaining() >= 4 && reader.PeekInt32(reader.IsLittleEndian()) == 9;
     g5r_doc_set_version_release(oneDigit ? DigitAt(reader, o + 18)
-                                         : LeadingNumberAt(reader, o + 18, 10));
+                                         : LeadingNumberAt(reader, o + 18));
 
     std::int64_t searchFrom = o;
     const std::int32_t o2 = Find(reader, "<Release><ServicePack>", o);
@@ -123,7 +150,8 @@ int g5r_check_last_save_version()
         g5r_doc_set_version_list({});
         return 1;
     }
-    g5r_doc_set_version_list(
-        {NumberAt(reader, o3 + 11, 2), NumberAt(reader, o3 + 14, 2), NumberAt(reader, o3 + 17, 4)});
-    return 0;
+    std::vector<std::int32_t> date = BuildDateAt(reader, o3 + 11);
+    const bool dated = !date.empty();
+    g5r_doc_set_version_list(std::move(date));
+    return dated ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "kit/v5/g5r_plm_complementary_data.h"
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 
 namespace Pcatiav5r::Binary::PLMComplementaryData {
@@ -30,12 +31,14 @@ Reader::Reader(g5r_ContainerStream& stream)
 
 Reader::~Reader() = default;
 
-int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
+void Reader::ReadRecords(std::map<std::int32_t, g5r_DocumentRef>& references, RecordPlace& place)
 {
     Seek(firstRecord_);
-    for (std::int32_t i = 0; i < recordCount_; ++i) {
+    for (place.read = 0; place.read < recordCount_; ++place.read) {
+        place.at = Offset();
+        place.number = -1;
         Skip(kRecordLeadSize);
-        const auto number = static_cast<std::int32_t>(ReadUInt32());
+        place.number = static_cast<std::int32_t>(ReadUInt32());
         Skip(kRecordGapSize);
         g5r_DocumentRef reference;
         int tag = 0;
@@ -43,9 +46,36 @@ int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
         Skip(kTrailerLeadSize);
         Skip(ReadUInt16());
         Skip(ReadUInt16());
-        references[number] = reference;
+        references[place.number] = reference;
     }
+}
+
+int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int)
+{
+    RecordPlace place;
+    ReadRecords(references, place);
     return 0;
+}
+
+int Reader::read_all(std::map<std::int32_t, g5r_DocumentRef>& references,
+                     Kit_Diagnostics& diagnostics)
+{
+    // Records carry no length: after a damaged one the next cannot be found,
+    // so reading stops there and the references read before it stay.
+    RecordPlace place;
+    place.at = firstRecord_;
+    try {
+        ReadRecords(references, place);
+    } catch (const Kit_Exception& error) {
+        const bool unknownTag = dynamic_cast<const Kit_ReadError*>(&error) == nullptr;
+        const std::string what =
+            unknownTag ? "unknown record tag (" + std::string(error.what()) + ")" : error.what();
+        diagnostics.Report(Kit_Severity::Error, "PLM data stream",
+                           static_cast<std::uint64_t>(place.at < 0 ? 0 : place.at), place.number,
+                           g5r_format("record %d of %d: ", place.read + 1, recordCount_) + what +
+                               "; the records after it are not read");
+    }
+    return place.read;
 }
 
 int Reader::ReadRecord(g5r_DocumentRef& reference, int& tag)
@@ -97,6 +127,8 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
             SkipBlock();
             SkipBlock();
             const std::uint16_t count = ReadUInt16();
+            // Each nested record takes at least its lead, tag and subtype.
+            RequireCount(count, kNestedLeadSize + 1 + 2 + kSubtypeGapSize, "group count");
             for (std::uint16_t i = 0; i < count; ++i) {
                 Skip(kNestedLeadSize);
                 g5r_DocumentRef nested;
@@ -109,7 +141,8 @@ int Reader::ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth)
             break;
         }
         default:
-            // The original reader's source and line, which callers report.
+            // The module name and lines are fixed texts that callers and logs
+            // key an unknown tag by; they name no file of this project.
             throw Kit_Exception(Kit_string("SOURCES/g5r/Binary/g5r_PLMComplementaryData"),
                                 tag == 99 || tag == 100 ? 427 : 441, Kit_string("NULL Pointer"));
     }

@@ -10,6 +10,7 @@
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_document_ref.h"
 
+class Kit_Diagnostics;
 class g5r_ContainerStream;
 
 // Byte layout of the stream; the reader and the test writer share it.
@@ -49,6 +50,10 @@ public:
     // existing entry is replaced); 0. Throws g5r_ReadError when the stream is
     // damaged or holds a record of an unknown tag.
     int read_all(std::map<std::int32_t, g5r_DocumentRef>& references, int unused = 0);
+    // The same, reporting a damaged record or unknown tag to the diagnostics
+    // instead of throwing: the references read before it stay. The number of
+    // records read whole.
+    int read_all(std::map<std::int32_t, g5r_DocumentRef>& references, Kit_Diagnostics& diagnostics);
 
     int ReadRecord(g5r_DocumentRef& reference, int& tag);
     // A text block: the name and the third text; 0, -1003 when the block ends
@@ -60,6 +65,15 @@ public:
     std::int32_t FirstRecordOffset() const { return firstRecord_; }
 
 private:
+    // Where reading is: the records read whole, and the offset and number
+    // of the one being read.
+    struct RecordPlace {
+        std::int32_t read = 0;
+        std::int64_t at = 0;
+        std::int32_t number = -1;
+    };
+
+    void ReadRecords(std::map<std::int32_t, g5r_DocumentRef>& references, RecordPlace& place);
     int ReadRecordAt(g5r_DocumentRef& reference, int& tag, int depth);
     void SkipBlock();
     void ReadIdentifierBlock(Kit_UUID* uuid);

@@ -1,7 +1,10 @@
 #include "kit/v5/g5r_release_probe.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "kit/base/kit_status.h"
 #include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_byte_source.h"
@@ -22,10 +25,10 @@ constexpr std::uint64_t kMaxProbeBytes = std::uint64_t{1} << 31;
 int Digit(std::span<const std::uint8_t> data, std::size_t at) { return data[at] - '0'; }
 
 // count characters read as a decimal number, most significant first.
-int Digits(std::span<const std::uint8_t> data, std::size_t at, int count)
+int Digits(std::span<const std::uint8_t> data, std::size_t at, std::size_t count)
 {
     int value = 0;
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         value = value * 10 + Digit(data, at + i);
     }
     return value;
@@ -52,7 +55,7 @@ int AnnouncedDigits(std::uint8_t lengthByte)
 int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
 {
     const std::size_t first = r + 18;
-    for (int i = 0; i < 14 && first + i < data.size(); ++i) {
+    for (std::size_t i = 0; i < 14 && first + i < data.size(); ++i) {
         if (data[first + i] == '/' && g5r_text_at(data, first + i + 1, "<Release>", true)) {
             return i >= 1 && i <= 3 ? Digits(data, first, i) : 0;
         }
@@ -60,16 +63,40 @@ int ReleaseAfterVersionTag(std::span<const std::uint8_t> data, std::size_t r)
     return 0;
 }
 
-std::int32_t MarkRelease(std::span<const std::uint8_t> data)
+// Every mark the probes look for, found in one pass over a file.
+enum MarkId : std::size_t {
+    kSummaryMark,
+    kLastSaveMark,
+    kVersionReleaseMark,
+    kCatiaMark,
+    kCxrMark,
+    kCgaMark,
+    kV5rMark,
+    kContainerMark,
+    kDassaultMark,
+};
+constexpr g5r_MarkScan::Mark kMarks[] = {
+    {"CATSummaryInformation", true},
+    {"LastSaveVersion", true},
+    {"<Version><Release>", true},
+    {"CATIAV5R", true},
+    {"CXR", false},
+    {"CGA-V2R", false},
+    {"V5R", false},
+    {"V5_CFV2", true},
+    {"DASSAULT-SYSTEMES", true},
+};
+
+std::int32_t MarkRelease(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
     const std::size_t n = data.size();
-    if (const std::size_t j = g5r_find_text(data, "CXR", 0, false); j != g5r_kNotFound) {
+    if (const std::size_t j = scan.Find(kCxrMark, 0); j != g5r_kNotFound) {
         return Digit(data, j + 3);
     }
-    if (const std::size_t j = g5r_find_text(data, "CGA-V2R", 0, false); j != g5r_kNotFound) {
+    if (const std::size_t j = scan.Find(kCgaMark, 0); j != g5r_kNotFound) {
         return Digit(data, j + 7);
     }
-    if (const std::size_t j = g5r_find_text(data, "V5R", 0, false); j != g5r_kNotFound) {
+    if (const std::size_t j = scan.Find(kV5rMark, 0); j != g5r_kNotFound) {
         int value = Digit(data, j + 3);
         if (value == 1 && j + 4 < n) {
             value = Digit(data, j + 4) + 10;
@@ -81,9 +108,12 @@ std::int32_t MarkRelease(std::span<const std::uint8_t> data)
     return 0;
 }
 
+// The 32-bit value at an offset the caller has checked lies inside the data.
 std::uint32_t LoadAt(std::span<const std::uint8_t> data, std::size_t at, bool littleEndian)
 {
-    return g5r_load_u32(data.data() + at, littleEndian);
+    return Kit_ByteCursor(data, littleEndian ? Kit_ByteOrder::Little : Kit_ByteOrder::Big,
+                          "release probe")
+        .U32At(at, "release number");
 }
 
 std::int32_t CombinedRelease(std::uint32_t number)
@@ -121,12 +151,17 @@ std::int32_t DassaultRelease(std::span<const std::uint8_t> data, std::size_t m)
     return CombinedRelease(LoadAt(data, at, x == 1 || x == 0));
 }
 
-bool ReadWhole(std::FILE* file, std::uint64_t size, std::vector<std::uint8_t>& bytes)
+// The whole file, mapped: a probe of a large file does not copy it.
+std::optional<g5r_FileView> ViewWhole(std::FILE* file, std::uint64_t size)
 {
     if (!file || size == 0 || size > kMaxProbeBytes) {
-        return false;
+        return std::nullopt;
     }
-    return g5r_read_whole_file(file, kMaxProbeBytes, bytes) && bytes.size() == size;
+    auto view = g5r_FileView::Of(file, kMaxProbeBytes);
+    if (!view || view->Bytes().size() != size) {
+        return std::nullopt;
+    }
+    return view;
 }
 
 void Close(std::FILE*& file)
@@ -138,27 +173,30 @@ void Close(std::FILE*& file)
 }
 
 // Opens a container with `open`, reads its last-save version and frees what
-// it made; the directory that was current is current again afterwards, and
-// a document context made for the probe is freed.
+// it made. The directory, the document context and the stream sets that were
+// there before belong to the document being read: they are put back as they
+// were afterwards.
 template <typename Open>
 std::int32_t ContainerRelease(Open open, int setsKind)
 {
-    g5r_Container* previous = g5r_container_get_current();
-    const bool hadContext = g5r_v5_state().docContext != nullptr;
-    if (!hadContext) {
-        g5r_doc_context_create();
-    }
+    auto& state = g5r_v5_state();
+    g5r_DirectoryScope scope;
+    std::unique_ptr<g5r_DocContext> savedContext = std::move(state.docContext);
+    std::optional<std::vector<g5r_StreamSet>> savedSets = std::move(state.streamSets);
+    const g5r_Container* savedSetsDirectory = state.streamSetsDirectory;
+    state.streamSets.reset();
+    state.streamSetsDirectory = nullptr;
+    g5r_doc_context_create();
     std::int32_t release = 0;
     if (open() == 0) {
         g5r_doc_build_stream_sets(setsKind);
         g5r_check_last_save_version();
         release = g5r_doc_get_version_info()->release;
         g5r_container_free_all();
-        g5r_container_set_current(previous);
     }
-    if (!hadContext) {
-        g5r_doc_free();
-    }
+    state.docContext = std::move(savedContext);
+    state.streamSets = std::move(savedSets);
+    state.streamSetsDirectory = savedSetsDirectory;
     return release;
 }
 
@@ -167,33 +205,35 @@ std::int32_t ProbeContainerVersion(std::FILE*& file, int setsKind)
     if (!file) {
         return 0;
     }
-    g5r_doc_free();
+    std::FILE* probed = file;
     const std::int32_t release =
-        ContainerRelease([file] { return g5r_container_open(file, g5r_kOpenFile); }, setsKind);
+        ContainerRelease([probed] { return g5r_container_open(probed, g5r_kOpenFile); }, setsKind);
     Close(file);
     return release;
 }
 
-// Reads the whole file, gives its bytes to `probe` and closes the file; 0
-// when it cannot be read (the file then stays open).
+// Maps the whole file, gives its bytes and their marks to `probe` and closes
+// the file; 0 when it cannot be read (the file then stays open). The pages
+// the scan has passed are given back as it goes, so a large file does not
+// stay resident.
 template <typename Probe>
 std::int32_t ProbeWholeFile(std::FILE*& file, std::uint64_t size, Probe probe)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, size, bytes)) {
+    auto view = ViewWhole(file, size);
+    if (!view) {
         return 0;
     }
-    const std::int32_t release = probe(bytes);
+    const g5r_MarkScan scan(view->Bytes(), kMarks,
+                            [&view](std::size_t before) { view->Release(before); });
+    const std::int32_t release = probe(view->Bytes(), scan);
     Close(file);
     return release;
 }
 
-}  // namespace
-
-std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
+std::int32_t SummaryRelease(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
     const std::size_t n = data.size();
-    std::size_t p = g5r_find_text(data, "CATSummaryInformation", 0, true);
+    std::size_t p = scan.Find(kSummaryMark, 0);
     if (p == g5r_kNotFound) {
         p = n > 22 ? n - 22 : 0;
     }
@@ -214,11 +254,11 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
         // The last-save record comes after the first-streamed one in some
         // files: read the release of the last save when it is there.
         std::size_t from = start;
-        const std::size_t lastSave = g5r_find_text(data, "LastSaveVersion", start, true);
+        const std::size_t lastSave = scan.Find(kLastSaveMark, start);
         if (lastSave != g5r_kNotFound && lastSave - start < kSummaryRecordSpan) {
             from = lastSave;
         }
-        const std::size_t r = g5r_find_text(data, "<Version><Release>", from, true);
+        const std::size_t r = scan.Find(kVersionReleaseMark, from);
         if (r != g5r_kNotFound) {
             if (const int release = ReleaseAfterVersionTag(data, r); release != 0) {
                 return release;
@@ -227,20 +267,27 @@ std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
         skip = 18;
     }
     if (start + skip + 1 < n) {
-        const std::size_t s = g5r_find_text(data, "CATIAV5R", start, true);
+        const std::size_t s = scan.Find(kCatiaMark, start);
         if (s != g5r_kNotFound && s >= 1) {
             const int count = AnnouncedDigits(data[s - 1]);
-            if (count > 0 && s + 8 + count <= n) {
-                return Digits(data, s + 8, count);
+            if (count > 0 && s + 8 + static_cast<std::size_t>(count) <= n) {
+                return Digits(data, s + 8, static_cast<std::size_t>(count));
             }
         }
     }
-    return MarkRelease(data);
+    return MarkRelease(data, scan);
+}
+
+}  // namespace
+
+std::int32_t g5r_read_summary_information(std::span<const std::uint8_t> data)
+{
+    return SummaryRelease(data, g5r_MarkScan(data, kMarks));
 }
 
 std::int32_t g5r_probe_summary_release(std::FILE*& file, std::uint64_t size)
 {
-    return ProbeWholeFile(file, size, g5r_read_summary_information);
+    return ProbeWholeFile(file, size, SummaryRelease);
 }
 
 std::int32_t g5r_probe_document_version(std::FILE*& file, std::uint64_t size)
@@ -253,22 +300,24 @@ std::int32_t g5r_probe_drawing_version(std::FILE*& file, std::uint64_t size)
     return ProbeContainerVersion(file, 2);
 }
 
-std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
+namespace {
+
+std::int32_t V5Release(std::span<const std::uint8_t> data, const g5r_MarkScan& scan)
 {
     if (data.empty()) {
         return 0;
     }
-    if (g5r_text_at(data, 0, "V5_CFV2", true) || g5r_find_text(data, "V5_CFV2", 0, true) != g5r_kNotFound) {
+    if (g5r_text_at(data, 0, "V5_CFV2", true) || scan.Find(kContainerMark, 0) != g5r_kNotFound) {
         // A container: its release is in its summary information, and else
         // in the last-save version of the container itself.
-        std::int32_t release = g5r_read_summary_information(data);
+        std::int32_t release = SummaryRelease(data, scan);
         if (release == 0 && g5r_text_at(data, 0, "V5_CFV", false)) {
             release = ContainerRelease(
                 [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2);
         }
         return release;
     }
-    if (const std::size_t m = g5r_find_text(data, "DASSAULT-SYSTEMES", 0, true); m != g5r_kNotFound) {
+    if (const std::size_t m = scan.Find(kDassaultMark, 0); m != g5r_kNotFound) {
         return DassaultRelease(data, m);
     }
     constexpr std::size_t kNumberAt = 101;
@@ -279,17 +328,23 @@ std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
     return CombinedRelease(LoadAt(data, kNumberAt, x == 1 || x == 0));
 }
 
+}  // namespace
+
+std::int32_t g5r_read_v5_release(std::span<const std::uint8_t> data)
+{
+    return V5Release(data, g5r_MarkScan(data, kMarks));
+}
+
 std::int32_t g5r_probe_v5_release(std::FILE*& file, std::uint64_t size)
 {
-    return ProbeWholeFile(file, size, g5r_read_v5_release);
+    return ProbeWholeFile(file, size, V5Release);
 }
 
 std::int32_t g5r_file_release_by_kind(const std::string& path)
 {
     const std::int32_t kind = g5r_file_type_from_name(path);
-    std::FILE*& file = g5r_v5_state().docFile;
-    Close(file);
-    file = std::fopen(path.c_str(), "rb");
+    // A handle of the probe's own: the document being read keeps its file.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     std::int64_t measured = 0;
     kit_file_size(file, &measured);
     const std::uint64_t size = static_cast<std::uint64_t>(measured);

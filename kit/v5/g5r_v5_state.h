@@ -38,3 +38,11 @@ struct g5r_V5State {
 };
 
 g5r_V5State& g5r_v5_state();
+
+// Opens the file of the document to be read ("rb") as the document's file,
+// closing the one kept before: 0, or the system's error number (errno) when
+// it cannot be opened.
+int g5r_doc_file_open(const std::string& path);
+// The document's file, null when none is open.
+std::FILE* g5r_doc_file();
+void g5r_doc_file_close();

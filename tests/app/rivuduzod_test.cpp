@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,8 @@
 extern char** environ;
 #include "read_file.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/v5_container_writer.h"
+#include "tests/support/v5_document_writer.h"
 
 namespace {
 
@@ -412,6 +416,42 @@ TEST_F(Rivuduzod, ProbeReportsEachFileAndGoesOnAfterBadOnes)
     EXPECT_NE(first, std::string::npos) << run.err;
     EXPECT_NE(second, std::string::npos) << run.err;
     EXPECT_LT(first, second);
+    // The system's own reason for a file that cannot be opened.
+    EXPECT_NE(
+        run.err.find(missing.string() + ": error: cannot open the file: " + std::strerror(ENOENT)),
+        std::string::npos)
+        << run.err;
+}
+
+// What the readers pass over in a damaged file is shown, indented, under the
+// file's line; the file is still probed.
+TEST_F(Rivuduzod, ProbeShowsTheDiagnosticsUnderEachFile)
+{
+    std::vector<rivu_test::V5TestEntry> entries =
+        rivu_test::V5DocumentEntries(rivu_test::TypicalPart());
+    for (rivu_test::V5TestEntry& entry : entries) {
+        if (entry.name == "Indexe") entry.payload[33] = 0x80;  // a negative child count
+    }
+    const fs::path damaged = DataHome() / "damaged.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Container(2, entries).bytes;
+    WriteFile(damaged, std::string(bytes.begin(), bytes.end()));
+    const fs::path empty = DataHome() / "empty.CATPart";
+    // A V5 header whose table of contents (27 bytes at 16) lists no entry.
+    std::string header("V5_CFV2\0\0\0\0\x10\0\0\0\x1b", 16);
+    WriteFile(empty, header + std::string(27, '\0'));
+
+    const Outcome run = Start({"probe", damaged.string(), empty.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t line = run.out.find(damaged.string() + ": ");
+    const std::size_t report = run.out.find("\n    error: V4 index stream at 0x0, record 1: ");
+    EXPECT_NE(line, std::string::npos) << run.out;
+    EXPECT_NE(report, std::string::npos) << run.out;
+    EXPECT_LT(line, report);
+    EXPECT_NE(run.out.find(empty.string() + ": CATPart (by extension), release unknown, last "
+                                            "save unknown, 0 streams\n    warning: V5 container "
+                                            "at 0x0: a V5 header but no readable directory"),
+              std::string::npos)
+        << run.out;
 }
 
 // Every real file of the corpus beside the project (skipped without it) gets a

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "kit/base/kit_status.h"
+#include "kit/model/kit_reading_context.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -18,9 +22,14 @@ protected:
     void SetUp() override
     {
         g5r_v5_state().reset();
+        kit_reading_context_delete();
         g5r_doc_context_create();
     }
-    void TearDown() override { g5r_v5_state().reset(); }
+    void TearDown() override
+    {
+        g5r_v5_state().reset();
+        kit_reading_context_delete();
+    }
 
     static int Open(const V5DocumentSpec& spec)
     {
@@ -36,6 +45,13 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    static std::vector<std::uint8_t>& StreamOf(std::vector<V5TestEntry>& entries, const char* name)
+    {
+        return std::find_if(entries.begin(), entries.end(),
+                            [name](const V5TestEntry& e) { return e.name == name; })
+            ->payload;
     }
 
     static std::array<std::uint8_t, 16> Uuid(std::uint32_t last)
@@ -206,44 +222,79 @@ TEST_F(V4PartTest, ReadingTheIndexAgainAddsNoStreamTwice)
     EXPECT_EQ(g5r_container_stream_count(), count);
 }
 
-TEST_F(V4PartTest, DamagedIndexStreamsRefuseTheContainer)
+// Only the header stream, which frames the index, refuses the container; a
+// damaged index record or data element is reported with its offset and the
+// reading goes on.
+TEST_F(V4PartTest, ADamagedHeaderRefusesTheContainer)
+{
+    std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalPart());
+    StreamOf(entries, "GesToler")[16] = 0x7f;
+    EXPECT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1),
+              kitErrorUnspecified);
+    EXPECT_EQ(
+        g5r_container_last_error().rfind("V4 index streams: V4 header stream: index count", 0), 0u)
+        << g5r_container_last_error();
+    EXPECT_EQ(g5r_container_get_current(), nullptr);
+    EXPECT_EQ(g5r_v4_part_directory(), nullptr);
+}
+
+TEST_F(V4PartTest, DamagedRecordsAndElementsAreReportedAndPassedOver)
 {
     struct Case {
         const char* what;
+        const char* stream;
         std::function<void(std::vector<V5TestEntry>&)> damage;
+        std::optional<std::uint64_t> offset;  // none: the element the address names
         const char* message;
     };
-    auto stream = [](std::vector<V5TestEntry> & entries, const char* name) -> auto&
-    {
-        return std::find_if(entries.begin(), entries.end(),
-                            [name](const V5TestEntry& e) { return e.name == name; })
-            ->payload;
-    };
     const Case cases[] = {
-        {"index count beyond the index stream", [&](auto& e) { stream(e, "GesToler")[16] = 0x7f; },
-         "V4 index streams: V4 header stream: index count"},
-        {"record length that disagrees with its children",
-         [&](auto& e) { stream(e, "Indexe")[0] = 9; },
-         "V4 index streams: V4 index stream: record 1 at 0x0 is 9 words long"},
-        {"negative child count", [&](auto& e) { stream(e, "Indexe")[33] = 0x80; },
-         "V4 index streams: V4 index stream: record 1 at 0x0 has"},
-        {"word address outside the data stream", [&](auto& e) { stream(e, "Indexe")[23] = 0x70; },
-         "V4 index streams: V4 index stream: entity 1 names word address"},
-        {"block length of zero", [&](auto& e) { stream(e, "Data")[20] = 0; },
-         "V4 index streams: V4 data stream: block 0 of entity 1"},
-        {"block running past the data stream", [&](auto& e) { stream(e, "Data")[22] = 0x40; },
-         "V4 index streams: binary reader:"},
+        // Byte 0 also turns the index little-endian: the length reads 9.
+        {"record length that disagrees with its children", "Indexe",
+         [](auto& e) { StreamOf(e, "Indexe")[0] = 9; }, 0,
+         "V4 index stream: record 1 at 0x0 is 9 words long"},
+        {"negative child count", "Indexe", [](auto& e) { StreamOf(e, "Indexe")[33] = 0x80; }, 0,
+         "V4 index stream: record 1 at 0x0 has"},
+        {"word address outside the data stream", "Data",
+         [](auto& e) { StreamOf(e, "Indexe")[23] = 0x70; }, std::nullopt,
+         "V4 index stream: entity 1 names word address"},
+        {"block length of zero", "Data", [](auto& e) { StreamOf(e, "Data")[20] = 0; }, 0,
+         "V4 data stream: block 0 of entity 1"},
+        {"block running past the data stream", "Data",
+         [](auto& e) { StreamOf(e, "Data")[22] = 0x40; }, 0, "binary reader: slice of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        kit_reading_diagnostics().Clear();
         std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalPart());
         c.damage(entries);
-        EXPECT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1),
-                  kitErrorUnspecified);
-        EXPECT_EQ(g5r_container_last_error().rfind(c.message, 0), 0u) << g5r_container_last_error();
-        EXPECT_EQ(g5r_container_get_current(), nullptr);
-        EXPECT_EQ(g5r_v4_part_directory(), nullptr);
+        ASSERT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1), 0)
+            << g5r_container_last_error();
+        EXPECT_NE(g5r_v4_part_directory(), nullptr);
+        const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+        ASSERT_GE(diagnostics.Count(), 1u);
+        const Kit_Diagnostic& first = diagnostics.Kept()[0];
+        EXPECT_EQ(first.stream,
+                  std::string("V4 ") +
+                      (c.stream == std::string("Data") ? "data stream" : "index stream"));
+        EXPECT_EQ(first.record, 1);
+        if (c.offset) {
+            EXPECT_EQ(first.offset, *c.offset);
+        }
+        EXPECT_EQ(first.message.rfind(c.message, 0), 0u) << first.message;
+        g5r_container_free_all();
     }
+}
+
+TEST_F(V4PartTest, ARecordLengthThatCannotLeadOnEndsTheIndex)
+{
+    std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalPart());
+    StreamOf(entries, "Indexe")[1] = 2;  // two words: shorter than any record
+    ASSERT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1), 0);
+    const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+    ASSERT_EQ(diagnostics.Count(), 1u);
+    EXPECT_EQ(diagnostics.Kept()[0].offset, 0u);
+    EXPECT_NE(diagnostics.Kept()[0].message.find("the rest of the index is not read"),
+              std::string::npos);
 }
 
 TEST_F(V4PartTest, AnIndexWhereEveryEntityHasAParentIsRefused)

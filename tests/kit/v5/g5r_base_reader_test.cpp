@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 
 namespace {
@@ -148,6 +149,91 @@ TEST(BaseReaderTest, ReadsPastTheWindowThrowWithTheOffset)
     EXPECT_EQ(reader.Offset(), 1);
 }
 
+// Regression: a none position before a taken one once made the reader
+// index by the position's place, reading past a window it had only checked
+// for the bytes it took.
+TEST(BaseReaderTest, PackedReadsNeverLookPastTheBytesTheyTake)
+{
+    struct Case {
+        int a, b, c;
+        std::uint32_t value;
+        std::int64_t advance;
+    };
+    const Case cases[] = {
+        {4, 4, 0, 0x12u, 1},
+        {4, 1, 4, 0x1200u, 1},
+        {4, 4, 3, 0x12000000u, 1},
+        {4, 4, 4, 0u, 0},
+    };
+    for (const Case& c : cases) {
+        // A heap copy of exactly one byte, so that ASan sees any read past it.
+        const std::vector<std::uint8_t> one{0x12};
+        BaseReader reader;
+        reader.Init(one);
+        EXPECT_EQ(reader.ReadPacked(c.a, c.b, c.c), c.value) << c.a << c.b << c.c;
+        EXPECT_EQ(reader.Offset(), c.advance);
+    }
+    const std::vector<std::uint8_t> one{0x12};
+    BaseReader reader;
+    reader.Init(one);
+    EXPECT_THROW(reader.ReadPacked(0, 1, 4), g5r_ReadError);
+    EXPECT_EQ(reader.Offset(), 0);
+}
+
+TEST(BaseReaderTest, SlicesKeepTheFlagAndStayInsideTheirParent)
+{
+    const std::uint8_t bytes[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    BaseReader reader;
+    reader.Init(bytes, 8);
+    reader.SetByteOrder(0);
+    BaseReader slice = reader.Slice(2, 4);
+    EXPECT_EQ(slice.ByteOrder(), 0);
+    EXPECT_EQ(slice.Length(), 4u);
+    EXPECT_EQ(slice.ReadUInt16(), 0x0203);
+    EXPECT_EQ(slice.ReadUInt16(), 0x0405);
+    EXPECT_THROW(slice.ReadByte(), g5r_ReadError);  // byte 6 belongs to the parent only
+
+    const std::int64_t bad[][2] = {{7, 2}, {-1, 2}, {2, -1}, {9, 0}, {1, INT64_MAX}};
+    for (const auto& b : bad) {
+        EXPECT_THROW(reader.Slice(b[0], b[1]), g5r_ReadError) << b[0] << "," << b[1];
+    }
+    EXPECT_EQ(reader.Slice(8, 0).Length(), 0u);
+}
+
+TEST(BaseReaderTest, CountsAreCheckedAgainstTheBytesLeftBeforeAllocating)
+{
+    const std::uint8_t bytes[16] = {};
+    BaseReader reader;
+    reader.Init(bytes, 16);
+    reader.Skip(4);
+    EXPECT_NO_THROW(reader.RequireCount(3, 4, "child count"));
+    EXPECT_NO_THROW(reader.RequireCount(UINT64_MAX, 0, "child count"));
+    try {
+        reader.RequireCount(70000, 4, "child count");
+        FAIL() << "count accepted";
+    } catch (const g5r_ReadError& error) {
+        EXPECT_STREQ(error.what(),
+                     "binary reader: child count 70000 at 0x4 exceeds the 12 bytes left");
+    }
+    EXPECT_THROW(reader.RequireCount(UINT64_MAX / 2, 4, "child count"), g5r_ReadError);
+}
+
+TEST(BaseReaderTest, ReadErrorsAreStandardExceptionsLocatedWhereTheDamageWasFound)
+{
+    int line = 0;
+    try {
+        line = __LINE__ + 1;
+        Pcatiav5r::Binary::g5r_throw_read_error("record %d is damaged", 7);
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "record 7 is damaged");
+        const auto* located = dynamic_cast<const Kit_Exception*>(&error);
+        ASSERT_NE(located, nullptr);
+        EXPECT_EQ(located->GetLine(), line);
+        EXPECT_NE(std::string(located->GetFile().c_str()).find("g5r_base_reader_test.cpp"),
+                  std::string::npos);
+    }
+}
+
 TEST(BaseReaderTest, SavedStateComesBackWithoutTheFlag)
 {
     const std::uint8_t first[] = {1, 2, 3, 4};
@@ -189,6 +275,43 @@ TEST(BaseReaderTest, SharedReaderReadsLittleEndianAndKeepsItsFlag)
     g5r_unpack_int_pair(0x0000000200000001ull, low, high);
     EXPECT_EQ(low, 1);
     EXPECT_EQ(high, 2);
+    g5r_v5_state().reset();
+}
+
+// Regression: the shared reader stayed aimed into a payload after its
+// directory was freed, and the next peek read freed memory.
+TEST(BaseReaderTest, FreeingADirectoryResetsTheSharedReaderAimedIntoIt)
+{
+    g5r_v5_state().reset();
+    const std::uint8_t kept[] = {7};
+    auto outer = g5r_container_new(0);
+    g5r_ContainerStream& outerStream = outer->AddStream("outer", {1, 2, 3});
+    g5r_container_set_current(std::move(outer));
+    g5r_Container* outerDirectory = g5r_container_get_current();
+    {
+        g5r_DirectoryScope scope;
+        auto inner = g5r_container_new(0);
+        g5r_ContainerStream& stream = inner->AddStream("inner", {4, 5, 6, 7});
+        g5r_container_set_current(std::move(inner));
+        g5r_reader().InitFromStream(stream);
+        g5r_reader().Skip(1);
+    }  // frees the inner directory
+    EXPECT_EQ(g5r_container_get_current(), outerDirectory);
+    EXPECT_EQ(g5r_reader().Length(), 0u);
+    EXPECT_THROW(g5r_reader().PeekByte(), g5r_ReadError);
+
+    // A reader aimed elsewhere is left alone.
+    g5r_reader().Init(kept, 1);
+    g5r_container_free_all();
+    EXPECT_EQ(g5r_reader().PeekByte(), 7);
+    // Aimed at the last stream of the directory, it is reset too.
+    auto again = g5r_container_new(0);
+    g5r_ContainerStream& last = again->AddStream("last", {9});
+    g5r_container_set_current(std::move(again));
+    g5r_reader().InitFromStream(last);
+    g5r_container_free_all();
+    EXPECT_EQ(g5r_reader().Length(), 0u);
+    (void)outerStream;
     g5r_v5_state().reset();
 }
 

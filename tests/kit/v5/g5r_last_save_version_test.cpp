@@ -74,6 +74,38 @@ TEST_F(LastSaveVersionTest, ALengthWordOfNineTakesOneDigit)
     EXPECT_TRUE(g5r_doc_get_version_info()->buildDate.empty());
 }
 
+// Damaged digits are refused instead of overflowing or being printed as a
+// date no file holds.
+TEST_F(LastSaveVersionTest, DamagedDigitsAreRefused)
+{
+    struct Case {
+        const char* text;
+        int status;
+        std::int32_t release;
+        std::vector<std::int32_t> date;
+    };
+    const Case cases[] = {
+        {"<Version><Release>9999999999/<Release><BuildDate>11-29-2017", 0, 0, {11, 29, 2017}},
+        {"<Version><Release>99999/<Release>", 1, 0, {}},
+        {"<Version><Release>2016/<Release>", 1, 2016, {}},
+        {"<Version><Release>28/<Release><BuildDate>1~-2:-73399", 1, 28, {}},
+        {"<Version><Release>28/<Release><BuildDate>13-01-2017", 1, 28, {}},
+        {"<Version><Release>28/<Release><BuildDate>01-32-2017", 1, 28, {}},
+        {"<Version><Release>28/<Release><BuildDate>01-31-20", 1, 28, {}},
+        {"<Version><Release>28/<Release><ServicePack>x<BuildDate>01-31-2017", 0, 28, {1, 31, 2017}},
+    };
+    for (const Case& c : cases) {
+        ByteWriter out(true);
+        out.U8(1).Filler(3, 0).U32(2).Text(c.text).Filler(2, 0);
+        OpenSummary(out.Take());
+        EXPECT_EQ(g5r_check_last_save_version(), c.status) << c.text;
+        EXPECT_EQ(g5r_doc_get_version_info()->release, c.release) << c.text;
+        EXPECT_EQ(g5r_doc_get_version_info()->servicePack, 0) << c.text;
+        EXPECT_EQ(g5r_doc_get_version_info()->buildDate, c.date) << c.text;
+        g5r_container_free_all();
+    }
+}
+
 TEST_F(LastSaveVersionTest, FallsBackOnTheCatiaMark)
 {
     ByteWriter big(false);

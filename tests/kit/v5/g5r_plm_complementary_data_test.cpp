@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "tests/support/plm_data_writer.h"
 #include "tests/support/v4_streams_writer.h"
@@ -163,6 +166,60 @@ TEST(PlmComplementaryDataTest, DamagedStreamsStopAtTheirEnd)
     many.SetPayload(bytes);
     Reader manyReader(many);
     EXPECT_THROW(manyReader.read_all(references), g5r_ReadError);
+}
+
+// With a diagnostics sink, a damaged record is reported with its offset and
+// number, and the references read before it stay.
+TEST(PlmComplementaryDataTest, ADamagedRecordIsReportedAndTheEarlierOnesKept)
+{
+    const PlmTestRecord first{1, 97, 0, "kept.CATPart", std::nullopt, {}};
+    const PlmTestRecord last{3, 97, 0, "after", std::nullopt, {}};
+    PlmTestRecord badText{2, 97, 3, "lost", std::nullopt, {}};
+    badText.textMarker = 2;
+    PlmTestRecord group{2, 102, 0, "", std::nullopt, {}};
+    group.nested = {{0, 97, 0, "n", std::nullopt, {}}};
+    struct Case {
+        const char* what;
+        PlmTestRecord damaged;
+        std::function<void(std::vector<std::uint8_t>&, std::size_t)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown tag", {2, 120, 0, "", std::nullopt, {}}, nullptr, "unknown record tag"},
+        {"text marker that misaligns the record", badText, nullptr, "binary reader:"},
+        // The group count (16-bit) follows the record's lead, number and gap
+        // (4 + 4 + 7), its tag, subtype and gap (5), the identifier block
+        // (4 + 4) and two skipped blocks (7 + 7).
+        {"group count beyond the stream", group,
+         [](std::vector<std::uint8_t>& bytes, std::size_t at) {
+             bytes[at + 42] = 0xff;
+             bytes[at + 43] = 0xff;
+         },
+         "binary reader: group count 65535 at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t at = WritePlmStream({first}, true).size();
+        std::vector<std::uint8_t> bytes = WritePlmStream({first, c.damaged, last}, true);
+        if (c.damage) {
+            c.damage(bytes, at);
+        }
+        g5r_ContainerStream stream;
+        stream.SetPayload(bytes);
+        Reader reader(stream);
+        std::map<std::int32_t, g5r_DocumentRef> references;
+        Kit_Diagnostics diagnostics;
+        EXPECT_EQ(reader.read_all(references, diagnostics), 1);
+        ASSERT_EQ(references.size(), 1u);
+        EXPECT_EQ(references.at(1).name, "kept.CATPart");
+        ASSERT_EQ(diagnostics.Count(), 1u);
+        const Kit_Diagnostic& report = diagnostics.Kept()[0];
+        EXPECT_EQ(report.severity, Kit_Severity::Error);
+        EXPECT_EQ(report.stream, "PLM data stream");
+        EXPECT_EQ(report.offset, at);
+        EXPECT_EQ(report.record, 2);
+        EXPECT_NE(report.message.find(c.message), std::string::npos) << report.message;
+    }
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ protected:
 
     // A summary region as files hold it: its record starts 9 bytes before
     // the name, with a 0 or 1 there.
-    static std::vector<std::uint8_t> Region(std::string_view body)
+    static std::vector<std::uint8_t> Region(std::string_view body, std::uint8_t marker = 1)
     {
         ByteWriter out(true);
-        out.Filler(40, 'z').U8(1).Filler(6, 0).U16(21).Text("CATSummaryInformation");
+        out.Filler(40, 'z').U8(marker).Filler(6, 0).U16(21).Text("CATSummaryInformation");
         out.Text(body).Filler(40, 'z');
         return out.Take();
     }
@@ -55,6 +55,26 @@ TEST_F(ReleaseProbeTest, SummaryInformationGivesTheRelease)
     for (const Case& c : cases) {
         EXPECT_EQ(g5r_read_summary_information(Region(c.body)), c.release) << c.body;
     }
+}
+
+// The byte 9 before the summary name tells a summary record from chance
+// text: only 0 and 1 make one, any other value leaves the older marks.
+TEST_F(ReleaseProbeTest, TheByteBeforeTheSummaryNameMustBeZeroOrOne)
+{
+    struct Case {
+        std::uint8_t marker;
+        std::int32_t release;
+    };
+    const Case cases[] = {{0, 19}, {1, 19}, {2, 0}, {0xff, 0}, {9, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            g5r_read_summary_information(Region("..<Version><Release>19/<Release>..", c.marker)),
+            c.release)
+            << int(c.marker);
+    }
+    // Without a summary record the marks decide, here "V5R" then two digits.
+    EXPECT_EQ(g5r_read_summary_information(Region("..<Version><Release>19/<Release>..V5R21", 2)),
+              21);
 }
 
 TEST_F(ReleaseProbeTest, OlderMarksAreTheLastResort)
@@ -118,6 +138,31 @@ TEST_F(ReleaseProbeTest, ReleaseCheckOfDocuments)
         EXPECT_EQ(g5r_v5_state().docFile, nullptr);
         EXPECT_EQ(g5r_container_get_current(), nullptr);
     }
+}
+
+// The release check may run while a document is being read: the document's
+// file, directory and context are left as they were.
+TEST_F(ReleaseProbeTest, TheCheckLeavesTheDocumentBeingReadAlone)
+{
+    ScopedTempFile document(WriteV5Document(TypicalPart()), ".CATPart");
+    ASSERT_EQ(g5r_doc_file_open(document.Path()), 0);
+    std::FILE* own = g5r_doc_file();
+    g5r_doc_context_create();
+    ASSERT_EQ(g5r_container_open(own, g5r_kOpenFile), 0);
+    g5r_Container* directory = g5r_container_get_current();
+    const g5r_DocContext* context = g5r_v5_state().docContext.get();
+
+    V5DocumentSpec spec = TypicalPart();
+    spec.summary.release = 24;
+    spec.withSummary = false;  // the container probe has to open it
+    ScopedTempFile other(WriteV5Document(spec), ".CATPart");
+    std::int32_t release = 0;
+    g5r_file_get_release(other.Path(), release);
+    EXPECT_EQ(g5r_doc_file(), own);
+    EXPECT_EQ(g5r_container_get_current(), directory);
+    EXPECT_EQ(g5r_v5_state().docContext.get(), context);
+    EXPECT_EQ(std::fseek(own, 0, SEEK_SET), 0);  // still open
+    EXPECT_EQ(g5r_container_stream_count(), directory->Count());
 }
 
 TEST_F(ReleaseProbeTest, MissingAndEmptyFilesHaveNoRelease)

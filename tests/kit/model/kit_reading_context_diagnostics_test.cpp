@@ -1,0 +1,53 @@
+#include "kit/model/kit_reading_context_diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/model/kit_reading_context.h"
+
+namespace {
+
+TEST(DiagnosticsTest, KeepsReportsUpToItsCapAndCountsTheRest)
+{
+    Kit_Diagnostics diagnostics(3);
+    for (int i = 0; i < 10; ++i) {
+        diagnostics.Report(Kit_Severity::Warning, "V4 index stream", 0x28u * i, i,
+                           "record " + std::to_string(i));
+    }
+    ASSERT_EQ(diagnostics.Kept().size(), 3u);
+    EXPECT_EQ(diagnostics.Kept()[2].message, "record 2");  // the first ones are kept
+    EXPECT_EQ(diagnostics.Dropped(), 7u);
+    EXPECT_EQ(diagnostics.Count(), 10u);
+    diagnostics.Clear();
+    EXPECT_TRUE(diagnostics.Empty());
+    EXPECT_EQ(diagnostics.Dropped(), 0u);
+}
+
+TEST(DiagnosticsTest, FormatNamesSeverityStreamOffsetAndRecord)
+{
+    struct Case {
+        Kit_Diagnostic diagnostic;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{Kit_Severity::Error, "PLM data stream", 0x1a2c, 7, "group count too large"},
+         "error: PLM data stream at 0x1a2c, record 7: group count too large"},
+        {{Kit_Severity::Warning, "V5 container", 0, -1, "no entries"},
+         "warning: V5 container at 0x0: no entries"},
+        {{Kit_Severity::Note, "s", 16, 0, "m"}, "note: s at 0x10, record 0: m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Kit_Diagnostics::Format(c.diagnostic), c.text);
+    }
+}
+
+TEST(DiagnosticsTest, TheReadingContextHoldsTheSinkUntilItIsDeleted)
+{
+    kit_reading_context_delete();
+    kit_reading_diagnostics().Report(Kit_Severity::Error, "s", 1, 2, "m");
+    EXPECT_EQ(kit_reading_context_get()->diagnostics.Count(), 1u);
+    kit_reading_context_delete();
+    EXPECT_TRUE(kit_reading_diagnostics().Empty());
+    kit_reading_context_delete();
+}
+
+}  // namespace
