@@ -292,4 +292,22 @@ std::vector<std::uint8_t> CgmStreamWriter::Build() const
     return out.Take();
 }
 
+CgmTestStream ReadCgmStream(const CgmStreamWriter& writer)
+{
+    CgmTestStream stream;
+    stream.bytes = writer.Build();
+    stream.reader = g5r_cgm_create_reader(stream.bytes);
+    if (!stream.reader || stream.reader->ReadInventory() != 0) {
+        throw std::runtime_error("test CGM stream does not read");
+    }
+    return stream;
+}
+
+CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records)
+{
+    CgmStreamWriter writer(CgmLayout::R6, "  V5R19-JMA:112007");
+    for (const CgmRecord& record : records) writer.Add(record);
+    return ReadCgmStream(writer);
+}
+
 }  // namespace rivu_test

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "tests/support/v5_byte_writer.h"
 
 namespace rivu_test {
@@ -101,5 +103,15 @@ private:
     mutable std::vector<std::size_t> dataOffsets_;
     mutable std::vector<std::size_t> recordStarts_;
 };
+
+// A built stream with its reader, whose table is read.
+struct CgmTestStream {
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<g5r_CgmReader> reader;
+};
+// Builds the stream and reads its inventory (which must succeed).
+CgmTestStream ReadCgmStream(const CgmStreamWriter& writer);
+// An R6 stream of objects with the given types, keys and children.
+CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records);
 
 }  // namespace rivu_test
