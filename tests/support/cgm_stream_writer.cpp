@@ -119,6 +119,15 @@ CgmValues& CgmValues::Double(double value)
     return *this;
 }
 
+CgmValues& CgmValues::CgmDouble(double value)
+{
+    if (compact_) {
+        writer_.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+        return *this;
+    }
+    return Double(value);
+}
+
 CgmValues& CgmValues::Doubles(std::initializer_list<double> values)
 {
     for (const double value : values) {

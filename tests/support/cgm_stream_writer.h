@@ -33,6 +33,8 @@ public:
     CgmValues& Compact(std::int32_t value);
     CgmValues& Tagged(std::int32_t value);
     CgmValues& Double(double value);  // eight bytes whatever the mode
+    // A CGM double: a signed 16-bit whole value in compact mode, else eight bytes.
+    CgmValues& CgmDouble(double value);
     CgmValues& Doubles(std::initializer_list<double> values);
     CgmValues& Float(float value);
 

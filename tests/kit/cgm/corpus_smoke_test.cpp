@@ -1,5 +1,6 @@
 // Every CGM stream of the shared corpus: its object table reads completely
-// (records equal to the declared count) and every type code is known.
+// (records equal to the declared count), every type code is known, and every
+// object whose type has a layout reader reads exactly to its record's end.
 // Skipped when the corpus is absent; prints the counts per release.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/v5/g5r_container.h"
@@ -34,11 +36,38 @@ fs::path CorpusDirectory()
     return fs::path(rivu_source_dir() + "/../shared/corpus");
 }
 
+// Objects of one type in one release: read exactly to the record end, with
+// bytes left, or failing.
+struct LayoutCounts {
+    int exact = 0;
+    int left = 0;
+    int failed = 0;
+};
+
+void ReadLayouts(const g5r_CgmReader& reader, std::map<std::int32_t, LayoutCounts>& counts)
+{
+    for (const auto& object : reader.objects) {
+        if (object->type < 0) {
+            continue;
+        }
+        g5r_CgmRecordCursor cursor(reader, *object);
+        try {
+            if (!g5r_cgm_layout_read_any(cursor, object->type, object->ChildCount())) {
+                continue;
+            }
+            cursor.AtEnd() ? ++counts[object->type].exact : ++counts[object->type].left;
+        } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+            ++counts[object->type].failed;
+        }
+    }
+}
+
 struct ReleaseCounts {
     int streams = 0;
     int complete = 0;
     long long records = 0;
     int unknownTypes = 0;
+    std::map<std::int32_t, LayoutCounts> layouts;
 };
 
 TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
@@ -81,6 +110,7 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
                 ADD_FAILURE() << text << ": " << problem;
             }
             counts.records += report.recordCount;
+            ReadLayouts(*reader, counts.layouts);
             counts.unknownTypes += static_cast<int>(report.unknownRawTypes.size());
             if (result == 0 && report.recordCount == report.declaredCount) {
                 ++counts.complete;
@@ -95,6 +125,11 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
     for (const auto& [text, counts] : byVersion) {
         std::printf("%-24s streams %3d complete %3d records %7lld unknown types %d\n", text.c_str(),
                     counts.streams, counts.complete, counts.records, counts.unknownTypes);
+        for (const auto& [type, layout] : counts.layouts) {
+            std::printf("    type %3d exact %5d left %4d failed %4d\n", type, layout.exact,
+                        layout.left, layout.failed);
+            EXPECT_EQ(layout.left + layout.failed, 0) << text << " type " << type;
+        }
     }
 }
 
