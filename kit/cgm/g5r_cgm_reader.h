@@ -103,7 +103,12 @@ protected:
     void ReadCountAndIdentifiers(std::int32_t& expected);
     // Sorts, sets the object count; 1 when too few records were read.
     int FinishInventory(std::int32_t expected, std::size_t firstUnfilled);
+
+public:
+    // Notes a bad record (the list is bounded).
     void Problem(std::string text);
+
+protected:
     // The 2010Fall record loop from the cursor's position; the records read,
     // -1 when the progress report asks to stop.
     std::int32_t ReadRecords2010(std::int64_t area,
