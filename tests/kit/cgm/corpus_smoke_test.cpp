@@ -11,7 +11,10 @@
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -62,12 +65,49 @@ void ReadLayouts(const g5r_CgmReader& reader, std::map<std::int32_t, LayoutCount
     }
 }
 
+// Objects the record road turns into records, and those it refuses.
+struct RecordCounts {
+    int built = 0;
+    int refused = 0;
+};
+
+void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
+{
+    std::vector<std::int32_t> keys;
+    for (const auto& object : reader.objects) keys.push_back(object->key);
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        double range[2] = {};
+        std::int32_t trailer[2] = {};
+        int result = -1;
+        if (type == 100 || type == 101 || type == 102 || type == 120 || type == 130) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            result = g5r_cgm_read_space_curve(reader, key, curve, range);
+            st_free_curve_entity(curve);
+        } else if (type >= 150 && type <= 170 && type != 155) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            result = g5r_cgm_read_curve(reader, key, curve, range, trailer);
+            st_free_curve_entity(curve);
+        } else if ((type >= 200 && type <= 204) || type == 231) {
+            St_surface_entity* surface = st_make<St_surface_entity>();
+            double box[4] = {-1e50, 1e50, -1e50, 1e50};
+            std::int32_t read = 0;
+            std::int32_t bases[2] = {};
+            result = g5r_cgm_read_surface(reader, key, surface, box, read, bases, 0);
+            st_free_surface_entity(surface);
+        }
+        if (result == 0) ++counts.built;
+        if (result == 1) ++counts.refused;
+    }
+}
+
 struct ReleaseCounts {
     int streams = 0;
     int complete = 0;
     long long records = 0;
     int unknownTypes = 0;
     std::map<std::int32_t, LayoutCounts> layouts;
+    RecordCounts records2;
 };
 
 TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
@@ -111,6 +151,12 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
             }
             counts.records += report.recordCount;
             ReadLayouts(*reader, counts.layouts);
+            if (!reader->Cursor().IsCompact() || reader->season < g5r_kSeason2012Spring) {
+                const std::size_t before = reader->report.problems.size();
+                BuildRecords(*reader, counts.records2);
+                EXPECT_EQ(reader->report.problems.size(), before)
+                    << text << ": " << reader->report.problems.back();
+            }
             counts.unknownTypes += static_cast<int>(report.unknownRawTypes.size());
             if (result == 0 && report.recordCount == report.declaredCount) {
                 ++counts.complete;
@@ -125,6 +171,8 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
     for (const auto& [text, counts] : byVersion) {
         std::printf("%-24s streams %3d complete %3d records %7lld unknown types %d\n", text.c_str(),
                     counts.streams, counts.complete, counts.records, counts.unknownTypes);
+        std::printf("    record road: %d built, %d refused\n", counts.records2.built,
+                    counts.records2.refused);
         for (const auto& [type, layout] : counts.layouts) {
             std::printf("    type %3d exact %5d left %4d failed %4d\n", type, layout.exact,
                         layout.left, layout.failed);
