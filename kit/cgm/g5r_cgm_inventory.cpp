@@ -90,6 +90,30 @@ int g5r_CgmReader::FinishInventory(std::int32_t expected, std::size_t firstUnfil
     return 0;
 }
 
+std::int32_t g5r_CgmReader::ReadTaggedChildren(g5r_CgmObject& object, std::int64_t area,
+                                               std::int64_t start)
+{
+    CgmBaseReader& cursor = Cursor();
+    std::int32_t consumed = 0;
+    std::int32_t nullFlag = 0;
+    const std::int32_t count = cursor.ReadTaggedInt(consumed, nullFlag);
+    CheckChildCount(count, cursor, area, start);
+    for (std::int32_t i = 0; i < count; ++i) {
+        object.children.push_back(ReadObjectKey(object.key, consumed, nullFlag));
+    }
+    return consumed;
+}
+
+bool g5r_CgmReader::KeepRecord(std::unique_ptr<g5r_CgmObject> object, std::int32_t expected,
+                               std::size_t& filled)
+{
+    object->recordEnd = static_cast<std::int32_t>(Cursor().Offset());
+    objects.push_back(std::move(object));
+    ++filled;
+    ++report.recordCount;
+    return kit_progress_step(expected, static_cast<std::int32_t>(filled)) == 1;
+}
+
 int g5r_CgmReader::ReadInventory()
 {
     if (versionNumber >= 0 && versionNumber <= 3) {
@@ -160,20 +184,10 @@ int g5r_CgmReader::ReadInventoryR6()
             if (cursor.PeekByte() == 0) {
                 cursor.Skip(1);
             }
-            std::int32_t consumed = 0;
-            std::int32_t nullFlag = 0;
-            const std::int32_t count = cursor.ReadTaggedInt(consumed, nullFlag);
-            CheckChildCount(count, cursor, area, start);
-            for (std::int32_t i = 0; i < count; ++i) {
-                object->children.push_back(ReadObjectKey(object->key, consumed, nullFlag));
-            }
+            const std::int32_t consumed = ReadTaggedChildren(*object, area, start);
             object->headerLength = fixed - 13 + consumed;
             SkipBody(cursor, std::int64_t{object->recordLength} - consumed, area, start);
-            object->recordEnd = static_cast<std::int32_t>(cursor.Offset());
-            objects.push_back(std::move(object));
-            ++filled;
-            ++report.recordCount;
-            if (kit_progress_step(expected, static_cast<std::int32_t>(filled)) == 1) {
+            if (KeepRecord(std::move(object), expected, filled)) {
                 return 1;
             }
         }
@@ -226,20 +240,10 @@ int g5r_CgmReader::ReadInventoryR20()
             if (cursor.PeekByte() == 0) {
                 cursor.Skip(1);
             }
-            std::int32_t consumed = 0;
-            std::int32_t nullFlag = 0;
-            const std::int32_t count = cursor.ReadTaggedInt(consumed, nullFlag);
-            CheckChildCount(count, cursor, area, start);
-            for (std::int32_t i = 0; i < count; ++i) {
-                object->children.push_back(ReadObjectKey(object->key, consumed, nullFlag));
-            }
+            const std::int32_t consumed = ReadTaggedChildren(*object, area, start);
             object->headerLength = static_cast<std::int32_t>(cursor.Offset() - start);
             SkipBody(cursor, std::int64_t{object->recordLength} - consumed, area, start);
-            object->recordEnd = static_cast<std::int32_t>(cursor.Offset());
-            objects.push_back(std::move(object));
-            ++filled;
-            ++report.recordCount;
-            if (kit_progress_step(expected, static_cast<std::int32_t>(filled)) == 1) {
+            if (KeepRecord(std::move(object), expected, filled)) {
                 return 1;
             }
         }

@@ -115,6 +115,13 @@ protected:
                                  std::vector<std::unique_ptr<g5r_CgmObject>>& out,
                                  std::vector<std::int32_t>& unknownRaw, std::int32_t expected,
                                  bool progress);
+    // The tagged child count and keys of a release-6 or release-20 record;
+    // the bytes read.
+    std::int32_t ReadTaggedChildren(g5r_CgmObject& object, std::int64_t area, std::int64_t start);
+    // Appends a record read up to its end; true when the progress report
+    // asks to stop.
+    bool KeepRecord(std::unique_ptr<g5r_CgmObject> object, std::int32_t expected,
+                    std::size_t& filled);
     // Finds the first record after a head longer than the 2010Fall one and
     // leaves the cursor there with the declared count read; false when no
     // start reads the records through to the trailer.

@@ -5,6 +5,7 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/curves/kit_bspline_core.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
@@ -13,6 +14,8 @@ using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_ReadError;
 
 namespace {
+
+using namespace g5r_cgm_geometry;
 
 constexpr int32_t kKindLine = 100;
 constexpr int32_t kKindCircle = 111;
@@ -30,20 +33,11 @@ St_cartesian_point* Direction(const g5r_CgmXyz& v)
     return st_new_cartesian_point_xyz(v.x, v.y, v.z);
 }
 
-g5r_CgmXyz Cross(const g5r_CgmXyz& a, const g5r_CgmXyz& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // A placement select (kind 13) at o with reference direction x and axis z.
 St_kind_select* PlacementSelect(const g5r_CgmXyz& o, const g5r_CgmXyz& x, const g5r_CgmXyz& z,
                                 double scale = 1.0)
 {
-    St_axis2_placement_3d* placement = st_new_axis2_placement_3d();
-    placement->location = st_new_coords_xyz(o.x, o.y, o.z);
-    placement->ref_direction = Direction(x);
-    placement->axis = Direction(z);
-    placement->scale = scale;
+    St_axis2_placement_3d* placement = Placement(o, x, z, scale);
     St_kind_select* select = st_make<St_kind_select>();
     select->kind = kKindPlacement;
     select->item = placement;
@@ -342,11 +336,7 @@ int OnObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, Re
         return 0;
     } catch (const g5r_ReadError& error) {
         reader.Problem(g5r_format("object %d of type %d: ", key, object->type) + error.what());
-        if (curve->item) {
-            st_free_entity(curve->kind, curve->item);
-            curve->item = nullptr;
-            curve->kind = 0;
-        }
+        Drop(curve);
         return 1;
     }
 }
@@ -362,12 +352,8 @@ St_coords* g5r_cgm_conic_point(const St_conic& conic, bool ellipse, double angle
     const St_cartesian_point& xr = *placement->ref_direction;
     const St_cartesian_point& zr = *placement->axis;
     g5r_CgmXyz x{xr.x, xr.y, xr.z}, z{zr.x, zr.y, zr.z};
-    auto unit = [](g5r_CgmXyz v) {
-        const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        return length > 0 ? g5r_CgmXyz{v.x / length, v.y / length, v.z / length} : v;
-    };
-    x = unit(x);
-    const g5r_CgmXyz y = unit(Cross(unit(z), x));
+    x = Unit(x);
+    const g5r_CgmXyz y = Unit(Cross(Unit(z), x));
     const double scale = placement->scale;
     const double a = conic.first * scale;
     const double b = (ellipse ? conic.second : conic.first) * scale;

@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -16,32 +17,12 @@ using Pcatiav5r::Binary::g5r_throw_read_error;
 
 namespace {
 
+using namespace g5r_cgm_geometry;
+
 constexpr double kTiny = 1e-8;
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kOpen = 1e50;
-
-g5r_CgmXyz Cross(const g5r_CgmXyz& a, const g5r_CgmXyz& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-g5r_CgmXyz Unit(const g5r_CgmXyz& v)
-{
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0 ? g5r_CgmXyz{v.x / length, v.y / length, v.z / length} : v;
-}
-
-St_axis2_placement_3d* Placement(const g5r_CgmXyz& o, const g5r_CgmXyz& x, const g5r_CgmXyz& z,
-                                 double scale = 1.0)
-{
-    St_axis2_placement_3d* placement = st_new_axis2_placement_3d();
-    placement->location = st_new_coords_xyz(o.x, o.y, o.z);
-    placement->ref_direction = st_new_cartesian_point_xyz(x.x, x.y, x.z);
-    placement->axis = st_new_cartesian_point_xyz(z.x, z.y, z.z);
-    placement->scale = scale;
-    return placement;
-}
 
 // A divisor the stream gives; zero and non-finite values are refused.
 double Divisor(double value, const char* what)
@@ -363,11 +344,7 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
         }
     } catch (const g5r_ReadError& error) {
         reader.Problem(g5r_format("object %d of type %d: ", key, type) + error.what());
-        if (surface->item) {
-            st_free_entity(surface->kind, surface->item);
-            surface->item = nullptr;
-            surface->kind = 0;
-        }
+        Drop(surface);
         return 1;
     }
     std::copy(work, work + 4, box);
