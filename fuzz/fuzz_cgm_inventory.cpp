@@ -1,15 +1,19 @@
-// A CGM geometry stream: header, reader choice, object table, and every
-// object read with its type's layout. The first input byte sets the
+// A CGM geometry stream: header, reader choice, object table, every object
+// read with its type's layout and through the record road. The first input byte sets the
 // unknown-version option and the ".NCGM" identifier list; the rest is the
 // stream.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,6 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             g5r_cgm_layout_read_any(cursor, object->type, object->ChildCount());
         } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
         }
+    }
+    // The record road on every object.
+    std::vector<std::int32_t> keys;
+    for (const auto& object : reader->objects) keys.push_back(object->key);
+    for (const std::int32_t key : keys) {
+        double range[2] = {};
+        std::int32_t trailer[2] = {};
+        St_curve_entity* curve = st_make<St_curve_entity>();
+        if (g5r_cgm_read_space_curve(*reader, key, curve, range) == 1) {
+            g5r_cgm_read_curve(*reader, key, curve, range, trailer);
+        }
+        st_free_curve_entity(curve);
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        std::int32_t type = 0;
+        std::int32_t bases[2] = {};
+        g5r_cgm_read_surface(*reader, key, surface, box, type, bases, data[0] >> 4);
+        st_free_surface_entity(surface);
     }
     // The show stream reader over the same bytes, and the cell lists.
     g5r_cgm_read_show_stream(*reader, stream);

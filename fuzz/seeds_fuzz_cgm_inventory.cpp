@@ -32,6 +32,12 @@ int main(int argc, char** argv)
             writer.Add({10, 3, {}, point.Take()});
             writer.Add({100, 4, {}, line.Take()});
             writer.Add({511, 5, {4, 2, 2, 1, 1}, {1, 0}});
+            CgmValues circle(little);
+            circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 3, 1, 0});
+            writer.Add({101, 6, {}, circle.Take()});
+            CgmValues cylinder(little);
+            cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 3, -5, 5, 4, 1, 0});
+            writer.Add({201, 7, {}, cylinder.Take()});
             std::vector<std::uint8_t> seed = {0};
             const std::vector<std::uint8_t> stream = writer.Build();
             seed.insert(seed.end(), stream.begin(), stream.end());
