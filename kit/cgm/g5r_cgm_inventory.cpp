@@ -37,8 +37,11 @@ void SkipBody(CgmBaseReader& cursor, std::int64_t count, std::int64_t areaEnd,
 
 }  // namespace
 
-std::int64_t g5r_CgmReader::ReadHeadStart()
+std::int64_t g5r_CgmReader::ReadHeadStart(bool progress)
 {
+    if (progress && kit_get_progress_display() == -1) {
+        kit_set_progress_display(1);
+    }
     CgmBaseReader& cursor = Cursor();
     cursor.Seek(1);
     const auto area = static_cast<std::int64_t>(cursor.ReadUInt32());
@@ -152,10 +155,7 @@ int g5r_CgmReader::ReadInventoryR6()
     std::size_t filled = 0;
     std::int32_t expected = -1;
     try {
-        if (kit_get_progress_display() == -1) {
-            kit_set_progress_display(1);
-        }
-        const std::int64_t area = ReadHeadStart();
+        const std::int64_t area = ReadHeadStart(true);
         if (versionKind == g5r_kCgmKindWeb || versionNumber == 207) {
             ReadText();
         }
@@ -204,10 +204,7 @@ int g5r_CgmReader::ReadInventoryR20()
     std::size_t filled = 0;
     std::int32_t expected = -1;
     try {
-        if (kit_get_progress_display() == -1) {
-            kit_set_progress_display(1);
-        }
-        const std::int64_t area = ReadHeadStart();
+        const std::int64_t area = ReadHeadStart(true);
         if (versionKind == g5r_kCgmKindWeb || versionKind == g5r_kCgmKind2010Spring ||
             versionNumber == 207) {
             ReadText();

@@ -173,7 +173,7 @@ int g5r_CgmReader::ReadInventory2010Fall()
     // Entry 0 stays empty.
     objects.push_back(std::make_unique<g5r_CgmObject>());
     try {
-        const std::int64_t area = ReadHeadStart();
+        const std::int64_t area = ReadHeadStart(false);
         ReadText();
         const std::int64_t headStart = cursor.Offset();
         bool found = false;

@@ -97,8 +97,9 @@ public:
     g5r_CgmInventoryReport report;
 
 protected:
-    // Head of every layout: the record-area length and the version text.
-    std::int64_t ReadHeadStart();
+    // Head of every layout: the record-area length and the version text;
+    // progress switches an undecided progress display on.
+    std::int64_t ReadHeadStart(bool progress);
     // Expected count and identifier list; skips the trailing discarded value.
     void ReadCountAndIdentifiers(std::int32_t& expected);
     // Sorts, sets the object count; 1 when too few records were read.
