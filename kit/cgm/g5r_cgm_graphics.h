@@ -1,13 +1,13 @@
 // Graphic values the feature tree puts on CGM objects (a style value, a
 // line value and a line byte), and the getters that hand them out once the
-// document's spec data is read.
+// document's feature-tree data is read.
 #pragma once
 
 #include <cstdint>
 
 class g5r_CgmReader;
 
-// 2002 for a key not in the table; else 0, writing style only when the spec
+// 2002 for a key not in the table; else 0, writing style only when the feature-tree
 // data is read and the object has a style value.
 int g5r_cgm_get_object_style_value(const g5r_CgmReader& reader, std::int32_t key,
                                    std::int32_t& style);

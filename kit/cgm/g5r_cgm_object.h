@@ -23,7 +23,7 @@ inline constexpr std::uint8_t g5r_kCgmReferenced = 2;
 struct g5r_CgmObject {
     std::int32_t recordLength = 0;
     std::vector<std::int32_t> children;
-    std::u16string name;  // empty until the spec data names the object
+    std::u16string name;  // empty until the feature-tree data names the object
     std::unique_ptr<g5r_GraphicProps> graphics;
     std::int32_t specRole = -1;
     std::int32_t headerLength = 0;  // from the end of the fixed head to the data

@@ -17,7 +17,7 @@ struct g5r_CgmState {
     g5r_CgmReader* current = nullptr;
     // Keys the show stream showed, in order.
     std::vector<std::int32_t> shownKeys;
-    // Set once the document's spec data is read; graphic values are handed
+    // Set once the document's feature-tree data is read; graphic values are handed
     // out only then.
     bool specLoaded = false;
     // Reading options: read unknown modeller versions with the release-20

@@ -1,4 +1,4 @@
-// Graphic values put on CGM objects and read back once the spec data is in.
+// Graphic values put on CGM objects and read back once the feature-tree data is in.
 #include "kit/cgm/g5r_cgm_graphics.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST_F(CgmGraphicsTest, ZeroValuesAndUnsetBytesLeaveWhatIsStored)
     EXPECT_EQ(props->lineByte, 5);
 }
 
-TEST_F(CgmGraphicsTest, GettersAnswerOnlyOnceTheSpecDataIsRead)
+TEST_F(CgmGraphicsTest, GettersAnswerOnlyOnceTheFeatureTreeIsRead)
 {
     g5r_cgm_apply_graphic_values(Reader(), 3, 0, 7, 3, -3);
     std::int32_t style = -5, line = -5, lineByte = -5;
