@@ -1,0 +1,51 @@
+// One CGM object's data read with its type's layout: the first byte picks
+// the release whose layout applies, the second the type; the rest is the
+// record's data.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_version.h"
+
+namespace {
+
+constexpr std::int32_t kTypes[] = {10,  11,  12,  13,  14,  100, 101, 102, 120, 130, 150, 151,
+                                   152, 153, 154, 160, 170, 200, 201, 202, 203, 204, 231, 510};
+
+g5r_CgmLayoutContext ContextOf(std::uint8_t pick)
+{
+    const bool little = (pick & 0x80) == 0;
+    switch (pick & 7) {
+        case 0:
+            return {g5r_kCgmKindJMA, 18, 0, 0, little};
+        case 1:
+            return {g5r_kCgmKindFDN, 19, 0, 0, little};
+        case 2:
+            return {g5r_kCgmKindWeb, 20, g5r_cgm_season(2009, true), 0x000b, little};
+        case 3:
+            return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, little};
+        case 4:
+            return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Fall, 0xb506, little};
+        default:
+            return {g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb508, little};
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3) {
+        return 0;
+    }
+    const g5r_CgmLayoutContext context = ContextOf(data[0]);
+    const std::int32_t type = kTypes[data[1] % std::size(kTypes)];
+    const std::uint32_t children = data[2] % 8;
+    g5r_CgmRecordCursor cursor(std::span<const std::uint8_t>(data + 3, size - 3), context);
+    try {
+        g5r_cgm_layout_read_any(cursor, type, children);
+    } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+    }
+    return 0;
+}

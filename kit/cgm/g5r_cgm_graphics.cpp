@@ -1,0 +1,86 @@
+#include "kit/cgm/g5r_cgm_graphics.h"
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+
+namespace {
+
+constexpr int kNotInTable = 2002;
+// A damaged table cannot make the walk down the children endless.
+constexpr int kMaxDepth = 16;
+
+int Apply(g5r_CgmReader& reader, std::int32_t key, std::int32_t style, std::int32_t line,
+          std::int8_t lineByte, int depth)
+{
+    g5r_CgmObject* object = reader.FindObject(key);
+    if (!object) {
+        return 0;
+    }
+    bool cell = false;
+    switch (object->type) {
+        case 13:
+        case 400:
+        case 510:
+        case 511:
+        case 512:
+            cell = true;
+            break;
+        default:
+            break;
+    }
+    if (cell) {
+        if (!object->graphics) {
+            object->graphics = std::make_unique<g5r_GraphicProps>();
+        }
+        if (style != 0) object->graphics->style = style;
+        if (line != 0) object->graphics->line = line;
+        if (lineByte != -1) object->graphics->lineByte = static_cast<std::uint8_t>(lineByte);
+        if (object->type != 510) {
+            return 1;
+        }
+    }
+    // Vertices and every other object pass the values on to their children.
+    if (depth < kMaxDepth) {
+        for (const std::int32_t child : object->children) {
+            Apply(reader, child, style, line, lineByte, depth + 1);
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int g5r_cgm_get_object_style_value(const g5r_CgmReader& reader, std::int32_t key,
+                                   std::int32_t& style)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (!object) {
+        return kNotInTable;
+    }
+    if (g5r_cgm_state().specLoaded && object->graphics && object->graphics->style != -1) {
+        style = object->graphics->style;
+    }
+    return 0;
+}
+
+int g5r_cgm_get_object_line_values(const g5r_CgmReader& reader, std::int32_t key,
+                                   std::int32_t& line, std::int32_t& lineByte)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (!object) {
+        return kNotInTable;
+    }
+    if (g5r_cgm_state().specLoaded && object->graphics) {
+        if (object->graphics->line != -1) line = object->graphics->line;
+        if (object->graphics->lineByte != 255) {
+            lineByte = static_cast<std::int8_t>(object->graphics->lineByte);
+        }
+    }
+    return 0;
+}
+
+int g5r_cgm_apply_graphic_values(g5r_CgmReader& reader, std::int32_t key, std::int32_t,
+                                 std::int32_t style, std::int32_t line, std::int8_t lineByte)
+{
+    return Apply(reader, key, style, line, lineByte, 0);
+}

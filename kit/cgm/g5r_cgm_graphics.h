@@ -1,0 +1,22 @@
+// Graphic values the feature tree puts on CGM objects (a style value, a
+// line value and a line byte), and the getters that hand them out once the
+// document's feature-tree data is read.
+#pragma once
+
+#include <cstdint>
+
+class g5r_CgmReader;
+
+// 2002 for a key not in the table; else 0, writing style only when the feature-tree
+// data is read and the object has a style value.
+int g5r_cgm_get_object_style_value(const g5r_CgmReader& reader, std::int32_t key,
+                                   std::int32_t& style);
+// As above for the line value and the (sign-extended) line byte.
+int g5r_cgm_get_object_line_values(const g5r_CgmReader& reader, std::int32_t key,
+                                   std::int32_t& line, std::int32_t& lineByte);
+// Puts the values on points, tessellation roots, vertices, edges and faces;
+// vertices and objects of other types (bodies, shells...) pass them on to
+// their children. A style or line of 0 and a line
+// byte of -1 leave the stored value. 0 for a key not in the table, else 1.
+int g5r_cgm_apply_graphic_values(g5r_CgmReader& reader, std::int32_t key, std::int32_t unused,
+                                 std::int32_t style, std::int32_t line, std::int8_t lineByte);

@@ -1,0 +1,266 @@
+// The 2010Fall record loop and the heads before it: the 2010Fall head as
+// written up to 2011Spring, and the longer heads of later streams, whose
+// first record is found from the bytes.
+#include <algorithm>
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/model/kit_progress.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+
+namespace {
+
+// The longest newer head searched for the first record.
+constexpr std::int64_t kMaxNewerHead = 320;
+
+}  // namespace
+
+bool g5r_cgm_is_2010_record_tag(std::uint8_t tag)
+{
+    return (tag >= 165 && tag <= 168) || (tag >= 178 && tag <= 183);
+}
+
+std::int32_t g5r_cgm_2010_fixed_child_count(std::int32_t type)
+{
+    switch (type) {
+        case 11:
+        case 12:
+        case 110:
+        case 150:
+        case 151:
+        case 152:
+        case 153:
+        case 154:
+        case 155:
+        case 160:
+        case 170:
+        case 210:
+        case 211:
+        case 212:
+        case 215:
+        case 246:
+        case 401:
+        case 402:
+        case 403:
+        case 404:
+        case 510:
+        case 524:
+            return 1;
+        case 214:
+        case 239:
+            return 2;
+        case 511:
+            return 5;
+        case 13:
+        case 14:
+        case 105:
+        case 191:
+        case 192:
+        case 193:
+        case 241:
+        case 242:
+        case 244:
+        case 245:
+        case 247:
+        case 251:
+        case 400:
+        case 405:
+        case 500:
+        case 502:
+        case 512:
+        case 513:
+        case 520:
+        case 521:
+        case 525:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+// Extra bytes after a record, by its tag.
+std::int32_t TailOf(std::uint8_t tag)
+{
+    switch (tag) {
+        case 166:
+        case 179:
+            return 1;
+        case 167:
+        case 180:
+            return 2;
+        case 168:
+        case 181:
+            return 3;
+        case 182:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+// Reads records from the cursor's position while their tags say so; each
+// goes to out. Throws on a record that leaves the area.
+std::int32_t g5r_CgmReader::ReadRecords2010(std::int64_t area,
+                                            std::vector<std::unique_ptr<g5r_CgmObject>>& out,
+                                            std::vector<std::int32_t>& unknownRaw,
+                                            std::int32_t expected, bool progress)
+{
+    CgmBaseReader& cursor = Cursor();
+    std::int32_t previous = 0;
+    std::int32_t read = 0;
+    while (cursor.Offset() < area && g5r_cgm_is_2010_record_tag(cursor.PeekByte())) {
+        const std::int64_t start = cursor.Offset();
+        const std::uint8_t tag = cursor.ReadByte();
+        cursor.Skip(1);
+        const auto raw = static_cast<std::int8_t>(cursor.ReadByte());
+        auto object = std::make_unique<g5r_CgmObject>();
+        object->recordStart = static_cast<std::int32_t>(start);
+        object->type = g5r_cgm_map_stream_type(raw);
+        if (object->type == -1) {
+            unknownRaw.push_back(raw);
+        }
+        object->recordLength =
+            tag <= 168 ? static_cast<std::int32_t>(cursor.ReadUInt32()) : cursor.ReadByte();
+        std::int32_t consumed = 0;
+        std::int32_t nullFlag = 0;
+        const std::int32_t relative = ReadObjectKey(previous, consumed, nullFlag);
+        object->key = static_cast<std::int32_t>(2 * static_cast<std::uint32_t>(previous) -
+                                                static_cast<std::uint32_t>(relative));
+        previous = object->key;
+        if (tag == 183) {
+            cursor.Skip(2);
+        }
+        std::int64_t count = g5r_cgm_2010_fixed_child_count(object->type);
+        if (count < 0) {
+            count = cursor.ReadTaggedInt(consumed, nullFlag);
+        }
+        if (count < 0 || count > area - cursor.Offset()) {
+            Pcatiav5r::Binary::g5r_throw_read_error("record at offset %lld declares %lld children",
+                                                    static_cast<long long>(start),
+                                                    static_cast<long long>(count));
+        }
+        object->children.reserve(static_cast<std::size_t>(count));
+        for (std::int64_t i = 0; i < count; ++i) {
+            object->children.push_back(ReadObjectKey(object->key, consumed, nullFlag));
+        }
+        object->headerLength = static_cast<std::int32_t>(cursor.Offset() - start);
+        const std::int64_t skip = std::int64_t{object->recordLength} + 1 - consumed + TailOf(tag);
+        if (skip < 0 || cursor.Offset() + skip > area) {
+            Pcatiav5r::Binary::g5r_throw_read_error(
+                "record at offset %lld skips %lld bytes outside the record area",
+                static_cast<long long>(start), static_cast<long long>(skip));
+        }
+        cursor.Skip(skip);
+        object->recordEnd = static_cast<std::int32_t>(cursor.Offset());
+        out.push_back(std::move(object));
+        ++read;
+        if (progress && kit_progress_step(expected, read) == 1) {
+            return -1;
+        }
+    }
+    return read;
+}
+
+int g5r_CgmReader::ReadInventory2010Fall()
+{
+    CgmBaseReader& cursor = Cursor();
+    std::int32_t expected = -1;
+    // Entry 0 stays empty.
+    objects.push_back(std::make_unique<g5r_CgmObject>());
+    try {
+        const std::int64_t area = ReadHeadStart(false);
+        ReadText();
+        const std::int64_t headStart = cursor.Offset();
+        bool found = false;
+        if (season > g5r_kSeason2011Spring) {
+            found = FindNewerHeadRecords(area, headStart, expected);
+        }
+        if (!found) {
+            cursor.Seek(headStart);
+            streamFlags = static_cast<std::int16_t>(cursor.ReadUInt16());
+            cursor.SetFlags(streamFlags);
+            ReadCountAndIdentifiers(expected);
+            cursor.Skip(12);
+        }
+        report.firstRecord = cursor.Offset();
+        const std::int32_t read =
+            ReadRecords2010(area, objects, report.unknownRawTypes, expected, true);
+        if (read < 0) {
+            return 1;
+        }
+        report.recordCount = read;
+    } catch (const g5r_ReadError& error) {
+        report.recordCount = static_cast<std::int32_t>(objects.size()) - 1;
+        Problem(error.what());
+    }
+    report.stopOffset = cursor.Offset();
+    return FinishInventory(expected, objects.size());
+}
+
+bool g5r_CgmReader::DeclaredCountBefore(std::int64_t from, std::int64_t start, std::int32_t read,
+                                        std::int32_t& expected)
+{
+    CgmBaseReader& cursor = Cursor();
+    for (std::int64_t at = from; at < start; ++at) {
+        cursor.Seek(at);
+        std::int32_t consumed = 0;
+        std::int32_t nullFlag = 0;
+        if (cursor.ReadTaggedInt(consumed, nullFlag) != read || nullFlag == 1) {
+            continue;
+        }
+        expected = read;
+        report.declaredCount = read;
+        // The identifier list follows, after a zero byte in the later heads.
+        if (cursor.Offset() < start && cursor.PeekByte() == 0) {
+            cursor.Skip(1);
+        }
+        const std::int32_t count = cursor.ReadTaggedInt(consumed, nullFlag);
+        for (std::int32_t i = 0; nullFlag == 0 && i < count && cursor.Offset() < start; ++i) {
+            report.identifiers.push_back(cursor.ReadTaggedInt(consumed, nullFlag));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool g5r_CgmReader::FindNewerHeadRecords(std::int64_t area, std::int64_t headStart,
+                                         std::int32_t& expected)
+{
+    CgmBaseReader& cursor = Cursor();
+    cursor.Seek(headStart);
+    streamFlags = static_cast<std::int16_t>(cursor.ReadUInt16());
+    if (season >= g5r_kSeason2012Spring) {
+        // Whatever bit 1 of the word says, these streams write compact integers.
+        streamFlags |= g5r_kCgmCompactFlag;
+    }
+    cursor.SetFlags(streamFlags);
+    const std::int64_t last = std::min(area, headStart + kMaxNewerHead);
+    for (std::int64_t start = headStart + 2; start < last; ++start) {
+        cursor.Seek(start);
+        if (!g5r_cgm_is_2010_record_tag(cursor.PeekByte())) {
+            continue;
+        }
+        std::vector<std::unique_ptr<g5r_CgmObject>> trial;
+        std::vector<std::int32_t> unknown;
+        std::int32_t read = 0;
+        try {
+            read = ReadRecords2010(area, trial, unknown, -1, false);
+        } catch (const g5r_ReadError&) {
+            continue;
+        }
+        const bool clean = cursor.Offset() == area || cursor.PeekByte() == 0x80;
+        if (read < 1 || !clean) {
+            continue;
+        }
+        if (DeclaredCountBefore(headStart + 2, start, read, expected)) {
+            cursor.Seek(start);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,268 @@
+// Layouts of the 3D curves (100, 101, 102, 120, 130) and of the curves in a
+// surface's parameter plane (150-154, 160, 170). R: raw 8-byte double;
+// I, S, D: CGM int, short and double (compact when the stream says so);
+// B: byte.
+#include "kit/cgm/g5r_cgm_layouts.h"
+
+//  100 | origin 3R, direction 3R, scale R, t0 R, t1 R
+void g5r_cgm_layout_line(g5r_CgmRecordCursor& in, g5r_CgmLine& out)
+{
+    out.origin = g5r_cgm_layout_xyz(in);
+    out.direction = g5r_cgm_layout_xyz(in);
+    out.scale = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+}
+
+//  101 | centre 3R, first 3R, second 3R, radius R, ts R, te R, second value R, skip R
+void g5r_cgm_layout_circle(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
+{
+    out.centre = g5r_cgm_layout_xyz(in);
+    out.first = g5r_cgm_layout_xyz(in);
+    out.second = g5r_cgm_layout_xyz(in);
+    out.radius = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+    out.secondValue = in.R();
+    in.SkipR();
+}
+
+//  102 | centre 3R, first 3R, second 3R, a R, b R, ts R, te R, 2 skip R
+void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
+{
+    out.centre = g5r_cgm_layout_xyz(in);
+    out.first = g5r_cgm_layout_xyz(in);
+    out.second = g5r_cgm_layout_xyz(in);
+    out.radius = in.R();
+    out.semiAxis2 = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+    in.SkipR(2);
+}
+
+//  150 | kinds 5-7: form S (1 along v, 2 along u, else general)
+//      | origin: form 2 vo R; form 1 uo R; general uo R, vo R
+//      | kinds other than 4-7: skip R
+//      | direction (general only): du R, dv R
+//      | t0 R, t1 R; kinds other than 4-7: skip R
+void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
+{
+    const std::int32_t kind = in.Context().versionKind;
+    const bool modern = kind >= 4 && kind <= 7;
+    out.form = kind >= 5 && kind <= 7 ? in.S() : 0;
+    if (out.form == 2) {
+        out.vo = in.R();
+    } else if (out.form == 1) {
+        out.uo = in.R();
+    } else {
+        out.uo = in.R();
+        out.vo = in.R();
+    }
+    if (!modern) in.SkipR();
+    if (out.form == 1) {
+        out.du = 0;
+        out.dv = 1;
+    } else if (out.form == 2) {
+        out.du = 1;
+        out.dv = 0;
+    } else {
+        out.du = in.R();
+        out.dv = in.R();
+    }
+    out.t0 = in.R();
+    out.t1 = in.R();
+    if (!modern) in.SkipR();
+}
+
+//  151 | up to 2010Fall: u R, v R, ku I, kv I, r R, ts R, te R, second value R, skip R
+//      | from 2011Spring: u R, v R, r R, ts R, te R, B (1), R (unknown); no knot indexes
+void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
+{
+    out.u = in.R();
+    out.v = in.R();
+    if (in.Context().IsR21OrLater()) {
+        out.a = in.R();
+        out.t0 = in.R();
+        out.t1 = in.R();
+        in.Skip(1);
+        in.SkipR();
+        return;
+    }
+    out.ku = in.I();
+    out.kv = in.I();
+    out.a = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+    out.secondValue = in.R();
+    in.SkipR();
+}
+
+//  152 | u R, v R, ku I, kv I, a R, b R, angle R, ts R, te R, scale R, skip R
+void g5r_cgm_layout_ellipse_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
+{
+    out.u = in.R();
+    out.v = in.R();
+    out.ku = in.I();
+    out.kv = in.I();
+    out.a = in.R();
+    out.b = in.R();
+    out.angle = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+    out.scale = in.R();
+    in.SkipR();
+}
+
+namespace {
+
+void PlaneConicHead(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
+{
+    out.x = in.R();
+    out.y = in.R();
+    out.dx = in.R();
+    out.dy = in.R();
+    out.ex = in.R();
+    out.ey = in.R();
+}
+
+}  // namespace
+
+//  153 | vertex 2R, first direction 2R, second direction 2R, p R, t1 R, t2 R
+void g5r_cgm_layout_parabola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
+{
+    PlaneConicHead(in, out);
+    out.p = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+}
+
+//  154 | centre 2R, first direction 2R, second direction 2R, semi-axis R,
+//      | semi-imaginary axis R, t0 R, t1 R
+void g5r_cgm_layout_hyperbola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
+{
+    PlaneConicHead(in, out);
+    out.p = in.R();
+    out.q = in.R();
+    out.t0 = in.R();
+    out.t1 = in.R();
+}
+
+namespace {
+
+void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<double>* out)
+{
+    in.CheckCount(static_cast<std::int64_t>(n) * dimension, 8, "spline values");
+    for (int c = 0; c < dimension; ++c) {
+        out[c] = in.Rs(static_cast<std::int64_t>(n));
+    }
+}
+
+}  // namespace
+
+//  120/160 up to 2010Fall:
+//      | form I (5: second derivatives follow), skip D, n I (>= 2), span base I,
+//      | n node parameters R, n skip I, 3D one skip S / 2D two skip S,
+//      | values (all x, all y[, all z]) R, first derivatives likewise R, skip S,
+//      | second derivatives likewise when form is 5, ts R, te R
+//  120/160 from 2011Spring:
+//      | form I, n I, H B, n node parameters R, B (1) when H bit 3 is clear,
+//      | 3D one S / 2D two S, values, first derivatives, S (1),
+//      | second derivatives when form is 5, ts R, te R, S (-2)
+void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out)
+{
+    out.dimension = dimension;
+    out.form = in.I();
+    const bool r21 = in.Context().IsR21OrLater();
+    std::int32_t n = 0;
+    std::uint8_t h = 0;
+    if (r21) {
+        n = in.I();
+        h = in.UByte();
+    } else {
+        in.D();
+        n = in.I();
+        out.spanBase = in.I();
+    }
+    if (n < 2) {
+        Pcatiav5r::Binary::g5r_throw_read_error("spline of %d nodes", n);
+    }
+    in.CheckCount(n, 8, "spline nodes");
+    out.nodes = in.Rs(n);
+    if (r21) {
+        if ((h & 0x08) == 0) in.Skip(1);
+    } else {
+        for (std::int32_t i = 0; i < n; ++i) in.I();
+    }
+    for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) in.S();
+    const auto count = static_cast<std::size_t>(n);
+    Blocks(in, dimension, count, out.value);
+    Blocks(in, dimension, count, out.first);
+    in.S();
+    if (out.form == 5) {
+        Blocks(in, dimension, count, out.second);
+    } else {
+        for (int c = 0; c < dimension; ++c) out.second[c].assign(count, 0.0);
+    }
+    out.t0 = in.R();
+    out.t1 = in.R();
+    if (r21) in.S();
+}
+
+//  130/170 | 170: rational S | degree I | skip D | n I | knot base I | n knots R |
+//          | n multiplicities I | 130: rational S | control points (3R / 2R) |
+//          | weights R when rational | k1 S | k2 S | d1 R | d2 R | 2 skip R |
+//          | 170: trailer b0 [b1 b2 b3 [2 bytes]]
+//  control points = sum of multiplicities - degree - 1
+void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out)
+{
+    out.dimension = dimension;
+    if (dimension == 2) out.rational = in.S() == 1;
+    out.degree = in.I();
+    in.D();
+    const std::int32_t n = in.I();
+    out.knotBase = in.I();
+    in.CheckCount(n, 9, "knots");
+    out.knots = in.Rs(n);
+    std::int64_t sum = 0;
+    out.multiplicities.resize(static_cast<std::size_t>(n));
+    for (std::int32_t& m : out.multiplicities) {
+        m = in.I();
+        if (m < 0 || m > 64) {
+            Pcatiav5r::Binary::g5r_throw_read_error("knot multiplicity %d", m);
+        }
+        sum += m;
+    }
+    if (dimension == 3) out.rational = in.S() == 1;
+    const std::int64_t points = sum - out.degree - 1;
+    if (out.degree < 1 || points < 1) {
+        Pcatiav5r::Binary::g5r_throw_read_error("NURBS curve of degree %d with %lld points",
+                                                out.degree, static_cast<long long>(points));
+    }
+    in.CheckCount(points, 8 * (dimension + (out.rational ? 1 : 0)), "control points");
+    out.points.resize(static_cast<std::size_t>(points));
+    for (g5r_CgmXyz& p : out.points) {
+        p.x = in.R();
+        p.y = in.R();
+        p.z = dimension == 3 ? in.R() : 0.0;
+    }
+    if (out.rational) out.weights = in.Rs(points);
+    out.k1 = in.S();
+    out.k2 = in.S();
+    out.d1 = in.R();
+    out.d2 = in.R();
+    in.SkipR(2);
+    if (dimension == 2) {
+        const std::uint8_t b0 = in.UByte();
+        if (b0 != 0) {
+            out.trailer[0] = b0;
+            out.trailer[1] = in.UByte();
+            const std::uint8_t b2 = in.UByte();
+            const std::uint8_t b3 = in.UByte();
+            if (b2 != 0 || b3 != 0) {
+                in.Skip(2);
+                out.trailer[0] = 0;
+                out.trailer[1] = 0;
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+// Layouts of points, vertices and edge senses.
+//
+//  type | data
+//  10   | x, y, z (R)
+//  11   | t (R), span (I)
+//  12   | u, v (R)
+//  14   | up to 2011Spring: n (tagged) = child count, then n × (t R, span I);
+//       | 2011Spring and 2011Fall: one (t R, span I) per child, no count
+//  510  | one tagged value; the vertex's child is its point
+//  511  | sense byte a, then b when it is 255, 0 or 1
+#include "kit/cgm/g5r_cgm_layouts.h"
+
+namespace {
+
+g5r_CgmXyz Xyz(g5r_CgmRecordCursor& in)
+{
+    g5r_CgmXyz p;
+    p.x = in.R();
+    p.y = in.R();
+    p.z = in.R();
+    return p;
+}
+
+}  // namespace
+
+g5r_CgmXyz g5r_cgm_layout_xyz(g5r_CgmRecordCursor& in) { return Xyz(in); }
+
+void g5r_cgm_layout_point(g5r_CgmRecordCursor& in, g5r_CgmPoint& out) { out.p = Xyz(in); }
+
+void g5r_cgm_layout_point_on_curve(g5r_CgmRecordCursor& in, g5r_CgmCurveParameter& out)
+{
+    out.t = in.R();
+    out.span = in.I();
+}
+
+void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurface& out)
+{
+    out.u = in.R();
+    out.v = in.R();
+}
+
+void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                    g5r_CgmPointOnCurves& out)
+{
+    std::int64_t count = childCount;
+    if (!in.Context().IsR21OrLater()) {
+        count = in.Tagged();
+    }
+    // A pair is at least a double and a one-byte integer.
+    in.CheckCount(count, 9, "curve parameters");
+    out.parameters.resize(static_cast<std::size_t>(count));
+    for (g5r_CgmCurveParameter& parameter : out.parameters) {
+        g5r_cgm_layout_point_on_curve(in, parameter);
+    }
+}
+
+void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out) { out.value = in.Tagged(); }
+
+std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in)
+{
+    const std::uint8_t a = in.UByte();
+    if (in.AtEnd()) {
+        return a & 1;
+    }
+    const std::uint8_t b = in.PeekByte();
+    if (b != 255 && b != 0 && b != 1) {
+        return a & 1;
+    }
+    in.Skip(1);
+    if (a == 255 && b == 255) {
+        return 0;
+    }
+    if (a == 1 && b == 0) {
+        return 1;
+    }
+    return a & 1;
+}

@@ -1,0 +1,171 @@
+// The byte layouts of CGM objects, one reader per type. Each reads the
+// object's data through a g5r_CgmRecordCursor into a plain struct, exactly
+// as the stream holds it; the record road and the direct road both build
+// their entities from these structs, so they cannot disagree on bytes.
+// A reader throws g5r_ReadError when the record ends before its layout
+// does; counts are checked against the bytes left before anything is
+// allocated.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_record_cursor.h"
+
+struct g5r_CgmXyz {
+    double x = 0, y = 0, z = 0;
+};
+
+// 10 cartesian point.
+struct g5r_CgmPoint {
+    g5r_CgmXyz p;
+};
+// 11 point on a curve; 14 holds one (t, span) per child.
+struct g5r_CgmCurveParameter {
+    double t = 0;
+    std::int32_t span = 0;
+};
+struct g5r_CgmPointOnCurves {
+    std::vector<g5r_CgmCurveParameter> parameters;
+};
+// 12 point on a surface.
+struct g5r_CgmPointOnSurface {
+    double u = 0, v = 0;
+};
+// 510 vertex: one tagged value; its child is its point.
+struct g5r_CgmVertex {
+    std::int32_t value = 0;
+};
+
+// 100 line.
+struct g5r_CgmLine {
+    g5r_CgmXyz origin, direction;
+    double scale = 1, t0 = 0, t1 = 0;
+};
+// 101 circle, 102 ellipse.
+struct g5r_CgmConic3D {
+    g5r_CgmXyz centre, first, second;
+    double radius = 0;     // 101; first semi-axis for 102
+    double semiAxis2 = 0;  // 102
+    double t0 = 0, t1 = 0;
+    double secondValue = 1;  // 101
+};
+// 150 line in a surface's parameter plane.
+struct g5r_CgmLine2D {
+    std::int32_t form = 0;  // 1 along v, 2 along u, else general
+    double uo = 0, vo = 0, du = 0, dv = 0, t0 = 0, t1 = 0;
+};
+// 151 circle, 152 ellipse in a parameter plane.
+struct g5r_CgmConic2D {
+    double u = 0, v = 0;
+    std::int32_t ku = 0, kv = 0;  // knot indexes (absent from R21 on: 0)
+    double a = 0, b = 0;          // radius, or the two semi-axes
+    double angle = 0;             // 152
+    double t0 = 0, t1 = 0;
+    double secondValue = 1;  // 151
+    double scale = 0;        // 152 placement scale
+};
+// 153 parabola, 154 hyperbola.
+struct g5r_CgmConicPlane {
+    double x = 0, y = 0, dx = 0, dy = 0, ex = 0, ey = 0;
+    double p = 0, q = 0;  // p; or semi-axis and semi-imaginary axis
+    double t0 = 0, t1 = 0;
+};
+// 120 (3D) and 160 (2D) quintic Hermite splines.
+struct g5r_CgmHermite {
+    std::int32_t form = 0;
+    std::int32_t spanBase = -9999;
+    std::vector<double> nodes;
+    std::vector<double> value[3], first[3], second[3];  // per coordinate
+    double t0 = 0, t1 = 0;
+    int dimension = 3;
+};
+// 130 (3D) and 170 (2D) NURBS curves.
+struct g5r_CgmNurbsCurve {
+    bool rational = false;
+    std::int32_t degree = 0;
+    std::int32_t knotBase = 0;
+    std::vector<double> knots;  // distinct values
+    std::vector<std::int32_t> multiplicities;
+    std::vector<g5r_CgmXyz> points;
+    std::vector<double> weights;  // empty when not rational
+    std::int32_t k1 = 0, k2 = 0;
+    double d1 = 0, d2 = 0;
+    std::int32_t trailer[2] = {0, 0};  // 170
+    int dimension = 3;
+};
+
+// 200 plane.
+struct g5r_CgmPlane {
+    g5r_CgmXyz origin, first, second;
+    double uMax = 0, vMax = 0;
+    std::uint8_t presence = 0;
+};
+// 201 cylinder.
+struct g5r_CgmCylinder {
+    g5r_CgmXyz origin, first, second;
+    double r = 0, s0 = 0, s1 = 0, l0 = 0, l1 = 0, k = 1, t = 1;
+};
+// 202 cone.
+struct g5r_CgmCone {
+    g5r_CgmXyz origin, first, second, third;
+    double angle = 0, r = 0, s0 = 0, s1 = 0, h = 0, k = 1, t = 1, m = 0, alt0 = 0, alt1 = 0;
+};
+// 203 sphere.
+struct g5r_CgmSphere {
+    g5r_CgmXyz origin, first, second, third;
+    double r = 0, g0 = 0, g1 = 0, a0 = 0, a1 = 0, k = 1;
+};
+// 204 torus.
+struct g5r_CgmTorus {
+    g5r_CgmXyz origin, first, second, third;
+    double major = 0, minor = 0, v0 = 0, v1 = 0, b0 = 0, b1 = 0, q0 = 0, q1 = 0, j = 1, c = 1,
+           w = 0;
+};
+// 231 NURBS surface.
+struct g5r_CgmNurbsSurface {
+    std::int32_t degree[2] = {0, 0};
+    std::int32_t knotBase[2] = {0, 0};
+    std::vector<double> knots[2];
+    std::vector<std::int32_t> multiplicities[2];
+    bool rational = false;
+    std::int32_t count[2] = {0, 0};  // control points per direction
+    std::vector<g5r_CgmXyz> net;     // u-major
+    std::vector<double> weights;     // empty when not rational
+};
+
+// Readers; each starts at the object's data.
+g5r_CgmXyz g5r_cgm_layout_xyz(g5r_CgmRecordCursor& in);
+void g5r_cgm_layout_point(g5r_CgmRecordCursor& in, g5r_CgmPoint& out);
+void g5r_cgm_layout_point_on_curve(g5r_CgmRecordCursor& in, g5r_CgmCurveParameter& out);
+void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurface& out);
+void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                    g5r_CgmPointOnCurves& out);
+void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out);
+// The sense of an edge from its first bytes (0 or 1).
+std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in);
+
+void g5r_cgm_layout_line(g5r_CgmRecordCursor& in, g5r_CgmLine& out);
+void g5r_cgm_layout_circle(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out);
+void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out);
+void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out);
+void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out);
+void g5r_cgm_layout_ellipse_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out);
+void g5r_cgm_layout_parabola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out);
+void g5r_cgm_layout_hyperbola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out);
+// dimension 3 for 120, 2 for 160.
+void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out);
+// dimension 3 for 130, 2 for 170.
+void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out);
+
+void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out);
+void g5r_cgm_layout_cylinder(g5r_CgmRecordCursor& in, g5r_CgmCylinder& out);
+void g5r_cgm_layout_cone(g5r_CgmRecordCursor& in, g5r_CgmCone& out);
+void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out);
+void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
+void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
+
+// Reads an object of any type above with its layout; false for a type
+// without one here (and for the compressed records of 2012Spring on, whose
+// layouts are not read yet). Throws as the readers do.
+bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount);

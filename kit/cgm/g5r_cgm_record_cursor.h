@@ -1,0 +1,61 @@
+// A cursor over one CGM object's data, from the data position to the record
+// end: every layout reader reads through it, so a record can never make a
+// reader leave its own bytes, and both decoding roads read the same bytes
+// the same way.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_values.h"
+
+class g5r_CgmReader;
+struct g5r_CgmObject;
+
+// What a layout depends on besides the record's bytes.
+struct g5r_CgmLayoutContext {
+    std::int32_t versionKind = 0;
+    std::int32_t versionNumber = -1;
+    std::int32_t season = 0;  // 0 for undated texts
+    std::int32_t flags = 0;   // stream flags (bit 1: compact integers)
+    std::int32_t byteOrder = 1;
+
+    static g5r_CgmLayoutContext Of(const g5r_CgmReader& reader);
+    // Dated from 2011Spring on (R21 and later).
+    bool IsR21OrLater() const;
+    // Dated from 2012Spring on: values compressed inside each record.
+    bool IsCompressed() const;
+};
+
+class g5r_CgmRecordCursor {
+public:
+    g5r_CgmRecordCursor(std::span<const std::uint8_t> data, const g5r_CgmLayoutContext& context);
+    // The data of an object of the reader's table.
+    g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_CgmObject& object);
+
+    double R() { return cursor_.ReadRawDouble(); }    // raw 8-byte double
+    std::int32_t I() { return cursor_.ReadInt32(); }  // 4 bytes or compact
+    std::int16_t S() { return static_cast<std::int16_t>(cursor_.ReadUInt16()); }
+    double D() { return cursor_.ReadDouble(); }  // 8 bytes or compact 16-bit
+    std::int8_t B() { return static_cast<std::int8_t>(cursor_.ReadByte()); }
+    std::uint8_t UByte() { return cursor_.ReadByte(); }
+    std::uint8_t PeekByte() const { return cursor_.PeekByte(); }
+    std::int32_t Tagged();
+    float F() { return std::bit_cast<float>(cursor_.ReadUInt32()); }
+    void SkipR(int count = 1) { Skip(8 * std::int64_t{count}); }
+    void Skip(std::int64_t count);
+    std::vector<double> Rs(std::int64_t count);
+
+    // Throws unless count items of at least itemBytes each fit in the rest.
+    void CheckCount(std::int64_t count, std::int64_t itemBytes, const char* what) const;
+    std::int64_t Remaining() const { return cursor_.Remaining(); }
+    std::int64_t Offset() const { return cursor_.Offset(); }
+    bool AtEnd() const { return cursor_.Remaining() == 0; }
+    const g5r_CgmLayoutContext& Context() const { return context_; }
+
+private:
+    CgmBaseReader cursor_;
+    g5r_CgmLayoutContext context_;
+};

@@ -1,0 +1,352 @@
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_kind_table.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+using Pcatiav5r::Binary::g5r_throw_read_error;
+
+namespace {
+
+using namespace g5r_cgm_geometry;
+
+constexpr double kTiny = 1e-8;
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kOpen = 1e50;
+
+// A divisor the stream gives; zero and non-finite values are refused.
+double Divisor(double value, const char* what)
+{
+    if (!(std::fabs(value) > kTiny) || !std::isfinite(value)) {
+        g5r_throw_read_error("%s of 0", what);
+    }
+    return value;
+}
+
+// Whole turns of a parameter, kept as a double: an unbounded box cannot
+// overflow an integer.
+double Turns(double value) { return std::isfinite(value) ? std::trunc(value) : 0.0; }
+
+void ResetRanges(double box[4], std::int32_t flags)
+{
+    if ((flags & 3) == 1 || (flags & 3) == 3) {
+        box[0] = -kOpen;
+        box[1] = kOpen;
+    }
+    if ((flags & 3) >= 2) {
+        box[2] = -kOpen;
+        box[3] = kOpen;
+    }
+}
+
+// The analytic basis of a trimmed surface.
+St_rectangular_trimmed_surface* Trimmed(St_surface_entity* surface, std::int32_t basisKind,
+                                        St_elementary_surface* basis)
+{
+    St_rectangular_trimmed_surface* trimmed = st_new_rectangular_trimmed_surface();
+    St_surface_entity* reference = st_make<St_surface_entity>();
+    reference->kind = basisKind;
+    reference->item = basis;
+    trimmed->basis_surface = reference;
+    surface->kind = 221;
+    surface->item = trimmed;
+    return trimmed;
+}
+
+St_elementary_surface* Elementary(St_axis2_placement_3d* position, double radius, double second)
+{
+    St_elementary_surface* basis = st_make<St_elementary_surface>();
+    basis->position = position;
+    basis->radius = radius;
+    basis->second = second;
+    return basis;
+}
+
+void ReadPlane(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4])
+{
+    g5r_CgmPlane p;
+    g5r_cgm_layout_plane(in, p);
+    St_plane* plane = st_new_plane();
+    plane->word = -4;
+    double scale = 1.0;
+    if (p.uMax > kTiny && p.vMax > kTiny && std::fabs(p.uMax - p.vMax) < kTiny) {
+        scale = p.uMax;
+    }
+    plane->position = Placement(p.origin, p.first, Cross(p.first, p.second), scale);
+    surface->kind = 201;
+    surface->item = plane;
+    box[0] = 0;
+    box[1] = p.uMax;
+    box[2] = 0;
+    box[3] = p.vMax;
+}
+
+void ReadCylinder(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+                  std::int32_t flags)
+{
+    g5r_CgmCylinder c;
+    g5r_cgm_layout_cylinder(in, c);
+    const double k = Divisor(c.k, "angular scale");
+    const double scale = Divisor(c.r, "radius") / k;
+    double b = box[2], e = box[3];
+    if ((flags & 3) >= 2) {
+        b = std::min(box[2], c.l0);
+        e = std::max(box[3], c.l1);
+        box[2] = b;
+        box[3] = e;
+    }
+    St_rectangular_trimmed_surface* trimmed = Trimmed(
+        surface, 202,
+        Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, std::fabs(e - b)));
+    trimmed->u_start = b;
+    trimmed->u_end = e;
+    ResetRanges(box, flags);
+    const bool open = std::fabs(box[0] + kOpen) < kTiny && std::fabs(box[1] - kOpen) < kTiny;
+    trimmed->v_start = open ? c.s0 / scale : box[0] / scale;
+    trimmed->v_end = open ? c.s1 / scale : box[1] / scale;
+    box[0] = b;
+    box[1] = e;
+    box[2] = 0;
+    box[3] = kTwoPi * c.r / k;
+}
+
+void ReadCone(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+              std::int32_t flags)
+{
+    g5r_CgmCone c;
+    g5r_cgm_layout_cone(in, c);
+    const double k = Divisor(c.k, "angular scale");
+    const double t = Divisor(c.t, "linear scale");
+    double c0 = box[2], c1 = box[3];
+    if ((flags & 3) >= 2) {
+        c1 = std::fabs(c.h) < kTiny ? c.h + 0.1 : c.h;
+        c0 = 0;
+        box[2] = 0;
+        box[3] = c1;
+    }
+    if (std::fabs(c0 - c1) < kTiny) {
+        c0 = 0;
+        c1 = c.h;
+    }
+    // The cone's height |p0 - p1| (p = m + (c - m) / t) has no slot in the
+    // analytic record; the linear scale is still checked.
+    (void)t;
+    St_rectangular_trimmed_surface* trimmed = Trimmed(
+        surface, 203,
+        Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, kPi / 2 - c.angle));
+    trimmed->u_start = c0;
+    trimmed->u_end = c1;
+    const bool stored = (flags & 3) == 1 || (flags & 3) == 3;
+    trimmed->v_start = stored ? c.s0 : box[0] / k;
+    trimmed->v_end = stored ? c.s1 : box[1] / k;
+    if (k > 100) {
+        trimmed->v_start = c.alt0;
+        trimmed->v_end = c.alt1;
+    }
+    box[0] = c0;
+    box[1] = c1;
+    box[2] = 0;
+    box[3] = kTwoPi * k;
+}
+
+void ReadSphere(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+                std::int32_t flags)
+{
+    g5r_CgmSphere s;
+    g5r_cgm_layout_sphere(in, s);
+    const double k = Divisor(s.k, "scale");
+    St_rectangular_trimmed_surface* trimmed = Trimmed(
+        surface, 204, Elementary(Placement(s.origin, Unit(s.first), Unit(s.third)), s.r, 0));
+    trimmed->u_start = s.a0;
+    trimmed->u_end = s.a1;
+    trimmed->v_start = s.g0;
+    trimmed->v_end = s.g1;
+    double a0 = std::min(s.a0, box[2] / k);
+    double a1 = std::max(s.a1, box[3] / k);
+    ResetRanges(box, flags);
+    const double stored[2] = {s.a0, s.a1};
+    if ((std::fabs(a0 + 1e6) < kTiny || k * a0 > box[0] || a0 < -1e6) &&
+        std::fabs(box[0] + kOpen) > kTiny) {
+        const double e = box[0] / k;
+        if (!g5r_cgm_angle_in_range(e, stored) && e < a1 - 0.01 && a1 - e < 3.141602653589793 &&
+            e < -kPi / 2) {
+            a0 = e;
+        }
+    }
+    if ((std::fabs(a1 - 1e6) < kTiny || a1 * k < box[1] || a1 > 1e6) &&
+        std::fabs(box[1] - kOpen) > kTiny) {
+        const double e = box[1] / k;
+        if (!g5r_cgm_angle_in_range(e, stored) && e > a0 + 0.01 && e - a0 < 3.141602653589793) {
+            a1 = e < kPi / 2 ? e : kPi / 2;
+        }
+    }
+    double n = 0;
+    if (std::fabs(kTwoPi * k - box[3]) > kTiny && std::fabs(box[3] - kOpen) > kTiny) {
+        n = Turns(box[3] / (kTwoPi * k));
+    }
+    box[0] = k * (kTwoPi * n + a0);
+    box[1] = k * (kTwoPi * n + a1);
+    box[2] = 0;
+    box[3] = kTwoPi * k;
+}
+
+void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+               std::int32_t flags)
+{
+    g5r_CgmTorus t;
+    g5r_cgm_layout_torus(in, t);
+    const double c = Divisor(t.c, "profile scale");
+    St_rectangular_trimmed_surface* trimmed =
+        Trimmed(surface, 205, Elementary(Placement(t.origin, t.first, t.third), t.major, t.minor));
+    trimmed->u_start = t.b0;  // the profile range as stored
+    trimmed->u_end = t.b1;
+    trimmed->v_start = t.v0;
+    trimmed->v_end = t.v1;
+    ResetRanges(box, flags);
+    double b0 = t.b0, b1 = t.b1;
+    double n = 0;
+    if (std::fabs(box[2] + kOpen) > kTiny) {
+        n = Turns((box[2] - c * b0) / (kTwoPi * c) + 1e-8);
+    }
+    const bool fullTurn = t.q1 - t.q0 - kTwoPi < 1e-5;
+    if (b0 < 0 && b1 < 0 && std::fabs(t.w) > kTiny) {
+        n = 1;
+        if (fullTurn) {
+            b0 = t.q0;
+            b1 = t.q1;
+        }
+    } else if (n != 0 && fullTurn) {
+        b0 = t.q0;
+        b1 = t.q1;
+    }
+    n = Turns((box[2] - b0 * c) / (kTwoPi * c) + 1e-8);
+    if (g5r_cgm_is_unbounded(box[2])) {
+        n = 0;
+    }
+    box[0] = c * (kTwoPi * n + b0);
+    box[1] = c * (kTwoPi * n + b1);
+    box[2] = 0;
+    box[3] = kTwoPi * t.j;
+    if (trimmed->v_start < 0) {
+        trimmed->v_start += kTwoPi;
+        trimmed->v_end += kTwoPi;
+        box[2] -= kTwoPi * t.j;
+        box[3] -= kTwoPi * t.j;
+    }
+}
+
+void ReadNurbsSurface(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+                      std::int32_t knotBases[2])
+{
+    g5r_CgmNurbsSurface n;
+    g5r_cgm_layout_nurbs_surface(in, n);
+    St_bspline_surface* record = st_new_bspline_surface();
+    record->u_degree = n.degree[0];
+    record->v_degree = n.degree[1];
+    record->u_count = n.count[0];
+    record->v_count = n.count[1];
+    record->grid = st_new_ptr_array<St_coords*>(record->u_count);
+    record->weights = st_new_ptr_array<double>(record->u_count);
+    for (int32_t i = 0; i < record->u_count; ++i) {
+        record->grid[i] = st_new_ptr_array<St_coords>(record->v_count);
+        record->weights[i] = st_new_value_array<double>(record->v_count);
+        for (int32_t j = 0; j < record->v_count; ++j) {
+            const auto at =
+                static_cast<std::size_t>(i) * static_cast<std::size_t>(record->v_count) +
+                static_cast<std::size_t>(j);
+            const g5r_CgmXyz& p = n.net[at];
+            record->grid[i][j] = st_new_coords_xyz(p.x, p.y, p.z);
+            record->weights[i][j] = n.weights.empty() ? 1.0 : n.weights[at];
+        }
+    }
+    record->form = 12;
+    record->u_knot_count = static_cast<int32_t>(n.knots[0].size());
+    record->v_knot_count = static_cast<int32_t>(n.knots[1].size());
+    record->u_multiplicities = st_dup_values(n.multiplicities[0].data(), record->u_knot_count);
+    record->v_multiplicities = st_dup_values(n.multiplicities[1].data(), record->v_knot_count);
+    record->u_knots = st_dup_values(n.knots[0].data(), record->u_knot_count);
+    record->v_knots = st_dup_values(n.knots[1].data(), record->v_knot_count);
+    record->knot_spec = 1;
+    surface->kind = 236;
+    surface->item = record;
+    knotBases[0] = n.knotBase[0];
+    knotBases[1] = n.knotBase[1];
+    // A range of no width means the whole direction.
+    for (int d = 0; d < 2; ++d) {
+        if (std::fabs(box[2 * d] - box[2 * d + 1]) < kTiny) {
+            box[2 * d] = kOpen;
+            box[2 * d + 1] = -kOpen;
+        }
+    }
+}
+
+}  // namespace
+
+int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
+                         double box[4], std::int32_t& type, std::int32_t knotBases[2],
+                         std::int32_t boxFlags)
+{
+    type = -1;
+    if (!surface) {
+        return 1;
+    }
+    type = reader.GetObjectType(key);
+    switch (type) {
+        case 200:
+        case 201:
+        case 202:
+        case 203:
+        case 204:
+        case 231:
+            break;
+        default:
+            return 1;
+    }
+    g5r_CgmObject* object = reader.LoadObject(key);
+    surface->header.source_id = key;
+    knotBases[0] = knotBases[1] = 0;
+    g5r_CgmRecordCursor in(reader, *object);
+    if (in.Context().IsCompressed() && type != 202 && type != 203 && type != 204 && type != 201) {
+        reader.Problem(g5r_format("object %d of type %d: compressed record not read", key, type));
+        return 1;
+    }
+    double work[4] = {box[0], box[1], box[2], box[3]};
+    try {
+        switch (type) {
+            case 200:
+                ReadPlane(in, surface, work);
+                break;
+            case 201:
+                ReadCylinder(in, surface, work, boxFlags);
+                break;
+            case 202:
+                ReadCone(in, surface, work, boxFlags);
+                break;
+            case 203:
+                ReadSphere(in, surface, work, boxFlags);
+                break;
+            case 204:
+                ReadTorus(in, surface, work, 0);
+                break;
+            default:
+                ReadNurbsSurface(in, surface, work, knotBases);
+                break;
+        }
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("object %d of type %d: ", key, type) + error.what());
+        Drop(surface);
+        return 1;
+    }
+    std::copy(work, work + 4, box);
+    return 0;
+}

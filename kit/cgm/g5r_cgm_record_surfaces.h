@@ -1,0 +1,21 @@
+// The record road for CGM surfaces: the plane, the elementary surfaces and
+// the NURBS surface, each read with its type's layout, with the parameter
+// box the caller wants. A record that cannot be read, or whose scales or
+// radii would divide by zero, is reported on the reader and gives 1.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/records/st_surface_records.h"
+
+class g5r_CgmReader;
+
+// Reads the surface object into the surface reference (its header's source
+// id takes the key). box: u min, u max, v min, v max (1e50 in magnitude:
+// unbounded), rewritten as each type says; type receives the object's type;
+// knotBases the NURBS knot bases (0, 0 otherwise); boxFlags bit 0 / bit 1
+// take the u / v range from the stream. 0, or 1 for a type not read here
+// or a bad record. Surfaces are built in their analytic form.
+int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
+                         double box[4], std::int32_t& type, std::int32_t knotBases[2],
+                         std::int32_t boxFlags);

@@ -1,0 +1,43 @@
+// The process-wide state of the CGM decoder: the document's reader, the
+// current reader, the document's geometry-reader counters and the reading
+// options these decoders consult. One struct, one accessor, reset().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class g5r_CgmReader;
+
+struct g5r_CgmState {
+    // The reader of the document's CGM stream (owned) and the reader being
+    // decoded now (not owned; usually the same).
+    std::unique_ptr<g5r_CgmReader> documentReader;
+    g5r_CgmReader* current = nullptr;
+    // Keys the show stream showed, in order.
+    std::vector<std::int32_t> shownKeys;
+    // Set once the document's feature-tree data is read; graphic values are handed
+    // out only then.
+    bool specLoaded = false;
+    // Reading options: read unknown modeller versions with the release-20
+    // layout (0 by default); reference marking off (1 by default).
+    std::uint8_t newestLayoutOption = 0;
+    std::uint8_t referenceMarkingOff = 1;
+    // The document's file type code (11 ".NCGM" shows the head's identifiers).
+    std::int32_t fileType = -1;
+
+    void reset();
+};
+
+g5r_CgmState& g5r_cgm_state();
+
+// The document's reader: adopts it and makes it current.
+void g5r_doc_set_cgm_reader(std::unique_ptr<g5r_CgmReader> reader);
+g5r_CgmReader* g5r_doc_get_cgm_reader();
+void g5r_cgm_set_current_reader(g5r_CgmReader* reader);
+g5r_CgmReader* g5r_cgm_get_current_reader();
+// The modeller version of the current reader, -1 without one.
+std::int32_t g5r_cgm_get_modeler_version();
+std::uint32_t g5r_cgm_get_object_count();
+void g5r_cgm_set_object_count(std::uint32_t count);

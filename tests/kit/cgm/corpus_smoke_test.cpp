@@ -1,0 +1,184 @@
+// Every CGM stream of the shared corpus: its object table reads completely
+// (records equal to the declared count), every type code is known, and every
+// object whose type has a layout reader reads exactly to its record's end.
+// Skipped when the corpus is absent; prints the counts per release.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CorpusDirectory()
+{
+    if (const char* override = std::getenv("RIVU_CORPUS_DIR")) {
+        return override;
+    }
+    // Next to the main checkout, or next to the folder of worktrees.
+    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"}) {
+        const fs::path candidate(rivu_source_dir() + up);
+        if (fs::exists(candidate / "MANIFEST.tsv")) {
+            return candidate;
+        }
+    }
+    return fs::path(rivu_source_dir() + "/../shared/corpus");
+}
+
+// Objects of one type in one release: read exactly to the record end, with
+// bytes left, or failing.
+struct LayoutCounts {
+    int exact = 0;
+    int left = 0;
+    int failed = 0;
+};
+
+void ReadLayouts(const g5r_CgmReader& reader, std::map<std::int32_t, LayoutCounts>& counts)
+{
+    for (const auto& object : reader.objects) {
+        if (object->type < 0) {
+            continue;
+        }
+        g5r_CgmRecordCursor cursor(reader, *object);
+        try {
+            if (!g5r_cgm_layout_read_any(cursor, object->type, object->ChildCount())) {
+                continue;
+            }
+            cursor.AtEnd() ? ++counts[object->type].exact : ++counts[object->type].left;
+        } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+            ++counts[object->type].failed;
+        }
+    }
+}
+
+// Objects the record road turns into records, and those it refuses.
+struct RecordCounts {
+    int built = 0;
+    int refused = 0;
+};
+
+void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
+{
+    std::vector<std::int32_t> keys;
+    for (const auto& object : reader.objects) keys.push_back(object->key);
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        double range[2] = {};
+        std::int32_t trailer[2] = {};
+        int result = -1;
+        if (type == 100 || type == 101 || type == 102 || type == 120 || type == 130) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            result = g5r_cgm_read_space_curve(reader, key, curve, range);
+            st_free_curve_entity(curve);
+        } else if (type >= 150 && type <= 170 && type != 155) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            result = g5r_cgm_read_curve(reader, key, curve, range, trailer);
+            st_free_curve_entity(curve);
+        } else if ((type >= 200 && type <= 204) || type == 231) {
+            St_surface_entity* surface = st_make<St_surface_entity>();
+            double box[4] = {-1e50, 1e50, -1e50, 1e50};
+            std::int32_t read = 0;
+            std::int32_t bases[2] = {};
+            result = g5r_cgm_read_surface(reader, key, surface, box, read, bases, 0);
+            st_free_surface_entity(surface);
+        }
+        if (result == 0) ++counts.built;
+        if (result == 1) ++counts.refused;
+    }
+}
+
+struct ReleaseCounts {
+    int streams = 0;
+    int complete = 0;
+    long long records = 0;
+    int unknownTypes = 0;
+    std::map<std::int32_t, LayoutCounts> layouts;
+    RecordCounts records2;
+};
+
+TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
+{
+    const fs::path directory = CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) {
+        GTEST_SKIP() << "no corpus at " << directory;
+    }
+    std::map<std::string, ReleaseCounts> byVersion;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".CATPart" && extension != ".CATProduct") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        g5r_v5_state().reset();
+        g5r_cgm_state().reset();
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        const int opened = g5r_container_open(file, g5r_kOpenFile);
+        std::fclose(file);
+        ASSERT_EQ(opened, 0) << g5r_container_last_error();
+        std::vector<g5r_ContainerStream*> streams;
+        g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
+        for (g5r_ContainerStream* stream : streams) {
+            std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+            ASSERT_NE(reader, nullptr);
+            const std::span<const std::uint8_t> bytes = reader->Bytes();
+            const std::string text(reinterpret_cast<const char*>(bytes.data()) + 9,
+                                   std::min<std::size_t>(bytes[5], bytes.size() - 9));
+            ReleaseCounts& counts = byVersion[text];
+            ++counts.streams;
+            const int header = g5r_cgm_check_header(*reader, 0);
+            EXPECT_TRUE(header == 0 || header == 2051) << header;
+            const int result = reader->ReadInventory();
+            const g5r_CgmInventoryReport& report = reader->report;
+            EXPECT_EQ(result, 0) << text;
+            EXPECT_EQ(report.recordCount, report.declaredCount) << text;
+            for (const std::string& problem : report.problems) {
+                ADD_FAILURE() << text << ": " << problem;
+            }
+            counts.records += report.recordCount;
+            ReadLayouts(*reader, counts.layouts);
+            if (!reader->Cursor().IsCompact() || reader->season < g5r_kSeason2012Spring) {
+                const std::size_t before = reader->report.problems.size();
+                BuildRecords(*reader, counts.records2);
+                EXPECT_EQ(reader->report.problems.size(), before)
+                    << text << ": " << reader->report.problems.back();
+            }
+            counts.unknownTypes += static_cast<int>(report.unknownRawTypes.size());
+            if (result == 0 && report.recordCount == report.declaredCount) {
+                ++counts.complete;
+            }
+            for (const std::int32_t raw : report.unknownRawTypes) {
+                std::printf("  unknown raw type %d in %s\n", raw, text.c_str());
+            }
+        }
+    }
+    g5r_v5_state().reset();
+    g5r_cgm_state().reset();
+    for (const auto& [text, counts] : byVersion) {
+        std::printf("%-24s streams %3d complete %3d records %7lld unknown types %d\n", text.c_str(),
+                    counts.streams, counts.complete, counts.records, counts.unknownTypes);
+        std::printf("    record road: %d built, %d refused\n", counts.records2.built,
+                    counts.records2.refused);
+        for (const auto& [type, layout] : counts.layouts) {
+            std::printf("    type %3d exact %5d left %4d failed %4d\n", type, layout.exact,
+                        layout.left, layout.failed);
+            EXPECT_EQ(layout.left + layout.failed, 0) << text << " type " << type;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Target boxes of surface types, 2D curve records mapped between boxes and
+// the parameter plane.
+#include "kit/cgm/g5r_cgm_face_trim.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+
+namespace {
+
+TEST(CgmFaceTrimTest, TargetBoxesBySurfaceType)
+{
+    struct RangeCase {
+        std::int32_t type;
+        bool normalised;
+        double face[4];
+        double target[4];
+        std::int32_t swap;
+    };
+    const double twoPi = 6.283185307179586;
+    const RangeCase cases[] = {
+        {200, true, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
+        {201, true, {2, 3, 4, 5}, {0, 1, 0, twoPi}, 1},
+        {211, false, {2, 3, 4, 5}, {2, 3, 0, twoPi}, 0},
+        {231, false, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
+        {204, false, {7, 8, 0, 1}, {0.7168146928204138, 1.7168146928204138, 0, twoPi}, 1},
+        {204, false, {0.5, 8, 0, 1}, {0.5, 8, 0, twoPi}, 1},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        double face[4] = {c.face[0], c.face[1], c.face[2], c.face[3]};
+        double target[4] = {};
+        std::int32_t swap = -1;
+        EXPECT_EQ(g5r_cgm_prepare_surface_range(face, target, swap, c.type, c.normalised), 0);
+        EXPECT_EQ(swap, c.swap);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(target[i], c.target[i], 1e-12) << i;
+    }
+}
+
+TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
+{
+    // A trimmed circle of radius 1 at (1, 1) in the box 0..2 x 0..2, mapped
+    // onto 0..1 x 0..4: centre (0.5, 2), radius scaled by the u scale 0.5.
+    auto* placement = st_new_axis2_placement_3d();
+    placement->location = st_new_coords_xyz(1, 1, 0);
+    auto* position = st_make<St_kind_select>();
+    position->kind = 13;
+    position->item = placement;
+    auto* circle = st_make<St_conic>();
+    circle->position = position;
+    circle->first = 1;
+    auto* basis = st_make<St_curve_entity>();
+    basis->kind = 111;
+    basis->item = circle;
+    auto* trimmed = st_new_trimmed_curve();
+    trimmed->basis_curve = basis;
+    trimmed->trim1[1].set_point(st_new_coords_xyz(2, 1, 7));
+    auto* curve = st_make<St_curve_entity>();
+    curve->kind = 130;
+    curve->item = trimmed;
+
+    const double source[4] = {0, 2, 0, 2}, target[4] = {0, 1, 0, 4};
+    g5r_cgm_map_curve_to_box(curve, source, target);
+    EXPECT_EQ(placement->location->x, 0.5);
+    EXPECT_EQ(placement->location->y, 2);
+    EXPECT_EQ(circle->first, 0.5);
+    const St_coords* point = trimmed->trim1[1].point();
+    EXPECT_EQ(point->x, 1);
+    EXPECT_EQ(point->y, 2);
+    EXPECT_EQ(point->z, 7) << "z is not touched";
+
+    // A box of no extent leaves the curve alone.
+    const double flat[4] = {1, 1, 0, 2};
+    g5r_cgm_map_curve_to_box(curve, flat, target);
+    EXPECT_EQ(placement->location->x, 0.5);
+    st_free_curve_entity(curve);
+
+    auto* line = st_new_line();
+    line->start = st_new_coords_xyz(0, 0, 0);
+    line->end = st_new_coords_xyz(2, 0, 0);
+    line->direction = st_make<St_vector>();
+    auto* lineRef = st_make<St_curve_entity>();
+    lineRef->kind = 100;
+    lineRef->item = line;
+    g5r_cgm_map_curve_to_box(lineRef, source, target);
+    EXPECT_EQ(line->end->x, 1);
+    EXPECT_EQ(line->direction->magnitude, 1);
+    st_free_curve_entity(lineRef);
+}
+
+TEST(CgmFaceTrimTest, ParameterPlaneIsTheBilinearIdentity)
+{
+    auto* surface = st_make<St_surface_entity>();
+    ASSERT_EQ(g5r_cgm_new_parameter_plane(surface, 1, 2, 3, 5), 0);
+    EXPECT_EQ(surface->kind, 236);
+    const auto* plane = static_cast<St_bspline_surface*>(surface->item);
+    EXPECT_EQ(plane->grid[1][0]->x, 2);
+    EXPECT_EQ(plane->grid[1][0]->y, 3);
+    EXPECT_EQ(plane->grid[0][1]->y, 5);
+    EXPECT_EQ(plane->u_multiplicities[1], 2);
+    EXPECT_EQ(plane->v_knots[1], 5);
+    EXPECT_EQ(plane->weights[1][1], 1);
+    st_free_surface_entity(surface);
+}
+
+}  // namespace

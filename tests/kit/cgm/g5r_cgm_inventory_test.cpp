@@ -1,0 +1,294 @@
+// The object table of each inventory layout: sorted records with their
+// types, children and data positions; declared counts; damaged heads.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmLayout;
+using rivu_test::CgmRecord;
+using rivu_test::CgmStreamWriter;
+
+std::vector<std::uint8_t> Data(std::size_t count, std::uint8_t value = 0x11)
+{
+    return std::vector<std::uint8_t>(count, value);
+}
+
+// A body with a shell, a face and a plane, written out of key order, plus a
+// record with a long body.
+std::vector<CgmRecord> SampleRecords()
+{
+    return {
+        {200, 7, {}, Data(41)},    {500, 2, {3}, Data(7)},  {520, 3, {5}, Data(3)},
+        {512, 5, {7, 3}, Data(2)}, {231, 9, {}, Data(600)},
+    };
+}
+
+struct LayoutCase {
+    const char* name;
+    CgmLayout layout;
+    const char* text;
+    bool little;
+    std::uint16_t flags;
+};
+
+class CgmInventoryLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    void SetUp() override { g5r_cgm_state().reset(); }
+    void TearDown() override { g5r_cgm_state().reset(); }
+};
+
+TEST_P(CgmInventoryLayoutTest, TableIsSortedWithChildrenAndDataPositions)
+{
+    const LayoutCase& c = GetParam();
+    CgmStreamWriter writer(c.layout, c.text, c.little);
+    writer.Flags(c.flags).Identifiers({5, 41});
+    const std::vector<CgmRecord> records = SampleRecords();
+    for (const CgmRecord& record : records) writer.Add(record);
+    const std::vector<std::uint8_t> bytes = writer.Build();
+
+    std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(bytes);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->ReadInventory(), 0);
+    const g5r_CgmInventoryReport& report = reader->report;
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    EXPECT_EQ(report.recordCount, 5);
+    EXPECT_EQ(report.declaredCount, 5);
+    EXPECT_EQ(report.identifiers, (std::vector<std::int32_t>{5, 41}));
+    EXPECT_EQ(reader->objectCount, 10u);
+    EXPECT_EQ(bytes[static_cast<std::size_t>(report.stopOffset)], 0x80) << "stops at the trailer";
+
+    for (std::size_t i = 1; i < reader->objects.size(); ++i) {
+        EXPECT_LE(reader->objects[i - 1]->key, reader->objects[i]->key);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CgmRecord& record = records[i];
+        SCOPED_TRACE(record.key);
+        const g5r_CgmObject* object = reader->FindObject(record.key);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->type, record.type);
+        EXPECT_EQ(object->children, record.children);
+        EXPECT_EQ(object->recordStart, static_cast<std::int32_t>(writer.RecordStarts()[i]));
+        EXPECT_EQ(reader->DataOffset(*object), static_cast<std::int64_t>(writer.DataOffsets()[i]));
+        EXPECT_EQ(reader->ObjectData(*object).size(), record.data.size());
+    }
+    EXPECT_EQ(reader->FindObject(4), nullptr);
+    EXPECT_EQ(reader->GetChild(5, 1), 3);
+    EXPECT_EQ(reader->GetChild(5, 2), -1);
+    EXPECT_EQ(reader->GetChildCount(2), 1);
+    EXPECT_EQ(reader->GetObjectType(9), 231);
+
+    // Loading aims the cursor at the data and counts the type once.
+    ASSERT_NE(reader->LoadObject(7), nullptr);
+    EXPECT_EQ(reader->Cursor().Offset(), static_cast<std::int64_t>(writer.DataOffsets()[0]));
+    reader->LoadObject(7);
+    EXPECT_EQ(reader->loadCounters[200], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CgmInventoryLayoutTest,
+    ::testing::Values(
+        LayoutCase{"R18", CgmLayout::R6, "  V5R18-FDN:102006", true, 0},
+        LayoutCase{"R19BigEndian", CgmLayout::R6, "  V5R19-JMA:112007", false, 0},
+        LayoutCase{"R17", CgmLayout::R6, "V5R17 JMB", true, 0},
+        LayoutCase{"R20", CgmLayout::R20, "www.3ds.com/2009Fall", true, 0x000b},
+        LayoutCase{"R20BigEndian", CgmLayout::R20, "www.3ds.com/2009Fall", false, 0x000b},
+        LayoutCase{"R21", CgmLayout::Fall2010, "2011Spring@3ds.com", true, 0x77b5},
+        LayoutCase{"R21BigEndian", CgmLayout::Fall2010, "2011Spring@3ds.com", false, 0x77b5},
+        LayoutCase{"R22", CgmLayout::Newer, "2011Fall@3ds.com", true, 0xb506},
+        LayoutCase{"R28", CgmLayout::Newer, "2017Fall@3DExperience", true, 0xb508}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CgmInventoryTest, NewerHeadsOfAnyLengthFindTheirFirstRecord)
+{
+    // Blocks of the lengths later releases write between the flags and the count.
+    for (const std::size_t extra : {0u, 3u, 21u, 30u, 60u}) {
+        SCOPED_TRACE(extra);
+        g5r_cgm_state().reset();
+        std::vector<std::uint8_t> block = {0x75, 0xc1};
+        for (std::size_t i = 0; i < extra; ++i)
+            block.push_back(static_cast<std::uint8_t>(0x2c + i));
+        CgmStreamWriter writer(CgmLayout::Newer, "2016Fall@3DExperience");
+        writer.Flags(0xb508).NewerBlock(block).Identifiers({2, 35, 68});
+        for (const CgmRecord& record : SampleRecords()) writer.Add(record);
+        const std::vector<std::uint8_t> bytes = writer.Build();
+        auto reader = g5r_cgm_create_reader(bytes);
+        ASSERT_EQ(reader->ReadInventory(), 0);
+        EXPECT_EQ(reader->report.recordCount, 5);
+        EXPECT_EQ(reader->report.firstRecord, static_cast<std::int64_t>(writer.RecordStarts()[0]));
+        EXPECT_EQ(reader->report.identifiers, (std::vector<std::int32_t>{2, 35, 68}));
+        // R23 and later streams write compact integers whatever the word says.
+        EXPECT_TRUE(reader->Cursor().IsCompact());
+    }
+}
+
+TEST(CgmInventoryTest, StreamFlagsDecideCompactIntegers)
+{
+    struct FlagsCase {
+        CgmLayout layout;
+        const char* text;
+        std::uint16_t flags;
+        bool compact;
+    };
+    const FlagsCase cases[] = {
+        {CgmLayout::R20, "www.3ds.com/2009Fall", 0x000b, true},
+        {CgmLayout::Fall2010, "2011Spring@3ds.com", 0x77b5, false},
+        {CgmLayout::Newer, "2011Fall@3ds.com", 0xb506, true},
+        {CgmLayout::Newer, "2012Spring@xgm", 0xb508, true},
+    };
+    for (const FlagsCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(c.layout, c.text);
+        writer.Flags(c.flags);
+        for (const CgmRecord& record : SampleRecords()) writer.Add(record);
+        const auto bytes = writer.Build();
+        auto reader = g5r_cgm_create_reader(bytes);
+        ASSERT_EQ(reader->ReadInventory(), 0);
+        EXPECT_EQ(reader->Cursor().IsCompact(), c.compact);
+    }
+}
+
+TEST(CgmInventoryTest, FewerRecordsThanDeclaredFailBeyondThreeMissing)
+{
+    for (const auto& [declared, expected] : {std::pair{8, 0}, std::pair{9, 1}}) {
+        // R6 entries are filled from 0: 5 records pass for 8 declared.
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(CgmLayout::R6, "  V5R19-JMA:112007");
+        writer.Declared(declared);
+        for (const CgmRecord& record : SampleRecords()) writer.Add(record);
+        const auto bytes = writer.Build();
+        auto reader = g5r_cgm_create_reader(bytes);
+        EXPECT_EQ(reader->ReadInventory(), expected) << declared;
+    }
+}
+
+TEST(CgmInventoryTest, FixedChildCountsOfTheFallLayout)
+{
+    // An edge always has five children and stores no count; type 20 has none.
+    g5r_cgm_state().reset();
+    CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+    writer.Flags(0x77b5);
+    writer.Add({511, 4, {1, 2, 3, 5, 6}, Data(3)});
+    writer.Add({20, 8, {}, Data(5)});
+    writer.Add({510, 12, {13}, Data(1)});
+    writer.Add({13, 13, {}, {}});
+    for (const int tag : {165, 166, 167, 168, 179, 180, 181, 182, 183}) {
+        writer.Add({200, 100 + tag, {}, Data(41), tag});
+    }
+    const auto bytes = writer.Build();
+    auto reader = g5r_cgm_create_reader(bytes);
+    ASSERT_EQ(reader->ReadInventory(), 0);
+    EXPECT_EQ(reader->report.recordCount, 13);
+    EXPECT_EQ(reader->FindObject(4)->children, (std::vector<std::int32_t>{1, 2, 3, 5, 6}));
+    EXPECT_TRUE(reader->FindObject(8)->children.empty());
+    EXPECT_EQ(reader->FindObject(12)->children, (std::vector<std::int32_t>{13}));
+    for (const int tag : {165, 168, 182, 183}) {
+        const g5r_CgmObject* object = reader->FindObject(100 + tag);
+        ASSERT_NE(object, nullptr) << tag;
+        EXPECT_EQ(reader->ObjectData(*object).size(), 41u) << tag;
+    }
+}
+
+TEST(CgmInventoryTest, R20TagsChooseTheLengthWidthAndSkippedBytes)
+{
+    g5r_cgm_state().reset();
+    CgmStreamWriter writer(CgmLayout::R20, "www.3ds.com/2009Fall");
+    writer.Add({200, 1, {}, Data(41), 168});
+    writer.Add({500, 2, {1}, Data(7), 181});
+    writer.Add({512, 3, {1, 2}, Data(9), 183});
+    const auto bytes = writer.Build();
+    auto reader = g5r_cgm_create_reader(bytes);
+    ASSERT_EQ(reader->ReadInventory(), 0);
+    ASSERT_EQ(reader->report.recordCount, 3);
+    EXPECT_EQ(reader->FindObject(3)->children, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(reader->DataOffset(*reader->FindObject(3)),
+              static_cast<std::int64_t>(writer.DataOffsets()[2]));
+}
+
+TEST(CgmInventoryTest, IdentifierListShowsObjectsOfNcgmDocumentsOnly)
+{
+    for (const std::int32_t fileType : {2, 11}) {
+        g5r_cgm_state().reset();
+        g5r_cgm_state().fileType = fileType;
+        CgmStreamWriter writer(CgmLayout::R6, "  V5R19-JMA:112007");
+        writer.Identifiers({2, 3, 41, 5, 77});
+        for (const CgmRecord& record : SampleRecords()) writer.Add(record);
+        writer.Add({13, 41, {}, {}});
+        const auto bytes = writer.Build();
+        auto reader = g5r_cgm_create_reader(bytes);
+        ASSERT_EQ(reader->ReadInventory(), 0);
+        const std::uint8_t shown = fileType == 11 ? g5r_kCgmShown : g5r_kCgmNotListed;
+        EXPECT_EQ(reader->GetObjectHidden(2), shown);
+        EXPECT_EQ(reader->GetObjectHidden(5), shown);
+        EXPECT_EQ(reader->GetObjectHidden(3), g5r_kCgmNotListed);
+        EXPECT_EQ(reader->GetObjectHidden(41), g5r_kCgmNotListed);
+        EXPECT_EQ(reader->GetObjectHidden(77), -1) << "not in the table";
+    }
+    g5r_cgm_state().reset();
+}
+
+struct DamageCase {
+    const char* name;
+    std::size_t recordIndex;  // record whose head is damaged
+    std::size_t offset;       // from the record start
+    std::uint8_t value;
+};
+
+TEST(CgmInventoryTest, DamagedRecordHeadsEndTheLoopWithAReport)
+{
+    // R20 heads: 181 tag, skip, type, one-byte length, 4-byte key, count.
+    const DamageCase cases[] = {
+        {"huge child count", 1, 8, 120},  // tag 120: four-byte count follows
+        {"length past the end", 4, 3, 0xFF},
+        {"length below the children", 3, 3, 0x00},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(CgmLayout::R20, "www.3ds.com/2009Fall");
+        std::vector<CgmRecord> records = SampleRecords();
+        records[4].data = Data(40);  // short enough for a one-byte length
+        for (const CgmRecord& record : records) writer.Add(record);
+        std::vector<std::uint8_t> bytes = writer.Build();
+        const std::size_t at = writer.RecordStarts()[c.recordIndex] + c.offset;
+        bytes[at] = c.value;
+        if (c.value == 120) {
+            for (std::size_t i = 1; i <= 4; ++i) bytes[at + i] = 0x7F;
+        }
+        if (c.value == 0xFF) {
+            bytes.resize(writer.RecordStarts()[4] + 60);
+            bytes[1] = static_cast<std::uint8_t>(bytes.size());
+            bytes[2] = static_cast<std::uint8_t>(bytes.size() >> 8);
+        }
+        auto reader = g5r_cgm_create_reader(bytes);
+        EXPECT_EQ(reader->ReadInventory(), c.recordIndex + 3 < 5 ? 1 : 0);
+        EXPECT_EQ(reader->report.recordCount, static_cast<std::int32_t>(c.recordIndex));
+        EXPECT_FALSE(reader->report.problems.empty());
+    }
+    g5r_cgm_state().reset();
+}
+
+TEST(CgmInventoryTest, TruncatedStreamsNeverReadPastTheirEnd)
+{
+    CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+    writer.Flags(0x77b5);
+    for (const CgmRecord& record : SampleRecords()) writer.Add(record);
+    const std::vector<std::uint8_t> full = writer.Build();
+    for (std::size_t size = 9; size < full.size(); size += 7) {
+        g5r_cgm_state().reset();
+        std::vector<std::uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(size));
+        auto reader = g5r_cgm_create_reader(bytes);
+        if (reader) {
+            reader->ReadInventory();
+            EXPECT_LE(reader->report.recordCount, 5);
+        }
+    }
+}
+
+}  // namespace

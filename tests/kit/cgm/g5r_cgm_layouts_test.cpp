@@ -1,0 +1,548 @@
+// The layout readers, one per CGM type, on records built field by field:
+// each reads exactly to the end of its record, in either byte order and
+// with plain or compact integers, and refuses counts its record cannot hold.
+#include "kit/cgm/g5r_cgm_layouts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "kit/cgm/g5r_cgm_version.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using Pcatiav5r::Binary::g5r_ReadError;
+using rivu_test::CgmValues;
+
+// Contexts of the releases whose layouts differ.
+g5r_CgmLayoutContext R19(bool little = true) { return {g5r_kCgmKindFDN, 19, 0, 0, little ? 1 : 0}; }
+g5r_CgmLayoutContext R20() { return {g5r_kCgmKindWeb, 20, g5r_cgm_season(2009, true), 2, 1}; }
+g5r_CgmLayoutContext R21(bool little = true)
+{
+    return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, little ? 1 : 0};
+}
+g5r_CgmLayoutContext R22() { return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Fall, 0xb506, 1}; }
+
+CgmValues ValuesFor(const g5r_CgmLayoutContext& context)
+{
+    return CgmValues(context.byteOrder != 0, (context.flags & 2) != 0);
+}
+
+// Reads with the layout; the record must end exactly where the layout does.
+template <class Read>
+void ReadExactly(const std::vector<std::uint8_t>& data, const g5r_CgmLayoutContext& context,
+                 Read&& read)
+{
+    g5r_CgmRecordCursor in(data, context);
+    read(in);
+    EXPECT_TRUE(in.AtEnd()) << in.Remaining() << " bytes left";
+    // Every shorter record fails with the read error.
+    for (std::size_t size = 0; size < data.size(); ++size) {
+        g5r_CgmRecordCursor shorter(std::span<const std::uint8_t>(data.data(), size), context);
+        bool failed = false;
+        try {
+            read(shorter);
+        } catch (const g5r_ReadError&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed) << "record cut at " << size;
+    }
+}
+
+TEST(CgmLayoutPointsTest, PointsOnCurvesByRelease)
+{
+    // Up to R20: a tagged count, then one pair per child.
+    for (const auto& context : {R19(), R19(false), R20()}) {
+        CgmValues v = ValuesFor(context);
+        v.Tagged(2).Double(0.25).Int(3).Double(0.75).Int(1);
+        g5r_CgmPointOnCurves out;
+        ReadExactly(v.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_point_on_curves(in, 2, out); });
+        ASSERT_EQ(out.parameters.size(), 2u);
+        EXPECT_EQ(out.parameters[1].t, 0.75);
+        EXPECT_EQ(out.parameters[0].span, 3);
+    }
+    // R21 and R22: no count; the child count says how many pairs.
+    for (const auto& context : {R21(), R22()}) {
+        CgmValues v = ValuesFor(context);
+        v.Double(1.5).Int(2).Double(2.5).Int(4).Double(3.5).Int(6);
+        g5r_CgmPointOnCurves out;
+        ReadExactly(v.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_point_on_curves(in, 3, out); });
+        ASSERT_EQ(out.parameters.size(), 3u);
+        EXPECT_EQ(out.parameters[2].t, 3.5);
+        EXPECT_EQ(out.parameters[2].span, 6);
+    }
+}
+
+TEST(CgmLayoutPointsTest, VertexPointsAndHugeCounts)
+{
+    CgmValues vertex;
+    vertex.Byte(0x04);
+    g5r_CgmVertex v;
+    ReadExactly(vertex.Data(), R21(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_vertex(in, v); });
+    EXPECT_EQ(v.value, 4);
+
+    CgmValues point(false);
+    point.Doubles({1, 2, 3});
+    g5r_CgmPoint p;
+    ReadExactly(point.Data(), R19(false),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_point(in, p); });
+    EXPECT_EQ(p.p.z, 3);
+
+    // A count far beyond the record is refused before anything is allocated.
+    CgmValues huge;
+    huge.Tagged(0x7FFFFFF).Double(1).Int32(1);
+    g5r_CgmRecordCursor in(huge.Data(), R19());
+    g5r_CgmPointOnCurves out;
+    EXPECT_THROW(g5r_cgm_layout_point_on_curves(in, 1, out), g5r_ReadError);
+    EXPECT_TRUE(out.parameters.empty());
+}
+
+TEST(CgmLayoutPointsTest, EdgeSenseBytes)
+{
+    struct SenseCase {
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t sense;
+        std::int64_t consumed;
+    };
+    const SenseCase cases[] = {
+        {{255, 255}, 0, 2}, {{1, 0}, 1, 2}, {{3, 7}, 1, 1}, {{2, 1}, 0, 2}, {{5}, 1, 1},
+    };
+    for (const SenseCase& c : cases) {
+        g5r_CgmRecordCursor in(c.bytes, R19());
+        EXPECT_EQ(g5r_cgm_layout_edge_sense(in), c.sense);
+        EXPECT_EQ(in.Offset(), c.consumed);
+    }
+}
+
+TEST(CgmLayoutCurvesTest, LinesCirclesAndEllipses)
+{
+    CgmValues line;
+    line.Doubles({1, 2, 3, 0, 0, 1, 2, -1, 4});
+    g5r_CgmLine l;
+    ReadExactly(line.Data(), R21(), [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_line(in, l); });
+    EXPECT_EQ(l.direction.z, 1);
+    EXPECT_EQ(l.scale, 2);
+    EXPECT_EQ(l.t1, 4);
+
+    CgmValues circle(false);
+    circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 3.14, 1, 99});
+    g5r_CgmConic3D c;
+    ReadExactly(circle.Data(), R19(false),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_circle(in, c); });
+    EXPECT_EQ(c.radius, 5);
+    EXPECT_EQ(c.t1, 3.14);
+
+    CgmValues ellipse;
+    ellipse.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 2, 0.5, 1.5, 0, 0});
+    g5r_CgmConic3D e;
+    ReadExactly(ellipse.Data(), R19(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_ellipse(in, e); });
+    EXPECT_EQ(e.radius, 4);
+    EXPECT_EQ(e.semiAxis2, 2);
+    EXPECT_EQ(e.t0, 0.5);
+}
+
+TEST(CgmLayoutCurvesTest, ParameterLinesByVersionKind)
+{
+    struct LineCase {
+        g5r_CgmLayoutContext context;
+        std::function<void(CgmValues&)> write;
+        g5r_CgmLine2D expected;
+    };
+    const LineCase cases[] = {
+        // Kind 7 form 2: along u at v = 0.5.
+        {R21(),
+         [](CgmValues& v) {
+             v.CgmShort(2).Doubles({0.5, 0, 2});
+         },
+         {2, 0, 0.5, 1, 0, 0, 2}},
+        // Kind 7 form 1: along v at u = 0.25; compact short in R22.
+        {R22(),
+         [](CgmValues& v) {
+             v.CgmShort(1).Doubles({0.25, -1, 1});
+         },
+         {1, 0.25, 0, 0, 1, -1, 1}},
+        // Kind 7, general.
+        {R21(),
+         [](CgmValues& v) {
+             v.CgmShort(0).Doubles({1, 2, 0.6, 0.8, 0, 5});
+         },
+         {0, 1, 2, 0.6, 0.8, 0, 5}},
+        // Kind 4: no form word, everything explicit.
+        {R19(),
+         [](CgmValues& v) {
+             v.Doubles({1, 2, 0, 1, 3, 4});
+         },
+         {0, 1, 2, 0, 1, 3, 4}},
+        // Kind 1: two skipped doubles as well.
+        {{g5r_kCgmKindJMA, 18, 0, 0, 1},
+         [](CgmValues& v) {
+             v.Doubles({1, 2, 9, 0, 1, 3, 4, 9});
+         },
+         {0, 1, 2, 0, 1, 3, 4}},
+    };
+    for (const LineCase& c : cases) {
+        CgmValues v = ValuesFor(c.context);
+        c.write(v);
+        g5r_CgmLine2D out;
+        ReadExactly(v.Data(), c.context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_line_2d(in, out); });
+        EXPECT_EQ(out.form, c.expected.form);
+        EXPECT_EQ(out.uo, c.expected.uo);
+        EXPECT_EQ(out.vo, c.expected.vo);
+        EXPECT_EQ(out.du, c.expected.du);
+        EXPECT_EQ(out.dv, c.expected.dv);
+        EXPECT_EQ(out.t0, c.expected.t0);
+        EXPECT_EQ(out.t1, c.expected.t1);
+    }
+}
+
+TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
+{
+    CgmValues old;
+    old.Doubles({0.5, 0.25}).Int(2).Int(3).Doubles({2, 0, 4, 1, 0});
+    g5r_CgmConic2D circle;
+    ReadExactly(old.Data(), R19(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_circle_2d(in, circle); });
+    EXPECT_EQ(circle.ku, 2);
+    EXPECT_EQ(circle.kv, 3);
+    EXPECT_EQ(circle.a, 2);
+    EXPECT_EQ(circle.t1, 4);
+
+    // From R21: 49 bytes, no knot indexes.
+    CgmValues r21;
+    r21.Doubles({0.5, 0.25, 2, 0, 4}).Byte(1).Double(7);
+    ASSERT_EQ(r21.Data().size(), 49u);
+    g5r_CgmConic2D newer;
+    ReadExactly(r21.Data(), R21(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_circle_2d(in, newer); });
+    EXPECT_EQ(newer.ku, 0);
+    EXPECT_EQ(newer.a, 2);
+    EXPECT_EQ(newer.t1, 4);
+
+    CgmValues ellipse = ValuesFor(R20());
+    ellipse.Doubles({1, 2}).Int(1).Int(1).Doubles({3, 1, 0.5, 0, 6, 2, 0});
+    g5r_CgmConic2D e;
+    ReadExactly(ellipse.Data(), R20(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_ellipse_2d(in, e); });
+    EXPECT_EQ(e.b, 1);
+    EXPECT_EQ(e.angle, 0.5);
+    EXPECT_EQ(e.scale, 2);
+
+    CgmValues parabola;
+    parabola.Doubles({0, 0, 1, 0, 0, 1, 2, -1, 1});
+    g5r_CgmConicPlane p;
+    ReadExactly(parabola.Data(), R19(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_parabola_2d(in, p); });
+    EXPECT_EQ(p.p, 2);
+    EXPECT_EQ(p.t1, 1);
+
+    CgmValues hyperbola;
+    hyperbola.Doubles({0, 0, 1, 0, 0, 1, 2, 3, -1, 1});
+    g5r_CgmConicPlane h;
+    ReadExactly(hyperbola.Data(), R19(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hyperbola_2d(in, h); });
+    EXPECT_EQ(h.q, 3);
+    EXPECT_EQ(h.t0, -1);
+}
+
+void WriteHermiteBlocks(CgmValues& v, int dimension, double base)
+{
+    for (int c = 0; c < dimension; ++c) v.Doubles({base + c, base + c + 10});
+}
+
+TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
+{
+    for (const int dimension : {2, 3}) {
+        SCOPED_TRACE(dimension);
+        // Up to R20, form 5: second derivatives follow.
+        CgmValues old = ValuesFor(R20());
+        old.Int(5).CgmDouble(0).Int(2).Int(-1).Doubles({0, 1}).Int(0).Int(0);
+        for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) old.CgmShort(2);
+        WriteHermiteBlocks(old, dimension, 100);
+        WriteHermiteBlocks(old, dimension, 200);
+        old.CgmShort(1);
+        WriteHermiteBlocks(old, dimension, 300);
+        old.Doubles({0.25, 0.75});
+        g5r_CgmHermite a;
+        ReadExactly(old.Data(), R20(),
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, a); });
+        EXPECT_EQ(a.spanBase, -1);
+        EXPECT_EQ(a.value[1][1], 111);
+        EXPECT_EQ(a.first[0][0], 200);
+        EXPECT_EQ(a.second[dimension - 1][1], 310 + dimension - 1);
+        EXPECT_EQ(a.t1, 0.75);
+
+        // R21, form 3: no second derivatives (zeros), H bit 3 clear: a byte 01.
+        CgmValues r21;
+        r21.Int32(3).Int32(2).Byte(0x04).Doubles({0, 2}).Byte(1);
+        for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) r21.Short(2);
+        WriteHermiteBlocks(r21, dimension, 1);
+        WriteHermiteBlocks(r21, dimension, 2);
+        r21.Short(1).Doubles({0, 2}).Short(0xFFFE);
+        g5r_CgmHermite b;
+        ReadExactly(r21.Data(), R21(),
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, b); });
+        EXPECT_EQ(b.nodes, (std::vector<double>{0, 2}));
+        EXPECT_EQ(b.second[0], (std::vector<double>{0, 0}));
+    }
+    // Fewer than two nodes is refused.
+    CgmValues one;
+    one.Int32(5).Int32(1).Byte(0x04).Double(0);
+    g5r_CgmRecordCursor in(one.Data(), R21());
+    g5r_CgmHermite h;
+    EXPECT_THROW(g5r_cgm_layout_hermite(in, 3, h), g5r_ReadError);
+}
+
+TEST(CgmLayoutCurvesTest, NurbsCurvesTwoAndThreeDimensional)
+{
+    for (const auto& context : {R19(), R19(false), R20()}) {
+        for (const int dimension : {2, 3}) {
+            for (const bool rational : {false, true}) {
+                SCOPED_TRACE(testing::Message() << dimension << rational << context.byteOrder);
+                CgmValues v = ValuesFor(context);
+                if (dimension == 2) v.CgmShort(rational ? 1 : 0);
+                // Cubic Bezier: knots 0, 1 with multiplicities 4, 4: four points.
+                v.Int(3).CgmDouble(0).Int(2).Int(1).Doubles({0, 1}).Int(4).Int(4);
+                if (dimension == 3) v.CgmShort(rational ? 1 : 0);
+                for (int i = 0; i < 4; ++i) {
+                    v.Doubles({1.0 * i, 2.0 * i});
+                    if (dimension == 3) v.Double(3.0 * i);
+                }
+                if (rational) v.Doubles({1, 0.5, 0.5, 1});
+                v.CgmShort(1).CgmShort(2).Doubles({0.1, 0.2, 0, 0});
+                if (dimension == 2) v.Byte(3).Byte(4).Byte(0).Byte(0);
+                g5r_CgmNurbsCurve out;
+                ReadExactly(v.Data(), context, [&](g5r_CgmRecordCursor& in) {
+                    g5r_cgm_layout_nurbs_curve(in, dimension, out);
+                });
+                EXPECT_EQ(out.points.size(), 4u);
+                EXPECT_EQ(out.points[3].y, 6);
+                EXPECT_EQ(out.points[3].z, dimension == 3 ? 9 : 0);
+                EXPECT_EQ(out.weights.size(), rational ? 4u : 0u);
+                EXPECT_EQ(out.k2, 2);
+                EXPECT_EQ(out.d2, 0.2);
+                if (dimension == 2) {
+                    EXPECT_EQ(out.trailer[0], 3);
+                    EXPECT_EQ(out.trailer[1], 4);
+                }
+            }
+        }
+    }
+}
+
+TEST(CgmLayoutCurvesTest, NurbsCurveCountsAreChecked)
+{
+    struct BadCase {
+        const char* name;
+        std::int32_t degree, knots, m0, m1;
+    };
+    const BadCase cases[] = {
+        {"no points", 3, 2, 2, 2},
+        {"negative multiplicity", 1, 2, -4, 4},
+        {"huge multiplicity", 1, 2, 1000000, 1000000},
+        {"huge knot count", 1, 0x7FFFFFFF, 2, 2},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmValues v;
+        v.Int32(c.degree).Double(0).Int32(c.knots).Int32(1).Doubles({0, 1}).Int32(c.m0).Int32(c.m1);
+        v.Short(0).Doubles({0, 0, 0, 1, 1, 1, 2, 2, 2});
+        g5r_CgmRecordCursor in(v.Data(), R19());
+        g5r_CgmNurbsCurve out;
+        EXPECT_THROW(g5r_cgm_layout_nurbs_curve(in, 3, out), g5r_ReadError);
+    }
+}
+
+TEST(CgmLayoutSurfacesTest, PlanesByRelease)
+{
+    struct PlaneCase {
+        const char* name;
+        g5r_CgmLayoutContext context;
+        std::function<void(CgmValues&)> write;
+        g5r_CgmXyz first, second;
+        double uMax;
+    };
+    const PlaneCase cases[] = {
+        {"kind 1: no flags",
+         {g5r_kCgmKindJMA, 18, 0, 0, 1},
+         [](CgmValues& v) {
+             v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 6, 0, 0, 0, 0});
+         },
+         {1, 0, 0},
+         {0, 1, 0},
+         5},
+        {"kind 4: flags 0x3F",
+         R19(),
+         [](CgmValues& v) {
+             v.Doubles({0, 0, 0}).Byte(0x3F).Doubles({5, 6, 0, 0, 0, 0});
+         },
+         {0, 0, 0},
+         {0, 0, 0},
+         5},
+        {"kind 5: no flags",
+         R20(),
+         [](CgmValues& v) {
+             v.Doubles({0, 0, 0, 0, 0, 1, 1, 0, 0, 2, 3, 0, 0, 0, 0});
+         },
+         {0, 0, 1},
+         {1, 0, 0},
+         2},
+        {"R21: lengths and tail absent",
+         R21(),
+         [](CgmValues& v) {
+             v.Doubles({0, 0, 0}).Byte(0xEE).Doubles({1, 1});
+         },
+         {1, 0, 0},
+         {0, 1, 0},
+         0},
+        {"R22: lengths kept, tail absent",
+         R22(),
+         [](CgmValues& v) {
+             v.Doubles({0, 0, 9}).Byte(0xB6).Doubles({1, -1, 7, 8});
+         },
+         {1, 0, 0},
+         {-1, 0, 0},
+         7},
+    };
+    for (const PlaneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmValues v = ValuesFor(c.context);
+        c.write(v);
+        g5r_CgmPlane out;
+        ReadExactly(v.Data(), c.context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_plane(in, out); });
+        EXPECT_EQ(out.first.x, c.first.x);
+        EXPECT_EQ(out.first.z, c.first.z);
+        EXPECT_EQ(out.second.x, c.second.x);
+        EXPECT_EQ(out.second.y, c.second.y);
+        EXPECT_EQ(out.second.z, c.second.z);
+        EXPECT_EQ(out.uMax, c.uMax);
+    }
+}
+
+TEST(CgmLayoutSurfacesTest, CylindersByRelease)
+{
+    // Up to R20: 17 doubles.
+    CgmValues old;
+    old.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6.28, -5, 5, 1, 1, 0});
+    g5r_CgmCylinder a;
+    ReadExactly(old.Data(), R20(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_cylinder(in, a); });
+    EXPECT_EQ(a.r, 2);
+    EXPECT_EQ(a.l0, -5);
+
+    // From R21: presence flags for the directions, then g for k, t and the 17th.
+    CgmValues r21;
+    r21.Doubles({1, 2, 3})
+        .Byte(0x2E)
+        .Doubles({1, 1})
+        .Doubles({4, 0, 3, -1, 1})
+        .Byte(0x06)
+        .Double(2);
+    g5r_CgmCylinder b;
+    ReadExactly(r21.Data(), R21(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_cylinder(in, b); });
+    EXPECT_EQ(b.first.x, 1);
+    EXPECT_EQ(b.first.y, 0);
+    EXPECT_EQ(b.second.y, 1);
+    EXPECT_EQ(b.r, 4);
+    EXPECT_EQ(b.k, 2);
+    EXPECT_EQ(b.t, 1) << "absent linear scale";
+}
+
+TEST(CgmLayoutSurfacesTest, ConeSphereTorusAreFixedInEveryRelease)
+{
+    std::vector<double> values(25);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i + 1);
+    for (const auto& context : {R19(), R21(), R22()}) {
+        CgmValues cone, sphere, torus;
+        for (std::size_t i = 0; i < 23; ++i) cone.Double(values[i]);
+        for (std::size_t i = 0; i < 19; ++i) sphere.Double(values[i]);
+        for (std::size_t i = 0; i < 25; ++i) torus.Double(values[i]);
+        g5r_CgmCone c;
+        g5r_CgmSphere s;
+        g5r_CgmTorus t;
+        ReadExactly(cone.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_cone(in, c); });
+        ReadExactly(sphere.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_sphere(in, s); });
+        ReadExactly(torus.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_torus(in, t); });
+        EXPECT_EQ(c.angle, 13);
+        EXPECT_EQ(c.h, 18);
+        EXPECT_EQ(c.alt1, 23);
+        EXPECT_EQ(s.r, 13);
+        EXPECT_EQ(s.k, 18);
+        EXPECT_EQ(t.major, 13);
+        EXPECT_EQ(t.v0, 17);
+        EXPECT_EQ(t.w, 25);
+    }
+}
+
+TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
+{
+    // Up to R20: bilinear patch, 2 × 2 points, tested values zero: no tail bytes.
+    for (const bool tested : {false, true}) {
+        CgmValues v = ValuesFor(R20());
+        for (int d = 0; d < 2; ++d)
+            v.Int(1).CgmDouble(0).Int(2).Int(1).Doubles({0, 1}).Int(2).Int(2);
+        v.CgmShort(1);
+        for (int i = 0; i < 4; ++i) v.Doubles({1.0 * i, 0, 0});
+        v.Doubles({1, 1, 1, 1});
+        for (int i = 0; i < 4; ++i) v.CgmShort(0);
+        for (int i = 0; i < 8; ++i) v.Double(0);
+        for (int i = 0; i < 3; ++i) v.CgmShort(0);
+        for (int i = 0; i < 8; ++i) v.Double(tested && i == 5 ? 0.5 : 0.0);
+        if (tested) v.CgmShort(0).Byte(0).CgmShort(0).Byte(0);
+        g5r_CgmNurbsSurface out;
+        ReadExactly(v.Data(), R20(),
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_nurbs_surface(in, out); });
+        EXPECT_EQ(out.count[0], 2);
+        EXPECT_EQ(out.net[3].x, 3);
+        EXPECT_EQ(out.weights.size(), 4u);
+        EXPECT_EQ(out.knotBase[1], 1);
+    }
+    // R21: end multiplicity byte and a closing byte per direction; 152-byte tail.
+    CgmValues r21;
+    r21.Int32(3).Int32(3).Byte(4).Doubles({0, 0.5, 1}).Byte(1);
+    r21.Int32(1).Int32(2).Byte(2).Doubles({0, 1}).Byte(1);
+    r21.Short(0);
+    for (int i = 0; i < 5 * 2; ++i) r21.Doubles({1.0 * i, 0, 0});
+    const std::size_t before = r21.Data().size();
+    for (int i = 0; i < 4; ++i) r21.Short(1);
+    for (int i = 0; i < 9; ++i) r21.Double(0);
+    for (int i = 0; i < 3; ++i) r21.Int32(0);
+    for (int i = 0; i < 7; ++i) r21.Double(0);
+    r21.Short(0).Short(0);
+    ASSERT_EQ(r21.Data().size() - before, 152u);
+    g5r_CgmNurbsSurface out;
+    ReadExactly(r21.Data(), R21(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_nurbs_surface(in, out); });
+    EXPECT_EQ(out.multiplicities[0], (std::vector<std::int32_t>{4, 1, 4}));
+    EXPECT_EQ(out.count[0], 5);
+    EXPECT_EQ(out.count[1], 2);
+    EXPECT_TRUE(out.weights.empty());
+}
+
+TEST(CgmLayoutDispatchTest, CompressedRecordsAreNotReadYet)
+{
+    const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb50a,
+                                   1};
+    const std::vector<std::uint8_t> plane = {0x08, 0xef, 0x1d};
+    g5r_CgmRecordCursor in(plane, r28);
+    EXPECT_FALSE(g5r_cgm_layout_read_any(in, 200, 0));
+    CgmValues cone;
+    for (int i = 0; i < 23; ++i) cone.Double(i);
+    g5r_CgmRecordCursor plain(cone.Data(), r28);
+    EXPECT_TRUE(g5r_cgm_layout_read_any(plain, 202, 0));
+    EXPECT_TRUE(plain.AtEnd());
+    g5r_CgmRecordCursor unknown(cone.Data(), R19());
+    EXPECT_FALSE(g5r_cgm_layout_read_any(unknown, 245, 0));
+}
+
+}  // namespace
