@@ -1,0 +1,19 @@
+#pragma once
+// Composite curves (kind 160) as chains of segments: closed-chain tests,
+// orientation of the segments, removal of empty segments, and the reversal
+// of curve records in place.
+
+#include "kit/records/st_curve_records.h"
+
+bool st_composite_curve_has_gap(const St_composite_curve* composite, double tolerance);
+int st_curve_list_check_gaps(const St_composite_curve* composite, double tolerance);
+void st_composite_curve_orient_segments(St_composite_curve* composite, double tolerance);
+St_composite_curve* st_composite_curve_drop_empty_segments(St_composite_curve* composite);
+// Reverses the sense of the curve in place (kinds it does not know stay).
+void st_curve_entity_reverse(St_curve_entity* curve);
+void st_reverse_curve_list(St_composite_curve* composite, const uint8_t* reverse_curves);
+
+void st_bspline_points_reverse(St_bspline_curve* curve);
+void st_rational_bspline_reverse(St_bspline_curve* curve);
+void st_bspline_knots_reverse(St_bspline_curve* curve);
+void st_nurbs_curve_reverse(St_bspline_curve* curve);

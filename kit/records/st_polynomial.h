@@ -1,0 +1,36 @@
+#pragma once
+// Polynomial curves (kind 151): evaluation, their B-spline forms (exact by
+// Bezier pieces, or interpolated), and the cubic spline through points.
+
+#include <cstdint>
+
+#include "kit/records/st_curve_records.h"
+
+// A new segment with n zero coefficients per coordinate over [start, end].
+St_polynomial_segment* st_new_polynomial_segment(int32_t n, double start, double end);
+// True when every segment exists with coefficient arrays of 1 to 64 values.
+bool st_polynomial_curve_is_valid(const St_polynomial_curve* curve);
+
+// Point at t clamped to the curve's range; with a segment index below the
+// count the parameter is taken relative to that segment's start. False for
+// an invalid curve.
+bool st_polynomial_curve_eval_point(const St_polynomial_curve* curve, double t, St_coords* point,
+                                    int32_t segment);
+// Fills the record with the exact B-spline form: degree p = largest
+// coefficient count - 1, one Bezier piece per segment (each segment rebased
+// onto [0, 1] unless keep_ranges), knots 0, 1, ..., segment count with
+// multiplicities p + 1, p, ..., p + 1. False for an invalid curve.
+bool st_polynomial_curve_to_bspline(const St_polynomial_curve* curve, St_bspline_curve* record,
+                                    int32_t keep_ranges);
+bool st_polynomial_curve_to_bspline_default(const St_polynomial_curve* curve,
+                                            St_bspline_curve* record);
+// A new record interpolating samples of the curve (degree from the largest
+// coefficient count, at least 3); null for an invalid curve.
+St_bspline_curve* st_polynomial_curve_interpolate_bspline(St_polynomial_curve* curve);
+
+// The cubic spline through the points parametrised by chord length (the
+// total length L, or the chords' sum when L <= 0): natural ends when open,
+// periodic when closed. Status 0, or -1 with null when the points do not
+// make a solvable system (too few, coincident neighbours, singular).
+St_polynomial_curve* st_cubic_spline_through_points(St_coords* const* points, int32_t n,
+                                                    double length, bool closed, int32_t* status);
