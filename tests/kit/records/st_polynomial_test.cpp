@@ -1,0 +1,225 @@
+#include "kit/records/st_polynomial.h"
+
+#include <cmath>
+#include <vector>
+
+#include "curve_builders.h"
+#include "kit/records/st_bspline_nurbs.h"
+#include "kit/records/st_curve_eval.h"
+#include "kit/records/st_nurbs_eval.h"
+#include "records_fixture.h"
+
+namespace {
+
+using PolynomialTest = RecordsTest;
+
+// Three segments, the middle one quadratic (padded to cubic), over
+// parameter ranges of different lengths.
+St_polynomial_curve* ThreeSegments()
+{
+    return MakePolynomial({{{0, 1, 0, 0.5}, {0, 0, 1, 0}, {1, 0, 0, 0}},
+                           {{1.5, 2.5, 1}, {1, 2, -1}, {1, 1, 0}},
+                           {{5, 4.5, 0, 0}, {2, 0, 0, 0.25}, {2, 1, 0, 0}}},
+                          {{0, 1}, {1, 2}, {2, 4}});
+}
+
+TEST_F(PolynomialTest, ExactBsplineOfCubicSegments)
+{
+    St_polynomial_curve* poly = ThreeSegments();
+    St_bspline_curve* curve = st_new_nurbs_curve();
+    ASSERT_TRUE(st_polynomial_curve_to_bspline_default(poly, curve));
+    EXPECT_EQ(curve->degree, 3);
+    EXPECT_EQ(curve->count, 10);
+    ASSERT_EQ(curve->knot_count, 4);
+    const int32_t mult[4] = {4, 3, 3, 4};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(curve->knots[k], k);
+        EXPECT_EQ(curve->multiplicities[k], mult[k]);
+    }
+    for (int i = 0; i < curve->count; ++i) EXPECT_EQ(curve->weights[i], 1.0);
+    // Segment j at local s * length is the B-spline at j + s.
+    for (int j = 0; j < 3; ++j) {
+        const St_polynomial_segment* s = poly->segments[j];
+        for (double u : {0.0, 0.25, 0.5, 0.9, 1.0}) {
+            St_coords expected;
+            St_coords got;
+            st_polynomial_segment_eval(s, u * (s->end - s->start), &expected);
+            ASSERT_EQ(st_nurbs_curve_eval_point_derivative(curve, j + u, &got, nullptr), 0);
+            EXPECT_NEAR(got.x, expected.x, 1e-9) << j << " " << u;
+            EXPECT_NEAR(got.y, expected.y, 1e-9) << j << " " << u;
+            EXPECT_NEAR(got.z, expected.z, 1e-9) << j << " " << u;
+        }
+    }
+    st_free_bspline_curve(curve);
+    st_free_polynomial_curve(poly);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PolynomialTest, InterpolatedBsplineAndEvaluation)
+{
+    St_polynomial_curve* poly = ThreeSegments();
+    poly->start = 0.5;
+    St_bspline_curve* curve = st_polynomial_curve_interpolate_bspline(poly);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->degree, 3);
+    EXPECT_EQ(poly->start, 0.5);  // the curve's own range is put back
+    // Its samples: the start, half a step in, each segment's middle, the end.
+    for (double t : {0.0, 0.25, 0.5, 1.5, 3.0, 4.0}) {
+        St_coords expected;
+        St_coords got;
+        poly->start = 0;
+        ASSERT_TRUE(st_polynomial_curve_eval_point(poly, t, &expected, -1));
+        st_nurbs_curve_eval_point_derivative(curve, t, &got, nullptr);
+        EXPECT_NEAR(got.x, expected.x, 1e-9) << t;
+        EXPECT_NEAR(got.y, expected.y, 1e-9) << t;
+    }
+    St_coords beyond;
+    St_coords end;
+    st_polynomial_curve_eval_point(poly, 9, &beyond, -1);
+    st_polynomial_curve_eval_point(poly, 4, &end, -1);
+    EXPECT_EQ(beyond.x, end.x);
+    st_free_bspline_curve(curve);
+    // Straight segments: degree 1 through the breakpoints, header carried.
+    St_polynomial_curve* straight =
+        MakePolynomial({{{0, 1}, {0, 0}, {0, 0}}, {{1, 0}, {0, 2}, {0, 0}}}, {{0, 1}, {1, 2}});
+    straight->header.color_id = 5;
+    curve = st_polynomial_curve_interpolate_bspline(straight);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->degree, 1);
+    EXPECT_EQ(curve->count, 3);
+    EXPECT_EQ(curve->points[2]->y, 2.0);
+    EXPECT_EQ(curve->header.color_id, 5);
+    st_free_bspline_curve(curve);
+    st_free_polynomial_curve(straight);
+    st_free_polynomial_curve(poly);
+    St_polynomial_curve* empty = st_new_polynomial_curve();
+    EXPECT_EQ(st_polynomial_curve_interpolate_bspline(empty), nullptr);
+    st_free_polynomial_curve(empty);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PolynomialTest, CubicSplinesThroughPoints)
+{
+    struct Case {
+        bool closed;
+        double length;
+        std::vector<std::vector<double>> points;
+        int32_t segments;
+    };
+    const Case cases[] = {
+        {true, 4, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 4},
+        {false, 0, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 3},
+        // Without a length a closed spline measures its closing chord too.
+        {true, 0, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, 4},
+        {false, 0, {{0, 0, 0}, {0.1, 1, 0}, {3, 1.2, 0}, {3.5, 0, 1}, {7, 1, 0}}, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<St_coords*> points;
+        for (const auto& p : c.points) points.push_back(st_new_coords_xyz(p[0], p[1], p[2]));
+        const auto n = static_cast<int32_t>(points.size());
+        int32_t status = 1;
+        St_polynomial_curve* spline =
+            st_cubic_spline_through_points(points.data(), n, c.length, c.closed, &status);
+        ASSERT_NE(spline, nullptr);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(spline->count, c.segments);
+        EXPECT_EQ(spline->segments[c.segments - 1]->end, 1.0);
+        for (int32_t i = 0; i < spline->count; ++i) {
+            const St_polynomial_segment* s = spline->segments[i];
+            St_coords a;
+            St_coords b;
+            st_polynomial_segment_eval(s, 0, &a);
+            st_polynomial_segment_eval(s, s->end - s->start, &b);
+            const St_coords* p0 = points[i];
+            const St_coords* p1 = points[(i + 1) % n];
+            EXPECT_NEAR(a.x, p0->x, 1e-9);
+            EXPECT_NEAR(a.y, p0->y, 1e-9);
+            EXPECT_NEAR(b.x, p1->x, 1e-9);
+            EXPECT_NEAR(b.y, p1->y, 1e-9);
+            // First derivatives agree where segments meet.
+            if (i + 1 < spline->count) {
+                const St_polynomial_segment* next = spline->segments[i + 1];
+                const double h = s->end - s->start;
+                EXPECT_NEAR(s->x[1] + 2 * s->x[2] * h + 3 * s->x[3] * h * h, next->x[1], 1e-9);
+            }
+        }
+        if (!c.closed) {
+            EXPECT_NEAR(spline->segments[0]->x[2], 0.0, 1e-12);
+        }
+        st_free_polynomial_curve(spline);
+        for (St_coords*& p : points) p = st_release_coords(p);
+    }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PolynomialTest, DegenerateSplineInputsFail)
+{
+    std::vector<St_coords*> points = {st_new_coords_xyz(0, 0, 0), st_new_coords_xyz(1, 0, 0),
+                                      st_new_coords_xyz(1, 0, 0), st_new_coords_xyz(2, 1, 0)};
+    int32_t status = 0;
+    EXPECT_EQ(st_cubic_spline_through_points(points.data(), 4, 0, false, &status), nullptr);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(st_cubic_spline_through_points(points.data(), 2, 0, true, &status), nullptr);
+    EXPECT_EQ(st_cubic_spline_through_points(points.data(), 1, 0, false, &status), nullptr);
+    for (St_coords*& p : points) p = st_release_coords(p);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PolynomialTest, ImplicitKnotKinds)
+{
+    struct Case {
+        int32_t kind;
+        int32_t degree, count;
+        std::vector<double> knots;
+        std::vector<int32_t> multiplicities;
+    };
+    const Case cases[] = {
+        {121, 3, 6, {0, 1, 2, 3}, {4, 1, 1, 4}},
+        {122, 3, 7, {0, 1, 2}, {4, 3, 4}},
+        {123, 2, 3, {0, 1}, {3, 3}},
+        {121, 2, 3, {0, 1}, {3, 3}},
+        {125, 2, 4, {0, 1, 2}, {3, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<double>> xyz;
+        for (int32_t i = 0; i < c.count; ++i) xyz.push_back({double(i), double(i % 2), 0});
+        St_bspline_curve* source = MakeBspline(c.degree, xyz);
+        if (c.kind == 125) {
+            source->weights = st_new_value_array<double>(c.count);
+            for (int32_t i = 0; i < c.count; ++i) source->weights[i] = 1 + i;
+        }
+        St_bspline_curve* target = st_new_nurbs_curve();
+        if (c.kind == 121) st_bspline_curve_121_to_nurbs(source, target);
+        if (c.kind == 122) st_bspline_curve_122_to_nurbs(source, target);
+        if (c.kind == 123) st_bspline_curve_123_to_nurbs(source, target);
+        if (c.kind == 125) st_rational_bspline_curve_to_nurbs(source, target);
+        ASSERT_EQ(target->knot_count, static_cast<int32_t>(c.knots.size())) << c.kind;
+        for (size_t k = 0; k < c.knots.size(); ++k) {
+            EXPECT_EQ(target->knots[k], c.knots[k]);
+            EXPECT_EQ(target->multiplicities[k], c.multiplicities[k]);
+        }
+        EXPECT_EQ(target->weights[1], c.kind == 125 ? 2.0 : 1.0);
+        EXPECT_TRUE(st_nurbs_curve_is_valid(target));
+        EXPECT_NE(target->points[0], source->points[0]);
+        st_free_bspline_curve(target);
+        st_free_bspline_curve(source);
+    }
+    // A piecewise Bezier count that is no multiple of the degree is refused.
+    St_bspline_curve* odd = MakeBspline(3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    St_bspline_curve* target = st_new_nurbs_curve();
+    st_bspline_curve_122_to_nurbs(odd, target);
+    EXPECT_EQ(target->count, 0);
+    St_bspline_curve* pieces[4] = {};
+    EXPECT_EQ(st_bspline_curve_split_bezier(odd, pieces, 4), 0);
+    st_free_bspline_curve(target);
+    st_free_bspline_curve(odd);
+    St_bspline_curve* seven = MakeBspline(3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}});
+    ASSERT_EQ(st_bspline_curve_split_bezier(seven, pieces, 4), 2);
+    EXPECT_EQ(pieces[1]->points[0]->y, pieces[0]->points[3]->y);
+    EXPECT_NE(pieces[1]->points[0], pieces[0]->points[3]);
+    for (St_bspline_curve*& piece : pieces) piece = st_free_bspline_curve(piece);
+    st_free_bspline_curve(seven);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace
