@@ -106,10 +106,9 @@ void st_bspline_curve_knots_to_nurbs(const St_bspline_curve* source, St_bspline_
         !source->multiplicities)
         return;
     copy_base(source, target);
-    set_knots(target,
-              std::vector<double>(source->knots, source->knots + source->knot_count),
-              std::vector<int32_t>(source->multiplicities,
-                                   source->multiplicities + source->knot_count));
+    set_knots(
+        target, std::vector<double>(source->knots, source->knots + source->knot_count),
+        std::vector<int32_t>(source->multiplicities, source->multiplicities + source->knot_count));
     unit_weights(target);
 }
 
@@ -136,7 +135,8 @@ int32_t st_bspline_curve_split_bezier(const St_bspline_curve* source, St_bspline
         piece->closed = 0;
         piece->self_intersect = 0;
         piece->points = st_new_ptr_array<St_coords>(d + 1);
-        for (int32_t i = 0; i <= d; ++i) piece->points[i] = st_dup_coords(source->points[j * d + i]);
+        for (int32_t i = 0; i <= d; ++i)
+            piece->points[i] = st_dup_coords(source->points[j * d + i]);
         pieces[j] = piece;
     }
     return count;

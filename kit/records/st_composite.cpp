@@ -44,7 +44,10 @@ bool close2(const St_coords& p, const St_coords& q, double tolerance)
     return std::fabs(p.x - q.x) < tolerance && std::fabs(p.y - q.y) < tolerance;
 }
 
-double d2(const St_coords& p, const St_coords& q) { return std::fabs(p.x - q.x) + std::fabs(p.y - q.y); }
+double d2(const St_coords& p, const St_coords& q)
+{
+    return std::fabs(p.x - q.x) + std::fabs(p.y - q.y);
+}
 
 template <class T>
 void reverse_array(T* values, int32_t count)
@@ -60,27 +63,38 @@ bool reflection_of(const St_curve_entity* basis, double* r)
     const void* item = basis->item;
     const auto* b = static_cast<const St_bspline_curve*>(item);
     switch (basis->kind) {
-    case 100: {
-        // The reversed line starts at the old end: a parameter t becomes
-        // (parameter of the old end) - t.
-        auto* line = static_cast<St_line*>(basis->item);
-        if (!line->end) return false;
-        *r = st_line_point_parameter(line, line->end);
-        return *r != kStAbsent;
-    }
-    case 111: *r = std::numbers::pi; return true;
-    case 112: *r = 2 * std::numbers::pi; return true;
-    case 121:
-    case 125: *r = b->count - b->degree; return true;
-    case 122: *r = b->degree > 0 ? (b->count - b->degree - 1) / b->degree + 1 : 1; return true;
-    case 123:
-    case 127: *r = 1.0; return true;
-    case 124:
-    case 126:
-        if (!b->knots || b->knot_count < 1) return false;
-        *r = b->knots[b->knot_count - 1];
-        return true;
-    default: return false;
+        case 100: {
+            // The reversed line starts at the old end: a parameter t becomes
+            // (parameter of the old end) - t.
+            auto* line = static_cast<St_line*>(basis->item);
+            if (!line->end) return false;
+            *r = st_line_point_parameter(line, line->end);
+            return *r != kStAbsent;
+        }
+        case 111:
+            *r = std::numbers::pi;
+            return true;
+        case 112:
+            *r = 2 * std::numbers::pi;
+            return true;
+        case 121:
+        case 125:
+            *r = b->count - b->degree;
+            return true;
+        case 122:
+            *r = b->degree > 0 ? (b->count - b->degree - 1) / b->degree + 1 : 1;
+            return true;
+        case 123:
+        case 127:
+            *r = 1.0;
+            return true;
+        case 124:
+        case 126:
+            if (!b->knots || b->knot_count < 1) return false;
+            *r = b->knots[b->knot_count - 1];
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -130,7 +144,8 @@ void reverse_at(St_curve_entity* curve, int depth);
 void reverse_segments(St_composite_curve* composite, bool curves, int depth)
 {
     const int32_t n = segment_count(composite);
-    for (int32_t i = 0; i < n / 2; ++i) std::swap(composite->segments[i], composite->segments[n - 1 - i]);
+    for (int32_t i = 0; i < n / 2; ++i)
+        std::swap(composite->segments[i], composite->segments[n - 1 - i]);
     if (!curves) return;
     for (int32_t i = 0; i < n; ++i) reverse_at(curve_of(composite, i), depth + 1);
 }
@@ -140,71 +155,96 @@ void reverse_at(St_curve_entity* curve, int depth)
     if (!curve || !curve->item || depth > kMaxDepth) return;
     void* item = curve->item;
     switch (curve->kind) {
-    case 100: reverse_line(static_cast<St_line*>(item)); return;
-    case 101: {
-        auto* poly = static_cast<St_polyline*>(item);
-        reverse_array(poly->points, poly->count);
-        return;
-    }
-    case 111:
-    case 112: {
-        auto* conic = static_cast<St_conic*>(item);
-        if (!conic->position || conic->position->kind != 13 || !conic->position->item) return;
-        auto* placement = static_cast<St_axis2_placement_3d*>(conic->position->item);
-        negate(placement->axis);
-        if (curve->kind == 111) negate(placement->ref_direction);
-        return;
-    }
-    case 121:
-    case 122:
-    case 123: st_bspline_points_reverse(static_cast<St_bspline_curve*>(item)); return;
-    case 124: st_bspline_knots_reverse(static_cast<St_bspline_curve*>(item)); return;
-    case 125: st_rational_bspline_reverse(static_cast<St_bspline_curve*>(item)); return;
-    case 126: st_nurbs_curve_reverse(static_cast<St_bspline_curve*>(item)); return;
-    case 127: {
-        auto* select = static_cast<St_bspline_curve_select*>(item);
-        reverse_array(select->points, select->count);
-        return;
-    }
-    case 119: {
-        auto* pair = static_cast<St_kind119*>(item);
-        reverse_at(pair->first, depth + 1);
-        reverse_at(pair->second, depth + 1);
-        return;
-    }
-    case 130: {
-        auto* trimmed = static_cast<St_trimmed_curve*>(item);
-        exchange_trims(trimmed);
-        reverse_at(trimmed->basis_curve, depth + 1);
-        return;
-    }
-    case 140: {
-        auto* pcurve = static_cast<St_pcurve*>(item);
-        St_definitional_representation* r = pcurve->reference;
-        if (!r || r->count < 1 || !r->items || !r->items[0] || !r->items[0]->item) return;
-        St_kind_select* first = r->items[0];
-        if (first->kind == 122) st_bspline_points_reverse(static_cast<St_bspline_curve*>(first->item));
-        else if (first->kind == 126) st_nurbs_curve_reverse(static_cast<St_bspline_curve*>(first->item));
-        else if (first->kind == 130 || first->kind == 120) {
-            St_curve_entity wrapper;
-            wrapper.kind = first->kind;
-            wrapper.item = first->item;
-            if (first->kind == 120) reverse_at(static_cast<St_curve_entity*>(first->item), depth + 1);
-            else reverse_at(&wrapper, depth + 1);
+        case 100:
+            reverse_line(static_cast<St_line*>(item));
+            return;
+        case 101: {
+            auto* poly = static_cast<St_polyline*>(item);
+            reverse_array(poly->points, poly->count);
+            return;
         }
-        return;
-    }
-    case 150: reverse_at(static_cast<St_curve_replica*>(item)->parent, depth + 1); return;
-    case 181: reverse_at(static_cast<St_offset_curve*>(item)->basis_curve, depth + 1); return;
-    case 160: {
-        auto* composite = static_cast<St_composite_curve*>(item);
-        if (segment_count(composite) == 1) reverse_at(curve_of(composite, 0), depth + 1);
-        else reverse_segments(composite, true, depth);
-        return;
-    }
-    case 170: reverse_at(static_cast<St_composite_curve_segment*>(item)->parent, depth + 1); return;
-    case 190: reverse_at(static_cast<St_surface_curve*>(item)->curve_3d, depth + 1); return;
-    default: return;
+        case 111:
+        case 112: {
+            auto* conic = static_cast<St_conic*>(item);
+            if (!conic->position || conic->position->kind != 13 || !conic->position->item) return;
+            auto* placement = static_cast<St_axis2_placement_3d*>(conic->position->item);
+            negate(placement->axis);
+            if (curve->kind == 111) negate(placement->ref_direction);
+            return;
+        }
+        case 121:
+        case 122:
+        case 123:
+            st_bspline_points_reverse(static_cast<St_bspline_curve*>(item));
+            return;
+        case 124:
+            st_bspline_knots_reverse(static_cast<St_bspline_curve*>(item));
+            return;
+        case 125:
+            st_rational_bspline_reverse(static_cast<St_bspline_curve*>(item));
+            return;
+        case 126:
+            st_nurbs_curve_reverse(static_cast<St_bspline_curve*>(item));
+            return;
+        case 127: {
+            auto* select = static_cast<St_bspline_curve_select*>(item);
+            reverse_array(select->points, select->count);
+            return;
+        }
+        case 119: {
+            auto* pair = static_cast<St_kind119*>(item);
+            reverse_at(pair->first, depth + 1);
+            reverse_at(pair->second, depth + 1);
+            return;
+        }
+        case 130: {
+            auto* trimmed = static_cast<St_trimmed_curve*>(item);
+            exchange_trims(trimmed);
+            reverse_at(trimmed->basis_curve, depth + 1);
+            return;
+        }
+        case 140: {
+            auto* pcurve = static_cast<St_pcurve*>(item);
+            St_definitional_representation* r = pcurve->reference;
+            if (!r || r->count < 1 || !r->items || !r->items[0] || !r->items[0]->item) return;
+            St_kind_select* first = r->items[0];
+            if (first->kind == 122)
+                st_bspline_points_reverse(static_cast<St_bspline_curve*>(first->item));
+            else if (first->kind == 126)
+                st_nurbs_curve_reverse(static_cast<St_bspline_curve*>(first->item));
+            else if (first->kind == 130 || first->kind == 120) {
+                St_curve_entity wrapper;
+                wrapper.kind = first->kind;
+                wrapper.item = first->item;
+                if (first->kind == 120)
+                    reverse_at(static_cast<St_curve_entity*>(first->item), depth + 1);
+                else
+                    reverse_at(&wrapper, depth + 1);
+            }
+            return;
+        }
+        case 150:
+            reverse_at(static_cast<St_curve_replica*>(item)->parent, depth + 1);
+            return;
+        case 181:
+            reverse_at(static_cast<St_offset_curve*>(item)->basis_curve, depth + 1);
+            return;
+        case 160: {
+            auto* composite = static_cast<St_composite_curve*>(item);
+            if (segment_count(composite) == 1)
+                reverse_at(curve_of(composite, 0), depth + 1);
+            else
+                reverse_segments(composite, true, depth);
+            return;
+        }
+        case 170:
+            reverse_at(static_cast<St_composite_curve_segment*>(item)->parent, depth + 1);
+            return;
+        case 190:
+            reverse_at(static_cast<St_surface_curve*>(item)->curve_3d, depth + 1);
+            return;
+        default:
+            return;
     }
 }
 

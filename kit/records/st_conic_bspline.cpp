@@ -61,7 +61,8 @@ St_bspline_curve* four_arcs(const St_frame& frame, double a, double b, double st
         st_frame_point(frame, a * std::cos(theta), b * std::sin(theta), xyz);
         curve->points[2 * k] = st_new_coords_from_array(xyz);
         curve->weights[2 * k] = 1.0;
-        st_frame_point(frame, a * std::cos(theta + s / 2) / w, b * std::sin(theta + s / 2) / w, xyz);
+        st_frame_point(frame, a * std::cos(theta + s / 2) / w, b * std::sin(theta + s / 2) / w,
+                       xyz);
         curve->points[2 * k + 1] = st_new_coords_from_array(xyz);
         curve->weights[2 * k + 1] = w;
     }
@@ -125,6 +126,23 @@ St_bspline_curve* exact_piece(double t0, double t1, const St_trim_value* trim1,
     return curve;
 }
 
+// The range of an exact piece from the first entries of both trims, in
+// increasing order with the trims exchanged to match; false without both
+// (the curve then has no finite range).
+bool exact_range(auto&& point_parameter, const St_trim_value** trim1, const St_trim_value** trim2,
+                 double* t0, double* t1)
+{
+    *t0 = first_entry_parameter(*trim1, point_parameter);
+    *t1 = first_entry_parameter(*trim2, point_parameter);
+    if (*t0 == kStAbsent || *t1 == kStAbsent || !std::isfinite(*t0) || !std::isfinite(*t1))
+        return false;
+    if (*t1 < *t0) {
+        std::swap(*t0, *t1);
+        std::swap(*trim1, *trim2);
+    }
+    return true;
+}
+
 St_bspline_curve* approximate(double t0, double t1, double size, int32_t* span_count, double scale,
                               auto&& point_at)
 {
@@ -174,7 +192,9 @@ St_bspline_curve* st_ellipse_to_bspline(const St_conic* ellipse, const St_trim_v
 {
     St_frame frame;
     if (!ellipse || !st_placement_frame(ellipse->position, &frame)) return nullptr;
-    auto parameter = [ellipse](const St_coords* p) { return st_ellipse_point_parameter(ellipse, p); };
+    auto parameter = [ellipse](const St_coords* p) {
+        return st_ellipse_point_parameter(ellipse, p);
+    };
     const auto [start, end] = angle_range(first_entry_parameter(trim1, parameter),
                                           first_entry_parameter(trim2, parameter));
     St_bspline_curve* curve = four_arcs(frame, ellipse->first, ellipse->second, start, end, start);
@@ -187,29 +207,24 @@ St_bspline_curve* st_hyperbola_to_bspline(const St_conic* hyperbola, const St_tr
 {
     St_frame frame;
     if (!hyperbola || !st_placement_frame(hyperbola->position, &frame)) return nullptr;
-    auto point_at = [hyperbola](double t, double out[3]) { st_hyperbola_eval_point(hyperbola, t, out); };
     if (!exact_conics_wanted()) {
         St_bspline_curve* curve = st_hyperbola_approximate(hyperbola, trim1, trim2, nullptr, 1.0);
         if (curve) return curve;
     }
+    double t0 = 0.0;
+    double t1 = 0.0;
     auto parameter = [hyperbola](const St_coords* p) {
         return st_hyperbola_point_parameter(hyperbola, p);
     };
-    double t0 = first_entry_parameter(trim1, parameter);
-    double t1 = first_entry_parameter(trim2, parameter);
-    // Without both ends the curve has no finite range.
-    if (t0 == kStAbsent || t1 == kStAbsent || !std::isfinite(t0) || !std::isfinite(t1))
-        return nullptr;
-    if (t1 < t0) {
-        std::swap(t0, t1);
-        std::swap(trim1, trim2);
-    }
+    if (!exact_range(parameter, &trim1, &trim2, &t0, &t1)) return nullptr;
     const double m = (t0 + t1) / 2;
     const double w = std::cosh((t1 - t0) / 2);
     double middle[3];
     st_frame_point(frame, hyperbola->first * std::cosh(m) / w, hyperbola->second * std::sinh(m) / w,
                    middle);
-    return exact_piece(t0, t1, trim1, trim2, middle, w, point_at);
+    return exact_piece(t0, t1, trim1, trim2, middle, w, [hyperbola](double t, double out[3]) {
+        st_hyperbola_eval_point(hyperbola, t, out);
+    });
 }
 
 St_bspline_curve* st_parabola_to_bspline(const St_parabola* parabola, const St_trim_value* trim1,
@@ -217,27 +232,25 @@ St_bspline_curve* st_parabola_to_bspline(const St_parabola* parabola, const St_t
 {
     St_frame frame;
     if (!parabola || !st_placement_frame(parabola->position, &frame)) return nullptr;
-    auto point_at = [parabola](double t, double out[3]) { st_parabola_eval_point(parabola, t, out); };
     if (!exact_conics_wanted()) {
         St_bspline_curve* curve = st_parabola_approximate(parabola, trim1, trim2, nullptr, 1.0);
         if (curve) return curve;
     }
+    double t0 = 0.0;
+    double t1 = 0.0;
     auto parameter = [parabola](const St_coords* p) {
         return st_parabola_point_parameter(parabola, p);
     };
-    double t0 = first_entry_parameter(trim1, parameter);
-    double t1 = first_entry_parameter(trim2, parameter);
-    if (t0 == kStAbsent || t1 == kStAbsent || !std::isfinite(t0) || !std::isfinite(t1))
-        return nullptr;
-    if (t1 < t0) {
-        std::swap(t0, t1);
-        std::swap(trim1, trim2);
-    }
+    if (!exact_range(parameter, &trim1, &trim2, &t0, &t1)) return nullptr;
+    auto point_at = [parabola](double t, double out[3]) {
+        st_parabola_eval_point(parabola, t, out);
+    };
     const double f = parabola->focal_distance;
     double start[3];
     point_at(t0, start);
     double middle[3];
-    for (int i = 0; i < 3; ++i) middle[i] = start[i] + (t1 - t0) * f * (t0 * frame.x[i] + frame.y[i]);
+    for (int i = 0; i < 3; ++i)
+        middle[i] = start[i] + (t1 - t0) * f * (t0 * frame.x[i] + frame.y[i]);
     return exact_piece(t0, t1, trim1, trim2, middle, 1.0, point_at);
 }
 
@@ -263,9 +276,8 @@ St_bspline_curve* st_parabola_approximate(const St_parabola* parabola, const St_
     auto parameter = [parabola](const St_coords* p) {
         return st_parabola_point_parameter(parabola, p);
     };
-    return approximate(pair_parameter(trim1, parameter), pair_parameter(trim2, parameter),
-                       parabola->focal_distance, span_count, scale,
-                       [parabola](double t, double out[3]) {
-                           st_parabola_eval_point(parabola, t, out);
-                       });
+    return approximate(
+        pair_parameter(trim1, parameter), pair_parameter(trim2, parameter),
+        parabola->focal_distance, span_count, scale,
+        [parabola](double t, double out[3]) { st_parabola_eval_point(parabola, t, out); });
 }

@@ -50,8 +50,7 @@ int eval_ellipse_form(const St_kind_select* position, double a, double b, double
     double p[3];
     double d[3];
     st_frame_point(frame, a * std::cos(t), b * std::sin(t), p);
-    for (int i = 0; i < 3; ++i)
-        d[i] = -a * std::sin(t) * frame.x[i] + b * std::cos(t) * frame.y[i];
+    for (int i = 0; i < 3; ++i) d[i] = -a * std::sin(t) * frame.x[i] + b * std::cos(t) * frame.y[i];
     write(point, p);
     write(derivative, d);
     return 0;
@@ -223,8 +222,7 @@ St_point_samples* st_circle_sample_table(const St_conic* circle, double t0, doub
                         });
 }
 
-St_point_samples* st_ellipse_sample_table(const St_conic* ellipse, double t0, double t1,
-                                          int count)
+St_point_samples* st_ellipse_sample_table(const St_conic* ellipse, double t0, double t1, int count)
 {
     if (!ellipse) return nullptr;
     return sample_table(t0, t1, count, ellipse->first,

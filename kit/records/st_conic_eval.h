@@ -30,6 +30,5 @@ int st_parabola_eval_point(const St_parabola* parabola, double t, double out[3])
 // is computed from the size (at most 300). Null for a null curve.
 St_point_samples* st_line_sample_table(St_line* line, double t0, double t1, int count);
 St_point_samples* st_circle_sample_table(const St_conic* circle, double t0, double t1, int count);
-St_point_samples* st_ellipse_sample_table(const St_conic* ellipse, double t0, double t1,
-                                          int count);
+St_point_samples* st_ellipse_sample_table(const St_conic* ellipse, double t0, double t1, int count);
 bool st_point_table_has_absent(const St_point_samples* table);

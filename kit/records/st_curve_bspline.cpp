@@ -25,26 +25,39 @@ St_bspline_curve* convert_simple(int32_t kind, const void* item)
     St_bspline_curve* result = st_new_nurbs_curve();
     const auto* b = static_cast<const St_bspline_curve*>(item);
     switch (kind) {
-    case 100: st_line_to_bspline(static_cast<const St_line*>(item), result); break;
-    case 101: st_polyline_to_bspline(static_cast<const St_polyline*>(item), result); break;
-    case 121: st_bspline_curve_121_to_nurbs(b, result); break;
-    case 122: st_bspline_curve_122_to_nurbs(b, result); break;
-    case 123: st_bspline_curve_123_to_nurbs(b, result); break;
-    case 124: st_bspline_curve_knots_to_nurbs(b, result); break;
-    case 125: st_rational_bspline_curve_to_nurbs(b, result); break;
-    case 151:
-        st_polynomial_curve_to_bspline(static_cast<const St_polynomial_curve*>(item), result, 0);
-        break;
-    default: break;
+        case 100:
+            st_line_to_bspline(static_cast<const St_line*>(item), result);
+            break;
+        case 101:
+            st_polyline_to_bspline(static_cast<const St_polyline*>(item), result);
+            break;
+        case 121:
+            st_bspline_curve_121_to_nurbs(b, result);
+            break;
+        case 122:
+            st_bspline_curve_122_to_nurbs(b, result);
+            break;
+        case 123:
+            st_bspline_curve_123_to_nurbs(b, result);
+            break;
+        case 124:
+            st_bspline_curve_knots_to_nurbs(b, result);
+            break;
+        case 125:
+            st_rational_bspline_curve_to_nurbs(b, result);
+            break;
+        case 151:
+            st_polynomial_curve_to_bspline(static_cast<const St_polynomial_curve*>(item), result,
+                                           0);
+            break;
+        default:
+            break;
     }
     if (result->count == 0) return st_free_bspline_curve(result);
     return result;
 }
 
-bool is_simple(int32_t kind)
-{
-    return kind == 100 || kind == 101 || (kind >= 121 && kind <= 125);
-}
+bool is_simple(int32_t kind) { return kind == 100 || kind == 101 || (kind >= 121 && kind <= 125); }
 
 St_bspline_curve* copy_nurbs(const St_bspline_curve* source)
 {
@@ -110,35 +123,35 @@ St_bspline_curve* trimmed_exact(const St_trimmed_curve* trimmed, int32_t* status
     }
     St_bspline_curve* result = nullptr;
     switch (basis->kind) {
-    case 111: {
-        const auto* circle = static_cast<const St_conic*>(basis->item);
-        result = trimmed->sense ? st_circle_to_bspline(circle, trimmed->trim1, trimmed->trim2)
-                                : st_circle_to_bspline(circle, trimmed->trim2, trimmed->trim1);
-        break;
-    }
-    case 112:
-        result = st_ellipse_to_bspline(static_cast<const St_conic*>(basis->item), trimmed->trim1,
-                                       trimmed->trim2);
-        break;
-    case 113:
-        result = st_hyperbola_to_bspline(static_cast<const St_conic*>(basis->item), trimmed->trim1,
-                                         trimmed->trim2);
-        break;
-    case 114:
-        result = st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
-                                        trimmed->trim1, trimmed->trim2);
-        break;
-    default: {
-        // Other bases are cut from their own conversion by resampling.
-        int32_t spans = -1;
-        if (depth > kMaxDepth) break;
-        result = st_trimmed_curve_to_bspline_tol(trimmed, &spans, 1.0);
-        if (result) {
-            st_free_header_attachments(&result->header);
-            st_copy_header(&result->header, &trimmed->header);
+        case 111: {
+            const auto* circle = static_cast<const St_conic*>(basis->item);
+            result = trimmed->sense ? st_circle_to_bspline(circle, trimmed->trim1, trimmed->trim2)
+                                    : st_circle_to_bspline(circle, trimmed->trim2, trimmed->trim1);
+            break;
         }
-        break;
-    }
+        case 112:
+            result = st_ellipse_to_bspline(static_cast<const St_conic*>(basis->item),
+                                           trimmed->trim1, trimmed->trim2);
+            break;
+        case 113:
+            result = st_hyperbola_to_bspline(static_cast<const St_conic*>(basis->item),
+                                             trimmed->trim1, trimmed->trim2);
+            break;
+        case 114:
+            result = st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
+                                            trimmed->trim1, trimmed->trim2);
+            break;
+        default: {
+            // Other bases are cut from their own conversion by resampling.
+            int32_t spans = -1;
+            if (depth > kMaxDepth) break;
+            result = st_trimmed_curve_to_bspline_tol(trimmed, &spans, 1.0);
+            if (result) {
+                st_free_header_attachments(&result->header);
+                st_copy_header(&result->header, &trimmed->header);
+            }
+            break;
+        }
     }
     // A trimmed curve that gave nothing is a failed conversion.
     if (!result) *status = -1;
@@ -162,35 +175,38 @@ St_bspline_curve* exact(const St_curve_entity* curve, int32_t* status, int depth
         return result;
     }
     switch (kind) {
-    case 111:
-    case 112: {
-        const auto* conic = static_cast<const St_conic*>(item);
-        result = kind == 111 ? st_circle_to_bspline(conic, nullptr, nullptr)
-                             : st_ellipse_to_bspline(conic, nullptr, nullptr);
-        if (result) st_copy_header(&result->header, &conic->header);
-        else *status = -1;
-        return result;
-    }
-    case 126:
-        *status = 1;
-        return static_cast<St_bspline_curve*>(curve->item);
-    case 130:
-        return trimmed_exact(static_cast<const St_trimmed_curve*>(item), status, depth);
-    case 150: {
-        const auto* replica = static_cast<const St_curve_replica*>(item);
-        result = replica_to_bspline(replica, status, depth);
-        if (result && replica->parent) st_copy_header(&result->header, &replica->parent->header);
-        return result;
-    }
-    case 160: {
-        const auto* composite = static_cast<const St_composite_curve*>(item);
-        const St_composite_curve_segment* segment = composite->segment(0);
-        if (composite->count != 1 || !segment) return nullptr;
-        return exact(segment->parent, status, depth + 1);
-    }
-    default:
-        *status = -1;
-        return nullptr;
+        case 111:
+        case 112: {
+            const auto* conic = static_cast<const St_conic*>(item);
+            result = kind == 111 ? st_circle_to_bspline(conic, nullptr, nullptr)
+                                 : st_ellipse_to_bspline(conic, nullptr, nullptr);
+            if (result)
+                st_copy_header(&result->header, &conic->header);
+            else
+                *status = -1;
+            return result;
+        }
+        case 126:
+            *status = 1;
+            return static_cast<St_bspline_curve*>(curve->item);
+        case 130:
+            return trimmed_exact(static_cast<const St_trimmed_curve*>(item), status, depth);
+        case 150: {
+            const auto* replica = static_cast<const St_curve_replica*>(item);
+            result = replica_to_bspline(replica, status, depth);
+            if (result && replica->parent)
+                st_copy_header(&result->header, &replica->parent->header);
+            return result;
+        }
+        case 160: {
+            const auto* composite = static_cast<const St_composite_curve*>(item);
+            const St_composite_curve_segment* segment = composite->segment(0);
+            if (composite->count != 1 || !segment) return nullptr;
+            return exact(segment->parent, status, depth + 1);
+        }
+        default:
+            *status = -1;
+            return nullptr;
     }
 }
 
@@ -202,42 +218,45 @@ St_bspline_curve* resampled(const St_curve_entity* curve, int32_t* span_count, d
     const int32_t kind = curve->kind;
     if (is_simple(kind)) return convert_simple(kind, item);
     switch (kind) {
-    case 111:
-        return st_conic_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
-                                       nullptr, nullptr);
-    case 112:
-        return st_ellipse_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
-                                         nullptr, nullptr);
-    case 113: return st_hyperbola_to_bspline(static_cast<const St_conic*>(item), nullptr, nullptr);
-    case 114:
-        return st_parabola_to_bspline(static_cast<const St_parabola*>(item), nullptr, nullptr);
-    case 126: return copy_nurbs(static_cast<const St_bspline_curve*>(item));
-    case 130: {
-        const auto* trimmed = static_cast<const St_trimmed_curve*>(item);
-        const St_curve_entity* basis = trimmed->basis_curve;
-        if (basis && basis->kind == 113)
-            return st_hyperbola_to_bspline(static_cast<const St_conic*>(basis->item),
-                                           trimmed->trim1, trimmed->trim2);
-        if (basis && basis->kind == 114)
-            return st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
-                                          trimmed->trim1, trimmed->trim2);
-        return st_trimmed_curve_to_bspline_tol(trimmed, span_count, scale);
-    }
-    case 150: {
-        int32_t status = 0;
-        return replica_to_bspline(static_cast<const St_curve_replica*>(item), &status, depth);
-    }
-    case 151:
-        return st_polynomial_curve_interpolate_bspline(
-            static_cast<St_polynomial_curve*>(curve->item));
-    case 160: {
-        if (span_count) *span_count = -1;
-        const auto* composite = static_cast<const St_composite_curve*>(item);
-        const St_composite_curve_segment* segment = composite->segment(0);
-        if (composite->count != 1 || !segment) return nullptr;
-        return resampled(segment->parent, span_count, 1.0, depth + 1);
-    }
-    default: return nullptr;
+        case 111:
+            return st_conic_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
+                                           nullptr, nullptr);
+        case 112:
+            return st_ellipse_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
+                                             nullptr, nullptr);
+        case 113:
+            return st_hyperbola_to_bspline(static_cast<const St_conic*>(item), nullptr, nullptr);
+        case 114:
+            return st_parabola_to_bspline(static_cast<const St_parabola*>(item), nullptr, nullptr);
+        case 126:
+            return copy_nurbs(static_cast<const St_bspline_curve*>(item));
+        case 130: {
+            const auto* trimmed = static_cast<const St_trimmed_curve*>(item);
+            const St_curve_entity* basis = trimmed->basis_curve;
+            if (basis && basis->kind == 113)
+                return st_hyperbola_to_bspline(static_cast<const St_conic*>(basis->item),
+                                               trimmed->trim1, trimmed->trim2);
+            if (basis && basis->kind == 114)
+                return st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
+                                              trimmed->trim1, trimmed->trim2);
+            return st_trimmed_curve_to_bspline_tol(trimmed, span_count, scale);
+        }
+        case 150: {
+            int32_t status = 0;
+            return replica_to_bspline(static_cast<const St_curve_replica*>(item), &status, depth);
+        }
+        case 151:
+            return st_polynomial_curve_interpolate_bspline(
+                static_cast<St_polynomial_curve*>(curve->item));
+        case 160: {
+            if (span_count) *span_count = -1;
+            const auto* composite = static_cast<const St_composite_curve*>(item);
+            const St_composite_curve_segment* segment = composite->segment(0);
+            if (composite->count != 1 || !segment) return nullptr;
+            return resampled(segment->parent, span_count, 1.0, depth + 1);
+        }
+        default:
+            return nullptr;
     }
 }
 
@@ -276,25 +295,28 @@ St_bspline_curve* st_trimmed_curve_to_bspline_tol(const St_trimmed_curve* trimme
     const void* item = basis->item;
     St_bspline_curve* whole = nullptr;
     switch (basis->kind) {
-    case 111:
-        return st_conic_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
-                                       trimmed->trim1, trimmed->trim2);
-    case 112:
-        return st_ellipse_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
-                                         trimmed->trim1, trimmed->trim2);
-    case 113:
-        return st_hyperbola_to_bspline(static_cast<const St_conic*>(item), trimmed->trim1,
-                                       trimmed->trim2);
-    case 114:
-        return st_parabola_to_bspline(static_cast<const St_parabola*>(item), trimmed->trim1,
-                                      trimmed->trim2);
-    case 126: whole = copy_nurbs(static_cast<const St_bspline_curve*>(item)); break;
-    case 151:
-        whole = st_polynomial_curve_interpolate_bspline(static_cast<St_polynomial_curve*>(basis->item));
-        break;
-    default:
-        if (is_simple(basis->kind)) whole = convert_simple(basis->kind, item);
-        break;
+        case 111:
+            return st_conic_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
+                                           trimmed->trim1, trimmed->trim2);
+        case 112:
+            return st_ellipse_arc_to_bspline(static_cast<const St_conic*>(item), span_count, scale,
+                                             trimmed->trim1, trimmed->trim2);
+        case 113:
+            return st_hyperbola_to_bspline(static_cast<const St_conic*>(item), trimmed->trim1,
+                                           trimmed->trim2);
+        case 114:
+            return st_parabola_to_bspline(static_cast<const St_parabola*>(item), trimmed->trim1,
+                                          trimmed->trim2);
+        case 126:
+            whole = copy_nurbs(static_cast<const St_bspline_curve*>(item));
+            break;
+        case 151:
+            whole = st_polynomial_curve_interpolate_bspline(
+                static_cast<St_polynomial_curve*>(basis->item));
+            break;
+        default:
+            if (is_simple(basis->kind)) whole = convert_simple(basis->kind, item);
+            break;
     }
     if (!whole) return nullptr;
     const double t1 = trim_parameter(trimmed->trim1, basis);
@@ -312,20 +334,32 @@ int st_conic_point_parameter(const St_coords* point, const St_curve_entity* curv
     for (int depth = 0; depth < kMaxDepth && curve && curve->item; ++depth) {
         void* item = curve->item;
         switch (curve->kind) {
-        case 100: *t = st_line_point_parameter(static_cast<St_line*>(item), point); return 0;
-        case 111: *t = st_circle_point_parameter(static_cast<St_conic*>(item), point); return 0;
-        case 112: *t = st_ellipse_point_parameter(static_cast<St_conic*>(item), point); return 0;
-        case 113: *t = st_hyperbola_point_parameter(static_cast<St_conic*>(item), point); return 0;
-        case 124: {
-            St_bspline_curve* nurbs = convert_simple(124, item);
-            const int result = st_nurbs_curve_point_parameter(point, nurbs, t);
-            st_free_bspline_curve(nurbs);
-            return result;
-        }
-        case 126:
-            return st_nurbs_curve_point_parameter(point, static_cast<St_bspline_curve*>(item), t);
-        case 130: curve = static_cast<St_trimmed_curve*>(item)->basis_curve; break;
-        default: return 1;
+            case 100:
+                *t = st_line_point_parameter(static_cast<St_line*>(item), point);
+                return 0;
+            case 111:
+                *t = st_circle_point_parameter(static_cast<St_conic*>(item), point);
+                return 0;
+            case 112:
+                *t = st_ellipse_point_parameter(static_cast<St_conic*>(item), point);
+                return 0;
+            case 113:
+                *t = st_hyperbola_point_parameter(static_cast<St_conic*>(item), point);
+                return 0;
+            case 124: {
+                St_bspline_curve* nurbs = convert_simple(124, item);
+                const int result = st_nurbs_curve_point_parameter(point, nurbs, t);
+                st_free_bspline_curve(nurbs);
+                return result;
+            }
+            case 126:
+                return st_nurbs_curve_point_parameter(point, static_cast<St_bspline_curve*>(item),
+                                                      t);
+            case 130:
+                curve = static_cast<St_trimmed_curve*>(item)->basis_curve;
+                break;
+            default:
+                return 1;
         }
     }
     return 1;
@@ -337,44 +371,48 @@ int st_curve_entity_eval(const St_curve_entity* curve, double t, St_coords* poin
     if (!curve || !curve->item) return 1;
     void* item = curve->item;
     switch (curve->kind) {
-    case 100:
-        return st_line_eval_point_derivative(static_cast<St_line*>(item), t, point, derivative);
-    case 111:
-        return st_circle_eval_point_derivative(static_cast<St_conic*>(item), t, point, derivative);
-    case 112:
-        return st_ellipse_eval_point_derivative(static_cast<St_conic*>(item), t, point, derivative);
-    case 121:
-    case 122:
-    case 123:
-    case 124:
-    case 125:
-    case 126: {
-        int32_t status = 0;
-        St_bspline_curve* nurbs = st_curve_to_bspline(curve, &status);
-        if (status == -1 || !nurbs) return 1;
-        const int result = st_nurbs_curve_eval_point_derivative(nurbs, t, point, derivative);
-        if (status == 0) st_free_bspline_curve(nurbs);
-        return result;
-    }
-    case 130: {
-        const auto* trimmed = static_cast<const St_trimmed_curve*>(item);
-        const St_curve_entity* basis = trimmed->basis_curve;
-        if (!basis || !basis->item) return 1;
-        if (basis->kind == 113 || basis->kind == 114) {
-            St_bspline_curve* nurbs =
-                basis->kind == 113
-                    ? st_hyperbola_to_bspline(static_cast<const St_conic*>(basis->item),
-                                              trimmed->trim1, trimmed->trim2)
-                    : st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
-                                             trimmed->trim1, trimmed->trim2);
-            if (!nurbs) return 1;
+        case 100:
+            return st_line_eval_point_derivative(static_cast<St_line*>(item), t, point, derivative);
+        case 111:
+            return st_circle_eval_point_derivative(static_cast<St_conic*>(item), t, point,
+                                                   derivative);
+        case 112:
+            return st_ellipse_eval_point_derivative(static_cast<St_conic*>(item), t, point,
+                                                    derivative);
+        case 121:
+        case 122:
+        case 123:
+        case 124:
+        case 125:
+        case 126: {
+            int32_t status = 0;
+            St_bspline_curve* nurbs = st_curve_to_bspline(curve, &status);
+            if (status == -1 || !nurbs) return 1;
             const int result = st_nurbs_curve_eval_point_derivative(nurbs, t, point, derivative);
-            st_free_bspline_curve(nurbs);
+            if (status == 0) st_free_bspline_curve(nurbs);
             return result;
         }
-        if (basis->kind == 130) return 1;
-        return st_curve_entity_eval(basis, t, point, derivative);
-    }
-    default: return 1;
+        case 130: {
+            const auto* trimmed = static_cast<const St_trimmed_curve*>(item);
+            const St_curve_entity* basis = trimmed->basis_curve;
+            if (!basis || !basis->item) return 1;
+            if (basis->kind == 113 || basis->kind == 114) {
+                St_bspline_curve* nurbs =
+                    basis->kind == 113
+                        ? st_hyperbola_to_bspline(static_cast<const St_conic*>(basis->item),
+                                                  trimmed->trim1, trimmed->trim2)
+                        : st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
+                                                 trimmed->trim1, trimmed->trim2);
+                if (!nurbs) return 1;
+                const int result =
+                    st_nurbs_curve_eval_point_derivative(nurbs, t, point, derivative);
+                st_free_bspline_curve(nurbs);
+                return result;
+            }
+            if (basis->kind == 130) return 1;
+            return st_curve_entity_eval(basis, t, point, derivative);
+        }
+        default:
+            return 1;
     }
 }

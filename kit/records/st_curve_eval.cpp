@@ -30,6 +30,14 @@ void copy_xyz(St_coords* point, const St_coords* from)
     point->z = from->z;
 }
 
+// The first or last of a list of points, when there is one.
+void copy_end(St_coords* point, St_coords* const* points, int32_t count, bool start)
+{
+    if (!points || count < 1) return;
+    const St_coords* p = points[start ? 0 : count - 1];
+    if (p) copy_xyz(point, p);
+}
+
 void put(double* out, const St_coords* point)
 {
     out[0] = point->x;
@@ -38,8 +46,7 @@ void put(double* out, const St_coords* point)
 }
 
 // Segments of the composite kinds as (count, i) -> curve reference.
-const St_curve_entity* composite_segment(int32_t kind, const void* item, int32_t i,
-                                         int32_t* count)
+const St_curve_entity* composite_segment(int32_t kind, const void* item, int32_t i, int32_t* count)
 {
     const St_composite_curve_segment* segment = nullptr;
     *count = 0;
@@ -72,8 +79,10 @@ const St_curve_entity* composite_segment(int32_t kind, const void* item, int32_t
 St_bspline_curve* as_nurbs(int32_t kind, const St_bspline_curve* source)
 {
     St_bspline_curve* nurbs = st_new_nurbs_curve();
-    if (kind == 123) st_bspline_curve_123_to_nurbs(source, nurbs);
-    else st_bspline_curve_knots_to_nurbs(source, nurbs);
+    if (kind == 123)
+        st_bspline_curve_123_to_nurbs(source, nurbs);
+    else
+        st_bspline_curve_knots_to_nurbs(source, nurbs);
     return nurbs;
 }
 
@@ -81,7 +90,8 @@ St_bspline_curve* as_nurbs(int32_t kind, const St_bspline_curve* source)
 // the basis sum (two order-1 functions meet at inner knots).
 int eval_bezier_pieces(const St_bspline_curve* curve, double t, St_coords* point)
 {
-    if (!curve->points || curve->degree < 1 || curve->degree > 64 || curve->count < curve->degree + 1)
+    if (!curve->points || curve->degree < 1 || curve->degree > 64 ||
+        curve->count < curve->degree + 1)
         return 1;
     const int d = curve->degree;
     const int n = curve->count;
@@ -114,98 +124,100 @@ int eval_at(const St_curve_entity* curve, double t, St_coords* point, int depth)
     if (depth > kMaxDepth) return 1;
     const void* item = curve->item;
     switch (curve->kind) {
-    case 100: {
-        const auto* line = static_cast<const St_line*>(item);
-        if (!line->start) return 1;
-        if (line->end && st_coords_equal(line->start, line->end, 1e-8)) {
-            st_copy_coords(point, line->start);
+        case 100: {
+            const auto* line = static_cast<const St_line*>(item);
+            if (!line->start) return 1;
+            if (line->end && st_coords_equal(line->start, line->end, 1e-8)) {
+                st_copy_coords(point, line->start);
+                return 0;
+            }
+            if (line->end && std::fabs(t - 1.0) < 1e-8) {
+                copy_xyz(point, line->end);
+                return 0;
+            }
+            if (!line->direction || !line->direction->orientation) return 1;
+            St_cartesian_point u = *line->direction->orientation;
+            st_normalize_in_place(&u, 3);
+            const double m = line->direction->magnitude;
+            const double xyz[3] = {line->start->x + t * m * u.x, line->start->y + t * m * u.y,
+                                   line->start->z + t * m * u.z};
+            put(point, xyz);
             return 0;
         }
-        if (line->end && std::fabs(t - 1.0) < 1e-8) {
-            copy_xyz(point, line->end);
+        case 111:
+        case 112: {
+            const auto* conic = static_cast<const St_conic*>(item);
+            St_frame frame;
+            if (!st_placement_frame(conic->position, &frame)) return 1;
+            const double b = curve->kind == 111 ? conic->first : conic->second;
+            double xyz[3];
+            st_frame_point(frame, conic->first * std::cos(t), b * std::sin(t), xyz);
+            put(point, xyz);
             return 0;
         }
-        if (!line->direction || !line->direction->orientation) return 1;
-        St_cartesian_point u = *line->direction->orientation;
-        st_normalize_in_place(&u, 3);
-        const double m = line->direction->magnitude;
-        const double xyz[3] = {line->start->x + t * m * u.x, line->start->y + t * m * u.y,
-                               line->start->z + t * m * u.z};
-        put(point, xyz);
-        return 0;
-    }
-    case 111:
-    case 112: {
-        const auto* conic = static_cast<const St_conic*>(item);
-        St_frame frame;
-        if (!st_placement_frame(conic->position, &frame)) return 1;
-        const double b = curve->kind == 111 ? conic->first : conic->second;
-        double xyz[3];
-        st_frame_point(frame, conic->first * std::cos(t), b * std::sin(t), xyz);
-        put(point, xyz);
-        return 0;
-    }
-    case 113: {
-        // In the conic's own plane: the parameter is the distance along Y.
-        const auto* conic = static_cast<const St_conic*>(item);
-        St_frame frame;
-        if (!st_placement_frame(conic->position, &frame) || std::fabs(conic->second) <= 1e-300)
-            return 1;
-        const double r = t / conic->second;
-        double xyz[3];
-        st_frame_point(frame, conic->first * std::sqrt(1 + r * r), t, xyz);
-        put(point, xyz);
-        return 0;
-    }
-    case 114: {
-        const auto* parabola = static_cast<const St_parabola*>(item);
-        St_frame frame;
-        if (!st_placement_frame(parabola->position, &frame)) return 1;
-        const double f = parabola->focal_distance;
-        const double root = std::sqrt(16 * f * f + t * t);
-        const double a = root > 0 ? t * t / root : 0.0;
-        double b = std::sqrt(std::fabs(4 * f * a));
-        if (t < 0) b = -b;
-        double xyz[3];
-        st_frame_point(frame, a, b, xyz);
-        put(point, xyz);
-        return 0;
-    }
-    case 122:
-        return eval_bezier_pieces(static_cast<const St_bspline_curve*>(item), t, point);
-    case 123:
-    case 124: {
-        St_bspline_curve* nurbs = as_nurbs(curve->kind, static_cast<const St_bspline_curve*>(item));
-        const int result = st_nurbs_curve_eval_point_derivative(nurbs, t, point, nullptr);
-        st_free_bspline_curve(nurbs);
-        return result;
-    }
-    case 126:
-        return st_nurbs_curve_eval_point_derivative(static_cast<const St_bspline_curve*>(item), t,
-                                                    point, nullptr);
-    case 130:
-        return eval_at(static_cast<const St_trimmed_curve*>(item)->basis_curve, t, point, depth + 1);
-    case 151: {
-        const auto* poly = static_cast<const St_polynomial_curve*>(item);
-        if (poly->count < 1 || !poly->segments) return 1;
-        const St_polynomial_segment* chosen = nullptr;
-        for (int32_t j = 0; j < poly->count && !chosen; ++j) {
-            const St_polynomial_segment* s = poly->segments[j];
-            if (s && s->start <= t && t <= s->end) chosen = s;
+        case 113: {
+            // In the conic's own plane: the parameter is the distance along Y.
+            const auto* conic = static_cast<const St_conic*>(item);
+            St_frame frame;
+            if (!st_placement_frame(conic->position, &frame) || std::fabs(conic->second) <= 1e-300)
+                return 1;
+            const double r = t / conic->second;
+            double xyz[3];
+            st_frame_point(frame, conic->first * std::sqrt(1 + r * r), t, xyz);
+            put(point, xyz);
+            return 0;
         }
-        if (!chosen) chosen = poly->segments[0];
-        if (!chosen) return 1;
-        st_polynomial_segment_eval(chosen, t - chosen->start, point);
-        return 0;
-    }
-    case 160: {
-        int32_t count = 0;
-        const St_curve_entity* first = composite_segment(160, item, 0, &count);
-        if (count != 1) return kStEvalUnsupported;
-        return eval_at(first, t, point, depth + 1);
-    }
-    default:
-        return kStEvalUnsupported;
+        case 114: {
+            const auto* parabola = static_cast<const St_parabola*>(item);
+            St_frame frame;
+            if (!st_placement_frame(parabola->position, &frame)) return 1;
+            const double f = parabola->focal_distance;
+            const double root = std::sqrt(16 * f * f + t * t);
+            const double a = root > 0 ? t * t / root : 0.0;
+            double b = std::sqrt(std::fabs(4 * f * a));
+            if (t < 0) b = -b;
+            double xyz[3];
+            st_frame_point(frame, a, b, xyz);
+            put(point, xyz);
+            return 0;
+        }
+        case 122:
+            return eval_bezier_pieces(static_cast<const St_bspline_curve*>(item), t, point);
+        case 123:
+        case 124: {
+            St_bspline_curve* nurbs =
+                as_nurbs(curve->kind, static_cast<const St_bspline_curve*>(item));
+            const int result = st_nurbs_curve_eval_point_derivative(nurbs, t, point, nullptr);
+            st_free_bspline_curve(nurbs);
+            return result;
+        }
+        case 126:
+            return st_nurbs_curve_eval_point_derivative(static_cast<const St_bspline_curve*>(item),
+                                                        t, point, nullptr);
+        case 130:
+            return eval_at(static_cast<const St_trimmed_curve*>(item)->basis_curve, t, point,
+                           depth + 1);
+        case 151: {
+            const auto* poly = static_cast<const St_polynomial_curve*>(item);
+            if (poly->count < 1 || !poly->segments) return 1;
+            const St_polynomial_segment* chosen = nullptr;
+            for (int32_t j = 0; j < poly->count && !chosen; ++j) {
+                const St_polynomial_segment* s = poly->segments[j];
+                if (s && s->start <= t && t <= s->end) chosen = s;
+            }
+            if (!chosen) chosen = poly->segments[0];
+            if (!chosen) return 1;
+            st_polynomial_segment_eval(chosen, t - chosen->start, point);
+            return 0;
+        }
+        case 160: {
+            int32_t count = 0;
+            const St_curve_entity* first = composite_segment(160, item, 0, &count);
+            if (count != 1) return kStEvalUnsupported;
+            return eval_at(first, t, point, depth + 1);
+        }
+        default:
+            return kStEvalUnsupported;
     }
 }
 
@@ -263,117 +275,116 @@ void end_point(const St_curve_entity* curve, St_coords* point, bool start, int d
     if (!curve || !curve->item || depth > kMaxDepth) return;
     const void* item = curve->item;
     switch (curve->kind) {
-    case 100: {
-        const auto* line = static_cast<const St_line*>(item);
-        const St_coords* p = start ? line->start : line->end;
-        if (p) copy_xyz(point, p);
-        return;
-    }
-    case 101: {
-        const auto* poly = static_cast<const St_polyline*>(item);
-        if (!poly->points || poly->count < 1) return;
-        const St_coords* p = poly->points[start ? 0 : poly->count - 1];
-        if (p) copy_xyz(point, p);
-        return;
-    }
-    case 111:
-    case 112: {
-        // A full conic ends where it starts, at angle 0.
-        const auto* conic = static_cast<const St_conic*>(item);
-        St_frame frame;
-        if (!st_placement_frame(conic->position, &frame)) return;
-        double xyz[3];
-        st_frame_point(frame, conic->first, 0.0, xyz);
-        put(point, xyz);
-        return;
-    }
-    case 119: {
-        const auto* pair = static_cast<const St_kind119*>(item);
-        const St_curve_entity* chosen = pair->second && pair->second->kind != 0 ? pair->second : pair->first;
-        end_point(chosen, point, start, depth + 1);
-        return;
-    }
-    case 121:
-    case 122:
-    case 123:
-    case 124:
-    case 125:
-    case 126: {
-        const auto* b = static_cast<const St_bspline_curve*>(item);
-        if (!b->points || b->count < 1) return;
-        const St_coords* p = b->points[start ? 0 : b->count - 1];
-        if (p) copy_xyz(point, p);
-        return;
-    }
-    case 127: {
-        const auto* b = static_cast<const St_bspline_curve_select*>(item);
-        if (!b->points || b->count < 1) return;
-        const St_coords* p = b->points[start ? 0 : b->count - 1];
-        if (p) copy_xyz(point, p);
-        return;
-    }
-    case 130: {
-        const auto* trimmed = static_cast<const St_trimmed_curve*>(item);
-        const bool first_pair = (trimmed->sense == 1) == start;
-        trim_point(trimmed, first_pair ? trimmed->trim1 : trimmed->trim2, point, depth);
-        return;
-    }
-    case 140: {
-        const auto* pcurve = static_cast<const St_pcurve*>(item);
-        const St_definitional_representation* r = pcurve->reference;
-        if (!r || r->count < 1 || !r->items || !r->items[0] || r->items[0]->kind != 120) return;
-        end_point(static_cast<const St_curve_entity*>(r->items[0]->item), point, start, depth + 1);
-        return;
-    }
-    case 150: {
-        const auto* replica = static_cast<const St_curve_replica*>(item);
-        end_point(replica->parent, point, start, depth + 1);
-        transform_point(replica->transformation, point);
-        return;
-    }
-    case 151: {
-        const auto* poly = static_cast<const St_polynomial_curve*>(item);
-        if (start) st_polynomial_curve_start_point(poly, point);
-        else st_polynomial_curve_end_point(poly, point);
-        return;
-    }
-    case 160:
-    case 161:
-    case 162:
-    case 163: {
-        int32_t count = 0;
-        composite_segment(curve->kind, item, 0, &count);
-        if (count < 1) return;
-        end_point(composite_segment(curve->kind, item, start ? 0 : count - 1, &count), point, start,
-                  depth + 1);
-        return;
-    }
-    case 170:
-        end_point(static_cast<const St_composite_curve_segment*>(item)->parent, point, start,
-                  depth + 1);
-        return;
-    case 181: {
-        const auto* offset = static_cast<const St_offset_curve*>(item);
-        end_point(offset->basis_curve, point, start, depth + 1);
-        const St_cartesian_point* d = offset->ref_direction;
-        if (!d) return;
-        const double norm = std::sqrt(d->x * d->x + d->y * d->y + d->z * d->z);
-        if (norm == 0.0) return;
-        point->x += offset->distance * d->x / norm;
-        point->y += offset->distance * d->y / norm;
-        point->z += offset->distance * d->z / norm;
-        return;
-    }
-    case 190:
-        end_point(static_cast<const St_surface_curve*>(item)->curve_3d, point, start, depth + 1);
-        return;
-    case 191:
-    case 192:
-        end_point(static_cast<const St_intersection_curve*>(item)->curve_3d, point, start,
-                  depth + 1);
-        return;
-    default:
-        return;
+        case 100: {
+            const auto* line = static_cast<const St_line*>(item);
+            const St_coords* p = start ? line->start : line->end;
+            if (p) copy_xyz(point, p);
+            return;
+        }
+        case 101: {
+            const auto* poly = static_cast<const St_polyline*>(item);
+            copy_end(point, poly->points, poly->count, start);
+            return;
+        }
+        case 111:
+        case 112: {
+            // A full conic ends where it starts, at angle 0.
+            const auto* conic = static_cast<const St_conic*>(item);
+            St_frame frame;
+            if (!st_placement_frame(conic->position, &frame)) return;
+            double xyz[3];
+            st_frame_point(frame, conic->first, 0.0, xyz);
+            put(point, xyz);
+            return;
+        }
+        case 119: {
+            const auto* pair = static_cast<const St_kind119*>(item);
+            const St_curve_entity* chosen =
+                pair->second && pair->second->kind != 0 ? pair->second : pair->first;
+            end_point(chosen, point, start, depth + 1);
+            return;
+        }
+        case 121:
+        case 122:
+        case 123:
+        case 124:
+        case 125:
+        case 126: {
+            const auto* b = static_cast<const St_bspline_curve*>(item);
+            copy_end(point, b->points, b->count, start);
+            return;
+        }
+        case 127: {
+            const auto* b = static_cast<const St_bspline_curve_select*>(item);
+            copy_end(point, b->points, b->count, start);
+            return;
+        }
+        case 130: {
+            const auto* trimmed = static_cast<const St_trimmed_curve*>(item);
+            const bool first_pair = (trimmed->sense == 1) == start;
+            trim_point(trimmed, first_pair ? trimmed->trim1 : trimmed->trim2, point, depth);
+            return;
+        }
+        case 140: {
+            const auto* pcurve = static_cast<const St_pcurve*>(item);
+            const St_definitional_representation* r = pcurve->reference;
+            if (!r || r->count < 1 || !r->items || !r->items[0] || r->items[0]->kind != 120) return;
+            end_point(static_cast<const St_curve_entity*>(r->items[0]->item), point, start,
+                      depth + 1);
+            return;
+        }
+        case 150: {
+            const auto* replica = static_cast<const St_curve_replica*>(item);
+            end_point(replica->parent, point, start, depth + 1);
+            transform_point(replica->transformation, point);
+            return;
+        }
+        case 151: {
+            const auto* poly = static_cast<const St_polynomial_curve*>(item);
+            if (start)
+                st_polynomial_curve_start_point(poly, point);
+            else
+                st_polynomial_curve_end_point(poly, point);
+            return;
+        }
+        case 160:
+        case 161:
+        case 162:
+        case 163: {
+            int32_t count = 0;
+            composite_segment(curve->kind, item, 0, &count);
+            if (count < 1) return;
+            end_point(composite_segment(curve->kind, item, start ? 0 : count - 1, &count), point,
+                      start, depth + 1);
+            return;
+        }
+        case 170:
+            end_point(static_cast<const St_composite_curve_segment*>(item)->parent, point, start,
+                      depth + 1);
+            return;
+        case 181: {
+            const auto* offset = static_cast<const St_offset_curve*>(item);
+            end_point(offset->basis_curve, point, start, depth + 1);
+            const St_cartesian_point* d = offset->ref_direction;
+            if (!d) return;
+            const double norm = std::sqrt(d->x * d->x + d->y * d->y + d->z * d->z);
+            if (norm == 0.0) return;
+            point->x += offset->distance * d->x / norm;
+            point->y += offset->distance * d->y / norm;
+            point->z += offset->distance * d->z / norm;
+            return;
+        }
+        case 190:
+            end_point(static_cast<const St_surface_curve*>(item)->curve_3d, point, start,
+                      depth + 1);
+            return;
+        case 191:
+        case 192:
+            end_point(static_cast<const St_intersection_curve*>(item)->curve_3d, point, start,
+                      depth + 1);
+            return;
+        default:
+            return;
     }
 }
 
@@ -392,19 +403,23 @@ double parameter_on(const St_curve_entity* basis, const St_coords& point)
 {
     if (!basis || !basis->item) return 0.0;
     switch (basis->kind) {
-    case 100: return st_line_point_parameter(static_cast<St_line*>(basis->item), &point);
-    case 111: return st_circle_point_parameter(static_cast<const St_conic*>(basis->item), &point);
-    case 112: return st_ellipse_point_parameter(static_cast<const St_conic*>(basis->item), &point);
-    case 113:
-        return st_hyperbola_point_parameter(static_cast<const St_conic*>(basis->item), &point);
-    case 126: {
-        double t = 0.0;
-        return st_nurbs_curve_point_parameter(&point, static_cast<const St_bspline_curve*>(basis->item),
-                                              &t) == 0
-                   ? t
-                   : 0.0;
-    }
-    default: return 0.0;
+        case 100:
+            return st_line_point_parameter(static_cast<St_line*>(basis->item), &point);
+        case 111:
+            return st_circle_point_parameter(static_cast<const St_conic*>(basis->item), &point);
+        case 112:
+            return st_ellipse_point_parameter(static_cast<const St_conic*>(basis->item), &point);
+        case 113:
+            return st_hyperbola_point_parameter(static_cast<const St_conic*>(basis->item), &point);
+        case 126: {
+            double t = 0.0;
+            return st_nurbs_curve_point_parameter(
+                       &point, static_cast<const St_bspline_curve*>(basis->item), &t) == 0
+                       ? t
+                       : 0.0;
+        }
+        default:
+            return 0.0;
     }
 }
 
@@ -413,73 +428,83 @@ int set_start(St_curve_entity* curve, const St_coords& point, int depth)
     if (!curve || !curve->item || depth > kMaxDepth) return 0;
     void* item = curve->item;
     switch (curve->kind) {
-    case 100:
-        move_coords(static_cast<St_line*>(item)->start, point);
-        return 1;
-    case 101: {
-        auto* poly = static_cast<St_polyline*>(item);
-        if (poly->points && poly->count > 0) move_coords(poly->points[0], point);
-        return 1;
-    }
-    case 121:
-    case 122:
-    case 123:
-    case 124:
-    case 125:
-    case 126: {
-        auto* b = static_cast<St_bspline_curve*>(item);
-        if (b->points && b->count > 0) move_coords(b->points[0], point);
-        return 1;
-    }
-    case 127: {
-        auto* b = static_cast<St_bspline_curve_select*>(item);
-        if (b->points && b->count > 0) move_coords(b->points[0], point);
-        return 1;
-    }
-    case 119: {
-        auto* pair = static_cast<St_kind119*>(item);
-        set_start(pair->second && pair->second->kind != 0 ? pair->second : pair->first, point,
-                  depth + 1);
-        return 1;
-    }
-    case 130: {
-        auto* trimmed = static_cast<St_trimmed_curve*>(item);
-        St_trim_value* trim = trimmed->trim1;
-        for (int e = 0; e < 2; ++e) {
-            if (trim[e].kind != kStTrimParameter) continue;
-            double t = parameter_on(trimmed->basis_curve, point);
-            if (t == kStAbsent) t = 0.0;
-            trim[e].value.parameter = t;
-            St_trim_value& other = trim[1 - e];
-            if (other.kind == kStTrimPoint) move_coords(other.value.point, point);
-            break;
+        case 100:
+            move_coords(static_cast<St_line*>(item)->start, point);
+            return 1;
+        case 101: {
+            auto* poly = static_cast<St_polyline*>(item);
+            if (poly->points && poly->count > 0) move_coords(poly->points[0], point);
+            return 1;
         }
-        return 1;
+        case 121:
+        case 122:
+        case 123:
+        case 124:
+        case 125:
+        case 126: {
+            auto* b = static_cast<St_bspline_curve*>(item);
+            if (b->points && b->count > 0) move_coords(b->points[0], point);
+            return 1;
+        }
+        case 127: {
+            auto* b = static_cast<St_bspline_curve_select*>(item);
+            if (b->points && b->count > 0) move_coords(b->points[0], point);
+            return 1;
+        }
+        case 119: {
+            auto* pair = static_cast<St_kind119*>(item);
+            set_start(pair->second && pair->second->kind != 0 ? pair->second : pair->first, point,
+                      depth + 1);
+            return 1;
+        }
+        case 130: {
+            auto* trimmed = static_cast<St_trimmed_curve*>(item);
+            St_trim_value* trim = trimmed->trim1;
+            for (int e = 0; e < 2; ++e) {
+                if (trim[e].kind != kStTrimParameter) continue;
+                double t = parameter_on(trimmed->basis_curve, point);
+                if (t == kStAbsent) t = 0.0;
+                trim[e].value.parameter = t;
+                St_trim_value& other = trim[1 - e];
+                if (other.kind == kStTrimPoint) move_coords(other.value.point, point);
+                break;
+            }
+            return 1;
+        }
+        case 160:
+        case 161:
+        case 162:
+        case 163: {
+            int32_t count = 0;
+            const St_curve_entity* first = composite_segment(curve->kind, item, 0, &count);
+            set_start(const_cast<St_curve_entity*>(first), point, depth + 1);
+            return 1;
+        }
+        case 170:
+            set_start(static_cast<St_composite_curve_segment*>(item)->parent, point, depth + 1);
+            return 1;
+        case 190:
+            set_start(static_cast<St_surface_curve*>(item)->curve_3d, point, depth + 1);
+            return 1;
+        case 191:
+        case 192:
+            set_start(static_cast<St_intersection_curve*>(item)->curve_3d, point, depth + 1);
+            return 1;
+        case 140:
+            return 1;
+        default:
+            return 0;
     }
-    case 160:
-    case 161:
-    case 162:
-    case 163: {
-        int32_t count = 0;
-        const St_curve_entity* first = composite_segment(curve->kind, item, 0, &count);
-        set_start(const_cast<St_curve_entity*>(first), point, depth + 1);
-        return 1;
-    }
-    case 170:
-        set_start(static_cast<St_composite_curve_segment*>(item)->parent, point, depth + 1);
-        return 1;
-    case 190:
-        set_start(static_cast<St_surface_curve*>(item)->curve_3d, point, depth + 1);
-        return 1;
-    case 191:
-    case 192:
-        set_start(static_cast<St_intersection_curve*>(item)->curve_3d, point, depth + 1);
-        return 1;
-    case 140:
-        return 1;
-    default:
-        return 0;
-    }
+}
+
+// The three-double forms leave parameter-space curves alone.
+void end_xyz(const St_curve_entity* curve, double xyz[3], bool start)
+{
+    if (!xyz || (curve && curve->kind == 140)) return;
+    St_coords point;
+    put(&point, xyz);
+    end_point(curve, &point, start, 0);
+    put(xyz, &point);
 }
 
 }  // namespace
@@ -499,23 +524,9 @@ void st_curve_end_point(const St_curve_entity* curve, St_coords* point)
     if (point) end_point(curve, point, false, 0);
 }
 
-void st_curve_start_xyz(const St_curve_entity* curve, double xyz[3])
-{
-    if (!xyz || (curve && curve->kind == 140)) return;
-    St_coords point;
-    put(&point, xyz);
-    end_point(curve, &point, true, 0);
-    put(xyz, &point);
-}
+void st_curve_start_xyz(const St_curve_entity* curve, double xyz[3]) { end_xyz(curve, xyz, true); }
 
-void st_curve_end_xyz(const St_curve_entity* curve, double xyz[3])
-{
-    if (!xyz || (curve && curve->kind == 140)) return;
-    St_coords point;
-    put(&point, xyz);
-    end_point(curve, &point, false, 0);
-    put(xyz, &point);
-}
+void st_curve_end_xyz(const St_curve_entity* curve, double xyz[3]) { end_xyz(curve, xyz, false); }
 
 int st_curve_set_start_point(St_curve_entity* curve, St_coords point)
 {

@@ -61,8 +61,8 @@ double trim_parameter(const St_trim_value* trim, bool pair, auto&& point_paramet
     return kStAbsent;
 }
 
-St_bspline_curve* arc_to_bspline(double a, double b, double size, int32_t* span_count,
-                                 double scale, auto&& sample)
+St_bspline_curve* arc_to_bspline(double a, double b, double size, int32_t* span_count, double scale,
+                                 auto&& sample)
 {
     if (scale < 0) scale = 1.0;
     int32_t local = -1;
@@ -84,6 +84,20 @@ St_bspline_curve* arc_to_bspline(double a, double b, double size, int32_t* span_
         curve->reserved = 1;
     }
     return curve;
+}
+
+// New points of the conic at parameter / scale.
+std::vector<St_coords*> sample_points(const St_conic* conic, const std::vector<double>& parameters,
+                                      double scale, auto&& eval)
+{
+    std::vector<St_coords*> points;
+    if (!conic) return points;
+    for (double t : parameters) {
+        St_coords* point = st_new_coords();
+        eval(conic, t / scale, point, nullptr);
+        points.push_back(point);
+    }
+    return points;
 }
 
 }  // namespace
@@ -126,8 +140,7 @@ void st_approx_context_free()
     state.approx_context = nullptr;
 }
 
-std::vector<double> st_chord_length_parameters(St_coords* const* points, int32_t n,
-                                               int32_t* status)
+std::vector<double> st_chord_length_parameters(St_coords* const* points, int32_t n, int32_t* status)
 {
     return st_chord_length_parameters_ex(points, n, 0.0, false, status);
 }
@@ -148,7 +161,8 @@ std::vector<double> st_chord_length_parameters_ex(St_coords* const* points, int3
     // Points that all coincide have no chords to share the range out.
     if (!(length > 1e-12) || !std::isfinite(length)) return {};
     std::vector<double> t(static_cast<size_t>(closed ? n + 1 : n), 0.0);
-    for (int32_t i = 1; i < n; ++i) t[i] = t[i - 1] + st_distance(points[i - 1], points[i]) / length;
+    for (int32_t i = 1; i < n; ++i)
+        t[i] = t[i - 1] + st_distance(points[i - 1], points[i]) / length;
     if (closed) {
         t[n] = 1.0;
     } else {
@@ -320,8 +334,8 @@ void st_conic_span_count(double size, double a, double b, int32_t* count)
 {
     if (!count) return;
     const double delta = std::fabs(b - a);
-    const int32_t q = delta <= std::numbers::pi / 2 ? 1
-                      : delta <= std::numbers::pi   ? 2
+    const int32_t q = delta <= std::numbers::pi / 2       ? 1
+                      : delta <= std::numbers::pi         ? 2
                       : delta <= 3 * std::numbers::pi / 2 ? 3
                                                           : 4;
     const double logarithm = size > 0 ? std::log10(size) : 0.0;
@@ -335,7 +349,8 @@ std::vector<double> st_conic_knots(int32_t n, double a, double b, int32_t m, dou
     std::vector<double> u;
     if (n < 1) return u;
     u.insert(u.end(), 6, scale * a);
-    for (int32_t k = 1; k < n; ++k) u.insert(u.end(), static_cast<size_t>(m), scale * (a + k * (b - a) / n));
+    for (int32_t k = 1; k < n; ++k)
+        u.insert(u.end(), static_cast<size_t>(m), scale * (a + k * (b - a) / n));
     u.insert(u.end(), 6, scale * b);
     return u;
 }
@@ -376,31 +391,16 @@ int st_ellipse_sampling(double a, double b, double scale, std::vector<double>* p
 }
 
 std::vector<St_coords*> st_circle_sample_points(const St_conic* circle,
-                                                const std::vector<double>& parameters,
-                                                double scale)
+                                                const std::vector<double>& parameters, double scale)
 {
-    std::vector<St_coords*> points;
-    if (!circle) return points;
-    for (double t : parameters) {
-        St_coords* point = st_new_coords();
-        st_circle_eval_point_derivative(circle, t / scale, point, nullptr);
-        points.push_back(point);
-    }
-    return points;
+    return sample_points(circle, parameters, scale, st_circle_eval_point_derivative);
 }
 
 std::vector<St_coords*> st_ellipse_sample_points(const St_conic* ellipse,
                                                  const std::vector<double>& parameters,
                                                  double scale)
 {
-    std::vector<St_coords*> points;
-    if (!ellipse) return points;
-    for (double t : parameters) {
-        St_coords* point = st_new_coords();
-        st_ellipse_eval_point_derivative(ellipse, t / scale, point, nullptr);
-        points.push_back(point);
-    }
-    return points;
+    return sample_points(ellipse, parameters, scale, st_ellipse_eval_point_derivative);
 }
 
 void st_line_to_bspline(const St_line* line, St_bspline_curve* curve)
@@ -414,7 +414,8 @@ void st_line_to_bspline(const St_line* line, St_bspline_curve* curve)
     } else if (line->direction && line->direction->orientation) {
         const St_cartesian_point* d = line->direction->orientation;
         const double square = d->x * d->x + d->y * d->y + d->z * d->z;
-        const double factor = square <= 1e-8 ? square : line->direction->magnitude / std::sqrt(square);
+        const double factor =
+            square <= 1e-8 ? square : line->direction->magnitude / std::sqrt(square);
         end[0] += factor * d->x;
         end[1] += factor * d->y;
         end[2] += factor * d->z;
@@ -457,9 +458,8 @@ void st_polyline_to_bspline(const St_polyline* polyline, St_bspline_curve* curve
     curve->self_intersect = -1;
 }
 
-St_bspline_curve* st_conic_arc_to_bspline(const St_conic* circle, int32_t* span_count,
-                                          double scale, const St_trim_value* trim1,
-                                          const St_trim_value* trim2)
+St_bspline_curve* st_conic_arc_to_bspline(const St_conic* circle, int32_t* span_count, double scale,
+                                          const St_trim_value* trim1, const St_trim_value* trim2)
 {
     if (!circle) return nullptr;
     auto angle = [circle](const St_coords* p) { return st_circle_point_angle(p, circle); };
@@ -476,7 +476,9 @@ St_bspline_curve* st_ellipse_arc_to_bspline(const St_conic* ellipse, int32_t* sp
                                             const St_trim_value* trim2)
 {
     if (!ellipse) return nullptr;
-    auto parameter = [ellipse](const St_coords* p) { return st_ellipse_point_parameter(ellipse, p); };
+    auto parameter = [ellipse](const St_coords* p) {
+        return st_ellipse_point_parameter(ellipse, p);
+    };
     const double a = trim_parameter(trim1, false, parameter);
     const double b = trim_parameter(trim2, false, parameter);
     return arc_to_bspline(a, b, std::max(ellipse->first, ellipse->second), span_count, scale,
@@ -494,7 +496,8 @@ double st_circle_point_angle(const St_coords* point, const St_conic* circle)
     const double length = std::sqrt(st_dot3(v, v));
     if (length <= 1e-12) return 0.0;
     const double c = std::clamp(st_dot3(v, frame.x) / length, -1.0, 1.0);
-    const double w[3] = {frame.x[1] * v[2] - frame.x[2] * v[1], frame.x[2] * v[0] - frame.x[0] * v[2],
+    const double w[3] = {frame.x[1] * v[2] - frame.x[2] * v[1],
+                         frame.x[2] * v[0] - frame.x[0] * v[2],
                          frame.x[0] * v[1] - frame.x[1] * v[0]};
     // A planar placement has the axis (0, 0, 1), which the frame holds.
     const double angle = st_dot3(w, frame.z) < 0 ? kTwoPi - std::acos(c) : std::acos(c);

@@ -78,8 +78,7 @@ std::vector<double> st_conic_sample_parameters(int32_t n, double a, double b, do
 int st_circle_sampling(const St_conic* circle, int32_t* span_count, double a, double b,
                        double scale, std::vector<double>* parameters, std::vector<double>* knots);
 int st_ellipse_sampling(double a, double b, double scale, std::vector<double>* parameters,
-                        std::vector<double>* knots, const St_conic* ellipse,
-                        int32_t* span_count);
+                        std::vector<double>* knots, const St_conic* ellipse, int32_t* span_count);
 std::vector<St_coords*> st_circle_sample_points(const St_conic* circle,
                                                 const std::vector<double>& parameters,
                                                 double scale);
@@ -92,9 +91,8 @@ void st_line_to_bspline(const St_line* line, St_bspline_curve* curve);
 void st_polyline_to_bspline(const St_polyline* polyline, St_bspline_curve* curve);
 // Degree-5 interpolants of circle and ellipse arcs between the trims (pairs
 // for the circle, the first entries for the ellipse); null for a null curve.
-St_bspline_curve* st_conic_arc_to_bspline(const St_conic* circle, int32_t* span_count,
-                                          double scale, const St_trim_value* trim1,
-                                          const St_trim_value* trim2);
+St_bspline_curve* st_conic_arc_to_bspline(const St_conic* circle, int32_t* span_count, double scale,
+                                          const St_trim_value* trim1, const St_trim_value* trim2);
 St_bspline_curve* st_ellipse_arc_to_bspline(const St_conic* ellipse, int32_t* span_count,
                                             double scale, const St_trim_value* trim1,
                                             const St_trim_value* trim2);

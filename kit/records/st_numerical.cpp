@@ -83,8 +83,7 @@ double st_vector_signed_angle(const double u_in[3], const double v_in[3], const 
     return st_dot_xyz(c, n, 3) < 0 ? -theta : theta;
 }
 
-int st_rotate_point_about_axis(const double v[3], const double axis[3], double angle,
-                               double out[3])
+int st_rotate_point_about_axis(const double v[3], const double axis[3], double angle, double out[3])
 {
     double a[3] = {axis[0], axis[1], axis[2]};
     st_vector_normalize_n(a, 3);
@@ -112,8 +111,8 @@ void st_matrix_transpose(double* const* destination, int rows, int columns,
         for (int j = 0; j < columns; ++j) destination[j][i] = source[i][j];
 }
 
-int st_matrix_multiply(const double* const* a, int r, int n, const double* const* b, int n2,
-                       int c, double* const* p)
+int st_matrix_multiply(const double* const* a, int r, int n, const double* const* b, int n2, int c,
+                       double* const* p)
 {
     if (n != n2) return -1;
     for (int i = 0; i < r; ++i) {
@@ -126,8 +125,8 @@ int st_matrix_multiply(const double* const* a, int r, int n, const double* const
     return 0;
 }
 
-void st_polynomial_segment_coefficients(const St_polynomial_segment* segment, int length,
-                                        double* x, double* y, double* z)
+void st_polynomial_segment_coefficients(const St_polynomial_segment* segment, int length, double* x,
+                                        double* y, double* z)
 {
     double* out[3] = {x, y, z};
     const double* in[3] = {segment ? segment->x : nullptr, segment ? segment->y : nullptr,

@@ -25,9 +25,9 @@ double st_binomial_2(int k, int n);
 void st_matrix_transpose(double* const* destination, int rows, int columns,
                          const double* const* source);
 // -1 when the inner dimensions differ, else 0 with p = a x b.
-int st_matrix_multiply(const double* const* a, int r, int n, const double* const* b, int n2,
-                       int c, double* const* p);
+int st_matrix_multiply(const double* const* a, int r, int n, const double* const* b, int n2, int c,
+                       double* const* p);
 // Coefficients of a polynomial segment padded with zeros to `length`.
 struct St_polynomial_segment;
-void st_polynomial_segment_coefficients(const St_polynomial_segment* segment, int length,
-                                        double* x, double* y, double* z);
+void st_polynomial_segment_coefficients(const St_polynomial_segment* segment, int length, double* x,
+                                        double* y, double* z);

@@ -146,8 +146,10 @@ int st_nurbs_curve_eval_point_derivative(const St_bspline_curve* curve, double t
     double d[3];
     // On the seam of a closed curve whose ends are not clamped, the two sides
     // are averaged.
-    const bool at_start = std::fabs(t - first_knot) < 1e-8 && curve->multiplicities[0] < curve->degree;
-    const bool at_end = std::fabs(t - last_knot) < 1e-8 && curve->multiplicities[last] < curve->degree;
+    const bool at_start =
+        std::fabs(t - first_knot) < 1e-8 && curve->multiplicities[0] < curve->degree;
+    const bool at_end =
+        std::fabs(t - last_knot) < 1e-8 && curve->multiplicities[last] < curve->degree;
     if (curve->closed == 1 && (at_start || at_end)) {
         double p2[3];
         double d2[3];

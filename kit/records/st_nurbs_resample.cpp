@@ -50,8 +50,8 @@ St_bspline_curve* resample(const St_bspline_curve* curve, double t0, double t1, 
 
 }  // namespace
 
-void st_nurbs_curve_knot_range(double t0, double t1, const St_bspline_curve* curve,
-                               int32_t* first, int32_t* last)
+void st_nurbs_curve_knot_range(double t0, double t1, const St_bspline_curve* curve, int32_t* first,
+                               int32_t* last)
 {
     *first = -1;
     *last = -1;
@@ -96,8 +96,8 @@ void st_nurbs_curve_knot_range(double t0, double t1, const St_bspline_curve* cur
     if (curve->degree == 11 && *first < k - 1 && std::fabs(u[*first + 1] - t0) < 0.001) ++*first;
 }
 
-bool st_sample_ends_coincide(int32_t degree, const std::vector<St_coords*>& points,
-                             int32_t* first, int32_t* last)
+bool st_sample_ends_coincide(int32_t degree, const std::vector<St_coords*>& points, int32_t* first,
+                             int32_t* last)
 {
     const auto n = static_cast<int32_t>(points.size());
     bool narrowed = false;

@@ -10,12 +10,12 @@
 #include "kit/records/st_curve_records.h"
 
 // The distinct-knot indexes bounding [t0, t1]; both -1 for the whole curve.
-void st_nurbs_curve_knot_range(double t0, double t1, const St_bspline_curve* curve,
-                               int32_t* first, int32_t* last);
+void st_nurbs_curve_knot_range(double t0, double t1, const St_bspline_curve* curve, int32_t* first,
+                               int32_t* last);
 // Narrows the index range when sample points at an end coincide (closer
 // than 1e-5); true when it did.
-bool st_sample_ends_coincide(int32_t degree, const std::vector<St_coords*>& points,
-                             int32_t* first, int32_t* last);
+bool st_sample_ends_coincide(int32_t degree, const std::vector<St_coords*>& points, int32_t* first,
+                             int32_t* last);
 // Sample parameters and knot vector over [t0, t1] cut at the curve's knots
 // between the indexes; 0 for an invalid curve, else 1.
 int st_nurbs_curve_range_sampling(const St_bspline_curve* curve, double t0, double t1,

@@ -35,7 +35,8 @@ int st_normalize(const St_cartesian_point* source, St_cartesian_point* destinati
     if (!source || !destination) return 0;
     const double norm = st_vector_norm(source, n);
     if (norm <= 1e-8) return 0;
-    for (int i = 0; i < clamp_count(n); ++i) values_of(destination)[i] = values_of(source)[i] / norm;
+    for (int i = 0; i < clamp_count(n); ++i)
+        values_of(destination)[i] = values_of(source)[i] / norm;
     return 1;
 }
 
@@ -181,8 +182,7 @@ bool st_points_collinear(const St_coords* a, const St_coords* b, const St_coords
 int st_project_point_on_line(const St_coords* a, const St_cartesian_point* d, const St_coords* p,
                              St_coords* out)
 {
-    const double s =
-        (p->x - a->x) * d->x + (p->y - a->y) * d->y + (p->z - a->z) * d->z;
+    const double s = (p->x - a->x) * d->x + (p->y - a->y) * d->y + (p->z - a->z) * d->z;
     out->dimension = 3;
     out->x = a->x + s * d->x;
     out->y = a->y + s * d->y;

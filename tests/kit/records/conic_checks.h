@@ -21,9 +21,15 @@ inline double ConicResidual(const TestFrame& f, ConicKind kind, double a, double
     const double z = v[0] * f.z[0] + v[1] * f.z[1] + v[2] * f.z[2];
     double equation = 0.0;
     switch (kind) {
-    case ConicKind::Ellipse: equation = x * x / (a * a) + y * y / (b * b) - 1; break;
-    case ConicKind::Hyperbola: equation = x * x / (a * a) - y * y / (b * b) - 1; break;
-    case ConicKind::Parabola: equation = (y * y - 4 * a * x) / (4 * a * a); break;
+        case ConicKind::Ellipse:
+            equation = x * x / (a * a) + y * y / (b * b) - 1;
+            break;
+        case ConicKind::Hyperbola:
+            equation = x * x / (a * a) - y * y / (b * b) - 1;
+            break;
+        case ConicKind::Parabola:
+            equation = (y * y - 4 * a * x) / (4 * a * a);
+            break;
     }
     return std::fabs(equation) + std::fabs(z);
 }
@@ -37,7 +43,8 @@ inline double LargestResidual(const St_bspline_curve* curve, const TestFrame& f,
     double worst = 0.0;
     for (int i = 0; i <= n; ++i) {
         St_coords p;
-        if (st_nurbs_curve_eval_point_derivative(curve, low + (high - low) * i / n, &p, nullptr) != 0)
+        if (st_nurbs_curve_eval_point_derivative(curve, low + (high - low) * i / n, &p, nullptr) !=
+            0)
             return 1e300;
         worst = std::fmax(worst, ConicResidual(f, kind, a, b, p));
     }

@@ -33,7 +33,9 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         Trimmed(Line(0, 0, 4, 2), 0.25, 0.75),
         Trimmed(Wrap(111, MakeConic(TestFrame{}, 2)), 0.5, 1.5),
         Trimmed(Wrap(112, MakeConic(TestFrame{}, 3, 1)), 0.5, 2.5),
-        Trimmed(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 0, 0}}, {2, 3, 5}, {3, 1, 3})), 2.5, 4.0),
+        Trimmed(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 0, 0}}, {2, 3, 5},
+                                    {3, 1, 3})),
+                2.5, 4.0),
     };
     for (St_curve_entity* curve : curves) {
         St_coords start;
@@ -45,7 +47,8 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         St_coords new_end;
         st_curve_start_point(curve, &new_start);
         st_curve_end_point(curve, &new_end);
-        EXPECT_NEAR(new_start.x, end.x, 1e-9) << static_cast<St_trimmed_curve*>(curve->item)->basis_curve->kind;
+        EXPECT_NEAR(new_start.x, end.x, 1e-9)
+            << static_cast<St_trimmed_curve*>(curve->item)->basis_curve->kind;
         EXPECT_NEAR(new_start.y, end.y, 1e-9);
         EXPECT_NEAR(new_end.x, start.x, 1e-9);
         EXPECT_NEAR(new_end.y, start.y, 1e-9);
@@ -86,7 +89,8 @@ TEST_F(CompositeTest, ReversalOfRecordsInPlace)
     EXPECT_EQ(static_cast<St_trimmed_curve*>(wrapped->item)->trim1[0].value.parameter, 0.5);
     st_free_curve_entity(wrapped);
     // Three segments: the order and every curve, the middle one too.
-    St_composite_curve* three = MakeComposite({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1)});
+    St_composite_curve* three =
+        MakeComposite({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1)});
     St_curve_entity* composite = Wrap(160, three);
     st_curve_entity_reverse(composite);
     St_coords p;
@@ -102,7 +106,8 @@ TEST_F(CompositeTest, ReversalOfRecordsInPlace)
 TEST_F(CompositeTest, ChainsOrientationAndGaps)
 {
     // The middle line stored backwards is turned round.
-    St_composite_curve* chain = MakeComposite({Line(0, 0, 1, 0), Line(1, 1, 1, 0), Line(1, 1, 0, 1)});
+    St_composite_curve* chain =
+        MakeComposite({Line(0, 0, 1, 0), Line(1, 1, 1, 0), Line(1, 1, 0, 1)});
     st_composite_curve_orient_segments(chain, 1e-6);
     St_coords p;
     st_curve_start_point(chain->segment(1)->parent, &p);

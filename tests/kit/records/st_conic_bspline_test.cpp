@@ -85,8 +85,10 @@ TEST_F(ConicBsplineTest, TrimmedCirclesAndEllipses)
         St_coords start;
         St_coords expected;
         st_nurbs_curve_eval_point_derivative(curve, curve->knots[0], &start, nullptr);
-        if (c.ellipse) st_ellipse_eval_point_derivative(conic, c.start, &expected, nullptr);
-        else st_circle_eval_point_derivative(conic, c.start, &expected, nullptr);
+        if (c.ellipse)
+            st_ellipse_eval_point_derivative(conic, c.start, &expected, nullptr);
+        else
+            st_circle_eval_point_derivative(conic, c.start, &expected, nullptr);
         EXPECT_NEAR(start.x, expected.x, 1e-12);
         EXPECT_NEAR(start.y, expected.y, 1e-12);
         st_free_bspline_curve(curve);

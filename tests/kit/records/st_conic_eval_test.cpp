@@ -73,7 +73,8 @@ TEST_F(ConicEvalTest, SpecialAnglesOfCirclesAndEllipses)
     St_parabola* parabola = MakeParabola(TestFrame{}, 0.5);
     St_coords p1{3, 0, 0, 1, 3, 0};
     St_coords p2{3, 0, 0, 7, 3, 0};
-    EXPECT_EQ(st_parabola_point_parameter(parabola, &p1), st_parabola_point_parameter(parabola, &p2));
+    EXPECT_EQ(st_parabola_point_parameter(parabola, &p1),
+              st_parabola_point_parameter(parabola, &p2));
     St_parabola* flat = MakeParabola(TestFrame{}, 0.0);
     EXPECT_EQ(st_parabola_point_parameter(flat, &p1), kStAbsent);
     st_free_conic(circle);

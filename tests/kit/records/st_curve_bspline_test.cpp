@@ -29,17 +29,22 @@ St_curve_entity* SourceCurve(int which)
     TestFrame frame;
     frame.origin[0] = 2;
     switch (which) {
-    case 0: return Wrap(100, MakeLine({0, 0, 0}, {3, 4, 5}));
-    case 1: return Wrap(111, MakeConic(frame, 3));
-    case 2: return Wrap(112, MakeConic(frame, 4, 1));
-    case 3: return TrimmedOf(Wrap(111, MakeConic(frame, 3)), 0.5, 2.0);
-    case 4: return TrimmedOf(Wrap(100, MakeLine({0, 0, 0}, {4, 0, 0})), 0.25, 0.75);
-    case 5:
-        return TrimmedOf(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 1}},
-                                             {0, 1, 2}, {3, 1, 3})),
-                         0.4, 1.6);
-    default:
-        return Wrap(151, MakePolynomial({{{0, 1, 1}, {0, 2, 0}, {0, 0, 0}}}, {{0, 1}}));
+        case 0:
+            return Wrap(100, MakeLine({0, 0, 0}, {3, 4, 5}));
+        case 1:
+            return Wrap(111, MakeConic(frame, 3));
+        case 2:
+            return Wrap(112, MakeConic(frame, 4, 1));
+        case 3:
+            return TrimmedOf(Wrap(111, MakeConic(frame, 3)), 0.5, 2.0);
+        case 4:
+            return TrimmedOf(Wrap(100, MakeLine({0, 0, 0}, {4, 0, 0})), 0.25, 0.75);
+        case 5:
+            return TrimmedOf(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 1}},
+                                                 {0, 1, 2}, {3, 1, 3})),
+                             0.4, 1.6);
+        default:
+            return Wrap(151, MakePolynomial({{{0, 1, 1}, {0, 2, 0}, {0, 0, 0}}}, {{0, 1}}));
     }
 }
 
@@ -66,7 +71,8 @@ TEST_F(CurveBsplineTest, ResultsPassThroughTheirSources)
             st_curve_start_point(source, &start);
             st_curve_end_point(source, &end);
             st_nurbs_curve_eval_point_derivative(curve, curve->knots[0], &first, nullptr);
-            st_nurbs_curve_eval_point_derivative(curve, curve->knots[curve->knot_count - 1], &last, nullptr);
+            st_nurbs_curve_eval_point_derivative(curve, curve->knots[curve->knot_count - 1], &last,
+                                                 nullptr);
             EXPECT_NEAR(first.x, start.x, 1e-9) << which << " " << resample;
             EXPECT_NEAR(first.y, start.y, 1e-9) << which << " " << resample;
             EXPECT_NEAR(last.x, end.x, 1e-9) << which << " " << resample;
@@ -97,8 +103,8 @@ TEST_F(CurveBsplineTest, StatusesOfTheExactConversion)
     static_cast<St_trimmed_curve*>(open->item)->trim2[0].kind = 0;
     EXPECT_EQ(st_curve_to_bspline(open, &status), nullptr);
     EXPECT_EQ(status, -1);
-    St_composite_curve* two = MakeComposite({Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0})),
-                                             Wrap(100, MakeLine({1, 0, 0}, {1, 1, 0}))});
+    St_composite_curve* two = MakeComposite(
+        {Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0})), Wrap(100, MakeLine({1, 0, 0}, {1, 1, 0}))});
     St_curve_entity* composite = Wrap(160, two);
     EXPECT_EQ(st_curve_to_bspline(composite, &status), nullptr);
     EXPECT_EQ(status, 0);
@@ -166,8 +172,8 @@ TEST_F(CurveBsplineTest, ReplicaOfANurbsParentLeavesTheParentAlone)
 
 TEST_F(CurveBsplineTest, PointParametersByKind)
 {
-    St_curve_entity* nurbs = Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 1}},
-                                                 {0, 1, 2}, {3, 1, 3}));
+    St_curve_entity* nurbs =
+        Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 1}}, {0, 1, 2}, {3, 1, 3}));
     St_curve_entity* trimmed = TrimmedOf(nurbs, 0.2, 1.8);
     St_curve_entity* parabola = Wrap(114, MakeParabola(TestFrame{}, 1));
     St_coords p;

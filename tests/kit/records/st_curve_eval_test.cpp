@@ -62,7 +62,8 @@ TEST_F(CurveEvalTest, PointsOfLinesAndConics)
 
 TEST_F(CurveEvalTest, BsplinesCompositesAndFailures)
 {
-    St_bspline_curve* pieces = MakeBspline(3, {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, -1, 0}, {5, -1, 0}, {6, 0, 0}});
+    St_bspline_curve* pieces = MakeBspline(
+        3, {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, -1, 0}, {5, -1, 0}, {6, 0, 0}});
     St_curve_entity* bezier = Wrap(122, pieces);
     St_coords p;
     st_curve_eval_point(bezier, -1, &p);
@@ -76,8 +77,8 @@ TEST_F(CurveEvalTest, BsplinesCompositesAndFailures)
     St_curve_entity* bad = Wrap(126, broken);
     p.x = 42;
     EXPECT_EQ(st_curve_eval_point(bad, 0.5, &p), 1);
-    St_composite_curve* two = MakeComposite({Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0})),
-                                             Wrap(100, MakeLine({1, 0, 0}, {1, 2, 0}))});
+    St_composite_curve* two = MakeComposite(
+        {Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0})), Wrap(100, MakeLine({1, 0, 0}, {1, 2, 0}))});
     St_curve_entity* composite = Wrap(160, two);
     p.x = 42;
     EXPECT_EQ(st_curve_eval_point(composite, 0.5, &p), kStEvalUnsupported);

@@ -27,13 +27,15 @@ TEST_F(InterpolationTest, WorkedSampleSets)
         double size, a, b;
         int32_t count;
     };
-    const SpanCase spans[] = {{5, 0, kPi, 2}, {50, 0, 2 * kPi, 8}, {500, 0, kPi / 2, 4}, {0, 0, 1, 1}};
+    const SpanCase spans[] = {
+        {5, 0, kPi, 2}, {50, 0, 2 * kPi, 8}, {500, 0, kPi / 2, 4}, {0, 0, 1, 1}};
     for (const SpanCase& c : spans) {
         int32_t count = 0;
         st_conic_span_count(c.size, c.a, c.b, &count);
         EXPECT_EQ(count, c.count) << c.size;
     }
-    EXPECT_EQ(st_conic_sample_parameters(1, 0, 3, 1.0), (std::vector<double>{0, 0.5, 1, 2, 2.5, 3}));
+    EXPECT_EQ(st_conic_sample_parameters(1, 0, 3, 1.0),
+              (std::vector<double>{0, 0.5, 1, 2, 2.5, 3}));
     EXPECT_EQ(st_conic_knots(2, 0, 2, 3, 1.0),
               (std::vector<double>{0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2}));
     std::vector<St_coords*> points = Points({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}});
@@ -63,12 +65,13 @@ TEST_F(InterpolationTest, InterpolantsPassThroughTheirPoints)
     for (const Case& c : cases) {
         std::vector<St_coords*> points = Points(c.points);
         int32_t status = 0;
-        St_bspline_curve* curve =
-            st_bspline_interpolate_points(points.data(), static_cast<int32_t>(points.size()), c.degree, &status);
+        St_bspline_curve* curve = st_bspline_interpolate_points(
+            points.data(), static_cast<int32_t>(points.size()), c.degree, &status);
         ASSERT_NE(curve, nullptr);
         EXPECT_EQ(status, 1);
         EXPECT_EQ(curve->degree, c.expected_degree);
-        const std::vector<double> t = st_chord_length_parameters(points.data(), static_cast<int32_t>(points.size()), &status);
+        const std::vector<double> t =
+            st_chord_length_parameters(points.data(), static_cast<int32_t>(points.size()), &status);
         for (size_t i = 0; i < points.size(); ++i) {
             St_coords q;
             ASSERT_EQ(st_nurbs_curve_eval_point_derivative(curve, t[i], &q, nullptr), 0);

@@ -57,9 +57,11 @@ TEST_F(NurbsEvalTest, InconsistentRecordsFail)
     const Case cases[] = {
         {"multiplicities too many", [](St_bspline_curve* c) { c->multiplicities[1] = 3; }},
         {"decreasing knots", [](St_bspline_curve* c) { c->knots[2] = 0.5; }},
-        {"missing point", [](St_bspline_curve* c) { c->points[2] = st_release_coords(c->points[2]); }},
+        {"missing point",
+         [](St_bspline_curve* c) { c->points[2] = st_release_coords(c->points[2]); }},
         {"count beyond points", [](St_bspline_curve* c) { c->knot_count = 1; }},
-        {"zero weights", [](St_bspline_curve* c) {
+        {"zero weights",
+         [](St_bspline_curve* c) {
              for (int i = 0; i < c->count; ++i) c->weights[i] = 0;
          }},
     };

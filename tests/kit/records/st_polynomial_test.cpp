@@ -213,7 +213,8 @@ TEST_F(PolynomialTest, ImplicitKnotKinds)
     EXPECT_EQ(st_bspline_curve_split_bezier(odd, pieces, 4), 0);
     st_free_bspline_curve(target);
     st_free_bspline_curve(odd);
-    St_bspline_curve* seven = MakeBspline(3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}});
+    St_bspline_curve* seven = MakeBspline(
+        3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}});
     ASSERT_EQ(st_bspline_curve_split_bezier(seven, pieces, 4), 2);
     EXPECT_EQ(pieces[1]->points[0]->y, pieces[0]->points[3]->y);
     EXPECT_NE(pieces[1]->points[0], pieces[0]->points[3]);

@@ -33,10 +33,11 @@ TEST_F(VectorTest, AnglesOfPlaneVectorsAndNormalisation)
     struct Case {
         double x, y, angle;
     };
-    const Case cases[] = {{1, 0, 2 * kPi},     {0, 1, kPi / 2},      {0, 0, 3 * kPi / 2},
-                          {-1, 0, kPi},        {0, -1, 3 * kPi / 2}, {1, -1, 7 * kPi / 4},
+    const Case cases[] = {{1, 0, 2 * kPi},      {0, 1, kPi / 2},      {0, 0, 3 * kPi / 2},
+                          {-1, 0, kPi},         {0, -1, 3 * kPi / 2}, {1, -1, 7 * kPi / 4},
                           {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4}};
-    for (const Case& c : cases) EXPECT_NEAR(st_angle_of_vector(c.x, c.y), c.angle, 1e-12) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_NEAR(st_angle_of_vector(c.x, c.y), c.angle, 1e-12) << c.x << "," << c.y;
     EXPECT_EQ(st_angle_normalize_2pi(2 * kPi - 1e-9), 0.0);
     EXPECT_NEAR(st_angle_normalize_2pi(-2 * kPi), 2 * kPi, 1e-12);
     EXPECT_NEAR(st_angle_normalize_2pi(7), 7 - 2 * kPi, 1e-12);
@@ -69,7 +70,8 @@ TEST_F(VectorTest, FramesFromAxisAndReference)
         reference.z = c.reference[2];
         St_cartesian_point f1, f2, f3;
         St_cartesian_point* frame[3] = {&f1, &f2, &f3};
-        st_build_axes(3, c.has_axis ? &axis : nullptr, c.has_reference ? &reference : nullptr, frame);
+        st_build_axes(3, c.has_axis ? &axis : nullptr, c.has_reference ? &reference : nullptr,
+                      frame);
         EXPECT_NEAR(f1.x, c.first[0], 1e-12);
         EXPECT_NEAR(f1.y, c.first[1], 1e-12);
         EXPECT_NEAR(f1.z, c.first[2], 1e-12);
