@@ -195,3 +195,60 @@ St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double
     if (t1 - t0 <= 1e-12) return nullptr;
     return resample(curve, t0, t1, first, last);
 }
+
+int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
+                            std::vector<double>* parameters, std::vector<double>* knots,
+                            int32_t* degree)
+{
+    if (!st_nurbs_curve_is_valid(curve) || !parameters || !knots || !degree || sub_spans < 1)
+        return 0;
+    const int32_t k = curve->knot_count;
+    const double* u = curve->knots;
+    if (curve->degree == 1 && k == 2) {
+        *degree = 1;
+        *parameters = {u[0], u[1]};
+        *knots = {u[0], u[0], u[1], u[1]};
+        return 1;
+    }
+    const int32_t p = std::max(curve->degree, 5);
+    if (static_cast<int64_t>(k - 1) * sub_spans > kMaxSpans) return 0;
+    *degree = p;
+    parameters->assign(1, u[0]);
+    knots->assign(static_cast<size_t>(p + 1), u[0]);
+    for (int32_t i = 0; i + 1 < k; ++i) {
+        const double w = (u[i + 1] - u[i]) / (sub_spans * (p - 1));
+        for (int32_t c = 0; c < sub_spans; ++c) {
+            const double s = u[i] + c * (p - 1) * w;
+            if (i == 0 && c == 0) parameters->push_back(s + w / 2);
+            for (int32_t j = 1; j <= p - 2; ++j) parameters->push_back(s + j * w);
+            if (i + 2 < k || c + 1 < sub_spans)
+                knots->insert(knots->end(), static_cast<size_t>(p - 2), s + (p - 1) * w);
+        }
+    }
+    parameters->push_back(u[k - 1]);
+    knots->insert(knots->end(), static_cast<size_t>(p + 1), u[k - 1]);
+    return 1;
+}
+
+St_polyline* st_nurbs_curve_to_polyline(const St_bspline_curve* curve)
+{
+    if (!st_nurbs_curve_is_valid(curve)) return nullptr;
+    St_polyline* polyline = st_make<St_polyline>();
+    if (curve->degree == 1) {
+        polyline->count = curve->count;
+        polyline->points = st_dup_ptr_array(curve->points, curve->count, st_dup_coords);
+        st_copy_header(&polyline->header, &curve->header);
+        return polyline;
+    }
+    std::vector<double> parameters;
+    std::vector<double> knots;
+    const int32_t k = curve->knot_count;
+    if (st_nurbs_curve_range_sampling(curve, curve->knots[0], curve->knots[k - 1], 0, k - 1,
+                                      std::max(curve->degree, 5), &parameters, &knots)) {
+        std::vector<St_coords*> points = st_nurbs_curve_points_at(curve, parameters);
+        polyline->count = static_cast<int32_t>(points.size());
+        polyline->points = st_new_ptr_array<St_coords>(polyline->count);
+        for (int32_t i = 0; i < polyline->count; ++i) polyline->points[i] = points[i];
+    }
+    return polyline;
+}

@@ -29,3 +29,14 @@ std::vector<St_coords*> st_nurbs_curve_points_at(const St_bspline_curve* curve,
 // new record; a copy for the whole range of a non-rational curve. Null for
 // an invalid curve or a range that collapses.
 St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double t0, double t1);
+
+// Whole-curve sampling: every knot span cut into `sub_spans` pieces of
+// degree - 1 steps; a straight segment (degree 1, two knots) keeps degree 1
+// and its two ends. 0 for an invalid curve, else 1.
+int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
+                            std::vector<double>* parameters, std::vector<double>* knots,
+                            int32_t* degree);
+// A polyline (kind 101): the control points of a degree-1 curve (with its
+// header), else the range samples over the whole curve. Null for an invalid
+// curve.
+St_polyline* st_nurbs_curve_to_polyline(const St_bspline_curve* curve);

@@ -34,3 +34,18 @@ St_bspline_curve* st_polynomial_curve_interpolate_bspline(St_polynomial_curve* c
 // make a solvable system (too few, coincident neighbours, singular).
 St_polynomial_curve* st_cubic_spline_through_points(St_coords* const* points, int32_t n,
                                                     double length, bool closed, int32_t* status);
+
+// A Bezier piece (degree n, n + 1 points) as a power-basis segment over
+// [0, 1]; false for an invalid piece.
+bool st_bezier_to_power_segment(const St_bspline_curve* bezier, St_polynomial_segment** segment);
+// A piecewise Bezier curve (kind 122 layout) as a polynomial curve of one
+// segment per piece over [i, i + 1]; false when the counts do not fit.
+bool st_bspline_to_polynomial_curve(const St_bspline_curve* curve, St_polynomial_curve* out);
+// The trimmed curve of the polynomial curve's exact B-spline form with the
+// segments' own parameters as knots and both ends as trims; 1 when the
+// curve closes, else 0 (also when it cannot be converted).
+int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve,
+                                        St_trimmed_curve* trimmed, int32_t keep_ranges);
+// Exchanges x and y of a parameter-space curve in place; 1 for a kind it
+// does not handle.
+int st_curve_swap_uv(St_curve_entity* curve);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/base/st_memory.h"
+
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -259,4 +261,97 @@ bool st_placement_frame(const St_kind_select* position, St_frame* frame)
 void st_frame_point(const St_frame& frame, double a, double b, double out[3])
 {
     for (int i = 0; i < 3; ++i) out[i] = frame.origin[i] + a * frame.x[i] + b * frame.y[i];
+}
+
+namespace {
+
+bool same_point(const St_coords* a, const St_coords* b, double tolerance)
+{
+    return std::fabs(a->x - b->x) <= tolerance && std::fabs(a->y - b->y) <= tolerance &&
+           std::fabs(a->z - b->z) <= tolerance;
+}
+
+void set_point(St_coords* out, const double xyz[3])
+{
+    out->x = xyz[0];
+    out->y = xyz[1];
+    out->z = xyz[2];
+}
+
+bool direction_of(const St_line* line, double d[3])
+{
+    if (!line->direction || !line->direction->orientation) return false;
+    St_cartesian_point u = *line->direction->orientation;
+    if (!st_normalize_in_place(&u, 3)) return false;
+    d[0] = u.x;
+    d[1] = u.y;
+    d[2] = u.z;
+    return true;
+}
+
+// The normal of the plane through a line with direction d1 that holds the
+// common normal of both lines.
+void common_normal_plane(const double d1[3], const double d2[3], double normal[3])
+{
+    double c[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                   d1[0] * d2[1] - d1[1] * d2[0]};
+    normal[0] = d1[1] * c[2] - d1[2] * c[1];
+    normal[1] = d1[2] * c[0] - d1[0] * c[2];
+    normal[2] = d1[0] * c[1] - d1[1] * c[0];
+}
+
+}  // namespace
+
+int st_line_line_intersection(const St_line* l1, const St_line* l2, St_coords* out)
+{
+    if (!l1 || !l2 || !out || !l1->start || !l1->end || !l2->start || !l2->end) return 1;
+    if (same_point(l1->start, l1->end, 1e-8) &&
+        st_point_line_distance(l2->start, l1->start, l2->end) < 1e-8) {
+        st_copy_coords(out, l1->start);
+        return 0;
+    }
+    if (same_point(l2->start, l2->end, 1e-8) &&
+        st_point_line_distance(l1->start, l2->start, l1->end) < 1e-8) {
+        st_copy_coords(out, l2->start);
+        return 0;
+    }
+    if (same_point(l1->start, l2->start, 1e-8) || same_point(l1->start, l2->end, 1e-8)) {
+        st_copy_coords(out, l1->start);
+        return 0;
+    }
+    if (same_point(l1->end, l2->start, 1e-8) || same_point(l1->end, l2->end, 1e-8)) {
+        st_copy_coords(out, l1->end);
+        return 0;
+    }
+    double d1[3];
+    double d2[3];
+    if (!direction_of(l1, d1) || !direction_of(l2, d2)) return 1;
+    double n1[3];
+    double n2[3];
+    common_normal_plane(d1, d2, n1);
+    common_normal_plane(d2, d1, n2);
+    const double p1[3] = {l1->start->x, l1->start->y, l1->start->z};
+    const double p2[3] = {l2->start->x, l2->start->y, l2->start->z};
+    double on2[3];
+    double on1[3];
+    if (!st_line_plane_intersection(p1, p2, on2, d2, n1)) return 1;
+    if (!st_line_plane_intersection(p2, p1, on1, d1, n2)) return 1;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(on1[i] - on2[i]) > 1e-6) return 1;
+    set_point(out, on2);
+    return 0;
+}
+
+bool st_polyline_insert_point(St_polyline* polyline, St_coords* point, int32_t index)
+{
+    if (!polyline || !point || index < 0 || index > polyline->count || polyline->count < 0)
+        return false;
+    const auto size = static_cast<size_t>(polyline->count + 1) * sizeof(St_coords*);
+    auto** grown = static_cast<St_coords**>(st_realloc(polyline->points, size));
+    if (!grown) return false;
+    for (int32_t i = polyline->count; i > index; --i) grown[i] = grown[i - 1];
+    grown[index] = point;
+    polyline->points = grown;
+    ++polyline->count;
+    return true;
 }

@@ -38,6 +38,13 @@ double st_point_line_distance(const St_coords* p, const St_coords* a, const St_c
 double* st_line_plane_intersection(const double* q, const double* l, double* out, const double* d,
                                    const double* n);
 
+// 0 with the meeting point of two lines (kind 100) in out; 1 when they are
+// parallel or skew (out unchanged).
+int st_line_line_intersection(const St_line* l1, const St_line* l2, St_coords* out);
+// Inserts the point (the polyline takes it) at the index (0 to count);
+// false when the index is outside or the list cannot grow.
+bool st_polyline_insert_point(St_polyline* polyline, St_coords* point, int32_t index);
+
 // The frame of a conic's placement select (kind 12 or 13): origin, reference
 // direction X, axis Z ((0, 0, 1) in the plane), Y = Z x X. False when the
 // placement or its parts are missing.

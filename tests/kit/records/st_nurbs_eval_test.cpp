@@ -156,3 +156,38 @@ TEST_F(NurbsEvalTest, CutRanges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NurbsEvalTest, WholeCurveSamplingAndPolylines)
+{
+    St_bspline_curve* curve = Cubic();
+    std::vector<double> parameters;
+    std::vector<double> knots;
+    int32_t degree = 0;
+    ASSERT_EQ(st_nurbs_curve_sampling(curve, 2, &parameters, &knots, &degree), 1);
+    EXPECT_EQ(degree, 5);
+    EXPECT_EQ(parameters.size(), static_cast<size_t>(3 * 2 * 3 + 3));
+    EXPECT_EQ(knots.size(), parameters.size() + degree + 1);
+    EXPECT_EQ(parameters.front(), 0.0);
+    EXPECT_EQ(parameters.back(), 3.0);
+    St_polyline* polyline = st_nurbs_curve_to_polyline(curve);
+    ASSERT_NE(polyline, nullptr);
+    EXPECT_EQ(polyline->count, 3 * 3 + 3);
+    EXPECT_NEAR(polyline->points[polyline->count - 1]->x, 5.0, 1e-12);
+    st_free_polyline(polyline);
+    St_bspline_curve* segment = MakeNurbs(1, {{0, 0, 0}, {2, 0, 0}}, {0, 1}, {2, 2});
+    segment->header.layer = 4;
+    ASSERT_EQ(st_nurbs_curve_sampling(segment, 3, &parameters, &knots, &degree), 1);
+    EXPECT_EQ(degree, 1);
+    EXPECT_EQ(parameters.size(), 2u);
+    polyline = st_nurbs_curve_to_polyline(segment);
+    ASSERT_EQ(polyline->count, 2);
+    EXPECT_EQ(polyline->header.layer, 4);
+    st_free_polyline(polyline);
+    st_free_bspline_curve(segment);
+    st_free_bspline_curve(curve);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace

@@ -224,3 +224,116 @@ TEST_F(PolynomialTest, ImplicitKnotKinds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolynomialTest, BezierPiecesToPowerSegmentsAndBack)
+{
+    St_bspline_curve* pieces =
+        MakeBspline(3, {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -2, 0}, {5, -1, 2}, {6, 0, 0}});
+    St_polynomial_curve* poly = st_new_polynomial_curve();
+    ASSERT_TRUE(st_bspline_to_polynomial_curve(pieces, poly));
+    ASSERT_EQ(poly->count, 2);
+    EXPECT_EQ(poly->segments[1]->start, 1.0);
+    EXPECT_EQ(poly->segments[1]->end, 2.0);
+    EXPECT_EQ(poly->code1, 1);
+    // Each segment at local s is the piecewise Bezier curve at i + s.
+    St_curve_entity* reference = Wrap(122, pieces);
+    for (int i = 0; i < 2; ++i) {
+        for (double s : {0.0, 0.3, 0.7, 1.0}) {
+            St_coords a;
+            St_coords b;
+            st_polynomial_segment_eval(poly->segments[i], s, &a);
+            st_curve_eval_point(reference, i + s, &b);
+            EXPECT_NEAR(a.x, b.x, 1e-12);
+            EXPECT_NEAR(a.y, b.y, 1e-12);
+            EXPECT_NEAR(a.z, b.z, 1e-12);
+        }
+    }
+    // Back to a B-spline and onto a trimmed curve with the segments' own
+    // parameters.
+    poly->segments[0]->start = 10;
+    poly->segments[0]->end = 11;
+    poly->segments[1]->start = 11;
+    poly->segments[1]->end = 12;
+    poly->start = 10;
+    poly->end = 12;
+    St_trimmed_curve* trimmed = st_new_trimmed_curve();
+    EXPECT_EQ(st_polynomial_curve_to_curve_entity(poly, trimmed, 0), 0);
+    const auto* nurbs = static_cast<St_bspline_curve*>(trimmed->basis_curve->item);
+    EXPECT_EQ(nurbs->knots[0], 10.0);
+    EXPECT_EQ(nurbs->knots[2], 12.0);
+    EXPECT_EQ(trimmed->trim1[0].value.parameter, 10.0);
+    ASSERT_EQ(trimmed->trim2[1].kind, kStTrimPoint);
+    EXPECT_NEAR(trimmed->trim2[1].value.point->x, 6.0, 1e-12);
+    st_free_trimmed_curve(trimmed);
+    st_free_polynomial_curve(poly);
+    st_free_curve_entity(reference);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PolynomialTest, ParameterSpaceCurvesSwapTheirCoordinates)
+{
+    St_curve_entity* line = Wrap(100, MakeLine({1, 2, 0}, {3, 7, 0}));
+    EXPECT_EQ(st_curve_swap_uv(line), 0);
+    const auto* l = static_cast<St_line*>(line->item);
+    EXPECT_EQ(l->start->x, 2.0);
+    EXPECT_EQ(l->end->y, 3.0);
+    St_curve_entity* circle = Wrap(111, MakeConic(TestFrame{}, 1));
+    EXPECT_EQ(st_curve_swap_uv(circle), 1);
+    st_free_curve_entity(line);
+    st_free_curve_entity(circle);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PolynomialTest, SurfaceKindsToNurbs)
+{
+    struct Case {
+        int32_t kind;
+        int32_t du, nu, dv, nv;
+        std::vector<int32_t> u_mult, v_mult;
+    };
+    const Case cases[] = {
+        {233, 3, 7, 2, 5, {4, 3, 4}, {3, 2, 3}},
+        {232, 3, 6, 1, 2, {4, 1, 1, 4}, {2, 2}},
+        {234, 2, 3, 1, 2, {3, 3}, {2, 2}},
+        {235, 2, 4, 2, 3, {3, 1, 3}, {3, 3}},
+        {233, 3, 6, 2, 5, {}, {}},  // 6 - 1 is no multiple of 3: refused
+    };
+    for (const Case& c : cases) {
+        St_bspline_surface* source = st_make<St_bspline_surface>();
+        source->u_degree = c.du;
+        source->v_degree = c.dv;
+        source->u_count = c.nu;
+        source->v_count = c.nv;
+        source->grid = st_new_ptr_array<St_coords*>(c.nu);
+        source->weights = st_new_ptr_array<double>(c.nu);
+        for (int32_t i = 0; i < c.nu; ++i) {
+            source->grid[i] = st_new_ptr_array<St_coords>(c.nv);
+            source->weights[i] = st_new_value_array<double>(c.nv);
+            for (int32_t j = 0; j < c.nv; ++j) {
+                source->grid[i][j] = st_new_coords_xyz(i, j, i * j);
+                source->weights[i][j] = 2.0;
+            }
+        }
+        St_bspline_surface* target = st_new_nurbs_surface();
+        if (c.kind == 232) st_bspline_surface_232_to_nurbs(source, target);
+        if (c.kind == 233) st_bspline_surface_233_to_nurbs(source, target);
+        if (c.kind == 234) st_bspline_surface_234_to_nurbs(source, target);
+        if (c.kind == 235) st_rational_bspline_surface_to_nurbs(source, target);
+        ASSERT_EQ(target->u_knot_count, static_cast<int32_t>(c.u_mult.size())) << c.kind;
+        ASSERT_EQ(target->v_knot_count, static_cast<int32_t>(c.v_mult.size())) << c.kind;
+        for (size_t k = 0; k < c.u_mult.size(); ++k) EXPECT_EQ(target->u_multiplicities[k], c.u_mult[k]);
+        for (size_t k = 0; k < c.v_mult.size(); ++k) EXPECT_EQ(target->v_multiplicities[k], c.v_mult[k]);
+        if (!c.u_mult.empty()) {
+            EXPECT_EQ(target->weights[1][1], c.kind == 235 ? 2.0 : 1.0);
+            EXPECT_EQ(target->grid[2][1]->z, 2.0);
+            EXPECT_NE(target->grid[0][0], source->grid[0][0]);
+        }
+        st_free_bspline_surface(target);
+        st_free_bspline_surface(source);
+    }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace

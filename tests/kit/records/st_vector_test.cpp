@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_numerical.h"
@@ -147,6 +148,52 @@ TEST_F(VectorTest, NumericalRoutinesOnPlainVectors)
     EXPECT_EQ(p0[0], 3.0);
     EXPECT_EQ(p1[0], 7.0);
     EXPECT_EQ(st_matrix_multiply(a, 2, 2, b, 1, 1, product), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VectorTest, LineLineIntersections)
+{
+    struct Case {
+        std::vector<double> a0, a1, b0, b1;
+        int result;
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, 0, 1, 0, 0},
+        {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {5, 0, 2}, 0, 1, 1, 1},   // shared end
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {0, 2, 1}, 1, 0, 0, 0},   // skew
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 1, 0, 0, 0},   // parallel
+        {{3, 4, 5}, {3, 4, 5}, {0, 0, 0}, {6, 8, 10}, 0, 3, 4, 5},  // a point on the other
+    };
+    for (const Case& c : cases) {
+        St_line* a = st_new_line_from_points(c.a0.data(), c.a1.data());
+        St_line* b = st_new_line_from_points(c.b0.data(), c.b1.data());
+        St_coords out{3, 0, 0, -9, -9, -9};
+        EXPECT_EQ(st_line_line_intersection(a, b, &out), c.result);
+        if (c.result == 0) {
+            EXPECT_NEAR(out.x, c.x, 1e-9);
+            EXPECT_NEAR(out.y, c.y, 1e-9);
+            EXPECT_NEAR(out.z, c.z, 1e-9);
+        } else {
+            EXPECT_EQ(out.x, -9);
+        }
+        st_free_line(a);
+        st_free_line(b);
+    }
+    St_polyline* polyline = st_make<St_polyline>();
+    EXPECT_TRUE(st_polyline_insert_point(polyline, st_new_coords_xyz(2, 0, 0), 0));
+    EXPECT_TRUE(st_polyline_insert_point(polyline, st_new_coords_xyz(0, 0, 0), 0));
+    EXPECT_TRUE(st_polyline_insert_point(polyline, st_new_coords_xyz(1, 0, 0), 1));
+    St_coords* stray = st_new_coords();
+    EXPECT_FALSE(st_polyline_insert_point(polyline, stray, 5));
+    st_release_coords(stray);
+    ASSERT_EQ(polyline->count, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(polyline->points[i]->x, i);
+    st_free_polyline(polyline);
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 }  // namespace
