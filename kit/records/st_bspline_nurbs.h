@@ -24,7 +24,8 @@ int32_t st_bspline_curve_split_bezier(const St_bspline_curve* source, St_bspline
 // (236). A source whose net or counts do not fit leaves the target empty.
 #include "kit/records/st_surface_records.h"
 
-void st_bspline_surface_knots_to_nurbs(const St_bspline_surface* source, St_bspline_surface* target);
+void st_bspline_surface_knots_to_nurbs(const St_bspline_surface* source,
+                                       St_bspline_surface* target);
 void st_bspline_surface_232_to_nurbs(const St_bspline_surface* source, St_bspline_surface* target);
 void st_bspline_surface_233_to_nurbs(const St_bspline_surface* source, St_bspline_surface* target);
 void st_bspline_surface_234_to_nurbs(const St_bspline_surface* source, St_bspline_surface* target);

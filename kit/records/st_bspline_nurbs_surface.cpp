@@ -59,8 +59,7 @@ void set_direction(const Knots& k, int32_t* count, int32_t** multiplicities, dou
     *multiplicities = st_dup_values(k.multiplicities.data(), *count);
 }
 
-void convert(const St_bspline_surface* source, St_bspline_surface* target, Form form,
-             bool weighted)
+void convert(const St_bspline_surface* source, St_bspline_surface* target, Form form, bool weighted)
 {
     if (!target || !net_is_valid(source)) return;
     Knots u;

@@ -44,8 +44,8 @@ bool st_bspline_to_polynomial_curve(const St_bspline_curve* curve, St_polynomial
 // The trimmed curve of the polynomial curve's exact B-spline form with the
 // segments' own parameters as knots and both ends as trims; 1 when the
 // curve closes, else 0 (also when it cannot be converted).
-int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve,
-                                        St_trimmed_curve* trimmed, int32_t keep_ranges);
+int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_trimmed_curve* trimmed,
+                                        int32_t keep_ranges);
 // Exchanges x and y of a parameter-space curve in place; 1 for a kind it
 // does not handle.
 int st_curve_swap_uv(St_curve_entity* curve);

@@ -33,54 +33,55 @@ int swap_uv(St_curve_entity* curve, int depth)
     if (!curve || !curve->item || depth > kMaxDepth) return 1;
     void* item = curve->item;
     switch (curve->kind) {
-    case 100: {
-        auto* line = static_cast<St_line*>(item);
-        swap_xy(line->start);
-        swap_xy(line->end);
-        swap_xy(line->further_point);
-        if (line->direction) swap_xy(line->direction->orientation);
-        return 0;
-    }
-    case 101: {
-        auto* poly = static_cast<St_polyline*>(item);
-        swap_points(poly->points, poly->count);
-        return 0;
-    }
-    case 122:
-    case 124:
-    case 126: {
-        auto* b = static_cast<St_bspline_curve*>(item);
-        swap_points(b->points, b->count);
-        return 0;
-    }
-    case 112: {
-        auto* ellipse = static_cast<St_conic*>(item);
-        if (!ellipse->position || !ellipse->position->item) return 0;
-        if (ellipse->position->kind == 13) {
-            auto* p = static_cast<St_axis2_placement_3d*>(ellipse->position->item);
-            if (p->axis) {
-                p->axis->x = -p->axis->x;
-                p->axis->y = -p->axis->y;
-                p->axis->z = -p->axis->z;
-            }
-            swap_xy(p->ref_direction);
-            swap_xy(p->location);
-        } else if (ellipse->position->kind == 12) {
-            auto* p = static_cast<St_axis2_placement_2d*>(ellipse->position->item);
-            swap_xy(p->ref_direction);
-            swap_xy(p->location);
+        case 100: {
+            auto* line = static_cast<St_line*>(item);
+            swap_xy(line->start);
+            swap_xy(line->end);
+            swap_xy(line->further_point);
+            if (line->direction) swap_xy(line->direction->orientation);
+            return 0;
         }
-        return 0;
-    }
-    case 130: {
-        auto* trimmed = static_cast<St_trimmed_curve*>(item);
-        swap_uv(trimmed->basis_curve, depth + 1);
-        for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2})
-            for (int e = 0; e < 2; ++e)
-                if (trim[e].kind == kStTrimPoint) swap_xy(trim[e].value.point);
-        return 0;
-    }
-    default: return 1;
+        case 101: {
+            auto* poly = static_cast<St_polyline*>(item);
+            swap_points(poly->points, poly->count);
+            return 0;
+        }
+        case 122:
+        case 124:
+        case 126: {
+            auto* b = static_cast<St_bspline_curve*>(item);
+            swap_points(b->points, b->count);
+            return 0;
+        }
+        case 112: {
+            auto* ellipse = static_cast<St_conic*>(item);
+            if (!ellipse->position || !ellipse->position->item) return 0;
+            if (ellipse->position->kind == 13) {
+                auto* p = static_cast<St_axis2_placement_3d*>(ellipse->position->item);
+                if (p->axis) {
+                    p->axis->x = -p->axis->x;
+                    p->axis->y = -p->axis->y;
+                    p->axis->z = -p->axis->z;
+                }
+                swap_xy(p->ref_direction);
+                swap_xy(p->location);
+            } else if (ellipse->position->kind == 12) {
+                auto* p = static_cast<St_axis2_placement_2d*>(ellipse->position->item);
+                swap_xy(p->ref_direction);
+                swap_xy(p->location);
+            }
+            return 0;
+        }
+        case 130: {
+            auto* trimmed = static_cast<St_trimmed_curve*>(item);
+            swap_uv(trimmed->basis_curve, depth + 1);
+            for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2})
+                for (int e = 0; e < 2; ++e)
+                    if (trim[e].kind == kStTrimPoint) swap_xy(trim[e].value.point);
+            return 0;
+        }
+        default:
+            return 1;
     }
 }
 
@@ -136,8 +137,8 @@ bool st_bspline_to_polynomial_curve(const St_bspline_curve* curve, St_polynomial
     return true;
 }
 
-int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve,
-                                        St_trimmed_curve* trimmed, int32_t keep_ranges)
+int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_trimmed_curve* trimmed,
+                                        int32_t keep_ranges)
 {
     if (!trimmed || !st_polynomial_curve_is_valid(curve)) return 0;
     St_bspline_curve* nurbs = st_new_nurbs_curve();
@@ -160,7 +161,8 @@ int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve,
     for (int side = 0; side < 2; ++side) {
         for (int e = 0; e < 2; ++e) {
             St_trim_value& value = trims[side][e];
-            if (value.kind == kStTrimPoint) value.value.point = st_release_coords(value.value.point);
+            if (value.kind == kStTrimPoint)
+                value.value.point = st_release_coords(value.value.point);
         }
         trims[side][0].set_parameter(parameters[side]);
         trims[side][1].set_point(ends[side]);

@@ -141,3 +141,85 @@ TEST_F(CompositeTest, ChainsOrientationAndGaps)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompositeTest, SignedAreasOfLoops)
+{
+    St_composite_curve* ccw =
+        MakeComposite({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1), Line(0, 1, 0, 0)});
+    EXPECT_NEAR(st_composite_curve_measure(ccw), -1.0, 1e-12);
+    St_composite_curve* cw =
+        MakeComposite({Line(0, 0, 0, 1), Line(0, 1, 1, 1), Line(1, 1, 1, 0), Line(1, 0, 0, 0)});
+    EXPECT_NEAR(st_composite_curve_measure(cw), 1.0, 1e-12);
+    // A gap is closed by a straight piece: three sides still make the square.
+    St_composite_curve* open =
+        MakeComposite({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1)});
+    EXPECT_NEAR(st_composite_curve_measure(open), -1.0, 1e-12);
+    St_composite_curve* circle =
+        MakeComposite({Trimmed(Wrap(111, MakeConic(TestFrame{}, 2)), 0, 2 * kPi)});
+    // Curved segments are measured on their sample polygon, a little inside.
+    const double disc = st_composite_curve_measure(circle);
+    EXPECT_LT(disc, -0.95 * kPi * 4);
+    EXPECT_GT(disc, -kPi * 4);
+    EXPECT_EQ(st_composite_curve_measure(nullptr), 0.0);
+    for (St_composite_curve* c : {ccw, cw, open, circle}) st_free_composite_curve(c);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(CompositeTest, ChainingInsertsStraightSegments)
+{
+    St_composite_curve* gap = MakeComposite({Line(0, 0, 1, 0), Line(1.5, 0, 0, 0)});
+    st_composite_curve_chain_segments(gap, 1e-6);
+    ASSERT_EQ(gap->count, 3);
+    St_curve_entity* inserted = gap->segment(1)->parent;
+    ASSERT_EQ(inserted->kind, 126);
+    St_coords p;
+    st_curve_start_point(inserted, &p);
+    EXPECT_EQ(p.x, 1.0);
+    st_curve_end_point(inserted, &p);
+    EXPECT_EQ(p.x, 1.5);
+    EXPECT_EQ(st_curve_list_check_gaps(gap, 1e-9), 1);
+    st_composite_curve_chain_segments(gap, 1e-6);
+    EXPECT_EQ(gap->count, 3);
+    st_free_composite_curve(gap);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(CompositeTest, SeamPointsMoveOntoOneBound)
+{
+    struct Case {
+        int32_t boundary;
+        double seam;
+    };
+    const Case cases[] = {{331, 0.0}, {330, 1.0}};
+    for (const Case& c : cases) {
+        St_composite_curve* loop =
+            MakeComposite({Line(0, 0, 0.5, 0), Line(0.5, 0, 1, 1), Line(0, 1, 0, 0)});
+        EXPECT_EQ(st_composite_curve_close_gaps(loop, c.boundary, 0, 0.0, 1.0, 1e-6), 0);
+        St_coords p;
+        st_curve_start_point(loop->segment(0)->parent, &p);
+        EXPECT_EQ(p.x, c.seam) << c.boundary;
+        st_curve_end_point(loop->segment(1)->parent, &p);
+        EXPECT_EQ(p.x, c.seam) << c.boundary;
+        st_curve_start_point(loop->segment(2)->parent, &p);
+        EXPECT_EQ(p.x, c.seam) << c.boundary;
+        st_free_composite_curve(loop);
+    }
+    // A polyline cannot be moved: nothing changes.
+    St_polyline* polyline = st_make<St_polyline>();
+    polyline->count = 2;
+    polyline->points = st_new_ptr_array<St_coords>(2);
+    polyline->points[0] = st_new_coords_xyz(0.5, 0, 0);
+    polyline->points[1] = st_new_coords_xyz(1, 1, 0);
+    St_composite_curve* mixed =
+        MakeComposite({Line(0, 0, 0.5, 0), Wrap(101, polyline), Line(0, 1, 0, 0)});
+    EXPECT_EQ(st_composite_curve_close_gaps(mixed, 331, 0, 0.0, 1.0, 1e-6), 1);
+    St_coords p;
+    st_curve_start_point(mixed->segment(0)->parent, &p);
+    EXPECT_EQ(p.x, 0.0);
+    st_free_composite_curve(mixed);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace

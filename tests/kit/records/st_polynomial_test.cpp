@@ -229,8 +229,8 @@ namespace {
 
 TEST_F(PolynomialTest, BezierPiecesToPowerSegmentsAndBack)
 {
-    St_bspline_curve* pieces =
-        MakeBspline(3, {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -2, 0}, {5, -1, 2}, {6, 0, 0}});
+    St_bspline_curve* pieces = MakeBspline(
+        3, {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -2, 0}, {5, -1, 2}, {6, 0, 0}});
     St_polynomial_curve* poly = st_new_polynomial_curve();
     ASSERT_TRUE(st_bspline_to_polynomial_curve(pieces, poly));
     ASSERT_EQ(poly->count, 2);
@@ -323,8 +323,10 @@ TEST_F(PolynomialTest, SurfaceKindsToNurbs)
         if (c.kind == 235) st_rational_bspline_surface_to_nurbs(source, target);
         ASSERT_EQ(target->u_knot_count, static_cast<int32_t>(c.u_mult.size())) << c.kind;
         ASSERT_EQ(target->v_knot_count, static_cast<int32_t>(c.v_mult.size())) << c.kind;
-        for (size_t k = 0; k < c.u_mult.size(); ++k) EXPECT_EQ(target->u_multiplicities[k], c.u_mult[k]);
-        for (size_t k = 0; k < c.v_mult.size(); ++k) EXPECT_EQ(target->v_multiplicities[k], c.v_mult[k]);
+        for (size_t k = 0; k < c.u_mult.size(); ++k)
+            EXPECT_EQ(target->u_multiplicities[k], c.u_mult[k]);
+        for (size_t k = 0; k < c.v_mult.size(); ++k)
+            EXPECT_EQ(target->v_multiplicities[k], c.v_mult[k]);
         if (!c.u_mult.empty()) {
             EXPECT_EQ(target->weights[1][1], c.kind == 235 ? 2.0 : 1.0);
             EXPECT_EQ(target->grid[2][1]->z, 2.0);
