@@ -416,3 +416,41 @@ int st_curve_entity_eval(const St_curve_entity* curve, double t, St_coords* poin
             return 1;
     }
 }
+
+St_bspline_curve* st_trimmed_curve_to_bspline_or_kernel(const St_trimmed_curve* trimmed,
+                                                        int32_t* span_count, double scale)
+{
+    return st_trimmed_curve_to_bspline_tol(trimmed, span_count, scale);
+}
+
+void st_curve_entity_copy_kind(const St_kind_select* select, St_curve_entity* reference)
+{
+    if (!select || !reference) return;
+    auto is_curve_kind = [](int32_t kind) {
+        return kind == 100 || kind == 101 || (kind >= 111 && kind <= 114) ||
+               (kind >= 121 && kind <= 127) || kind == 130 || kind == 140 || kind == 150 ||
+               kind == 151 || (kind >= 160 && kind <= 163) || kind == 170 || kind == 171 ||
+               kind == 180 || kind == 181 || (kind >= 190 && kind <= 192);
+    };
+    int32_t kind = select->kind;
+    void* item = select->item;
+    if (kind == 0) return;
+    if (kind == 120) {
+        const auto* inner = static_cast<const St_curve_entity*>(item);
+        if (!inner) return;
+        kind = inner->kind;
+        item = is_curve_kind(kind) ? inner->item : nullptr;
+    } else if (!is_curve_kind(kind)) {
+        // Our hold is given back; other holders keep the item.
+        st_release_item(reference->kind, reference->item, st_kinds::kCurveEntity, nullptr);
+        reference->item = nullptr;
+        reference->kind = 0;
+        return;
+    }
+    // The reference's previous item is given back before it takes the new one.
+    st_release_item(reference->kind, reference->item, st_kinds::kCurveEntity, nullptr);
+    reference->kind = kind;
+    reference->item = item;
+    St_header* header = item ? st_header_of_kind(kind, item) : nullptr;
+    if (header) ++header->ref_count;
+}

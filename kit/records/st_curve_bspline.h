@@ -22,6 +22,15 @@ St_bspline_curve* st_curve_to_bspline_default(const St_curve_entity* curve);
 St_bspline_curve* st_trimmed_curve_to_bspline_tol(const St_trimmed_curve* trimmed,
                                                   int32_t* span_count, double scale);
 
+// The same; bounded-curve conversions of the geometry kernel are not reached
+// from this layer, so nothing further is tried.
+St_bspline_curve* st_trimmed_curve_to_bspline_or_kernel(const St_trimmed_curve* trimmed,
+                                                        int32_t* span_count, double scale);
+// Re-wraps a kind-first select of a curve kind as a curve reference holding
+// the same item (one more holder); a select of another kind releases the
+// reference's item.
+void st_curve_entity_copy_kind(const St_kind_select* select, St_curve_entity* reference);
+
 // The parameter of a point on a curve by its kind (lines, circles, ellipses,
 // hyperbolas, B-splines by Newton steps, trimmed curves by their basis);
 // 0 on success, 1 for a kind without one.

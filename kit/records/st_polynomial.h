@@ -3,6 +3,7 @@
 // Bezier pieces, or interpolated), and the cubic spline through points.
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/records/st_curve_records.h"
 
@@ -49,3 +50,26 @@ int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_tri
 // Exchanges x and y of a parameter-space curve in place; 1 for a kind it
 // does not handle.
 int st_curve_swap_uv(St_curve_entity* curve);
+
+// The control points of the exact form alone (no knots or weights).
+bool st_polynomial_curve_to_bezier_points(const St_polynomial_curve* curve,
+                                          St_bspline_curve* record, int32_t keep_ranges);
+bool st_polynomial_curve_to_bezier_points_default(const St_polynomial_curve* curve,
+                                                  St_bspline_curve* record);
+// The power-to-Bezier matrix of degree n and its application to a row.
+void st_polynomial_bezier_matrix(double* const* matrix, int32_t n);
+void st_polynomial_bezier_apply(int32_t n, double* coefficients, const double* const* matrix);
+// The breakpoint indexes (0 to segment count) covering [t0, t1]; both -1 for
+// the whole curve.
+void st_polynomial_segment_range(const St_polynomial_curve* curve, double t0, double t1,
+                                 int32_t* first, int32_t* last);
+// t0 (degree + 1 times), the breakpoints after the first index (degree - 2
+// times each, span count - 1 of them), t1 (degree + 1 times).
+std::vector<double> st_polynomial_range_knots(const St_polynomial_curve* curve, int32_t degree,
+                                              double t0, double t1, int32_t first,
+                                              int32_t span_count);
+// A new polynomial curve of `count` segments of the source from `first`
+// (cut to what the source holds), each with `coefficients` values per
+// coordinate; null when nothing is left.
+St_polynomial_curve* st_polynomial_curve_extract(int32_t* count, const St_polynomial_curve* source,
+                                                 int32_t first, int32_t coefficients);

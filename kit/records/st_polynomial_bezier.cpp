@@ -175,3 +175,118 @@ int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_tri
 }
 
 int st_curve_swap_uv(St_curve_entity* curve) { return swap_uv(curve, 0); }
+
+bool st_polynomial_curve_to_bezier_points(const St_polynomial_curve* curve,
+                                          St_bspline_curve* record, int32_t keep_ranges)
+{
+    if (!st_polynomial_curve_to_bspline(curve, record, keep_ranges)) return false;
+    record->knots = static_cast<double*>(st_free(record->knots));
+    record->multiplicities = static_cast<int32_t*>(st_free(record->multiplicities));
+    record->weights = static_cast<double*>(st_free(record->weights));
+    record->knot_count = 0;
+    return true;
+}
+
+bool st_polynomial_curve_to_bezier_points_default(const St_polynomial_curve* curve,
+                                                  St_bspline_curve* record)
+{
+    return st_polynomial_curve_to_bezier_points(curve, record, 0);
+}
+
+void st_polynomial_bezier_matrix(double* const* matrix, int32_t n)
+{
+    st_power_to_bezier_matrix(n, matrix);
+}
+
+void st_polynomial_bezier_apply(int32_t n, double* coefficients, const double* const* matrix)
+{
+    st_power_to_bezier_apply(n, coefficients, matrix);
+}
+
+void st_polynomial_segment_range(const St_polynomial_curve* curve, double t0, double t1,
+                                 int32_t* first, int32_t* last)
+{
+    *first = -1;
+    *last = -1;
+    if (!st_polynomial_curve_is_valid(curve)) return;
+    const int32_t s = curve->count;
+    std::vector<double> b;
+    b.push_back(curve->segments[0]->start);
+    for (int32_t j = 0; j < s; ++j) b.push_back(curve->segments[j]->end);
+    if (std::fabs(t0 - b[0]) <= 0.0001 && std::fabs(t1 - b[s]) <= 0.0001) return;
+    if (t1 < t0) std::swap(t0, t1);
+    *first = 0;
+    *last = s;
+    for (int32_t i = 0; i <= s; ++i) {
+        if (std::fabs(b[i] - t0) <= 1e-6) {
+            *first = i;
+            break;
+        }
+        if (b[i] > t0 && t0 < b[s]) {
+            *first = i > 0 ? i - 1 : 0;
+            break;
+        }
+    }
+    for (int32_t i = s; i >= 0; --i) {
+        if (std::fabs(b[i] - t1) <= 1e-6) {
+            *last = i;
+            return;
+        }
+    }
+    if (t1 > b[0]) {
+        for (int32_t i = 0; i <= s; ++i) {
+            if (b[i] > t1) {
+                *last = i;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<double> st_polynomial_range_knots(const St_polynomial_curve* curve, int32_t degree,
+                                              double t0, double t1, int32_t first,
+                                              int32_t span_count)
+{
+    std::vector<double> knots;
+    if (!st_polynomial_curve_is_valid(curve) || degree < 2 || span_count < 1 || first < 0 ||
+        first + span_count - 1 > curve->count)
+        return knots;
+    knots.assign(static_cast<size_t>(degree + 1), t0);
+    for (int32_t k = 1; k < span_count; ++k) {
+        // Breakpoint first + k is the end of segment first + k - 1.
+        knots.insert(knots.end(), static_cast<size_t>(degree - 2),
+                     curve->segments[first + k - 1]->end);
+    }
+    knots.insert(knots.end(), static_cast<size_t>(degree + 1), t1);
+    return knots;
+}
+
+St_polynomial_curve* st_polynomial_curve_extract(int32_t* count, const St_polynomial_curve* source,
+                                                 int32_t first, int32_t coefficients)
+{
+    if (!count || !st_polynomial_curve_is_valid(source) || first < 0 || first >= source->count ||
+        coefficients < 1 || coefficients > 64)
+        return nullptr;
+    if (first + *count > source->count) *count = source->count - first;
+    if (*count < 1) return nullptr;
+    St_polynomial_curve* curve = st_new_polynomial_curve();
+    st_copy_header(&curve->header, &source->header);
+    curve->dimension = source->dimension;
+    curve->code1 = source->code1;
+    curve->code2 = source->code2;
+    curve->count = *count;
+    curve->segments = st_new_ptr_array<St_polynomial_segment>(*count);
+    for (int32_t j = 0; j < *count; ++j) {
+        const St_polynomial_segment* from = source->segments[first + j];
+        St_polynomial_segment* s = st_new_polynomial_segment(coefficients, from->start, from->end);
+        for (int32_t i = 0; i < coefficients && i < from->n; ++i) {
+            s->x[i] = from->x[i];
+            s->y[i] = from->y[i];
+            s->z[i] = from->z[i];
+        }
+        curve->segments[j] = s;
+    }
+    curve->start = curve->segments[0]->start;
+    curve->end = curve->segments[*count - 1]->end;
+    return curve;
+}

@@ -188,3 +188,29 @@ TEST_F(CurveBsplineTest, PointParametersByKind)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurveBsplineTest, SelectsRewrappedAsCurveReferences)
+{
+    St_line* line = MakeLine({0, 0, 0}, {1, 0, 0});
+    St_kind_select select;
+    select.kind = 100;
+    select.item = line;
+    St_curve_entity* reference = Wrap(111, MakeConic(TestFrame{}, 1));
+    st_curve_entity_copy_kind(&select, reference);
+    EXPECT_EQ(reference->kind, 100);
+    EXPECT_EQ(reference->item, line);
+    EXPECT_EQ(line->header.ref_count, 1);
+    // A select of a surface kind leaves the reference empty, not dangling.
+    select.kind = 201;
+    st_curve_entity_copy_kind(&select, reference);
+    EXPECT_EQ(reference->kind, 0);
+    EXPECT_EQ(reference->item, nullptr);
+    EXPECT_EQ(line->header.ref_count, 0);
+    st_free_curve_entity(reference);
+    st_free_line(line);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace

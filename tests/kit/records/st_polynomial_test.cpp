@@ -339,3 +339,45 @@ TEST_F(PolynomialTest, SurfaceKindsToNurbs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolynomialTest, SegmentRangesKnotsAndExtraction)
+{
+    St_polynomial_curve* poly = ThreeSegments();  // breakpoints 0, 1, 2, 4
+    struct Case {
+        double t0, t1;
+        int32_t first, last;
+    };
+    const Case cases[] = {{0, 4, -1, -1}, {1, 2, 1, 2}, {0.5, 3, 0, 3}, {3, 1.5, 1, 3}};
+    for (const Case& c : cases) {
+        int32_t first = 9;
+        int32_t last = 9;
+        st_polynomial_segment_range(poly, c.t0, c.t1, &first, &last);
+        EXPECT_EQ(first, c.first) << c.t0 << " " << c.t1;
+        EXPECT_EQ(last, c.last) << c.t0 << " " << c.t1;
+    }
+    const std::vector<double> knots = st_polynomial_range_knots(poly, 5, 0.5, 3, 0, 3);
+    EXPECT_EQ(knots.size(), static_cast<size_t>((3 - 1) * (5 - 2) + 2 * 5 + 2));
+    EXPECT_EQ(knots[6], 1.0);
+    EXPECT_EQ(knots[9], 2.0);
+    int32_t count = 5;
+    St_polynomial_curve* tail = st_polynomial_curve_extract(&count, poly, 1, 4);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(tail->start, 1.0);
+    EXPECT_EQ(tail->end, 4.0);
+    EXPECT_EQ(tail->segments[0]->n, 4);
+    EXPECT_EQ(tail->segments[0]->x[3], 0.0);  // the quadratic padded
+    EXPECT_EQ(tail->segments[1]->y[3], 0.25);
+    St_bspline_curve* points = st_new_bspline_curve();
+    ASSERT_TRUE(st_polynomial_curve_to_bezier_points_default(poly, points));
+    EXPECT_EQ(points->count, 10);
+    EXPECT_EQ(points->knots, nullptr);
+    st_free_bspline_curve(points);
+    st_free_polynomial_curve(tail);
+    st_free_polynomial_curve(poly);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace
