@@ -1,10 +1,12 @@
 #include "kit/records/st_interpolation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "kit/base/st_matrix.h"
+#include "kit/records/st_collocation.h"
 #include "kit/records/st_conic_eval.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_nurbs_eval.h"
@@ -14,8 +16,9 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Interpolation systems beyond this order are refused rather than allocated.
-constexpr int32_t kMaxOrder = 20000;
+// Dense work matrices beyond this order (2 x 128 MiB) are refused rather
+// than allocated; the interpolations themselves solve on the band.
+constexpr int32_t kMaxOrder = 4096;
 
 void resize(St_approx_context* context, int32_t size)
 {
@@ -303,10 +306,21 @@ St_bspline_curve* st_interpolate_samples(const std::vector<St_coords*>& points,
     if (n < p + 1 || static_cast<int32_t>(parameters.size()) != n) return nullptr;
     for (const St_coords* point : points)
         if (!point) return nullptr;
-    int32_t status = 0;
-    double** inverse = st_interpolation_inverse(n, p, parameters, knots, &status);
-    if (status != 1) return nullptr;
-    St_bspline_curve* curve = st_nurbs_from_samples(points.data(), n, p, knots, inverse);
+    std::vector<std::array<double, 3>> control;
+    if (!st_collocation_solve(parameters, knots, p, points, &control)) return nullptr;
+    St_bspline_curve* curve = st_new_nurbs_curve();
+    curve->degree = p;
+    curve->count = n;
+    curve->points = st_new_ptr_array<St_coords>(n);
+    curve->weights = st_new_value_array<double>(n);
+    for (int32_t i = 0; i < n; ++i) {
+        curve->points[i] = st_new_coords_from_array(control[i].data());
+        curve->weights[i] = 1.0;
+    }
+    curve->knot_count = n + p + 1;
+    curve->knots = st_dup_values(knots.data(), curve->knot_count);
+    curve->multiplicities = st_new_value_array<int32_t>(curve->knot_count);
+    for (int32_t i = 0; i < curve->knot_count; ++i) curve->multiplicities[i] = 1;
     st_compact_knots(curve, p);
     return curve;
 }
