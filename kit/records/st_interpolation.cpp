@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "kit/base/st_matrix.h"
+#include "kit/curves/kit_bspline_core.h"
 #include "kit/records/st_collocation.h"
 #include "kit/records/st_conic_eval.h"
 #include "kit/records/st_constructors.h"
@@ -198,26 +199,8 @@ std::vector<double> st_averaged_knots(const std::vector<double>& parameters, int
 
 double st_basis_function(int32_t i, double t, int32_t p, const double* u, int32_t m)
 {
-    if ((i == 0 && t == u[0]) || (i == m - p - 1 && t == u[m])) return 1.0;
-    if (t < u[i] || t >= u[i + p + 1]) return 0.0;
-    std::vector<double> n(static_cast<size_t>(p + 1), 0.0);
-    for (int32_t j = 0; j <= p; ++j) n[j] = (t >= u[i + j] && t < u[i + j + 1]) ? 1.0 : 0.0;
-    for (int32_t k = 1; k <= p; ++k) {
-        double saved = n[0] == 0.0 ? 0.0 : ((t - u[i]) * n[0]) / (u[i + k] - u[i]);
-        for (int32_t j = 0; j < p - k + 1; ++j) {
-            const double left = u[i + j + 1];
-            const double right = u[i + j + k + 1];
-            if (n[j + 1] == 0.0) {
-                n[j] = saved;
-                saved = 0.0;
-            } else {
-                const double temp = n[j + 1] / (right - left);
-                n[j] = saved + (right - t) * temp;
-                saved = (t - left) * temp;
-            }
-        }
-    }
-    return n[0];
+    std::vector<double> work(static_cast<size_t>(p + 1), 0.0);
+    return Kit_NurbsOneBasisFunction(i, t, p, work.data(), m, u);
 }
 
 int st_gauss_jordan_invert(double* const* a, int32_t n, double* const* inverse)
