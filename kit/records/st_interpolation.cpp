@@ -20,6 +20,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Dense work matrices beyond this order (2 x 128 MiB) are refused rather
 // than allocated; the interpolations themselves solve on the band.
 constexpr int32_t kMaxOrder = 4096;
+// Conic sample sets beyond this many spans are refused.
+constexpr int32_t kMaxConicSpans = 100000;
 
 void resize(St_approx_context* context, int32_t size)
 {
@@ -344,7 +346,7 @@ void st_conic_span_count(double size, double a, double b, int32_t* count)
 std::vector<double> st_conic_knots(int32_t n, double a, double b, int32_t m, double scale)
 {
     std::vector<double> u;
-    if (n < 1) return u;
+    if (n < 1 || n > kMaxConicSpans || m < 0 || m > 64) return u;
     u.insert(u.end(), 6, scale * a);
     for (int32_t k = 1; k < n; ++k)
         u.insert(u.end(), static_cast<size_t>(m), scale * (a + k * (b - a) / n));
@@ -355,7 +357,7 @@ std::vector<double> st_conic_knots(int32_t n, double a, double b, int32_t m, dou
 std::vector<double> st_conic_sample_parameters(int32_t n, double a, double b, double scale)
 {
     std::vector<double> t;
-    if (n < 1) return t;
+    if (n < 1 || n > kMaxConicSpans) return t;
     const double h = (b - a) / (3 * n);
     t.push_back(a);
     t.push_back(a + h / 2);

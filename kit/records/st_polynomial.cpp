@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t kMaxCoefficients = 64;
 constexpr int32_t kMaxSegments = 4000;
+constexpr int32_t kMaxSplinePoints = 1000;
 
 int32_t largest_count(const St_polynomial_curve* curve)
 {
@@ -92,8 +93,10 @@ bool st_polynomial_curve_to_bspline(const St_polynomial_curve* curve, St_bspline
                                     int32_t keep_ranges)
 {
     if (!record || !st_polynomial_curve_is_valid(curve)) return false;
-    st_copy_header(&record->header, &curve->header);
     const int32_t p = std::max(largest_count(curve) - 1, 1);
+    // The control point count must stay a 32-bit count.
+    if (static_cast<int64_t>(p) * curve->count + 1 > 100000000) return false;
+    st_copy_header(&record->header, &curve->header);
     const int32_t segments = curve->count;
     std::vector<std::vector<double>> matrix(p + 1, std::vector<double>(p + 1, 0.0));
     std::vector<double*> rows(p + 1);
@@ -210,7 +213,8 @@ St_polynomial_curve* st_cubic_spline_through_points(St_coords* const* points, in
     int32_t local = 0;
     if (!status) status = &local;
     *status = -1;
-    if (!points || n < (closed ? 3 : 2) || n > kMaxSegments) return nullptr;
+    // The system is solved densely: its order is kept to what that affords.
+    if (!points || n < (closed ? 3 : 2) || n > kMaxSplinePoints) return nullptr;
     for (int32_t i = 0; i < n; ++i)
         if (!points[i]) return nullptr;
     if (closed && length <= 0) {
