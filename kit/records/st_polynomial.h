@@ -50,6 +50,8 @@ int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_tri
 // Exchanges x and y of a parameter-space curve in place; 1 for a kind it
 // does not handle.
 int st_curve_swap_uv(St_curve_entity* curve);
+// The same on every segment; 1 as soon as a segment gives 1.
+int st_composite_curve_swap_uv(St_composite_curve* composite);
 
 // The control points of the exact form alone (no knots or weights).
 bool st_polynomial_curve_to_bezier_points(const St_polynomial_curve* curve,

@@ -282,6 +282,12 @@ TEST_F(PolynomialTest, ParameterSpaceCurvesSwapTheirCoordinates)
     EXPECT_EQ(l->end->y, 3.0);
     St_curve_entity* circle = Wrap(111, MakeConic(TestFrame{}, 1));
     EXPECT_EQ(st_curve_swap_uv(circle), 1);
+    St_composite_curve* chain = MakeComposite({Wrap(100, MakeLine({0, 5, 0}, {1, 5, 0}))});
+    EXPECT_EQ(st_composite_curve_swap_uv(chain), 0);
+    St_coords p;
+    st_curve_start_point(chain->segment(0)->parent, &p);
+    EXPECT_EQ(p.x, 5.0);
+    st_free_composite_curve(chain);
     st_free_curve_entity(line);
     st_free_curve_entity(circle);
     EXPECT_EQ(Outstanding(), 0);
