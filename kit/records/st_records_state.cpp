@@ -4,12 +4,17 @@
 #include "kit/base/st_memory.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_progress.h"
+#include "kit/records/st_interpolation.h"
 
 namespace {
 St_RecordsState g_recordsState;
 }
 
-void St_RecordsState::reset() { *this = St_RecordsState(); }
+void St_RecordsState::reset()
+{
+    delete approx_context;
+    *this = St_RecordsState();
+}
 
 St_RecordsState& st_records_state() { return g_recordsState; }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct St_approx_context;
+
 struct St_RecordsState {
     int32_t st_lib_refs = 0;
     // Source of the ids of topology records; only grows.
@@ -13,6 +15,8 @@ struct St_RecordsState {
     // How often the outermost begin and end started and stopped the services.
     int32_t service_starts = 0;
     int32_t service_stops = 0;
+    // The interpolation work matrices, made on first use (owned here).
+    St_approx_context* approx_context = nullptr;
 
     void reset();
 };

@@ -1,0 +1,42 @@
+#pragma once
+// Resampled conversions of NURBS curve records: the restriction of a curve
+// to a parameter range and its polyline. They sample the curve and
+// interpolate a non-rational B-spline of degree at least 5 whose inner knots
+// have multiplicity degree - 2.
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/records/st_curve_records.h"
+
+// The distinct-knot indexes bounding [t0, t1]; both -1 for the whole curve.
+void st_nurbs_curve_knot_range(double t0, double t1, const St_bspline_curve* curve, int32_t* first,
+                               int32_t* last);
+// Narrows the index range when sample points at an end coincide (closer
+// than 1e-5); true when it did.
+bool st_sample_ends_coincide(int32_t degree, const std::vector<St_coords*>& points, int32_t* first,
+                             int32_t* last);
+// Sample parameters and knot vector over [t0, t1] cut at the curve's knots
+// between the indexes; 0 for an invalid curve, else 1.
+int st_nurbs_curve_range_sampling(const St_bspline_curve* curve, double t0, double t1,
+                                  int32_t first, int32_t last, int32_t degree,
+                                  std::vector<double>* parameters, std::vector<double>* knots);
+// New coordinates records of the curve at the parameters (empty for an
+// invalid curve).
+std::vector<St_coords*> st_nurbs_curve_points_at(const St_bspline_curve* curve,
+                                                 const std::vector<double>& parameters);
+// The part of the curve over [t0, t1] (clamped to the curve's range) as a
+// new record; a copy for the whole range of a non-rational curve. Null for
+// an invalid curve or a range that collapses.
+St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double t0, double t1);
+
+// Whole-curve sampling: every knot span cut into `sub_spans` pieces of
+// degree - 1 steps; a straight segment (degree 1, two knots) keeps degree 1
+// and its two ends. 0 for an invalid curve, else 1.
+int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
+                            std::vector<double>* parameters, std::vector<double>* knots,
+                            int32_t* degree);
+// A polyline (kind 101): the control points of a degree-1 curve (with its
+// header), else the range samples over the whole curve. Null for an invalid
+// curve.
+St_polyline* st_nurbs_curve_to_polyline(const St_bspline_curve* curve);
