@@ -1,0 +1,37 @@
+// The process-wide state that ties the spec data to the geometry of the
+// document being read: the current Corresp reader, the geometry stream's
+// object table, the reading options these passes consult and the feature
+// kind test they borrow from the feature layer. One struct, one accessor,
+// reset().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class g5r_CgmObjectTable;
+class g5r_CorrespReader;
+struct g5r_SpecObject;
+
+struct g5r_SpecLinkState {
+    g5r_SpecLinkState();
+    g5r_SpecLinkState(const g5r_SpecLinkState&) = delete;
+    g5r_SpecLinkState& operator=(const g5r_SpecLinkState&) = delete;
+    ~g5r_SpecLinkState();
+
+    std::unique_ptr<g5r_CorrespReader> corresp;
+    g5r_CgmObjectTable* cgmTable = nullptr;
+    // Reading options: group edges after numbering (on by default); give
+    // Corresp numbers in place of cell ids (off by default).
+    bool edgeGrouping = true;
+    bool substituteNumbers = false;
+    // The Kit feature kind of a spec object (2 pocket, 3 hole), from the
+    // feature layer; unset answers "unknown" and every parent is accepted.
+    std::function<int(const g5r_SpecObject*)> featureKind;
+
+    // Deletes the Corresp reader, forgets the table; options and the
+    // feature kind test are kept.
+    void reset();
+};
+
+g5r_SpecLinkState& g5r_spec_link_state();
