@@ -229,14 +229,22 @@ void g5r_CorrespReader::ReadStream(BaseReader& in, int keep)
         LinkParents();
     }
     if (depth_ == 0) {
-        // What follows Part 3 in newer files: a 16-bit count and 32-bit ids.
+        // What follows Part 3 in newer files: a 16-bit count, that many
+        // 32-bit ids, and zero bytes.
         stats.part3End = hasPart3 ? in.Offset() : -1;
         stats.trailerLength = in.Remaining();
         stats.trailerWellFormed = stats.trailerLength == 0;
         if (stats.trailerLength >= 2) {
             BaseReader peek(in);
-            const std::int64_t n = peek.ReadUInt16();
-            stats.trailerWellFormed = 2 + 4 * n == stats.trailerLength;
+            const std::int64_t ids = 4 * static_cast<std::int64_t>(peek.ReadUInt16());
+            stats.trailerWellFormed = 2 + ids <= stats.trailerLength;
+            if (stats.trailerWellFormed) {
+                peek.Skip(ids);
+                for (const std::uint8_t b :
+                     peek.ReadBytes(static_cast<std::uint32_t>(peek.Remaining()))) {
+                    stats.trailerWellFormed = stats.trailerWellFormed && b == 0;
+                }
+            }
         }
     }
 }
@@ -310,6 +318,9 @@ void g5r_CorrespReader::ReadPart2Record(BaseReader& in, int r, int keep)
             g5r_corresp_read_constraint_text(body, block.text1, true);
             g5r_corresp_read_constraint_text(body, block.text2, true);
             block.flags[3] = body.ReadByte();
+            if (r >= 15) {
+                body.ReadByte();  // measured: one more byte from stream release 15 on
+            }
             const auto attributes = static_cast<std::int16_t>(body.ReadUInt16());
             if (attributes > 0) {
                 ReadIds(body, attributes, block.attributeIds, "Part 2 attribute count");

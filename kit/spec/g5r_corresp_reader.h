@@ -69,7 +69,7 @@ struct Mfbrp_BlockPart3 {
 struct g5r_CorrespReadStats {
     std::int64_t part3End = -1;      // where Part 3 ended in the outer stream, -1 without one
     std::int64_t trailerLength = 0;  // bytes after Part 3
-    bool trailerWellFormed = true;   // a 16-bit count and that many 32-bit ids
+    bool trailerWellFormed = true;   // a 16-bit count, that many 32-bit ids, zero bytes
     int nestedStreams = 0;
     std::vector<std::string> problems;  // one line per record skipped
 };

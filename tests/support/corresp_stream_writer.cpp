@@ -122,6 +122,9 @@ CorrespBytes CorrespStreamWriter::Build() const
             Text(body, p.text1);
             Text(body, p.text2);
             body.U8(p.flag3);
+            if (release_ >= 15) {
+                body.U8(0);
+            }
             body.U16(static_cast<std::uint16_t>(p.attributeIds.size()));
             Ids(body, p.attributeIds);
             GeometryIds(body, p.geometryIds);

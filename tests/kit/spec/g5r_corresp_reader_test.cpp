@@ -146,6 +146,79 @@ TEST_F(CorrespReaderTest, Part2BodiesByRelease)
     }
 }
 
+// Hand-written records, so a wrong writer cannot pass: release 14 has no
+// byte between the constraint flag and the attribute count, release 15 has.
+TEST_F(CorrespReaderTest, Part2BodyBytesOfReleases14And15)
+{
+    for (const int release : {14, 15}) {
+        SCOPED_TRACE(release);
+        CorrespBytes bytes = {
+            static_cast<std::uint8_t>(release),
+            0,
+            1,
+            0,
+            0,
+            0,
+            0,  // header, little-endian
+            0,
+            0,
+            0,
+            0,  // no Part 1
+            1,
+            0,
+            0,
+            0,  // one Part 2 record
+            3,
+            0,  // type
+            9,
+            0,
+            0,
+            0,  // id 9
+            0,
+            0,
+            0,
+            0,  // size, patched below
+            2,
+            0,
+            0,
+            0,  // parent 2
+            0,
+            0,  // no children
+            1,  // flags[0]
+            5,
+            0,
+            1,
+            0,
+            0,
+            0,
+            'A',  // text1 "A"
+            0,
+            0,  // text2 empty
+            1,  // flags[3]
+        };
+        if (release >= 15) {
+            bytes.push_back(0);  // the byte of newer streams
+        }
+        const CorrespBytes tail = {
+            1, 0, 0x2F, 0, 0,    0,        // one attribute id 0x2F
+            1, 0, 4,    0, 0x0C, 0, 0, 0,  // one geometry id 0x0C
+            0,                             // a byte the record ends with
+        };
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        bytes[21] = static_cast<std::uint8_t>(bytes.size() - 25);
+        bytes.insert(bytes.end(), {0, 0, 0, 0});  // no Part 2 Bis
+        g5r_CorrespReader reader;
+        ASSERT_TRUE(Read(reader, bytes));
+        EXPECT_TRUE(reader.stats.problems.empty()) << reader.stats.problems[0];
+        const Mfbrp_BlockPart2& b = reader.part2Blocks.at(9);
+        EXPECT_EQ(b.text1, U("A"));
+        EXPECT_EQ(b.flags[0], 1);
+        EXPECT_EQ(b.flags[3], 1);
+        EXPECT_EQ(b.attributeIds, (std::vector<std::int32_t>{0x2F}));
+        EXPECT_EQ(b.geometryIds, (std::vector<std::int32_t>{0x0C}));
+    }
+}
+
 TEST_F(CorrespReaderTest, Part1RecordsByRelease)
 {
     for (const int release : {7, 10, 11, 12, 13, 18}) {
@@ -269,10 +342,13 @@ TEST_F(CorrespReaderTest, TrailerOfNewerReleasesIsSkipped)
     };
     const std::vector<Case> cases = {
         {{}, true},
-        {w.Trailer({1}), true},                 // 6 bytes, R18-R20
-        {w.Trailer({1, 2}), true},              // 10 bytes
-        {w.Trailer({1, 2, 3, 4, 5, 6}), true},  // 26 bytes
-        {{4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0}, false},
+        {w.Trailer({1}), true},                  // 6 bytes, R18-R20
+        {w.Trailer({1, 2}), true},               // 10 bytes
+        {w.Trailer({1, 2, 3, 4, 5, 6}), true},   // 26 bytes
+        {{1, 0, 1, 0, 0, 0, 0, 0, 0, 0}, true},  // R21-R22: four zero bytes follow
+        {{4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {{4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0}, false},  // ids cut short
+        {{1, 0, 1, 0, 0, 0, 7}, false},                             // not zero after the ids
     };
     for (const Case& c : cases) {
         w.trailer = c.trailer;
