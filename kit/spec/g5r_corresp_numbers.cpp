@@ -353,7 +353,8 @@ void g5r_CorrespReader::CollectColours(std::map<std::uint32_t, Kit_RGB>& colours
         if (block.values[1] != 2 || block.text.size() < 15) {
             continue;
         }
-        auto part = [&](std::size_t i) { return static_cast<std::int32_t>(block.text[i] & 0xFF); };
+        const std::u16string& text = block.text;
+        auto part = [&text](std::size_t i) { return static_cast<std::int32_t>(text[i] & 0xFF); };
         byRecord[id] = Kit_RGB(part(2), part(6), part(10), part(14));
     }
     if (byRecord.empty()) {
