@@ -218,7 +218,7 @@ std::unique_ptr<g5r_SpecAttribute> G5r_SpecReader::lire_attribut()
                 const std::int32_t k = g5r_spec_read_int(r);
                 if (k < 0) {
                     const std::int64_t items = -static_cast<std::int64_t>(k);
-                    g5r_spec_check_count(r, items, 1, "attribute group string count");
+                    CheckListCount(items, "attribute group string count");
                     for (std::int64_t i = 0; i < items; ++i) {
                         if (r.PeekByte() == 1) {
                             r.Skip(1);

@@ -145,7 +145,7 @@ int G5r_SpecReader::ReadPart1()
     return 0;
 }
 
-void G5r_SpecReader::ReadObjectBlock(g5r_SpecObject& object)
+void G5r_SpecReader::ReadBlockStart(g5r_SpecObject& object)
 {
     BaseReader& r = *base_;
     object.kind = r.ReadByte();
@@ -154,6 +154,11 @@ void G5r_SpecReader::ReadObjectBlock(g5r_SpecObject& object)
         g5r_spec_object_add_attribute(object, lire_attribut());
     }
     r.Skip(1);
+}
+
+void G5r_SpecReader::ReadObjectBlock(g5r_SpecObject& object)
+{
+    ReadBlockStart(object);
     if (HasBlockTrailer()) {
         SkipIdentity();
     }
@@ -162,12 +167,7 @@ void G5r_SpecReader::ReadObjectBlock(g5r_SpecObject& object)
 void G5r_SpecReader::ReadLiteralBlock(g5r_SpecObject& object)
 {
     BaseReader& r = *base_;
-    object.kind = r.ReadByte();
-    ReadBlockHeader(object);
-    while (r.PeekByte() != 254) {
-        g5r_spec_object_add_attribute(object, lire_attribut());
-    }
-    r.Skip(1);
+    ReadBlockStart(object);
     auto attribute = std::make_unique<g5r_SpecAttribute>();
     attribute->header[0] = static_cast<std::uint8_t>(g5r_spec_read_int(r) & 0xFF);
     const std::int32_t type = g5r_spec_read_int(r);

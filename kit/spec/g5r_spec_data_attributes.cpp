@@ -1,5 +1,7 @@
 // Data attributes (blocks of kind 3): a class name selects a layout of
 // building blocks (g5r_spec_data_layouts.cpp), read here by one interpreter.
+#include <functional>
+
 #include "kit/spec/g5r_spec_data_layouts.h"
 #include "kit/spec/g5r_spec_reader.h"
 
@@ -17,7 +19,7 @@ g5r_SpecValue ListEntry(std::vector<g5r_SpecValue>&& values)
 
 }  // namespace
 
-void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
+std::int32_t G5r_SpecReader::ReadExternalMarker(g5r_SpecAttribute& attribute)
 {
     BaseReader& r = *base_;
     if (headerFlags_ & g5r_kFlagStrongEarly) {
@@ -26,6 +28,14 @@ void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
     const std::int32_t m = g5r_spec_read_int(r);
     if (m == 0) {
         attribute.kind = 1;
+    }
+    return m;
+}
+
+void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
+{
+    BaseReader& r = *base_;
+    if (ReadExternalMarker(attribute) == 0) {
         return;
     }
     attribute.kind = 5;
@@ -38,12 +48,8 @@ void G5r_SpecReader::ReadLinkTriple(g5r_SpecAttribute& attribute)
 void G5r_SpecReader::ReadExternalValue(g5r_SpecAttribute& attribute)
 {
     BaseReader& r = *base_;
-    if (headerFlags_ & g5r_kFlagStrongEarly) {
-        r.Skip(1);
-    }
-    const std::int32_t m = g5r_spec_read_int(r);
+    const std::int32_t m = ReadExternalMarker(attribute);
     if (m == 0) {
-        attribute.kind = 1;
         return;
     }
     attribute.kind = 4;
@@ -183,6 +189,42 @@ void G5r_SpecReader::ReadEarlyBloc(std::size_t entry, int blocKind, g5r_SpecObje
     out = ListEntry(std::move(values));
 }
 
+void G5r_SpecReader::ReadReferenceItem(g5r_LayoutOp op, std::vector<g5r_SpecValue>& values)
+{
+    BaseReader& r = *base_;
+    if (r.PeekByte() == 254) {
+        r.Skip(1);
+        values.push_back(g5r_SpecValue::Empty());
+    } else {
+        const bool isO = op == g5r_LayoutOp::O || op == g5r_LayoutOp::OPrime;
+        const bool virtualInt =
+            op == g5r_LayoutOp::X || op == g5r_LayoutOp::XPrime || op == g5r_LayoutOp::XStar;
+        const std::int32_t number = virtualInt ? ReadCompressedInt() : g5r_spec_read_int(r);
+        g5r_SpecReference reference;
+        int tag = 0;
+        std::int32_t length = 0;
+        ReadReference(tag, length, reference);
+        if (op == g5r_LayoutOp::OPrime || op == g5r_LayoutOp::XPrime) {
+            reference.documentReference = number;
+        }
+        if (op == g5r_LayoutOp::Y) {
+            if (tag != 0) {
+                reference.documentReference = number;
+                g5r_spec_read_int(r);
+            } else {
+                reference.objectNumber = number;
+            }
+        }
+        values.push_back(isO && tag != 229 ? g5r_SpecValue::ObjectNumber(number)
+                                           : g5r_SpecValue::Reference(reference));
+    }
+    if (op == g5r_LayoutOp::O || op == g5r_LayoutOp::XStar) {
+        SkipCompressedInts(1);
+    } else if (op == g5r_LayoutOp::OPrime) {
+        SkipBytes(1);
+    }
+}
+
 void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute& attribute,
                                 g5r_SpecObject& owner)
 {
@@ -208,20 +250,28 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
         CheckListCount(n, what);
         return n;
     };
+    // A counted list: an empty entry for 0 items, else a list of the items.
+    const auto list = [&](const char* what,
+                          const std::function<void(std::vector<g5r_SpecValue>&)>& item) {
+        const std::int32_t n = count(what);
+        if (n == 0) {
+            put(g5r_SpecValue::Empty());
+            return;
+        }
+        std::vector<g5r_SpecValue> values;
+        for (std::int32_t i = 0; i < n; ++i) {
+            item(values);
+        }
+        put(ListEntry(std::move(values)));
+    };
     int status = 0;
     for (const g5r_LayoutToken& token : g5r_layout_tokens(layout.program)) {
         switch (token.op) {
             case g5r_LayoutOp::I:
             case g5r_LayoutOp::B:
             case g5r_LayoutOp::R:
-            case g5r_LayoutOp::S: {
-                const std::int32_t n = count("data list count");
-                if (n == 0) {
-                    put(g5r_SpecValue::Empty());
-                    break;
-                }
-                std::vector<g5r_SpecValue> values;
-                for (std::int32_t i = 0; i < n; ++i) {
+            case g5r_LayoutOp::S:
+                list("data list count", [&](std::vector<g5r_SpecValue>& values) {
                     if (token.op == g5r_LayoutOp::I) {
                         values.push_back(g5r_SpecValue::Integer(g5r_spec_read_int(r)));
                     } else if (token.op == g5r_LayoutOp::B) {
@@ -233,26 +283,17 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
                         g5r_SpecStringPtr s = ReadNonEmptyStringRef(status);
                         values.push_back(s ? g5r_SpecValue::String(std::move(s)) : g5r_SpecValue());
                     }
-                }
-                put(ListEntry(std::move(values)));
+                });
                 break;
-            }
             case g5r_LayoutOp::Z: {
                 const std::int32_t n = count("skipped byte count");
                 r.Skip(n);
                 put(n == 0 ? g5r_SpecValue::Empty() : g5r_SpecValue());
                 break;
             }
-            case g5r_LayoutOp::V: {
-                const std::int32_t n = count("skipped real count");
-                for (std::int32_t i = 0; i < n; ++i) {
-                    g5r_spec_skip_real(r);
-                }
-                put(n == 0 ? g5r_SpecValue::Empty() : g5r_SpecValue());
-                break;
-            }
+            case g5r_LayoutOp::V:
             case g5r_LayoutOp::VBelow12:
-                if (version_ < 12) {
+                if (token.op == g5r_LayoutOp::V || version_ < 12) {
                     const std::int32_t n = count("skipped real count");
                     for (std::int32_t i = 0; i < n; ++i) {
                         g5r_spec_skip_real(r);
@@ -271,14 +312,8 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
                 put(g5r_SpecValue::Nested(std::move(nested)));
                 break;
             }
-            case g5r_LayoutOp::T: {
-                const std::int32_t n = count("tagged list count");
-                if (n == 0) {
-                    put(g5r_SpecValue::Empty());
-                    break;
-                }
-                std::vector<g5r_SpecValue> values;
-                for (std::int32_t i = 0; i < n; ++i) {
+            case g5r_LayoutOp::T:
+                list("tagged list count", [&](std::vector<g5r_SpecValue>& values) {
                     values.push_back(g5r_SpecValue::Integer(g5r_spec_read_int(r)));
                     const std::uint8_t u = r.ReadByte();
                     if (u == 229) {
@@ -287,74 +322,25 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
                         r.Skip(u - 230);
                     }
                     SkipBytes(1);
-                }
-                put(ListEntry(std::move(values)));
+                });
                 break;
-            }
             case g5r_LayoutOp::O:
             case g5r_LayoutOp::OPrime:
             case g5r_LayoutOp::X:
             case g5r_LayoutOp::XPrime:
             case g5r_LayoutOp::XStar:
-            case g5r_LayoutOp::Y: {
-                const std::int32_t n = count("reference list count");
-                if (n == 0) {
-                    put(g5r_SpecValue::Empty());
-                    break;
-                }
-                const g5r_LayoutOp op = token.op;
-                const bool isO = op == g5r_LayoutOp::O || op == g5r_LayoutOp::OPrime;
-                std::vector<g5r_SpecValue> values;
-                for (std::int32_t i = 0; i < n; ++i) {
-                    if (r.PeekByte() == 254) {
-                        r.Skip(1);
-                        values.push_back(g5r_SpecValue::Empty());
-                    } else {
-                        const bool virtualInt = op == g5r_LayoutOp::X ||
-                                                op == g5r_LayoutOp::XPrime ||
-                                                op == g5r_LayoutOp::XStar;
-                        const std::int32_t number =
-                            virtualInt ? ReadCompressedInt() : g5r_spec_read_int(r);
-                        g5r_SpecReference reference;
-                        int tag = 0;
-                        std::int32_t length = 0;
-                        ReadReference(tag, length, reference);
-                        if (op == g5r_LayoutOp::OPrime || op == g5r_LayoutOp::XPrime) {
-                            reference.documentReference = number;
-                        }
-                        if (op == g5r_LayoutOp::Y) {
-                            if (tag != 0) {
-                                reference.documentReference = number;
-                                g5r_spec_read_int(r);
-                            } else {
-                                reference.objectNumber = number;
-                            }
-                        }
-                        values.push_back(isO && tag != 229 ? g5r_SpecValue::ObjectNumber(number)
-                                                           : g5r_SpecValue::Reference(reference));
-                    }
-                    if (op == g5r_LayoutOp::O || op == g5r_LayoutOp::XStar) {
-                        SkipCompressedInts(1);
-                    } else if (op == g5r_LayoutOp::OPrime) {
-                        SkipBytes(1);
-                    }
-                }
-                put(ListEntry(std::move(values)));
+            case g5r_LayoutOp::Y:
+                list("reference list count", [&](std::vector<g5r_SpecValue>& values) {
+                    ReadReferenceItem(token.op, values);
+                });
                 break;
-            }
             case g5r_LayoutOp::P:
             case g5r_LayoutOp::PPlus:
             case g5r_LayoutOp::PStar:
             case g5r_LayoutOp::PPrime:
-            case g5r_LayoutOp::Q: {
-                const std::int32_t n = count("reference list count");
-                if (n == 0) {
-                    put(g5r_SpecValue::Empty());
-                    break;
-                }
-                const g5r_LayoutOp op = token.op;
-                std::vector<g5r_SpecValue> values;
-                for (std::int32_t i = 0; i < n; ++i) {
+            case g5r_LayoutOp::Q:
+                list("reference list count", [&](std::vector<g5r_SpecValue>& values) {
+                    const g5r_LayoutOp op = token.op;
                     const std::int32_t v =
                         op == g5r_LayoutOp::PPrime ? ReadCompressedInt() : g5r_spec_read_int(r);
                     values.push_back(g5r_SpecValue::Integer(v));
@@ -370,10 +356,8 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
                     } else if (op != g5r_LayoutOp::P) {
                         SkipCompressedInts(1);
                     }
-                }
-                put(ListEntry(std::move(values)));
+                });
                 break;
-            }
             case g5r_LayoutOp::K: {
                 const std::int32_t k = count("string count");
                 for (std::int32_t i = 0; i < k; ++i) {

@@ -320,6 +320,29 @@ int g5r_spec_get_link_ids(const g5r_SpecObject* object, const char* name,
     return 0;
 }
 
+int g5r_spec_read_list_item_link(const g5r_SpecObject* object, const char* name, int index,
+                                 const g5r_SpecValue*& out)
+{
+    out = nullptr;
+    g5r_SpecAttribute* attribute = nullptr;
+    g5r_spec_find_attribute(object, name, attribute);
+    if (g5r_spec_attribute_get_value(attribute, index, g5r_kValueObjectLink) != 1) {
+        return 0;
+    }
+    const g5r_SpecObject* target = attribute->values[static_cast<std::size_t>(index)].object;
+    if (target->attributes.empty() || !target->attributes.back()) {
+        return 0;
+    }
+    out = g5r_spec_attribute_get_entry(target->attributes.back().get(), 0);
+    return out != nullptr ? 1 : 0;
+}
+
+int g5r_spec_get_last_linked_value(const g5r_SpecObject* object, const char* name,
+                                   const g5r_SpecValue*& out)
+{
+    return g5r_spec_read_list_item_link(object, name, 0, out);
+}
+
 std::u16string g5r_utf8_to_utf16(const std::string& text, bool& nonAscii)
 {
     nonAscii = false;

@@ -170,6 +170,14 @@ int g5r_spec_find_child_by_name(const g5r_SpecObject* object, const char* text,
 int g5r_spec_get_link_ids(const g5r_SpecObject* object, const char* name,
                           std::vector<g5r_SpecObject*>& out);
 
+// How a feature reads a parameter: the first value of the last attribute of
+// the object that value 0 (or value index) of attribute `name` links to. 1 and
+// the value (owned by that attribute), or 0 and null when any step is missing.
+int g5r_spec_get_last_linked_value(const g5r_SpecObject* object, const char* name,
+                                   const g5r_SpecValue*& out);
+int g5r_spec_read_list_item_link(const g5r_SpecObject* object, const char* name, int index,
+                                 const g5r_SpecValue*& out);
+
 // UTF-8 to UTF-16. Malformed sequences (a missing or wrong continuation
 // byte, a lead byte that starts none) give U+FFFD and decoding goes on at
 // the next byte; four-byte sequences give a surrogate pair. nonAscii is set

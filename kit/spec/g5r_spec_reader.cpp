@@ -25,6 +25,7 @@ void g5r_spec_fail(const BaseReader& reader, const char* what)
 G5r_SpecReader::G5r_SpecReader(std::unique_ptr<SpecBaseReader> base) : base_(std::move(base))
 {
     strings_.resize(kFirstStringIndex);
+    itemBudget_ = 8 * static_cast<std::int64_t>(base_->Length()) + 4096;
     streamKind_ = base_->kind;
     version_ = base_->version;
     rawVersion_ = base_->rawVersion;
@@ -40,6 +41,12 @@ std::int64_t G5r_SpecReader::Limit() const
 void G5r_SpecReader::CheckListCount(std::int64_t count, const char* what)
 {
     g5r_spec_check_count(*base_, count, 1, what);
+    itemBudget_ -= count;
+    if (itemBudget_ < 0) {
+        g5r_throw_read_error("spec stream: %s %lld at 0x%llx exceeds the item budget of the stream",
+                             what, static_cast<long long>(count),
+                             static_cast<unsigned long long>(base_->Offset()));
+    }
 }
 
 // ---------------------------------------------------------------- strings
@@ -402,6 +409,12 @@ void G5r_SpecReader::ReadObjectIdList(g5r_SpecObject& object, std::uint8_t flags
             ReadObjectId(object);
         }
     }
+    ReadIdListReference(object);
+}
+
+void G5r_SpecReader::ReadIdListReference(g5r_SpecObject& object)
+{
+    BaseReader& r = *base_;
     if (g5r_spec_peek(r) == 254) {
         r.Skip(1);
         return;

@@ -19,6 +19,7 @@
 
 class g5r_ContainerStream;
 struct g5r_DataLayout;
+enum class g5r_LayoutOp;
 
 class G5r_SpecReader {
 public:
@@ -48,6 +49,8 @@ public:
     // --- body (g5r_spec_body.cpp) ---
     int ReadPart1();
     int ReadPart3();
+    // Kind byte, block header, attribute records and their closing 254.
+    void ReadBlockStart(g5r_SpecObject& object);
     void ReadObjectBlock(g5r_SpecObject& object);
     void ReadLiteralBlock(g5r_SpecObject& object);
     void ReadDataBlock(g5r_SpecObject& object);
@@ -62,12 +65,17 @@ public:
     // --- data attributes (g5r_spec_data_attributes.cpp) ---
     // Throws g5r_SpecClassError for a class without layout.
     void ReadDataAttribute(g5r_SpecAttribute& attribute, g5r_SpecObject& owner);
+    // The StrongEarly byte and the marker integer of the external forms; a
+    // marker of 0 makes the attribute empty (kind 1).
+    std::int32_t ReadExternalMarker(g5r_SpecAttribute& attribute);
     void ReadLinkTriple(g5r_SpecAttribute& attribute);
     void ReadExternalValue(g5r_SpecAttribute& attribute);
     void ReadEarlyBloc(std::size_t entry, int blocKind, g5r_SpecObject& owner,
                        g5r_SpecAttribute& attribute);
     void ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute& attribute,
                     g5r_SpecObject& owner);
+    // One item of the reference blocks O, O', X, X', X* and Y.
+    void ReadReferenceItem(g5r_LayoutOp op, std::vector<g5r_SpecValue>& values);
 
     // --- Part 2 and Part 3 records (g5r_spec_records.cpp) ---
     void ReadObjectLines(std::int32_t id);
@@ -87,10 +95,17 @@ public:
     int ReadLinkTarget(g5r_SpecReference& reference);
     int ReadLateTypeRef(g5r_LateTypePtr& out, bool keep, int mode);
     void ReadObjectId(g5r_SpecObject& object);
+    // The end of an id list: 254, or a reference and the reference tail number.
+    void ReadIdListReference(g5r_SpecObject& object);
     void SkipCompressedIntsIf(std::uint16_t mask, int count);
     // The block id: the first 234 followed by a positive little-endian
     // integer (with check) or simply the first 234 (without).
     std::int32_t ScanBlockId(bool positiveOnly);
+
+    // Checks a list count against the bytes left and charges it to the item
+    // budget: however the counts of a damaged stream are arranged, the items
+    // read in all stay within a multiple of the stream length.
+    void CheckListCount(std::int64_t count, const char* what);
 
     // --- tables ---
     void PrepareObjectTables();
@@ -139,7 +154,6 @@ protected:
     // version 24 on).
     bool HasBlockTrailer() const;
     std::int64_t FramedEnd(std::int64_t markerAt, int status, std::int32_t length);
-    void CheckListCount(std::int64_t count, const char* what);
     // The object count that ends the header: the table gets count + 1 slots.
     void ReadObjectCount();
     // The end of the record being read: its section end or the stream end.
@@ -160,6 +174,7 @@ protected:
     std::int64_t bodyStart_ = 0, part1End_ = 0, part2End_ = 0, part3End_ = 0;
     std::int64_t stringTableOffset_ = -1;
     std::int64_t recordEnd_ = -1;  // section end of the record being read
+    std::int64_t itemBudget_ = 0;
     g5r_SpecDiagnostics diagnostics_;
     g5r_SpecReadStats stats_;
 };

@@ -229,16 +229,7 @@ void G5r_SpecReaderOSMX::ReadObjectIdList(g5r_SpecObject& object, std::uint8_t f
         }
     }
     if (flags & 0x40) {
-        if (r.PeekByte() == 254) {
-            r.Skip(1);
-        } else {
-            g5r_SpecReference reference;
-            int tag = 0;
-            std::int32_t length = 0;
-            ReadReference(tag, length, reference);
-            g5r_spec_object_add_reference(object, reference);
-            object.referenceTailNumber = g5r_spec_read_int(r);
-        }
+        ReadIdListReference(object);
     }
 }
 

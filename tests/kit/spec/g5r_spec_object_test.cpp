@@ -123,6 +123,31 @@ TEST(SpecObjectTest, LinkAttributesGiveChildrenAndLinkIds)
     EXPECT_EQ(g5r_spec_get_link_ids(&owner, "Missing", targets), -1);
 }
 
+TEST(SpecObjectTest, ParameterValuesThroughLinks)
+{
+    g5r_SpecObject parameter;  // a literal: its last attribute holds the value
+    g5r_spec_object_add_attribute(parameter, Named("name", 1));
+    auto value = Named("", 2);
+    value->values.push_back(g5r_SpecValue::Real(12.5));
+    g5r_spec_object_add_attribute(parameter, std::move(value));
+    g5r_SpecObject empty;
+    g5r_SpecObject feature;
+    auto link = Named("Length", 1);
+    link->values.push_back(g5r_SpecValue::Link(&parameter));
+    link->values.push_back(g5r_SpecValue::Link(&empty));
+    link->values.push_back(g5r_SpecValue::Integer(3));
+    g5r_spec_object_add_attribute(feature, std::move(link));
+
+    const g5r_SpecValue* out = nullptr;
+    ASSERT_EQ(g5r_spec_get_last_linked_value(&feature, "Length", out), 1);
+    EXPECT_DOUBLE_EQ(out->real, 12.5);
+    EXPECT_EQ(g5r_spec_read_list_item_link(&feature, "Length", 1, out), 0);  // no attributes
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(g5r_spec_read_list_item_link(&feature, "Length", 2, out), 0);  // not a link
+    EXPECT_EQ(g5r_spec_read_list_item_link(&feature, "Length", 3, out), 0);  // past the end
+    EXPECT_EQ(g5r_spec_get_last_linked_value(&feature, "Width", out), 0);
+}
+
 TEST(SpecObjectTest, StatusCodeMap)
 {
     const int expected[] = {1, 1, 2, 2, 3, 3, 5, 4, 1};

@@ -163,6 +163,24 @@ TEST(SpecReaderTest, BlockIdSkipsZeroIdsAndStopsAtTheRecordEnd)
     EXPECT_EQ(unchecked->ScanBlockId(false), 0);
 }
 
+TEST(SpecReaderTest, ListCountsAreBoundedByTheBytesLeftAndTheItemBudget)
+{
+    RawReader raw(Bytes(10, 0x10), 4, 25);
+    EXPECT_THROW(raw->CheckListCount(11, "list count"), Pcatiav5r::Binary::g5r_ReadError);
+    EXPECT_THROW(raw->CheckListCount(-1, "list count"), Pcatiav5r::Binary::g5r_ReadError);
+    // Counts whose items consume nothing could be read again and again: the
+    // budget of 8 items per byte (and a fixed allowance) ends that.
+    int accepted = 0;
+    try {
+        for (; accepted < 10000; ++accepted) {
+            raw->CheckListCount(10, "list count");
+        }
+    } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
+        EXPECT_NE(std::string(error.what()).find("item budget"), std::string::npos);
+    }
+    EXPECT_EQ(accepted, (8 * 10 + 4096) / 10);
+}
+
 TEST(SpecReaderTest, LateTypeDictionaryRoundTrips)
 {
     EXPECT_EQ(g5r_spec_type_of_name("CATTPSTextData"), 129);

@@ -78,7 +78,8 @@ TEST(SpecRecordsTest, ReferenceAndSingleLines)
     w.Name(missing, "NoSuchAttribute");
     missing.ShortReference(rivu_test::MakeSpecUuid(2), 45).Int(5);
     const Opened opened = LinkedObjects(
-        w, {w.Attribute("Ref", 1, 0, 28, number.Data()), w.Attribute("One", 2, 0, 28, number.Data())},
+        w,
+        {w.Attribute("Ref", 1, 0, 28, number.Data()), w.Attribute("One", 2, 0, 28, number.Data())},
         {reference.Take(), single.Take(), missing.Take()});
     ASSERT_EQ(opened.error, 0) << opened.message;
     EXPECT_EQ(opened.reader->Stats().recordsExact, 3);
@@ -128,7 +129,7 @@ TEST(SpecRecordsTest, OldDataListLineReadsItsPieces)
     line.Int(2).Int(0);
     w.Name(line, "1_0");
     w.Name(line, "only a string");  // item 1: no reference, piece "1": a string only
-    line.Byte(5).Int(5);  // item 2: no reference, byte 5 (o = 0), no reference, object 5
+    line.Byte(5).Int(5);            // item 2: no reference, byte 5 (o = 0), no reference, object 5
     const Opened opened =
         LinkedObjects(w, {w.Attribute("Data", 1, 0x20, 11, empty.Data())}, {line.Take()});
     ASSERT_EQ(opened.error, 0) << opened.message;
@@ -222,24 +223,28 @@ TEST(SpecPart3Test, VisualisationRecords)
         std::function<void(const g5r_GraphicProps&)> check;
     };
     const Case cases[] = {
-        {"VPGlobal", {0, 0xFC, 0xFF},
+        {"VPGlobal",
+         {0, 0xFC, 0xFF},
          [](const g5r_GraphicProps& g) {
              EXPECT_EQ(g.layer, -1);  // 1023 is above 999
              EXPECT_EQ(g.blanked, 1);
          }},
-        {"VPPoint", {0x80, 0x07, 1, 2, 3, 99, 6},
+        {"VPPoint",
+         {0x80, 0x07, 1, 2, 3, 99, 6},
          [](const g5r_GraphicProps& g) {
              EXPECT_EQ(g.red, 1);
              EXPECT_EQ(g.visu[6], 6);  // the alpha byte was stepped over
          }},
-        {"VPAsm", {0x80, 0x3F, 1, 2, 3, 4, 5, 6, 7, 8},
+        {"VPAsm",
+         {0x80, 0x3F, 1, 2, 3, 4, 5, 6, 7, 8},
          [](const g5r_GraphicProps& g) {
              EXPECT_EQ(g.alpha, 4);
              EXPECT_EQ(g.lineType, 6);
              EXPECT_EQ(g.thickness, 7);
              EXPECT_EQ(g.afterThickness, 8);
          }},
-        {"VPMesh", {0, 0, 1, 2},  // four bytes or fewer: nothing stored
+        {"VPMesh",
+         {0, 0, 1, 2},  // four bytes or fewer: nothing stored
          [](const g5r_GraphicProps& g) { EXPECT_EQ(g.meshRed, -1); }},
     };
     for (const Case& c : cases) {

@@ -68,8 +68,8 @@ Bytes Stream(SpecKind kind, int version, const std::vector<std::string>& lateTyp
 
 TEST_F(SpecRegistryTest, SelectingOpensOnceAndMakesCurrent)
 {
-    const std::vector<std::int32_t> ids = Container(
-        {Stream(SpecKind::OSMX, 27, {"A", "B"}), Stream(SpecKind::SPEC, 20, {"C"})});
+    const std::vector<std::int32_t> ids =
+        Container({Stream(SpecKind::OSMX, 27, {"A", "B"}), Stream(SpecKind::SPEC, 20, {"C"})});
     EXPECT_EQ(g5r_spec_has_current_reader(), 0);
     EXPECT_EQ(g5r_spec_get_current_document(), -1);
     EXPECT_EQ(g5r_spec_get_current_version(), 0);
@@ -215,12 +215,12 @@ TEST_F(SpecRegistryTest, LateTypesResolveThroughTheCatalogue)
     w.LateTypeRecord(late, 4, 17);
     SpecBytes none = w.NewBytes();
     none.Int(0);
-    const spec_test::Opened opened = spec_test::Open(w.Build(
-        {w.ObjectBlock(typed), w.ObjectBlock(untyped), w.ObjectBlock(sharing),
-         w.ObjectBlock(manager)},
-        {w.ObjectLines({}, {}), w.ObjectLines({}, {}, late.Data()), w.ObjectLines({}, {}),
-         w.ObjectLines({}, {})},
-        {none.Data(), none.Data(), none.Data(), none.Data()}));
+    const spec_test::Opened opened =
+        spec_test::Open(w.Build({w.ObjectBlock(typed), w.ObjectBlock(untyped),
+                                 w.ObjectBlock(sharing), w.ObjectBlock(manager)},
+                                {w.ObjectLines({}, {}), w.ObjectLines({}, {}, late.Data()),
+                                 w.ObjectLines({}, {}), w.ObjectLines({}, {})},
+                                {none.Data(), none.Data(), none.Data(), none.Data()}));
     ASSERT_EQ(opened.error, 0) << opened.message;
     const G5r_SpecReader& r = *opened.reader;
     for (const std::int32_t id : {1, 2, 3}) {
@@ -253,10 +253,10 @@ TEST_F(SpecRegistryTest, LateTypeCycleStaysUnresolved)
     byObject.Int(3);
     SpecBytes none = w.NewBytes();
     none.Int(0);
-    const spec_test::Opened opened = spec_test::Open(
-        w.Build({w.ObjectBlock(two), w.ObjectBlock(three)},
-                {w.ObjectLines({}, {}, byObject.Data()), w.ObjectLines({}, {})},
-                {none.Data(), none.Data()}));
+    const spec_test::Opened opened =
+        spec_test::Open(w.Build({w.ObjectBlock(two), w.ObjectBlock(three)},
+                                {w.ObjectLines({}, {}, byObject.Data()), w.ObjectLines({}, {})},
+                                {none.Data(), none.Data()}));
     ASSERT_EQ(opened.error, 0) << opened.message;
     const g5r_SpecObject* object = opened.reader->GetObject(2);
     ASSERT_NE(object->lateType, nullptr);
