@@ -67,6 +67,12 @@ public:
     }
     int SetObjectHidden(std::int32_t, std::uint8_t) override { return 0; }
     std::int32_t GetModelerVersion() const override { return 20; }
+    std::u16string GetName(std::int32_t) const override { return {}; }
+    void SetName(std::int32_t, const std::u16string&) override {}
+    void SetReferenceKind(std::int32_t, std::int32_t) override {}
+    std::int32_t GetReferenceKind(std::int32_t) const override { return -1; }
+    void SetMark(std::int32_t, std::int8_t) override {}
+    void ApplyGraphicProps(std::int32_t, const g5r_GraphicProps&) override {}
 
 private:
     std::int32_t Key(std::int32_t index) const

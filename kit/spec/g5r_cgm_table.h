@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+struct g5r_GraphicProps;
 
 class g5r_CgmObjectTable {
 public:
@@ -28,6 +31,17 @@ public:
     // 0, or 2002 when the key is absent.
     virtual int SetObjectHidden(std::int32_t key, std::uint8_t state) = 0;
     virtual std::int32_t GetModelerVersion() const = 0;
+
+    // What the naming passes write on objects (absent keys are ignored):
+    // the name (empty until named), the reference kind given by the spec
+    // data (1 axis system), the mark byte, and a feature's graphic
+    // properties put on the object.
+    virtual std::u16string GetName(std::int32_t key) const = 0;
+    virtual void SetName(std::int32_t key, const std::u16string& name) = 0;
+    virtual void SetReferenceKind(std::int32_t key, std::int32_t kind) = 0;
+    virtual std::int32_t GetReferenceKind(std::int32_t key) const = 0;
+    virtual void SetMark(std::int32_t key, std::int8_t mark) = 0;
+    virtual void ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props) = 0;
 };
 
 // CGM type codes the spec layer looks at.
@@ -36,6 +50,7 @@ inline constexpr std::int32_t g5r_kCgmVertex = 510;
 inline constexpr std::int32_t g5r_kCgmEdge = 511;
 inline constexpr std::int32_t g5r_kCgmFace = 512;
 inline constexpr std::int32_t g5r_kCgmLoop = 521;
+inline constexpr std::int32_t g5r_kCgmLump = 525;
 
 // Status of a look-up of an absent key.
 inline constexpr int g5r_kCgmKeyAbsent = 2002;

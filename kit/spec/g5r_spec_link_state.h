@@ -28,9 +28,12 @@ struct g5r_SpecLinkState {
     // The Kit feature kind of a spec object (2 pocket, 3 hole), from the
     // feature layer; unset answers "unknown" and every parent is accepted.
     std::function<int(const g5r_SpecObject*)> featureKind;
+    // The reference kind of a feature's geometry (1 axis system, 2 plane,
+    // 3 axis line), from the feature layer; unset gives 0.
+    std::function<int(const g5r_SpecObject*)> referenceKind;
 
     // Deletes the Corresp reader, forgets the table; options and the
-    // feature kind test are kept.
+    // feature-layer tests are kept.
     void reset();
 };
 

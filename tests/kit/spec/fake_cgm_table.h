@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_graphic_props.h"
 
 namespace spec_test {
 
@@ -15,11 +16,19 @@ public:
         std::int32_t type = -1;
         std::vector<std::int32_t> children;
         std::uint8_t hidden = 255;
+        std::u16string name;
+        std::int32_t referenceKind = -1;
+        std::int8_t mark = 0;
+        int graphicsApplied = 0;
+        std::int32_t layer = -1;  // of the last graphic properties applied
     };
 
     FakeCgmTable& Add(std::int32_t key, std::int32_t type, std::vector<std::int32_t> children = {})
     {
-        objects[key] = Object{type, std::move(children), 255};
+        Object object;
+        object.type = type;
+        object.children = std::move(children);
+        objects[key] = std::move(object);
         return *this;
     }
 
@@ -74,6 +83,41 @@ public:
         return 0;
     }
     std::int32_t GetModelerVersion() const override { return version; }
+    std::u16string GetName(std::int32_t key) const override
+    {
+        const auto found = objects.find(key);
+        return found == objects.end() ? std::u16string() : found->second.name;
+    }
+    void SetName(std::int32_t key, const std::u16string& name) override
+    {
+        if (const auto found = objects.find(key); found != objects.end()) {
+            found->second.name = name;
+        }
+    }
+    void SetReferenceKind(std::int32_t key, std::int32_t kind) override
+    {
+        if (const auto found = objects.find(key); found != objects.end()) {
+            found->second.referenceKind = kind;
+        }
+    }
+    std::int32_t GetReferenceKind(std::int32_t key) const override
+    {
+        const auto found = objects.find(key);
+        return found == objects.end() ? -1 : found->second.referenceKind;
+    }
+    void SetMark(std::int32_t key, std::int8_t mark) override
+    {
+        if (const auto found = objects.find(key); found != objects.end()) {
+            found->second.mark = mark;
+        }
+    }
+    void ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props) override
+    {
+        if (const auto found = objects.find(key); found != objects.end()) {
+            ++found->second.graphicsApplied;
+            found->second.layer = props.layer;
+        }
+    }
 
     std::map<std::int32_t, Object> objects;
     std::int32_t version = 20;
