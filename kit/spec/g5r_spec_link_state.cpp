@@ -10,6 +10,8 @@ void g5r_SpecLinkState::reset()
 {
     corresp.reset();
     cgmTable = nullptr;
+    specLoaded = false;
+    visibilityRead = false;
 }
 
 g5r_SpecLinkState& g5r_spec_link_state()

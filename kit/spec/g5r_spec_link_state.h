@@ -32,8 +32,23 @@ struct g5r_SpecLinkState {
     // 3 axis line), from the feature layer; unset gives 0.
     std::function<int(const g5r_SpecObject*)> referenceKind;
 
-    // Deletes the Corresp reader, forgets the table; options and the
-    // feature-layer tests are kept.
+    // What the part's spec driver asks of the feature tree and the property
+    // readers above this folder; an unset hook does nothing (the visibility
+    // read then fails with -1, and no default colour is chosen).
+    std::function<int()> readVisibility;
+    std::function<void()> readDraftingStandards;
+    std::function<void()> applyTreeProperties;
+    // The default colour of a feature without one, by its tree node's kind:
+    // false when the node gives none.
+    std::function<bool(std::int32_t objectId, std::int32_t rgb[3])> defaultColour;
+
+    // Set once the part's spec data and CST infos are read.
+    bool specLoaded = false;
+    // Set once the part's visibility was read, whatever its status.
+    bool visibilityRead = false;
+
+    // Deletes the Corresp reader, forgets the table and clears the flags;
+    // options, the feature-layer tests and the hooks are kept.
     void reset();
 };
 
