@@ -10,68 +10,76 @@
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 
-std::int32_t g5r_CorrespReader::FindGroupNumber(std::int32_t blockId) const
+namespace {
+
+enum class Step { Skip, Enter, Stop };
+
+// Walks the children of chained naming records (flags[0] 1) depth first
+// from start, in child order, with an explicit stack. onChild sees each
+// child block that exists and says whether to enter it or stop the walk;
+// children without a block are skipped.
+template <class Blocks, class OnChild>
+void WalkChain(Blocks& blocks, std::int32_t start, OnChild onChild)
 {
-    std::set<std::int32_t> visited;
     std::vector<std::pair<std::int32_t, std::size_t>> stack;
     auto enter = [&](std::int32_t id) {
-        const auto found = part2Blocks.find(id);
-        if (found != part2Blocks.end() && found->second.flags[0] == 1 &&
-            visited.insert(id).second) {
+        const auto found = blocks.find(id);
+        if (found != blocks.end() && found->second.flags[0] == 1) {
             stack.emplace_back(id, 0);
         }
     };
-    enter(blockId);
+    enter(start);
     while (!stack.empty()) {
         const std::int32_t id = stack.back().first;
         const std::size_t index = stack.back().second++;
-        const std::vector<std::int32_t>& children = part2Blocks.at(id).children;
+        const std::vector<std::int32_t>& children = blocks.at(id).children;
         if (index >= children.size()) {
             stack.pop_back();
             continue;
         }
-        const auto child = part2Blocks.find(children[index]);
-        if (child == part2Blocks.end()) {
+        const auto child = blocks.find(children[index]);
+        if (child == blocks.end()) {
             continue;
         }
-        if (child->second.number != -1) {
-            return child->second.number;
+        const Step step = onChild(child->first, child->second);
+        if (step == Step::Stop) {
+            return;
         }
-        enter(child->first);
+        if (step == Step::Enter) {
+            enter(child->first);
+        }
     }
-    return -1;
+}
+
+}  // namespace
+
+std::int32_t g5r_CorrespReader::FindGroupNumber(std::int32_t blockId) const
+{
+    // A visited set ends a cycle of unnumbered records.
+    std::set<std::int32_t> visited{blockId};
+    std::int32_t number = -1;
+    WalkChain(part2Blocks, blockId, [&](std::int32_t id, const Mfbrp_BlockPart2& child) {
+        if (child.number != -1) {
+            number = child.number;
+            return Step::Stop;
+        }
+        return visited.insert(id).second ? Step::Enter : Step::Skip;
+    });
+    return number;
 }
 
 void g5r_CorrespReader::PropagateGroupNumber(std::int32_t blockId, std::int32_t number)
 {
-    std::vector<std::pair<std::int32_t, std::size_t>> stack;
-    auto enter = [&](std::int32_t id) {
-        const auto found = part2Blocks.find(id);
-        if (found != part2Blocks.end() && found->second.flags[0] == 1) {
-            stack.emplace_back(id, 0);
-        }
-    };
-    enter(blockId);
     // A block is entered only when its number changes to `number`, so each
     // is entered at most once.
-    while (!stack.empty()) {
-        const std::int32_t id = stack.back().first;
-        const std::size_t index = stack.back().second++;
-        const std::vector<std::int32_t>& children = part2Blocks.at(id).children;
-        if (index >= children.size()) {
-            stack.pop_back();
-            continue;
+    WalkChain(part2Blocks, blockId, [number](std::int32_t, Mfbrp_BlockPart2& child) {
+        child.head = 0;
+        if (child.number == number) {
+            return Step::Skip;
         }
-        const auto child = part2Blocks.find(children[index]);
-        if (child == part2Blocks.end()) {
-            continue;
-        }
-        child->second.head = 0;
-        if (child->second.number != number) {
-            child->second.number = number;
-            enter(child->first);
-        }
-    }
+        child.number = number;
+        return Step::Enter;
+    });
 }
 
 void g5r_CorrespReader::Resolve()

@@ -77,6 +77,31 @@ std::u16string Numbered(const std::u16string& base, std::int32_t count, std::int
     return count > 1 ? base + u'.' + Ascii(std::to_string(index + 1)) : base;
 }
 
+// Sets the feature's reference kind on its geometry object g and names
+// g's children while g has no name: base, with the child's position when g
+// has more than one child. The naming pass names g too (which ends the
+// walk); the tree naming names only the children.
+void NameChildren(g5r_CgmObjectTable& table, const g5r_SpecObject& object, std::int32_t g,
+                  const std::u16string& base, bool nameObject)
+{
+    SetKind(table, object, g);
+    const std::int32_t count = table.GetChildCount(g);
+    for (std::int32_t i = 0; i < count && table.GetName(g).empty(); ++i) {
+        const std::int32_t k = NamedChild(table, g, i);
+        if (k == -1) {
+            continue;
+        }
+        const std::u16string name = Numbered(base, count, i);
+        if (nameObject) {
+            table.SetName(g, name);
+        }
+        if (table.GetName(k).empty()) {
+            table.SetName(k, name);
+        }
+        table.SetReferenceKind(k, table.GetReferenceKind(g));
+    }
+}
+
 }  // namespace
 
 std::u16string g5r_spec_get_alias_text(const g5r_SpecObject* object)
@@ -118,21 +143,7 @@ int g5r_read_cst_infos()
         if (g <= 0 || table->FindObject(g) < 0) {
             continue;
         }
-        const std::u16string alias = g5r_spec_get_alias_text(object);
-        SetKind(*table, *object, g);
-        const std::int32_t count = table->GetChildCount(g);
-        for (std::int32_t i = 0; i < count && table->GetName(g).empty(); ++i) {
-            const std::int32_t k = NamedChild(*table, g, i);
-            if (k == -1) {
-                continue;
-            }
-            const std::u16string name = Numbered(alias, count, i);
-            table->SetName(g, name);
-            if (table->GetName(k).empty()) {
-                table->SetName(k, name);
-            }
-            table->SetReferenceKind(k, table->GetReferenceKind(g));
-        }
+        NameChildren(*table, *object, g, g5r_spec_get_alias_text(object), true);
     }
     return 1;
 }
@@ -173,18 +184,7 @@ int g5r_cst_name_subtree(std::int32_t id, int level, const std::u16string& path)
         }
         const std::int32_t g = object->geometryId;
         if (table != nullptr && g > 0 && table->FindObject(g) >= 0) {
-            SetKind(*table, *object, g);
-            const std::int32_t count = table->GetChildCount(g);
-            for (std::int32_t i = 0; i < count && table->GetName(g).empty(); ++i) {
-                const std::int32_t k = NamedChild(*table, g, i);
-                if (k == -1) {
-                    continue;
-                }
-                if (table->GetName(k).empty()) {
-                    table->SetName(k, Numbered(own, count, i));
-                }
-                table->SetReferenceKind(k, table->GetReferenceKind(g));
-            }
+            NameChildren(*table, *object, g, own, false);
         }
         // Children in order: pushed last to first.
         for (std::size_t i = object->childIds.size(); i-- > 0;) {

@@ -10,14 +10,12 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/spec/fake_cgm_table.h"
-#include "tests/kit/spec/spec_test_helpers.h"
+#include "tests/kit/spec/spec_objects_fixture.h"
 
 namespace {
 
-using rivu_test::SpecKind;
-using rivu_test::SpecStreamWriter;
-using spec_test::Bytes;
 using spec_test::FakeCgmTable;
+using spec_test::Object;
 
 class CstInfosTest : public ::testing::Test {
 protected:
@@ -28,22 +26,9 @@ protected:
         g5r_v5_state().reset();
         g5r_spec_state().reset();
         g5r_spec_link_state().reset();
-        SpecStreamWriter w(SpecKind::OSMX, 25, true);
-        w.objectCount = 6;
-        const char* names[] = {"Doc", "Part", "Body", "Pad", "Hole", "Plane"};
-        std::vector<Bytes> blocks, part2, part3;
-        rivu_test::SpecBytes none = w.NewBytes();
-        none.Int(0);
-        for (int id = 1; id <= 6; ++id) {
-            SpecStreamWriter::Block block;
-            block.id = id;
-            block.lateType = names[id - 1];
-            blocks.push_back(w.ObjectBlock(block));
-            part2.push_back(w.ObjectLines({}, {}));
-            part3.push_back(none.Data());
-        }
         auto directory = g5r_container_new(0);
-        g5r_ContainerStream& stream = directory->AddStream("spec", w.Build(blocks, part2, part3));
+        g5r_ContainerStream& stream = directory->AddStream(
+            "spec", spec_test::ObjectsStream({"Doc", "Part", "Body", "Pad", "Hole", "Plane"}));
         stream.InitForType(5, 0, *directory);
         g5r_container_set_current(std::move(directory));
         g5r_doc_context_create();
@@ -58,12 +43,6 @@ protected:
         g5r_spec_link_state().referenceKind = nullptr;
         g5r_spec_state().reset();
         g5r_v5_state().reset();
-    }
-    static g5r_SpecObject* Object(std::int32_t id)
-    {
-        g5r_SpecObject* object = nullptr;
-        g5r_spec_get_object(object, id);
-        return object;
     }
     static void Alias(std::int32_t id, const char* attribute, const std::string& text)
     {

@@ -7,13 +7,12 @@
 
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
-#include "tests/kit/spec/spec_test_helpers.h"
+#include "tests/kit/spec/spec_objects_fixture.h"
 
 namespace {
 
-using rivu_test::SpecKind;
-using rivu_test::SpecStreamWriter;
 using spec_test::Bytes;
+using spec_test::Object;
 
 // A reader of a version older than the pass accepts.
 class OldReader : public G5r_SpecReader {
@@ -28,23 +27,10 @@ protected:
     {
         g5r_v5_state().reset();
         g5r_spec_state().reset();
-        SpecStreamWriter w(SpecKind::OSMX, 25, true);
-        w.objectCount = 8;
-        const char* names[] = {"Root", "Body", "Sketch", "FeatureFSUR",
-                               "Pad",  "Line", "Point",  "Pocket"};
-        std::vector<Bytes> blocks, part2, part3;
-        rivu_test::SpecBytes none = w.NewBytes();
-        none.Int(0);
-        for (int id = 1; id <= 8; ++id) {
-            SpecStreamWriter::Block block;
-            block.id = id;
-            block.lateType = names[id - 1];
-            blocks.push_back(w.ObjectBlock(block));
-            part2.push_back(w.ObjectLines({}, {}));
-            part3.push_back(none.Data());
-        }
         auto directory = g5r_container_new(0);
-        g5r_ContainerStream& stream = directory->AddStream("spec", w.Build(blocks, part2, part3));
+        g5r_ContainerStream& stream = directory->AddStream(
+            "spec", spec_test::ObjectsStream({"Root", "Body", "Sketch", "FeatureFSUR", "Pad",
+                                              "Line", "Point", "Pocket"}));
         stream.InitForType(2, 0, *directory);
         const std::int32_t id = stream.id;
         g5r_container_set_current(std::move(directory));
@@ -54,12 +40,6 @@ protected:
     {
         g5r_spec_state().reset();
         g5r_v5_state().reset();
-    }
-    static g5r_SpecObject* Object(std::int32_t id)
-    {
-        g5r_SpecObject* object = nullptr;
-        g5r_spec_get_object(object, id);
-        return object;
     }
     // An attribute of links to the objects (0: a value that is no link).
     static void Links(std::int32_t owner, const char* name, std::vector<std::int32_t> ids)

@@ -10,33 +10,15 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/spec/fake_cgm_table.h"
-#include "tests/kit/spec/spec_test_helpers.h"
+#include "tests/kit/spec/spec_objects_fixture.h"
 #include "tests/support/corresp_stream_writer.h"
 
 namespace {
 
-using rivu_test::SpecKind;
-using rivu_test::SpecStreamWriter;
 using spec_test::Bytes;
 using spec_test::FakeCgmTable;
 
-Bytes SpecStream()
-{
-    SpecStreamWriter w(SpecKind::OSMX, 25, true);
-    w.objectCount = 4;
-    std::vector<Bytes> blocks, part2, part3;
-    rivu_test::SpecBytes none = w.NewBytes();
-    none.Int(0);
-    for (int id = 1; id <= 4; ++id) {
-        SpecStreamWriter::Block block;
-        block.id = id;
-        block.lateType = id == 3 ? "Pad" : "Body";
-        blocks.push_back(w.ObjectBlock(block));
-        part2.push_back(w.ObjectLines({}, {}));
-        part3.push_back(none.Data());
-    }
-    return w.Build(blocks, part2, part3);
-}
+Bytes SpecStream() { return spec_test::ObjectsStream({"Body", "Body", "Pad", "Body"}); }
 
 Bytes CorrespStream()
 {
