@@ -10,6 +10,8 @@ void g5r_SpecLinkState::reset()
 {
     corresp.reset();
     cgmTable = nullptr;
+    featureTreeRoot = nullptr;
+    currentFeatureNode = nullptr;
     specLoaded = false;
     visibilityRead = false;
 }

@@ -9,7 +9,10 @@
 #include <functional>
 #include <memory>
 
+#include "kit/base/kit_tree.h"
+
 class g5r_CgmObjectTable;
+struct g5r_TreeNode;
 class g5r_CorrespReader;
 struct g5r_SpecObject;
 
@@ -41,6 +44,11 @@ struct g5r_SpecLinkState {
     // The default colour of a feature without one, by its tree node's kind:
     // false when the node gives none.
     std::function<bool(std::int32_t objectId, std::int32_t rgb[3])> defaultColour;
+
+    // The feature tree the feature layer builds (not owned) and the cursor
+    // through which the reader walks it.
+    Kit_tree<g5r_TreeNode*>* featureTreeRoot = nullptr;
+    Kit_tree<g5r_TreeNode*>* currentFeatureNode = nullptr;
 
     // Set once the part's spec data and CST infos are read.
     bool specLoaded = false;
