@@ -30,7 +30,7 @@ int Apply(g5r_CgmReader& reader, std::int32_t key, std::int32_t style, std::int3
     }
     if (cell) {
         if (!object->graphics) {
-            object->graphics = std::make_unique<g5r_GraphicProps>();
+            object->graphics = std::make_unique<g5r_CgmGraphicValues>();
         }
         if (style != 0) object->graphics->style = style;
         if (line != 0) object->graphics->line = line;

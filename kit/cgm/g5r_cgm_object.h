@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Graphic values that the feature tree puts on an object.
-struct g5r_GraphicProps {
+// Graphic values (style and line) that the feature tree puts on a CGM
+// object; the spec side keeps its fuller g5r_GraphicProps.
+struct g5r_CgmGraphicValues {
     std::int32_t style = -1;      // -1 unset
     std::int32_t line = -1;       // -1 unset
     std::uint8_t lineByte = 255;  // 255 unset
@@ -24,7 +25,7 @@ struct g5r_CgmObject {
     std::int32_t recordLength = 0;
     std::vector<std::int32_t> children;
     std::u16string name;  // empty until the feature-tree data names the object
-    std::unique_ptr<g5r_GraphicProps> graphics;
+    std::unique_ptr<g5r_CgmGraphicValues> graphics;
     std::int32_t specRole = -1;
     std::int32_t headerLength = 0;  // from the end of the fixed head to the data
     std::int32_t type = -1;

@@ -34,7 +34,7 @@ TEST_F(CgmGraphicsTest, ValuesReachTheCellsAndPassThroughVertices)
     EXPECT_EQ(g5r_cgm_apply_graphic_values(Reader(), 1, 99, 7, 3, 0), 1);
     EXPECT_EQ(Reader().FindObject(1)->graphics, nullptr) << "a body keeps no values";
     for (const std::int32_t key : {2, 3, 4, 5, 6, 7}) {
-        const g5r_GraphicProps* props = Reader().FindObject(key)->graphics.get();
+        const g5r_CgmGraphicValues* props = Reader().FindObject(key)->graphics.get();
         ASSERT_NE(props, nullptr) << key;
         EXPECT_EQ(props->style, 7);
         EXPECT_EQ(props->line, 3);
@@ -60,7 +60,7 @@ TEST_F(CgmGraphicsTest, ZeroValuesAndUnsetBytesLeaveWhatIsStored)
 {
     g5r_cgm_apply_graphic_values(Reader(), 2, 0, 7, 3, 5);
     g5r_cgm_apply_graphic_values(Reader(), 2, 0, 0, 0, -1);
-    const g5r_GraphicProps* props = Reader().FindObject(2)->graphics.get();
+    const g5r_CgmGraphicValues* props = Reader().FindObject(2)->graphics.get();
     EXPECT_EQ(props->style, 7);
     EXPECT_EQ(props->line, 3);
     EXPECT_EQ(props->lineByte, 5);
