@@ -11,9 +11,11 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_standard_revolution_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "kit/surfaces/kit_transformed_surface.h"
 
 namespace {
 
@@ -81,6 +83,14 @@ int main(int argc, char** argv)
     std::vector<Kit_SmartPtr<Kit_Surface>> surfaces = {Patch(false), Patch(true), trimmedPatch,
                                                        trimmedPlane};
     for (const Kit_SmartPtr<Kit_Surface>& s : SweptAndElementary()) surfaces.push_back(s);
+    // Surfaces built on surfaces, nested once and twice.
+    Kit_SmartPtr<Kit_Surface> offset(Kit_OffsetSurface::create(Patch(false), 0.25));
+    surfaces.push_back(offset);
+    surfaces.push_back(Kit_OffsetSurface::create(offset, -0.5));
+    const Kit_transfo placement(Kit_vec(0, 1, 0), Kit_vec(-1, 0, 0), Kit_vec(0, 0, 1),
+                                Kit_pnt(1, 2, 3), 2.0);
+    surfaces.push_back(Kit_TransformedSurface::create(trimmedPlane, placement));
+    surfaces.push_back(Kit_TransformedSurface::create(offset, placement));
     for (const std::uint8_t order : {std::uint8_t{0}, std::uint8_t{1}}) {
         for (Kit_SmartPtr<Kit_Surface> surface : surfaces) {
             seeds.push_back(FuzzKitStreamSeed(
