@@ -3,6 +3,7 @@
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_fillet_surface.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_plane_surface.h"
@@ -38,6 +39,8 @@ Kit_SmartPtr<Kit_Surface> Kit_SurfacePlaceholder(int classId)
                                             Kit_vec(0, 0, 0));
         case kitClassOffsetSurface:
             return Kit_OffsetSurface::create(Kit_SurfacePlaceholder(kitClassPlaneSurface), 1.0);
+        case kitClassFilletSurface:
+            return Kit_FilletSurface::create(line, 1.0, 1.0, {}, {}, {}, {}, -1.0, nullptr);
         case kitClassTransformedSurface:
             return Kit_TransformedSurface::create(Kit_SurfacePlaceholder(kitClassPlaneSurface),
                                                   Kit_transfo());
