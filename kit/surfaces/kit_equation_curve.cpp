@@ -6,6 +6,7 @@
 #include "kit/curves/kit_nurbs_fit.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/curves/kit_polyline.h"
+#include "kit/surfaces/kit_procedural_fit.h"
 
 Kit_PCurveEquation::Kit_PCurveEquation(const Kit_PCurveEquationRecord& record) : m_equation(record)
 {
@@ -93,17 +94,9 @@ Kit_ErrorStatus Kit_PCurveEquation::FitLayout(const Kit_PCurveEquation* curve, i
 Kit_SmartPtr<Kit_NurbsCurve> Kit_PCurveEquation::ToNurbs()
 {
     if (!m_curve.nurbs) {
-        const double t0 = GetStartParameter();
-        const double t1 = GetEndParameter();
-        int n = -1;
-        Kit_tab<double> parameters, knots;
-        if (FitLayout(this, n, t0, t1, 1.0, parameters, knots) != kitNoError) {
-            return Kit_SmartPtr<Kit_NurbsCurve>();
-        }
-        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(*this, parameters, knots);
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs =
+            Kit_FitProceduralCurve(*this, GetStartParameter(), GetEndParameter());
         if (!nurbs) return nurbs;
-        nurbs->SetSourceCurveType(kClassId);
-        nurbs->SetDimension(GetDimension());
         m_curve.nurbs = nurbs;
     }
     GiveAttributesTo(*m_curve.nurbs);

@@ -9,6 +9,7 @@
 #include "kit/curves/kit_nurbs_fit.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/curves/kit_polyline.h"
+#include "kit/surfaces/kit_procedural_fit.h"
 
 namespace {
 
@@ -184,15 +185,8 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_Helix::ToNurbs()
             t0 = 0.0;
             t1 = m_helix.angleSpan;
         }
-        int n = -1;
-        Kit_tab<double> parameters, knots;
-        if (FitLayout(this, n, t0, t1, 1.0, parameters, knots) != kitNoError) {
-            return Kit_SmartPtr<Kit_NurbsCurve>();
-        }
-        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(*this, parameters, knots);
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_FitProceduralCurve(*this, t0, t1);
         if (!nurbs) return nurbs;
-        nurbs->SetSourceCurveType(kClassId);
-        nurbs->SetDimension(GetDimension());
         nurbs->Reparametrize(d0, d1);
         m_curve.nurbs = nurbs;
     }
