@@ -22,7 +22,7 @@ Kit_OffsetCurve::Kit_OffsetCurve(const Kit_OffsetCurve& other)
     if (other.m_basis) {
         m_basis = Kit_CloneCurve(other.m_basis);
         // Classes the clone table does not list still copy themselves: a
-        // copy must never share its basis with the original.
+        // copy must never share its basis with the curve it was made from.
         if (!m_basis) other.m_basis.CloneFrom(m_basis);
     }
 }
