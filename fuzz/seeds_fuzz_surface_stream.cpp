@@ -10,10 +10,13 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_fillet_surface.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_standard_revolution_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "kit/surfaces/kit_transformed_surface.h"
 
 namespace {
 
@@ -66,6 +69,29 @@ std::vector<Kit_SmartPtr<Kit_Surface>> SweptAndElementary()
     };
 }
 
+// A quarter-round blend with its rails, one support and its fit tables.
+Kit_SmartPtr<Kit_Surface> Fillet()
+{
+    auto segment = [](const Kit_pnt& a, const Kit_pnt& b) {
+        Kit_tab<double> knots;
+        for (double k : {0.0, 0.0, 10.0, 10.0}) knots.push_back(k);
+        Kit_tab<Kit_pnt> points;
+        points.push_back(a);
+        points.push_back(b);
+        return Kit_SmartPtr<Kit_Curve>(Kit_NurbsCurve::createFromData(1, knots, points, {}));
+    };
+    Kit_tab<Kit_SmartPtr<Kit_Curve>> rails;
+    rails.push_back(segment(Kit_pnt(0, 2, 0), Kit_pnt(10, 2, 0)));
+    rails.push_back(segment(Kit_pnt(0, 0, 2), Kit_pnt(10, 0, 2)));
+    Kit_tab<Kit_SmartPtr<Kit_Surface>> supports;
+    supports.push_back(Patch(false));
+    Kit_tab<double> parameters, knots;
+    for (double t : {0.0, 0.5, 10.0 / 3, 20.0 / 3, 9.5, 10.0}) parameters.push_back(t);
+    for (int i = 0; i < 12; ++i) knots.push_back(i < 6 ? 0.0 : 10.0);
+    return Kit_FilletSurface::create(segment(Kit_pnt(0, 0, 0), Kit_pnt(10, 0, 0)), 2.0, 2.0, rails,
+                                     supports, parameters, knots, 1e50, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -81,6 +107,15 @@ int main(int argc, char** argv)
     std::vector<Kit_SmartPtr<Kit_Surface>> surfaces = {Patch(false), Patch(true), trimmedPatch,
                                                        trimmedPlane};
     for (const Kit_SmartPtr<Kit_Surface>& s : SweptAndElementary()) surfaces.push_back(s);
+    // Surfaces built on surfaces, nested once and twice.
+    Kit_SmartPtr<Kit_Surface> offset(Kit_OffsetSurface::create(Patch(false), 0.25));
+    surfaces.push_back(offset);
+    surfaces.push_back(Kit_OffsetSurface::create(offset, -0.5));
+    const Kit_transfo placement(Kit_vec(0, 1, 0), Kit_vec(-1, 0, 0), Kit_vec(0, 0, 1),
+                                Kit_pnt(1, 2, 3), 2.0);
+    surfaces.push_back(Kit_TransformedSurface::create(trimmedPlane, placement));
+    surfaces.push_back(Kit_TransformedSurface::create(offset, placement));
+    surfaces.push_back(Fillet());
     for (const std::uint8_t order : {std::uint8_t{0}, std::uint8_t{1}}) {
         for (Kit_SmartPtr<Kit_Surface> surface : surfaces) {
             seeds.push_back(FuzzKitStreamSeed(

@@ -18,6 +18,7 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_surface.h"
 
 namespace {
 
@@ -156,6 +157,19 @@ Kit_SmartPtr<Kit_Curve> kit_iw_map_pcurve_on_surface(const Kit_SmartPtr<Kit_Surf
                                                      const Kit_SmartPtr<Kit_Curve>& pcurve,
                                                      bool releaseHeldSurface)
 {
+    if (surface && surface->GetType() == kitClassOffsetSurface) {
+        // Mapped on the basis and moved along its normal: the held slots are
+        // left as they are. Missing forms give no curve rather than a throw.
+        auto* offset = Kit_OffsetSurface::CheckedCast(surface.get());
+        Kit_SmartPtr<Kit_Surface> basis = offset->GetBasis();
+        Kit_SmartPtr<Kit_NurbsSurface> basisForm =
+            basis ? basis->ToNurbs(nullptr) : Kit_SmartPtr<Kit_NurbsSurface>();
+        Kit_SmartPtr<Kit_NurbsCurve> curve =
+            pcurve ? pcurve->ToNurbs() : Kit_SmartPtr<Kit_NurbsCurve>();
+        if (!basisForm || !curve) return Kit_SmartPtr<Kit_Curve>();
+        return Kit_SmartPtr<Kit_Curve>(
+            kit_iw_pcurve_to_3d_on_offset_surface(basisForm, offset->GetDistance(), curve));
+    }
     Kit_IwState& state = kit_iw_state();
     if (state.heldSurface.IsNull()) kit_iw_hold_surface(surface);
     Kit_SmartPtr<Kit_NurbsCurve> result;

@@ -1,5 +1,7 @@
-// Registers the kernel's normal with kit/surfaces when the bridge is linked.
+// Registers the kernel's normal and curve offset with kit/surfaces when the
+// bridge is linked.
 
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_surface_kernel.h"
@@ -21,9 +23,16 @@ bool KernelNormal(Kit_NurbsSurface& surface, double u, double v, Kit_vec& normal
     return true;
 }
 
+Kit_SmartPtr<Kit_NurbsCurve> KernelOffsetCurve(const Kit_SmartPtr<Kit_Curve>& curve,
+                                               double distance, const Kit_pnt& direction)
+{
+    return kit_iwapi_offset_nurbs_curve_planar(curve, distance, direction);
+}
+
 const bool registered = [] {
     Kit_SurfaceKernelServices services;
     services.surfaceNormalAt = &KernelNormal;
+    services.offsetCurvePlanar = &KernelOffsetCurve;
     Kit_RegisterSurfaceKernel(services);
     return true;
 }();

@@ -1,5 +1,7 @@
 #include "kit/surfaces/kit_surface_kernel.h"
 
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 
 Kit_SurfaceKernelState& Kit_SurfaceKernel()
@@ -26,4 +28,14 @@ bool Kit_SurfaceKernelNormal(Kit_NurbsSurface& surface, double u, double v, Kit_
     if (n.Normalize() == 0) return false;
     normal = n;
     return true;
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_SurfaceKernelOffsetCurve(const Kit_SmartPtr<Kit_Curve>& curve,
+                                                          double distance, const Kit_pnt& direction)
+{
+    const Kit_SurfaceKernelState& kernel = Kit_SurfaceKernel();
+    if (!curve || !kernel.registered || kernel.services.offsetCurvePlanar == nullptr) {
+        return Kit_SmartPtr<Kit_NurbsCurve>();
+    }
+    return kernel.services.offsetCurvePlanar(curve, distance, direction);
 }

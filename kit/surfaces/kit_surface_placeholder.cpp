@@ -3,10 +3,13 @@
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_fillet_surface.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_standard_revolution_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "kit/surfaces/kit_transformed_surface.h"
 
 Kit_SmartPtr<Kit_Surface> Kit_SurfacePlaceholder(int classId)
 {
@@ -34,6 +37,13 @@ Kit_SmartPtr<Kit_Surface> Kit_SurfacePlaceholder(int classId)
         case kitClassPlaneSurface:
             return Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0),
                                             Kit_vec(0, 0, 0));
+        case kitClassOffsetSurface:
+            return Kit_OffsetSurface::create(Kit_SurfacePlaceholder(kitClassPlaneSurface), 1.0);
+        case kitClassFilletSurface:
+            return Kit_FilletSurface::create(line, 1.0, 1.0, {}, {}, {}, {}, -1.0, nullptr);
+        case kitClassTransformedSurface:
+            return Kit_TransformedSurface::create(Kit_SurfacePlaceholder(kitClassPlaneSurface),
+                                                  Kit_transfo());
         case kitClassNurbsSurface: {
             Kit_tab<double> knots;
             for (int i = 0; i < 4; ++i) knots.push_back(0.0);

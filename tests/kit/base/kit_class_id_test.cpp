@@ -49,11 +49,18 @@
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_equation_curve.h"
+#include "kit/surfaces/kit_fillet_surface.h"
+#include "kit/surfaces/kit_helix.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_curve.h"
+#include "kit/surfaces/kit_offset_surface.h"
+#include "kit/surfaces/kit_parametric_curve.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_revolution_surface.h"
 #include "kit/surfaces/kit_standard_revolution_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "kit/surfaces/kit_transformed_surface.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -216,6 +223,34 @@ std::vector<KitClass> KitClasses()
         {"Kit_Parabola", [=] { return Kit_Parabola::create(origin, z, x, 1); }},
         {"Kit_NurbsCurve",
          [=] { return Kit_NurbsCurve::createFromData(1, knots, points, Kit_tab<double>()); }},
+        {"Kit_ParametricCurve", [] { return Kit_ParametricCurve::create(2, 1); }},
+        {"Kit_PCurveEquation",
+         [] {
+             const double coefficients[5] = {1, 1, 1, 0, 0};
+             return Kit_PCurveEquation::create(coefficients);
+         }},
+        {"Kit_Helix", [=] { return Kit_Helix::create(origin, z, x, 1, 1, 1, 0, 1, 1, 1); }},
+        {"Kit_OffsetCurve",
+         [=] {
+             return Kit_OffsetCurve::create(Kit_SmartPtr<Kit_Curve>(Kit_Line::create(origin, x)),
+                                            1.0, z);
+         }},
+        {"Kit_OffsetSurface",
+         [=] {
+             return Kit_OffsetSurface::create(
+                 Kit_SmartPtr<Kit_Surface>(Kit_PlaneSurface::Create(origin, z, x, Kit_vec())), 1.0);
+         }},
+        {"Kit_TransformedSurface",
+         [=] {
+             return Kit_TransformedSurface::create(
+                 Kit_SmartPtr<Kit_Surface>(Kit_PlaneSurface::Create(origin, z, x, Kit_vec())),
+                 Kit_transfo());
+         }},
+        {"Kit_FilletSurface",
+         [=] {
+             return Kit_FilletSurface::create(Kit_SmartPtr<Kit_Curve>(Kit_Line::create(origin, x)),
+                                              1, 1, {}, {}, {}, {}, 1e50, nullptr);
+         }},
         {"Kit_AxisSystem", [] { return Kit_SmartPtr<Kit_Object>(new Kit_AxisSystem()); }},
         {"Kit_DocElement", [] { return Kit_SmartPtr<Kit_Object>(new Kit_DocElement(1, "e")); }},
         {"Kit_Node", [] { return Kit_SmartPtr<Kit_Object>(new Kit_Node(1, "n", 0, 0)); }},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/base/st_memory.h"
+#include "kit/surfaces/kit_offset_surface.h"
 #include "tests/kit/occt/kit_iw_test_util.h"
 
 namespace {
@@ -177,6 +178,38 @@ TEST_F(Bridge, ParameterSpaceCurveOnAnOffsetSurface)
     EXPECT_TRUE(Near(Kit_pnt(a.x, a.y, 0), Kit_pnt(1, 1, 0), 1e-6));
     EXPECT_TRUE(Near(Kit_pnt(b.x, b.y, 0), Kit_pnt(3, 1, 0), 1e-6));
     EXPECT_FALSE(kit_iw_pcurve_to_3d_on_offset_surface(nullptr, 2.0, pcurve));
+}
+
+TEST_F(Bridge, MappingOnAnOffsetFaceLeavesTheHeldSurface)
+{
+    auto held = CylinderQuarter(2, 3);
+    auto pcurve = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0.25, 0.25, 0}, {0.75, 0.25, 0}});
+    Kit_SmartPtr<Kit_Curve> onHeld =
+        kit_iwapi_map_pcurve_on_surface(Kit_SmartPtr<Kit_Surface>(held), pcurve, false);
+    ASSERT_TRUE(onHeld);
+
+    Kit_SmartPtr<Kit_Surface> plane(Bilinear({0, 0, 0}, {0, 4, 0}, {4, 0, 0}, {4, 4, 0}));
+    Kit_SmartPtr<Kit_Surface> offset(Kit_OffsetSurface::create(plane, 2.0));
+    Kit_SmartPtr<Kit_Curve> mapped = kit_iwapi_map_pcurve_on_surface(offset, pcurve, false);
+    ASSERT_TRUE(mapped);
+    double t0 = 0, t1 = 0;
+    mapped->GetDomain(t0, t1);
+    Kit_pnt a, onOffset;
+    mapped->EvaluatePoint(t0, a);
+    offset->EvaluatePoint(0.25, 0.25, onOffset);
+    EXPECT_TRUE(Near(a, onOffset, 1e-6));
+    // An empty pcurve gives no curve, not a throw.
+    EXPECT_FALSE(kit_iwapi_map_pcurve_on_surface(offset, Kit_SmartPtr<Kit_Curve>(), false));
+
+    // The cylinder is still held: the next pcurve goes onto it whatever is passed.
+    Kit_SmartPtr<Kit_Curve> again = kit_iwapi_map_pcurve_on_surface(plane, pcurve, true);
+    ASSERT_TRUE(again);
+    Kit_pnt b, c;
+    again->GetDomain(t0, t1);
+    again->EvaluatePoint(t0, b);
+    onHeld->GetDomain(t0, t1);
+    onHeld->EvaluatePoint(t0, c);
+    EXPECT_TRUE(Near(b, c, 1e-6));
 }
 
 }  // namespace

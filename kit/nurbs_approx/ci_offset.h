@@ -1,0 +1,33 @@
+#pragma once
+// Offset approximation of NURBS surfaces: one Bezier patch of the basis's
+// degrees per pair of knot spans, interpolating offset points at stretched
+// Chebyshev nodes; spans whose error between the nodes is above the
+// tolerance are halved, for at most six passes.
+
+#include "kit/base/kit_smartptr.h"
+
+class Kit_NurbsSurface;
+class Kit_OffsetSurface;
+
+struct Kit_CiOffsetResult {
+    Kit_SmartPtr<Kit_NurbsSurface> surface;
+    int passes = 0;
+    // Largest distance error of the last pass, and the tolerance it met.
+    double error = 0.0;
+    double tolerance = 0.0;
+};
+
+// Most control points an approximation may hold; spans stop splitting there.
+inline constexpr long kKitCiMaxNetPoints = 1L << 18;
+
+// The offset of the surface by the distance over its whole domain; no
+// surface for a degree 0, a domain without a span or a vanishing normal.
+Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance);
+
+// The NURBS form of an offset surface: its basis's form, cut down to the
+// widened trim box when trimmed (a copy: the basis is not changed), offset.
+Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& surface);
+
+// The box a trimmed offset is approximated over: widened by a tenth of its
+// size each way, at least 0.01 for a sliver, clamped to the domain.
+void Kit_CiWidenTrimBox(const double trim[4], const double domain[4], double box[4]);

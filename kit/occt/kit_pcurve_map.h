@@ -1,0 +1,14 @@
+#pragma once
+// The 3D curve of a face's parameter-space curve: exact on planes and on the
+// iso-parameter lines of extrusions, through the kernel bridge otherwise.
+
+#include "kit/base/kit_smartptr.h"
+
+class Kit_Curve;
+class Kit_Surface;
+
+// A curve of dimension 3, or empty for an empty surface or pcurve, or when
+// the kernel cannot map it. The flag goes to the bridge unchanged.
+Kit_SmartPtr<Kit_Curve> Kit_MapPCurveOnSurface(const Kit_SmartPtr<Kit_Surface>& surface,
+                                               const Kit_SmartPtr<Kit_Curve>& pcurve,
+                                               bool releaseHeldSurface);

@@ -1,0 +1,221 @@
+// Lines, polylines, circles, ellipses, trimmed curves and polynomial curves
+// from their records. Records come from files: every pointer and count is
+// checked, and nesting of trimmed curves is bounded.
+
+#include "kit/records/st_curve_to_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_tab.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_point.h"
+#include "kit/curves/kit_polyline.h"
+#include "kit/surfaces/kit_parametric_curve.h"
+
+namespace {
+
+constexpr int kMaxTrimNesting = 32;
+constexpr std::int32_t kMaxPoints = 1 << 24;
+
+Kit_Info& InfoOf(Kit_Entity& entity)
+{
+    if (!entity.info()) entity.GetRecord()->info = Kit_Info::create();
+    return *entity.info();
+}
+
+void CopyBasicAttributes(Kit_Entity& entity, const St_header& header)
+{
+    Kit_Info& info = InfoOf(entity);
+    info.SetColorId(header.color_id);
+    info.SetId(header.source_id);
+    info.SetLayer(header.layer);
+    info.SetBlankedStatus(header.blanked);
+}
+
+void CopyInnerAttributes(Kit_Entity& entity, const St_header& header)
+{
+    CopyBasicAttributes(entity, header);
+    if (header.line_type != 1) InfoOf(entity).SetCurveLineType(header.line_type);
+}
+
+Kit_pnt ToPoint(const St_coords& c) { return Kit_pnt(c.x, c.y, c.z); }
+
+Kit_SmartPtr<Kit_Curve> FromConic(const St_conic& conic, bool circle)
+{
+    const St_kind_select* select = conic.position;
+    if (select == nullptr || select->item == nullptr) return nullptr;
+    Kit_pnt centre;
+    Kit_vec x(1, 0, 0), normal(0, 0, 1);
+    if (select->kind == 13) {
+        const auto* placement = static_cast<const St_axis2_placement_3d*>(select->item);
+        if (placement->location == nullptr || placement->ref_direction == nullptr ||
+            placement->axis == nullptr) {
+            return nullptr;
+        }
+        centre = ToPoint(*placement->location);
+        x = Kit_vec(placement->ref_direction->x, placement->ref_direction->y,
+                    placement->ref_direction->z);
+        normal = Kit_vec(placement->axis->x, placement->axis->y, placement->axis->z);
+    } else if (select->kind == 12) {
+        const auto* placement = static_cast<const St_axis2_placement_2d*>(select->item);
+        if (placement->location == nullptr || placement->ref_direction == nullptr) return nullptr;
+        centre = ToPoint(*placement->location);
+        x = Kit_vec(placement->ref_direction->x, placement->ref_direction->y,
+                    placement->ref_direction->z);
+    } else {
+        return nullptr;
+    }
+    if (circle)
+        return Kit_SmartPtr<Kit_Curve>(Kit_Ellipse::createCircle(centre, normal, x, conic.first));
+    return Kit_SmartPtr<Kit_Curve>(
+        Kit_Ellipse::create(centre, normal, x, conic.first, conic.second));
+}
+
+Kit_SmartPtr<Kit_Curve> FromPolynomial(const St_polynomial_curve& record)
+{
+    if (record.count < 1 || record.count > std::int32_t(Kit_ParametricCurve::kMaxSegmentCount) ||
+        record.segments == nullptr) {
+        return nullptr;
+    }
+    const auto count = static_cast<std::uint32_t>(record.count);
+    std::uint32_t order = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const St_polynomial_segment* s = record.segments[i];
+        if (s == nullptr || s->n < 1 || s->x == nullptr || s->y == nullptr || s->z == nullptr) {
+            return nullptr;
+        }
+        order = std::max(order, static_cast<std::uint32_t>(s->n));
+    }
+    Kit_SmartPtr<Kit_ParametricCurve> curve = Kit_ParametricCurve::create(order, count);
+    if (!curve) return nullptr;
+    Kit_tab<double> breaks;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const St_polynomial_segment& s = *record.segments[i];
+        const double* rows[3] = {s.x, s.y, s.z};
+        for (std::uint32_t c = 0; c < 3; ++c) {
+            for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(s.n); ++k) {
+                curve->SetSegmentValue(i, c, k, rows[c][k]);
+            }
+        }
+        breaks.push_back(s.start);
+    }
+    breaks.push_back(record.segments[count - 1]->end);
+    curve->SetBreakParameters(breaks.data(), breaks.size());
+    curve->SetTrimBySegment(0, record.start, true, count - 1, record.end, true);
+    return Kit_SmartPtr<Kit_Curve>(curve);
+}
+
+Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth);
+
+Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth)
+{
+    Kit_SmartPtr<Kit_Curve> curve = FromReference(record.basis_curve, depth + 1);
+    if (!curve) return curve;
+    bool haveStart = false, haveEnd = false, pointsOnly = false;
+    double start = 0.0, end = 0.0;
+    const St_coords* startPoint = nullptr;
+    const St_coords* endPoint = nullptr;
+    for (int which = 0; which < 2; ++which) {
+        const St_trim_value* trim = which == 0 ? record.trim1 : record.trim2;
+        for (int k = 0; k < 2; ++k) {
+            if (trim[k].kind == kStTrimParameter) {
+                double value = trim[k].parameter();
+                if (std::fabs(value - 1e300) < 1e-8) value = 0.0;
+                (which == 0 ? start : end) = value;
+                (which == 0 ? haveStart : haveEnd) = true;
+            } else if (trim[k].kind == kStTrimPoint && trim[k].point() != nullptr) {
+                (which == 0 ? startPoint : endPoint) = trim[k].point();
+            }
+        }
+    }
+    const bool reversed = record.sense == 0;
+    if (!haveStart || !haveEnd) {
+        pointsOnly = startPoint != nullptr && endPoint != nullptr;
+        // Points whose parameters are not computed here stay as the trim.
+        if (pointsOnly) curve->SetTrimPoints(ToPoint(*startPoint), ToPoint(*endPoint));
+        if (reversed) curve->Reverse();
+        return curve;
+    }
+    if (curve->GetType() == kitClassEllipse) {
+        const double turn = 2 * std::numbers::pi;
+        if (start > end && record.sense == 1) end += turn;
+        if (start < end && record.sense != 1) start += turn;
+    }
+    curve->SetTrimParameters(std::min(start, end), std::max(start, end));
+    if (reversed) curve->Reverse();
+    return curve;
+}
+
+Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth)
+{
+    if (reference == nullptr || reference->item == nullptr || depth > kMaxTrimNesting) {
+        return nullptr;
+    }
+    const void* item = reference->item;
+    Kit_SmartPtr<Kit_Curve> curve;
+    switch (reference->kind) {
+        case 100: {
+            const auto* line = static_cast<const St_line*>(item);
+            if (line->start == nullptr || line->end == nullptr) return nullptr;
+            curve = Kit_Polyline::create(ToPoint(*line->start), ToPoint(*line->end));
+            if (curve) CopyInnerAttributes(*curve, line->header);
+            break;
+        }
+        case 101: {
+            const auto* polyline = static_cast<const St_polyline*>(item);
+            if (polyline->count < 2 || polyline->count > kMaxPoints ||
+                polyline->points == nullptr) {
+                return nullptr;
+            }
+            Kit_tab<Kit_pnt> points;
+            for (std::int32_t i = 0; i < polyline->count; ++i) {
+                if (polyline->points[i] == nullptr) return nullptr;
+                points.push_back(ToPoint(*polyline->points[i]));
+            }
+            curve = Kit_Polyline::create(points);
+            if (curve) CopyInnerAttributes(*curve, polyline->header);
+            break;
+        }
+        case 111:
+        case 112: {
+            const auto* conic = static_cast<const St_conic*>(item);
+            curve = FromConic(*conic, reference->kind == 111);
+            if (curve) CopyInnerAttributes(*curve, conic->header);
+            break;
+        }
+        case 130:
+            curve = FromTrimmed(*static_cast<const St_trimmed_curve*>(item), depth);
+            break;
+        case 151: {
+            const auto* polynomial = static_cast<const St_polynomial_curve*>(item);
+            curve = FromPolynomial(*polynomial);
+            if (curve) CopyBasicAttributes(*curve, polynomial->header);
+            break;
+        }
+        default:
+            return nullptr;
+    }
+    if (!curve) return curve;
+    const St_header& h = reference->header;
+    CopyBasicAttributes(*curve, h);
+    Kit_Info& info = InfoOf(*curve);
+    info.SetCurveLineType(h.line_type);
+    info.SetCurveThickNess(h.thickness);
+    return curve;
+}
+
+}  // namespace
+
+Kit_SmartPtr<Kit_Curve> Kit_CurveFromRecord(const St_select* reference)
+{
+    return FromReference(reference, 0);
+}
+
+Kit_SmartPtr<Kit_Point> Kit_PointFromRecord(const St_cartesian_point* point)
+{
+    if (point == nullptr) return Kit_SmartPtr<Kit_Point>();
+    return Kit_Point::create(point->x, point->y, point->z);
+}
