@@ -13,18 +13,6 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-int32_t segment_count(const St_composite_curve* composite)
-{
-    if (!composite || composite->list_form != kStSegmentRecords || !composite->segments) return 0;
-    return composite->count;
-}
-
-St_curve_entity* curve_of(const St_composite_curve* composite, int32_t i)
-{
-    St_composite_curve_segment* segment = composite->segment(i);
-    return segment ? segment->parent : nullptr;
-}
-
 St_coords start_of(const St_curve_entity* curve)
 {
     St_coords p;
@@ -143,11 +131,11 @@ void reverse_at(St_curve_entity* curve, int depth);
 
 void reverse_segments(St_composite_curve* composite, bool curves, int depth)
 {
-    const int32_t n = segment_count(composite);
+    const int32_t n = st_composite_segment_count(composite);
     for (int32_t i = 0; i < n / 2; ++i)
         std::swap(composite->segments[i], composite->segments[n - 1 - i]);
     if (!curves) return;
-    for (int32_t i = 0; i < n; ++i) reverse_at(curve_of(composite, i), depth + 1);
+    for (int32_t i = 0; i < n; ++i) reverse_at(st_composite_segment_curve(composite, i), depth + 1);
 }
 
 void reverse_at(St_curve_entity* curve, int depth)
@@ -231,8 +219,8 @@ void reverse_at(St_curve_entity* curve, int depth)
             return;
         case 160: {
             auto* composite = static_cast<St_composite_curve*>(item);
-            if (segment_count(composite) == 1)
-                reverse_at(curve_of(composite, 0), depth + 1);
+            if (st_composite_segment_count(composite) == 1)
+                reverse_at(st_composite_segment_curve(composite, 0), depth + 1);
             else
                 reverse_segments(composite, true, depth);
             return;
@@ -250,12 +238,24 @@ void reverse_at(St_curve_entity* curve, int depth)
 
 }  // namespace
 
+int32_t st_composite_segment_count(const St_composite_curve* composite)
+{
+    if (!composite || composite->list_form != kStSegmentRecords || !composite->segments) return 0;
+    return composite->count;
+}
+
+St_curve_entity* st_composite_segment_curve(const St_composite_curve* composite, int32_t i)
+{
+    St_composite_curve_segment* segment = composite ? composite->segment(i) : nullptr;
+    return segment ? segment->parent : nullptr;
+}
+
 bool st_composite_curve_has_gap(const St_composite_curve* composite, double tolerance)
 {
-    const int32_t n = segment_count(composite);
+    const int32_t n = st_composite_segment_count(composite);
     for (int32_t i = 0; i < n; ++i) {
-        St_coords end = end_of(curve_of(composite, i));
-        St_coords next = start_of(curve_of(composite, (i + 1) % n));
+        St_coords end = end_of(st_composite_segment_curve(composite, i));
+        St_coords next = start_of(st_composite_segment_curve(composite, (i + 1) % n));
         if (st_distance(&end, &next) > tolerance) return true;
     }
     return false;
@@ -263,25 +263,25 @@ bool st_composite_curve_has_gap(const St_composite_curve* composite, double tole
 
 int st_curve_list_check_gaps(const St_composite_curve* composite, double tolerance)
 {
-    const int32_t n = segment_count(composite);
+    const int32_t n = st_composite_segment_count(composite);
     if (n < 1) return 0;
     for (int32_t i = 0; i + 1 < n; ++i) {
-        St_coords start = start_of(curve_of(composite, i + 1));
-        const St_coords end = end_of(curve_of(composite, i));
+        St_coords start = start_of(st_composite_segment_curve(composite, i + 1));
+        const St_coords end = end_of(st_composite_segment_curve(composite, i));
         if (!st_coords_equal(&start, &end, tolerance)) return 0;
     }
-    St_coords first = start_of(curve_of(composite, 0));
-    const St_coords last = end_of(curve_of(composite, n - 1));
+    St_coords first = start_of(st_composite_segment_curve(composite, 0));
+    const St_coords last = end_of(st_composite_segment_curve(composite, n - 1));
     return st_coords_equal(&first, &last, tolerance) ? 1 : 0;
 }
 
 void st_composite_curve_orient_segments(St_composite_curve* composite, double tolerance)
 {
-    const int32_t n = segment_count(composite);
+    const int32_t n = st_composite_segment_count(composite);
     if (n < 2) return;
-    St_curve_entity* first = curve_of(composite, 0);
-    St_curve_entity* second = curve_of(composite, 1);
-    St_curve_entity* last = curve_of(composite, n - 1);
+    St_curve_entity* first = st_composite_segment_curve(composite, 0);
+    St_curve_entity* second = st_composite_segment_curve(composite, 1);
+    St_curve_entity* last = st_composite_segment_curve(composite, n - 1);
     if (close2(end_of(first), start_of(last), tolerance)) {
         if (n == 2) return;
         st_curve_entity_reverse(first);
@@ -293,8 +293,8 @@ void st_composite_curve_orient_segments(St_composite_curve* composite, double to
         st_curve_entity_reverse(first);
     }
     for (int32_t i = 1; i < n; ++i) {
-        St_curve_entity* curve = curve_of(composite, i);
-        const St_coords previous = end_of(curve_of(composite, i - 1));
+        St_curve_entity* curve = st_composite_segment_curve(composite, i);
+        const St_coords previous = end_of(st_composite_segment_curve(composite, i - 1));
         if (d2(end_of(curve), previous) < d2(start_of(curve), previous))
             st_curve_entity_reverse(curve);
     }
@@ -304,7 +304,7 @@ void st_composite_curve_orient_segments(St_composite_curve* composite, double to
 
 St_composite_curve* st_composite_curve_drop_empty_segments(St_composite_curve* composite)
 {
-    const int32_t n = segment_count(composite);
+    const int32_t n = st_composite_segment_count(composite);
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
         St_composite_curve_segment* segment = composite->segment(i);

@@ -5,6 +5,11 @@
 
 #include "kit/records/st_curve_records.h"
 
+// Segments of a composite held as segment records (0 for another list form)
+// and the curve of segment i (null when missing).
+int32_t st_composite_segment_count(const St_composite_curve* composite);
+St_curve_entity* st_composite_segment_curve(const St_composite_curve* composite, int32_t i);
+
 bool st_composite_curve_has_gap(const St_composite_curve* composite, double tolerance);
 int st_curve_list_check_gaps(const St_composite_curve* composite, double tolerance);
 void st_composite_curve_orient_segments(St_composite_curve* composite, double tolerance);

@@ -117,18 +117,6 @@ void append_segment(std::vector<Point2>& out, const St_curve_entity* curve)
     }
 }
 
-int32_t count_of(const St_composite_curve* composite)
-{
-    if (!composite || composite->list_form != kStSegmentRecords || !composite->segments) return 0;
-    return composite->count;
-}
-
-St_curve_entity* curve_at(const St_composite_curve* composite, int32_t i)
-{
-    St_composite_curve_segment* segment = composite->segment(i);
-    return segment ? segment->parent : nullptr;
-}
-
 // A composite segment holding the straight piece from a to b as a degree-1
 // NURBS record.
 St_composite_curve_segment* straight_segment(const St_coords& a, const St_coords& b)
@@ -172,12 +160,13 @@ double& coordinate(St_coords* p, int index) { return index == 0 ? p->x : p->y; }
 
 double st_composite_curve_measure(const St_composite_curve* composite)
 {
-    const int32_t n = count_of(composite);
+    const int32_t n = st_composite_segment_count(composite);
     if (n < 1) return 0.0;
     // Walking the segments' points in order and closing the walk is the
     // loop with straight pieces over its gaps.
     std::vector<Point2> points;
-    for (int32_t i = 0; i < n; ++i) append_segment(points, curve_at(composite, i));
+    for (int32_t i = 0; i < n; ++i)
+        append_segment(points, st_composite_segment_curve(composite, i));
     if (points.size() < 2) return 0.0;
     double sum = 0.0;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -190,15 +179,15 @@ double st_composite_curve_measure(const St_composite_curve* composite)
 
 void st_composite_curve_chain_segments(St_composite_curve* composite, double tolerance)
 {
-    const int32_t n = count_of(composite);
+    const int32_t n = st_composite_segment_count(composite);
     if (n < 2) return;
     std::vector<St_composite_curve_segment*> planned(static_cast<size_t>(n), nullptr);
     int32_t added = 0;
     for (int32_t i = 0; i < n; ++i) {
         St_coords end;
         St_coords next;
-        st_curve_end_point(curve_at(composite, i), &end);
-        st_curve_start_point(curve_at(composite, (i + 1) % n), &next);
+        st_curve_end_point(st_composite_segment_curve(composite, i), &end);
+        st_curve_start_point(st_composite_segment_curve(composite, (i + 1) % n), &next);
         const double gap =
             std::fabs(end.x - next.x) + std::fabs(end.y - next.y) + std::fabs(end.z - next.z);
         if (gap > tolerance) {
@@ -222,10 +211,10 @@ int st_composite_curve_close_gaps(St_composite_curve* composite, int32_t boundar
                                   int32_t index, double first, double second, double tolerance)
 {
     if (!st_composite_curve_has_gap(composite, tolerance)) return 0;
-    const int32_t n = count_of(composite);
+    const int32_t n = st_composite_segment_count(composite);
     std::vector<St_coords*> points;
     for (int32_t i = 0; i < n; ++i)
-        if (!defining_points(curve_at(composite, i), points)) return 1;
+        if (!defining_points(st_composite_segment_curve(composite, i), points)) return 1;
     const int c = index == 1 ? 1 : 0;
     std::vector<St_coords*> at_first;
     std::vector<St_coords*> at_second;

@@ -1,10 +1,13 @@
 #include "kit/records/st_interpolation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "kit/base/st_matrix.h"
+#include "kit/curves/kit_bspline_core.h"
+#include "kit/records/st_collocation.h"
 #include "kit/records/st_conic_eval.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_nurbs_eval.h"
@@ -14,8 +17,11 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Interpolation systems beyond this order are refused rather than allocated.
-constexpr int32_t kMaxOrder = 20000;
+// Dense work matrices beyond this order (2 x 128 MiB) are refused rather
+// than allocated; the interpolations themselves solve on the band.
+constexpr int32_t kMaxOrder = 4096;
+// Conic sample sets beyond this many spans are refused.
+constexpr int32_t kMaxConicSpans = 100000;
 
 void resize(St_approx_context* context, int32_t size)
 {
@@ -195,26 +201,8 @@ std::vector<double> st_averaged_knots(const std::vector<double>& parameters, int
 
 double st_basis_function(int32_t i, double t, int32_t p, const double* u, int32_t m)
 {
-    if ((i == 0 && t == u[0]) || (i == m - p - 1 && t == u[m])) return 1.0;
-    if (t < u[i] || t >= u[i + p + 1]) return 0.0;
-    std::vector<double> n(static_cast<size_t>(p + 1), 0.0);
-    for (int32_t j = 0; j <= p; ++j) n[j] = (t >= u[i + j] && t < u[i + j + 1]) ? 1.0 : 0.0;
-    for (int32_t k = 1; k <= p; ++k) {
-        double saved = n[0] == 0.0 ? 0.0 : ((t - u[i]) * n[0]) / (u[i + k] - u[i]);
-        for (int32_t j = 0; j < p - k + 1; ++j) {
-            const double left = u[i + j + 1];
-            const double right = u[i + j + k + 1];
-            if (n[j + 1] == 0.0) {
-                n[j] = saved;
-                saved = 0.0;
-            } else {
-                const double temp = n[j + 1] / (right - left);
-                n[j] = saved + (right - t) * temp;
-                saved = (t - left) * temp;
-            }
-        }
-    }
-    return n[0];
+    std::vector<double> work(static_cast<size_t>(p + 1), 0.0);
+    return Kit_NurbsOneBasisFunction(i, t, p, work.data(), m, u);
 }
 
 int st_gauss_jordan_invert(double* const* a, int32_t n, double* const* inverse)
@@ -303,10 +291,21 @@ St_bspline_curve* st_interpolate_samples(const std::vector<St_coords*>& points,
     if (n < p + 1 || static_cast<int32_t>(parameters.size()) != n) return nullptr;
     for (const St_coords* point : points)
         if (!point) return nullptr;
-    int32_t status = 0;
-    double** inverse = st_interpolation_inverse(n, p, parameters, knots, &status);
-    if (status != 1) return nullptr;
-    St_bspline_curve* curve = st_nurbs_from_samples(points.data(), n, p, knots, inverse);
+    std::vector<std::array<double, 3>> control;
+    if (!st_collocation_solve(parameters, knots, p, points, &control)) return nullptr;
+    St_bspline_curve* curve = st_new_nurbs_curve();
+    curve->degree = p;
+    curve->count = n;
+    curve->points = st_new_ptr_array<St_coords>(n);
+    curve->weights = st_new_value_array<double>(n);
+    for (int32_t i = 0; i < n; ++i) {
+        curve->points[i] = st_new_coords_from_array(control[i].data());
+        curve->weights[i] = 1.0;
+    }
+    curve->knot_count = n + p + 1;
+    curve->knots = st_dup_values(knots.data(), curve->knot_count);
+    curve->multiplicities = st_new_value_array<int32_t>(curve->knot_count);
+    for (int32_t i = 0; i < curve->knot_count; ++i) curve->multiplicities[i] = 1;
     st_compact_knots(curve, p);
     return curve;
 }
@@ -347,7 +346,7 @@ void st_conic_span_count(double size, double a, double b, int32_t* count)
 std::vector<double> st_conic_knots(int32_t n, double a, double b, int32_t m, double scale)
 {
     std::vector<double> u;
-    if (n < 1) return u;
+    if (n < 1 || n > kMaxConicSpans || m < 0 || m > 64) return u;
     u.insert(u.end(), 6, scale * a);
     for (int32_t k = 1; k < n; ++k)
         u.insert(u.end(), static_cast<size_t>(m), scale * (a + k * (b - a) / n));
@@ -358,7 +357,7 @@ std::vector<double> st_conic_knots(int32_t n, double a, double b, int32_t m, dou
 std::vector<double> st_conic_sample_parameters(int32_t n, double a, double b, double scale)
 {
     std::vector<double> t;
-    if (n < 1) return t;
+    if (n < 1 || n > kMaxConicSpans) return t;
     const double h = (b - a) / (3 * n);
     t.push_back(a);
     t.push_back(a + h / 2);

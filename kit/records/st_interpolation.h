@@ -63,8 +63,8 @@ void st_free_sample_points(std::vector<St_coords*>& points);
 St_bspline_curve* st_bspline_interpolate_points(St_coords* const* points, int32_t n, int32_t p,
                                                 int32_t* status);
 // Interpolant of degree p through the points at the parameters over the
-// expanded knots; weights 1. Null when the system is singular or sizes
-// disagree.
+// expanded knots, solved on the band of the system (no dense inverse);
+// weights 1. Null when the system is singular or sizes disagree.
 St_bspline_curve* st_interpolate_samples(const std::vector<St_coords*>& points,
                                          const std::vector<double>& parameters,
                                          const std::vector<double>& knots, int32_t p);

@@ -3,41 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "kit/curves/kit_bspline_core.h"
 
-// Values and first derivatives of the p + 1 basis functions that are not
-// zero on the span [U[span], U[span + 1]).
-void basis_with_derivatives(int span, double t, int p, const std::vector<double>& u,
-                            std::vector<double>& values, std::vector<double>& derivatives)
-{
-    std::vector<std::vector<double>> ndu(p + 1, std::vector<double>(p + 1, 0.0));
-    std::vector<double> left(p + 1, 0.0);
-    std::vector<double> right(p + 1, 0.0);
-    ndu[0][0] = 1.0;
-    for (int j = 1; j <= p; ++j) {
-        left[j] = t - u[span + 1 - j];
-        right[j] = u[span + j] - t;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];
-            const double temp = ndu[j][r] != 0.0 ? ndu[r][j - 1] / ndu[j][r] : 0.0;
-            ndu[r][j] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        ndu[j][j] = saved;
-    }
-    values.assign(p + 1, 0.0);
-    derivatives.assign(p + 1, 0.0);
-    for (int j = 0; j <= p; ++j) values[j] = ndu[j][p];
-    if (p == 0) return;
-    // First derivative: p (N(j-1, p-1) / (U[j+p] - U[j]) - N(j, p-1) / ...).
-    for (int r = 0; r <= p; ++r) {
-        double d = 0.0;
-        if (r >= 1 && ndu[p][r - 1] != 0.0) d += ndu[r - 1][p - 1] / ndu[p][r - 1];
-        if (r <= p - 1 && ndu[p][r] != 0.0) d -= ndu[r][p - 1] / ndu[p][r];
-        derivatives[r] = p * d;
-    }
-}
+namespace {
 
 double weight_of(const St_bspline_curve* curve, int i)
 {
@@ -62,7 +30,9 @@ int eval_inside(const St_bspline_curve* curve, double t, double point[3], double
     if (!(u[span + 1] > u[span])) return 1;
     std::vector<double> values;
     std::vector<double> derivatives;
-    basis_with_derivatives(span, t, p, u, values, derivatives);
+    values.assign(static_cast<size_t>(p + 1), 0.0);
+    derivatives.assign(static_cast<size_t>(p + 1), 0.0);
+    Kit_SpanBasis(u.data(), span, p, t, values.data(), derivatives.data());
     double a[3] = {0, 0, 0};
     double da[3] = {0, 0, 0};
     double w = 0.0;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t kMaxCoefficients = 64;
 constexpr int32_t kMaxSegments = 4000;
+constexpr int32_t kMaxSplinePoints = 1000;
 
 int32_t largest_count(const St_polynomial_curve* curve)
 {
@@ -92,8 +93,10 @@ bool st_polynomial_curve_to_bspline(const St_polynomial_curve* curve, St_bspline
                                     int32_t keep_ranges)
 {
     if (!record || !st_polynomial_curve_is_valid(curve)) return false;
-    st_copy_header(&record->header, &curve->header);
     const int32_t p = std::max(largest_count(curve) - 1, 1);
+    // The control point count must stay a 32-bit count.
+    if (static_cast<int64_t>(p) * curve->count + 1 > 100000000) return false;
+    st_copy_header(&record->header, &curve->header);
     const int32_t segments = curve->count;
     std::vector<std::vector<double>> matrix(p + 1, std::vector<double>(p + 1, 0.0));
     std::vector<double*> rows(p + 1);
@@ -169,33 +172,12 @@ St_bspline_curve* st_polynomial_curve_interpolate_bspline(St_polynomial_curve* c
         }
         st_copy_header(&result->header, &curve->header);
     } else {
-        const int32_t d = b - 1;
+        int32_t d = 0;
         std::vector<double> parameters;
-        std::vector<int32_t> owners;
-        std::vector<double> knots(static_cast<size_t>(d + 1), curve->start);
-        for (int32_t j = 0; j < segments; ++j) {
-            const St_polynomial_segment* s = curve->segments[j];
-            const double step = (s->end - s->start) / (d - 1);
-            if (j == 0) {
-                parameters.push_back(s->start);
-                parameters.push_back(s->start + step / 2);
-                owners.insert(owners.end(), 2, 0);
-            }
-            for (int32_t k = 1; k <= d - 2; ++k) {
-                parameters.push_back(s->start + k * step);
-                owners.push_back(j);
-            }
-            if (j + 1 < segments) knots.insert(knots.end(), static_cast<size_t>(d - 2), s->end);
-        }
-        parameters.push_back(curve->end);
-        owners.push_back(segments - 1);
-        knots.insert(knots.end(), static_cast<size_t>(d + 1), curve->end);
-        std::vector<St_coords*> points;
-        for (size_t i = 0; i < parameters.size(); ++i) {
-            St_coords* point = st_new_coords();
-            st_polynomial_curve_eval_point(curve, parameters[i], point, owners[i]);
-            points.push_back(point);
-        }
+        std::vector<double> knots;
+        st_polynomial_sampling(curve, &d, &knots, &parameters);
+        std::vector<St_coords*> points =
+            st_polynomial_curve_sample_points(1.0, parameters, curve, d);
         result = st_interpolate_samples(points, parameters, knots, d);
         st_free_sample_points(points);
     }
@@ -210,7 +192,8 @@ St_polynomial_curve* st_cubic_spline_through_points(St_coords* const* points, in
     int32_t local = 0;
     if (!status) status = &local;
     *status = -1;
-    if (!points || n < (closed ? 3 : 2) || n > kMaxSegments) return nullptr;
+    // The system is solved densely: its order is kept to what that affords.
+    if (!points || n < (closed ? 3 : 2) || n > kMaxSplinePoints) return nullptr;
     for (int32_t i = 0; i < n; ++i)
         if (!points[i]) return nullptr;
     if (closed && length <= 0) {
@@ -288,4 +271,59 @@ St_polynomial_curve* st_cubic_spline_through_points(St_coords* const* points, in
     }
     *status = 0;
     return curve;
+}
+
+int st_polynomial_sampling(const St_polynomial_curve* curve, int32_t* degree,
+                           std::vector<double>* knots, std::vector<double>* parameters)
+{
+    if (!degree || !knots || !parameters || !st_polynomial_curve_is_valid(curve)) return 0;
+    int32_t b = largest_count(curve);
+    if (b == 3) b = 4;
+    const int32_t d = std::max(b - 1, 3);
+    const int32_t segments = curve->count;
+    *degree = d;
+    parameters->clear();
+    knots->assign(static_cast<size_t>(d + 1), curve->segments[0]->start);
+    for (int32_t j = 0; j < segments; ++j) {
+        const St_polynomial_segment* s = curve->segments[j];
+        const double step = (s->end - s->start) / (d - 1);
+        if (j == 0) {
+            parameters->push_back(s->start);
+            parameters->push_back(s->start + step / 2);
+        }
+        for (int32_t k = 1; k <= d - 2; ++k) parameters->push_back(s->start + k * step);
+        if (j + 1 < segments) knots->insert(knots->end(), static_cast<size_t>(d - 2), s->end);
+    }
+    const double end = curve->segments[segments - 1]->end;
+    parameters->push_back(end);
+    knots->insert(knots->end(), static_cast<size_t>(d + 1), end);
+    return 1;
+}
+
+std::vector<St_coords*> st_polynomial_curve_sample_points(double scale,
+                                                          const std::vector<double>& parameters,
+                                                          const St_polynomial_curve* curve,
+                                                          int32_t degree)
+{
+    std::vector<St_coords*> points;
+    if (!st_polynomial_curve_is_valid(curve) || degree < 3 || scale == 0.0) return points;
+    const auto n = static_cast<int32_t>(parameters.size());
+    for (int32_t i = 0; i < n; ++i) {
+        // The first two samples and every degree - 2 after them belong to
+        // one segment; the last sample to the last segment.
+        int32_t owner = i < 2 ? 0 : (i - 2) / (degree - 2);
+        if (i == n - 1) owner = curve->count - 1;
+        owner = std::min(owner, curve->count - 1);
+        St_coords* point = st_new_coords();
+        const St_polynomial_segment* s = curve->segments[owner];
+        const double t = std::clamp(parameters[i] / scale, std::min(curve->start, curve->end),
+                                    std::max(curve->start, curve->end));
+        double xyz[3];
+        eval_segment(s, t - s->start, xyz);
+        point->x = xyz[0];
+        point->y = xyz[1];
+        point->z = xyz[2];
+        points.push_back(point);
+    }
+    return points;
 }

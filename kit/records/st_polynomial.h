@@ -50,6 +50,8 @@ int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_tri
 // Exchanges x and y of a parameter-space curve in place; 1 for a kind it
 // does not handle.
 int st_curve_swap_uv(St_curve_entity* curve);
+// The same on every segment; 1 as soon as a segment gives 1.
+int st_composite_curve_swap_uv(St_composite_curve* composite);
 
 // The control points of the exact form alone (no knots or weights).
 bool st_polynomial_curve_to_bezier_points(const St_polynomial_curve* curve,
@@ -73,3 +75,16 @@ std::vector<double> st_polynomial_range_knots(const St_polynomial_curve* curve, 
 // coordinate; null when nothing is left.
 St_polynomial_curve* st_polynomial_curve_extract(int32_t* count, const St_polynomial_curve* source,
                                                  int32_t first, int32_t coefficients);
+
+// The sample set of the interpolated conversion: degree from the largest
+// coefficient count (3 raised to 4), the range start, half a step in, each
+// segment's inner step points and the end; the matching knots. 0 for an
+// invalid curve, else 1.
+int st_polynomial_sampling(const St_polynomial_curve* curve, int32_t* degree,
+                           std::vector<double>* knots, std::vector<double>* parameters);
+// New points of the curve at parameter / scale, each on the segment its
+// place in the sample set gives.
+std::vector<St_coords*> st_polynomial_curve_sample_points(double scale,
+                                                          const std::vector<double>& parameters,
+                                                          const St_polynomial_curve* curve,
+                                                          int32_t degree);

@@ -4,6 +4,7 @@
 
 #include "kit/base/st_numeric.h"
 #include "kit/records/st_bspline_nurbs.h"
+#include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_polynomial.h"
@@ -289,4 +290,12 @@ St_polynomial_curve* st_polynomial_curve_extract(int32_t* count, const St_polyno
     curve->start = curve->segments[0]->start;
     curve->end = curve->segments[*count - 1]->end;
     return curve;
+}
+
+int st_composite_curve_swap_uv(St_composite_curve* composite)
+{
+    const int32_t n = st_composite_segment_count(composite);
+    for (int32_t i = 0; i < n; ++i)
+        if (swap_uv(st_composite_segment_curve(composite, i), 0) == 1) return 1;
+    return 0;
 }

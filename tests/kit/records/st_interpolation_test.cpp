@@ -218,3 +218,38 @@ TEST_F(InterpolationTest, SampledCircleArcs)
 }
 
 }  // namespace
+
+namespace {
+
+// The band solve and the dense inverse of the same system agree.
+TEST_F(InterpolationTest, BandSolveMatchesTheDenseInverse)
+{
+    const std::vector<double> parameters = st_conic_sample_parameters(3, 0.0, 2.0, 1.0);
+    const std::vector<double> knots = st_conic_knots(3, 0.0, 2.0, 3, 1.0);
+    std::vector<St_coords*> points;
+    for (double t : parameters)
+        points.push_back(st_new_coords_xyz(std::cos(3 * t), t * t, std::sin(t)));
+    const auto n = static_cast<int32_t>(points.size());
+    St_bspline_curve* banded = st_interpolate_samples(points, parameters, knots, 5);
+    ASSERT_NE(banded, nullptr);
+    int32_t status = 0;
+    double** inverse = st_interpolation_inverse(n, 5, parameters, knots, &status);
+    ASSERT_EQ(status, 1);
+    St_bspline_curve* dense = st_nurbs_from_samples(points.data(), n, 5, knots, inverse);
+    ASSERT_EQ(dense->count, banded->count);
+    for (int32_t i = 0; i < n; ++i) {
+        EXPECT_NEAR(dense->points[i]->x, banded->points[i]->x, 1e-9);
+        EXPECT_NEAR(dense->points[i]->y, banded->points[i]->y, 1e-9);
+        EXPECT_NEAR(dense->points[i]->z, banded->points[i]->z, 1e-9);
+    }
+    // A parameter outside its row's support makes no system.
+    std::vector<double> shifted = parameters;
+    shifted[1] = shifted[n - 2];
+    EXPECT_EQ(st_interpolate_samples(points, shifted, knots, 5), nullptr);
+    st_free_bspline_curve(banded);
+    st_free_bspline_curve(dense);
+    st_free_sample_points(points);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "curve_builders.h"
 #include "kit/records/st_bspline_nurbs.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_interpolation.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "records_fixture.h"
 
@@ -281,6 +282,12 @@ TEST_F(PolynomialTest, ParameterSpaceCurvesSwapTheirCoordinates)
     EXPECT_EQ(l->end->y, 3.0);
     St_curve_entity* circle = Wrap(111, MakeConic(TestFrame{}, 1));
     EXPECT_EQ(st_curve_swap_uv(circle), 1);
+    St_composite_curve* chain = MakeComposite({Wrap(100, MakeLine({0, 5, 0}, {1, 5, 0}))});
+    EXPECT_EQ(st_composite_curve_swap_uv(chain), 0);
+    St_coords p;
+    st_curve_start_point(chain->segment(0)->parent, &p);
+    EXPECT_EQ(p.x, 5.0);
+    st_free_composite_curve(chain);
     st_free_curve_entity(line);
     st_free_curve_entity(circle);
     EXPECT_EQ(Outstanding(), 0);
@@ -376,6 +383,34 @@ TEST_F(PolynomialTest, SegmentRangesKnotsAndExtraction)
     EXPECT_EQ(points->knots, nullptr);
     st_free_bspline_curve(points);
     st_free_polynomial_curve(tail);
+    st_free_polynomial_curve(poly);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PolynomialTest, SampleSetOfTheInterpolatedConversion)
+{
+    St_polynomial_curve* poly = ThreeSegments();
+    int32_t degree = 0;
+    std::vector<double> knots;
+    std::vector<double> parameters;
+    ASSERT_EQ(st_polynomial_sampling(poly, &degree, &knots, &parameters), 1);
+    EXPECT_EQ(degree, 3);
+    EXPECT_EQ(parameters, (std::vector<double>{0, 0.25, 0.5, 1.5, 3, 4}));
+    EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 0, 1, 2, 4, 4, 4, 4}));
+    std::vector<St_coords*> points =
+        st_polynomial_curve_sample_points(1.0, parameters, poly, degree);
+    ASSERT_EQ(points.size(), parameters.size());
+    St_coords expected;
+    st_polynomial_segment_eval(poly->segments[2], 1.0, &expected);
+    EXPECT_EQ(points[4]->x, expected.x);
+    st_free_sample_points(points);
+    St_polynomial_curve* empty = st_new_polynomial_curve();
+    EXPECT_EQ(st_polynomial_sampling(empty, &degree, &knots, &parameters), 0);
+    st_free_polynomial_curve(empty);
     st_free_polynomial_curve(poly);
     EXPECT_EQ(Outstanding(), 0);
 }

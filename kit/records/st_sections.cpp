@@ -1,0 +1,82 @@
+#include "kit/records/st_sections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_interpolation.h"
+#include "kit/records/st_nurbs_eval.h"
+#include "kit/records/st_vector.h"
+
+namespace {
+
+constexpr int32_t kPcurveSpans = 25;
+
+}  // namespace
+
+bool st_rolling_ball_sections(const St_bspline_curve* rail1, const St_bspline_curve* rail2,
+                              const St_bspline_curve* centre, const std::vector<double>& parameters,
+                              std::vector<St_rolling_ball_section>* sections, double* largest)
+{
+    if (!sections || !largest) return false;
+    *largest = 1.0;
+    for (double t : parameters) {
+        St_coords r1;
+        St_coords r2;
+        St_coords m;
+        if (st_nurbs_curve_eval_point_derivative(rail1, t, &r1, nullptr) != 0 ||
+            st_nurbs_curve_eval_point_derivative(rail2, t, &r2, nullptr) != 0 ||
+            st_nurbs_curve_eval_point_derivative(centre, t, &m, nullptr) != 0) {
+            st_free_rolling_ball_sections(sections);
+            return false;
+        }
+        St_cartesian_point u;
+        St_cartesian_point v;
+        st_vector_between(&m, &r1, &u);
+        st_vector_between(&m, &r2, &v);
+        const double radius = st_vector_norm(&u, 3);
+        st_normalize_in_place(&u, 3);
+        st_normalize_in_place(&v, 3);
+        St_cartesian_point n;
+        st_cross(&u, &v, &n);
+        const bool has_axis = st_normalize_in_place(&n, 3) == 1;
+        St_rolling_ball_section section;
+        section.parameter = t;
+        section.end_angle =
+            has_axis ? std::acos(std::clamp(st_vector_dot(&u, &v, 3), -1.0, 1.0)) : 0.0;
+        auto* placement = st_make<St_axis2_placement_3d>();
+        placement->location = st_new_coords_xyz(m.x, m.y, m.z);
+        placement->ref_direction = st_new_cartesian_point_xyz(u.x, u.y, u.z);
+        placement->axis = st_new_cartesian_point_xyz(n.x, n.y, n.z);
+        auto* select = st_make<St_kind_select>();
+        select->kind = 13;
+        select->item = placement;
+        section.circle = st_new_circle();
+        section.circle->position = select;
+        section.circle->first = radius;
+        section.axis = st_new_cartesian_point_xyz(n.x, n.y, n.z);
+        *largest = std::max(*largest, section.end_angle);
+        sections->push_back(section);
+    }
+    return true;
+}
+
+void st_free_rolling_ball_sections(std::vector<St_rolling_ball_section>* sections)
+{
+    if (!sections) return;
+    for (St_rolling_ball_section& section : *sections) {
+        section.circle = st_free_conic(section.circle);
+        section.axis = st_release_record(section.axis);
+    }
+    sections->clear();
+}
+
+std::vector<double> st_pcurve_sample_parameters(double t0, double t1)
+{
+    return st_conic_sample_parameters(kPcurveSpans, t0, t1, 1.0);
+}
+
+std::vector<double> st_pcurve_sample_knots(double t0, double t1)
+{
+    return st_conic_knots(kPcurveSpans, t0, t1, 3, 1.0);
+}

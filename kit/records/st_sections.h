@@ -1,0 +1,30 @@
+#pragma once
+// Circular sections of a rolling-ball blend between two rails around a
+// centre curve, and the sample set of a parameter-space curve.
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/records/st_curve_records.h"
+
+struct St_rolling_ball_section {
+    St_conic* circle = nullptr;  // kind 111 with a kind-13 placement
+    double start_angle = 0.0;
+    double end_angle = 0.0;
+    double parameter = 0.0;
+    St_cartesian_point* axis = nullptr;  // a copy of the circle's axis
+};
+
+// One circle per parameter: centre on the centre curve, reference direction
+// towards the first rail, axis normal to both spokes, end angle between
+// the spokes. The largest end angle (at least 1.0) goes to *largest. False,
+// with the sections made so far released, when a curve cannot be evaluated.
+bool st_rolling_ball_sections(const St_bspline_curve* rail1, const St_bspline_curve* rail2,
+                              const St_bspline_curve* centre, const std::vector<double>& parameters,
+                              std::vector<St_rolling_ball_section>* sections, double* largest);
+void st_free_rolling_ball_sections(std::vector<St_rolling_ball_section>* sections);
+
+// 25 spans of 3 steps over [t0, t1]: t0, t0 + g/2, t0 + k g (k = 1..74),
+// t1 - g/2, t1 (g = (t1 - t0) / 75), and the matching degree-5 knots.
+std::vector<double> st_pcurve_sample_parameters(double t0, double t1);
+std::vector<double> st_pcurve_sample_knots(double t0, double t1);
