@@ -82,10 +82,8 @@ int st_nurbs_surface_swap_uv(St_bspline_surface* s)
     return 1;
 }
 
-namespace {
-
-std::vector<double> expanded(const double* knots, const int32_t* mults, int32_t count,
-                             int32_t degree, int32_t points)
+std::vector<double> st_expanded_knots(const double* knots, const int32_t* mults, int32_t count,
+                                      int32_t degree, int32_t points)
 {
     std::vector<double> u;
     if (!knots || !mults || count < 2 || degree < 1 || degree > 64 || points < degree + 1) return u;
@@ -100,48 +98,64 @@ std::vector<double> expanded(const double* knots, const int32_t* mults, int32_t 
     return u;
 }
 
-// The span of t and the degree + 1 non-zero basis values there.
-int basis(const std::vector<double>& u, int p, int n, double& t, std::vector<double>& values)
+int st_basis_at(const std::vector<double>& u, int p, int n, double& t, std::vector<double>& values,
+                std::vector<double>* derivatives)
 {
-    t = std::clamp(t, u[p], u[n]);
+    t = std::clamp(t, u[static_cast<size_t>(p)], u[static_cast<size_t>(n)]);
     int span = n - 1;
     for (int s = p; s < n; ++s)
-        if (t < u[s + 1]) {
+        if (t < u[static_cast<size_t>(s + 1)]) {
             span = s;
             break;
         }
-    while (span > p && u[span] == u[span + 1]) --span;
+    while (span > p && u[static_cast<size_t>(span)] == u[static_cast<size_t>(span + 1)]) --span;
+    const auto at = [&u](int i) { return u[static_cast<size_t>(i)]; };
     values.assign(static_cast<size_t>(p + 1), 0.0);
+    std::vector<double> lower;  // degree p - 1, for the derivatives
     std::vector<double> left(static_cast<size_t>(p + 1)), right(static_cast<size_t>(p + 1));
     values[0] = 1.0;
     for (int j = 1; j <= p; ++j) {
-        left[j] = t - u[span + 1 - j];
-        right[j] = u[span + j] - t;
+        if (j == p) lower.assign(values.begin(), values.begin() + p);
+        left[static_cast<size_t>(j)] = t - at(span + 1 - j);
+        right[static_cast<size_t>(j)] = at(span + j) - t;
         double saved = 0.0;
         for (int r = 0; r < j; ++r) {
-            const double den = right[r + 1] + left[j - r];
-            const double temp = den != 0.0 ? values[r] / den : 0.0;
-            values[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
+            const double den = right[static_cast<size_t>(r + 1)] + left[static_cast<size_t>(j - r)];
+            const double temp = den != 0.0 ? values[static_cast<size_t>(r)] / den : 0.0;
+            values[static_cast<size_t>(r)] = saved + right[static_cast<size_t>(r + 1)] * temp;
+            saved = left[static_cast<size_t>(j - r)] * temp;
         }
-        values[j] = saved;
+        values[static_cast<size_t>(j)] = saved;
+    }
+    if (derivatives) {
+        derivatives->assign(static_cast<size_t>(p + 1), 0.0);
+        for (int r = 0; r <= p; ++r) {
+            double d = 0.0;
+            if (r > 0) {
+                const double den = at(span + r) - at(span + r - p);
+                if (den != 0.0) d += lower[static_cast<size_t>(r - 1)] / den;
+            }
+            if (r < p) {
+                const double den = at(span + r + 1) - at(span + r + 1 - p);
+                if (den != 0.0) d -= lower[static_cast<size_t>(r)] / den;
+            }
+            (*derivatives)[static_cast<size_t>(r)] = p * d;
+        }
     }
     return span;
 }
 
-}  // namespace
-
 bool st_nurbs_surface_eval_point(const St_bspline_surface* s, double u, double v, double out[3])
 {
     if (!s || !s->grid) return false;
-    const std::vector<double> ku =
-        expanded(s->u_knots, s->u_multiplicities, s->u_knot_count, s->u_degree, s->u_count);
-    const std::vector<double> kv =
-        expanded(s->v_knots, s->v_multiplicities, s->v_knot_count, s->v_degree, s->v_count);
+    const std::vector<double> ku = st_expanded_knots(s->u_knots, s->u_multiplicities,
+                                                     s->u_knot_count, s->u_degree, s->u_count);
+    const std::vector<double> kv = st_expanded_knots(s->v_knots, s->v_multiplicities,
+                                                     s->v_knot_count, s->v_degree, s->v_count);
     if (ku.empty() || kv.empty()) return false;
     std::vector<double> bu, bv;
-    const int su = basis(ku, s->u_degree, s->u_count, u, bu);
-    const int sv = basis(kv, s->v_degree, s->v_count, v, bv);
+    const int su = st_basis_at(ku, s->u_degree, s->u_count, u, bu, nullptr);
+    const int sv = st_basis_at(kv, s->v_degree, s->v_count, v, bv, nullptr);
     double a[4] = {0, 0, 0, 0};
     for (int i = 0; i <= s->u_degree; ++i) {
         const int r = su - s->u_degree + i;
