@@ -91,6 +91,8 @@ void st_transform_bspline_surface(const St_transformation* t, St_bspline_surface
                                   int32_t mode);
 void st_transform_offset_surface(const St_transformation* t, St_offset_surface* surface,
                                  int32_t mode);
+// Patch grids (kind 245): the coefficients of every patch; 0.
+int st_transform_patch_surface(const St_transformation* t, St_kind245* record, int32_t mode);
 void st_transform_kind250(const St_transformation* t, St_kind250* record, int32_t mode);
 void st_transform_surface_entity(const St_transformation* t, St_surface_entity* entity,
                                  int32_t mode);

@@ -38,6 +38,6 @@ private:
 void st_reset_select_operator(St_transformation_select* select);
 
 // The dispatcher; with by_reference the kinds reached only through curve
-// references and set members (113, 114, 180, 181, 190, 240) are taken too.
+// references and set members (113, 114, 180, 181, 190, 240, 245) are taken too.
 int st_transform_by_reference(const St_transformation* t, int32_t kind, void* record, int32_t mode,
                               bool by_reference);

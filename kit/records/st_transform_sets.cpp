@@ -344,6 +344,7 @@ int st_transform_by_reference(const St_transformation* t, int32_t kind, void* re
         case 181:
         case 190:
         case 240:
+        case 245:
             // Only reached through curve references and set members.
             if (!by_reference) return -1000;
             break;
@@ -451,6 +452,9 @@ int st_transform_by_reference(const St_transformation* t, int32_t kind, void* re
             return 0;
         case 240:
             st_transform_offset_surface(t, static_cast<St_offset_surface*>(record), mode);
+            return 0;
+        case 245:
+            st_transform_patch_surface(t, static_cast<St_kind245*>(record), mode);
             return 0;
         case 261:
             st_transform_kind261(t, static_cast<St_kind261*>(record), mode);

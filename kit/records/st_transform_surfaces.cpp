@@ -168,6 +168,40 @@ void st_transform_kind250(const St_transformation* t, St_kind250* record, int32_
     }
 }
 
+int st_transform_patch_surface(const St_transformation* t, St_kind245* record, int32_t mode)
+{
+    if (!t || !record) return 0;
+    st_transform_header_attribute(t, &record->header, mode);
+    if (!record->patches) return 0;
+    // A placement is affine: the constant term of each patch moves as a
+    // point and every other coefficient as a vector of the same scale, which
+    // is exact for patches of any degree.
+    const double s = st_transform_scale(t);
+    for (int32_t r = 0; r < record->u_count; ++r) {
+        if (!record->patches[r]) continue;
+        for (int32_t c = 0; c < record->v_count; ++c) {
+            St_kind245_patch* patch = record->patches[r][c];
+            if (!patch || !patch->x || !patch->y || !patch->z) continue;
+            for (int32_t k = 0; k < patch->count; ++k) {
+                if (!patch->x[k] || !patch->y[k] || !patch->z[k]) continue;
+                for (int32_t l = 0; l < patch->n; ++l) {
+                    double v[3] = {patch->x[k][l], patch->y[k][l], patch->z[k][l]};
+                    if (k == 0 && l == 0) {
+                        st_transform_point(t, &v[0], &v[1], &v[2], mode);
+                    } else {
+                        st_transform_vector3(t, v, mode);
+                        for (double& e : v) e *= s;
+                    }
+                    patch->x[k][l] = v[0];
+                    patch->y[k][l] = v[1];
+                    patch->z[k][l] = v[2];
+                }
+            }
+        }
+    }
+    return 0;
+}
+
 void st_transform_surface_entity(const St_transformation* t, St_surface_entity* entity,
                                  int32_t mode)
 {
@@ -223,6 +257,9 @@ void st_transform_surface_entity(const St_transformation* t, St_surface_entity* 
                 return;
             case 240:
                 st_transform_offset_surface(t, static_cast<St_offset_surface*>(item), mode);
+                return;
+            case 245:
+                st_transform_patch_surface(t, static_cast<St_kind245*>(item), mode);
                 return;
             case 250:
                 st_transform_kind250(t, static_cast<St_kind250*>(item), mode);

@@ -398,3 +398,73 @@ TEST_F(TransformTest, SurfacesMoveTheirGridsAndChains)
 }
 
 }  // namespace
+
+namespace {
+
+// One patch of coefficients of every power up to (count - 1, n - 1).
+St_kind245* PatchGrid(int32_t count, int32_t n)
+{
+    St_kind245* grid = st_new_kind245();
+    grid->u_count = grid->v_count = 1;
+    grid->patches = st_new_ptr_array<St_kind245_patch*>(1);
+    grid->patches[0] = st_new_ptr_array<St_kind245_patch>(1);
+    auto* patch = static_cast<St_kind245_patch*>(st_alloc(sizeof(St_kind245_patch)));
+    new (patch) St_kind245_patch();
+    patch->count = count;
+    patch->n = n;
+    double** rows[3] = {nullptr, nullptr, nullptr};
+    for (int c = 0; c < 3; ++c) {
+        rows[c] = st_new_ptr_array<double>(count);
+        for (int32_t k = 0; k < count; ++k) {
+            rows[c][k] = st_new_value_array<double>(n);
+            for (int32_t l = 0; l < n; ++l) rows[c][k][l] = 0.1 * (c + 1) * (k + 1) - 0.05 * l;
+        }
+    }
+    patch->x = rows[0];
+    patch->y = rows[1];
+    patch->z = rows[2];
+    patch->values[1] = patch->values[3] = 1.0;
+    grid->patches[0][0] = patch;
+    return grid;
+}
+
+void EvalPatch(const St_kind245_patch* p, double u, double v, double out[3])
+{
+    double* const* rows[3] = {p->x, p->y, p->z};
+    for (int c = 0; c < 3; ++c) {
+        out[c] = 0.0;
+        for (int32_t k = 0; k < p->count; ++k)
+            for (int32_t l = 0; l < p->n; ++l)
+                out[c] += rows[c][k][l] * std::pow(u, k) * std::pow(v, l);
+    }
+}
+
+// A scaled placement moves every point of the patch, derivatives included,
+// for bicubic patches and for patches of other degrees alike.
+TEST_F(TransformTest, PatchGridsMoveWithTheirDerivativesScaled)
+{
+    for (int32_t count : {4, 3}) {
+        SCOPED_TRACE(count);
+        St_transformation* t = MakeTransform(2.0, 1, 2, 3);
+        St_kind245* before = PatchGrid(count, 4);
+        St_kind245* after = PatchGrid(count, 4);
+        St_surface_entity* e = st_new_surface_entity();
+        e->kind = 245;
+        e->item = after;
+        ASSERT_EQ(st_transform_entity(t, 237, e, 0), 0);
+        EXPECT_EQ(e->kind, 245);
+        for (double u : {0.0, 0.4, 1.0})
+            for (double v : {0.0, 0.7, 1.0}) {
+                double p[3], q[3];
+                EvalPatch(before->patches[0][0], u, v, p);
+                st_transform_point(t, &p[0], &p[1], &p[2], 0);
+                EvalPatch(after->patches[0][0], u, v, q);
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], p[k], 1e-12);
+            }
+        st_free_surface_entity(e);
+        st_free_kind245(before);
+        st_free_transformation(t);
+    }
+}
+
+}  // namespace
