@@ -49,3 +49,9 @@ void st_pnt_to_coords(const Kit_pnt& point, St_coords* coords);
 void st_curve_points(const St_curve_entity* curve, St_polyline* polyline);
 void st_curve_points_tol(const St_curve_entity* curve, St_polyline* polyline, double tolerance,
                          int mode);
+
+// The space curve of a curve given in the surface's parameter plane, as a
+// degree-5 NURBS curve put into `out` (kind 126; what it held is released);
+// 0 and `out` untouched when there is none.
+int st_curve_on_surface_to_bspline(const St_curve_entity* curve, const St_kind_select* surface,
+                                   St_curve_entity* out);

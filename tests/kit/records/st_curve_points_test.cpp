@@ -10,6 +10,7 @@
 
 #include "curve_builders.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_nurbs_eval.h"
 #include "records_fixture.h"
 
 namespace {
@@ -190,6 +191,45 @@ TEST_F(CurvePointsTest, AdaptiveSamplingIsBounded)
     EXPECT_GT(out->count, 10);
     st_free_polyline(out);
     st_free_curve_entity(circle);
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter-plane line at constant profile parameter on a cylinder-like
+// revolution: its space curve is a half circle at that height.
+TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
+{
+    auto* rev = st_make<St_revolution_surface>();
+    rev->swept_curve = Wrap(100, MakeLine({1, 0, 0}, {1, 0, 1}));
+    rev->axis = st_make<St_axis1_placement>();
+    rev->axis->location = st_new_coords();
+    rev->axis->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    St_surface_entity* surface = st_new_surface_entity();
+    surface->kind = 212;
+    surface->item = rev;
+    St_curve_entity* pcurve = Wrap(100, MakeLine({0.5, 0, 0}, {0.5, kPi, 0}));
+    St_curve_entity* out = st_new_curve_entity();
+    ASSERT_EQ(st_curve_on_surface_to_bspline(pcurve, surface, out), 1);
+    ASSERT_EQ(out->kind, 126);
+    auto* curve = static_cast<St_bspline_curve*>(out->item);
+    const double t0 = curve->knots[0];
+    const double t1 = curve->knots[curve->knot_count - 1];
+    for (int i = 0; i <= 20; ++i) {
+        St_coords p;
+        ASSERT_EQ(st_nurbs_curve_eval_point_derivative(curve, t0 + (t1 - t0) * i / 20, &p, nullptr),
+                  0);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-4);
+        EXPECT_NEAR(p.z, 0.5, 1e-9);
+        EXPECT_GT(p.y, -1e-6);
+    }
+    // A curve that cannot be converted leaves the reference as it was.
+    EXPECT_EQ(st_curve_on_surface_to_bspline(nullptr, surface, out), 0);
+    EXPECT_EQ(out->item, curve);
+    st_free_curve_entity(out);
+    st_free_curve_entity(pcurve);
+    st_free_surface_entity(surface);
 }
 
 }  // namespace
