@@ -85,6 +85,9 @@ double dist(const St_coords* a, const St_coords* b)
 
 }  // namespace
 
+int32_t st_curve_sample_count() { return option_count(true, 50); }
+int32_t st_curve_approximation_count() { return option_count(false, 10); }
+
 int st_curve_degree(const St_curve_entity* curve)
 {
     curve = unwrap(curve);

@@ -11,6 +11,11 @@
 #include "kit/base/kit_pnt.h"
 #include "kit/records/st_curve_records.h"
 
+// The read options' curveSampleCount and approximationCount (50 and 10
+// without read options).
+int32_t st_curve_sample_count();
+int32_t st_curve_approximation_count();
+
 // Queries following pairs (119: the second curve, else the first), trimmed
 // curves, replicas and offset curves to the curve they hold.
 int st_curve_degree(const St_curve_entity* curve);

@@ -4,23 +4,15 @@
 #include <cmath>
 #include <vector>
 
-#include "kit/model/kit_read_options.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_curve_points.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "kit/records/st_projection.h"
 
 namespace {
-
-int32_t sample_count()
-{
-    Kit_ReadOptions** current = Kit_ReadOptions::Current();
-    if (current && *current && (*current)->curveSampleCount > 1)
-        return std::min((*current)->curveSampleCount, 100000);
-    return 50;
-}
 
 St_point_samples* take(std::vector<St_coords*>& points, std::vector<St_cartesian_point*>& values,
                        int32_t dimension, int32_t tag)
@@ -38,23 +30,15 @@ St_point_samples* take(std::vector<St_coords*>& points, std::vector<St_cartesian
     return table;
 }
 
-St_coords start_of(const St_curve_entity* c)
+// |dx| + |dy| from the end of one curve to the start or end of another.
+double gap_to(const double end[3], const St_curve_entity* c, bool at_start)
 {
-    St_coords p;
-    st_curve_start_point(c, &p);
-    return p;
-}
-
-St_coords end_of(const St_curve_entity* c)
-{
-    St_coords p;
-    st_curve_end_point(c, &p);
-    return p;
-}
-
-double gap(const St_coords& a, const St_coords& b)
-{
-    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+    double p[3];
+    if (at_start)
+        st_curve_start_xyz(c, p);
+    else
+        st_curve_end_xyz(c, p);
+    return std::fabs(end[0] - p[0]) + std::fabs(end[1] - p[1]);
 }
 
 St_curve_entity* segment_curve(St_composite_curve* c, int32_t i)
@@ -73,7 +57,7 @@ St_point_samples* st_curve_sample_table(const St_curve_entity* curve, int32_t co
     if (!b) return nullptr;
     St_point_samples* table = nullptr;
     if (b->knots && b->knot_count >= 2) {
-        const int32_t n = count > 1 ? count : sample_count();
+        const int32_t n = count > 1 ? count : st_curve_sample_count();
         const double t0 = b->knots[0];
         const double t1 = b->knots[b->knot_count - 1];
         std::vector<St_coords*> points;
@@ -154,15 +138,16 @@ void st_composite_curve_chain_close_orient(St_composite_curve* c, int32_t orient
     // Greedy chain: each next segment is the one whose nearer end meets the
     // current end, turned when it runs backwards.
     for (int32_t i = 1; i < c->count; ++i) {
-        const St_coords end = end_of(segment_curve(c, i - 1));
+        double end[3];
+        st_curve_end_xyz(segment_curve(c, i - 1), end);
         int32_t best = -1;
         double best_gap = 1e300;
         bool reverse = false;
         for (int32_t j = i; j < c->count; ++j) {
             St_curve_entity* e = segment_curve(c, j);
             if (!e) continue;
-            const double gs = gap(end, start_of(e));
-            const double ge = gap(end, end_of(e));
+            const double gs = gap_to(end, e, true);
+            const double ge = gap_to(end, e, false);
             if (std::min(gs, ge) < best_gap) {
                 best_gap = std::min(gs, ge);
                 best = j;
