@@ -223,7 +223,6 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
         case 236:
         case 250:
         case 251: {
-            int32_t status = -1;
             if (surface->kind == 250 || surface->kind == 251) {
                 // The placed or paired surface within the same box.
                 if (surface->kind == 251) {
@@ -236,13 +235,16 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
                     st_transform_bspline_surface(placed->transformation, out, kStTransformForward);
                 return out;
             }
-            St_bspline_surface* out = exact(surface, &status, depth);
-            if (status == 1) {
+            if (surface->kind == 236) {
                 St_bspline_surface* copy = st_new_nurbs_surface();
-                if (copy) st_copy_nurbs_surface(copy, out);
+                if (copy) st_copy_nurbs_surface(copy, static_cast<St_bspline_surface*>(item));
                 return copy;
             }
-            return out;
+            // The B-spline kinds, converted without any header.
+            St_bspline_surface* out = st_new_nurbs_surface();
+            if (!out) return nullptr;
+            bspline_converter(surface->kind)(static_cast<St_bspline_surface*>(item), out);
+            return keep_if_filled(out);
         }
         default:
             return nullptr;
