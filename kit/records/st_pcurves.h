@@ -25,3 +25,16 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
 // Segments put end to start (reversing those that run backwards), gaps above
 // 1e-6 bridged by lines, and the loop turned to the orientation.
 void st_composite_curve_chain_close_orient(St_composite_curve* composite, int32_t orientation);
+
+// Tables of (angle, profile parameter) points: a coordinate `index` that
+// leaves its range (lo, hi) at a seam is cut there, each part ending or
+// starting on the range end it meets; absent values (1e300) take the end
+// nearer their neighbours.
+void st_point_tables_split_at_seam(int32_t index, std::vector<St_point_samples*>& tables, double lo,
+                                   double hi);
+// The same loops on a surface of revolution: u the angle about the axis
+// from the profile's side, v the profile parameter. Null when the profile
+// lies on its axis or nothing maps.
+St_composite_curve* st_composite_curve_to_surface_pcurves_tol(
+    const St_revolution_surface* revolution, const St_composite_curve* composite,
+    int32_t orientation, int32_t flag, double tolerance);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "curve_builders.h"
 #include "kit/records/st_composite.h"
@@ -84,6 +85,46 @@ TEST_F(PcurvesTest, CornersSplitATable)
     EXPECT_EQ(pieces[1]->count, 3);
     EXPECT_EQ(pieces[1]->points[0]->y, 1.0);
     for (St_point_samples* p : pieces) st_free_point_samples(p);
+}
+
+}  // namespace
+
+namespace {
+
+// A circle about the axis of a revolution, starting off the seam: its image
+// runs to the angle 2 pi, is cut there and goes on from 0.
+TEST_F(PcurvesTest, CircleOnRevolutionIsSplitAtTheSeam)
+{
+    auto* rev = st_make<St_revolution_surface>();
+    rev->swept_curve = Wrap(100, MakeLine({1, 0, 0}, {1, 0, 1}));
+    rev->axis = st_make<St_axis1_placement>();
+    rev->axis->location = st_new_coords();
+    rev->axis->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    TestFrame frame;
+    frame.origin[2] = 0.5;
+    frame.x[0] = std::cos(0.3);
+    frame.x[1] = std::sin(0.3);
+    St_composite_curve* circle = MakeComposite({Wrap(111, MakeConic(frame, 1.0))});
+    St_composite_curve* loop = st_composite_curve_to_surface_pcurves_tol(rev, circle, 1, 0, 1e-6);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->count, 2);
+    double a[3];
+    double b[3];
+    st_curve_end_xyz(loop->segment(0)->parent, a);
+    st_curve_start_xyz(loop->segment(1)->parent, b);
+    EXPECT_NEAR(a[0], 2 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(b[0], 0.0, 1e-9);
+    st_curve_start_xyz(loop->segment(0)->parent, a);
+    st_curve_end_xyz(loop->segment(1)->parent, b);
+    EXPECT_NEAR(a[0], 0.3, 1e-6);
+    EXPECT_NEAR(b[0], 0.3, 1e-6);
+    for (int32_t i = 0; i < 2; ++i) {
+        const auto* curve = static_cast<St_bspline_curve*>(loop->segment(i)->parent->item);
+        for (int32_t j = 0; j < curve->count; ++j) EXPECT_NEAR(curve->points[j]->y, 0.5, 1e-6);
+    }
+    st_free_composite_curve(loop);
+    st_free_composite_curve(circle);
+    st_free_revolution_surface(rev);
 }
 
 }  // namespace
