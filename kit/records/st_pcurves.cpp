@@ -191,10 +191,19 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
         if (empty) empty->self_intersect = 1;
         return empty;
     }
+    // The NURBS images carry no tag of their own.
+    for (St_point_samples* t : tables) t->spare = 0;
+    return st_tables_to_quadratic_loop(tables, orientation, flag == 1);
+}
+
+St_composite_curve* st_tables_to_quadratic_loop(std::vector<St_point_samples*>& tables,
+                                                int32_t orientation, bool close)
+{
     std::vector<St_point_samples*> pieces = st_point_tables_split_at_corners(tables);
     std::vector<St_curve_entity*> curves;
     for (St_point_samples* piece : pieces) {
         St_bspline_curve* b = st_tangent_points_to_quadratic_bspline(piece);
+        const int32_t tag = piece ? piece->spare : 0;
         st_free_point_samples(piece);
         if (!b) continue;
         St_curve_entity* e = st_new_curve_entity();
@@ -202,6 +211,7 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
             st_free_bspline_curve(b);
             continue;
         }
+        e->header.line_type = tag;
         e->kind = 124;
         e->item = b;
         curves.push_back(e);
@@ -215,6 +225,6 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
         segment->parent = curves[static_cast<size_t>(i)];
         out->segments[i] = segment;
     }
-    if (flag == 1) st_composite_curve_chain_close_orient(out, orientation);
+    if (close) st_composite_curve_chain_close_orient(out, orientation);
     return out;
 }

@@ -22,6 +22,11 @@ std::vector<St_point_samples*> st_point_tables_split_at_corners(
 St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_surface* surface,
                                                                const St_composite_curve* composite,
                                                                int32_t orientation, int32_t flag);
+// Tables of parameter-plane points split at corners, one quadratic segment
+// per piece (its reference tagged with the table's tag), then chained, closed
+// and oriented when asked; null when no piece gives a curve. Takes the tables.
+St_composite_curve* st_tables_to_quadratic_loop(std::vector<St_point_samples*>& tables,
+                                                int32_t orientation, bool close);
 // Segments put end to start (reversing those that run backwards), gaps above
 // 1e-6 bridged by lines, and the loop turned to the orientation.
 void st_composite_curve_chain_close_orient(St_composite_curve* composite, int32_t orientation);

@@ -287,32 +287,5 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_tol(
     }
     if (tables.empty()) return nullptr;
     st_point_tables_split_at_seam(0, tables, 0.0, kTwoPi);
-    std::vector<St_point_samples*> pieces = st_point_tables_split_at_corners(tables);
-    std::vector<St_curve_entity*> curves;
-    for (St_point_samples* piece : pieces) {
-        St_bspline_curve* b = st_tangent_points_to_quadratic_bspline(piece);
-        const int32_t tag = piece ? piece->spare : 0;
-        st_free_point_samples(piece);
-        if (!b) continue;
-        St_curve_entity* e = st_new_curve_entity();
-        if (!e) {
-            st_free_bspline_curve(b);
-            continue;
-        }
-        e->header.line_type = tag;
-        e->kind = 124;
-        e->item = b;
-        curves.push_back(e);
-    }
-    if (curves.empty()) return nullptr;
-    St_composite_curve* out = st_new_composite_curve();
-    out->count = static_cast<int32_t>(curves.size());
-    out->segments = st_new_ptr_array<void>(out->count);
-    for (int32_t i = 0; i < out->count; ++i) {
-        St_composite_curve_segment* segment = st_new_composite_curve_segment();
-        segment->parent = curves[static_cast<size_t>(i)];
-        out->segments[i] = segment;
-    }
-    if (flag) st_composite_curve_chain_close_orient(out, orientation);
-    return out;
+    return st_tables_to_quadratic_loop(tables, orientation, flag != 0);
 }
