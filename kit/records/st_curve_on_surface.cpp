@@ -1,0 +1,80 @@
+// Curves in a surface's parameter plane mapped into space.
+#include <vector>
+
+#include "kit/model/kit_read_options.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
+#include "kit/records/st_curve_points.h"
+#include "kit/records/st_interpolation.h"
+#include "kit/records/st_nurbs_eval.h"
+#include "kit/records/st_surface_bspline.h"
+
+namespace {
+
+constexpr int32_t kSpans = 25;
+constexpr int32_t kDegree = 5;
+
+bool unit_ranges()
+{
+    Kit_ReadOptions** current = Kit_ReadOptions::Current();
+    return !current || !*current || (*current)->unitSurfaceRanges != 0;
+}
+
+}  // namespace
+
+int st_curve_on_surface_to_bspline(const St_curve_entity* curve, const St_kind_select* surface,
+                                   St_curve_entity* out)
+{
+    if (!curve || !surface || !surface->item || !out) return 0;
+    double box[4] = {};
+    const double* use_box = nullptr;
+    if (surface->kind == 236 && !unit_ranges()) {
+        const auto* s = static_cast<const St_bspline_surface*>(surface->item);
+        if (s->u_knots && s->v_knots && s->u_knot_count > 0 && s->v_knot_count > 0) {
+            box[0] = s->u_knots[0];
+            box[1] = s->u_knots[s->u_knot_count - 1];
+            box[2] = s->v_knots[0];
+            box[3] = s->v_knots[s->v_knot_count - 1];
+            use_box = box;
+        }
+    }
+    St_bspline_surface* nurbs = st_surface_to_bspline_box(surface, use_box);
+    int32_t spans = -1;
+    St_bspline_curve* pcurve = st_curve_to_bspline_ex(curve, &spans, 1.0);
+    St_bspline_curve* result = nullptr;
+    if (nurbs && pcurve && pcurve->knots && pcurve->knot_count >= 2) {
+        const double t0 = pcurve->knots[0];
+        const double t1 = pcurve->knots[pcurve->knot_count - 1];
+        const int32_t n = kSpans * kDegree + 1;
+        std::vector<St_coords*> points;
+        bool ok = true;
+        for (int32_t i = 0; i < n && ok; ++i) {
+            St_coords uv;
+            double p[3];
+            ok = st_nurbs_curve_eval_point_derivative(pcurve, t0 + (t1 - t0) * i / (n - 1), &uv,
+                                                      nullptr) == 0 &&
+                 st_nurbs_surface_eval_point(nurbs, uv.x, uv.y, p);
+            if (ok) points.push_back(st_new_coords_from_array(p));
+        }
+        int32_t status = -1;
+        if (ok)
+            result = st_bspline_interpolate_points(
+                points.data(), static_cast<int32_t>(points.size()), kDegree, &status);
+        st_free_sample_points(points);
+    }
+    st_free_bspline_curve(pcurve);
+    st_free_bspline_surface(nurbs);
+    if (!result) return 0;
+    if (out->item) {
+        // The previous curve goes with a temporary reference of its kind.
+        St_curve_entity* old = st_new_curve_entity();
+        if (old) {
+            old->kind = out->kind;
+            old->item = out->item;
+            st_free_curve_entity(old);
+        }
+    }
+    out->kind = 126;
+    out->item = result;
+    return 1;
+}

@@ -1,0 +1,178 @@
+// NURBS surface records: filling a fresh net, exchanging u and v, and
+// evaluating a point.
+#include <algorithm>
+#include <vector>
+
+#include "kit/records/st_surface_bspline.h"
+#include "kit/records/st_surface_grid.h"
+
+bool st_nurbs_surface_alloc(St_bspline_surface* s, int32_t u_count, int32_t v_count)
+{
+    if (!s || u_count < 1 || v_count < 1) return false;
+    s->u_count = u_count;
+    s->v_count = v_count;
+    s->grid = st_new_ptr_array<St_coords*>(u_count);
+    s->weights = st_new_ptr_array<double>(u_count);
+    if (!s->grid || !s->weights) return false;
+    for (int32_t i = 0; i < u_count; ++i) {
+        s->grid[i] = st_new_ptr_array<St_coords>(v_count);
+        s->weights[i] = st_new_value_array<double>(v_count);
+        if (!s->grid[i] || !s->weights[i]) return false;
+        for (int32_t j = 0; j < v_count; ++j) {
+            s->grid[i][j] = st_new_coords();
+            s->weights[i][j] = 1.0;
+        }
+    }
+    s->form = 0;
+    s->u_closed = s->v_closed = 0;
+    s->self_intersect = 0;
+    return true;
+}
+
+void st_nurbs_surface_set_knots(St_bspline_surface* s, bool u, const double* knots,
+                                const int32_t* multiplicities, int32_t count)
+{
+    double* values = st_dup_values(knots, count);
+    int32_t* mults = st_dup_values(multiplicities, count);
+    if (u) {
+        s->u_knot_count = count;
+        s->u_knots = values;
+        s->u_multiplicities = mults;
+    } else {
+        s->v_knot_count = count;
+        s->v_knots = values;
+        s->v_multiplicities = mults;
+    }
+}
+
+int st_nurbs_surface_swap_uv(St_bspline_surface* s)
+{
+    if (!s) return 1;
+    const int32_t rows = s->u_count;
+    const int32_t columns = s->v_count;
+    St_coords*** grid = nullptr;
+    double** weights = nullptr;
+    if (s->grid && rows > 0 && columns > 0) {
+        grid = st_new_ptr_array<St_coords*>(columns);
+        weights = s->weights ? st_new_ptr_array<double>(columns) : nullptr;
+        for (int32_t j = 0; grid && j < columns; ++j) {
+            grid[j] = st_new_ptr_array<St_coords>(rows);
+            if (weights) weights[j] = st_new_value_array<double>(rows);
+            for (int32_t i = 0; i < rows; ++i) {
+                // The points move to the new grid; nothing is copied.
+                if (grid[j] && s->grid[i]) grid[j][i] = s->grid[i][j];
+                if (weights && weights[j] && s->weights[i]) weights[j][i] = s->weights[i][j];
+            }
+        }
+        for (int32_t i = 0; i < rows; ++i) {
+            st_free(s->grid[i]);
+            if (s->weights) st_free(s->weights[i]);
+        }
+        st_free(s->grid);
+        st_free(s->weights);
+        s->grid = grid;
+        s->weights = weights;
+    }
+    std::swap(s->u_degree, s->v_degree);
+    std::swap(s->u_count, s->v_count);
+    std::swap(s->u_closed, s->v_closed);
+    std::swap(s->u_knot_count, s->v_knot_count);
+    std::swap(s->u_multiplicities, s->v_multiplicities);
+    std::swap(s->u_knots, s->v_knots);
+    return 1;
+}
+
+std::vector<double> st_expanded_knots(const double* knots, const int32_t* mults, int32_t count,
+                                      int32_t degree, int32_t points)
+{
+    std::vector<double> u;
+    if (!knots || !mults || count < 2 || degree < 1 || degree > 64 || points < degree + 1) return u;
+    long long total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (mults[i] < 1 || mults[i] > degree + 1) return {};
+        if (i > 0 && !(knots[i] >= knots[i - 1])) return {};
+        total += mults[i];
+    }
+    if (total != static_cast<long long>(points) + degree + 1) return {};
+    for (int32_t i = 0; i < count; ++i) u.insert(u.end(), static_cast<size_t>(mults[i]), knots[i]);
+    return u;
+}
+
+int st_basis_at(const std::vector<double>& u, int p, int n, double& t, std::vector<double>& values,
+                std::vector<double>* derivatives)
+{
+    t = std::clamp(t, u[static_cast<size_t>(p)], u[static_cast<size_t>(n)]);
+    int span = n - 1;
+    for (int s = p; s < n; ++s)
+        if (t < u[static_cast<size_t>(s + 1)]) {
+            span = s;
+            break;
+        }
+    while (span > p && u[static_cast<size_t>(span)] == u[static_cast<size_t>(span + 1)]) --span;
+    const auto at = [&u](int i) { return u[static_cast<size_t>(i)]; };
+    values.assign(static_cast<size_t>(p + 1), 0.0);
+    std::vector<double> lower;  // degree p - 1, for the derivatives
+    std::vector<double> left(static_cast<size_t>(p + 1)), right(static_cast<size_t>(p + 1));
+    values[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        if (j == p) lower.assign(values.begin(), values.begin() + p);
+        left[static_cast<size_t>(j)] = t - at(span + 1 - j);
+        right[static_cast<size_t>(j)] = at(span + j) - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double den = right[static_cast<size_t>(r + 1)] + left[static_cast<size_t>(j - r)];
+            const double temp = den != 0.0 ? values[static_cast<size_t>(r)] / den : 0.0;
+            values[static_cast<size_t>(r)] = saved + right[static_cast<size_t>(r + 1)] * temp;
+            saved = left[static_cast<size_t>(j - r)] * temp;
+        }
+        values[static_cast<size_t>(j)] = saved;
+    }
+    if (derivatives) {
+        derivatives->assign(static_cast<size_t>(p + 1), 0.0);
+        for (int r = 0; r <= p; ++r) {
+            double d = 0.0;
+            if (r > 0) {
+                const double den = at(span + r) - at(span + r - p);
+                if (den != 0.0) d += lower[static_cast<size_t>(r - 1)] / den;
+            }
+            if (r < p) {
+                const double den = at(span + r + 1) - at(span + r + 1 - p);
+                if (den != 0.0) d -= lower[static_cast<size_t>(r)] / den;
+            }
+            (*derivatives)[static_cast<size_t>(r)] = p * d;
+        }
+    }
+    return span;
+}
+
+bool st_nurbs_surface_eval_point(const St_bspline_surface* s, double u, double v, double out[3])
+{
+    if (!s || !s->grid) return false;
+    const std::vector<double> ku = st_expanded_knots(s->u_knots, s->u_multiplicities,
+                                                     s->u_knot_count, s->u_degree, s->u_count);
+    const std::vector<double> kv = st_expanded_knots(s->v_knots, s->v_multiplicities,
+                                                     s->v_knot_count, s->v_degree, s->v_count);
+    if (ku.empty() || kv.empty()) return false;
+    std::vector<double> bu, bv;
+    const int su = st_basis_at(ku, s->u_degree, s->u_count, u, bu, nullptr);
+    const int sv = st_basis_at(kv, s->v_degree, s->v_count, v, bv, nullptr);
+    double a[4] = {0, 0, 0, 0};
+    for (int i = 0; i <= s->u_degree; ++i) {
+        const int r = su - s->u_degree + i;
+        if (!s->grid[r]) return false;
+        for (int j = 0; j <= s->v_degree; ++j) {
+            const int c = sv - s->v_degree + j;
+            const St_coords* p = s->grid[r][c];
+            if (!p) return false;
+            const double w = (s->weights && s->weights[r]) ? s->weights[r][c] : 1.0;
+            const double f = bu[static_cast<size_t>(i)] * bv[static_cast<size_t>(j)] * w;
+            a[0] += f * p->x;
+            a[1] += f * p->y;
+            a[2] += f * p->z;
+            a[3] += f;
+        }
+    }
+    if (a[3] == 0.0) return false;
+    for (int k = 0; k < 3; ++k) out[k] = a[k] / a[3];
+    return true;
+}
