@@ -1,0 +1,88 @@
+#include "kit/spec/g5r_spec_cst_load.h"
+
+#include "kit/model/kit_trace.h"
+#include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_cst_infos.h"
+#include "kit/spec/g5r_feature_lists.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
+
+int g5r_spec_cst_load(unsigned char withVisibility)
+{
+    g5r_SpecLinkState& state = g5r_spec_link_state();
+    int status = 0;
+    int error = 0;
+    g5r_spec_select_document_reader(status, 0, error);
+    if (status != 0) {
+        kit_trace_print(error == -1 ? "No SPEC_CST file found..."
+                                    : "Warning during SPEC_CST file...");
+        return 0;
+    }
+    g5r_ContainerStream* stream =
+        g5r_container_find_stream(g5r_container_get_current(), BLOCK_CORRESP_CONT);
+    if (stream == nullptr || g5r_corresp_load(stream) != 0) {
+        return 0;
+    }
+    if (g5r_spec_link_feature_lists() != 1 || g5r_read_cst_infos() != 1) {
+        return 0;
+    }
+    state.specLoaded = true;
+    g5r_spec_open_document_reader(0);
+    if (state.readDraftingStandards) {
+        state.readDraftingStandards();
+    }
+    if (withVisibility != 1) {
+        return 1;
+    }
+    const int visibility = state.readVisibility ? state.readVisibility() : -1;
+    state.visibilityRead = true;
+    g5r_cst_read_infos_pass3();
+    if (visibility != -1 && state.applyTreeProperties) {
+        state.applyTreeProperties();
+    }
+    return 1;
+}
+
+int g5r_cst_read_infos_pass3()
+{
+    if (g5r_spec_select_main_reader(0) != 0) {
+        kit_trace_print("Unable to read CST Infos because there is no valid CST File...");
+        return -1001;
+    }
+    const g5r_SpecLinkState& state = g5r_spec_link_state();
+    g5r_CgmObjectTable* table = g5r_cgm_table();
+    std::int32_t id = 0;
+    while (g5r_spec_first_object_id(id, id) == 1) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) != 1 || object->geometryId == -1) {
+            continue;
+        }
+        // A default colour goes into the object's own record when it has
+        // one, else into a record used for this object only.
+        g5r_GraphicProps scratch;
+        g5r_GraphicProps* props = object->graphicProps.get();
+        std::int32_t rgb[3] = {-1, -1, -1};
+        if ((props == nullptr || props->red == -1) && state.defaultColour &&
+            state.defaultColour(id, rgb)) {
+            if (props == nullptr) {
+                props = &scratch;
+            }
+            props->red = rgb[0];
+            props->green = rgb[1];
+            props->blue = rgb[2];
+        }
+        if (props != nullptr && table != nullptr) {
+            // The geometry takes the feature's values but not its layer.
+            const std::int32_t layer = props->layer;
+            props->layer = -1;
+            table->ApplyGraphicProps(object->geometryId, *props);
+            props->layer = layer;
+        }
+    }
+    return 0;
+}
+
+int g5r_spec_is_loaded() { return g5r_spec_link_state().specLoaded ? 1 : 0; }

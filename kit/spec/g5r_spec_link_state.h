@@ -1,0 +1,55 @@
+// The process-wide state that ties the spec data to the geometry of the
+// document being read: the current Corresp reader, the geometry stream's
+// object table, the reading options these passes consult and the feature
+// kind test they borrow from the feature layer. One struct, one accessor,
+// reset().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class g5r_CgmObjectTable;
+class g5r_CorrespReader;
+struct g5r_SpecObject;
+
+struct g5r_SpecLinkState {
+    g5r_SpecLinkState();
+    g5r_SpecLinkState(const g5r_SpecLinkState&) = delete;
+    g5r_SpecLinkState& operator=(const g5r_SpecLinkState&) = delete;
+    ~g5r_SpecLinkState();
+
+    std::unique_ptr<g5r_CorrespReader> corresp;
+    g5r_CgmObjectTable* cgmTable = nullptr;
+    // Reading options: group edges after numbering (on by default); give
+    // Corresp numbers in place of cell ids (off by default).
+    bool edgeGrouping = true;
+    bool substituteNumbers = false;
+    // The Kit feature kind of a spec object (2 pocket, 3 hole), from the
+    // feature layer; unset answers "unknown" and every parent is accepted.
+    std::function<int(const g5r_SpecObject*)> featureKind;
+    // The reference kind of a feature's geometry (1 axis system, 2 plane,
+    // 3 axis line), from the feature layer; unset gives 0.
+    std::function<int(const g5r_SpecObject*)> referenceKind;
+
+    // What the part's spec driver asks of the feature tree and the property
+    // readers above this folder; an unset hook does nothing (the visibility
+    // read then fails with -1, and no default colour is chosen).
+    std::function<int()> readVisibility;
+    std::function<void()> readDraftingStandards;
+    std::function<void()> applyTreeProperties;
+    // The default colour of a feature without one, by its tree node's kind:
+    // false when the node gives none.
+    std::function<bool(std::int32_t objectId, std::int32_t rgb[3])> defaultColour;
+
+    // Set once the part's spec data and CST infos are read.
+    bool specLoaded = false;
+    // Set once the part's visibility was read, whatever its status.
+    bool visibilityRead = false;
+
+    // Deletes the Corresp reader, forgets the table and clears the flags;
+    // options, the feature-layer tests and the hooks are kept.
+    void reset();
+};
+
+g5r_SpecLinkState& g5r_spec_link_state();

@@ -1,0 +1,177 @@
+// The part's spec driver: the order of its steps, where it stops, and the
+// graphic properties the third pass puts on the geometry.
+#include "kit/spec/g5r_spec_cst_load.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/spec/fake_cgm_table.h"
+#include "tests/kit/spec/spec_objects_fixture.h"
+#include "tests/support/corresp_stream_writer.h"
+
+namespace {
+
+using spec_test::Bytes;
+using spec_test::FakeCgmTable;
+
+Bytes SpecStream() { return spec_test::ObjectsStream({"Body", "Body", "Pad", "Body"}); }
+
+Bytes CorrespStream()
+{
+    rivu_test::CorrespStreamWriter w(14);
+    w.part1 = {rivu_test::Part1(1, 3, {}, {100}), rivu_test::Part1(2, 4, {}, {200})};
+    return w.Build();
+}
+
+class SpecCstLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g5r_v5_state().reset();
+        g5r_spec_state().reset();
+        Clear();
+    }
+    void TearDown() override
+    {
+        Clear();
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+    }
+    static void Clear()
+    {
+        g5r_SpecLinkState& state = g5r_spec_link_state();
+        state.reset();
+        state.readVisibility = nullptr;
+        state.readDraftingStandards = nullptr;
+        state.applyTreeProperties = nullptr;
+        state.defaultColour = nullptr;
+    }
+    // A document of the streams (type, bytes), with its stream set built.
+    void Document(std::vector<std::pair<std::int32_t, Bytes>> streams)
+    {
+        // A root holding the streams, as a document's directory has.
+        auto directory = g5r_container_new(0);
+        g5r_ContainerStream& root = directory->AddStream("root", {});
+        root.InitForType(1, -1, *directory);
+        for (auto& [type, bytes] : streams) {
+            g5r_ContainerStream& stream = directory->AddStream("s", std::move(bytes));
+            stream.InitForType(type, root.id, *directory);
+            directory->At(0)->AddSubStream(stream.id);
+        }
+        g5r_container_set_current(std::move(directory));
+        g5r_doc_context_create();
+        g5r_doc_build_stream_sets(2);
+        table.Add(100, g5r_kCgmBody, {101}).Add(101, 520).Add(200, g5r_kCgmBody);
+        g5r_cgm_table_set(&table);
+        g5r_SpecLinkState& state = g5r_spec_link_state();
+        state.readDraftingStandards = [this] { log += "standards "; };
+        state.readVisibility = [this] {
+            log += "visibility ";
+            return visibility;
+        };
+        state.applyTreeProperties = [this] { log += "tree "; };
+    }
+
+    FakeCgmTable table;
+    std::string log;
+    int visibility = 0;
+};
+
+TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
+{
+    Bytes damaged = CorrespStream();
+    damaged.resize(12);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int32_t, Bytes>> streams;
+        bool specSelected;
+    };
+    const std::vector<Case> cases = {
+        {"no spec stream", {{14, CorrespStream()}}, false},
+        {"no Corresp stream", {{5, SpecStream()}}, true},
+        {"damaged Corresp stream", {{5, SpecStream()}, {14, damaged}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_v5_state().reset();
+        g5r_spec_state().reset();
+        Clear();
+        log.clear();
+        Document(c.streams);
+        EXPECT_EQ(g5r_spec_cst_load(1), 0);
+        EXPECT_EQ(g5r_spec_has_current_reader(), c.specSelected ? 1 : 0);
+        EXPECT_EQ(g5r_spec_is_loaded(), 0);
+        EXPECT_EQ(g5r_corresp_is_loaded(), 0);
+        EXPECT_EQ(log, "");
+    }
+}
+
+TEST_F(SpecCstLoadTest, StepsInOrder)
+{
+    struct Case {
+        unsigned char withVisibility;
+        int visibility;
+        const char* log;
+        int applied;  // graphic properties put on object 100
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "standards ", 0},
+        {1, 0, "standards visibility tree ", 1},
+        {1, -1, "standards visibility ", 1},  // a failed visibility read applies no tree values
+    };
+    for (const Case& c : cases) {
+        g5r_v5_state().reset();
+        g5r_spec_state().reset();
+        Clear();
+        log.clear();
+        table.objects.clear();
+        visibility = c.visibility;
+        Document({{5, SpecStream()}, {14, CorrespStream()}});
+        g5r_spec_link_state().defaultColour = [](std::int32_t id, std::int32_t rgb[3]) {
+            rgb[0] = 243;
+            rgb[1] = 254;
+            rgb[2] = 177;
+            return id == 3;
+        };
+        EXPECT_EQ(g5r_spec_cst_load(c.withVisibility), 1);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(g5r_spec_is_loaded(), 1);
+        EXPECT_EQ(g5r_corresp_is_loaded(), 1);
+        EXPECT_EQ(g5r_spec_link_state().visibilityRead, c.withVisibility == 1);
+        EXPECT_EQ(table.objects.at(100).graphicsApplied, c.applied);
+        EXPECT_EQ(table.objects.at(101).name, u"Pad");  // the CST infos ran
+    }
+}
+
+TEST_F(SpecCstLoadTest, ThirdPassColoursAndLayers)
+{
+    Document({{5, SpecStream()}, {14, CorrespStream()}});
+    ASSERT_EQ(g5r_spec_cst_load(0), 1);
+    g5r_SpecObject* pad = nullptr;
+    g5r_SpecObject* body = nullptr;
+    ASSERT_EQ(g5r_spec_get_object(pad, 3), 1);
+    ASSERT_EQ(g5r_spec_get_object(body, 4), 1);
+    ASSERT_EQ(pad->geometryId, 100);
+    body->Graphics().layer = 6;
+    body->Graphics().red = 1;
+    g5r_spec_link_state().defaultColour = [](std::int32_t, std::int32_t rgb[3]) {
+        rgb[0] = rgb[1] = rgb[2] = 210;
+        return true;
+    };
+    table.objects.at(100).graphicsApplied = 0;
+    table.objects.at(200).graphicsApplied = 0;
+    EXPECT_EQ(g5r_cst_read_infos_pass3(), 0);
+    // The pad has no record: the colour goes through a record of its own.
+    EXPECT_EQ(pad->graphicProps, nullptr);
+    EXPECT_EQ(table.objects.at(100).graphicsApplied, 1);
+    // The body keeps its colour and layer; the geometry gets no layer.
+    EXPECT_EQ(body->graphicProps->red, 1);
+    EXPECT_EQ(body->graphicProps->layer, 6);
+    EXPECT_EQ(table.objects.at(200).layer, -1);
+}
+
+}  // namespace
