@@ -105,7 +105,9 @@ std::u16string WithNumber(const std::u16string& prefix, const std::u16string& ca
 std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalogue, int type,
                         g5r_TreeNode* node, int language, int& n, std::u16string& prefix)
 {
-    const auto display = [&](int k) { return g5r_feature_type_display_name(catalogue, k, language); };
+    const auto display = [&](int k) {
+        return g5r_feature_type_display_name(catalogue, k, language);
+    };
     const auto fixed = [&](const char16_t* english) {
         return g5r_feature_fixed_name(english, language);
     };
@@ -119,8 +121,9 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
             if (late == u"yz-plane") t = fixed(u"yz plane"), useDefault = false;
             if (late == u"zx-plane") t = fixed(u"zx plane"), useDefault = false;
         } else if (type == 59) {
-            t = fixed(IntegerValue(object, "BooleanOperation") != nullptr ? u"Multi-sections Solid"
-                                                                           : u"Multi-sections Surface");
+            t = fixed(IntegerValue(object, "BooleanOperation") != nullptr
+                          ? u"Multi-sections Solid"
+                          : u"Multi-sections Surface");
             useDefault = false;
         } else if (type == 108) {
             n = 0;
@@ -196,20 +199,28 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
         t = display(type);
     } else if (catalogue == "SpdFunctionalStartups.CATfct") {
         static constexpr std::pair<int, const char16_t*> kFunctional[] = {
-            {4, u"Cut"}, {5, u"Cutout"}, {6, u"Extrude"}, {9, u"Pocket"}, {13, u"Rib"},
-            {14, u"Shell Properties"}};
+            {4, u"Cut"},    {5, u"Cutout"}, {6, u"Extrude"},
+            {9, u"Pocket"}, {13, u"Rib"},   {14, u"Shell Properties"}};
         for (const auto& [number, text] : kFunctional) {
             if (number == type) t = fixed(text);
         }
     } else {
-        static constexpr const char* kPlain[] = {
-            "PartDesign.feat",           "PRTSKETCH.feat",          "CATStFeaturesStartUps.feat",
-            "CATStDynAnalysisStartUps.feat", "CATAssyFeat.feat",    "ElectricalDictionary.feat",
-            "CATMmFunctionalFeatures.feat",  "PartDesignFunctional.feat",
-            "CATSmaCatalogueStartUps.feat",  "CATCoFeaturesHF16SP4StartUps.feat",
-            "CATShfFeature.feat",            "CATBIWDesignCatalogueStartUps.feat",
-            "CATCompositesFeaturesStartUps.feat", "CATCoFeaturesStartUps.feat",
-            "CATSmNewCatalogueStartUps.feat",     "CATSmdCatalogueStartUps.feat"};
+        static constexpr const char* kPlain[] = {"PartDesign.feat",
+                                                 "PRTSKETCH.feat",
+                                                 "CATStFeaturesStartUps.feat",
+                                                 "CATStDynAnalysisStartUps.feat",
+                                                 "CATAssyFeat.feat",
+                                                 "ElectricalDictionary.feat",
+                                                 "CATMmFunctionalFeatures.feat",
+                                                 "PartDesignFunctional.feat",
+                                                 "CATSmaCatalogueStartUps.feat",
+                                                 "CATCoFeaturesHF16SP4StartUps.feat",
+                                                 "CATShfFeature.feat",
+                                                 "CATBIWDesignCatalogueStartUps.feat",
+                                                 "CATCompositesFeaturesStartUps.feat",
+                                                 "CATCoFeaturesStartUps.feat",
+                                                 "CATSmNewCatalogueStartUps.feat",
+                                                 "CATSmdCatalogueStartUps.feat"};
         for (const char* name : kPlain) {
             if (catalogue == name) t = display(type);
         }
@@ -241,8 +252,8 @@ std::u16string g5r_feature_type_display_name(const std::string& catalogue, int t
     return text;
 }
 
-int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name,
-                             g5r_TreeNode* node, int language)
+int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name, g5r_TreeNode* node,
+                             int language)
 {
     name.clear();
     if (object == nullptr) return -1001;
@@ -329,10 +340,13 @@ int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name,
             return 0;
         }
     } else {
-        static constexpr const char* kLateNamed[] = {
-            "CATCoAnalysisFeat.feat", "DCMMstMasterData.CATfct", "CATUdfDesign.feat",
-            "VAMGeoFeatureCatalog.CATfct", "CENCELCatalog.CATfct", "CATUdfGeneric.feat",
-            "WF3D.feat"};
+        static constexpr const char* kLateNamed[] = {"CATCoAnalysisFeat.feat",
+                                                     "DCMMstMasterData.CATfct",
+                                                     "CATUdfDesign.feat",
+                                                     "VAMGeoFeatureCatalog.CATfct",
+                                                     "CENCELCatalog.CATfct",
+                                                     "CATUdfGeneric.feat",
+                                                     "WF3D.feat"};
         bool lateNamed = candidate.empty();
         for (const char* named : kLateNamed) lateNamed = lateNamed || catalogue == named;
         if (lateNamed) candidate = late;

@@ -33,18 +33,18 @@ void Consume(g5r_TreeNode& feature, g5r_TreeNode& input)
 {
     feature.relatedFeature = input.specObject;
     switch (input.inWorkState) {
-    case 1:
-        feature.resultFlag = 0;
-        feature.inWorkState = 2;
-        break;
-    case 0:
-    case 2:
-        feature.resultFlag = 0;
-        feature.inWorkState = input.inWorkState;
-        break;
-    default:
-        input.resultFlag = 0;
-        break;
+        case 1:
+            feature.resultFlag = 0;
+            feature.inWorkState = 2;
+            break;
+        case 0:
+        case 2:
+            feature.resultFlag = 0;
+            feature.inWorkState = input.inWorkState;
+            break;
+        default:
+            input.resultFlag = 0;
+            break;
     }
 }
 

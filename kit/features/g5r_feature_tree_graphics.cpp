@@ -53,8 +53,7 @@ int g5r_feature_tree_push_values(g5r_FeatureTree* tree, int red, int green, int 
     return 0;
 }
 
-int g5r_feature_tree_push_styles(g5r_FeatureTree* tree, int pointStyle, int lineType,
-                                 int thickness)
+int g5r_feature_tree_push_styles(g5r_FeatureTree* tree, int pointStyle, int lineType, int thickness)
 {
     if (tree == nullptr || tree->value == nullptr) return -1001;
     g5r_TreeNode& n = *tree->value;
@@ -119,10 +118,10 @@ int g5r_feature_tree_push_layers(g5r_FeatureTree* tree, int layer, unsigned flag
             g5r_SpecObject* object = nullptr;
             g5r_spec_get_object(object, n.specObject);
             const g5r_SpecObject* tool = g5r_spec_linked_object(object, "ToolList");
-            if (tool != nullptr && tool->graphicProps != nullptr) n.layer = tool->graphicProps->layer;
+            if (tool != nullptr && tool->graphicProps != nullptr)
+                n.layer = tool->graphicProps->layer;
         }
-    } else if (n.IsFeat_MechanicalTool() && (flags & kInPart) == 0 &&
-               !n.IsFeat_MechanicalPart()) {
+    } else if (n.IsFeat_MechanicalTool() && (flags & kInPart) == 0 && !n.IsFeat_MechanicalPart()) {
         if (hasObject) n.layer = layer;
     } else if (n.IsFeat_HybridBody() && (flags & kInHybridBody) != 0) {
         n.layer = -2;

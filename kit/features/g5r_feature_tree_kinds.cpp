@@ -283,7 +283,8 @@ int g5r_feature_resolve_geometry_kinds(g5r_TreeNode* node, int bodyKind)
     if (n.IsFeatOf_TPSGeometry()) {
         n.geometryKind = 1;
         n.pointKind = 0;
-        if (const g5r_SpecValue* type = g5r_spec_named_value(object, "GeomType", g5r_kValueInteger)) {
+        if (const g5r_SpecValue* type =
+                g5r_spec_named_value(object, "GeomType", g5r_kValueInteger)) {
             const int t = type->integer;
             n.curveKind = t == 7 || t == 10 || t == 18 || t == 19 || t == 25 || t == 26;
         }
@@ -327,7 +328,8 @@ int g5r_feature_tree_resolve_kinds(g5r_FeatureTree* tree, int bodyKind)
     }
     for (int i = 0; i < tree->GetNumChildren(); ++i) {
         g5r_FeatureTree* child = tree->GetChild(i);
-        if (child != nullptr && child->value != nullptr) g5r_feature_tree_resolve_kinds(child, bodyKind);
+        if (child != nullptr && child->value != nullptr)
+            g5r_feature_tree_resolve_kinds(child, bodyKind);
     }
     return 0;
 }

@@ -51,8 +51,8 @@ int ReadParameterActivity(const g5r_SpecObject* object, const char* name, bool a
         first->object->kind == 2) {
         const g5r_SpecAttribute* last = g5r_spec_last_attribute(first->object);
         const g5r_SpecValue* byte = g5r_spec_attribute_get_entry(last, 0);
-        if (byte != nullptr && (byte->kind == g5r_kValueBoolean ||
-                                byte->kind == g5r_kValueCharacter)) {
+        if (byte != nullptr &&
+            (byte->kind == g5r_kValueBoolean || byte->kind == g5r_kValueCharacter)) {
             return (byte->integer & 0xff) - 1;
         }
     }
@@ -111,10 +111,9 @@ void Attach(Labels& labels, g5r_FeatureTree* child)
             (data.GetCatalogName() == wf2d && (data.typeNumber == 50))) {
             target = labels.parent;
         } else if (data.IsFeatOf_WF2D()) {
-            const bool useEdge = data.IsFeat_ProjectedGeometrySet() ||
-                                 data.IsFeat_IntersectedGeometrySet() ||
-                                 data.IsFeat_R6SilhouetteGeometrySet() ||
-                                 data.IsFeat_OffsetGeometrySet();
+            const bool useEdge =
+                data.IsFeat_ProjectedGeometrySet() || data.IsFeat_IntersectedGeometrySet() ||
+                data.IsFeat_R6SilhouetteGeometrySet() || data.IsFeat_OffsetGeometrySet();
             target = useEdge ? labels.Get(labels.useEdges, u"Use-Edges")
                              : labels.Get(labels.geometry, u"Geometry");
         } else if (data.IsFeat_ConstraintDYS()) {
@@ -185,7 +184,8 @@ void ReadAxisSystem(const g5r_TreeNode& node, const g5r_SpecObject* object, int 
         }
     }
     const unsigned unsignedId = static_cast<unsigned>(id);
-    if (onPlanes == 3 && (state.absoluteAxisSystemId == 0 || state.absoluteAxisSystemId > unsignedId)) {
+    if (onPlanes == 3 &&
+        (state.absoluteAxisSystemId == 0 || state.absoluteAxisSystemId > unsignedId)) {
         state.absoluteAxisSystemId = unsignedId;
     }
     static_cast<void>(node);
@@ -200,8 +200,7 @@ bool KeepsOwnKey(const g5r_TreeNode& node)
              node.IsFeat_ProjectedGeometrySet() || node.IsFeat_IntersectedGeometrySet() ||
              node.IsFeat_R6SilhouetteGeometrySet() || node.IsFeat_OffsetGeometrySet() ||
              node.IsFeat_2DLine() || node.IsFeat_2DCircle() || node.IsFeat_2DPoint() ||
-             node.IsFeat_Imported3DArc() || node.IsFeat_2DFrozenSpline() ||
-             node.IsFeat_2DUnspec());
+             node.IsFeat_Imported3DArc() || node.IsFeat_2DFrozenSpline() || node.IsFeat_2DUnspec());
 }
 
 void ReadGeometryKeys(g5r_TreeNode& node, const g5r_SpecObject* object)
@@ -369,15 +368,13 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
             if (state.viewMode == 1 && storageSeen != storage - 1) continue;
             if (state.viewMode == 0 && storageSeen != storage) continue;
         }
-        const bool isResult =
-            (g5r_is_Solid(child) && IsResultId(childId, results)) || topoStorage ||
-            (g5r_is_Solid(child) && selfIsResult) ||
-            ((g5r_is_MechanicalShapeFeature(child) || g5r_is_Wall_FD(child) ||
-              g5r_is_Wall_FP(child)) &&
-             IsResultId(childId, results));
+        const bool isResult = (g5r_is_Solid(child) && IsResultId(childId, results)) ||
+                              topoStorage || (g5r_is_Solid(child) && selfIsResult) ||
+                              ((g5r_is_MechanicalShapeFeature(child) || g5r_is_Wall_FD(child) ||
+                                g5r_is_Wall_FP(child)) &&
+                               IsResultId(childId, results));
         if (isResult && !isBody) {
-            if (child->geometryId != -1 &&
-                (node->IsInContext() != 1 || node->geometryTag == -1)) {
+            if (child->geometryId != -1 && (node->IsInContext() != 1 || node->geometryTag == -1)) {
                 node->resultTag = child->geometryId;
             }
             continue;

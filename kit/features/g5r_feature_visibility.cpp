@@ -5,7 +5,7 @@
 namespace {
 
 struct Walk {
-    int show;              // inherited show state
+    int show;  // inherited show state
     std::uint8_t geometryOnly;
     std::uint8_t forced;
     int bodyKind;
@@ -32,10 +32,10 @@ void DeactivationStep(Collector which, g5r_TreeNode& d, g5r_KeySet& keys, Walk& 
         currentTree = next;
         current = next->value;
     }
-    const bool run = which == Collector::Shown
-                         ? current->activity != 0 && current->secondActivity != 0 &&
-                               current->newActivity != 0
-                         : current->activity != 0;
+    const bool run =
+        which == Collector::Shown
+            ? current->activity != 0 && current->secondActivity != 0 && current->newActivity != 0
+            : current->activity != 0;
     if (run && currentTree != nullptr && depth < g5r_kFeatureTreeMaxDepth * 2) {
         Walk forced = walk;
         forced.forced = 1;
@@ -46,10 +46,9 @@ void DeactivationStep(Collector which, g5r_TreeNode& d, g5r_KeySet& keys, Walk& 
 
 bool KeepsShowOnChildren(const g5r_TreeNode& d)
 {
-    return d.IsFeat_PRTSketch() || d.IsFeat_Split() || d.IsFeat_GSMSplit() ||
-           d.IsFeat_GSMBlend() || d.IsFeat_GSMExtrapol() || d.IsFeat_BIWRidge() ||
-           d.IsFeat_GSMPlane() || d.IsFeat_UdfFeature() || d.IsFeat_EdgeFillet() ||
-           d.IsFeat_GSMExtremum();
+    return d.IsFeat_PRTSketch() || d.IsFeat_Split() || d.IsFeat_GSMSplit() || d.IsFeat_GSMBlend() ||
+           d.IsFeat_GSMExtrapol() || d.IsFeat_BIWRidge() || d.IsFeat_GSMPlane() ||
+           d.IsFeat_UdfFeature() || d.IsFeat_EdgeFillet() || d.IsFeat_GSMExtremum();
 }
 
 void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk, int depth)
@@ -74,26 +73,26 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
     if (walk.forced == 0) {
         const int state = d.inWorkState;
         switch (d.resultFlag) {
-        case -1:
-            DeactivationStep(which, d, keys, walk, depth);
-            if (state == 3) after = true;
-            if (shown && state == 2) walk.forced = 1, after = true;
-            break;
-        case 0:
-            if (state == 2 || state == 3) {
-                after = true;
-            } else if (state == 4) {
-                walk.forced = 1;
-            } else if (state != 1 || !shown) {
-                walk.geometryOnly = 1;
-            }
-            break;
-        case 1:
-            DeactivationStep(which, d, keys, walk, depth);
-            if (state == 2 || state == 3) after = true;
-            break;
-        default:
-            break;
+            case -1:
+                DeactivationStep(which, d, keys, walk, depth);
+                if (state == 3) after = true;
+                if (shown && state == 2) walk.forced = 1, after = true;
+                break;
+            case 0:
+                if (state == 2 || state == 3) {
+                    after = true;
+                } else if (state == 4) {
+                    walk.forced = 1;
+                } else if (state != 1 || !shown) {
+                    walk.geometryOnly = 1;
+                }
+                break;
+            case 1:
+                DeactivationStep(which, d, keys, walk, depth);
+                if (state == 2 || state == 3) after = true;
+                break;
+            default:
+                break;
         }
     }
     int taken = d.showState;

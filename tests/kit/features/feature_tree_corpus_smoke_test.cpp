@@ -15,6 +15,7 @@
 #include "kit/catalog/g5r_catalog_spec_services.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/spec/g5r_feature_lists.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -40,14 +41,19 @@ std::vector<std::string> CorpusParts(const fs::path& directory)
         std::stringstream cells(line);
         std::string path;
         std::getline(cells, path, '\t');
-        if (path.size() > 8 && path.substr(path.size() - 8) == ".CATPart") parts.push_back(path);
+        std::vector<std::string> fields{path};
+        std::string cell;
+        while (std::getline(cells, cell, '\t')) fields.push_back(cell);
+        if (fields.size() > 6 && fields[6] == "CATPart") parts.push_back(path);
     }
     return parts;
 }
 
-// Makes the first main spec stream that reads the current reader.
+// Makes the spec stream of the most objects the current reader: the
+// part's own spec among the document's spec streams.
 bool SelectMainSpec()
 {
+    std::unique_ptr<G5r_SpecReader> best;
     for (const std::int32_t type : {2, 5}) {
         std::vector<g5r_ContainerStream*> found;
         g5r_container_collect_streams_of_type(g5r_container_get_current(), type, found);
@@ -56,14 +62,26 @@ bool SelectMainSpec()
             if (reader == nullptr) continue;
             std::string message;
             if (g5r_spec_read_body(*reader, message) != 0) continue;
-            g5r_SpecState& state = g5r_spec_state();
-            state.current = reader.get();
-            state.registry[1000 + static_cast<std::int32_t>(state.registry.size())] =
-                std::move(reader);
-            return true;
+            if (best == nullptr || reader->ObjectCount() > best->ObjectCount()) {
+                best = std::move(reader);
+            }
         }
     }
-    return false;
+    if (best == nullptr) return false;
+    g5r_SpecState& state = g5r_spec_state();
+    state.current = best.get();
+    state.registry[1000] = std::move(best);
+    return true;
+}
+
+void PrintTree(const g5r_FeatureTree* tree, int depth)
+{
+    if (tree == nullptr || depth > 3) return;
+    if (tree->value != nullptr) {
+        std::printf("%*s%s [%s %d]\n", 2 * depth, "", tree->value->GetName().c_str(),
+                    tree->value->GetCatalogName().c_str(), tree->value->typeNumber);
+    }
+    for (int i = 0; i < tree->GetNumChildren(); ++i) PrintTree(tree->GetChild(i), depth + 1);
 }
 
 TEST(FeatureTreeCorpusSmokeTest, EveryPartBuildsItsTree)
@@ -84,6 +102,14 @@ TEST(FeatureTreeCorpusSmokeTest, EveryPartBuildsItsTree)
         ASSERT_EQ(g5r_container_open(file, g5r_kOpenFile), 0) << g5r_container_last_error();
         std::fclose(file);
         ASSERT_TRUE(SelectMainSpec()) << g5r_spec_state().lastError;
+        g5r_spec_link_feature_lists();
+        if (std::getenv("RIVU_TREE_VERBOSE") != nullptr) {
+            g5r_SpecObject* rootObject = nullptr;
+            g5r_spec_get_object(rootObject, 2);
+            std::printf("%s: version %d objects %d root children %zu\n", path.c_str(),
+                        g5r_spec_get_current_version(), g5r_spec_get_object_count(),
+                        rootObject != nullptr ? rootObject->childIds.size() : 0);
+        }
 
         g5r_feature_tree_state().reset();
         g5r_feature_tree_init(0);
@@ -109,6 +135,7 @@ TEST(FeatureTreeCorpusSmokeTest, EveryPartBuildsItsTree)
         EXPECT_GT(name.len(), 0);
         if (name == Kit_string(stem.c_str())) ++byStem;
         root->visit([&nodes](g5r_TreeNode**) { ++nodes; });
+        if (std::getenv("RIVU_TREE_VERBOSE") != nullptr) PrintTree(root, 0);
         ++built;
         g5r_feature_tree_delete(root);
         g5r_feature_tree_free();

@@ -197,12 +197,9 @@ TEST_F(FeatureDisplayNameTest, BodiesAndSetsNamedThroughTheirNode)
         std::u16string expected;
     };
     const Case cases[] = {
-        {&mainBody, 62, 0, u"PartBody"},
-        {&mainBody, 62, 1, u"Corps principal"},
-        {&otherBody, 62, 0, u"Body.2"},
-        {&externals, 77, 0, u"External References"},
-        {&set, 77, 0, u"Geometrical Set.4"},
-        {&set, 77, 2, u"Gruppo geometrico.4"},
+        {&mainBody, 62, 0, u"PartBody"},     {&mainBody, 62, 1, u"Corps principal"},
+        {&otherBody, 62, 0, u"Body.2"},      {&externals, 77, 0, u"External References"},
+        {&set, 77, 0, u"Geometrical Set.4"}, {&set, 77, 2, u"Gruppo geometrico.4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object->objectId);
