@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/features/g5r_feature_tree.h"
 #include "tests/support/spec_objects_builder.h"
@@ -45,131 +46,61 @@ protected:
 
 TEST_F(FeatureDisplayNameTest, NamesByRule)
 {
+    using Extra = std::function<void(g5r_SpecObject&)>;
+    const Extra none = [](g5r_SpecObject&) {};
+    const auto copyAlias = [](std::vector<int> pairs) {
+        return [pairs](g5r_SpecObject& o) {
+            AddAttribute(o, "_MMCopyAlias", SpecText("Pad.1"));
+            std::vector<g5r_SpecValue> values;
+            for (const int v : pairs) values.push_back(SpecInt(v));
+            rivu_test::AddAttributeValues(o, "_MMListOfInt", std::move(values));
+        };
+    };
     struct Case {
         const char* what;
         int language;
-        std::function<g5r_SpecObject&(SpecObjectStore&)> make;
+        const char* catalogue;
+        int type;
+        const char* late;  // null: no late type name
+        int number;
+        Extra extra;
         std::u16string expected;
     };
     const Case cases[] = {
-        {"pad with number", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             SetName(o, "Pad", 3);
-             return o;
-         },
-         u"Pad.3"},
-        {"pad in French", 1,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             SetName(o, "Pad", 1);
-             return o;
-         },
-         u"Extrusion.1"},
-        {"user alias", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             SetName(o, "Pad", 1);
-             AddAttribute(o, "MMAlias", SpecText("Boss"));
-             return o;
-         },
-         u"Boss"},
-        {"copy of", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             AddAttribute(o, "_MMCopyAlias", SpecText("Pad.1"));
-             AddAttribute(o, "_MMListOfInt", SpecInt(0), SpecInt(1));
-             return o;
-         },
-         u"Copy of Pad.1"},
-        {"result with count", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             AddAttribute(o, "_MMCopyAlias", SpecText("Pad.1"));
-             AddAttribute(o, "_MMListOfInt", SpecInt(1), SpecInt(3));
-             return o;
-         },
+        {"pad with number", 0, "PartDesign.feat", 32, "Pad", 3, none, u"Pad.3"},
+        {"pad in French", 1, "PartDesign.feat", 32, "Pad", 1, none, u"Extrusion.1"},
+        {"user alias", 0, "PartDesign.feat", 32, "Pad", 1,
+         [](g5r_SpecObject& o) { AddAttribute(o, "MMAlias", SpecText("Boss")); }, u"Boss"},
+        {"copy of", 0, "PartDesign.feat", 32, nullptr, -1, copyAlias({0, 1}), u"Copy of Pad.1"},
+        {"result with count", 0, "PartDesign.feat", 32, nullptr, -1, copyAlias({1, 3}),
          u"Result (3) of Pad.1"},
-        {"pairs last first", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             AddAttribute(o, "_MMCopyAlias", SpecText("Pad.1"));
-             AddAttribute(o, "_MMListOfInt", SpecInt(0), SpecInt(1), SpecInt(1), SpecInt(2));
-             return o;
-         },
+        {"pairs last first", 0, "PartDesign.feat", 32, nullptr, -1, copyAlias({0, 1, 1, 2}),
          u"Result (2) of Copy of Pad.1"},
-        {"knowledge alias, no number", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("MechMod.feat", 1);
-             SetName(o, "Something", 4);
-             AddAttribute(o, "CkeAliasName", SpecText("Mine"));
-             return o;
-         },
-         u"Mine"},
-        {"knowledge alias replaced by the type name", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 33);
-             SetName(o, "Pocket", 4);
-             AddAttribute(o, "CkeAliasName", SpecText("Mine"));
-             return o;
-         },
-         u"Pocket"},
-        {"parameter from the dictionary", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("Literals.feat", 2);
-             SetName(o, "RidgeSize", 2);
-             return o;
-         },
-         u"Width"},
-        {"parameter in Italian", 2,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("Literals.feat", 2);
-             SetName(o, "RidgeSize", 2);
-             return o;
-         },
-         u"Epaisseur"},
-        {"parameter not in the dictionary", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("Literals.feat", 2);
-             SetName(o, "length", 2);
-             return o;
-         },
-         u"length"},
-        {"parameter set", 1,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("Literals.feat", 2);
-             SetName(o, "ParameterSet", 2);
-             return o;
-         },
-         u"Param\u00e8tres"},
-        {"explicit axis with number reference", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("CATHybridShape.feat", 187);
-             SetName(o, "GSMAxisExplicit", 2);
+        {"knowledge alias, no number", 0, "MechMod.feat", 1, "Something", 4,
+         [](g5r_SpecObject& o) { AddAttribute(o, "CkeAliasName", SpecText("Mine")); }, u"Mine"},
+        {"knowledge alias replaced by the type name", 0, "PartDesign.feat", 33, "Pocket", 4,
+         [](g5r_SpecObject& o) { AddAttribute(o, "CkeAliasName", SpecText("Mine")); }, u"Pocket"},
+        {"parameter from the dictionary", 0, "Literals.feat", 2, "RidgeSize", 2, none, u"Width"},
+        {"parameter in Italian", 2, "Literals.feat", 2, "RidgeSize", 2, none, u"Epaisseur"},
+        {"parameter not in the dictionary", 0, "Literals.feat", 2, "length", 2, none, u"length"},
+        {"parameter set", 1, "Literals.feat", 2, "ParameterSet", 2, none, u"Param\u00e8tres"},
+        {"explicit axis with number reference", 0, "CATHybridShape.feat", 187, "GSMAxisExplicit", 2,
+         [](g5r_SpecObject& o) {
              AddAttribute(o, "MMAlias", SpecText("ignored"));
              AddAttribute(o, "AxisReferenceNumber", SpecInt(3));
-             return o;
          },
          u"Z Axis"},
-        {"unknown catalogue takes the late name", 0,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("NoSuch.feat", 7);
-             SetName(o, "Widget", 2);
-             return o;
-         },
+        {"unknown catalogue takes the late name", 0, "NoSuch.feat", 7, "Widget", 2, none,
          u"Widget.2"},
-        {"other language code reads as English", 7,
-         [](SpecObjectStore& s) -> g5r_SpecObject& {
-             g5r_SpecObject& o = s.Add("PartDesign.feat", 32);
-             SetName(o, "Pad", 1);
-             return o;
-         },
+        {"other language code reads as English", 7, "PartDesign.feat", 32, "Pad", 1, none,
          u"Pad.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g5r_feature_tree_init(c.language);
-        g5r_SpecObject& object = c.make(store);
+        g5r_SpecObject& object = store.Add(c.catalogue, c.type);
+        if (c.late != nullptr) SetName(object, c.late, c.number);
+        c.extra(object);
         std::u16string name;
         ASSERT_EQ(g5r_feature_display_name(&object, name, nullptr, c.language), 0);
         EXPECT_EQ(name, c.expected);
