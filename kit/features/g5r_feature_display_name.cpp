@@ -5,6 +5,7 @@
 
 #include "kit/catalog/g5r_catalog_dictionary.h"
 #include "kit/catalog/g5r_catalog_table.h"
+#include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_spec_values.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -99,6 +100,52 @@ std::u16string WithNumber(const std::u16string& prefix, const std::u16string& ca
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, ".%i", n);
     return prefix + candidate + Widen(buffer);
+}
+
+// The integer value of an object's last attribute (a parameter's value).
+const g5r_SpecValue* LastInteger(const g5r_SpecObject* object)
+{
+    const g5r_SpecValue* value = g5r_spec_attribute_get_entry(g5r_spec_last_attribute(object), 0);
+    return value != nullptr && value->kind == g5r_kValueInteger ? value : nullptr;
+}
+
+// Flanges, corner reliefs and stamps of the sheet-metal catalogue take the
+// name of their kind.
+template <class Display, class Fixed>
+std::u16string SheetMetalName(const g5r_SpecObject* object, int type, const Display& display,
+                              const Fixed& fixed)
+{
+    const auto pick = [&fixed](const g5r_SpecValue* value,
+                               std::initializer_list<const char16_t*> names) {
+        std::u16string t;
+        if (value == nullptr) return t;
+        int k = 1;
+        for (const char16_t* name : names) {
+            if (value->integer == k++) t = fixed(name);
+        }
+        return t;
+    };
+    std::u16string t;
+    if (type == 19) {
+        const g5r_SpecValue* kind =
+            IntegerValue(g5r_spec_linked_object(object, "Sketch_Profile"), "SketchGeneratorType");
+        t = pick(kind, {u"Flange", u"Hem", u"Tear drop", u"User Defined Flange"});
+        if (t.empty()) t = display(type);
+    } else if (type == 30) {
+        t = pick(LastInteger(g5r_spec_linked_object(object, "CornerReliefType")),
+                 {u"CircularCornerRelief", u"RectangularCornerRelief", u"TriangularCornerRelief"});
+        if (t.empty()) t = display(type);
+    } else if (type == 23) {
+        const g5r_SpecValue* kind = IntegerValue(g5r_spec_linked_object(object, "Punch"), "Type");
+        if (kind != nullptr) {
+            t = pick(kind, {u"Point Stamp", u"Extruded Hole", u"Curve Stamp", u"Surface Stamp",
+                            u"Bridge", u"Louver", u"Stiffening Rib"});
+            if (t.empty()) t = display(type);
+        }
+    } else {
+        t = display(type);
+    }
+    return t;
 }
 
 // Type name rules of the catalogues; may change the number n and prefix.
@@ -204,6 +251,62 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
         for (const auto& [number, text] : kFunctional) {
             if (number == type) t = fixed(text);
         }
+    } else if (catalogue == "CATShfFeature.feat") {
+        t = SheetMetalName(object, type, display, fixed);
+    } else if (catalogue == "CATBIWDesignCatalogueStartUps.feat") {
+        t = display(type);
+        if (type == 8 || type == 19) {
+            t.clear();
+            std::string shapeCatalogue;
+            std::int32_t shapeType = -1;
+            if (const g5r_SpecObject* shape = g5r_spec_linked_object(object, "HoleShape")) {
+                g5r_spec_object_get_type(shape, shapeCatalogue, shapeType);
+                t = display(shapeType);
+                if (type == 19) {
+                    t = t.size() > 4 ? t.substr(0, t.size() - 4) : std::u16string();
+                    t += display(19);
+                }
+            }
+        }
+    } else if (catalogue == "CATCompositesFeaturesStartUps.feat") {
+        t = display(type);
+        const g5r_SpecValue* context = IntegerValue(object, "CPDContext");
+        if (type == 3 && context != nullptr && context->integer == 1) t += fixed(u"(Engineering)");
+        if (type == 3 && context != nullptr && context->integer == 2) {
+            t += fixed(u"(Manufacturing)");
+        }
+    } else if (catalogue == "CATCoFeaturesStartUps.feat") {
+        t = display(type);
+        if (const g5r_SpecObject* zones = g5r_spec_linked_object(object, "ZonesGroup");
+            type == 36 && zones != nullptr) {
+            t += u" " + LateTypeName(zones);
+        }
+    } else if (catalogue == "CATSmNewCatalogueStartUps.feat") {
+        if (type == 50) {
+            if (const g5r_SpecValue* flange = IntegerValue(object, "Flange_Type")) {
+                t = fixed(flange->integer == 4 ? u"Tear Drop" : u"Flange");
+            }
+        } else if (type == 9) {
+            if (const g5r_SpecObject* hole = g5r_spec_linked_object(object, "CATSmHoleType")) {
+                const g5r_SpecValue* kind = LastInteger(hole);
+                t = fixed(kind != nullptr && kind->integer > 3 ? u"Circular Cutout" : u"Hole");
+            }
+        } else {
+            t = display(type);
+        }
+    } else if (catalogue == "CATSmdCatalogueStartUps.feat") {
+        t = display(type);
+        const g5r_SpecObject* bend = g5r_spec_linked_object(object, "Bend_Surface");
+        if (type == 4 && bend != nullptr && g5r_is_CATSmd_CylindricalBendSurf(bend)) {
+            t = u"Cylindrical " + t;
+        }
+        if (const g5r_SpecObject* wall = g5r_spec_linked_object(object, "NewWallOnEdge_Type");
+            type == 1913 && wall != nullptr) {
+            const g5r_SpecAttribute* last = g5r_spec_last_attribute(wall);
+            const g5r_SpecValue* first = g5r_spec_attribute_get_entry(last, 0);
+            const bool newWall = first != nullptr && (first->integer & 0xff) != 0;
+            t = fixed(newWall ? u"New Wall On Edge" : u"Wall On Edge with Bend");
+        }
     } else {
         static constexpr const char* kPlain[] = {"PartDesign.feat",
                                                  "PRTSKETCH.feat",
@@ -214,13 +317,7 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
                                                  "CATMmFunctionalFeatures.feat",
                                                  "PartDesignFunctional.feat",
                                                  "CATSmaCatalogueStartUps.feat",
-                                                 "CATCoFeaturesHF16SP4StartUps.feat",
-                                                 "CATShfFeature.feat",
-                                                 "CATBIWDesignCatalogueStartUps.feat",
-                                                 "CATCompositesFeaturesStartUps.feat",
-                                                 "CATCoFeaturesStartUps.feat",
-                                                 "CATSmNewCatalogueStartUps.feat",
-                                                 "CATSmdCatalogueStartUps.feat"};
+                                                 "CATCoFeaturesHF16SP4StartUps.feat"};
         for (const char* name : kPlain) {
             if (catalogue == name) t = display(type);
         }

@@ -90,6 +90,16 @@ TEST_F(FeatureDisplayNameTest, NamesByRule)
              AddAttribute(o, "AxisReferenceNumber", SpecInt(3));
          },
          u"Z Axis"},
+        {"flange of the hem kind", 0, "CATShfFeature.feat", 19, "Flange", 2,
+         [this](g5r_SpecObject& o) {
+             g5r_SpecObject& profile = store.Add("CATShfFeature.feat", 1);
+             AddAttribute(profile, "SketchGeneratorType", SpecInt(2));
+             AddAttribute(o, "Sketch_Profile", SpecLink(profile));
+         },
+         u"Hem.2"},
+        {"tear-drop flange", 0, "CATSmNewCatalogueStartUps.feat", 50, "Flange", 1,
+         [](g5r_SpecObject& o) { AddAttribute(o, "Flange_Type", SpecInt(4)); }, u"Tear Drop.1"},
+        {"stamp without punch", 0, "CATShfFeature.feat", 23, "Stamp", 1, none, u"Stamp.1"},
         {"unknown catalogue takes the late name", 0, "NoSuch.feat", 7, "Widget", 2, none,
          u"Widget.2"},
         {"other language code reads as English", 7, "PartDesign.feat", 32, "Pad", 1, none,
