@@ -4,6 +4,8 @@
 #include <string>
 
 #include "kit/base/st_memory.h"
+#include "kit/catalog/g5r_spec_type_tests.h"
+#include "kit/features/g5r_feature_sheet_metal.h"
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_tree_passes.h"
 #include "kit/features/g5r_spec_alias.h"
@@ -90,26 +92,37 @@ void g5r_feature_tree_delete(g5r_FeatureTree* root)
     delete root;
 }
 
+namespace {
+
+// The view mode that a "CurView" link names; objects without one leave it.
+void ReadViewMode(const g5r_SpecObject* object)
+{
+    const g5r_SpecObject* view = g5r_spec_linked_object(object, "CurView");
+    const g5r_SpecAttribute* first = nullptr;
+    if (view != nullptr && !view->attributes.empty()) first = view->attributes.front().get();
+    const g5r_SpecValue* text = g5r_spec_attribute_get_entry(first, 0);
+    if (text == nullptr || text->kind != g5r_kValueString || text->string == nullptr) return;
+    int& mode = g5r_feature_tree_build_state().viewMode;
+    if (text->string->text == "MfUnfoldedView") {
+        mode = 0;
+    } else if (text->string->text == "MfDefault3DView") {
+        mode = 1;
+    } else {
+        mode = -1;
+    }
+}
+
+}  // namespace
+
 int g5r_feature_tree_collect_inputs()
 {
     if (g5r_spec_current_reader() == nullptr || g5r_spec_get_current_version() < 7) return -1001;
-    g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     const std::int32_t count = g5r_spec_get_object_count();
     for (std::int32_t id = 0; id <= count; ++id) {
         g5r_SpecObject* object = nullptr;
         if (g5r_spec_get_object(object, id) == 0) continue;
-        const g5r_SpecObject* view = g5r_spec_linked_object(object, "CurView");
-        const g5r_SpecAttribute* first = nullptr;
-        if (view != nullptr && !view->attributes.empty()) first = view->attributes.front().get();
-        const g5r_SpecValue* text = g5r_spec_attribute_get_entry(first, 0);
-        if (text == nullptr || text->kind != g5r_kValueString || text->string == nullptr) continue;
-        if (text->string->text == "MfUnfoldedView") {
-            state.viewMode = 0;
-        } else if (text->string->text == "MfDefault3DView") {
-            state.viewMode = 1;
-        } else {
-            state.viewMode = -1;
-        }
+        ReadViewMode(object);
+        if (g5r_is_feature_of_CATShfFeature(object)) g5r_feature_collect_sheet_metal(object);
     }
     return 0;
 }

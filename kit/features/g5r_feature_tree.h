@@ -58,8 +58,8 @@ int g5r_feature_tree_free();
 // Sizes the node index from the current reader's object count (the slots
 // are cleared). 0, or -1001 without a current reader.
 int g5r_feature_tree_prepare_index();
-// The view mode from "CurView" links; -1001 when the reader's version is
-// below 7 (or none is current), else 0.
+// The view mode from "CurView" links and the sheet-metal children; -1001
+// when the reader's version is below 7 (or none is current), else 0.
 int g5r_feature_tree_collect_inputs();
 // Builds the tree from object 2 into *root and runs the later passes.
 int g5r_feature_tree_build(g5r_FeatureTree** root);
