@@ -132,6 +132,118 @@ void AbsorbElements(g5r_FeatureTree* tree, const g5r_SpecAttribute& attribute, i
     }
 }
 
+// The node of a linked object that is in the CATHybridShape catalogue.
+g5r_TreeNode* HybridShapeNode(const g5r_SpecObject* object, const char* name, int& id)
+{
+    const g5r_SpecObject* target = g5r_spec_linked_object(object, name);
+    id = -1;
+    if (!InHybridShape(target)) return nullptr;
+    id = target->objectId;
+    return NodeOfId(id);
+}
+
+int SetOf(g5r_TreeNode* node)
+{
+    g5r_FeatureTree* tree = node != nullptr ? g5r_feature_tree_node_of(node->specObject) : nullptr;
+    return tree != nullptr ? g5r_feature_tree_reference_set(tree) : -2;
+}
+
+// The consumption rules of single feature kinds (after the attribute walk).
+void AbsorbByKind(g5r_FeatureTree* tree, const g5r_SpecObject* object, int featureType)
+{
+    g5r_TreeNode& n = *tree->value;
+    const int ownSet = g5r_feature_tree_reference_set(tree);
+    const auto consume = [&n](g5r_TreeNode* x) {
+        if (x != nullptr && x != &n) Consume(n, *x);
+        return x != nullptr && x != &n;
+    };
+    int id = -1;
+    if (n.IsFeat_BIWRidge() && featureType == 0) {
+        if (g5r_spec_integer_is(object, "BaseTrimOption", 1)) {
+            const g5r_SpecObject* base = g5r_spec_linked_object(object, "BaseSurface");
+            n.relatedFeature = base != nullptr ? base->objectId : -1;
+            g5r_TreeNode* x = base != nullptr ? NodeOfId(base->objectId) : nullptr;
+            if (consume(x)) TakeShow(n, *x);
+        }
+    } else if (n.IsFeat_GSOSeatDiabolo() && n.secondActivity != 0) {
+        g5r_TreeNode* x = HybridShapeNode(object, "SeatSurface", id);
+        if (id != -1) n.relatedFeature = id;
+        consume(x);
+    } else if (n.IsFeat_GSMCorner()) {
+        const int trim = IntegerOr(object, "Trim", 0);
+        int noted = -1;
+        bool notedSet = false;
+        if (trim == 1 || trim == 2) {
+            g5r_TreeNode* x = HybridShapeNode(object, "Element1", id);
+            if (id != -1) n.relatedFeature = id;
+            if (x != nullptr && SetOf(x) == ownSet && consume(x)) {
+                noted = x->showState;
+                notedSet = true;
+            }
+        }
+        if (trim != 2) {
+            g5r_TreeNode* x = HybridShapeNode(object, "Element2", id);
+            if (id != -1) n.relatedFeature = id;
+            if (consume(x) && trim == 3 && !notedSet) noted = x->showState;
+        }
+        if (noted != -1) n.showState = noted;
+    } else if ((n.IsFeat_GSMOffset() || n.IsFeat_GSMAffinity()) && n.IsGeometryKind() == 0) {
+        const g5r_SpecObject* element =
+            g5r_spec_linked_object(object, n.IsFeat_GSMOffset() ? "Offset" : "ToTransfor");
+        g5r_FeatureTree* x =
+            element != nullptr ? g5r_feature_tree_node_of(element->objectId) : nullptr;
+        const g5r_FeatureTree* parent = x != nullptr ? x->GetParent() : nullptr;
+        int kind = 0;
+        if (parent != nullptr && parent->value != nullptr) parent->value->GetBodyKind(&kind);
+        if (parent != nullptr && parent->value != nullptr && kind != 1 && consume(x->value)) {
+            TakeShow(n, *x->value);
+        }
+    } else if (n.IsFeat_GSMBlend()) {
+        bool first = true;
+        for (const char* name : {"StartLimit", "EndLimit"}) {
+            const g5r_SpecObject* limit = g5r_spec_linked_object(object, name);
+            g5r_TreeNode* x = HybridShapeNode(limit, "Support", id);
+            const g5r_SpecObject* curve = g5r_spec_linked_object(limit, "Curve");
+            const g5r_SpecObject* curveSupport = g5r_is_FeatureBORDERREDGE(curve)
+                                                     ? g5r_spec_linked_object(curve, "Support")
+                                                     : nullptr;
+            if (id != -1 && (curveSupport == nullptr || curveSupport->objectId != id)) {
+                n.relatedFeature = id;
+                if (consume(x) && first && x->showState != -1) n.showState = x->showState;
+            }
+            first = false;
+        }
+    } else if (n.IsFeat_GSMFillet() && featureType != 1) {
+        const g5r_SpecObject* type = g5r_spec_linked_object(object, "TypeObject");
+        const int hold = IntegerOr(type, "SupportsHoldTrim", -1);
+        const int relimit = IntegerOr(type, "RibbonRelimitation", -1);
+        int noted = -1;
+        const bool relimited = relimit == 0 || relimit == 2;
+        const auto element = [type](const char* name) {
+            const g5r_SpecObject* target = g5r_spec_linked_object(type, name);
+            return target != nullptr ? NodeOfId(target->objectId) : nullptr;
+        };
+        g5r_TreeNode* first = element("Element1");
+        if (hold == 1 && relimited && first != nullptr && SetOf(first) == ownSet &&
+            consume(first)) {
+            noted = first->showState;
+        }
+        g5r_TreeNode* second = element("Element2");
+        if ((hold == 1 || hold == 3) && relimited && second != nullptr && SetOf(second) == ownSet &&
+            consume(second) && relimit == 2 && hold == 3) {
+            noted = second->showState;
+        }
+        if (noted != -1) n.showState = noted;
+    } else if (n.IsFeat_GSMExtrapol()) {
+        const g5r_SpecObject* support = g5r_spec_linked_object(object, "Support");
+        g5r_TreeNode* x = support != nullptr ? NodeOfId(support->objectId) : nullptr;
+        if (x != nullptr && (featureType == 0 || featureType == 2) && SetOf(x) == ownSet &&
+            consume(x)) {
+            TakeShow(n, *x);
+        }
+    }
+}
+
 }  // namespace
 
 int g5r_feature_tree_reference_set(g5r_FeatureTree* tree)
@@ -176,6 +288,7 @@ int g5r_feature_tree_absorb(g5r_FeatureTree* tree, int bodyKind)
                 AbsorbElements(tree, *attribute, featureType);
             }
         }
+        AbsorbByKind(tree, object, featureType);
     }
     if (object != nullptr && n.IsFeat_2DOutput()) {
         if (const g5r_SpecObject* output = g5r_spec_linked_object(object, "OutputGeometry")) {

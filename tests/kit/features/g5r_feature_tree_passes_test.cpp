@@ -243,3 +243,28 @@ TEST_F(KindResolutionTest, ACycleOfInputsEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KindResolutionTest, OrderedSetFeaturesConsumeTheirSupport)
+{
+    for (const bool ordered : {true, false}) {
+        SCOPED_TRACE(ordered);
+        set->attributes.clear();
+        if (ordered) AddAttribute(*set, "_Type", rivu_test::SpecInt(1));
+        set->childIds.clear();
+        g5r_SpecObject& surface = Feature(52);
+        surface.Graphics().blanked = 1;
+        g5r_SpecObject& extrapolation = Feature(70);
+        AddAttribute(extrapolation, "Support", SpecLink(surface));
+        g5r_TreeNode& node = Build(extrapolation);
+        const g5r_TreeNode& input = *g5r_feature_tree_node_of(surface.objectId)->value;
+        EXPECT_EQ(input.resultFlag, ordered ? 0 : -1);
+        EXPECT_EQ(node.relatedFeature, ordered ? surface.objectId : -1);
+        EXPECT_EQ(node.showState, ordered ? 1 : -1);
+        g5r_feature_tree_delete(root);
+        root = nullptr;
+    }
+}
+
+}  // namespace
