@@ -7,32 +7,12 @@
 
 #include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/features/g5r_feature_tree.h"
+#include "kit/features/g5r_spec_link_targets.h"
 #include "kit/features/g5r_spec_params.h"
 #include "kit/features/g5r_spec_values.h"
 #include "kit/spec/g5r_spec_registry.h"
 
 namespace {
-
-std::vector<g5r_SpecObject*> Links(const g5r_SpecObject* object, const char* name)
-{
-    std::vector<g5r_SpecObject*> out;
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    if (attribute == nullptr) return out;
-    for (const g5r_SpecValue& value : attribute->values) {
-        if (value.kind == g5r_kValueObjectLink && value.object != nullptr) {
-            out.push_back(value.object);
-        }
-    }
-    return out;
-}
-
-bool HasAttribute(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute != nullptr;
-}
 
 void Add(g5r_SpecObject& object, const g5r_SpecObject* child)
 {
@@ -41,7 +21,7 @@ void Add(g5r_SpecObject& object, const g5r_SpecObject* child)
 
 void AddSolids(g5r_SpecObject& object, const g5r_SpecObject* from, const char* name)
 {
-    for (const g5r_SpecObject* linked : Links(from, name)) {
+    for (const g5r_SpecObject* linked : g5r_spec_link_targets(from, name)) {
         if (g5r_is_Solid(linked)) Add(object, linked);
     }
 }
@@ -74,7 +54,7 @@ int FlattenedView(const g5r_SpecObject* object, int fallback)
 
 void AddLiteralParameters(g5r_SpecObject& object, const g5r_SpecObject* from, const char* name)
 {
-    for (const g5r_SpecObject* linked : Links(from, name)) {
+    for (const g5r_SpecObject* linked : g5r_spec_link_targets(from, name)) {
         if (g5r_spec_is_literal_parameter(linked, false)) Add(object, linked);
     }
 }
@@ -99,10 +79,10 @@ int g5r_feature_adopt_profiles(g5r_SpecObject* feature, const char* attribute,
 {
     if (feature == nullptr) return -1001;
     g5r_SpecObject* owner = g5r_spec_owner_object(feature);
-    const std::vector<g5r_SpecObject*> profiles = Links(feature, attribute);
+    const std::vector<g5r_SpecObject*> profiles = g5r_spec_link_targets(feature, attribute);
     for (const g5r_SpecObject* profile : profiles) {
-        if (HasAttribute(profile, listAttribute)) {
-            for (const g5r_SpecObject* member : Links(profile, listAttribute)) {
+        if (g5r_spec_has_attribute(profile, listAttribute)) {
+            for (const g5r_SpecObject* member : g5r_spec_link_targets(profile, listAttribute)) {
                 const bool mayGive = g5r_is_MechanicalTool(owner) ||
                                      (g5r_is_HybridBody(owner) && Owned(member, *feature));
                 if (mayGive) Move(owner, *feature, member);
@@ -111,7 +91,7 @@ int g5r_feature_adopt_profiles(g5r_SpecObject* feature, const char* attribute,
             Move(owner, *feature, profile);
         }
     }
-    if (!profiles.empty() && HasAttribute(profiles.front(), listAttribute)) {
+    if (!profiles.empty() && g5r_spec_has_attribute(profiles.front(), listAttribute)) {
         feature->RemoveLink(profiles.front()->objectId);
     }
     return 0;
@@ -139,25 +119,28 @@ int g5r_feature_collect_sheet_metal(g5r_SpecObject* object)
         const g5r_SpecObject* sketch = g5r_spec_linked_object(object, "Sketch");
         if (sketch != nullptr && !Owned(sketch, o) && !sketch->ownerIds.empty()) Add(o, sketch);
         for (const g5r_SpecObject* wall :
-             Links(object, folded ? "ResultOUT_ShmFD" : "ResultOUT_ShmFP")) {
+             g5r_spec_link_targets(object, folded ? "ResultOUT_ShmFD" : "ResultOUT_ShmFP")) {
             if (folded ? g5r_is_Wall_FD(wall) : g5r_is_Wall_FP(wall)) Add(o, wall);
         }
     } else if (g5r_is_Bend(object)) {
         o.childIds.clear();
         for (const char* name : {"CornerRelieves", "RadiusTable", "BendTable"}) {
-            for (const g5r_SpecObject* linked : Links(object, name)) {
+            for (const g5r_SpecObject* linked : g5r_spec_link_targets(object, name)) {
                 if (Owned(linked, o)) Add(o, linked);
             }
         }
         const char* side = folded ? "ResultOUT_ShmFD" : "ResultOUT_ShmFP";
-        for (const g5r_SpecObject* result : Links(object, side)) AddSolids(o, result, side);
+        for (const g5r_SpecObject* result : g5r_spec_link_targets(object, side))
+            AddSolids(o, result, side);
     } else if (g5r_is_CornerRelief(object)) {
         o.childIds.clear();
     } else if (g5r_is_WallOnEdge(object)) {
         o.childIds.clear();
-        for (const g5r_SpecObject* component : Links(object, "ShmComponentFD")) {
-            for (const g5r_SpecObject* tool : Links(component, "ShmGeneratedTool")) {
-                for (const g5r_SpecObject* member : Links(tool, "_FtrList")) Add(o, member);
+        for (const g5r_SpecObject* component : g5r_spec_link_targets(object, "ShmComponentFD")) {
+            for (const g5r_SpecObject* tool :
+                 g5r_spec_link_targets(component, "ShmGeneratedTool")) {
+                for (const g5r_SpecObject* member : g5r_spec_link_targets(tool, "_FtrList"))
+                    Add(o, member);
             }
         }
     } else if (g5r_is_Flange(object)) {
@@ -171,23 +154,25 @@ int g5r_feature_collect_sheet_metal(g5r_SpecObject* object)
         }
         const char* component = folded ? "ShmComponentFD" : "ShmComponentFP";
         const char* side = folded ? "ResultOUT_ShmFD" : "ResultOUT_ShmFP";
-        for (const g5r_SpecObject* wall : Links(object, component)) AddSolids(o, wall, side);
+        for (const g5r_SpecObject* wall : g5r_spec_link_targets(object, component))
+            AddSolids(o, wall, side);
     } else if (g5r_is_SheChamfer(object)) {
         KeepSolids(o);
-        for (const g5r_SpecObject* ribbon : Links(object, "RibbonList")) {
+        for (const g5r_SpecObject* ribbon : g5r_spec_link_targets(object, "RibbonList")) {
             AddLiteralParameters(o, ribbon, "Length1");
             AddLiteralParameters(o, ribbon, "Angle");
         }
     } else if (g5r_is_SheEdgeFillet(object)) {
         o.childIds.clear();
-        for (const g5r_SpecObject* ribbon : Links(object, "RibbonList")) {
+        for (const g5r_SpecObject* ribbon : g5r_spec_link_targets(object, "RibbonList")) {
             AddLiteralParameters(o, ribbon, "Radius");
         }
         if (!folded) {
             AddSolids(o, object, "ResultOUT_ShmFP");
         } else {
             AddSolids(o, object,
-                      HasAttribute(object, "ResultOUT_ShmFD") ? "ResultOUT_ShmFD" : "ResultOUT");
+                      g5r_spec_has_attribute(object, "ResultOUT_ShmFD") ? "ResultOUT_ShmFD"
+                                                                        : "ResultOUT");
         }
     } else if (g5r_is_ManualCornerRelief(object)) {
         KeepSolids(o);
@@ -197,7 +182,8 @@ int g5r_feature_collect_sheet_metal(g5r_SpecObject* object)
             g5r_feature_adopt_profiles(object, "Punch", "Sketch");
         }
         const char* side = folded ? "ResultOUT_ShmFD" : "ResultOUT_ShmFP";
-        for (const g5r_SpecObject* result : Links(object, side)) AddSolids(o, result, side);
+        for (const g5r_SpecObject* result : g5r_spec_link_targets(object, side))
+            AddSolids(o, result, side);
     }
     return 0;
 }

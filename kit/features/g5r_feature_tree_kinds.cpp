@@ -6,6 +6,7 @@
 
 #include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_spec_link_targets.h"
 #include "kit/features/g5r_spec_values.h"
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -30,28 +31,6 @@ g5r_SpecObject* ObjectOf(const g5r_TreeNode* node)
     return object;
 }
 
-bool Has(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute != nullptr;
-}
-
-// The link targets among the values of an attribute.
-std::vector<g5r_SpecObject*> Links(const g5r_SpecObject* object, const char* name)
-{
-    std::vector<g5r_SpecObject*> out;
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    if (attribute == nullptr) return out;
-    for (const g5r_SpecValue& value : attribute->values) {
-        if (value.kind == g5r_kValueObjectLink && value.object != nullptr) {
-            out.push_back(value.object);
-        }
-    }
-    return out;
-}
-
 g5r_TreeNode* NodeOf(const g5r_SpecObject* object)
 {
     if (object == nullptr) return nullptr;
@@ -62,7 +41,7 @@ g5r_TreeNode* NodeOf(const g5r_SpecObject* object)
 const char* FirstPresent(const g5r_SpecObject* object, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
-        if (Has(object, name)) return name;
+        if (g5r_spec_has_attribute(object, name)) return name;
     }
     return nullptr;
 }
@@ -94,7 +73,7 @@ int ResolveInputChain(g5r_TreeNode* node, int& (*cache)(g5r_TreeNode&),
     if (cache(*node) == 0 || cache(*node) == 1) return 0;
     const char* name = FirstPresent(object, {"ToTransfor", "InverseElem", "ToCut"});
     if (name == nullptr) return 0;
-    for (const g5r_SpecObject* input : Links(object, name)) {
+    for (const g5r_SpecObject* input : g5r_spec_link_targets(object, name)) {
         g5r_TreeNode* inputNode = NodeOf(input);
         cache(*node) = inputNode == nullptr ? 0 : InputAnswer(inputNode, cache, resolve);
     }
@@ -162,8 +141,10 @@ void ResolveIntersection(g5r_TreeNode& n, const g5r_SpecObject* object, int body
 int ExtractionSort(const g5r_SpecObject* object)
 {
     int sort = -1;
-    for (const g5r_SpecObject* constraint : Links(object, "ListOfMultiExtractConstraints")) {
-        for (const g5r_SpecObject* element : Links(constraint, "MultiExtractConstraint")) {
+    for (const g5r_SpecObject* constraint :
+         g5r_spec_link_targets(object, "ListOfMultiExtractConstraints")) {
+        for (const g5r_SpecObject* element :
+             g5r_spec_link_targets(constraint, "MultiExtractConstraint")) {
             int s = -1;
             if (g5r_is_FeatureRSUR(element)) s = 0;
             if (g5r_is_FeatureREdgeKind(element)) s = 1;
@@ -180,8 +161,8 @@ const char* InputAttribute(const g5r_TreeNode& n, const g5r_SpecObject* object)
     if (n.IsFeat_GSMTrim()) {
         const char* last = nullptr;
         for (const char* name : {"Trimmed", "Element1", "Element2"}) {
-            if (!Links(object, name).empty()) return name;
-            if (Has(object, name)) last = name;
+            if (!g5r_spec_link_targets(object, name).empty()) return name;
+            if (g5r_spec_has_attribute(object, name)) last = name;
         }
         if (last != nullptr) return last;
     }
@@ -206,7 +187,7 @@ const char* InputAttribute(const g5r_TreeNode& n, const g5r_SpecObject* object)
         {"ToCut", true},
     };
     for (const Candidate& c : candidates) {
-        if (c.applies && Has(object, c.name)) return c.name;
+        if (c.applies && g5r_spec_has_attribute(object, c.name)) return c.name;
     }
     return nullptr;
 }
@@ -233,7 +214,7 @@ int g5r_feature_resolve_plane_line(g5r_TreeNode* node)
     n.planeKind = 0;
     n.lineKind = 0;
     if (name == nullptr) return 0;
-    for (const g5r_SpecObject* input : Links(object, name)) {
+    for (const g5r_SpecObject* input : g5r_spec_link_targets(object, name)) {
         g5r_TreeNode* inputNode = NodeOf(input);
         if (inputNode == nullptr) {
             n.planeKind = n.lineKind = 0;
@@ -290,7 +271,7 @@ int g5r_feature_resolve_geometry_kinds(g5r_TreeNode* node, int bodyKind)
         }
     }
     if (const char* name = InputAttribute(n, object)) {
-        for (const g5r_SpecObject* input : Links(object, name)) {
+        for (const g5r_SpecObject* input : g5r_spec_link_targets(object, name)) {
             g5r_TreeNode* inputNode = NodeOf(input);
             int inCurve = -1, inPoint = -1, inGeometry = -1;
             if (inputNode != nullptr) {
@@ -305,7 +286,8 @@ int g5r_feature_resolve_geometry_kinds(g5r_TreeNode* node, int bodyKind)
             if (point == -1) n.pointKind = inPoint == 1;
         }
     }
-    if (Has(object, "ToTransfor") && g5r_spec_integer_is(object, "FeatureType", 0)) {
+    if (g5r_spec_has_attribute(object, "ToTransfor") &&
+        g5r_spec_integer_is(object, "FeatureType", 0)) {
         n.geometryKind = 1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_tree.h"
+#include "kit/features/g5r_spec_link_targets.h"
 #include "kit/features/g5r_spec_values.h"
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -22,13 +23,6 @@ int LinkedId(const g5r_SpecObject* object, const char* name)
 const g5r_SpecValue* IntegerOf(const g5r_SpecObject* object, const char* name)
 {
     return g5r_spec_named_value(object, name, g5r_kValueInteger);
-}
-
-bool HasAttribute(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute != nullptr;
 }
 
 // The single compact byte value of an attribute, or -1.
@@ -307,16 +301,17 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
     }
     ReadGraphics(*node, object);
 
-    const int current = HasAttribute(object, "CurrentFeature") ? LinkedId(object, "CurrentFeature")
-                                                               : currentFeature;
-    if (HasAttribute(object, "BodyForExternalReferences")) {
+    const int current = g5r_spec_has_attribute(object, "CurrentFeature")
+                            ? LinkedId(object, "CurrentFeature")
+                            : currentFeature;
+    if (g5r_spec_has_attribute(object, "BodyForExternalReferences")) {
         state.externalReferencesBodyId = LinkedId(object, "BodyForExternalReferences");
     }
-    if (HasAttribute(object, "BodyForIsolatedExternalReferences")) {
+    if (g5r_spec_has_attribute(object, "BodyForIsolatedExternalReferences")) {
         state.isolatedExternalReferencesBodyId =
             LinkedId(object, "BodyForIsolatedExternalReferences");
     }
-    if (HasAttribute(object, "MainTool")) state.mainToolId = LinkedId(object, "MainTool");
+    if (g5r_spec_has_attribute(object, "MainTool")) state.mainToolId = LinkedId(object, "MainTool");
     g5r_SpecAttribute* planes = nullptr;
     g5r_spec_find_attribute(object, "_ReferencePlanes", planes);
     if (planes != nullptr && planes->ValueCount() == 3) {
@@ -336,7 +331,7 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
     int second = LinkedId(object, "ToolList");
     if (second == -1) second = LinkedId(object, "SecondOperand");
     const int sketch = LinkedId(object, "Sketch");
-    if (HasAttribute(object, "__UpdateError")) state.updateError = 1;
+    if (g5r_spec_has_attribute(object, "__UpdateError")) state.updateError = 1;
     int walls = 0;
     for (const std::int32_t child : object->childIds) {
         g5r_SpecObject* childObject = nullptr;
