@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,54 @@ TEST_F(FeatureTreeTest, TopologyStorageChildrenFollowTheViewMode)
         g5r_feature_tree_delete(root);
         root = nullptr;
         body->childIds.pop_back();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FeatureActivityTest, ThreeActivityValuesFromTheirForms)
+{
+    SpecObjectStore store{16};
+    g5r_SpecObject& parameter = store.Add("Literals.feat", 2);
+    rivu_test::SetLiteralValue(parameter, 1, rivu_test::SpecBool(1));
+    struct Case {
+        const char* what;
+        std::function<void(g5r_SpecObject&)> fill;
+        int activity, activity2, newActivity;
+    };
+    const Case cases[] = {
+        {"none", [](g5r_SpecObject&) {}, -1, -1, -1},
+        {"parameter links give the byte minus one",
+         [&](g5r_SpecObject& o) {
+             AddAttribute(o, "Activity", SpecLink(parameter));
+             AddAttribute(o, "Activity2", SpecLink(parameter));
+         },
+         0, 0, -1},
+        {"single compact bytes",
+         [](g5r_SpecObject& o) {
+             AddAttribute(o, "Activity", rivu_test::SpecBool(1));
+             AddAttribute(o, "NewActivity", rivu_test::SpecBool(0));
+         },
+         1, -1, 0},
+        {"integers where the form allows them",
+         [](g5r_SpecObject& o) {
+             AddAttribute(o, "Activity", SpecInt(1));
+             AddAttribute(o, "Activity2", SpecInt(7));
+             AddAttribute(o, "NewActivity", SpecInt(3), SpecInt(4));
+         },
+         -1, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_SpecObject& feature = store.Add("PartDesign.feat", 32);
+        c.fill(feature);
+        int a = 0, b = 0, n = 0;
+        EXPECT_EQ(g5r_feature_read_activity(&feature, a, b, n), 0);
+        EXPECT_EQ(a, c.activity);
+        EXPECT_EQ(b, c.activity2);
+        EXPECT_EQ(n, c.newActivity);
     }
 }
 
