@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "kit/features/g5r_feature_display_name.h"
+#include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -411,6 +413,34 @@ TEST(FeatureActivityTest, ThreeActivityValuesFromTheirForms)
         EXPECT_EQ(b, c.activity2);
         EXPECT_EQ(n, c.newActivity);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
+{
+    g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
+    // Versions below 7 have no tree.
+    EXPECT_EQ(g5r_feature_tree_read_visibility(), -1);
+    EXPECT_EQ(document.tree, nullptr);
+    store.SetVersion(24);
+    g5r_feature_tree_register_hooks();
+    ASSERT_TRUE(g5r_spec_link_state().readVisibility);
+    ASSERT_EQ(g5r_spec_link_state().readVisibility(), 0);
+    ASSERT_NE(document.tree, nullptr);
+    EXPECT_EQ(Name(document.tree), u"Bracket");
+    // The body's last feature and the reference planes.
+    EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
+    EXPECT_EQ(NodeOf(fillet).visibilityClass, 0);
+    // An update error leaves the blanked states unset.
+    AddAttribute(*pad, "__UpdateError", SpecInt(1));
+    ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+    EXPECT_EQ(NodeOf(fillet).visibilityClass, -1);
+    EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
+    document.reset();
+    g5r_spec_link_state().readVisibility = nullptr;
 }
 
 }  // namespace
