@@ -20,6 +20,8 @@ public:
         PrepareObjectTables();
     }
 
+    void SetVersion(std::int32_t version) { version_ = version; }
+
     void Erase(std::int32_t id)
     {
         if (id > 0 && id < static_cast<std::int32_t>(objects_.size())) {
@@ -95,6 +97,11 @@ g5r_SpecObject& SpecObjectStore::AddWithId(std::int32_t id, const std::string& c
     if (stored != raw) throw std::out_of_range("spec object id outside the store");
     m_nextId = std::max(m_nextId, id + 1);
     return *raw;
+}
+
+void SpecObjectStore::SetVersion(std::int32_t version)
+{
+    static_cast<MemorySpecReader*>(m_reader)->SetVersion(version);
 }
 
 void SpecObjectStore::Remove(std::int32_t id)

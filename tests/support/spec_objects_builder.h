@@ -42,6 +42,8 @@ public:
                               std::int32_t type = -1);
     // Drops the object of an id (the id then finds nothing).
     void Remove(std::int32_t id);
+    // The stream version the reader reports (-1 until set).
+    void SetVersion(std::int32_t version);
     // The document reference number of a catalogue name, made on first use.
     std::int32_t CatalogueNumber(const std::string& catalogue);
 

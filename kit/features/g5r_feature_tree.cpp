@@ -1,0 +1,167 @@
+// The feature-tree state, its index of nodes and the build entry.
+#include "kit/features/g5r_feature_tree.h"
+
+#include <string>
+
+#include "kit/base/st_memory.h"
+#include "kit/catalog/g5r_spec_type_tests.h"
+#include "kit/features/g5r_feature_sheet_metal.h"
+#include "kit/features/g5r_feature_display_name.h"
+#include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_spec_alias.h"
+#include "kit/features/g5r_spec_values.h"
+#include "kit/spec/g5r_spec_registry.h"
+
+void g5r_FeatureTreeBuildState::reset() { *this = g5r_FeatureTreeBuildState{}; }
+
+g5r_FeatureTreeBuildState& g5r_feature_tree_build_state()
+{
+    static g5r_FeatureTreeBuildState state;
+    return state;
+}
+
+void g5r_feature_tree_init(int language)
+{
+    g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
+    state.reset();
+    state.language = language;
+    g5r_load_language_dictionaries(language);
+}
+
+int g5r_feature_tree_free()
+{
+    g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
+    state.parameterNames.clear();
+    state.parameterNamesLoaded = false;
+    return 0;
+}
+
+int g5r_feature_tree_prepare_index()
+{
+    if (g5r_spec_current_reader() == nullptr) return -1001;
+    g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
+    const std::int32_t count = g5r_spec_get_object_count();
+    state.objectCount = count > 0 ? count : 0;
+    // Ids run from 1 to the count; slot 0 stays empty.
+    state.nodeIndex.assign(static_cast<std::size_t>(state.objectCount) + 1, nullptr);
+    state.onPath.assign(state.nodeIndex.size(), 0);
+    return 0;
+}
+
+g5r_FeatureTree* g5r_feature_tree_node_of(std::int32_t id)
+{
+    const auto& index = g5r_feature_tree_build_state().nodeIndex;
+    if (id < 0 || static_cast<std::size_t>(id) >= index.size()) return nullptr;
+    return index[static_cast<std::size_t>(id)];
+}
+
+int g5r_tree_node_key(const g5r_TreeNode& node)
+{
+    return node.resultTag != -1 ? node.resultTag : node.geometryTag;
+}
+
+bool g5r_tree_node_is_container(const g5r_TreeNode& node)
+{
+    return node.IsFeat_GSMTool_Type0() || node.IsFeat_GSMTool_Type1() ||
+           node.IsFeat_MechanicalTool() || node.IsFeat_MechanicalPart() ||
+           node.IsFeat_GSMMultiSel() || node.IsFeat_HybridBody() ||
+           node.IsFeat_CompEOPGroupFeature() || node.IsFeat_CATCompStacking() ||
+           node.IsFeat_CompElementGeomFeature() || node.IsFeat_CompPDFeature();
+}
+
+bool g5r_tree_node_is_sketch_support(const g5r_TreeNode& node)
+{
+    return node.typeNumber == 11 && node.GetCatalogName() == Kit_string(u"WF2D.feat");
+}
+
+void g5r_feature_tree_delete(g5r_FeatureTree* root)
+{
+    if (root == nullptr) return;
+    g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
+    root->visit([&state](g5r_TreeNode** data) {
+        if (*data == nullptr) return;
+        const int id = (*data)->specObject;
+        if (id >= 0 && static_cast<std::size_t>(id) < state.nodeIndex.size() &&
+            state.nodeIndex[static_cast<std::size_t>(id)] != nullptr &&
+            state.nodeIndex[static_cast<std::size_t>(id)]->value == *data) {
+            state.nodeIndex[static_cast<std::size_t>(id)] = nullptr;
+        }
+        delete *data;
+        *data = nullptr;
+    });
+    delete root;
+}
+
+namespace {
+
+// The view mode that a "CurView" link names; objects without one leave it.
+void ReadViewMode(const g5r_SpecObject* object)
+{
+    const g5r_SpecObject* view = g5r_spec_linked_object(object, "CurView");
+    const g5r_SpecAttribute* first = nullptr;
+    if (view != nullptr && !view->attributes.empty()) first = view->attributes.front().get();
+    const g5r_SpecValue* text = g5r_spec_attribute_get_entry(first, 0);
+    if (text == nullptr || text->kind != g5r_kValueString || text->string == nullptr) return;
+    int& mode = g5r_feature_tree_build_state().viewMode;
+    if (text->string->text == "MfUnfoldedView") {
+        mode = 0;
+    } else if (text->string->text == "MfDefault3DView") {
+        mode = 1;
+    } else {
+        mode = -1;
+    }
+}
+
+}  // namespace
+
+int g5r_feature_tree_collect_inputs()
+{
+    if (g5r_spec_current_reader() == nullptr || g5r_spec_get_current_version() < 7) return -1001;
+    const std::int32_t count = g5r_spec_get_object_count();
+    for (std::int32_t id = 0; id <= count; ++id) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) == 0) continue;
+        ReadViewMode(object);
+        if (g5r_is_feature_of_CATShfFeature(object)) g5r_feature_collect_sheet_metal(object);
+    }
+    return 0;
+}
+
+namespace {
+
+// The root's name: the assembly's root alias, else the part's unless it is
+// "catalogManager", else the document's file stem.
+Kit_string RootName(const g5r_SpecObject* root)
+{
+    char16_t* text = nullptr;
+    if (g5r_spec_get_alias_wide(root, text) != 0 && text != nullptr) {
+        const std::u16string alias = text;
+        st_free(text);
+        if (!alias.empty() && alias != u"catalogManager") return Kit_string(alias.c_str());
+    }
+    return g5r_feature_tree_build_state().documentStem;
+}
+
+}  // namespace
+
+int g5r_feature_tree_build(g5r_FeatureTree** root)
+{
+    if (root == nullptr) return -1001;
+    g5r_SpecObject* rootObject = nullptr;
+    if (g5r_spec_get_object(rootObject, 2) == 0) return -1001;
+    if (g5r_feature_tree_build_state().nodeIndex.empty() && g5r_feature_tree_prepare_index() != 0) {
+        return -1001;
+    }
+    const int none[3] = {-1, -1, -1};
+    if (g5r_feature_tree_build_node(2, root, none, -1, -1) != 0 || *root == nullptr) return -1001;
+    g5r_TreeNode* data = (*root)->value;
+    data->SetName(RootName(rootObject));
+    if (data->showState == -10) data->showState = 0;
+    if (g5r_feature_tree_resolve_kinds(*root, 0) == -1001) return -1001;
+    if (g5r_feature_tree_push_styles(*root, 1, 1, 1) == -1001) return -1001;
+    if (g5r_feature_tree_absorb(*root, 0) == -1001) return -1001;
+    if (g5r_feature_tree_push_layers(*root, -1, 0) == -1001) return -1001;
+    std::uint8_t holds = 0;
+    if (g5r_feature_tree_mark_current(*root, holds, 0) == -1001) return -1001;
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The visibility step of a part: builds the feature tree of the current
+// spec reader, works out the geometry keys it shows and hides, and keeps
+// the tree as the document's feature tree until the document ends.
+#pragma once
+
+#include "kit/features/g5r_feature_tree_passes.h"
+
+struct g5r_FeatureTreeDocument {
+    g5r_FeatureTree* tree = nullptr;
+    g5r_KeySet shown;
+    g5r_KeySet hidden;
+
+    g5r_FeatureTreeDocument() = default;
+    g5r_FeatureTreeDocument(const g5r_FeatureTreeDocument&) = delete;
+    g5r_FeatureTreeDocument& operator=(const g5r_FeatureTreeDocument&) = delete;
+    ~g5r_FeatureTreeDocument() { reset(); }
+
+    // Deletes the tree and empties the sets.
+    void reset();
+};
+
+g5r_FeatureTreeDocument& g5r_feature_tree_document();
+
+// 0 with the tree kept, -1 when no spec reader is current or the tree
+// cannot be collected or built (the partial tree is deleted).
+int g5r_feature_tree_read_visibility(int language = 0);
+
+// Hands the step to the part's spec driver.
+void g5r_feature_tree_register_hooks();

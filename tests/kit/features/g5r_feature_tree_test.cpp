@@ -1,0 +1,446 @@
+#include "kit/features/g5r_feature_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/features/g5r_feature_display_name.h"
+#include "kit/features/g5r_feature_tree_document.h"
+#include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "tests/support/spec_objects_builder.h"
+
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::SetName;
+using rivu_test::SpecInt;
+using rivu_test::SpecLink;
+using rivu_test::SpecObjectStore;
+using rivu_test::SpecText;
+
+std::u16string Name(const g5r_FeatureTree* tree)
+{
+    if (tree == nullptr || tree->value == nullptr) return u"<none>";
+    const Kit_string name = tree->value->GetName();
+    return name.w_str() != nullptr ? std::u16string(name.w_str()) : std::u16string();
+}
+
+std::vector<std::u16string> ChildNames(const g5r_FeatureTree* tree)
+{
+    std::vector<std::u16string> names;
+    for (int i = 0; i < tree->GetNumChildren(); ++i) names.push_back(Name(tree->GetChild(i)));
+    return names;
+}
+
+void Children(g5r_SpecObject& parent, std::initializer_list<g5r_SpecObject*> children)
+{
+    for (g5r_SpecObject* child : children) g5r_spec_object_add_link(parent, child->objectId);
+}
+
+// A part "Bracket" with its reference planes and a main body holding a
+// sketch-based pad, a pocket and an edge fillet, each feature consuming
+// the previous one as PartDesign does.
+class FeatureTreeTest : public ::testing::Test {
+protected:
+    SpecObjectStore store{1024};
+    g5r_FeatureTree* root = nullptr;
+    g5r_SpecObject* part = nullptr;
+    g5r_SpecObject* body = nullptr;
+    g5r_SpecObject* sketch = nullptr;
+    g5r_SpecObject* pad = nullptr;
+    g5r_SpecObject* pocket = nullptr;
+    g5r_SpecObject* fillet = nullptr;
+    g5r_SpecObject* planes[3] = {};
+
+    void SetUp() override
+    {
+        g5r_feature_tree_state().reset();
+        g5r_feature_tree_init(0);
+        part = &store.Add("MechMod.feat", 4);
+        SetName(*part, "MechanicalPart", 1);
+        AddAttribute(*part, "MMAlias", SpecText("Bracket"));
+        const char* planeNames[] = {"xy-plane", "yz-plane", "zx-plane"};
+        for (int k = 0; k < 3; ++k) {
+            planes[k] = &store.Add("CATHybridShape.feat", 40);
+            SetName(*planes[k], planeNames[k], 0);
+            planes[k]->geometryId = 100 + k;
+        }
+        AddAttribute(*part, "_ReferencePlanes", SpecLink(*planes[0]), SpecLink(*planes[1]),
+                     SpecLink(*planes[2]));
+        body = &store.Add("MechMod.feat", 62);
+        SetName(*body, "MechanicalTool", 1);
+        AddAttribute(*part, "MainTool", SpecLink(*body));
+        Children(*part, {planes[0], planes[1], planes[2], body});
+
+        sketch = &store.Add("PRTSKETCH.feat", 2);
+        SetName(*sketch, "Sketch", 1);
+        pad = &store.Add("PartDesign.feat", 32);
+        SetName(*pad, "Pad", 1);
+        pad->geometryId = 11;
+        AddAttribute(*pad, "Sketch", SpecLink(*sketch));
+        Children(*pad, {sketch});
+        pocket = &store.Add("PartDesign.feat", 33);
+        SetName(*pocket, "Pocket", 1);
+        pocket->geometryId = 12;
+        AddAttribute(*pocket, "ResultIN", SpecLink(*pad));
+        fillet = &store.Add("PartDesign.feat", 22);
+        SetName(*fillet, "EdgeFillet", 1);
+        fillet->geometryId = 13;
+        AddAttribute(*fillet, "ResultIN", SpecLink(*pocket));
+        Children(*body, {pad, pocket, fillet});
+    }
+
+    void TearDown() override
+    {
+        g5r_feature_tree_delete(root);
+        g5r_feature_tree_free();
+        g5r_feature_tree_build_state().reset();
+        g5r_feature_tree_state().reset();
+    }
+
+    void Build()
+    {
+        g5r_feature_tree_build_state().nodeIndex.clear();
+        ASSERT_EQ(g5r_feature_tree_prepare_index(), 0);
+        ASSERT_EQ(g5r_feature_tree_build(&root), 0);
+        ASSERT_NE(root, nullptr);
+    }
+
+    static g5r_TreeNode& NodeOf(const g5r_SpecObject* object)
+    {
+        g5r_FeatureTree* tree = g5r_feature_tree_node_of(object->objectId);
+        EXPECT_NE(tree, nullptr);
+        return *tree->value;
+    }
+
+    void Visibility()
+    {
+        g5r_KeySet shown, hidden;
+        ASSERT_EQ(g5r_feature_tree_visibility_sets(root, shown, hidden), 0);
+        ASSERT_EQ(g5r_feature_tree_apply_visibility(root, shown, hidden), 0);
+    }
+};
+
+TEST_F(FeatureTreeTest, BodyWithPadPocketAndFilletGivesTreeNamesAndKinds)
+{
+    Build();
+    EXPECT_EQ(Name(root), u"Bracket");
+    // No graphic properties: the show state is left to be decided.
+    EXPECT_EQ(root->value->showState, -1);
+    EXPECT_EQ(ChildNames(root),
+              (std::vector<std::u16string>{u"xy plane", u"yz plane", u"zx plane", u"PartBody"}));
+    const g5r_FeatureTree* bodyTree = root->GetChild(3);
+    EXPECT_EQ(ChildNames(bodyTree),
+              (std::vector<std::u16string>{u"Pad.1", u"Pocket.1", u"EdgeFillet.1"}));
+    EXPECT_EQ(ChildNames(bodyTree->GetChild(0)), (std::vector<std::u16string>{u"Sketch.1"}));
+
+    g5r_TreeNode& padNode = NodeOf(pad);
+    EXPECT_EQ(padNode.specObject, pad->objectId);
+    EXPECT_EQ(padNode.geometryTag, 11);
+    EXPECT_EQ(std::u16string(padNode.GetCatalogName().w_str()), u"PartDesign.feat");
+    EXPECT_EQ(padNode.typeNumber, 32);
+    // Solid features are no geometrical-set geometry; planes are infinite.
+    EXPECT_EQ(NodeOf(planes[0]).IsPlaneKind(), 1);
+    EXPECT_EQ(NodeOf(planes[0]).IsLineKind(), 0);
+    EXPECT_EQ(g5r_feature_tree_build_state().mainToolId, body->objectId);
+    EXPECT_EQ(g5r_feature_tree_build_state().referencePlaneIds[2], planes[2]->objectId);
+}
+
+TEST_F(FeatureTreeTest, EachFeatureAbsorbsThePreviousOne)
+{
+    Build();
+    EXPECT_EQ(NodeOf(pad).resultFlag, 0);
+    EXPECT_EQ(NodeOf(pocket).resultFlag, 0);
+    EXPECT_EQ(NodeOf(fillet).resultFlag, -1);
+    EXPECT_EQ(NodeOf(pocket).relatedFeature, pad->objectId);
+    EXPECT_EQ(NodeOf(fillet).relatedFeature, pocket->objectId);
+}
+
+TEST_F(FeatureTreeTest, FeatureKeepKeepsTheInput)
+{
+    AddAttribute(*fillet, "FeatureKeep", SpecInt(1));
+    Build();
+    EXPECT_EQ(NodeOf(pocket).resultFlag, -1);
+    EXPECT_EQ(NodeOf(fillet).relatedFeature, -1);
+}
+
+TEST_F(FeatureTreeTest, OnlyTheLastFeatureOfAShownBodyIsShown)
+{
+    Build();
+    Visibility();
+    EXPECT_EQ(NodeOf(pad).visibilityClass, 2);
+    EXPECT_EQ(NodeOf(pocket).visibilityClass, 2);
+    EXPECT_EQ(NodeOf(fillet).visibilityClass, 0);
+}
+
+TEST_F(FeatureTreeTest, HiddenFeatureAndHiddenBody)
+{
+    struct Case {
+        const char* what;
+        bool hideBody;
+        bool hideFillet;
+    };
+    for (const Case& c : {Case{"hidden fillet", false, true}, Case{"hidden body", true, false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.hideBody) body->Graphics().blanked = 1;
+        if (c.hideFillet) fillet->Graphics().blanked = 1;
+        Build();
+        EXPECT_EQ(NodeOf(fillet).visibilityClass, -1);
+        Visibility();
+        EXPECT_EQ(NodeOf(fillet).visibilityClass, 1);
+        // The consumed pad is neither shown nor hidden either way.
+        EXPECT_EQ(NodeOf(pad).visibilityClass, 2);
+        g5r_feature_tree_delete(root);
+        root = nullptr;
+        body->graphicProps.reset();
+        fillet->graphicProps.reset();
+    }
+}
+
+TEST_F(FeatureTreeTest, FeaturesAfterTheCurrentOneAreNotShown)
+{
+    AddAttribute(*body, "CurrentFeature", SpecLink(*pocket));
+    Build();
+    EXPECT_EQ(NodeOf(pocket).inWorkState, 1);
+    EXPECT_EQ(NodeOf(pad).inWorkState, 0);
+    EXPECT_EQ(NodeOf(body).inWorkState, 3);
+    EXPECT_EQ(NodeOf(fillet).inWorkState, 2);
+    EXPECT_EQ(NodeOf(fillet).resultFlag, 0);
+    Visibility();
+    EXPECT_NE(NodeOf(fillet).visibilityClass, 0);
+}
+
+TEST_F(FeatureTreeTest, ColoursLayersAndStylesComeFromTheHolder)
+{
+    body->Graphics().red = 200;
+    body->Graphics().green = 10;
+    body->Graphics().blue = 20;
+    body->Graphics().layer = 5;
+    fillet->Graphics().red = 0;
+    fillet->Graphics().green = 0;
+    fillet->Graphics().blue = 255;
+    pocket->Graphics().layer = 7;
+    Build();
+    ASSERT_EQ(g5r_feature_tree_push_values(root, 255, 255, 255, 255), 0);
+    const Kit_RGB white(255, 255, 255, 255);
+    EXPECT_EQ(root->value->color, white);
+    EXPECT_EQ(NodeOf(planes[0]).color, white);
+    EXPECT_EQ(NodeOf(pad).color, Kit_RGB(200, 10, 20, 255));
+    EXPECT_EQ(NodeOf(sketch).color, Kit_RGB(200, 10, 20, 255));
+    EXPECT_EQ(NodeOf(fillet).color, Kit_RGB(0, 0, 255, 255));
+    EXPECT_EQ(NodeOf(pad).layer, 5);
+    EXPECT_EQ(NodeOf(pocket).layer, 7);
+    // A sketch without styles gets the default ones.
+    EXPECT_EQ(NodeOf(sketch).graphicValue1, 1);
+    EXPECT_EQ(NodeOf(sketch).graphicValue3, 1);
+}
+
+TEST_F(FeatureTreeTest, SketchChildrenGoUnderLabels)
+{
+    g5r_SpecObject& line = store.Add("WF2D.feat", 13);
+    SetName(line, "Line2D", 1);
+    g5r_SpecObject& point = store.Add("WF2D.feat", 12);
+    SetName(point, "Point2D", 1);
+    g5r_SpecObject& constraint2d = store.Add("MechMod.feat", 30);
+    SetName(constraint2d, "Constraint", 1);
+    g5r_SpecObject& constraint2dB = store.Add("MechMod.feat", 30);
+    SetName(constraint2dB, "Constraint", 2);
+    g5r_SpecObject& constraint3d = store.Add("MechMod.feat", 29);
+    SetName(constraint3d, "Constraint", 3);
+    Children(*sketch, {&constraint2d, &line, &constraint3d, &point, &constraint2dB});
+    Build();
+    const g5r_FeatureTree* sketchTree = g5r_feature_tree_node_of(sketch->objectId);
+    ASSERT_NE(sketchTree, nullptr);
+    ASSERT_EQ(ChildNames(sketchTree), (std::vector<std::u16string>{u"Constraints", u"Geometry"}));
+    EXPECT_EQ(sketchTree->GetChild(0)->GetNumChildren(), 2);
+    EXPECT_EQ(sketchTree->GetChild(1)->GetNumChildren(), 2);
+    EXPECT_EQ(sketchTree->GetChild(1)->value->showState, 0);
+    // The 3D constraint is dropped, its index slot cleared.
+    EXPECT_EQ(g5r_feature_tree_node_of(constraint3d.objectId), nullptr);
+}
+
+TEST_F(FeatureTreeTest, ContainerMetTwiceAndCyclesGiveReferenceNodes)
+{
+    g5r_SpecObject& a = store.Add("PartDesign.feat", 32);
+    SetName(a, "Pad", 2);
+    g5r_SpecObject& b = store.Add("PartDesign.feat", 33);
+    SetName(b, "Pocket", 2);
+    Children(a, {&b});
+    Children(b, {&a, &b});
+    Children(*pocket, {&a});
+    // The body listed again under the fillet, and ids that name no object.
+    Children(*fillet, {body});
+    g5r_spec_object_add_link(*fillet, 63);
+    g5r_spec_object_add_link(*fillet, -5);
+    g5r_spec_object_add_link(*fillet, 100000);
+    Build();
+    const g5r_FeatureTree* filletTree = g5r_feature_tree_node_of(fillet->objectId);
+    ASSERT_EQ(filletTree->GetNumChildren(), 1);
+    EXPECT_EQ(filletTree->GetChild(0)->value->referencedContainer, body->objectId);
+    const g5r_FeatureTree* bTree = g5r_feature_tree_node_of(b.objectId);
+    ASSERT_NE(bTree, nullptr);
+    ASSERT_EQ(bTree->GetNumChildren(), 2);
+    EXPECT_EQ(bTree->GetChild(0)->value->referencedContainer, a.objectId);
+    EXPECT_EQ(bTree->GetChild(1)->value->referencedContainer, b.objectId);
+    Visibility();
+}
+
+TEST_F(FeatureTreeTest, DeepNestingIsBounded)
+{
+    g5r_SpecObject* previous = pocket;
+    for (int i = 0; i < g5r_kFeatureTreeMaxDepth + 100; ++i) {
+        g5r_SpecObject& next = store.Add("PartDesign.feat", 32);
+        SetName(next, "Pad", i + 2);
+        Children(*previous, {&next});
+        previous = &next;
+    }
+    Build();
+    Visibility();
+    // Past the bound the chain goes on as one reference node.
+    const g5r_FeatureTree* tree = g5r_feature_tree_node_of(pocket->objectId);
+    int depth = 2;  // root, body, pocket
+    while (tree->GetNumChildren() > 0) {
+        tree = tree->GetChild(tree->GetNumChildren() - 1);
+        ++depth;
+    }
+    EXPECT_EQ(depth, g5r_kFeatureTreeMaxDepth);
+    EXPECT_GT(tree->value->referencedContainer, 0);
+}
+
+TEST_F(FeatureTreeTest, AbsoluteAxisSystemIsTheSmallestOnTheReferencePlanes)
+{
+    g5r_SpecObject* axes[2];
+    for (auto*& axis : axes) {
+        axis = &store.Add("AxisSystem.feat", 2);
+        SetName(*axis, "AxisSystem", 1);
+        AddAttribute(*axis, "_Mode", SpecInt(0x100 + 142));
+        AddAttribute(*axis, "_Elts", SpecLink(*planes[0]), SpecLink(*planes[1]),
+                     SpecLink(*planes[2]));
+    }
+    // The second axis system is listed first.
+    Children(*part, {axes[1], axes[0]});
+    Build();
+    EXPECT_EQ(g5r_feature_tree_build_state().absoluteAxisSystemId,
+              static_cast<unsigned>(axes[0]->objectId));
+    const g5r_FeatureTree* label = root->GetChild(4);
+    ASSERT_EQ(Name(label), u"Axis System");
+    ASSERT_EQ(label->GetNumChildren(), 2);
+}
+
+TEST_F(FeatureTreeTest, RootNamedAfterTheDocumentWhenTheAliasIsTheCatalogue)
+{
+    part->attributes.clear();
+    AddAttribute(*part, "MMAlias", SpecText("catalogManager"));
+    AddAttribute(*part, "MainTool", SpecLink(*body));
+    g5r_feature_tree_build_state().documentStem = Kit_string("bracket_v2");
+    Build();
+    EXPECT_EQ(Name(root), u"bracket_v2");
+}
+
+TEST_F(FeatureTreeTest, TopologyStorageChildrenFollowTheViewMode)
+{
+    struct Case {
+        int viewMode;
+        std::vector<int> kept;  // 1-based positions among the three
+    };
+    for (const Case& c : {Case{0, {3}}, Case{1, {2}}, Case{-1, {1, 2, 3}}}) {
+        SCOPED_TRACE(c.viewMode);
+        g5r_SpecObject& wall = store.Add("PartDesign.feat", 32);
+        SetName(wall, "Pad", 9);
+        std::vector<g5r_SpecObject*> storage;
+        for (int k = 0; k < 3; ++k) {
+            storage.push_back(&store.Add("CATSmNewCatalogueStartUps.feat", 3));
+            storage.back()->geometryId = 500 + k;
+            Children(wall, {storage.back()});
+        }
+        Children(*body, {&wall});
+        g5r_feature_tree_build_state().viewMode = c.viewMode;
+        Build();
+        // A result child is folded into its parent: the last kept one wins.
+        EXPECT_EQ(NodeOf(&wall).resultTag, 500 + c.kept.back() - 1);
+        g5r_feature_tree_delete(root);
+        root = nullptr;
+        body->childIds.pop_back();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FeatureActivityTest, ThreeActivityValuesFromTheirForms)
+{
+    SpecObjectStore store{16};
+    g5r_SpecObject& parameter = store.Add("Literals.feat", 2);
+    rivu_test::SetLiteralValue(parameter, 1, rivu_test::SpecBool(1));
+    struct Case {
+        const char* what;
+        std::function<void(g5r_SpecObject&)> fill;
+        int activity, activity2, newActivity;
+    };
+    const Case cases[] = {
+        {"none", [](g5r_SpecObject&) {}, -1, -1, -1},
+        {"parameter links give the byte minus one",
+         [&](g5r_SpecObject& o) {
+             AddAttribute(o, "Activity", SpecLink(parameter));
+             AddAttribute(o, "Activity2", SpecLink(parameter));
+         },
+         0, 0, -1},
+        {"single compact bytes",
+         [](g5r_SpecObject& o) {
+             AddAttribute(o, "Activity", rivu_test::SpecBool(1));
+             AddAttribute(o, "NewActivity", rivu_test::SpecBool(0));
+         },
+         1, -1, 0},
+        {"integers where the form allows them",
+         [](g5r_SpecObject& o) {
+             AddAttribute(o, "Activity", SpecInt(1));
+             AddAttribute(o, "Activity2", SpecInt(7));
+             AddAttribute(o, "NewActivity", SpecInt(3), SpecInt(4));
+         },
+         -1, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_SpecObject& feature = store.Add("PartDesign.feat", 32);
+        c.fill(feature);
+        int a = 0, b = 0, n = 0;
+        EXPECT_EQ(g5r_feature_read_activity(&feature, a, b, n), 0);
+        EXPECT_EQ(a, c.activity);
+        EXPECT_EQ(b, c.activity2);
+        EXPECT_EQ(n, c.newActivity);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
+{
+    g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
+    // Versions below 7 have no tree.
+    EXPECT_EQ(g5r_feature_tree_read_visibility(), -1);
+    EXPECT_EQ(document.tree, nullptr);
+    store.SetVersion(24);
+    g5r_feature_tree_register_hooks();
+    ASSERT_TRUE(g5r_spec_link_state().readVisibility);
+    ASSERT_EQ(g5r_spec_link_state().readVisibility(), 0);
+    ASSERT_NE(document.tree, nullptr);
+    EXPECT_EQ(Name(document.tree), u"Bracket");
+    // The body's last feature and the reference planes.
+    EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
+    EXPECT_EQ(NodeOf(fillet).visibilityClass, 0);
+    // An update error leaves the blanked states unset.
+    AddAttribute(*pad, "__UpdateError", SpecInt(1));
+    ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+    EXPECT_EQ(NodeOf(fillet).visibilityClass, -1);
+    EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
+    document.reset();
+    g5r_spec_link_state().readVisibility = nullptr;
+}
+
+}  // namespace
