@@ -11,6 +11,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/host_stl.h"
 #include "platform/host/host_views.h"
+#include "tests/support/host/host_store.h"
 
 namespace {
 
@@ -35,32 +36,15 @@ db_list_ent_type* Store(ent& e, const char* what)
 
 db_list_ent_type* StorePoint(double x, double y, double z)
 {
-    ent e{};
-    zero_ent(e);
-    e.kind = ENT_POINT;
-    e.pt.x[0] = x;
-    e.pt.x[1] = y;
-    e.pt.x[2] = z;
-    db_list_ent_type* out = nullptr;
-    bool ok = false;
-    store_ent(&e, &out, STATUS_VISIBLE, 3, 1, nullptr, &ok);
-    Check(ok && out != nullptr, "point");
+    db_list_ent_type* out = rivu_test::StorePoint(x, y, z);
+    Check(out != nullptr, "point");
     return out;
 }
 
 db_list_ent_type* StoreLine(const double a[3], const double b[3])
 {
-    ent e{};
-    zero_ent(e);
-    e.kind = ENT_LINE;
-    for (int i = 0; i < 3; ++i) {
-        e.ln.p1[i] = a[i];
-        e.ln.p2[i] = b[i];
-    }
-    db_list_ent_type* out = nullptr;
-    bool ok = false;
-    store_ent(&e, &out, STATUS_VISIBLE, 4, 1, nullptr, &ok);
-    Check(ok && out != nullptr, "line");
+    db_list_ent_type* out = rivu_test::StoreLine(a, b);
+    Check(out != nullptr, "line");
     return out;
 }
 
@@ -73,25 +57,11 @@ db_list_ent_type* PutSurface(surf_type& s, std::int32_t colour, std::int32_t lev
     return out;
 }
 
-// A bilinear NURBS patch through four corners (p00, p10, p01, p11).
 db_list_ent_type* StorePlanePatch(const double c[4][3])
 {
-    surf_type s{};
-    s.type = SURF_NURBS;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u1 = s.v1 = 1;
-    s.nurbs.n_u_knots = s.nurbs.n_v_knots = 4;
-    s.nurbs.n_u_pts = s.nurbs.n_v_pts = 2;
-    s.nurbs.dim = 3;
-    s.nurbs.u_degree = s.nurbs.v_degree = 1;
-    s.nurbs.rat_flags = 1;
-    s.nurbs.one = 1;
-    Check(alloc_surf_data_ptr(&s, 0), "plane patch data");
-    const double knots[8] = {0, 0, 1, 1, 0, 0, 1, 1};
-    std::memcpy(s.nurbs.knots, knots, sizeof knots);
-    for (int p = 0; p < 4; ++p)
-        for (int d = 0; d < 3; ++d) s.nurbs.pts[p * 3 + d] = c[p][d];
-    return PutSurface(s, 5, 2, "plane patch");
+    db_list_ent_type* out = rivu_test::StorePlanePatch(c);
+    Check(out != nullptr, "plane patch");
+    return out;
 }
 
 void Curves(db_list_ent_type*& line, const double a[3], const double b[3])
