@@ -11,7 +11,7 @@
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools_state.h"
 #include "plugin/shell/named_streams.h"
-#include "tests/support/stream_chunk_writer.h"
+#include "tests/support/host/stream_chunk_writer.h"
 
 namespace {
 

@@ -49,15 +49,11 @@ function(rivu_folder_tests folder)
 endfunction()
 
 # rivu_v5_writers_library(<target>)
-# The V5 test writers of tests/support as a library of their own, for the
-# fuzz seeds and the benchmarks, which are built without the test framework.
+# Another name for the test-support library (tests/support), under which the
+# fuzz seeds and the benchmarks, built without the test framework, link it.
 function(rivu_v5_writers_library target)
-  set(dir ${PROJECT_SOURCE_DIR}/tests/support)
-  add_library(${target} STATIC
-    ${dir}/v5_byte_writer.cpp ${dir}/v5_container_writer.cpp ${dir}/v5_document_writer.cpp
-    ${dir}/v4_streams_writer.cpp ${dir}/plm_data_writer.cpp)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC rivu_kit)
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE rivu_test_support)
 endfunction()
 
 # rivu_check_layers(<root> <prefix> <forbidden> <folder>...)

@@ -1,10 +1,4 @@
 # The CGM geometry stream: the object table of a whole stream, and one
-# object's data read with its type's layout. The seeds use the CGM stream
-# writer of the tests beside the V5 writers.
+# object's data read with its type's layout.
 rivu_fuzz_target(cgm_inventory)
 rivu_fuzz_target(cgm_object)
-foreach(name cgm_inventory cgm_object)
-  if(TARGET seeds_fuzz_${name})
-    target_sources(seeds_fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/cgm_stream_writer.cpp)
-  endif()
-endforeach()

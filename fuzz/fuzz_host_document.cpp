@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string why;
     load_document(FuzzScratch().File("doc.rvd").c_str(), &why);
     host_state().reset();
-    EmptyFuzzScratch();
+    FuzzScratch().Empty();
     return 0;
 }

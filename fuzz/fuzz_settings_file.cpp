@@ -22,7 +22,7 @@ std::string LoadAndSave()
     const std::string& folder = FuzzScratch().Path();
     ResetSettings();
     LoadSettingsFile({folder, {}});
-    EmptyFuzzScratch();
+    FuzzScratch().Empty();
     if (!SaveSettingsFile(folder)) return {};
     return FuzzScratch().Read(kSettingsFileName);
 }
@@ -31,12 +31,12 @@ std::string LoadAndSave()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    EmptyFuzzScratch();
+    FuzzScratch().Empty();
     FuzzScratch().Write(kSettingsFileName, std::string(reinterpret_cast<const char*>(data), size));
     rivu::ui::SetCurrentService(std::make_shared<rivu::ui::ScriptedService>());
     const std::string once = LoadAndSave();
     if (!once.empty() && LoadAndSave() != once) __builtin_trap();
-    EmptyFuzzScratch();
+    FuzzScratch().Empty();
     ResetSettings();
     rivu::ui::ResetCurrentService();
     return 0;

@@ -7,11 +7,6 @@ target_compile_options(rivu_platform_host PRIVATE -fsanitize=fuzzer-no-link)
 foreach(name host_document host_record)
   rivu_fuzz_target(${name})
   target_link_libraries(fuzz_${name} PRIVATE rivu_platform_host)
-  target_sources(seeds_fuzz_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/host_seed_documents.cpp)
-  target_link_libraries(seeds_fuzz_${name} PRIVATE rivu_platform_host)
+  target_link_libraries(seeds_fuzz_${name} PRIVATE rivu_test_support_host)
 endforeach()
-target_sources(fuzz_host_document PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_scratch.cpp
-                                         ${PROJECT_SOURCE_DIR}/tests/support/scratch_folder.cpp)
-target_sources(seeds_fuzz_host_document PRIVATE
-               ${PROJECT_SOURCE_DIR}/tests/support/scratch_folder.cpp)
 target_link_libraries(seeds_fuzz_host_document PRIVATE SQLite::SQLite3)

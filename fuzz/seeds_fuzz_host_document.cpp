@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_seeds.h"
-#include "fuzz/host_seed_documents.h"
 #include "platform/host/host_document.h"
 #include "platform/host/host_state.h"
+#include "tests/support/host/host_seed_documents.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -31,10 +31,10 @@ int main(int argc, char** argv)
     ScratchFolder folder;
     std::vector<std::vector<std::uint8_t>> seeds;
     for (int which = 0; which < kHostSeedDocuments; ++which) {
-        FillHostDocument(which);
-        const std::string path = folder.File("seed_" + std::to_string(which) + ".rvd");
         std::string why;
-        if (!save_document(path.c_str(), &why) || !SmallPages(path)) {
+        const std::string path = folder.File("seed_" + std::to_string(which) + ".rvd");
+        if (!FillHostDocument(which, folder.Path(), &why) || !save_document(path.c_str(), &why) ||
+            !SmallPages(path)) {
             std::fprintf(stderr, "seed %d: %s\n", which, why.c_str());
             return 1;
         }

@@ -1,13 +1,16 @@
 // Seeds of the entity record: every entity of the seed documents, encoded
 // as the host document stores it.
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_seeds.h"
-#include "fuzz/host_seed_documents.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_internals.h"
 #include "platform/host/host_state.h"
 #include "platform/host/record_codec.h"
+#include "tests/support/host/host_seed_documents.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -21,9 +24,14 @@ std::int32_t PidOf(const db_list_ent_type* p)
 
 int main(int argc, char** argv)
 {
+    ScratchFolder folder;
     std::vector<std::vector<std::uint8_t>> seeds;
     for (int which = 0; which < kHostSeedDocuments; ++which) {
-        FillHostDocument(which);
+        std::string why;
+        if (!FillHostDocument(which, folder.Path(), &why)) {
+            std::fprintf(stderr, "seed %d: %s\n", which, why.c_str());
+            return 1;
+        }
         HostInternals& in = host_state().in();
         for (db_list_ent_type* n = in.db.Next(in.db.head(), 0, ALL_ENTITY_KINDS, true); n;
              n = in.db.Next(n, 0, ALL_ENTITY_KINDS, true)) {

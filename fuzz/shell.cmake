@@ -9,10 +9,4 @@ foreach(name named_streams message_file settings_file)
   target_link_libraries(fuzz_${name} PRIVATE rivu_plugin_core)
   target_link_libraries(seeds_fuzz_${name} PRIVATE rivu_plugin_core)
 endforeach()
-target_sources(fuzz_settings_file PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_scratch.cpp
-                                         ${PROJECT_SOURCE_DIR}/tests/support/scratch_folder.cpp)
-target_sources(seeds_fuzz_settings_file PRIVATE
-               ${PROJECT_SOURCE_DIR}/tests/support/scratch_folder.cpp)
-target_sources(seeds_fuzz_message_file PRIVATE
-               ${PROJECT_SOURCE_DIR}/tests/support/message_file_writer.cpp)
 target_compile_definitions(seeds_fuzz_message_file PRIVATE RIVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -18,6 +18,7 @@
 
 extern char** environ;
 #include "read_file.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
@@ -41,21 +42,9 @@ struct Outcome {
 
 class Rivuduzod : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "rivu-app-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
-        fs::create_directories(DataHome());
-    }
+    void SetUp() override { fs::create_directories(DataHome()); }
 
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(scratch_, error);
-    }
-
-    fs::path DataHome() const { return scratch_ / "home"; }
+    fs::path DataHome() const { return scratch_.path() / "home"; }
     fs::path DataDir() const { return DataHome() / "Quilvane"; }
     fs::path SettingsFile() const { return DataDir() / "zendrix5.cfg"; }
 
@@ -63,8 +52,8 @@ protected:
     Outcome Start(const std::vector<std::string>& args) const { return Start(args, DataHome()); }
     Outcome Start(const std::vector<std::string>& args, const fs::path& data_home) const
     {
-        const fs::path out = scratch_ / "stdout";
-        const fs::path err = scratch_ / "stderr";
+        const fs::path out = scratch_.path() / "stdout";
+        const fs::path err = scratch_.path() / "stderr";
         std::vector<std::string> env = {"RIVU_DATA_HOME=" + data_home.string()};
         for (char** e = environ; *e != nullptr; ++e) {
             if (std::string(*e).rfind("RIVU_DATA_HOME=", 0) != 0) env.emplace_back(*e);
@@ -106,7 +95,7 @@ protected:
     }
 
 private:
-    fs::path scratch_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(Rivuduzod, VersionNamesProgramPluginAndProtocol)

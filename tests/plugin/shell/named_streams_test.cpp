@@ -8,7 +8,7 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools_state.h"
-#include "tests/support/stream_chunk_writer.h"
+#include "tests/support/host/stream_chunk_writer.h"
 
 namespace {
 
