@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxPasses = 6;
+constexpr int kMaxPasses = 4;
 constexpr double kBaseTolerance = 1e-5;
 
 struct Sampler {
@@ -214,6 +214,12 @@ Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance)
                                     CharacteristicLength(surface, box, false));
     result.tolerance = kBaseTolerance * std::max(std::fabs(distance), lengths);
     const long p = surface.GetUDegree(), q = surface.GetVDegree();
+    // Every check evaluates both surfaces at each node of the net, and each
+    // evaluation walks the knots: a net past the cap costs time in the
+    // square of its size, so a basis that already needs one gets no form.
+    const long first =
+        (static_cast<long>(ub.size()) - 1) * p * ((static_cast<long>(vb.size()) - 1) * q);
+    if (first > kKitCiMaxNetPoints) return result;
     for (int pass = 1;; ++pass) {
         Kit_SmartPtr<Kit_NurbsSurface> a = approximation.Build(ub, vb);
         if (!a) return Kit_CiOffsetResult();

@@ -18,7 +18,7 @@ struct Kit_CiOffsetResult {
 };
 
 // Most control points an approximation may hold; spans stop splitting there.
-inline constexpr long kKitCiMaxNetPoints = 1L << 18;
+inline constexpr long kKitCiMaxNetPoints = 1L << 12;
 
 // The offset of the surface by the distance over its whole domain; no
 // surface for a degree 0, a domain without a span or a vanishing normal.

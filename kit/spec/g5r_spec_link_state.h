@@ -12,7 +12,7 @@
 #include "kit/base/kit_tree.h"
 
 class g5r_CgmObjectTable;
-struct g5r_TreeNode;
+class g5r_TreeNode;
 class g5r_CorrespReader;
 struct g5r_SpecObject;
 
