@@ -94,13 +94,8 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             return kitNoError;
         }
         if (type == 511) {
-            // The wireframe shell makes the edge; only the curve is needed.
-            Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(object->children[0]);
-            if (!curve) return kitErrorNotProcessed;
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
-            Kit_tab<Kit_SmartPtr<Kit_Curve>> curves;
-            curves.push_back(curve);
-            shell->AddWireframeCurves(curves);
+            AddWireFace(shell, {key});
             body.AddWireShell(shell);
             body.SetStatus(0);
             return kitNoError;

@@ -70,9 +70,11 @@ public:
     void DecodeVolume(std::int32_t key, Kit_SmartPtr<Kit_Volume>& volume);
     void DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
     void DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
+    // One wireframe face of the shell holding the free edges.
+    void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell, const std::vector<std::int32_t>& edgeKeys);
     // 0 on success; otherwise the face is left out of its shell.
     int DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face>& face);
-    bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop);
+    bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
     Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key);
     // 1, 0 or 255 (no list).

@@ -3,6 +3,7 @@
 // the object table's children; the few record fields read here (shell face
 // senses, loop flags and coedge senses, edge sense) go through the record
 // cursor. A face that fails is reported and left out; the walk goes on.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -68,6 +69,57 @@ LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader,
         flags.loopSense.push_back(Raw16(in) == 1 ? 1 : 0);
     }
     return flags;
+}
+
+// The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
+// 1 from R21 (where the edge has no curve child). False when neither pair
+// is a pair of vertices.
+bool EdgeVertices(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t& a,
+                  std::int32_t& b)
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return false;
+    for (std::size_t first : {std::size_t{1}, std::size_t{0}}) {
+        if (edge->children.size() >= first + 2 &&
+            reader.GetObjectType(edge->children[first]) == 510 &&
+            reader.GetObjectType(edge->children[first + 1]) == 510) {
+            a = edge->children[first];
+            b = edge->children[first + 1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sense of coedge k from the vertices its edge shares with the next
+// edge of the loop: 1 when the loop runs from the edge's first vertex to its
+// second; 255 when the vertices do not say.
+std::uint8_t TopologicalSense(const g5r_CgmReader& reader, std::int32_t edge, std::int32_t next)
+{
+    std::int32_t a = 0, b = 0, c = 0, d = 0;
+    if (!EdgeVertices(reader, edge, a, b)) return 255;
+    if (a == b || edge == next) return 1;
+    if (!EdgeVertices(reader, next, c, d)) return 255;
+    if (b == c || b == d) return 1;
+    if (a == c || a == d) return 0;
+    return 255;
+}
+
+// Turns the p-curves of a loop so that each ends where the next begins.
+void ChainPCurves(std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves)
+{
+    const std::size_t n = pcurves.size();
+    if (n < 2) return;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Kit_SmartPtr<Kit_Curve>& here = pcurves[k];
+        const Kit_SmartPtr<Kit_Curve>& next = pcurves[(k + 1) % n];
+        if (!here || !next) continue;
+        const Kit_pnt s = here->GetStartPoint(), e = here->GetEndPoint();
+        const Kit_pnt ns = next->GetStartPoint(), ne = next->GetEndPoint();
+        const double toEnd = std::min((e - ns).Norm(), (e - ne).Norm());
+        const double toStart = std::min((s - ns).Norm(), (s - ne).Norm());
+        if (toStart < toEnd) here->Reverse();
+    }
 }
 
 }  // namespace
@@ -203,9 +255,15 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
         Report(key, g5r_CgmFailure::unsupportedType, "free vertex without a position");
         return;
     }
+    AddWireFace(shell, children);
+}
+
+void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
+                                     const std::vector<std::int32_t>& edgeKeys)
+{
     Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
     Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
-    for (std::int32_t child : children) {
+    for (std::int32_t child : edgeKeys) {
         if (TypeOf(child) != 511) continue;
         Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child);
         if (!edge) continue;
@@ -230,7 +288,7 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     for (std::size_t i = 1; i < children.size(); ++i) {
         if (TypeOf(children[i]) != 521) continue;
         Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
-        if (!DecodeLoop(children[i], loop)) return kFaceBadLoop;
+        if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
     }
     Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0]);
@@ -265,21 +323,37 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     return 0;
 }
 
-bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop)
+bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop,
+                                    bool outerLoop)
 {
     const g5r_CgmObject* object = Object(key, "loop");
     if (object == nullptr) return false;
     const std::vector<std::int32_t> children = object->children;
     const std::uint32_t coedges = static_cast<std::uint32_t>(children.size() / 2);
     LoopFlags flags;
+    const bool fromRecord = !g5r_CgmLayoutContext::Of(reader).IsR21OrLater();
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        flags = ReadLoopFlags(in, reader, coedges);
+        if (fromRecord) {
+            flags = ReadLoopFlags(in, reader, coedges);
+        } else {
+            // From R21 the loop record is a bit string not read yet: the
+            // senses come from the edges' shared vertices, the p-curves'
+            // directions from their meeting ends.
+            flags.outer = outerLoop ? 1 : 0;
+            for (std::uint32_t k = 0; k < coedges; ++k) {
+                const std::uint8_t sense = TopologicalSense(
+                    reader, children[2 * k + 1], children[(2 * k + 3) % (2 * coedges)]);
+                flags.coedgeSense.push_back(sense == 255 ? 1 : sense);
+                flags.loopSense.push_back(1);
+            }
+        }
     } catch (const std::exception& error) {
         Report(key, g5r_CgmFailure::unreadable, std::string("loop: ") + error.what());
         return false;
     }
     loop->SetOuter(flags.outer);
+    std::vector<Kit_SmartPtr<Kit_Curve>> pcurves;
     for (std::uint32_t k = 0; k < coedges; ++k) {
         const std::int32_t fin = children[2 * k];
         const std::int32_t edgeKey = children[2 * k + 1];
@@ -295,6 +369,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             return false;
         }
         coedge->SetPCurve(pcurve);
+        pcurves.push_back(pcurve);
         const auto found = edges_.find(edgeKey);
         if (found == edges_.end()) {
             Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
@@ -306,6 +381,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             coedge->SetEdgeId(found->second);
         }
     }
+    if (!fromRecord) ChainPCurves(pcurves);
     return true;
 }
 
@@ -342,17 +418,18 @@ bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
     if (coedge->GetOrientation() == 0) curve->Reverse();
 
     const g5r_CgmObject* object = reader.FindObject(edgeKey);
-    if (object != nullptr && object->children.size() >= 3 && TypeOf(object->children[1]) == 510 &&
-        TypeOf(object->children[2]) == 510) {
+    std::int32_t a = 0, b = 0;
+    if (object != nullptr && EdgeVertices(reader, edgeKey, a, b)) {
+        // An edge record without data (R21 on) runs from its first vertex.
         std::uint8_t sense = 1;
         try {
             g5r_CgmRecordCursor in(reader, *object);
-            sense = g5r_cgm_layout_edge_sense(in);
+            if (!in.AtEnd()) sense = g5r_cgm_layout_edge_sense(in);
         } catch (const std::exception& error) {
             Report(edgeKey, g5r_CgmFailure::unreadable, std::string("edge sense: ") + error.what());
         }
-        const std::int32_t startKey = object->children[sense == 1 ? 1 : 2];
-        const std::int32_t endKey = object->children[sense == 1 ? 2 : 1];
+        const std::int32_t startKey = sense == 1 ? a : b;
+        const std::int32_t endKey = sense == 1 ? b : a;
         const Kit_pnt start = curve->GetStartPoint();
         const Kit_pnt end = curve->GetEndPoint();
         edge->SetStartVertexId(VertexOf(startKey, edge, &start)->GetId());
@@ -404,15 +481,28 @@ Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
     if (object == nullptr || object->children.empty()) return {};
     Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
     GiveInfo(*edge, key);
-    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(object->children[0]);
+    // The curve is child 0 up to R20; later edges list their vertices first.
+    std::int32_t curveKey = -1;
+    for (std::int32_t child : object->children) {
+        const std::int32_t type = TypeOf(child);
+        if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
+            curveKey = child;
+            break;
+        }
+    }
+    if (curveKey < 0) {
+        Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
+        return edge;
+    }
+    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey);
     if (!curve) return edge;
     edge->SetCurve(curve);
-    if (object->children.size() >= 3 && TypeOf(object->children[1]) == 510 &&
-        TypeOf(object->children[2]) == 510) {
+    std::int32_t a = 0, b = 0;
+    if (EdgeVertices(reader, key, a, b)) {
         const Kit_pnt start = curve->GetStartPoint();
         const Kit_pnt end = curve->GetEndPoint();
-        edge->SetStartVertexId(VertexOf(object->children[1], edge, &start)->GetId());
-        edge->SetEndVertexId(VertexOf(object->children[2], edge, &end)->GetId());
+        edge->SetStartVertexId(VertexOf(a, edge, &start)->GetId());
+        edge->SetEndVertexId(VertexOf(b, edge, &end)->GetId());
     }
     return edge;
 }
