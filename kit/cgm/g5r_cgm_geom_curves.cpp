@@ -2,6 +2,7 @@
 // of free edges (100, 101, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -41,7 +42,7 @@ Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why
 
 }  // namespace
 
-Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key)
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const double* range)
 {
     const g5r_CgmObject* object = Object(key, "p-curve");
     if (object == nullptr) return {};
@@ -56,6 +57,16 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key)
             if (!Finite(line.uo) || !Finite(line.vo) || !Finite(line.t0) || !Finite(line.t1) ||
                 std::abs(line.t1 - line.t0) > 1e12 || line.du * line.du + line.dv * line.dv == 0) {
                 why = "line without a finite range";
+                break;
+            }
+            if (range != nullptr) {
+                // The edge's ends, in the fin's own direction.
+                const double lo = std::min(range[0], range[1]), hi = std::max(range[0], range[1]);
+                line.t0 = line.t0 <= line.t1 ? lo : hi;
+                line.t1 = line.t0 == lo ? hi : lo;
+            }
+            if (line.t0 == line.t1) {
+                why = "line with an empty range";
                 break;
             }
             curve = Kit_Line::create(
@@ -74,7 +85,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key)
                                               Kit_vec(1, 0, 0), circle.a);
             if (curve && in.Context().IsR21OrLater()) {
                 // From R21 the parameter runs along the arc: the angle is t / r.
-                const double a0 = circle.t0 / circle.a, a1 = circle.t1 / circle.a;
+                const double t0 = range != nullptr ? std::min(range[0], range[1]) : circle.t0;
+                const double t1 = range != nullptr ? std::max(range[0], range[1]) : circle.t1;
+                const double a0 = t0 / circle.a, a1 = t1 / circle.a;
                 if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
                     curve->SetTrimParameters(a0, a1);
                 }
@@ -85,6 +98,11 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key)
             g5r_CgmNurbsCurve nurbs;
             g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
             curve = NurbsCurve(nurbs, why);
+            double d0 = 0, d1 = 0;
+            if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
+                const double lo = std::min(range[0], range[1]), hi = std::max(range[0], range[1]);
+                if (lo >= d0 && hi <= d1 && hi > lo) curve->SetTrimParameters(lo, hi);
+            }
             break;
         }
         default:
@@ -102,6 +120,35 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key)
     }
     curve->SetDimension(2);
     return curve;
+}
+
+bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2])
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return false;
+    int found = 0;
+    for (std::int32_t child : edge->children) {
+        const g5r_CgmObject* end = reader.FindObject(child);
+        if (end == nullptr || end->type != 14 || found == 2) continue;
+        try {
+            g5r_CgmRecordCursor in(reader, *end);
+            g5r_CgmPointOnCurves point;
+            g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
+            bool here = false;
+            for (std::size_t j = 0; j < end->children.size() && j < point.parameters.size(); ++j) {
+                if (end->children[j] == curveKey && std::isfinite(point.parameters[j].t)) {
+                    range[found] = point.parameters[j].t;
+                    here = true;
+                    break;
+                }
+            }
+            if (!here) return false;
+            ++found;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return found == 2;
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)

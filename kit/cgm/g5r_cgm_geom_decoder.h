@@ -83,7 +83,11 @@ public:
     // Geometry (g5r_cgm_geom_surfaces.cpp, g5r_cgm_geom_curves.cpp). Each
     // returns an empty pointer and reports the reason when it cannot decode.
     Kit_SmartPtr<Kit_Surface> DecodeSurface(std::int32_t key);
-    Kit_SmartPtr<Kit_Curve> DecodePCurve(std::int32_t key);
+    // range: the edge's ends on the curve, when known.
+    Kit_SmartPtr<Kit_Curve> DecodePCurve(std::int32_t key, const double* range = nullptr);
+    // The parameters of a curve at an edge's two ends, from the edge's
+    // point-on-curves children; false when they do not give both.
+    bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
     Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key);
     // The 3D image of a p-curve on a surface.
     Kit_SmartPtr<Kit_Curve> MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,

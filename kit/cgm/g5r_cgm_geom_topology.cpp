@@ -363,7 +363,9 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         coedge->SetOrientation(flags.coedgeSense[k]);
         loop->AddCoedge(coedge, flags.loopSense[k]);
         GiveInfo(*coedge, fin);
-        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin);
+        double range[2] = {0, 0};
+        const bool ranged = EdgeRange(edgeKey, fin, range);
+        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
         if (!pcurve) {
             Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
             return false;

@@ -5,6 +5,7 @@
 // are compressed inside records (2012Spring on) are counted, not decoded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,11 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_body.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_vertex.h"
 #include "kit/surfaces/kit_surface.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -45,6 +50,8 @@ struct ReleaseCounts {
     long faces = 0;
     long facesRefused = 0;
     long nonFiniteFaces = 0;
+    long coedges = 0;
+    long coedgesOffEdge = 0;  // p-curve image farther than 1e-3 of the part from the edge
     std::map<std::string, long> failures;
 };
 
@@ -77,6 +84,55 @@ bool FiniteOverDomain(const Kit_SmartPtr<Kit_Face>& face)
             if (surface->EvaluatePoint(u, v, p) != kitNoError) continue;
             if (!std::isfinite(p.x + p.y + p.z)) return false;
         }
+    }
+    return true;
+}
+
+// Distance from a point to a curve, through 64 chords of the curve.
+double DistanceToCurve(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_pnt& p)
+{
+    double t0 = 0, t1 = 0;
+    curve->GetDomain(t0, t1);
+    double best = 1e300;
+    Kit_pnt previous;
+    for (int i = 0; i <= 64; ++i) {
+        Kit_pnt q;
+        curve->EvaluatePoint(t0 + (t1 - t0) * i / 64, q);
+        if (i > 0) {
+            const Kit_pnt d = q - previous;
+            const double len2 = d.SquareNorm();
+            double s = len2 > 0 ? (p - previous).Dot(d) / len2 : 0;
+            s = std::clamp(s, 0.0, 1.0);
+            best = std::min(best, (previous + d * s - p).Norm());
+        }
+        previous = q;
+    }
+    return best;
+}
+
+// Whether the coedge's p-curve, on its face's surface, lies on its edge's
+// curve within the tolerance.
+bool PCurveOnEdge(const Kit_SmartPtr<Kit_Coedge>& coedge, double tolerance)
+{
+    Kit_SmartPtr<Kit_Face> face;
+    Kit_SmartPtr<Kit_Edge> edge;
+    if (coedge->GetFace(face) != kitNoError || coedge->GetEdge(edge) != kitNoError || !face ||
+        !edge) {
+        return true;
+    }
+    Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+    Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+    if (!surface || !pcurve || !curve) return true;
+    double t0 = 0, t1 = 0;
+    pcurve->GetDomain(t0, t1);
+    for (int i = 0; i <= 4; ++i) {
+        Kit_pnt uv, p;
+        if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 4, uv) != kitNoError ||
+            surface->EvaluatePoint(uv.x, uv.y, p) != kitNoError) {
+            continue;
+        }
+        if (DistanceToCurve(curve, p) > tolerance) return false;
     }
     return true;
 }
@@ -144,8 +200,27 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                                       std::to_string(d.type) + ")"];
                 }
                 counts.failures["(diagnostics over the bound)"] += report.diagnosticsDropped;
+                Kit_pnt lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
                 for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
                     const auto& entity = body->GetEntities()[i];
+                    if (!entity || !entity->IsKindOf(Kit_Vertex::kClassId)) continue;
+                    Kit_SmartPtr<Kit_Vertex> v = Kit_SmartPtr<Kit_Vertex>::CheckedCast(entity);
+                    if (!v->HasPosition()) continue;
+                    for (int k = 0; k < 3; ++k) {
+                        lo[k] = std::min(lo[k], v->GetPosition()[k]);
+                        hi[k] = std::max(hi[k], v->GetPosition()[k]);
+                    }
+                }
+                const double size = hi.x >= lo.x ? std::max((hi - lo).Norm(), 1.0) : 1.0;
+                for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+                    const auto& entity = body->GetEntities()[i];
+                    if (entity && entity->IsKindOf(Kit_Coedge::kClassId)) {
+                        ++counts.coedges;
+                        if (!PCurveOnEdge(Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity),
+                                          1e-3 * size)) {
+                            ++counts.coedgesOffEdge;
+                        }
+                    }
                     if (!entity || !entity->IsKindOf(Kit_Face::kClassId)) continue;
                     Kit_SmartPtr<Kit_Face> face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
                     if (!FiniteOverDomain(face)) ++counts.nonFiniteFaces;
@@ -160,6 +235,8 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         total.faces += counts.faces;
         total.facesRefused += counts.facesRefused;
         total.nonFiniteFaces += counts.nonFiniteFaces;
+        total.coedges += counts.coedges;
+        total.coedgesOffEdge += counts.coedgesOffEdge;
         for (const auto& [kind, n] : counts.failures) total.failures[kind] += n;
     }
     g5r_v5_state().reset();
@@ -169,6 +246,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                     "faces %ld refused %ld non-finite %ld\n",
                     release.c_str(), c.partsDecoded, c.parts, c.compressed, c.bodies, c.faces,
                     c.facesRefused, c.nonFiniteFaces);
+        std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges, c.coedgesOffEdge);
         for (const auto& [kind, n] : c.failures) {
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }
