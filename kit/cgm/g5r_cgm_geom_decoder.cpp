@@ -17,19 +17,25 @@
 const char* g5r_cgm_failure_name(g5r_CgmFailure kind)
 {
     switch (kind) {
-    case g5r_CgmFailure::missingObject: return "missing object";
-    case g5r_CgmFailure::unreadable: return "unreadable record";
-    case g5r_CgmFailure::unsupportedType: return "unsupported type";
-    case g5r_CgmFailure::refusedGeometry: return "refused geometry";
-    case g5r_CgmFailure::noPCurve: return "no p-curve";
-    case g5r_CgmFailure::noEdgeCurve: return "no edge curve";
-    case g5r_CgmFailure::noVertexPoint: return "no vertex point";
+        case g5r_CgmFailure::missingObject:
+            return "missing object";
+        case g5r_CgmFailure::unreadable:
+            return "unreadable record";
+        case g5r_CgmFailure::unsupportedType:
+            return "unsupported type";
+        case g5r_CgmFailure::refusedGeometry:
+            return "refused geometry";
+        case g5r_CgmFailure::noPCurve:
+            return "no p-curve";
+        case g5r_CgmFailure::noEdgeCurve:
+            return "no edge curve";
+        case g5r_CgmFailure::noVertexPoint:
+            return "no vertex point";
     }
     return "?";
 }
 
-g5r_CgmGeomDecoder::g5r_CgmGeomDecoder(g5r_CgmReader& r, Kit_Body& b,
-                                       g5r_CgmConversionReport& out)
+g5r_CgmGeomDecoder::g5r_CgmGeomDecoder(g5r_CgmReader& r, Kit_Body& b, g5r_CgmConversionReport& out)
     : reader(r), body(b), report(out)
 {
 }
@@ -74,9 +80,8 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
     const g5r_CgmObject* object = Object(key, "converted object");
     if (object == nullptr || object->children.empty()) return kitErrorNullPointer;
     GiveInfo(body, key);
-    body.info()->SetBlankedStatus(object->visibility == g5r_kCgmNotListed
-                                      ? 0
-                                      : static_cast<std::int8_t>(object->visibility));
+    body.info()->SetBlankedStatus(
+        object->visibility == g5r_kCgmNotListed ? 0 : static_cast<std::int8_t>(object->visibility));
     const std::int32_t type = object->type;
     try {
         if (type == 500) {

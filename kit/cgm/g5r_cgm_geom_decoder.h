@@ -32,13 +32,13 @@ class Kit_Entity;
 
 // What went wrong with one object of the conversion.
 enum class g5r_CgmFailure {
-    missingObject,     // a key the object table does not hold, or a cycle
-    unreadable,        // the record ended before its layout did
-    unsupportedType,   // no conversion for this CGM type (yet)
-    refusedGeometry,   // the values read make no valid kit entity
-    noPCurve,          // a fin gave no parameter-space curve
-    noEdgeCurve,       // no 3D curve could be made for an edge
-    noVertexPoint,     // a vertex whose position is unknown
+    missingObject,    // a key the object table does not hold, or a cycle
+    unreadable,       // the record ended before its layout did
+    unsupportedType,  // no conversion for this CGM type (yet)
+    refusedGeometry,  // the values read make no valid kit entity
+    noPCurve,         // a fin gave no parameter-space curve
+    noEdgeCurve,      // no 3D curve could be made for an edge
+    noVertexPoint,    // a vertex whose position is unknown
 };
 const char* g5r_cgm_failure_name(g5r_CgmFailure kind);
 
@@ -71,7 +71,8 @@ public:
     void DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
     void DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
     // One wireframe face of the shell holding the free edges.
-    void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell, const std::vector<std::int32_t>& edgeKeys);
+    void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
+                     const std::vector<std::int32_t>& edgeKeys);
     // 0 on success; otherwise the face is left out of its shell.
     int DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face>& face);
     bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);

@@ -73,8 +73,8 @@ Kit_SmartPtr<Kit_Surface> Torus(g5r_CgmRecordCursor& in)
     g5r_CgmTorus t;
     g5r_cgm_layout_torus(in, t);
     if (!(t.major > 0) || !(t.minor > 0) || !Finite(Pnt(t.origin))) return {};
-    return Kit_ToroidalSurface::Create(Pnt(t.origin), Vec(t.third), Vec(t.first), t.major,
-                                       t.minor, Vec(t.second));
+    return Kit_ToroidalSurface::Create(Pnt(t.origin), Vec(t.third), Vec(t.first), t.major, t.minor,
+                                       Vec(t.second));
 }
 
 Kit_SmartPtr<Kit_Surface> Nurbs(g5r_CgmRecordCursor& in, std::string& why)
@@ -116,24 +116,35 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key)
     try {
         g5r_CgmRecordCursor in(reader, *object);
         switch (object->type) {
-        case 200: surface = Plane(in); break;
-        case 201: surface = Cylinder(in); break;
-        case 202: surface = Cone(in); break;
-        case 203: surface = Sphere(in); break;
-        case 204: surface = Torus(in); break;
-        case 231: surface = Nurbs(in, why); break;
-        default:
-            Report(key, g5r_CgmFailure::unsupportedType,
-                   "no surface conversion for type " + std::to_string(object->type));
-            return {};
+            case 200:
+                surface = Plane(in);
+                break;
+            case 201:
+                surface = Cylinder(in);
+                break;
+            case 202:
+                surface = Cone(in);
+                break;
+            case 203:
+                surface = Sphere(in);
+                break;
+            case 204:
+                surface = Torus(in);
+                break;
+            case 231:
+                surface = Nurbs(in, why);
+                break;
+            default:
+                Report(key, g5r_CgmFailure::unsupportedType,
+                       "no surface conversion for type " + std::to_string(object->type));
+                return {};
         }
     } catch (const std::exception& error) {
         Report(key, g5r_CgmFailure::unreadable, error.what());
         return {};
     }
     if (!surface) {
-        Report(key, g5r_CgmFailure::refusedGeometry,
-               why.empty() ? "surface values refused" : why);
+        Report(key, g5r_CgmFailure::refusedGeometry, why.empty() ? "surface values refused" : why);
     }
     return surface;
 }

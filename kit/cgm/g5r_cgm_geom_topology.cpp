@@ -54,8 +54,7 @@ struct LoopFlags {
     std::vector<std::uint8_t> coedgeSense, loopSense;
 };
 
-LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader,
-                        std::uint32_t coedges)
+LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader, std::uint32_t coedges)
 {
     LoopFlags flags;
     SkipLead(in, reader);
@@ -342,8 +341,8 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             // directions from their meeting ends.
             flags.outer = outerLoop ? 1 : 0;
             for (std::uint32_t k = 0; k < coedges; ++k) {
-                const std::uint8_t sense = TopologicalSense(
-                    reader, children[2 * k + 1], children[(2 * k + 3) % (2 * coedges)]);
+                const std::uint8_t sense = TopologicalSense(reader, children[2 * k + 1],
+                                                            children[(2 * k + 3) % (2 * coedges)]);
                 flags.coedgeSense.push_back(sense == 255 ? 1 : sense);
                 flags.loopSense.push_back(1);
             }
@@ -393,7 +392,8 @@ Kit_SmartPtr<Kit_Vertex> g5r_CgmGeomDecoder::VertexOf(std::int32_t key,
 {
     const auto found = vertices_.find(key);
     if (found != vertices_.end()) {
-        Kit_SmartPtr<Kit_Vertex> vertex = Kit_SmartPtr<Kit_Vertex>::CheckedCast(body.FindEntity(found->second));
+        Kit_SmartPtr<Kit_Vertex> vertex =
+            Kit_SmartPtr<Kit_Vertex>::CheckedCast(body.FindEntity(found->second));
         if (vertex && !vertex->HasPosition() && position != nullptr) vertex->SetPosition(*position);
         return vertex;
     }

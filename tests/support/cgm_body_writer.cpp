@@ -27,8 +27,7 @@ std::array<double, 3> Corner(int i, double size)
 
 }  // namespace
 
-std::vector<std::uint8_t> CgmPlaneData(const double origin[3], const double u[3],
-                                       const double v[3])
+std::vector<std::uint8_t> CgmPlaneData(const double origin[3], const double u[3], const double v[3])
 {
     CgmValues out;
     out.Doubles({origin[0], origin[1], origin[2]}).Byte(0);
@@ -45,8 +44,8 @@ std::vector<std::uint8_t> CgmLine2DData(double uo, double vo, double du, double 
     return out.Take();
 }
 
-std::vector<std::uint8_t> CgmLineData(const double origin[3], const double direction[3],
-                                      double t0, double t1)
+std::vector<std::uint8_t> CgmLineData(const double origin[3], const double direction[3], double t0,
+                                      double t1)
 {
     CgmValues out;
     out.Doubles({origin[0], origin[1], origin[2], direction[0], direction[1], direction[2]});
@@ -105,7 +104,8 @@ std::vector<CgmRecord> CgmCubeRecords(double size)
             const int fin = K::fin + 4 * f + k;
             const double* s = uv[k];
             const double* t = uv[(k + 1) % 4];
-            records.push_back({150, fin, {}, CgmLine2DData(s[0], s[1], t[0] - s[0], t[1] - s[1], 0, 1)});
+            records.push_back(
+                {150, fin, {}, CgmLine2DData(s[0], s[1], t[0] - s[0], t[1] - s[1], 0, 1)});
             loopChildren.push_back(fin);
             loopChildren.push_back(K::edge + e);
             loop.Short(0).Short(a0 < b0 ? 1 : 0).Short(1);
@@ -116,8 +116,10 @@ std::vector<CgmRecord> CgmCubeRecords(double size)
     CgmValues shell;
     shell.Tagged(0).Short(3);
     for (int f = 0; f < 6; ++f) shell.Short(1);
-    records.push_back({520, K::shell, {K::face, K::face + 1, K::face + 2, K::face + 3,
-                                       K::face + 4, K::face + 5}, shell.Take()});
+    records.push_back({520,
+                       K::shell,
+                       {K::face, K::face + 1, K::face + 2, K::face + 3, K::face + 4, K::face + 5},
+                       shell.Take()});
     CgmValues none;
     none.Tagged(0);
     records.push_back({513, K::volume, {K::shell}, none.Data()});

@@ -16,8 +16,8 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
-#include "kit/model/kit_body.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_coedge.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
@@ -65,7 +65,8 @@ int CountShellFaces(const g5r_CgmReader& reader, std::int32_t key, int depth = 0
     for (std::int32_t child : object->children) {
         const std::int32_t type = reader.GetObjectType(child);
         if (object->type == 520 && type == 512) ++count;
-        if (type == 525 || type == 513 || type == 520) count += CountShellFaces(reader, child, depth + 1);
+        if (type == 525 || type == 513 || type == 520)
+            count += CountShellFaces(reader, child, depth + 1);
     }
     return count;
 }
@@ -242,11 +243,13 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
     g5r_v5_state().reset();
     g5r_cgm_state().reset();
     for (const auto& [release, c] : byRelease) {
-        std::printf("%-24s parts decoded %3d / %3d (compressed, not decoded: %d) bodies %d "
-                    "faces %ld refused %ld non-finite %ld\n",
-                    release.c_str(), c.partsDecoded, c.parts, c.compressed, c.bodies, c.faces,
-                    c.facesRefused, c.nonFiniteFaces);
-        std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges, c.coedgesOffEdge);
+        std::printf(
+            "%-24s parts decoded %3d / %3d (compressed, not decoded: %d) bodies %d "
+            "faces %ld refused %ld non-finite %ld\n",
+            release.c_str(), c.partsDecoded, c.parts, c.compressed, c.bodies, c.faces,
+            c.facesRefused, c.nonFiniteFaces);
+        std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges,
+                    c.coedgesOffEdge);
         for (const auto& [kind, n] : c.failures) {
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }

@@ -158,8 +158,7 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
     };
     const std::vector<Case> cases = {
         {"fin missing", Without(cube, K::fin + 5), 5, g5r_CgmFailure::missingObject, K::fin + 5},
-        {"fin cut short", WithData(cube, K::fin, {1, 2, 3}), 5, g5r_CgmFailure::unreadable,
-         K::fin},
+        {"fin cut short", WithData(cube, K::fin, {1, 2, 3}), 5, g5r_CgmFailure::unreadable, K::fin},
         {"fin of a type without conversion",
          [&] {
              auto r = cube;
