@@ -121,6 +121,24 @@ void ChainPCurves(std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves)
     }
 }
 
+// The coedges of a face, loop by loop.
+std::vector<Kit_SmartPtr<Kit_Coedge>> FaceCoedges(const Kit_SmartPtr<Kit_Face>& face)
+{
+    std::vector<Kit_SmartPtr<Kit_Coedge>> out;
+    for (int l = 0; l < static_cast<int>(face->GetLoopIds().size()); ++l) {
+        Kit_SmartPtr<Kit_Loop> loop;
+        if (face->GetLoop(l, loop) != kitNoError || !loop) continue;
+        for (int c = 0; c < static_cast<int>(loop->GetCoedgeIds().size()); ++c) {
+            Kit_SmartPtr<Kit_Coedge> coedge;
+            std::uint8_t orientation = 0;
+            if (loop->GetCoedge(c, coedge, orientation) == kitNoError && coedge) {
+                out.push_back(coedge);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void g5r_CgmGeomDecoder::DecodeBody(std::int32_t key)
@@ -295,21 +313,14 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     face->SetSurface(surface);
     // The face's domain is the box of its p-curves.
     Kit_UVBox box{1e50, -1e50, 1e50, -1e50};
-    for (int l = 0; l < static_cast<int>(face->GetLoopIds().size()); ++l) {
-        Kit_SmartPtr<Kit_Loop> loop;
-        if (face->GetLoop(l, loop) != kitNoError || !loop) continue;
-        for (int c = 0; c < static_cast<int>(loop->GetCoedgeIds().size()); ++c) {
-            Kit_SmartPtr<Kit_Coedge> coedge;
-            std::uint8_t orientation = 0;
-            if (loop->GetCoedge(c, coedge, orientation) != kitNoError || !coedge) continue;
-            Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
-            Kit_pnt lo, hi;
-            if (!pcurve || pcurve->GetBoundingBox(lo, hi) != kitNoError) continue;
-            box.umin = std::min(box.umin, lo.x);
-            box.umax = std::max(box.umax, hi.x);
-            box.vmin = std::min(box.vmin, lo.y);
-            box.vmax = std::max(box.vmax, hi.y);
-        }
+    for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+        Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        Kit_pnt lo, hi;
+        if (!pcurve || pcurve->GetBoundingBox(lo, hi) != kitNoError) continue;
+        box.umin = std::min(box.umin, lo.x);
+        box.umax = std::max(box.umax, hi.x);
+        box.vmin = std::min(box.vmin, lo.y);
+        box.vmax = std::max(box.vmax, hi.y);
     }
     if (box.umin <= box.umax && box.vmin <= box.vmax) {
         face->SetDomain(box);
@@ -451,27 +462,20 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             continue;
         }
         bool missing = false;
-        for (int l = 0; l < static_cast<int>(face->GetLoopIds().size()); ++l) {
-            Kit_SmartPtr<Kit_Loop> loop;
-            if (face->GetLoop(l, loop) != kitNoError || !loop) continue;
-            for (int c = 0; c < static_cast<int>(loop->GetCoedgeIds().size()); ++c) {
-                Kit_SmartPtr<Kit_Coedge> coedge;
-                std::uint8_t sense = 0;
-                if (loop->GetCoedge(c, coedge, sense) != kitNoError || !coedge) continue;
-                Kit_SmartPtr<Kit_Edge> edge;
-                if (coedge->GetEdge(edge) != kitNoError || !edge || edge->GetCurve(false)) continue;
-                const auto key = edgeKeys_.find(edge->GetId());
-                if (key == edgeKeys_.end()) continue;
-                if (BuildEdge(edge, coedge, key->second)) continue;
-                Kit_SmartPtr<Kit_Coedge> partner;
-                if (coedge->GetOtherCoedge(0, partner) == kitNoError && partner &&
-                    BuildEdge(edge, partner, key->second)) {
-                    continue;
-                }
-                Report(key->second, g5r_CgmFailure::noEdgeCurve,
-                       "no 3D curve from either side of the edge");
-                missing = true;
+        for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+            Kit_SmartPtr<Kit_Edge> edge;
+            if (coedge->GetEdge(edge) != kitNoError || !edge || edge->GetCurve(false)) continue;
+            const auto key = edgeKeys_.find(edge->GetId());
+            if (key == edgeKeys_.end()) continue;
+            if (BuildEdge(edge, coedge, key->second)) continue;
+            Kit_SmartPtr<Kit_Coedge> partner;
+            if (coedge->GetOtherCoedge(0, partner) == kitNoError && partner &&
+                BuildEdge(edge, partner, key->second)) {
+                continue;
             }
+            Report(key->second, g5r_CgmFailure::noEdgeCurve,
+                   "no 3D curve from either side of the edge");
+            missing = true;
         }
         if (missing) face->SetStatus(kFaceNoEdgeCurve);
     }
