@@ -1,0 +1,247 @@
+// Curves of the direct road: p-curves of fins (150, 151, 170), space curves
+// of free edges (100, 101, 130) and the 3D image of a p-curve on a surface.
+// Values come from the shared layout readers; what a layout holds that no
+// kit curve can take is refused with its reason.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_nurbs.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_surface.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kMapSamples = 33;
+
+bool Finite(double v) { return std::isfinite(v); }
+
+Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why)
+{
+    Kit_tab<double> knots;
+    if (!g5r_cgm_expand_knots(in.knots, in.multiplicities, in.degree,
+                              static_cast<std::int64_t>(in.points.size()), knots, why)) {
+        return {};
+    }
+    Kit_tab<Kit_pnt> points;
+    for (const g5r_CgmXyz& p : in.points) points.push_back(Kit_pnt(p.x, p.y, p.z));
+    Kit_tab<double> weights;
+    for (double w : in.weights) weights.push_back(w);
+    Kit_SmartPtr<Kit_NurbsCurve> curve =
+        Kit_NurbsCurve::createFromData(in.degree, knots, points, weights);
+    if (!curve) why = "NURBS curve refused by the kit";
+    return curve;
+}
+
+}  // namespace
+
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const double* range)
+{
+    const g5r_CgmObject* object = Object(key, "p-curve");
+    if (object == nullptr) return {};
+    std::string why;
+    Kit_SmartPtr<Kit_Curve> curve;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        switch (object->type) {
+            case 150: {
+                g5r_CgmLine2D line;
+                g5r_cgm_layout_line_2d(in, line);
+                if (!Finite(line.uo) || !Finite(line.vo) || !Finite(line.t0) || !Finite(line.t1) ||
+                    std::abs(line.t1 - line.t0) > 1e12 ||
+                    line.du * line.du + line.dv * line.dv == 0) {
+                    why = "line without a finite range";
+                    break;
+                }
+                if (range != nullptr) {
+                    // The edge's ends, in the fin's own direction.
+                    const double lo = std::min(range[0], range[1]),
+                                 hi = std::max(range[0], range[1]);
+                    line.t0 = line.t0 <= line.t1 ? lo : hi;
+                    line.t1 = line.t0 == lo ? hi : lo;
+                }
+                if (line.t0 == line.t1) {
+                    why = "line with an empty range";
+                    break;
+                }
+                curve = Kit_Line::create(
+                    Kit_pnt(line.uo + line.t0 * line.du, line.vo + line.t0 * line.dv, 0),
+                    Kit_pnt(line.uo + line.t1 * line.du, line.vo + line.t1 * line.dv, 0));
+                break;
+            }
+            case 151: {
+                g5r_CgmConic2D circle;
+                g5r_cgm_layout_circle_2d(in, circle);
+                if (!(circle.a > 0) || !Finite(circle.u) || !Finite(circle.v)) {
+                    why = "circle without a positive radius";
+                    break;
+                }
+                curve = Kit_Ellipse::createCircle(Kit_pnt(circle.u, circle.v, 0), Kit_vec(0, 0, 1),
+                                                  Kit_vec(1, 0, 0), circle.a);
+                if (curve && in.Context().IsR21OrLater()) {
+                    // From R21 the parameter runs along the arc: the angle is t / r.
+                    const double t0 = range != nullptr ? std::min(range[0], range[1]) : circle.t0;
+                    const double t1 = range != nullptr ? std::max(range[0], range[1]) : circle.t1;
+                    const double a0 = t0 / circle.a, a1 = t1 / circle.a;
+                    if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
+                        curve->SetTrimParameters(a0, a1);
+                    }
+                }
+                break;
+            }
+            case 170: {
+                g5r_CgmNurbsCurve nurbs;
+                g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
+                curve = NurbsCurve(nurbs, why);
+                double d0 = 0, d1 = 0;
+                if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
+                    const double lo = std::min(range[0], range[1]),
+                                 hi = std::max(range[0], range[1]);
+                    if (lo >= d0 && hi <= d1 && hi > lo) curve->SetTrimParameters(lo, hi);
+                }
+                break;
+            }
+            default:
+                Report(key, g5r_CgmFailure::unsupportedType,
+                       "no p-curve conversion for type " + std::to_string(object->type));
+                return {};
+        }
+    } catch (const std::exception& error) {
+        Report(key, g5r_CgmFailure::unreadable, error.what());
+        return {};
+    }
+    if (!curve) {
+        Report(key, g5r_CgmFailure::refusedGeometry, why.empty() ? "p-curve refused" : why);
+        return {};
+    }
+    curve->SetDimension(2);
+    return curve;
+}
+
+bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2])
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return false;
+    int found = 0;
+    for (std::int32_t child : edge->children) {
+        const g5r_CgmObject* end = reader.FindObject(child);
+        if (end == nullptr || end->type != 14 || found == 2) continue;
+        try {
+            g5r_CgmRecordCursor in(reader, *end);
+            g5r_CgmPointOnCurves point;
+            g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
+            bool here = false;
+            for (std::size_t j = 0; j < end->children.size() && j < point.parameters.size(); ++j) {
+                if (end->children[j] == curveKey && std::isfinite(point.parameters[j].t)) {
+                    range[found] = point.parameters[j].t;
+                    here = true;
+                    break;
+                }
+            }
+            if (!here) return false;
+            ++found;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return found == 2;
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
+{
+    const g5r_CgmObject* object = Object(key, "curve");
+    if (object == nullptr) return {};
+    std::string why;
+    Kit_SmartPtr<Kit_Curve> curve;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        switch (object->type) {
+            case 100: {
+                g5r_CgmLine line;
+                g5r_cgm_layout_line(in, line);
+                const Kit_pnt o(line.origin.x, line.origin.y, line.origin.z);
+                const Kit_pnt d(line.direction.x, line.direction.y, line.direction.z);
+                const double s = line.scale != 0 ? line.scale : 1.0;
+                const Kit_pnt a = o + d * (line.t0 / s), b = o + d * (line.t1 / s);
+                if (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12)) {
+                    why = "line without a finite, non-empty range";
+                    break;
+                }
+                curve = Kit_Line::create(a, b);
+                break;
+            }
+            case 101: {
+                g5r_CgmConic3D circle;
+                g5r_cgm_layout_circle(in, circle);
+                Kit_vec first(circle.first.x, circle.first.y, circle.first.z);
+                Kit_vec second(circle.second.x, circle.second.y, circle.second.z);
+                if (!(circle.radius > 0) || first.Normalize() == 0 || second.Normalize() == 0) {
+                    why = "circle without a radius or frame";
+                    break;
+                }
+                curve = Kit_Ellipse::createCircle(
+                    Kit_pnt(circle.centre.x, circle.centre.y, circle.centre.z), first.Cross(second),
+                    first, circle.radius);
+                if (curve && circle.t1 > circle.t0 && circle.t1 - circle.t0 <= kTwoPi + 1e-9) {
+                    curve->SetTrimParameters(circle.t0, circle.t1);
+                }
+                break;
+            }
+            case 130: {
+                g5r_CgmNurbsCurve nurbs;
+                g5r_cgm_layout_nurbs_curve(in, 3, nurbs);
+                curve = NurbsCurve(nurbs, why);
+                break;
+            }
+            default:
+                Report(key, g5r_CgmFailure::unsupportedType,
+                       "no space-curve conversion for type " + std::to_string(object->type));
+                return {};
+        }
+    } catch (const std::exception& error) {
+        Report(key, g5r_CgmFailure::unreadable, error.what());
+        return {};
+    }
+    if (!curve) Report(key, g5r_CgmFailure::refusedGeometry, why.empty() ? "curve refused" : why);
+    return curve;
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
+                                                      const Kit_SmartPtr<Kit_Curve>& pcurve)
+{
+    double t0 = 0, t1 = 0;
+    if (pcurve->GetDomain(t0, t1) != kitNoError || !Finite(t0) || !Finite(t1)) return {};
+    auto image = [&](double t, Kit_pnt& out) {
+        Kit_pnt uv;
+        return pcurve->EvaluatePoint(t, uv) == kitNoError &&
+               surface->EvaluatePoint(uv.x, uv.y, out) == kitNoError &&
+               Finite(out.x + out.y + out.z);
+    };
+    // A straight p-curve on a plane is a straight edge.
+    if (pcurve->IsKindOf(Kit_Line::kClassId) && surface->IsKindOf(Kit_PlaneSurface::kClassId)) {
+        Kit_pnt a, b;
+        if (!image(t0, a) || !image(t1, b) || a.IsEqual(b, 1e-12)) return {};
+        return Kit_Line::create(a, b);
+    }
+    // Otherwise a degree-1 curve through samples of the image.
+    Kit_tab<Kit_pnt> points;
+    Kit_tab<double> knots;
+    knots.push_back(t0);
+    for (int i = 0; i < kMapSamples; ++i) {
+        const double t = t0 + (t1 - t0) * i / (kMapSamples - 1);
+        Kit_pnt p;
+        if (!image(t, p)) return {};
+        points.push_back(p);
+        knots.push_back(t);
+    }
+    knots.push_back(t1);
+    Kit_tab<double> none;
+    return Kit_NurbsCurve::createFromData(1, knots, points, none);
+}

@@ -1,0 +1,143 @@
+// Entry of the direct road: the decoder's shared helpers and the dispatch on
+// the converted object's type.
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+
+#include <exception>
+#include <utility>
+
+#include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_shell.h"
+#include "kit/surfaces/kit_surface.h"
+
+const char* g5r_cgm_failure_name(g5r_CgmFailure kind)
+{
+    switch (kind) {
+        case g5r_CgmFailure::missingObject:
+            return "missing object";
+        case g5r_CgmFailure::unreadable:
+            return "unreadable record";
+        case g5r_CgmFailure::unsupportedType:
+            return "unsupported type";
+        case g5r_CgmFailure::refusedGeometry:
+            return "refused geometry";
+        case g5r_CgmFailure::noPCurve:
+            return "no p-curve";
+        case g5r_CgmFailure::noEdgeCurve:
+            return "no edge curve";
+        case g5r_CgmFailure::noVertexPoint:
+            return "no vertex point";
+    }
+    return "?";
+}
+
+g5r_CgmGeomDecoder::g5r_CgmGeomDecoder(g5r_CgmReader& r, Kit_Body& b, g5r_CgmConversionReport& out)
+    : reader(r), body(b), report(out)
+{
+}
+
+void g5r_CgmGeomDecoder::Report(std::int32_t key, g5r_CgmFailure kind, std::string reason)
+{
+    if (report.diagnostics.size() >= g5r_CgmConversionReport::kMaxDiagnostics) {
+        ++report.diagnosticsDropped;
+        return;
+    }
+    report.diagnostics.push_back({key, TypeOf(key), kind, std::move(reason)});
+}
+
+const g5r_CgmObject* g5r_CgmGeomDecoder::Object(std::int32_t key, const char* role)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr) {
+        Report(key, g5r_CgmFailure::missingObject, std::string(role) + " not in the object table");
+    }
+    return object;
+}
+
+std::int32_t g5r_CgmGeomDecoder::TypeOf(std::int32_t key) const
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    return object != nullptr ? object->type : -1;
+}
+
+void g5r_CgmGeomDecoder::GiveInfo(Kit_Entity& entity, std::int32_t key) const
+{
+    Kit_EntityRecord* record = entity.GetRecord();
+    if (!record->info) record->info = Kit_Info::create();
+    record->info->SetId(key);
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object != nullptr && !object->name.empty()) {
+        record->info->SetName(Kit_string(object->name.c_str()));
+    }
+}
+
+Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
+{
+    const g5r_CgmObject* object = Object(key, "converted object");
+    if (object == nullptr || object->children.empty()) return kitErrorNullPointer;
+    GiveInfo(body, key);
+    body.info()->SetBlankedStatus(
+        object->visibility == g5r_kCgmNotListed ? 0 : static_cast<std::int8_t>(object->visibility));
+    const std::int32_t type = object->type;
+    try {
+        if (type == 500) {
+            DecodeBody(key);
+            return kitNoError;
+        }
+        if (type == 512) {
+            Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
+            Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
+            if (DecodeFace(key, face) == 0 || face->GetStatus() == 215) {
+                shell->AddFace(face, 1, kitShellBoundedFaces);
+            }
+            body.AddOpenShell(shell);
+            BuildEdgeCurves(shell);
+            return kitNoError;
+        }
+        if (type == 511) {
+            Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
+            AddWireFace(shell, {key});
+            body.AddWireShell(shell);
+            body.SetStatus(0);
+            return kitNoError;
+        }
+        if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
+            Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(key);
+            if (!curve) return kitErrorNotProcessed;
+            Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
+            Kit_tab<Kit_SmartPtr<Kit_Curve>> curves;
+            curves.push_back(curve);
+            shell->AddWireframeCurves(curves);
+            body.AddWireShell(shell);
+            return kitNoError;
+        }
+        if (type >= 200 && type <= 251) {
+            Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(key);
+            if (!surface) return kitErrorNotProcessed;
+            body.AddSurfaceAsFace(surface);
+            return kitNoError;
+        }
+    } catch (const std::exception& error) {
+        Report(key, g5r_CgmFailure::unreadable, error.what());
+        return kitErrorNotProcessed;
+    }
+    // Points (13) have no data of their own and the rest has no conversion:
+    // say so rather than hand back an empty body as a success.
+    Report(key, g5r_CgmFailure::unsupportedType,
+           "no body conversion for type " + std::to_string(type));
+    return kitErrorNotYetImplemented;
+}
+
+Kit_ErrorStatus g5r_convert_cgm_body(g5r_CgmReader& reader, std::int32_t key, Kit_Body& body,
+                                     g5r_CgmConversionReport& report)
+{
+    body.SetKind(0);
+    g5r_CgmGeomDecoder decoder(reader, body, report);
+    const Kit_ErrorStatus status = decoder.Convert(key);
+    body.ResolveGeometry();
+    return status;
+}

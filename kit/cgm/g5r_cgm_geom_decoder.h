@@ -1,0 +1,124 @@
+// The direct road: one CGM object of a part's geometry stream becomes a
+// Kit_Body (lumps, volumes, shells, faces, loops, coedges, edges, vertices,
+// surfaces, p-curves and 3D curves). Every object's bytes are read with the
+// layout readers of g5r_cgm_layouts.h. A face, loop or edge that cannot be
+// built is reported with its key and reason and the walk goes on: one bad
+// face never loses the rest of the body.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_status.h"
+
+class g5r_CgmReader;
+struct g5r_CgmObject;
+class Kit_Body;
+class Kit_Curve;
+class Kit_Surface;
+class Kit_Face;
+class Kit_Loop;
+class Kit_Shell;
+class Kit_Edge;
+class Kit_Coedge;
+class Kit_Vertex;
+class Kit_Lump;
+class Kit_Volume;
+class Kit_Entity;
+
+// What went wrong with one object of the conversion.
+enum class g5r_CgmFailure {
+    missingObject,    // a key the object table does not hold, or a cycle
+    unreadable,       // the record ended before its layout did
+    unsupportedType,  // no conversion for this CGM type (yet)
+    refusedGeometry,  // the values read make no valid kit entity
+    noPCurve,         // a fin gave no parameter-space curve
+    noEdgeCurve,      // no 3D curve could be made for an edge
+    noVertexPoint,    // a vertex whose position is unknown
+};
+const char* g5r_cgm_failure_name(g5r_CgmFailure kind);
+
+struct g5r_CgmDiagnostic {
+    std::int32_t key = 0;  // the object the failure is about
+    std::int32_t type = -1;
+    g5r_CgmFailure kind = g5r_CgmFailure::unreadable;
+    std::string reason;
+};
+
+struct g5r_CgmConversionReport {
+    int facesDecoded = 0;
+    int facesRefused = 0;
+    std::vector<g5r_CgmDiagnostic> diagnostics;  // bounded, see kMaxDiagnostics
+    int diagnosticsDropped = 0;
+    static constexpr std::size_t kMaxDiagnostics = 1000;
+};
+
+class g5r_CgmGeomDecoder {
+public:
+    g5r_CgmGeomDecoder(g5r_CgmReader& reader, Kit_Body& body, g5r_CgmConversionReport& report);
+
+    // Dispatch on the object's type; the kit status of the conversion.
+    Kit_ErrorStatus Convert(std::int32_t key);
+
+    // Topology (g5r_cgm_geom_topology.cpp).
+    void DecodeBody(std::int32_t key);
+    void DecodeLump(std::int32_t key, Kit_SmartPtr<Kit_Lump>& lump);
+    void DecodeVolume(std::int32_t key, Kit_SmartPtr<Kit_Volume>& volume);
+    void DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
+    void DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
+    // One wireframe face of the shell holding the free edges.
+    void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
+                     const std::vector<std::int32_t>& edgeKeys);
+    // 0 on success; otherwise the face is left out of its shell.
+    int DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face>& face);
+    bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
+    void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
+    Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key);
+    // 1, 0 or 255 (no list).
+    std::uint8_t ReadFaceSense(std::int32_t shellKey, std::uint32_t index);
+
+    // Geometry (g5r_cgm_geom_surfaces.cpp, g5r_cgm_geom_curves.cpp). Each
+    // returns an empty pointer and reports the reason when it cannot decode.
+    Kit_SmartPtr<Kit_Surface> DecodeSurface(std::int32_t key);
+    // range: the edge's ends on the curve, when known.
+    Kit_SmartPtr<Kit_Curve> DecodePCurve(std::int32_t key, const double* range = nullptr);
+    // The parameters of a curve at an edge's two ends, from the edge's
+    // point-on-curves children; false when they do not give both.
+    bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
+    Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key);
+    // The 3D image of a p-curve on a surface.
+    Kit_SmartPtr<Kit_Curve> MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
+                                      const Kit_SmartPtr<Kit_Curve>& pcurve);
+
+    void Report(std::int32_t key, g5r_CgmFailure kind, std::string reason);
+    // The object, or null with a missing-object report.
+    const g5r_CgmObject* Object(std::int32_t key, const char* role);
+    std::int32_t TypeOf(std::int32_t key) const;
+
+    g5r_CgmReader& reader;
+    Kit_Body& body;
+    g5r_CgmConversionReport& report;
+
+private:
+    void GiveInfo(Kit_Entity& entity, std::int32_t key) const;
+    Kit_SmartPtr<Kit_Vertex> VertexOf(std::int32_t key, const Kit_SmartPtr<Kit_Edge>& edge,
+                                      const Kit_pnt* position);
+    bool BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge, const Kit_SmartPtr<Kit_Coedge>& coedge,
+                   std::int32_t edgeKey);
+
+    std::map<std::int32_t, int> vertices_;  // CGM vertex key -> kit id
+    std::map<std::int32_t, int> edges_;     // CGM edge key -> kit id
+    std::map<int, std::int32_t> edgeKeys_;  // kit edge id -> CGM edge key
+    int depth_ = 0;
+};
+
+// Converts the CGM object `key` of the reader's table into body. kitNoError
+// when converted; kitErrorNullPointer for an object without children (or
+// not in the table); kitErrorNotImplemented (reported) for a type this road
+// does not convert. Faces that fail are in the report, not in the body.
+Kit_ErrorStatus g5r_convert_cgm_body(g5r_CgmReader& reader, std::int32_t key, Kit_Body& body,
+                                     g5r_CgmConversionReport& report);

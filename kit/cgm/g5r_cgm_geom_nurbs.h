@@ -1,0 +1,16 @@
+// Knot vectors of the direct road's NURBS curves and surfaces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_tab.h"
+
+// The expanded knot vector of distinct knots and their multiplicities,
+// checked: degree 1 to 25, one multiplicity per knot, each 1 to degree + 1,
+// finite increasing knots, and exactly pointCount + degree + 1 values.
+// Multiplicities stay full integers (no byte wrap). False with the reason.
+bool g5r_cgm_expand_knots(const std::vector<double>& knots,
+                          const std::vector<std::int32_t>& multiplicities, std::int32_t degree,
+                          std::int64_t pointCount, Kit_tab<double>& out, std::string& why);

@@ -1,0 +1,150 @@
+// Surfaces of the direct road: the plane, the elementary surfaces and the
+// NURBS surface, from the shared layout readers. A surface type without a
+// conversion, or values no kit surface takes, is reported with its reason.
+#include <cmath>
+#include <exception>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_nurbs.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_plane_surface.h"
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+Kit_vec Vec(const g5r_CgmXyz& p) { return Kit_vec(p.x, p.y, p.z); }
+Kit_pnt Pnt(const g5r_CgmXyz& p) { return Kit_pnt(p.x, p.y, p.z); }
+
+bool Finite(const Kit_pnt& p) { return std::isfinite(p.x + p.y + p.z); }
+
+// A length read from the stream, or 1 when it is absent or unusable (a
+// zero length would collapse the surface).
+double Length(double value) { return std::isfinite(value) && std::abs(value) > 1e-12 ? value : 1; }
+
+Kit_SmartPtr<Kit_Surface> Plane(g5r_CgmRecordCursor& in)
+{
+    g5r_CgmPlane plane;
+    g5r_cgm_layout_plane(in, plane);
+    Kit_vec a = Vec(plane.first), b = Vec(plane.second);
+    if (a.Normalize() == 0 || b.Normalize() == 0 || !Finite(Pnt(plane.origin))) return {};
+    const double lu = Length(plane.uMax), lv = Length(plane.vMax);
+    return Kit_PlaneSurface::Create(Pnt(plane.origin), a.Cross(b), a * lu, b * lv);
+}
+
+Kit_SmartPtr<Kit_Surface> Cylinder(g5r_CgmRecordCursor& in)
+{
+    g5r_CgmCylinder c;
+    g5r_cgm_layout_cylinder(in, c);
+    const Kit_vec a = Vec(c.first), b = Vec(c.second);
+    const Kit_vec axis = a.Cross(b) * Length(c.t);
+    if (!(c.r > 0) || !Finite(axis) || !Finite(Pnt(c.origin))) return {};
+    return Kit_CylindricalSurface::Create(Pnt(c.origin), axis, a, c.r, b);
+}
+
+Kit_SmartPtr<Kit_Surface> Cone(g5r_CgmRecordCursor& in)
+{
+    g5r_CgmCone c;
+    g5r_cgm_layout_cone(in, c);
+    const double k = Length(c.k);
+    if (!std::isfinite(c.angle) || !std::isfinite(c.r) || !Finite(Pnt(c.origin))) return {};
+    return Kit_ConicalSurface::Create(Pnt(c.origin), Vec(c.third), Vec(c.first) / k, c.r,
+                                      kHalfPi - c.angle, Vec(c.second) / k);
+}
+
+Kit_SmartPtr<Kit_Surface> Sphere(g5r_CgmRecordCursor& in)
+{
+    g5r_CgmSphere s;
+    g5r_cgm_layout_sphere(in, s);
+    Kit_vec a = Vec(s.first), b = Vec(s.second), n = Vec(s.third);
+    a.Normalize();
+    b.Normalize();
+    n.Normalize();
+    if (!(s.r > 0) || !Finite(Pnt(s.origin))) return {};
+    return Kit_SphericalSurface::Create(Pnt(s.origin), n, a, s.r, b);
+}
+
+Kit_SmartPtr<Kit_Surface> Torus(g5r_CgmRecordCursor& in)
+{
+    g5r_CgmTorus t;
+    g5r_cgm_layout_torus(in, t);
+    if (!(t.major > 0) || !(t.minor > 0) || !Finite(Pnt(t.origin))) return {};
+    return Kit_ToroidalSurface::Create(Pnt(t.origin), Vec(t.third), Vec(t.first), t.major, t.minor,
+                                       Vec(t.second));
+}
+
+Kit_SmartPtr<Kit_Surface> Nurbs(g5r_CgmRecordCursor& in, std::string& why)
+{
+    g5r_CgmNurbsSurface s;
+    g5r_cgm_layout_nurbs_surface(in, s);
+    Kit_tab<double> knots[2];
+    for (int d = 0; d < 2; ++d) {
+        if (!g5r_cgm_expand_knots(s.knots[d], s.multiplicities[d], s.degree[d], s.count[d],
+                                  knots[d], why)) {
+            why = (d == 0 ? "u: " : "v: ") + why;
+            return {};
+        }
+    }
+    Kit_tab<Kit_pnt> points;
+    for (const g5r_CgmXyz& p : s.net) points.push_back(Pnt(p));
+    Kit_tab<double> weights;
+    for (double w : s.weights) {
+        if (!(w > 0) || !std::isfinite(w)) {
+            why = "weight not positive";
+            return {};
+        }
+        weights.push_back(w);
+    }
+    Kit_SmartPtr<Kit_Surface> surface = Kit_NurbsSurface::CreateFromStream(
+        s.degree[0], s.degree[1], knots[0], knots[1], points, weights, 231);
+    if (!surface) why = "NURBS surface refused by the kit";
+    return surface;
+}
+
+}  // namespace
+
+Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key)
+{
+    const g5r_CgmObject* object = Object(key, "surface");
+    if (object == nullptr) return {};
+    std::string why;
+    Kit_SmartPtr<Kit_Surface> surface;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        switch (object->type) {
+            case 200:
+                surface = Plane(in);
+                break;
+            case 201:
+                surface = Cylinder(in);
+                break;
+            case 202:
+                surface = Cone(in);
+                break;
+            case 203:
+                surface = Sphere(in);
+                break;
+            case 204:
+                surface = Torus(in);
+                break;
+            case 231:
+                surface = Nurbs(in, why);
+                break;
+            default:
+                Report(key, g5r_CgmFailure::unsupportedType,
+                       "no surface conversion for type " + std::to_string(object->type));
+                return {};
+        }
+    } catch (const std::exception& error) {
+        Report(key, g5r_CgmFailure::unreadable, error.what());
+        return {};
+    }
+    if (!surface) {
+        Report(key, g5r_CgmFailure::refusedGeometry, why.empty() ? "surface values refused" : why);
+    }
+    return surface;
+}

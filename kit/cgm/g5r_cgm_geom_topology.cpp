@@ -1,0 +1,514 @@
+// The solid topology walk of the direct road: body, lumps, volumes, shells,
+// faces, loops, coedges, edges and vertices. Faces and loops are built from
+// the object table's children; the few record fields read here (shell face
+// senses, loop flags and coedge senses, edge sense) go through the record
+// cursor. A face that fails is reported and left out; the walk goes on.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_surface.h"
+
+namespace {
+
+constexpr int kFaceNoSurface = 215;
+constexpr int kFaceBadLoop = 201;
+constexpr int kFaceNoEdgeCurve = 210;
+
+// Two bytes in the stream's byte order, whatever the integer coding.
+std::uint16_t Raw16(g5r_CgmRecordCursor& in)
+{
+    const std::uint16_t a = in.UByte();
+    const std::uint16_t b = in.UByte();
+    return static_cast<std::uint16_t>(in.Context().byteOrder == 1 ? a | (b << 8) : (a << 8) | b);
+}
+
+// The lead value of a topology record.
+void SkipLead(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader)
+{
+    if (reader.versionNumber > 5) {
+        in.Tagged();
+    } else {
+        in.Skip(4);
+    }
+}
+
+struct LoopFlags {
+    std::uint8_t orientation = 1;
+    std::uint8_t outer = 1;
+    std::vector<std::uint8_t> coedgeSense, loopSense;
+};
+
+LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader, std::uint32_t coedges)
+{
+    LoopFlags flags;
+    SkipLead(in, reader);
+    flags.orientation = in.UByte() != 0 ? 1 : 0;
+    flags.outer = in.UByte() != 0 ? 1 : 0;
+    in.UByte();
+    in.CheckCount(coedges, 6, "coedge senses");
+    for (std::uint32_t k = 0; k < coedges; ++k) {
+        Raw16(in);
+        flags.coedgeSense.push_back(Raw16(in) == 1 ? 1 : 0);
+        flags.loopSense.push_back(Raw16(in) == 1 ? 1 : 0);
+    }
+    return flags;
+}
+
+// The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
+// 1 from R21 (where the edge has no curve child). False when neither pair
+// is a pair of vertices.
+bool EdgeVertices(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t& a,
+                  std::int32_t& b)
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return false;
+    for (std::size_t first : {std::size_t{1}, std::size_t{0}}) {
+        if (edge->children.size() >= first + 2 &&
+            reader.GetObjectType(edge->children[first]) == 510 &&
+            reader.GetObjectType(edge->children[first + 1]) == 510) {
+            a = edge->children[first];
+            b = edge->children[first + 1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sense of coedge k from the vertices its edge shares with the next
+// edge of the loop: 1 when the loop runs from the edge's first vertex to its
+// second; 255 when the vertices do not say.
+std::uint8_t TopologicalSense(const g5r_CgmReader& reader, std::int32_t edge, std::int32_t next)
+{
+    std::int32_t a = 0, b = 0, c = 0, d = 0;
+    if (!EdgeVertices(reader, edge, a, b)) return 255;
+    if (a == b || edge == next) return 1;
+    if (!EdgeVertices(reader, next, c, d)) return 255;
+    if (b == c || b == d) return 1;
+    if (a == c || a == d) return 0;
+    return 255;
+}
+
+// Turns the p-curves of a loop so that each ends where the next begins.
+void ChainPCurves(std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves)
+{
+    const std::size_t n = pcurves.size();
+    if (n < 2) return;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Kit_SmartPtr<Kit_Curve>& here = pcurves[k];
+        const Kit_SmartPtr<Kit_Curve>& next = pcurves[(k + 1) % n];
+        if (!here || !next) continue;
+        const Kit_pnt s = here->GetStartPoint(), e = here->GetEndPoint();
+        const Kit_pnt ns = next->GetStartPoint(), ne = next->GetEndPoint();
+        const double toEnd = std::min((e - ns).Norm(), (e - ne).Norm());
+        const double toStart = std::min((s - ns).Norm(), (s - ne).Norm());
+        if (toStart < toEnd) here->Reverse();
+    }
+}
+
+// The coedges of a face, loop by loop.
+std::vector<Kit_SmartPtr<Kit_Coedge>> FaceCoedges(const Kit_SmartPtr<Kit_Face>& face)
+{
+    std::vector<Kit_SmartPtr<Kit_Coedge>> out;
+    for (int l = 0; l < static_cast<int>(face->GetLoopIds().size()); ++l) {
+        Kit_SmartPtr<Kit_Loop> loop;
+        if (face->GetLoop(l, loop) != kitNoError || !loop) continue;
+        for (int c = 0; c < static_cast<int>(loop->GetCoedgeIds().size()); ++c) {
+            Kit_SmartPtr<Kit_Coedge> coedge;
+            std::uint8_t orientation = 0;
+            if (loop->GetCoedge(c, coedge, orientation) == kitNoError && coedge) {
+                out.push_back(coedge);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void g5r_CgmGeomDecoder::DecodeBody(std::int32_t key)
+{
+    const g5r_CgmObject* object = Object(key, "body");
+    if (object == nullptr) return;
+    const std::vector<std::int32_t> children = object->children;
+    Kit_SmartPtr<Kit_Shell> wires;
+    for (std::int32_t child : children) {
+        const std::int32_t type = TypeOf(child);
+        if (type == 525) {
+            Kit_SmartPtr<Kit_Lump> lump = Kit_Lump::Create(&body);
+            DecodeLump(child, lump);
+            body.AddLump(lump);
+        } else if (type == 520) {
+            Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
+            DecodeFaceShell(child, shell);
+            shell->SetClosed(0);
+            body.AddOpenShell(shell);
+        } else if (type == 502 || type == 524) {
+            if (!wires) {
+                wires = Kit_Shell::Create(&body);
+                body.AddShell(wires, 1, 0);
+            }
+            DecodeWireShell(child, wires);
+        } else if (type < 0) {
+            Report(child, g5r_CgmFailure::missingObject, "body child not in the object table");
+        }
+    }
+}
+
+void g5r_CgmGeomDecoder::DecodeLump(std::int32_t key, Kit_SmartPtr<Kit_Lump>& lump)
+{
+    const g5r_CgmObject* object = Object(key, "lump");
+    if (object == nullptr) return;
+    const std::vector<std::int32_t> children = object->children;
+    for (std::int32_t child : children) {
+        if (TypeOf(child) != 513) continue;
+        Kit_SmartPtr<Kit_Volume> volume = Kit_Volume::Create(&body);
+        DecodeVolume(child, volume);
+        lump->AddVolume(volume);
+    }
+}
+
+void g5r_CgmGeomDecoder::DecodeVolume(std::int32_t key, Kit_SmartPtr<Kit_Volume>& volume)
+{
+    const g5r_CgmObject* object = Object(key, "volume");
+    if (object == nullptr) return;
+    const std::vector<std::int32_t> children = object->children;
+    bool first = true;
+    for (std::int32_t child : children) {
+        if (TypeOf(child) != 520) continue;
+        Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
+        DecodeFaceShell(child, shell);
+        if (first) {
+            volume->AddOuterShell(shell);
+        } else {
+            volume->AddInnerShell(shell);
+        }
+        first = false;
+    }
+}
+
+std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint32_t index)
+{
+    const g5r_CgmObject* object = reader.FindObject(shellKey);
+    if (object == nullptr) return 255;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (in.Context().IsR21OrLater()) {
+            // A little-endian bit string: bits 0-3 the kind, bit 4 + i the
+            // face at position i (a leading zero byte in the newest streams).
+            if (in.PeekByte() == 0) in.UByte();
+            const std::uint32_t bit = 4 + index;
+            std::uint8_t first = in.UByte();
+            const int kind = first & 0x0f;
+            if (kind != 1 && kind != 3) return 255;
+            in.Skip(bit / 8 - (bit / 8 > 0 ? 1 : 0));
+            const std::uint8_t byte = bit / 8 == 0 ? first : in.UByte();
+            return static_cast<std::uint8_t>((byte >> (bit % 8)) & 1);
+        }
+        SkipLead(in, reader);
+        const std::int16_t kind = static_cast<std::int16_t>(Raw16(in));
+        if (kind != 1 && kind != 3 && kind != -1) return 255;
+        in.Skip(2 * std::int64_t{index});
+        const std::uint16_t v = Raw16(in);
+        if (kind == 3) return v == 1 ? 1 : 0;
+        return v != 1 ? 1 : 0;
+    } catch (const std::exception&) {
+        return 255;
+    }
+}
+
+void g5r_CgmGeomDecoder::DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    const g5r_CgmObject* object = Object(key, "shell");
+    if (object == nullptr) return;
+    GiveInfo(*shell, key);
+    const std::vector<std::int32_t> children = object->children;
+    for (std::uint32_t i = 0; i < children.size(); ++i) {
+        if (TypeOf(children[i]) != 512) continue;
+        Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
+        const std::uint8_t sense = ReadFaceSense(key, i);
+        int status = 0;
+        try {
+            status = DecodeFace(children[i], face);
+        } catch (const std::exception& error) {
+            Report(children[i], g5r_CgmFailure::unreadable, error.what());
+            status = kFaceBadLoop;
+        }
+        if (status == 0 || status == kFaceNoSurface) {
+            shell->AddFace(face, sense == 255 ? 1 : sense, kitShellBoundedFaces);
+            if (status != 0) shell->SetStatus(status);
+            ++(status == 0 ? report.facesDecoded : report.facesRefused);
+        } else {
+            face->SetStatus(status);
+            ++report.facesRefused;
+        }
+    }
+    BuildEdgeCurves(shell);
+}
+
+void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    const g5r_CgmObject* object = Object(key, "wire");
+    if (object == nullptr) return;
+    const std::vector<std::int32_t> children = object->children;
+    if (object->type == 524) {
+        // A free vertex: its point is where its edges would put it; without
+        // edges there is nothing to place.
+        Report(key, g5r_CgmFailure::unsupportedType, "free vertex without a position");
+        return;
+    }
+    AddWireFace(shell, children);
+}
+
+void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
+                                     const std::vector<std::int32_t>& edgeKeys)
+{
+    Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
+    Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
+    for (std::int32_t child : edgeKeys) {
+        if (TypeOf(child) != 511) continue;
+        Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child);
+        if (!edge) continue;
+        Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(&body);
+        coedge->SetEdge(edge);
+        loop->AddCoedge(coedge, 255);
+    }
+    face->AddLoop(loop, 255);
+    shell->AddFace(face, 1, kitShellWireframeFaces);
+}
+
+int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face>& face)
+{
+    const g5r_CgmObject* object = Object(key, "face");
+    if (object == nullptr) return -33;
+    GiveInfo(*face, key);
+    const std::vector<std::int32_t> children = object->children;
+    if (children.empty()) {
+        Report(key, g5r_CgmFailure::missingObject, "face without a surface child");
+        return -33;
+    }
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        if (TypeOf(children[i]) != 521) continue;
+        Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
+        if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
+        face->AddLoop(loop, loop->IsOuter());
+    }
+    Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0]);
+    if (!surface) return kFaceNoSurface;
+    face->SetSurface(surface);
+    // The face's domain is the box of its p-curves.
+    Kit_UVBox box{1e50, -1e50, 1e50, -1e50};
+    for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+        Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        Kit_pnt lo, hi;
+        if (!pcurve || pcurve->GetBoundingBox(lo, hi) != kitNoError) continue;
+        box.umin = std::min(box.umin, lo.x);
+        box.umax = std::max(box.umax, hi.x);
+        box.vmin = std::min(box.vmin, lo.y);
+        box.vmax = std::max(box.vmax, hi.y);
+    }
+    if (box.umin <= box.umax && box.vmin <= box.vmax) {
+        face->SetDomain(box);
+    } else {
+        double own[4];
+        if (surface->GetDomain(own) == kitNoError) {
+            face->SetDomain(Kit_UVBox{own[0], own[1], own[2], own[3]});
+        }
+    }
+    return 0;
+}
+
+bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop,
+                                    bool outerLoop)
+{
+    const g5r_CgmObject* object = Object(key, "loop");
+    if (object == nullptr) return false;
+    const std::vector<std::int32_t> children = object->children;
+    const std::uint32_t coedges = static_cast<std::uint32_t>(children.size() / 2);
+    LoopFlags flags;
+    const bool fromRecord = !g5r_CgmLayoutContext::Of(reader).IsR21OrLater();
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (fromRecord) {
+            flags = ReadLoopFlags(in, reader, coedges);
+        } else {
+            // From R21 the loop record is a bit string not read yet: the
+            // senses come from the edges' shared vertices, the p-curves'
+            // directions from their meeting ends.
+            flags.outer = outerLoop ? 1 : 0;
+            for (std::uint32_t k = 0; k < coedges; ++k) {
+                const std::uint8_t sense = TopologicalSense(reader, children[2 * k + 1],
+                                                            children[(2 * k + 3) % (2 * coedges)]);
+                flags.coedgeSense.push_back(sense == 255 ? 1 : sense);
+                flags.loopSense.push_back(1);
+            }
+        }
+    } catch (const std::exception& error) {
+        Report(key, g5r_CgmFailure::unreadable, std::string("loop: ") + error.what());
+        return false;
+    }
+    loop->SetOuter(flags.outer);
+    std::vector<Kit_SmartPtr<Kit_Curve>> pcurves;
+    for (std::uint32_t k = 0; k < coedges; ++k) {
+        const std::int32_t fin = children[2 * k];
+        const std::int32_t edgeKey = children[2 * k + 1];
+        if (TypeOf(edgeKey) != 511) continue;
+        if (k == 0) loop->SetOrientation(flags.orientation);
+        Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(&body);
+        coedge->SetOrientation(flags.coedgeSense[k]);
+        loop->AddCoedge(coedge, flags.loopSense[k]);
+        GiveInfo(*coedge, fin);
+        double range[2] = {0, 0};
+        const bool ranged = EdgeRange(edgeKey, fin, range);
+        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
+        if (!pcurve) {
+            Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
+            return false;
+        }
+        coedge->SetPCurve(pcurve);
+        pcurves.push_back(pcurve);
+        const auto found = edges_.find(edgeKey);
+        if (found == edges_.end()) {
+            Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
+            GiveInfo(*edge, edgeKey);
+            coedge->SetEdge(edge);
+            edges_[edgeKey] = edge->GetId();
+            edgeKeys_[edge->GetId()] = edgeKey;
+        } else {
+            coedge->SetEdgeId(found->second);
+        }
+    }
+    if (!fromRecord) ChainPCurves(pcurves);
+    return true;
+}
+
+Kit_SmartPtr<Kit_Vertex> g5r_CgmGeomDecoder::VertexOf(std::int32_t key,
+                                                      const Kit_SmartPtr<Kit_Edge>& edge,
+                                                      const Kit_pnt* position)
+{
+    const auto found = vertices_.find(key);
+    if (found != vertices_.end()) {
+        Kit_SmartPtr<Kit_Vertex> vertex =
+            Kit_SmartPtr<Kit_Vertex>::CheckedCast(body.FindEntity(found->second));
+        if (vertex && !vertex->HasPosition() && position != nullptr) vertex->SetPosition(*position);
+        return vertex;
+    }
+    Kit_SmartPtr<Kit_Vertex> vertex = Kit_Vertex::Create(&body);
+    vertex->AddEdge(edge.get());
+    GiveInfo(*vertex, key);
+    vertices_[key] = vertex->GetId();
+    if (position != nullptr) {
+        vertex->SetPosition(*position);
+    }
+    return vertex;
+}
+
+bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
+                                   const Kit_SmartPtr<Kit_Coedge>& coedge, std::int32_t edgeKey)
+{
+    Kit_SmartPtr<Kit_Face> face;
+    if (coedge->GetFace(face) != kitNoError || !face) return false;
+    Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+    if (!surface || !pcurve) return false;
+    Kit_SmartPtr<Kit_Curve> curve = MapPCurve(surface, pcurve);
+    if (!curve) return false;
+    if (coedge->GetOrientation() == 0) curve->Reverse();
+
+    const g5r_CgmObject* object = reader.FindObject(edgeKey);
+    std::int32_t a = 0, b = 0;
+    if (object != nullptr && EdgeVertices(reader, edgeKey, a, b)) {
+        // An edge record without data (R21 on) runs from its first vertex.
+        std::uint8_t sense = 1;
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            if (!in.AtEnd()) sense = g5r_cgm_layout_edge_sense(in);
+        } catch (const std::exception& error) {
+            Report(edgeKey, g5r_CgmFailure::unreadable, std::string("edge sense: ") + error.what());
+        }
+        const std::int32_t startKey = sense == 1 ? a : b;
+        const std::int32_t endKey = sense == 1 ? b : a;
+        const Kit_pnt start = curve->GetStartPoint();
+        const Kit_pnt end = curve->GetEndPoint();
+        edge->SetStartVertexId(VertexOf(startKey, edge, &start)->GetId());
+        edge->SetEndVertexId(VertexOf(endKey, edge, &end)->GetId());
+    }
+    edge->SetCurve(curve);
+    return true;
+}
+
+void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int f = 0; f < faces; ++f) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 0;
+        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            continue;
+        }
+        bool missing = false;
+        for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+            Kit_SmartPtr<Kit_Edge> edge;
+            if (coedge->GetEdge(edge) != kitNoError || !edge || edge->GetCurve(false)) continue;
+            const auto key = edgeKeys_.find(edge->GetId());
+            if (key == edgeKeys_.end()) continue;
+            if (BuildEdge(edge, coedge, key->second)) continue;
+            Kit_SmartPtr<Kit_Coedge> partner;
+            if (coedge->GetOtherCoedge(0, partner) == kitNoError && partner &&
+                BuildEdge(edge, partner, key->second)) {
+                continue;
+            }
+            Report(key->second, g5r_CgmFailure::noEdgeCurve,
+                   "no 3D curve from either side of the edge");
+            missing = true;
+        }
+        if (missing) face->SetStatus(kFaceNoEdgeCurve);
+    }
+}
+
+Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
+{
+    const g5r_CgmObject* object = Object(key, "edge");
+    if (object == nullptr || object->children.empty()) return {};
+    Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
+    GiveInfo(*edge, key);
+    // The curve is child 0 up to R20; later edges list their vertices first.
+    std::int32_t curveKey = -1;
+    for (std::int32_t child : object->children) {
+        const std::int32_t type = TypeOf(child);
+        if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
+            curveKey = child;
+            break;
+        }
+    }
+    if (curveKey < 0) {
+        Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
+        return edge;
+    }
+    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey);
+    if (!curve) return edge;
+    edge->SetCurve(curve);
+    std::int32_t a = 0, b = 0;
+    if (EdgeVertices(reader, key, a, b)) {
+        const Kit_pnt start = curve->GetStartPoint();
+        const Kit_pnt end = curve->GetEndPoint();
+        edge->SetStartVertexId(VertexOf(a, edge, &start)->GetId());
+        edge->SetEndVertexId(VertexOf(b, edge, &end)->GetId());
+    }
+    return edge;
+}

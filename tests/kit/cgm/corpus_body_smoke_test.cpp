@@ -1,0 +1,260 @@
+// Every body of the shared corpus's parts through the direct road: no face
+// is lost without a diagnostic, and every face's surface gives finite points
+// over its domain. Skipped when the corpus is absent; prints per release the
+// parts decoded, the faces, and the failures by kind. Streams whose values
+// are compressed inside records (2012Spring on) are counted, not decoded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_surface.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CorpusDirectory()
+{
+    if (const char* override = std::getenv("RIVU_CORPUS_DIR")) return override;
+    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"}) {
+        const fs::path candidate(rivu_source_dir() + up);
+        if (fs::exists(candidate / "MANIFEST.tsv")) return candidate;
+    }
+    return fs::path(rivu_source_dir() + "/../shared/corpus");
+}
+
+struct ReleaseCounts {
+    int parts = 0;
+    int partsDecoded = 0;  // every body of every readable stream converted
+    int compressed = 0;    // parts left to the compressed-record reader
+    int bodies = 0;
+    long faces = 0;
+    long facesRefused = 0;
+    long nonFiniteFaces = 0;
+    long coedges = 0;
+    long coedgesOffEdge = 0;  // p-curve image farther than 1e-3 of the part from the edge
+    std::map<std::string, long> failures;
+};
+
+// The faces the stream's shells of this body hold.
+int CountShellFaces(const g5r_CgmReader& reader, std::int32_t key, int depth = 0)
+{
+    if (depth > 4) return 0;
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr) return 0;
+    int count = 0;
+    for (std::int32_t child : object->children) {
+        const std::int32_t type = reader.GetObjectType(child);
+        if (object->type == 520 && type == 512) ++count;
+        if (type == 525 || type == 513 || type == 520)
+            count += CountShellFaces(reader, child, depth + 1);
+    }
+    return count;
+}
+
+// Whether the face's surface is finite on a 5 x 5 grid over its domain.
+bool FiniteOverDomain(const Kit_SmartPtr<Kit_Face>& face)
+{
+    Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    Kit_UVBox box;
+    if (!surface || face->GetDomain(box) != kitNoError) return true;
+    for (int i = 0; i <= 4; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            const double u = box.umin + (box.umax - box.umin) * i / 4;
+            const double v = box.vmin + (box.vmax - box.vmin) * j / 4;
+            Kit_pnt p;
+            if (surface->EvaluatePoint(u, v, p) != kitNoError) continue;
+            if (!std::isfinite(p.x + p.y + p.z)) return false;
+        }
+    }
+    return true;
+}
+
+// Distance from a point to a curve, through 64 chords of the curve.
+double DistanceToCurve(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_pnt& p)
+{
+    double t0 = 0, t1 = 0;
+    curve->GetDomain(t0, t1);
+    double best = 1e300;
+    Kit_pnt previous;
+    for (int i = 0; i <= 64; ++i) {
+        Kit_pnt q;
+        curve->EvaluatePoint(t0 + (t1 - t0) * i / 64, q);
+        if (i > 0) {
+            const Kit_pnt d = q - previous;
+            const double len2 = d.SquareNorm();
+            double s = len2 > 0 ? (p - previous).Dot(d) / len2 : 0;
+            s = std::clamp(s, 0.0, 1.0);
+            best = std::min(best, (previous + d * s - p).Norm());
+        }
+        previous = q;
+    }
+    return best;
+}
+
+// Whether the coedge's p-curve, on its face's surface, lies on its edge's
+// curve within the tolerance.
+bool PCurveOnEdge(const Kit_SmartPtr<Kit_Coedge>& coedge, double tolerance)
+{
+    Kit_SmartPtr<Kit_Face> face;
+    Kit_SmartPtr<Kit_Edge> edge;
+    if (coedge->GetFace(face) != kitNoError || coedge->GetEdge(edge) != kitNoError || !face ||
+        !edge) {
+        return true;
+    }
+    Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+    Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+    if (!surface || !pcurve || !curve) return true;
+    double t0 = 0, t1 = 0;
+    pcurve->GetDomain(t0, t1);
+    for (int i = 0; i <= 4; ++i) {
+        Kit_pnt uv, p;
+        if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 4, uv) != kitNoError ||
+            surface->EvaluatePoint(uv.x, uv.y, p) != kitNoError) {
+            continue;
+        }
+        if (DistanceToCurve(curve, p) > tolerance) return false;
+    }
+    return true;
+}
+
+TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
+{
+    const fs::path directory = CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    std::map<std::string, ReleaseCounts> byRelease;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (entry.path().extension() != ".CATPart") continue;
+        SCOPED_TRACE(entry.path().string());
+        g5r_v5_state().reset();
+        g5r_cgm_state().reset();
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        const int opened = g5r_container_open(file, g5r_kOpenFile);
+        std::fclose(file);
+        if (opened != 0) {
+            ++byRelease["(container not opened)"].parts;
+            continue;
+        }
+        std::vector<g5r_ContainerStream*> streams;
+        g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
+        std::string release = "(no CGM stream)";
+        bool decoded = true, compressed = false, readable = false;
+        ReleaseCounts counts;
+        for (g5r_ContainerStream* stream : streams) {
+            std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+            if (!reader) continue;
+            const std::span<const std::uint8_t> bytes = reader->Bytes();
+            release.assign(reinterpret_cast<const char*>(bytes.data()) + 9,
+                           std::min<std::size_t>(bytes[5], bytes.size() - 9));
+            if (g5r_cgm_check_header(*reader, 0) != 0 && g5r_cgm_check_header(*reader, 0) != 2051) {
+                continue;
+            }
+            if (reader->ReadInventory() != 0) continue;
+            readable = true;
+            if (reader->Cursor().IsCompact() && reader->season >= g5r_kSeason2012Spring) {
+                compressed = true;
+                continue;
+            }
+            std::vector<std::int32_t> keys;
+            for (const auto& object : reader->objects) {
+                if (object->type == 500 && object->visibility != g5r_kCgmHidden) {
+                    keys.push_back(object->key);
+                }
+            }
+            for (std::int32_t key : keys) {
+                Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+                g5r_CgmConversionReport report;
+                const Kit_ErrorStatus status = g5r_convert_cgm_body(*reader, key, *body, report);
+                ++counts.bodies;
+                if (status != kitNoError && status != kitErrorNullPointer) decoded = false;
+                const int expected = CountShellFaces(*reader, key);
+                // Every face is either decoded or refused with a diagnostic.
+                EXPECT_EQ(report.facesDecoded + report.facesRefused, expected) << "body " << key;
+                if (report.facesRefused > 0) {
+                    EXPECT_FALSE(report.diagnostics.empty() && report.diagnosticsDropped == 0);
+                }
+                counts.faces += report.facesDecoded;
+                counts.facesRefused += report.facesRefused;
+                for (const g5r_CgmDiagnostic& d : report.diagnostics) {
+                    ++counts.failures[std::string(g5r_cgm_failure_name(d.kind)) + " (type " +
+                                      std::to_string(d.type) + ")"];
+                }
+                counts.failures["(diagnostics over the bound)"] += report.diagnosticsDropped;
+                Kit_pnt lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+                for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+                    const auto& entity = body->GetEntities()[i];
+                    if (!entity || !entity->IsKindOf(Kit_Vertex::kClassId)) continue;
+                    Kit_SmartPtr<Kit_Vertex> v = Kit_SmartPtr<Kit_Vertex>::CheckedCast(entity);
+                    if (!v->HasPosition()) continue;
+                    for (int k = 0; k < 3; ++k) {
+                        lo[k] = std::min(lo[k], v->GetPosition()[k]);
+                        hi[k] = std::max(hi[k], v->GetPosition()[k]);
+                    }
+                }
+                const double size = hi.x >= lo.x ? std::max((hi - lo).Norm(), 1.0) : 1.0;
+                for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+                    const auto& entity = body->GetEntities()[i];
+                    if (entity && entity->IsKindOf(Kit_Coedge::kClassId)) {
+                        ++counts.coedges;
+                        if (!PCurveOnEdge(Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity),
+                                          1e-3 * size)) {
+                            ++counts.coedgesOffEdge;
+                        }
+                    }
+                    if (!entity || !entity->IsKindOf(Kit_Face::kClassId)) continue;
+                    Kit_SmartPtr<Kit_Face> face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
+                    if (!FiniteOverDomain(face)) ++counts.nonFiniteFaces;
+                }
+            }
+        }
+        ReleaseCounts& total = byRelease[release];
+        ++total.parts;
+        if (compressed) ++total.compressed;
+        if (readable && !compressed && decoded && counts.facesRefused == 0) ++total.partsDecoded;
+        total.bodies += counts.bodies;
+        total.faces += counts.faces;
+        total.facesRefused += counts.facesRefused;
+        total.nonFiniteFaces += counts.nonFiniteFaces;
+        total.coedges += counts.coedges;
+        total.coedgesOffEdge += counts.coedgesOffEdge;
+        for (const auto& [kind, n] : counts.failures) total.failures[kind] += n;
+    }
+    g5r_v5_state().reset();
+    g5r_cgm_state().reset();
+    for (const auto& [release, c] : byRelease) {
+        std::printf(
+            "%-24s parts decoded %3d / %3d (compressed, not decoded: %d) bodies %d "
+            "faces %ld refused %ld non-finite %ld\n",
+            release.c_str(), c.partsDecoded, c.parts, c.compressed, c.bodies, c.faces,
+            c.facesRefused, c.nonFiniteFaces);
+        std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges,
+                    c.coedgesOffEdge);
+        for (const auto& [kind, n] : c.failures) {
+            if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
+        }
+        EXPECT_EQ(c.nonFiniteFaces, 0) << release;
+    }
+}
+
+}  // namespace
