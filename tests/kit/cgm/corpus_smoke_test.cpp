@@ -18,26 +18,14 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/corpus.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusDirectory()
-{
-    if (const char* override = std::getenv("RIVU_CORPUS_DIR")) {
-        return override;
-    }
-    // Next to the main checkout, or next to the folder of worktrees.
-    for (const char* up : {"/../shared/corpus", "/../../shared/corpus"}) {
-        const fs::path candidate(rivu_source_dir() + up);
-        if (fs::exists(candidate / "MANIFEST.tsv")) {
-            return candidate;
-        }
-    }
-    return fs::path(rivu_source_dir() + "/../shared/corpus");
-}
+using rivu_test::CorpusDirectory;
 
 // Objects of one type in one release: read exactly to the record end, with
 // bytes left, or failing.

@@ -15,19 +15,14 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/corpus.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusDirectory()
-{
-    if (const char* override = std::getenv("RIVU_CORPUS_DIR")) {
-        return override;
-    }
-    return fs::path(rivu_source_dir() + "/../shared/corpus");
-}
+using rivu_test::CorpusDirectory;
 
 struct ManifestRow {
     std::string path;
