@@ -1,4 +1,4 @@
-// Display names of spec objects in the specification tree.
+// Display names of spec objects in the feature tree CATIA shows.
 #include "kit/features/g5r_feature_display_name.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The name CATIA shows for a spec object in the specification tree: the
+// The name CATIA shows for a spec object in its feature tree: the
 // user's alias, else the localised display name of its type with its
 // instance number, with the special names of bodies, sets, reference planes
 // and axes, sheet-metal features and parameters.
