@@ -22,7 +22,7 @@ for target in "$BUILD"/fuzz/fuzz_*; do
   rm -rf "$work"; mkdir -p "$work"
   if [ -x "$BUILD/fuzz/seeds_$name" ]; then "$BUILD/fuzz/seeds_$name" "$work"; fi
   echo "fuzz: $name for ${SECONDS_PER_TARGET}s"
-  "$target" -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=2048 -timeout=30 \
+  "$target" -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=2048 -timeout=30 -artifact_prefix="$BUILD/$name-" \
             -print_final_stats=0 "$work" 2>"$BUILD/$name.log" \
     || { tail -50 "$BUILD/$name.log"; echo "fuzz: $name failed"; exit 1; }
 done
