@@ -21,12 +21,12 @@ using namespace Pkit_OleLayout;
 // a byte view through the cursor's checked loads.
 uint32_t le32(std::span<const uint8_t> bytes, std::size_t at)
 {
-    return kit_load_u32(bytes.subspan(at), Kit_ByteOrder::Little);
+    return Kit_ByteCursor(bytes, Kit_ByteOrder::Little, "compound document").U32At(at, "field");
 }
 
 uint16_t le16(std::span<const uint8_t> bytes, std::size_t at)
 {
-    return kit_load_u16(bytes.subspan(at), Kit_ByteOrder::Little);
+    return Kit_ByteCursor(bytes, Kit_ByteOrder::Little, "compound document").U16At(at, "field");
 }
 
 std::unique_ptr<Pkit_OleReader>& current_reader() { return kit_model_state().oleReader; }
@@ -146,9 +146,10 @@ bool Pkit_OleReadSector(uint64_t fileSize, FILE* file, uint32_t sector, uint32_t
                    std::span<uint8_t>(buffer, sectorSize));
 }
 
-bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
+namespace {
+
+bool read_directory(uint64_t fileSize, Pkit_OleReader& reader)
 {
-    if (!reader.file) return false;
     std::vector<uint8_t> header(kSmallSector);
     read_at(reader.file, fileSize, 0, header);
     reader.sectorSize = kSmallSector;
@@ -187,6 +188,19 @@ bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
         root.name = u"Root Entry";
     }
     return true;
+}
+
+}  // namespace
+
+// A field the sectors do not hold makes the directory unreadable.
+bool Pkit_OleReadDirectory(uint64_t fileSize, Pkit_OleReader& reader)
+{
+    if (!reader.file) return false;
+    try {
+        return read_directory(fileSize, reader);
+    } catch (const Kit_ReadError&) {
+        return false;
+    }
 }
 
 int Pkit_OleOpenFile(FILE* file)

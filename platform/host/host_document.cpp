@@ -1,3 +1,4 @@
+#include "platform/host/host_bytes.h"
 #include "platform/host/host_document.h"
 
 #include <sqlite3.h>
@@ -135,11 +136,7 @@ int32_t PidOf(const db_list_ent_type* p)
 std::vector<uint8_t> Doubles(const double* v, size_t n)
 {
     std::vector<uint8_t> out(n * 8);
-    for (size_t i = 0; i < n; ++i) {
-        uint64_t bits;
-        std::memcpy(&bits, &v[i], 8);
-        for (int b = 0; b < 8; ++b) out[i * 8 + b] = static_cast<uint8_t>(bits >> (8 * b));
-    }
+    for (size_t i = 0; i < n; ++i) rivu::host::PutF64(&out[i * 8], v[i]);
     return out;
 }
 
@@ -148,10 +145,9 @@ void ReadDoubles(const std::vector<uint8_t>& blob, size_t n, double* v, const ch
     if (blob.size() != n * 8)
         throw DocumentError(std::string("document: ") + what + " holds " + std::to_string(blob.size()) +
                             " bytes, not " + std::to_string(n * 8));
+    rivu::host::HostBytes in(blob, std::string("document: ") + what);
     for (size_t i = 0; i < n; ++i) {
-        uint64_t bits = 0;
-        for (int b = 0; b < 8; ++b) bits |= static_cast<uint64_t>(blob[i * 8 + b]) << (8 * b);
-        std::memcpy(&v[i], &bits, 8);
+        v[i] = in.F64("value");
         if (!std::isfinite(v[i])) throw DocumentError(std::string("document: ") + what + " holds a value that is not a number");
     }
 }
@@ -399,9 +395,8 @@ void ReadTables(sqlite3* db, Loaded* out)
             g.rec.flags = static_cast<long>(st.ColInt(3));
             const std::vector<uint8_t> m = st.ColBlob(4);
             if (m.size() % 4 != 0) throw DocumentError("document: members of group " + st.ColText(0) + " are damaged");
-            for (size_t i = 0; i < m.size(); i += 4)
-                g.members.push_back(static_cast<int32_t>(m[i] | m[i + 1] << 8 | m[i + 2] << 16 |
-                                                         static_cast<uint32_t>(m[i + 3]) << 24));
+            rivu::host::HostBytes in(m, "document: members of group " + st.ColText(0));
+            while (!in.AtEnd()) g.members.push_back(static_cast<int32_t>(in.U32("member")));
             out->groups.push_back(std::move(g));
         }
     }
@@ -501,6 +496,9 @@ bool load_document(const char* path, std::string* why)
         ReadEntities(db.get(), &loaded);
         ReadSolids(db.get(), &loaded);
         ReadTables(db.get(), &loaded);
+    } catch (const rivu::host::ByteError& e) {
+        if (why) *why = std::string(path) + ": " + e.what();
+        return false;
     } catch (const DocumentError& e) {
         if (why) *why = std::string(path) + ": " + e.what();
         return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/entity_data.h"
+#include "platform/host/host_bytes.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_internals.h"
 #include "platform/host/host_state.h"
@@ -24,29 +25,25 @@ bool Fail(const std::string& why)
     return false;
 }
 
-float ReadFloat(const unsigned char* p)
-{
-    uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
 bool ParseBinary(const std::string& bytes, std::vector<float>* v, std::string* why)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const uint32_t n = static_cast<uint32_t>(p[80]) | static_cast<uint32_t>(p[81]) << 8 |
-                       static_cast<uint32_t>(p[82]) << 16 | static_cast<uint32_t>(p[83]) << 24;
-    if (n > kMaxTriangles || (bytes.size() - kHeader) / kTriangle < n) {
-        *why = "STL: triangle count " + std::to_string(n) + " exceeds the " +
-               std::to_string(bytes.size() - kHeader) + " bytes left";
+    try {
+        rivu::host::HostBytes in({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, "STL");
+        in.Seek(80, "triangle count");
+        const uint32_t n = in.U32("triangle count");
+        if (n > kMaxTriangles || in.Left() / kTriangle < n) {
+            *why = "STL: triangle count " + std::to_string(n) + " exceeds the " +
+                   std::to_string(in.Left()) + " bytes left";
+            return false;
+        }
+        v->reserve(static_cast<size_t>(n) * 9);
+        for (uint32_t t = 0; t < n; ++t) {
+            in.Seek(kHeader + static_cast<size_t>(t) * kTriangle + 12, "triangle");
+            for (int k = 0; k < 9; ++k) v->push_back(in.F32("vertex"));
+        }
+    } catch (const rivu::host::ByteError& e) {
+        *why = e.what();
         return false;
-    }
-    v->reserve(static_cast<size_t>(n) * 9);
-    for (uint32_t t = 0; t < n; ++t) {
-        const unsigned char* tri = p + kHeader + static_cast<size_t>(t) * kTriangle + 12;
-        for (int k = 0; k < 9; ++k) v->push_back(ReadFloat(tri + 4 * k));
     }
     return true;
 }

@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/host/host_bytes.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_eval.h"
 #include "platform/host/host_internals.h"
@@ -131,17 +132,25 @@ bool TrimLoops(const surf_type& s, std::vector<std::vector<UV>>* loops, std::vec
     if (s.type == SURF_TRIMMED) {
         const auto& t = s.trim;
         if (t.trim == nullptr || t.n_bnd < 1) return false;
-        const uint8_t* table = t.trim + static_cast<size_t>(t.n_pts) * 16;
-        for (int b = 0; b < t.n_bnd; ++b) {
-            uint16_t first, last;
-            std::memcpy(&first, table + b * 4, 2);
-            std::memcpy(&last, table + b * 4 + 2, 2);
-            const size_t count = static_cast<size_t>(last) + 1;
-            if (first + count > t.n_pts || count < 3) return false;
-            std::vector<UV> loop(count);
-            std::memcpy(loop.data(), t.trim + static_cast<size_t>(first) * 16, count * 16);
-            loops->push_back(std::move(loop));
-            corners->push_back({});
+        const size_t size = static_cast<size_t>(t.n_pts) * 16 + static_cast<size_t>(t.n_bnd) * 4;
+        rivu::host::HostBytes in({t.trim, size}, "trim buffer");
+        try {
+            for (int b = 0; b < t.n_bnd; ++b) {
+                in.Seek(static_cast<size_t>(t.n_pts) * 16 + static_cast<size_t>(b) * 4, "boundary");
+                const uint16_t first = in.U16("first point");
+                const size_t count = static_cast<size_t>(in.U16("point count")) + 1;
+                if (first + count > t.n_pts || count < 3) return false;
+                std::vector<UV> loop(count);
+                in.Seek(static_cast<size_t>(first) * 16, "boundary points");
+                for (UV& p : loop) {
+                    p[0] = in.F64("u");
+                    p[1] = in.F64("v");
+                }
+                loops->push_back(std::move(loop));
+                corners->push_back({});
+            }
+        } catch (const rivu::host::ByteError&) {
+            return false;
         }
         return true;
     }
@@ -455,10 +464,13 @@ int StoreFacesAsSurfaces(const TopoDS_Shape& body, uint8_t color, int32_t level)
             put_surf_in_db(&s, color, level, 1, &base);
             if (base == nullptr) continue;
             std::vector<uint8_t> buffer(pts.size() * 16 + table.size() * 4);
-            std::memcpy(buffer.data(), pts.data(), pts.size() * 16);
+            for (size_t i = 0; i < pts.size(); ++i) {
+                rivu::host::PutF64(&buffer[i * 16], pts[i][0]);
+                rivu::host::PutF64(&buffer[i * 16 + 8], pts[i][1]);
+            }
             for (size_t b = 0; b < table.size(); ++b) {
-                std::memcpy(&buffer[pts.size() * 16 + b * 4], &table[b].first, 2);
-                std::memcpy(&buffer[pts.size() * 16 + b * 4 + 2], &table[b].second, 2);
+                rivu::host::PutU16(&buffer[pts.size() * 16 + b * 4], table[b].first);
+                rivu::host::PutU16(&buffer[pts.size() * 16 + b * 4 + 2], table[b].second);
             }
             ent base_rec{};
             get_ent_from_eptr(base, &base_rec);

@@ -1,8 +1,10 @@
 #include "plugin/shell/named_streams.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools_state.h"
@@ -24,19 +26,10 @@ std::array<uint32_t, 256> MakeCrcTable()
     return t;
 }
 
-constexpr uint32_t Be(const uint8_t* p, int n)
+// Chunk headers are big-endian.
+void PutBe(uint8_t* p, uint32_t v, std::size_t n)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
-    return v;
-}
-
-void PutBe(uint8_t* p, uint32_t v, int n)
-{
-    for (int i = n - 1; i >= 0; --i) {
-        p[i] = static_cast<uint8_t>(v);
-        v >>= 8;
-    }
+    Kit_ByteCursor::Store(v, {p, n}, n, Kit_ByteOrder::Big);
 }
 
 bool Usable(const McStreamChunk& c)
@@ -146,19 +139,25 @@ uint32_t mc_Crc32(const uint8_t* bytes, size_t n)
 bool ParseChunkHeader(const uint8_t* block, size_t size, ChunkHeader* out)
 {
     if (block == nullptr || size < 16 || std::memcmp(block, kMagic, 6) != 0) return false;
-    out->format = block[6];
-    out->header_size = static_cast<uint16_t>(Be(block + 7, 2));
-    out->length = Be(block + 9, 4);
-    out->index = static_cast<uint16_t>(Be(block + 13, 2));
-    // The name ends at a zero byte within the block and within the limit.
-    const size_t room = std::min(size - 15, kMaxNameLength + 1);
-    const void* end = std::memchr(block + 15, 0, room);
-    if (end == nullptr) return false;
-    const size_t n = static_cast<const uint8_t*>(end) - (block + 15);
-    out->name.assign(reinterpret_cast<const char*>(block + 15), n);
-    const size_t crc_end = 16 + n + (out->format != 0 ? 4 : 0);
-    if (crc_end > size || out->header_size < crc_end) return false;
-    out->crc = out->format != 0 ? Be(block + 16 + n, 4) : 0;
+    const Kit_ByteCursor in({block, size}, Kit_ByteOrder::Big, "named stream chunk");
+    try {
+        out->format = in.U8At(6, "format");
+        out->header_size = in.U16At(7, "header size");
+        out->length = in.U32At(9, "data length");
+        out->index = in.U16At(13, "chunk index");
+        // The name ends at a zero byte within the block and within the limit.
+        const size_t room = std::min(size - 15, kMaxNameLength + 1);
+        const std::span<const uint8_t> field = in.Slice(15, room, "name").Window();
+        const auto end = std::find(field.begin(), field.end(), uint8_t{0});
+        if (end == field.end()) return false;
+        const size_t n = static_cast<size_t>(end - field.begin());
+        out->name.assign(field.begin(), end);
+        const size_t crc_end = 16 + n + (out->format != 0 ? 4 : 0);
+        if (crc_end > size || out->header_size < crc_end) return false;
+        out->crc = out->format != 0 ? in.U32At(16 + n, "checksum") : 0;
+    } catch (const Kit_ReadError&) {
+        return false;
+    }
     // The data must lie inside the block.
     return size_t{out->header_size} + out->length <= size;
 }
