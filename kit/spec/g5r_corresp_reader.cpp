@@ -39,7 +39,7 @@ std::uint16_t& Mfbrp_BlockPart3::Short(int index)
 
 namespace {
 
-std::uint32_t ReadLe32(BaseReader& in) { return g5r_load_u32(in.ReadBytes(4).data(), true); }
+std::uint32_t ReadLe32(BaseReader& in) { return g5r_load_u32(in.ReadBytes(4), true); }
 
 long long At(const BaseReader& in) { return static_cast<long long>(in.Offset()); }
 

@@ -103,7 +103,7 @@ std::int32_t g5r_spec_decode_int(const BaseReader& reader, int& size)
         reader.Require(5);
         size = 5;
         return static_cast<std::int32_t>(
-            g5r_load_u32(reader.Begin() + reader.Offset() + 1, reader.IsLittleEndian()));
+            reader.Cursor("integer").U32At(static_cast<std::uint64_t>(reader.Offset()) + 1, "integer"));
     }
     if (b >= 129 && b <= 208) {
         size = 1;
@@ -161,7 +161,7 @@ std::uint16_t g5r_spec_read_u16_le(BaseReader& reader)
 std::int32_t g5r_spec_read_i32_le(BaseReader& reader)
 {
     const std::span<const std::uint8_t> b = reader.ReadBytes(4);
-    return static_cast<std::int32_t>(g5r_load_u32(b.data(), true));
+    return static_cast<std::int32_t>(g5r_load_u32(b, true));
 }
 
 g5r_RawSpecString g5r_spec_read_raw_string(BaseReader& reader)

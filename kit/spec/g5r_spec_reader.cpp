@@ -129,15 +129,17 @@ int G5r_SpecReader::ReadUuidRecord(g5r_SpecReference& reference, std::int32_t& l
         return -1001;
     }
     const std::span<const std::uint8_t> uuid = record.ReadBytes(16);
-    reference.uuid = g5r_uuid_from_bytes(uuid.data());
+    reference.uuid = g5r_uuid_from_bytes(uuid);
     if (record.Remaining() < 4) {
         return 0;
     }
     const std::int32_t tail = g5r_spec_read_i32_le(record);
     bool numbered = false;
     if (record.Remaining() >= 3) {
-        const std::uint8_t* p = record.Begin() + record.Offset();
-        if ((p[0] | (p[1] << 8)) == 5 && (p[2] & 1) != 0 && record.Remaining() >= 7) {
+        Kit_ByteCursor p = record.Cursor("object number");
+        p.SetOrder(Kit_ByteOrder::Little);
+        if (p.U16At(p.Offset(), "mark") == 5 && (p.U8At(p.Offset() + 2, "flags") & 1) != 0 &&
+            record.Remaining() >= 7) {
             record.Skip(3);
             reference.objectNumber = g5r_spec_read_i32_le(record);
             numbered = true;
@@ -174,7 +176,7 @@ int G5r_SpecReader::ReadReference(int& tag, std::int32_t& length, g5r_SpecRefere
     if (b == 246) {
         tag = 246;
         r.Skip(1);
-        reference.uuid = g5r_uuid_from_bytes(r.ReadBytes(16).data());
+        reference.uuid = g5r_uuid_from_bytes(r.ReadBytes(16));
         reference.objectNumber = g5r_spec_read_int(r);
         return 0;
     }
@@ -257,14 +259,15 @@ int G5r_SpecReader::ReadLateTypeRef(g5r_LateTypePtr& out, bool keep, int mode)
             out = NewLateTypeRef();
         }
         if (length >= 22 && out) {
-            const std::uint8_t* p = r.Begin() + payload;
-            const unsigned lead = p[0] | (p[1] << 8);
+            Kit_ByteCursor p = r.Slice(payload, length).Cursor("late type record");
+            p.SetOrder(Kit_ByteOrder::Little);
+            const unsigned lead = p.U16At(0, "lead");
             if (lead == 0x1103 || lead == 0x0311) {
-                const auto g = static_cast<std::int32_t>(g5r_load_u32(p + 18, true));
+                const auto g = static_cast<std::int32_t>(p.U32At(18, "text length"));
                 if (g > 0 && static_cast<std::int64_t>(g) + 22 <= length && g == 7 &&
                     length >= 22 + 2 + 5) {
-                    if (p[24] == 9) {
-                        out->type = static_cast<std::int32_t>(g5r_load_u32(p + 25, true));
+                    if (p.U8At(24, "type mark") == 9) {
+                        out->type = static_cast<std::int32_t>(p.U32At(25, "type"));
                     }
                 }
             }

@@ -342,7 +342,7 @@ void V4Part::SetDocumentUuid()
     Kit_UUID uuid;
     for (const auto& [key, entity] : entities_) {
         if (entity.streamNumber == product->id) {
-            uuid = g5r_uuid_from_bytes(entity.link.uuid.data());
+            uuid = g5r_uuid_from_bytes(entity.link.uuid);
             break;
         }
     }
@@ -372,9 +372,10 @@ void V4Part::FixProductContainers()
 void g5r_v4_make_container_name(g5r_LinkRecord& link)
 {
     link.name = "Cont";
-    for (int i = 0; i < 4; ++i) {
+    const Kit_ByteCursor words(link.uuid, Kit_ByteOrder::Big, "container identifier");
+    for (std::uint64_t i = 0; i < 4; ++i) {
         char word[16];
-        std::snprintf(word, sizeof word, "_%x", g5r_load_u32(link.uuid.data() + 4 * i, false));
+        std::snprintf(word, sizeof word, "_%x", words.U32At(4 * i, "word"));
         link.name += word;
     }
 }

@@ -366,11 +366,6 @@ std::uint32_t g5r_load_u32(std::span<const std::uint8_t> bytes, bool littleEndia
     return kit_load_u32(bytes, littleEndian ? Kit_ByteOrder::Little : Kit_ByteOrder::Big);
 }
 
-std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian)
-{
-    return g5r_load_u32(std::span<const std::uint8_t>(bytes, 4), littleEndian);
-}
-
 void g5r_uuid_from_bytes_to(std::span<const std::uint8_t> bytes, Kit_UUID& uuid)
 {
     if (bytes.size() < 16) {
@@ -390,12 +385,3 @@ Kit_UUID g5r_uuid_from_bytes(std::span<const std::uint8_t> bytes)
     return uuid;
 }
 
-void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid)
-{
-    g5r_uuid_from_bytes_to(std::span<const std::uint8_t>(bytes, 16), uuid);
-}
-
-Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes)
-{
-    return g5r_uuid_from_bytes(std::span<const std::uint8_t>(bytes, 16));
-}

@@ -164,15 +164,10 @@ void g5r_unpack_int_pair(std::uint64_t value, std::int32_t& first, std::int32_t&
 
 // A UUID from 16 bytes: four 32-bit words, each read big-endian, word i
 // from bytes 4i to 4i+3; the stream's byte order plays no part.
-// The view must hold 16 bytes (throws g5r_ReadError otherwise); the pointer
-// forms take 16 bytes that the caller has checked are there.
+// The view must hold 16 bytes (throws g5r_ReadError otherwise).
 Kit_UUID g5r_uuid_from_bytes(std::span<const std::uint8_t> bytes);
 void g5r_uuid_from_bytes_to(std::span<const std::uint8_t> bytes, Kit_UUID& uuid);
-Kit_UUID g5r_uuid_from_bytes(const std::uint8_t* bytes);
-void g5r_uuid_from_bytes_to(const std::uint8_t* bytes, Kit_UUID& uuid);
 
 // A 32-bit value from the first 4 bytes of a view in the given order;
 // throws g5r_ReadError when the view is shorter.
 std::uint32_t g5r_load_u32(std::span<const std::uint8_t> bytes, bool littleEndian);
-// The same from 4 bytes that the caller has checked are there.
-std::uint32_t g5r_load_u32(const std::uint8_t* bytes, bool littleEndian);

@@ -156,8 +156,9 @@ void g5r_V5File::check_header()
              g5r_format("not a V5 container: version byte 0x%02x at 0x6 is not 2, 3 or 4", digit));
     }
     version_ = digit - '0';
-    tocPosition_ = g5r_load_u32(header + kTocPositionOffset, false);
-    tocLength_ = g5r_load_u32(header + kTocLengthOffset, false);
+    const Kit_ByteCursor fields({header, kHeaderSize}, Kit_ByteOrder::Big, "V5 container header");
+    tocPosition_ = fields.U32At(kTocPositionOffset, "table of contents position");
+    tocLength_ = fields.U32At(kTocLengthOffset, "table of contents length");
 }
 
 void g5r_V5File::read_toc()
@@ -285,9 +286,10 @@ void g5r_V5File::read_extents(g5r_ContainerStream& entry, std::int32_t count)
         const std::int64_t at = tocReader_.Offset();
         const auto bytes = tocReader_.ReadBytes(kExtentSize);
         g5r_StreamExtent extent;
-        extent.offset = g5r_load_u32(bytes.data() + kExtentOffsetAt, false);
-        extent.length = g5r_load_u32(bytes.data() + kExtentLengthAt, false);
-        const std::uint32_t sequence = g5r_load_u32(bytes.data() + kExtentSequenceAt, false);
+        const Kit_ByteCursor fields(bytes, Kit_ByteOrder::Big, "stream extent");
+        extent.offset = fields.U32At(kExtentOffsetAt, "offset");
+        extent.length = fields.U32At(kExtentLengthAt, "length");
+        const std::uint32_t sequence = fields.U32At(kExtentSequenceAt, "sequence number");
         if (sequence > static_cast<std::uint32_t>(count)) {
             Fail(kDamaged,
                  g5r_format("V5 container: entry %d extent %d at 0x%llx has sequence "

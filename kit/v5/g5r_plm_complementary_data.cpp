@@ -166,7 +166,7 @@ void Reader::ReadIdentifierBlock(Kit_UUID* uuid)
     }
 }
 
-void Reader::ReadUuid(Kit_UUID& uuid) { g5r_uuid_from_bytes_to(ReadBytes(16).data(), uuid); }
+void Reader::ReadUuid(Kit_UUID& uuid) { g5r_uuid_from_bytes_to(ReadBytes(16), uuid); }
 
 int Reader::ReadTexts(std::string& name, std::string& second)
 {

@@ -82,7 +82,7 @@ TEST(SpecReaderReferencesTest, UuidRecordForms)
             EXPECT_EQ(reference.text, c.text);
             EXPECT_EQ(raw->Cursor().PeekByte(), 0x77);  // at the record end
             if (c.status == 0) {
-                EXPECT_EQ(reference.uuid, g5r_uuid_from_bytes(uuid.data()));
+                EXPECT_EQ(reference.uuid, g5r_uuid_from_bytes(uuid));
             }
         }
     }
