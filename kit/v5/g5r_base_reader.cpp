@@ -82,11 +82,12 @@ int BaseReader::Seek(std::int64_t offset)
     return 0;
 }
 
-void BaseReader::Skip(std::int64_t count)
+void BaseReader::Skip(std::int64_t count, std::source_location where)
 {
     if (count < 0 || count > Remaining()) {
         g5r_throw_read_error(
-            "binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
+            g5r_FormatAt("binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
+                         where.file_name(), static_cast<int>(where.line())),
             static_cast<long long>(count), static_cast<long long>(current_), length_);
     }
     current_ += count;
@@ -100,82 +101,87 @@ std::int64_t BaseReader::Remaining() const
     return length_ - current_;
 }
 
-void BaseReader::Require(std::int64_t count) const
+void BaseReader::Require(std::int64_t count, std::source_location where) const
 {
     if (current_ < 0 || count < 0 || current_ > length_ || count > length_ - current_) {
         g5r_throw_read_error(
-            "binary reader: read of %lld bytes at 0x%llx passes the end of the "
-            "%u-byte window",
+            g5r_FormatAt(
+                "binary reader: read of %lld bytes at 0x%llx passes the end of the %u-byte window",
+                where.file_name(), static_cast<int>(where.line())),
             static_cast<long long>(count), static_cast<long long>(current_), length_);
     }
 }
 
-std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian) const
+std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian,
+                                   std::source_location where) const
 {
-    Require(static_cast<std::int64_t>(width));
+    Require(static_cast<std::int64_t>(width), where);
     return Kit_ByteCursor::Load(Window().subspan(static_cast<std::size_t>(current_), width), width,
                                 OrderOf(littleEndian));
 }
 
-std::int32_t BaseReader::PeekInt32(bool littleEndian) const
+std::int32_t BaseReader::PeekInt32(bool littleEndian, std::source_location where) const
 {
-    return static_cast<std::int32_t>(LoadHere(4, littleEndian));
+    return static_cast<std::int32_t>(LoadHere(4, littleEndian, where));
 }
 
-double BaseReader::PeekDouble(bool littleEndian) const
+double BaseReader::PeekDouble(bool littleEndian, std::source_location where) const
 {
-    const std::uint64_t bits = LoadHere(8, littleEndian);
+    const std::uint64_t bits = LoadHere(8, littleEndian, where);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-float BaseReader::PeekFloat(bool littleEndian) const
+float BaseReader::PeekFloat(bool littleEndian, std::source_location where) const
 {
-    const auto bits = static_cast<std::uint32_t>(LoadHere(4, littleEndian));
+    const auto bits = static_cast<std::uint32_t>(LoadHere(4, littleEndian, where));
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-std::uint8_t BaseReader::PeekByte() const { return static_cast<std::uint8_t>(LoadHere(1, true)); }
-
-std::uint8_t BaseReader::ReadByte()
+std::uint8_t BaseReader::PeekByte(std::source_location where) const
 {
-    const std::uint8_t value = PeekByte();
+    return static_cast<std::uint8_t>(LoadHere(1, true, where));
+}
+
+std::uint8_t BaseReader::ReadByte(std::source_location where)
+{
+    const std::uint8_t value = PeekByte(where);
     ++current_;
     return value;
 }
 
-std::uint16_t BaseReader::ReadUInt16()
+std::uint16_t BaseReader::ReadUInt16(std::source_location where)
 {
-    const auto value = static_cast<std::uint16_t>(LoadHere(2, IsLittleEndian()));
+    const auto value = static_cast<std::uint16_t>(LoadHere(2, IsLittleEndian(), where));
     current_ += 2;
     return value;
 }
 
-std::uint32_t BaseReader::ReadUInt32()
+std::uint32_t BaseReader::ReadUInt32(std::source_location where)
 {
-    const auto value = static_cast<std::uint32_t>(PeekInt32(IsLittleEndian()));
+    const auto value = static_cast<std::uint32_t>(PeekInt32(IsLittleEndian(), where));
     current_ += 4;
     return value;
 }
 
-std::uint32_t BaseReader::ReadUInt32Swapped()
+std::uint32_t BaseReader::ReadUInt32Swapped(std::source_location where)
 {
-    const auto value = static_cast<std::uint32_t>(PeekInt32(!IsLittleEndian()));
+    const auto value = static_cast<std::uint32_t>(PeekInt32(!IsLittleEndian(), where));
     current_ += 4;
     return value;
 }
 
-double BaseReader::ReadDouble()
+double BaseReader::ReadDouble(std::source_location where)
 {
-    const double value = PeekDouble(IsLittleEndian());
+    const double value = PeekDouble(IsLittleEndian(), where);
     current_ += 8;
     return value;
 }
 
-std::uint32_t BaseReader::ReadPacked(int a, int b, int c)
+std::uint32_t BaseReader::ReadPacked(int a, int b, int c, std::source_location where)
 {
     const int positions[3] = {a, b, c};
     int taken = 0;
@@ -189,7 +195,7 @@ std::uint32_t BaseReader::ReadPacked(int a, int b, int c)
     }
     // The stream bytes are taken in order, one per position that is not
     // none, so the reader never looks past the `taken` bytes it checked.
-    const auto bytes = ReadBytes(static_cast<std::uint32_t>(taken));
+    const auto bytes = ReadBytes(static_cast<std::uint32_t>(taken), where);
     // Positions name result bytes directly, so the flag plays no part.
     std::uint32_t value = 0;
     std::size_t next = 0;
@@ -201,10 +207,11 @@ std::uint32_t BaseReader::ReadPacked(int a, int b, int c)
     return value;
 }
 
-std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag)
+std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag,
+                                       std::source_location where)
 {
     nullFlag = 0;
-    const std::uint8_t tag = ReadByte();
+    const std::uint8_t tag = ReadByte(where);
     counter += 1;
     if (tag >= 128) {
         return tag - 128;
@@ -215,10 +222,10 @@ std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& null
     }
     if (tag == 8) {
         counter += 1;
-        return ReadByte();
+        return ReadByte(where);
     }
     if (tag == 120) {
-        const auto value = static_cast<std::int32_t>(LoadHere(4, true));
+        const auto value = static_cast<std::int32_t>(LoadHere(4, true, where));
         current_ += 4;
         counter += 4;
         return value;
@@ -236,12 +243,12 @@ std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& null
         }
     }
     counter += count;
-    return static_cast<std::int32_t>(ReadPacked(places[0], places[1], places[2]));
+    return static_cast<std::int32_t>(ReadPacked(places[0], places[1], places[2], where));
 }
 
-std::span<const std::uint8_t> BaseReader::ReadBytes(std::uint32_t count)
+std::span<const std::uint8_t> BaseReader::ReadBytes(std::uint32_t count, std::source_location where)
 {
-    Require(count);
+    Require(count, where);
     const auto bytes = Window().subspan(static_cast<std::size_t>(current_), count);
     current_ += count;
     return bytes;
@@ -384,4 +391,3 @@ Kit_UUID g5r_uuid_from_bytes(std::span<const std::uint8_t> bytes)
     g5r_uuid_from_bytes_to(bytes, uuid);
     return uuid;
 }
-

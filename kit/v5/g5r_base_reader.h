@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,25 +83,33 @@ public:
     // Moves to an offset from the start of the window. A position outside the
     // window is allowed; the next read from it fails.
     int Seek(std::int64_t offset);
-    void Skip(std::int64_t count);
+    void Skip(std::int64_t count, std::source_location where = std::source_location::current());
 
-    std::int32_t PeekInt32(bool littleEndian) const;
-    double PeekDouble(bool littleEndian) const;
-    float PeekFloat(bool littleEndian) const;
-    std::uint8_t PeekByte() const;
+    // A read past the window is reported at the caller's place in the code
+    // (the decoder that met the damage), through `where`.
+    std::int32_t PeekInt32(bool littleEndian,
+                           std::source_location where = std::source_location::current()) const;
+    double PeekDouble(bool littleEndian,
+                      std::source_location where = std::source_location::current()) const;
+    float PeekFloat(bool littleEndian,
+                    std::source_location where = std::source_location::current()) const;
+    std::uint8_t PeekByte(std::source_location where = std::source_location::current()) const;
 
-    std::uint8_t ReadByte();
-    std::uint16_t ReadUInt16();
-    std::uint32_t ReadUInt32();
-    std::uint32_t ReadUInt32Swapped();
-    double ReadDouble();
+    std::uint8_t ReadByte(std::source_location where = std::source_location::current());
+    std::uint16_t ReadUInt16(std::source_location where = std::source_location::current());
+    std::uint32_t ReadUInt32(std::source_location where = std::source_location::current());
+    std::uint32_t ReadUInt32Swapped(std::source_location where = std::source_location::current());
+    double ReadDouble(std::source_location where = std::source_location::current());
     // Stream bytes at current, current+1, current+2 go to the result byte
     // positions a, b, c (0 least significant, 4 none).
-    std::uint32_t ReadPacked(int a, int b, int c);
+    std::uint32_t ReadPacked(int a, int b, int c,
+                             std::source_location where = std::source_location::current());
     // The compact integer: a tag byte and the value bytes it announces.
-    std::int32_t ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag);
+    std::int32_t ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag,
+                               std::source_location where = std::source_location::current());
     // count bytes at current, as a view into the window.
-    std::span<const std::uint8_t> ReadBytes(std::uint32_t count);
+    std::span<const std::uint8_t> ReadBytes(
+        std::uint32_t count, std::source_location where = std::source_location::current());
 
     // Searches the whole window from a start offset: 0 and the offset of the
     // first match, or -1001.
@@ -124,7 +133,8 @@ public:
     std::span<const std::uint8_t> Window() const { return {begin_, length_}; }
 
     // Throws unless count bytes can be read at the position.
-    void Require(std::int64_t count) const;
+    void Require(std::int64_t count,
+                 std::source_location where = std::source_location::current()) const;
     // Throws unless `count` records of at least `minRecordSize` bytes each
     // fit in the bytes left; call it before allocating for a count read from
     // the stream. The message names the field.
@@ -141,7 +151,7 @@ public:
 
 private:
     // The value of `width` bytes at the position, checked; the position stays.
-    std::uint64_t LoadHere(std::size_t width, bool littleEndian) const;
+    std::uint64_t LoadHere(std::size_t width, bool littleEndian, std::source_location where) const;
 
     const std::uint8_t* begin_ = nullptr;
     std::uint32_t length_ = 0;

@@ -65,7 +65,8 @@ private:
     {
         if (Left() < size) Fail(field, pos_, size);
         uint64_t value = 0;
-        for (size_t b = 0; b < size; ++b) value |= static_cast<uint64_t>(bytes_[pos_ + b]) << (8 * b);
+        for (size_t b = 0; b < size; ++b)
+            value |= static_cast<uint64_t>(bytes_[pos_ + b]) << (8 * b);
         pos_ += size;
         return value;
     }

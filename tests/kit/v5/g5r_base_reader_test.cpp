@@ -234,6 +234,63 @@ TEST(BaseReaderTest, ReadErrorsAreStandardExceptionsLocatedWhereTheDamageWasFoun
     }
 }
 
+// A read that passes the window names the decoder that asked for it, not the
+// reader's own code.
+TEST(BaseReaderTest, ReadsPastTheWindowAreLocatedAtTheCaller)
+{
+    const std::uint8_t bytes[3] = {1, 2, 3};
+    using Read = void (*)(BaseReader&, int& line);
+    const std::pair<const char*, Read> reads[] = {
+        {"ReadUInt32",
+         [](BaseReader& r, int& line) {
+             line = __LINE__;
+             r.ReadUInt32();
+         }},
+        {"ReadDouble",
+         [](BaseReader& r, int& line) {
+             line = __LINE__;
+             r.ReadDouble();
+         }},
+        {"ReadBytes",
+         [](BaseReader& r, int& line) {
+             line = __LINE__;
+             r.ReadBytes(4);
+         }},
+        {"Skip",
+         [](BaseReader& r, int& line) {
+             line = __LINE__;
+             r.Skip(9);
+         }},
+        {"ReadPacked",
+         [](BaseReader& r, int& line) {
+             line = __LINE__;
+             r.ReadPacked(0, 1, 2), r.ReadPacked(0, 1, 2);
+         }},
+        {"ReadTaggedInt",
+         [](BaseReader& r, int& line) {
+             std::int32_t counter = 0, null = 0;
+             r.Skip(2);
+             line = __LINE__;
+             r.ReadTaggedInt(counter, null), r.ReadTaggedInt(counter, null);
+         }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        BaseReader reader;
+        reader.Init(bytes, 3);
+        int line = 0;
+        try {
+            read(reader, line);
+            FAIL() << "read accepted";
+        } catch (const g5r_ReadError& error) {
+            EXPECT_EQ(error.GetLine(), line);
+            EXPECT_NE(std::string(error.GetFile().c_str()).find("g5r_base_reader_test.cpp"),
+                      std::string::npos)
+                << error.GetFile().c_str();
+        }
+    }
+}
+
 TEST(BaseReaderTest, SavedStateComesBackWithoutTheFlag)
 {
     const std::uint8_t first[] = {1, 2, 3, 4};
