@@ -243,34 +243,34 @@ TEST(BaseReaderTest, ReadsPastTheWindowAreLocatedAtTheCaller)
     const std::pair<const char*, Read> reads[] = {
         {"ReadUInt32",
          [](BaseReader& r, int& line) {
-             line = __LINE__;
+             line = __LINE__ + 1;
              r.ReadUInt32();
          }},
         {"ReadDouble",
          [](BaseReader& r, int& line) {
-             line = __LINE__;
+             line = __LINE__ + 1;
              r.ReadDouble();
          }},
         {"ReadBytes",
          [](BaseReader& r, int& line) {
-             line = __LINE__;
+             line = __LINE__ + 1;
              r.ReadBytes(4);
          }},
         {"Skip",
          [](BaseReader& r, int& line) {
-             line = __LINE__;
+             line = __LINE__ + 1;
              r.Skip(9);
          }},
         {"ReadPacked",
          [](BaseReader& r, int& line) {
-             line = __LINE__;
+             line = __LINE__ + 1;
              r.ReadPacked(0, 1, 2), r.ReadPacked(0, 1, 2);
          }},
         {"ReadTaggedInt",
          [](BaseReader& r, int& line) {
              std::int32_t counter = 0, null = 0;
              r.Skip(2);
-             line = __LINE__;
+             line = __LINE__ + 1;
              r.ReadTaggedInt(counter, null), r.ReadTaggedInt(counter, null);
          }},
     };
