@@ -47,8 +47,10 @@ bool st_bspline_to_polynomial_curve(const St_bspline_curve* curve, St_polynomial
 // curve closes, else 0 (also when it cannot be converted).
 int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_trimmed_curve* trimmed,
                                         int32_t keep_ranges);
-// Exchanges x and y of a parameter-space curve in place; 1 for a kind it
-// does not handle.
+// Exchanges x and y of a parameter-space curve in place: lines, polylines,
+// conics (their frame mirrored, the parametrisation kept), the B-spline kinds
+// 121-126, pairs, trimmed, polynomial and composite curves (160). 1 for a
+// kind it does not handle.
 int st_curve_swap_uv(St_curve_entity* curve);
 // The same on every segment; 1 as soon as a segment gives 1.
 int st_composite_curve_swap_uv(St_composite_curve* composite);
