@@ -29,17 +29,6 @@ Arc section_arc(const St_rolling_ball_section& s, const St_fillet_options& o)
     return {0.0, s.end_angle};
 }
 
-// The degree-5 interpolant of the circle over the arc in n spans.
-St_bspline_curve* arc_curve(const St_conic* circle, Arc arc, int32_t n)
-{
-    const std::vector<double> t = st_conic_sample_parameters(n, arc.a, arc.b, 1.0);
-    const std::vector<double> k = st_conic_knots(n, arc.a, arc.b, 3, 1.0);
-    std::vector<St_coords*> points = st_circle_sample_points(circle, t, 1.0);
-    St_bspline_curve* curve = st_interpolate_samples(points, t, k, 5);
-    st_free_sample_points(points);
-    return curve;
-}
-
 // A rail interpolated through its samples.
 St_bspline_curve* rail_curve(const St_rail_samples& s, int index)
 {
@@ -200,7 +189,8 @@ bool st_fillet_nurbs_rails_to_nurbs_surface(const std::vector<double>& parameter
         st_conic_span_count(radius, wide.a, wide.b, &n);
     bool ok = n >= 1 && n <= kMaxSpanCount && std::fabs(wide.b - wide.a) > 0.0;
     std::vector<St_bspline_curve*> arcs;
-    St_bspline_curve* model = ok ? arc_curve(sections[widest].circle, wide, n) : nullptr;
+    St_bspline_curve* model =
+        ok ? st_circle_arc_interpolate(sections[widest].circle, wide.a, wide.b, n) : nullptr;
     ok = model != nullptr;
     const int32_t m = ok ? model->count : 0;
     for (std::size_t k = 0; ok && k < count; ++k) {
@@ -219,7 +209,7 @@ bool st_fillet_nurbs_rails_to_nurbs_surface(const std::vector<double>& parameter
                 curve->weights[j] = 1.0;
             }
         } else {
-            curve = arc_curve(sections[k].circle, arc, n);
+            curve = st_circle_arc_interpolate(sections[k].circle, arc.a, arc.b, n);
         }
         ok = curve && curve->count == m;
         arcs.push_back(curve);

@@ -71,6 +71,18 @@ void st_free_rolling_ball_sections(std::vector<St_rolling_ball_section>* section
     sections->clear();
 }
 
+St_bspline_curve* st_circle_arc_interpolate(const St_conic* circle, double a, double b,
+                                            int32_t spans)
+{
+    if (!circle) return nullptr;
+    const std::vector<double> t = st_conic_sample_parameters(spans, a, b, 1.0);
+    const std::vector<double> k = st_conic_knots(spans, a, b, 3, 1.0);
+    std::vector<St_coords*> points = st_circle_sample_points(circle, t, 1.0);
+    St_bspline_curve* curve = st_interpolate_samples(points, t, k, 5);
+    st_free_sample_points(points);
+    return curve;
+}
+
 std::vector<double> st_pcurve_sample_parameters(double t0, double t1)
 {
     return st_conic_sample_parameters(kPcurveSpans, t0, t1, 1.0);

@@ -24,6 +24,11 @@ bool st_rolling_ball_sections(const St_bspline_curve* rail1, const St_bspline_cu
                               std::vector<St_rolling_ball_section>* sections, double* largest);
 void st_free_rolling_ball_sections(std::vector<St_rolling_ball_section>* sections);
 
+// The degree-5 interpolant of the circle's arc [a, b] in `spans` spans
+// (3 spans + 3 control points); null when it cannot be made.
+St_bspline_curve* st_circle_arc_interpolate(const St_conic* circle, double a, double b,
+                                            int32_t spans);
+
 // 25 spans of 3 steps over [t0, t1]: t0, t0 + g/2, t0 + k g (k = 1..74),
 // t1 - g/2, t1 (g = (t1 - t0) / 75), and the matching degree-5 knots.
 std::vector<double> st_pcurve_sample_parameters(double t0, double t1);

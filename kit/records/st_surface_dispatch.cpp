@@ -6,6 +6,7 @@
 #include "kit/records/st_polynomial_patch.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_kit.h"
+#include "kit/records/st_swept_surfaces.h"
 #include "kit/records/st_transform.h"
 
 namespace {
@@ -203,9 +204,11 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
             return boxed_quadric(surface->kind, static_cast<const St_elementary_surface*>(item),
                                  box);
         case 211: {
+            // The curve limited to the box's first range.
             St_bspline_surface* out = st_new_nurbs_surface();
             if (!out) return nullptr;
-            st_linear_extrusion_to_bspline(static_cast<St_linear_extrusion_surface*>(item), out);
+            st_linear_extrusion_to_nurbs_surface(
+                box, static_cast<St_linear_extrusion_surface*>(item), out);
             return keep_if_filled(out);
         }
         case 212: {
