@@ -198,16 +198,9 @@ bool st_fillet_nurbs_rails_to_nurbs_surface(const std::vector<double>& parameter
         St_bspline_curve* curve = nullptr;
         if (std::fabs(arc.b - arc.a) < 1e-6) {
             // A vanishing arc: every control point on the first rail.
-            curve = st_new_nurbs_curve();
-            st_copy_nurbs_curve(curve, model);
             St_coords p;
             st_nurbs_curve_eval_point_derivative(rail1, sections[k].parameter, &p, nullptr);
-            for (int32_t j = 0; j < m; ++j) {
-                curve->points[j]->x = p.x;
-                curve->points[j]->y = p.y;
-                curve->points[j]->z = p.z;
-                curve->weights[j] = 1.0;
-            }
+            curve = st_collapsed_section(model, p);
         } else {
             curve = st_circle_arc_interpolate(sections[k].circle, arc.a, arc.b, n);
         }
@@ -215,42 +208,8 @@ bool st_fillet_nurbs_rails_to_nurbs_surface(const std::vector<double>& parameter
         arcs.push_back(curve);
     }
     // Lofting: control point j of every section across the samples.
-    std::vector<St_bspline_curve*> across;
-    for (int32_t j = 0; ok && j < m; ++j) {
-        std::vector<St_coords*> column;
-        for (St_bspline_curve* arc : arcs) column.push_back(arc->points[j]);
-        St_bspline_curve* curve = st_interpolate_samples(column, parameters, knots, degree);
-        ok = curve != nullptr && (across.empty() || curve->count == across[0]->count);
-        across.push_back(curve);
-    }
-    if (ok) {
-        const St_bspline_curve* u = across[0];
-        out->u_degree = u->degree;
-        out->v_degree = 5;
-        out->u_count = u->count;
-        out->v_count = m;
-        out->form = 11;
-        out->u_closed = 0;
-        out->v_closed = 0;
-        out->self_intersect = 0;
-        out->grid = st_new_ptr_array<St_coords*>(u->count);
-        out->weights = st_new_ptr_array<double>(u->count);
-        for (int32_t i = 0; i < u->count; ++i) {
-            out->grid[i] = st_new_ptr_array<St_coords>(m);
-            out->weights[i] = st_new_value_array<double>(m);
-            for (int32_t j = 0; j < m; ++j) {
-                out->grid[i][j] = st_dup_coords(across[j]->points[i]);
-                out->weights[i][j] = 1.0;
-            }
-        }
-        out->u_knot_count = u->knot_count;
-        out->u_knots = st_dup_values(u->knots, u->knot_count);
-        out->u_multiplicities = st_dup_values(u->multiplicities, u->knot_count);
-        out->v_knot_count = model->knot_count;
-        out->v_knots = st_dup_values(model->knots, model->knot_count);
-        out->v_multiplicities = st_dup_values(model->multiplicities, model->knot_count);
-    }
-    free_curves(across);
+    ok = ok && st_loft_sections(arcs, parameters, knots, degree, model, out);
+    if (ok) out->form = 11;
     free_curves(arcs);
     st_free_bspline_curve(model);
     st_free_rolling_ball_sections(&sections);

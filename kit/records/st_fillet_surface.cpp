@@ -16,12 +16,7 @@ namespace {
 constexpr int32_t kChunkThreshold = 1400;
 constexpr int32_t kChunkSize = 500;
 
-int32_t largest_count(const St_polynomial_curve* c)
-{
-    int32_t n = 0;
-    for (int32_t j = 0; j < c->count; ++j) n = std::max(n, c->segments[j]->n);
-    return n;
-}
+int32_t largest_count(const St_polynomial_curve* c) { return st_polynomial_largest_count(c); }
 
 // Degree of the B-splines made for polynomial curves: quadratic segments
 // give cubics.

@@ -9,6 +9,8 @@
 
 // A new segment with n zero coefficients per coordinate over [start, end].
 St_polynomial_segment* st_new_polynomial_segment(int32_t n, double start, double end);
+// The largest coefficient count over the segments (the curve must be valid).
+int32_t st_polynomial_largest_count(const St_polynomial_curve* curve);
 // True when every segment exists with coefficient arrays of 1 to 64 values.
 bool st_polynomial_curve_is_valid(const St_polynomial_curve* curve);
 

@@ -44,21 +44,6 @@ void normal_to(const double d[3], double out[3])
     for (int c = 0; c < 3; ++c) out[c] /= n;
 }
 
-St_conic* circle_about(const double f[3], const double x[3], const double d[3], double radius)
-{
-    auto* placement = st_make<St_axis2_placement_3d>();
-    placement->location = st_new_coords_xyz(f[0], f[1], f[2]);
-    placement->ref_direction = st_new_cartesian_point_xyz(x[0], x[1], x[2]);
-    placement->axis = st_new_cartesian_point_xyz(d[0], d[1], d[2]);
-    auto* select = st_make<St_kind_select>();
-    select->kind = 13;
-    select->item = placement;
-    St_conic* circle = st_new_circle();
-    circle->position = select;
-    circle->first = radius;
-    return circle;
-}
-
 // Control points all on one line (within 1e-8 of the end chord).
 bool collinear(const St_bspline_curve* c)
 {
@@ -176,7 +161,7 @@ int st_revolution_circles(const St_bspline_curve* profile, std::vector<St_conic*
             for (double& c : x) c /= radius;
         else
             normal_to(d, x);
-        circles->push_back(circle_about(f, x, d, radius));
+        circles->push_back(st_new_circle_from_frame(f, x, d, radius));
     }
     return 1;
 }
@@ -223,40 +208,16 @@ int st_swept_surface_to_bspline_range(const St_revolution_surface* revolution,
     for (std::size_t k = 0; ok && k < circles.size(); ++k) {
         St_bspline_curve* arc = nullptr;
         if (flat) {
-            arc = st_new_nurbs_curve();
-            st_copy_nurbs_curve(arc, first);
             St_coords q;
             st_nurbs_curve_eval_point_derivative(sampled, parameters[k], &q, nullptr);
-            for (int32_t j = 0; j < m; ++j) {
-                st_copy_coords(arc->points[j], &q);
-                arc->weights[j] = 1.0;
-            }
+            arc = st_collapsed_section(first, q);
         } else {
             arc = st_circle_arc_interpolate(circles[k], a, b, n);
         }
         ok = arc && arc->count == m;
         arcs.push_back(arc);
     }
-    std::vector<St_bspline_curve*> across;
-    for (int32_t j = 0; ok && j < m; ++j) {
-        std::vector<St_coords*> column;
-        for (St_bspline_curve* arc : arcs) column.push_back(arc->points[j]);
-        St_bspline_curve* curve = st_interpolate_samples(column, parameters, knots, p);
-        ok = curve && (across.empty() || curve->count == across[0]->count);
-        across.push_back(curve);
-    }
-    if (ok) ok = st_nurbs_surface_alloc(out, across[0]->count, m);
-    if (ok) {
-        out->u_degree = across[0]->degree;
-        out->v_degree = 5;
-        st_nurbs_surface_set_knots(out, true, across[0]->knots, across[0]->multiplicities,
-                                   across[0]->knot_count);
-        st_nurbs_surface_set_knots(out, false, first->knots, first->multiplicities,
-                                   first->knot_count);
-        for (int32_t i = 0; i < out->u_count; ++i)
-            for (int32_t j = 0; j < m; ++j) st_copy_coords(out->grid[i][j], across[j]->points[i]);
-    }
-    free_curves(across);
+    ok = ok && st_loft_sections(arcs, parameters, knots, p, first, out);
     free_curves(arcs);
     st_free_bspline_curve(first);
     st_free_bspline_curve(sampled);
