@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int32_t kMaxSpans = 1000;
+constexpr double kHalfPi = 1.5707963267948966;
 
 double norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
@@ -223,4 +224,92 @@ int st_swept_surface_to_bspline_range(const St_revolution_surface* revolution,
     st_free_bspline_curve(sampled);
     for (St_conic*& c : circles) c = st_free_conic(c);
     return ok ? 1 : 0;
+}
+
+namespace {
+
+bool usable_frame(const St_elementary_surface* q, const St_revolution_surface* out, double x[3],
+                  double z[3])
+{
+    if (!q || !out || out->axis || out->swept_curve || !q->position) return false;
+    const St_axis2_placement_3d* p = q->position;
+    if (!p->location || !p->axis || !p->ref_direction) return false;
+    const double rx[3] = {p->ref_direction->x, p->ref_direction->y, p->ref_direction->z};
+    const double rz[3] = {p->axis->x, p->axis->y, p->axis->z};
+    const double nx = norm3(rx), nz = norm3(rz);
+    if (!(nx > 1e-12) || !(nz > 1e-12)) return false;
+    for (int c = 0; c < 3; ++c) {
+        x[c] = rx[c] / nx;
+        z[c] = rz[c] / nz;
+    }
+    return true;
+}
+
+void cross3(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+}  // namespace
+
+bool st_sphere_as_revolution(const St_elementary_surface* sphere, St_revolution_surface* out)
+{
+    double x[3], z[3];
+    if (!usable_frame(sphere, out, x, z)) return false;
+    const St_axis2_placement_3d* p = sphere->position;
+    out->axis = st_make<St_axis1_placement>();
+    out->axis->location = st_retain_coords(p->location);
+    out->axis->axis = st_retain(p->axis);
+    double normal[3];
+    cross3(x, z, normal);
+    auto* frame = st_make<St_axis2_placement_3d>();
+    frame->location = st_retain_coords(p->location);
+    // A unit copy: a stored direction need not be unit, the circle needs one.
+    frame->ref_direction = st_new_cartesian_point_xyz(x[0], x[1], x[2]);
+    frame->axis = st_new_cartesian_point_xyz(normal[0], normal[1], normal[2]);
+    auto* select = st_make<St_kind_select>();
+    select->kind = 13;
+    select->item = frame;
+    St_conic* circle = st_new_circle();
+    circle->position = select;
+    circle->first = sphere->radius;
+    const double r = sphere->radius;
+    const St_coords* o = p->location;
+    auto* trimmed = st_new_trimmed_curve();
+    trimmed->basis_curve = st_new_curve_entity();
+    trimmed->basis_curve->kind = 111;
+    trimmed->basis_curve->item = circle;
+    trimmed->trim1[0].set_point(
+        st_new_coords_xyz(o->x - r * z[0], o->y - r * z[1], o->z - r * z[2]));
+    trimmed->trim1[1].set_parameter(-kHalfPi);
+    trimmed->trim2[0].set_point(
+        st_new_coords_xyz(o->x + r * z[0], o->y + r * z[1], o->z + r * z[2]));
+    trimmed->trim2[1].set_parameter(kHalfPi);
+    trimmed->sense = 1;
+    trimmed->value = 1;
+    out->swept_curve = st_new_curve_entity();
+    out->swept_curve->kind = 130;
+    out->swept_curve->item = trimmed;
+    return true;
+}
+
+bool st_torus_as_revolution(const St_elementary_surface* torus, St_revolution_surface* out)
+{
+    double x[3], z[3];
+    if (!usable_frame(torus, out, x, z)) return false;
+    const St_axis2_placement_3d* p = torus->position;
+    out->axis = st_make<St_axis1_placement>();
+    out->axis->location = st_dup_coords(p->location);
+    out->axis->axis = st_new_cartesian_point_xyz(z[0], z[1], z[2]);
+    const double R = torus->radius;
+    const double centre[3] = {p->location->x + R * x[0], p->location->y + R * x[1],
+                              p->location->z + R * x[2]};
+    double normal[3];
+    cross3(z, x, normal);
+    out->swept_curve = st_new_curve_entity();
+    out->swept_curve->kind = 111;
+    out->swept_curve->item = st_new_circle_from_frame(centre, x, normal, torus->second);
+    return true;
 }

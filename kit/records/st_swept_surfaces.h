@@ -32,3 +32,13 @@ int st_revolution_circles(const St_bspline_curve* profile, std::vector<St_conic*
 int st_swept_surface_to_bspline_range(const St_revolution_surface* revolution,
                                       St_bspline_surface* out, double a, double b,
                                       const double* box);
+
+// A sphere as a revolution about its axis: the profile is the half
+// meridian (a trimmed circle of the sphere's radius in the plane of X and Z)
+// from the south pole (-pi/2) to the north pole (+pi/2); the axis shares the
+// sphere's location and axis records, the meridian its location. A torus as the revolution of its
+// minor circle centred at O + R X. Both fill an empty revolution record;
+// false (nothing changed) when the quadric's placement is incomplete or the
+// record is not empty.
+bool st_sphere_as_revolution(const St_elementary_surface* sphere, St_revolution_surface* out);
+bool st_torus_as_revolution(const St_elementary_surface* torus, St_revolution_surface* out);

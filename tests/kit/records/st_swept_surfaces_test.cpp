@@ -150,4 +150,52 @@ TEST_F(SweptSurfacesTest, ExtrusionWithinACurveRange)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+St_elementary_surface* Quadric(double radius, double second)
+{
+    auto* q = st_make<St_elementary_surface>();
+    q->position = st_make<St_axis2_placement_3d>();
+    q->position->location = st_new_coords_xyz(1, 1, 1);
+    q->position->ref_direction = st_new_cartesian_point_xyz(2, 0, 0);
+    q->position->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    q->radius = radius;
+    q->second = second;
+    return q;
+}
+
+// Spheres and tori rewritten as revolutions, then approximated: every grid
+// point keeps its distance to the centre (sphere) or the tube circle.
+TEST_F(SweptSurfacesTest, SpheresAndToriAsRevolutions)
+{
+    St_elementary_surface* sphere = Quadric(2.0, 0.0);
+    St_revolution_surface* rev = st_make<St_revolution_surface>();
+    ASSERT_TRUE(st_sphere_as_revolution(sphere, rev));
+    EXPECT_EQ(rev->axis->location, sphere->position->location);  // shared
+    EXPECT_FALSE(st_sphere_as_revolution(sphere, rev));          // not empty
+    St_bspline_surface* s = st_new_nurbs_surface();
+    ASSERT_EQ(st_swept_surface_to_bspline_range(rev, s, 0, 2 * kPi, nullptr), 1);
+    double south[3];
+    ASSERT_TRUE(st_nurbs_surface_eval_point(s, s->u_knots[0], 0.3, south));
+    EXPECT_NEAR(south[2], -1.0, 1e-6);
+    OnGrid(s, [](double, double, const double p[3], const double*) {
+        EXPECT_NEAR(std::hypot(p[0] - 1, p[1] - 1, p[2] - 1), 2.0, 2e-4);
+    });
+    st_free_bspline_surface(s);
+    st_free_revolution_surface(rev);
+
+    St_elementary_surface* torus = Quadric(3.0, 1.0);
+    rev = st_make<St_revolution_surface>();
+    ASSERT_TRUE(st_torus_as_revolution(torus, rev));
+    s = st_new_nurbs_surface();
+    ASSERT_EQ(st_swept_surface_to_bspline_range(rev, s, 0, kPi, nullptr), 1);
+    OnGrid(s, [](double, double, const double p[3], const double*) {
+        const double ring = std::hypot(p[0] - 1, p[1] - 1) - 3.0;
+        EXPECT_NEAR(std::hypot(ring, p[2] - 1), 1.0, 2e-4);
+    });
+    st_free_bspline_surface(s);
+    st_free_revolution_surface(rev);
+    st_free_elementary_surface(sphere);
+    st_free_elementary_surface(torus);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 }  // namespace
