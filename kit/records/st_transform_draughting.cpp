@@ -24,24 +24,32 @@ private:
     bool m_ok;
 };
 
-// The geometry a styled item presents: a polyline, a curve reference or an
-// annotation text.
+// The geometry a styled item presents: a curve of the plain curve kinds, a
+// curve reference or an annotation text.
 void transform_item(const St_transformation* t, St_kind_select* item, int32_t mode)
 {
     if (!item || !item->item) return;
     st_transform_header_attribute(t, &item->header, mode);
     switch (item->kind) {
+        case 100:
         case 101:
-            st_transform_polyline(t, static_cast<St_polyline*>(item->item), mode);
-            break;
+        case 111:
+        case 112:
+        case 113:
+        case 114:
         case 120:
-            st_transform_curve_entity(t, static_cast<St_curve_entity*>(item->item), mode);
-            break;
+        case 121:
+        case 122:
+        case 123:
+        case 124:
+        case 125:
+        case 126:
+        case 127:
         case 130:
-            st_transform_trimmed_curve(t, static_cast<St_trimmed_curve*>(item->item), mode);
-            break;
+        case 151:
+        case 160:
         case 866:
-            st_transform_kind866(t, static_cast<St_kind866*>(item->item), mode);
+            st_transform_by_reference(t, item->kind, item->item, mode, true);
             break;
         default:
             break;

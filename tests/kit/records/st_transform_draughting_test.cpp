@@ -115,6 +115,37 @@ TEST_F(TransformDraughtingTest, CalloutsTextsAndGroupsMoveWhatTheyHold)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+TEST_F(TransformDraughtingTest, StyledItemsMoveTheCurveTheyPresent)
+{
+    St_transformation* t = Shift(0, 0, 1);
+    struct Case {
+        int32_t kind;
+        St_curve_entity* curve;  // moved as the item (its record) or by reference
+    };
+    const Case cases[] = {{100, Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0}))},
+                          {120, Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0}))}};
+    for (const Case& c : cases) {
+        auto* item = st_make<St_kind_select>();
+        item->kind = c.kind;
+        auto* line = static_cast<St_line*>(c.curve->item);
+        if (c.kind == 100) {
+            item->item = line;
+            c.curve->item = nullptr;
+            st_free_curve_entity(c.curve);
+        } else {
+            item->item = c.curve;
+        }
+        auto* styled = st_make<St_styled_item>();
+        styled->item = item;
+        EXPECT_EQ(st_transform_entity(t, 813, styled, 0), 0);
+        EXPECT_EQ(line->start->z, 1.0) << c.kind;
+        EXPECT_EQ(line->end->z, 1.0) << c.kind;
+        st_free_kind813(styled);
+    }
+    st_free_transformation(t);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(TransformDraughtingTest, MeshVerticesMove)
 {
     Kit_mesh* mesh = new Kit_mesh(1, 0);
