@@ -213,10 +213,21 @@ void st_ellipse_point_2d(St_coords* out, double t, const St_coords* centre, doub
     out->z = centre->z;
 }
 
+const St_curve_entity* st_curve_pair_choice(const St_curve_entity* curve)
+{
+    for (int depth = 0; curve && curve->kind == 119; ++depth) {
+        const auto* pair = static_cast<const St_kind119*>(curve->item);
+        if (!pair || depth >= kMaxDepth) return nullptr;
+        curve = pair->second && pair->second->kind != 0 ? pair->second : pair->first;
+    }
+    return curve;
+}
+
 void st_curve_sample_points(const St_curve_entity* curve, double t0, double t1,
                             St_polyline* polyline)
 {
     if (!polyline) return;
+    curve = st_curve_pair_choice(curve);
     std::vector<St_coords*> points;
     const int32_t n = option_count(true, 50);
     for (int32_t i = 0; curve && i < n; ++i)
@@ -228,6 +239,7 @@ void st_curve_polyline_adaptive(const St_curve_entity* curve, double t0, double 
                                 St_polyline* polyline, double tolerance, int mode)
 {
     if (!polyline) return;
+    curve = st_curve_pair_choice(curve);
     std::vector<St_coords*> points;
     if (st_curve_degree(curve) == 1) {
         const int n = st_curve_control_point_count(curve);

@@ -16,6 +16,11 @@
 int32_t st_curve_sample_count();
 int32_t st_curve_approximation_count();
 
+// The curve a pair (kind 119) stands for: its second curve when present
+// with a kind, else its first; chains of pairs are followed (bounded). Any
+// other curve is returned as it is.
+const St_curve_entity* st_curve_pair_choice(const St_curve_entity* curve);
+
 // Queries following pairs (119: the second curve, else the first), trimmed
 // curves, replicas and offset curves to the curve they hold.
 int st_curve_degree(const St_curve_entity* curve);

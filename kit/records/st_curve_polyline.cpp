@@ -174,7 +174,10 @@ void fill(const St_curve_entity* curve, St_polyline* polyline, bool tolerant, do
           int mode)
 {
     if (!curve || !curve->item || !polyline) return;
-    if (points_of(curve, polyline, tolerant, tolerance, mode))
+    // A pair stands for one of its curves; the pair's own header is kept.
+    const St_curve_entity* chosen = st_curve_pair_choice(curve);
+    if (!chosen || !chosen->item) return;
+    if (points_of(chosen, polyline, tolerant, tolerance, mode))
         st_copy_header(&polyline->header, &curve->header);
 }
 

@@ -18,9 +18,7 @@ constexpr int32_t kMaxSplinePoints = 1000;
 
 int32_t largest_count(const St_polynomial_curve* curve)
 {
-    int32_t b = 0;
-    for (int32_t j = 0; j < curve->count; ++j) b = std::max(b, curve->segments[j]->n);
-    return b;
+    return st_polynomial_largest_count(curve);
 }
 
 double horner(const double* c, int32_t n, double s)
@@ -49,6 +47,13 @@ int32_t segment_of(const St_polynomial_curve* curve, double t)
 }
 
 }  // namespace
+
+int32_t st_polynomial_largest_count(const St_polynomial_curve* curve)
+{
+    int32_t b = 0;
+    for (int32_t j = 0; j < curve->count; ++j) b = std::max(b, curve->segments[j]->n);
+    return b;
+}
 
 St_polynomial_segment* st_new_polynomial_segment(int32_t n, double start, double end)
 {

@@ -9,6 +9,8 @@
 
 // A new segment with n zero coefficients per coordinate over [start, end].
 St_polynomial_segment* st_new_polynomial_segment(int32_t n, double start, double end);
+// The largest coefficient count over the segments (the curve must be valid).
+int32_t st_polynomial_largest_count(const St_polynomial_curve* curve);
 // True when every segment exists with coefficient arrays of 1 to 64 values.
 bool st_polynomial_curve_is_valid(const St_polynomial_curve* curve);
 
@@ -47,8 +49,10 @@ bool st_bspline_to_polynomial_curve(const St_bspline_curve* curve, St_polynomial
 // curve closes, else 0 (also when it cannot be converted).
 int st_polynomial_curve_to_curve_entity(const St_polynomial_curve* curve, St_trimmed_curve* trimmed,
                                         int32_t keep_ranges);
-// Exchanges x and y of a parameter-space curve in place; 1 for a kind it
-// does not handle.
+// Exchanges x and y of a parameter-space curve in place: lines, polylines,
+// conics (their frame mirrored, the parametrisation kept), the B-spline kinds
+// 121-126, pairs, trimmed, polynomial and composite curves (160). 1 for a
+// kind it does not handle.
 int st_curve_swap_uv(St_curve_entity* curve);
 // The same on every segment; 1 as soon as a segment gives 1.
 int st_composite_curve_swap_uv(St_composite_curve* composite);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -29,6 +30,30 @@ void swap_points(St_coords** points, int32_t count)
     for (int32_t i = 0; i < count; ++i) swap_xy(points[i]);
 }
 
+// A conic's frame mirrored in the plane x = y: location and reference
+// direction mirrored, the axis mirrored and reversed so that the frame stays
+// right-handed and the conic keeps its parametrisation. A 2D placement
+// has no axis to reverse.
+void swap_placement(St_kind_select* position)
+{
+    if (!position || !position->item) return;
+    if (position->kind == 13) {
+        auto* p = static_cast<St_axis2_placement_3d*>(position->item);
+        if (p->axis) {
+            swap_xy(p->axis);
+            p->axis->x = -p->axis->x;
+            p->axis->y = -p->axis->y;
+            p->axis->z = -p->axis->z;
+        }
+        swap_xy(p->ref_direction);
+        swap_xy(p->location);
+    } else if (position->kind == 12) {
+        auto* p = static_cast<St_axis2_placement_2d*>(position->item);
+        swap_xy(p->ref_direction);
+        swap_xy(p->location);
+    }
+}
+
 int swap_uv(St_curve_entity* curve, int depth)
 {
     if (!curve || !curve->item || depth > kMaxDepth) return 1;
@@ -47,31 +72,46 @@ int swap_uv(St_curve_entity* curve, int depth)
             swap_points(poly->points, poly->count);
             return 0;
         }
+        case 121:
         case 122:
+        case 123:
         case 124:
+        case 125:
         case 126: {
             auto* b = static_cast<St_bspline_curve*>(item);
             swap_points(b->points, b->count);
             return 0;
         }
-        case 112: {
-            auto* ellipse = static_cast<St_conic*>(item);
-            if (!ellipse->position || !ellipse->position->item) return 0;
-            if (ellipse->position->kind == 13) {
-                auto* p = static_cast<St_axis2_placement_3d*>(ellipse->position->item);
-                if (p->axis) {
-                    p->axis->x = -p->axis->x;
-                    p->axis->y = -p->axis->y;
-                    p->axis->z = -p->axis->z;
-                }
-                swap_xy(p->ref_direction);
-                swap_xy(p->location);
-            } else if (ellipse->position->kind == 12) {
-                auto* p = static_cast<St_axis2_placement_2d*>(ellipse->position->item);
-                swap_xy(p->ref_direction);
-                swap_xy(p->location);
-            }
+        case 111:
+        case 112:
+        case 113:
+            swap_placement(static_cast<St_conic*>(item)->position);
             return 0;
+        case 114:
+            swap_placement(static_cast<St_parabola*>(item)->position);
+            return 0;
+        case 119: {
+            auto* pair = static_cast<St_kind119*>(item);
+            int result = pair->first ? swap_uv(pair->first, depth + 1) : 0;
+            if (pair->second && pair->second != pair->first)
+                result = std::max(result, swap_uv(pair->second, depth + 1));
+            return result;
+        }
+        case 151: {
+            auto* poly = static_cast<St_polynomial_curve*>(item);
+            if (!poly->segments) return 0;
+            for (int32_t i = 0; i < poly->count; ++i)
+                if (poly->segments[i]) std::swap(poly->segments[i]->x, poly->segments[i]->y);
+            return 0;
+        }
+        case 160: {
+            auto* composite = static_cast<St_composite_curve*>(item);
+            const int32_t n = st_composite_segment_count(composite);
+            int result = 0;
+            for (int32_t i = 0; i < n; ++i)
+                result =
+                    std::max(result, swap_uv(st_composite_segment_curve(composite, i), depth + 1));
+            return result;
         }
         case 130: {
             auto* trimmed = static_cast<St_trimmed_curve*>(item);

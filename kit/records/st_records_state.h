@@ -17,6 +17,9 @@ struct St_RecordsState {
     int32_t service_stops = 0;
     // The interpolation work matrices, made on first use (owned here).
     St_approx_context* approx_context = nullptr;
+    // Nesting of draughting transforms (replicas inside sets inside
+    // replicas); bounded so that a cycle of records cannot recurse forever.
+    int32_t transform_depth = 0;
 
     void reset();
 };

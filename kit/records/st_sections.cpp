@@ -6,6 +6,7 @@
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_interpolation.h"
 #include "kit/records/st_nurbs_eval.h"
+#include "kit/records/st_surface_grid.h"
 #include "kit/records/st_vector.h"
 
 namespace {
@@ -69,6 +70,62 @@ void st_free_rolling_ball_sections(std::vector<St_rolling_ball_section>* section
         section.axis = st_release_record(section.axis);
     }
     sections->clear();
+}
+
+St_bspline_curve* st_circle_arc_interpolate(const St_conic* circle, double a, double b,
+                                            int32_t spans)
+{
+    if (!circle) return nullptr;
+    const std::vector<double> t = st_conic_sample_parameters(spans, a, b, 1.0);
+    const std::vector<double> k = st_conic_knots(spans, a, b, 3, 1.0);
+    std::vector<St_coords*> points = st_circle_sample_points(circle, t, 1.0);
+    St_bspline_curve* curve = st_interpolate_samples(points, t, k, 5);
+    st_free_sample_points(points);
+    return curve;
+}
+
+St_bspline_curve* st_collapsed_section(const St_bspline_curve* model, const St_coords& p)
+{
+    St_bspline_curve* curve = st_new_nurbs_curve();
+    if (!curve || !model) return curve;
+    st_copy_nurbs_curve(curve, model);
+    for (int32_t j = 0; j < curve->count; ++j) {
+        if (curve->points && curve->points[j]) st_copy_coords(curve->points[j], &p);
+        if (curve->weights) curve->weights[j] = 1.0;
+    }
+    return curve;
+}
+
+bool st_loft_sections(const std::vector<St_bspline_curve*>& sections,
+                      const std::vector<double>& parameters, const std::vector<double>& knots,
+                      int32_t degree, const St_bspline_curve* model, St_bspline_surface* out)
+{
+    if (!model || !out || out->grid || sections.empty()) return false;
+    const int32_t m = model->count;
+    for (const St_bspline_curve* s : sections)
+        if (!s || s->count != m) return false;
+    std::vector<St_bspline_curve*> across;
+    bool ok = true;
+    for (int32_t j = 0; ok && j < m; ++j) {
+        std::vector<St_coords*> column;
+        for (St_bspline_curve* s : sections) column.push_back(s->points[j]);
+        St_bspline_curve* curve = st_interpolate_samples(column, parameters, knots, degree);
+        ok = curve && (across.empty() || curve->count == across[0]->count);
+        across.push_back(curve);
+    }
+    if (ok) ok = st_nurbs_surface_alloc(out, across[0]->count, m);
+    if (ok) {
+        const St_bspline_curve* u = across[0];
+        out->u_degree = u->degree;
+        out->v_degree = model->degree;
+        st_nurbs_surface_set_knots(out, true, u->knots, u->multiplicities, u->knot_count);
+        st_nurbs_surface_set_knots(out, false, model->knots, model->multiplicities,
+                                   model->knot_count);
+        for (int32_t i = 0; i < out->u_count; ++i)
+            for (int32_t j = 0; j < m; ++j) st_copy_coords(out->grid[i][j], across[j]->points[i]);
+    }
+    for (St_bspline_curve*& c : across) c = st_free_bspline_curve(c);
+    return ok;
 }
 
 std::vector<double> st_pcurve_sample_parameters(double t0, double t1)

@@ -43,6 +43,12 @@ int st_sphere_to_bspline_box(const St_elementary_surface* sphere, St_bspline_sur
 // Box: (unused, unused, angle start, angle end); u the whole minor circle.
 int st_torus_to_bspline_box(const St_elementary_surface* torus, St_bspline_surface* out,
                             const double* box);
+// A curve-bounded surface with NURBS geometry: its basis converted (a
+// basis already NURBS is kept; one that does not convert stays as it is)
+// and every boundary segment's parameter-space curve converted to kind 126
+// (the outer boundary through its kind-163 composite). 1.
+int st_bounded_surface_to_nurbs(St_curve_bounded_surface* surface);
+
 // Exchanges the u and v directions in place; 1.
 int st_nurbs_surface_swap_uv(St_bspline_surface* surface);
 

@@ -3,7 +3,10 @@
 
 #include "kit/records/st_bspline_nurbs.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_polynomial_patch.h"
 #include "kit/records/st_surface_bspline.h"
+#include "kit/records/st_surface_kit.h"
+#include "kit/records/st_swept_surfaces.h"
 #include "kit/records/st_transform.h"
 
 namespace {
@@ -46,6 +49,19 @@ const St_revolution_surface* revolution_of(const St_surface_entity* e)
 }
 
 St_bspline_surface* exact(const St_surface_entity* surface, int32_t* status, int depth);
+
+St_bspline_surface* patch_grid(const St_kind245* grid, bool header)
+{
+    St_bspline_surface* out = st_new_nurbs_surface();
+    if (!out) return nullptr;
+    if (!st_kind245_to_nurbs(grid, out)) return keep_if_filled(out);
+    // The conversion carries the grid's header; the box road copies none.
+    if (!header) {
+        st_free_header_attachments(&out->header);
+        st_init_header(&out->header);
+    }
+    return keep_if_filled(out);
+}
 
 St_bspline_surface* exact_inner(const St_surface_entity* surface, int32_t* status, int depth)
 {
@@ -103,6 +119,18 @@ St_bspline_surface* exact_inner(const St_surface_entity* surface, int32_t* statu
         case 236:
             *status = 1;
             return static_cast<St_bspline_surface*>(item);
+        case 240: {
+            const auto* offset = static_cast<const St_offset_surface*>(item);
+            int32_t basis_status = -1;
+            St_bspline_surface* basis = exact(offset->basis_surface, &basis_status, depth + 1);
+            St_bspline_surface* out = st_offset_bspline(basis, offset->distance);
+            if (basis_status == 0) st_free_bspline_surface(basis);
+            if (out) st_copy_header(&out->header, &offset->header);
+            *status = 0;
+            return out;
+        }
+        case 245:
+            return patch_grid(static_cast<const St_kind245*>(item), true);
         case 250: {
             const auto* placed = static_cast<const St_kind250*>(item);
             St_bspline_surface* out = exact(placed->surface, status, depth + 1);
@@ -176,9 +204,11 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
             return boxed_quadric(surface->kind, static_cast<const St_elementary_surface*>(item),
                                  box);
         case 211: {
+            // The curve limited to the box's first range.
             St_bspline_surface* out = st_new_nurbs_surface();
             if (!out) return nullptr;
-            st_linear_extrusion_to_bspline(static_cast<St_linear_extrusion_surface*>(item), out);
+            st_linear_extrusion_to_nurbs_surface(
+                box, static_cast<St_linear_extrusion_surface*>(item), out);
             return keep_if_filled(out);
         }
         case 212: {
@@ -215,6 +245,15 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
             }
             return boxed(basis, box, depth + 1);
         }
+        case 240: {
+            const auto* offset = static_cast<const St_offset_surface*>(item);
+            St_bspline_surface* basis = boxed(offset->basis_surface, box, depth + 1);
+            St_bspline_surface* out = st_offset_bspline(basis, offset->distance);
+            st_free_bspline_surface(basis);
+            return out;
+        }
+        case 245:
+            return patch_grid(static_cast<const St_kind245*>(item), false);
         case 231:
         case 232:
         case 233:

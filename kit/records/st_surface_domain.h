@@ -34,3 +34,13 @@ void st_composite_curve_bounding_box(const St_composite_curve* composite, double
 // two-point line over the same knots; true when rewritten. A rational curve
 // with unequal weights is kept: the line would move its points along it.
 bool st_nurbs_curve_simplify_to_line(St_curve_entity* curve, double tolerance);
+
+// Fill an empty boundary with `count` skeleton segments (1 to 1000000):
+// each a segment holding a surface curve (190) with one pcurve (140) whose
+// definitional representation has one empty curve slot (kind 120, no item)
+// for the reader to fill, in a "surface restreinte" / "Pcurve 2D" context of
+// dimension 2. The outer form sets the composite's first int to -1, the
+// restricted form its form int. False (nothing changed) for a count out of
+// range or a boundary that already has segments.
+bool st_build_pcurve_boundary(int32_t count, St_composite_curve_163* boundary);
+bool st_build_restricted_surface_boundary(int32_t count, St_composite_curve_162* boundary);

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "kit/base/kit_transfo.h"
+#include "kit/records/st_draughting_records.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/records/st_topology_records.h"
 
@@ -114,6 +115,23 @@ void st_transform_vertex(const St_transformation* t, St_vertex* vertex, int32_t 
                          St_transform_visited& visited);
 void st_transform_kind395(const St_transformation* t, St_kind395* record, int32_t mode);
 
+// Annotations. Styled items (811-813, 844, 845) move the polyline, curve or
+// text they present; 816 also its kind-848 record; 846 its location too;
+// element lists (852-857) every callout element and their location;
+// annotation texts (866) their curve and styled text items; 870 its text,
+// set members and 816 records. A drawing replica (869) moves its content by
+// its own transformation, then by T, and lets its own one go. Meshes (1013)
+// move their vertices. Replicas and groups nest at most 64 deep.
+void st_transform_kind813(const St_transformation* t, St_styled_item* record, int32_t mode);
+void st_transform_kind816(const St_transformation* t, St_kind816* record, int32_t mode);
+void st_transform_kind846(const St_transformation* t, St_kind846* record, int32_t mode);
+void st_transform_element_list(const St_transformation* t, St_element_list* list, int32_t mode);
+void st_transform_kind866(const St_transformation* t, St_kind866* record, int32_t mode);
+void st_transform_kind870(const St_transformation* t, St_kind870* record, int32_t mode);
+void st_transform_drawing_replica(const St_transformation* t, St_drawing_replica* replica,
+                                  int32_t mode);
+class Kit_Object;
+void st_transform_mesh_object(const St_transformation* t, Kit_Object* mesh, int32_t mode);
 // Making and converting transformation records.
 int st_transformation_from_transfo(const Kit_transfo& transfo, St_transformation** out);
 int st_transformation_record_to_transfo(const St_transformation* record, Kit_transfo& transfo);

@@ -471,6 +471,40 @@ int st_transform_by_reference(const St_transformation* t, int32_t kind, void* re
         case 395:
             st_transform_kind395(t, static_cast<St_kind395*>(record), mode);
             return 0;
+        case 811:
+        case 812:
+        case 813:
+        case 844:
+        case 845:
+            st_transform_kind813(t, static_cast<St_styled_item*>(record), mode);
+            return 0;
+        case 816:
+        case 817:
+            st_transform_kind816(t, static_cast<St_kind816*>(record), mode);
+            return 0;
+        case 846:
+            st_transform_kind846(t, static_cast<St_kind846*>(record), mode);
+            return 0;
+        case 852:
+        case 853:
+        case 854:
+        case 855:
+        case 856:
+        case 857:
+            st_transform_element_list(t, static_cast<St_element_list*>(record), mode);
+            return 0;
+        case 866:
+            st_transform_kind866(t, static_cast<St_kind866*>(record), mode);
+            return 0;
+        case 869:
+            st_transform_drawing_replica(t, static_cast<St_drawing_replica*>(record), mode);
+            return 0;
+        case 870:
+            st_transform_kind870(t, static_cast<St_kind870*>(record), mode);
+            return 0;
+        case 1013:
+            st_transform_mesh_object(t, static_cast<Kit_Object*>(record), mode);
+            return 0;
         default:
             return -1000;
     }

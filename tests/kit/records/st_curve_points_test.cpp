@@ -232,4 +232,52 @@ TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
     st_free_surface_entity(surface);
 }
 
+// A pair stands for its second curve (when it has a kind), else its first;
+// sampling and polylines follow it, and a pair holding itself stops.
+TEST_F(CurvePointsTest, PairsAreSampledThroughTheirChosenCurve)
+{
+    struct Case {
+        const char* name;
+        bool second_has_kind;
+        double radius;  // expected distance of the samples from the origin; 0: on the line
+    };
+    for (const Case c : {Case{"second", true, 2.0}, Case{"first", false, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        St_kind119* pair = st_make<St_kind119>();
+        pair->first = Wrap(100, MakeLine({0, 0, 0}, {0, 0, 1}));
+        pair->second = Wrap(111, MakeConic(TestFrame{}, 2.0));
+        if (!c.second_has_kind) pair->second->kind = 0;
+        St_curve_entity* curve = Wrap(119, pair);
+        St_polyline* sampled = st_make<St_polyline>();
+        st_curve_sample_points(curve, 0.0, 1.0, sampled);
+        ASSERT_GT(sampled->count, 2);
+        St_polyline* whole = st_make<St_polyline>();
+        st_curve_points(curve, whole);
+        ASSERT_GE(whole->count, 2);
+        for (St_polyline* p : {sampled, whole})
+            for (int32_t i = 0; i < p->count; ++i) {
+                const St_coords* q = p->points[i];
+                if (c.radius > 0)
+                    EXPECT_NEAR(std::hypot(q->x, q->y), c.radius, 1e-9);
+                else
+                    EXPECT_NEAR(std::hypot(q->x, q->y), 0.0, 1e-12);
+            }
+        if (!c.second_has_kind) pair->second->kind = 111;
+        st_free_polyline(sampled);
+        st_free_polyline(whole);
+        st_free_curve_entity(curve);
+    }
+    St_kind119* loop = st_make<St_kind119>();
+    St_curve_entity* self = Wrap(119, loop);
+    loop->second = self;
+    EXPECT_EQ(st_curve_pair_choice(self), nullptr);
+    St_polyline* none = st_make<St_polyline>();
+    st_curve_points(self, none);
+    EXPECT_EQ(none->count, 0);
+    loop->second = nullptr;
+    st_free_polyline(none);
+    st_free_curve_entity(self);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 }  // namespace

@@ -273,23 +273,72 @@ TEST_F(PolynomialTest, BezierPiecesToPowerSegmentsAndBack)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// Start, end and (where the kind evaluates) inner points of a curve.
+std::vector<St_coords> CurveSamples(const St_curve_entity* curve)
+{
+    std::vector<St_coords> out(2);
+    st_curve_start_point(curve, &out[0]);
+    st_curve_end_point(curve, &out[1]);
+    for (double t : {0.2, 0.7, 1.3}) {
+        St_coords p;
+        if (st_curve_eval_point(curve, t, &p) == 0) out.push_back(p);
+    }
+    return out;
+}
+
 TEST_F(PolynomialTest, ParameterSpaceCurvesSwapTheirCoordinates)
 {
-    St_curve_entity* line = Wrap(100, MakeLine({1, 2, 0}, {3, 7, 0}));
-    EXPECT_EQ(st_curve_swap_uv(line), 0);
-    const auto* l = static_cast<St_line*>(line->item);
-    EXPECT_EQ(l->start->x, 2.0);
-    EXPECT_EQ(l->end->y, 3.0);
-    St_curve_entity* circle = Wrap(111, MakeConic(TestFrame{}, 1));
-    EXPECT_EQ(st_curve_swap_uv(circle), 1);
+    TestFrame frame;
+    frame.origin[0] = 1;
+    frame.origin[1] = 2;
+    frame.x[0] = 0.6;
+    frame.x[1] = 0.8;
+    St_kind119* pair = st_make<St_kind119>();
+    pair->first = Wrap(100, MakeLine({0, 0, 0}, {1, 3, 0}));
+    pair->second = Wrap(122, MakeBspline(2, {{0, 1, 0}, {2, 2, 0}, {3, 0, 0}}));
+    struct Case {
+        const char* name;
+        St_curve_entity* curve;
+        int inner;  // inner points expected (kinds that evaluate)
+    };
+    const Case cases[] = {
+        {"line", Wrap(100, MakeLine({1, 2, 0}, {3, 7, 0})), 3},
+        {"circle", Wrap(111, MakeConic(frame, 1.5)), 3},
+        {"ellipse", Wrap(112, MakeConic(frame, 2, 1)), 3},
+        {"121", Wrap(121, MakeBspline(2, {{0, 0, 0}, {1, 2, 0}, {4, 1, 0}})), 0},
+        {"123", Wrap(123, MakeBspline(1, {{0, 5, 0}, {1, 2, 0}})), 0},
+        {"125", Wrap(125, MakeBspline(2, {{0, 0, 0}, {1, 2, 0}, {4, 1, 0}})), 0},
+        {"polynomial", Wrap(151, MakePolynomial({{{0, 1, 1}, {2, 0, 3}, {0, 0, 0}}}, {{0, 2}})), 3},
+        {"pair", Wrap(119, pair), 0},
+        {"composite",
+         Wrap(160, MakeComposite({Wrap(100, MakeLine({0, 5, 0}, {1, 5, 0})),
+                                  Wrap(100, MakeLine({1, 5, 0}, {1, 9, 0}))})),
+         0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<St_coords> before = CurveSamples(c.curve);
+        ASSERT_GE(before.size(), 2u + c.inner) << c.name;
+        EXPECT_EQ(st_curve_swap_uv(c.curve), 0) << c.name;
+        const std::vector<St_coords> after = CurveSamples(c.curve);
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_NEAR(after[i].x, before[i].y, 1e-12) << c.name << i;
+            EXPECT_NEAR(after[i].y, before[i].x, 1e-12) << c.name << i;
+        }
+        st_free_curve_entity(c.curve);
+    }
+    // A kind with no parameter-plane meaning is reported.
+    St_curve_entity* none = st_new_curve_entity();
+    none->kind = 190;
+    none->item = st_new_surface_curve();
+    EXPECT_EQ(st_curve_swap_uv(none), 1);
+    st_free_curve_entity(none);
     St_composite_curve* chain = MakeComposite({Wrap(100, MakeLine({0, 5, 0}, {1, 5, 0}))});
     EXPECT_EQ(st_composite_curve_swap_uv(chain), 0);
     St_coords p;
     st_curve_start_point(chain->segment(0)->parent, &p);
     EXPECT_EQ(p.x, 5.0);
     st_free_composite_curve(chain);
-    st_free_curve_entity(line);
-    st_free_curve_entity(circle);
     EXPECT_EQ(Outstanding(), 0);
 }
 

@@ -190,3 +190,60 @@ TEST_F(SurfaceDomainTest, BoundingBoxes)
 }
 
 }  // namespace
+
+namespace {
+
+using BoundarySkeletonTest = RecordsTest;
+
+// The pcurve slot of skeleton segment i, checked on the way down.
+St_kind_select* SkeletonSlot(St_composite_curve_segment* const* segments, int i)
+{
+    const St_composite_curve_segment* s = segments[i];
+    EXPECT_EQ(s->transition, 1);
+    EXPECT_EQ(s->same_sense, 1);
+    EXPECT_EQ(s->parent->kind, 190);
+    const auto* sc = static_cast<const St_surface_curve*>(s->parent->item);
+    EXPECT_EQ(sc->count, 1);
+    EXPECT_EQ(sc->last, 1);
+    EXPECT_EQ(sc->curve_3d, nullptr);
+    EXPECT_EQ(sc->geometry[0]->kind, 140);
+    const auto* pcurve = static_cast<const St_pcurve*>(sc->geometry[0]->item);
+    EXPECT_EQ(pcurve->basis_surface, nullptr);
+    const St_definitional_representation* r = pcurve->reference;
+    EXPECT_EQ(r->count, 1);
+    EXPECT_STREQ(r->context->identifier, "surface restreinte");
+    EXPECT_STREQ(r->context->type, "Pcurve 2D");
+    EXPECT_EQ(r->context->dimension, 2);
+    EXPECT_EQ(r->items[0]->kind, 120);
+    EXPECT_EQ(r->items[0]->item, nullptr);
+    return r->items[0];
+}
+
+TEST_F(BoundarySkeletonTest, SkeletonsAreBuiltAndReleasedWhole)
+{
+    St_composite_curve_163* outer = st_new_composite_curve_163();
+    ASSERT_TRUE(st_build_pcurve_boundary(4, outer));
+    EXPECT_EQ(outer->count, 4);
+    EXPECT_EQ(outer->first, -1);
+    // The reader fills a slot with its curve; the release takes it along.
+    SkeletonSlot(outer->segments, 3)->item = Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0}));
+    for (int i = 0; i < 3; ++i) SkeletonSlot(outer->segments, i);
+    EXPECT_FALSE(st_build_pcurve_boundary(2, outer));  // already filled
+    EXPECT_EQ(outer->count, 4);
+
+    St_composite_curve_162* inner = st_new_composite_curve_162();
+    ASSERT_TRUE(st_build_restricted_surface_boundary(2, inner));
+    EXPECT_EQ(inner->form, -1);
+    EXPECT_EQ(inner->count, 2);
+    SkeletonSlot(inner->segments, 1);
+
+    St_composite_curve_163* none = st_new_composite_curve_163();
+    for (int32_t count : {0, -3, 2000000}) EXPECT_FALSE(st_build_pcurve_boundary(count, none));
+    EXPECT_EQ(none->segments, nullptr);
+    st_free_composite_curve_163(none);
+    st_free_composite_curve_163(outer);
+    st_free_composite_curve_162(inner);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+}  // namespace
