@@ -137,9 +137,14 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
     if (reader == nullptr) return;
     const bool hiddenToo = Kit_ReadOptions::GetHiddenEntitiesMode() >= 0;
+    // Parts of release 7 on have no show stream: their feature tree says
+    // what is shown. Without a tree nothing would say it, and every body
+    // would be lost; a body nothing hid is taken as shown then.
+    const bool unlistedShown = reader->versionNumber >= 7;
     for (const auto& object : reader->objects) {
         if (object->type != kCgmBody) continue;
-        const bool shown = object->visibility == g5r_kCgmShown;
+        const bool shown = object->visibility == g5r_kCgmShown ||
+                           (unlistedShown && object->visibility == g5r_kCgmNotListed);
         if (!shown && !(hiddenToo && object->visibility == g5r_kCgmHidden)) continue;
         const Kit_string name(object->name.c_str());
         Kit_SmartPtr<Kit_Node> node = object->specRole == 1
