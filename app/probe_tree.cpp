@@ -38,15 +38,17 @@ const char* NodeKind(std::int32_t type)
     return type >= 0 && type <= 10 ? kNames[type] : "node";
 }
 
-const char* ComponentKind(std::int32_t kind)
+int IntAttribute(const Kit_DocElement& element, const char* key, int fallback);
+
+const char* ComponentKind(const Kit_Component& component)
 {
-    switch (kind) {
+    switch (component.GetKind()) {
     case kitComponentInstance:
         return "instance";
     case kitComponentPrototype:
-        return "part";
+        return IntAttribute(component, "FileType", 0) == 1 ? "product" : "part";
     default:
-        return "product";
+        return "document";
     }
 }
 
@@ -112,7 +114,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     if (!component || depth > kMaxDepth) return;
     const Kit_string path = component->GetFullPathName();
     Indent(out, depth);
-    std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(component->GetKind()),
+    std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component),
                  component->GetName().c_str(), path.c_str(),
                  path.FileExists() ? "found" : "missing");
     if (component->GetFileRelease().len() > 0)
