@@ -63,11 +63,17 @@ std::vector<std::string> LinkedDocuments(const std::string& path)
     return names;
 }
 
-// The file name of a stored (Windows) path without its extension.
-Kit_string Stem(const std::string& name)
+// The last part of a stored (Windows) path, for display only: a form the
+// resolver refuses keeps its name but is never opened.
+std::string DisplayName(const std::string& stored)
 {
-    const std::string file = g5r_stored_file_name(name);
-    return Kit_string(fs::path(file.empty() ? name : file).stem().string().c_str());
+    const std::string name = stored.substr(stored.find_last_of("/\\:") + 1);
+    return name.empty() || name == "." || name == ".." ? std::string("?") : name;
+}
+
+Kit_string Stem(const std::string& stored)
+{
+    return Kit_string(fs::path(DisplayName(stored)).stem().string().c_str());
 }
 
 void SetAttribute(const Kit_Component& component, const char* key, const Kit_Val& value)
@@ -121,6 +127,12 @@ private:
         }
         for (const std::string& name : LinkedDocuments(path)) {
             const std::string found = g5r_resolve_linked_path(name, path, searchFolders_);
+            if (open_.count(found) != 0) {
+                // A product inside itself would hold itself for ever.
+                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0,
+                                                 -1, "a product links itself: " + name);
+                continue;
+            }
             Kit_SmartPtr<Kit_Component> linked;
             if (!found.empty()) {
                 linked = Prototype(found, depth + 1);
@@ -141,9 +153,7 @@ private:
     // would have been, which has no file to read.
     Kit_SmartPtr<Kit_Component> Missing(const std::string& product, const std::string& name)
     {
-        const std::string fileName = g5r_stored_file_name(name);
-        const std::string where =
-            (fs::path(product).parent_path() / (fileName.empty() ? "?" : fileName)).string();
+        const std::string where = (fs::path(product).parent_path() / DisplayName(name)).string();
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                          "linked document not found: " + name);
         const auto known = prototypes_.find(where);

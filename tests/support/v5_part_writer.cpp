@@ -2,6 +2,7 @@
 
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/v5_byte_writer.h"
+#include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
 
 namespace rivu_test {
@@ -34,6 +35,52 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
     if (!spec.spec.empty()) document.containerBytesByClass["CATPrtCont"] = spec.spec;
     if (!spec.corresp.empty()) document.containerBytesByClass["CATMFBRP"] = spec.corresp;
     return WriteV5Document(document);
+}
+
+std::vector<std::uint8_t> WriteDocLinkStream(
+    bool littleEndian, const std::vector<std::pair<std::int32_t, std::string>>& links)
+{
+    ByteWriter out(littleEndian);
+    // The first block's length (17) tells the byte order; then three empty
+    // blocks, a text, two integers, the last link index and another text.
+    out.U8(0).U32(17).Filler(17, 0);
+    for (int i = 0; i < 3; ++i) out.U32(0);
+    out.Filler(2, 0).U8(3).Text("abc").Filler(2, 0);
+    out.U32(1).U8(0).U32(2).U8(0);
+    out.U32(static_cast<std::uint32_t>(links.empty() ? 0 : links.size() - 1));
+    out.Filler(2, 0).U8(0);
+    for (const auto& link : links) {
+        // Two markers (a stray byte before the second), five bytes, the
+        // text of three bytes a character, one byte, tagged values, 0x9F.
+        out.U8(0xE0).U8(0x02).U8(7).U8(0xE0).U8(0x03).Filler(5, 0);
+        out.U32(static_cast<std::uint32_t>(link.second.size()));
+        for (char c : link.second) out.U8(0).U8(0).U8(static_cast<std::uint8_t>(c));
+        out.U8(0).U8(0x21).U16(5).U8(0x22).U32(6).U8(0x9F);
+    }
+    for (std::size_t k = 1; k < links.size(); ++k)
+        out.U8(0).U32(static_cast<std::uint32_t>(links[k].first));
+    return out.Take();
+}
+
+std::string DocLinkText(const std::string& kind, const std::string& name)
+{
+    return std::string("CATIA") + "abcd" + static_cast<char>(kind.size()) + kind + "  " + name;
+}
+
+std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles)
+{
+    std::vector<std::pair<std::int32_t, std::string>> links{{0, DocLinkText("CATProduct", "Top")}};
+    std::int32_t number = 1;
+    for (const std::string& file : linkedFiles) {
+        const std::string kind = file.substr(file.rfind('.') + 1);
+        links.emplace_back(number++, DocLinkText(kind, file));
+    }
+    std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalProduct());
+    const std::int32_t id = entries.back().id + 1;
+    entries.push_back({"\x03"
+                       "CATDocumentProperty",
+                       id, 3, false, WriteDocLinkStream(true, links), {}});
+    return WriteV5Container(2, entries).bytes;
 }
 
 V5PartSpec CubePart(double size)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/cgm_stream_writer.h"
@@ -25,6 +26,15 @@ struct V5PartSpec {
 std::vector<std::uint8_t> CgmShowStream(const std::vector<std::int32_t>& shown);
 
 std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec);
+
+// A document-property stream (the link table) holding the links, each a
+// number and its link text.
+std::vector<std::uint8_t> WriteDocLinkStream(
+    bool littleEndian, const std::vector<std::pair<std::int32_t, std::string>>& links);
+// The link text of a document of that kind and name.
+std::string DocLinkText(const std::string& kind, const std::string& name);
+// A product whose link table names the documents (link 0 is the product).
+std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles);
 
 // A part holding one shown solid body: the cube of CgmCubeRecords.
 V5PartSpec CubePart(double size = 10.0);
