@@ -95,6 +95,12 @@ V5PartSpec CubePart(double size)
 
 namespace rivu_test {
 
-V5PartSpec SamplePart() { return CubePart(20.0); }
+V5PartSpec SamplePart()
+{
+    V5PartSpec spec;
+    spec.objects = CgmCylinderRecords(10.0, 20.0);
+    spec.shown = {CgmCylinderKeys::body};
+    return spec;
+}
 
 }  // namespace rivu_test

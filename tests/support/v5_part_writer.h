@@ -39,7 +39,8 @@ std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedF
 // A part holding one shown solid body: the cube of CgmCubeRecords.
 V5PartSpec CubePart(double size = 10.0);
 
-// The bundled sample: one shown solid body.
+// The bundled sample: one shown solid cylinder, its side and two planar
+// discs (CgmCylinderRecords).
 V5PartSpec SamplePart();
 
 }  // namespace rivu_test

@@ -12,7 +12,13 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_api.h"
+#include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_plane_surface.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
@@ -173,6 +179,71 @@ TEST_F(V5ReaderTest, PartGivesRootNodeHoldingItsShownBody)
     EXPECT_EQ(counts.faces, 6);
     EXPECT_EQ(counts.edges, 12);
     EXPECT_EQ(counts.vertices, 8);
+    End();
+}
+
+// Whether the point lies on the curve, by 256 chords of it.
+bool OnCurve(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_pnt& p, double tolerance)
+{
+    double t0 = 0, t1 = 0;
+    curve->GetDomain(t0, t1);
+    for (int i = 0; i <= 256; ++i) {
+        Kit_pnt q;
+        curve->EvaluatePoint(t0 + (t1 - t0) * i / 256, q);
+        if ((q - p).Norm() < tolerance) return true;
+    }
+    return false;
+}
+
+// The bundled sample: a cylinder of radius 10 and height 20, read as the
+// plug-in reads it, with each fin's p-curve lying on its edge.
+TEST_F(V5ReaderTest, SamplePartReadsAsItsCylinder)
+{
+    const std::string path =
+        folder.Write("sample.CATPart", rivu_test::WriteV5Part(rivu_test::SamplePart()));
+    Kit_ErrorStatus status = kitNoError;
+    Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetNumChildren(), 1);
+    Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0))->GetBody();
+    ASSERT_TRUE(body);
+    const BodyCounts counts = Count(*body);
+    EXPECT_EQ(counts.faces, 3);
+    EXPECT_EQ(counts.edges, 3);
+    EXPECT_EQ(counts.vertices, 2);
+    int planes = 0, cylinders = 0, coedges = 0;
+    for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+        const auto& entity = body->GetEntities()[i];
+        if (entity && entity->IsKindOf(kitClassFace)) {
+            const Kit_SmartPtr<Kit_Surface> surface =
+                Kit_SmartPtr<Kit_Face>::CheckedCast(entity)->GetSurface();
+            ASSERT_TRUE(surface);
+            planes += surface->GetType() == Kit_PlaneSurface::kClassId ? 1 : 0;
+            cylinders += surface->GetType() == Kit_CylindricalSurface::kClassId ? 1 : 0;
+        }
+        if (!entity || !entity->IsKindOf(Kit_Coedge::kClassId)) continue;
+        const Kit_SmartPtr<Kit_Coedge> coedge = Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity);
+        Kit_SmartPtr<Kit_Face> face;
+        Kit_SmartPtr<Kit_Edge> edge;
+        ASSERT_EQ(coedge->GetFace(face), kitNoError);
+        ASSERT_EQ(coedge->GetEdge(edge), kitNoError);
+        const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+        ASSERT_TRUE(pcurve && curve && face->GetSurface());
+        double t0 = 0, t1 = 0;
+        pcurve->GetDomain(t0, t1);
+        for (int k = 0; k <= 4; ++k) {
+            Kit_pnt uv, p;
+            ASSERT_EQ(pcurve->EvaluatePoint(t0 + (t1 - t0) * k / 4, uv), kitNoError);
+            ASSERT_EQ(face->GetSurface()->EvaluatePoint(uv.x, uv.y, p), kitNoError);
+            EXPECT_TRUE(OnCurve(curve, p, 0.3)) << "coedge " << coedges << " at " << k;
+        }
+        ++coedges;
+    }
+    EXPECT_EQ(planes, 2);
+    EXPECT_EQ(cylinders, 1);
+    EXPECT_EQ(coedges, 6);
     End();
 }
 
