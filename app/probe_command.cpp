@@ -222,38 +222,23 @@ int RunProbeCommand(int argc, const char* const* argv, std::FILE* out, std::FILE
         PrintUsage(err);
         return 2;
     }
+    // Every file named, and every V5 file under each folder named.
     bool allRead = true;
-    if (tree) {
-        std::vector<std::string> files;
-        for (const std::string& target : targets) {
-            std::error_code error;
-            if (fs::is_directory(target, error)) {
-                const std::vector<std::string> found = FilesUnder(target, err);
-                if (found.empty()) {
-                    std::fprintf(err, "%s: no V5 file in this folder\n", target.c_str());
-                    allRead = false;
-                }
-                files.insert(files.end(), found.begin(), found.end());
-            } else {
-                files.push_back(target);
-            }
-        }
-        return RunProbeTree(files, out, err) == 0 && allRead ? 0 : 1;
-    }
+    std::vector<std::string> files;
     for (const std::string& target : targets) {
         std::error_code error;
-        if (fs::is_directory(target, error)) {
-            const std::vector<std::string> files = FilesUnder(target, err);
-            if (files.empty()) {
-                std::fprintf(err, "%s: no V5 file in this folder\n", target.c_str());
-                allRead = false;
-            }
-            for (const std::string& file : files) {
-                allRead = ProbeFile(file, streams, out, err) && allRead;
-            }
-        } else {
-            allRead = ProbeFile(target, streams, out, err) && allRead;
+        if (!fs::is_directory(target, error)) {
+            files.push_back(target);
+            continue;
         }
+        const std::vector<std::string> found = FilesUnder(target, err);
+        if (found.empty()) {
+            std::fprintf(err, "%s: no V5 file in this folder\n", target.c_str());
+            allRead = false;
+        }
+        files.insert(files.end(), found.begin(), found.end());
     }
+    if (tree) return RunProbeTree(files, out, err) == 0 && allRead ? 0 : 1;
+    for (const std::string& file : files) allRead = ProbeFile(file, streams, out, err) && allRead;
     return allRead ? 0 : 1;
 }

@@ -32,34 +32,22 @@ struct Totals {
 
 const char* NodeKind(std::int32_t type)
 {
-    static const char* const kNames[] = {"node",       "body",       "mesh",       "annotations",
-                                         "fdt",        "drawing",    "kinematics", "axis system",
-                                         "layers",     "parameter",  "group"};
+    static const char* const kNames[] = {"node",   "body",      "mesh",       "annotations",
+                                         "fdt",    "drawing",   "kinematics", "axis system",
+                                         "layers", "parameter", "group"};
     return type >= 0 && type <= 10 ? kNames[type] : "node";
 }
-
-int IntAttribute(const Kit_DocElement& element, const char* key, int fallback);
 
 const char* ComponentKind(const Kit_Component& component)
 {
     switch (component.GetKind()) {
-    case kitComponentInstance:
-        return "instance";
-    case kitComponentPrototype:
-        return IntAttribute(component, "FileType", 0) == 1 ? "product" : "part";
-    default:
-        return "document";
+        case kitComponentInstance:
+            return "instance";
+        case kitComponentPrototype:
+            return g5r_element_int(component, "FileType", 0) == 1 ? "product" : "part";
+        default:
+            return "document";
     }
-}
-
-int IntAttribute(const Kit_DocElement& element, const char* key, int fallback)
-{
-    Kit_Val value;
-    Kit_StatusValue status = 0;
-    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0)
-        return fallback;
-    const int result = value.GetInt(status);
-    return status == 0 ? result : fallback;
 }
 
 void Indent(std::FILE* out, int depth) { std::fprintf(out, "%*s", 2 * depth, ""); }
@@ -81,7 +69,7 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
     if (!node || depth > kMaxDepth) return;
     Indent(out, depth);
     std::fprintf(out, "%s \"%s\"", NodeKind(node->GetNodeType()), node->GetName().c_str());
-    if (IntAttribute(*node, "Kit_BlankedStatus", 0) == 1) std::fprintf(out, " (hidden)");
+    if (g5r_element_int(*node, "Kit_BlankedStatus", 0) == 1) std::fprintf(out, " (hidden)");
     if (node->GetNodeType() == kitNodeBody) {
         const Kit_SmartPtr<Kit_Body> body = node->GetBody();
         long faces = 0, edges = 0, vertices = 0;
@@ -108,15 +96,14 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         PrintNode(node->GetChild(i), depth + 1, totals, out);
 }
 
-void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int depth,
-                    Totals& totals, std::FILE* out)
+void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int depth, Totals& totals,
+                    std::FILE* out)
 {
     if (!component || depth > kMaxDepth) return;
     const Kit_string path = component->GetFullPathName();
     Indent(out, depth);
-    std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component),
-                 component->GetName().c_str(), path.c_str(),
-                 path.FileExists() ? "found" : "missing");
+    std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component), component->GetName().c_str(),
+                 path.c_str(), path.FileExists() ? "found" : "missing");
     if (component->GetFileRelease().len() > 0)
         std::fprintf(out, ", release %s", component->GetFileRelease().c_str());
     std::fprintf(out, "\n");
@@ -167,10 +154,10 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
         std::fprintf(out, "%s: %d bodies, %ld faces, %ld edges\n", file.c_str(), totals.bodies,
                      totals.faces, totals.edges);
     } else {
-        std::fprintf(out, "%s: error: %s: %s\n", file.c_str(),
-                     Kit_ErrorStatusToString(status != kitNoError ? status : kitErrorInputFile)
-                         .c_str(),
-                     FirstDiagnostic().c_str());
+        std::fprintf(
+            out, "%s: error: %s: %s\n", file.c_str(),
+            Kit_ErrorStatusToString(status != kitNoError ? status : kitErrorInputFile).c_str(),
+            FirstDiagnostic().c_str());
     }
     api.EndDocument(document);
     return read;

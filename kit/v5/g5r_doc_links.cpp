@@ -192,8 +192,8 @@ int g5r_load_doc_links(std::map<std::int32_t, g5r_DocumentRef>& table)
             Pcatiav5r::Binary::PLMComplementaryData::Reader reader(*plm);
             reader.read_all(table, kit_reading_diagnostics());
         } catch (const std::exception& error) {
-            kit_reading_diagnostics().Report(Kit_Severity::Warning, "PLM complementary data", 0,
-                                             -1, error.what());
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "PLM complementary data", 0, -1,
+                                             error.what());
         }
         return 0;
     }

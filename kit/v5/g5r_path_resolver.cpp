@@ -27,8 +27,8 @@ bool IsRegularFile(const fs::path& path)
 bool IsDeviceName(const std::string& name)
 {
     std::string stem = Lower(name.substr(0, name.find('.')));
-    for (const char* device : {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4",
-                               "lpt1", "lpt2", "lpt3"}) {
+    for (const char* device :
+         {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "lpt1", "lpt2", "lpt3"}) {
         if (stem == device) return true;
     }
     return false;
@@ -75,8 +75,7 @@ std::string g5r_resolve_linked_path(const std::string& stored,
     if (name.empty()) return {};
     fs::path beside = fs::path(referencingDocument).parent_path();
     if (beside.empty()) beside = ".";
-    if (std::string found = FindIn(beside, name);
-        !found.empty()) {
+    if (std::string found = FindIn(beside, name); !found.empty()) {
         return found;
     }
     for (const std::string& folder : searchFolders) {

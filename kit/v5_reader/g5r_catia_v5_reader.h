@@ -16,6 +16,7 @@
 #include "kit/model/kit_reader.h"
 
 class Kit_Component;
+class Kit_DocElement;
 class Kit_MainDoc;
 class Kit_Node;
 class g5r_TreeNode;
@@ -118,6 +119,9 @@ private:
 bool g5r_catia_v5_reader_create();
 // The registered V5 reader, or null.
 CatiaV5Reader* g5r_catia_v5_reader();
+
+// The integer attribute of a component or node, fallback when it has none.
+int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback);
 
 // The ids under which a V5 reader is registered.
 inline constexpr int g5r_kV5ReaderSlot = 0;

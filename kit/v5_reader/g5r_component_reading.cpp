@@ -31,16 +31,6 @@ constexpr int kMaxTreeDepth = 600;
 const Kit_string kBlanked("Kit_BlankedStatus");
 const Kit_string kInfinite("Kit_InfiniteGeometryFlag");
 
-int IntValue(const Kit_DocElement& element, const char* key, int fallback)
-{
-    Kit_Val value;
-    Kit_StatusValue status = 0;
-    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0)
-        return fallback;
-    const int result = value.GetInt(status);
-    return status == 0 ? result : fallback;
-}
-
 void SetInt(const Kit_DocElement& element, const Kit_string& key, int value)
 {
     if (element.GetInfo()) element.GetInfo()->SetValue(key, Kit_Val(value));
@@ -64,6 +54,16 @@ void CopyInfo(const Kit_DocElement& from, const Kit_DocElement& to)
 
 }  // namespace
 
+int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback)
+{
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0)
+        return fallback;
+    const int result = value.GetInt(status);
+    return status == 0 ? result : fallback;
+}
+
 Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& component,
                                              Kit_SmartPtr<Kit_Node>& root)
 {
@@ -71,16 +71,16 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
     if (!component) return kitErrorNullPointer;
     const Kit_ErrorStatus begun = BeginComponent(component, root);
     if (begun != kitNoError) return begun;
-    switch (IntValue(*component, "FileType", 0)) {
-    case 2:
-    case 7:
-    case 11:
-        if (component->GetKind() == kitComponentInstance || component->GetKind() == 3)
-            return kitNoError;
-        if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
-        break;
-    default:
-        break;
+    switch (g5r_element_int(*component, "FileType", 0)) {
+        case 2:
+        case 7:
+        case 11:
+            if (component->GetKind() == kitComponentInstance || component->GetKind() == 3)
+                return kitNoError;
+            if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
+            break;
+        default:
+            break;
     }
     return kitNoError;
 }
@@ -169,15 +169,14 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
     g5r_SpecLinkState& link = g5r_spec_link_state();
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
     const std::int16_t document = static_cast<std::int16_t>(g5r_spec_get_current_document());
-    const bool foldIntoParent = IntValue(*parent, "IsRoot", 0) == 1;
+    const bool foldIntoParent = g5r_element_int(*parent, "IsRoot", 0) == 1;
     do {
         const g5r_FeatureTree* element = link.currentFeatureNode;
         g5r_TreeNode* tree = element != nullptr ? element->value : nullptr;
         if (tree == nullptr) continue;
         if (tree->referencedContainer != 0) {
             const auto group = m_groupNodes.find(tree->referencedContainer);
-            if (group != m_groupNodes.end())
-                parent->AddChild(component->GetNode(group->second));
+            if (group != m_groupNodes.end()) parent->AddChild(component->GetNode(group->second));
             continue;
         }
         const Kit_string name = tree->GetName();

@@ -56,17 +56,17 @@ void RewindDocument()
 int RunRoute(int type)
 {
     switch (type) {
-    case 1:
-        return g5r_convert_product();
-    case 2:
-    case 7:
-    case 11:
-        return g5r_convert_part();
-    case 10:
-        return g5r_convert_material();
-    default:
-        // Drawings and tessellated documents have no route here yet.
-        return kitErrorInputFile;
+        case 1:
+            return g5r_convert_product();
+        case 2:
+        case 7:
+        case 11:
+            return g5r_convert_part();
+        case 10:
+            return g5r_convert_material();
+        default:
+            // Drawings and tessellated documents have no route here yet.
+            return kitErrorInputFile;
     }
 }
 

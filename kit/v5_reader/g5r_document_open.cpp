@@ -59,24 +59,24 @@ int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind, std::
     g5r_read_session_state().inputPath = g5r_make_document_file_name(path, true);
     kind = KindOf(path);
     switch (kind) {
-    case 1:
-        isProduct = 1;
-        return 0;
-    case 2:
-    case 3:
-    case 7:
-    case 11:
-        return 0;
-    case 10: {
-        std::int32_t release = 0;
-        std::int32_t type = kMaterial;
-        return g5r_open_linked_document(path, Kit_UUID(), false, type, release);
-    }
-    default:
-        // Analyses, layouts, catalogues, processes and the tessellated kinds
-        // are not read here; a name of no kind gives up its context.
-        if (kind == 0 || kind >= kFirstOtherFormat) g5r_doc_free();
-        return kitErrorInputFile;
+        case 1:
+            isProduct = 1;
+            return 0;
+        case 2:
+        case 3:
+        case 7:
+        case 11:
+            return 0;
+        case 10: {
+            std::int32_t release = 0;
+            std::int32_t type = kMaterial;
+            return g5r_open_linked_document(path, Kit_UUID(), false, type, release);
+        }
+        default:
+            // Analyses, layouts, catalogues, processes and the tessellated kinds
+            // are not read here; a name of no kind gives up its context.
+            if (kind == 0 || kind >= kFirstOtherFormat) g5r_doc_free();
+            return kitErrorInputFile;
     }
 }
 

@@ -11,8 +11,7 @@
 // Opens the document by the kind its name (or content) gives: 0, -28 for a
 // missing file, -5 for a kind this reader does not open. kind and
 // isProduct receive the document's kind and product flag.
-int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind,
-                              std::uint8_t& isProduct);
+int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind, std::uint8_t& isProduct);
 
 // Opens and converts a linked or component document. fileType is in-out:
 // the kind to open when not 0, the kind opened on return. 0, -1, -28 (also

@@ -34,7 +34,8 @@ void SetReleaseAttributes(Kit_Component& component, std::int32_t release)
     component.SetFileRelease(Decimal(release));
     const g5r_VersionInfo* version = g5r_doc_get_version_info();
     if (version != nullptr && version->servicePack > 0 && component.GetInfo())
-        component.GetInfo()->SetValue(Kit_string("ServicePack"), Kit_Val(Decimal(version->servicePack)));
+        component.GetInfo()->SetValue(Kit_string("ServicePack"),
+                                      Kit_Val(Decimal(version->servicePack)));
 }
 
 void ReadPreview(Kit_Component& component)
@@ -74,31 +75,31 @@ Kit_ErrorStatus CatiaV5Reader::ReadDocument(const Kit_string& path,
     }
     if (!document) return kitErrorNullPointer;
     switch (m_data->documentKind) {
-    case 1:
-        return ReadProductDocument(document, root);
-    case 2:
-    case 3:
-    case 4:
-    case 7:
-    case 11:
-    case 12: {
-        root = document->CreatePrototypeComponent(m_name, m_name.FileName(), g5r_kV5ReaderSlot);
-        if (!root) break;
-        root->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(0));
-        const int status = m_data->LoadComponentDocument(root);
-        if (status != 0) return static_cast<Kit_ErrorStatus>(status);
-        m_data->RegisterComponentUuid(root);
-        break;
-    }
-    case 10:
-        root = document->CreatePrototypeComponent(m_name, m_name.FileName(), g5r_kV5ReaderSlot);
-        if (root) {
+        case 1:
+            return ReadProductDocument(document, root);
+        case 2:
+        case 3:
+        case 4:
+        case 7:
+        case 11:
+        case 12: {
+            root = document->CreatePrototypeComponent(m_name, m_name.FileName(), g5r_kV5ReaderSlot);
+            if (!root) break;
             root->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(0));
-            m_data->LoadComponentDocument(root);
+            const int status = m_data->LoadComponentDocument(root);
+            if (status != 0) return static_cast<Kit_ErrorStatus>(status);
+            m_data->RegisterComponentUuid(root);
+            break;
         }
-        break;
-    default:
-        break;
+        case 10:
+            root = document->CreatePrototypeComponent(m_name, m_name.FileName(), g5r_kV5ReaderSlot);
+            if (root) {
+                root->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(0));
+                m_data->LoadComponentDocument(root);
+            }
+            break;
+        default:
+            break;
     }
     g5r_reader_free_paths();
     m_name = Kit_string();
@@ -128,8 +129,8 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
         g5r_reader_free_paths();
         return kitErrorOpenFiles;
     }
-    if (g5r_container_open(g5r_doc_file(), kind == kKindNcgm ? g5r_kOpenWholeFile : g5r_kOpenFile) !=
-        0) {
+    if (g5r_container_open(g5r_doc_file(),
+                           kind == kKindNcgm ? g5r_kOpenWholeFile : g5r_kOpenFile) != 0) {
         g5r_reader_free_paths();
         return 1;
     }

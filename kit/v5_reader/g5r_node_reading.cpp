@@ -35,8 +35,7 @@ void ReportConversion(std::int32_t key, const g5r_CgmConversionReport& report)
     }
     if (report.diagnosticsDropped > 0) {
         diagnostics.Report(Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, -1,
-                           std::to_string(report.diagnosticsDropped) +
-                               " more problems not listed");
+                           std::to_string(report.diagnosticsDropped) + " more problems not listed");
     }
 }
 
@@ -55,14 +54,14 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
     try {
         status = g5r_convert_cgm_body(*reader, key, *body, report);
     } catch (const std::exception& error) {
-        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM body " + std::to_string(key),
-                                         0, key, std::string("conversion stopped: ") + error.what());
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM body " + std::to_string(key), 0,
+                                         key, std::string("conversion stopped: ") + error.what());
         status = kitErrorUnspecified;
     }
     ReportConversion(key, report);
     if (status != kitNoError && g5r_cgm_records_compressed()) {
-        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM body " + std::to_string(key),
-                                         0, key,
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM body " + std::to_string(key), 0,
+                                         key,
                                          "the stream's records hold compressed values "
                                          "(2012Spring on), not decoded yet");
     }

@@ -19,9 +19,9 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_links.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_path_resolver.h"
-#include "kit/v5/g5r_doc_links.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_read_session.h"
@@ -110,7 +110,13 @@ public:
         const std::int32_t kind = g5r_file_type_from_name(path);
         SetAttribute(*prototype, "FileType", Kit_Val(kind));
         if (depth == 0) SetAttribute(*prototype, "V5IsRoot", Kit_Val(char(1)));
-        data_.LoadComponentDocument(prototype);
+        // The tree keeps a component whose file cannot be loaded; the
+        // reason is not dropped.
+        if (const int status = data_.LoadComponentDocument(prototype); status != 0) {
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "product structure", 0, -1,
+                "linked document " + path + " not loaded (status " + std::to_string(status) + ")");
+        }
         data_.RegisterComponentUuid(prototype);
         if (kind == kKindProduct) AddLinks(*prototype, path, depth);
         return prototype;
@@ -120,17 +126,17 @@ private:
     void AddLinks(Kit_Component& product, const std::string& path, int depth)
     {
         if (depth >= kMaxProductDepth || !open_.insert(path).second) {
-            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                             "products nested too deep or in a cycle at " + path +
-                                                 "; its links are left out");
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "product structure", 0, -1,
+                "products nested too deep or in a cycle at " + path + "; its links are left out");
             return;
         }
         for (const std::string& name : LinkedDocuments(path)) {
             const std::string found = g5r_resolve_linked_path(name, path, searchFolders_);
             if (open_.count(found) != 0) {
                 // A product inside itself would hold itself for ever.
-                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0,
-                                                 -1, "a product links itself: " + name);
+                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                                 "a product links itself: " + name);
                 continue;
             }
             Kit_SmartPtr<Kit_Component> linked;

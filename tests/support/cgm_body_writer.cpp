@@ -22,6 +22,28 @@ constexpr std::array<std::array<int, 4>, 6> kCubeFaces = {{
     {4, 5, 7, 6},
 }};
 
+// The closed shell of the faces firstFace.. (count of them), its volume,
+// lump and body, keyed shell, shell + 1, + 2 and + 3.
+void AppendSolid(std::vector<CgmRecord>& records, std::int32_t firstFace, int count,
+                 std::int32_t shellKey)
+{
+    CgmValues shell;
+    shell.Tagged(0).Short(3);
+    std::vector<std::int32_t> faces;
+    for (int f = 0; f < count; ++f) {
+        shell.Short(1);
+        faces.push_back(firstFace + f);
+    }
+    records.push_back({520, shellKey, faces, shell.Take()});
+    CgmValues none;
+    none.Tagged(0);
+    records.push_back({513, shellKey + 1, {shellKey}, none.Data()});
+    records.push_back({525, shellKey + 2, {shellKey + 1}, none.Data()});
+    CgmValues body;
+    body.Int(1).Byte(0).Short(0);
+    records.push_back({500, shellKey + 3, {shellKey + 2}, body.Take()});
+}
+
 std::array<double, 3> Corner(int i, double size)
 {
     return {(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size};
@@ -115,20 +137,7 @@ std::vector<CgmRecord> CgmCubeRecords(double size)
         records.push_back({521, K::loop + f, loopChildren, loop.Take()});
         records.push_back({512, K::face + f, {K::plane + f, K::loop + f}, {}});
     }
-    CgmValues shell;
-    shell.Tagged(0).Short(3);
-    for (int f = 0; f < 6; ++f) shell.Short(1);
-    records.push_back({520,
-                       K::shell,
-                       {K::face, K::face + 1, K::face + 2, K::face + 3, K::face + 4, K::face + 5},
-                       shell.Take()});
-    CgmValues none;
-    none.Tagged(0);
-    records.push_back({513, K::volume, {K::shell}, none.Data()});
-    records.push_back({525, K::lump, {K::volume}, none.Data()});
-    CgmValues body;
-    body.Int(1).Byte(0).Short(0);
-    records.push_back({500, K::body, {K::lump}, body.Take()});
+    AppendSolid(records, K::face, 6, K::shell);
     return records;
 }
 
@@ -184,8 +193,8 @@ std::vector<CgmRecord> CgmCylinderRecords(double radius, double height)
     records.push_back({101, K::curve + 1, {}, CgmCircleData(height, radius)});
     const double seamOrigin[3] = {radius, 0, 0}, seamDirection[3] = {0, 0, height};
     records.push_back({100, K::curve + 2, {}, CgmLineData(seamOrigin, seamDirection, 0, 1)});
-    const std::int32_t ends[3][2] = {{K::vertex, K::vertex}, {K::vertex + 1, K::vertex + 1},
-                                     {K::vertex, K::vertex + 1}};
+    const std::int32_t ends[3][2] = {
+        {K::vertex, K::vertex}, {K::vertex + 1, K::vertex + 1}, {K::vertex, K::vertex + 1}};
     for (int e = 0; e < 3; ++e) {
         CgmValues sense;
         sense.Byte(1).Byte(0);
@@ -218,17 +227,7 @@ std::vector<CgmRecord> CgmCylinderRecords(double radius, double height)
         records.push_back(Loop(K::loop + 1 + d, {{K::fin + 4 + d, K::edge + d}}, {d}));
         records.push_back({512, K::face + 1 + d, {K::surface + 1 + d, K::loop + 1 + d}, {}});
     }
-    CgmValues shell;
-    shell.Tagged(0).Short(3);
-    for (int f = 0; f < 3; ++f) shell.Short(1);
-    records.push_back({520, K::shell, {K::face, K::face + 1, K::face + 2}, shell.Take()});
-    CgmValues none;
-    none.Tagged(0);
-    records.push_back({513, K::volume, {K::shell}, none.Data()});
-    records.push_back({525, K::lump, {K::volume}, none.Data()});
-    CgmValues body;
-    body.Int(1).Byte(0).Short(0);
-    records.push_back({500, K::body, {K::lump}, body.Take()});
+    AppendSolid(records, K::face, 3, K::shell);
     return records;
 }
 

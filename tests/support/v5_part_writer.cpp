@@ -77,9 +77,14 @@ std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedF
     }
     std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalProduct());
     const std::int32_t id = entries.back().id + 1;
-    entries.push_back({"\x03"
-                       "CATDocumentProperty",
-                       id, 3, false, WriteDocLinkStream(true, links), {}});
+    entries.push_back(
+        {"\x03"
+         "CATDocumentProperty",
+         id,
+         3,
+         false,
+         WriteDocLinkStream(true, links),
+         {}});
     return WriteV5Container(2, entries).bytes;
 }
 

@@ -14,12 +14,12 @@
 namespace rivu_test {
 
 struct V5PartSpec {
-    std::vector<CgmRecord> objects;      // written in the release-6 layout
-    std::vector<std::int32_t> shown;     // keys the show stream lists
-    std::vector<std::uint8_t> spec;      // the part's spec stream; none when empty
-    std::vector<std::uint8_t> corresp;   // the Corresp stream; none when empty
-    bool withShowStream = true;          // false: the visibility container is left out
-    std::string typeName = "CATPart";    // the document type the container stores
+    std::vector<CgmRecord> objects;     // written in the release-6 layout
+    std::vector<std::int32_t> shown;    // keys the show stream lists
+    std::vector<std::uint8_t> spec;     // the part's spec stream; none when empty
+    std::vector<std::uint8_t> corresp;  // the Corresp stream; none when empty
+    bool withShowStream = true;         // false: the visibility container is left out
+    std::string typeName = "CATPart";   // the document type the container stores
 };
 
 // The show stream: the shown keys in the first of its three lists.

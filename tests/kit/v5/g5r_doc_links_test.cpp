@@ -22,11 +22,13 @@ TEST(DocLinkTextTest, ParsesEachForm)
         const char* linked;
     };
     const Case cases[] = {
-        {"Catia", std::string("CATIA") + "abcd" + "\x07" + "CATPart" + std::string("\x09\x00", 2) +
-                      "Part1.0.1",
+        {"Catia",
+         std::string("CATIA") + "abcd" + "\x07" + "CATPart" + std::string("\x09\x00", 2) +
+             "Part1.0.1",
          "CATPart", "Part1.0.1"},
-        {"CatiaRestOfText", std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "Gear.CATPart",
-         "CATPart", "Gear.CATPart"},
+        {"CatiaRestOfText",
+         std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "Gear.CATPart", "CATPart",
+         "Gear.CATPart"},
         {"Unloadable", "xxCATUnloadable  Wheel.CATPart", "CATUnloadable", "Wheel.CATPart"},
         {"DocIdPlain", std::string("DocId") + std::string("\x0e\x00", 2) + "Axle.CATPart..",
          "DocId", "Axle.CATPart.."},
@@ -64,10 +66,12 @@ protected:
 TEST_F(DocLinkStreamTest, ReadsLinksInEitherByteOrder)
 {
     const std::string self = std::string("CATIA") + "abcd" + "\x0a" + "CATProduct" + "  " + "Top";
-    const std::string part = std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
+    const std::string part =
+        std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
     for (bool little : {true, false}) {
         table.clear();
-        ASSERT_EQ(Read(rivu_test::WriteDocLinkStream(little, {{0, self}, {5, part}, {5, self}})), 0) << little;
+        ASSERT_EQ(Read(rivu_test::WriteDocLinkStream(little, {{0, self}, {5, part}, {5, self}})), 0)
+            << little;
         ASSERT_EQ(table.size(), 2u);
         EXPECT_EQ(table[0].name, "Top");
         // A number met twice keeps the later reference.
@@ -77,8 +81,10 @@ TEST_F(DocLinkStreamTest, ReadsLinksInEitherByteOrder)
 
 TEST_F(DocLinkStreamTest, StopsAtTheEndOfADamagedStream)
 {
-    const std::string part = std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
-    const std::vector<std::uint8_t> whole = rivu_test::WriteDocLinkStream(true, {{0, part}, {3, part}});
+    const std::string part =
+        std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
+    const std::vector<std::uint8_t> whole =
+        rivu_test::WriteDocLinkStream(true, {{0, part}, {3, part}});
     for (std::size_t size = 0; size < whole.size(); size += 7) {
         table.clear();
         std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));

@@ -89,7 +89,8 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         std::string extension = entry.path().extension().string();
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (extension == ".catpart" || extension == ".catproduct") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -105,14 +106,14 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
         g5r_file_get_release(path.string(), release);
         std::string extension = path.extension().string();
         const bool part = extension.size() == 8;  // ".CATPart" in any case
-        const std::string key =
-            (release > 0 ? "R" + std::to_string(release) : std::string("R?")) +
-            (part ? " parts" : " products");
+        const std::string key = (release > 0 ? "R" + std::to_string(release) : std::string("R?")) +
+                                (part ? " parts" : " products");
         Counts& counts = byRelease[key];
         ++counts.documents;
         kit_reading_diagnostics().Clear();
         Kit_SmartPtr<Kit_MainDoc> document;
-        const Kit_ErrorStatus status = api->OpenDocument(Kit_string(path.string().c_str()), document);
+        const Kit_ErrorStatus status =
+            api->OpenDocument(Kit_string(path.string().c_str()), document);
         Walk walk{*api, counts};
         if (document) WalkComponent(walk, document->GetRootComponent(), 0);
         for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
@@ -135,10 +136,11 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
     for (const auto& [release, c] : byRelease) {
-        std::printf("%-16s read %2d / %2d, bodies %4d, faces %6ld, with mass properties %d, "
-                    "components %d (linked documents missing %d)\n",
-                    release.c_str(), c.read, c.documents, c.bodies, c.faces, c.withMass,
-                    c.components, c.missingLinks);
+        std::printf(
+            "%-16s read %2d / %2d, bodies %4d, faces %6ld, with mass properties %d, "
+            "components %d (linked documents missing %d)\n",
+            release.c_str(), c.read, c.documents, c.bodies, c.faces, c.withMass, c.components,
+            c.missingLinks);
         for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);
     }
 }

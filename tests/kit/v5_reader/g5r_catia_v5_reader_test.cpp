@@ -11,68 +11,32 @@
 #include "kit/base/kit_exception.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
-#include "kit/model/kit_api.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_coedge.h"
+#include "kit/model/kit_component.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
-#include "kit/surfaces/kit_elementary_surfaces.h"
-#include "kit/surfaces/kit_plane_surface.h"
-#include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
 
 using rivu_test::CgmCubeKeys;
+using v5_reader_test::BodyCounts;
+using v5_reader_test::Count;
+using v5_reader_test::IntAttribute;
 
-int IntAttribute(const Kit_DocElement& element, const char* key)
-{
-    Kit_Val value;
-    Kit_StatusValue status = 0;
-    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0) return -99;
-    return value.GetInt(status);
-}
-
-struct BodyCounts {
-    int faces = 0, edges = 0, vertices = 0;
-};
-
-BodyCounts Count(const Kit_Body& body)
-{
-    BodyCounts counts;
-    for (std::uint32_t i = 0; i < body.GetEntities().size(); ++i) {
-        const auto& entity = body.GetEntities()[i];
-        if (!entity) continue;
-        counts.faces += entity->IsKindOf(kitClassFace) ? 1 : 0;
-        counts.edges += entity->IsKindOf(kitClassEdge) ? 1 : 0;
-        counts.vertices += entity->IsKindOf(kitClassVertex) ? 1 : 0;
-    }
-    return counts;
-}
-
-// A session with the V5 reader in its table, and a folder for documents.
-class V5ReaderTest : public ::testing::Test {
+class V5ReaderTest : public v5_reader_test::V5SessionTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(g5r_catia_v5_reader_create());
-        Kit_ErrorStatus status = kitNoError;
-        api = Kit_API::StartAPI(Kit_string((folder.Path() + "/").c_str()), status);
-        ASSERT_NE(api, nullptr) << status;
-    }
-    void TearDown() override
-    {
-        Kit_API::EndAPI(api);
-        kit_delete_registered_readers();
-    }
-
     // Opens the document and reads its root component; the root node of
     // that component, or null.
     Kit_SmartPtr<Kit_Node> ReadRoot(const std::string& path, Kit_ErrorStatus& status)
@@ -90,9 +54,6 @@ protected:
         api->EndDocument(document);
     }
 
-    ScratchFolder folder;
-    Kit_API* api = nullptr;
-    Kit_SmartPtr<Kit_MainDoc> document;
     Kit_SmartPtr<Kit_Component> component;
 };
 
@@ -154,7 +115,8 @@ TEST_F(V5ReaderTest, ExceptionInsideTheReadGivesMinus22AndNoDocument)
 
 TEST_F(V5ReaderTest, PartGivesRootNodeHoldingItsShownBody)
 {
-    const std::string path = folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const std::string path =
+        folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
     Kit_ErrorStatus status = kitNoError;
     Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
     ASSERT_EQ(status, kitNoError);
@@ -279,7 +241,7 @@ struct FailureCase {
     const char* file;
     bool withShowStream;
     bool truncate;
-    Kit_ErrorStatus openStatus;       // of Kit_API::OpenDocument
+    Kit_ErrorStatus openStatus;  // of Kit_API::OpenDocument
     bool documentKept;
     Kit_ErrorStatus componentStatus;  // of Kit_API::ReadComponent, when kept
     const char* typeName = "CATPart";
@@ -308,19 +270,21 @@ TEST_P(V5ReaderFailureTest, GivesItsStatus)
     End();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, V5ReaderFailureTest,
-    ::testing::Values(
-        // A kind this reader does not read is an error, not an empty success.
-        FailureCase{"Analysis", "a.CATAnalysis", true, false, kitErrorInputFile, false, kitNoError,
-                    "CATAnalysis"},
-        // A part without the visibility container is of no supported release.
-        FailureCase{"NoVisibility", "a.CATPart", false, false, kitNoError, true,
-                    kitErrorVersionNotSupported},
-        // A V5 header and nothing behind it: the document keeps its root, the
-        // component cannot be converted.
-        FailureCase{"Truncated", "a.CATPart", true, true, static_cast<Kit_ErrorStatus>(1), true,
-                    static_cast<Kit_ErrorStatus>(2001)}),
-    [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, V5ReaderFailureTest,
+                         ::testing::Values(
+                             // A kind this reader does not read is an error, not an empty success.
+                             FailureCase{"Analysis", "a.CATAnalysis", true, false,
+                                         kitErrorInputFile, false, kitNoError, "CATAnalysis"},
+                             // A part without the visibility container is of no supported release.
+                             FailureCase{"NoVisibility", "a.CATPart", false, false, kitNoError,
+                                         true, kitErrorVersionNotSupported},
+                             // A V5 header and nothing behind it: the document keeps its root, the
+                             // component cannot be converted.
+                             FailureCase{"Truncated", "a.CATPart", true, true,
+                                         static_cast<Kit_ErrorStatus>(1), true,
+                                         static_cast<Kit_ErrorStatus>(2001)}),
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -18,21 +18,14 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
 
 using rivu_test::CgmCubeKeys;
-
-int IntAttribute(const Kit_DocElement& element, const char* key)
-{
-    Kit_Val value;
-    Kit_StatusValue status = 0;
-    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0) return -99;
-    return value.GetInt(status);
-}
+using v5_reader_test::IntAttribute;
 
 g5r_FeatureTree* Feature(const char* name, int specObject, int key, int visibility = 2)
 {
@@ -51,14 +44,11 @@ Kit_SmartPtr<Kit_Node> Child(const Kit_SmartPtr<Kit_Node>& parent, int index)
 
 // A part opened and its component read (its CGM reader stays current until
 // the component ends), and a fresh "Root" to convert feature trees under.
-class FeatureTreeConversionTest : public ::testing::Test {
+class FeatureTreeConversionTest : public v5_reader_test::V5SessionTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(g5r_catia_v5_reader_create());
-        Kit_ErrorStatus status = kitNoError;
-        api = Kit_API::StartAPI(Kit_string((folder.Path() + "/").c_str()), status);
-        ASSERT_NE(api, nullptr);
+        V5SessionTest::SetUp();
         const std::string path =
             folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
         ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
@@ -76,8 +66,7 @@ protected:
         g5r_feature_tree_delete(tree);
         api->EndComponent(component);
         api->EndDocument(document);
-        Kit_API::EndAPI(api);
-        kit_delete_registered_readers();
+        V5SessionTest::TearDown();
     }
     void Convert()
     {
@@ -85,10 +74,7 @@ protected:
         reader->ConvertFeatureTree(component, root, 0);
     }
 
-    ScratchFolder folder;
-    Kit_API* api = nullptr;
     CatiaV5Reader* reader = nullptr;
-    Kit_SmartPtr<Kit_MainDoc> document;
     Kit_SmartPtr<Kit_Component> component;
     Kit_SmartPtr<Kit_Node> root;
     g5r_FeatureTree* tree = nullptr;

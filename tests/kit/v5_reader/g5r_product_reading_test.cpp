@@ -15,52 +15,34 @@
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
 
-int IntAttribute(const Kit_DocElement& element, const char* key)
-{
-    Kit_Val value;
-    Kit_StatusValue status = 0;
-    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0) return -99;
-    return value.GetInt(status);
-}
+using v5_reader_test::IntAttribute;
 
 Kit_SmartPtr<Kit_Component> Child(const Kit_SmartPtr<Kit_Component>& parent, int index)
 {
     return parent->GetChild(index);
 }
 
-class ProductReadingTest : public ::testing::Test {
+class ProductReadingTest : public v5_reader_test::V5SessionTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(g5r_catia_v5_reader_create());
-        Kit_ErrorStatus status = kitNoError;
-        api = Kit_API::StartAPI(Kit_string((folder.Path() + "/").c_str()), status);
-        ASSERT_NE(api, nullptr);
-    }
     void TearDown() override
     {
         api->EndDocument(document);
-        Kit_API::EndAPI(api);
-        kit_delete_registered_readers();
+        V5SessionTest::TearDown();
     }
-
-    ScratchFolder folder;
-    Kit_API* api = nullptr;
-    Kit_SmartPtr<Kit_MainDoc> document;
 };
 
 TEST_F(ProductReadingTest, LinksBecomeInstancesFoundOrMissing)
 {
     folder.Write("wheel.catpart", rivu_test::WriteV5Part(rivu_test::CubePart()));
     const std::string path = folder.Write(
-        "Top.CATProduct", rivu_test::WriteV5Product({"C:\\work\\Wheel.CATPart",
-                                                     "\\\\server\\share\\Axle.CATPart",
-                                                     "C:\\work\\Gone.CATPart"}));
+        "Top.CATProduct",
+        rivu_test::WriteV5Product({"C:\\work\\Wheel.CATPart", "\\\\server\\share\\Axle.CATPart",
+                                   "C:\\work\\Gone.CATPart"}));
     ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
     ASSERT_TRUE(document);
     const Kit_SmartPtr<Kit_Component> container = document->GetRootComponent();

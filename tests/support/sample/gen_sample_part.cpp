@@ -28,8 +28,10 @@ int main(int argc, char** argv)
     const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(in),
                                               std::istreambuf_iterator<char>()};
     if (committed != bytes) {
-        std::fprintf(stderr, "%s differs from what the writers make now: regenerate it with "
-                             "rivu_gen_sample_part %s\n", path.c_str(), path.c_str());
+        std::fprintf(stderr,
+                     "%s differs from what the writers make now: regenerate it with "
+                     "rivu_gen_sample_part %s\n",
+                     path.c_str(), path.c_str());
         return 1;
     }
     return 0;
