@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Kit_API& api = Session();
     FuzzScratch().Empty();
     const std::string name = std::string("doc") + kExtensions[data[0] % 4];
-    const std::string path = FuzzScratch().Write(
-        name, std::vector<std::uint8_t>(data + 1, data + size));
+    const std::string path =
+        FuzzScratch().Write(name, std::vector<std::uint8_t>(data + 1, data + size));
     kit_reading_diagnostics().Clear();
     Kit_SmartPtr<Kit_MainDoc> document;
     api.OpenDocument(Kit_string(path.c_str()), document);

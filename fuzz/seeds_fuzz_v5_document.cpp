@@ -33,8 +33,8 @@ void AddCorpus(std::vector<std::vector<std::uint8_t>>& seeds)
         const std::uint8_t kind = extension == ".CATPart" ? 0 : extension == ".CATProduct" ? 1 : 9;
         if (kind == 9 || it->file_size(error) > (1u << 20)) continue;
         std::ifstream in(it->path(), std::ios::binary);
-        seeds.push_back(Seed(kind, {std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()}));
+        seeds.push_back(
+            Seed(kind, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
     }
 }
 
@@ -54,6 +54,10 @@ int main(int argc, char** argv)
     cut.resize(cut.size() * 3 / 4);
     seeds.push_back(Seed(0, cut));
     seeds.push_back(Seed(1, WriteV5Document(TypicalProduct())));
+    // A product linking a part, a network path and itself: in the scratch
+    // folder none of them is found, so their reports are what runs.
+    seeds.push_back(Seed(
+        1, WriteV5Product({"C:\\p\\doc.CATPart", "\\\\server\\s\\x.CATPart", "doc.CATProduct"})));
     AddCorpus(seeds);
     return WriteSeeds(argc, argv, seeds);
 }

@@ -147,7 +147,8 @@ int g5r_read_doc_links(g5r_ContainerStream& stream, std::map<std::int32_t, g5r_D
             g5r_DocumentRef link;
             if (count >= kUuidTextMin && static_cast<std::uint8_t>(raw[0]) == kUuidLead) {
                 std::array<std::uint8_t, 16> bytes{};
-                for (int b = 0; b < 16; ++b) bytes[b] = static_cast<std::uint8_t>(raw[1 + b]);
+                for (std::size_t b = 0; b < 16; ++b)
+                    bytes[b] = static_cast<std::uint8_t>(raw[1 + b]);
                 link.uuid = g5r_uuid_from_bytes(std::span<const std::uint8_t>(bytes));
             }
             std::string printable = raw;

@@ -30,7 +30,6 @@ constexpr char kVisibilityProblem[] = "Problem during reading of visibility \nEn
 constexpr char kInventoryProblem2[] = "Problem during inventory (2) \nEnd of treatment";
 constexpr char kVersionNotSupported[] = "Catia Version not supported";
 
-constexpr int kKindProduct = 1;
 constexpr int kKindNcgm = 11;
 constexpr int kSpecKindProduct = 2;
 
