@@ -67,11 +67,12 @@ void WalkComponent(Walk& walk, const Kit_SmartPtr<Kit_Component>& component, int
 {
     if (!component || depth > 32) return;
     ++walk.counts.components;
-    if (!component->GetFullPathName().FileExists()) ++walk.counts.missingLinks;
+    const bool prototype = component->GetKind() == kitComponentPrototype;
+    if (prototype && !component->GetFullPathName().FileExists()) ++walk.counts.missingLinks;
     for (int i = 0; i < component->GetNumMetaData(); ++i) {
         if (component->GetMetaData(i)->GetTitle() == Kit_string("Density")) ++walk.counts.withMass;
     }
-    if (component->GetKind() == kitComponentPrototype) {
+    if (prototype) {
         Kit_SmartPtr<Kit_Node> root;
         walk.api.ReadComponent(component, root);
         if (root) WalkNodes(walk, root, 0);
