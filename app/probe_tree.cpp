@@ -50,6 +50,29 @@ const char* ComponentKind(const Kit_Component& component)
     }
 }
 
+// The name of a status: the kit's status names, the session's own two, and
+// the V5 reader's positive codes by number.
+std::string StatusName(Kit_ErrorStatus status)
+{
+    if (status == kitErrorNoFormat) return "kitErrorNoFormat";
+    if (status == kitErrorNoReader) return "kitErrorNoReader";
+    if (status > 0) return "status " + std::to_string(static_cast<int>(status));
+    return Kit_ErrorStatusToString(status).c_str();
+}
+
+// The reason of a failure: the first thing the readers reported, else what
+// the status says.
+std::string Reason(Kit_ErrorStatus status)
+{
+    const auto& kept = kit_reading_diagnostics().Kept();
+    if (!kept.empty()) return kept.front().message;
+    if (status == kitErrorNoFormat) return "not a document of a format the kit reads";
+    if (status == kitErrorNoReader) return "no reader for this format in the session";
+    if (status == kitErrorFileNotExist) return "no such file";
+    if (status == kitErrorInputFile) return "a kind of document this reader does not read";
+    return "the document could not be read";
+}
+
 void Indent(std::FILE* out, int depth) { std::fprintf(out, "%*s", 2 * depth, ""); }
 
 void PrintMetaData(const Kit_DocElement& element, int depth, std::FILE* out)
@@ -113,7 +136,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         const Kit_ErrorStatus status = api.ReadComponent(component, root);
         if (status != kitNoError) {
             Indent(out, depth + 1);
-            std::fprintf(out, "not read: %s\n", Kit_ErrorStatusToString(status).c_str());
+            std::fprintf(out, "not read: %s\n", StatusName(status).c_str());
         }
         if (root) PrintNode(root, depth + 1, totals, out);
         Kit_SmartPtr<Kit_Component> ended = component;
@@ -133,13 +156,6 @@ void PrintDiagnostics(std::FILE* out)
         std::fprintf(out, "    ... and %zu more\n", diagnostics.Count() - kDiagnosticsShown);
 }
 
-// The first thing the readers reported, as the reason of a failure.
-std::string FirstDiagnostic()
-{
-    const auto& kept = kit_reading_diagnostics().Kept();
-    return kept.empty() ? std::string("the document could not be read") : kept.front().message;
-}
-
 bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
 {
     kit_reading_diagnostics().Clear();
@@ -154,10 +170,9 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
         std::fprintf(out, "%s: %d bodies, %ld faces, %ld edges\n", file.c_str(), totals.bodies,
                      totals.faces, totals.edges);
     } else {
-        std::fprintf(
-            out, "%s: error: %s: %s\n", file.c_str(),
-            Kit_ErrorStatusToString(status != kitNoError ? status : kitErrorInputFile).c_str(),
-            FirstDiagnostic().c_str());
+        const Kit_ErrorStatus failed = status != kitNoError ? status : kitErrorInputFile;
+        std::fprintf(out, "%s: error: %s: %s\n", file.c_str(), StatusName(failed).c_str(),
+                     Reason(failed).c_str());
     }
     api.EndDocument(document);
     return read;

@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_version.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_spec_cst_load.h"
@@ -41,6 +42,9 @@ bool OpenContainer(int mode)
 {
     if (g5r_doc_file() == nullptr || g5r_container_open(g5r_doc_file(), mode) != 0) {
         kit_trace_print(kConversionProblem);
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "V5 container", 0, -1,
+            "the document does not convert: " + g5r_container_last_error());
         return false;
     }
     return true;
@@ -112,6 +116,9 @@ int g5r_convert_part()
         g5r_container_find_stream(directory, BLOCK_VISIBILITY_CONT);
     if (kind != kKindNcgm && (cgm == nullptr || visibility == nullptr)) {
         kit_trace_print(kVersionNotSupported);
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         "no geometry or visibility container: not a part of "
+                                         "a supported release");
         return kitErrorVersionNotSupported;
     }
     g5r_doc_set_main_stream(g5r_container_find_stream(directory, BLOCK_CGR_CONT));

@@ -9,6 +9,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -131,6 +132,9 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
     }
     if (g5r_container_open(g5r_doc_file(),
                            kind == kKindNcgm ? g5r_kOpenWholeFile : g5r_kOpenFile) != 0) {
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "V5 container", 0, -1,
+            "not a readable V5 container: " + g5r_container_last_error());
         g5r_reader_free_paths();
         return 1;
     }
