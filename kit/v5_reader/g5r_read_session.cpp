@@ -17,6 +17,7 @@ void g5r_ReadSessionState::reset()
 {
     inputPath.clear();
     cgmTable.reset();
+    compressedNoted = false;
 }
 
 g5r_ReadSessionState& g5r_read_session_state()

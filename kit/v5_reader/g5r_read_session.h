@@ -15,6 +15,8 @@ struct g5r_ReadSessionState {
     std::string inputPath;
     // The spec layer's view of the document's CGM object table.
     std::unique_ptr<g5r_CgmReaderTable> cgmTable;
+    // Set once the document's compressed CGM records were reported.
+    bool compressedNoted = false;
 
     void reset();
 };
