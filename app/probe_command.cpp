@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/probe_tree.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -23,9 +24,11 @@ namespace fs = std::filesystem;
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out,
-                 "usage: rivuduzod probe [--streams] <file or folder>...\n"
+                 "usage: rivuduzod probe [--streams | --tree] <file or folder>...\n"
                  "  Prints the kind, release and last-save version of each V5 file (every V5\n"
-                 "  file under a folder), one line per file; --streams adds its streams.\n");
+                 "  file under a folder), one line per file; --streams adds its streams.\n"
+                 "  --tree reads each file as the plug-in does and prints its document tree,\n"
+                 "  then one line per file with its bodies, faces and edges.\n");
 }
 
 // Stream names may hold control characters and Latin-1 letters.
@@ -196,11 +199,14 @@ bool ProbeFile(const std::string& path, bool streams, std::FILE* out, std::FILE*
 int RunProbeCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
 {
     bool streams = false;
+    bool tree = false;
     std::vector<std::string> targets;
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--streams") {
             streams = true;
+        } else if (argument == "--tree") {
+            tree = true;
         } else if (argument == "--help" || argument == "-h") {
             PrintUsage(out);
             return 0;
@@ -216,21 +222,23 @@ int RunProbeCommand(int argc, const char* const* argv, std::FILE* out, std::FILE
         PrintUsage(err);
         return 2;
     }
+    // Every file named, and every V5 file under each folder named.
     bool allRead = true;
+    std::vector<std::string> files;
     for (const std::string& target : targets) {
         std::error_code error;
-        if (fs::is_directory(target, error)) {
-            const std::vector<std::string> files = FilesUnder(target, err);
-            if (files.empty()) {
-                std::fprintf(err, "%s: no V5 file in this folder\n", target.c_str());
-                allRead = false;
-            }
-            for (const std::string& file : files) {
-                allRead = ProbeFile(file, streams, out, err) && allRead;
-            }
-        } else {
-            allRead = ProbeFile(target, streams, out, err) && allRead;
+        if (!fs::is_directory(target, error)) {
+            files.push_back(target);
+            continue;
         }
+        const std::vector<std::string> found = FilesUnder(target, err);
+        if (found.empty()) {
+            std::fprintf(err, "%s: no V5 file in this folder\n", target.c_str());
+            allRead = false;
+        }
+        files.insert(files.end(), found.begin(), found.end());
     }
+    if (tree) return RunProbeTree(files, out, err) == 0 && allRead ? 0 : 1;
+    for (const std::string& file : files) allRead = ProbeFile(file, streams, out, err) && allRead;
     return allRead ? 0 : 1;
 }

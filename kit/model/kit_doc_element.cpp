@@ -39,6 +39,8 @@ int32_t Kit_DocElement::GetParentId() const { return m_record->parentId; }
 
 Kit_string Kit_DocElement::GetName() const { return m_record->name; }
 
+void Kit_DocElement::SetName(const Kit_string& name) { m_record->name = name; }
+
 void Kit_DocElement::SetIntValue(int32_t value) { m_record->readerValue = value; }
 
 int32_t Kit_DocElement::GetIntValue() const { return m_record->readerValue; }

@@ -29,6 +29,8 @@ public:
     int32_t GetId() const;
     int32_t GetParentId() const;
     Kit_string GetName() const;
+    // A reader renames an element it folds another into.
+    void SetName(const Kit_string& name);
     void SetIntValue(int32_t value);
     int32_t GetIntValue() const;
 

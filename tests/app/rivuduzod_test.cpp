@@ -22,6 +22,7 @@ extern char** environ;
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
+#include "tests/support/v5_part_writer.h"
 
 namespace {
 
@@ -441,6 +442,44 @@ TEST_F(Rivuduzod, ProbeShowsTheDiagnosticsUnderEachFile)
                                             "at 0x0: a V5 header but no readable directory"),
               std::string::npos)
         << run.out;
+}
+
+// The tree of each file, read through the kit's session as the plug-in
+// reads it: a part's body with its counts and the summary line, a product's
+// linked documents found or missing, and one error line for a file that is
+// not read, whose status makes the exit status 1.
+TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
+{
+    const fs::path part = DataHome() / "Wheel.CATPart";
+    const std::vector<std::uint8_t> cylinder = rivu_test::WriteV5Part(rivu_test::SamplePart());
+    WriteFile(part, std::string(cylinder.begin(), cylinder.end()));
+    const fs::path product = DataHome() / "Cart.CATProduct";
+    const std::vector<std::uint8_t> cart =
+        rivu_test::WriteV5Product({"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart"});
+    WriteFile(product, std::string(cart.begin(), cart.end()));
+    const fs::path text = DataHome() / "text.CATPart";
+    WriteFile(text, "not a document");
+
+    Outcome run = Start({"probe", "--tree", part.string(), product.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  group \"Root\"\n    body \"\": 3 faces, 3 edges, 2 vertices\n" +
+                           part.string() + ": 1 bodies, 3 faces, 3 edges\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("instance \"Wheel\": " + part.string() + " (found)"), std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("instance \"Axle\": " + (DataHome() / "Axle.CATPart").string() + " (missing)"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(product.string() + ": 1 bodies, 3 faces, 3 edges\n"), std::string::npos)
+        << run.out;
+
+    run = Start({"probe", "--tree", text.string(), part.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(text.string() + ": error: kitErrorNoFormat: "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(part.string() + ": 1 bodies"), std::string::npos) << run.out;
 }
 
 // Every real file of the corpus beside the project (skipped without it) gets a

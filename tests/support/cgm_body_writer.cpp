@@ -9,6 +9,8 @@ namespace rivu_test {
 
 namespace {
 
+constexpr double kCgmPi = 3.14159265358979323846;
+
 // Corners by bits: x = bit 0, y = bit 1, z = bit 2; faces counter-clockwise
 // seen from outside.
 constexpr std::array<std::array<int, 4>, 6> kCubeFaces = {{
@@ -19,6 +21,28 @@ constexpr std::array<std::array<int, 4>, 6> kCubeFaces = {{
     {2, 0, 4, 6},
     {4, 5, 7, 6},
 }};
+
+// The closed shell of the faces firstFace.. (count of them), its volume,
+// lump and body, keyed shell, shell + 1, + 2 and + 3.
+void AppendSolid(std::vector<CgmRecord>& records, std::int32_t firstFace, int count,
+                 std::int32_t shellKey)
+{
+    CgmValues shell;
+    shell.Tagged(0).Short(3);
+    std::vector<std::int32_t> faces;
+    for (int f = 0; f < count; ++f) {
+        shell.Short(1);
+        faces.push_back(firstFace + f);
+    }
+    records.push_back({520, shellKey, faces, shell.Take()});
+    CgmValues none;
+    none.Tagged(0);
+    records.push_back({513, shellKey + 1, {shellKey}, none.Data()});
+    records.push_back({525, shellKey + 2, {shellKey + 1}, none.Data()});
+    CgmValues body;
+    body.Int(1).Byte(0).Short(0);
+    records.push_back({500, shellKey + 3, {shellKey + 2}, body.Take()});
+}
 
 std::array<double, 3> Corner(int i, double size)
 {
@@ -113,20 +137,97 @@ std::vector<CgmRecord> CgmCubeRecords(double size)
         records.push_back({521, K::loop + f, loopChildren, loop.Take()});
         records.push_back({512, K::face + f, {K::plane + f, K::loop + f}, {}});
     }
-    CgmValues shell;
-    shell.Tagged(0).Short(3);
-    for (int f = 0; f < 6; ++f) shell.Short(1);
-    records.push_back({520,
-                       K::shell,
-                       {K::face, K::face + 1, K::face + 2, K::face + 3, K::face + 4, K::face + 5},
-                       shell.Take()});
-    CgmValues none;
-    none.Tagged(0);
-    records.push_back({513, K::volume, {K::shell}, none.Data()});
-    records.push_back({525, K::lump, {K::volume}, none.Data()});
-    CgmValues body;
-    body.Int(1).Byte(0).Short(0);
-    records.push_back({500, K::body, {K::lump}, body.Take()});
+    AppendSolid(records, K::face, 6, K::shell);
+    return records;
+}
+
+namespace {
+
+// A circle of the xy frame about the centre (record 101, before R21).
+std::vector<std::uint8_t> CgmCircleData(double z, double radius)
+{
+    CgmValues out;
+    out.Doubles({0, 0, z, 1, 0, 0, 0, 1, 0, radius, 0, 2 * kCgmPi, 1, 0});
+    return out.Take();
+}
+
+// A full circle in a surface's parameter plane (record 151, before R21).
+std::vector<std::uint8_t> CgmCircle2DData(double radius)
+{
+    CgmValues out;
+    out.Doubles({0, 0}).Int(0).Int(0).Doubles({radius, 0, 2 * kCgmPi, 1, 0});
+    return out.Take();
+}
+
+// One loop record: a fin and its edge per entry, each with its sense.
+CgmRecord Loop(std::int32_t key, const std::vector<std::pair<std::int32_t, std::int32_t>>& fins,
+               const std::vector<int>& senses)
+{
+    CgmRecord record{521, key, {}, {}};
+    CgmValues data;
+    data.Tagged(0).Byte(1).Byte(1).Byte(0);
+    for (std::size_t i = 0; i < fins.size(); ++i) {
+        record.children.push_back(fins[i].first);
+        record.children.push_back(fins[i].second);
+        data.Short(0).Short(static_cast<std::uint16_t>(senses[i])).Short(1);
+    }
+    record.data = data.Take();
+    return record;
+}
+
+}  // namespace
+
+std::vector<CgmRecord> CgmCylinderRecords(double radius, double height)
+{
+    using K = CgmCylinderKeys;
+    const double turn = 2 * kCgmPi;
+    std::vector<CgmRecord> records;
+    for (int i = 0; i < 2; ++i) {
+        records.push_back({13, K::point + i, {}, {}});
+        CgmValues vertex;
+        vertex.Tagged(0);
+        records.push_back({510, K::vertex + i, {K::point + i}, vertex.Take()});
+    }
+    // Edges: the two circles start and end at the seam's vertices.
+    records.push_back({101, K::curve, {}, CgmCircleData(0, radius)});
+    records.push_back({101, K::curve + 1, {}, CgmCircleData(height, radius)});
+    const double seamOrigin[3] = {radius, 0, 0}, seamDirection[3] = {0, 0, height};
+    records.push_back({100, K::curve + 2, {}, CgmLineData(seamOrigin, seamDirection, 0, 1)});
+    const std::int32_t ends[3][2] = {
+        {K::vertex, K::vertex}, {K::vertex + 1, K::vertex + 1}, {K::vertex, K::vertex + 1}};
+    for (int e = 0; e < 3; ++e) {
+        CgmValues sense;
+        sense.Byte(1).Byte(0);
+        records.push_back({511, K::edge + e, {K::curve + e, ends[e][0], ends[e][1]}, sense.Take()});
+    }
+    // The side: u is the angle, v the height; its loop runs round the
+    // bottom, up the seam, back round the top and down the seam.
+    CgmValues cylinder;
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, radius, 0, turn, 0, height, 1, 1, 0});
+    records.push_back({201, K::surface, {}, cylinder.Take()});
+    records.push_back({150, K::fin, {}, CgmLine2DData(0, 0, turn, 0, 0, 1)});
+    records.push_back({150, K::fin + 1, {}, CgmLine2DData(turn, 0, 0, height, 0, 1)});
+    records.push_back({150, K::fin + 2, {}, CgmLine2DData(turn, height, -turn, 0, 0, 1)});
+    records.push_back({150, K::fin + 3, {}, CgmLine2DData(0, height, 0, -height, 0, 1)});
+    records.push_back(Loop(K::loop,
+                           {{K::fin, K::edge},
+                            {K::fin + 1, K::edge + 2},
+                            {K::fin + 2, K::edge + 1},
+                            {K::fin + 3, K::edge + 2}},
+                           {1, 1, 0, 0}));
+    records.push_back({512, K::face, {K::surface, K::loop}, {}});
+    // The discs: the bottom one faces down (its plane's u is y, v is x),
+    // so its circle runs against the bottom edge.
+    const double o0[3] = {0, 0, 0}, oh[3] = {0, 0, height};
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    records.push_back({200, K::surface + 1, {}, CgmPlaneData(o0, y, x)});
+    records.push_back({200, K::surface + 2, {}, CgmPlaneData(oh, x, y)});
+    for (int d = 0; d < 2; ++d) {
+        records.push_back({151, K::fin + 4 + d, {}, CgmCircle2DData(radius)});
+        records.push_back(Loop(K::loop + 1 + d, {{K::fin + 4 + d, K::edge + d}}, {d}));
+        records.push_back({512, K::face + 1 + d, {K::surface + 1 + d, K::loop + 1 + d}, {}});
+    }
+    AppendSolid(records, K::face, 3, K::shell);
     return records;
 }
 

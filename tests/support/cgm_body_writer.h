@@ -35,6 +35,27 @@ std::vector<std::uint8_t> CgmLine2DData(double uo, double vo, double du, double 
 std::vector<std::uint8_t> CgmLineData(const double origin[3], const double direction[3], double t0,
                                       double t1);
 
+// Keys of the cylinder's objects.
+struct CgmCylinderKeys {
+    static constexpr std::int32_t point = 1;     // 1, 2 (type 13)
+    static constexpr std::int32_t vertex = 11;   // 11 bottom, 12 top
+    static constexpr std::int32_t curve = 21;    // 21 bottom circle, 22 top circle, 23 seam line
+    static constexpr std::int32_t edge = 41;     // 41 bottom, 42 top, 43 seam
+    static constexpr std::int32_t surface = 61;  // 61 side cylinder, 62 bottom plane, 63 top plane
+    static constexpr std::int32_t fin = 71;      // 71..74 side, 75 bottom, 76 top
+    static constexpr std::int32_t loop = 101;    // 101..103
+    static constexpr std::int32_t face = 111;    // 111 side, 112 bottom, 113 top
+    static constexpr std::int32_t shell = 121;
+    static constexpr std::int32_t volume = 122;
+    static constexpr std::int32_t lump = 123;
+    static constexpr std::int32_t body = 124;
+};
+
+// A closed cylinder about the z axis, from z = 0 to height: a cylindrical
+// side face closed by a seam edge, and two planar discs, each bounded by a
+// circle edge.
+std::vector<CgmRecord> CgmCylinderRecords(double radius, double height);
+
 // The unit cube [0, size]^3: body, lump, volume, shell, 6 faces, 6 loops,
 // 24 fins, 12 edges with line curves, 8 vertices with their points.
 std::vector<CgmRecord> CgmCubeRecords(double size = 1.0);

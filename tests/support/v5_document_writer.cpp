@@ -100,7 +100,9 @@ std::vector<V5TestEntry> V5DocumentEntries(const V5DocumentSpec& spec)
         const std::string link = LinkName(*entity.uuid);
         const std::int32_t node = id;
         entries.push_back({link.substr(5), id++, 3, true, {}, {}});
-        add(link, node, spec.containerBytes);
+        const auto own = spec.containerBytesByClass.find(entity.className);
+        add(link, node,
+            own != spec.containerBytesByClass.end() ? own->second : spec.containerBytes);
         add("\x03"
             "CATStorageProperty",
             node, WriteStorageProperty("CATIA"));

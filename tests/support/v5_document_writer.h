@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct V5DocumentSpec {
     std::vector<V4TestEntity> entities;
     bool v4LittleEndian = true;
     std::vector<std::uint8_t> containerBytes = {1, 2, 3, 4};
+    // The bytes of the data containers of some classes, in place of
+    // containerBytes (class name -> bytes).
+    std::map<std::string, std::vector<std::uint8_t>> containerBytesByClass;
     // A PLM complementary data stream, when not empty.
     std::vector<std::uint8_t> plmData;
 };

@@ -1,0 +1,200 @@
+#include "app/probe_tree.h"
+
+#include <filesystem>
+#include <string>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_status_names.h"
+#include "kit/base/kit_val.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+
+namespace {
+
+// Deeper document trees are cut in the listing (not in the read).
+constexpr int kMaxDepth = 64;
+constexpr std::size_t kDiagnosticsShown = 4;
+
+struct Totals {
+    int bodies = 0;
+    long faces = 0;
+    long edges = 0;
+};
+
+const char* NodeKind(std::int32_t type)
+{
+    static const char* const kNames[] = {"node",   "body",      "mesh",       "annotations",
+                                         "fdt",    "drawing",   "kinematics", "axis system",
+                                         "layers", "parameter", "group"};
+    return type >= 0 && type <= 10 ? kNames[type] : "node";
+}
+
+const char* ComponentKind(const Kit_Component& component)
+{
+    switch (component.GetKind()) {
+        case kitComponentInstance:
+            return "instance";
+        case kitComponentPrototype:
+            return g5r_element_int(component, "FileType", 0) == 1 ? "product" : "part";
+        default:
+            return "document";
+    }
+}
+
+// The name of a status: the kit's status names, the session's own two, and
+// the V5 reader's positive codes by number.
+std::string StatusName(Kit_ErrorStatus status)
+{
+    if (status == kitErrorNoFormat) return "kitErrorNoFormat";
+    if (status == kitErrorNoReader) return "kitErrorNoReader";
+    if (status > 0) return "status " + std::to_string(static_cast<int>(status));
+    return Kit_ErrorStatusToString(status).c_str();
+}
+
+// The reason of a failure: the first thing the readers reported, else what
+// the status says.
+std::string Reason(Kit_ErrorStatus status)
+{
+    const auto& kept = kit_reading_diagnostics().Kept();
+    if (!kept.empty()) return kept.front().message;
+    if (status == kitErrorNoFormat) return "not a document of a format the kit reads";
+    if (status == kitErrorNoReader) return "no reader for this format in the session";
+    if (status == kitErrorFileNotExist) return "no such file";
+    if (status == kitErrorInputFile) return "a kind of document this reader does not read";
+    return "the document could not be read";
+}
+
+void Indent(std::FILE* out, int depth) { std::fprintf(out, "%*s", 2 * depth, ""); }
+
+void PrintMetaData(const Kit_DocElement& element, int depth, std::FILE* out)
+{
+    for (int i = 0; i < element.GetNumMetaData(); ++i) {
+        const Kit_SmartPtr<Kit_MetaData> data = element.GetMetaData(i);
+        if (!data) continue;
+        Indent(out, depth);
+        std::fprintf(out, "%s = %s\n", data->GetTitle().c_str(), data->GetValue().c_str());
+    }
+}
+
+void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& totals,
+               std::FILE* out)
+{
+    Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > kMaxDepth) return;
+    Indent(out, depth);
+    std::fprintf(out, "%s \"%s\"", NodeKind(node->GetNodeType()), node->GetName().c_str());
+    if (g5r_element_int(*node, "Kit_BlankedStatus", 0) == 1) std::fprintf(out, " (hidden)");
+    if (node->GetNodeType() == kitNodeBody) {
+        const Kit_SmartPtr<Kit_Body> body = node->GetBody();
+        long faces = 0, edges = 0, vertices = 0;
+        if (body) {
+            const auto& entities = body->GetEntities();
+            for (std::uint32_t i = 0; i < entities.size(); ++i) {
+                if (!entities[i]) continue;
+                faces += entities[i]->IsKindOf(kitClassFace) ? 1 : 0;
+                edges += entities[i]->IsKindOf(kitClassEdge) ? 1 : 0;
+                vertices += entities[i]->IsKindOf(kitClassVertex) ? 1 : 0;
+            }
+            if (faces + edges + vertices > 0) {
+                ++totals.bodies;
+                totals.faces += faces;
+                totals.edges += edges;
+            }
+        }
+        std::fprintf(out, ": %ld faces, %ld edges, %ld vertices", faces, edges, vertices);
+        if (!body) std::fprintf(out, " (not read)");
+    }
+    std::fprintf(out, "\n");
+    PrintMetaData(*node, depth + 1, out);
+    for (int i = 0; i < node->GetNumChildren(); ++i)
+        PrintNode(node->GetChild(i), depth + 1, totals, out);
+}
+
+void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int depth, Totals& totals,
+                    std::FILE* out)
+{
+    if (!component || depth > kMaxDepth) return;
+    const Kit_string path = component->GetFullPathName();
+    Indent(out, depth);
+    std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component), component->GetName().c_str(),
+                 path.c_str(), path.FileExists() ? "found" : "missing");
+    if (component->GetFileRelease().len() > 0)
+        std::fprintf(out, ", release %s", component->GetFileRelease().c_str());
+    std::fprintf(out, "\n");
+    PrintMetaData(*component, depth + 1, out);
+    if (component->GetKind() == kitComponentPrototype) {
+        Kit_SmartPtr<Kit_Node> root;
+        const Kit_ErrorStatus status = api.ReadComponent(component, root);
+        if (status != kitNoError) {
+            Indent(out, depth + 1);
+            std::fprintf(out, "not read: %s\n", StatusName(status).c_str());
+        }
+        if (root) PrintNode(root, depth + 1, totals, out);
+        Kit_SmartPtr<Kit_Component> ended = component;
+        api.EndComponent(ended);
+    }
+    for (int i = 0; i < component->GetNumChildren(); ++i)
+        PrintComponent(api, component->GetChild(i), depth + 1, totals, out);
+}
+
+void PrintDiagnostics(std::FILE* out)
+{
+    Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+    const auto& kept = diagnostics.Kept();
+    for (std::size_t i = 0; i < kept.size() && i < kDiagnosticsShown; ++i)
+        std::fprintf(out, "    %s\n", Kit_Diagnostics::Format(kept[i]).c_str());
+    if (diagnostics.Count() > kDiagnosticsShown)
+        std::fprintf(out, "    ... and %zu more\n", diagnostics.Count() - kDiagnosticsShown);
+}
+
+bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
+{
+    kit_reading_diagnostics().Clear();
+    Kit_SmartPtr<Kit_MainDoc> document;
+    const Kit_ErrorStatus status = api.OpenDocument(Kit_string(file.c_str()), document);
+    Totals totals;
+    if (document && document->GetRootComponent())
+        PrintComponent(api, document->GetRootComponent(), 0, totals, out);
+    PrintDiagnostics(out);
+    const bool read = status == kitNoError && document;
+    if (read) {
+        std::fprintf(out, "%s: %d bodies, %ld faces, %ld edges\n", file.c_str(), totals.bodies,
+                     totals.faces, totals.edges);
+    } else {
+        const Kit_ErrorStatus failed = status != kitNoError ? status : kitErrorInputFile;
+        std::fprintf(out, "%s: error: %s: %s\n", file.c_str(), StatusName(failed).c_str(),
+                     Reason(failed).c_str());
+    }
+    api.EndDocument(document);
+    return read;
+}
+
+}  // namespace
+
+int RunProbeTree(const std::vector<std::string>& files, std::FILE* out, std::FILE* err)
+{
+    g5r_catia_v5_reader_create();
+    std::error_code error;
+    std::string work = std::filesystem::temp_directory_path(error).string();
+    if (error) work = ".";
+    Kit_ErrorStatus status = kitNoError;
+    Kit_API* api = Kit_API::StartAPI(Kit_string((work + "/").c_str()), status);
+    if (api == nullptr) {
+        std::fprintf(err, "rivuduzod probe: the reading session does not start: %s\n",
+                     Kit_ErrorStatusToString(status).c_str());
+        return 1;
+    }
+    bool allRead = true;
+    for (const std::string& file : files) allRead = ProbeTreeFile(*api, file, out) && allRead;
+    Kit_API::EndAPI(api);
+    return allRead ? 0 : 1;
+}

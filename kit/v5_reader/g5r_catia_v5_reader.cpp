@@ -1,0 +1,110 @@
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+
+#include <exception>
+
+#include "kit/base/kit_info.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_reading_session.h"
+#include "kit/v5_reader/g5r_read_session.h"
+
+int g5r_ReaderData::SetEntityKey(std::int16_t file, std::int32_t specId)
+{
+    entityKeys[EntityKey{file, specId}] = 0;
+    return 0;
+}
+
+Kit_ErrorStatus g5r_ReaderData::SetEntityValue(std::int16_t file, std::int32_t specId,
+                                               std::intptr_t value)
+{
+    const auto found = entityKeys.find(EntityKey{file, specId});
+    if (found == entityKeys.end()) return kitErrorNotProcessed;
+    found->second = value;
+    return kitNoError;
+}
+
+std::intptr_t g5r_ReaderData::FindEntityValue(std::int16_t file, std::int32_t specId) const
+{
+    const auto found = entityKeys.find(EntityKey{file, specId});
+    return found != entityKeys.end() ? found->second : 0;
+}
+
+void g5r_ReaderData::RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& component)
+{
+    if (!component || !component->GetInfo()) return;
+    const Kit_UUID uuid = component->GetInfo()->GetUuid();
+    if (uuid.IsNull()) return;
+    std::vector<Kit_SmartPtr<Kit_Component>>& same = componentsByUuid[uuid];
+    for (const Kit_SmartPtr<Kit_Component>& known : same)
+        if (known.get() == component.get()) return;
+    same.push_back(component);
+}
+
+CatiaV5Reader::CatiaV5Reader() : m_data(new g5r_ReaderData) {}
+
+CatiaV5Reader::~CatiaV5Reader() { delete m_data; }
+
+Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,
+                                            Kit_SmartPtr<Kit_MainDoc>& document)
+{
+    document = Kit_MainDoc::Create();
+    Kit_SmartPtr<Kit_Component> root;
+    Kit_ReadingContext* context = kit_reading_context_get();
+    context->currentReader = this;
+    context->currentDocument = document;
+    Kit_ErrorStatus status = kitNoError;
+    try {
+        status = ReadDocument(path, document, root);
+    } catch (const std::exception& error) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         std::string("reading stopped: ") + error.what());
+        document.Clear();
+        return kitErrorOpenInputFile;
+    } catch (...) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         "reading stopped by an unknown exception");
+        document.Clear();
+        return kitErrorOpenInputFile;
+    }
+    if (root) {
+        document->SetRootComponent(root);
+        return status;
+    }
+    document.Clear();
+    // A document that gave no tree is a failure, whatever the read said.
+    return status != kitNoError ? status : kitErrorInputFile;
+}
+
+Kit_ErrorStatus CatiaV5Reader::EndComponent(const Kit_SmartPtr<Kit_Component>&)
+{
+    g5r_reader_free_paths();
+    m_name = Kit_string();
+    kit_set_current_file_name(Kit_string(""));
+    m_data->entityKeys.clear();
+    return kitNoError;
+}
+
+void CatiaV5Reader::EndDocument()
+{
+    m_data->uuidMap.clear();
+    m_data->componentsByUuid.clear();
+    m_data->entityKeys.clear();
+    m_data->rootComponent.Clear();
+    m_data->currentScene = -1;
+    m_data->isProduct = 0;
+    m_data->documentKind = 0;
+    g5r_read_session_reset();
+}
+
+bool g5r_catia_v5_reader_create()
+{
+    if (g5r_catia_v5_reader() == nullptr) kit_register_reader(g5r_kV5ReaderSlot, new CatiaV5Reader);
+    return true;
+}
+
+CatiaV5Reader* g5r_catia_v5_reader()
+{
+    return dynamic_cast<CatiaV5Reader*>(kit_registered_reader(g5r_kV5ReaderSlot));
+}

@@ -1,0 +1,127 @@
+// CatiaV5Reader: the kit's reader of CATIA V5 documents, which the session
+// drives through the operations of Kit_Reader. One reader per process,
+// created by g5r_catia_v5_reader_create into the V5 entry of the table of
+// readers, from which every session takes it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_status.h"
+#include "kit/base/kit_string.h"
+#include "kit/base/kit_uuid.h"
+#include "kit/model/kit_reader.h"
+
+class Kit_Component;
+class Kit_DocElement;
+class Kit_MainDoc;
+class Kit_Node;
+class g5r_TreeNode;
+template <class T>
+class Kit_tree;
+
+// The reader's data object: the kind of the open document and the tables
+// that tie components and entities together across one document read.
+struct g5r_ReaderData {
+    std::uint8_t isProduct = 0;
+    std::int32_t documentKind = 0;
+    std::int32_t currentScene = -1;
+    Kit_SmartPtr<Kit_Component> rootComponent;
+    // The component holding each embedded V4 entity, with its logical file.
+    std::map<Kit_UUID, std::pair<Kit_SmartPtr<Kit_Component>, std::int16_t>> uuidMap;
+    // Every component built so far, by its "Kit_Uuid" attribute.
+    std::map<Kit_UUID, std::vector<Kit_SmartPtr<Kit_Component>>> componentsByUuid;
+
+    // Entities that node connectors may point at, by logical file and spec
+    // id; the value is the id of the node that carries the entity.
+    struct EntityKey {
+        std::int16_t file = 0;
+        std::int32_t specId = 0;
+        bool operator<(const EntityKey& other) const
+        {
+            if (file != other.file) return file < other.file;
+            return static_cast<std::uint32_t>(specId) < static_cast<std::uint32_t>(other.specId);
+        }
+    };
+    std::map<EntityKey, std::intptr_t> entityKeys;
+
+    // Registers the key with value 0 (an existing key's value is reset); 0.
+    int SetEntityKey(std::int16_t file, std::int32_t specId);
+    // 0 with the value stored when the key is registered, else -1007.
+    Kit_ErrorStatus SetEntityValue(std::int16_t file, std::int32_t specId, std::intptr_t value);
+    // The stored value, 0 when the key is not registered.
+    std::intptr_t FindEntityValue(std::int16_t file, std::int32_t specId) const;
+
+    // Enters the component under its "Kit_Uuid" (nothing without one).
+    void RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& component);
+    // The document-level data of a component's own file: release, service
+    // pack, preview and mass properties. 0, -1003 for no component, -1 no
+    // document context, -28 missing file or no V5 kind, -2 unreadable, 1
+    // not a V5 container.
+    int LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& component);
+};
+
+class CatiaV5Reader : public Kit_Reader {
+public:
+    CatiaV5Reader();
+    ~CatiaV5Reader() override;
+
+    Kit_ErrorStatus OpenDocument(const Kit_string& path,
+                                 Kit_SmartPtr<Kit_MainDoc>& document) override;
+    Kit_ErrorStatus ReadDocument(const Kit_string& path, Kit_SmartPtr<Kit_MainDoc>& document,
+                                 Kit_SmartPtr<Kit_Component>& root) override;
+    Kit_ErrorStatus ReadComponent(const Kit_SmartPtr<Kit_Component>& component,
+                                  Kit_SmartPtr<Kit_Node>& root) override;
+    void ReadNodeEntity(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity) override;
+    void ReadNodeObject(Kit_Node& node, Kit_SmartPtr<Kit_Object>& object) override;
+    Kit_ErrorStatus EndComponent(const Kit_SmartPtr<Kit_Component>& component) override;
+    int ReservedHook() override { return 0; }
+    void EndDocument() override;
+    Kit_ErrorStatus ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnector>& connector,
+                                      Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities) override;
+
+    // The node operations with their statuses (the Kit_Reader slots drop them).
+    Kit_ErrorStatus ReadNodeEntityStatus(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity);
+    Kit_ErrorStatus ReadNodeObjectStatus(Kit_Node& node, Kit_SmartPtr<Kit_Object>& object);
+
+    g5r_ReaderData& Data() { return *m_data; }
+    const Kit_string& FileName() const { return m_name; }
+
+    // Steps of the document and component reads, public for their tests.
+    Kit_ErrorStatus OpenDocumentFile(const Kit_string& path);
+    Kit_ErrorStatus OpenComponentFile(const Kit_SmartPtr<Kit_Component>& component,
+                                      const Kit_UUID& uuid);
+    Kit_ErrorStatus BeginComponent(const Kit_SmartPtr<Kit_Component>& component,
+                                   Kit_SmartPtr<Kit_Node>& root);
+    Kit_ErrorStatus ReadPartNodes(const Kit_SmartPtr<Kit_Component>& component,
+                                  const Kit_SmartPtr<Kit_Node>& root);
+    // Converts the siblings from the feature-tree cursor on under parent.
+    void ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
+                            const Kit_SmartPtr<Kit_Node>& parent, int depth);
+
+private:
+    Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
+                                        Kit_SmartPtr<Kit_Component>& root);
+    void AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
+                          const Kit_SmartPtr<Kit_Node>& root);
+
+    g5r_ReaderData* m_data;
+    // Tree-node index -> id of the grouping node made for it, per
+    // ConvertFeatureTree run.
+    std::map<std::int32_t, std::int32_t> m_groupNodes;
+};
+
+// Creates the reader into the V5 entry of the table of readers when that
+// entry holds no V5 reader; true in every case.
+bool g5r_catia_v5_reader_create();
+// The registered V5 reader, or null.
+CatiaV5Reader* g5r_catia_v5_reader();
+
+// The integer attribute of a component or node, fallback when it has none.
+int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback);
+
+// The ids under which a V5 reader is registered.
+inline constexpr int g5r_kV5ReaderSlot = 0;

@@ -1,0 +1,218 @@
+// The component read of the V5 reader: the component's file is opened and
+// converted, its "Root" node made, and the part's nodes hung under it from
+// the feature tree, or from the list of bodies when there is no tree.
+#include <string>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_tab.h"
+#include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/features/g5r_feature_tree.h"
+#include "kit/features/g5r_feature_tree_document.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/spec/g5r_feature_cursor.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_document_open.h"
+
+namespace {
+
+constexpr std::int32_t kCgmBody = 500;
+constexpr std::int32_t kCgmMesh = 400;
+// Deeper than the feature-tree builder ever nests (it keeps deeper
+// children as references), so only a damaged tree reaches it.
+constexpr int kMaxTreeDepth = 600;
+
+const Kit_string kBlanked("Kit_BlankedStatus");
+const Kit_string kInfinite("Kit_InfiniteGeometryFlag");
+
+void SetInt(const Kit_DocElement& element, const Kit_string& key, int value)
+{
+    if (element.GetInfo()) element.GetInfo()->SetValue(key, Kit_Val(value));
+}
+
+// Keys 2, 36 and 70 are the reference planes and axes of a part.
+bool IsReferenceKey(std::int32_t key) { return key == 2 || key == 36 || key == 70; }
+
+void CopyInfo(const Kit_DocElement& from, const Kit_DocElement& to)
+{
+    const Kit_SmartPtr<Kit_Info> source = from.GetInfo();
+    const Kit_SmartPtr<Kit_Info> target = to.GetInfo();
+    if (!source || !target) return;
+    Kit_tab<Kit_string> keys;
+    source->GetKeys(keys);
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        Kit_Val value;
+        if (source->GetValue(keys[i], value) == 0) target->SetValue(keys[i], value);
+    }
+}
+
+}  // namespace
+
+int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback)
+{
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    if (!element.GetInfo() || element.GetInfo()->GetValue(Kit_string(key), value) != 0)
+        return fallback;
+    const int result = value.GetInt(status);
+    return status == 0 ? result : fallback;
+}
+
+Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& component,
+                                             Kit_SmartPtr<Kit_Node>& root)
+{
+    root.Clear();
+    if (!component) return kitErrorNullPointer;
+    const Kit_ErrorStatus begun = BeginComponent(component, root);
+    if (begun != kitNoError) return begun;
+    switch (g5r_element_int(*component, "FileType", 0)) {
+        case 2:
+        case 7:
+        case 11:
+            if (component->GetKind() == kitComponentInstance || component->GetKind() == 3)
+                return kitNoError;
+            if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
+            break;
+        default:
+            break;
+    }
+    return kitNoError;
+}
+
+Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>& component,
+                                              Kit_SmartPtr<Kit_Node>& root)
+{
+    const Kit_UUID uuid = component->GetInfo() ? component->GetInfo()->GetUuid() : Kit_UUID();
+    if (component->GetKind() != kitComponentInstance && component->GetKind() != 3) {
+        if (*Kit_ReadOptions::Current() == nullptr) return kitErrorOpenConfigFile;
+        m_data->entityKeys.clear();
+        const Kit_ErrorStatus opened = OpenComponentFile(component, uuid);
+        if (opened != kitNoError) return opened;
+    }
+    root = component->CreateGroupNode(Kit_string("Root"));
+    if (!root) return kitErrorNullPointer;
+    SetInt(*root, Kit_string("IsRoot"), 1);
+    return kitNoError;
+}
+
+Kit_ErrorStatus CatiaV5Reader::OpenComponentFile(const Kit_SmartPtr<Kit_Component>& component,
+                                                 const Kit_UUID& uuid)
+{
+    m_name = component->GetFullPathName();
+    std::int32_t type = m_data->isProduct ? 0 : m_data->documentKind;
+    std::int32_t release = 0;
+    const int status =
+        g5r_open_linked_document(m_name.c_str(), uuid, m_data->isProduct != 0, type, release);
+    SetInt(*component, Kit_string("FileType"), type);
+    return static_cast<Kit_ErrorStatus>(status);
+}
+
+Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& component,
+                                             const Kit_SmartPtr<Kit_Node>& root)
+{
+    if (!component) return kitErrorNullPointer;
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
+    if (tree == nullptr) {
+        AddFlatBodyNodes(component, root);
+        return kitNoError;
+    }
+    link.featureTreeRoot = tree;
+    link.currentFeatureNode = tree;
+    m_groupNodes.clear();
+    ConvertFeatureTree(component, root, 0);
+    m_groupNodes.clear();
+    return kitNoError;
+}
+
+void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
+                                     const Kit_SmartPtr<Kit_Node>& root)
+{
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    if (reader == nullptr) return;
+    const bool hiddenToo = Kit_ReadOptions::GetHiddenEntitiesMode() >= 0;
+    // Parts of release 7 on have no show stream: their feature tree says
+    // what is shown. Without a tree nothing would say it, and every body
+    // would be lost; a body nothing hid is taken as shown then.
+    const bool unlistedShown = reader->versionNumber >= 7;
+    for (const auto& object : reader->objects) {
+        if (object->type != kCgmBody) continue;
+        const bool shown = object->visibility == g5r_kCgmShown ||
+                           (unlistedShown && object->visibility == g5r_kCgmNotListed);
+        if (!shown && !(hiddenToo && object->visibility == g5r_kCgmHidden)) continue;
+        const Kit_string name(object->name.c_str());
+        Kit_SmartPtr<Kit_Node> node = object->specRole == 1
+                                          ? component->CreateAxisSystemNode(name, object->key)
+                                          : component->CreateBodyNode(name, object->key);
+        if (!node) continue;
+        if (object->specRole == 2 || IsReferenceKey(object->key)) SetInt(*node, kInfinite, 1);
+        SetInt(*node, kBlanked, shown ? 0 : 1);
+        root->AddChild(node);
+    }
+}
+
+void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
+                                       const Kit_SmartPtr<Kit_Node>& parent, int depth)
+{
+    if (depth > kMaxTreeDepth) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
+                                         "nesting deeper than the reader follows; the rest "
+                                         "of this branch is left out");
+        return;
+    }
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    const std::int16_t document = static_cast<std::int16_t>(g5r_spec_get_current_document());
+    const bool foldIntoParent = g5r_element_int(*parent, "IsRoot", 0) == 1;
+    do {
+        const g5r_FeatureTree* element = link.currentFeatureNode;
+        g5r_TreeNode* tree = element != nullptr ? element->value : nullptr;
+        if (tree == nullptr) continue;
+        if (tree->referencedContainer != 0) {
+            const auto group = m_groupNodes.find(tree->referencedContainer);
+            if (group != m_groupNodes.end()) parent->AddChild(component->GetNode(group->second));
+            continue;
+        }
+        const Kit_string name = tree->GetName();
+        const std::int32_t key = g5r_tree_node_key(*tree);
+        const int blanked =
+            g5r_tree_node_is_container(*tree) ? tree->showState : tree->visibilityClass;
+        const int index = tree->specObject;
+        Kit_SmartPtr<Kit_Node> node;
+        if (tree->IsAxisSystemKind() == 1) {
+            node = component->CreateAxisSystemNode(name, key);
+        } else if (key == -1) {
+            node = component->CreateGroupNode(name);
+            if (node) m_groupNodes[index] = node->GetId();
+        } else if (reader != nullptr && reader->GetObjectType(key) == kCgmMesh) {
+            node = component->CreateMeshNode(name, key);
+        } else {
+            node = component->CreateBodyNode(name, key);
+        }
+        if (!node) continue;
+        SetInt(*node, kBlanked, blanked);
+        SetInt(*node, Kit_string("Kit_FeatureID"), index);
+        if (tree->layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), tree->layer);
+        if (tree->IsPlaneKind() == 1 || tree->IsAxisLineKind() == 1 || tree->IsLineKind() == 1 ||
+            g5r_tree_node_is_sketch_support(*tree)) {
+            SetInt(*node, kInfinite, 1);
+        }
+        node->SetIntValue(document);
+        m_data->SetEntityValue(document, index, node->GetId());
+        if (g5r_cur_node_to_first_child() == 0) ConvertFeatureTree(component, node, depth + 1);
+        if (foldIntoParent) {
+            for (int i = 0; i < node->GetNumChildren(); ++i) parent->AddChild(node->GetChild(i));
+            parent->SetName(node->GetName());
+            CopyInfo(*node, *parent);
+        } else {
+            parent->AddChild(node);
+        }
+    } while (g5r_cur_node_to_next_sibling() == 0);
+    g5r_cur_node_to_parent();
+}

@@ -1,0 +1,180 @@
+#include "kit/v5_reader/g5r_document_conversion.h"
+
+#include <exception>
+#include <memory>
+
+#include "kit/base/kit_status.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_show.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_version.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_reading_session.h"
+#include "kit/model/kit_trace.h"
+#include "kit/spec/g5r_spec_cst_load.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_document_kind.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_cgm_reader_table.h"
+#include "kit/v5_reader/g5r_read_session.h"
+
+namespace {
+
+constexpr char kConversionProblem[] = "Problem during conversion \nEnd of treatment";
+constexpr char kInventoryProblem[] = "Problem during inventory \nEnd of treatment";
+constexpr char kVisibilityProblem[] = "Problem during reading of visibility \nEnd of treatment";
+constexpr char kInventoryProblem2[] = "Problem during inventory (2) \nEnd of treatment";
+constexpr char kVersionNotSupported[] = "Catia Version not supported";
+
+constexpr int kKindNcgm = 11;
+constexpr int kSpecKindProduct = 2;
+
+std::string CurrentFileName() { return kit_current_file_name().c_str(); }
+
+// Opens the container of the document's file; false (with the conversion
+// message) when there is no file or it is no container.
+bool OpenContainer(int mode)
+{
+    if (g5r_doc_file() == nullptr || g5r_container_open(g5r_doc_file(), mode) != 0) {
+        kit_trace_print(kConversionProblem);
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "V5 container", 0, -1,
+            "the document does not convert: " + g5r_container_last_error());
+        return false;
+    }
+    return true;
+}
+
+// Rewinds the document's file for the readers that follow.
+void RewindDocument()
+{
+    if (std::FILE* file = g5r_doc_file()) std::rewind(file);
+}
+
+int RunRoute(int type)
+{
+    switch (type) {
+        case 1:
+            return g5r_convert_product();
+        case 2:
+        case 7:
+        case 11:
+            return g5r_convert_part();
+        case 10:
+            return g5r_convert_material();
+        default:
+            // Drawings and tessellated documents have no route here yet.
+            return kitErrorInputFile;
+    }
+}
+
+}  // namespace
+
+std::string g5r_make_document_file_name(const std::string& path, bool correct)
+{
+    if (!correct) return path;
+    std::string corrected;
+    g5r_get_document_kind(path, true, &corrected);
+    return corrected.empty() ? path : corrected;
+}
+
+int g5r_convert_document(bool setPath)
+{
+    const std::string current = CurrentFileName();
+    const std::string& input = g5r_read_session_state().inputPath;
+    const std::int32_t kindCurrent = g5r_file_type_from_name(current);
+    const std::int32_t kindInput = g5r_file_type_from_name(input);
+    if (kindInput == 0) return kitErrorInputFile;
+    if (setPath) {
+        const std::string& path = kindCurrent == kindInput ? current : input;
+        g5r_doc_set_path(path);
+        g5r_doc_set_file_type(g5r_file_type_from_name(path));
+    }
+    try {
+        return RunRoute(g5r_doc_get_file_type());
+    } catch (const std::exception&) {
+        return kitErrorInputFile;
+    }
+}
+
+int g5r_convert_part()
+{
+    const std::int32_t kind = g5r_file_type_from_name(CurrentFileName());
+    if (!OpenContainer(kind == kKindNcgm ? g5r_kOpenWholeFile : g5r_kOpenFile))
+        return g5r_kConvertNoDocument;
+    g5r_doc_build_stream_sets(2);
+    g5r_check_last_save_version();
+
+    const g5r_Container* directory = g5r_container_get_current();
+    g5r_ContainerStream* cgm = g5r_container_find_stream(directory, BLOCK_CGM_CONT);
+    const g5r_ContainerStream* visibility =
+        g5r_container_find_stream(directory, BLOCK_VISIBILITY_CONT);
+    if (kind != kKindNcgm && (cgm == nullptr || visibility == nullptr)) {
+        kit_trace_print(kVersionNotSupported);
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         "no geometry or visibility container: not a part of "
+                                         "a supported release");
+        return kitErrorVersionNotSupported;
+    }
+    g5r_doc_set_main_stream(g5r_container_find_stream(directory, BLOCK_CGR_CONT));
+
+    std::unique_ptr<g5r_CgmReader> reader = cgm != nullptr ? g5r_cgm_create_reader(cgm) : nullptr;
+    if (reader == nullptr) {
+        kit_trace_print(kInventoryProblem);
+        return g5r_kConvertNoCgmReader;
+    }
+    const int header = g5r_cgm_check_header(*reader, 0);
+    if (header != 0 && header != g5r_kConvertHeaderAccepted) {
+        kit_trace_print(kInventoryProblem);
+        return header;
+    }
+    g5r_CgmReader& current = *reader;
+    g5r_doc_set_cgm_reader(std::move(reader));
+    if (current.ReadInventory() != 0) {
+        kit_trace_print(kInventoryProblem2);
+        return g5r_kConvertInventory;
+    }
+    const std::int32_t version = current.versionNumber;
+    if (version < 7 && g5r_cgm_read_show_stream() == 1) {
+        kit_trace_print(kVisibilityProblem);
+        return g5r_kConvertShowStream;
+    }
+    if (version >= 5) {
+        g5r_ReadSessionState& session = g5r_read_session_state();
+        session.cgmTable = std::make_unique<g5r_CgmReaderTable>(current);
+        g5r_cgm_table_set(session.cgmTable.get());
+        g5r_spec_cst_load(1);
+    }
+    return 0;
+}
+
+int g5r_convert_product()
+{
+    if (!OpenContainer(g5r_kOpenFile)) return g5r_kConvertNoDocument;
+    g5r_doc_build_stream_sets(1);
+    if (g5r_spec_select_main_reader(kSpecKindProduct) != 0) return kitErrorVersionNotSupported;
+    g5r_check_last_save_version();
+    RewindDocument();
+    return 0;
+}
+
+int g5r_convert_material()
+{
+    if (!OpenContainer(g5r_kOpenFile)) return g5r_kConvertNoDocument;
+    g5r_doc_build_stream_sets(2);
+    g5r_check_last_save_version();
+    RewindDocument();
+    return 0;
+}
+
+bool g5r_cgm_records_compressed()
+{
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    return reader != nullptr && reader->Cursor().IsCompact() &&
+           reader->season >= g5r_kSeason2012Spring;
+}

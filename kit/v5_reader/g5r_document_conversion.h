@@ -1,0 +1,29 @@
+// The conversion of an open document file by its kind: the container is
+// opened and its stream sets built, the geometry stream's reader made and
+// its inventory taken, and the feature data loaded. Each route gives 0 or
+// one of the codes below and writes one line to the trace when it fails.
+#pragma once
+
+#include <string>
+
+inline constexpr int g5r_kConvertNoDocument = 2001;      // no file, or its container does not open
+inline constexpr int g5r_kConvertNoCgmReader = 2003;     // no geometry-stream reader
+inline constexpr int g5r_kConvertShowStream = 2005;      // visibility of an old part unreadable
+inline constexpr int g5r_kConvertInventory = 2006;       // inventory of the geometry stream failed
+inline constexpr int g5r_kConvertHeaderAccepted = 2051;  // header check: go on
+
+// Chooses the route by the document's file type; -5 for a kind without
+// one, or when an exception leaves the route. With setPath, the document
+// context's path is first set from the current file name or the input path.
+int g5r_convert_document(bool setPath);
+int g5r_convert_part();
+int g5r_convert_product();
+int g5r_convert_material();
+
+// Whether the current CGM reader's records hold their values compressed
+// (2012Spring on), which the body decoder does not read yet.
+bool g5r_cgm_records_compressed();
+
+// The path the conversion reads for a document: the path itself, or with
+// correct the path with the extension of the kind its content reports.
+std::string g5r_make_document_file_name(const std::string& path, bool correct);

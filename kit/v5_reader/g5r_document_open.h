@@ -1,0 +1,25 @@
+// Opening a V5 document file for the reader: the document context and input
+// path of the main document, and the file of one component when its nodes
+// are read (the full conversion of its kind).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kit/base/kit_uuid.h"
+
+// Opens the document by the kind its name (or content) gives: 0, -28 for a
+// missing file, -5 for a kind this reader does not open. kind and
+// isProduct receive the document's kind and product flag.
+int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind, std::uint8_t& isProduct);
+
+// Opens and converts a linked or component document. fileType is in-out:
+// the kind to open when not 0, the kind opened on return. 0, -1, -28 (also
+// for a document whose UUID is set and differs from the one expected), -5
+// or the conversion's status.
+int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool productFlag,
+                             std::int32_t& fileType, std::int32_t& release);
+
+// Makes the document context and input path for a path: -1 when the
+// context cannot be made, -28 when the file is missing.
+int g5r_begin_document(const std::string& path);

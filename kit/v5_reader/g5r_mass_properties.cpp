@@ -1,0 +1,87 @@
+#include "kit/v5_reader/g5r_mass_properties.h"
+
+#include <cmath>
+#include "kit/model/kit_number_format.h"
+
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_registry.h"
+
+namespace {
+
+constexpr std::int32_t kMainObject = 2;
+constexpr int kValueMagnitude = 8;
+constexpr double kVolumeEpsilon = 1e-6;
+
+// The magnitude of the parameter a properties attribute links to.
+void ReadMagnitude(const g5r_SpecObject* properties, const char* name, double& out)
+{
+    const g5r_SpecValue* value = nullptr;
+    if (g5r_spec_get_last_linked_value(properties, name, value) == 1 && value != nullptr &&
+        value->kind == kValueMagnitude) {
+        out = value->real;
+    }
+}
+
+// The attribute's values as reals when it holds exactly count of them.
+bool ReadReals(const g5r_SpecObject* properties, const char* name, double* out, std::size_t count)
+{
+    g5r_SpecAttribute* attribute = nullptr;
+    if (g5r_spec_find_attribute(properties, name, attribute) != 1 || attribute == nullptr ||
+        attribute->values.size() != count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = attribute->values[i].real;
+    return true;
+}
+
+void Add(Kit_Component& component, const char* name, const char* format, double value)
+{
+    char text[96];
+    kit_format_number(text, format, value);
+    component.AddMetaData(
+        Kit_MetaData::CreateMassProperty(Kit_string("REAL"), Kit_string(name), Kit_string(text)));
+}
+
+}  // namespace
+
+int g5r_spec_read_part_inertia(g5r_PartInertia& inertia)
+{
+    inertia.volume = inertia.mass = inertia.wetArea = 0.0;
+    if (g5r_spec_select_main_reader(0) != 0) return -1;
+    g5r_SpecObject* main = nullptr;
+    g5r_SpecAttribute* attribute = nullptr;
+    if (g5r_spec_get_object(main, kMainObject) != 1 ||
+        g5r_spec_find_attribute(main, "_PartProperties", attribute) != 1 ||
+        g5r_spec_attribute_get_value(attribute, 0, 10) != 1) {
+        return -1;
+    }
+    const g5r_SpecObject* properties = attribute->values[0].object;
+    ReadMagnitude(properties, "WetArea", inertia.wetArea);
+    ReadMagnitude(properties, "Mass", inertia.mass);
+    ReadMagnitude(properties, "Density", inertia.density);
+    ReadMagnitude(properties, "Volume", inertia.volume);
+    ReadReals(properties, "CenterOfGravity", inertia.center, 3);
+    ReadReals(properties, "InertiaMatrix", inertia.axes, 9);
+    return 0;
+}
+
+bool g5r_read_mass_properties(Kit_Component& component)
+{
+    g5r_PartInertia inertia;
+    if (g5r_spec_read_part_inertia(inertia) != 0) return true;
+    double density = inertia.density;
+    if (std::fabs(inertia.volume) > kVolumeEpsilon) density = inertia.mass / inertia.volume;
+    Add(component, "Density", "%lf kg_m3", density);
+    Add(component, "Volume", "%lf m3", inertia.volume);
+    Add(component, "Mass", "%lf kg", inertia.mass);
+    Add(component, "Surface", "%lf m2", inertia.wetArea);
+    Add(component, "xCenterOfGravity", "%lf mm", inertia.center[0] * 1000.0);
+    Add(component, "yCenterOfGravity", "%lf mm", inertia.center[1] * 1000.0);
+    Add(component, "zCenterOfGravity", "%lf mm", inertia.center[2] * 1000.0);
+    static const char* const kNames[9] = {"Ixx", "Iyx", "Izx", "Ixy", "Iyy",
+                                          "Izy", "Ixz", "Iyz", "Izz"};
+    for (int i = 0; i < 9; ++i) Add(component, kNames[i], "%lf kgxm2", inertia.axes[i] * density);
+    return false;
+}

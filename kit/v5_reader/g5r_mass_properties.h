@@ -1,0 +1,24 @@
+// The mass properties a part stores in the "_PartProperties" of its main
+// spec object, published on its component as sixteen metadata entries.
+#pragma once
+
+class Kit_Component;
+
+struct g5r_PartInertia {
+    double density = 0.0;
+    double volume = 0.0;
+    double mass = 0.0;
+    double wetArea = 0.0;
+    double center[3] = {0.0, 0.0, 0.0};
+    // X, Y and Z directions, three values each; the identity by default.
+    double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
+// 0 with the values read (absent ones keep theirs; volume, mass and wet
+// area start at 0), -1 without a main spec reader, a main object or its
+// "_PartProperties".
+int g5r_spec_read_part_inertia(g5r_PartInertia& inertia);
+
+// Adds the sixteen entries to the component; false when added, true when
+// the part stores no mass properties.
+bool g5r_read_mass_properties(Kit_Component& component);

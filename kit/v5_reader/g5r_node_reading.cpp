@@ -1,0 +1,154 @@
+#include "kit/v5_reader/g5r_node_reading.h"
+
+#include <exception>
+#include <string>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_tab.h"
+#include "kit/base/kit_transfo.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_shell.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_document_conversion.h"
+#include "kit/v5_reader/g5r_read_session.h"
+
+namespace {
+
+constexpr std::int32_t kCgmBody = 500;
+constexpr Kit_ErrorStatus kAxisSystemFaces = static_cast<Kit_ErrorStatus>(-33);
+
+void ReportConversion(std::int32_t key, const g5r_CgmConversionReport& report)
+{
+    Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+    for (const g5r_CgmDiagnostic& d : report.diagnostics) {
+        diagnostics.Report(Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, d.key,
+                           std::string(g5r_cgm_failure_name(d.kind)) + " (type " +
+                               std::to_string(d.type) + "): " + d.reason);
+    }
+    if (report.diagnosticsDropped > 0) {
+        diagnostics.Report(Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, -1,
+                           std::to_string(report.diagnosticsDropped) + " more problems not listed");
+    }
+}
+
+}  // namespace
+
+Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& body)
+{
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    if (reader == nullptr || reader->GetObjectType(key) != kCgmBody) return kitTypeNotSupported;
+    body = Kit_Body::Create();
+    if (!body) return kitTypeNotSupported;
+    body->GetRecord()->info = Kit_Info::create();
+    body->GetRecord()->info->SetId(key);
+    g5r_CgmConversionReport report;
+    Kit_ErrorStatus status = kitNoError;
+    try {
+        status = g5r_convert_cgm_body(*reader, key, *body, report);
+    } catch (const std::exception& error) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM body " + std::to_string(key), 0,
+                                         key, std::string("conversion stopped: ") + error.what());
+        status = kitErrorUnspecified;
+    }
+    // What the body decoder cannot read yet is said once per document,
+    // before the problems it causes.
+    const bool troubled = status != kitNoError || !report.diagnostics.empty();
+    bool& noted = g5r_read_session_state().compressedNoted;
+    if (troubled && !noted && g5r_cgm_records_compressed()) {
+        noted = true;
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM stream", 0, -1,
+                                         "records hold compressed values (2012Spring on), "
+                                         "which the body decoder does not read yet: faces and "
+                                         "edges are missing");
+    }
+    ReportConversion(key, report);
+    return status;
+}
+
+Kit_ErrorStatus g5r_axis_system_from_body(const Kit_Body& body,
+                                          Kit_SmartPtr<Kit_AxisSystem>& axisSystem)
+{
+    axisSystem.Clear();
+    Kit_transfo placement;
+    for (int i = 0; i < body.GetNumShells(); ++i) {
+        Kit_SmartPtr<Kit_Shell> shell;
+        if (body.GetShell(i, shell) != kitNoError || !shell) continue;
+        if (shell->GetNumFaces(1) != 3) return kAxisSystemFaces;
+        axisSystem = Kit_AxisSystem::Create();
+        for (int j = 0; j < 3; ++j) {
+            Kit_SmartPtr<Kit_Face> face;
+            std::uint8_t orientation = 0;
+            if (shell->GetFace(j, face, orientation, 1) != kitNoError || !face) continue;
+            Kit_SmartPtr<Kit_PlaneSurface> plane =
+                Kit_SmartPtr<Kit_PlaneSurface>::CheckedCast(face->GetSurface());
+            if (!plane) continue;
+            const Kit_vec normal = plane->GetNormal();
+            if (j == 0) {
+                placement.SetOrigin(plane->GetOrigin());
+                placement.SetX(normal);
+            } else if (j == 1) {
+                placement.SetY(normal);
+            } else {
+                placement.SetZ(normal);
+            }
+        }
+    }
+    if (axisSystem) {
+        const Kit_SmartPtr<Kit_Info> info = body.info();
+        if (info && info->GetName().len() > 0) axisSystem->SetName(info->GetName());
+        axisSystem->SetMatrix(placement);
+    }
+    return kitNoError;
+}
+
+Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
+                                                    Kit_SmartPtr<Kit_Object>& entity)
+{
+    entity.Clear();
+    if (node.GetNodeType() == kitNodeBody) {
+        Kit_SmartPtr<Kit_Body> body;
+        g5r_read_node_body(node.GetDataId(), body);
+        entity = body;
+    }
+    return entity ? kitNoError : kitErrorNullPointer;
+}
+
+Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
+                                                    Kit_SmartPtr<Kit_Object>& object)
+{
+    object.Clear();
+    if (node.GetNodeType() == kitNodeAxisSystem) {
+        Kit_SmartPtr<Kit_Body> body;
+        g5r_read_node_body(node.GetDataId(), body);
+        Kit_SmartPtr<Kit_AxisSystem> axisSystem;
+        if (body) g5r_axis_system_from_body(*body, axisSystem);
+        object = axisSystem;
+    }
+    return object ? kitNoError : kitErrorNullPointer;
+}
+
+void CatiaV5Reader::ReadNodeEntity(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity)
+{
+    ReadNodeEntityStatus(node, entity);
+}
+
+void CatiaV5Reader::ReadNodeObject(Kit_Node& node, Kit_SmartPtr<Kit_Object>& object)
+{
+    ReadNodeObjectStatus(node, object);
+}
+
+Kit_ErrorStatus CatiaV5Reader::ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnector>&,
+                                                 Kit_tab<Kit_SmartPtr<Kit_Entity>>&)
+{
+    // The V5 reader makes no node connectors yet, so none has entities.
+    return kitNoError;
+}

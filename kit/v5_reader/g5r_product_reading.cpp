@@ -1,0 +1,200 @@
+// The document read of a product: the container component of the file,
+// holding the product's prototype, whose children are instances of the
+// documents it links. The links are the document references the product
+// stores; each is looked for through the path resolver only, and a link
+// whose document is not found stays in the tree as a missing component.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_tab.h"
+#include "kit/base/kit_transfo.h"
+#include "kit/base/kit_val.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_links.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_path_resolver.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_read_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Products nest products; deeper nesting (or a product that links itself
+// through others) is cut and reported.
+constexpr int kMaxProductDepth = 16;
+constexpr std::size_t kMaxLinks = 4096;
+constexpr std::int32_t kKindProduct = 1;
+constexpr std::int32_t kLastV5Kind = 13;
+
+// The V5 documents the product at path links, in reference order, without
+// repeats.
+std::vector<std::string> LinkedDocuments(const std::string& path)
+{
+    std::vector<std::string> names;
+    g5r_reader_free_paths();
+    g5r_doc_context_create();
+    if (g5r_doc_file_open(path) != 0 || g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0) {
+        g5r_reader_free_paths();
+        return names;
+    }
+    std::map<std::int32_t, g5r_DocumentRef> references;
+    g5r_load_doc_links(references);
+    g5r_reader_free_paths();
+    std::set<std::string> seen;
+    for (const auto& [number, reference] : references) {
+        // Link 0 is the document itself.
+        if (number == 0) continue;
+        const std::int32_t kind = g5r_file_type_from_name(reference.name);
+        if (kind < 1 || kind > kLastV5Kind || !seen.insert(reference.name).second) continue;
+        if (names.size() >= kMaxLinks) break;
+        names.push_back(reference.name);
+    }
+    return names;
+}
+
+// The last part of a stored (Windows) path, for display only: a form the
+// resolver refuses keeps its name but is never opened.
+std::string DisplayName(const std::string& stored)
+{
+    const std::string name = stored.substr(stored.find_last_of("/\\:") + 1);
+    return name.empty() || name == "." || name == ".." ? std::string("?") : name;
+}
+
+Kit_string Stem(const std::string& stored)
+{
+    return Kit_string(fs::path(DisplayName(stored)).stem().string().c_str());
+}
+
+void SetAttribute(const Kit_Component& component, const char* key, const Kit_Val& value)
+{
+    if (component.GetInfo()) component.GetInfo()->SetValue(Kit_string(key), value);
+}
+
+}  // namespace
+
+// Builds the prototype of one product and, below it, instances of what it
+// links; prototypes already built are shared.
+class g5r_ProductBuilder {
+public:
+    g5r_ProductBuilder(g5r_ReaderData& data, Kit_MainDoc& document)
+        : data_(data), document_(document)
+    {
+        if (Kit_API* api = Kit_API::GetInstance()) {
+            Kit_tab<Kit_string> folders;
+            Kit_tab<std::uint8_t> flags;
+            api->GetSearchDirectories(folders, flags);
+            for (std::uint32_t i = 0; i < folders.size(); ++i)
+                searchFolders_.push_back(folders[i].c_str());
+        }
+    }
+
+    Kit_SmartPtr<Kit_Component> Prototype(const std::string& path, int depth)
+    {
+        const auto known = prototypes_.find(path);
+        if (known != prototypes_.end()) return known->second;
+        Kit_SmartPtr<Kit_Component> prototype = document_.CreatePrototypeComponent(
+            Kit_string(path.c_str()), Stem(path), g5r_kV5ReaderSlot);
+        if (!prototype) return prototype;
+        prototypes_[path] = prototype;
+        const std::int32_t kind = g5r_file_type_from_name(path);
+        SetAttribute(*prototype, "FileType", Kit_Val(kind));
+        if (depth == 0) SetAttribute(*prototype, "V5IsRoot", Kit_Val(char(1)));
+        // The tree keeps a component whose file cannot be loaded; the
+        // reason is not dropped.
+        if (const int status = data_.LoadComponentDocument(prototype); status != 0) {
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "product structure", 0, -1,
+                "linked document " + path + " not loaded (status " + std::to_string(status) + ")");
+        }
+        data_.RegisterComponentUuid(prototype);
+        if (kind == kKindProduct) AddLinks(*prototype, path, depth);
+        return prototype;
+    }
+
+private:
+    void AddLinks(Kit_Component& product, const std::string& path, int depth)
+    {
+        if (depth >= kMaxProductDepth || !open_.insert(path).second) {
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "product structure", 0, -1,
+                "products nested too deep or in a cycle at " + path + "; its links are left out");
+            return;
+        }
+        for (const std::string& name : LinkedDocuments(path)) {
+            const std::string found = g5r_resolve_linked_path(name, path, searchFolders_);
+            if (open_.count(found) != 0) {
+                // A product inside itself would hold itself for ever.
+                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                                 "a product links itself: " + name);
+                continue;
+            }
+            Kit_SmartPtr<Kit_Component> linked;
+            if (!found.empty()) {
+                linked = Prototype(found, depth + 1);
+            } else {
+                linked = Missing(path, name);
+            }
+            Kit_SmartPtr<Kit_Component> instance =
+                document_.CreateInstanceComponent(linked, Stem(name), Kit_transfo());
+            if (!instance) continue;
+            SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(name.c_str())));
+            SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
+            product.AddChild(instance);
+        }
+        open_.erase(path);
+    }
+
+    // A linked document that is not found: a prototype named where it
+    // would have been, which has no file to read.
+    Kit_SmartPtr<Kit_Component> Missing(const std::string& product, const std::string& name)
+    {
+        const std::string where = (fs::path(product).parent_path() / DisplayName(name)).string();
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                         "linked document not found: " + name);
+        const auto known = prototypes_.find(where);
+        if (known != prototypes_.end()) return known->second;
+        Kit_SmartPtr<Kit_Component> prototype = document_.CreatePrototypeComponent(
+            Kit_string(where.c_str()), Stem(name), g5r_kV5ReaderSlot);
+        if (prototype) {
+            SetAttribute(*prototype, "FileType", Kit_Val(g5r_file_type_from_name(name)));
+            prototypes_[where] = prototype;
+        }
+        return prototype;
+    }
+
+    g5r_ReaderData& data_;
+    Kit_MainDoc& document_;
+    std::vector<std::string> searchFolders_;
+    std::map<std::string, Kit_SmartPtr<Kit_Component>> prototypes_;
+    std::set<std::string> open_;
+};
+
+Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
+                                                   Kit_SmartPtr<Kit_Component>& root)
+{
+    const std::string path = m_name.c_str();
+    root = document->CreateContainerComponent(m_name, m_name.FileName(), Kit_string(""),
+                                              Kit_transfo(), g5r_kV5ReaderSlot);
+    if (root) {
+        g5r_ProductBuilder builder(*m_data, *document);
+        Kit_SmartPtr<Kit_Component> top = builder.Prototype(path, 0);
+        if (top) {
+            m_data->rootComponent = top;
+            root->AddChild(top);
+        }
+    }
+    g5r_reader_free_paths();
+    m_name = Kit_string();
+    return kitNoError;
+}

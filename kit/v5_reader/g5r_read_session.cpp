@@ -1,0 +1,53 @@
+#include "kit/v5_reader/g5r_read_session.h"
+
+#include "kit/catalog/g5r_catalog_spec_services.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/features/g5r_feature_tree.h"
+#include "kit/features/g5r_feature_tree_document.h"
+#include "kit/features/g5r_tree_node.h"
+#include "kit/model/kit_input_file.h"
+#include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v4data/g5r_v4_part.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_cgm_reader_table.h"
+
+void g5r_ReadSessionState::reset()
+{
+    inputPath.clear();
+    cgmTable.reset();
+    compressedNoted = false;
+}
+
+g5r_ReadSessionState& g5r_read_session_state()
+{
+    static g5r_ReadSessionState state;
+    return state;
+}
+
+void g5r_reader_free_paths()
+{
+    // The feature tree holds pointers into the spec objects, the table
+    // adapter a reference to the CGM reader: both go before what they use.
+    g5r_spec_link_state().featureTreeRoot = nullptr;
+    g5r_spec_link_state().currentFeatureNode = nullptr;
+    g5r_feature_tree_document().reset();
+    g5r_feature_tree_build_state().reset();
+    g5r_feature_tree_state().reset();
+    g5r_cgm_table_set(nullptr);
+    g5r_read_session_state().reset();
+    g5r_spec_link_state().reset();
+    g5r_spec_state().reset();
+    g5r_cgm_state().reset();
+    g5r_v4_state().reset();
+    g5r_v5_state().reset();
+    kit_close_files();
+}
+
+void g5r_read_session_reset()
+{
+    g5r_reader_free_paths();
+    g5r_catalog_register_spec_services();
+    g5r_feature_tree_register_hooks();
+}

@@ -1,0 +1,103 @@
+// The document link table: link texts parsed into names and kinds, and the
+// document-property stream read in either byte order, ending cleanly where
+// the stream ends.
+#include "kit/v5/g5r_doc_links.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+TEST(DocLinkTextTest, ParsesEachForm)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* kind;
+        const char* linked;
+    };
+    const Case cases[] = {
+        {"Catia",
+         std::string("CATIA") + "abcd" + "\x07" + "CATPart" + std::string("\x09\x00", 2) +
+             "Part1.0.1",
+         "CATPart", "Part1.0.1"},
+        {"CatiaRestOfText",
+         std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "Gear.CATPart", "CATPart",
+         "Gear.CATPart"},
+        {"Unloadable", "xxCATUnloadable  Wheel.CATPart", "CATUnloadable", "Wheel.CATPart"},
+        {"DocIdPlain", std::string("DocId") + std::string("\x0e\x00", 2) + "Axle.CATPart..",
+         "DocId", "Axle.CATPart.."},
+        {"DocIdTyped",
+         std::string("DocId") + "  " + "\x01" + "\x02" + "ab" + "\x0a" + "CATProduct" + "  " +
+             "Top.CATProduct",
+         "CATProduct", "Top.CATProduct"},
+        // A length past the end is cut to what remains.
+        {"LengthPastEnd", std::string("CATIA") + "abcd" + "\x7f" + "CATPart", "CATPart", ""},
+        {"NoMarker", "nothing here", "KIT_UNKNOWN", ""},
+    };
+    for (const Case& c : cases) {
+        std::string name, kind;
+        g5r_parse_doc_link(c.text, name, kind);
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(name, c.linked) << c.name;
+    }
+}
+
+class DocLinkStreamTest : public ::testing::Test {
+protected:
+    void TearDown() override { g5r_v5_state().reset(); }
+
+    int Read(std::vector<std::uint8_t> bytes)
+    {
+        directory = g5r_container_new(0);
+        g5r_ContainerStream& stream = directory->AddStream("links", std::move(bytes));
+        return g5r_read_doc_links(stream, table);
+    }
+
+    std::unique_ptr<g5r_Container> directory;
+    std::map<std::int32_t, g5r_DocumentRef> table;
+};
+
+TEST_F(DocLinkStreamTest, ReadsLinksInEitherByteOrder)
+{
+    const std::string self = std::string("CATIA") + "abcd" + "\x0a" + "CATProduct" + "  " + "Top";
+    const std::string part =
+        std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
+    for (bool little : {true, false}) {
+        table.clear();
+        ASSERT_EQ(Read(rivu_test::WriteDocLinkStream(little, {{0, self}, {5, part}, {5, self}})), 0)
+            << little;
+        ASSERT_EQ(table.size(), 2u);
+        EXPECT_EQ(table[0].name, "Top");
+        // A number met twice keeps the later reference.
+        EXPECT_EQ(table[5].name, "Top");
+    }
+}
+
+TEST_F(DocLinkStreamTest, StopsAtTheEndOfADamagedStream)
+{
+    const std::string part =
+        std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
+    const std::vector<std::uint8_t> whole =
+        rivu_test::WriteDocLinkStream(true, {{0, part}, {3, part}});
+    for (std::size_t size = 0; size < whole.size(); size += 7) {
+        table.clear();
+        std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+        EXPECT_EQ(Read(cut), -1001) << size;
+    }
+    // A link count far beyond the bytes is refused before anything is read.
+    std::vector<std::uint8_t> huge = whole;
+    const std::size_t countAt = 1 + 4 + 17 + 12 + 2 + 4 + 2 + 10;
+    huge[countAt] = 0xff;
+    huge[countAt + 1] = 0xff;
+    huge[countAt + 2] = 0xff;
+    table.clear();
+    EXPECT_EQ(Read(huge), -1001);
+}
+
+}  // namespace

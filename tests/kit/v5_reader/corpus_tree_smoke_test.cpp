@@ -1,0 +1,149 @@
+// Every part and product of the shared corpus opened through the session
+// and the V5 reader, as `probe --tree` does: every part reads with at least
+// one body, products give their component tree. Prints per release the
+// documents read, bodies, faces and each kind of failure with its count.
+// Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_status_names.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/corpus.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Counts {
+    int documents = 0;
+    int read = 0;
+    int withMass = 0;
+    int components = 0;
+    int missingLinks = 0;
+    int bodies = 0;
+    long faces = 0;
+    std::map<std::string, int> failures;
+};
+
+struct Walk {
+    Kit_API& api;
+    Counts& counts;
+    int bodies = 0;
+};
+
+void WalkNodes(Walk& walk, const Kit_SmartPtr<Kit_DocElement>& element, int depth)
+{
+    Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 64) return;
+    if (node->GetNodeType() == kitNodeBody) {
+        if (Kit_SmartPtr<Kit_Body> body = node->GetBody()) {
+            long faces = 0;
+            for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+                const auto& entity = body->GetEntities()[i];
+                faces += entity && entity->IsKindOf(kitClassFace) ? 1 : 0;
+            }
+            if (body->GetEntities().size() > 0) ++walk.bodies;
+            walk.counts.faces += faces;
+        }
+    }
+    for (int i = 0; i < node->GetNumChildren(); ++i) WalkNodes(walk, node->GetChild(i), depth + 1);
+}
+
+void WalkComponent(Walk& walk, const Kit_SmartPtr<Kit_Component>& component, int depth)
+{
+    if (!component || depth > 32) return;
+    ++walk.counts.components;
+    const bool prototype = component->GetKind() == kitComponentPrototype;
+    if (prototype && !component->GetFullPathName().FileExists()) ++walk.counts.missingLinks;
+    for (int i = 0; i < component->GetNumMetaData(); ++i) {
+        if (component->GetMetaData(i)->GetTitle() == Kit_string("Density")) ++walk.counts.withMass;
+    }
+    if (prototype) {
+        Kit_SmartPtr<Kit_Node> root;
+        walk.api.ReadComponent(component, root);
+        if (root) WalkNodes(walk, root, 0);
+        Kit_SmartPtr<Kit_Component> ended = component;
+        walk.api.EndComponent(ended);
+    }
+    for (int i = 0; i < component->GetNumChildren(); ++i)
+        WalkComponent(walk, component->GetChild(i), depth + 1);
+}
+
+TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".catpart" || extension == ".catproduct") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ScratchFolder work;
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    Kit_ErrorStatus started = kitNoError;
+    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
+    ASSERT_NE(api, nullptr);
+    std::map<std::string, Counts> byRelease;
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.string());
+        std::int32_t release = 0;
+        g5r_file_get_release(path.string(), release);
+        std::string extension = path.extension().string();
+        const bool part = extension.size() == 8;  // ".CATPart" in any case
+        const std::string key = (release > 0 ? "R" + std::to_string(release) : std::string("R?")) +
+                                (part ? " parts" : " products");
+        Counts& counts = byRelease[key];
+        ++counts.documents;
+        kit_reading_diagnostics().Clear();
+        Kit_SmartPtr<Kit_MainDoc> document;
+        const Kit_ErrorStatus status =
+            api->OpenDocument(Kit_string(path.string().c_str()), document);
+        Walk walk{*api, counts};
+        if (document) WalkComponent(walk, document->GetRootComponent(), 0);
+        for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
+            const std::size_t colon = d.message.find(':');
+            ++counts.failures[d.message.substr(0, colon)];
+        }
+        api->EndDocument(document);
+        if (status != kitNoError) {
+            ++counts.failures["open: " + std::string(Kit_ErrorStatusToString(status).c_str())];
+            continue;
+        }
+        counts.bodies += walk.bodies;
+        if (part) {
+            EXPECT_GE(walk.bodies, 1) << "a part without a body";
+            if (walk.bodies > 0) ++counts.read;
+        } else {
+            ++counts.read;
+        }
+    }
+    Kit_API::EndAPI(api);
+    kit_delete_registered_readers();
+    for (const auto& [release, c] : byRelease) {
+        std::printf(
+            "%-16s read %2d / %2d, bodies %4d, faces %6ld, with mass properties %d, "
+            "components %d (linked documents missing %d)\n",
+            release.c_str(), c.read, c.documents, c.bodies, c.faces, c.withMass, c.components,
+            c.missingLinks);
+        for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The V5 reader as the session drives it: one reader per process, the
+// guard of the document read, documents written by the test writers read
+// into a component tree with its nodes and bodies, and failures that give
+// a status and no document.
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/base/kit_exception.h"
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reader.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+using v5_reader_test::BodyCounts;
+using v5_reader_test::Count;
+using v5_reader_test::IntAttribute;
+
+class V5ReaderTest : public v5_reader_test::V5SessionTest {
+protected:
+    // Opens the document and reads its root component; the root node of
+    // that component, or null.
+    Kit_SmartPtr<Kit_Node> ReadRoot(const std::string& path, Kit_ErrorStatus& status)
+    {
+        status = api->OpenDocument(Kit_string(path.c_str()), document);
+        if (status != kitNoError || !document) return {};
+        component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        status = api->ReadComponent(component, root);
+        return root;
+    }
+    void End()
+    {
+        if (component) api->EndComponent(component);
+        api->EndDocument(document);
+    }
+
+    Kit_SmartPtr<Kit_Component> component;
+};
+
+TEST(CatiaV5ReaderCreateTest, CreatingTwiceGivesOneReader)
+{
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    CatiaV5Reader* first = g5r_catia_v5_reader();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(g5r_catia_v5_reader_create());
+    EXPECT_EQ(g5r_catia_v5_reader(), first);
+    EXPECT_EQ(kit_registered_reader(g5r_kV5ReaderSlot), first);
+    kit_delete_registered_readers();
+    EXPECT_EQ(g5r_catia_v5_reader(), nullptr);
+}
+
+TEST(CatiaV5ReaderDataTest, EntityKeysTakeValuesOnlyOnceRegistered)
+{
+    g5r_ReaderData data;
+    EXPECT_EQ(data.SetEntityValue(1, 7, 42), kitErrorNotProcessed);
+    EXPECT_EQ(data.FindEntityValue(1, 7), 0);
+    EXPECT_EQ(data.SetEntityKey(1, 7), 0);
+    EXPECT_EQ(data.SetEntityValue(1, 7, 42), kitNoError);
+    EXPECT_EQ(data.FindEntityValue(1, 7), 42);
+    // Registering again resets the value; other files keep their own keys.
+    data.SetEntityKey(1, 7);
+    EXPECT_EQ(data.FindEntityValue(1, 7), 0);
+    EXPECT_EQ(data.SetEntityValue(2, 7, 5), kitErrorNotProcessed);
+    // Spec ids order as unsigned numbers: a negative id is a key of its own.
+    data.SetEntityKey(1, -1);
+    EXPECT_EQ(data.SetEntityValue(1, -1, 9), kitNoError);
+    EXPECT_EQ(data.FindEntityValue(1, -1), 9);
+    EXPECT_EQ(data.FindEntityValue(1, 7), 0);
+}
+
+// A reader whose document read throws, as a damaged stream's reader does.
+class ThrowingReader : public CatiaV5Reader {
+public:
+    Kit_ErrorStatus ReadDocument(const Kit_string&, Kit_SmartPtr<Kit_MainDoc>& document,
+                                 Kit_SmartPtr<Kit_Component>& root) override
+    {
+        root = document->CreatePrototypeComponent(Kit_string("a.CATPart"), Kit_string("a"), 0);
+        throw Kit_Exception(Kit_string(__FILE__), __LINE__, Kit_string("Out Of Range"));
+    }
+};
+
+TEST_F(V5ReaderTest, ExceptionInsideTheReadGivesMinus22AndNoDocument)
+{
+    ThrowingReader reader;
+    Kit_SmartPtr<Kit_MainDoc> out;
+    EXPECT_EQ(reader.OpenDocument(Kit_string("a.CATPart"), out), kitErrorOpenInputFile);
+    EXPECT_FALSE(out);
+    // The reason is not lost, and the end of the document still succeeds.
+    ASSERT_FALSE(kit_reading_diagnostics().Kept().empty());
+    EXPECT_NE(kit_reading_diagnostics().Kept().back().message.find("Out Of Range"),
+              std::string::npos);
+    reader.EndDocument();
+    EXPECT_EQ(reader.Data().documentKind, 0);
+}
+
+TEST_F(V5ReaderTest, PartGivesRootNodeHoldingItsShownBody)
+{
+    const std::string path =
+        folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    Kit_ErrorStatus status = kitNoError;
+    Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(component->GetKind(), kitComponentPrototype);
+    EXPECT_EQ(component->GetReaderSlot(), g5r_kV5ReaderSlot);
+    EXPECT_EQ(component->GetFileRelease(), Kit_string("21"));
+    EXPECT_EQ(IntAttribute(*component, "FileType"), 2);
+    EXPECT_EQ(IntAttribute(*component, "V5IsRoot"), 0);
+
+    EXPECT_EQ(root->GetName(), Kit_string("Root"));
+    EXPECT_EQ(IntAttribute(*root, "IsRoot"), 1);
+    ASSERT_EQ(root->GetNumChildren(), 1);
+    Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetNodeType(), kitNodeBody);
+    EXPECT_EQ(node->GetDataId(), CgmCubeKeys::body);
+    EXPECT_EQ(IntAttribute(*node, "Kit_BlankedStatus"), 0);
+    Kit_SmartPtr<Kit_Body> body = node->GetBody();
+    ASSERT_TRUE(body);
+    const BodyCounts counts = Count(*body);
+    EXPECT_EQ(counts.faces, 6);
+    EXPECT_EQ(counts.edges, 12);
+    EXPECT_EQ(counts.vertices, 8);
+    End();
+}
+
+// Whether the point lies on the curve, by 256 chords of it.
+bool OnCurve(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_pnt& p, double tolerance)
+{
+    double t0 = 0, t1 = 0;
+    curve->GetDomain(t0, t1);
+    for (int i = 0; i <= 256; ++i) {
+        Kit_pnt q;
+        curve->EvaluatePoint(t0 + (t1 - t0) * i / 256, q);
+        if ((q - p).Norm() < tolerance) return true;
+    }
+    return false;
+}
+
+// The bundled sample: a cylinder of radius 10 and height 20, read as the
+// plug-in reads it, with each fin's p-curve lying on its edge.
+TEST_F(V5ReaderTest, SamplePartReadsAsItsCylinder)
+{
+    const std::string path =
+        folder.Write("sample.CATPart", rivu_test::WriteV5Part(rivu_test::SamplePart()));
+    Kit_ErrorStatus status = kitNoError;
+    Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetNumChildren(), 1);
+    Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0))->GetBody();
+    ASSERT_TRUE(body);
+    const BodyCounts counts = Count(*body);
+    EXPECT_EQ(counts.faces, 3);
+    EXPECT_EQ(counts.edges, 3);
+    EXPECT_EQ(counts.vertices, 2);
+    int planes = 0, cylinders = 0, coedges = 0;
+    for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+        const auto& entity = body->GetEntities()[i];
+        if (entity && entity->IsKindOf(kitClassFace)) {
+            const Kit_SmartPtr<Kit_Surface> surface =
+                Kit_SmartPtr<Kit_Face>::CheckedCast(entity)->GetSurface();
+            ASSERT_TRUE(surface);
+            planes += surface->GetType() == Kit_PlaneSurface::kClassId ? 1 : 0;
+            cylinders += surface->GetType() == Kit_CylindricalSurface::kClassId ? 1 : 0;
+        }
+        if (!entity || !entity->IsKindOf(Kit_Coedge::kClassId)) continue;
+        const Kit_SmartPtr<Kit_Coedge> coedge = Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity);
+        Kit_SmartPtr<Kit_Face> face;
+        Kit_SmartPtr<Kit_Edge> edge;
+        ASSERT_EQ(coedge->GetFace(face), kitNoError);
+        ASSERT_EQ(coedge->GetEdge(edge), kitNoError);
+        const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+        ASSERT_TRUE(pcurve && curve && face->GetSurface());
+        double t0 = 0, t1 = 0;
+        pcurve->GetDomain(t0, t1);
+        for (int k = 0; k <= 4; ++k) {
+            Kit_pnt uv, p;
+            ASSERT_EQ(pcurve->EvaluatePoint(t0 + (t1 - t0) * k / 4, uv), kitNoError);
+            ASSERT_EQ(face->GetSurface()->EvaluatePoint(uv.x, uv.y, p), kitNoError);
+            EXPECT_TRUE(OnCurve(curve, p, 0.3)) << "coedge " << coedges << " at " << k;
+        }
+        ++coedges;
+    }
+    EXPECT_EQ(planes, 2);
+    EXPECT_EQ(cylinders, 1);
+    EXPECT_EQ(coedges, 6);
+    End();
+}
+
+TEST_F(V5ReaderTest, SecondDocumentReadsAsTheFirst)
+{
+    const std::string good =
+        folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart(5.0)));
+    std::vector<std::uint8_t> damaged = rivu_test::WriteV5Part(rivu_test::CubePart());
+    damaged.resize(damaged.size() / 2);
+    const std::string broken = folder.Write("broken.CATPart", damaged);
+    for (const std::string& path : {good, broken, good}) {
+        SCOPED_TRACE(path);
+        Kit_ErrorStatus status = kitNoError;
+        Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+        if (path == good) {
+            ASSERT_EQ(status, kitNoError);
+            ASSERT_TRUE(root);
+            ASSERT_EQ(root->GetNumChildren(), 1);
+            Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0));
+            ASSERT_TRUE(node);
+            Kit_SmartPtr<Kit_Body> body = node->GetBody();
+            ASSERT_TRUE(body);
+            EXPECT_EQ(Count(*body).faces, 6);
+        } else {
+            EXPECT_NE(status, kitNoError);
+        }
+        End();
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    const char* file;
+    bool withShowStream;
+    bool truncate;
+    Kit_ErrorStatus openStatus;  // of Kit_API::OpenDocument
+    bool documentKept;
+    Kit_ErrorStatus componentStatus;  // of Kit_API::ReadComponent, when kept
+    const char* typeName = "CATPart";
+};
+
+class V5ReaderFailureTest : public V5ReaderTest,
+                            public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(V5ReaderFailureTest, GivesItsStatus)
+{
+    const FailureCase& c = GetParam();
+    rivu_test::V5PartSpec spec = rivu_test::CubePart();
+    spec.withShowStream = c.withShowStream;
+    spec.typeName = c.typeName;
+    std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(spec);
+    if (c.truncate) bytes.resize(64);
+    const std::string path = folder.Write(c.file, bytes);
+    const Kit_ErrorStatus status = api->OpenDocument(Kit_string(path.c_str()), document);
+    EXPECT_EQ(status, c.openStatus);
+    ASSERT_EQ(static_cast<bool>(document), c.documentKept);
+    if (document) {
+        component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        EXPECT_EQ(api->ReadComponent(component, root), c.componentStatus);
+    }
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, V5ReaderFailureTest,
+                         ::testing::Values(
+                             // A kind this reader does not read is an error, not an empty success.
+                             FailureCase{"Analysis", "a.CATAnalysis", true, false,
+                                         kitErrorInputFile, false, kitNoError, "CATAnalysis"},
+                             // A part without the visibility container is of no supported release.
+                             FailureCase{"NoVisibility", "a.CATPart", false, false, kitNoError,
+                                         true, kitErrorVersionNotSupported},
+                             // A V5 header and nothing behind it: the document keeps its root, the
+                             // component cannot be converted.
+                             FailureCase{"Truncated", "a.CATPart", true, true,
+                                         static_cast<Kit_ErrorStatus>(1), true,
+                                         static_cast<Kit_ErrorStatus>(2001)}),
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The part's node tree made from its feature tree: the top feature folded
+// into "Root", groups for features without geometry, bodies carrying the
+// feature's id, layer and visibility, references to a group added again,
+// and a hostile depth cut with a report instead of exhausting the stack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/features/g5r_feature_tree.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reader.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+using v5_reader_test::IntAttribute;
+
+g5r_FeatureTree* Feature(const char* name, int specObject, int key, int visibility = 2)
+{
+    auto* node = new g5r_TreeNode();
+    node->SetName(Kit_string(name));
+    node->specObject = specObject;
+    node->geometryTag = key;
+    node->visibilityClass = visibility;
+    return new g5r_FeatureTree(node);
+}
+
+Kit_SmartPtr<Kit_Node> Child(const Kit_SmartPtr<Kit_Node>& parent, int index)
+{
+    return Kit_SmartPtr<Kit_Node>::CheckedCast(parent->GetChild(index));
+}
+
+// A part opened and its component read (its CGM reader stays current until
+// the component ends), and a fresh "Root" to convert feature trees under.
+class FeatureTreeConversionTest : public v5_reader_test::V5SessionTest {
+protected:
+    void SetUp() override
+    {
+        V5SessionTest::SetUp();
+        const std::string path =
+            folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> ignored;
+        ASSERT_EQ(api->ReadComponent(component, ignored), kitNoError);
+        root = component->CreateGroupNode(Kit_string("Root"));
+        root->GetInfo()->SetValue(Kit_string("IsRoot"), Kit_Val(1));
+        reader = g5r_catia_v5_reader();
+        ASSERT_NE(reader, nullptr);
+    }
+    void TearDown() override
+    {
+        g5r_spec_link_state().currentFeatureNode = nullptr;
+        g5r_feature_tree_delete(tree);
+        api->EndComponent(component);
+        api->EndDocument(document);
+        V5SessionTest::TearDown();
+    }
+    void Convert()
+    {
+        g5r_spec_link_state().currentFeatureNode = tree;
+        reader->ConvertFeatureTree(component, root, 0);
+    }
+
+    CatiaV5Reader* reader = nullptr;
+    Kit_SmartPtr<Kit_Component> component;
+    Kit_SmartPtr<Kit_Node> root;
+    g5r_FeatureTree* tree = nullptr;
+};
+
+TEST_F(FeatureTreeConversionTest, TopFeatureFoldsIntoRootAndBodiesCarryTheirFeature)
+{
+    tree = Feature("Part1", 2, -1);
+    g5r_FeatureTree* body = Feature("PartBody", 3, -1);
+    tree->push(body);
+    g5r_FeatureTree* pad = Feature("Pad.1", 4, CgmCubeKeys::body, 0);
+    pad->value->layer = 5;
+    body->push(pad);
+    body->push(Feature("Pocket.1", 5, CgmCubeKeys::body, 1));
+    auto* reference = new g5r_TreeNode();
+    reference->referencedContainer = 3;
+    tree->push(new g5r_FeatureTree(reference));
+    Convert();
+
+    EXPECT_EQ(root->GetName(), Kit_string("Part1"));
+    EXPECT_EQ(IntAttribute(*root, "IsRoot"), 1);
+    EXPECT_EQ(IntAttribute(*root, "Kit_FeatureID"), 2);
+    ASSERT_EQ(root->GetNumChildren(), 2);
+    const Kit_SmartPtr<Kit_Node> group = Child(root, 0);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetNodeType(), kitNodeGroup);
+    EXPECT_EQ(group->GetName(), Kit_string("PartBody"));
+    // The reference adds the same group again.
+    ASSERT_TRUE(Child(root, 1));
+    EXPECT_EQ(Child(root, 1)->GetId(), group->GetId());
+
+    ASSERT_EQ(group->GetNumChildren(), 2);
+    const Kit_SmartPtr<Kit_Node> shown = Child(group, 0);
+    const Kit_SmartPtr<Kit_Node> hidden = Child(group, 1);
+    ASSERT_TRUE(shown && hidden);
+    EXPECT_EQ(shown->GetNodeType(), kitNodeBody);
+    EXPECT_EQ(shown->GetDataId(), CgmCubeKeys::body);
+    EXPECT_EQ(IntAttribute(*shown, "Kit_FeatureID"), 4);
+    EXPECT_EQ(IntAttribute(*shown, "Kit_Layer"), 5);
+    EXPECT_EQ(IntAttribute(*shown, "Kit_BlankedStatus"), 0);
+    EXPECT_EQ(IntAttribute(*hidden, "Kit_BlankedStatus"), 1);
+    EXPECT_EQ(IntAttribute(*hidden, "Kit_Layer"), -99);
+    Kit_SmartPtr<Kit_Body> solid = shown->GetBody();
+    ASSERT_TRUE(solid);
+    EXPECT_GT(solid->GetEntities().size(), 0u);
+}
+
+TEST_F(FeatureTreeConversionTest, KeyOfNoBodyGivesNoBodyAndNoCrash)
+{
+    tree = Feature("Part1", 2, -1);
+    tree->push(Feature("Face", 3, CgmCubeKeys::face, 0));
+    tree->push(Feature("Missing", 4, 99999, 0));
+    Convert();
+    ASSERT_EQ(root->GetNumChildren(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Kit_SmartPtr<Kit_Node> node = Child(root, i);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->GetNodeType(), kitNodeBody);
+        EXPECT_FALSE(node->GetBody());
+    }
+}
+
+TEST_F(FeatureTreeConversionTest, HostileDepthIsCutWithAReport)
+{
+    tree = Feature("Part1", 2, -1);
+    g5r_FeatureTree* parent = tree;
+    for (int i = 0; i < 2000; ++i) {
+        g5r_FeatureTree* child = Feature("Deep", 3, -1);
+        parent->push(child);
+        parent = child;
+    }
+    kit_reading_diagnostics().Clear();
+    Convert();
+    ASSERT_FALSE(kit_reading_diagnostics().Kept().empty());
+    EXPECT_NE(kit_reading_diagnostics().Kept().front().message.find("deeper"), std::string::npos);
+    // The cursor came back up to where the walk began.
+    EXPECT_EQ(g5r_spec_link_state().currentFeatureNode, tree);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// A product read through the session: its container, its own prototype,
+// and an instance per linked document, found beside it or kept as missing;
+// a linked part reads into its nodes and bodies like a part of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reader.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+using v5_reader_test::IntAttribute;
+
+Kit_SmartPtr<Kit_Component> Child(const Kit_SmartPtr<Kit_Component>& parent, int index)
+{
+    return parent->GetChild(index);
+}
+
+class ProductReadingTest : public v5_reader_test::V5SessionTest {
+protected:
+    void TearDown() override
+    {
+        api->EndDocument(document);
+        V5SessionTest::TearDown();
+    }
+};
+
+TEST_F(ProductReadingTest, LinksBecomeInstancesFoundOrMissing)
+{
+    folder.Write("wheel.catpart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const std::string path = folder.Write(
+        "Top.CATProduct",
+        rivu_test::WriteV5Product({"C:\\work\\Wheel.CATPart", "\\\\server\\share\\Axle.CATPart",
+                                   "C:\\work\\Gone.CATPart"}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    ASSERT_TRUE(document);
+    const Kit_SmartPtr<Kit_Component> container = document->GetRootComponent();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->GetKind(), kitComponentContainer);
+    ASSERT_EQ(container->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> product = Child(container, 0);
+    EXPECT_EQ(IntAttribute(*product, "FileType"), 1);
+    ASSERT_EQ(product->GetNumChildren(), 3);
+
+    struct Expected {
+        const char* name;
+        int found;
+    };
+    const Expected expected[] = {{"Wheel", 1}, {"Axle", 0}, {"Gone", 0}};
+    for (int i = 0; i < 3; ++i) {
+        const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+        ASSERT_TRUE(instance);
+        EXPECT_EQ(instance->GetKind(), kitComponentInstance);
+        EXPECT_EQ(instance->GetInstanceName(), Kit_string(expected[i].name));
+        EXPECT_EQ(IntAttribute(*instance, "V5LinkFound"), expected[i].found) << expected[i].name;
+        const Kit_SmartPtr<Kit_Component> prototype = Child(instance, 0);
+        ASSERT_TRUE(prototype);
+        EXPECT_EQ(prototype->GetFullPathName().FileExists(), expected[i].found == 1);
+        // Nothing outside the product's folder is named for a missing link.
+        EXPECT_EQ(prototype->GetFullPathName().c_str(),
+                  folder.File(i == 0 ? std::string("wheel.catpart")
+                                     : std::string(expected[i].name) + ".CATPart"));
+    }
+
+    // The found part reads like a part of its own; a missing one says so.
+    Kit_SmartPtr<Kit_Component> wheel = Child(Child(product, 0), 0);
+    Kit_SmartPtr<Kit_Node> root;
+    ASSERT_EQ(api->ReadComponent(wheel, root), kitNoError);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetNumChildren(), 1);
+    Kit_SmartPtr<Kit_Node> body = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0));
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->GetBody());
+    api->EndComponent(wheel);
+    Kit_SmartPtr<Kit_Component> gone = Child(Child(product, 2), 0);
+    EXPECT_EQ(api->ReadComponent(gone, root), kitErrorFileNotExist);
+    EXPECT_FALSE(root);
+    api->EndComponent(gone);
+}
+
+TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
+{
+    const std::string path =
+        folder.Write("Loop.CATProduct", rivu_test::WriteV5Product({"C:\\x\\Loop.CATProduct"}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    // A product inside itself is left out, with a report, instead of a
+    // tree that holds itself.
+    EXPECT_EQ(product->GetNumChildren(), 0);
+    bool reported = false;
+    for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
+        reported = reported || d.message.find("links itself") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+}  // namespace

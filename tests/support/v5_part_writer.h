@@ -1,0 +1,46 @@
+// Whole .CATPart documents for the reader's tests, the fuzz seeds and the
+// bundled sample: a V5 container whose geometry container holds a CGM
+// stream of the given objects, with the show stream that lists the shown
+// ones and, when given, the spec and Corresp streams.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/cgm_stream_writer.h"
+
+namespace rivu_test {
+
+struct V5PartSpec {
+    std::vector<CgmRecord> objects;     // written in the release-6 layout
+    std::vector<std::int32_t> shown;    // keys the show stream lists
+    std::vector<std::uint8_t> spec;     // the part's spec stream; none when empty
+    std::vector<std::uint8_t> corresp;  // the Corresp stream; none when empty
+    bool withShowStream = true;         // false: the visibility container is left out
+    std::string typeName = "CATPart";   // the document type the container stores
+};
+
+// The show stream: the shown keys in the first of its three lists.
+std::vector<std::uint8_t> CgmShowStream(const std::vector<std::int32_t>& shown);
+
+std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec);
+
+// A document-property stream (the link table) holding the links, each a
+// number and its link text.
+std::vector<std::uint8_t> WriteDocLinkStream(
+    bool littleEndian, const std::vector<std::pair<std::int32_t, std::string>>& links);
+// The link text of a document of that kind and name.
+std::string DocLinkText(const std::string& kind, const std::string& name);
+// A product whose link table names the documents (link 0 is the product).
+std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles);
+
+// A part holding one shown solid body: the cube of CgmCubeRecords.
+V5PartSpec CubePart(double size = 10.0);
+
+// The bundled sample: one shown solid cylinder, its side and two planar
+// discs (CgmCylinderRecords).
+V5PartSpec SamplePart();
+
+}  // namespace rivu_test
