@@ -10,6 +10,7 @@
 #include "kit/features/g5r_feature_tree_passes.h"
 #include "kit/features/g5r_spec_alias.h"
 #include "kit/features/g5r_spec_values.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 
 void g5r_FeatureTreeBuildState::reset() { *this = g5r_FeatureTreeBuildState{}; }
@@ -26,6 +27,7 @@ void g5r_feature_tree_init(int language)
     state.reset();
     state.language = language;
     g5r_load_language_dictionaries(language);
+    g5r_spec_link_state().faceColours.clear();
 }
 
 int g5r_feature_tree_free()

@@ -9,7 +9,9 @@
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_feature_tree_properties.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/spec/fake_cgm_table.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -441,6 +443,69 @@ TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
     EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
     document.reset();
     g5r_spec_link_state().readVisibility = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, VisibilityStepMarksTheGeometryAndSetsTheCursor)
+{
+    store.SetVersion(24);
+    g5r_feature_tree_register_hooks();
+    // The hidden fillet's key is hidden, the planes' keys are shown.
+    fillet->Graphics().blanked = 1;
+    struct Case {
+        std::int32_t modelerVersion;
+        bool shownApplied;
+    };
+    for (const Case c : {Case{20, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.modelerVersion);
+        spec_test::FakeCgmTable table;
+        for (const std::int32_t key : {11, 12, 13, 100, 101, 102}) table.Add(key, 512);
+        table.version = c.modelerVersion;
+        g5r_cgm_table_set(&table);
+        ASSERT_EQ(g5r_spec_link_state().readVisibility(), 0);
+        const g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
+        ASSERT_NE(document.tree, nullptr);
+        EXPECT_EQ(document.hidden, (g5r_KeySet{13}));
+        EXPECT_EQ(document.shown, (g5r_KeySet{100, 101, 102}));
+        for (const unsigned key : document.hidden) {
+            EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden, 1) << key;
+        }
+        for (const unsigned key : document.shown) {
+            EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden, c.shownApplied ? 0 : 255)
+                << key;
+        }
+        // The cursor stands at the root of the document's tree.
+        EXPECT_EQ(g5r_spec_link_state().featureTreeRoot, document.tree);
+        EXPECT_EQ(g5r_spec_link_state().currentFeatureNode, document.tree);
+        g5r_cgm_table_set(nullptr);
+    }
+    // Ending the document's tree takes the cursor with it.
+    g5r_feature_tree_document().reset();
+    EXPECT_EQ(g5r_spec_link_state().featureTreeRoot, nullptr);
+    EXPECT_EQ(g5r_spec_link_state().currentFeatureNode, nullptr);
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    link.readVisibility = nullptr;
+    link.defaultColour = nullptr;
+    link.applyTreeProperties = nullptr;
+}
+
+TEST_F(FeatureTreeTest, DefaultColoursFollowTheNodeKinds)
+{
+    Build();
+    std::int32_t rgb[3] = {-1, -1, -1};
+    // A plane is geometry but not surface-like for colouring: none.
+    EXPECT_FALSE(g5r_feature_default_colour(planes[0]->objectId, rgb));
+    // A solid feature is no wireframe or surface geometry: the default
+    // feature colour.
+    ASSERT_TRUE(g5r_feature_default_colour(fillet->objectId, rgb));
+    EXPECT_EQ(rgb[0], 210);
+    EXPECT_EQ(rgb[1], 210);
+    EXPECT_EQ(rgb[2], 255);
+    // An object without a node has none.
+    EXPECT_FALSE(g5r_feature_default_colour(9999, rgb));
 }
 
 }  // namespace
