@@ -5,6 +5,7 @@
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/features/g5r_face_colours.h"
+#include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree_properties.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -21,6 +22,7 @@ void g5r_FeatureTreeDocument::reset()
         link.featureTreeRoot = nullptr;
         link.currentFeatureNode = nullptr;
     }
+    g5r_feature_name_state().reset();
     g5r_feature_tree_delete(tree);
     tree = nullptr;
     shown.clear();

@@ -15,9 +15,8 @@
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
-#include "kit/v5/g5r_container.h"
-#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/features/main_spec_document.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -72,36 +71,9 @@ protected:
         }
     }
 
-    // The store's reader made the document's main spec reader, with a
-    // tessellation stream of the given type and bytes when type is not 0.
     void Document(std::int32_t tessellationType = 0, std::vector<std::uint8_t> bytes = {})
     {
-        auto directory = g5r_container_new(0);
-        g5r_ContainerStream& root = directory->AddStream("root", {});
-        root.InitForType(1, -1, *directory);
-        g5r_ContainerStream& spec = directory->AddStream("spec", {});
-        spec.InitForType(5, root.id, *directory);
-        directory->At(0)->AddSubStream(spec.id);
-        if (tessellationType != 0) {
-            g5r_ContainerStream& cgr = directory->AddStream("cgr", std::move(bytes));
-            cgr.InitForType(tessellationType, root.id, *directory);
-            directory->At(0)->AddSubStream(cgr.id);
-        }
-        g5r_container_set_current(std::move(directory));
-        g5r_doc_context_create();
-        g5r_doc_build_stream_sets(2);
-        g5r_StreamSet set;
-        ASSERT_EQ(g5r_doc_get_stream_set(0, set), 0);
-        // The store's reader goes under the spec stream's id.
-        auto& registry = g5r_spec_state().registry;
-        for (auto it = registry.begin(); it != registry.end(); ++it) {
-            if (it->second.get() == &store.Reader() && it->first != set.spec) {
-                auto reader = std::move(it->second);
-                registry.erase(it);
-                registry[set.spec] = std::move(reader);
-                break;
-            }
-        }
+        features_test::MainSpecDocument(store, tessellationType, std::move(bytes));
     }
 
     // A short location whose label is the text with one link per target.
