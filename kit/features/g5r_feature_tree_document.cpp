@@ -10,6 +10,7 @@
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -75,8 +76,12 @@ int g5r_feature_tree_read_visibility(int language)
         g5r_feature_tree_free();
         return -1;
     }
-    // The collected children are those the spec layer linked (feature
-    // lists); they are kept, not reset, since no other collector refills them.
+    // The input collectors fill every object's list of children anew.
+    std::int32_t id = 0;
+    while (g5r_spec_first_object_id(id, id) == 1) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) == 1) g5r_spec_object_reset_links(*object);
+    }
     if (g5r_feature_tree_prepare_index() != 0 || g5r_feature_tree_collect_inputs() != 0) {
         g5r_feature_tree_free();
         return -1;

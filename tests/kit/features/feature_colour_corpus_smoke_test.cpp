@@ -81,6 +81,7 @@ struct Tally {
     int faceColours = 0;
     int colouredObjects = 0;
     int hiddenObjects = 0;
+    int nodes = 0;
     int faceFeatures = 0;  // FeatureRSUR with a label
     int locations = 0;     // their locations read to a text
 };
@@ -141,7 +142,10 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         int loaded = 0;
         EXPECT_NO_THROW(loaded = g5r_spec_cst_load(1));
         tally.loaded += loaded;
-        tally.trees += g5r_feature_tree_document().tree != nullptr ? 1 : 0;
+        if (g5r_FeatureTree* tree = g5r_feature_tree_document().tree) {
+            ++tally.trees;
+            tree->visit([&tally](g5r_TreeNode**) { ++tally.nodes; });
+        }
         tally.faceColours += static_cast<int>(g5r_spec_link_state().faceColours.size());
         const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
         for (const auto& object : reader->objects) {
@@ -165,11 +169,12 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
     g5r_spec_state().reset();
     g5r_v5_state().reset();
     std::printf(
-        "release parts loaded trees face-features locations face-colours "
+        "release parts loaded trees nodes face-features locations face-colours "
         "coloured-objects hidden-objects\n");
     for (const auto& [release, t] : tallies) {
-        std::printf("%s %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts, t.loaded, t.trees,
-                    t.faceFeatures, t.locations, t.faceColours, t.colouredObjects, t.hiddenObjects);
+        std::printf("%s %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts, t.loaded, t.trees,
+                    t.nodes, t.faceFeatures, t.locations, t.faceColours, t.colouredObjects,
+                    t.hiddenObjects);
         EXPECT_EQ(t.loaded, t.parts) << release;
         EXPECT_EQ(t.trees, t.parts) << release;
     }

@@ -37,9 +37,18 @@ std::vector<std::u16string> ChildNames(const g5r_FeatureTree* tree)
     return names;
 }
 
+// Linked as the spec layer links them, and listed in "_FtrList" as the
+// stream holds them (the visibility step collects the lists anew).
 void Children(g5r_SpecObject& parent, std::initializer_list<g5r_SpecObject*> children)
 {
-    for (g5r_SpecObject* child : children) g5r_spec_object_add_link(parent, child->objectId);
+    g5r_SpecAttribute* list = nullptr;
+    if (g5r_spec_find_attribute(&parent, "_FtrList", list) != 1) {
+        list = &rivu_test::AddAttributeValues(parent, "_FtrList", {});
+    }
+    for (g5r_SpecObject* child : children) {
+        g5r_spec_object_add_link(parent, child->objectId);
+        list->values.push_back(SpecLink(*child));
+    }
 }
 
 // A part "Bracket" with its reference planes and a main body holding a
@@ -474,7 +483,8 @@ TEST_F(FeatureTreeTest, VisibilityStepMarksTheGeometryAndSetsTheCursor)
             EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden, 1) << key;
         }
         for (const unsigned key : document.shown) {
-            EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden, c.shownApplied ? 0 : 255)
+            EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden,
+                      c.shownApplied ? 0 : 255)
                 << key;
         }
         // The cursor stands at the root of the document's tree.
