@@ -38,7 +38,46 @@ g5r_FeatureTreeDocument& g5r_feature_tree_document()
     return document;
 }
 
+g5r_VisibilityServices& g5r_visibility_services()
+{
+    static g5r_VisibilityServices services;
+    return services;
+}
+
 namespace {
+
+// Technological results hang under their feature's node; a result whose
+// feature has no node is deleted with its subtree.
+void HangTechnoResults()
+{
+    const auto& build = g5r_visibility_services().technoResults;
+    if (!build) return;
+    for (g5r_FeatureTree* result : build()) {
+        if (result == nullptr) continue;
+        const int id = result->value != nullptr ? result->value->specObject : -1;
+        g5r_FeatureTree* feature = id != -1 ? g5r_feature_tree_node_of(id) : nullptr;
+        if (feature != nullptr) {
+            feature->push(result);
+            continue;
+        }
+        result->visit([](g5r_TreeNode** node) { g5r_tree_node_delete(*node); });
+        delete result;
+    }
+}
+
+void MarkAnnotationPlanes()
+{
+    const auto& read = g5r_visibility_services().annotationPlanes;
+    if (!read) return;
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    for (const std::int32_t id : read()) {
+        g5r_FeatureTree* element = g5r_feature_tree_node_of(id);
+        if (element == nullptr || element->value == nullptr) continue;
+        element->value->annotationPlane = 1;
+        const int key = g5r_tree_node_key(*element->value);
+        if (reader != nullptr && key != -1) g5r_cgm_mark_object_tree(*reader, key);
+    }
+}
 
 // The ids the document's show stream hid, or none without a context.
 g5r_KeySet DocumentHiddenIds()
@@ -116,6 +155,8 @@ int g5r_feature_tree_read_visibility(int language)
         const g5r_KeySet hiddenCopy = document.hidden;
         g5r_feature_tree_apply_visibility(root, DocumentHiddenIds(), hiddenCopy);
     }
+    HangTechnoResults();
+    MarkAnnotationPlanes();
     link.currentFeatureNode = root;
     g5r_feature_tree_free();
     return 0;

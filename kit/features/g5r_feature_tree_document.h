@@ -3,6 +3,10 @@
 // the tree as the document's feature tree until the document ends.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "kit/features/g5r_feature_tree_passes.h"
 
 struct g5r_FeatureTreeDocument {
@@ -20,6 +24,23 @@ struct g5r_FeatureTreeDocument {
 };
 
 g5r_FeatureTreeDocument& g5r_feature_tree_document();
+
+// What the visibility step takes from the readers above this folder; unset
+// hooks give nothing.
+struct g5r_VisibilityServices {
+    // One tree element per technological-result body, each carrying the
+    // spec object id of its feature (-1 when none); the step takes them.
+    std::function<std::vector<g5r_FeatureTree*>()> technoResults;
+    // The spec object ids of the part's annotation planes.
+    std::function<std::vector<std::int32_t>()> annotationPlanes;
+
+    void reset()
+    {
+        technoResults = nullptr;
+        annotationPlanes = nullptr;
+    }
+};
+g5r_VisibilityServices& g5r_visibility_services();
 
 // 0 with the tree kept, -1 when no spec reader is current or the tree
 // cannot be collected or built (the partial tree is deleted).

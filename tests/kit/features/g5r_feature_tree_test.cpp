@@ -519,3 +519,35 @@ TEST_F(FeatureTreeTest, DefaultColoursFollowTheNodeKinds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, VisibilityStepHangsResultsAndMarksAnnotationPlanes)
+{
+    store.SetVersion(24);
+    const auto result = [](int specObject, const char16_t* name) {
+        auto* node = new g5r_TreeNode;
+        node->specObject = specObject;
+        node->SetName(Kit_string(name));
+        auto* element = new g5r_FeatureTree(node);
+        element->push(new g5r_FeatureTree(new g5r_TreeNode));
+        return element;
+    };
+    g5r_VisibilityServices& services = g5r_visibility_services();
+    services.technoResults = [&] {
+        return std::vector<g5r_FeatureTree*>{result(fillet->objectId, u"Thread"),
+                                             result(-1, u"Orphan"), result(999, u"Lost")};
+    };
+    services.annotationPlanes = [&] { return std::vector<std::int32_t>{planes[1]->objectId, 998}; };
+    ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+    const g5r_FeatureTree* filletTree = g5r_feature_tree_node_of(fillet->objectId);
+    ASSERT_NE(filletTree, nullptr);
+    ASSERT_GT(filletTree->GetNumChildren(), 0);
+    EXPECT_EQ(Name(filletTree->GetChild(filletTree->GetNumChildren() - 1)), u"Thread");
+    EXPECT_EQ(NodeOf(planes[1]).annotationPlane, 1);
+    EXPECT_EQ(NodeOf(planes[0]).annotationPlane, -1);
+    services.reset();
+    g5r_feature_tree_document().reset();
+}
+
+}  // namespace

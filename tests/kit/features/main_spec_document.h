@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/spec/g5r_spec_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -41,6 +42,7 @@ inline void MainSpecDocument(rivu_test::SpecObjectStore& store, std::int32_t ext
         if (it->second.get() == &store.Reader() && it->first != set.spec) {
             auto reader = std::move(it->second);
             registry.erase(it);
+            reader->SetDocument(set.spec);
             registry[set.spec] = std::move(reader);
             break;
         }
