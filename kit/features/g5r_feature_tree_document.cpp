@@ -9,6 +9,7 @@
 #include "kit/features/g5r_feature_tree_properties.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -160,6 +161,19 @@ int g5r_feature_tree_read_visibility(int language)
     link.currentFeatureNode = root;
     g5r_feature_tree_free();
     return 0;
+}
+
+int g5r_spec_load_visibility()
+{
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    if (link.visibilityRead) {
+        link.currentFeatureNode = link.featureTreeRoot;
+        return 0;
+    }
+    const int status = g5r_feature_tree_read_visibility(0);
+    g5r_cst_read_infos_pass3();
+    if (status != -1) g5r_tree_apply_properties(g5r_feature_tree_document().tree);
+    return status;
 }
 
 void g5r_feature_tree_register_hooks()

@@ -46,5 +46,11 @@ g5r_VisibilityServices& g5r_visibility_services();
 // cannot be collected or built (the partial tree is deleted).
 int g5r_feature_tree_read_visibility(int language = 0);
 
+// The visibility of the current part for the readers that need it after
+// the spec driver: when it was read already, the tree cursor goes back to
+// the root and the answer is 0; otherwise the step runs with the third CST
+// pass and, when it succeeded, the graphic values of the tree. 0 or -1.
+int g5r_spec_load_visibility();
+
 // Hands the step to the part's spec driver.
 void g5r_feature_tree_register_hooks();

@@ -551,3 +551,29 @@ TEST_F(FeatureTreeTest, VisibilityStepHangsResultsAndMarksAnnotationPlanes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, LoadVisibilityReadsOnceThenRewindsTheCursor)
+{
+    store.SetVersion(24);
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    link.visibilityRead = false;
+    ASSERT_EQ(g5r_spec_load_visibility(), 0);
+    g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(link.currentFeatureNode, tree);
+    // Once the spec driver read it, only the cursor goes back to the root.
+    link.visibilityRead = true;
+    link.currentFeatureNode = tree->GetChild(0);
+    ASSERT_EQ(g5r_spec_load_visibility(), 0);
+    EXPECT_EQ(g5r_feature_tree_document().tree, tree);
+    EXPECT_EQ(link.currentFeatureNode, tree);
+    link.visibilityRead = false;
+    g5r_feature_tree_document().reset();
+    // Without a spec stream of version 7 the read fails.
+    store.SetVersion(6);
+    EXPECT_EQ(g5r_spec_load_visibility(), -1);
+}
+
+}  // namespace
