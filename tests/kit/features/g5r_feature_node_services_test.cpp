@@ -7,6 +7,7 @@
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/features/main_spec_document.h"
+#include "tests/kit/features/tree_nodes_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -17,10 +18,7 @@ using rivu_test::SpecLink;
 using rivu_test::SpecObjectStore;
 using rivu_test::SpecText;
 
-std::u16string Wide(const Kit_string& text)
-{
-    return text.w_str() != nullptr ? std::u16string(text.w_str()) : std::u16string();
-}
+using features_test::Wide;
 
 class FeatureNodeServicesTest : public ::testing::Test {
 protected:
@@ -51,21 +49,9 @@ protected:
     g5r_FeatureTree* Node(g5r_FeatureTree* parent, std::int32_t id, const char16_t* catalogue,
                           int type, const char16_t* name, int key = -1, int resultKey = -1)
     {
-        auto* node = new g5r_TreeNode;
-        node->SetCatalogName(Kit_string(catalogue));
-        node->typeNumber = type;
-        node->specObject = id;
-        node->SetName(Kit_string(name));
-        node->geometryTag = key;
-        node->resultTag = resultKey;
-        auto* element = new g5r_FeatureTree(node);
-        if (parent != nullptr) {
-            parent->push(element);
-        } else {
-            root = element;
-        }
-        if (id > 0)
-            g5r_feature_tree_build_state().nodeIndex[static_cast<std::size_t>(id)] = element;
+        g5r_FeatureTree* element =
+            features_test::NewElement(parent, id, catalogue, type, name, key, resultKey);
+        if (parent == nullptr) root = element;
         return element;
     }
     static void At(g5r_FeatureTree* element) { g5r_spec_link_state().currentFeatureNode = element; }

@@ -9,6 +9,7 @@
 
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/features/tree_nodes_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -23,10 +24,7 @@ using rivu_test::SpecObjectStore;
 using rivu_test::SpecReal;
 using rivu_test::SpecText;
 
-std::u16string Wide(const Kit_string& text)
-{
-    return text.w_str() != nullptr ? std::u16string(text.w_str()) : std::u16string();
-}
+using features_test::Wide;
 
 // A part with a body holding a parameter set of two lengths, and relations
 // whose outputs are parameters of the product (here objects of the same
@@ -84,19 +82,10 @@ protected:
         g5r_spec_link_state().currentFeatureNode = nullptr;
     }
 
-    g5r_FeatureTree* Node(g5r_FeatureTree* parent, const g5r_SpecObject& object,
-                          const char16_t* catalogue, int type, const char16_t* name)
+    static g5r_FeatureTree* Node(g5r_FeatureTree* parent, const g5r_SpecObject& object,
+                                 const char16_t* catalogue, int type, const char16_t* name)
     {
-        auto* node = new g5r_TreeNode;
-        node->SetCatalogName(Kit_string(catalogue));
-        node->typeNumber = type;
-        node->specObject = object.objectId;
-        node->SetName(Kit_string(name));
-        auto* element = new g5r_FeatureTree(node);
-        if (parent != nullptr) parent->push(element);
-        g5r_feature_tree_build_state().nodeIndex[static_cast<std::size_t>(object.objectId)] =
-            element;
-        return element;
+        return features_test::NewElement(parent, object.objectId, catalogue, type, name);
     }
 
     // A relation under the parameter set: inputs, output reference, body.
