@@ -83,12 +83,20 @@ const g5r_SpecObject* LinkOf(const g5r_SpecValue& value)
 }
 
 // The builder with the objects on the current path, so a location that
-// contains itself ends with -1 instead of recursing without end.
+// contains itself ends with -1 instead of recursing without end, and a
+// budget of visits, so nested locations shared many times over cannot cost
+// exponential time.
+struct BuildWalk {
+    std::set<const g5r_SpecObject*> path;
+    int visits = 0;
+};
+
 int BuildText(const g5r_SpecObject* object, std::int32_t& featureId,
-              std::vector<std::u16string>& texts, std::set<const g5r_SpecObject*>& path)
+              std::vector<std::u16string>& texts, BuildWalk& walk)
 {
+    std::set<const g5r_SpecObject*>& path = walk.path;
     if (object == nullptr || path.size() >= static_cast<std::size_t>(g5r_kBrepLocationMaxDepth) ||
-        !path.insert(object).second) {
+        ++walk.visits > g5r_kBrepLocationMaxVisits || !path.insert(object).second) {
         return -1;
     }
     const std::u16string body = BodyText(object);
@@ -104,22 +112,20 @@ int BuildText(const g5r_SpecObject* object, std::int32_t& featureId,
         headSet = true;
     }
     std::u16string r = head;
-    int status = 0;
     for (const auto& attribute : object->attributes) {
         if (attribute == nullptr) continue;
         for (const g5r_SpecValue& value : attribute->values) {
             const g5r_SpecObject* linked = LinkOf(value);
             if (linked == nullptr || linked->kind != 3) continue;
             std::vector<std::u16string> nested;
-            if (BuildText(linked, featureId, nested, path) != 0 || nested.empty()) {
-                status = -1;
-                continue;
+            if (BuildText(linked, featureId, nested, walk) != 0 || nested.empty()) {
+                path.erase(object);
+                return -1;
             }
             r += nested.front();
         }
     }
     path.erase(object);
-    if (status != 0) return status;
     if (!r.empty()) {
         if (r.back() == u',') r.pop_back();
         if (headSet) r += u')';
@@ -134,8 +140,8 @@ int BuildText(const g5r_SpecObject* object, std::int32_t& featureId,
 void g5r_brep_location_build_text(int& status, const g5r_SpecObject* location,
                                   std::int32_t& featureId, std::vector<std::u16string>& texts)
 {
-    std::set<const g5r_SpecObject*> path;
-    status = BuildText(location, featureId, texts, path);
+    BuildWalk walk;
+    status = BuildText(location, featureId, texts, walk);
 }
 
 void g5r_brep_location_read_long(int& status, const g5r_SpecObject* location,

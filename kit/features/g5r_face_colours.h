@@ -52,5 +52,7 @@ void g5r_brep_location_read_long(int& status, const g5r_SpecObject* location,
 void g5r_brep_location_build_text(int& status, const g5r_SpecObject* location,
                                   std::int32_t& featureId, std::vector<std::u16string>& texts);
 
-// Nested long locations deeper than this give no text.
+// Nested long locations deeper than this, or visiting more locations than
+// this in all, give no text.
 inline constexpr int g5r_kBrepLocationMaxDepth = 64;
+inline constexpr int g5r_kBrepLocationMaxVisits = 10000;

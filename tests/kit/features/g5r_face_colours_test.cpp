@@ -207,6 +207,16 @@ TEST_F(FaceColoursTest, LongLocationTexts)
     EXPECT_EQ(resolved[0].featureId, pad.objectId);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{40, 41}));
 
+    // Locations shared many times over (each level naming the next twice,
+    // 2^40 paths) end within the visit budget.
+    g5r_SpecObject* next = &LongLocation(pad, {}, {});
+    for (int level = 0; level < 40; ++level) {
+        g5r_SpecObject& shared = LongLocation(pad, {}, {next, next});
+        next = &shared;
+    }
+    g5r_brep_location_read_long(status, next, ids, texts);
+    EXPECT_EQ(status, -1);
+
     // A location that contains itself gives no text instead of recursing.
     AddAttribute(inner, "Back", SpecLink(outer));
     resolved.clear();
