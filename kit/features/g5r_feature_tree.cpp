@@ -5,11 +5,13 @@
 
 #include "kit/base/st_memory.h"
 #include "kit/catalog/g5r_spec_type_tests.h"
-#include "kit/features/g5r_feature_sheet_metal.h"
 #include "kit/features/g5r_feature_display_name.h"
+#include "kit/features/g5r_feature_sheet_metal.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_input_collectors.h"
 #include "kit/features/g5r_spec_alias.h"
 #include "kit/features/g5r_spec_values.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 
 void g5r_FeatureTreeBuildState::reset() { *this = g5r_FeatureTreeBuildState{}; }
@@ -26,6 +28,7 @@ void g5r_feature_tree_init(int language)
     state.reset();
     state.language = language;
     g5r_load_language_dictionaries(language);
+    g5r_spec_link_state().faceColours.clear();
 }
 
 int g5r_feature_tree_free()
@@ -117,12 +120,17 @@ void ReadViewMode(const g5r_SpecObject* object)
 int g5r_feature_tree_collect_inputs()
 {
     if (g5r_spec_current_reader() == nullptr || g5r_spec_get_current_version() < 7) return -1001;
-    const std::int32_t count = g5r_spec_get_object_count();
-    for (std::int32_t id = 0; id <= count; ++id) {
+    // Objects above id 1 in id order: the common collector, the
+    // attribute-driven one with the view mode as it stands, then the
+    // collector of the object's catalogue.
+    std::int32_t id = 1;
+    while (g5r_spec_first_object_id(id, id) == 1) {
         g5r_SpecObject* object = nullptr;
-        if (g5r_spec_get_object(object, id) == 0) continue;
+        if (id <= 1 || g5r_spec_get_object(object, id) != 1) continue;
         ReadViewMode(object);
-        if (g5r_is_feature_of_CATShfFeature(object)) g5r_feature_collect_sheet_metal(object);
+        g5r_collect_inputs_common(object);
+        g5r_collect_inputs_by_attribute(object, g5r_feature_tree_build_state().viewMode);
+        g5r_collect_inputs_by_catalogue(object);
     }
     return 0;
 }

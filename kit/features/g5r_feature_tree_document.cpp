@@ -1,10 +1,30 @@
 #include "kit/features/g5r_feature_tree_document.h"
 
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_show.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/features/g5r_face_colours.h"
+#include "kit/features/g5r_feature_node_services.h"
+#include "kit/features/g5r_feature_tree_properties.h"
+#include "kit/model/kit_trace.h"
+#include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_v5_state.h"
 
 void g5r_FeatureTreeDocument::reset()
 {
+    // The spec driver's cursor must not outlive the tree it points into.
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    if (tree != nullptr && link.featureTreeRoot == tree) {
+        link.featureTreeRoot = nullptr;
+        link.currentFeatureNode = nullptr;
+    }
+    g5r_feature_name_state().reset();
     g5r_feature_tree_delete(tree);
     tree = nullptr;
     shown.clear();
@@ -19,15 +39,90 @@ g5r_FeatureTreeDocument& g5r_feature_tree_document()
     return document;
 }
 
+g5r_VisibilityServices& g5r_visibility_services()
+{
+    static g5r_VisibilityServices services;
+    return services;
+}
+
+namespace {
+
+// Technological results hang under their feature's node; a result whose
+// feature has no node is deleted with its subtree.
+void HangTechnoResults()
+{
+    const auto& build = g5r_visibility_services().technoResults;
+    if (!build) return;
+    for (g5r_FeatureTree* result : build()) {
+        if (result == nullptr) continue;
+        const int id = result->value != nullptr ? result->value->specObject : -1;
+        g5r_FeatureTree* feature = id != -1 ? g5r_feature_tree_node_of(id) : nullptr;
+        if (feature != nullptr) {
+            feature->push(result);
+            continue;
+        }
+        result->visit([](g5r_TreeNode** node) { g5r_tree_node_delete(*node); });
+        delete result;
+    }
+}
+
+void MarkAnnotationPlanes()
+{
+    const auto& read = g5r_visibility_services().annotationPlanes;
+    if (!read) return;
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    for (const std::int32_t id : read()) {
+        g5r_FeatureTree* element = g5r_feature_tree_node_of(id);
+        if (element == nullptr || element->value == nullptr) continue;
+        element->value->annotationPlane = 1;
+        const int key = g5r_tree_node_key(*element->value);
+        if (reader != nullptr && key != -1) g5r_cgm_mark_object_tree(*reader, key);
+    }
+}
+
+// The ids the document's show stream hid, or none without a context.
+g5r_KeySet DocumentHiddenIds()
+{
+    g5r_KeySet ids;
+    if (const g5r_DocContext* context = g5r_v5_state().docContext.get()) {
+        for (const std::int32_t id : context->hiddenObjectIds)
+            ids.insert(static_cast<unsigned>(id));
+    }
+    return ids;
+}
+
+// Hides the hidden keys, and shows the shown ones when the geometry stream
+// is recent enough and no update is pending.
+void MarkGeometry(const g5r_KeySet& shown, const g5r_KeySet& hidden, bool updatePending)
+{
+    g5r_CgmObjectTable* table = g5r_cgm_table();
+    if (table == nullptr) return;
+    for (const unsigned key : hidden) table->SetObjectHidden(static_cast<std::int32_t>(key), 1);
+    if (table->GetModelerVersion() >= 7 && !updatePending) {
+        for (const unsigned key : shown) table->SetObjectHidden(static_cast<std::int32_t>(key), 0);
+    }
+}
+
+}  // namespace
+
 int g5r_feature_tree_read_visibility(int language)
 {
     g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
     document.reset();
     g5r_feature_tree_init(language);
-    // The collected children are those the spec layer linked (feature
-    // lists); they are kept, not reset, since no other collector refills them.
-    if (g5r_spec_current_reader() == nullptr || g5r_feature_tree_prepare_index() != 0 ||
-        g5r_feature_tree_collect_inputs() != 0) {
+    // The part's main reader; a reader made current without a document
+    // (spec data built in memory) is used as it stands.
+    if (g5r_spec_select_main_reader(0) != 0 && g5r_spec_current_reader() == nullptr) {
+        g5r_feature_tree_free();
+        return -1;
+    }
+    // The input collectors fill every object's list of children anew.
+    std::int32_t id = 0;
+    while (g5r_spec_first_object_id(id, id) == 1) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) == 1) g5r_spec_object_reset_links(*object);
+    }
+    if (g5r_feature_tree_prepare_index() != 0 || g5r_feature_tree_collect_inputs() != 0) {
         g5r_feature_tree_free();
         return -1;
     }
@@ -40,15 +135,53 @@ int g5r_feature_tree_read_visibility(int language)
     g5r_feature_tree_push_values(root, 255, 255, 255, 255);
     g5r_feature_tree_visibility_sets(root, document.shown, document.hidden);
     const g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
-    if (state.updateError == 0 && state.severalWalls == 0) {
-        g5r_feature_tree_apply_visibility(root, document.shown, document.hidden);
-    }
+    const bool updatePending = state.updateError != 0 || state.severalWalls != 0;
+    if (!updatePending) g5r_feature_tree_apply_visibility(root, document.shown, document.hidden);
+    int colours = 0;
+    g5r_face_colours_read(colours);
+    MarkGeometry(document.shown, document.hidden, updatePending);
+    // An update is pending: the show stream decides what is seen. Without a
+    // geometry stream there is nothing to mark.
+    // The tree stays the document's either way; the cursor moves onto it
+    // only when the step succeeds.
     document.tree = root;
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    link.featureTreeRoot = root;
+    if (updatePending && g5r_cgm_get_current_reader() != nullptr) {
+        if (g5r_cgm_read_show_stream() == 1) {
+            kit_trace_print("Problem during reading of visibility \nEnd of treatment");
+            g5r_feature_tree_free();
+            return -1;
+        }
+        const g5r_KeySet hiddenCopy = document.hidden;
+        g5r_feature_tree_apply_visibility(root, DocumentHiddenIds(), hiddenCopy);
+    }
+    HangTechnoResults();
+    MarkAnnotationPlanes();
+    link.currentFeatureNode = root;
     g5r_feature_tree_free();
     return 0;
 }
 
+int g5r_spec_load_visibility()
+{
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    if (link.visibilityRead) {
+        link.currentFeatureNode = link.featureTreeRoot;
+        return 0;
+    }
+    const int status = g5r_feature_tree_read_visibility(0);
+    g5r_cst_read_infos_pass3();
+    if (status != -1) g5r_tree_apply_properties(g5r_feature_tree_document().tree);
+    return status;
+}
+
 void g5r_feature_tree_register_hooks()
 {
-    g5r_spec_link_state().readVisibility = []() { return g5r_feature_tree_read_visibility(0); };
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    link.readVisibility = []() { return g5r_feature_tree_read_visibility(0); };
+    link.defaultColour = g5r_feature_default_colour;
+    link.applyTreeProperties = []() {
+        g5r_tree_apply_properties(g5r_feature_tree_document().tree);
+    };
 }

@@ -3,6 +3,10 @@
 // the tree as the document's feature tree until the document ends.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "kit/features/g5r_feature_tree_passes.h"
 
 struct g5r_FeatureTreeDocument {
@@ -21,9 +25,32 @@ struct g5r_FeatureTreeDocument {
 
 g5r_FeatureTreeDocument& g5r_feature_tree_document();
 
+// What the visibility step takes from the readers above this folder; unset
+// hooks give nothing.
+struct g5r_VisibilityServices {
+    // One tree element per technological-result body, each carrying the
+    // spec object id of its feature (-1 when none); the step takes them.
+    std::function<std::vector<g5r_FeatureTree*>()> technoResults;
+    // The spec object ids of the part's annotation planes.
+    std::function<std::vector<std::int32_t>()> annotationPlanes;
+
+    void reset()
+    {
+        technoResults = nullptr;
+        annotationPlanes = nullptr;
+    }
+};
+g5r_VisibilityServices& g5r_visibility_services();
+
 // 0 with the tree kept, -1 when no spec reader is current or the tree
 // cannot be collected or built (the partial tree is deleted).
 int g5r_feature_tree_read_visibility(int language = 0);
+
+// The visibility of the current part for the readers that need it after
+// the spec driver: when it was read already, the tree cursor goes back to
+// the root and the answer is 0; otherwise the step runs with the third CST
+// pass and, when it succeeded, the graphic values of the tree. 0 or -1.
+int g5r_spec_load_visibility();
 
 // Hands the step to the part's spec driver.
 void g5r_feature_tree_register_hooks();

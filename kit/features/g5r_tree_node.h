@@ -112,6 +112,8 @@ public:
     int graphicValue2 = 0;
     int graphicValue3 = -1;
     int referencedContainer = 0;
+    // Set to 1 on the nodes of annotation planes by the visibility step.
+    int annotationPlane = -1;
 
 private:
     bool Is(const char16_t* catalogue, int type) const;

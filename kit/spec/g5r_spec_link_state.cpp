@@ -10,6 +10,7 @@ void g5r_SpecLinkState::reset()
 {
     corresp.reset();
     cgmTable = nullptr;
+    faceColours.clear();
     featureTreeRoot = nullptr;
     currentFeatureNode = nullptr;
     specLoaded = false;

@@ -7,7 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_rgb.h"
 
 #include "kit/base/kit_tree.h"
 
@@ -45,6 +50,16 @@ struct g5r_SpecLinkState {
     // false when the node gives none.
     std::function<bool(std::int32_t objectId, std::int32_t rgb[3])> defaultColour;
 
+    // The CGM cell keys a B-rep location text names (feature id, location
+    // text, tag, wire flag), from the product layer; unset names none.
+    std::function<std::vector<std::uint32_t>(std::int32_t featureId, const std::u16string& text,
+                                             const std::u16string& tag, int wire)>
+        resolveBrepLocation;
+
+    // Colours put on single faces, by CGM face key; a later colour of a
+    // face replaces the earlier one.
+    std::map<std::uint32_t, Kit_RGB> faceColours;
+
     // The feature tree the feature layer builds (not owned) and the cursor
     // through which the reader walks it.
     Kit_tree<g5r_TreeNode*>* featureTreeRoot = nullptr;
@@ -55,8 +70,9 @@ struct g5r_SpecLinkState {
     // Set once the part's visibility was read, whatever its status.
     bool visibilityRead = false;
 
-    // Deletes the Corresp reader, forgets the table and clears the flags;
-    // options, the feature-layer tests and the hooks are kept.
+    // Deletes the Corresp reader, forgets the table, empties the face
+    // colours and clears the flags; options, the feature-layer tests and the
+    // hooks are kept.
     void reset();
 };
 

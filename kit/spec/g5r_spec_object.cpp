@@ -172,6 +172,7 @@ int g5r_spec_object_add_link_attribute(g5r_SpecObject& object, std::unique_ptr<g
 int g5r_spec_object_append_child(g5r_SpecObject& object, std::int32_t id)
 {
     object.childIds.push_back(id);
+    object.childListAllocated = true;
     return 1;
 }
 
@@ -180,7 +181,15 @@ int g5r_spec_object_add_link(g5r_SpecObject& object, std::int32_t id)
     if (std::find(object.childIds.begin(), object.childIds.end(), id) == object.childIds.end()) {
         object.childIds.push_back(id);
     }
+    object.childListAllocated = true;
     return 1;
+}
+
+void g5r_spec_object_reset_links(g5r_SpecObject& object)
+{
+    object.childIds.clear();
+    object.childIds.shrink_to_fit();
+    object.childListAllocated = false;
 }
 
 int g5r_spec_object_add_reference(g5r_SpecObject& object, const g5r_SpecReference& reference)

@@ -126,6 +126,9 @@ struct g5r_SpecObject {
     std::vector<std::unique_ptr<g5r_SpecAttribute>> linkAttributes;
     std::vector<g5r_SpecReference> references;
     std::vector<std::int32_t> childIds;
+    // Set by the first link added to childIds; emptying the list keeps it
+    // set, g5r_spec_object_reset_links clears it.
+    bool childListAllocated = false;
     std::vector<std::int32_t> ownerIds;
     std::int32_t nestedAttributeCount = 0;
     g5r_LateTypePtr lateType;
@@ -148,6 +151,8 @@ int g5r_spec_object_add_link_attribute(g5r_SpecObject& object,
                                        std::unique_ptr<g5r_SpecAttribute> a);
 int g5r_spec_object_append_child(g5r_SpecObject& object, std::int32_t id);
 int g5r_spec_object_add_link(g5r_SpecObject& object, std::int32_t id);
+// Empties childIds and marks the list as never allocated.
+void g5r_spec_object_reset_links(g5r_SpecObject& object);
 // Appends a copy when the object number is set: 1, else 0.
 int g5r_spec_object_add_reference(g5r_SpecObject& object, const g5r_SpecReference& reference);
 

@@ -9,7 +9,9 @@
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_feature_tree_properties.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/spec/fake_cgm_table.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -35,9 +37,18 @@ std::vector<std::u16string> ChildNames(const g5r_FeatureTree* tree)
     return names;
 }
 
+// Linked as the spec layer links them, and listed in "_FtrList" as the
+// stream holds them (the visibility step collects the lists anew).
 void Children(g5r_SpecObject& parent, std::initializer_list<g5r_SpecObject*> children)
 {
-    for (g5r_SpecObject* child : children) g5r_spec_object_add_link(parent, child->objectId);
+    g5r_SpecAttribute* list = nullptr;
+    if (g5r_spec_find_attribute(&parent, "_FtrList", list) != 1) {
+        list = &rivu_test::AddAttributeValues(parent, "_FtrList", {});
+    }
+    for (g5r_SpecObject* child : children) {
+        g5r_spec_object_add_link(parent, child->objectId);
+        list->values.push_back(SpecLink(*child));
+    }
 }
 
 // A part "Bracket" with its reference planes and a main body holding a
@@ -441,6 +452,128 @@ TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
     EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
     document.reset();
     g5r_spec_link_state().readVisibility = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, VisibilityStepMarksTheGeometryAndSetsTheCursor)
+{
+    store.SetVersion(24);
+    g5r_feature_tree_register_hooks();
+    // The hidden fillet's key is hidden, the planes' keys are shown.
+    fillet->Graphics().blanked = 1;
+    struct Case {
+        std::int32_t modelerVersion;
+        bool shownApplied;
+    };
+    for (const Case c : {Case{20, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.modelerVersion);
+        spec_test::FakeCgmTable table;
+        for (const std::int32_t key : {11, 12, 13, 100, 101, 102}) table.Add(key, 512);
+        table.version = c.modelerVersion;
+        g5r_cgm_table_set(&table);
+        ASSERT_EQ(g5r_spec_link_state().readVisibility(), 0);
+        const g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
+        ASSERT_NE(document.tree, nullptr);
+        EXPECT_EQ(document.hidden, (g5r_KeySet{13}));
+        EXPECT_EQ(document.shown, (g5r_KeySet{100, 101, 102}));
+        for (const unsigned key : document.hidden) {
+            EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden, 1) << key;
+        }
+        for (const unsigned key : document.shown) {
+            EXPECT_EQ(table.objects[static_cast<std::int32_t>(key)].hidden,
+                      c.shownApplied ? 0 : 255)
+                << key;
+        }
+        // The cursor stands at the root of the document's tree.
+        EXPECT_EQ(g5r_spec_link_state().featureTreeRoot, document.tree);
+        EXPECT_EQ(g5r_spec_link_state().currentFeatureNode, document.tree);
+        g5r_cgm_table_set(nullptr);
+    }
+    // Ending the document's tree takes the cursor with it.
+    g5r_feature_tree_document().reset();
+    EXPECT_EQ(g5r_spec_link_state().featureTreeRoot, nullptr);
+    EXPECT_EQ(g5r_spec_link_state().currentFeatureNode, nullptr);
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    link.readVisibility = nullptr;
+    link.defaultColour = nullptr;
+    link.applyTreeProperties = nullptr;
+}
+
+TEST_F(FeatureTreeTest, DefaultColoursFollowTheNodeKinds)
+{
+    Build();
+    std::int32_t rgb[3] = {-1, -1, -1};
+    // A plane is geometry but not surface-like for colouring: none.
+    EXPECT_FALSE(g5r_feature_default_colour(planes[0]->objectId, rgb));
+    // A solid feature is no wireframe or surface geometry: the default
+    // feature colour.
+    ASSERT_TRUE(g5r_feature_default_colour(fillet->objectId, rgb));
+    EXPECT_EQ(rgb[0], 210);
+    EXPECT_EQ(rgb[1], 210);
+    EXPECT_EQ(rgb[2], 255);
+    // An object without a node has none.
+    EXPECT_FALSE(g5r_feature_default_colour(9999, rgb));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, VisibilityStepHangsResultsAndMarksAnnotationPlanes)
+{
+    store.SetVersion(24);
+    const auto result = [](int specObject, const char16_t* name) {
+        auto* node = new g5r_TreeNode;
+        node->specObject = specObject;
+        node->SetName(Kit_string(name));
+        auto* element = new g5r_FeatureTree(node);
+        element->push(new g5r_FeatureTree(new g5r_TreeNode));
+        return element;
+    };
+    g5r_VisibilityServices& services = g5r_visibility_services();
+    services.technoResults = [&] {
+        return std::vector<g5r_FeatureTree*>{result(fillet->objectId, u"Thread"),
+                                             result(-1, u"Orphan"), result(999, u"Lost")};
+    };
+    services.annotationPlanes = [&] { return std::vector<std::int32_t>{planes[1]->objectId, 998}; };
+    ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+    const g5r_FeatureTree* filletTree = g5r_feature_tree_node_of(fillet->objectId);
+    ASSERT_NE(filletTree, nullptr);
+    ASSERT_GT(filletTree->GetNumChildren(), 0);
+    EXPECT_EQ(Name(filletTree->GetChild(filletTree->GetNumChildren() - 1)), u"Thread");
+    EXPECT_EQ(NodeOf(planes[1]).annotationPlane, 1);
+    EXPECT_EQ(NodeOf(planes[0]).annotationPlane, -1);
+    services.reset();
+    g5r_feature_tree_document().reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTreeTest, LoadVisibilityReadsOnceThenRewindsTheCursor)
+{
+    store.SetVersion(24);
+    g5r_SpecLinkState& link = g5r_spec_link_state();
+    link.visibilityRead = false;
+    ASSERT_EQ(g5r_spec_load_visibility(), 0);
+    g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(link.currentFeatureNode, tree);
+    // Once the spec driver read it, only the cursor goes back to the root.
+    link.visibilityRead = true;
+    link.currentFeatureNode = tree->GetChild(0);
+    ASSERT_EQ(g5r_spec_load_visibility(), 0);
+    EXPECT_EQ(g5r_feature_tree_document().tree, tree);
+    EXPECT_EQ(link.currentFeatureNode, tree);
+    link.visibilityRead = false;
+    g5r_feature_tree_document().reset();
+    // Without a spec stream of version 7 the read fails.
+    store.SetVersion(6);
+    EXPECT_EQ(g5r_spec_load_visibility(), -1);
 }
 
 }  // namespace

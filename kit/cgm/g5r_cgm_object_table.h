@@ -1,0 +1,71 @@
+// The geometry stream's object table as the spec layer sees it: the current
+// CGM reader's objects, with the names, marks and graphic properties that
+// feature data puts on them. Installed once with g5r_cgm_spec_table_install;
+// it always answers for the reader current at the time of the call. Also the
+// colour query through which the geometry decoder asks an object's colour.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "kit/base/kit_rgb.h"
+#include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_graphic_props.h"
+
+class g5r_CgmReader;
+
+class g5r_CgmSpecTable : public g5r_CgmObjectTable {
+public:
+    std::int32_t GetObjectCount() const override;
+    std::int32_t GetObjectKey(std::int32_t index) const override;
+    std::int32_t FindObject(std::int32_t key) const override;
+    std::int32_t GetObjectType(std::int32_t key) const override;
+    std::int32_t GetChildCount(std::int32_t key) const override;
+    std::int32_t GetChild(std::int32_t key, std::int32_t index) const override;
+    int SetObjectHidden(std::int32_t key, std::uint8_t state) override;
+    std::int32_t GetModelerVersion() const override;
+    std::u16string GetName(std::int32_t key) const override;
+    void SetName(std::int32_t key, const std::u16string& name) override;
+    void SetReferenceKind(std::int32_t key, std::int32_t kind) override;
+    std::int32_t GetReferenceKind(std::int32_t key) const override;
+    void SetMark(std::int32_t key, std::int8_t mark) override;
+    // The object and every object below it take the record (each once; a
+    // hostile child graph cannot loop).
+    void ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props) override;
+
+    // What feature data put on an object: null, or its graphic properties;
+    // the mark, 0 when none.
+    const g5r_GraphicProps* GraphicProps(std::int32_t key) const;
+    std::int8_t GetMark(std::int32_t key) const;
+
+    // Tessellation colour queries of the document, from the tessellation
+    // reader: kind 0, 1 or 2 for an object id, 2301 when no tessellation is
+    // loaded, 2302 when the id is not found. And, for streams older than
+    // modeller version 10, the colour record of an id in the current
+    // stream. Unset, both answer 2301.
+    std::function<int(int kind, std::int32_t id, Kit_RGB& colour)> tessellationColour;
+    std::function<int(std::int32_t id, Kit_RGB& colour)> streamRecordColour;
+
+    // Forgets what feature data put on objects (the hooks stay).
+    void reset();
+
+private:
+    std::map<std::int32_t, g5r_GraphicProps> props_;
+    std::map<std::int32_t, std::int8_t> marks_;
+};
+
+g5r_CgmSpecTable& g5r_cgm_spec_table();
+// Makes the table the spec layer's object table.
+void g5r_cgm_spec_table_install();
+
+// Status of the tessellation queries.
+inline constexpr int g5r_kCgrNotLoaded = 2301;
+inline constexpr int g5r_kCgrIdAbsent = 2302;
+
+// Colour and layer of a CGM object: the tessellation's colour when it has
+// one, else the feature's colour (210, 210, 255 when the feature has none)
+// once the spec data is loaded, a face colour for a face without
+// tessellation. 0; 2002 for an unknown object; else the tessellation's
+// status when no feature colour stands in.
+int g5r_cgm_read_object_color(std::int32_t id, Kit_RGB& colour, std::int32_t& layer);

@@ -1,0 +1,96 @@
+#include "kit/features/g5r_feature_tree_support.h"
+
+#include "kit/base/st_memory.h"
+#include "kit/catalog/g5r_spec_type_tests.h"
+#include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_input_collect_support.h"
+#include "kit/features/g5r_spec_alias.h"
+#include "kit/model/kit_trace.h"
+#include "kit/spec/g5r_cst_infos.h"
+#include "kit/spec/g5r_spec_registry.h"
+
+using namespace g5r_collect;
+
+namespace {
+
+template <class Test>
+int CountLinks(std::int32_t id, Test test)
+{
+    int count = 0;
+    std::int32_t child = -1;
+    for (int i = 0; g5r_cst_get_feature_infos(id, i, child) == 1; ++i) {
+        if (test(ObjectOf(child))) ++count;
+    }
+    return count;
+}
+
+std::int32_t LinkedId(const g5r_SpecObject* feature, const char* name)
+{
+    const g5r_SpecObject* object = Linked(feature, name);
+    return object != nullptr ? object->objectId : -1;
+}
+
+}  // namespace
+
+int g5r_count_topo_storage_links(std::int32_t id)
+{
+    return CountLinks(id, g5r_is_CATSHM_FeatForTopoStorage);
+}
+
+int g5r_count_wall_links(std::int32_t id) { return CountLinks(id, g5r_is_CATSmd_Wall); }
+
+bool g5r_id_is_one_of(std::int32_t id, std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    return id != -1 && (id == a || id == b || id == c);
+}
+
+int g5r_feature_result_out_ids(const g5r_SpecObject* feature, std::int32_t& result,
+                               std::int32_t& flatPattern, std::int32_t& folded)
+{
+    result = Attribute(feature, "ResultOUT") != nullptr ? LinkedId(feature, "ResultOUT")
+                                                        : LinkedId(feature, "ShapeFeatureOut");
+    flatPattern = LinkedId(feature, "ResultOUT_ShmFP");
+    folded = LinkedId(feature, "ResultOUT_ShmFD");
+    return 0;
+}
+
+int g5r_feature_tree_root_name(Kit_string& name)
+{
+    const std::int32_t noted = g5r_spec_get_current_document();
+    name = Kit_string("");
+    const auto restore = [noted] { g5r_spec_select_reader(noted, 0); };
+    if (g5r_spec_select_main_reader(0) != 0) {
+        restore();
+        kit_trace_print("Unable to read Features Infos because there is no valid ASM File...");
+        return -1;
+    }
+    std::int32_t rootId = 1;
+    const std::int32_t count = g5r_spec_get_object_count();
+    for (std::int32_t id = 1; id <= count; ++id) {
+        const g5r_SpecObject* object = ObjectOf(id);
+        if (object != nullptr && (object->flagByte & 4) != 0) {
+            rootId = id;
+            break;
+        }
+    }
+    const g5r_SpecObject* root = ObjectOf(rootId);
+    if (root == nullptr) {
+        restore();
+        kit_trace_print("Unable to retrieve root block...");
+        return -1;
+    }
+    char16_t* alias = nullptr;
+    if (g5r_spec_get_alias_wide(root, alias) == 0 || alias == nullptr) {
+        restore();
+        return -1;
+    }
+    name = Kit_string(alias);
+    st_free(alias);
+    restore();
+    return 0;
+}
+
+bool g5r_tree_node_is_inactive(const g5r_TreeNode& node)
+{
+    return g5r_feature_node_is_deactivated(node);
+}

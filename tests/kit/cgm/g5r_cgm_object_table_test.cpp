@@ -1,0 +1,178 @@
+// The object table the spec layer works through, over the current CGM
+// reader, and the colour an object reports.
+#include "kit/cgm/g5r_cgm_object_table.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+class CgmObjectTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g5r_cgm_state().reset();
+        g5r_spec_link_state().reset();
+        // Body 1 > face 2 (> loop 3 > edge 4, and back to body 1), edge 5,
+        // tessellation 6, point 7.
+        stream = rivu_test::ReadCgmObjects({
+            {500, 1, {2, 5}, {}},
+            {512, 2, {3}, {}},
+            {521, 3, {4, 1}, {}},
+            {511, 4, {}, {}},
+            {511, 5, {}, {}},
+            {400, 6, {}, {}},
+            {13, 7, {}, {}},
+        });
+        g5r_cgm_set_current_reader(stream.reader.get());
+        g5r_cgm_spec_table().reset();
+        g5r_cgm_spec_table_install();
+    }
+    void TearDown() override
+    {
+        g5r_CgmSpecTable& table = g5r_cgm_spec_table();
+        table.reset();
+        table.tessellationColour = nullptr;
+        table.streamRecordColour = nullptr;
+        g5r_spec_link_state().reset();
+        g5r_cgm_state().reset();
+    }
+    g5r_CgmObjectTable& Table() { return *g5r_cgm_table(); }
+    rivu_test::CgmTestStream stream;
+};
+
+TEST_F(CgmObjectTableTest, AnswersForTheCurrentReader)
+{
+    g5r_CgmObjectTable& table = Table();
+    ASSERT_EQ(&table, &g5r_cgm_spec_table());
+    ASSERT_EQ(table.GetObjectCount(), 8);
+    for (std::int32_t index = 1; index < table.GetObjectCount(); ++index) {
+        const std::int32_t key = table.GetObjectKey(index);
+        EXPECT_EQ(key, index);
+        EXPECT_EQ(table.FindObject(key), index);
+    }
+    EXPECT_EQ(table.GetObjectKey(0), 0);
+    EXPECT_EQ(table.GetObjectKey(8), -1);
+    EXPECT_EQ(table.GetObjectKey(-1), -1);
+    EXPECT_EQ(table.FindObject(42), -1);
+    EXPECT_EQ(table.GetObjectType(2), 512);
+    EXPECT_EQ(table.GetObjectType(42), -1);
+    EXPECT_EQ(table.GetChildCount(3), 2);
+    EXPECT_EQ(table.GetChild(3, 1), 1);
+    EXPECT_EQ(table.GetChild(3, 2), -1);
+    EXPECT_EQ(table.GetChild(42, 0), -1);
+    EXPECT_EQ(table.SetObjectHidden(5, g5r_kCgmHidden), 0);
+    EXPECT_EQ(stream.reader->FindObject(5)->visibility, g5r_kCgmHidden);
+    EXPECT_EQ(table.SetObjectHidden(42, g5r_kCgmHidden), g5r_kCgmKeyAbsent);
+    table.SetName(2, u"Pad.1");
+    table.SetName(42, u"lost");
+    EXPECT_EQ(table.GetName(2), u"Pad.1");
+    EXPECT_EQ(table.GetName(42), u"");
+    table.SetReferenceKind(1, 1);
+    EXPECT_EQ(table.GetReferenceKind(1), 1);
+    EXPECT_EQ(table.GetReferenceKind(42), -1);
+    table.SetMark(4, 2);
+    table.SetMark(42, 2);
+    EXPECT_EQ(g5r_cgm_spec_table().GetMark(4), 2);
+    EXPECT_EQ(g5r_cgm_spec_table().GetMark(42), 0);
+    EXPECT_EQ(table.GetModelerVersion(), stream.reader->versionNumber);
+
+    // Without a current reader the table is empty.
+    g5r_cgm_set_current_reader(nullptr);
+    EXPECT_EQ(table.GetObjectCount(), 0);
+    EXPECT_EQ(table.FindObject(1), -1);
+    EXPECT_EQ(table.GetModelerVersion(), -1);
+}
+
+TEST_F(CgmObjectTableTest, GraphicPropsReachEveryObjectBelowOnce)
+{
+    g5r_GraphicProps props;
+    props.red = 1;
+    props.layer = 4;
+    // Loop 3 links back to body 1: the walk still ends.
+    Table().ApplyGraphicProps(2, props);
+    for (const std::int32_t key : {1, 2, 3, 4, 5}) {
+        const g5r_GraphicProps* got = g5r_cgm_spec_table().GraphicProps(key);
+        ASSERT_NE(got, nullptr) << key;
+        EXPECT_EQ(got->red, 1);
+        EXPECT_EQ(got->layer, 4);
+    }
+    EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(6), nullptr);
+    Table().ApplyGraphicProps(42, props);
+    EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(42), nullptr);
+}
+
+TEST_F(CgmObjectTableTest, ObjectColours)
+{
+    stream.reader->versionNumber = 20;
+    g5r_CgmSpecTable& table = g5r_cgm_spec_table();
+    g5r_GraphicProps red;
+    red.red = 200;
+    red.green = 10;
+    red.blue = 20;
+    red.layer = 7;
+    g5r_GraphicProps uncoloured;
+    // Face 2 reaches everything below body 1; then edge 5 loses its colour.
+    table.ApplyGraphicProps(2, red);
+    table.ApplyGraphicProps(5, uncoloured);
+    g5r_spec_link_state().faceColours[2] = Kit_RGB(1, 2, 3, -1);
+    int queries = 0;
+    int answer = g5r_kCgrNotLoaded;
+    table.tessellationColour = [&](int, std::int32_t, Kit_RGB& colour) {
+        ++queries;
+        if (answer == 0) colour = Kit_RGB(9, 9, 9, 255);
+        return answer;
+    };
+    struct Case {
+        const char* name;
+        bool specLoaded;
+        std::int32_t key;
+        int tessellation;
+        int status;
+        Kit_RGB colour;
+        std::int32_t layer;
+    };
+    const std::vector<Case> cases = {
+        {"unknown object", true, 42, g5r_kCgrNotLoaded, g5r_kCgmKeyAbsent, Kit_RGB(), -1},
+        {"feature colour stands in", true, 4, g5r_kCgrNotLoaded, 0, Kit_RGB(200, 10, 20, 255), 7},
+        {"tessellation colour wins", true, 4, 0, 0, Kit_RGB(9, 9, 9, 255), 7},
+        {"feature without colour", true, 5, g5r_kCgrIdAbsent, 0, Kit_RGB(210, 210, 255, 255), -1},
+        {"spec data not loaded", false, 4, g5r_kCgrNotLoaded, g5r_kCgrNotLoaded, Kit_RGB(), -1},
+        {"face colour without tessellation", true, 2, g5r_kCgrNotLoaded, 0, Kit_RGB(1, 2, 3, -1),
+         7},
+        {"tessellated object", false, 6, 0, g5r_kCgrIdAbsent, Kit_RGB(), -1},
+        {"loops give no colour", true, 3, g5r_kCgrNotLoaded, 0, Kit_RGB(), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_spec_link_state().specLoaded = c.specLoaded;
+        answer = c.tessellation;
+        Kit_RGB colour(5, 5, 5, 5);
+        std::int32_t layer = 99;
+        EXPECT_EQ(g5r_cgm_read_object_color(c.key, colour, layer), c.status);
+        EXPECT_EQ(colour, c.colour);
+        EXPECT_EQ(layer, c.layer);
+    }
+    EXPECT_GT(queries, 0);
+
+    // A stream older than version 10 asks its own colour records.
+    stream.reader->versionNumber = 6;
+    int records = 0;
+    table.streamRecordColour = [&](std::int32_t, Kit_RGB&) {
+        ++records;
+        return 1;
+    };
+    g5r_spec_link_state().specLoaded = true;
+    table.ApplyGraphicProps(7, uncoloured);
+    Kit_RGB colour;
+    std::int32_t layer = 0;
+    EXPECT_EQ(g5r_cgm_read_object_color(7, colour, layer), 0);
+    EXPECT_EQ(colour, Kit_RGB(210, 210, 255, 255)) << "no record: the default feature colour";
+    EXPECT_EQ(records, 1);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The input collectors that fill the spec objects' lists of children
+// before the feature tree is built.
+#include "kit/features/g5r_input_collectors.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "kit/features/g5r_feature_tree.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "tests/support/spec_objects_builder.h"
+
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::AddAttributeValues;
+using rivu_test::SetLiteralValue;
+using rivu_test::SetOwners;
+using rivu_test::SpecChar;
+using rivu_test::SpecInt;
+using rivu_test::SpecLink;
+using rivu_test::SpecObjectStore;
+using rivu_test::SpecReal;
+
+using Ids = std::vector<std::int32_t>;
+
+class InputCollectorsTest : public ::testing::Test {
+protected:
+    SpecObjectStore store{128};
+
+    void SetUp() override { g5r_feature_tree_init(0); }
+    void TearDown() override { g5r_feature_tree_build_state().reset(); }
+
+    static void Links(g5r_SpecObject& object, const char* name,
+                      std::initializer_list<g5r_SpecObject*> targets)
+    {
+        std::vector<g5r_SpecValue> values;
+        for (g5r_SpecObject* target : targets) values.push_back(SpecLink(*target));
+        AddAttributeValues(object, name, std::move(values));
+    }
+    g5r_SpecObject& Literal(double value)
+    {
+        g5r_SpecObject& parameter = store.Add("Literals.feat", 2);
+        SetLiteralValue(parameter, 3, SpecReal(value));
+        return parameter;
+    }
+    // An object made by the holder (its first reference) and kept in it.
+    g5r_SpecObject& Made(const g5r_SpecObject& holder, const std::string& catalogue, int type)
+    {
+        g5r_SpecObject& object = store.Add(catalogue, type);
+        SetOwners(object, {holder.objectId});
+        return object;
+    }
+    static Ids ListOf(const g5r_SpecObject& object) { return object.childIds; }
+};
+
+TEST_F(InputCollectorsTest, CommonCollectorTakesTheFeatureListOnce)
+{
+    g5r_SpecObject& body = store.Add("MechMod.feat", 62);
+    g5r_SpecObject& pad = store.Add("PartDesign.feat", 32);
+    g5r_SpecObject& subElement = store.Add("MechMod.feat", 19);
+    g5r_SpecObject& untyped = store.Add();
+    g5r_SpecObject& marker = store.Add();
+    marker.earlyTypeName = g5r_spec_string_new("catMMRrge", 0);
+    struct Sketched {
+        int flags;  // -1: no "MngFlgs"; -2: a "MngFlgs" of another kind
+        bool shown;
+    };
+    std::vector<g5r_SpecObject*> sketched;
+    Ids expected = {pad.objectId, untyped.objectId};
+    for (const Sketched s : {Sketched{-1, true}, Sketched{2, true}, Sketched{0x6A, true},
+                             Sketched{3, false}, Sketched{-2, false}}) {
+        g5r_SpecObject& element = store.Add("WF2D.feat", 5);
+        if (s.flags >= 0)
+            AddAttribute(element, "MngFlgs", SpecChar(static_cast<std::uint8_t>(s.flags)));
+        if (s.flags == -2) AddAttribute(element, "MngFlgs", SpecInt(2));
+        sketched.push_back(&element);
+        if (s.shown) expected.push_back(element.objectId);
+    }
+    Links(body, "_FtrList", {&pad, &subElement, &untyped, &marker});
+    g5r_SpecAttribute* list = nullptr;
+    g5r_spec_find_attribute(&body, "_FtrList", list);
+    for (g5r_SpecObject* element : sketched) list->values.push_back(SpecLink(*element));
+
+    EXPECT_EQ(g5r_collect_inputs_common(&body), 0);
+    EXPECT_EQ(ListOf(body), expected);
+    // A list already made is left alone, even once emptied.
+    body.childIds.clear();
+    EXPECT_EQ(g5r_collect_inputs_common(&body), 0);
+    EXPECT_TRUE(body.childIds.empty());
+    g5r_spec_object_reset_links(body);
+    EXPECT_EQ(g5r_collect_inputs_common(&body), 0);
+    EXPECT_EQ(ListOf(body), expected);
+    EXPECT_EQ(g5r_collect_inputs_common(nullptr), 0);
+}
+
+TEST_F(InputCollectorsTest, PadTakesItsSketchFromTheBody)
+{
+    g5r_SpecObject& body = store.Add("MechMod.feat", 62);
+    g5r_SpecObject& pad = store.Add("PartDesign.feat", 32);
+    g5r_SpecObject& sketch = store.Add("PRTSKETCH.feat", 2);
+    g5r_SpecObject& profile = Made(pad, "", -1);
+    g5r_SpecObject& solid = store.Add("MechMod.feat", 10);
+    g5r_SpecObject& notSolid = store.Add("MechMod.feat", 11);
+    g5r_SpecObject& limit = store.Add();
+    g5r_SpecObject& init = Made(pad, "Literals.feat", 2);
+    g5r_SpecObject& foreignInit = store.Add("Literals.feat", 2);
+    g5r_SpecObject& startLimit = store.Add();
+    SetOwners(pad, {body.objectId});
+    SetOwners(sketch, {body.objectId});
+    Links(body, "_FtrList", {&sketch, &pad});
+    Links(pad, "_FtrList", {&profile, &limit});
+    Links(pad, "Profile", {&profile});
+    Links(profile, "ProfileList", {&sketch});
+    Links(pad, "ResultOUT", {&solid, &notSolid});
+    Links(pad, "EndLimit", {&limit});
+    Links(limit, "Init", {&init});
+    Links(pad, "StartLimit", {&startLimit});
+    Links(startLimit, "Init", {&foreignInit});
+
+    g5r_collect_inputs_common(&pad);
+    EXPECT_EQ(g5r_collect_inputs_by_attribute(&pad, -1), 0);
+    // The attribute pass moved the sketch in, dropped the profile and the
+    // limit (a setting).
+    EXPECT_EQ(ListOf(pad), (Ids{sketch.objectId}));
+    EXPECT_EQ(ListOf(body), (Ids{pad.objectId}));
+    EXPECT_EQ(g5r_collect_inputs_by_catalogue(&pad), 0);
+    // The pad's own collector starts again: its solid result, the limit
+    // value it made, the sketch.
+    EXPECT_EQ(ListOf(pad), (Ids{solid.objectId, init.objectId, sketch.objectId}));
+}
+
+TEST_F(InputCollectorsTest, AttributeRules)
+{
+    g5r_SpecObject& feature = store.Add();
+    g5r_SpecObject& limit = store.Add();
+    g5r_SpecObject& custom = store.Add();
+    g5r_SpecObject& table = store.Add();
+    g5r_SpecObject& driver = store.Add();
+    g5r_SpecObject& kept = store.Add();
+    g5r_SpecObject& relay = store.Add();
+    g5r_SpecObject& toward = store.Add();
+    Links(feature, "_FtrList", {&limit, &custom, &table, &driver, &kept, &relay});
+    Links(feature, "EndLimit", {&limit});
+    Links(feature, "F_Anything", {&custom});
+    Links(feature, "BendRadius", {&table});
+    Links(table, "Valby", {&driver});
+    Links(feature, "SHM_RelayList", {&relay});
+    Links(relay, "SHM_TowardFeature", {&toward});
+    // Without a view mode the component attributes are left alone.
+    Links(feature, "ShmComponentFD", {&kept});
+    g5r_collect_inputs_common(&feature);
+    EXPECT_EQ(g5r_collect_inputs_by_attribute(&feature, -1), 0);
+    EXPECT_EQ(ListOf(feature), (Ids{kept.objectId, toward.objectId}));
+    EXPECT_EQ(g5r_collect_inputs_by_attribute(nullptr, 0), -1001);
+}
+
+TEST_F(InputCollectorsTest, ToolsOfBooleansAndMixedContainers)
+{
+    g5r_SpecObject& body = store.Add("MechMod.feat", 62);
+    g5r_SpecObject& other = store.Add("MechMod.feat", 62);
+    g5r_SpecObject& set = store.Add("MechMod.feat", 106);
+    g5r_SpecObject& remove = store.Add("PartDesign.feat", 28);
+    SetOwners(remove, {body.objectId});
+    g5r_SpecObject& root = store.Add("MechMod.feat", 4);
+    SetOwners(other, {root.objectId});
+    Links(remove, "ToolList", {&other, &set});
+    g5r_spec_object_add_link(body, remove.objectId);
+    g5r_spec_object_add_link(root, other.objectId);
+    EXPECT_EQ(g5r_collect_owned_links(&remove, "ToolList"), 0);
+    // The other body moves under the feature; the geometrical set cannot.
+    EXPECT_EQ(ListOf(remove), (Ids{other.objectId}));
+    EXPECT_EQ(ListOf(root), (Ids{}));
+    EXPECT_EQ(g5r_feature_tree_build_state().severalWalls, 1);
+    EXPECT_EQ(g5r_collect_owned_links(&remove, "Missing"), -1001);
+}
+
+TEST_F(InputCollectorsTest, WireframeFeatures)
+{
+    g5r_SpecObject& line = store.Add("CATHybridShape.feat", 17);
+    g5r_SpecObject& type = store.Add();
+    g5r_SpecObject& length = Literal(10);
+    g5r_SpecObject& own = Made(type, "CATHybridShape.feat", 10);
+    g5r_SpecObject& foreign = store.Add("CATHybridShape.feat", 10);
+    g5r_SpecObject& stale = store.Add();
+    Links(line, "TypeObject", {&type});
+    AddAttribute(line, "Type", SpecInt(0));
+    Links(type, "Length1", {&length});
+    Links(type, "FirstPoint", {&own, &foreign});
+    g5r_spec_object_add_link(line, stale.objectId);
+    EXPECT_EQ(g5r_collect_inputs_CATHybridShape(&line), 0);
+    EXPECT_EQ(ListOf(line), (Ids{length.objectId, own.objectId})) << "emptied, then its mode";
+
+    // A circle's radius replaces the object that drives it; only literal
+    // angles are taken.
+    g5r_SpecObject& circle = store.Add("CATHybridShape.feat", 24);
+    g5r_SpecObject& circleType = store.Add();
+    g5r_SpecObject& radius = store.Add("Literals.feat", 2);
+    g5r_SpecObject& driver = store.Add();
+    Links(radius, "Valby", {&driver});
+    SetLiteralValue(radius, 3, SpecReal(5));
+    g5r_SpecObject& notLiteral = store.Add();
+    g5r_SpecObject& angle = Literal(30);
+    Links(circle, "TypeObject", {&circleType});
+    AddAttribute(circle, "Type", SpecInt(0));
+    Links(circle, "Angle", {&notLiteral, &angle});
+    Links(circleType, "Radius", {&radius});
+    g5r_spec_object_add_link(circle, driver.objectId);
+    g5r_collect_inputs_CATHybridShape(&circle);
+    EXPECT_EQ(ListOf(circle), (Ids{angle.objectId, radius.objectId}));
+
+    // Modes that read nothing.
+    g5r_SpecObject& plane = store.Add("CATHybridShape.feat", 40);
+    g5r_SpecObject& planeType = store.Add();
+    Links(plane, "TypeObject", {&planeType});
+    AddAttribute(plane, "Type", SpecInt(4));
+    Links(planeType, "Angle", {&angle});
+    g5r_collect_inputs_CATHybridShape(&plane);
+    EXPECT_TRUE(plane.childIds.empty());
+
+    // A join takes its own elements but no B-rep sub-element.
+    g5r_SpecObject& join = store.Add("CATHybridShape.feat", 66);
+    g5r_SpecObject& surface = Made(join, "CATHybridShape.feat", 52);
+    g5r_SpecObject& other = Made(join, "PartDesign.feat", 32);
+    g5r_SpecObject& face = Made(join, "MechMod.feat", 19);
+    Links(join, "Elements", {&surface, &other, &face, &foreign});
+    g5r_collect_inputs_CATHybridShape(&join);
+    EXPECT_EQ(ListOf(join), (Ids{surface.objectId, other.objectId}));
+    EXPECT_EQ(g5r_collect_inputs_CATHybridShape(nullptr), -1001);
+}
+
+TEST_F(InputCollectorsTest, RelationSetStopsAtAMissingObjectOfItsDocument)
+{
+    g5r_SpecObject& set = store.Add("Literals.feat", 43);
+    g5r_SpecObject& first = store.Add();
+    g5r_SpecObject& last = store.Add();
+    g5r_SpecReference missing;
+    missing.documentReference = g5r_spec_get_current_document();
+    missing.objectNumber = 1000;
+    g5r_SpecReference elsewhere = missing;
+    elsewhere.documentReference = missing.documentReference + 1;
+    AddAttribute(set, "Components", SpecLink(first), g5r_SpecValue::Reference(elsewhere),
+                 g5r_SpecValue::Reference(missing), SpecLink(last));
+    EXPECT_EQ(g5r_collect_inputs_Literals(&set), -1001);
+    EXPECT_EQ(ListOf(set), (Ids{first.objectId}));
+}
+
+TEST_F(InputCollectorsTest, DriverNeedsAVersion7Stream)
+{
+    store.SetVersion(6);
+    EXPECT_EQ(g5r_feature_tree_collect_inputs(), -1001);
+    store.SetVersion(24);
+    EXPECT_EQ(g5r_feature_tree_collect_inputs(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// Wireframe built from spec objects' numbers: the records of each kind,
+// the trims of arcs, closed polylines, splines through construction
+// points, and what is refused.
+#include "kit/features/g5r_spec_wireframe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_kind_table.h"
+#include "tests/support/spec_objects_builder.h"
+
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::AddAttributeValues;
+using rivu_test::SetName;
+using rivu_test::SpecLink;
+using rivu_test::SpecObjectStore;
+using rivu_test::SpecReal;
+
+class SpecWireframeTest : public ::testing::Test {
+protected:
+    SpecObjectStore store{64};
+
+    g5r_SpecObject& Wire(const std::string& type, const std::vector<double>& data)
+    {
+        g5r_SpecObject& object = store.Add();
+        SetName(object, type);
+        std::vector<g5r_SpecValue> values;
+        for (const double v : data) values.push_back(SpecReal(v));
+        AddAttributeValues(object, "DataBloc", std::move(values));
+        return object;
+    }
+    // The built record, released at the end of the test.
+    St_select* Curve(const g5r_SpecObject& object, std::int32_t support = -1)
+    {
+        std::int32_t kind = -1;
+        void* record = g5r_build_wireframe_from_spec(object.objectId, support, kind, 0);
+        if (record == nullptr) {
+            EXPECT_EQ(kind, 0);
+            return nullptr;
+        }
+        EXPECT_EQ(kind, 120);
+        built.push_back(static_cast<St_select*>(record));
+        return built.back();
+    }
+    void TearDown() override
+    {
+        for (St_select* record : built) st_free_entity(120, record);
+    }
+    std::vector<St_select*> built;
+};
+
+TEST_F(SpecWireframeTest, KindsAndManagedPoints)
+{
+    struct Case {
+        const char* type;
+        int kind;
+    };
+    for (const Case c : {Case{"Circle", 3}, Case{"Nurbs", 7}, Case{"Connect", 8},
+                         Case{"Polyline", 9}, Case{"Pad", 0}, Case{"line", 0}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(g5r_wire_kind(&Wire(c.type, {})), c.kind);
+    }
+    EXPECT_TRUE(g5r_wire_is_managed(&Wire("Point", {})));
+    g5r_SpecObject& line = Wire("Line", {});
+    EXPECT_FALSE(g5r_wire_is_managed(&line));
+    AddAttribute(line, "MngFlgs", rivu_test::SpecChar(2));
+    EXPECT_TRUE(g5r_wire_is_managed(&line));
+    EXPECT_FALSE(g5r_wire_is_managed(nullptr));
+}
+
+TEST_F(SpecWireframeTest, LinesAndPoints)
+{
+    const St_select* line = Curve(Wire("Line", {1, 1, 3, 4, 2, 5, 0}));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->kind, 100);
+    const auto* l = static_cast<const St_line*>(line->item);
+    EXPECT_NEAR(l->start->x, 2.2, 1e-12);
+    EXPECT_NEAR(l->start->y, 2.6, 1e-12);
+    EXPECT_NEAR(l->end->x, 4.0, 1e-12);
+    EXPECT_NEAR(l->end->y, 5.0, 1e-12);
+    EXPECT_NEAR(l->direction->magnitude, 3.0, 1e-12);
+
+    // Refused: too few values, a value of another kind, a direction of zero
+    // length, a line a million long; a hidden line.
+    g5r_SpecObject& mixed = Wire("Line", {1, 1, 3, 4, 2, 5});
+    AddAttribute(mixed, "Other", SpecReal(0));
+    g5r_SpecAttribute* data = nullptr;
+    g5r_spec_find_attribute(&mixed, "DataBloc", data);
+    data->values.push_back(rivu_test::SpecInt(1));
+    g5r_SpecObject& hidden = Wire("Line", {0, 0, 1, 0, 0, 1, 0});
+    hidden.Graphics().blanked = 1;
+    for (const g5r_SpecObject* refused :
+         {&Wire("Line", {1, 1, 3, 4, 2, 5}), &mixed, &Wire("Line", {0, 0, 0, 0, 0, 1, 0}),
+          &Wire("Line", {0, 0, 1, 0, 0, 2e6, 0}), &hidden}) {
+        EXPECT_EQ(Curve(*refused), nullptr);
+    }
+
+    // A hidden point is still built; a point far away is not.
+    g5r_SpecObject& point = Wire("Point", {3, 4});
+    point.Graphics().blanked = 1;
+    std::int32_t kind = 0;
+    auto* coords =
+        static_cast<St_coords*>(g5r_build_wireframe_from_spec(point.objectId, -1, kind, 0));
+    ASSERT_NE(coords, nullptr);
+    EXPECT_EQ(kind, 30);
+    EXPECT_EQ(coords->x, 3);
+    EXPECT_EQ(coords->z, 0);
+    st_release_coords(coords);
+    EXPECT_EQ(g5r_build_wireframe_from_spec(Wire("Point", {3e5, 0}).objectId, -1, kind, 0),
+              nullptr);
+    EXPECT_EQ(kind, 0);
+}
+
+TEST_F(SpecWireframeTest, CirclesAndArcs)
+{
+    g5r_SpecObject& support = Wire("Sketch", {1, 0, 0, 0, 1, 0, 10, 20, 30});
+    struct Case {
+        const char* name;
+        std::vector<double> data;
+        int inner;
+        double trim1, trim2;
+    };
+    const double pi2 = 6.283185307179586;
+    const std::vector<Case> cases = {
+        {"whole circle", {1, 2, 0.5, 7, 0, pi2, 1}, 111, 0, 0},
+        {"arc", {1, 2, 0.5, 7, 0, 3.14, 1}, 130, 0.5, 3.64},
+        {"reversed arc", {1, 2, 0.5, 7, 0, 3.14, -1}, 130, 3.64, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const St_select* curve = Curve(Wire("Circle", c.data), support.objectId);
+        ASSERT_NE(curve, nullptr);
+        ASSERT_EQ(curve->kind, c.inner);
+        const St_conic* circle = nullptr;
+        if (c.inner == 130) {
+            const auto* arc = static_cast<const St_trimmed_curve*>(curve->item);
+            EXPECT_NEAR(arc->trim1[0].parameter(), c.trim1, 1e-12);
+            EXPECT_NEAR(arc->trim2[0].parameter(), c.trim2, 1e-12);
+            ASSERT_EQ(arc->basis_curve->kind, 111);
+            circle = static_cast<const St_conic*>(arc->basis_curve->item);
+        } else {
+            circle = static_cast<const St_conic*>(curve->item);
+        }
+        EXPECT_EQ(circle->first, 7);
+        const auto* placement = static_cast<const St_axis2_placement_3d*>(circle->position->item);
+        EXPECT_EQ(placement->location->x, 1);
+        EXPECT_EQ(placement->location->y, 2);
+        EXPECT_EQ(placement->location->z, 30);
+    }
+    // Without support the "Center" point places it; without either, nothing.
+    g5r_SpecObject& centred = Wire("Circle", {0, 0, 0, 2, 0, pi2, 1});
+    EXPECT_EQ(Curve(centred), nullptr);
+    AddAttribute(centred, "Center", SpecLink(Wire("Point", {5, 6})));
+    const St_select* circle = Curve(centred);
+    ASSERT_NE(circle, nullptr);
+    const auto* placement = static_cast<const St_axis2_placement_3d*>(
+        static_cast<const St_conic*>(circle->item)->position->item);
+    EXPECT_EQ(placement->location->x, 5);
+    // Conics other than circles need their support.
+    EXPECT_EQ(Curve(Wire("Ellipse", {0, 0, 0, 4, 2, 0, 1, 1})), nullptr);
+    const St_select* ellipse = Curve(Wire("Ellipse", {0, 0, 0, 4, 2, 0, 1, 1}), support.objectId);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_EQ(ellipse->kind, 126);
+}
+
+TEST_F(SpecWireframeTest, PolylinesAndSplines)
+{
+    // Three points, closed by the value before last (5 >= 3).
+    const St_select* closed = Curve(Wire("Polyline", {3, 0, 0, 0, 1, 0, 1, 1, 5, 0}));
+    ASSERT_NE(closed, nullptr);
+    ASSERT_EQ(closed->kind, 101);
+    const auto* polyline = static_cast<const St_polyline*>(closed->item);
+    ASSERT_EQ(polyline->count, 4);
+    EXPECT_EQ(polyline->points[3]->x, polyline->points[0]->x);
+    EXPECT_EQ(polyline->points[2]->y, 1);
+    // A count far beyond the values reads only the pairs there are.
+    const St_select* hostile = Curve(Wire("Polyline", {1e300, 0, 0, 0, 1, 0, 1, 1, 0, 0}));
+    ASSERT_NE(hostile, nullptr);
+    EXPECT_LE(static_cast<const St_polyline*>(hostile->item)->count, 5);
+    EXPECT_EQ(Curve(Wire("Polyline", {})), nullptr);
+
+    // Two construction points: a curve of degree 1.
+    g5r_SpecObject& spline = Wire("Spline", {0, 0.01});
+    g5r_SpecObject& a = Wire("CstPoint", {0, 0});
+    g5r_SpecObject& b = Wire("CstPoint", {4, 3});
+    AddAttribute(spline, "_FtrList", SpecLink(a), SpecLink(Wire("Other", {9, 9})), SpecLink(b));
+    const St_select* curve = Curve(spline);
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->kind, 126);
+    EXPECT_EQ(static_cast<const St_bspline_curve*>(curve->item)->degree, 1);
+    // Without construction points: the line between its end points.
+    g5r_SpecObject& connect = Wire("Connect", {});
+    EXPECT_EQ(Curve(connect), nullptr);
+    AddAttribute(connect, "StartPoint", SpecLink(a));
+    AddAttribute(connect, "EndPoint", SpecLink(b));
+    const St_select* line = Curve(connect);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->kind, 100);
+    EXPECT_NEAR(static_cast<const St_line*>(line->item)->direction->magnitude, 5.0, 1e-12);
+}
+
+TEST_F(SpecWireframeTest, Placements)
+{
+    St_axis2_placement_3d* placement = st_new_axis2_placement_3d();
+    EXPECT_EQ(g5r_wire_read_databloc_points(&Wire("View", {1, 0, 0, 0, 1, 0, 7, 8, 9}), *placement),
+              1);
+    EXPECT_EQ(placement->location->z, 9);
+    EXPECT_EQ(placement->axis->z, 1) << "X cross Y";
+    EXPECT_EQ(g5r_wire_read_databloc_points(&Wire("View", {1, 0, 0}), *placement), 0);
+    st_free_axis2_placement_3d(placement);
+}
+
+}  // namespace
