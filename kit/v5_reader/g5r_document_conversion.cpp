@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/base/kit_status.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -20,7 +21,6 @@
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
-#include "kit/v5_reader/g5r_cgm_reader_table.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
 namespace {
@@ -145,9 +145,10 @@ int g5r_convert_part()
         return g5r_kConvertShowStream;
     }
     if (version >= 5) {
-        g5r_ReadSessionState& session = g5r_read_session_state();
-        session.cgmTable = std::make_unique<g5r_CgmReaderTable>(current);
-        g5r_cgm_table_set(session.cgmTable.get());
+        // The spec layer's view of the object table answers for the
+        // current reader; what an earlier document put on objects goes.
+        g5r_cgm_spec_table().reset();
+        g5r_cgm_spec_table_install();
         g5r_spec_cst_load(1);
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "kit/v5_reader/g5r_read_session.h"
 
 #include "kit/catalog/g5r_catalog_spec_services.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
@@ -11,12 +12,10 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_v5_state.h"
-#include "kit/v5_reader/g5r_cgm_reader_table.h"
 
 void g5r_ReadSessionState::reset()
 {
     inputPath.clear();
-    cgmTable.reset();
     compressedNoted = false;
 }
 
@@ -36,6 +35,7 @@ void g5r_reader_free_paths()
     g5r_feature_tree_build_state().reset();
     g5r_feature_tree_state().reset();
     g5r_cgm_table_set(nullptr);
+    g5r_cgm_spec_table().reset();
     g5r_read_session_state().reset();
     g5r_spec_link_state().reset();
     g5r_spec_state().reset();

@@ -4,17 +4,12 @@
 // behind for the next one.
 #pragma once
 
-#include <memory>
 #include <string>
-
-class g5r_CgmReaderTable;
 
 struct g5r_ReadSessionState {
     // The path the conversion reads: the document's path, or that path
     // with the extension of the kind its content says.
     std::string inputPath;
-    // The spec layer's view of the document's CGM object table.
-    std::unique_ptr<g5r_CgmReaderTable> cgmTable;
     // Set once the document's compressed CGM records were reported.
     bool compressedNoted = false;
 
