@@ -23,9 +23,14 @@ void Directions(g5r_CgmRecordCursor& in, std::uint8_t flags, g5r_CgmXyz& first, 
 //      | six direction components R, each absent when its bit 0-5 is set
 //      | u max R, v max R (absent when bit 6 is set, 2011 streams)
 //      | 4 skip R (absent when bit 7 is set, 2011 streams)
+//  200 from 2012Spring: compressed (g5r_cgm_layout_compressed.cpp)
 void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 {
     const g5r_CgmLayoutContext& context = in.Context();
+    if (context.IsCompressed()) {
+        g5r_cgm_layout_plane_compressed(in, out);
+        return;
+    }
     out.origin = g5r_cgm_layout_xyz(in);
     const bool r21 = context.IsR21OrLater();
     if (r21 || (context.versionKind >= 2 && context.versionKind <= 4)) {
@@ -219,9 +224,26 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount)
 {
     if (in.Context().IsCompressed()) {
-        // Plain in every release.
-        if (type != 202 && type != 203 && type != 204 && type != 201 && type != 510 && type != 13) {
-            return false;
+        // Plain in every release, or with a known compressed form.
+        switch (type) {
+            case 13:
+            case 14:
+            case 150:
+            case 151:
+            case 160:
+            case 170:
+            case 191:
+            case 192:
+            case 193:
+            case 200:
+            case 201:
+            case 202:
+            case 203:
+            case 204:
+            case 510:
+                break;
+            default:
+                return false;
         }
     }
     switch (type) {
@@ -310,6 +332,14 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
         case 170: {
             g5r_CgmNurbsCurve v;
             g5r_cgm_layout_nurbs_curve(in, 2, v);
+            return true;
+        }
+        case 191:
+        case 192:
+        case 193: {
+            if (!in.Context().IsR21OrLater()) return false;
+            g5r_CgmCurveOnSurface v;
+            g5r_cgm_layout_curve_on_surface(in, childCount, v);
             return true;
         }
         case 200: {

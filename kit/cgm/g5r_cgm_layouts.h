@@ -24,6 +24,8 @@ struct g5r_CgmPoint {
 struct g5r_CgmCurveParameter {
     double t = 0;
     std::int32_t span = 0;
+    // Compressed records: where t came from (NaN when that range is unknown).
+    enum : std::uint8_t { stored, rangeStart, rangeEnd, sameAsNext } from = stored;
 };
 struct g5r_CgmPointOnCurves {
     std::vector<g5r_CgmCurveParameter> parameters;
@@ -95,11 +97,29 @@ struct g5r_CgmNurbsCurve {
     int dimension = 3;
 };
 
+// 191-193 curve on a surface: its parameter list (entries mapping child
+// 0's parameter), then its range and tolerance.
+struct g5r_CgmParameterEntry {
+    std::int32_t kind = 0;
+    std::vector<double> values;           // 3, 5 or 7 for kinds 1, 2 / 5, 3
+    std::vector<double> breaks, targets;  // kind 5
+};
+struct g5r_CgmCurveOnSurface {
+    std::vector<g5r_CgmParameterEntry> entries;
+    double t0 = 0, t1 = 0;  // compressed: NaN when absent and child 0's range is unknown
+    double tolerance = 0;
+    bool hasTolerance = false;
+};
+
 // 200 plane.
 struct g5r_CgmPlane {
     g5r_CgmXyz origin, first, second;
     double uMax = 0, vMax = 0;
     std::uint8_t presence = 0;
+    // Compressed records: the parameter box u0, u1, v0, v1 (the default
+    // when the record stores none) and the mask of absent values.
+    double box[4] = {-1e7, 1e7, -1e7, 1e7};
+    std::int32_t mask = 0;
 };
 // 201 cylinder.
 struct g5r_CgmCylinder {
@@ -134,6 +154,16 @@ struct g5r_CgmNurbsSurface {
     std::vector<double> weights;     // empty when not rational
 };
 
+// The parameter box u0, u1, v0, v1 of a plane (200) or cylinder (201):
+// compressed lines in parameter space take their absent values from it.
+// False for other types, a missing object or an unreadable record.
+bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int depth, double box[4]);
+// The parameter range of a curve object (150, 151, 160, 170, 191-193):
+// compressed points on curves refer to its ends. False when unknown.
+bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int depth, double range[2]);
+// Lookups nest no deeper (a cycle of children ends here).
+inline constexpr int g5r_kCgmMaxLookupDepth = 8;
+
 // Readers; each starts at the object's data.
 g5r_CgmXyz g5r_cgm_layout_xyz(g5r_CgmRecordCursor& in);
 void g5r_cgm_layout_point(g5r_CgmRecordCursor& in, g5r_CgmPoint& out);
@@ -157,6 +187,9 @@ void g5r_cgm_layout_hyperbola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out);
 // dimension 3 for 130, 2 for 170.
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out);
+// 191-193, from 2011Spring on.
+void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                     g5r_CgmCurveOnSurface& out);
 
 void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out);
 void g5r_cgm_layout_cylinder(g5r_CgmRecordCursor& in, g5r_CgmCylinder& out);
@@ -165,7 +198,15 @@ void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out);
 void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
 
+// The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
+// the readers above turn to them for such streams.
+void g5r_cgm_layout_plane_compressed(g5r_CgmRecordCursor& in, g5r_CgmPlane& out);
+void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out);
+void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                               g5r_CgmPointOnCurves& out);
+void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out);
+
 // Reads an object of any type above with its layout; false for a type
-// without one here (and for the compressed records of 2012Spring on, whose
-// layouts are not read yet). Throws as the readers do.
+// without one here (and, in compressed streams, for the types whose
+// compressed form is not known yet). Throws as the readers do.
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount);

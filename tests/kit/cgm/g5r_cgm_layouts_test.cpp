@@ -529,13 +529,17 @@ TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
     EXPECT_TRUE(out.weights.empty());
 }
 
-TEST(CgmLayoutDispatchTest, CompressedRecordsAreNotReadYet)
+TEST(CgmLayoutDispatchTest, CompressedRecordsReadOnlyWhereTheirFormIsKnown)
 {
     const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb50a,
                                    1};
     const std::vector<std::uint8_t> plane = {0x08, 0xef, 0x1d};
     g5r_CgmRecordCursor in(plane, r28);
-    EXPECT_FALSE(g5r_cgm_layout_read_any(in, 200, 0));
+    EXPECT_TRUE(g5r_cgm_layout_read_any(in, 200, 0));
+    EXPECT_TRUE(in.AtEnd());
+    // A 3D line's compressed form is not known: not read.
+    g5r_CgmRecordCursor line(plane, r28);
+    EXPECT_FALSE(g5r_cgm_layout_read_any(line, 100, 0));
     CgmValues cone;
     for (int i = 0; i < 23; ++i) cone.Double(i);
     g5r_CgmRecordCursor plain(cone.Data(), r28);
