@@ -1,8 +1,8 @@
 // Every body of the shared corpus's parts through the direct road: no face
 // is lost without a diagnostic, and every face's surface gives finite points
 // over its domain. Skipped when the corpus is absent; prints per release the
-// parts decoded, the faces, and the failures by kind. Streams whose values
-// are compressed inside records (2012Spring on) are counted, not decoded.
+// parts decoded, the faces, and the failures by kind. Parts whose values are
+// compressed inside records (2012Spring on) are decoded too and counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ using rivu_test::CorpusDirectory;
 struct ReleaseCounts {
     int parts = 0;
     int partsDecoded = 0;  // every body of every readable stream converted
-    int compressed = 0;    // parts left to the compressed-record reader
+    int compressed = 0;    // parts whose records are compressed
     int bodies = 0;
     long faces = 0;
     long facesRefused = 0;
@@ -165,10 +165,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
             }
             if (reader->ReadInventory() != 0) continue;
             readable = true;
-            if (reader->Cursor().IsCompact() && reader->season >= g5r_kSeason2012Spring) {
-                compressed = true;
-                continue;
-            }
+            compressed = compressed || reader->season >= g5r_kSeason2012Spring;
             std::vector<std::int32_t> keys;
             for (const auto& object : reader->objects) {
                 if (object->type == 500 && object->visibility != g5r_kCgmHidden) {
@@ -224,7 +221,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         ReleaseCounts& total = byRelease[release];
         ++total.parts;
         if (compressed) ++total.compressed;
-        if (readable && !compressed && decoded && counts.facesRefused == 0) ++total.partsDecoded;
+        if (readable && decoded && counts.facesRefused == 0) ++total.partsDecoded;
         total.bodies += counts.bodies;
         total.faces += counts.faces;
         total.facesRefused += counts.facesRefused;
@@ -237,7 +234,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
     g5r_cgm_state().reset();
     for (const auto& [release, c] : byRelease) {
         std::printf(
-            "%-24s parts decoded %3d / %3d (compressed, not decoded: %d) bodies %d "
+            "%-24s parts decoded %3d / %3d (compressed: %d) bodies %d "
             "faces %ld refused %ld non-finite %ld\n",
             release.c_str(), c.partsDecoded, c.parts, c.compressed, c.bodies, c.faces,
             c.facesRefused, c.nonFiniteFaces);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_line.h"
 #include "kit/model/kit_body.h"
@@ -21,6 +22,7 @@
 #include "kit/model/kit_volume.h"
 #include "kit/surfaces/kit_surface.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 
 namespace {
 
@@ -83,6 +85,66 @@ std::vector<CgmRecord> WithData(std::vector<CgmRecord> records, std::int32_t key
         if (r.key == key) r.data = std::move(data);
     }
     return records;
+}
+
+TEST(CgmGeomDecoderTest, CompressedSheetTakesAbsentValuesFromTheBoxAndFinRanges)
+{
+    // Every fin value left out: the lines come from the plane's box, the
+    // edges' ends from the points at the start and end of each fin's range.
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {-2, 6, 1, 4};
+    struct Case {
+        const char* name;
+        const double* box;
+        double u0, u1, v0, v1;
+    };
+    const Case cases[] = {{"boxed plane", box, -2, 6, 1, 4},
+                          {"default plane", nullptr, -1e7, 1e7, -1e7, 1e7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        const double height = 3.5;
+        rivu_test::CgmTestStream stream =
+            rivu_test::ReadCompressedObjects(rivu_test::CgmCompressedSheetRecords(c.box, height));
+        Converted out;
+        out.status = g5r_convert_cgm_body(*stream.reader, K::body, *out.body, out.report);
+        ASSERT_EQ(out.status, kitNoError);
+        EXPECT_EQ(out.report.facesDecoded, 1);
+        EXPECT_EQ(out.report.facesRefused, 0);
+        EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
+        // The edge ranges are the fins' ranges, read through the points.
+        g5r_CgmGeomDecoder decoder(*stream.reader, *out.body, out.report);
+        const double ranges[4][2] = {{c.u0, c.u1}, {c.v0, c.v1}, {-c.u1, -c.u0}, {-c.v1, -c.v0}};
+        for (int k = 0; k < 4; ++k) {
+            double range[2] = {0, 0};
+            ASSERT_TRUE(decoder.EdgeRange(K::edge + k, K::fin + k, range)) << k;
+            EXPECT_EQ(range[0], ranges[k][0]) << k;
+            EXPECT_EQ(range[1], ranges[k][1]) << k;
+        }
+        // Four vertices at the box's corners, each where its two edges meet.
+        const auto vertices = All<Kit_Vertex>(*out.body);
+        ASSERT_EQ(vertices.size(), 4u);
+        std::set<std::pair<double, double>> corners;
+        for (const Kit_SmartPtr<Kit_Vertex>& vertex : vertices) {
+            ASSERT_TRUE(vertex->HasPosition());
+            const Kit_pnt& p = vertex->GetPosition();
+            EXPECT_EQ(p.z, height);
+            corners.insert({p.x, p.y});
+        }
+        EXPECT_EQ(corners, (std::set<std::pair<double, double>>{
+                               {c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}}));
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 4u);
+        for (const Kit_SmartPtr<Kit_Edge>& edge : edges) {
+            Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+            ASSERT_TRUE(curve);
+            Kit_SmartPtr<Kit_Vertex> start, end;
+            ASSERT_EQ(edge->GetStartVertex(start), kitNoError);
+            ASSERT_EQ(edge->GetEndVertex(end), kitNoError);
+            EXPECT_TRUE(curve->GetStartPoint().IsEqual(start->GetPosition(), 1e-9));
+            EXPECT_TRUE(curve->GetEndPoint().IsEqual(end->GetPosition(), 1e-9));
+        }
+    }
 }
 
 TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)
