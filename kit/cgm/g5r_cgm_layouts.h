@@ -161,6 +161,16 @@ bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int dept
 // The parameter range of a curve object (150, 151, 160, 170, 191-193):
 // compressed points on curves refer to its ends. False when unknown.
 bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int depth, double range[2]);
+// The parameter on child `index` of a curve on a surface from t, its
+// parameter (which is its child 0's), through entry index - 1 of its list.
+// False when the entry is missing or of a kind that gives no map.
+bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size_t index, double t,
+                                   double& out);
+// The parameter of curve `key` at a point on curves (14) read into values:
+// its own when the point lists it, else through a curve on a surface the
+// point lists that has it as a child. False when neither gives a finite one.
+bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t);
 // Lookups nest no deeper (a cycle of children ends here).
 inline constexpr int g5r_kCgmMaxLookupDepth = 8;
 

@@ -381,3 +381,66 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CgmParameterMapTest, PointsReachAFinThroughTheCurveOnTheSurfaceOverIt)
+{
+    // Fin 2 runs over u 1..5 (1e on the boxed plane); fin 3 is the other
+    // face's fin under the same curve on a surface (4), child 1, whose
+    // parameter comes from entry 0. The points list the curve and fin 2.
+    const double box[4] = {1, 5, 2, 7};
+    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> curve;
+        std::int32_t key;  // the fin asked for
+        bool found;
+        double start, end;
+    };
+    auto entry = [](std::int32_t kind, std::initializer_list<double> values) {
+        CgmValues out = Values();
+        out.Byte(0x0b).Byte(0x87).Compact(kind);
+        for (double v : values) out.Double(v);
+        return out;
+    };
+    CgmValues kind5 = Values();
+    kind5.Byte(0x0b).Byte(0x87).Compact(5).Doubles({1, 5, 0, 0, 1}).Tagged(3);
+    kind5.Doubles({1, 2, 5}).Doubles({0, 10, 16});
+    const Case cases[] = {
+        {"kind 1: the same parameter", entry(1, {0, 0, 0}).Take(), 3, true, 1, 5},
+        {"kind 2: linear between two ranges", entry(2, {1, 5, 0, 10, 30}).Take(), 3, true, 10, 30},
+        {"kind 3: (t - b) / a", entry(3, {0, 0, 0, 0, 0, 2, -1}).Take(), 3, true, 1, 3},
+        {"kind 5: through segments", kind5.Take(), 3, true, 0, 16},
+        {"child 0 shares the curve's parameter", entry(3, {0, 0, 0, 0, 0, 2, -1}).Take(), 2, true,
+         1, 5},
+        {"no map for kind 4", entry(4, {}).Take(), 3, false, 0, 0},
+        {"a fin the curve does not hold", entry(1, {0, 0, 0}).Take(), 6, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        const auto stream = rivu_test::ReadCompressedObjects(
+            {{200, 1, {}, rivu_test::CgmCompressedPlaneData(o, a, b, box)},
+             {150, 2, {1}, {0x1e}},
+             {150, 3, {1}, {0x1e}},
+             {192, 4, {2, 3}, c.curve},
+             {14, 5, {4, 2}, {0x88}},
+             {14, 6, {4, 2}, {0x84}}});
+        double range[2] = {0, 0};
+        for (int end = 0; end < 2; ++end) {
+            const g5r_CgmObject* point = stream.reader->FindObject(5 + end);
+            g5r_CgmRecordCursor in(*stream.reader, *point);
+            g5r_CgmPointOnCurves values;
+            g5r_cgm_layout_point_on_curves(in, point->ChildCount(), values);
+            EXPECT_EQ(g5r_cgm_point_parameter(*stream.reader, *point, values, c.key, range[end]),
+                      c.found);
+        }
+        if (c.found) {
+            EXPECT_DOUBLE_EQ(range[0], c.start);
+            EXPECT_DOUBLE_EQ(range[1], c.end);
+        }
+    }
+}
+
+}  // namespace
