@@ -45,6 +45,8 @@ struct ReleaseCounts {
     long nonFiniteFaces = 0;
     long coedges = 0;
     long coedgesOffEdge = 0;  // p-curve image farther than 1e-3 of the part from the edge
+    long edges = 0;
+    long edgesOffVertices = 0;  // a curve end farther than 1e-3 of the part from its vertex
     std::map<std::string, long> failures;
 };
 
@@ -131,6 +133,21 @@ bool PCurveOnEdge(const Kit_SmartPtr<Kit_Coedge>& coedge, double tolerance)
     return true;
 }
 
+// Whether the edge's curve starts and ends at its vertices (shared vertices
+// are placed by the first edge that reaches them).
+bool EndsOnVertices(const Kit_SmartPtr<Kit_Edge>& edge, double tolerance)
+{
+    Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+    Kit_SmartPtr<Kit_Vertex> start, end;
+    if (!curve || edge->GetStartVertex(start) != kitNoError ||
+        edge->GetEndVertex(end) != kitNoError || !start || !end || !start->HasPosition() ||
+        !end->HasPosition()) {
+        return true;
+    }
+    return (curve->GetStartPoint() - start->GetPosition()).Norm() <= tolerance &&
+           (curve->GetEndPoint() - end->GetPosition()).Norm() <= tolerance;
+}
+
 TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
 {
     const fs::path directory = CorpusDirectory();
@@ -212,6 +229,13 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                             ++counts.coedgesOffEdge;
                         }
                     }
+                    if (entity && entity->IsKindOf(Kit_Edge::kClassId)) {
+                        ++counts.edges;
+                        if (!EndsOnVertices(Kit_SmartPtr<Kit_Edge>::CheckedCast(entity),
+                                            1e-3 * size)) {
+                            ++counts.edgesOffVertices;
+                        }
+                    }
                     if (!entity || !entity->IsKindOf(Kit_Face::kClassId)) continue;
                     Kit_SmartPtr<Kit_Face> face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
                     if (!FiniteOverDomain(face)) ++counts.nonFiniteFaces;
@@ -228,6 +252,8 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         total.nonFiniteFaces += counts.nonFiniteFaces;
         total.coedges += counts.coedges;
         total.coedgesOffEdge += counts.coedgesOffEdge;
+        total.edges += counts.edges;
+        total.edgesOffVertices += counts.edgesOffVertices;
         for (const auto& [kind, n] : counts.failures) total.failures[kind] += n;
     }
     g5r_v5_state().reset();
@@ -240,6 +266,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
             c.facesRefused, c.nonFiniteFaces);
         std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges,
                     c.coedgesOffEdge);
+        std::printf("    edges %ld, a curve end off its vertex %ld\n", c.edges, c.edgesOffVertices);
         for (const auto& [kind, n] : c.failures) {
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }

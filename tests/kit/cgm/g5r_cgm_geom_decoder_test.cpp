@@ -147,6 +147,63 @@ TEST(CgmGeomDecoderTest, CompressedSheetTakesAbsentValuesFromTheBoxAndFinRanges)
     }
 }
 
+TEST(CgmGeomDecoderTest, CurvesOnSurfacesMapTheirPCurveOverTheirRange)
+{
+    // On the plane z = 1.5 with the box u -2..6, v 1..4: curve 10 leaves
+    // its range to the fin (v = v0, u over the box); the others bound it.
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {-2, 6, 1, 4};
+    const std::vector<std::uint8_t> bounded = [] {
+        rivu_test::CgmValues v(true, true);
+        v.Byte(0x0f).Byte(0x84).Doubles({0.5, 3});
+        return v.Take();
+    }();
+    struct Case {
+        const char* name;
+        std::vector<CgmRecord> extra;
+        std::int32_t key;
+        bool converted;
+        Kit_pnt start, end;
+    };
+    const Case cases[] = {
+        {"range of the fin", {}, K::curve, true, Kit_pnt(-2, 1, 1.5), Kit_pnt(6, 1, 1.5)},
+        {"own range",
+         {{192, 90, {K::fin}, bounded}},
+         90,
+         true,
+         Kit_pnt(0.5, 1, 1.5),
+         Kit_pnt(3, 1, 1.5)},
+        {"over another curve on a surface",
+         {{192, 90, {K::curve}, {0x0f, 0x87}}},
+         90,
+         true,
+         Kit_pnt(-2, 1, 1.5),
+         Kit_pnt(6, 1, 1.5)},
+        {"over itself", {{192, 90, {90}, {0x0f, 0x87}}}, 90, false, Kit_pnt(), Kit_pnt()},
+        {"over a point", {{192, 90, {K::point}, {0x0f, 0x87}}}, 90, false, Kit_pnt(), Kit_pnt()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        std::vector<CgmRecord> records = rivu_test::CgmCompressedSheetRecords(box, 1.5);
+        records.insert(records.end(), c.extra.begin(), c.extra.end());
+        rivu_test::CgmTestStream stream = rivu_test::ReadCompressedObjects(records);
+        Converted out;
+        out.status = g5r_convert_cgm_body(*stream.reader, c.key, *out.body, out.report);
+        EXPECT_EQ(out.status == kitNoError, c.converted);
+        if (!c.converted) {
+            EXPECT_FALSE(out.report.diagnostics.empty());
+            continue;
+        }
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        EXPECT_TRUE(curve->GetStartPoint().IsEqual(c.start, 1e-9));
+        EXPECT_TRUE(curve->GetEndPoint().IsEqual(c.end, 1e-9));
+    }
+}
+
 TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)
 {
     const double size = 2.0;
