@@ -21,6 +21,23 @@ using rivu_test::CgmValues;
 
 CgmValues Values() { return CgmValues(true, true); }
 
+// The xy plane with the box u 1..5, v 2..7.
+std::vector<std::uint8_t> BoxedPlane()
+{
+    const double box[4] = {1, 5, 2, 7};
+    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
+    return rivu_test::CgmCompressedPlaneData(o, a, b, box);
+}
+
+// Plane 1 (BoxedPlane) and fin 2 on it, v = 2 from u 1 to 5 (all left
+// out), then the given records.
+std::vector<CgmRecord> OnBoxedFin(std::vector<CgmRecord> more)
+{
+    std::vector<CgmRecord> records = {{200, 1, {}, BoxedPlane()}, {150, 2, {1}, {0x1e}}};
+    records.insert(records.end(), more.begin(), more.end());
+    return records;
+}
+
 // Reads object `key` of the stream with `read`: every shorter record must
 // fail with the read error, and the whole one end where the layout does.
 void ReadExactly(const rivu_test::CgmTestStream& stream, std::int32_t key,
@@ -104,8 +121,6 @@ Ends EndsOf(const g5r_CgmLine2D& line)
 TEST(CgmCompressedLineTest, AbsentValuesComeFromTheSurfaceBox)
 {
     // Plane box u 1..5, v 2..7; a cylinder's box (s0, s1, l0, l1) likewise.
-    const double box[4] = {1, 5, 2, 7};
-    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
     CgmValues cylinder = Values();
     cylinder.Doubles({0, 0, 0}).Byte(0x3f).Doubles({2, 1, 5, 2, 7}).Byte(0x07);
     struct Case {
@@ -139,9 +154,8 @@ TEST(CgmCompressedLineTest, AbsentValuesComeFromTheSurfaceBox)
             CgmValues line = Values();
             line.Byte(c.flags);
             for (double v : c.stored) line.Double(v);
-            const CgmRecord surface =
-                onCylinder ? CgmRecord{201, 1, {}, cylinder.Data()}
-                           : CgmRecord{200, 1, {}, rivu_test::CgmCompressedPlaneData(o, a, b, box)};
+            const CgmRecord surface = onCylinder ? CgmRecord{201, 1, {}, cylinder.Data()}
+                                                 : CgmRecord{200, 1, {}, BoxedPlane()};
             const auto stream =
                 rivu_test::ReadCompressedObjects({surface, {150, 2, {1}, line.Take()}});
             g5r_CgmLine2D out;
@@ -186,8 +200,6 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
     // Fin 2 runs over v = v0 from u 1 to 5 (1e on the boxed plane); curve 3
     // is a curve on a surface over it (its range left to the fin); curve 4
     // is another curve on a surface with a stored range 10..20.
-    const double box[4] = {1, 5, 2, 7};
-    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
     CgmValues stored = Values();
     stored.Byte(0x0f).Byte(0x84).Doubles({10, 20});
     struct Case {
@@ -218,12 +230,10 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g5r_cgm_state().reset();
-        const auto stream = rivu_test::ReadCompressedObjects(
-            {{200, 1, {}, rivu_test::CgmCompressedPlaneData(o, a, b, box)},
-             {150, 2, {1}, {0x1e}},
-             {192, 3, {2}, {0x0f, 0x87}},
-             {192, 4, {2}, stored.Data()},
-             {14, 5, c.children, c.data}});
+        const auto stream =
+            rivu_test::ReadCompressedObjects(OnBoxedFin({{192, 3, {2}, {0x0f, 0x87}},
+                                                         {192, 4, {2}, stored.Data()},
+                                                         {14, 5, c.children, c.data}}));
         g5r_CgmPointOnCurves out;
         ReadExactly(stream, 5, [&](g5r_CgmRecordCursor& in) {
             g5r_cgm_layout_point_on_curves(in, static_cast<std::uint32_t>(c.children.size()), out);
@@ -263,18 +273,14 @@ TEST(CgmCompressedCurveOnSurfaceTest, EntriesRangeAndTolerance)
         {"segment map entry", {1, 1}, kind5.Take(), {5}, 1, 5, true},
         {"three children, two entries", {1, 1, 1}, two.Take(), {3, 2}, 8, 9, false},
     };
-    const double box[4] = {1, 5, 2, 7};
-    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g5r_cgm_state().reset();
         // Child keys 1.. map onto the fin (2).
         std::vector<std::int32_t> children;
         for (std::size_t i = 0; i < c.children.size(); ++i) children.push_back(2);
-        const auto stream = rivu_test::ReadCompressedObjects(
-            {{200, 1, {}, rivu_test::CgmCompressedPlaneData(o, a, b, box)},
-             {150, 2, {1}, {0x1e}},
-             {192, 3, children, c.data}});
+        const auto stream =
+            rivu_test::ReadCompressedObjects(OnBoxedFin({{192, 3, children, c.data}}));
         g5r_CgmCurveOnSurface out;
         ReadExactly(stream, 3, [&](g5r_CgmRecordCursor& in) {
             g5r_cgm_layout_curve_on_surface(in, static_cast<std::uint32_t>(children.size()), out);
@@ -389,8 +395,6 @@ TEST(CgmParameterMapTest, PointsReachAFinThroughTheCurveOnTheSurfaceOverIt)
     // Fin 2 runs over u 1..5 (1e on the boxed plane); fin 3 is the other
     // face's fin under the same curve on a surface (4), child 1, whose
     // parameter comes from entry 0. The points list the curve and fin 2.
-    const double box[4] = {1, 5, 2, 7};
-    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
     struct Case {
         const char* name;
         std::vector<std::uint8_t> curve;
@@ -420,13 +424,10 @@ TEST(CgmParameterMapTest, PointsReachAFinThroughTheCurveOnTheSurfaceOverIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g5r_cgm_state().reset();
-        const auto stream = rivu_test::ReadCompressedObjects(
-            {{200, 1, {}, rivu_test::CgmCompressedPlaneData(o, a, b, box)},
-             {150, 2, {1}, {0x1e}},
-             {150, 3, {1}, {0x1e}},
-             {192, 4, {2, 3}, c.curve},
-             {14, 5, {4, 2}, {0x88}},
-             {14, 6, {4, 2}, {0x84}}});
+        const auto stream = rivu_test::ReadCompressedObjects(OnBoxedFin({{150, 3, {1}, {0x1e}},
+                                                                         {192, 4, {2, 3}, c.curve},
+                                                                         {14, 5, {4, 2}, {0x88}},
+                                                                         {14, 6, {4, 2}, {0x84}}}));
         double range[2] = {0, 0};
         for (int end = 0; end < 2; ++end) {
             const g5r_CgmObject* point = stream.reader->FindObject(5 + end);
