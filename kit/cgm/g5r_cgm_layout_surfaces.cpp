@@ -226,8 +226,11 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
     if (in.Context().IsCompressed()) {
         // Plain in every release, or with a known compressed form.
         switch (type) {
+            case 10:
+            case 12:
             case 13:
             case 14:
+            case 100:
             case 150:
             case 151:
             case 160:

@@ -370,13 +370,18 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
     g5r_cgm_state().reset();
     CgmValues cone = Values();
     for (int i = 0; i < 23; ++i) cone.Double(i);
+    // 3D lines are plain in compressed streams; circles' form is not known.
     CgmValues line = Values();
     line.Doubles({0, 0, 0, 1, 0, 0, 1, 0, 1});
+    CgmValues circle = Values();
+    for (int i = 0; i < 11; ++i) circle.Double(1);
     const auto stream = rivu_test::ReadCompressedObjects({{200, 1, {}, {0x08, 0xef, 0x1d}},
                                                           {202, 2, {}, cone.Take()},
                                                           {150, 3, {1}, {0x1e}},
-                                                          {100, 4, {}, line.Take()}});
-    for (const auto& [key, read] : {std::pair{1, true}, {2, true}, {3, true}, {4, false}}) {
+                                                          {100, 4, {}, line.Take()},
+                                                          {101, 5, {}, circle.Take()}});
+    for (const auto& [key, read] :
+         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}}) {
         const g5r_CgmObject* object = stream.reader->FindObject(key);
         g5r_CgmRecordCursor in(*stream.reader, *object);
         EXPECT_EQ(g5r_cgm_layout_read_any(in, object->type, object->ChildCount()), read) << key;

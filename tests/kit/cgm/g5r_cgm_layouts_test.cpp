@@ -537,9 +537,9 @@ TEST(CgmLayoutDispatchTest, CompressedRecordsReadOnlyWhereTheirFormIsKnown)
     g5r_CgmRecordCursor in(plane, r28);
     EXPECT_TRUE(g5r_cgm_layout_read_any(in, 200, 0));
     EXPECT_TRUE(in.AtEnd());
-    // A 3D line's compressed form is not known: not read.
-    g5r_CgmRecordCursor line(plane, r28);
-    EXPECT_FALSE(g5r_cgm_layout_read_any(line, 100, 0));
+    // A 3D circle's compressed form is not known: not read.
+    g5r_CgmRecordCursor circle(plane, r28);
+    EXPECT_FALSE(g5r_cgm_layout_read_any(circle, 101, 0));
     CgmValues cone;
     for (int i = 0; i < 23; ++i) cone.Double(i);
     g5r_CgmRecordCursor plain(cone.Data(), r28);
