@@ -142,6 +142,23 @@ struct g5r_CgmTorus {
     double major = 0, minor = 0, v0 = 0, v1 = 0, b0 = 0, b1 = 0, q0 = 0, q1 = 0, j = 1, c = 1,
            w = 0;
 };
+// 210 linear extrusion of its child 0 (the profile).
+struct g5r_CgmExtrusion {
+    g5r_CgmXyz direction;
+    double start = 0, length = 0;  // start offset and length along the direction
+    double scale = 0, offset = 0;  // profile parameter = offset + u * scale
+    double p0 = 0, p1 = 0;         // profile start and end
+    std::int32_t span0 = 0, span1 = 0;
+};
+// 211 surface of revolution of its child 0 (the profile).
+struct g5r_CgmRevolution {
+    g5r_CgmXyz origin, first, second, axis;
+    double u0 = 0, u1 = 0;  // profile limits (-1e6 / +1e6: unbounded)
+    std::int32_t limited0 = 0, limited1 = 0;
+    double numerator = 1, divisor = 1;  // v runs over 0..2 pi n / m
+    double sense = 1;
+};
+
 // 231 NURBS surface.
 struct g5r_CgmNurbsSurface {
     std::int32_t degree[2] = {0, 0};
@@ -207,6 +224,8 @@ void g5r_cgm_layout_cone(g5r_CgmRecordCursor& in, g5r_CgmCone& out);
 void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out);
 void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
+void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
+void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
 
 // The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
 // the readers above turn to them for such streams.
