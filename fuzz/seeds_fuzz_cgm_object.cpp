@@ -26,5 +26,23 @@ int main(int argc, char** argv)
     CgmValues plane;
     plane.Doubles({0, 0, 0}).Byte(0xEE).Doubles({1, 1});
     add(3, 17, 0, plane.Data());
+    // Compressed records (release pick 5): a boxed plane, a general line,
+    // a point on four curves, a curve on a surface with one entry, a 2D NURBS.
+    CgmValues compressedPlane(true, true);
+    compressedPlane.Compact(0x0bdc).Doubles({1, 2, 0, 5, 0, 2});
+    add(5, 17, 0, compressedPlane.Data());
+    CgmValues line(true, true);
+    line.Byte(0x08).Doubles({-1, 3, 3, 0, 1});
+    add(5, 10, 1, line.Data());
+    CgmValues point(true, true);
+    point.Byte(0x18).Double(12).Compact(3).Byte(0x00).Double(1).Compact(2);
+    add(5, 4, 4, point.Data());
+    CgmValues curve(true, true);
+    curve.Byte(0x0a).Byte(0x84).Compact(3).Doubles({1, 2, 3, 4, 5, 6, 7, 0, 1, 1e-6});
+    add(5, 25, 2, curve.Data());
+    CgmValues nurbs2d(true, true);
+    nurbs2d.Byte(0x1f).Double(1).Compact(2).Compact(2).Byte(0x0c).Doubles({0, 1});
+    nurbs2d.Doubles({1, 0, 1, 1, 0, 1, 1, 0.7, 1});
+    add(5, 16, 1, nurbs2d.Data());
     return WriteSeeds(argc, argv, seeds);
 }

@@ -137,15 +137,7 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
             g5r_CgmRecordCursor in(reader, *end);
             g5r_CgmPointOnCurves point;
             g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
-            bool here = false;
-            for (std::size_t j = 0; j < end->children.size() && j < point.parameters.size(); ++j) {
-                if (end->children[j] == curveKey && std::isfinite(point.parameters[j].t)) {
-                    range[found] = point.parameters[j].t;
-                    here = true;
-                    break;
-                }
-            }
-            if (!here) return false;
+            if (!g5r_cgm_point_parameter(reader, *end, point, curveKey, range[found])) return false;
             ++found;
         } catch (const std::exception&) {
             return false;

@@ -106,7 +106,7 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             return kitNoError;
         }
         if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
-            Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(key);
+            Kit_SmartPtr<Kit_Curve> curve = DecodeEdgeCurve(key);
             if (!curve) return kitErrorNotProcessed;
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             Kit_tab<Kit_SmartPtr<Kit_Curve>> curves;

@@ -90,6 +90,12 @@ public:
     // point-on-curves children; false when they do not give both.
     bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
     Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key);
+    // The 3D curve of an edge: a curve on a surface (191-193), or a space
+    // curve (g5r_cgm_geom_wrapped.cpp).
+    Kit_SmartPtr<Kit_Curve> DecodeEdgeCurve(std::int32_t key);
+    // A curve on a surface: its p-curve over its range, mapped onto the
+    // p-curve's surface, or the 3D curve it wraps.
+    Kit_SmartPtr<Kit_Curve> DecodeCurveOnSurface(std::int32_t key);
     // The 3D image of a p-curve on a surface.
     Kit_SmartPtr<Kit_Curve> MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
                                       const Kit_SmartPtr<Kit_Curve>& pcurve);
@@ -113,7 +119,7 @@ private:
     std::map<std::int32_t, int> vertices_;  // CGM vertex key -> kit id
     std::map<std::int32_t, int> edges_;     // CGM edge key -> kit id
     std::map<int, std::int32_t> edgeKeys_;  // kit edge id -> CGM edge key
-    int depth_ = 0;
+    int depth_ = 0;                         // curves on surfaces being decoded, nested
 };
 
 // Converts the CGM object `key` of the reader's table into body. kitNoError

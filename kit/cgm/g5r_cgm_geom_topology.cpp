@@ -500,7 +500,7 @@ Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
         Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
         return edge;
     }
-    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey);
+    Kit_SmartPtr<Kit_Curve> curve = DecodeEdgeCurve(curveKey);
     if (!curve) return edge;
     edge->SetCurve(curve);
     std::int32_t a = 0, b = 0;

@@ -45,8 +45,13 @@ void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
 //      | kinds other than 4-7: skip R
 //      | direction (general only): du R, dv R
 //      | t0 R, t1 R; kinds other than 4-7: skip R
+//  150, 170 from 2012Spring: compressed (g5r_cgm_layout_compressed.cpp)
 void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
 {
+    if (in.Context().IsCompressed()) {
+        g5r_cgm_layout_line_2d_compressed(in, out);
+        return;
+    }
     const std::int32_t kind = in.Context().versionKind;
     const bool modern = kind >= 4 && kind <= 7;
     out.form = kind >= 5 && kind <= 7 ? in.S() : 0;
@@ -215,6 +220,10 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
 //  control points = sum of multiplicities - degree - 1
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out)
 {
+    if (dimension == 2 && in.Context().IsCompressed()) {
+        g5r_cgm_layout_nurbs_curve_2d_compressed(in, out);
+        return;
+    }
     out.dimension = dimension;
     if (dimension == 2) out.rational = in.S() == 1;
     out.degree = in.I();

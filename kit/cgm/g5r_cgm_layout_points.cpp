@@ -6,6 +6,7 @@
 //  12   | u, v (R)
 //  14   | up to 2011Spring: n (tagged) = child count, then n × (t R, span I);
 //       | 2011Spring and 2011Fall: one (t R, span I) per child, no count
+//       | from 2012Spring: compressed (g5r_cgm_layout_compressed.cpp)
 //  510  | one tagged value; the vertex's child is its point
 //  511  | sense byte a, then b when it is 255, 0 or 1
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -42,6 +43,10 @@ void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurf
 void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                     g5r_CgmPointOnCurves& out)
 {
+    if (in.Context().IsCompressed()) {
+        g5r_cgm_layout_point_on_curves_compressed(in, childCount, out);
+        return;
+    }
     std::int64_t count = childCount;
     if (!in.Context().IsR21OrLater()) {
         count = in.Tagged();

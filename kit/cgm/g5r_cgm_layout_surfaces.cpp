@@ -1,6 +1,6 @@
-// Layouts of the plane (200), the elementary surfaces (201-204) and the
-// NURBS surface (231). R: raw 8-byte double; I, S, D: CGM int, short and
-// double; B: byte.
+// Layouts of the plane (200), the elementary surfaces (201-204), the
+// extrusion and revolution (210, 211) and the NURBS surface (231). R: raw 8-byte double; I, S, D:
+// CGM int, short and double; B: byte.
 #include "kit/cgm/g5r_cgm_layouts.h"
 
 namespace {
@@ -23,9 +23,14 @@ void Directions(g5r_CgmRecordCursor& in, std::uint8_t flags, g5r_CgmXyz& first, 
 //      | six direction components R, each absent when its bit 0-5 is set
 //      | u max R, v max R (absent when bit 6 is set, 2011 streams)
 //      | 4 skip R (absent when bit 7 is set, 2011 streams)
+//  200 from 2012Spring: compressed (g5r_cgm_layout_compressed.cpp)
 void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 {
     const g5r_CgmLayoutContext& context = in.Context();
+    if (context.IsCompressed()) {
+        g5r_cgm_layout_plane_compressed(in, out);
+        return;
+    }
     out.origin = g5r_cgm_layout_xyz(in);
     const bool r21 = context.IsR21OrLater();
     if (r21 || (context.versionKind >= 2 && context.versionKind <= 4)) {
@@ -216,12 +221,71 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
     }
 }
 
+//  210 | direction 3R, start R, length R, profile scale R, profile offset R,
+//      | profile start R, profile end R, start span I, end span I
+//      | (plain in every release; I compact from R22 on)
+void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out)
+{
+    out.direction = g5r_cgm_layout_xyz(in);
+    out.start = in.R();
+    out.length = in.R();
+    out.scale = in.R();
+    out.offset = in.R();
+    out.p0 = in.R();
+    out.p1 = in.R();
+    out.span0 = in.I();
+    out.span1 = in.I();
+}
+
+//  211 | O 3R, A 3R, B 3R, axis 3R, 2 skip R, U0 R, U1 R, F0 I, F1 I,
+//      | n R, m R, sense R, skip R, skip I, skip R
+void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out)
+{
+    out.origin = g5r_cgm_layout_xyz(in);
+    out.first = g5r_cgm_layout_xyz(in);
+    out.second = g5r_cgm_layout_xyz(in);
+    out.axis = g5r_cgm_layout_xyz(in);
+    in.SkipR(2);
+    out.u0 = in.R();
+    out.u1 = in.R();
+    out.limited0 = in.I();
+    out.limited1 = in.I();
+    out.numerator = in.R();
+    out.divisor = in.R();
+    out.sense = in.R();
+    in.SkipR();
+    in.I();
+    in.SkipR();
+}
+
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount)
 {
     if (in.Context().IsCompressed()) {
-        // Plain in every release.
-        if (type != 202 && type != 203 && type != 204 && type != 201 && type != 510 && type != 13) {
-            return false;
+        // Plain in every release, or with a known compressed form.
+        switch (type) {
+            case 10:
+            case 12:
+            case 13:
+            case 14:
+            case 100:
+            case 150:
+            case 151:
+            case 160:
+            case 170:
+            case 191:
+            case 192:
+            case 193:
+            case 200:
+            case 201:
+            case 202:
+            case 203:
+            case 204:
+            case 210:
+            case 211:
+            case 510:
+                break;
+            default:
+                return false;
         }
     }
     switch (type) {
@@ -312,6 +376,14 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             g5r_cgm_layout_nurbs_curve(in, 2, v);
             return true;
         }
+        case 191:
+        case 192:
+        case 193: {
+            if (!in.Context().IsR21OrLater()) return false;
+            g5r_CgmCurveOnSurface v;
+            g5r_cgm_layout_curve_on_surface(in, childCount, v);
+            return true;
+        }
         case 200: {
             g5r_CgmPlane v;
             g5r_cgm_layout_plane(in, v);
@@ -335,6 +407,16 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
         case 204: {
             g5r_CgmTorus v;
             g5r_cgm_layout_torus(in, v);
+            return true;
+        }
+        case 210: {
+            g5r_CgmExtrusion v;
+            g5r_cgm_layout_extrusion(in, v);
+            return true;
+        }
+        case 211: {
+            g5r_CgmRevolution v;
+            g5r_cgm_layout_revolution(in, v);
             return true;
         }
         case 231: {

@@ -24,6 +24,8 @@ struct g5r_CgmPoint {
 struct g5r_CgmCurveParameter {
     double t = 0;
     std::int32_t span = 0;
+    // Compressed records: where t came from (NaN when that range is unknown).
+    enum : std::uint8_t { stored, rangeStart, rangeEnd, sameAsNext } from = stored;
 };
 struct g5r_CgmPointOnCurves {
     std::vector<g5r_CgmCurveParameter> parameters;
@@ -95,11 +97,29 @@ struct g5r_CgmNurbsCurve {
     int dimension = 3;
 };
 
+// 191-193 curve on a surface: its parameter list (entries mapping child
+// 0's parameter), then its range and tolerance.
+struct g5r_CgmParameterEntry {
+    std::int32_t kind = 0;
+    std::vector<double> values;           // 3, 5 or 7 for kinds 1, 2 / 5, 3
+    std::vector<double> breaks, targets;  // kind 5
+};
+struct g5r_CgmCurveOnSurface {
+    std::vector<g5r_CgmParameterEntry> entries;
+    double t0 = 0, t1 = 0;  // compressed: NaN when absent and child 0's range is unknown
+    double tolerance = 0;
+    bool hasTolerance = false;
+};
+
 // 200 plane.
 struct g5r_CgmPlane {
     g5r_CgmXyz origin, first, second;
     double uMax = 0, vMax = 0;
     std::uint8_t presence = 0;
+    // Compressed records: the parameter box u0, u1, v0, v1 (the default
+    // when the record stores none) and the mask of absent values.
+    double box[4] = {-1e7, 1e7, -1e7, 1e7};
+    std::int32_t mask = 0;
 };
 // 201 cylinder.
 struct g5r_CgmCylinder {
@@ -122,6 +142,23 @@ struct g5r_CgmTorus {
     double major = 0, minor = 0, v0 = 0, v1 = 0, b0 = 0, b1 = 0, q0 = 0, q1 = 0, j = 1, c = 1,
            w = 0;
 };
+// 210 linear extrusion of its child 0 (the profile).
+struct g5r_CgmExtrusion {
+    g5r_CgmXyz direction;
+    double start = 0, length = 0;  // start offset and length along the direction
+    double scale = 0, offset = 0;  // profile parameter = offset + u * scale
+    double p0 = 0, p1 = 0;         // profile start and end
+    std::int32_t span0 = 0, span1 = 0;
+};
+// 211 surface of revolution of its child 0 (the profile).
+struct g5r_CgmRevolution {
+    g5r_CgmXyz origin, first, second, axis;
+    double u0 = 0, u1 = 0;  // profile limits (-1e6 / +1e6: unbounded)
+    std::int32_t limited0 = 0, limited1 = 0;
+    double numerator = 1, divisor = 1;  // v runs over 0..2 pi n / m
+    double sense = 1;
+};
+
 // 231 NURBS surface.
 struct g5r_CgmNurbsSurface {
     std::int32_t degree[2] = {0, 0};
@@ -133,6 +170,26 @@ struct g5r_CgmNurbsSurface {
     std::vector<g5r_CgmXyz> net;     // u-major
     std::vector<double> weights;     // empty when not rational
 };
+
+// The parameter box u0, u1, v0, v1 of a plane (200) or cylinder (201):
+// compressed lines in parameter space take their absent values from it.
+// False for other types, a missing object or an unreadable record.
+bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int depth, double box[4]);
+// The parameter range of a curve object (150, 151, 160, 170, 191-193):
+// compressed points on curves refer to its ends. False when unknown.
+bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int depth, double range[2]);
+// The parameter on child `index` of a curve on a surface from t, its
+// parameter (which is its child 0's), through entry index - 1 of its list.
+// False when the entry is missing or of a kind that gives no map.
+bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size_t index, double t,
+                                   double& out);
+// The parameter of curve `key` at a point on curves (14) read into values:
+// its own when the point lists it, else through a curve on a surface the
+// point lists that has it as a child. False when neither gives a finite one.
+bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t);
+// Lookups nest no deeper (a cycle of children ends here).
+inline constexpr int g5r_kCgmMaxLookupDepth = 8;
 
 // Readers; each starts at the object's data.
 g5r_CgmXyz g5r_cgm_layout_xyz(g5r_CgmRecordCursor& in);
@@ -157,6 +214,9 @@ void g5r_cgm_layout_hyperbola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out);
 // dimension 3 for 130, 2 for 170.
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out);
+// 191-193, from 2011Spring on.
+void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                     g5r_CgmCurveOnSurface& out);
 
 void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out);
 void g5r_cgm_layout_cylinder(g5r_CgmRecordCursor& in, g5r_CgmCylinder& out);
@@ -164,8 +224,18 @@ void g5r_cgm_layout_cone(g5r_CgmRecordCursor& in, g5r_CgmCone& out);
 void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out);
 void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
+void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
+void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
+
+// The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
+// the readers above turn to them for such streams.
+void g5r_cgm_layout_plane_compressed(g5r_CgmRecordCursor& in, g5r_CgmPlane& out);
+void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out);
+void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                               g5r_CgmPointOnCurves& out);
+void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out);
 
 // Reads an object of any type above with its layout; false for a type
-// without one here (and for the compressed records of 2012Spring on, whose
-// layouts are not read yet). Throws as the readers do.
+// without one here (and, in compressed streams, for the types whose
+// compressed form is not known yet). Throws as the readers do.
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount);

@@ -26,9 +26,13 @@ g5r_CgmRecordCursor::g5r_CgmRecordCursor(std::span<const std::uint8_t> data,
     cursor_.SetByteOrder(context.byteOrder);
 }
 
-g5r_CgmRecordCursor::g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_CgmObject& object)
+g5r_CgmRecordCursor::g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_CgmObject& object,
+                                         int depth)
     : g5r_CgmRecordCursor(reader.ObjectData(object), g5r_CgmLayoutContext::Of(reader))
 {
+    reader_ = &reader;
+    object_ = &object;
+    depth_ = depth;
 }
 
 std::int32_t g5r_CgmRecordCursor::Tagged()

@@ -32,14 +32,18 @@ struct g5r_CgmLayoutContext {
 class g5r_CgmRecordCursor {
 public:
     g5r_CgmRecordCursor(std::span<const std::uint8_t> data, const g5r_CgmLayoutContext& context);
-    // The data of an object of the reader's table.
-    g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_CgmObject& object);
+    // The data of an object of the reader's table. Compressed records leave
+    // values out that their children give (a surface's box, a curve's
+    // range): the cursor keeps the table so that the layouts can look them
+    // up; depth counts the lookups in progress, which are bounded.
+    g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_CgmObject& object, int depth = 0);
 
     double R() { return cursor_.ReadRawDouble(); }    // raw 8-byte double
     std::int32_t I() { return cursor_.ReadInt32(); }  // 4 bytes or compact
     std::int16_t S() { return static_cast<std::int16_t>(cursor_.ReadUInt16()); }
     double D() { return cursor_.ReadDouble(); }  // 8 bytes or compact 16-bit
     std::int8_t B() { return static_cast<std::int8_t>(cursor_.ReadByte()); }
+    std::int32_t C() { return cursor_.ReadCompactInt(); }  // compact whatever the flags
     std::uint8_t UByte() { return cursor_.ReadByte(); }
     std::uint8_t PeekByte() const { return cursor_.PeekByte(); }
     std::int32_t Tagged();
@@ -54,8 +58,15 @@ public:
     std::int64_t Offset() const { return cursor_.Offset(); }
     bool AtEnd() const { return cursor_.Remaining() == 0; }
     const g5r_CgmLayoutContext& Context() const { return context_; }
+    // The table and object read, or null for a cursor over bare bytes.
+    const g5r_CgmReader* Reader() const { return reader_; }
+    const g5r_CgmObject* Object() const { return object_; }
+    int Depth() const { return depth_; }
 
 private:
     CgmBaseReader cursor_;
     g5r_CgmLayoutContext context_;
+    const g5r_CgmReader* reader_ = nullptr;
+    const g5r_CgmObject* object_ = nullptr;
+    int depth_ = 0;
 };

@@ -1,8 +1,8 @@
 // Every body of the shared corpus's parts through the direct road: no face
 // is lost without a diagnostic, and every face's surface gives finite points
 // over its domain. Skipped when the corpus is absent; prints per release the
-// parts decoded, the faces, and the failures by kind. Streams whose values
-// are compressed inside records (2012Spring on) are counted, not decoded.
+// parts decoded, the faces, and the failures by kind. Parts whose values are
+// compressed inside records (2012Spring on) are decoded too and counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,13 +38,15 @@ using rivu_test::CorpusDirectory;
 struct ReleaseCounts {
     int parts = 0;
     int partsDecoded = 0;  // every body of every readable stream converted
-    int compressed = 0;    // parts left to the compressed-record reader
+    int compressed = 0;    // parts whose records are compressed
     int bodies = 0;
     long faces = 0;
     long facesRefused = 0;
     long nonFiniteFaces = 0;
     long coedges = 0;
     long coedgesOffEdge = 0;  // p-curve image farther than 1e-3 of the part from the edge
+    long edges = 0;
+    long edgesOffVertices = 0;  // a curve end farther than 1e-3 of the part from its vertex
     std::map<std::string, long> failures;
 };
 
@@ -131,6 +133,21 @@ bool PCurveOnEdge(const Kit_SmartPtr<Kit_Coedge>& coedge, double tolerance)
     return true;
 }
 
+// Whether the edge's curve starts and ends at its vertices (shared vertices
+// are placed by the first edge that reaches them).
+bool EndsOnVertices(const Kit_SmartPtr<Kit_Edge>& edge, double tolerance)
+{
+    Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+    Kit_SmartPtr<Kit_Vertex> start, end;
+    if (!curve || edge->GetStartVertex(start) != kitNoError ||
+        edge->GetEndVertex(end) != kitNoError || !start || !end || !start->HasPosition() ||
+        !end->HasPosition()) {
+        return true;
+    }
+    return (curve->GetStartPoint() - start->GetPosition()).Norm() <= tolerance &&
+           (curve->GetEndPoint() - end->GetPosition()).Norm() <= tolerance;
+}
+
 TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
 {
     const fs::path directory = CorpusDirectory();
@@ -165,10 +182,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
             }
             if (reader->ReadInventory() != 0) continue;
             readable = true;
-            if (reader->Cursor().IsCompact() && reader->season >= g5r_kSeason2012Spring) {
-                compressed = true;
-                continue;
-            }
+            compressed = compressed || reader->season >= g5r_kSeason2012Spring;
             std::vector<std::int32_t> keys;
             for (const auto& object : reader->objects) {
                 if (object->type == 500 && object->visibility != g5r_kCgmHidden) {
@@ -215,6 +229,13 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                             ++counts.coedgesOffEdge;
                         }
                     }
+                    if (entity && entity->IsKindOf(Kit_Edge::kClassId)) {
+                        ++counts.edges;
+                        if (!EndsOnVertices(Kit_SmartPtr<Kit_Edge>::CheckedCast(entity),
+                                            1e-3 * size)) {
+                            ++counts.edgesOffVertices;
+                        }
+                    }
                     if (!entity || !entity->IsKindOf(Kit_Face::kClassId)) continue;
                     Kit_SmartPtr<Kit_Face> face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
                     if (!FiniteOverDomain(face)) ++counts.nonFiniteFaces;
@@ -224,25 +245,28 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         ReleaseCounts& total = byRelease[release];
         ++total.parts;
         if (compressed) ++total.compressed;
-        if (readable && !compressed && decoded && counts.facesRefused == 0) ++total.partsDecoded;
+        if (readable && decoded && counts.facesRefused == 0) ++total.partsDecoded;
         total.bodies += counts.bodies;
         total.faces += counts.faces;
         total.facesRefused += counts.facesRefused;
         total.nonFiniteFaces += counts.nonFiniteFaces;
         total.coedges += counts.coedges;
         total.coedgesOffEdge += counts.coedgesOffEdge;
+        total.edges += counts.edges;
+        total.edgesOffVertices += counts.edgesOffVertices;
         for (const auto& [kind, n] : counts.failures) total.failures[kind] += n;
     }
     g5r_v5_state().reset();
     g5r_cgm_state().reset();
     for (const auto& [release, c] : byRelease) {
         std::printf(
-            "%-24s parts decoded %3d / %3d (compressed, not decoded: %d) bodies %d "
+            "%-24s parts decoded %3d / %3d (compressed: %d) bodies %d "
             "faces %ld refused %ld non-finite %ld\n",
             release.c_str(), c.partsDecoded, c.parts, c.compressed, c.bodies, c.faces,
             c.facesRefused, c.nonFiniteFaces);
         std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges,
                     c.coedgesOffEdge);
+        std::printf("    edges %ld, a curve end off its vertex %ld\n", c.edges, c.edgesOffVertices);
         for (const auto& [kind, n] : c.failures) {
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }

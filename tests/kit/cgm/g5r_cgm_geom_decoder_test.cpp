@@ -9,6 +9,7 @@
 #include <set>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_line.h"
 #include "kit/model/kit_body.h"
@@ -21,6 +22,7 @@
 #include "kit/model/kit_volume.h"
 #include "kit/surfaces/kit_surface.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 
 namespace {
 
@@ -83,6 +85,123 @@ std::vector<CgmRecord> WithData(std::vector<CgmRecord> records, std::int32_t key
         if (r.key == key) r.data = std::move(data);
     }
     return records;
+}
+
+TEST(CgmGeomDecoderTest, CompressedSheetTakesAbsentValuesFromTheBoxAndFinRanges)
+{
+    // Every fin value left out: the lines come from the plane's box, the
+    // edges' ends from the points at the start and end of each fin's range.
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {-2, 6, 1, 4};
+    struct Case {
+        const char* name;
+        const double* box;
+        double u0, u1, v0, v1;
+    };
+    const Case cases[] = {{"boxed plane", box, -2, 6, 1, 4},
+                          {"default plane", nullptr, -1e7, 1e7, -1e7, 1e7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        const double height = 3.5;
+        rivu_test::CgmTestStream stream =
+            rivu_test::ReadCompressedObjects(rivu_test::CgmCompressedSheetRecords(c.box, height));
+        Converted out;
+        out.status = g5r_convert_cgm_body(*stream.reader, K::body, *out.body, out.report);
+        ASSERT_EQ(out.status, kitNoError);
+        EXPECT_EQ(out.report.facesDecoded, 1);
+        EXPECT_EQ(out.report.facesRefused, 0);
+        EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
+        // The edge ranges are the fins' ranges, read through the points.
+        g5r_CgmGeomDecoder decoder(*stream.reader, *out.body, out.report);
+        const double ranges[4][2] = {{c.u0, c.u1}, {c.v0, c.v1}, {-c.u1, -c.u0}, {-c.v1, -c.v0}};
+        for (int k = 0; k < 4; ++k) {
+            double range[2] = {0, 0};
+            ASSERT_TRUE(decoder.EdgeRange(K::edge + k, K::fin + k, range)) << k;
+            EXPECT_EQ(range[0], ranges[k][0]) << k;
+            EXPECT_EQ(range[1], ranges[k][1]) << k;
+        }
+        // Four vertices at the box's corners, each where its two edges meet.
+        const auto vertices = All<Kit_Vertex>(*out.body);
+        ASSERT_EQ(vertices.size(), 4u);
+        std::set<std::pair<double, double>> corners;
+        for (const Kit_SmartPtr<Kit_Vertex>& vertex : vertices) {
+            ASSERT_TRUE(vertex->HasPosition());
+            const Kit_pnt& p = vertex->GetPosition();
+            EXPECT_EQ(p.z, height);
+            corners.insert({p.x, p.y});
+        }
+        EXPECT_EQ(corners, (std::set<std::pair<double, double>>{
+                               {c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}}));
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 4u);
+        for (const Kit_SmartPtr<Kit_Edge>& edge : edges) {
+            Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+            ASSERT_TRUE(curve);
+            Kit_SmartPtr<Kit_Vertex> start, end;
+            ASSERT_EQ(edge->GetStartVertex(start), kitNoError);
+            ASSERT_EQ(edge->GetEndVertex(end), kitNoError);
+            EXPECT_TRUE(curve->GetStartPoint().IsEqual(start->GetPosition(), 1e-9));
+            EXPECT_TRUE(curve->GetEndPoint().IsEqual(end->GetPosition(), 1e-9));
+        }
+    }
+}
+
+TEST(CgmGeomDecoderTest, CurvesOnSurfacesMapTheirPCurveOverTheirRange)
+{
+    // On the plane z = 1.5 with the box u -2..6, v 1..4: curve 10 leaves
+    // its range to the fin (v = v0, u over the box); the others bound it.
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {-2, 6, 1, 4};
+    const std::vector<std::uint8_t> bounded = [] {
+        rivu_test::CgmValues v(true, true);
+        v.Byte(0x0f).Byte(0x84).Doubles({0.5, 3});
+        return v.Take();
+    }();
+    struct Case {
+        const char* name;
+        std::vector<CgmRecord> extra;
+        std::int32_t key;
+        bool converted;
+        Kit_pnt start, end;
+    };
+    const Case cases[] = {
+        {"range of the fin", {}, K::curve, true, Kit_pnt(-2, 1, 1.5), Kit_pnt(6, 1, 1.5)},
+        {"own range",
+         {{192, 90, {K::fin}, bounded}},
+         90,
+         true,
+         Kit_pnt(0.5, 1, 1.5),
+         Kit_pnt(3, 1, 1.5)},
+        {"over another curve on a surface",
+         {{192, 90, {K::curve}, {0x0f, 0x87}}},
+         90,
+         true,
+         Kit_pnt(-2, 1, 1.5),
+         Kit_pnt(6, 1, 1.5)},
+        {"over itself", {{192, 90, {90}, {0x0f, 0x87}}}, 90, false, Kit_pnt(), Kit_pnt()},
+        {"over a point", {{192, 90, {K::point}, {0x0f, 0x87}}}, 90, false, Kit_pnt(), Kit_pnt()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        std::vector<CgmRecord> records = rivu_test::CgmCompressedSheetRecords(box, 1.5);
+        records.insert(records.end(), c.extra.begin(), c.extra.end());
+        rivu_test::CgmTestStream stream = rivu_test::ReadCompressedObjects(records);
+        Converted out;
+        out.status = g5r_convert_cgm_body(*stream.reader, c.key, *out.body, out.report);
+        EXPECT_EQ(out.status == kitNoError, c.converted);
+        if (!c.converted) {
+            EXPECT_FALSE(out.report.diagnostics.empty());
+            continue;
+        }
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        EXPECT_TRUE(curve->GetStartPoint().IsEqual(c.start, 1e-9));
+        EXPECT_TRUE(curve->GetEndPoint().IsEqual(c.end, 1e-9));
+    }
 }
 
 TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)

@@ -529,13 +529,51 @@ TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
     EXPECT_TRUE(out.weights.empty());
 }
 
-TEST(CgmLayoutDispatchTest, CompressedRecordsAreNotReadYet)
+TEST(CgmLayoutSurfacesTest, ExtrusionAndRevolutionWithIntegersOfEachRelease)
+{
+    const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb508,
+                                   1};
+    for (const auto& context : {R19(), R19(false), R21(), R22(), r28}) {
+        SCOPED_TRACE(context.season);
+        CgmValues extrusion = ValuesFor(context);
+        extrusion.Doubles({0, 0, 1, -2, 5, 0.5, 1, 3, 7}).Int(1).Int(2);
+        g5r_CgmExtrusion e;
+        ReadExactly(extrusion.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_extrusion(in, e); });
+        EXPECT_EQ(e.direction.z, 1);
+        EXPECT_EQ(e.start, -2);
+        EXPECT_EQ(e.length, 5);
+        EXPECT_EQ(e.scale, 0.5);
+        EXPECT_EQ(e.offset, 1);
+        EXPECT_EQ(e.p1, 7);
+        EXPECT_EQ(e.span1, 2);
+
+        CgmValues revolution = ValuesFor(context);
+        revolution.Doubles({1, 2, 3, 1, 0, 0, 0, 1, 0, 0, 0, 1, 9, 9, -1e6, 1e6}).Int(0).Int(1);
+        revolution.Doubles({1, 2, -1, 9}).Int(4).Double(9);
+        g5r_CgmRevolution r;
+        ReadExactly(revolution.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_revolution(in, r); });
+        EXPECT_EQ(r.origin.z, 3);
+        EXPECT_EQ(r.axis.z, 1);
+        EXPECT_EQ(r.u0, -1e6);
+        EXPECT_EQ(r.limited1, 1);
+        EXPECT_EQ(r.divisor, 2);
+        EXPECT_EQ(r.sense, -1);
+    }
+}
+
+TEST(CgmLayoutDispatchTest, CompressedRecordsReadOnlyWhereTheirFormIsKnown)
 {
     const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb50a,
                                    1};
     const std::vector<std::uint8_t> plane = {0x08, 0xef, 0x1d};
     g5r_CgmRecordCursor in(plane, r28);
-    EXPECT_FALSE(g5r_cgm_layout_read_any(in, 200, 0));
+    EXPECT_TRUE(g5r_cgm_layout_read_any(in, 200, 0));
+    EXPECT_TRUE(in.AtEnd());
+    // A 3D circle's compressed form is not known: not read.
+    g5r_CgmRecordCursor circle(plane, r28);
+    EXPECT_FALSE(g5r_cgm_layout_read_any(circle, 101, 0));
     CgmValues cone;
     for (int i = 0; i < 23; ++i) cone.Double(i);
     g5r_CgmRecordCursor plain(cone.Data(), r28);

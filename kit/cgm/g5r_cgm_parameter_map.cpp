@@ -1,0 +1,102 @@
+// Parameters through curves on surfaces. A curve on a surface (191-193)
+// shares its parameter with its child 0; each further child i has an entry
+// i - 1 in the curve's list that maps that parameter onto the child's:
+//  kind | values   | map
+//  1    | 3        | the same parameter
+//  2    | 5: a0 a1 . b0 b1 | linear from a0..a1 to b0..b1
+//  3    | 7: ... a b | (t - b) / a (the same when |a| <= 1e-8)
+//  5    | 5, n breaks, n targets | piecewise linear from breaks to targets
+// A point on curves (14) often lists the curve on a surface and one of its
+// children, not the other child: an edge's ends on the second face's fin
+// come through this map.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_object.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+
+namespace {
+
+double Linear(double t, double a0, double a1, double b0, double b1)
+{
+    return b0 + (t - a0) * (b1 - b0) / (a1 - a0);
+}
+
+bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
+{
+    const std::vector<double>& a = entry.breaks;
+    const std::vector<double>& b = entry.targets;
+    for (std::size_t j = 1; j < a.size() && j < b.size(); ++j) {
+        const double lo = std::min(a[j - 1], a[j]), hi = std::max(a[j - 1], a[j]);
+        if (t < lo || t > hi || a[j] == a[j - 1]) continue;
+        out = Linear(t, a[j - 1], a[j], b[j - 1], b[j]);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size_t index, double t,
+                                   double& out)
+{
+    if (index == 0) {
+        out = t;
+        return true;
+    }
+    if (index > curve.entries.size()) return false;
+    const g5r_CgmParameterEntry& entry = curve.entries[index - 1];
+    const std::vector<double>& v = entry.values;
+    switch (entry.kind) {
+        case 1:
+            out = t;
+            return true;
+        case 2:
+            if (v.size() < 5 || v[1] == v[0]) return false;
+            out = Linear(t, v[0], v[1], v[3], v[4]);
+            return true;
+        case 3:
+            if (v.size() < 7) return false;
+            out = std::abs(v[5]) > 1e-8 ? (t - v[6]) / v[5] : t;
+            return true;
+        case 5:
+            return Segments(entry, t, out);
+        default:
+            return false;
+    }
+}
+
+bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
+{
+    const std::size_t count = std::min(point.children.size(), values.parameters.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        if (point.children[j] == key && std::isfinite(values.parameters[j].t)) {
+            t = values.parameters[j].t;
+            return true;
+        }
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const g5r_CgmObject* wrapper = reader.FindObject(point.children[j]);
+        const double at = values.parameters[j].t;
+        if (wrapper == nullptr || wrapper->type < 191 || wrapper->type > 193 ||
+            !std::isfinite(at)) {
+            continue;
+        }
+        for (std::size_t i = 0; i < wrapper->children.size(); ++i) {
+            if (wrapper->children[i] != key) continue;
+            try {
+                g5r_CgmRecordCursor in(reader, *wrapper);
+                if (!in.Context().IsR21OrLater()) return false;
+                g5r_CgmCurveOnSurface curve;
+                g5r_cgm_layout_curve_on_surface(in, wrapper->ChildCount(), curve);
+                return g5r_cgm_map_wrapped_parameter(curve, i, at, t) && std::isfinite(t);
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+    }
+    return false;
+}
