@@ -172,10 +172,3 @@ int g5r_convert_material()
     RewindDocument();
     return 0;
 }
-
-bool g5r_cgm_records_compressed()
-{
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    return reader != nullptr && reader->Cursor().IsCompact() &&
-           reader->season >= g5r_kSeason2012Spring;
-}

@@ -20,10 +20,6 @@ int g5r_convert_part();
 int g5r_convert_product();
 int g5r_convert_material();
 
-// Whether the current CGM reader's records hold their values compressed
-// (2012Spring on), which the body decoder does not read yet.
-bool g5r_cgm_records_compressed();
-
 // The path the conversion reads for a document: the path itself, or with
 // correct the path with the extension of the kind its content reports.
 std::string g5r_make_document_file_name(const std::string& path, bool correct);

@@ -59,17 +59,6 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
                                          key, std::string("conversion stopped: ") + error.what());
         status = kitErrorUnspecified;
     }
-    // What the body decoder cannot read yet is said once per document,
-    // before the problems it causes.
-    const bool troubled = status != kitNoError || !report.diagnostics.empty();
-    bool& noted = g5r_read_session_state().compressedNoted;
-    if (troubled && !noted && g5r_cgm_records_compressed()) {
-        noted = true;
-        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM stream", 0, -1,
-                                         "records hold compressed values (2012Spring on), "
-                                         "which the body decoder does not read yet: faces and "
-                                         "edges are missing");
-    }
     ReportConversion(key, report);
     return status;
 }

@@ -16,7 +16,6 @@
 void g5r_ReadSessionState::reset()
 {
     inputPath.clear();
-    compressedNoted = false;
 }
 
 g5r_ReadSessionState& g5r_read_session_state()

@@ -10,8 +10,6 @@ struct g5r_ReadSessionState {
     // The path the conversion reads: the document's path, or that path
     // with the extension of the kind its content says.
     std::string inputPath;
-    // Set once the document's compressed CGM records were reported.
-    bool compressedNoted = false;
 
     void reset();
 };
