@@ -11,6 +11,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "platform/host/host_records.h"
 #include "plugin/import_v5/cat5_curve_sampling.h"
+#include "plugin/import_v5/cat5_face_reference.h"
 #include "plugin/shell/mc_tools.h"
 
 class Kit_Coedge;
@@ -18,17 +19,6 @@ class Kit_Curve;
 class Kit_Face;
 class Kit_Loop;
 class Kit_Surface;
-
-// What the tolerance work on holes and shafts needs of a cylindrical face.
-struct Cat5FaceReference {
-    double start[3] = {0, 0, 0};
-    double end[3] = {0, 0, 0};
-    double radius = 0;
-    double axis_point[3] = {0, 0, 0};
-    double axis_dir[3] = {0, 0, 0};
-    double foot[3] = {0, 0, 0};
-    int valid = 0;
-};
 
 constexpr int kTrimPointsEnlarge = 20000;
 constexpr int kTrimPointsRefused = 30000;

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/base/kit_transfo.h"
+#include "platform/host/host_records.h"
 #include "plugin/import_v5/cat5_entity_maps.h"
+#include "plugin/import_v5/cat5_face_reference.h"
 
 class CProgressIntf;
 
@@ -50,6 +53,8 @@ struct Cat5ImportState {
     std::shared_ptr<CCatiaIdMap> id_map = std::make_shared<CCatiaIdMap>();
     std::shared_ptr<CEntityInfoCollector> collector = std::make_shared<CEntityInfoCollector>();
     CCatiaColorMap color_map;
+    // The face reference of every host surface made for a cylindrical face.
+    std::map<db_list_ent_type*, Cat5FaceReference> face_references;
 
     void reset() { *this = Cat5ImportState(); }
 };
