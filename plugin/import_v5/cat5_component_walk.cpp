@@ -12,6 +12,7 @@
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/import_v5/cat5_node_walk.h"
+#include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/settings.h"
@@ -47,7 +48,7 @@ std::string cat5_FormatFileTitle(const std::string& path, const char* release)
 
 bool cat5_IsCATPartComponent(const Kit_SmartPtr<Kit_Component>& component)
 {
-    const std::string path = component->GetFullPathName().c_str();
+    const std::string path = cat5_Text(component->GetFullPathName());
     const std::size_t dot = path.rfind('.');
     return dot != std::string::npos && strcasecmp(path.c_str() + dot, ".CATPart") == 0;
 }
@@ -59,7 +60,7 @@ int Cat5ComponentTreeWalker::Walk(const Kit_SmartPtr<Kit_MainDoc>& document)
     visited.clear();
     Kit_SmartPtr<Kit_Component> root = document ? document->GetRootComponent() : nullptr;
     if (!root) return -1003;
-    root_path = root->GetFullPathName().c_str();
+    root_path = cat5_Text(root->GetFullPathName());
     is_assembly = !cat5_IsCATPartComponent(root);
     OnBegin(root);
     Visit(root, 0);
@@ -71,13 +72,13 @@ void Cat5ComponentTreeWalker::Visit(const Kit_SmartPtr<Kit_Component>& component
 {
     if (depth > kMaxComponentDepth) {
         cat5_LogError("Cat5ComponentTreeWalker - component tree deeper than %d, %s left out",
-                      kMaxComponentDepth, component->GetName().c_str());
+                      kMaxComponentDepth, cat5_Text(component->GetName()).c_str());
         return;
     }
     const Kit_SmartPtr<Kit_Info> info = component->GetInfo();
     const int hidden = info && info->GetBlankedStatus() == 1 ? 1 : 0;
     hidden_depth += hidden;
-    const std::string name = component->GetName().c_str();
+    const std::string name = cat5_Text(component->GetName());
     const int kind = component->GetKind();
     const int children = component->GetNumChildren();
     switch (kind) {
@@ -134,11 +135,11 @@ void Cat5ComponentTreeWalker::Visit(const Kit_SmartPtr<Kit_Component>& component
 bool Cat5ComponentTreeStats::OnPrototype(const Kit_SmartPtr<Kit_Component>& component, bool)
 {
     if (cat5_IsCATPartComponent(component)) {
-        const std::string name = component->GetName().c_str();
+        const std::string name = cat5_Text(component->GetName());
         Cat5PartStats& part = parts[name];
         if (part.count == 0 && part.path.empty()) {
             part.name = name;
-            part.path = component->GetFullPathName().c_str();
+            part.path = cat5_Text(component->GetFullPathName());
         }
         ++part.count;
     }
@@ -175,13 +176,14 @@ void Cat5ComponentTreeImporter::OnEnd()
 
 void Cat5ComponentTreeImporter::OnInstance(const Kit_SmartPtr<Kit_Component>& component)
 {
-    instance_name = component->GetInstanceName().c_str();
+    instance_name = cat5_Text(component->GetInstanceName());
 }
 
 bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& component, bool seen)
 {
     const bool part = cat5_IsCATPartComponent(component);
-    if (selection_active && part && selected.count(component->GetName().c_str()) == 0) return true;
+    if (selection_active && part && selected.count(cat5_Text(component->GetName())) == 0)
+        return true;
     PreparePart(component, seen);
     Kit_SmartPtr<Kit_Node> root;
     Kit_API* api = Kit_API::GetInstance();
@@ -203,7 +205,7 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
         part_tree = importer.tree;
     } else {
         cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d)",
-                      component->GetName().c_str(), static_cast<int>(status));
+                      cat5_Text(component->GetName()).c_str(), static_cast<int>(status));
     }
     AddPartTreeItem(component, seen, part_tree);
     Kit_SmartPtr<Kit_Component> ended = component;
@@ -217,15 +219,15 @@ void Cat5ComponentTreeImporter::PreparePart(const Kit_SmartPtr<Kit_Component>& c
     const ReadV5Settings& s = Settings();
     state.whole_part_hidden = hidden_depth != 0;
     if (cat5_IsCATPartComponent(component)) {
-        const std::string release = component->GetFileRelease().c_str();
+        const std::string release = cat5_Text(component->GetFileRelease());
         cat5_ProgressLowerText(
-            cat5_FormatFileTitle(component->GetFullPathName().c_str(), release.c_str()));
+            cat5_FormatFileTitle(cat5_Text(component->GetFullPathName()), release.c_str()));
     }
     state.part_in_assembly = is_assembly;
     if (is_assembly && s.load_parts_in_separate_levels != 0) {
         int level = next_part_level;
         if (s.load_duplicate_in_same_levels != 0) {
-            const std::string path = component->GetFullPathName().c_str();
+            const std::string path = cat5_Text(component->GetFullPathName());
             const auto it = part_levels.find(path);
             if (it == part_levels.end()) {
                 part_levels[path] = next_part_level;
@@ -235,7 +237,7 @@ void Cat5ComponentTreeImporter::PreparePart(const Kit_SmartPtr<Kit_Component>& c
         }
         state.part_level = level;
         if (level == next_part_level) {
-            set_levname(level, component->GetName().c_str());
+            set_levname(level, cat5_Text(component->GetName()).c_str());
             ++next_part_level;
             while (next_part_level == s.axis_level || next_part_level == s.planes_level ||
                    next_part_level == s.features_level) {
@@ -265,8 +267,8 @@ void Cat5ComponentTreeImporter::AddPartTreeItem(const Kit_SmartPtr<Kit_Component
 {
     Cat5LogState& logs = cat5_log_state();
     logs.totals.AddTable(logs.part);
-    cat5_WritePartReport(component->GetFullPathName().c_str(), component->GetFileRelease().c_str(),
-                         logs.part);
+    cat5_WritePartReport(cat5_Text(component->GetFullPathName()),
+                         cat5_Text(component->GetFileRelease()), logs.part);
     const bool part = cat5_IsCATPartComponent(component);
     if (part) cat5_ProgressUpperPos(++parts_done);
     if (component->GetNumMetaData() > 0 && part_tree && part_tree->root) {
@@ -290,7 +292,8 @@ void Cat5ComponentTreeImporter::AddPartTreeItem(const Kit_SmartPtr<Kit_Component
         item->type = "Prototype";
         item->geometry_ids = cat5_import_state().collector->Ids();
     }
-    item->name = instance_name.empty() ? std::string(component->GetName().c_str()) : instance_name;
+    item->name =
+        instance_name.empty() ? std::string(cat5_Text(component->GetName())) : instance_name;
     if (!parents.empty()) parents.back()->children.push_back(item);
 }
 

@@ -15,6 +15,7 @@
 #include "plugin/import_v5/cat5_component_walk.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/mc_tools.h"
@@ -144,7 +145,7 @@ int cat5_ImportDocument(const std::string& path, int)
     ApiOwner api_owner;
     api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
     if (api_owner.api == nullptr) {
-        driver_state().last_open_error = Kit_ErrorStatusToString(status).c_str();
+        driver_state().last_open_error = cat5_Text(Kit_ErrorStatusToString(status));
         return -2;
     }
     mc_AxisClear();
@@ -164,9 +165,9 @@ int cat5_ImportDocument(const std::string& path, int)
     DocumentOwner document;
     status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
     if (status != kitNoError || !document.document) {
-        driver_state().last_open_error = status == kitErrorNoReader
-                                             ? std::string("no reader for this kind of file")
-                                             : std::string(Kit_ErrorStatusToString(status).c_str());
+        driver_state().last_open_error =
+            status == kitErrorNoReader ? std::string("no reader for this kind of file")
+                                       : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
         document.document.Clear();
         return -1;
     }
@@ -177,7 +178,7 @@ int cat5_ImportDocument(const std::string& path, int)
     stats.Walk(document.document);
     state.new_level_mode = s.merge_parts_in_user_defined_level != 0 && !stats.IsAssembly();
     Kit_SmartPtr<Kit_Component> root = document.document->GetRootComponent();
-    state.document_name = root ? root->GetName().c_str() : "";
+    state.document_name = root ? cat5_Text(root->GetName()) : "";
     if (mc_IsDataBaseEmpty()) {
         state.import_level = host_state().main_level;
     } else if (state.new_level_mode) {

@@ -11,6 +11,7 @@
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/import_v5/cat5_shell_import.h"
+#include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/settings.h"
@@ -73,7 +74,7 @@ void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
     if (n <= 0) return;
     if (depth >= kMaxNodeDepth) {
         cat5_LogError("Cat5NodeWalker - node tree deeper than %d, children of %s left out",
-                      kMaxNodeDepth, node->GetName().c_str());
+                      kMaxNodeDepth, cat5_Text(node->GetName()).c_str());
         return;
     }
     OnChildrenBegin(node);
@@ -114,7 +115,7 @@ void cat5_AddMetaDataToItem(CCat5TreeItem& item, const Kit_SmartPtr<Kit_MetaData
     if (!properties) return;
     const Kit_PropertiesRecord* record = properties->GetRecord();
     if (record->name.len() == 0 || record->value.len() == 0) return;
-    item.parameters.emplace_back(record->name.c_str(), record->value.c_str());
+    item.parameters.emplace_back(cat5_Text(record->name), cat5_Text(record->value));
 }
 
 bool cat5_PruneItem(CCat5TreeItem& item)
@@ -158,7 +159,7 @@ void Cat5NodeImporter::OnNodeEnd(const Kit_SmartPtr<Kit_Node>& node)
     if (!build_tree || parents.empty()) return;
     Cat5ImportState& state = cat5_import_state();
     auto item = std::make_shared<CCat5TreeItem>();
-    item->name = node->GetName().c_str();
+    item->name = cat5_Text(node->GetName());
     item->geometry_ids = state.collector->Ids();
     parents.back()->children.push_back(item);
     state.collector->Clear();
@@ -184,7 +185,7 @@ void Cat5NodeImporter::OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node)
     if (!axis) return;
     const Cat5ImportState& state = cat5_import_state();
     const Kit_transfo placed = state.placement * axis->GetMatrix();
-    const std::string name = node->GetName().c_str();
+    const std::string name = cat5_Text(node->GetName());
     const Kit_pnt& o = placed.GetOrigin();
     Kit_vec x = placed.GetX(), y = placed.GetY(), z = placed.GetZ();
     const double origin[3] = {o.x * state.unit_scale, o.y * state.unit_scale,
@@ -210,7 +211,7 @@ void Cat5NodeImporter::OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node)
         get_levname(level, existing, 259);
         const std::string text = existing;
         if (text.find_first_not_of(" \t") != std::string::npos) continue;
-        set_levname(level, name.c_str());
+        set_levname(level, cat5_Text(name).c_str());
     }
 }
 

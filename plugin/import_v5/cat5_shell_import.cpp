@@ -24,6 +24,7 @@
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/import_v5/cat5_surface_translate.h"
+#include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/mc_tools.h"
@@ -72,7 +73,7 @@ void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& bo
     }
     const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
     VisibilityScope scope(info && info->GetBlankedStatus() != 0);
-    const std::string node_name = node->GetName().c_str();
+    const std::string node_name = cat5_Text(node->GetName());
     const std::string name = body_name.empty() ? node_name : body_name;
     int errors = 0;
     cat5_ImportBody(body, errors, name);
