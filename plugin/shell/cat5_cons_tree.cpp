@@ -311,3 +311,26 @@ void CCat5ConsTree::RenameGroup(int index, const std::string& name)
                                 }),
                  groups.end());
 }
+
+extern "C" int cat_GetCatiaTreeText(char* buffer, int size)
+{
+    try {
+        const std::shared_ptr<CCat5ConsTree> tree = CCat5ConsTree::LoadFromFile();
+        std::ostringstream out;
+        if (tree->root) {
+            out << "  (" << tree->GetTypeName() << ")\n";
+            tree->root->DumpText(out, "  ");
+            for (const auto& group : tree->groups) {
+                if (group)
+                    out << "  group " << group->name << ": " << group->ids.size() << " nodes\n";
+            }
+        }
+        const std::string text = out.str();
+        if (buffer != nullptr && size > 0) {
+            std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text.c_str());
+        }
+        return static_cast<int>(text.size());
+    } catch (...) {
+        return -1;
+    }
+}

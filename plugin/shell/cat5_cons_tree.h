@@ -84,3 +84,7 @@ public:
 
 // The decimal ids before each comma of a text.
 std::vector<std::int32_t> cat5_ReadIdList(const char* text);
+
+// The stored tree of the host document as indented text (for the host
+// program); snprintf-like: the full length, -1 on failure.
+extern "C" int cat_GetCatiaTreeText(char* buffer, int size);
