@@ -50,10 +50,9 @@ std::string Folder(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A message of the section used as a format with one text argument.
-std::string Formatted(int number, const std::string& argument)
+// A message used as a format with one text argument.
+std::string Formatted(const std::string& format, const std::string& argument)
 {
-    const std::string format = mc_GetMsg(kSection, number);
     const int n = std::snprintf(nullptr, 0, format.c_str(), argument.c_str());
     if (n <= 0) return format;
     std::string text(static_cast<std::size_t>(n), '\0');
@@ -61,10 +60,10 @@ std::string Formatted(int number, const std::string& argument)
     return text;
 }
 
-int Box(int caption, const std::string& text, unsigned type)
+int Box(const std::string& caption, const std::string& text, unsigned type)
 {
     rivu::ui::MessageBoxRequest request;
-    request.caption = mc_GetMsg(kSection, caption);
+    request.caption = caption;
     request.text = text;
     request.type = type;
     return rivu::ui::CurrentService()->MessageBox(request);
@@ -183,13 +182,7 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
         if (result == -1) {
             const std::string text = mc_GetMsg(kSection, 1561) + "\n" + mc_GetMsg(kSection, 1562);
-            const int n = std::snprintf(nullptr, 0, text.c_str(), FileName(path).c_str());
-            std::string shown = text;
-            if (n > 0) {
-                shown.assign(static_cast<std::size_t>(n), '\0');
-                std::snprintf(shown.data(), shown.size() + 1, text.c_str(), FileName(path).c_str());
-            }
-            Box(1560, shown, kWarning);
+            Box(mc_GetMsg(kSection, 1560), Formatted(text, FileName(path)), kWarning);
         }
     }
     if (hooks.delete_temp_logs) hooks.delete_temp_logs();
@@ -259,8 +252,10 @@ void cat_OpenAndRead(const char* given, bool merge)
         if (check == 2) {
             cat_ReadV5File(path, merge, false);
         } else if (check == 1) {
-            const std::string text = Formatted(1511, release) + "\n" + mc_GetMsg(kSection, 1512);
-            if (Box(1510, text, kWarning | rivu::ui::MB_YESNO) == rivu::ui::IDYES) {
+            const std::string text =
+                Formatted(mc_GetMsg(kSection, 1511), release) + "\n" + mc_GetMsg(kSection, 1512);
+            if (Box(mc_GetMsg(kSection, 1510), text, kWarning | rivu::ui::MB_YESNO) ==
+                rivu::ui::IDYES) {
                 cat_ReadV5File(path, merge, false);
             } else {
                 Refuse("release " + release + " outside R7 to R20 (not confirmed)");
@@ -281,7 +276,9 @@ void cat_OpenAndRead(const char* given, bool merge)
         cat_MessageBoxLines(kSection, 1500, {1502, 1503}, kWarning);
         Refuse("not a CATIA V4 file, or CATIA V4 support is not installed");
     } else if (check == kV4FileUnreachable) {
-        Box(1500, Formatted(1505, path) + "\n" + mc_GetMsg(kSection, 1503), kWarning);
+        Box(mc_GetMsg(kSection, 1500),
+            Formatted(mc_GetMsg(kSection, 1505), path) + "\n" + mc_GetMsg(kSection, 1503),
+            kWarning);
         Refuse("the file cannot be found or cannot be read");
     } else {
         Refuse("the type of the file could not be determined");
