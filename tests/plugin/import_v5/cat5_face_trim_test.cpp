@@ -8,6 +8,8 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_revolution_surface.h"
 #include "platform/host/host_eval.h"
 #include "plugin/import_v5/cat5_surface_translate.h"
 #include "tests/plugin/import_v5/host_entities.h"
@@ -171,6 +173,26 @@ TEST_F(FaceTrim, EdgeWithEqualEndParametersDoesNotDivideByZero)
         EXPECT_TRUE(std::isfinite(u) && std::isfinite(v));
     }
     EXPECT_EQ(builder.TrimPoints().front(), builder.TrimPoints().back());
+}
+
+TEST_F(FaceTrim, SurfaceWithoutNurbsFormFailsCleanly)
+{
+    // A revolution of an unbounded line has no NURBS form.
+    Kit_SmartPtr<Kit_Surface> revolution = Kit_RevolutionSurface::Create(
+        Kit_Line::create(Kit_pnt(5, 0, 0), Kit_vec(0, 0, 1)), Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1),
+        Kit_vec(1, 0, 0), Kit_vec(0, 1, 0));
+    ASSERT_TRUE(revolution);
+    ASSERT_FALSE(revolution->ToNurbs(nullptr));
+    const TestFace face = BuildTestFace(
+        revolution,
+        {{Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 1)), UVLine(0, 0, 0, 1), 1}});
+    cat5_ResetPartLog();
+    EXPECT_EQ(cat5_TranslateFace(face.face, nullptr), nullptr);
+    EXPECT_TRUE(cat5_ErrorLogged());
+    EXPECT_NE(PartLog().find("cat5_TranslateSurfAsNURBS - Unknown surf type: 4007"),
+              std::string::npos)
+        << PartLog();
+    EXPECT_TRUE(HostEntities().empty());
 }
 
 }  // namespace
