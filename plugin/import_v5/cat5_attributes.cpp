@@ -15,16 +15,6 @@
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
 
-namespace {
-
-const ReadV5Settings& Settings()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? *s : *GetReadV5Settings();
-}
-
-}  // namespace
-
 int cat5_LayerToLevel(int layer) { return layer < 0 ? 1 : layer + 1; }
 
 unsigned char cat5_MapColor(int catia_index, int kind)
@@ -39,7 +29,7 @@ unsigned char cat5_MapColor(int catia_index, int kind)
         record.host = mc_Rgb2MsColor(r, g, b);
         return cat5_import_state().color_map.AddColor(record).host;
     }
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     if (kind >= 0 && kind <= 2) return s.color_solid;
     if (kind == CAT5_ENT_CURVE) return s.color_curve;
     if (kind == CAT5_ENT_POINT) return s.color_point;
@@ -49,7 +39,7 @@ unsigned char cat5_MapColor(int catia_index, int kind)
 void cat5_GetEntAttributes(int kind, const Cat5CatiaAttributes* catia, unsigned char* colour,
                            int* level, bool* hidden)
 {
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     const Cat5ImportState& state = cat5_import_state();
     bool take_default = true;
     if (catia != nullptr) {
@@ -200,6 +190,6 @@ void cat5_WriteColorTable()
     bool found = false;
     find_view_k(normal, &view, 0, &found);
     const double origin[3] = {0, 0, 0};
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     mc_CreateNote(text.c_str(), origin, view, 7, s.color_table_level, s.show_color_table != 0, 0.0);
 }

@@ -19,12 +19,6 @@
 
 namespace {
 
-const ReadV5Settings& Settings()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? *s : *GetReadV5Settings();
-}
-
 std::string FileName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -158,7 +152,7 @@ void Cat5ComponentTreeImporter::OnBegin(const Kit_SmartPtr<Kit_Component>&)
 {
     parts_done = 0;
     part_levels.clear();
-    next_part_level = Settings().first_part_level;
+    next_part_level = cat5_Settings().first_part_level;
     tree = std::make_shared<CCat5ConsTree>(CCat5ConsTree::kProduct);
     tree->root = std::make_shared<CCat5TreeItem>();
     tree->root->name = "Root";
@@ -196,7 +190,7 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
             stats.Walk(root);
             cat5_ProgressLowerRange(stats.body_count);
         }
-        const ReadV5Settings& s = Settings();
+        const ReadV5Settings& s = cat5_Settings();
         Cat5NodeImporter importer;
         importer.body_name = is_assembly ? instance_name : std::string();
         importer.build_tree = !is_assembly || s.load_part_tree_in_assembly != 0;
@@ -216,7 +210,7 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
 void Cat5ComponentTreeImporter::PreparePart(const Kit_SmartPtr<Kit_Component>& component, bool)
 {
     Cat5ImportState& state = cat5_import_state();
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     state.whole_part_hidden = hidden_depth != 0;
     if (cat5_IsCATPartComponent(component)) {
         const std::string release = cat5_Text(component->GetFileRelease());
@@ -285,7 +279,8 @@ void Cat5ComponentTreeImporter::AddPartTreeItem(const Kit_SmartPtr<Kit_Component
         stored_tree = part_tree;
     }
     std::shared_ptr<CCat5TreeItem> item;
-    if (is_assembly && Settings().load_part_tree_in_assembly != 0 && part_tree && part_tree->root) {
+    if (is_assembly && cat5_Settings().load_part_tree_in_assembly != 0 && part_tree &&
+        part_tree->root) {
         item = part_tree->root;
     } else {
         item = std::make_shared<CCat5TreeItem>();

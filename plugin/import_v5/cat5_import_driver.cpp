@@ -35,12 +35,6 @@ DriverState& driver_state()
     return state;
 }
 
-ReadV5Settings& Settings()
-{
-    ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? *s : *GetReadV5Settings();
-}
-
 // Ends the API when the import leaves, also through an exception.
 struct ApiOwner {
     Kit_API* api = nullptr;
@@ -136,7 +130,7 @@ bool cat5_SelectParts(const Cat5ComponentTreeStats& stats, std::vector<std::stri
 int cat5_ImportDocument(const std::string& path, int)
 {
     Cat5ImportState& state = cat5_import_state();
-    ReadV5Settings& s = Settings();
+    ReadV5Settings& s = cat5_Settings();
     const std::string work = std::string(mc_AppDataPath()) + "tmp";
     CreateDirectoryIfDoesNotExist(work);
     if (driver_state().reader_factory != nullptr) driver_state().reader_factory();

@@ -1,11 +1,19 @@
 #include "plugin/import_v5/cat5_import_state.h"
 
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/settings.h"
 #include "plugin/ui/progress_intf.h"
 
 Cat5ImportState& cat5_import_state()
 {
     static Cat5ImportState state;
     return state;
+}
+
+ReadV5Settings& cat5_Settings()
+{
+    ReadV5Settings* s = cat5_ReadSettings();
+    return s != nullptr ? *s : *GetReadV5Settings();
 }
 
 namespace {

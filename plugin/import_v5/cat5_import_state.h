@@ -15,6 +15,7 @@
 #include "plugin/import_v5/cat5_face_reference.h"
 
 class CProgressIntf;
+struct ReadV5Settings;
 
 // The questions of an import; a null slot asks nothing and takes the default.
 struct Cat5ImportCallbacks {
@@ -60,6 +61,10 @@ struct Cat5ImportState {
 };
 
 Cat5ImportState& cat5_import_state();
+
+// The V5 read settings the import works with: the block given to the logs
+// at start-up, else the process's block.
+ReadV5Settings& cat5_Settings();
 
 // Forwards to the progress target when one is set.
 void cat5_ProgressStart(int single_bar);

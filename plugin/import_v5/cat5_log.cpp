@@ -60,18 +60,6 @@ int WriteLine(const char* prefix, const std::string& message)
     return ok ? static_cast<int>(line.size()) : 0;
 }
 
-bool MbdOn()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr && s->load_mbd != 0;
-}
-
-int CurrentSolidMode()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? s->solid_mode : GetReadV5Settings()->solid_mode;
-}
-
 std::string FileStem(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -178,7 +166,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     std::fprintf(f, "Date: %s\n", TimeText("%A, %B %d, %Y").c_str());
     std::fprintf(f, "Time: %s\n", TimeText("%X").c_str());
     std::fprintf(f, "\n");
-    const int mode = CurrentSolidMode();
+    const int mode = cat5_Settings().solid_mode;
     const char* mode_name = mode == 0   ? "Exact Solid"
                             : mode == 1 ? "Solids Faces"
                             : mode == 2 ? "Solid Edges Only"
@@ -200,7 +188,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
         };
         for (const auto& line : solids) std::fprintf(f, "  - %-*s %4d\n", 45, line.text, line.n);
     }
-    if (MbdOn()) {
+    if (cat5_Settings().load_mbd != 0) {
         std::fprintf(f, "- FDT/GDT import:\n");
         const struct {
             const char* text;

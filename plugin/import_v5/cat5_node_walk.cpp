@@ -16,16 +16,6 @@
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/settings.h"
 
-namespace {
-
-const ReadV5Settings& Settings()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? *s : *GetReadV5Settings();
-}
-
-}  // namespace
-
 int Cat5NodeWalker::Walk(const Kit_SmartPtr<Kit_Node>& root)
 {
     if (root) Visit(root, 0);
@@ -89,7 +79,7 @@ bool cat5_NodeImported(const Kit_SmartPtr<Kit_Node>& node)
 {
     const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
     const int status = info ? info->GetBlankedStatus() : 0;
-    return status == 0 || (status == 1 && Settings().load_hidden_ents != 0);
+    return status == 0 || (status == 1 && cat5_Settings().load_hidden_ents != 0);
 }
 
 int Cat5NodeStats::Walk(const Kit_SmartPtr<Kit_Node>& root)
@@ -180,7 +170,7 @@ void Cat5NodeImporter::OnBody(const Kit_SmartPtr<Kit_Node>& node)
 
 void Cat5NodeImporter::OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node)
 {
-    if (Settings().load_axis == 0) return;
+    if (cat5_Settings().load_axis == 0) return;
     Kit_SmartPtr<Kit_AxisSystem> axis = node->GetAxisSystem();
     if (!axis) return;
     const Cat5ImportState& state = cat5_import_state();

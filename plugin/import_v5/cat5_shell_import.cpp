@@ -32,12 +32,6 @@
 
 namespace {
 
-const ReadV5Settings& Settings()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? *s : *GetReadV5Settings();
-}
-
 Cat5ImportCounters& Part() { return cat5_log_state().part; }
 
 // The visibility of the body node being imported, for its whole import.
@@ -68,7 +62,7 @@ void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& bo
     Kit_SmartPtr<Kit_Body> body = node->GetBody();
     if (!body) return;
     if (cat5_IsInfinitePlaneBody(body)) {
-        if (Settings().load_planes != 0) cat5_ImportPlaneBody(body);
+        if (cat5_Settings().load_planes != 0) cat5_ImportPlaneBody(body);
         return;
     }
     const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
@@ -111,7 +105,7 @@ bool cat5_IsInfinitePlaneBody(const Kit_SmartPtr<Kit_Body>& body)
 void cat5_ImportPlaneBody(const Kit_SmartPtr<Kit_Body>& body)
 {
     const Cat5ImportState& state = cat5_import_state();
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     Kit_SmartPtr<Kit_Body> placed = body;
     if (!state.placement.IsIdentity()) {
         placed = Kit_SmartPtr<Kit_Body>(body->Clone());
@@ -196,7 +190,7 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
 
 void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name)
 {
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     if (shell->HasWireframeFaces()) {
         for (int i = 0; i < shell->GetNumWireframeFaces(); ++i) {
             Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
@@ -221,15 +215,14 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                     import_faces = true;
                 } else if (result == 2) {
                     Cat5ImportState& state = cat5_import_state();
-                    ReadV5Settings* settings = cat5_ReadSettings();
                     if (s.solid_degraded_mode_ask_user != 0 && state.ask_degraded_once &&
                         state.callbacks.ask_degraded_mode != nullptr) {
                         state.callbacks.ask_degraded_mode();
                         state.ask_degraded_once = false;
                     }
                     cat5_ClearErrorLogged();
-                    const int mode =
-                        settings != nullptr ? settings->solid_degraded_mode : s.solid_degraded_mode;
+                    // The question may just have changed the setting.
+                    const int mode = cat5_Settings().solid_degraded_mode;
                     if (mode == SDM_STITCH_SOLID_FACES) {
                         Part().AddSubCount(CAT5_SOLIDS, "stitched", 1);
                         cat5_LogWarning(
@@ -336,7 +329,7 @@ void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::stri
         }
         std::vector<db_list_ent_type*> solids;
         sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
-                           CLengthMM(Settings().stitch_tol).GetHostUnits(), true);
+                           CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true);
         unsigned char colour = 0;
         int level = 0;
         bool hidden = false;
@@ -428,7 +421,7 @@ void cat5_ImportShellEdges(const Kit_SmartPtr<Kit_Shell>& shell)
 
 void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool placed)
 {
-    const ReadV5Settings& s = Settings();
+    const ReadV5Settings& s = cat5_Settings();
     for (std::size_t k = 0; k < entities.size(); ++k) {
         const Kit_SmartPtr<Kit_Entity>& entity = entities[k];
         if (!entity) continue;
@@ -488,5 +481,5 @@ void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char
                              int* level, bool* hidden)
 {
     cat5_GetEntAttributesFromInfo(CAT5_ENT_SOLID, shell->info(), colour, level, hidden);
-    if (Settings().use_user_colors == 0) *colour = cat5_DominantFaceColor(shell);
+    if (cat5_Settings().use_user_colors == 0) *colour = cat5_DominantFaceColor(shell);
 }

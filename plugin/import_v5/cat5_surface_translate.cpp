@@ -28,12 +28,6 @@ constexpr unsigned char kAxisLineColour = 13;
 
 double Scale() { return cat5_import_state().unit_scale; }
 
-const ReadV5Settings& Settings()
-{
-    const ReadV5Settings* s = cat5_ReadSettings();
-    return s != nullptr ? *s : *GetReadV5Settings();
-}
-
 void DeleteEntity(db_list_ent_type* handle)
 {
     if (handle == nullptr) return;
@@ -269,7 +263,7 @@ db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDo
         return nullptr;
     }
     if (result != nullptr) result->CopyResultFrom(builder);
-    const double tolerance = CLengthMM(Settings().trim_chordal_tol).GetHostUnits();
+    const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
     builder.TryBuild(face, tolerance);
     std::vector<std::uint8_t> trim;
     int n_points = 0, n_boundaries = 0;
