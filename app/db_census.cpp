@@ -19,6 +19,9 @@ DbCensus TakeCensus(bool only_unmarked)
     ent e;
     while (get_ent(&pos, &e, &found, SEL_ALIVE, ALL_ENTITY_KINDS)) {
         if (only_unmarked && (e.sel & kMarker) != 0) continue;
+        // Data entities carry the document's byte streams (the CATIA tree):
+        // no geometry of the import.
+        if (e.kind == ENT_DATA) continue;
         ++census.total;
         switch (e.kind) {
             case ENT_SURFACE:

@@ -1,5 +1,5 @@
 // Counts of the host database's top-level entities, by the kinds the import
-// reports.
+// reports (the data entities that carry byte streams are not counted).
 #pragma once
 
 #include <cstdint>
