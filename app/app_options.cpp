@@ -107,6 +107,10 @@ bool ParseOptions(int argc, char** argv, const CommandSyntax& syntax, AppOptions
             return false;
         }
         if (taken == Taken::Yes) continue;
+        if (syntax.files && !(arg.size() > 1 && arg.front() == '-')) {
+            options.files.emplace_back(arg);
+            continue;
+        }
         *why =
             (arg.size() > 1 && arg.front() == '-' ? "unknown option '" : "unexpected argument '") +
             std::string(arg) + "'";

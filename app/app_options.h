@@ -29,6 +29,7 @@ std::vector<std::string> CommonArguments(const CommonOptions& common);
 // What a command takes besides the common options.
 struct CommandSyntax {
     bool settings = false;  // --set section.key=value, --dialog, --ctrl, --shift
+    bool files = false;     // plain arguments are files
 };
 
 struct AppOptions {
@@ -39,7 +40,8 @@ struct AppOptions {
     bool ctrl = false;   // --ctrl: the Ctrl key is held
     bool shift = false;  // --shift: the Shift key is held
     bool dialog = false;
-    std::vector<std::string> sets;  // --set section.key=value, in order
+    std::vector<std::string> sets;   // --set section.key=value, in order
+    std::vector<std::string> files;  // plain arguments, when the syntax takes files
 };
 
 // argv[0] is the command. False, with the reason, on an option the command

@@ -1,6 +1,8 @@
 #include "app/command_table.h"
 
+#include "app/contents_command.h"
 #include "app/help_command.h"
+#include "app/import_command.h"
 #include "app/log_command.h"
 #include "app/pending_command.h"
 #include "app/probe_command.h"
@@ -23,7 +25,14 @@ const Command kCommands[] = {
      "[--streams] <files or folders>: print the kind, release and last-save\n"
      "                    version of V5 files (with --streams, their streams)",
      false},
-    {"import", RunPendingCommand, "import CATIA files into the host document (not yet)", true},
+    {"import", RunImportCommand,
+     "FILE... --doc OUT: import CATIA files into the host document, one line\n"
+     "                    per file; exit status 1 when any file was not imported",
+     true},
+    {"contents", RunContentsCommand,
+     "--doc FILE: entities of a host document by kind, level and colour, and\n"
+     "                    its CATIA tree",
+     true},
     {"batch", RunPendingCommand, "convert a folder of CATIA files (not yet)", true},
     {"help", RunHelpCommand, "print this text and open the plug-in's help file", true},
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the host program and the plug-in (release
-# build in build/release), then runs one rivuduzod command: the arguments
-# given, or, without any, `version`, `settings` and `log` one after the other.
-# The import itself is not available yet.
+# build in build/release), then:
+#   ./scripts/run.sh                 imports the bundled sample part into a new
+#                                    host document and shows what it holds;
+#   ./scripts/run.sh FILE...         imports those CATIA files the same way;
+#   ./scripts/run.sh COMMAND ...     runs any other rivuduzod command as given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,11 +13,29 @@ JOBS=${JOBS:-$(nproc)}
 BUILD=build/release
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIVU_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+PROGRAM="$BUILD/app/rivuduzod"
+
+import_and_show() {
+  local first doc status=0
+  first="$(basename "$1")"
+  doc="$BUILD/${first%.*}.rvd"
+  rm -f "$doc"
+  "$PROGRAM" import "$@" --doc "$doc" || status=$?
+  if [ -f "$doc" ]; then
+    "$PROGRAM" contents --doc "$doc"
+  fi
+  return "$status"
+}
 
 if [ $# -eq 0 ]; then
-  "$BUILD/app/rivuduzod" version
-  "$BUILD/app/rivuduzod" settings
-  "$BUILD/app/rivuduzod" log
+  sample=data/samples/sample.CATPart
+  if [ ! -f "$sample" ]; then
+    echo "run: the sample part $sample is missing" >&2
+    exit 1
+  fi
+  import_and_show "$sample"
+elif [ -f "$1" ]; then
+  import_and_show "$@"
 else
-  "$BUILD/app/rivuduzod" "$@"
+  "$PROGRAM" "$@"
 fi

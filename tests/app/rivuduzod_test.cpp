@@ -224,14 +224,43 @@ TEST_F(Rivuduzod, HelpPrintsTheUsageAndOpensTheInstalledHelpFile)
 
 TEST_F(Rivuduzod, CommandsNotYetAvailableFail)
 {
-    for (const char* command : {"import", "batch"}) {
-        const Outcome run = Start({command, "part.CATPart"});
-        EXPECT_NE(run.status, 0) << command;
-        EXPECT_NE(run.err.find("not available yet"), std::string::npos) << run.err;
-    }
+    const Outcome run = Start({"batch", "part.CATPart"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("not available yet"), std::string::npos) << run.err;
     const Outcome unknown = Start({"frobnicate"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("unknown command 'frobnicate'"), std::string::npos);
+}
+
+TEST_F(Rivuduzod, ImportPrintsOneLinePerFileAndFailsWhenOneIsNotImported)
+{
+    const fs::path text = DataHome() / "text.CATPart";
+    WriteFile(text, "this is not a V5 document at all, only some text");
+    const fs::path other = DataHome() / "drawing.dwg";
+    WriteFile(other, "nothing");
+    const fs::path doc = DataHome() / "out.rvd";
+    const Outcome run = Start({"import", text.string(), other.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, text.string() + ": not imported: not a readable CATIA V5 document\n" +
+                           other.string() +
+                           ": not imported: not a CATIA V4 file, or CATIA V4 support is not "
+                           "installed\n");
+    EXPECT_FALSE(fs::exists(doc)) << "nothing was imported, nothing saved";
+    // The files and the document are both needed.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"import", "--doc", doc.string()},
+          std::vector<std::string>{"import", text.string()}}) {
+        const Outcome refused = Start(args);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("usage: rivuduzod"), std::string::npos);
+    }
+}
+
+TEST_F(Rivuduzod, ContentsNeedsAnExistingDocument)
+{
+    const Outcome run = Start({"contents", "--doc", (DataHome() / "none.rvd").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("give an existing host document"), std::string::npos) << run.err;
 }
 
 TEST_F(Rivuduzod, MissingPluginIsReported)

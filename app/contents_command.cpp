@@ -1,0 +1,40 @@
+#include "app/contents_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/command_table.h"
+#include "app/db_census.h"
+#include "app/host_session.h"
+#include "platform/host/host_levels.h"
+
+int RunContentsCommand(int argc, char** argv)
+{
+    AppOptions options;
+    if (!ParseCommandOptions(argc, argv, {}, options)) return kExitUsage;
+    std::error_code error;
+    if (options.doc.empty() || !std::filesystem::exists(options.doc, error)) {
+        std::fprintf(stderr, "rivuduzod contents: give an existing host document with --doc\n");
+        return kExitUsage;
+    }
+    return RunWithPlugin(options, [](const AppOptions& opts, PluginLibrary& plugin) {
+        const DbCensus all = TakeCensus(false);
+        std::printf("%s: %d entities: %s", opts.doc.c_str(), all.total, KindsText(all).c_str());
+        if (all.other > 0) std::printf(", %d others", all.other);
+        std::printf("\n\nby level:\n");
+        for (const auto& [level, count] : all.by_level) {
+            char name[260] = {};
+            get_levname(level, name, 259);
+            std::printf("  %5d  %-32s %6d\n", level, name, count);
+        }
+        std::printf("\nby colour:\n");
+        for (const auto& [colour, count] : all.by_colour) {
+            std::printf("  %5d  %6d\n", colour, count);
+        }
+        std::printf("\nCATIA tree:\n");
+        const std::string tree = plugin.Text("cat_GetCatiaTreeText");
+        std::fputs(tree.empty() ? "  (none stored)\n" : tree.c_str(), stdout);
+        return CommandResult{};
+    });
+}

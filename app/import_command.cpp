@@ -1,0 +1,51 @@
+#include "app/import_command.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/command_table.h"
+#include "app/db_census.h"
+#include "app/host_session.h"
+
+int RunImportCommand(int argc, char** argv)
+{
+    CommandSyntax syntax;
+    syntax.files = true;
+    AppOptions options;
+    if (!ParseCommandOptions(argc, argv, syntax, options)) return kExitUsage;
+    if (options.files.empty() || options.doc.empty()) {
+        std::fprintf(stderr, "rivuduzod import: give the files to import and --doc OUT\n");
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    return RunWithPlugin(options, [](const AppOptions& opts, PluginLibrary& plugin) {
+        auto* import = plugin.Entry<bool(const char*, int)>("cat_DoImport");
+        auto* outcome = plugin.Entry<int(char*, int)>("cat_GetLastReadResult");
+        if (import == nullptr || outcome == nullptr) {
+            std::fprintf(stderr, "rivuduzod import: the plug-in cannot import files\n");
+            return CommandResult{kExitFailed, false};
+        }
+        CommandResult result;
+        for (std::size_t i = 0; i < opts.files.size(); ++i) {
+            const std::string& file = opts.files[i];
+            MarkAllEntities(true);
+            // The first file as File Open does it; the others join it.
+            import(file.c_str(), i > 0 ? 1 : 0);
+            char why[512] = {};
+            const int read = outcome(why, sizeof why);
+            const DbCensus made = TakeCensus(true);
+            MarkAllEntities(false);
+            if (read == 1) {
+                std::printf("%s: %d entities: %s\n", file.c_str(), made.total,
+                            KindsText(made).c_str());
+                result.document_changed = true;
+            } else {
+                std::printf("%s: not imported: %s\n", file.c_str(),
+                            why[0] != '\0' ? why : "unknown reason");
+                result.exit_code = kExitFailed;
+            }
+            std::fflush(stdout);
+        }
+        return result;
+    });
+}

@@ -1,0 +1,90 @@
+// The V5 import of every part of the corpus (when it is present beside the
+// project): decoding and host database, one run per file, with seconds per
+// MB and the process's peak memory as counters. Without the corpus nothing
+// is registered.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_db.h"
+#include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/settings.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_ImportPart(benchmark::State& state, const fs::path& path)
+{
+    const double megabytes =
+        std::max(1e-6, static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0));
+    int result = 0;
+    for (auto _ : state) {
+        dbinit();
+        cat5_ResetImportState();
+        result = cat5_ImportFile(path.string(), 0);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["MB"] = megabytes;
+    state.counters["s_per_MB"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * megabytes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["surfaces"] = cat5_log_state().totals.GetImported(CAT5_FACES);
+    if (result != 1) state.SetLabel("not imported (" + cat5_LastOpenError() + ")");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    char folder[] = "/tmp/rivu-import-bench-XXXXXX";
+    if (mkdtemp(folder) != nullptr) ::setenv("RIVU_DATA_HOME", folder, 1);
+    ResetSettings();
+    mc_tools_Init();
+    cat5_InitLogFiles(GetReadV5Settings());
+
+    std::vector<fs::path> parts;
+    const fs::path corpus = rivu_test::CorpusDirectory();
+    std::error_code error;
+    if (!corpus.empty() && fs::is_directory(corpus, error)) {
+        for (const auto& entry : fs::recursive_directory_iterator(corpus, error)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".CATPart") {
+                parts.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(parts.begin(), parts.end());
+    if (parts.empty()) std::fprintf(stderr, "import_bench: no corpus; nothing to measure\n");
+    for (const fs::path& part : parts) {
+        const std::string name = "BM_ImportPart/" + part.parent_path().filename().string() + "/" +
+                                 part.filename().string();
+        benchmark::RegisterBenchmark(name.c_str(), BM_ImportPart, part)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fprintf(stderr, "import_bench: peak memory %.1f MB\n", PeakMegabytes());
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}

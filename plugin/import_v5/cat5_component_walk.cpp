@@ -1,0 +1,308 @@
+#include "plugin/import_v5/cat5_component_walk.h"
+
+#include <strings.h>
+
+#include "kit/base/kit_info.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node.h"
+#include "platform/host/host_levels.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_node_walk.h"
+#include "plugin/import_v5/cat5_text.h"
+#include "plugin/shell/catia_tree_page.h"
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/settings.h"
+
+namespace {
+
+std::string FileName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void ShowTree(const std::shared_ptr<CCat5ConsTree>& tree)
+{
+    tree->SaveToFile();
+    cat_FillCatiaTreePage(std::make_shared<const std::string>(tree->WriteXml()));
+}
+
+}  // namespace
+
+std::string cat5_FormatFileTitle(const std::string& path, const char* release)
+{
+    const std::string name = FileName(path);
+    if (release == nullptr) return name;
+    return name + " - [R" + release + "]";
+}
+
+bool cat5_IsCATPartComponent(const Kit_SmartPtr<Kit_Component>& component)
+{
+    const std::string path = cat5_Text(component->GetFullPathName());
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && strcasecmp(path.c_str() + dot, ".CATPart") == 0;
+}
+
+int Cat5ComponentTreeWalker::Walk(const Kit_SmartPtr<Kit_MainDoc>& document)
+{
+    hidden_depth = 0;
+    placement = Kit_transfo();
+    visited.clear();
+    Kit_SmartPtr<Kit_Component> root = document ? document->GetRootComponent() : nullptr;
+    if (!root) return -1003;
+    root_path = cat5_Text(root->GetFullPathName());
+    is_assembly = !cat5_IsCATPartComponent(root);
+    OnBegin(root);
+    Visit(root, 0);
+    OnEnd();
+    return 0;
+}
+
+void Cat5ComponentTreeWalker::Visit(const Kit_SmartPtr<Kit_Component>& component, int depth)
+{
+    if (depth > kMaxComponentDepth) {
+        cat5_LogError("Cat5ComponentTreeWalker - component tree deeper than %d, %s left out",
+                      kMaxComponentDepth, cat5_Text(component->GetName()).c_str());
+        return;
+    }
+    const Kit_SmartPtr<Kit_Info> info = component->GetInfo();
+    const int hidden = info && info->GetBlankedStatus() == 1 ? 1 : 0;
+    hidden_depth += hidden;
+    const std::string name = cat5_Text(component->GetName());
+    const int kind = component->GetKind();
+    const int children = component->GetNumChildren();
+    switch (kind) {
+        case kitComponentInstance: {
+            const Kit_transfo saved = placement;
+            placement = saved * component->GetTransfo();
+            OnInstance(component);
+            OnChildrenBegin(name, 0);
+            if (Kit_SmartPtr<Kit_Component> prototype = component->GetChild(0)) {
+                Visit(prototype, depth + 1);
+            }
+            OnChildrenEnd(name, 0);
+            placement = saved;
+            break;
+        }
+        case kitComponentPrototype: {
+            const bool seen = !visited.insert(component->GetId()).second;
+            if (OnPrototype(component, seen) && children > 0) {
+                OnChildrenBegin(name, 1);
+                for (int i = 0; i < children; ++i) {
+                    if (Kit_SmartPtr<Kit_Component> child = component->GetChild(i)) {
+                        Visit(child, depth + 1);
+                    }
+                }
+                OnChildrenEnd(name, 1);
+            }
+            break;
+        }
+        case kitComponentContainer:
+            OnContainer(component);
+            OnChildrenBegin(name, 2);
+            if (Kit_SmartPtr<Kit_Component> structure = component->GetChild(0)) {
+                Visit(structure, depth + 1);
+            }
+            OnChildrenEnd(name, 2);
+            break;
+        case 3:
+            if (children > 0) {
+                OnChildrenBegin(name, 3);
+                for (int i = 0; i < children; ++i) {
+                    if (Kit_SmartPtr<Kit_Component> child = component->GetChild(i)) {
+                        Visit(child, depth + 1);
+                    }
+                }
+                OnChildrenEnd(name, 3);
+            }
+            break;
+        default:
+            break;
+    }
+    hidden_depth -= hidden;
+}
+
+bool Cat5ComponentTreeStats::OnPrototype(const Kit_SmartPtr<Kit_Component>& component, bool)
+{
+    if (cat5_IsCATPartComponent(component)) {
+        const std::string name = cat5_Text(component->GetName());
+        Cat5PartStats& part = parts[name];
+        if (part.count == 0 && part.path.empty()) {
+            part.name = name;
+            part.path = cat5_Text(component->GetFullPathName());
+        }
+        ++part.count;
+    }
+    return true;
+}
+
+std::string Cat5ComponentTreeStats::Title() const { return FileName(root_path); }
+
+void Cat5ComponentTreeImporter::SetSelectedParts(const std::vector<std::string>& names)
+{
+    selection_active = true;
+    selected = std::set<std::string>(names.begin(), names.end());
+}
+
+void Cat5ComponentTreeImporter::OnBegin(const Kit_SmartPtr<Kit_Component>&)
+{
+    parts_done = 0;
+    part_levels.clear();
+    next_part_level = cat5_Settings().first_part_level;
+    tree = std::make_shared<CCat5ConsTree>(CCat5ConsTree::kProduct);
+    tree->root = std::make_shared<CCat5TreeItem>();
+    tree->root->name = "Root";
+    parents = {tree->root};
+    instance_name.clear();
+}
+
+void Cat5ComponentTreeImporter::OnEnd()
+{
+    if (is_assembly) {
+        ShowTree(tree);
+        stored_tree = tree;
+    }
+}
+
+void Cat5ComponentTreeImporter::OnInstance(const Kit_SmartPtr<Kit_Component>& component)
+{
+    instance_name = cat5_Text(component->GetInstanceName());
+}
+
+bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& component, bool seen)
+{
+    const bool part = cat5_IsCATPartComponent(component);
+    if (selection_active && part && selected.count(cat5_Text(component->GetName())) == 0)
+        return true;
+    PreparePart(component, seen);
+    Kit_SmartPtr<Kit_Node> root;
+    Kit_API* api = Kit_API::GetInstance();
+    const Kit_ErrorStatus status =
+        api != nullptr ? api->ReadComponent(component, root) : kitErrorNoReader;
+    std::shared_ptr<CCat5ConsTree> part_tree;
+    if (status == kitNoError && root) {
+        if (part) {
+            Cat5NodeStats stats;
+            stats.Walk(root);
+            cat5_ProgressLowerRange(stats.body_count);
+        }
+        const ReadV5Settings& s = cat5_Settings();
+        Cat5NodeImporter importer;
+        importer.body_name = is_assembly ? instance_name : std::string();
+        importer.build_tree = !is_assembly || s.load_part_tree_in_assembly != 0;
+        importer.layer_names = !(is_assembly && s.load_parts_in_separate_levels != 0);
+        importer.Walk(root);
+        part_tree = importer.tree;
+    } else {
+        cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d)",
+                      cat5_Text(component->GetName()).c_str(), static_cast<int>(status));
+    }
+    AddPartTreeItem(component, seen, part_tree);
+    Kit_SmartPtr<Kit_Component> ended = component;
+    if (api != nullptr) api->EndComponent(ended);
+    return true;
+}
+
+void Cat5ComponentTreeImporter::PreparePart(const Kit_SmartPtr<Kit_Component>& component, bool)
+{
+    Cat5ImportState& state = cat5_import_state();
+    const ReadV5Settings& s = cat5_Settings();
+    state.whole_part_hidden = hidden_depth != 0;
+    if (cat5_IsCATPartComponent(component)) {
+        const std::string release = cat5_Text(component->GetFileRelease());
+        cat5_ProgressLowerText(
+            cat5_FormatFileTitle(cat5_Text(component->GetFullPathName()), release.c_str()));
+    }
+    state.part_in_assembly = is_assembly;
+    if (is_assembly && s.load_parts_in_separate_levels != 0) {
+        int level = next_part_level;
+        if (s.load_duplicate_in_same_levels != 0) {
+            const std::string path = cat5_Text(component->GetFullPathName());
+            const auto it = part_levels.find(path);
+            if (it == part_levels.end()) {
+                part_levels[path] = next_part_level;
+            } else {
+                level = it->second;
+            }
+        }
+        state.part_level = level;
+        if (level == next_part_level) {
+            set_levname(level, cat5_Text(component->GetName()).c_str());
+            ++next_part_level;
+            while (next_part_level == s.axis_level || next_part_level == s.planes_level ||
+                   next_part_level == s.features_level) {
+                ++next_part_level;
+            }
+        }
+    } else if (state.new_level_mode) {
+        set_levname(state.import_level, state.document_name.c_str());
+    }
+    state.collector = std::make_shared<CEntityInfoCollector>();
+    state.id_map = std::make_shared<CCatiaIdMap>();
+    state.face_references.clear();
+    state.placement = placement;
+    const double scale = placement.GetScale();
+    const Kit_vec* axes[3] = {&placement.GetX(), &placement.GetY(), &placement.GetZ()};
+    for (int a = 0; a < 3; ++a) {
+        for (int c = 0; c < 3; ++c) state.placement_matrix[a * 3 + c] = (*axes[a])[c] * scale;
+    }
+    for (int c = 0; c < 3; ++c) {
+        state.placement_matrix[9 + c] = placement.GetOrigin()[c] * state.unit_scale;
+    }
+    cat5_ResetPartLog();
+}
+
+void Cat5ComponentTreeImporter::AddPartTreeItem(const Kit_SmartPtr<Kit_Component>& component, bool,
+                                                const std::shared_ptr<CCat5ConsTree>& part_tree)
+{
+    Cat5LogState& logs = cat5_log_state();
+    logs.totals.AddTable(logs.part);
+    cat5_WritePartReport(cat5_Text(component->GetFullPathName()),
+                         cat5_Text(component->GetFileRelease()), logs.part);
+    const bool part = cat5_IsCATPartComponent(component);
+    if (part) cat5_ProgressUpperPos(++parts_done);
+    if (component->GetNumMetaData() > 0 && part_tree && part_tree->root) {
+        auto properties = std::make_shared<CCat5TreeItem>();
+        properties->name = "Properties";
+        properties->type = "properties";
+        for (int i = 0; i < component->GetNumMetaData(); ++i) {
+            cat5_AddMetaDataToItem(*properties, component->GetMetaData(i));
+        }
+        part_tree->root->children.insert(part_tree->root->children.begin(), properties);
+    }
+    if (!is_assembly && part_tree) {
+        ShowTree(part_tree);
+        stored_tree = part_tree;
+    }
+    std::shared_ptr<CCat5TreeItem> item;
+    if (is_assembly && cat5_Settings().load_part_tree_in_assembly != 0 && part_tree &&
+        part_tree->root) {
+        item = part_tree->root;
+    } else {
+        item = std::make_shared<CCat5TreeItem>();
+        item->type = "Prototype";
+        item->geometry_ids = cat5_import_state().collector->Ids();
+    }
+    item->name =
+        instance_name.empty() ? std::string(cat5_Text(component->GetName())) : instance_name;
+    if (!parents.empty()) parents.back()->children.push_back(item);
+}
+
+void Cat5ComponentTreeImporter::OnChildrenBegin(const std::string&, int kind)
+{
+    if (kind != 1 && kind != 3) return;
+    if (!parents.empty() && !parents.back()->children.empty()) {
+        parents.push_back(parents.back()->children.back());
+    } else if (!parents.empty()) {
+        parents.push_back(parents.back());  // keeps the pops balanced
+    }
+}
+
+void Cat5ComponentTreeImporter::OnChildrenEnd(const std::string&, int kind)
+{
+    if ((kind == 1 || kind == 3) && !parents.empty()) parents.pop_back();
+}

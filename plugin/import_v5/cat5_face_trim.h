@@ -1,0 +1,90 @@
+// The trim builder of one face: samples the face's loops in the parameter
+// space of the host base surface within a chordal tolerance, keeps the
+// number of points within the host's limits and packs the trim buffer. It
+// is also the translation context of the face's surface.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "kit/base/kit_smartptr.h"
+#include "platform/host/host_records.h"
+#include "plugin/import_v5/cat5_curve_sampling.h"
+#include "plugin/import_v5/cat5_face_reference.h"
+#include "plugin/shell/mc_tools.h"
+
+class Kit_Coedge;
+class Kit_Curve;
+class Kit_Face;
+class Kit_Loop;
+class Kit_Surface;
+
+constexpr int kTrimPointsEnlarge = 20000;
+constexpr int kTrimPointsRefused = 30000;
+// Circle steps of one edge beyond which the tolerance is not followed.
+constexpr int kMaxCircleSteps = 20000;
+
+// The parameters at which an edge curve is sampled (tolerance in mm).
+std::vector<double> cat5_SampleEdgeParams(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance);
+
+namespace mc {
+
+class CDomain {
+public:
+    struct DomainException {};
+
+    void SetDomain(double u0, double u1, double v0, double v1);
+    bool GetDomain(double* u0, double* u1, double* v0, double* v1) const;
+
+    // Build and catch the builder's failures; the status tells the outcome.
+    void TryBuild(const Kit_SmartPtr<Kit_Face>& face, double tolerance_host);
+    // False when the build failed, is not done or holds too many points.
+    bool GetTrimData(std::vector<std::uint8_t>* buffer, int* points, int* boundaries) const;
+
+    void CopyFrom(const CDomain& other);
+    void CopyResultFrom(const CDomain& other) { *this = other; }
+
+    int status = 0;
+    bool exchange = false;
+    bool normalise = false;
+    db_list_ent_type* base = nullptr;
+    Cat5FaceReference reference;
+    bool reference_filled = false;
+
+    const Cat5TrimPoints& TrimPoints() const { return m_points; }
+    const Cat5Boundaries& Boundaries() const { return m_boundaries; }
+    double ToleranceHost() const { return m_tolerance.GetHostUnits(); }
+
+private:
+    struct Sample {
+        double t = 0;
+        double uv[3] = {0, 0, 0};
+        double p[3] = {0, 0, 0};
+    };
+
+    [[noreturn]] void Fail(int code);
+    void Build(const Kit_SmartPtr<Kit_Face>& face);
+    void SampleLoops(const Kit_SmartPtr<Kit_Face>& face);
+    void AddLoop(const Kit_SmartPtr<Kit_Loop>& loop);
+    void AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge, const Kit_SmartPtr<Kit_Curve>& pcurve,
+                   Cat5TrimPoints& list, bool backwards);
+    Sample EvalSample(Kit_Curve& pcurve, double t);
+    void RefineSpan(Kit_Curve& pcurve, const Sample& a, const Sample& b, int depth,
+                    Cat5TrimPoints& list);
+    void Finish();
+
+    double m_domain[4] = {0, 0, 0, 0};
+    bool m_domainSet = false;
+    bool m_built = false;
+    double m_offset = 0;
+    double m_end = 0;
+    double m_range = 1;
+    CLengthMM m_tolerance;
+    ent m_baseRecord{};
+    Cat5TrimPoints m_points;
+    Cat5Boundaries m_boundaries;
+    int m_loopCount = 0;
+};
+
+}  // namespace mc

@@ -1,0 +1,224 @@
+#include "plugin/import_v5/cat5_import_driver.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "kit/base/kit_status_names.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "platform/host/host_app.h"
+#include "platform/host/host_state.h"
+#include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_component_walk.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_text.h"
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_axis_planes.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/settings.h"
+#include "plugin/shell/user_abort.h"
+
+namespace {
+
+struct DriverState {
+    std::string last_open_error;
+    Cat5ReaderFactory reader_factory = nullptr;
+};
+
+DriverState& driver_state()
+{
+    static DriverState state;
+    return state;
+}
+
+// Ends the API when the import leaves, also through an exception.
+struct ApiOwner {
+    Kit_API* api = nullptr;
+    ~ApiOwner()
+    {
+        if (api != nullptr) Kit_API::EndAPI(api);
+    }
+};
+
+// Ends the document before the API owner ends the API.
+struct DocumentOwner {
+    Kit_API* api = nullptr;
+    Kit_SmartPtr<Kit_MainDoc> document;
+    ~DocumentOwner()
+    {
+        if (api != nullptr && document) api->EndDocument(document);
+    }
+};
+
+}  // namespace
+
+void cat5_SetReaderFactory(Cat5ReaderFactory factory) { driver_state().reader_factory = factory; }
+
+const std::string& cat5_LastOpenError() { return driver_state().last_open_error; }
+
+int cat5_ResetImportState()
+{
+    Cat5ImportState& state = cat5_import_state();
+    state.callbacks = Cat5ImportCallbacks();
+    cat5_log_state().totals.Reset();
+    state.ask_degraded_once = true;
+    state.progress = nullptr;
+    driver_state().last_open_error.clear();
+    const std::string& session = import_log_state().session_log;
+    if (!session.empty()) std::remove(session.c_str());
+    return 0;
+}
+
+void cat5_SetProgressIntf(CProgressIntf* progress) { cat5_import_state().progress = progress; }
+
+int cat5_CheckV5Release(const std::string& path, std::string* text, int* number)
+{
+    std::int32_t release = 0;
+    g5r_file_get_release(path, release);
+    if (release <= 0) {
+        if (text != nullptr) text->clear();
+        return 0;
+    }
+    if (text != nullptr) *text = "R" + std::to_string(release);
+    if (number != nullptr) *number = release;
+    return release >= 7 && release <= 20 ? 2 : 1;
+}
+
+std::string cat5_FormatReleaseTitle(const std::string& path, int release)
+{
+    if (release == 0) return cat5_FormatFileTitle(path, nullptr);
+    const std::string text = std::to_string(release);
+    return cat5_FormatFileTitle(path, text.c_str());
+}
+
+bool cat5_SelectParts(const Cat5ComponentTreeStats& stats, std::vector<std::string>& names,
+                      int* count, bool* abort)
+{
+    *abort = false;
+    names.clear();
+    for (const auto& [name, part] : stats.parts) names.push_back(name);
+    const auto& ask = cat5_import_state().callbacks.ask_parts;
+    if (stats.parts.size() <= 1 || ask == nullptr) {
+        *count = 0;
+        for (const auto& [name, part] : stats.parts) *count += part.count;
+        return false;
+    }
+    std::vector<std::uint8_t> readable;
+    for (const auto& [name, part] : stats.parts) {
+        std::FILE* f = std::fopen(part.path.c_str(), "rb");
+        readable.push_back(f != nullptr ? 1 : 0);
+        if (f != nullptr) std::fclose(f);
+    }
+    ask(names, *abort, readable);
+    if (*abort) {
+        names.clear();
+        *count = 0;
+        return true;
+    }
+    *count = 0;
+    for (const std::string& name : names) {
+        const auto it = stats.parts.find(name);
+        if (it != stats.parts.end()) *count += it->second.count;
+    }
+    return names.size() != stats.parts.size();
+}
+
+int cat5_ImportDocument(const std::string& path, int)
+{
+    Cat5ImportState& state = cat5_import_state();
+    ReadV5Settings& s = cat5_Settings();
+    const std::string work = std::string(mc_AppDataPath()) + "tmp";
+    CreateDirectoryIfDoesNotExist(work);
+    if (driver_state().reader_factory != nullptr) driver_state().reader_factory();
+
+    Kit_ErrorStatus status = kitNoError;
+    ApiOwner api_owner;
+    api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
+    if (api_owner.api == nullptr) {
+        driver_state().last_open_error = cat5_Text(Kit_ErrorStatusToString(status));
+        return -2;
+    }
+    mc_AxisClear();
+    mc_PlaneClear();
+    state.color_map.Clear();
+    state.unit_scale = 1.0;
+    state.scaling_applied = false;
+    if (!IsMetric()) {
+        bool scale = true;
+        if (state.callbacks.ask_scaling != nullptr) state.callbacks.ask_scaling(scale);
+        if (scale) {
+            state.unit_scale = kInchPerMillimetre;
+            state.scaling_applied = true;
+        }
+    }
+
+    DocumentOwner document;
+    status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
+    if (status != kitNoError || !document.document) {
+        driver_state().last_open_error =
+            status == kitErrorNoReader ? std::string("no reader for this kind of file")
+                                       : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
+        document.document.Clear();
+        return -1;
+    }
+    document.api = api_owner.api;
+    Kit_ReadOptions::SetBuildDimensionPresentation(1);
+
+    Cat5ComponentTreeStats stats;
+    stats.Walk(document.document);
+    state.new_level_mode = s.merge_parts_in_user_defined_level != 0 && !stats.IsAssembly();
+    Kit_SmartPtr<Kit_Component> root = document.document->GetRootComponent();
+    state.document_name = root ? cat5_Text(root->GetName()) : "";
+    if (mc_IsDataBaseEmpty()) {
+        state.import_level = host_state().main_level;
+    } else if (state.new_level_mode) {
+        state.import_level = mc_FindNextEmptyLevel(state.import_level);
+        if (state.callbacks.ask_level != nullptr) {
+            state.callbacks.ask_level(state.import_level, state.document_name);
+        }
+    } else {
+        state.import_level = host_state().main_level;
+    }
+
+    std::vector<std::string> names;
+    int instances = 0;
+    bool abort = false;
+    const bool selection = cat5_SelectParts(stats, names, &instances, &abort);
+    if (abort) throw UserAbortException();
+    if (instances > 1) {
+        cat5_ProgressStart(0);
+        cat5_ProgressUpperText(stats.Title());
+        cat5_ProgressUpperRange(instances);
+    } else {
+        cat5_ProgressStart(1);
+    }
+    {
+        Cat5ComponentTreeImporter importer;
+        if (selection) importer.SetSelectedParts(names);
+        importer.Walk(document.document);
+    }
+    cat5_ProgressStop();
+    if (s.load_color_table2 != 0) cat5_WriteColorTable();
+    if (s.load_planes != 0) mc_PlaneCreateAll(s.plane_size);
+    if (s.load_axis != 0) {
+        if (state.callbacks.ask_axes != nullptr) {
+            state.callbacks.ask_axes(s.axis_level, s.color_axis, s.axis_size);
+        } else {
+            mc_CreateAllAxis(s.axis_level, s.color_axis, s.axis_size, true);
+        }
+    }
+    return 1;
+}
+
+int cat5_ImportFile(const std::string& path, int merge)
+{
+    try {
+        return cat5_ImportDocument(path, merge);
+    } catch (const UserAbortException&) {
+        return 1;
+    }
+}

@@ -1,0 +1,50 @@
+// The logs of the V5 import: the error log of the part being imported, the
+// part's report and the session log of the whole import (paths set by
+// cat5_InitLogFiles), the error flag that callers read to judge a step, and
+// the part and import counters.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "plugin/import_v5/cat5_counters.h"
+
+struct Cat5LogState {
+    std::FILE* error_log = nullptr;
+    bool has_entries = false;
+    bool error_logged = false;
+    // Lines that could be written neither to the error log nor, outside a
+    // part, to the session log.
+    int lost_lines = 0;
+    Cat5ImportCounters part;
+    Cat5ImportCounters totals;
+
+    void reset();
+};
+
+Cat5LogState& cat5_log_state();
+
+// "Error: " + message; the number of characters written. Outside a part the
+// line goes to the session log so that it is not lost.
+int cat5_LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same, and the error flag is set.
+int cat5_LogErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void cat5_LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void cat5_LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool cat5_ErrorLogged();
+void cat5_ClearErrorLogged();
+
+// Part counters reset, error log opened (emptied) when not open, entries
+// flag cleared.
+void cat5_ResetPartLog();
+// The part's report appended to the session log (the counters are those of
+// the part).
+void cat5_WritePartReport(const std::string& path, const std::string& release,
+                          const Cat5ImportCounters& counters);
+// Session log onto target (append: the target's old content after it).
+// 0 or -1.
+int cat5_CopyLog(const std::string& target, bool append);
+// Deletes the error log and the session log. 0.
+int cat5_DeleteTempLogs();
+// Imported + failed + sub-counts of a category of the import totals.
+int cat5_GetImportCount(int category);

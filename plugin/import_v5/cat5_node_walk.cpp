@@ -1,0 +1,217 @@
+#include "plugin/import_v5/cat5_node_walk.h"
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_layers.h"
+#include "kit/base/kit_properties.h"
+#include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node.h"
+#include "platform/host/host_levels.h"
+#include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_shell_import.h"
+#include "plugin/import_v5/cat5_text.h"
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_axis_planes.h"
+#include "plugin/shell/settings.h"
+
+int Cat5NodeWalker::Walk(const Kit_SmartPtr<Kit_Node>& root)
+{
+    if (root) Visit(root, 0);
+    return 0;
+}
+
+void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
+{
+    OnNodeBegin(node);
+    switch (node->GetNodeType()) {
+        case kitNodeBody:
+            OnBody(node);
+            break;
+        case kitNodeMesh:
+            OnMesh(node);
+            break;
+        case kitNodeAnnotationSet:
+            OnAnnotationSet(node);
+            break;
+        case kitNodeFdt:
+            OnFdt(node);
+            break;
+        case kitNodeDrawing:
+            OnDrawing(node);
+            break;
+        case kitNodeKinematics:
+            OnKinematics(node);
+            break;
+        case kitNodeAxisSystem:
+            OnAxisSystem(node);
+            break;
+        case kitNodeLayerInfosSet:
+            OnLayerInfos(node);
+            break;
+        case kitNodeMetaData:
+            OnMetaData(node);
+            break;
+        case kitNodeGroup:
+            OnGroupingNode(node);
+            break;
+        default:
+            break;
+    }
+    OnNodeEnd(node);
+    const int n = node->GetNumChildren();
+    if (n <= 0) return;
+    if (depth >= kMaxNodeDepth) {
+        cat5_LogError("Cat5NodeWalker - node tree deeper than %d, children of %s left out",
+                      kMaxNodeDepth, cat5_Text(node->GetName()).c_str());
+        return;
+    }
+    OnChildrenBegin(node);
+    for (int i = 0; i < n; ++i) {
+        Kit_SmartPtr<Kit_Node> child = Kit_SmartPtr<Kit_Node>::CheckedCast(node->GetChild(i));
+        if (child) Visit(child, depth + 1);
+    }
+    OnChildrenEnd(node);
+}
+
+bool cat5_NodeImported(const Kit_SmartPtr<Kit_Node>& node)
+{
+    const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
+    const int status = info ? info->GetBlankedStatus() : 0;
+    return status == 0 || (status == 1 && cat5_Settings().load_hidden_ents != 0);
+}
+
+int Cat5NodeStats::Walk(const Kit_SmartPtr<Kit_Node>& root)
+{
+    body_count = 0;
+    return Cat5NodeWalker::Walk(root);
+}
+
+void Cat5NodeStats::OnBody(const Kit_SmartPtr<Kit_Node>& node)
+{
+    if (cat5_NodeImported(node)) ++body_count;
+}
+
+void cat5_AddMetaDataToItem(CCat5TreeItem& item, const Kit_SmartPtr<Kit_MetaData>& meta)
+{
+    if (!meta) return;
+    Kit_SmartPtr<Kit_Properties> properties;
+    if (meta->GetKind() == 1) {
+        properties = meta->GetProperties();
+    } else if (meta->GetKind() == 2) {
+        properties = meta->GetParameterProperties();
+    }
+    if (!properties) return;
+    const Kit_PropertiesRecord* record = properties->GetRecord();
+    if (record->name.len() == 0 || record->value.len() == 0) return;
+    item.parameters.emplace_back(cat5_Text(record->name), cat5_Text(record->value));
+}
+
+bool cat5_PruneItem(CCat5TreeItem& item)
+{
+    std::vector<std::shared_ptr<CCat5TreeItem>> kept;
+    for (const auto& child : item.children) {
+        if (child && cat5_PruneItem(*child)) kept.push_back(child);
+    }
+    item.children = std::move(kept);
+    return !item.children.empty() || !item.geometry_ids.empty() || !item.parameters.empty();
+}
+
+int Cat5NodeImporter::Walk(const Kit_SmartPtr<Kit_Node>& root)
+{
+    body_count = 0;
+    Cat5ImportState& state = cat5_import_state();
+    std::shared_ptr<CEntityInfoCollector> set_aside;
+    std::shared_ptr<CCat5TreeItem> dummy;
+    if (build_tree) {
+        tree = std::make_shared<CCat5ConsTree>(CCat5ConsTree::kPart);
+        dummy = std::make_shared<CCat5TreeItem>();
+        dummy->name = "!!!DummyRoot!!!";
+        tree->root = dummy;
+        parents = {dummy};
+        set_aside = state.collector;
+        state.collector = std::make_shared<CEntityInfoCollector>();
+    } else {
+        tree.reset();
+    }
+    const int result = Cat5NodeWalker::Walk(root);
+    if (build_tree) {
+        if (dummy->children.size() == 1) tree->root = dummy->children[0];
+        cat5_PruneItem(*tree->root);
+        state.collector = set_aside;
+    }
+    return result;
+}
+
+void Cat5NodeImporter::OnNodeEnd(const Kit_SmartPtr<Kit_Node>& node)
+{
+    if (!build_tree || parents.empty()) return;
+    Cat5ImportState& state = cat5_import_state();
+    auto item = std::make_shared<CCat5TreeItem>();
+    item->name = cat5_Text(node->GetName());
+    item->geometry_ids = state.collector->Ids();
+    parents.back()->children.push_back(item);
+    state.collector->Clear();
+    for (int i = 0; i < node->GetNumMetaData(); ++i) {
+        cat5_AddMetaDataToItem(*item, node->GetMetaData(i));
+    }
+    if (node->GetNodeType() == kitNodeMetaData)
+        cat5_AddMetaDataToItem(*item, node->GetNodeMetaData());
+}
+
+void Cat5NodeImporter::OnBody(const Kit_SmartPtr<Kit_Node>& node)
+{
+    if (!cat5_NodeImported(node)) return;
+    cat5_ImportBodies(node, body_name);
+    ++body_count;
+    cat5_ProgressLowerPos(body_count);
+}
+
+void Cat5NodeImporter::OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node)
+{
+    if (cat5_Settings().load_axis == 0) return;
+    Kit_SmartPtr<Kit_AxisSystem> axis = node->GetAxisSystem();
+    if (!axis) return;
+    const Cat5ImportState& state = cat5_import_state();
+    const Kit_transfo placed = state.placement * axis->GetMatrix();
+    const std::string name = cat5_Text(node->GetName());
+    const Kit_pnt& o = placed.GetOrigin();
+    Kit_vec x = placed.GetX(), y = placed.GetY(), z = placed.GetZ();
+    const double origin[3] = {o.x * state.unit_scale, o.y * state.unit_scale,
+                              o.z * state.unit_scale};
+    const double dx[3] = {x.x, x.y, x.z}, dy[3] = {y.x, y.y, y.z}, dz[3] = {z.x, z.y, z.z};
+    unsigned char colour = 0;
+    int level = 0;
+    bool hidden = false;
+    cat5_GetEntAttributes(CAT5_ENT_AXIS, nullptr, &colour, &level, &hidden);
+    mc_AxisAdd(name.c_str(), origin, dx, dy, dz, colour, level, hidden);
+}
+
+void Cat5NodeImporter::OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node)
+{
+    if (!layer_names) return;
+    Kit_SmartPtr<Kit_LayerInfosSet> layers = node->GetLayerInfosSet();
+    if (!layers) return;
+    for (int i = 0; i < layers->GetLayerCount(); ++i) {
+        Kit_string name;
+        if (layers->GetLayerName(i, name) != kitNoError) continue;
+        const int level = cat5_LayerToLevel(i);
+        char existing[260] = {};
+        get_levname(level, existing, 259);
+        const std::string text = existing;
+        if (text.find_first_not_of(" \t") != std::string::npos) continue;
+        set_levname(level, cat5_Text(name).c_str());
+    }
+}
+
+void Cat5NodeImporter::OnChildrenBegin(const Kit_SmartPtr<Kit_Node>&)
+{
+    if (!build_tree || parents.empty() || parents.back()->children.empty()) return;
+    parents.push_back(parents.back()->children.back());
+}
+
+void Cat5NodeImporter::OnChildrenEnd(const Kit_SmartPtr<Kit_Node>&)
+{
+    if (build_tree && parents.size() > 1) parents.pop_back();
+}

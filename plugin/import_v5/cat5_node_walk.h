@@ -1,0 +1,71 @@
+// Walks of a component's node tree: the statistics walk that counts the
+// bodies to import, and the import walk that hands each node to the
+// translator of its kind and builds the part's branch of the CATIA tree.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_smartptr.h"
+#include "plugin/shell/cat5_cons_tree.h"
+
+class Kit_MetaData;
+class Kit_Node;
+
+// Deepest node tree walked; deeper nodes are left out and logged.
+constexpr int kMaxNodeDepth = 512;
+
+class Cat5NodeWalker {
+public:
+    virtual ~Cat5NodeWalker() = default;
+    virtual int Walk(const Kit_SmartPtr<Kit_Node>& root);
+    virtual void OnNodeBegin(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnNodeEnd(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnBody(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnAnnotationSet(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnDrawing(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnMesh(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnAxisSystem(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnLayerInfos(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnKinematics(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnMetaData(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnGroupingNode(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnFdt(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnChildrenEnd(const Kit_SmartPtr<Kit_Node>&) {}
+
+protected:
+    void Visit(const Kit_SmartPtr<Kit_Node>& node, int depth);
+};
+
+class Cat5NodeStats : public Cat5NodeWalker {
+public:
+    int Walk(const Kit_SmartPtr<Kit_Node>& root) override;
+    void OnBody(const Kit_SmartPtr<Kit_Node>& node) override;
+    int body_count = 0;
+};
+
+class Cat5NodeImporter : public Cat5NodeWalker {
+public:
+    int Walk(const Kit_SmartPtr<Kit_Node>& root) override;
+    void OnNodeEnd(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnBody(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnChildrenEnd(const Kit_SmartPtr<Kit_Node>& node) override;
+
+    int body_count = 0;
+    bool layer_names = false;
+    std::string body_name;
+    bool build_tree = false;
+    std::shared_ptr<CCat5ConsTree> tree;
+    std::vector<std::shared_ptr<CCat5TreeItem>> parents;
+};
+
+void cat5_AddMetaDataToItem(CCat5TreeItem& item, const Kit_SmartPtr<Kit_MetaData>& meta);
+// Whether a node's blanked status lets it be imported.
+bool cat5_NodeImported(const Kit_SmartPtr<Kit_Node>& node);
+// Keeps the items that hold entities or parameters, or lead to such items.
+bool cat5_PruneItem(CCat5TreeItem& item);

@@ -1,0 +1,77 @@
+// The V5 import registers itself with the shell's read drivers, which are
+// built below it, when the module is loaded.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/shell/read_driver_hooks.h"
+#include "plugin/shell/settings.h"
+#include "plugin/ui/file_progress.h"
+#include "plugin/ui/import_callbacks.h"
+
+namespace {
+
+struct HookState {
+    std::string failure;  // what escaped the last import
+};
+
+HookState& hook_state()
+{
+    static HookState state;
+    return state;
+}
+
+std::shared_ptr<void> Prepare(bool batch)
+{
+    // The window goes with the last owner, and the import forgets it first.
+    std::shared_ptr<CDlgFileProgressIntf> progress(new CDlgFileProgressIntf(),
+                                                   [](CDlgFileProgressIntf* p) {
+                                                       cat5_SetProgressIntf(nullptr);
+                                                       delete p;
+                                                   });
+    cat5_SetProgressIntf(progress.get());
+    Cat5ImportCallbacks& callbacks = cat5_import_state().callbacks;
+    if (!batch) {
+        callbacks.ask_level = cat_AskImportLevel;
+        callbacks.ask_parts = cat_AskParts;
+        callbacks.ask_scaling = cat_AskScaling;
+        callbacks.ask_degraded_mode = cat_AskSolidDegradedMode;
+    }
+    if (GetMainSettings()->auto_scale_to_inches != 0) callbacks.ask_scaling = nullptr;
+    return progress;
+}
+
+int ImportFile(const std::string& path, int merge)
+{
+    hook_state().failure.clear();
+    try {
+        return cat5_ImportFile(path, merge);
+    } catch (const std::exception& error) {
+        hook_state().failure = error.what();
+    } catch (...) {
+        hook_state().failure = "unknown error";
+    }
+    cat5_LogError("cat5_ImportFile - import stopped: %s", hook_state().failure.c_str());
+    cat5_SetProgressIntf(nullptr);
+    return -1;
+}
+
+const bool kRegistered = [] {
+    V5ImportHooks hooks;
+    hooks.reset_state = cat5_ResetImportState;
+    hooks.prepare = Prepare;
+    hooks.import_file = ImportFile;
+    hooks.copy_log = cat5_CopyLog;
+    hooks.delete_temp_logs = cat5_DeleteTempLogs;
+    hooks.check_release = cat5_CheckV5Release;
+    hooks.last_error = [] {
+        return hook_state().failure.empty() ? cat5_LastOpenError() : hook_state().failure;
+    };
+    RegisterV5ImportHooks(hooks);
+    return true;
+}();
+
+}  // namespace

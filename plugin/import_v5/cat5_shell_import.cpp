@@ -1,0 +1,485 @@
+#include "plugin/import_v5/cat5_shell_import.h"
+
+#include <array>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "kit/base/kit_info.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "platform/host/host_db.h"
+#include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_curve_translate.h"
+#include "plugin/import_v5/cat5_face_trim.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_surface_translate.h"
+#include "plugin/import_v5/cat5_text.h"
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_axis_planes.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/settings.h"
+
+namespace {
+
+Cat5ImportCounters& Part() { return cat5_log_state().part; }
+
+// The visibility of the body node being imported, for its whole import.
+class VisibilityScope {
+public:
+    explicit VisibilityScope(bool blanked)
+    {
+        cat5_import_state().visibility_scope = true;
+        cat5_import_state().scope_blanked = blanked;
+    }
+    ~VisibilityScope()
+    {
+        cat5_import_state().visibility_scope = false;
+        cat5_import_state().scope_blanked = false;
+    }
+    VisibilityScope(const VisibilityScope&) = delete;
+    VisibilityScope& operator=(const VisibilityScope&) = delete;
+};
+
+void Record(int catia_id, db_list_ent_type* handle) { cat5_RecordEntity(catia_id, handle); }
+
+}  // namespace
+
+int cat5_ShellId(const Kit_SmartPtr<Kit_Shell>& shell) { return cat5_EntityId(shell.get()); }
+
+void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& body_name)
+{
+    Kit_SmartPtr<Kit_Body> body = node->GetBody();
+    if (!body) return;
+    if (cat5_IsInfinitePlaneBody(body)) {
+        if (cat5_Settings().load_planes != 0) cat5_ImportPlaneBody(body);
+        return;
+    }
+    const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
+    VisibilityScope scope(info && info->GetBlankedStatus() != 0);
+    const std::string node_name = cat5_Text(node->GetName());
+    const std::string name = body_name.empty() ? node_name : body_name;
+    int errors = 0;
+    cat5_ImportBody(body, errors, name);
+    if (errors > 0) cat5_LogError("cat5_ImportBodies - errors in body %s", node_name.c_str());
+}
+
+bool cat5_IsInfinitePlaneBody(const Kit_SmartPtr<Kit_Body>& body)
+{
+    if (body->GetNumLumps() > 0 || body->GetNumShells() == 0) return false;
+    int planes = 0;
+    for (int i = 0; i < body->GetNumShells(); ++i) {
+        Kit_SmartPtr<Kit_Shell> shell;
+        if (body->GetShell(i, shell) != kitNoError || !shell) continue;
+        if (shell->GetNumFaces(kitShellBoundedFaces) != 1) return false;
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 0;
+        if (shell->GetFace(0, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            continue;
+        }
+        Kit_SmartPtr<Kit_Surface> surface = face->GetStoredSurface();
+        if (!surface) continue;
+        if (surface->GetType() != Kit_PlaneSurface::kClassId) return false;
+        if (surface->IsTrimmed()) {
+            double box[4];
+            if (surface->GetTrimUVBox(box) != kitNoError) return false;
+            if (!(box[0] < -100000 && box[1] > 100000 && box[2] < -100000 && box[3] > 100000)) {
+                return false;
+            }
+        }
+        ++planes;
+    }
+    return planes > 0;
+}
+
+void cat5_ImportPlaneBody(const Kit_SmartPtr<Kit_Body>& body)
+{
+    const Cat5ImportState& state = cat5_import_state();
+    const ReadV5Settings& s = cat5_Settings();
+    Kit_SmartPtr<Kit_Body> placed = body;
+    if (!state.placement.IsIdentity()) {
+        placed = Kit_SmartPtr<Kit_Body>(body->Clone());
+        placed->Transform(state.placement);
+    }
+    for (int i = 0; i < placed->GetNumShells(); ++i) {
+        Kit_SmartPtr<Kit_Shell> shell;
+        if (placed->GetShell(i, shell) != kitNoError || !shell) continue;
+        for (int f = 0; f < shell->GetNumFaces(kitShellBoundedFaces); ++f) {
+            Kit_SmartPtr<Kit_Face> face;
+            std::uint8_t orientation = 0;
+            if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+                continue;
+            }
+            Kit_PlaneSurface* plane = Kit_PlaneSurface::CheckedCast(face->GetStoredSurface().get());
+            if (plane == nullptr) continue;
+            const Kit_pnt o = plane->GetOrigin();
+            const Kit_vec u = plane->GetUDirection(), v = plane->GetVDirection();
+            const double origin[3] = {o.x * state.unit_scale, o.y * state.unit_scale,
+                                      o.z * state.unit_scale};
+            const double x[3] = {u.x, u.y, u.z};
+            const double y[3] = {v.x, v.y, v.z};
+            unsigned char colour = 0;
+            int level = 0;
+            bool hidden = false;
+            cat5_GetEntAttributesFromInfo(CAT5_ENT_PLANE, plane->info(), &colour, &level, &hidden);
+            std::vector<db_list_ent_type*> made;
+            mc_PlaneCreate(origin, x, y, s.color_plane, s.planes_level, hidden, s.plane_size,
+                           &made);
+            cat5_RecordEntities(made);
+        }
+    }
+}
+
+void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std::string& name)
+{
+    errors = 0;
+    // The part's placement moves a copy: the reader may hand the same body
+    // to the next instance of the part.
+    Kit_SmartPtr<Kit_Body> body = given;
+    const Kit_transfo& placement = cat5_import_state().placement;
+    if (!placement.IsIdentity()) {
+        body = Kit_SmartPtr<Kit_Body>(given->Clone());
+        if (body) body->Transform(placement);
+    }
+    if (!body) return;
+    for (int i = 0; i < body->GetNumLumps(); ++i) {
+        Kit_SmartPtr<Kit_Lump> lump;
+        if (body->GetLump(i, lump) != kitNoError || !lump) {
+            ++errors;
+            cat5_LogError("cat5_ImportBody - lump #%d is NULL", i);
+            continue;
+        }
+        for (int v = 0; v < lump->GetNumChildren(); ++v) {
+            Kit_SmartPtr<Kit_Volume> volume;
+            if (lump->GetVolume(v, volume) != kitNoError || !volume) {
+                ++errors;
+                cat5_LogError("cat5_ImportBody - volume #%d is NULL", v);
+                continue;
+            }
+            for (int s = 0; s < volume->GetNumChildren(); ++s) {
+                Kit_SmartPtr<Kit_Shell> shell;
+                if (volume->GetShell(s, shell) != kitNoError || !shell) {
+                    ++errors;
+                    cat5_LogError("cat5_ImportBody - shell #%d is NULL", s);
+                    continue;
+                }
+                cat5_ImportShell(shell, name);
+            }
+        }
+    }
+    for (int j = 0; j < body->GetNumShells(); ++j) {
+        Kit_SmartPtr<Kit_Shell> shell;
+        if (body->GetShell(j, shell) != kitNoError || !shell) {
+            ++errors;
+            cat5_LogError("cat5_ImportBody - opened shell #%d is NULL", j);
+            continue;
+        }
+        cat5_ImportShell(shell, name);
+    }
+}
+
+void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name)
+{
+    const ReadV5Settings& s = cat5_Settings();
+    if (shell->HasWireframeFaces()) {
+        for (int i = 0; i < shell->GetNumWireframeFaces(); ++i) {
+            Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+            if (shell->GetFaceOuterLoopCurves(i, entities) != kitNoError) continue;
+            // The body was placed as a whole.
+            cat5_ImportWireSet(entities, true);
+        }
+    }
+    if (shell->GetNumFaces(kitShellBoundedFaces) == 0 || s.load_solids == 0) return;
+    const int id = cat5_ShellId(shell);
+    if (s.solid_mode == SM_SOLID || s.solid_mode == SM_FACES) {
+        bool import_faces = false, stitch = false;
+        if (s.solid_mode == SM_SOLID) {
+            if (shell->IsClosed() == 0) {
+                Part().AddSubCount(CAT5_SOLIDS, "sheetBody", 1);
+                import_faces = true;
+            } else {
+                int result = 2;
+                cat5_TranslateShell(shell, result, name);
+                if (result == 3) {
+                    Part().AddSubCount(CAT5_SOLIDS, "nonManifold", 1);
+                    import_faces = true;
+                } else if (result == 2) {
+                    Cat5ImportState& state = cat5_import_state();
+                    if (s.solid_degraded_mode_ask_user != 0 && state.ask_degraded_once &&
+                        state.callbacks.ask_degraded_mode != nullptr) {
+                        state.callbacks.ask_degraded_mode();
+                        state.ask_degraded_once = false;
+                    }
+                    cat5_ClearErrorLogged();
+                    // The question may just have changed the setting.
+                    const int mode = cat5_Settings().solid_degraded_mode;
+                    if (mode == SDM_STITCH_SOLID_FACES) {
+                        Part().AddSubCount(CAT5_SOLIDS, "stitched", 1);
+                        cat5_LogWarning(
+                            "cat5_ImportShell - topology import of shell (id=%d) "
+                            "failed, shell will be imported in surface mode and then "
+                            "stitched",
+                            id);
+                        import_faces = stitch = true;
+                    } else if (mode == SDM_IMPORT_SOLID_FACES) {
+                        Part().AddSubCount(CAT5_SOLIDS, "asFaces", 1);
+                        cat5_LogWarning(
+                            "cat5_ImportShell - topology import of shell (id=%d) "
+                            "failed, shell will be imported in surface mode",
+                            id);
+                        import_faces = true;
+                    } else {
+                        Part().AddFailed(CAT5_SOLIDS, 1);
+                        cat5_LogError(
+                            "cat5_ImportShell - error during topology import of shell "
+                            "(id=%d)",
+                            id);
+                    }
+                } else if (result == 1) {
+                    Part().AddSubCount(CAT5_SOLIDS, "withFaults", 1);
+                } else {
+                    Part().AddImported(CAT5_SOLIDS, 1);
+                }
+            }
+        }
+        if (s.solid_mode == SM_FACES || import_faces || s.solid_load_faces != 0) {
+            cat5_ClearErrorLogged();
+            cat5_ImportShellFaces(shell, name, stitch);
+            if (cat5_ErrorLogged()) {
+                cat5_LogErrorf("cat5_ImportShell - error in shell (id=%d)", id);
+                cat5_ClearErrorLogged();
+            }
+        }
+    }
+    if (s.solid_mode == SM_EDGES || s.solid_load_edges != 0) {
+        cat5_ClearErrorLogged();
+        cat5_ImportShellEdges(shell);
+        if (cat5_ErrorLogged()) {
+            cat5_LogErrorf("cat5_ImportShell - (edges) error in shell (id=%d)", id);
+            cat5_ClearErrorLogged();
+        }
+    }
+}
+
+void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string&)
+{
+    // The exact-solid translation is not part of this plug-in yet: every
+    // closed shell takes the degraded road the settings choose.
+    (void)shell;
+    result = 2;
+    cat5_LogErrorf("cat5_TranslateShell - solid import error (nb_faults=%d)", 0);
+}
+
+void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
+                           bool stitch)
+{
+    std::vector<std::pair<int, db_list_ent_type*>> pairs;
+    int errors = 0;
+    const int count = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int i = 0; i < count; ++i) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 1;
+        if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            ++errors;
+            cat5_LogError("cat5_ImportShellFaces - face #%d is NULL", i);
+            continue;
+        }
+        if (!face->info()) {
+            ++errors;
+            cat5_LogError("cat5_ImportShellFaces - id of face #%d could not be retrieved", i);
+            continue;
+        }
+        Kit_SmartPtr<Kit_Surface> surface = face->GetStoredSurface();
+        if (!surface) {
+            cat5_LogWarning("cat5_ImportShellFaces - face #%d does not have attached geometry", i);
+            continue;
+        }
+        const int face_id = face->info()->GetId();
+        const int surface_type = surface->GetType();
+        mc::CDomain result;
+        db_list_ent_type* handle = cat5_TranslateFace(face, &result);
+        if (handle != nullptr && result.reference_filled) {
+            cat5_import_state().face_references[handle] = result.reference;
+        }
+        if (cat5_ErrorLogged()) {
+            ++errors;
+            Part().AddFailed(CAT5_FACES, 1);
+            cat5_LogError("cat5_ImportShellFaces - error in face #%d", i);
+            cat5_ClearErrorLogged();
+            continue;
+        }
+        Part().AddImported(CAT5_FACES, 1);
+        cat5_SetFaceOrientation(handle, orientation, surface_type);
+        pairs.emplace_back(face_id, handle);
+    }
+    if (stitch) {
+        std::vector<db_list_ent_type*> handles;
+        for (const auto& [id, handle] : pairs) {
+            if (handle != nullptr) handles.push_back(handle);
+        }
+        std::vector<db_list_ent_type*> solids;
+        sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
+                           CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true);
+        unsigned char colour = 0;
+        int level = 0;
+        bool hidden = false;
+        cat5_GetShellAttributes(shell, &colour, &level, &hidden);
+        for (db_list_ent_type* solid : solids) {
+            mc_UpdateSolidInfos(solid, colour, level, hidden, name.c_str());
+            Record(cat5_ShellId(shell), solid);
+        }
+    } else {
+        for (const auto& [id, handle] : pairs) Record(id, handle);
+    }
+    if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
+}
+
+void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation, int surface_type)
+{
+    if (handle == nullptr) return;
+    ent e;
+    zero_ent(e);
+    if (get_ent_from_eptr(handle, &e) != 0) return;
+    const bool revolution = surface_type >= 202 && surface_type <= 205;
+    const bool reversed = revolution ? orientation == 1 : orientation == 0;
+    if (reversed) {
+        e.surf.flags = static_cast<uint16_t>(e.surf.flags | SURF_FLAG_REVERSED);
+    } else {
+        e.surf.flags = static_cast<uint16_t>(e.surf.flags & ~SURF_FLAG_REVERSED);
+    }
+    rewrite_ent(&e, 0);
+}
+
+void cat5_ImportShellEdges(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    // An edge shared by two faces is met twice and imported once.
+    std::set<const Kit_Edge*> done;
+    int errors = 0;
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int f = 0; f < faces; ++f) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t face_orientation = 0;
+        if (shell->GetFace(f, face, face_orientation, kitShellBoundedFaces) != kitNoError ||
+            !face) {
+            ++errors;
+            cat5_LogError("cat5_ImportShellEdges - face is NULL");
+            continue;
+        }
+        for (int l = 0; l < face->GetNumChildren(); ++l) {
+            Kit_SmartPtr<Kit_Loop> loop;
+            if (face->GetLoop(l, loop) != kitNoError || !loop) {
+                ++errors;
+                cat5_LogError("cat5_ImportShellEdges - loop is NULL");
+                continue;
+            }
+            if (loop->IsVertexLoop()) continue;
+            for (int c = 0; c < loop->GetNumChildren(); ++c) {
+                Kit_SmartPtr<Kit_Coedge> coedge;
+                std::uint8_t orientation = 0;
+                if (loop->GetCoedge(c, coedge, orientation) != kitNoError || !coedge) {
+                    ++errors;
+                    cat5_LogError("cat5_ImportShellEdges - coedge is NULL");
+                    continue;
+                }
+                Kit_SmartPtr<Kit_Edge> edge;
+                if (coedge->GetEdge(edge) != kitNoError || !edge) {
+                    ++errors;
+                    cat5_LogError("cat5_ImportShellEdges - edge is NULL");
+                    continue;
+                }
+                if (!done.insert(edge.get()).second) continue;
+                const int id = cat5_EntityId(edge.get());
+                cat5_ClearErrorLogged();
+                Cat5CurveContext context;
+                cat5_TranslateCurve(context, edge->GetCurve(true));
+                Record(id, context.result);
+                if (cat5_ErrorLogged()) {
+                    ++errors;
+                    Part().AddFailed(CAT5_CURVES, 1);
+                    cat5_LogError(
+                        "cat5_ImportShellEdges - Error importing edge #%d on loop #%d in face #%d",
+                        c, l, f);
+                    cat5_ClearErrorLogged();
+                } else if (context.result != nullptr) {
+                    Part().AddImported(CAT5_CURVES, 1);
+                }
+            }
+        }
+    }
+    if (errors > 0) cat5_LogErrorf("cat5_ImportShellEdges - %d errors", errors);
+}
+
+void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool placed)
+{
+    const ReadV5Settings& s = cat5_Settings();
+    for (std::size_t k = 0; k < entities.size(); ++k) {
+        const Kit_SmartPtr<Kit_Entity>& entity = entities[k];
+        if (!entity) continue;
+        if (!placed) entity->Transform(cat5_import_state().placement);
+        const int id = cat5_EntityId(entity.get());
+        if (Kit_Curve* curve = Kit_Curve::CheckedCast(entity.get())) {
+            if (s.load_curves == 0) continue;
+            cat5_ClearErrorLogged();
+            Cat5CurveContext context;
+            cat5_TranslateCurve(context, Kit_SmartPtr<Kit_Curve>(curve));
+            Record(id, context.result);
+            if (cat5_ErrorLogged()) {
+                Part().AddFailed(CAT5_CURVES, 1);
+                cat5_LogError("cat5_ImportWireSet - Error translating curve %d", id);
+                cat5_ClearErrorLogged();
+            } else {
+                Part().AddImported(CAT5_CURVES, 1);
+            }
+        } else if (Kit_Point* point = Kit_Point::CheckedCast(entity.get())) {
+            if (s.load_points == 0) continue;
+            db_list_ent_type* handle = cat5_StorePoint(*point);
+            Record(id, handle);
+            if (handle != nullptr) {
+                Part().AddImported(CAT5_POINTS, 1);
+            } else {
+                Part().AddFailed(CAT5_POINTS, 1);
+                cat5_LogError("cat5_ImportWireSet - Error translating point %d", id);
+            }
+        } else {
+            cat5_LogError("cat5_ImportWireSet - unsupported entity type %d", entity->GetType());
+        }
+    }
+}
+
+unsigned char cat5_DominantFaceColor(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    std::array<int, 256> counts{};
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    if (faces == 0) return 0;
+    for (int f = 0; f < faces; ++f) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 0;
+        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            continue;
+        }
+        const Kit_SmartPtr<Kit_Info> info = face->info();
+        ++counts[cat5_MapColor(info ? info->GetColorId() : -1, 10)];
+    }
+    int best = 0;
+    for (int c = 1; c < 256; ++c) {
+        if (counts[c] > counts[best]) best = c;
+    }
+    return static_cast<unsigned char>(best);
+}
+
+void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char* colour,
+                             int* level, bool* hidden)
+{
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_SOLID, shell->info(), colour, level, hidden);
+    if (cat5_Settings().use_user_colors == 0) *colour = cat5_DominantFaceColor(shell);
+}

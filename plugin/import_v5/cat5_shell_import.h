@@ -1,0 +1,34 @@
+// A body of a V5 part into host entities: each shell to trimmed surfaces
+// (optionally stitched into a host solid) and/or curves along its edges,
+// wireframe faces to host curves and points, infinite planes to host
+// planes; everything recorded and counted for the part's summary.
+#pragma once
+
+#include <string>
+
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_tab.h"
+#include "platform/host/host_records.h"
+
+class Kit_Body;
+class Kit_Entity;
+class Kit_Node;
+class Kit_Shell;
+
+void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& body_name);
+void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& body, int& errors, const std::string& name);
+void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name);
+// 0 solid, 1 solid with faults, 2 failed, 3 non-manifold.
+void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result,
+                         const std::string& name);
+void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
+                           bool stitch);
+void cat5_ImportShellEdges(const Kit_SmartPtr<Kit_Shell>& shell);
+void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool placed);
+bool cat5_IsInfinitePlaneBody(const Kit_SmartPtr<Kit_Body>& body);
+void cat5_ImportPlaneBody(const Kit_SmartPtr<Kit_Body>& body);
+void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char* colour,
+                             int* level, bool* hidden);
+unsigned char cat5_DominantFaceColor(const Kit_SmartPtr<Kit_Shell>& shell);
+void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation, int surface_type);
+int cat5_ShellId(const Kit_SmartPtr<Kit_Shell>& shell);

@@ -1,0 +1,309 @@
+#include "plugin/import_v5/cat5_surface_translate.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kit/base/kit_info.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
+#include "kit/model/kit_face.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+#include "platform/host/host_db.h"
+#include "platform/host/host_state.h"
+#include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_curve_translate.h"
+#include "plugin/import_v5/cat5_face_trim.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/settings.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr unsigned char kAxisLineColour = 13;
+
+double Scale() { return cat5_import_state().unit_scale; }
+
+void DeleteEntity(db_list_ent_type* handle)
+{
+    if (handle == nullptr) return;
+    int scratch = 0;
+    delete_ent(handle, 1, 1, 0, &scratch, 0);
+}
+
+void FillCylinderReference(mc::CDomain& builder, Kit_RevolutionBase& surface)
+{
+    Kit_RevolutionSurface* rev = Kit_RevolutionSurface::CheckedCast(&surface);
+    Kit_SmartPtr<Kit_Curve> line = surface.GetSweptCurve();
+    if (rev == nullptr || !line) return;
+    Cat5FaceReference& r = builder.reference;
+    const Kit_pnt a = line->GetStartPoint(), b = line->GetEndPoint();
+    const Kit_pnt o = surface.GetOrigin();
+    Kit_vec z = surface.GetZDirection();
+    z.Normalize();
+    for (int c = 0; c < 3; ++c) {
+        r.start[c] = a[c] * Scale();
+        r.end[c] = b[c] * Scale();
+        r.axis_dir[c] = z[c];
+        r.axis_point[c] = o[c] * Scale();
+    }
+    r.radius = rev->DistanceToAxis() * Scale();
+    double along = 0;
+    for (int c = 0; c < 3; ++c) along += (r.start[c] - r.axis_point[c]) * z[c];
+    for (int c = 0; c < 3; ++c) r.foot[c] = r.axis_point[c] + along * z[c];
+    r.valid = 1;
+    builder.reference_filled = true;
+}
+
+}  // namespace
+
+void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& n,
+                           const Kit_SmartPtr<Kit_Info>& info)
+{
+    const int nu = n.GetNumUKnots(), nv = n.GetNumVKnots();
+    const int pu = n.GetNumUPoints(), pv = n.GetNumVPoints();
+    if (nu < 2 || nv < 2 || pu < 1 || pv < 1) {
+        // The kit's empty NURBS form: nothing to build a surface from.
+        cat5_LogErrorf("cat5_TranslateSurfBSR - empty NURBS surface");
+        return;
+    }
+    double u0, u1, v0, v1;
+    if (!builder.GetDomain(&u0, &u1, &v0, &v1)) {
+        u0 = n.GetUKnotValue(0);
+        u1 = n.GetUKnotValue(nu - 1);
+        v0 = n.GetVKnotValue(0);
+        v1 = n.GetVKnotValue(nv - 1);
+        builder.SetDomain(u0, u1, v0, v1);
+    }
+    std::vector<double> uknots, vknots;
+    for (int i = 0; i < nu; ++i) {
+        for (int m = 0; m < n.GetUMultiplicity(i); ++m) uknots.push_back(n.GetUKnotValue(i));
+    }
+    for (int i = 0; i < nv; ++i) {
+        for (int m = 0; m < n.GetVMultiplicity(i); ++m) vknots.push_back(n.GetVKnotValue(i));
+    }
+    if (uknots.size() > UINT16_MAX || vknots.size() > UINT16_MAX || pu > UINT16_MAX ||
+        pv > UINT16_MAX) {
+        cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
+        return;
+    }
+    surf_type s{};
+    s.type = SURF_NURBS;
+    s.flags = SURF_FLAG_STANDARD;
+    s.u0 = u0;
+    s.u1 = u1;
+    s.v0 = v0;
+    s.v1 = v1;
+    s.nurbs.n_u_knots = static_cast<uint16_t>(uknots.size());
+    s.nurbs.n_v_knots = static_cast<uint16_t>(vknots.size());
+    s.nurbs.n_u_pts = static_cast<uint16_t>(pu);
+    s.nurbs.n_v_pts = static_cast<uint16_t>(pv);
+    s.nurbs.dim = 4;
+    s.nurbs.u_degree = static_cast<uint8_t>(n.GetUDegree());
+    s.nurbs.v_degree = static_cast<uint8_t>(n.GetVDegree());
+    s.nurbs.rat_flags = 0;
+    s.nurbs.spare = 0;
+    s.nurbs.one = 1;
+    if (!mc_AllocSurfDataPtr(&s, true) || s.nurbs.knots == nullptr || s.nurbs.pts == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
+        return;
+    }
+    std::memcpy(s.nurbs.knots, uknots.data(), uknots.size() * sizeof(double));
+    std::memcpy(s.nurbs.knots + uknots.size(), vknots.data(), vknots.size() * sizeof(double));
+    double* p = s.nurbs.pts;
+    for (int j = 0; j < pv; ++j) {
+        for (int i = 0; i < pu; ++i) {
+            const double w = n.GetWeight(i, j);
+            const Kit_pnt& q = n.PointAt(i, j);
+            *p++ = w;
+            for (int c = 0; c < 3; ++c) *p++ = w * q[c] * Scale();
+        }
+    }
+    unsigned char colour = 0;
+    int level = 0;
+    bool hidden = false;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
+    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
+    if (builder.base == nullptr) {
+        free_surf_data_ptr(&s);
+        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error");
+    }
+}
+
+void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface)
+{
+    Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface->ToNurbs(nullptr);
+    if (!nurbs) {
+        cat5_LogErrorf("cat5_TranslateSurfAsNURBS - Unknown surf type: %d", surface->GetType());
+        return;
+    }
+    cat5_TranslateSurfBSR(builder, *nurbs, surface->info());
+}
+
+void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, int class_id,
+                           const Kit_SmartPtr<Kit_Info>& info)
+{
+    Kit_SmartPtr<Kit_Curve> profile = surface.GetSweptCurve();
+    if (!profile) {
+        cat5_LogErrorf("cat5_TranslateSurfSOR - Null revolved curve");
+        return;
+    }
+    Cat5CurveContext curve;
+    cat5_TranslateCurve(curve, profile);
+    if (cat5_ErrorLogged() || curve.result == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_TranslateCurve error");
+        return;
+    }
+    // The host turns the profile right-handed about its axis; the kit's
+    // angle turns from X toward Y, so the axis is X x Y.
+    const Kit_vec x = surface.GetXDirection();
+    const Kit_vec y = surface.GetYDirection();
+    Kit_vec axis(x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x);
+    axis.Normalize();
+    const Kit_pnt o = surface.GetOrigin();
+    const double from[3] = {o.x, o.y, o.z};
+    const double to[3] = {o.x + axis.x, o.y + axis.y, o.z + axis.z};
+    Cat5CurveContext axis_line;
+    cat5_CreateLine(axis_line, from, to, kAxisLineColour, host_state().main_level, STATUS_VISIBLE);
+    if (axis_line.result == nullptr) {
+        DeleteEntity(curve.result);
+        cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_CreateLine error");
+        return;
+    }
+    const int profile_class = profile->GetType();
+    const Kit_Ellipse* ellipse = Kit_Ellipse::CheckedCast(profile.get());
+    builder.normalise =
+        profile_class == Kit_Line::kClassId ||
+        (profile_class == Kit_Ellipse::kClassId && ellipse != nullptr && ellipse->IsCircle());
+    double p0 = profile->GetStartParameter(), p1 = profile->GetEndParameter();
+    double a0 = 0, a1 = kTwoPi;
+    double box[4];
+    if (surface.GetTrimUVBox(box) == kitNoError) {
+        a0 = box[0];
+        a1 = box[1];
+        if (!builder.normalise) {
+            p0 = box[2];
+            p1 = box[3];
+        }
+    }
+    builder.SetDomain(a0, a1, p0, p1);
+    builder.exchange = true;
+
+    surf_type s{};
+    s.type = SURF_REVOLUTION;
+    s.flags = SURF_FLAG_STANDARD;
+    s.u0 = builder.normalise ? 0.0 : p0;
+    s.u1 = builder.normalise ? 1.0 : p1;
+    s.v0 = a0;
+    s.v1 = a1;
+    s.rev.axis[0] = axis.x;
+    s.rev.axis[1] = axis.y;
+    s.rev.axis[2] = axis.z;
+    for (int c = 0; c < 3; ++c) s.rev.point[c] = o[c] * Scale();
+    s.rev.start_angle = a0;
+    s.rev.end_angle = a1;
+    s.rev.axis_line = axis_line.result;
+    s.rev.profile = curve.result;
+    unsigned char colour = 0;
+    int level = 0;
+    bool hidden = false;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
+    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
+    DeleteEntity(curve.result);
+    DeleteEntity(axis_line.result);
+    if (builder.base == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error");
+        return;
+    }
+    if (class_id == kitClassCylindricalSurface) FillCylinderReference(builder, surface);
+}
+
+void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface)
+{
+    if (!surface) {
+        cat5_LogErrorf("cat5_TranslateSurf - null surface");
+        return;
+    }
+    if (surface->IsTrimmed()) {
+        double box[4];
+        if (surface->GetTrimUVBox(box) == kitNoError) {
+            builder.SetDomain(box[0], box[1], box[2], box[3]);
+        }
+    }
+    const int type = surface->GetType();
+    if (type >= kitClassCylindricalSurface && type <= kitClassToroidalSurface) {
+        Kit_RevolutionSurface* rev = Kit_RevolutionSurface::CheckedCast(surface.get());
+        if (rev != nullptr) {
+            cat5_TranslateSurfSOR(builder, *rev, type, surface->info());
+            return;
+        }
+    } else if (type == kitClassNurbsSurface) {
+        Kit_NurbsSurface* nurbs = Kit_NurbsSurface::CheckedCast(surface.get());
+        if (nurbs != nullptr) {
+            cat5_TranslateSurfBSR(builder, *nurbs, surface->info());
+            return;
+        }
+    }
+    cat5_TranslateSurfAsNURBS(builder, surface);
+}
+
+db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDomain* result)
+{
+    const int face_id = cat5_EntityId(face.get());
+    mc::CDomain builder;
+    cat5_TranslateSurf(builder, face->GetSurface());
+    if (cat5_ErrorLogged() || builder.base == nullptr) {
+        DeleteEntity(builder.base);
+        cat5_LogErrorf("cat5_TranslateFace - Error creating the base surface (face_id: %d)",
+                       face_id);
+        return nullptr;
+    }
+    if (result != nullptr) result->CopyResultFrom(builder);
+    const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
+    builder.TryBuild(face, tolerance);
+    std::vector<std::uint8_t> trim;
+    int n_points = 0, n_boundaries = 0;
+    if (!builder.GetTrimData(&trim, &n_points, &n_boundaries)) {
+        // The base surface alone would show the face untrimmed: it goes.
+        DeleteEntity(builder.base);
+        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face (face_id: %d)",
+                       face_id);
+        return nullptr;
+    }
+    ent base;
+    zero_ent(base);
+    if (get_ent_from_eptr(builder.base, &base) != 0) {
+        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error (face_id: %d)", face_id);
+        return nullptr;
+    }
+    surf_type t = base.surf;
+    t.type = SURF_TRIMMED;
+    t.flags = static_cast<uint16_t>((t.flags & ~SURF_FLAG_REVERSED) | SURF_FLAG_STANDARD);
+    t.trim = {};
+    t.trim.base = builder.base;
+    t.trim.spare = 0;
+    t.trim.one = 1;
+    t.trim.n_pts = static_cast<uint16_t>(n_points);
+    t.trim.trim = trim.data();
+    t.trim.one170 = 1;
+    t.trim.n_bnd = static_cast<uint16_t>(n_boundaries);
+    unsigned char colour = 0;
+    int level = 0;
+    bool hidden = false;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_TRIMMED_SURFACE, face->info(), &colour, &level, &hidden);
+    db_list_ent_type* out = nullptr;
+    put_surf_in_db(&t, colour, level, hidden ? 1 : 0, &out);
+    // Stored first: the trimmed surface now owns the base, so the base (and
+    // the curves it owns in turn) leave the top level without being lost.
+    DeleteEntity(builder.base);
+    if (out == nullptr) {
+        // Still top-level when the host refused the trimmed surface.
+        DeleteEntity(builder.base);
+        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error (face_id: %d)", face_id);
+    }
+    return out;
+}

@@ -1,0 +1,23 @@
+// What the read drivers ask of the V5 import, which is built on the shell:
+// the import folder registers its functions here when the module is loaded.
+// Without them a V5 file is refused as unreadable.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct V5ImportHooks {
+    std::function<int()> reset_state;
+    // Sets the progress target and, unless in batch mode, the questions;
+    // the returned object keeps the progress window alive.
+    std::function<std::shared_ptr<void>(bool batch)> prepare;
+    std::function<int(const std::string& path, int merge)> import_file;
+    std::function<int(const std::string& target, bool append)> copy_log;
+    std::function<int()> delete_temp_logs;
+    std::function<int(const std::string& path, std::string* text, int* number)> check_release;
+    std::function<std::string()> last_error;
+};
+
+V5ImportHooks& v5_import_hooks();
+void RegisterV5ImportHooks(const V5ImportHooks& hooks);

@@ -1,0 +1,314 @@
+#include "plugin/shell/read_drivers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/host/host_app.h"
+#include "platform/host/host_db.h"
+#include "platform/host/host_state.h"
+#include "platform/ui/ui_service.h"
+#include "plugin/shell/catia_tree_page.h"
+#include "plugin/shell/entry_guard.h"
+#include "plugin/shell/mc_messages.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/message_boxes.h"
+#include "plugin/shell/named_streams.h"
+#include "plugin/shell/read_driver_hooks.h"
+#include "plugin/shell/settings.h"
+#include "plugin/shell/settings_file.h"
+#include "plugin/shell/v4_service.h"
+
+namespace {
+
+constexpr const char* kSection = "cat_rw5";
+constexpr unsigned kWarning = rivu::ui::MB_ICONWARNING;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Extension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return path.substr(dot);
+}
+
+std::string FileName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Folder(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A message used as a format with one text argument.
+std::string Formatted(const std::string& format, const std::string& argument)
+{
+    const int n = std::snprintf(nullptr, 0, format.c_str(), argument.c_str());
+    if (n <= 0) return format;
+    std::string text(static_cast<std::size_t>(n), '\0');
+    std::snprintf(text.data(), text.size() + 1, format.c_str(), argument.c_str());
+    return text;
+}
+
+int Box(const std::string& caption, const std::string& text, unsigned type)
+{
+    rivu::ui::MessageBoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.type = type;
+    return rivu::ui::CurrentService()->MessageBox(request);
+}
+
+void Refuse(const std::string& reason)
+{
+    read_driver_state().result = 0;
+    read_driver_state().reason = reason;
+}
+
+void StoreReadPath(const std::string& path)
+{
+    MainSettings* main = GetMainSettings();
+    if (main->read_use_last_path == 0) return;
+    main->read_file_path = Folder(path);
+    SaveSettingsFile();
+}
+
+std::string UserLogPath() { return std::string(mc_AppDataPath()) + "zendrix5.log"; }
+
+}  // namespace
+
+ReadDriverState& read_driver_state()
+{
+    static ReadDriverState state;
+    return state;
+}
+
+V5ImportHooks& v5_import_hooks()
+{
+    static V5ImportHooks hooks;
+    return hooks;
+}
+
+void RegisterV5ImportHooks(const V5ImportHooks& hooks) { v5_import_hooks() = hooks; }
+
+void ResetDatabase()
+{
+    dbinit();
+    repaint_graphics();
+}
+
+void PromptClearDatabase()
+{
+    if (!mc_IsDataBaseEmpty()) {
+        if (cat_MessageBoxLines(kSection, 10100, {10101}, kWarning | rivu::ui::MB_YESNO) ==
+            rivu::ui::IDYES) {
+            ResetDatabase();
+        }
+    }
+    cat_ClearCatiaTreePage();
+}
+
+void PromptClearDatabaseIfNeeded(bool merge)
+{
+    if (!merge) PromptClearDatabase();
+}
+
+void SetMainWindowTitle(const std::string& title, const std::string& file_name)
+{
+    std::string text;
+    if (!title.empty()) text += title + " - ";
+    if (!file_name.empty()) {
+        text += file_name;
+        host_state().geo_filename_valid = 1;
+    } else {
+        text += "No file name";
+        host_state().geo_filename_valid = 0;
+    }
+    if (HostWindow* window = mc_GetMainWndHandle()) window->title = text;
+}
+
+void AfterImport(const std::string& path, bool database_had_entities)
+{
+    SaveSettingsFile();
+    if (GetMainSettings()->auto_fit != 0) fit();
+    if (GetMainSettings()->beep_after_operation != 0) {
+        rivu::ui::CurrentService()->Beep(rivu::ui::MB_ICONINFORMATION);
+    }
+    if (database_had_entities) return;
+    char folder[260] = {}, name[260] = {}, extension[260] = {};
+    reduce_filename(path.c_str(), folder, name, extension);
+    add_prefix_suffix(name, folder, host_state().mc_suffix);
+    std::snprintf(host_state().geo_filename, sizeof host_state().geo_filename, "%s", name);
+    SetMainWindowTitle("Orvantis", host_state().geo_filename);
+}
+
+void cat_ReadV5File(const std::string& path, bool merge, bool batch)
+{
+    V5ImportHooks& hooks = v5_import_hooks();
+    bool had_entities = false;
+    if (!batch) {
+        PromptClearDatabaseIfNeeded(merge);
+        had_entities = !mc_IsDataBaseEmpty();
+    }
+    if (!hooks.import_file) {
+        Refuse("the V5 import is not available");
+        return;
+    }
+    if (hooks.reset_state) hooks.reset_state();
+    std::shared_ptr<void> progress = hooks.prepare ? hooks.prepare(batch) : nullptr;
+    const int result = hooks.import_file(path, merge ? 1 : 0);
+    const MainSettings* main = GetMainSettings();
+    if (result >= 0) {
+        if (hooks.copy_log) {
+            hooks.copy_log(UserLogPath(), main->append_new_log != 0);
+            if (main->create_log_file_for_each_imported_file != 0) {
+                hooks.copy_log(path + ".log", false);
+            }
+        }
+        read_driver_state().result = 1;
+        read_driver_state().reason.clear();
+    } else {
+        read_driver_state().result = result;
+        read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
+        if (result == -1) {
+            const std::string text = mc_GetMsg(kSection, 1561) + "\n" + mc_GetMsg(kSection, 1562);
+            Box(mc_GetMsg(kSection, 1560), Formatted(text, FileName(path)), kWarning);
+        }
+    }
+    if (hooks.delete_temp_logs) hooks.delete_temp_logs();
+    if (GetReadV5Settings()->load_mbd != 0) rebuild_graphics();
+    // A document that could not be opened keeps its name: nothing came in.
+    AfterImport(path, had_entities || result < 0);
+}
+
+void cat_ReadV4File(const std::string& path, bool merge, bool batch)
+{
+    ICat4ExportIntf* service = GetV4Service();
+    bool had_entities = false;
+    if (!batch) {
+        PromptClearDatabaseIfNeeded(merge);
+        had_entities = !mc_IsDataBaseEmpty();
+    }
+    if (service == nullptr) {
+        Refuse("CATIA V4 support is not installed");
+        return;
+    }
+    service->BeginRead();
+    Cat4ReadCallbacks callbacks;
+    service->SetReadCallbacks(&callbacks);
+    service->Read(path.c_str());
+    const MainSettings* main = GetMainSettings();
+    service->CopyLog(UserLogPath().c_str(), main->append_new_log);
+    if (main->create_log_file_for_each_imported_file != 0) {
+        service->CopyLog((path + ".log").c_str(), 0);
+    }
+    service->DeleteErrorLog();
+    read_driver_state().result = 1;
+    AfterImport(path, had_entities);
+}
+
+void cat_OpenAndRead(const char* given, bool merge)
+{
+    read_driver_state().reset();
+    clearprompt();
+    std::string path;
+    if (given == nullptr || *given == '\0') {
+        rivu::ui::FileDialogRequest request;
+        request.initial_folder = GetMainSettings()->read_file_path;
+        request.filters = {
+            {"Catia V4 & V5 (*.CATPart;*.CATProduct;*.exp;*.cat;*.mod;*.mdl;*.model)",
+             "*.CATPart;*.CATProduct;*.exp;*.cat;*.mod;*.mdl;*.model"},
+            {"Catia V4 (*.exp;*.cat;*.mod;*.mdl;*.model)", "*.exp;*.cat;*.mod;*.mdl;*.model"},
+            {"Catia V5 Part files (*.CATPart)", "*.CATPart"},
+            {"Catia V5 Assembly files (*.CATProduct)", "*.CATProduct"},
+            {"*.*", "*.*"},
+        };
+        std::optional<std::string> chosen = rivu::ui::CurrentService()->OpenFile(request);
+        if (!chosen) {
+            Refuse("cancelled");
+            return;
+        }
+        path = *chosen;
+        StoreReadPath(path);
+    } else {
+        path = given;
+    }
+    const std::string extension = Upper(Extension(path));
+    if (extension == ".CATPART" || extension == ".CATPRODUCT") {
+        std::string release;
+        int number = 0;
+        const V5ImportHooks& hooks = v5_import_hooks();
+        const int check = hooks.check_release ? hooks.check_release(path, &release, &number) : 0;
+        if (check == 2) {
+            cat_ReadV5File(path, merge, false);
+        } else if (check == 1) {
+            const std::string text =
+                Formatted(mc_GetMsg(kSection, 1511), release) + "\n" + mc_GetMsg(kSection, 1512);
+            if (Box(mc_GetMsg(kSection, 1510), text, kWarning | rivu::ui::MB_YESNO) ==
+                rivu::ui::IDYES) {
+                cat_ReadV5File(path, merge, false);
+            } else {
+                Refuse("release " + release + " outside R7 to R20 (not confirmed)");
+            }
+        } else {
+            cat_MessageBoxLines(kSection, 1500, {1501, 1503}, kWarning);
+            Refuse("not a readable CATIA V5 document");
+        }
+        return;
+    }
+    ICat4ExportIntf* service = GetV4Service();
+    const int check = service != nullptr ? service->CheckFile(path.c_str()) : kNotAV4File;
+    if (check == kV4File) {
+        cat_ReadV4File(path, merge, false);
+        return;
+    }
+    if (check == kNotAV4File) {
+        cat_MessageBoxLines(kSection, 1500, {1502, 1503}, kWarning);
+        Refuse("not a CATIA V4 file, or CATIA V4 support is not installed");
+    } else if (check == kV4FileUnreachable) {
+        Box(mc_GetMsg(kSection, 1500),
+            Formatted(mc_GetMsg(kSection, 1505), path) + "\n" + mc_GetMsg(kSection, 1503),
+            kWarning);
+        Refuse("the file cannot be found or cannot be read");
+    } else {
+        Refuse("the type of the file could not be determined");
+    }
+}
+
+extern "C" {
+
+int mcxintf_Read()
+{
+    return GuardEntry("mcxintf_Read", 0, [] {
+        cat_OpenAndRead(nullptr, false);
+        return 0;
+    });
+}
+
+bool cat_DoImport(const char* path, int merge)
+{
+    return GuardEntry("cat_DoImport", true, [&] {
+        cat_OpenAndRead(path, merge != 0);
+        return true;
+    });
+}
+
+int cat_GetLastReadResult(char* why, int size)
+{
+    const ReadDriverState& state = read_driver_state();
+    if (why != nullptr && size > 0)
+        std::snprintf(why, static_cast<std::size_t>(size), "%s", state.reason.c_str());
+    return state.result;
+}
+
+}  // extern "C"

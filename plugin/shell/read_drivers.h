@@ -1,0 +1,36 @@
+// The read drivers: a request of the host to read a CATIA file becomes one
+// import, with the file asked for when none is given, the release or format
+// checked, the database prepared, the log copied where the user sees it and
+// the document named after the file.
+#pragma once
+
+#include <string>
+
+// Outcome of the last read, for the host program.
+struct ReadDriverState {
+    // 1 imported; 0 refused, cancelled or not read; -1 the document could
+    // not be opened; -2 the reader could not start.
+    int result = 0;
+    std::string reason;
+
+    void reset() { *this = ReadDriverState(); }
+};
+
+ReadDriverState& read_driver_state();
+
+void cat_OpenAndRead(const char* path, bool merge);
+void cat_ReadV5File(const std::string& path, bool merge, bool batch);
+void cat_ReadV4File(const std::string& path, bool merge, bool batch);
+void PromptClearDatabaseIfNeeded(bool merge);
+void PromptClearDatabase();
+void ResetDatabase();
+void AfterImport(const std::string& path, bool database_had_entities);
+void SetMainWindowTitle(const std::string& title, const std::string& file_name);
+
+extern "C" {
+int mcxintf_Read();
+bool cat_DoImport(const char* path, int merge);
+// The result of the last read (see ReadDriverState) and its reason, copied
+// into the buffer when one is given.
+int cat_GetLastReadResult(char* why, int size);
+}

@@ -1,0 +1,198 @@
+#include "plugin/import_v5/cat5_face_trim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_revolution_surface.h"
+#include "platform/host/host_eval.h"
+#include "plugin/import_v5/cat5_surface_translate.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/plugin/import_v5/kit_faces.h"
+#include "tests/support/body_samples.h"
+
+namespace {
+
+using FaceTrim = ImportTest;
+
+TEST_F(FaceTrim, EdgeSampleParameters)
+{
+    // A full circle of radius 10 at 0.001: 223 equal steps, then the end.
+    const auto circle = cat5_SampleEdgeParams(
+        Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), 10.0),
+        0.001);
+    ASSERT_EQ(circle.size(), 224u);
+    EXPECT_NEAR(circle[1] - circle[0], 2 * M_PI / 223, 1e-12);
+    EXPECT_NEAR(circle.back(), 2 * M_PI, 1e-12);
+    // A circle no larger than twice the tolerance: its ends.
+    EXPECT_EQ(cat5_SampleEdgeParams(Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1),
+                                                              Kit_vec(1, 0, 0), 0.002),
+                                    0.001)
+                  .size(),
+              2u);
+    EXPECT_EQ(
+        cat5_SampleEdgeParams(Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(5, 0, 0)), 0.001).size(),
+        2u);
+    // A huge circle at a tiny tolerance is bounded.
+    EXPECT_LE(cat5_SampleEdgeParams(Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1),
+                                                              Kit_vec(1, 0, 0), 1e12),
+                                    0.001)
+                  .size(),
+              static_cast<std::size_t>(kMaxCircleSteps + 1));
+    // A NURBS curve keeps its ends.
+    Kit_tab<Kit_pnt> poles;
+    poles.push_back(Kit_pnt(0, 0, 0));
+    poles.push_back(Kit_pnt(5, 5, 0));
+    poles.push_back(Kit_pnt(10, 0, 0));
+    const auto nurbs = cat5_SampleEdgeParams(Kit_NurbsCurve::createPolygon(poles), 0.001);
+    ASSERT_GE(nurbs.size(), 2u);
+    EXPECT_DOUBLE_EQ(nurbs.front(), 0.0);
+    EXPECT_DOUBLE_EQ(nurbs.back(), 2.0);
+}
+
+TEST_F(FaceTrim, SquarePlaneKeepsItsCorners)
+{
+    const TestFace square = BuildSquareFace(10);
+    db_list_ent_type* handle = cat5_TranslateFace(square.face, nullptr);
+    ASSERT_NE(handle, nullptr) << PartLog();
+    const ent e = HostRecord(handle);
+    ASSERT_EQ(e.kind, ENT_SURFACE);
+    ASSERT_EQ(e.surf.type, SURF_TRIMMED);
+    EXPECT_EQ(e.surf.trim.n_bnd, 1);
+    EXPECT_EQ(e.surf.trim.n_pts, 5) << "straight edges keep their two ends";
+    EXPECT_EQ(e.surf.flags & SURF_FLAG_REVERSED, 0);
+    const ent base = HostRecord(e.surf.trim.base);
+    EXPECT_EQ(base.surf.type, SURF_NURBS);
+    // The only top-level entity is the trimmed surface.
+    EXPECT_EQ(HostEntities().size(), 1u);
+}
+
+TEST_F(FaceTrim, CylinderIsARevolutionWithExchangedNormalisedTrim)
+{
+    const TestFace face = BuildQuarterCylinderFace();
+    mc::CDomain result;
+    db_list_ent_type* handle = cat5_TranslateFace(face.face, &result);
+    ASSERT_NE(handle, nullptr) << PartLog();
+    EXPECT_TRUE(result.exchange);
+    EXPECT_TRUE(result.normalise);
+    EXPECT_TRUE(result.reference_filled);
+    EXPECT_DOUBLE_EQ(result.reference.radius, 10.0);
+    const ent e = HostRecord(handle);
+    const ent base = HostRecord(e.surf.trim.base);
+    ASSERT_EQ(base.surf.type, SURF_REVOLUTION);
+    EXPECT_EQ(HostEntities().size(), 1u) << "profile, axis line and base belong to the surface";
+    EXPECT_EQ(base.surf.u0, 0.0);
+    EXPECT_EQ(base.surf.u1, 1.0);
+    // Every trim point is (height / 5, angle) and lies on the cylinder where
+    // the kit says the face is.
+    const double* uv = reinterpret_cast<const double*>(e.surf.trim.trim);
+    ASSERT_GT(e.surf.trim.n_pts, 8);  // the arcs are sampled
+    for (int i = 0; i < e.surf.trim.n_pts; ++i) {
+        const double h = uv[2 * i], angle = uv[2 * i + 1];
+        ASSERT_GE(h, -1e-12);
+        ASSERT_LE(h, 1 + 1e-12);
+        ASSERT_GE(angle, -1e-12);
+        ASSERT_LE(angle, M_PI / 2 + 1e-12);
+        double p[9];
+        ASSERT_EQ(eval_surf(&base.surf, 0, h, angle, p, 0, 0), 0);
+        EXPECT_NEAR(p[0], 10 * std::cos(angle), 1e-9);
+        EXPECT_NEAR(p[1], 10 * std::sin(angle), 1e-9);
+        EXPECT_NEAR(p[2], 5 * h, 1e-9);
+    }
+}
+
+TEST_F(FaceTrim, FailedTrimmingRemovesTheBaseSurface)
+{
+    // No p-curves: the loop cannot be sampled.
+    TestFace face = BuildTestFace(SamplePlane(0, 10, 0, 10),
+                                  {{Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(1, 0, 0)), {}, 1}});
+    cat5_ResetPartLog();
+    EXPECT_EQ(cat5_TranslateFace(face.face, nullptr), nullptr);
+    EXPECT_TRUE(cat5_ErrorLogged());
+    EXPECT_NE(PartLog().find("Bad linearization end process face (face_id: 100)"),
+              std::string::npos);
+    EXPECT_TRUE(HostEntities().empty()) << "no untrimmed base surface is left behind";
+}
+
+// A builder with the face's base surface made, then built.
+mc::CDomain Built(const TestFace& face)
+{
+    mc::CDomain builder;
+    cat5_TranslateSurf(builder, face.face->GetSurface());
+    builder.TryBuild(face.face, 0.001);
+    return builder;
+}
+
+TEST_F(FaceTrim, StatusCodesOfBrokenLoops)
+{
+    // One straight coedge: two points and the closing repeat, fewer than 4.
+    const TestFace one = BuildTestFace(
+        SamplePlane(0, 10, 0, 10),
+        {{Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(1, 0, 0)), UVLine(0, 0, 1, 0), 1}});
+    EXPECT_EQ(Built(one).status, 2);
+    const TestFace no_pcurve = BuildTestFace(
+        SamplePlane(0, 10, 0, 10), {{Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(1, 0, 0)), {}, 1}});
+    EXPECT_EQ(Built(no_pcurve).status, 6);
+    std::vector<std::uint8_t> buffer;
+    int n = 0, b = 0;
+    EXPECT_FALSE(Built(no_pcurve).GetTrimData(&buffer, &n, &b));
+}
+
+TEST_F(FaceTrim, VertexLoopAddsNoBoundary)
+{
+    TestFace square = BuildSquareFace(10);
+    Kit_SmartPtr<Kit_Vertex> vertex = Kit_Vertex::Create(square.body);
+    vertex->SetPosition(Kit_pnt(5, 5, 0));
+    square.face->AddVertexLoop(vertex);
+    const mc::CDomain builder = Built(square);
+    EXPECT_EQ(builder.status, 0);
+    ASSERT_EQ(builder.Boundaries().size(), 1u);
+    EXPECT_EQ(builder.Boundaries()[0].second, 3);
+}
+
+TEST_F(FaceTrim, EdgeWithEqualEndParametersDoesNotDivideByZero)
+{
+    // The fourth edge's curve has one parameter at both ends.
+    Kit_SmartPtr<Kit_Curve> collapsed = Kit_Line::create(Kit_pnt(0, 10, 0), Kit_pnt(0, 0, 0));
+    collapsed->SetTrimParameters(0.5, 0.5);
+    const std::vector<TestCoedge> coedges = {
+        {Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(10, 0, 0)), UVLine(0, 0, 10, 0), 1},
+        {Kit_Line::create(Kit_pnt(10, 0, 0), Kit_pnt(10, 10, 0)), UVLine(10, 0, 10, 10), 1},
+        {Kit_Line::create(Kit_pnt(10, 10, 0), Kit_pnt(0, 10, 0)), UVLine(10, 10, 0, 10), 1},
+        {collapsed, UVLine(0, 10, 0, 0), 1},
+    };
+    const mc::CDomain builder = Built(BuildTestFace(SamplePlane(0, 10, 0, 10), coedges));
+    ASSERT_EQ(builder.status, 0);
+    for (const auto& [u, v] : builder.TrimPoints()) {
+        EXPECT_TRUE(std::isfinite(u) && std::isfinite(v));
+    }
+    EXPECT_EQ(builder.TrimPoints().front(), builder.TrimPoints().back());
+}
+
+TEST_F(FaceTrim, SurfaceWithoutNurbsFormFailsCleanly)
+{
+    // A revolution of an unbounded line has no NURBS form.
+    Kit_SmartPtr<Kit_Surface> revolution = Kit_RevolutionSurface::Create(
+        Kit_Line::create(Kit_pnt(5, 0, 0), Kit_vec(0, 0, 1)), Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1),
+        Kit_vec(1, 0, 0), Kit_vec(0, 1, 0));
+    ASSERT_TRUE(revolution);
+    ASSERT_FALSE(revolution->ToNurbs(nullptr));
+    const TestFace face = BuildTestFace(
+        revolution,
+        {{Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 1)), UVLine(0, 0, 0, 1), 1}});
+    cat5_ResetPartLog();
+    EXPECT_EQ(cat5_TranslateFace(face.face, nullptr), nullptr);
+    EXPECT_TRUE(cat5_ErrorLogged());
+    EXPECT_NE(PartLog().find("cat5_TranslateSurfAsNURBS - Unknown surf type: 4007"),
+              std::string::npos)
+        << PartLog();
+    EXPECT_TRUE(HostEntities().empty());
+}
+
+}  // namespace

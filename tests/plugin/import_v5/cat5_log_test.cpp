@@ -1,0 +1,150 @@
+#include "plugin/import_v5/cat5_log.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/host/host_app.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+
+namespace {
+
+using ImportLog = ImportTest;
+
+// The part report from its solid-mode line on (the header holds the date).
+std::string ReportTail(const std::string& log)
+{
+    const std::size_t at = log.find("Solid Mode:");
+    return at == std::string::npos ? std::string() : log.substr(at);
+}
+
+TEST_F(ImportLog, CountersAddUpAndCountSubCounts)
+{
+    Cat5ImportCounters c;
+    c.AddImported(CAT5_SOLIDS, 3);
+    c.AddFailed(CAT5_SOLIDS, 1);
+    c.AddSubCount(CAT5_SOLIDS, "stitched", 2);
+    EXPECT_EQ(c.GetCount(CAT5_SOLIDS), 6);
+    EXPECT_EQ(c.GetSubCount(CAT5_SOLIDS, "asFaces"), 0);
+    c.AddImported(13, 5);  // no such category
+    c.AddImported(-1, 5);
+    EXPECT_EQ(c.GetImported(13), 0);
+    Cat5ImportCounters total;
+    total.AddTable(c);
+    total.AddTable(c);
+    EXPECT_EQ(total.GetSubCount(CAT5_SOLIDS, "stitched"), 4);
+    EXPECT_EQ(total.GetCount(CAT5_SOLIDS), 12);
+    total.Reset();
+    EXPECT_EQ(total.GetCount(CAT5_SOLIDS), 0);
+}
+
+TEST_F(ImportLog, LinesArePrefixedFormattedOnceAndFlagged)
+{
+    cat5_ResetPartLog();
+    EXPECT_FALSE(cat5_ErrorLogged());
+    EXPECT_GT(cat5_LogError("cat5_ImportBody - lump #%d is NULL", 2), 0);
+    EXPECT_FALSE(cat5_ErrorLogged());
+    cat5_LogErrorf("cat5_Test - body %s", "Body%d.1");
+    EXPECT_TRUE(cat5_ErrorLogged());
+    cat5_LogWarning("w %d", 7);
+    cat5_LogPrintf("plain");
+    EXPECT_EQ(PartLog(),
+              "Error: cat5_ImportBody - lump #2 is NULL\n"
+              "Error: cat5_Test - body Body%d.1\n"
+              "Warning: w 7\n"
+              "plain\n");
+    cat5_ClearErrorLogged();
+    EXPECT_FALSE(cat5_ErrorLogged());
+}
+
+TEST_F(ImportLog, LinesOutsideAPartGoToTheSessionLog)
+{
+    // No part is open: the line is kept in the session log, not dropped.
+    EXPECT_GT(cat5_LogError("CCatiaColorMap::AddColor - color mapping incoherency "), 0);
+    EXPECT_EQ(SessionLog(), "Error: CCatiaColorMap::AddColor - color mapping incoherency \n");
+    EXPECT_EQ(cat5_log_state().lost_lines, 0);
+    // Without any log path the line is counted as lost.
+    import_log_state().session_log.clear();
+    EXPECT_EQ(cat5_LogError("x"), 0);
+    EXPECT_EQ(cat5_log_state().lost_lines, 1);
+}
+
+TEST_F(ImportLog, PartReportsWithAndWithoutErrors)
+{
+    cat5_ResetPartLog();
+    Cat5ImportCounters c;
+    c.AddImported(CAT5_FACES, 6);
+    c.AddFailed(CAT5_CURVES, 1);
+    cat5_WritePartReport("/d/bracket.CATPart", "19", c);
+    const std::string first = SessionLog();
+    EXPECT_NE(first.find("-{ ReadV5 }---"), std::string::npos);
+    EXPECT_NE(first.find("File Name: bracket\nFile Path: /d/bracket.CATPart\n"
+                         "File Type: CATIA v5 R19 CATPart\nFile Units: millimeters\n"
+                         "Rivuduzod Units: millimeters\n"),
+              std::string::npos);
+    EXPECT_EQ(ReportTail(first),
+              "Solid Mode: Solids Faces\n\n"
+              "- FDT/GDT import:\n"
+              "  - Tolerance specifications          0\n"
+              "  - Dimensions                        0\n"
+              "  - Datums                            0\n"
+              "  - Datum Targets                     0\n"
+              "  - Notes                             0\n"
+              "  - Roughness                         0\n"
+              "- Faces                     6 imported,    0 failed\n"
+              "- Curves                    0 imported,    1 failed\n"
+              "- Points                    0 imported,    0 failed\n"
+              "- Features                  0 imported,    0 failed\n"
+              "\n");
+
+    V5().load_mbd = 0;
+    V5().solid_mode = SM_SOLID;
+    cat5_ResetPartLog();
+    cat5_LogWarning("one");
+    Cat5ImportCounters s;
+    s.AddImported(CAT5_SOLIDS, 3);
+    s.AddSubCount(CAT5_SOLIDS, "stitched", 2);
+    cat5_WritePartReport("/d/asm.CATProduct", "20", s);
+    const std::string both = SessionLog();
+    ASSERT_EQ(both.find(first), 0u) << "the first block stays first";
+    const std::string second = both.substr(first.size());
+    EXPECT_NE(second.find("File Type: CATIA v5 R20 CATProduct"), std::string::npos);
+    const std::string tail = ReportTail(second);
+    EXPECT_EQ(tail.substr(0, tail.find("- Faces")),
+              "Solid Mode: Exact Solid\n\n"
+              "- Total # of solids found during import: 5\n"
+              "  - Successfully imported                            3\n"
+              "  - Imported with faults                             0\n"
+              "  - Imported as surfaces only                        0\n"
+              "  - Stitched from surfaces                           2\n"
+              "  - Non Manifold solid(s) imported as surfaces       0\n"
+              "  - Sheet bodies imported as surfaces                0\n"
+              "  - Not imported                                     0\n");
+    const std::string end = "\nErrors and warnings:\n\nWarning: one\n\n\n";
+    ASSERT_GE(second.size(), end.size());
+    EXPECT_EQ(second.substr(second.size() - end.size()), end);
+}
+
+TEST_F(ImportLog, UnitWarningWhenAnInchHostIsNotScaled)
+{
+    SetMetric(false);
+    cat5_import_state().unit_scale = 1.0;
+    cat5_ResetPartLog();
+    cat5_WritePartReport("/d/p.CATPart", "19", Cat5ImportCounters());
+    EXPECT_NE(SessionLog().find("Rivuduzod Units: inches\nWARNING: unit conversion disabled"),
+              std::string::npos);
+}
+
+TEST_F(ImportLog, CopyReplacesOrPutsTheNewestFirst)
+{
+    WriteFile(import_log_state().session_log, "new\n");
+    const std::string user = DataDir() + "zendrix5.log";
+    WriteFile(user, "old\n");
+    EXPECT_EQ(cat5_CopyLog(user, true), 0);
+    EXPECT_EQ(ReadFile(user), "new\nold\n");
+    EXPECT_EQ(cat5_CopyLog(user, false), 0);
+    EXPECT_EQ(ReadFile(user), "new\n");
+    EXPECT_EQ(cat5_CopyLog(DataDir() + "no/such/folder.log", false), -1);
+    cat5_DeleteTempLogs();
+    EXPECT_EQ(cat5_CopyLog(user, false), -1) << "no session log left";
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The import of real files, when the kit has a V5 reader: the bundled sample
+// part end to end, and every part of the corpus (skipped without it). Each
+// file must import; every face counted as imported is one top-level host
+// surface, and the CATIA tree is stored in the document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/shell/cat5_cons_tree.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/corpus.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportCorpus : public ImportTest {
+protected:
+    // The result of importing the file into an empty database; skips the
+    // test when the kit has no reader for V5 documents.
+    int Import(const fs::path& path)
+    {
+        dbinit();
+        cat5_ResetImportState();
+        const int result = cat5_ImportFile(path.string(), 0);
+        if (result == -1 && cat5_LastOpenError().find("no reader") != std::string::npos) {
+            no_reader_ = true;
+        }
+        return result;
+    }
+    bool no_reader_ = false;
+};
+
+TEST_F(ImportCorpus, SamplePartEndToEnd)
+{
+    const fs::path sample = fs::path(rivu_source_dir()) / "data/samples/sample.CATPart";
+    if (!fs::exists(sample)) GTEST_SKIP() << "no sample part";
+    const int result = Import(sample);
+    if (no_reader_) GTEST_SKIP() << "the kit has no V5 reader";
+    ASSERT_EQ(result, 1) << cat5_LastOpenError();
+    const int faces = cat5_log_state().totals.GetImported(CAT5_FACES);
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), faces);
+    EXPECT_EQ(cat5_log_state().totals.GetFailed(CAT5_FACES), 0);
+    const auto tree = CCat5ConsTree::LoadFromFile();
+    EXPECT_EQ(tree->doc_type, CCat5ConsTree::kPart);
+    EXPECT_TRUE(tree->root);
+    EXPECT_NE(SessionLog().find("File Name: sample"), std::string::npos);
+}
+
+TEST_F(ImportCorpus, EveryPartImports)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    int parts = 0, surfaces = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (entry.path().extension() != ".CATPart") continue;
+        SCOPED_TRACE(entry.path().string());
+        const int result = Import(entry.path());
+        if (no_reader_) GTEST_SKIP() << "the kit has no V5 reader";
+        ASSERT_EQ(result, 1) << cat5_LastOpenError();
+        const int faces = cat5_log_state().totals.GetImported(CAT5_FACES);
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), faces);
+        EXPECT_EQ(cat5_log_state().totals.GetFailed(CAT5_FACES), 0);
+        ++parts;
+        surfaces += faces;
+    }
+    std::printf("import corpus: %d parts, %d surfaces\n", parts, surfaces);
+}
+
+}  // namespace
