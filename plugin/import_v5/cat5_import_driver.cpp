@@ -9,6 +9,7 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/v5/g5r_release_probe.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "platform/host/host_app.h"
 #include "platform/host/host_state.h"
 #include "plugin/import_v5/cat5_attributes.h"
@@ -133,7 +134,12 @@ int cat5_ImportDocument(const std::string& path, int)
     ReadV5Settings& s = cat5_Settings();
     const std::string work = std::string(mc_AppDataPath()) + "tmp";
     CreateDirectoryIfDoesNotExist(work);
-    if (driver_state().reader_factory != nullptr) driver_state().reader_factory();
+    // Tests put a reader of their own in the V5 slot; otherwise the kit's.
+    if (driver_state().reader_factory != nullptr) {
+        driver_state().reader_factory();
+    } else {
+        g5r_catia_v5_reader_create();
+    }
 
     Kit_ErrorStatus status = kitNoError;
     ApiOwner api_owner;
