@@ -141,12 +141,20 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
     // what is shown. Without a tree nothing would say it, and every body
     // would be lost; a body nothing hid is taken as shown then.
     const bool unlistedShown = reader->versionNumber >= 7;
+    int unnamed = 0;
     for (const auto& object : reader->objects) {
         if (object->type != kCgmBody) continue;
         const bool shown = object->visibility == g5r_kCgmShown ||
                            (unlistedShown && object->visibility == g5r_kCgmNotListed);
         if (!shown && !(hiddenToo && object->visibility == g5r_kCgmHidden)) continue;
-        const Kit_string name(object->name.c_str());
+        // A body the stream leaves unnamed is named as a new body would be,
+        // so that the user can tell it in the tree.
+        std::u16string text = object->name;
+        if (text.empty()) {
+            text = u"Body.";
+            for (char digit : std::to_string(++unnamed)) text += static_cast<char16_t>(digit);
+        }
+        const Kit_string name(text.c_str());
         Kit_SmartPtr<Kit_Node> node = object->specRole == 1
                                           ? component->CreateAxisSystemNode(name, object->key)
                                           : component->CreateBodyNode(name, object->key);

@@ -491,7 +491,7 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
 
     Outcome run = Start({"probe", "--tree", part.string(), product.string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("  group \"Root\"\n    body \"\": 3 faces, 3 edges, 2 vertices\n" +
+    EXPECT_NE(run.out.find("  group \"Root\"\n    body \"Body.1\": 3 faces, 3 edges, 2 vertices\n" +
                            part.string() + ": 1 bodies, 3 faces, 3 edges\n"),
               std::string::npos)
         << run.out;
