@@ -16,6 +16,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_links.h"
 #include "kit/v5/g5r_document_kind.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_release_probe.h"
@@ -102,6 +103,22 @@ int g5r_convert_document(bool setPath)
     }
 }
 
+namespace {
+
+// The document's references (the catalogues its late types name among
+// them) into the spec layer's map, so that spec objects know their feature
+// types. Without them every type test of the feature tree fails.
+void LoadDocumentReferences()
+{
+    std::map<std::int32_t, g5r_DocumentRef> references;
+    g5r_load_doc_links(references);
+    for (const auto& [number, reference] : references) {
+        g5r_docref_set(number, reference.name, reference.uuid);
+    }
+}
+
+}  // namespace
+
 int g5r_convert_part()
 {
     const std::int32_t kind = g5r_file_type_from_name(CurrentFileName());
@@ -122,6 +139,7 @@ int g5r_convert_part()
         return kitErrorVersionNotSupported;
     }
     g5r_doc_set_main_stream(g5r_container_find_stream(directory, BLOCK_CGR_CONT));
+    LoadDocumentReferences();
 
     std::unique_ptr<g5r_CgmReader> reader = cgm != nullptr ? g5r_cgm_create_reader(cgm) : nullptr;
     if (reader == nullptr) {
@@ -158,6 +176,7 @@ int g5r_convert_product()
 {
     if (!OpenContainer(g5r_kOpenFile)) return g5r_kConvertNoDocument;
     g5r_doc_build_stream_sets(1);
+    LoadDocumentReferences();
     if (g5r_spec_select_main_reader(kSpecKindProduct) != 0) return kitErrorVersionNotSupported;
     g5r_check_last_save_version();
     RewindDocument();
