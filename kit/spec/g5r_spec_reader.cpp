@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
 
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -751,6 +755,50 @@ void G5r_SpecReader::ResolveLateTypeRefs()
                 break;
             }
             value = other->lateType->catalogue;
+        }
+    }
+}
+
+void G5r_SpecReader::InferLateTypes()
+{
+    // Type numbers a catalogue is searched for: the dictionary's rows lie
+    // far below this.
+    constexpr int kMaxTypeNumber = 4096;
+    std::map<std::string, g5r_LateTypePtr> byName;
+    bool built = false;
+    for (const auto& object : objects_) {
+        if (!object || object->kind == 3 || object->kind == 254 || !object->earlyTypeName ||
+            object->earlyTypeName->text.empty()) {
+            continue;
+        }
+        if (object->lateType && object->lateType->catalogue > 0) {
+            continue;
+        }
+        if (!built) {
+            built = true;
+            std::set<int> slots;
+            for (const std::int32_t number : g5r_docref_collect_ids()) {
+                const int slot = g5r_docref_catalog_slot(number);
+                if (number <= 0 || slot < 0 || !slots.insert(slot).second) {
+                    continue;
+                }
+                for (int type = 0; type < kMaxTypeNumber; ++type) {
+                    const char* name = nullptr;
+                    const char* super = nullptr;
+                    if (g5r_spec_catalog_type_names(slot, type, name, super) != 0 ||
+                        name == nullptr || byName.count(name) != 0) {
+                        continue;
+                    }
+                    auto record = std::make_shared<g5r_LateTypeRef>();
+                    record->catalogue = number;
+                    record->type = type;
+                    byName.emplace(name, std::move(record));
+                }
+            }
+        }
+        const auto found = byName.find(object->earlyTypeName->text);
+        if (found != byName.end()) {
+            object->lateType = found->second;
         }
     }
 }

@@ -117,6 +117,10 @@ public:
     int FindObjectByTypeName(g5r_SpecObject*& out, const char* text, std::int32_t& index) const;
     int IsDataAttribute(std::int32_t id, const char* name, int& result) const;
     void ResolveLateTypeRefs();
+    // Streams from OSMX version 24 on give most objects their type by name
+    // only (the early type name); the feature catalogues that the document
+    // references give that name its catalogue and number.
+    void InferLateTypes();
     void ResolveTypeNames();
 
     // --- state ---

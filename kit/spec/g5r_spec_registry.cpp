@@ -106,6 +106,7 @@ int g5r_spec_read_body(G5r_SpecReader& reader, std::string& message)
         }
     }
     reader.ResolveLateTypeRefs();
+    reader.InferLateTypes();
     reader.ResolveTypeNames();
     return 0;
 }
