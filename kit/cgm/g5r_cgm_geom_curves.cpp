@@ -1,4 +1,4 @@
-// Curves of the direct road: p-curves of fins (150, 151, 170), space curves
+// Curves of the direct road: p-curves of fins (150, 151, 160, 170), space curves
 // of free edges (100, 101, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
@@ -38,6 +38,62 @@ Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why
         Kit_NurbsCurve::createFromData(in.degree, knots, points, weights);
     if (!curve) why = "NURBS curve refused by the kit";
     return curve;
+}
+
+// A quintic Hermite spline (values, first and second derivatives at its
+// nodes) as the degree-5 NURBS curve of its Bezier spans.
+Kit_SmartPtr<Kit_Curve> HermiteCurve(const g5r_CgmHermite& in, std::string& why)
+{
+    const std::size_t n = in.nodes.size();
+    Kit_tab<double> knots;
+    Kit_tab<Kit_pnt> points;
+    auto at = [&](const std::vector<double>* values, std::size_t i) {
+        return Kit_pnt(values[0][i], values[1][i], in.dimension == 3 ? values[2][i] : 0.0);
+    };
+    for (int k = 0; k < 6; ++k) knots.push_back(in.nodes[0]);
+    points.push_back(at(in.value, 0));
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double h = in.nodes[i + 1] - in.nodes[i];
+        if (!(h > 0) || !Finite(h)) {
+            why = "spline nodes not increasing";
+            return {};
+        }
+        const Kit_pnt p0 = at(in.value, i), p1 = at(in.value, i + 1);
+        const Kit_vec d0 = at(in.first, i), d1 = at(in.first, i + 1);
+        const Kit_vec s0 = at(in.second, i), s1 = at(in.second, i + 1);
+        points.push_back(p0 + d0 * (h / 5));
+        points.push_back(p0 + d0 * (2 * h / 5) + s0 * (h * h / 20));
+        points.push_back(p1 - d1 * (2 * h / 5) + s1 * (h * h / 20));
+        points.push_back(p1 - d1 * (h / 5));
+        points.push_back(p1);
+        for (int k = 0; k < (i + 2 == n ? 6 : 5); ++k) knots.push_back(in.nodes[i + 1]);
+    }
+    for (const Kit_pnt& p : points) {
+        if (!Finite(p.x + p.y + p.z)) {
+            why = "spline values not finite";
+            return {};
+        }
+    }
+    Kit_tab<double> none;
+    Kit_SmartPtr<Kit_NurbsCurve> curve = Kit_NurbsCurve::createFromData(5, knots, points, none);
+    if (!curve) why = "spline refused by the kit";
+    return curve;
+}
+
+// Trims a curve to the edge's ends when they lie in its domain, else to
+// its stored range when that does.
+void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
+{
+    double d0 = 0, d1 = 0;
+    if (curve.GetDomain(d0, d1) != kitNoError) return;
+    if (range != nullptr) {
+        t0 = std::min(range[0], range[1]);
+        t1 = std::max(range[0], range[1]);
+    }
+    const double slack = 1e-9 * std::max(1.0, d1 - d0);
+    if (t1 > t0 && t0 >= d0 - slack && t1 <= d1 + slack) {
+        curve.SetTrimParameters(std::max(t0, d0), std::min(t1, d1));
+    }
 }
 
 }  // namespace
@@ -85,15 +141,25 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 curve = Kit_Ellipse::createCircle(Kit_pnt(circle.u, circle.v, 0), Kit_vec(0, 0, 1),
                                                   Kit_vec(1, 0, 0), circle.a);
-                if (curve && in.Context().IsR21OrLater()) {
-                    // From R21 the parameter runs along the arc: the angle is t / r.
+                if (curve) {
+                    // The parameter runs along the arc: the angle is t k / r.
+                    const double k = Finite(circle.secondValue) && circle.secondValue != 0
+                                         ? circle.secondValue
+                                         : 1.0;
                     const double t0 = range != nullptr ? std::min(range[0], range[1]) : circle.t0;
                     const double t1 = range != nullptr ? std::max(range[0], range[1]) : circle.t1;
-                    const double a0 = t0 / circle.a, a1 = t1 / circle.a;
+                    const double a0 = t0 * k / circle.a, a1 = t1 * k / circle.a;
                     if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
                         curve->SetTrimParameters(a0, a1);
                     }
                 }
+                break;
+            }
+            case 160: {
+                g5r_CgmHermite spline;
+                g5r_cgm_layout_hermite(in, 2, spline);
+                curve = HermiteCurve(spline, why);
+                if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
                 break;
             }
             case 170: {
@@ -216,8 +282,10 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
                                                       const Kit_SmartPtr<Kit_Curve>& pcurve)
 {
-    double t0 = 0, t1 = 0;
-    if (pcurve->GetDomain(t0, t1) != kitNoError || !Finite(t0) || !Finite(t1)) return {};
+    // The trim, not the whole domain: a closed p-curve (a circle) is
+    // trimmed to the edge's arc.
+    const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+    if (!Finite(t0) || !Finite(t1)) return {};
     auto image = [&](double t, Kit_pnt& out) {
         Kit_pnt uv;
         return pcurve->EvaluatePoint(t, uv) == kitNoError &&

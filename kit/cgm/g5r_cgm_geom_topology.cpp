@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
@@ -22,6 +23,7 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_surface.h"
 
 namespace {
@@ -308,9 +310,11 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
     }
-    Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0]);
+    g5r_CgmParameterMap map;
+    Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0], &map);
     if (!surface) return kFaceNoSurface;
     face->SetSurface(surface);
+    if (!map.IsIdentity()) MapFacePCurves(face, map, key);
     // The face's domain is the box of its p-curves.
     Kit_UVBox box{1e50, -1e50, 1e50, -1e50};
     for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
@@ -331,6 +335,24 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         }
     }
     return 0;
+}
+
+void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
+                                        const g5r_CgmParameterMap& map, std::int32_t key)
+{
+    const double source[4] = {0, 1, 0, 1};
+    const double target[4] = {map.uOffset, map.uOffset + map.uScale, map.vOffset,
+                              map.vOffset + map.vScale};
+    for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+        Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        if (!pcurve) continue;
+        if (Kit_RemapCurveUV(pcurve, source, target) != kitNoError) {
+            Report(key, g5r_CgmFailure::refusedGeometry,
+                   "p-curve not brought to its surface's parameters");
+            continue;
+        }
+        coedge->SetPCurve(pcurve);
+    }
 }
 
 bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop,
@@ -376,6 +398,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         double range[2] = {0, 0};
         const bool ranged = EdgeRange(edgeKey, fin, range);
         Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
+        if (!ranged) unranged_.insert(coedge->GetId());
         if (!pcurve) {
             Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
             return false;
@@ -419,7 +442,8 @@ Kit_SmartPtr<Kit_Vertex> g5r_CgmGeomDecoder::VertexOf(std::int32_t key,
 }
 
 bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
-                                   const Kit_SmartPtr<Kit_Coedge>& coedge, std::int32_t edgeKey)
+                                   const Kit_SmartPtr<Kit_Coedge>& coedge, std::int32_t edgeKey,
+                                   std::vector<PendingEdge>& pending)
 {
     Kit_SmartPtr<Kit_Face> face;
     if (coedge->GetFace(face) != kitNoError || !face) return false;
@@ -431,8 +455,8 @@ bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
     if (coedge->GetOrientation() == 0) curve->Reverse();
 
     const g5r_CgmObject* object = reader.FindObject(edgeKey);
-    std::int32_t a = 0, b = 0;
-    if (object != nullptr && EdgeVertices(reader, edgeKey, a, b)) {
+    PendingEdge entry{edge, curve->GetStartPoint(), curve->GetEndPoint(), 0, 0};
+    if (object != nullptr && EdgeVertices(reader, edgeKey, entry.start, entry.end)) {
         // An edge record without data (R21 on) runs from its first vertex.
         std::uint8_t sense = 1;
         try {
@@ -441,19 +465,80 @@ bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
         } catch (const std::exception& error) {
             Report(edgeKey, g5r_CgmFailure::unreadable, std::string("edge sense: ") + error.what());
         }
-        const std::int32_t startKey = sense == 1 ? a : b;
-        const std::int32_t endKey = sense == 1 ? b : a;
-        const Kit_pnt start = curve->GetStartPoint();
-        const Kit_pnt end = curve->GetEndPoint();
-        edge->SetStartVertexId(VertexOf(startKey, edge, &start)->GetId());
-        edge->SetEndVertexId(VertexOf(endKey, edge, &end)->GetId());
+        if (sense != 1) std::swap(entry.start, entry.end);
+        pending.push_back(entry);
     }
     edge->SetCurve(curve);
     return true;
 }
 
+void g5r_CgmGeomDecoder::PlaceVertices(const std::vector<PendingEdge>& pending)
+{
+    // The ends of every curve that meets each vertex. A vertex is where the
+    // curves of its edges meet; the stored senses only break ties (a vertex
+    // with one edge), so one misread sense cannot misplace a shared vertex.
+    std::map<std::int32_t, std::vector<const PendingEdge*>> around;
+    for (const PendingEdge& e : pending) {
+        around[e.start].push_back(&e);
+        if (e.end != e.start) around[e.end].push_back(&e);
+    }
+    std::map<std::int32_t, Kit_pnt> placed;
+    for (const auto& [key, edges] : around) {
+        const auto known = vertices_.find(key);
+        if (known != vertices_.end()) {
+            Kit_SmartPtr<Kit_Vertex> vertex =
+                Kit_SmartPtr<Kit_Vertex>::CheckedCast(body.FindEntity(known->second));
+            if (vertex && vertex->HasPosition()) {
+                placed[key] = vertex->GetPosition();
+                continue;
+            }
+        }
+        const PendingEdge& first = *edges.front();
+        Kit_pnt best = first.start == key ? first.from : first.to;
+        double bestScore = std::numeric_limits<double>::max();
+        if (edges.size() > 1) {
+            for (const PendingEdge* candidateEdge : edges) {
+                for (const Kit_pnt& candidate : {candidateEdge->from, candidateEdge->to}) {
+                    double score = 0;
+                    for (const PendingEdge* other : edges) {
+                        score += std::min((other->from - candidate).Norm(),
+                                          (other->to - candidate).Norm());
+                    }
+                    if (score < bestScore) {
+                        bestScore = score;
+                        best = candidate;
+                    }
+                }
+            }
+        }
+        placed[key] = best;
+    }
+    // A vertex of one edge only takes the end its partner vertex leaves.
+    for (const PendingEdge& e : pending) {
+        if (e.start == e.end || around[e.start].size() > 1 || around[e.end].size() == 1) continue;
+        const Kit_pnt& other = placed[e.end];
+        placed[e.start] = (e.to - other).Norm() <= (e.from - other).Norm() ? e.from : e.to;
+    }
+    for (const PendingEdge& e : pending) {
+        if (e.start == e.end || around[e.end].size() > 1 || around[e.start].size() == 1) continue;
+        const Kit_pnt& other = placed[e.start];
+        placed[e.end] = (e.from - other).Norm() <= (e.to - other).Norm() ? e.to : e.from;
+    }
+    for (const PendingEdge& e : pending) {
+        const Kit_pnt& a = placed[e.start];
+        const Kit_pnt& b = placed[e.end];
+        const bool turned =
+            (a - e.to).Norm() + (b - e.from).Norm() < (a - e.from).Norm() + (b - e.to).Norm();
+        const std::int32_t startKey = turned ? e.end : e.start;
+        const std::int32_t endKey = turned ? e.start : e.end;
+        e.edge->SetStartVertexId(VertexOf(startKey, e.edge, &placed[startKey])->GetId());
+        e.edge->SetEndVertexId(VertexOf(endKey, e.edge, &placed[endKey])->GetId());
+    }
+}
+
 void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
 {
+    std::vector<PendingEdge> pending;
     const int faces = shell->GetNumFaces(kitShellBoundedFaces);
     for (int f = 0; f < faces; ++f) {
         Kit_SmartPtr<Kit_Face> face;
@@ -467,10 +552,16 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             if (coedge->GetEdge(edge) != kitNoError || !edge || edge->GetCurve(false)) continue;
             const auto key = edgeKeys_.find(edge->GetId());
             if (key == edgeKeys_.end()) continue;
-            if (BuildEdge(edge, coedge, key->second)) continue;
+            // A fin with its range from the edge builds the curve first.
             Kit_SmartPtr<Kit_Coedge> partner;
-            if (coedge->GetOtherCoedge(0, partner) == kitNoError && partner &&
-                BuildEdge(edge, partner, key->second)) {
+            if (coedge->GetOtherCoedge(0, partner) != kitNoError) partner = nullptr;
+            Kit_SmartPtr<Kit_Coedge> first = coedge, second = partner;
+            if (partner && unranged_.count(coedge->GetId()) != 0 &&
+                unranged_.count(partner->GetId()) == 0) {
+                std::swap(first, second);
+            }
+            if (BuildEdge(edge, first, key->second, pending) ||
+                (second && BuildEdge(edge, second, key->second, pending))) {
                 continue;
             }
             Report(key->second, g5r_CgmFailure::noEdgeCurve,
@@ -478,6 +569,25 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             missing = true;
         }
         if (missing) face->SetStatus(kFaceNoEdgeCurve);
+    }
+    PlaceVertices(pending);
+    // Fins without a range of their own follow the curve their partner made.
+    for (int f = 0; f < faces; ++f) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 0;
+        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            continue;
+        }
+        for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+            Kit_SmartPtr<Kit_Edge> edge;
+            Kit_SmartPtr<Kit_Coedge> partner;
+            if (unranged_.count(coedge->GetId()) == 0 || coedge->GetEdge(edge) != kitNoError ||
+                !edge || coedge->GetOtherCoedge(0, partner) != kitNoError || !partner ||
+                unranged_.count(partner->GetId()) != 0) {
+                continue;
+            }
+            if (TrimPCurveToEdge(coedge, edge->GetCurve(false))) unranged_.erase(coedge->GetId());
+        }
     }
 }
 

@@ -53,6 +53,88 @@ std::vector<std::uint8_t> CgmLineData(const double origin[3], const double direc
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmCylinderData(const double origin[3], const double u[3],
+                                          const double v[3], double radius, double s0, double s1,
+                                          double l0, double l1, double uScale)
+{
+    CgmValues out;
+    out.Doubles({origin[0], origin[1], origin[2], u[0], u[1], u[2], v[0], v[1], v[2]});
+    out.Doubles({radius, s0, s1, l0, l1, uScale, 1.0, 0.0});
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmCircle2DData(double u, double v, double radius, double t0, double t1)
+{
+    CgmValues out;
+    out.Doubles({u, v}).Int(1).Int(1);
+    out.Doubles({radius, t0, t1, 1.0, 0.0});
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> parameters)
+{
+    CgmValues out;
+    out.Tagged(static_cast<std::int32_t>(parameters.size()));
+    for (double t : parameters) out.Double(t).Int(1);
+    return out.Take();
+}
+
+std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
+                                     const double circleRange[2])
+{
+    using K = CgmArcKeys;
+    constexpr double kQuarter = 1.5707963267948966;
+    std::vector<CgmRecord> records;
+    for (int i = 0; i < 2; ++i) {
+        records.push_back({13, K::point + i, {}, {}});
+        CgmValues vertex;
+        vertex.Tagged(0);
+        records.push_back({510, K::vertex + i, {K::point + i}, vertex.Take()});
+    }
+    // The arc's ends on the listed fin, along its arc: 0 at (r, 0, 0).
+    const std::int32_t listed = lineListed ? K::line : K::circle;
+    records.push_back({192, K::curve, {K::line, K::circle}, {}});
+    for (int i = 0; i < 2; ++i) {
+        records.push_back({14,
+                           K::ends + i,
+                           {K::curve, listed},
+                           CgmPointOnCurvesData({i * radius * kQuarter, i * radius * kQuarter})});
+    }
+    CgmValues sense;
+    sense.Byte(1).Byte(0);
+    records.push_back(
+        {511, K::edge, {K::curve, K::vertex, K::vertex + 1, K::ends, K::ends + 1}, sense.Take()});
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    records.push_back({201,
+                       K::cylinder,
+                       {},
+                       CgmCylinderData(origin, x, y, radius, 0, radius * kQuarter, 0, 1, 1)});
+    records.push_back({200, K::plane, {}, CgmPlaneData(origin, x, y)});
+    records.push_back({150, K::line, {}, CgmLine2DData(0, 0, 1, 0, lineRange[0], lineRange[1])});
+    records.push_back(
+        {151, K::circle, {}, CgmCircle2DData(0, 0, radius, circleRange[0], circleRange[1])});
+    const std::int32_t fins[2] = {K::line, K::circle};
+    const std::int32_t surfaces[2] = {K::cylinder, K::plane};
+    for (int f = 0; f < 2; ++f) {
+        CgmValues loop;
+        loop.Tagged(0).Byte(1).Byte(1).Byte(0);
+        loop.Short(0).Short(f == 0 ? 1 : 0).Short(1);
+        records.push_back({521, K::loop + f, {fins[f], K::edge}, loop.Take()});
+        records.push_back({512, K::face + f, {surfaces[f], K::loop + f}, {}});
+    }
+    CgmValues shell;
+    shell.Tagged(0).Short(3).Short(1).Short(1);
+    records.push_back({520, K::shell, {K::face, K::face + 1}, shell.Take()});
+    CgmValues none;
+    none.Tagged(0);
+    records.push_back({513, K::volume, {K::shell}, none.Data()});
+    records.push_back({525, K::lump, {K::volume}, none.Data()});
+    CgmValues body;
+    body.Int(1).Byte(0).Short(0);
+    records.push_back({500, K::body, {K::lump}, body.Take()});
+    return records;
+}
+
 std::vector<CgmRecord> CgmCubeRecords(double size)
 {
     using K = CgmCubeKeys;

@@ -82,11 +82,10 @@ bool FiniteOverDomain(const Kit_SmartPtr<Kit_Face>& face)
     return true;
 }
 
-// Distance from a point to a curve, through 64 chords of the curve.
+// Distance from a point to a curve over its trim, through 64 chords.
 double DistanceToCurve(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_pnt& p)
 {
-    double t0 = 0, t1 = 0;
-    curve->GetDomain(t0, t1);
+    const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
     double best = 1e300;
     Kit_pnt previous;
     for (int i = 0; i <= 64; ++i) {
@@ -118,8 +117,8 @@ bool PCurveOnEdge(const Kit_SmartPtr<Kit_Coedge>& coedge, double tolerance)
     Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
     Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
     if (!surface || !pcurve || !curve) return true;
-    double t0 = 0, t1 = 0;
-    pcurve->GetDomain(t0, t1);
+    // The trimmed range: a circle's domain is its whole turn.
+    const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
     for (int i = 0; i <= 4; ++i) {
         Kit_pnt uv, p;
         if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 4, uv) != kitNoError ||

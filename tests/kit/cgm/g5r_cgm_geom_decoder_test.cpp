@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
@@ -141,6 +143,129 @@ TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)
             face->GetSurface()->EvaluatePoint(uv.x, uv.y, p);
             double s = 0;
             EXPECT_EQ(curve->InvertPoint(p, s), kitNoError) << "p-curve image off its edge";
+        }
+    }
+}
+
+// A vertex is where its edges' curves meet: a sense the edge record gets
+// wrong (here every edge's) turns the edge, it does not move the corners.
+TEST(CgmGeomDecoderTest, VerticesSitWhereTheirEdgesMeet)
+{
+    using K = CgmCubeKeys;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords(2.0);
+    for (std::int32_t e = 0; e < 12; ++e) {
+        rivu_test::CgmValues sense;
+        sense.Byte(0).Byte(0);
+        records = WithData(records, K::edge + e, sense.Take());
+    }
+    Converted c = Convert(records, K::body);
+    ASSERT_EQ(c.status, kitNoError);
+    std::set<std::tuple<double, double, double>> corners;
+    for (const Kit_SmartPtr<Kit_Vertex>& vertex : All<Kit_Vertex>(*c.body)) {
+        ASSERT_TRUE(vertex->HasPosition());
+        const Kit_pnt& p = vertex->GetPosition();
+        corners.insert({p.x, p.y, p.z});
+        EXPECT_EQ(vertex->info()->GetId() - K::vertex, static_cast<int>(p.x / 2) +
+                                                           2 * static_cast<int>(p.y / 2) +
+                                                           4 * static_cast<int>(p.z / 2));
+    }
+    EXPECT_EQ(corners.size(), 8u);
+    for (const Kit_SmartPtr<Kit_Edge>& edge : All<Kit_Edge>(*c.body)) {
+        Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+        Kit_SmartPtr<Kit_Vertex> start, end;
+        ASSERT_TRUE(curve);
+        ASSERT_EQ(edge->GetStartVertex(start), kitNoError);
+        ASSERT_EQ(edge->GetEndVertex(end), kitNoError);
+        EXPECT_TRUE(curve->GetStartPoint().IsEqual(start->GetPosition(), 1e-9));
+        EXPECT_TRUE(curve->GetEndPoint().IsEqual(end->GetPosition(), 1e-9));
+    }
+}
+
+// Distance from p to the curve over its trim, through 256 chords.
+double DistanceToCurve(Kit_Curve& curve, const Kit_pnt& p)
+{
+    const double t0 = curve.GetStartParameter(), t1 = curve.GetEndParameter();
+    double best = HUGE_VAL;
+    Kit_pnt previous;
+    for (int i = 0; i <= 256; ++i) {
+        Kit_pnt q;
+        curve.EvaluatePoint(t0 + (t1 - t0) * i / 256, q);
+        if (i > 0) {
+            const Kit_vec d = q - previous;
+            const double s =
+                std::clamp((p - previous).Dot(d) / std::max(d.SquareNorm(), 1e-300), 0.0, 1.0);
+            best = std::min(best, (previous + d * s - p).Norm());
+        }
+        previous = q;
+    }
+    return best;
+}
+
+// A quarter cylinder over a quarter disc sharing one arc. The cylinder's u
+// runs along the arc (angle times r); the edge's ends give parameters for
+// one fin only, the other fin is trimmed where its image meets the edge.
+TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
+{
+    using K = rivu_test::CgmArcKeys;
+    const double r = 3.0, quarter = r * 1.5707963267948966, turn = 4 * quarter;
+    struct Case {
+        const char* name;
+        bool lineListed;
+        double lineRange[2];
+        double circleRange[2];
+    };
+    const Case cases[] = {
+        {"line listed, whole circle stored", true, {0, quarter}, {0, turn}},
+        {"line listed, circle stored from its far side",
+         true,
+         {0, quarter},
+         {quarter, quarter + turn}},
+        {"circle listed, longer line stored", false, {-r, 2 * quarter}, {0, turn}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converted out =
+            Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange), K::body);
+        ASSERT_EQ(out.status, kitNoError);
+        EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
+        EXPECT_EQ(out.report.facesDecoded, 2);
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        // The arc from (r, 0, 0) to (0, r, 0) through its middle.
+        const Kit_pnt a(r, 0, 0), b(0, r, 0), middle(r / std::sqrt(2.0), r / std::sqrt(2.0), 0);
+        const Kit_pnt s = curve->GetStartPoint(), e = curve->GetEndPoint();
+        EXPECT_TRUE((s.IsEqual(a, 1e-9) && e.IsEqual(b, 1e-9)) ||
+                    (s.IsEqual(b, 1e-9) && e.IsEqual(a, 1e-9)))
+            << "(" << s.x << " " << s.y << " " << s.z << ") to (" << e.x << " " << e.y << " " << e.z
+            << ")";
+        EXPECT_LT(DistanceToCurve(*curve, middle), 1e-3 * r);
+        Kit_SmartPtr<Kit_Vertex> start, end;
+        ASSERT_EQ(edges[0]->GetStartVertex(start), kitNoError);
+        ASSERT_EQ(edges[0]->GetEndVertex(end), kitNoError);
+        EXPECT_TRUE(start->GetPosition().IsEqual(s, 1e-9));
+        EXPECT_TRUE(end->GetPosition().IsEqual(e, 1e-9));
+
+        const auto coedges = All<Kit_Coedge>(*out.body);
+        ASSERT_EQ(coedges.size(), 2u);
+        for (const Kit_SmartPtr<Kit_Coedge>& coedge : coedges) {
+            Kit_SmartPtr<Kit_Face> face;
+            ASSERT_EQ(coedge->GetFace(face), kitNoError);
+            Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+            ASSERT_TRUE(pcurve);
+            const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+            Kit_pnt ends[2];
+            for (int i = 0; i <= 8; ++i) {
+                Kit_pnt uv, p;
+                pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 8, uv);
+                face->GetSurface()->EvaluatePoint(uv.x, uv.y, p);
+                EXPECT_LT(DistanceToCurve(*curve, p), 1e-6 * r)
+                    << "fin of face " << face->GetId() << " at " << i << "/8";
+                if (i == 0) ends[0] = p;
+                if (i == 8) ends[1] = p;
+            }
+            EXPECT_GT((ends[1] - ends[0]).Norm(), r) << "the fin covers the whole arc";
         }
     }
 }
