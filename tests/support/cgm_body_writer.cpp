@@ -71,6 +71,27 @@ std::vector<std::uint8_t> CgmCircle2DData(double u, double v, double radius, dou
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
+                                           double t1)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    out.Int(5).CgmDouble(0).Int(n).Int(1);
+    for (const CgmHermiteNode& node : nodes) out.Double(node.t);
+    for (std::int32_t i = 0; i < n; ++i) out.Int(i + 1);
+    out.CgmShort(n).CgmShort(0);
+    for (double CgmHermiteNode::*field :
+         {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.CgmShort(1);
+    for (double CgmHermiteNode::*field : {&CgmHermiteNode::ddu, &CgmHermiteNode::ddv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.Double(t0).Double(t1);
+    return out.Take();
+}
+
 std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> parameters)
 {
     CgmValues out;

@@ -40,6 +40,13 @@ std::vector<std::uint8_t> CgmCylinderData(const double origin[3], const double u
                                           double l0, double l1, double uScale);
 // A circle in a parameter plane; t runs along the arc (t0, t1 included).
 std::vector<std::uint8_t> CgmCircle2DData(double u, double v, double radius, double t0, double t1);
+// A quintic Hermite spline in a parameter plane (160): per node its
+// parameter, (u, v), first and second derivatives.
+struct CgmHermiteNode {
+    double t, u, v, du, dv, ddu, ddv;
+};
+std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
+                                           double t1);
 // A point on curves (14): one (t, span) per child.
 std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> parameters);
 

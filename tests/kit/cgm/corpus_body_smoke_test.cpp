@@ -1,7 +1,8 @@
 // Every body of the shared corpus's parts through the direct road: no face
 // is lost without a diagnostic, and every face's surface gives finite points
-// over its domain. Skipped when the corpus is absent; prints per release the
-// parts decoded, the faces, and the failures by kind. Streams whose values
+// over its domain, and the images of the fins lie on their edges. Skipped
+// when the corpus is absent; prints per release the parts decoded, the
+// faces, the fins off their edges and the failures by kind. Streams whose values
 // are compressed inside records (2012Spring on) are counted, not decoded.
 #include <gtest/gtest.h>
 
@@ -246,6 +247,10 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }
         EXPECT_EQ(c.nonFiniteFaces, 0) << release;
+        // Fins whose images leave their edge: what is left is a pairing of
+        // half turns of closed edges the fins do not yet settle (about 5%
+        // per release); more than that is a regression.
+        EXPECT_LE(c.coedgesOffEdge * 100, c.coedges * 6) << release;
     }
 }
 

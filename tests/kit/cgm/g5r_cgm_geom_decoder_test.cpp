@@ -270,6 +270,78 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
     }
 }
 
+// A quintic Hermite p-curve reproduces any cubic exactly from its values
+// and derivatives at the nodes, and is trimmed to its stored range.
+TEST(CgmGeomDecoderTest, HermitePCurveFollowsItsNodes)
+{
+    // u = t, v = t^3 - t over nodes 0, 0.5, 2.
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (double t : {0.0, 0.5, 2.0})
+        nodes.push_back({t, t, t * t * t - t, 1, 3 * t * t - 1, 0, 6 * t});
+    const std::vector<CgmRecord> records = {
+        {160, 7, {}, rivu_test::CgmHermite2DData(nodes, 0.25, 1.5)}};
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    Kit_SmartPtr<Kit_Curve> curve = decoder.DecodePCurve(7);
+    ASSERT_TRUE(curve);
+    EXPECT_TRUE(report.diagnostics.empty());
+    EXPECT_NEAR(curve->GetStartParameter(), 0.25, 1e-12);
+    EXPECT_NEAR(curve->GetEndParameter(), 1.5, 1e-12);
+    for (double t : {0.25, 0.4, 0.5, 0.9, 1.5}) {
+        Kit_pnt p;
+        ASSERT_EQ(curve->EvaluatePoint(t, p), kitNoError);
+        EXPECT_NEAR(p.x, t, 1e-9) << t;
+        EXPECT_NEAR(p.y, t * t * t - t, 1e-9) << t;
+    }
+    // Nodes that do not increase make no curve, and say why.
+    nodes[2].t = 0.5;
+    rivu_test::CgmTestStream bad =
+        rivu_test::ReadCgmObjects({{160, 7, {}, rivu_test::CgmHermite2DData(nodes, 0, 0.5)}});
+    g5r_CgmConversionReport badReport;
+    g5r_CgmGeomDecoder badDecoder(*bad.reader, *body, badReport);
+    EXPECT_FALSE(badDecoder.DecodePCurve(7));
+    ASSERT_EQ(badReport.diagnostics.size(), 1u);
+    EXPECT_EQ(badReport.diagnostics[0].kind, g5r_CgmFailure::refusedGeometry);
+}
+
+// Surface references stand for their child; a set stands for its last
+// child that decodes, an empty last child does not lose an earlier one.
+TEST(CgmGeomDecoderTest, SurfaceReferencesStandForTheirChild)
+{
+    using K = CgmCubeKeys;
+    constexpr std::int32_t reference = 200, set = 201, empty = 202, loop = 203;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
+    records.push_back({212, reference, {K::plane}, {}});
+    records.push_back({242, empty, {}, {}});
+    records.push_back({251, set, {reference, empty}, {}});
+    records.push_back({244, loop, {loop}, {}});
+    for (CgmRecord& r : records) {
+        if (r.key == K::face) r.children[0] = set;
+        if (r.key == K::face + 1) r.children[0] = loop;
+    }
+    Converted c = Convert(records, K::body);
+    ASSERT_EQ(c.status, kitNoError);
+    // The face on the set keeps the plane; the face on a reference to
+    // itself has no surface and says so.
+    EXPECT_EQ(c.report.facesDecoded, 5);
+    EXPECT_EQ(c.report.facesRefused, 1);
+    const auto faces = ShellFaces(*c.body);
+    ASSERT_EQ(faces.size(), 6u);
+    EXPECT_TRUE(faces[0]->GetSurface());
+    EXPECT_FALSE(faces[1]->GetSurface());
+    std::set<std::int32_t> reported;
+    for (const g5r_CgmDiagnostic& d : c.report.diagnostics) reported.insert(d.key);
+    EXPECT_TRUE(reported.count(empty) == 1 && reported.count(loop) == 1);
+    // Every edge of the face on the set still runs along its cube edge.
+    for (const Kit_SmartPtr<Kit_Edge>& edge : All<Kit_Edge>(*c.body)) {
+        Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+        ASSERT_TRUE(curve);
+        EXPECT_NEAR((curve->GetEndPoint() - curve->GetStartPoint()).Norm(), 1.0, 1e-9);
+    }
+}
+
 TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
 {
     using K = CgmCubeKeys;
