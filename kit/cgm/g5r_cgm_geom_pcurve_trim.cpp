@@ -14,11 +14,12 @@
 
 namespace {
 
-constexpr int kSamples = 96;
+constexpr int kSamples = 192;
 constexpr int kRefinements = 60;
 constexpr double kLongest = 1e9;  // a stored range longer than this is unbounded
 constexpr std::size_t kMaxReaches = 8;
 constexpr int kChords = 128;
+constexpr double kLineReach = 2;
 
 struct Image {
     Kit_Surface& surface;
@@ -121,19 +122,26 @@ bool g5r_CgmGeomDecoder::TrimPCurveToEdge(const Kit_SmartPtr<Kit_Coedge>& coedge
     const double size = std::max((to - from).Norm(), (middle - from).Norm());
     const double tolerance = 1e-4 * std::max(size, 1.0);
     const Image image{*surface, *pcurve};
-    const double lo = std::min(t0, t1), hi = std::max(t0, t1);
+    double lo = std::min(t0, t1), hi = std::max(t0, t1);
+    if (pcurve->GetType() == kitClassLine) {
+        // One fin object may serve several edges round a closed surface (the
+        // two halves of a turn) with the range of the first stored: look a
+        // little beyond it both ways.
+        const double length = hi - lo;
+        lo -= kLineReach * length;
+        hi += kLineReach * length;
+    }
     const std::vector<double> starts = Nearest(image, lo, hi, from, tolerance);
     const std::vector<double> ends = Nearest(image, lo, hi, to, tolerance);
-    // Of the arcs between a reach of each end, the one whose middle lies on
-    // the edge (either way round a periodic p-curve).
-    double a = 0, b = 0, best = 10 * tolerance;
+    // Of the arcs between a reach of each end whose middle lies on the edge
+    // (either way round a periodic p-curve), the shortest: a longer one
+    // winds round its surface.
+    double a = 0, b = 0;
     auto consider = [&](double s, double e) {
-        if (!(e - s > 1e-12)) return;
+        if (!(e - s > 1e-12) || (b > a && e - s >= b - a)) return;
         Kit_pnt p;
         if (!image.At((s + e) / 2, p)) return;
-        const double d = DistanceToCurve(*edgeCurve, e0, e1, p);
-        if (d < best) {
-            best = d;
+        if (DistanceToCurve(*edgeCurve, e0, e1, p) <= 10 * tolerance) {
             a = s;
             b = e;
         }
