@@ -90,8 +90,9 @@ void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
         t0 = std::min(range[0], range[1]);
         t1 = std::max(range[0], range[1]);
     }
+    // Ends that meet (a closed edge's one vertex) leave the whole curve.
     const double slack = 1e-9 * std::max(1.0, d1 - d0);
-    if (t1 > t0 && t0 >= d0 - slack && t1 <= d1 + slack) {
+    if (t1 - t0 > 1e-6 * (d1 - d0) && t0 >= d0 - slack && t1 <= d1 + slack) {
         curve.SetTrimParameters(std::max(t0, d0), std::min(t1, d1));
     }
 }
@@ -168,9 +169,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 curve = NurbsCurve(nurbs, why);
                 double d0 = 0, d1 = 0;
                 if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
-                    const double lo = std::min(range[0], range[1]),
-                                 hi = std::max(range[0], range[1]);
-                    if (lo >= d0 && hi <= d1 && hi > lo) curve->SetTrimParameters(lo, hi);
+                    TrimToRange(*curve, range, d0, d1);
                 }
                 break;
             }

@@ -247,10 +247,10 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }
         EXPECT_EQ(c.nonFiniteFaces, 0) << release;
-        // Fins whose images leave their edge: what is left is a pairing of
-        // half turns of closed edges the fins do not yet settle (about 5%
-        // per release); more than that is a regression.
-        EXPECT_LE(c.coedgesOffEdge * 100, c.coedges * 6) << release;
+        // Fins whose images leave their edge: a few, round edges that more
+        // than two faces claim (under 0.5% per release); more than 1% is a
+        // regression.
+        EXPECT_LE(c.coedgesOffEdge * 100, c.coedges) << release;
     }
 }
 

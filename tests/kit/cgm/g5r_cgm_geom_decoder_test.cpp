@@ -295,6 +295,15 @@ TEST(CgmGeomDecoderTest, HermitePCurveFollowsItsNodes)
         EXPECT_NEAR(p.x, t, 1e-9) << t;
         EXPECT_NEAR(p.y, t * t * t - t, 1e-9) << t;
     }
+    // The edge's ends trim it; ends that meet (a closed edge) leave it whole.
+    const double ends[2] = {1.25, 0.5}, closed[2] = {0.75, 0.75};
+    Kit_SmartPtr<Kit_Curve> trimmed = decoder.DecodePCurve(7, ends);
+    Kit_SmartPtr<Kit_Curve> whole = decoder.DecodePCurve(7, closed);
+    ASSERT_TRUE(trimmed && whole);
+    EXPECT_NEAR(trimmed->GetStartParameter(), 0.5, 1e-12);
+    EXPECT_NEAR(trimmed->GetEndParameter(), 1.25, 1e-12);
+    EXPECT_NEAR(whole->GetStartParameter(), 0, 1e-12);
+    EXPECT_NEAR(whole->GetEndParameter(), 2, 1e-12);
     // Nodes that do not increase make no curve, and say why.
     nodes[2].t = 0.5;
     rivu_test::CgmTestStream bad =
