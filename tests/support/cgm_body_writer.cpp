@@ -25,6 +25,24 @@ std::array<double, 3> Corner(int i, double size)
     return {(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size};
 }
 
+// The shell of the faces (all of sense 1), its volume, lump and body, keyed
+// as Keys says.
+template <class Keys>
+void AddSolid(std::vector<CgmRecord>& records, const std::vector<std::int32_t>& faces)
+{
+    CgmValues shell;
+    shell.Tagged(0).Short(3);
+    for (std::size_t f = 0; f < faces.size(); ++f) shell.Short(1);
+    records.push_back({520, Keys::shell, faces, shell.Take()});
+    CgmValues none;
+    none.Tagged(0);
+    records.push_back({513, Keys::volume, {Keys::shell}, none.Data()});
+    records.push_back({525, Keys::lump, {Keys::volume}, none.Data()});
+    CgmValues body;
+    body.Int(1).Byte(0).Short(0);
+    records.push_back({500, Keys::body, {Keys::lump}, body.Take()});
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> CgmPlaneData(const double origin[3], const double u[3], const double v[3])
@@ -143,16 +161,7 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
         records.push_back({521, K::loop + f, {fins[f], K::edge}, loop.Take()});
         records.push_back({512, K::face + f, {surfaces[f], K::loop + f}, {}});
     }
-    CgmValues shell;
-    shell.Tagged(0).Short(3).Short(1).Short(1);
-    records.push_back({520, K::shell, {K::face, K::face + 1}, shell.Take()});
-    CgmValues none;
-    none.Tagged(0);
-    records.push_back({513, K::volume, {K::shell}, none.Data()});
-    records.push_back({525, K::lump, {K::volume}, none.Data()});
-    CgmValues body;
-    body.Int(1).Byte(0).Short(0);
-    records.push_back({500, K::body, {K::lump}, body.Take()});
+    AddSolid<K>(records, {K::face, K::face + 1});
     return records;
 }
 
@@ -216,20 +225,8 @@ std::vector<CgmRecord> CgmCubeRecords(double size)
         records.push_back({521, K::loop + f, loopChildren, loop.Take()});
         records.push_back({512, K::face + f, {K::plane + f, K::loop + f}, {}});
     }
-    CgmValues shell;
-    shell.Tagged(0).Short(3);
-    for (int f = 0; f < 6; ++f) shell.Short(1);
-    records.push_back({520,
-                       K::shell,
-                       {K::face, K::face + 1, K::face + 2, K::face + 3, K::face + 4, K::face + 5},
-                       shell.Take()});
-    CgmValues none;
-    none.Tagged(0);
-    records.push_back({513, K::volume, {K::shell}, none.Data()});
-    records.push_back({525, K::lump, {K::volume}, none.Data()});
-    CgmValues body;
-    body.Int(1).Byte(0).Short(0);
-    records.push_back({500, K::body, {K::lump}, body.Take()});
+    AddSolid<K>(records,
+                {K::face, K::face + 1, K::face + 2, K::face + 3, K::face + 4, K::face + 5});
     return records;
 }
 
