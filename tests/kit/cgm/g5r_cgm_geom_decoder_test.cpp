@@ -221,6 +221,13 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
          {0, quarter},
          {quarter, quarter + turn}},
         {"circle listed, longer line stored", false, {-r, 2 * quarter}, {0, turn}},
+        // One line fin serving several edges round the cylinder stores the
+        // range of another of them.
+        {"circle listed, line stored for the next quarter",
+         false,
+         {quarter, 2 * quarter},
+         {0, turn}},
+        {"circle listed, line stored a turn on", false, {turn, turn + quarter}, {0, turn}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
