@@ -1,5 +1,5 @@
 // Curves of the direct road: p-curves of fins (150, 151, 160, 170), space curves
-// of free edges (100, 101, 130) and the 3D image of a p-curve on a surface.
+// of free edges (100, 101, 120, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
 #include <algorithm>
@@ -219,7 +219,7 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     return found == 2;
 }
 
-Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)
 {
     const g5r_CgmObject* object = Object(key, "curve");
     if (object == nullptr) return {};
@@ -234,6 +234,13 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
                 const Kit_pnt o(line.origin.x, line.origin.y, line.origin.z);
                 const Kit_pnt d(line.direction.x, line.direction.y, line.direction.z);
                 const double s = line.scale != 0 ? line.scale : 1.0;
+                if (range != nullptr && Finite(range[0]) && Finite(range[1]) &&
+                    range[0] != range[1]) {
+                    // The edge's ends, in the line's own direction.
+                    const bool forward = line.t0 <= line.t1;
+                    line.t0 = forward ? std::min(range[0], range[1]) : std::max(range[0], range[1]);
+                    line.t1 = forward ? std::max(range[0], range[1]) : std::min(range[0], range[1]);
+                }
                 const Kit_pnt a = o + d * (line.t0 / s), b = o + d * (line.t1 / s);
                 if (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12)) {
                     why = "line without a finite, non-empty range";
@@ -259,10 +266,21 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
                 }
                 break;
             }
+            case 120: {
+                g5r_CgmHermite spline;
+                g5r_cgm_layout_hermite(in, 3, spline);
+                curve = HermiteCurve(spline, why);
+                if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
+                break;
+            }
             case 130: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 3, nurbs);
                 curve = NurbsCurve(nurbs, why);
+                double d0 = 0, d1 = 0;
+                if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
+                    TrimToRange(*curve, range, d0, d1);
+                }
                 break;
             }
             default:

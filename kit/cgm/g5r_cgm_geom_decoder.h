@@ -107,7 +107,12 @@ public:
     // The parameters of a curve at an edge's two ends, from the edge's
     // point-on-curves children; false when they do not give both.
     bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
-    Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key);
+    // range: the edge's ends on the curve, when known.
+    Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key, const double* range = nullptr);
+    // The space curve of a free edge: its curve child, or the curve its
+    // ends' point-on-curves objects name; a curve on surfaces gives way to
+    // the space curve among its children. -1 when there is none.
+    std::int32_t WireCurveKey(const g5r_CgmObject& edge) const;
     // The 3D image of a p-curve on a surface.
     Kit_SmartPtr<Kit_Curve> MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
                                       const Kit_SmartPtr<Kit_Curve>& pcurve);

@@ -591,26 +591,55 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
     }
 }
 
+std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const
+{
+    auto isCurve = [](std::int32_t type) {
+        return (type >= 100 && type <= 130) || (type >= 191 && type <= 193);
+    };
+    std::int32_t key = -1;
+    for (std::int32_t child : edge.children) {
+        if (isCurve(TypeOf(child))) {
+            key = child;
+            break;
+        }
+        const g5r_CgmObject* end = reader.FindObject(child);
+        if (key < 0 && end != nullptr && end->type == 14) {
+            for (std::int32_t curve : end->children) {
+                if (isCurve(TypeOf(curve))) {
+                    key = curve;
+                    break;
+                }
+            }
+        }
+    }
+    // A curve on surfaces that holds a space curve among its children
+    // stands for it.
+    const g5r_CgmObject* onSurfaces = key >= 0 ? reader.FindObject(key) : nullptr;
+    if (onSurfaces != nullptr && onSurfaces->type >= 191) {
+        for (std::int32_t child : onSurfaces->children) {
+            const std::int32_t type = TypeOf(child);
+            if (type >= 100 && type <= 130) return child;
+        }
+    }
+    return key;
+}
+
 Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
 {
     const g5r_CgmObject* object = Object(key, "edge");
     if (object == nullptr || object->children.empty()) return {};
     Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
     GiveInfo(*edge, key);
-    // The curve is child 0 up to R20; later edges list their vertices first.
-    std::int32_t curveKey = -1;
-    for (std::int32_t child : object->children) {
-        const std::int32_t type = TypeOf(child);
-        if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
-            curveKey = child;
-            break;
-        }
-    }
+    // The curve is child 0 up to R20; later edges list their vertices first
+    // and reach their curve through their ends' point-on-curves objects.
+    const std::int32_t curveKey = WireCurveKey(*object);
     if (curveKey < 0) {
         Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
         return edge;
     }
-    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey);
+    double range[2] = {0, 0};
+    const bool ranged = EdgeRange(key, curveKey, range);
+    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey, ranged ? range : nullptr);
     if (!curve) return edge;
     edge->SetCurve(curve);
     std::int32_t a = 0, b = 0;

@@ -401,6 +401,35 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
     }
 }
 
+// A free edge that lists its vertices first reaches its curve through its
+// ends' point-on-curves objects; a curve on surfaces holding a space curve
+// stands for it, trimmed to the parameters of the edge's ends.
+TEST(CgmGeomDecoderTest, FreeEdgeFindsItsCurveThroughItsEnds)
+{
+    using K = CgmCubeKeys;
+    constexpr std::int32_t edge = 300, onSurfaces = 301, line = 302, fin = 303, ends = 304;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
+    const double origin[3] = {1, 2, 3}, direction[3] = {0, 0, 2};
+    records.push_back({100, line, {}, rivu_test::CgmLineData(origin, direction, -1e6, 1e6)});
+    records.push_back({150, fin, {}, rivu_test::CgmLine2DData(0, 0, 1, 0, 0, 1)});
+    records.push_back({192, onSurfaces, {fin, line}, {}});
+    records.push_back({14, ends, {onSurfaces, line}, rivu_test::CgmPointOnCurvesData({0.5, 0.5})});
+    records.push_back({14, ends + 1, {onSurfaces, line}, rivu_test::CgmPointOnCurvesData({2, 2})});
+    records.push_back({511, edge, {K::vertex + 6, K::vertex + 7, ends, ends + 1}, {}});
+    Converted wire = Convert(records, edge);
+    EXPECT_EQ(wire.status, kitNoError);
+    EXPECT_TRUE(wire.report.diagnostics.empty()) << wire.report.diagnostics[0].reason;
+    const auto edges = All<Kit_Edge>(*wire.body);
+    ASSERT_EQ(edges.size(), 1u);
+    Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+    ASSERT_TRUE(curve);
+    EXPECT_TRUE(curve->GetStartPoint().IsEqual(Kit_pnt(1, 2, 4), 1e-9));
+    EXPECT_TRUE(curve->GetEndPoint().IsEqual(Kit_pnt(1, 2, 7), 1e-9));
+    Kit_SmartPtr<Kit_Vertex> start;
+    ASSERT_EQ(edges[0]->GetStartVertex(start), kitNoError);
+    EXPECT_TRUE(start->GetPosition().IsEqual(Kit_pnt(1, 2, 4), 1e-9));
+}
+
 TEST(CgmGeomDecoderTest, ObjectsThatAreNotBodies)
 {
     using K = CgmCubeKeys;
