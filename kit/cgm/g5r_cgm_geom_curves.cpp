@@ -13,6 +13,7 @@
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
 
@@ -283,6 +284,10 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 }
                 break;
             }
+            case 191:
+            case 192:
+            case 193:
+                return DecodeCurveOnSurfaces(*object, range);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
                        "no space-curve conversion for type " + std::to_string(object->type));
@@ -329,4 +334,39 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
     knots.push_back(t1);
     Kit_tab<double> none;
     return Kit_NurbsCurve::createFromData(1, knots, points, none);
+}
+
+bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const
+{
+    if (IsIdentity()) return true;
+    const double source[4] = {0, 1, 0, 1};
+    const double target[4] = {uOffset, uOffset + uScale, vOffset, vOffset + vScale};
+    return Kit_RemapCurveUV(pcurve, source, target) == kitNoError;
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmObject& object,
+                                                                  const double* range)
+{
+    const std::vector<std::int32_t> children = object.children;
+    for (std::int32_t child : children) {
+        const g5r_CgmObject* fin = reader.FindObject(child);
+        if (fin == nullptr || fin->type < 150 || fin->type > 170 || fin->children.empty() ||
+            TypeOf(fin->children[0]) < 200) {
+            continue;
+        }
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
+        if (!surface) return {};
+        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(child, range);
+        if (!pcurve) return {};
+        Kit_SmartPtr<Kit_Curve> curve;
+        if (map.Apply(pcurve)) curve = MapPCurve(surface, pcurve);
+        if (!curve) {
+            Report(object.key, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
+        }
+        return curve;
+    }
+    Report(object.key, g5r_CgmFailure::unsupportedType,
+           "curve on surfaces without a p-curve on a surface");
+    return {};
 }

@@ -64,6 +64,8 @@ struct g5r_CgmConversionReport {
 struct g5r_CgmParameterMap {
     double uScale = 1, uOffset = 0, vScale = 1, vOffset = 0;
     bool IsIdentity() const { return uScale == 1 && vScale == 1 && uOffset == 0 && vOffset == 0; }
+    // The p-curve mapped in place (or replaced); false when its kind cannot be.
+    bool Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const;
 };
 
 class g5r_CgmGeomDecoder {
@@ -109,6 +111,9 @@ public:
     bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
     // range: the edge's ends on the curve, when known.
     Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key, const double* range = nullptr);
+    // The image of a curve on surfaces (191-193): its first p-curve child
+    // on that p-curve's surface child, the p-curve trimmed to range.
+    Kit_SmartPtr<Kit_Curve> DecodeCurveOnSurfaces(const g5r_CgmObject& object, const double* range);
     // The space curve of a free edge: its curve child, or the curve its
     // ends' point-on-curves objects name; a curve on surfaces gives way to
     // the space curve among its children. -1 when there is none.

@@ -340,13 +340,10 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
 void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
                                         const g5r_CgmParameterMap& map, std::int32_t key)
 {
-    const double source[4] = {0, 1, 0, 1};
-    const double target[4] = {map.uOffset, map.uOffset + map.uScale, map.vOffset,
-                              map.vOffset + map.vScale};
     for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         if (!pcurve) continue;
-        if (Kit_RemapCurveUV(pcurve, source, target) != kitNoError) {
+        if (!map.Apply(pcurve)) {
             Report(key, g5r_CgmFailure::refusedGeometry,
                    "p-curve not brought to its surface's parameters");
             continue;

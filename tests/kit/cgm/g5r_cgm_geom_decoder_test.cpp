@@ -403,7 +403,8 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
 
 // A free edge that lists its vertices first reaches its curve through its
 // ends' point-on-curves objects; a curve on surfaces holding a space curve
-// stands for it, trimmed to the parameters of the edge's ends.
+// stands for it, else it is its p-curve's image; both trimmed to the
+// parameters of the edge's ends.
 TEST(CgmGeomDecoderTest, FreeEdgeFindsItsCurveThroughItsEnds)
 {
     using K = CgmCubeKeys;
@@ -428,6 +429,29 @@ TEST(CgmGeomDecoderTest, FreeEdgeFindsItsCurveThroughItsEnds)
     Kit_SmartPtr<Kit_Vertex> start;
     ASSERT_EQ(edges[0]->GetStartVertex(start), kitNoError);
     EXPECT_TRUE(start->GetPosition().IsEqual(Kit_pnt(1, 2, 4), 1e-9));
+
+    // Without a space curve among its children, the curve on surfaces is
+    // the image of its p-curve on the surface that p-curve names.
+    constexpr std::int32_t drawn = 310, diagonal = 311, drawnEnds = 312, drawnEdge = 313;
+    records.push_back({150, diagonal, {K::plane}, rivu_test::CgmLine2DData(0, 0, 1, 1, 0, 1)});
+    records.push_back({192, drawn, {diagonal}, {}});
+    for (int i = 0; i < 2; ++i) {
+        records.push_back({14,
+                           drawnEnds + 2 * i,
+                           {drawn, diagonal},
+                           rivu_test::CgmPointOnCurvesData({0.25 + 0.5 * i, 0.25 + 0.5 * i})});
+    }
+    records.push_back(
+        {511, drawnEdge, {K::vertex + 4, K::vertex + 5, drawnEnds, drawnEnds + 2}, {}});
+    Converted image = Convert(records, drawnEdge);
+    EXPECT_EQ(image.status, kitNoError);
+    EXPECT_TRUE(image.report.diagnostics.empty()) << image.report.diagnostics[0].reason;
+    const auto drawnEdges = All<Kit_Edge>(*image.body);
+    ASSERT_EQ(drawnEdges.size(), 1u);
+    Kit_SmartPtr<Kit_Curve> onPlane = drawnEdges[0]->GetCurve(false);
+    ASSERT_TRUE(onPlane);
+    EXPECT_TRUE(onPlane->GetStartPoint().IsEqual(Kit_pnt(0.25, 0.25, 0), 1e-9));
+    EXPECT_TRUE(onPlane->GetEndPoint().IsEqual(Kit_pnt(0.75, 0.75, 0), 1e-9));
 }
 
 TEST(CgmGeomDecoderTest, ObjectsThatAreNotBodies)
