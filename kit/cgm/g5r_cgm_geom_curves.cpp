@@ -98,6 +98,17 @@ void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
     }
 }
 
+// A 160 (2D) or 120 (3D) spline read and trimmed.
+Kit_SmartPtr<Kit_Curve> HermiteCurve(g5r_CgmRecordCursor& in, int dimension, const double* range,
+                                     std::string& why)
+{
+    g5r_CgmHermite spline;
+    g5r_cgm_layout_hermite(in, dimension, spline);
+    Kit_SmartPtr<Kit_Curve> curve = HermiteCurve(spline, why);
+    if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
+    return curve;
+}
+
 }  // namespace
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const double* range)
@@ -157,13 +168,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 break;
             }
-            case 160: {
-                g5r_CgmHermite spline;
-                g5r_cgm_layout_hermite(in, 2, spline);
-                curve = HermiteCurve(spline, why);
-                if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
+            case 160:
+                curve = HermiteCurve(in, 2, range, why);
                 break;
-            }
             case 170: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
@@ -267,13 +274,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 }
                 break;
             }
-            case 120: {
-                g5r_CgmHermite spline;
-                g5r_cgm_layout_hermite(in, 3, spline);
-                curve = HermiteCurve(spline, why);
-                if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
+            case 120:
+                curve = HermiteCurve(in, 3, range, why);
                 break;
-            }
             case 130: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 3, nurbs);
