@@ -1,5 +1,5 @@
-// Curves of the direct road: p-curves of fins (150, 151, 170), space curves
-// of free edges (100, 101, 130) and the 3D image of a p-curve on a surface.
+// Curves of the direct road: p-curves of fins (150, 151, 160, 170), space curves
+// of free edges (100, 101, 120, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
 
@@ -37,6 +38,74 @@ Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why
     Kit_SmartPtr<Kit_NurbsCurve> curve =
         Kit_NurbsCurve::createFromData(in.degree, knots, points, weights);
     if (!curve) why = "NURBS curve refused by the kit";
+    return curve;
+}
+
+// A quintic Hermite spline (values, first and second derivatives at its
+// nodes) as the degree-5 NURBS curve of its Bezier spans.
+Kit_SmartPtr<Kit_Curve> HermiteCurve(const g5r_CgmHermite& in, std::string& why)
+{
+    const std::size_t n = in.nodes.size();
+    Kit_tab<double> knots;
+    Kit_tab<Kit_pnt> points;
+    auto at = [&](const std::vector<double>* values, std::size_t i) {
+        return Kit_pnt(values[0][i], values[1][i], in.dimension == 3 ? values[2][i] : 0.0);
+    };
+    for (int k = 0; k < 6; ++k) knots.push_back(in.nodes[0]);
+    points.push_back(at(in.value, 0));
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double h = in.nodes[i + 1] - in.nodes[i];
+        if (!(h > 0) || !Finite(h)) {
+            why = "spline nodes not increasing";
+            return {};
+        }
+        const Kit_pnt p0 = at(in.value, i), p1 = at(in.value, i + 1);
+        const Kit_vec d0 = at(in.first, i), d1 = at(in.first, i + 1);
+        const Kit_vec s0 = at(in.second, i), s1 = at(in.second, i + 1);
+        points.push_back(p0 + d0 * (h / 5));
+        points.push_back(p0 + d0 * (2 * h / 5) + s0 * (h * h / 20));
+        points.push_back(p1 - d1 * (2 * h / 5) + s1 * (h * h / 20));
+        points.push_back(p1 - d1 * (h / 5));
+        points.push_back(p1);
+        for (int k = 0; k < (i + 2 == n ? 6 : 5); ++k) knots.push_back(in.nodes[i + 1]);
+    }
+    for (const Kit_pnt& p : points) {
+        if (!Finite(p.x + p.y + p.z)) {
+            why = "spline values not finite";
+            return {};
+        }
+    }
+    Kit_tab<double> none;
+    Kit_SmartPtr<Kit_NurbsCurve> curve = Kit_NurbsCurve::createFromData(5, knots, points, none);
+    if (!curve) why = "spline refused by the kit";
+    return curve;
+}
+
+// Trims a curve to the edge's ends when they lie in its domain, else to
+// its stored range when that does.
+void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
+{
+    double d0 = 0, d1 = 0;
+    if (curve.GetDomain(d0, d1) != kitNoError) return;
+    if (range != nullptr) {
+        t0 = std::min(range[0], range[1]);
+        t1 = std::max(range[0], range[1]);
+    }
+    // Ends that meet (a closed edge's one vertex) leave the whole curve.
+    const double slack = 1e-9 * std::max(1.0, d1 - d0);
+    if (t1 - t0 > 1e-6 * (d1 - d0) && t0 >= d0 - slack && t1 <= d1 + slack) {
+        curve.SetTrimParameters(std::max(t0, d0), std::min(t1, d1));
+    }
+}
+
+// A 160 (2D) or 120 (3D) spline read and trimmed.
+Kit_SmartPtr<Kit_Curve> HermiteCurve(g5r_CgmRecordCursor& in, int dimension, const double* range,
+                                     std::string& why)
+{
+    g5r_CgmHermite spline;
+    g5r_cgm_layout_hermite(in, dimension, spline);
+    Kit_SmartPtr<Kit_Curve> curve = HermiteCurve(spline, why);
+    if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
     return curve;
 }
 
@@ -85,26 +154,30 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 curve = Kit_Ellipse::createCircle(Kit_pnt(circle.u, circle.v, 0), Kit_vec(0, 0, 1),
                                                   Kit_vec(1, 0, 0), circle.a);
-                if (curve && in.Context().IsR21OrLater()) {
-                    // From R21 the parameter runs along the arc: the angle is t / r.
+                if (curve) {
+                    // The parameter runs along the arc: the angle is t k / r.
+                    const double k = Finite(circle.secondValue) && circle.secondValue != 0
+                                         ? circle.secondValue
+                                         : 1.0;
                     const double t0 = range != nullptr ? std::min(range[0], range[1]) : circle.t0;
                     const double t1 = range != nullptr ? std::max(range[0], range[1]) : circle.t1;
-                    const double a0 = t0 / circle.a, a1 = t1 / circle.a;
+                    const double a0 = t0 * k / circle.a, a1 = t1 * k / circle.a;
                     if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
                         curve->SetTrimParameters(a0, a1);
                     }
                 }
                 break;
             }
+            case 160:
+                curve = HermiteCurve(in, 2, range, why);
+                break;
             case 170: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
                 curve = NurbsCurve(nurbs, why);
                 double d0 = 0, d1 = 0;
                 if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
-                    const double lo = std::min(range[0], range[1]),
-                                 hi = std::max(range[0], range[1]);
-                    if (lo >= d0 && hi <= d1 && hi > lo) curve->SetTrimParameters(lo, hi);
+                    TrimToRange(*curve, range, d0, d1);
                 }
                 break;
             }
@@ -146,7 +219,7 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     return found == 2;
 }
 
-Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)
 {
     const g5r_CgmObject* object = Object(key, "curve");
     if (object == nullptr) return {};
@@ -161,6 +234,13 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
                 const Kit_pnt o(line.origin.x, line.origin.y, line.origin.z);
                 const Kit_pnt d(line.direction.x, line.direction.y, line.direction.z);
                 const double s = line.scale != 0 ? line.scale : 1.0;
+                if (range != nullptr && Finite(range[0]) && Finite(range[1]) &&
+                    range[0] != range[1]) {
+                    // The edge's ends, in the line's own direction.
+                    const bool forward = line.t0 <= line.t1;
+                    line.t0 = forward ? std::min(range[0], range[1]) : std::max(range[0], range[1]);
+                    line.t1 = forward ? std::max(range[0], range[1]) : std::min(range[0], range[1]);
+                }
                 const Kit_pnt a = o + d * (line.t0 / s), b = o + d * (line.t1 / s);
                 if (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12)) {
                     why = "line without a finite, non-empty range";
@@ -186,12 +266,23 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
                 }
                 break;
             }
+            case 120:
+                curve = HermiteCurve(in, 3, range, why);
+                break;
             case 130: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 3, nurbs);
                 curve = NurbsCurve(nurbs, why);
+                double d0 = 0, d1 = 0;
+                if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
+                    TrimToRange(*curve, range, d0, d1);
+                }
                 break;
             }
+            case 191:
+            case 192:
+            case 193:
+                return DecodeCurveOnSurfaces(*object, range);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
                        "no space-curve conversion for type " + std::to_string(object->type));
@@ -208,8 +299,10 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key)
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
                                                       const Kit_SmartPtr<Kit_Curve>& pcurve)
 {
-    double t0 = 0, t1 = 0;
-    if (pcurve->GetDomain(t0, t1) != kitNoError || !Finite(t0) || !Finite(t1)) return {};
+    // The trim, not the whole domain: a closed p-curve (a circle) is
+    // trimmed to the edge's arc.
+    const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+    if (!Finite(t0) || !Finite(t1)) return {};
     auto image = [&](double t, Kit_pnt& out) {
         Kit_pnt uv;
         return pcurve->EvaluatePoint(t, uv) == kitNoError &&
@@ -236,4 +329,39 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
     knots.push_back(t1);
     Kit_tab<double> none;
     return Kit_NurbsCurve::createFromData(1, knots, points, none);
+}
+
+bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const
+{
+    if (IsIdentity()) return true;
+    const double source[4] = {0, 1, 0, 1};
+    const double target[4] = {uOffset, uOffset + uScale, vOffset, vOffset + vScale};
+    return Kit_RemapCurveUV(pcurve, source, target) == kitNoError;
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmObject& object,
+                                                                  const double* range)
+{
+    const std::vector<std::int32_t> children = object.children;
+    for (std::int32_t child : children) {
+        const g5r_CgmObject* fin = reader.FindObject(child);
+        if (fin == nullptr || fin->type < 150 || fin->type > 170 || fin->children.empty() ||
+            TypeOf(fin->children[0]) < 200) {
+            continue;
+        }
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
+        if (!surface) return {};
+        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(child, range);
+        if (!pcurve) return {};
+        Kit_SmartPtr<Kit_Curve> curve;
+        if (map.Apply(pcurve)) curve = MapPCurve(surface, pcurve);
+        if (!curve) {
+            Report(object.key, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
+        }
+        return curve;
+    }
+    Report(object.key, g5r_CgmFailure::unsupportedType,
+           "curve on surfaces without a p-curve on a surface");
+    return {};
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,16 @@ struct g5r_CgmConversionReport {
     static constexpr std::size_t kMaxDiagnostics = 1000;
 };
 
+// From a surface's parameters in the stream to the kit surface's: u' = u
+// uScale + uOffset, v' likewise (the stream runs elementary surfaces' angles
+// along their arcs).
+struct g5r_CgmParameterMap {
+    double uScale = 1, uOffset = 0, vScale = 1, vOffset = 0;
+    bool IsIdentity() const { return uScale == 1 && vScale == 1 && uOffset == 0 && vOffset == 0; }
+    // The p-curve mapped in place (or replaced); false when its kind cannot be.
+    bool Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const;
+};
+
 class g5r_CgmGeomDecoder {
 public:
     g5r_CgmGeomDecoder(g5r_CgmReader& reader, Kit_Body& body, g5r_CgmConversionReport& report);
@@ -75,6 +86,9 @@ public:
                      const std::vector<std::int32_t>& edgeKeys);
     // 0 on success; otherwise the face is left out of its shell.
     int DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face>& face);
+    // Brings the face's p-curves from the stream's parameters to its surface's.
+    void MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face, const g5r_CgmParameterMap& map,
+                        std::int32_t key);
     bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
     Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key);
@@ -83,13 +97,27 @@ public:
 
     // Geometry (g5r_cgm_geom_surfaces.cpp, g5r_cgm_geom_curves.cpp). Each
     // returns an empty pointer and reports the reason when it cannot decode.
-    Kit_SmartPtr<Kit_Surface> DecodeSurface(std::int32_t key);
+    // map: how the stream's p-curves on this surface become the kit's.
+    Kit_SmartPtr<Kit_Surface> DecodeSurface(std::int32_t key, g5r_CgmParameterMap* map = nullptr);
+    // The surface a reference (212, 214, 239, 242, 244, 247) or a set (251)
+    // stands for: its first child's, or the set's last that decodes.
+    Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,
+                                                      g5r_CgmParameterMap* map);
+    static constexpr int kMaxSurfaceNesting = 32;
     // range: the edge's ends on the curve, when known.
     Kit_SmartPtr<Kit_Curve> DecodePCurve(std::int32_t key, const double* range = nullptr);
     // The parameters of a curve at an edge's two ends, from the edge's
     // point-on-curves children; false when they do not give both.
     bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
-    Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key);
+    // range: the edge's ends on the curve, when known.
+    Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key, const double* range = nullptr);
+    // The image of a curve on surfaces (191-193): its first p-curve child
+    // on that p-curve's surface child, the p-curve trimmed to range.
+    Kit_SmartPtr<Kit_Curve> DecodeCurveOnSurfaces(const g5r_CgmObject& object, const double* range);
+    // The space curve of a free edge: its curve child, or the curve its
+    // ends' point-on-curves objects name; a curve on surfaces gives way to
+    // the space curve among its children. -1 when there is none.
+    std::int32_t WireCurveKey(const g5r_CgmObject& edge) const;
     // The 3D curve of an edge: a curve on a surface (191-193), or a space
     // curve (g5r_cgm_geom_wrapped.cpp).
     Kit_SmartPtr<Kit_Curve> DecodeEdgeCurve(std::int32_t key);
@@ -113,13 +141,26 @@ private:
     void GiveInfo(Kit_Entity& entity, std::int32_t key) const;
     Kit_SmartPtr<Kit_Vertex> VertexOf(std::int32_t key, const Kit_SmartPtr<Kit_Edge>& edge,
                                       const Kit_pnt* position);
+    // An edge whose curve is built and whose vertices wait to be placed.
+    struct PendingEdge {
+        Kit_SmartPtr<Kit_Edge> edge;
+        Kit_pnt from, to;                 // the curve's ends
+        std::int32_t start = 0, end = 0;  // vertex keys in the stored sense
+    };
     bool BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge, const Kit_SmartPtr<Kit_Coedge>& coedge,
-                   std::int32_t edgeKey);
+                   std::int32_t edgeKey, std::vector<PendingEdge>& pending);
+    void PlaceVertices(const std::vector<PendingEdge>& pending);
+    // Trims a fin the edge gave no parameters for to where its image meets
+    // the ends of the edge's curve; false (the fin unchanged) when it does
+    // not reach them.
+    bool TrimPCurveToEdge(const Kit_SmartPtr<Kit_Coedge>& coedge,
+                          const Kit_SmartPtr<Kit_Curve>& edgeCurve);
 
     std::map<std::int32_t, int> vertices_;  // CGM vertex key -> kit id
     std::map<std::int32_t, int> edges_;     // CGM edge key -> kit id
     std::map<int, std::int32_t> edgeKeys_;  // kit edge id -> CGM edge key
-    int depth_ = 0;                         // curves on surfaces being decoded, nested
+    std::set<int> unranged_;                // coedges whose fin the edge gave no range for
+    int depth_ = 0;
 };
 
 // Converts the CGM object `key` of the reader's table into body. kitNoError

@@ -1,6 +1,9 @@
 // Surfaces of the direct road: the plane, the elementary surfaces and the
-// NURBS surface, from the shared layout readers. A surface type without a
+// NURBS surface, from the shared layout readers, and the references that
+// stand for a child surface. Each says how the stream's p-curves on it
+// become the kit surface's parameters. A surface type without a
 // conversion, or values no kit surface takes, is reported with its reason.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -36,27 +39,33 @@ Kit_SmartPtr<Kit_Surface> Plane(g5r_CgmRecordCursor& in)
     return Kit_PlaneSurface::Create(Pnt(plane.origin), a.Cross(b), a * lu, b * lv);
 }
 
-Kit_SmartPtr<Kit_Surface> Cylinder(g5r_CgmRecordCursor& in)
+Kit_SmartPtr<Kit_Surface> Cylinder(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
 {
     g5r_CgmCylinder c;
     g5r_cgm_layout_cylinder(in, c);
     const Kit_vec a = Vec(c.first), b = Vec(c.second);
     const Kit_vec axis = a.Cross(b) * Length(c.t);
     if (!(c.r > 0) || !Finite(axis) || !Finite(Pnt(c.origin))) return {};
+    // The stream's u runs along the arc: R / Su per radian.
+    map.uScale = Length(c.k) / c.r;
     return Kit_CylindricalSurface::Create(Pnt(c.origin), axis, a, c.r, b);
 }
 
-Kit_SmartPtr<Kit_Surface> Cone(g5r_CgmRecordCursor& in)
+Kit_SmartPtr<Kit_Surface> Cone(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
 {
     g5r_CgmCone c;
     g5r_cgm_layout_cone(in, c);
-    const double k = Length(c.k);
+    // k: the stream's u per radian; t: the linear scale of the frame; m:
+    // the offset of the stream's v.
+    const double k = Length(c.t);
     if (!std::isfinite(c.angle) || !std::isfinite(c.r) || !Finite(Pnt(c.origin))) return {};
+    map.uScale = 1 / Length(c.k);
+    if (std::isfinite(c.m)) map.vOffset = -c.m;
     return Kit_ConicalSurface::Create(Pnt(c.origin), Vec(c.third), Vec(c.first) / k, c.r,
                                       kHalfPi - c.angle, Vec(c.second) / k);
 }
 
-Kit_SmartPtr<Kit_Surface> Sphere(g5r_CgmRecordCursor& in)
+Kit_SmartPtr<Kit_Surface> Sphere(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
 {
     g5r_CgmSphere s;
     g5r_cgm_layout_sphere(in, s);
@@ -65,14 +74,19 @@ Kit_SmartPtr<Kit_Surface> Sphere(g5r_CgmRecordCursor& in)
     b.Normalize();
     n.Normalize();
     if (!(s.r > 0) || !Finite(Pnt(s.origin))) return {};
+    // Both angles times k in the stream.
+    map.uScale = map.vScale = 1 / Length(s.k);
     return Kit_SphericalSurface::Create(Pnt(s.origin), n, a, s.r, b);
 }
 
-Kit_SmartPtr<Kit_Surface> Torus(g5r_CgmRecordCursor& in)
+Kit_SmartPtr<Kit_Surface> Torus(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
 {
     g5r_CgmTorus t;
     g5r_cgm_layout_torus(in, t);
     if (!(t.major > 0) || !(t.minor > 0) || !Finite(Pnt(t.origin))) return {};
+    // The stream's angles times the longitude and profile scales.
+    map.uScale = 1 / Length(t.j);
+    map.vScale = 1 / Length(t.c);
     return Kit_ToroidalSurface::Create(Pnt(t.origin), Vec(t.third), Vec(t.first), t.major, t.minor,
                                        Vec(t.second));
 }
@@ -107,8 +121,10 @@ Kit_SmartPtr<Kit_Surface> Nurbs(g5r_CgmRecordCursor& in, std::string& why)
 
 }  // namespace
 
-Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key)
+Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
+                                                            g5r_CgmParameterMap* map)
 {
+    g5r_CgmParameterMap scales;
     const g5r_CgmObject* object = Object(key, "surface");
     if (object == nullptr) return {};
     std::string why;
@@ -120,20 +136,28 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key)
                 surface = Plane(in);
                 break;
             case 201:
-                surface = Cylinder(in);
+                surface = Cylinder(in, scales);
                 break;
             case 202:
-                surface = Cone(in);
+                surface = Cone(in, scales);
                 break;
             case 203:
-                surface = Sphere(in);
+                surface = Sphere(in, scales);
                 break;
             case 204:
-                surface = Torus(in);
+                surface = Torus(in, scales);
                 break;
             case 231:
                 surface = Nurbs(in, why);
                 break;
+            case 212:
+            case 214:
+            case 239:
+            case 242:
+            case 244:
+            case 247:
+            case 251:
+                return DecodeReferencedSurface(*object, map);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
                        "no surface conversion for type " + std::to_string(object->type));
@@ -145,6 +169,40 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key)
     }
     if (!surface) {
         Report(key, g5r_CgmFailure::refusedGeometry, why.empty() ? "surface values refused" : why);
+    } else if (map != nullptr) {
+        *map = scales;
+    }
+    return surface;
+}
+
+Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeReferencedSurface(const g5r_CgmObject& object,
+                                                                      g5r_CgmParameterMap* map)
+{
+    // The children may be references again: the nesting is bounded (a
+    // cycle of references ends here too).
+    if (depth_ >= kMaxSurfaceNesting) {
+        Report(object.key, g5r_CgmFailure::refusedGeometry, "surface references nest too deep");
+        return {};
+    }
+    // A set holds several surfaces: the last that decodes stands for it
+    // (an empty last child does not lose an earlier surface).
+    const std::vector<std::int32_t> children = object.children;
+    const std::size_t count =
+        object.type == 251 ? children.size() : std::min<std::size_t>(1, children.size());
+    Kit_SmartPtr<Kit_Surface> surface;
+    ++depth_;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (TypeOf(children[i]) < 200) continue;
+        g5r_CgmParameterMap childMap;
+        Kit_SmartPtr<Kit_Surface> child = DecodeSurface(children[i], &childMap);
+        if (!child) continue;
+        surface = child;
+        if (map != nullptr) *map = childMap;
+    }
+    --depth_;
+    if (!surface) {
+        Report(object.key, g5r_CgmFailure::refusedGeometry,
+               "surface reference without a surface child");
     }
     return surface;
 }

@@ -1,15 +1,18 @@
 // The solid topology walk of the direct road: body, lumps, volumes, shells,
-// faces, loops, coedges, edges and vertices. Faces and loops are built from
-// the object table's children; the few record fields read here (shell face
-// senses, loop flags and coedge senses, edge sense) go through the record
-// cursor. A face that fails is reported and left out; the walk goes on.
+// faces, loops and coedges (edge curves and vertices are built in
+// g5r_cgm_geom_edges.cpp). Faces and loops are built from the object
+// table's children; the few record fields read here (shell face senses,
+// loop flags and coedge senses) go through the record cursor. A face that
+// fails is reported and left out; the walk goes on.
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/curves/kit_curve.h"
@@ -28,7 +31,6 @@ namespace {
 
 constexpr int kFaceNoSurface = 215;
 constexpr int kFaceBadLoop = 201;
-constexpr int kFaceNoEdgeCurve = 210;
 
 // Two bytes in the stream's byte order, whatever the integer coding.
 std::uint16_t Raw16(g5r_CgmRecordCursor& in)
@@ -70,35 +72,15 @@ LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader, st
     return flags;
 }
 
-// The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
-// 1 from R21 (where the edge has no curve child). False when neither pair
-// is a pair of vertices.
-bool EdgeVertices(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t& a,
-                  std::int32_t& b)
-{
-    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
-    if (edge == nullptr) return false;
-    for (std::size_t first : {std::size_t{1}, std::size_t{0}}) {
-        if (edge->children.size() >= first + 2 &&
-            reader.GetObjectType(edge->children[first]) == 510 &&
-            reader.GetObjectType(edge->children[first + 1]) == 510) {
-            a = edge->children[first];
-            b = edge->children[first + 1];
-            return true;
-        }
-    }
-    return false;
-}
-
 // The sense of coedge k from the vertices its edge shares with the next
 // edge of the loop: 1 when the loop runs from the edge's first vertex to its
 // second; 255 when the vertices do not say.
 std::uint8_t TopologicalSense(const g5r_CgmReader& reader, std::int32_t edge, std::int32_t next)
 {
     std::int32_t a = 0, b = 0, c = 0, d = 0;
-    if (!EdgeVertices(reader, edge, a, b)) return 255;
+    if (!g5r_cgm_edge_vertices(reader, edge, a, b)) return 255;
     if (a == b || edge == next) return 1;
-    if (!EdgeVertices(reader, next, c, d)) return 255;
+    if (!g5r_cgm_edge_vertices(reader, next, c, d)) return 255;
     if (b == c || b == d) return 1;
     if (a == c || a == d) return 0;
     return 255;
@@ -121,8 +103,30 @@ void ChainPCurves(std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves)
     }
 }
 
+}  // namespace
+
+// The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
+// 1 from R21 (where the edge has no curve child). False when neither pair
+// is a pair of vertices.
+bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t& a,
+                           std::int32_t& b)
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return false;
+    for (std::size_t first : {std::size_t{1}, std::size_t{0}}) {
+        if (edge->children.size() >= first + 2 &&
+            reader.GetObjectType(edge->children[first]) == 510 &&
+            reader.GetObjectType(edge->children[first + 1]) == 510) {
+            a = edge->children[first];
+            b = edge->children[first + 1];
+            return true;
+        }
+    }
+    return false;
+}
+
 // The coedges of a face, loop by loop.
-std::vector<Kit_SmartPtr<Kit_Coedge>> FaceCoedges(const Kit_SmartPtr<Kit_Face>& face)
+std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face)
 {
     std::vector<Kit_SmartPtr<Kit_Coedge>> out;
     for (int l = 0; l < static_cast<int>(face->GetLoopIds().size()); ++l) {
@@ -138,8 +142,6 @@ std::vector<Kit_SmartPtr<Kit_Coedge>> FaceCoedges(const Kit_SmartPtr<Kit_Face>& 
     }
     return out;
 }
-
-}  // namespace
 
 void g5r_CgmGeomDecoder::DecodeBody(std::int32_t key)
 {
@@ -308,12 +310,14 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
     }
-    Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0]);
+    g5r_CgmParameterMap map;
+    Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0], &map);
     if (!surface) return kFaceNoSurface;
     face->SetSurface(surface);
+    if (!map.IsIdentity()) MapFacePCurves(face, map, key);
     // The face's domain is the box of its p-curves.
     Kit_UVBox box{1e50, -1e50, 1e50, -1e50};
-    for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
+    for (const Kit_SmartPtr<Kit_Coedge>& coedge : g5r_cgm_face_coedges(face)) {
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         Kit_pnt lo, hi;
         if (!pcurve || pcurve->GetBoundingBox(lo, hi) != kitNoError) continue;
@@ -331,6 +335,21 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         }
     }
     return 0;
+}
+
+void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
+                                        const g5r_CgmParameterMap& map, std::int32_t key)
+{
+    for (const Kit_SmartPtr<Kit_Coedge>& coedge : g5r_cgm_face_coedges(face)) {
+        Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        if (!pcurve) continue;
+        if (!map.Apply(pcurve)) {
+            Report(key, g5r_CgmFailure::refusedGeometry,
+                   "p-curve not brought to its surface's parameters");
+            continue;
+        }
+        coedge->SetPCurve(pcurve);
+    }
 }
 
 bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop,
@@ -376,6 +395,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         double range[2] = {0, 0};
         const bool ranged = EdgeRange(edgeKey, fin, range);
         Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
+        if (!ranged) unranged_.insert(coedge->GetId());
         if (!pcurve) {
             Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
             return false;
@@ -395,120 +415,4 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     }
     if (!fromRecord) ChainPCurves(pcurves);
     return true;
-}
-
-Kit_SmartPtr<Kit_Vertex> g5r_CgmGeomDecoder::VertexOf(std::int32_t key,
-                                                      const Kit_SmartPtr<Kit_Edge>& edge,
-                                                      const Kit_pnt* position)
-{
-    const auto found = vertices_.find(key);
-    if (found != vertices_.end()) {
-        Kit_SmartPtr<Kit_Vertex> vertex =
-            Kit_SmartPtr<Kit_Vertex>::CheckedCast(body.FindEntity(found->second));
-        if (vertex && !vertex->HasPosition() && position != nullptr) vertex->SetPosition(*position);
-        return vertex;
-    }
-    Kit_SmartPtr<Kit_Vertex> vertex = Kit_Vertex::Create(&body);
-    vertex->AddEdge(edge.get());
-    GiveInfo(*vertex, key);
-    vertices_[key] = vertex->GetId();
-    if (position != nullptr) {
-        vertex->SetPosition(*position);
-    }
-    return vertex;
-}
-
-bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
-                                   const Kit_SmartPtr<Kit_Coedge>& coedge, std::int32_t edgeKey)
-{
-    Kit_SmartPtr<Kit_Face> face;
-    if (coedge->GetFace(face) != kitNoError || !face) return false;
-    Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
-    Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
-    if (!surface || !pcurve) return false;
-    Kit_SmartPtr<Kit_Curve> curve = MapPCurve(surface, pcurve);
-    if (!curve) return false;
-    if (coedge->GetOrientation() == 0) curve->Reverse();
-
-    const g5r_CgmObject* object = reader.FindObject(edgeKey);
-    std::int32_t a = 0, b = 0;
-    if (object != nullptr && EdgeVertices(reader, edgeKey, a, b)) {
-        // An edge record without data (R21 on) runs from its first vertex.
-        std::uint8_t sense = 1;
-        try {
-            g5r_CgmRecordCursor in(reader, *object);
-            if (!in.AtEnd()) sense = g5r_cgm_layout_edge_sense(in);
-        } catch (const std::exception& error) {
-            Report(edgeKey, g5r_CgmFailure::unreadable, std::string("edge sense: ") + error.what());
-        }
-        const std::int32_t startKey = sense == 1 ? a : b;
-        const std::int32_t endKey = sense == 1 ? b : a;
-        const Kit_pnt start = curve->GetStartPoint();
-        const Kit_pnt end = curve->GetEndPoint();
-        edge->SetStartVertexId(VertexOf(startKey, edge, &start)->GetId());
-        edge->SetEndVertexId(VertexOf(endKey, edge, &end)->GetId());
-    }
-    edge->SetCurve(curve);
-    return true;
-}
-
-void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
-{
-    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-    for (int f = 0; f < faces; ++f) {
-        Kit_SmartPtr<Kit_Face> face;
-        std::uint8_t orientation = 0;
-        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-            continue;
-        }
-        bool missing = false;
-        for (const Kit_SmartPtr<Kit_Coedge>& coedge : FaceCoedges(face)) {
-            Kit_SmartPtr<Kit_Edge> edge;
-            if (coedge->GetEdge(edge) != kitNoError || !edge || edge->GetCurve(false)) continue;
-            const auto key = edgeKeys_.find(edge->GetId());
-            if (key == edgeKeys_.end()) continue;
-            if (BuildEdge(edge, coedge, key->second)) continue;
-            Kit_SmartPtr<Kit_Coedge> partner;
-            if (coedge->GetOtherCoedge(0, partner) == kitNoError && partner &&
-                BuildEdge(edge, partner, key->second)) {
-                continue;
-            }
-            Report(key->second, g5r_CgmFailure::noEdgeCurve,
-                   "no 3D curve from either side of the edge");
-            missing = true;
-        }
-        if (missing) face->SetStatus(kFaceNoEdgeCurve);
-    }
-}
-
-Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
-{
-    const g5r_CgmObject* object = Object(key, "edge");
-    if (object == nullptr || object->children.empty()) return {};
-    Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
-    GiveInfo(*edge, key);
-    // The curve is child 0 up to R20; later edges list their vertices first.
-    std::int32_t curveKey = -1;
-    for (std::int32_t child : object->children) {
-        const std::int32_t type = TypeOf(child);
-        if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
-            curveKey = child;
-            break;
-        }
-    }
-    if (curveKey < 0) {
-        Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
-        return edge;
-    }
-    Kit_SmartPtr<Kit_Curve> curve = DecodeEdgeCurve(curveKey);
-    if (!curve) return edge;
-    edge->SetCurve(curve);
-    std::int32_t a = 0, b = 0;
-    if (EdgeVertices(reader, key, a, b)) {
-        const Kit_pnt start = curve->GetStartPoint();
-        const Kit_pnt end = curve->GetEndPoint();
-        edge->SetStartVertexId(VertexOf(a, edge, &start)->GetId());
-        edge->SetEndVertexId(VertexOf(b, edge, &end)->GetId());
-    }
-    return edge;
 }

@@ -138,8 +138,12 @@ private:
     Kit_NurbsSurface();
 
     // Everything needed to evaluate, built once per call.
+    // The expanded knots of each direction are kept between evaluations
+    // (rebuilt when the knots or multiplicities they came from change): a
+    // frame refers to them and lives no longer than one evaluation.
     struct Frame {
-        std::vector<double> U, V;
+        const std::vector<double>& U;
+        const std::vector<double>& V;
         int p = 0, q = 0, nu = 0, nv = 0;
         bool weighted = false;
         // Counts, knots, points and weights agree: only then is anything read.
@@ -147,6 +151,14 @@ private:
         bool clamped = false;
     };
     Frame MakeFrame() const;
+    struct ExpandedKnots {
+        std::vector<double> knots;
+        std::vector<std::uint8_t> multiplicities;
+        std::vector<double> expanded;
+        bool set = false;
+    };
+    const std::vector<double>& Expanded(ExpandedKnots& cache, const std::vector<double>& knots,
+                                        const std::vector<std::uint8_t>& multiplicities) const;
     Kit_ErrorStatus EvaluateInside(double u, double v, Kit_pnt& point) const;
     Kit_ErrorStatus FirstDerivative(double u, double v, bool inU, Kit_vec& vector);
     Kit_ErrorStatus DerivativeTable(double u, double v, int maxI, int maxJ, int maxOrder,
@@ -165,6 +177,7 @@ private:
     std::vector<double> m_uKnots;
     std::vector<double> m_vKnots;
     std::vector<std::uint8_t> m_vMultiplicities;
+    mutable ExpandedKnots m_uFrameKnots, m_vFrameKnots;
     std::vector<std::uint8_t> m_uMultiplicities;
     int m_uCount = 0;
     int m_vCount = 0;

@@ -28,11 +28,26 @@ int ClampSpan(int span, int p, int count) { return std::clamp(span, p, count - 1
 
 }  // namespace
 
+const std::vector<double>& Kit_NurbsSurface::Expanded(
+    ExpandedKnots& cache, const std::vector<double>& knots,
+    const std::vector<std::uint8_t>& multiplicities) const
+{
+    if (!cache.set || cache.knots != knots || cache.multiplicities != multiplicities) {
+        cache.knots = knots;
+        cache.multiplicities = multiplicities;
+        cache.expanded.clear();
+        for (std::size_t i = 0; i < knots.size() && i < multiplicities.size(); ++i) {
+            cache.expanded.insert(cache.expanded.end(), multiplicities[i], knots[i]);
+        }
+        cache.set = true;
+    }
+    return cache.expanded;
+}
+
 Kit_NurbsSurface::Frame Kit_NurbsSurface::MakeFrame() const
 {
-    Frame f;
-    f.U = ExpandedUKnots();
-    f.V = ExpandedVKnots();
+    Frame f{Expanded(m_uFrameKnots, m_uKnots, m_uMultiplicities),
+            Expanded(m_vFrameKnots, m_vKnots, m_vMultiplicities)};
     f.p = m_uDegree;
     f.q = m_vDegree;
     f.nu = m_uCount;

@@ -56,6 +56,51 @@ struct CgmCylinderKeys {
 // circle edge.
 std::vector<CgmRecord> CgmCylinderRecords(double radius, double height);
 
+std::vector<std::uint8_t> CgmCylinderData(const double origin[3], const double u[3],
+                                          const double v[3], double radius, double s0, double s1,
+                                          double l0, double l1, double uScale);
+// A circle in a parameter plane; t runs along the arc (t0, t1 included).
+std::vector<std::uint8_t> CgmCircle2DData(double u, double v, double radius, double t0, double t1);
+// A quintic Hermite spline in a parameter plane (160): per node its
+// parameter, (u, v), first and second derivatives.
+struct CgmHermiteNode {
+    double t, u, v, du, dv, ddu, ddv;
+};
+std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
+                                           double t1);
+// A point on curves (14): one (t, span) per child.
+std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> parameters);
+
+// Keys of the two-face body: a quarter of the cylinder x^2 + y^2 = r^2
+// above the xy plane's quarter disc, sharing the arc between (r, 0, 0) and
+// (0, r, 0). The cylinder's u runs along its arc (angle times r), its fin
+// on the arc is the line v = 0 for u in [0, r pi / 2]; the plane's fin is
+// the circle of radius r about (0, 0), t along the arc.
+struct CgmArcKeys {
+    static constexpr std::int32_t point = 1;    // 1, 2
+    static constexpr std::int32_t vertex = 11;  // 11, 12
+    static constexpr std::int32_t curve = 20;   // the edge's curve on surfaces (192)
+    static constexpr std::int32_t edge = 21;
+    static constexpr std::int32_t ends = 22;  // 22, 23 (type 14)
+    static constexpr std::int32_t cylinder = 31;
+    static constexpr std::int32_t plane = 32;
+    static constexpr std::int32_t line = 41;    // the cylinder's fin (150)
+    static constexpr std::int32_t circle = 42;  // the plane's fin (151)
+    static constexpr std::int32_t loop = 51;    // 51, 52
+    static constexpr std::int32_t face = 61;    // 61, 62
+    static constexpr std::int32_t shell = 71;
+    static constexpr std::int32_t volume = 72;
+    static constexpr std::int32_t lump = 73;
+    static constexpr std::int32_t body = 74;
+};
+
+// The edge's ends list its curve and one fin (the line when lineListed,
+// else the circle), as the stream does: the other fin has no parameters
+// from its edge. lineRange / circleRange: the fins' stored ranges (the
+// circle's along its arc).
+std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
+                                     const double circleRange[2]);
+
 // The unit cube [0, size]^3: body, lump, volume, shell, 6 faces, 6 loops,
 // 24 fins, 12 edges with line curves, 8 vertices with their points.
 std::vector<CgmRecord> CgmCubeRecords(double size = 1.0);

@@ -1,8 +1,9 @@
 // Every body of the shared corpus's parts through the direct road: no face
 // is lost without a diagnostic, and every face's surface gives finite points
-// over its domain. Skipped when the corpus is absent; prints per release the
-// parts decoded, the faces, and the failures by kind. Parts whose values are
-// compressed inside records (2012Spring on) are decoded too and counted.
+// over its domain, and the images of the fins lie on their edges. Skipped
+// when the corpus is absent; prints per release the parts decoded, the
+// faces, the fins off their edges and the failures by kind. Parts whose
+// values are compressed inside records (2012Spring on) are decoded too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,11 +85,10 @@ bool FiniteOverDomain(const Kit_SmartPtr<Kit_Face>& face)
     return true;
 }
 
-// Distance from a point to a curve, through 64 chords of the curve.
+// Distance from a point to a curve over its trim, through 64 chords.
 double DistanceToCurve(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_pnt& p)
 {
-    double t0 = 0, t1 = 0;
-    curve->GetDomain(t0, t1);
+    const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
     double best = 1e300;
     Kit_pnt previous;
     for (int i = 0; i <= 64; ++i) {
@@ -120,8 +120,8 @@ bool PCurveOnEdge(const Kit_SmartPtr<Kit_Coedge>& coedge, double tolerance)
     Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
     Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
     if (!surface || !pcurve || !curve) return true;
-    double t0 = 0, t1 = 0;
-    pcurve->GetDomain(t0, t1);
+    // The trimmed range: a circle's domain is its whole turn.
+    const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
     for (int i = 0; i <= 4; ++i) {
         Kit_pnt uv, p;
         if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 4, uv) != kitNoError ||
@@ -271,6 +271,10 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }
         EXPECT_EQ(c.nonFiniteFaces, 0) << release;
+        // Fins whose images leave their edge: a few, round edges that more
+        // than two faces claim (under 0.5% per release); more than 1% is a
+        // regression.
+        EXPECT_LE(c.coedgesOffEdge * 100, c.coedges) << release;
     }
 }
 

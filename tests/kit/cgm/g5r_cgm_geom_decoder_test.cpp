@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
@@ -264,6 +266,217 @@ TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)
     }
 }
 
+// A vertex is where its edges' curves meet: a sense the edge record gets
+// wrong (here every edge's) turns the edge, it does not move the corners.
+TEST(CgmGeomDecoderTest, VerticesSitWhereTheirEdgesMeet)
+{
+    using K = CgmCubeKeys;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords(2.0);
+    for (std::int32_t e = 0; e < 12; ++e) {
+        rivu_test::CgmValues sense;
+        sense.Byte(0).Byte(0);
+        records = WithData(records, K::edge + e, sense.Take());
+    }
+    Converted c = Convert(records, K::body);
+    ASSERT_EQ(c.status, kitNoError);
+    std::set<std::tuple<double, double, double>> corners;
+    for (const Kit_SmartPtr<Kit_Vertex>& vertex : All<Kit_Vertex>(*c.body)) {
+        ASSERT_TRUE(vertex->HasPosition());
+        const Kit_pnt& p = vertex->GetPosition();
+        corners.insert({p.x, p.y, p.z});
+        EXPECT_EQ(vertex->info()->GetId() - K::vertex, static_cast<int>(p.x / 2) +
+                                                           2 * static_cast<int>(p.y / 2) +
+                                                           4 * static_cast<int>(p.z / 2));
+    }
+    EXPECT_EQ(corners.size(), 8u);
+    for (const Kit_SmartPtr<Kit_Edge>& edge : All<Kit_Edge>(*c.body)) {
+        Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+        Kit_SmartPtr<Kit_Vertex> start, end;
+        ASSERT_TRUE(curve);
+        ASSERT_EQ(edge->GetStartVertex(start), kitNoError);
+        ASSERT_EQ(edge->GetEndVertex(end), kitNoError);
+        EXPECT_TRUE(curve->GetStartPoint().IsEqual(start->GetPosition(), 1e-9));
+        EXPECT_TRUE(curve->GetEndPoint().IsEqual(end->GetPosition(), 1e-9));
+    }
+}
+
+// Distance from p to the curve over its trim, through 256 chords.
+double DistanceToCurve(Kit_Curve& curve, const Kit_pnt& p)
+{
+    const double t0 = curve.GetStartParameter(), t1 = curve.GetEndParameter();
+    double best = HUGE_VAL;
+    Kit_pnt previous;
+    for (int i = 0; i <= 256; ++i) {
+        Kit_pnt q;
+        curve.EvaluatePoint(t0 + (t1 - t0) * i / 256, q);
+        if (i > 0) {
+            const Kit_vec d = q - previous;
+            const double s =
+                std::clamp((p - previous).Dot(d) / std::max(d.SquareNorm(), 1e-300), 0.0, 1.0);
+            best = std::min(best, (previous + d * s - p).Norm());
+        }
+        previous = q;
+    }
+    return best;
+}
+
+// A quarter cylinder over a quarter disc sharing one arc. The cylinder's u
+// runs along the arc (angle times r); the edge's ends give parameters for
+// one fin only, the other fin is trimmed where its image meets the edge.
+TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
+{
+    using K = rivu_test::CgmArcKeys;
+    const double r = 3.0, quarter = r * 1.5707963267948966, turn = 4 * quarter;
+    struct Case {
+        const char* name;
+        bool lineListed;
+        double lineRange[2];
+        double circleRange[2];
+    };
+    const Case cases[] = {
+        {"line listed, whole circle stored", true, {0, quarter}, {0, turn}},
+        {"line listed, circle stored from its far side",
+         true,
+         {0, quarter},
+         {quarter, quarter + turn}},
+        {"circle listed, longer line stored", false, {-r, 2 * quarter}, {0, turn}},
+        // One line fin serving several edges round the cylinder stores the
+        // range of another of them.
+        {"circle listed, line stored for the next quarter",
+         false,
+         {quarter, 2 * quarter},
+         {0, turn}},
+        {"circle listed, line stored a turn on", false, {turn, turn + quarter}, {0, turn}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converted out =
+            Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange), K::body);
+        ASSERT_EQ(out.status, kitNoError);
+        EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
+        EXPECT_EQ(out.report.facesDecoded, 2);
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        // The arc from (r, 0, 0) to (0, r, 0) through its middle.
+        const Kit_pnt a(r, 0, 0), b(0, r, 0), middle(r / std::sqrt(2.0), r / std::sqrt(2.0), 0);
+        const Kit_pnt s = curve->GetStartPoint(), e = curve->GetEndPoint();
+        EXPECT_TRUE((s.IsEqual(a, 1e-9) && e.IsEqual(b, 1e-9)) ||
+                    (s.IsEqual(b, 1e-9) && e.IsEqual(a, 1e-9)))
+            << "(" << s.x << " " << s.y << " " << s.z << ") to (" << e.x << " " << e.y << " " << e.z
+            << ")";
+        EXPECT_LT(DistanceToCurve(*curve, middle), 1e-3 * r);
+        Kit_SmartPtr<Kit_Vertex> start, end;
+        ASSERT_EQ(edges[0]->GetStartVertex(start), kitNoError);
+        ASSERT_EQ(edges[0]->GetEndVertex(end), kitNoError);
+        EXPECT_TRUE(start->GetPosition().IsEqual(s, 1e-9));
+        EXPECT_TRUE(end->GetPosition().IsEqual(e, 1e-9));
+
+        const auto coedges = All<Kit_Coedge>(*out.body);
+        ASSERT_EQ(coedges.size(), 2u);
+        for (const Kit_SmartPtr<Kit_Coedge>& coedge : coedges) {
+            Kit_SmartPtr<Kit_Face> face;
+            ASSERT_EQ(coedge->GetFace(face), kitNoError);
+            Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+            ASSERT_TRUE(pcurve);
+            const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+            Kit_pnt ends[2];
+            for (int i = 0; i <= 8; ++i) {
+                Kit_pnt uv, p;
+                pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 8, uv);
+                face->GetSurface()->EvaluatePoint(uv.x, uv.y, p);
+                EXPECT_LT(DistanceToCurve(*curve, p), 1e-6 * r)
+                    << "fin of face " << face->GetId() << " at " << i << "/8";
+                if (i == 0) ends[0] = p;
+                if (i == 8) ends[1] = p;
+            }
+            EXPECT_GT((ends[1] - ends[0]).Norm(), r) << "the fin covers the whole arc";
+        }
+    }
+}
+
+// A quintic Hermite p-curve reproduces any cubic exactly from its values
+// and derivatives at the nodes, and is trimmed to its stored range.
+TEST(CgmGeomDecoderTest, HermitePCurveFollowsItsNodes)
+{
+    // u = t, v = t^3 - t over nodes 0, 0.5, 2.
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (double t : {0.0, 0.5, 2.0})
+        nodes.push_back({t, t, t * t * t - t, 1, 3 * t * t - 1, 0, 6 * t});
+    const std::vector<CgmRecord> records = {
+        {160, 7, {}, rivu_test::CgmHermite2DData(nodes, 0.25, 1.5)}};
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    Kit_SmartPtr<Kit_Curve> curve = decoder.DecodePCurve(7);
+    ASSERT_TRUE(curve);
+    EXPECT_TRUE(report.diagnostics.empty());
+    EXPECT_NEAR(curve->GetStartParameter(), 0.25, 1e-12);
+    EXPECT_NEAR(curve->GetEndParameter(), 1.5, 1e-12);
+    for (double t : {0.25, 0.4, 0.5, 0.9, 1.5}) {
+        Kit_pnt p;
+        ASSERT_EQ(curve->EvaluatePoint(t, p), kitNoError);
+        EXPECT_NEAR(p.x, t, 1e-9) << t;
+        EXPECT_NEAR(p.y, t * t * t - t, 1e-9) << t;
+    }
+    // The edge's ends trim it; ends that meet (a closed edge) leave it whole.
+    const double ends[2] = {1.25, 0.5}, closed[2] = {0.75, 0.75};
+    Kit_SmartPtr<Kit_Curve> trimmed = decoder.DecodePCurve(7, ends);
+    Kit_SmartPtr<Kit_Curve> whole = decoder.DecodePCurve(7, closed);
+    ASSERT_TRUE(trimmed && whole);
+    EXPECT_NEAR(trimmed->GetStartParameter(), 0.5, 1e-12);
+    EXPECT_NEAR(trimmed->GetEndParameter(), 1.25, 1e-12);
+    EXPECT_NEAR(whole->GetStartParameter(), 0, 1e-12);
+    EXPECT_NEAR(whole->GetEndParameter(), 2, 1e-12);
+    // Nodes that do not increase make no curve, and say why.
+    nodes[2].t = 0.5;
+    rivu_test::CgmTestStream bad =
+        rivu_test::ReadCgmObjects({{160, 7, {}, rivu_test::CgmHermite2DData(nodes, 0, 0.5)}});
+    g5r_CgmConversionReport badReport;
+    g5r_CgmGeomDecoder badDecoder(*bad.reader, *body, badReport);
+    EXPECT_FALSE(badDecoder.DecodePCurve(7));
+    ASSERT_EQ(badReport.diagnostics.size(), 1u);
+    EXPECT_EQ(badReport.diagnostics[0].kind, g5r_CgmFailure::refusedGeometry);
+}
+
+// Surface references stand for their child; a set stands for its last
+// child that decodes, an empty last child does not lose an earlier one.
+TEST(CgmGeomDecoderTest, SurfaceReferencesStandForTheirChild)
+{
+    using K = CgmCubeKeys;
+    constexpr std::int32_t reference = 200, set = 201, empty = 202, loop = 203;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
+    records.push_back({212, reference, {K::plane}, {}});
+    records.push_back({242, empty, {}, {}});
+    records.push_back({251, set, {reference, empty}, {}});
+    records.push_back({244, loop, {loop}, {}});
+    for (CgmRecord& r : records) {
+        if (r.key == K::face) r.children[0] = set;
+        if (r.key == K::face + 1) r.children[0] = loop;
+    }
+    Converted c = Convert(records, K::body);
+    ASSERT_EQ(c.status, kitNoError);
+    // The face on the set keeps the plane; the face on a reference to
+    // itself has no surface and says so.
+    EXPECT_EQ(c.report.facesDecoded, 5);
+    EXPECT_EQ(c.report.facesRefused, 1);
+    const auto faces = ShellFaces(*c.body);
+    ASSERT_EQ(faces.size(), 6u);
+    EXPECT_TRUE(faces[0]->GetSurface());
+    EXPECT_FALSE(faces[1]->GetSurface());
+    std::set<std::int32_t> reported;
+    for (const g5r_CgmDiagnostic& d : c.report.diagnostics) reported.insert(d.key);
+    EXPECT_TRUE(reported.count(empty) == 1 && reported.count(loop) == 1);
+    // Every edge of the face on the set still runs along its cube edge.
+    for (const Kit_SmartPtr<Kit_Edge>& edge : All<Kit_Edge>(*c.body)) {
+        Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+        ASSERT_TRUE(curve);
+        EXPECT_NEAR((curve->GetEndPoint() - curve->GetStartPoint()).Norm(), 1.0, 1e-9);
+    }
+}
+
 TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
 {
     using K = CgmCubeKeys;
@@ -305,6 +518,59 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
         }
         EXPECT_TRUE(found) << "no diagnostic of the expected kind for the key";
     }
+}
+
+// A free edge that lists its vertices first reaches its curve through its
+// ends' point-on-curves objects; a curve on surfaces holding a space curve
+// stands for it, else it is its p-curve's image; both trimmed to the
+// parameters of the edge's ends.
+TEST(CgmGeomDecoderTest, FreeEdgeFindsItsCurveThroughItsEnds)
+{
+    using K = CgmCubeKeys;
+    constexpr std::int32_t edge = 300, onSurfaces = 301, line = 302, fin = 303, ends = 304;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
+    const double origin[3] = {1, 2, 3}, direction[3] = {0, 0, 2};
+    records.push_back({100, line, {}, rivu_test::CgmLineData(origin, direction, -1e6, 1e6)});
+    records.push_back({150, fin, {}, rivu_test::CgmLine2DData(0, 0, 1, 0, 0, 1)});
+    records.push_back({192, onSurfaces, {fin, line}, {}});
+    records.push_back({14, ends, {onSurfaces, line}, rivu_test::CgmPointOnCurvesData({0.5, 0.5})});
+    records.push_back({14, ends + 1, {onSurfaces, line}, rivu_test::CgmPointOnCurvesData({2, 2})});
+    records.push_back({511, edge, {K::vertex + 6, K::vertex + 7, ends, ends + 1}, {}});
+    Converted wire = Convert(records, edge);
+    EXPECT_EQ(wire.status, kitNoError);
+    EXPECT_TRUE(wire.report.diagnostics.empty()) << wire.report.diagnostics[0].reason;
+    const auto edges = All<Kit_Edge>(*wire.body);
+    ASSERT_EQ(edges.size(), 1u);
+    Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+    ASSERT_TRUE(curve);
+    EXPECT_TRUE(curve->GetStartPoint().IsEqual(Kit_pnt(1, 2, 4), 1e-9));
+    EXPECT_TRUE(curve->GetEndPoint().IsEqual(Kit_pnt(1, 2, 7), 1e-9));
+    Kit_SmartPtr<Kit_Vertex> start;
+    ASSERT_EQ(edges[0]->GetStartVertex(start), kitNoError);
+    EXPECT_TRUE(start->GetPosition().IsEqual(Kit_pnt(1, 2, 4), 1e-9));
+
+    // Without a space curve among its children, the curve on surfaces is
+    // the image of its p-curve on the surface that p-curve names.
+    constexpr std::int32_t drawn = 310, diagonal = 311, drawnEnds = 312, drawnEdge = 313;
+    records.push_back({150, diagonal, {K::plane}, rivu_test::CgmLine2DData(0, 0, 1, 1, 0, 1)});
+    records.push_back({192, drawn, {diagonal}, {}});
+    for (int i = 0; i < 2; ++i) {
+        records.push_back({14,
+                           drawnEnds + 2 * i,
+                           {drawn, diagonal},
+                           rivu_test::CgmPointOnCurvesData({0.25 + 0.5 * i, 0.25 + 0.5 * i})});
+    }
+    records.push_back(
+        {511, drawnEdge, {K::vertex + 4, K::vertex + 5, drawnEnds, drawnEnds + 2}, {}});
+    Converted image = Convert(records, drawnEdge);
+    EXPECT_EQ(image.status, kitNoError);
+    EXPECT_TRUE(image.report.diagnostics.empty()) << image.report.diagnostics[0].reason;
+    const auto drawnEdges = All<Kit_Edge>(*image.body);
+    ASSERT_EQ(drawnEdges.size(), 1u);
+    Kit_SmartPtr<Kit_Curve> onPlane = drawnEdges[0]->GetCurve(false);
+    ASSERT_TRUE(onPlane);
+    EXPECT_TRUE(onPlane->GetStartPoint().IsEqual(Kit_pnt(0.25, 0.25, 0), 1e-9));
+    EXPECT_TRUE(onPlane->GetEndPoint().IsEqual(Kit_pnt(0.75, 0.75, 0), 1e-9));
 }
 
 TEST(CgmGeomDecoderTest, ObjectsThatAreNotBodies)

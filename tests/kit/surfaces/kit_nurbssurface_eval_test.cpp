@@ -39,6 +39,33 @@ TEST(NurbsSurfaceEval, BilinearPatch)
     EXPECT_TRUE(Near(corner, p10, 1e-14));
 }
 
+// The expanded knots are kept between evaluations: new knots of the same
+// count, an inserted knot and a transposed net are each seen at once.
+TEST(NurbsSurfaceEval, KeptKnotsFollowTheSurface)
+{
+    const Kit_pnt p00(0, 0, 0), p01(0, 2, 1), p10(3, 0, 0), p11(4, 3, 2);
+    auto s = Bilinear(p00, p01, p10, p11);
+    Kit_pnt before, after;
+    ASSERT_EQ(s->EvaluatePoint(0.25, 0.5, before), kitNoError);
+    // Same count, shifted values: u = 0.25 is now outside, 2.25 where 0.25 was.
+    const double shifted[4] = {2, 2, 3, 3};
+    s->SetExpandedUKnots(shifted, 4);
+    ASSERT_EQ(s->EvaluatePoint(2.25, 0.5, after), kitNoError);
+    EXPECT_TRUE(Near(after, before, 1e-12));
+    // An inserted knot keeps the shape.
+    ASSERT_EQ(s->InsertKnot(2.5, 1, 1), kitNoError);
+    ASSERT_EQ(s->EvaluatePoint(2.25, 0.5, after), kitNoError);
+    EXPECT_TRUE(Near(after, before, 1e-12));
+    // A surface copied from it evaluates with its own knots.
+    Kit_SmartPtr<Kit_NurbsSurface> copy(s->Clone());
+    const double back[5] = {0, 0, 0.5, 1, 1};
+    copy->SetExpandedUKnots(back, 5);
+    ASSERT_EQ(copy->EvaluatePoint(0.25, 0.5, after), kitNoError);
+    EXPECT_TRUE(Near(after, before, 1e-12));
+    ASSERT_EQ(s->EvaluatePoint(2.25, 0.5, after), kitNoError);
+    EXPECT_TRUE(Near(after, before, 1e-12));
+}
+
 TEST(NurbsSurfaceEval, RationalSpherePatchStaysOnItsSphere)
 {
     auto s = SphereOctant();

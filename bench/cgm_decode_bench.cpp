@@ -1,0 +1,102 @@
+// The direct road over the corpus: every shown body of every CATPart's CGM
+// stream (releases whose records are not compressed) becomes a Kit_Body.
+// Reports the CGM bytes decoded per second and the process's peak resident
+// memory; skipped when the corpus is absent.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_body.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+std::vector<std::string> CorpusParts()
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    const fs::path corpus = rivu_test::CorpusDirectory();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(corpus, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == ".CATPart") {
+            files.push_back(it->path().string());
+        }
+    }
+    return files;
+}
+
+// Decodes every shown body of the part's readable CGM streams; the bytes
+// of the streams decoded.
+std::int64_t DecodePart(const std::string& path, int& faces)
+{
+    g5r_v5_state().reset();
+    g5r_cgm_state().reset();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return 0;
+    const int opened = g5r_container_open(file, g5r_kOpenFile);
+    std::fclose(file);
+    if (opened != 0) return 0;
+    std::vector<g5r_ContainerStream*> streams;
+    g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
+    std::int64_t bytes = 0;
+    for (g5r_ContainerStream* stream : streams) {
+        std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+        if (!reader || reader->ReadInventory() != 0) continue;
+        if (reader->Cursor().IsCompact() && reader->season >= g5r_kSeason2012Spring) continue;
+        bytes += static_cast<std::int64_t>(reader->Bytes().size());
+        std::vector<std::int32_t> keys;
+        for (const auto& object : reader->objects) {
+            if (object->type == 500 && object->visibility != g5r_kCgmHidden) {
+                keys.push_back(object->key);
+            }
+        }
+        for (std::int32_t key : keys) {
+            Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+            g5r_CgmConversionReport report;
+            g5r_convert_cgm_body(*reader, key, *body, report);
+            faces += report.facesDecoded;
+        }
+    }
+    g5r_v5_state().reset();
+    g5r_cgm_state().reset();
+    return bytes;
+}
+
+void BM_DecodeCorpusBodies(benchmark::State& state)
+{
+    const std::vector<std::string> files = CorpusParts();
+    if (files.empty()) {
+        state.SkipWithError("corpus not present");
+        return;
+    }
+    std::int64_t bytes = 0;
+    int faces = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        faces = 0;
+        for (const std::string& path : files) bytes += DecodePart(path, faces);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
+    state.counters["faces"] = faces;
+    state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+BENCHMARK(BM_DecodeCorpusBodies)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

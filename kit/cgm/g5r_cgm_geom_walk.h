@@ -1,0 +1,20 @@
+// Helpers the topology walk and the edge building of the direct road share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/base/kit_smartptr.h"
+
+class g5r_CgmReader;
+class Kit_Coedge;
+class Kit_Face;
+
+// The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
+// 1 from R21 (where the edge has no curve child). False when neither pair
+// is a pair of vertices.
+bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t& a,
+                           std::int32_t& b);
+
+// The coedges of a face, loop by loop.
+std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face);
