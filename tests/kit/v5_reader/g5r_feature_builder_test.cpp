@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_element_records.h"
+#include "kit/model/kit_node.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -268,6 +272,41 @@ TEST(ClassifyFeatureCatalogue, VariantsAndKinds)
     void* out = &variant;
     EXPECT_EQ(g5r_ClassifyHybridShapeFeature(nullptr, &out), 0);
     EXPECT_EQ(out, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A body or group node of the feature tree answers the feature of its spec
+// object; other nodes and nodes without a feature id answer nothing.
+TEST(FeatureNodes, ReaderAnswersTheFeatureOfANode)
+{
+    SpecObjectStore store{16};
+    g5r_SpecObject& hole = store.Add(kPartDesign, 29);
+    CatiaV5Reader reader;
+    const struct {
+        std::int32_t nodeType;
+        int featureId;  // -2: none set
+        bool answered;
+    } cases[] = {{kitNodeBody, hole.objectId, true},
+                 {kitNodeGroup, hole.objectId, true},
+                 {kitNodeBody, -2, false},
+                 {kitNodeBody, 15, false},
+                 {kitNodeMetaData, hole.objectId, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nodeType);
+        Kit_Node node(1, Kit_string("Hole.1"), c.nodeType, 4);
+        if (c.featureId != -2)
+            node.GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(c.featureId));
+        Kit_SmartPtr<Kit_Object> object;
+        reader.ReadNodeObject(node, object);
+        ASSERT_EQ(static_cast<bool>(object), c.answered);
+        if (!c.answered) continue;
+        const Kit_SmartPtr<Kit_feat> feature = Kit_SmartPtr<Kit_feat>::CheckedCast(object);
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(feature->TypeCode(), kitFeatHole);
+    }
 }
 
 }  // namespace
