@@ -16,6 +16,14 @@ int CopyTo(const T& from, T* out)
     return 1;
 }
 
+// Copies a table into out; 1.
+template <class T>
+int Assign(const T& from, T& out)
+{
+    out = from;
+    return 1;
+}
+
 }  // namespace
 
 void Kit_feat_list::AddItem(Item item)
@@ -148,41 +156,23 @@ Kit_feat_pattern_direction* Kit_feat_pattern::GetSecondDirection() const
     return rect != nullptr ? rect->second.get() : nullptr;
 }
 
-int Kit_feat_pattern::GetFeatureIds(Kit_tab<int>& out) const
-{
-    out = featureIds;
-    return 1;
-}
+int Kit_feat_pattern::GetFeatureIds(Kit_tab<int>& out) const { return Assign(featureIds, out); }
 
-int Kit_feat_pattern::GetFeatures(Kit_feat_ptrs& out) const
-{
-    out = features;
-    return 1;
-}
+int Kit_feat_pattern::GetFeatures(Kit_feat_ptrs& out) const { return Assign(features, out); }
 
 int Kit_feat_user_pattern::GetFeatureIds(Kit_tab<int>& out) const
 {
-    out = featureIds;
-    return 1;
+    return Assign(featureIds, out);
 }
 
-int Kit_feat_user_pattern::GetFeatures(Kit_feat_ptrs& out) const
-{
-    out = features;
-    return 1;
-}
+int Kit_feat_user_pattern::GetFeatures(Kit_feat_ptrs& out) const { return Assign(features, out); }
 
 int Kit_feat_user_pattern::GetPositions(Kit_tab<Kit_pnt>& out) const
 {
-    out = positions;
-    return 1;
+    return Assign(positions, out);
 }
 
-int Kit_feat_mirror::GetFeatures(Kit_feat_ptrs& out) const
-{
-    out = features;
-    return 1;
-}
+int Kit_feat_mirror::GetFeatures(Kit_feat_ptrs& out) const { return Assign(features, out); }
 
 int Kit_feat_body::GetFeatures(Kit_feat_ptrs& out) const
 {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_color_services.h"
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_rgb.h"
 #include "kit/catalog/g5r_catalog_name.h"
 #include "kit/features/g5r_feature_kind.h"
 #include "kit/features/g5r_feature_results.h"
@@ -331,4 +334,9 @@ int g5r_ClassifyHybridShapeFeature(const g5r_SpecObject* object, void** out)
                    !catalogue.empty()
                ? 1
                : 0;
+}
+
+void g5r_info_set_color(Kit_Info& info, const Kit_RGB& colour)
+{
+    info.SetColorId(kit_color_table_get_id(colour));
 }

@@ -36,3 +36,9 @@ int g5r_ClassifyFeatureCatalogue(const g5r_SpecObject* object, int* variant, int
 
 // Sets out to null; 1 when the object has a catalogue, else 0.
 int g5r_ClassifyHybridShapeFeature(const g5r_SpecObject* object, void** out);
+
+class Kit_Info;
+class Kit_RGB;
+
+// Stores the colour-table id of the colour as the information's colour id.
+void g5r_info_set_color(Kit_Info& info, const Kit_RGB& colour);

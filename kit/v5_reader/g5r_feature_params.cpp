@@ -2,6 +2,7 @@
 
 #include "kit/features/g5r_feature_results.h"
 #include "kit/model/kit_feat_element_records.h"
+#include "kit/records/st_numerical.h"
 #include "kit/spec/g5r_spec_object.h"
 
 namespace {
@@ -101,12 +102,7 @@ int g5r_feature_read_axis_system(const g5r_SpecObject* object, Kit_feat_axis_sys
 
 int g5r_cross_product(const double a[3], const double b[3], double out[3])
 {
-    const double x = a[1] * b[2] - a[2] * b[1];
-    const double y = a[2] * b[0] - a[0] * b[2];
-    const double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
+    st_cross_xyz(a, b, out);
     return 1;
 }
 
@@ -229,6 +225,65 @@ int g5r_feature_read_element_list(const g5r_SpecObject* object, const char* name
         auto list = std::make_unique<Kit_feat_list>();
         CollectInto(key, *list, room);
         out.push_back(std::move(list));
+    }
+    return 1;
+}
+
+namespace {
+
+// Entries 0 and 1 of the point's "DataBloc"; (0, 0) when missing.
+void Point2d(const g5r_SpecObject* point, double out[2])
+{
+    const g5r_SpecAttribute* block = Find(point, "DataBloc");
+    out[0] = EntryOr(block, 0, 0);
+    out[1] = EntryOr(block, 1, 0);
+}
+
+}  // namespace
+
+int g5r_feature_read_center_line(const g5r_SpecObject* object, g5r_ProfilePlacement& placement)
+{
+    const g5r_SpecObject* axisObject =
+        LinkedObject(g5r_spec_attribute_get_entry(Find(object, "AbsoluteAxis"), 0));
+    if (axisObject != nullptr) {
+        Kit_feat_axis_system axis;
+        for (int i = 0; i < 3; ++i) {
+            axis.origin[i] = placement.origin[i];
+            axis.firstAxis[i] = placement.u[i];
+            axis.secondAxis[i] = placement.v[i];
+        }
+        g5r_feature_read_axis_system(axisObject, &axis);
+        for (int i = 0; i < 3; ++i) {
+            placement.origin[i] = axis.origin[i];
+            placement.u[i] = axis.firstAxis[i];
+            placement.v[i] = axis.secondAxis[i];
+        }
+    }
+    const g5r_SpecObject* line =
+        LinkedObject(g5r_spec_attribute_get_entry(Find(object, "CurrentCenterLine"), 0));
+    if (line == nullptr) return 0;
+    double start[2] = {0, 0};
+    double end[2] = {0, 0};
+    const g5r_SpecObject* startPoint =
+        LinkedObject(g5r_spec_attribute_get_entry(Find(line, "StartPoint"), 0));
+    if (startPoint != nullptr) {
+        Point2d(startPoint, start);
+        Point2d(LinkedObject(g5r_spec_attribute_get_entry(Find(line, "EndPoint"), 0)), end);
+    } else if (const g5r_SpecAttribute* block = Find(line, "DataBloc")) {
+        bool reals = block->ValueCount() == 7;
+        for (int i = 0; reals && i < 7; ++i) reals = block->values[i].kind == g5r_kValueReal;
+        if (reals) {
+            start[0] = block->values[1].real;
+            start[1] = block->values[4].real;
+            end[0] = block->values[2].real;
+            end[1] = block->values[5].real;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        placement.line[i] =
+            (end[0] - start[0]) * placement.u[i] + (end[1] - start[1]) * placement.v[i];
+        placement.line[3 + i] =
+            placement.origin[i] + start[0] * placement.u[i] + start[1] * placement.v[i];
     }
     return 1;
 }

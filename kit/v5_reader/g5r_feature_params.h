@@ -53,3 +53,17 @@ int g5r_feature_read_limit(const g5r_SpecObject* object, Kit_feat_limit& limit);
 // stay in out).
 int g5r_feature_read_element_list(const g5r_SpecObject* object, const char* name,
                                   std::vector<std::unique_ptr<Kit_feat_list>>& out);
+
+// A sketch's placement and the centre line found in it (direction, then
+// point; the direction is not normalised).
+struct g5r_ProfilePlacement {
+    double origin[3] = {0, 0, 0};
+    double u[3] = {0, 0, 0};
+    double v[3] = {0, 0, 0};
+    double line[6] = {0, 0, 0, 0, 0, 0};
+};
+
+// Reads the placement from "AbsoluteAxis" and the line from
+// "CurrentCenterLine" (its "StartPoint" and "EndPoint", or a "DataBloc" of
+// seven reals): 1 when a centre line was found, else 0.
+int g5r_feature_read_center_line(const g5r_SpecObject* object, g5r_ProfilePlacement& placement);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_element_records.h"
@@ -307,6 +308,23 @@ TEST(FeatureNodes, ReaderAnswersTheFeatureOfANode)
         ASSERT_TRUE(feature);
         EXPECT_EQ(feature->TypeCode(), kitFeatHole);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FeatureInfoColour, SameColourSameIdDistinctColoursDistinctIds)
+{
+    const Kit_SmartPtr<Kit_Info> first = Kit_Info::create();
+    const Kit_SmartPtr<Kit_Info> second = Kit_Info::create();
+    const Kit_SmartPtr<Kit_Info> third = Kit_Info::create();
+    g5r_info_set_color(*first, Kit_RGB(64, 128, 255, 0));
+    g5r_info_set_color(*second, Kit_RGB(64, 128, 255, 0));
+    g5r_info_set_color(*third, Kit_RGB(255, 0, 0, 0));
+    EXPECT_NE(first->GetColorId(), -1);
+    EXPECT_EQ(first->GetColorId(), second->GetColorId());
+    EXPECT_NE(first->GetColorId(), third->GetColorId());
 }
 
 }  // namespace

@@ -169,3 +169,48 @@ TEST_F(FeatureParamsTest, ElementListsFromGeometryOrElement)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeatureParamsTest, CenterLineFromPointsOrDataBloc)
+{
+    g5r_SpecObject& axis = store.Add();
+    rivu_test::AddAttributeValues(axis, "DataBloc", Reals({1, 0, 0, 0, 0, 1, 10, 0, 0}));
+    const auto profile = [&](g5r_SpecObject& line) -> g5r_SpecObject& {
+        g5r_SpecObject& object = store.Add();
+        AddAttribute(object, "AbsoluteAxis", SpecLink(axis));
+        AddAttribute(object, "CurrentCenterLine", SpecLink(line));
+        return object;
+    };
+    // Points (1, 2) to (4, 6) in the plane of U = x, V = z.
+    g5r_SpecObject& start = store.Add();
+    rivu_test::AddAttributeValues(start, "DataBloc", Reals({1, 2}));
+    g5r_SpecObject& end = store.Add();
+    rivu_test::AddAttributeValues(end, "DataBloc", Reals({4, 6}));
+    g5r_SpecObject& byPoints = store.Add();
+    AddAttribute(byPoints, "StartPoint", SpecLink(start));
+    AddAttribute(byPoints, "EndPoint", SpecLink(end));
+    g5r_SpecObject& byBlock = store.Add();
+    rivu_test::AddAttributeValues(byBlock, "DataBloc", Reals({0, 1, 4, 0, 2, 6, 0}));
+    g5r_SpecObject& badBlock = store.Add();
+    std::vector<g5r_SpecValue> bad = Reals({0, 1, 4, 0, 2, 6, 0});
+    bad[2] = SpecInt(4);
+    rivu_test::AddAttributeValues(badBlock, "DataBloc", std::move(bad));
+
+    const struct {
+        g5r_SpecObject* line;
+        double expected[6];
+    } cases[] = {{&byPoints, {3, 0, 4, 11, 0, 2}},
+                 {&byBlock, {3, 0, 4, 11, 0, 2}},
+                 {&badBlock, {0, 0, 0, 10, 0, 0}}};
+    for (const auto& c : cases) {
+        g5r_ProfilePlacement placement;
+        ASSERT_EQ(g5r_feature_read_center_line(&profile(*c.line), placement), 1);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(placement.line[i], c.expected[i]) << i;
+    }
+    g5r_ProfilePlacement placement;
+    EXPECT_EQ(g5r_feature_read_center_line(&store.Add(), placement), 0);
+    EXPECT_EQ(placement.line[3], 0);
+}
+
+}  // namespace
