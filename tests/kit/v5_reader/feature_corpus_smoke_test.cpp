@@ -4,8 +4,6 @@
 // Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -55,14 +53,7 @@ TEST(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
 {
     const fs::path directory = rivu_test::CorpusDirectory();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".catpart") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = rivu_test::CorpusFiles(directory, {".catpart"});
     ScratchFolder work;
     ASSERT_TRUE(g5r_catia_v5_reader_create());
     Kit_ErrorStatus started = kitNoError;
