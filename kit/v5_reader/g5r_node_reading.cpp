@@ -13,12 +13,14 @@
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_feat.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_conversion.h"
+#include "kit/v5_reader/g5r_feature_builder.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
 namespace {
@@ -121,6 +123,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
         Kit_SmartPtr<Kit_AxisSystem> axisSystem;
         if (body) g5r_axis_system_from_body(*body, axisSystem);
         object = axisSystem;
+    } else if (node.GetNodeType() == kitNodeBody || node.GetNodeType() == kitNodeGroup) {
+        const int featureId = g5r_element_int(node, "Kit_FeatureID", -1);
+        Kit_SmartPtr<Kit_feat> feature;
+        if (featureId != -1) g5r_feat_get_kit_feature(&featureId, feature);
+        object = feature;
     }
     return object ? kitNoError : kitErrorNullPointer;
 }

@@ -4,9 +4,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace rivu_test {
 
 std::filesystem::path CorpusDirectory();
+
+// The files below the folder whose extension, in lower case, is one of
+// those given (with the dot), sorted.
+std::vector<std::filesystem::path> CorpusFiles(const std::filesystem::path& directory,
+                                               const std::vector<std::string>& extensions);
 
 }  // namespace rivu_test

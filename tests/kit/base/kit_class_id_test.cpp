@@ -37,6 +37,7 @@
 #include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_feat.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_mesh.h"
@@ -216,6 +217,7 @@ std::vector<KitClass> KitClasses()
          [] { return Kit_SmartPtr<Kit_Object>(new Kit_LayerFilterInfos(4, "a", "b", 1)); }},
         {"Kit_LayerInfosSet", [] { return Kit_LayerInfosSet::create(3); }},
         {"Kit_Point", [] { return Kit_Point::create(1, 2, 3); }},
+        {"Kit_feat", [] { return Kit_SmartPtr<Kit_Object>(Kit_feat::Create()); }},
         {"Kit_Line", [=] { return Kit_Line::create(origin, x); }},
         {"Kit_Polyline", [=] { return Kit_Polyline::create(origin, Kit_pnt(1, 1, 0)); }},
         {"Kit_Ellipse", [=] { return Kit_Ellipse::create(origin, z, x, 2, 1); }},

@@ -1,0 +1,342 @@
+#include "kit/v5_reader/g5r_feature_builder.h"
+
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_color_services.h"
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_rgb.h"
+#include "kit/catalog/g5r_catalog_name.h"
+#include "kit/features/g5r_feature_kind.h"
+#include "kit/features/g5r_feature_results.h"
+#include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_element_records.h"
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_registry.h"
+
+namespace {
+
+constexpr std::uint8_t kVisited = 0x01;
+
+// One build pass: the objects whose visited bit it set (with the bit they
+// had before), and how deep the recursion is.
+struct BuildPass {
+    std::vector<std::pair<g5r_SpecObject*, std::uint8_t>> entered;
+    int depth = 0;
+};
+
+struct DepthScope {
+    explicit DepthScope(BuildPass& pass) : m_pass(pass) { ++m_pass.depth; }
+    ~DepthScope() { --m_pass.depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    BuildPass& m_pass;
+};
+
+const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
+{
+    g5r_SpecAttribute* attribute = nullptr;
+    g5r_spec_find_attribute(object, name, attribute);
+    return attribute;
+}
+
+// The object of the first link among the attribute's values.
+g5r_SpecObject* FirstLink(const g5r_SpecAttribute* attribute)
+{
+    if (attribute == nullptr) return nullptr;
+    for (const g5r_SpecValue& value : attribute->values) {
+        if (value.kind == g5r_kValueObjectLink && value.object != nullptr) return value.object;
+    }
+    return nullptr;
+}
+
+void MoveList(g5r_FeatEntityList& from, Kit_feat_list& to)
+{
+    to.FreeItems();
+    for (auto& group : from.groups) to.AddItem(std::move(group));
+    from.groups.clear();
+}
+
+void CopyResults(g5r_FeatureResults& results, Kit_feat& feature)
+{
+    feature.name = results.name;
+    feature.featureId = results.id;
+    feature.referenceId = results.parentId;
+    feature.active = results.active;
+    MoveList(results.inputs, feature.InputResults());
+    MoveList(results.outputs, feature.OutputResults());
+    MoveList(results.own, feature.OwnResults());
+}
+
+// The result bodies of the object, linked to the feature.
+void LinkResults(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    g5r_FeatureResults results;
+    results.typeCode = feature.TypeCode();
+    g5r_feature_read_mechmod_results(object, results);
+    CopyResults(results, feature);
+}
+
+template <class Record>
+Record& NewRecord(Kit_feat& feature, std::int32_t type)
+{
+    feature.SetFeatureType(type);
+    auto record = std::make_unique<Record>();
+    Record& ref = *record;
+    feature.SetData(std::move(record));
+    return ref;
+}
+
+int Build(BuildPass& pass, g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& feature, int& counter,
+          int limit, int value, int operandFlag);
+
+int BuildBoolean(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int kind, int& counter,
+                 int limit, int value)
+{
+    LinkResults(object, feature);
+    auto& record = NewRecord<Kit_feat_boolean>(feature, kitFeatBoolean);
+    record.operation = kind - 28;
+    g5r_SpecObject* operand = FirstLink(Find(object, "ToolList"));
+    if (operand == nullptr) operand = FirstLink(Find(object, "SecondOperand"));
+    if (operand == nullptr) return 0;
+    Kit_SmartPtr<Kit_feat> built;
+    if (Build(pass, operand, built, counter, limit, value, 1) == 0) return 0;
+    record.operand = built;
+    return 1;
+}
+
+int BuildBody(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int kind, int& counter,
+              int limit, int value)
+{
+    auto& record = NewRecord<Kit_feat_body>(feature, kitFeatBody);
+    LinkResults(object, feature);
+    record.subKind = kind == 49 ? 0 : 1;
+    const g5r_SpecAttribute* members = Find(object, "_FtrList");
+    if (members == nullptr || members->values.empty()) return 0;
+    for (const g5r_SpecValue& entry : members->values) {
+        if (entry.kind != g5r_kValueObjectLink || entry.object == nullptr) continue;
+        Kit_SmartPtr<Kit_feat> member;
+        const int before = counter;
+        if (Build(pass, entry.object, member, counter, limit, value, 1) != 1) continue;
+        if (counter <= before || !member) continue;
+        if (member->TypeCode() == kitFeatSolid && member->OutputResults().Count() == 0) continue;
+        if (auto* boolean = member->DataAs<Kit_feat_boolean>()) boolean->owner = &feature;
+        record.children.push_back(member);
+    }
+    if (object->graphicProps && object->graphicProps->blanked == 1) record.flag = 0;
+    return 1;
+}
+
+int Build(BuildPass& pass, g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& feature, int& counter,
+          int limit, int value, int operandFlag)
+{
+    if (object == nullptr || (object->flagByte & kVisited) != 0) return 0;
+    if (pass.depth >= g5r_kFeatureBuildMaxDepth) return 0;
+    DepthScope scope(pass);
+    pass.entered.emplace_back(object, object->flagByte);
+    object->flagByte |= kVisited;
+    int kind = 0;
+    g5r_spec_object_feature_kind(object, &kind);
+    if (kind == 0) {
+        if (const g5r_SpecAttribute* members = Find(object, "_FtrList")) {
+            for (const g5r_SpecValue& entry : members->values) {
+                if (entry.kind == g5r_kValueObjectLink)
+                    Build(pass, entry.object, feature, counter, limit, value, 1);
+            }
+        }
+        return 1;
+    }
+    feature = Kit_feat::Create();
+    feature->SetFeatureType(kind);
+    int result = 1;
+    if (kind >= 28 && kind <= 32) {
+        result = BuildBoolean(pass, object, *feature, kind, counter, limit, value);
+    } else if (kind == 49 || kind == 50) {
+        result = BuildBody(pass, object, *feature, kind, counter, limit, value);
+    } else {
+        g5r_feat_fill_feature_data(object, *feature);
+    }
+    (void)operandFlag;
+    if (result == 0) return 0;
+    if (counter < limit) ++counter;
+    return 1;
+}
+
+struct SheetMetalVariant {
+    int type;
+    int variant;
+};
+
+struct SheetMetalCatalogue {
+    const char16_t* name;
+    int kind;
+    std::vector<SheetMetalVariant> variants;
+};
+
+const std::vector<SheetMetalCatalogue>& SheetMetalCatalogues()
+{
+    static const std::vector<SheetMetalCatalogue> table = {
+        {u"CATShfFeature.feat",
+         0,
+         {{3, 2},
+          {6, 8},
+          {10, 4},
+          {12, 1},
+          {16, 13},
+          {17, 23},
+          {18, 24},
+          {23, 19},
+          {27, 3},
+          {42, 28},
+          {43, 25}}},
+        {u"CATSmdCatalogueStartUps.feat", 2, {{3, 2}, {23, 3}}},
+        {u"CATSmaCatalogueStartUps.feat", 3, {{12, 39}}},
+        {u"CATSmNewCatalogueStartUps.feat", 4, {{50, 9}, {224, 7}}},
+    };
+    return table;
+}
+
+// The record of a kind that is neither a Boolean nor a body, with its
+// variant; readers of the kinds fill it later.
+void MakeRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
+{
+    switch (kind) {
+        case 1:
+        case 2:
+        case 25:
+            NewRecord<Kit_feat_prism>(feature, kitFeatPrism).subKind = kind == 1   ? 0
+                                                                       : kind == 2 ? 1
+                                                                                   : 2;
+            return;
+        case 6:
+        case 7:
+        case 26: {
+            auto& record = NewRecord<Kit_feat_revolution>(feature, kitFeatRevolution);
+            if (kind != 26) record.subKind = kind == 6 ? 1 : 0;
+            return;
+        }
+        case 13:
+        case 14:
+            NewRecord<Kit_feat_rib_slot>(feature, kitFeatRibSlot).subKind = kind - 13;
+            return;
+        case 21:
+        case 22: {
+            auto& record = NewRecord<Kit_feat_pattern>(feature, kitFeatPattern);
+            if (kind == 21) {
+                record.InitRectangularData();
+            } else {
+                record.InitCircularData();
+            }
+            return;
+        }
+        case 41:
+        case 42:
+            NewRecord<Kit_feat_multi_prism>(feature, kitFeatMultiPrism).subKind = kind - 41;
+            return;
+        case 47: {
+            auto& record = NewRecord<Kit_feat_hybrid_shape>(feature, kitFeatHybridShape);
+            void* classification = nullptr;
+            g5r_ClassifyHybridShapeFeature(object, &classification);
+            record.classification = 0;
+            g5r_FeatureResults results;
+            g5r_feature_collect_result_entities(object, results);
+            MoveList(results.typed, *record.results);
+            return;
+        }
+        case 52: {
+            auto& record = NewRecord<Kit_feat_sheet_metal>(feature, kitFeatSheetMetal);
+            int variant = 0;
+            int catalogueKind = 5;
+            g5r_ClassifyFeatureCatalogue(object, &variant, &catalogueKind);
+            record.classification = variant;
+            record.catalogueKind = catalogueKind;
+            g5r_FeatureResults results;
+            results.sheetMetalKind = catalogueKind;
+            g5r_feature_read_sheetmetal_results(object, results);
+            MoveList(results.typed, *record.results);
+            return;
+        }
+        default:
+            break;
+    }
+    // The kinds whose type is the kind itself, each with its record.
+    feature.SetData(kit_feat_new_data(kind));
+}
+
+}  // namespace
+
+int g5r_feat_build_kit_feature(g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& feature,
+                               int& counter, int limit, int value, int operandFlag)
+{
+    BuildPass pass;
+    return Build(pass, object, feature, counter, limit, value, operandFlag);
+}
+
+int g5r_feat_get_kit_feature(const std::int32_t* id, Kit_SmartPtr<Kit_feat>& feature)
+{
+    g5r_SpecObject* object = nullptr;
+    if (id == nullptr || g5r_spec_get_object(object, *id) == 0 || object == nullptr) return 0;
+    const std::uint8_t saved = object->flagByte;
+    object->flagByte &= static_cast<std::uint8_t>(~kVisited);
+    BuildPass pass;
+    int counter = 0;
+    Build(pass, object, feature, counter, 0, -1, 1);
+    // Put back every bit the pass set, last entered first, so that objects
+    // entered here as operands stay buildable for later requests.
+    for (auto it = pass.entered.rbegin(); it != pass.entered.rend(); ++it)
+        it->first->flagByte = it->second;
+    object->flagByte = saved;
+    return 0;
+}
+
+int g5r_feat_fill_feature_data(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    const int kind = feature.TypeCode();
+    LinkResults(object, feature);
+    MakeRecord(object, feature, kind);
+    return 1;
+}
+
+int g5r_ClassifyFeatureCatalogue(const g5r_SpecObject* object, int* variant, int* kind)
+{
+    if (object == nullptr) {
+        if (variant != nullptr) *variant = 0;
+        if (kind != nullptr) *kind = 5;
+        return 0;
+    }
+    std::string catalogue;
+    std::int32_t type = -1;
+    if (g5r_spec_object_get_type(object, catalogue, type) != 0 || catalogue.empty()) return 0;
+    int foundKind = 5;
+    int foundVariant = 0;
+    const Kit_string name(catalogue.c_str());
+    for (const SheetMetalCatalogue& entry : SheetMetalCatalogues()) {
+        if (!g5r_catalog_name_is(name, entry.name)) continue;
+        foundKind = entry.kind;
+        for (const SheetMetalVariant& v : entry.variants) {
+            if (v.type == type) foundVariant = v.variant;
+        }
+        break;
+    }
+    if (variant != nullptr) *variant = foundVariant;
+    if (kind != nullptr) *kind = foundKind;
+    return 1;
+}
+
+int g5r_ClassifyHybridShapeFeature(const g5r_SpecObject* object, void** out)
+{
+    if (out != nullptr) *out = nullptr;
+    std::string catalogue;
+    std::int32_t type = -1;
+    return object != nullptr && g5r_spec_object_get_type(object, catalogue, type) == 0 &&
+                   !catalogue.empty()
+               ? 1
+               : 0;
+}
+
+void g5r_info_set_color(Kit_Info& info, const Kit_RGB& colour)
+{
+    info.SetColorId(kit_color_table_get_id(colour));
+}

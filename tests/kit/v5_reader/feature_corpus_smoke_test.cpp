@@ -1,0 +1,92 @@
+// Every part of the shared corpus opened through the session, each body and
+// group node asked for its feature: no part may break the builder, and every
+// Boolean operation built finds its operand. Prints the features by type.
+// Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_records.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/corpus.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FeatureCounts {
+    std::map<int, int> byType;
+    int booleans = 0;
+    int booleansWithOperand = 0;
+    int holesWithRecord = 0;
+};
+
+void WalkNodes(FeatureCounts& counts, const Kit_SmartPtr<Kit_DocElement>& element, int depth)
+{
+    Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 64) return;
+    if (const Kit_SmartPtr<Kit_feat> feature = node->GetFeature()) {
+        ++counts.byType[feature->TypeCode()];
+        if (const auto* boolean = feature->DataAs<Kit_feat_boolean>()) {
+            ++counts.booleans;
+            if (boolean->operand) ++counts.booleansWithOperand;
+        }
+        Kit_feat_hole* hole = nullptr;
+        feature->GetHoleData(&hole);
+        if (hole != nullptr) ++counts.holesWithRecord;
+    }
+    for (int i = 0; i < node->GetNumChildren(); ++i)
+        WalkNodes(counts, node->GetChild(i), depth + 1);
+}
+
+TEST(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    const std::vector<fs::path> files = rivu_test::CorpusFiles(directory, {".catpart"});
+    ScratchFolder work;
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    Kit_ErrorStatus started = kitNoError;
+    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
+    ASSERT_NE(api, nullptr);
+    FeatureCounts counts;
+    int parts = 0;
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.string());
+        Kit_SmartPtr<Kit_MainDoc> document;
+        if (api->OpenDocument(Kit_string(path.string().c_str()), document) != kitNoError ||
+            !document) {
+            api->EndDocument(document);
+            continue;
+        }
+        ++parts;
+        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
+        if (component) {
+            Kit_SmartPtr<Kit_Node> root;
+            api->ReadComponent(component, root);
+            if (root) WalkNodes(counts, root, 0);
+            api->EndComponent(component);
+        }
+        api->EndDocument(document);
+    }
+    Kit_API::EndAPI(api);
+    kit_delete_registered_readers();
+    int features = 0;
+    for (const auto& [type, n] : counts.byType) features += n;
+    std::printf("parts %d, features %d, Booleans %d (with operand %d), hole records %d\n", parts,
+                features, counts.booleans, counts.booleansWithOperand, counts.holesWithRecord);
+    for (const auto& [type, n] : counts.byType) std::printf("    type %2d: %d\n", type, n);
+    EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
+}
+
+}  // namespace
