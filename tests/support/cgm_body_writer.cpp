@@ -264,10 +264,12 @@ std::vector<std::uint8_t> CgmCircleData(double z, double radius)
 }
 
 // A full circle in a surface's parameter plane (record 151, before R21).
+// The parameter runs along the arc times the scale (angle = t * scale / r):
+// a scale of r makes it the angle.
 std::vector<std::uint8_t> CgmCircle2DData(double radius)
 {
     CgmValues out;
-    out.Doubles({0, 0}).Int(0).Int(0).Doubles({radius, 0, 2 * kCgmPi, 1, 0});
+    out.Doubles({0, 0}).Int(0).Int(0).Doubles({radius, 0, 2 * kCgmPi, radius, 0});
     return out.Take();
 }
 
@@ -312,10 +314,11 @@ std::vector<CgmRecord> CgmCylinderRecords(double radius, double height)
         sense.Byte(1).Byte(0);
         records.push_back({511, K::edge + e, {K::curve + e, ends[e][0], ends[e][1]}, sense.Take()});
     }
-    // The side: u is the angle, v the height; its loop runs round the
+    // The side: u is the angle (u runs along the arc times its scale, and
+    // the scale is the radius), v the height; its loop runs round the
     // bottom, up the seam, back round the top and down the seam.
     CgmValues cylinder;
-    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, radius, 0, turn, 0, height, 1, 1, 0});
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, radius, 0, turn, 0, height, radius, 1, 0});
     records.push_back({201, K::surface, {}, cylinder.Take()});
     records.push_back({150, K::fin, {}, CgmLine2DData(0, 0, turn, 0, 0, 1)});
     records.push_back({150, K::fin + 1, {}, CgmLine2DData(turn, 0, 0, height, 0, 1)});
@@ -340,9 +343,6 @@ std::vector<CgmRecord> CgmCylinderRecords(double radius, double height)
         records.push_back({512, K::face + 1 + d, {K::surface + 1 + d, K::loop + 1 + d}, {}});
     }
     AppendSolid(records, K::face, 3, K::shell);
-
-    AddSolid<K>(records,
-                {K::face, K::face + 1, K::face + 2, K::face + 3, K::face + 4, K::face + 5});
     return records;
 }
 
