@@ -127,6 +127,12 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     Indent(out, depth);
     std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component), component->GetName().c_str(),
                  path.c_str(), path.FileExists() ? "found" : "missing");
+    if (component->GetKind() == kitComponentInstance) {
+        const Kit_transfo placement = component->GetTransfo();
+        const Kit_pnt& at = placement.GetOrigin();
+        std::fprintf(out, " as \"%s\" at (%g, %g, %g)", component->GetInstanceName().c_str(), at.x,
+                     at.y, at.z);
+    }
     if (component->GetFileRelease().len() > 0)
         std::fprintf(out, ", release %s", component->GetFileRelease().c_str());
     std::fprintf(out, "\n");

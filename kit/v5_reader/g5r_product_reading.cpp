@@ -17,6 +17,8 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_product_structure.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_links.h"
@@ -36,27 +38,52 @@ constexpr int kMaxProductDepth = 16;
 constexpr std::size_t kMaxLinks = 4096;
 constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kLastV5Kind = 13;
+constexpr int kSpecKindProduct = 2;
 
-// The V5 documents the product at path links, in reference order, without
-// repeats.
-std::vector<std::string> LinkedDocuments(const std::string& path)
+// What the product at path stores: its link table and, from its spec
+// stream, its instances. A product whose spec stream does not read still
+// gives its link table.
+struct ProductContent {
+    std::map<std::int32_t, g5r_DocumentRef> references;
+    g5r_ProductStructure structure;
+    bool hasStructure = false;
+};
+
+ProductContent ReadProductContent(const std::string& path)
 {
-    std::vector<std::string> names;
+    ProductContent content;
     g5r_reader_free_paths();
     g5r_doc_context_create();
     if (g5r_doc_file_open(path) != 0 || g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0) {
         g5r_reader_free_paths();
-        return names;
+        return content;
     }
-    std::map<std::int32_t, g5r_DocumentRef> references;
-    g5r_load_doc_links(references);
+    g5r_load_doc_links(content.references);
+    g5r_doc_build_stream_sets(1);
+    if (g5r_spec_select_main_reader(kSpecKindProduct) == 0)
+        content.hasStructure = g5r_product_read_structure(content.structure) == 0;
     g5r_reader_free_paths();
+    for (const std::string& problem : content.structure.problems)
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                         path + ": " + problem);
+    return content;
+}
+
+bool IsLinkedDocument(const std::string& name)
+{
+    const std::int32_t kind = g5r_file_type_from_name(name);
+    return kind >= 1 && kind <= kLastV5Kind;
+}
+
+// The V5 documents of the link table, in reference order, without repeats.
+std::vector<std::string> LinkedDocuments(const std::map<std::int32_t, g5r_DocumentRef>& references)
+{
+    std::vector<std::string> names;
     std::set<std::string> seen;
     for (const auto& [number, reference] : references) {
         // Link 0 is the document itself.
         if (number == 0) continue;
-        const std::int32_t kind = g5r_file_type_from_name(reference.name);
-        if (kind < 1 || kind > kLastV5Kind || !seen.insert(reference.name).second) continue;
+        if (!IsLinkedDocument(reference.name) || !seen.insert(reference.name).second) continue;
         if (names.size() >= kMaxLinks) break;
         names.push_back(reference.name);
     }
@@ -131,28 +158,58 @@ private:
                 "products nested too deep or in a cycle at " + path + "; its links are left out");
             return;
         }
-        for (const std::string& name : LinkedDocuments(path)) {
-            const std::string found = g5r_resolve_linked_path(name, path, searchFolders_);
-            if (open_.count(found) != 0) {
-                // A product inside itself would hold itself for ever.
+        const ProductContent content = ReadProductContent(path);
+        // The instances the product stores, each with its placement; a
+        // product whose structure names none of its links lists the link
+        // table instead, one unplaced instance per linked document.
+        std::vector<Link> links;
+        for (const g5r_ProductInstance& instance : content.structure.instances) {
+            const auto reference = content.references.find(instance.documentReference);
+            if (reference == content.references.end() || reference->first == 0 ||
+                !IsLinkedDocument(reference->second.name)) {
                 kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                                 "a product links itself: " + name);
+                                                 "instance " + instance.instanceName + " of " +
+                                                     path + " names no linked document; left out");
                 continue;
             }
-            Kit_SmartPtr<Kit_Component> linked;
-            if (!found.empty()) {
-                linked = Prototype(found, depth + 1);
-            } else {
-                linked = Missing(path, name);
-            }
-            Kit_SmartPtr<Kit_Component> instance =
-                document_.CreateInstanceComponent(linked, Stem(name), Kit_transfo());
-            if (!instance) continue;
-            SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(name.c_str())));
-            SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
-            product.AddChild(instance);
+            links.push_back({reference->second.name, instance.instanceName, instance.placement,
+                             instance.hasPlacement});
         }
+        if (links.empty()) {
+            for (const std::string& name : LinkedDocuments(content.references))
+                links.push_back({name, Stem(name).c_str(), Kit_transfo(), false});
+        }
+        for (const Link& link : links) AddInstance(product, path, depth, link);
         open_.erase(path);
+    }
+
+    struct Link {
+        std::string name;  // the stored path of the linked document
+        std::string instanceName;
+        Kit_transfo placement;
+        bool placed = false;
+    };
+
+    void AddInstance(Kit_Component& product, const std::string& path, int depth, const Link& link)
+    {
+        const std::string found = g5r_resolve_linked_path(link.name, path, searchFolders_);
+        if (open_.count(found) != 0) {
+            // A product inside itself would hold itself for ever.
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                             "a product links itself: " + link.name);
+            return;
+        }
+        Kit_SmartPtr<Kit_Component> linked =
+            !found.empty() ? Prototype(found, depth + 1) : Missing(path, link.name);
+        const Kit_string instanceName =
+            link.instanceName.empty() ? Stem(link.name) : Kit_string(link.instanceName.c_str());
+        Kit_SmartPtr<Kit_Component> instance =
+            document_.CreateInstanceComponent(linked, instanceName, link.placement);
+        if (!instance) return;
+        SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(link.name.c_str())));
+        SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
+        SetAttribute(*instance, "V5Placed", Kit_Val(link.placed ? 1 : 0));
+        product.AddChild(instance);
     }
 
     // A linked document that is not found: a prototype named where it

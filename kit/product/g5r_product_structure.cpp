@@ -1,0 +1,149 @@
+#include "kit/product/g5r_product_structure.h"
+
+#include <cmath>
+#include <set>
+
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_registry.h"
+
+namespace {
+
+constexpr int kPositionValues = 12;
+// A product lists its instances one value each; a list longer than any
+// real assembly is cut and reported rather than walked for ever.
+constexpr std::size_t kMaxInstances = 100000;
+
+const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
+{
+    g5r_SpecAttribute* attribute = nullptr;
+    g5r_spec_find_attribute(object, name, attribute);
+    return attribute;
+}
+
+// The object value 0 of the attribute links, null when it is no link.
+const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
+{
+    const g5r_SpecAttribute* attribute = Find(object, name);
+    if (g5r_spec_attribute_get_value(attribute, 0, g5r_kValueObjectLink) != 1) return nullptr;
+    return g5r_spec_attribute_get_entry(attribute, 0)->object;
+}
+
+std::string FirstText(const g5r_SpecObject* object, const char* name)
+{
+    const g5r_SpecAttribute* attribute = Find(object, name);
+    if (g5r_spec_attribute_get_value(attribute, 0, g5r_kValueString) != 1) return {};
+    return g5r_spec_attribute_get_entry(attribute, 0)->string->text;
+}
+
+std::string ObjectName(const g5r_SpecObject* object)
+{
+    return object != nullptr && object->lateTypeName ? object->lateTypeName->text : std::string();
+}
+
+bool ReadPosition(const g5r_SpecObject* holder, double (&values)[kPositionValues])
+{
+    const g5r_SpecAttribute* position = Find(holder, "_Position");
+    if (position == nullptr || position->ValueCount() < kPositionValues) return false;
+    for (int i = 0; i < kPositionValues; ++i) {
+        const g5r_SpecValue* value = g5r_spec_attribute_get_entry(position, i);
+        if (value->kind != g5r_kValueReal && value->kind != g5r_kValueNamedReal) return false;
+        if (!std::isfinite(value->real)) return false;
+        values[i] = value->real;
+    }
+    return true;
+}
+
+bool HasLength(const double* axis)
+{
+    return axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2] > 1e-24;
+}
+
+std::int32_t OwnReference(const g5r_SpecObject* object)
+{
+    if (object->ownerIds.size() >= 2) return object->ownerIds[object->ownerIds.size() - 2];
+    for (const g5r_SpecReference& reference : object->references)
+        if (reference.documentReference >= 0) return reference.documentReference;
+    return -1;
+}
+
+}  // namespace
+
+int g5r_product_read_placement(const g5r_SpecObject* object, Kit_transfo& placement)
+{
+    if (object == nullptr) return 0;
+    double v[kPositionValues] = {};
+    const g5r_SpecObject* bag = FirstLink(object, "_BagRepsList");
+    if (!ReadPosition(bag, v) && !ReadPosition(object, v)) return 0;
+    if (!HasLength(v) || !HasLength(v + 3) || !HasLength(v + 6)) return 0;
+    placement = Kit_transfo();
+    placement.SetX(v[0], v[1], v[2]);
+    placement.SetY(v[3], v[4], v[5]);
+    placement.SetZ(v[6], v[7], v[8]);
+    placement.SetOrigin(v[9], v[10], v[11]);
+    return 1;
+}
+
+std::int32_t g5r_product_document_reference(const g5r_SpecObject* object)
+{
+    if (object == nullptr) return -1;
+    const std::int32_t own = OwnReference(object);
+    if (own >= 0) return own;
+    const g5r_SpecObject* reference = FirstLink(object, "_RefProduct");
+    return reference != nullptr && reference != object ? OwnReference(reference) : -1;
+}
+
+namespace {
+
+g5r_ProductInstance ReadInstance(const g5r_SpecObject& object)
+{
+    g5r_ProductInstance instance;
+    instance.objectId = object.objectId;
+    instance.instanceName = FirstText(&object, "_InstanceName");
+    if (instance.instanceName.empty()) instance.instanceName = ObjectName(&object);
+    instance.referenceProductName = FirstText(&object, "_PartNumber");
+    const g5r_SpecObject* reference = FirstLink(&object, "_RefProduct");
+    if (instance.referenceProductName.empty()) {
+        instance.referenceProductName = FirstText(reference, "_PartNumber");
+        if (instance.referenceProductName.empty())
+            instance.referenceProductName = ObjectName(reference);
+    }
+    instance.documentReference = g5r_product_document_reference(&object);
+    instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
+    return instance;
+}
+
+}  // namespace
+
+int g5r_product_read_structure(g5r_ProductStructure& out)
+{
+    out = g5r_ProductStructure();
+    const std::int32_t count = g5r_spec_get_object_count();
+    const g5r_SpecObject* root = nullptr;
+    for (std::int32_t id = 0; id <= count && root == nullptr; ++id) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) != 1) continue;
+        const g5r_SpecAttribute* components = Find(object, "_Component");
+        if (components != nullptr && components->ValueCount() > 0) root = object;
+    }
+    if (root == nullptr) return -1;
+    out.rootObjectId = root->objectId;
+    out.partNumber = FirstText(root, "_PartNumber");
+    const g5r_SpecAttribute* components = Find(root, "_Component");
+    std::set<const g5r_SpecObject*> seen;
+    for (int i = 0; i < components->ValueCount(); ++i) {
+        if (out.instances.size() >= kMaxInstances) {
+            out.problems.push_back("more instances than the reader takes; the rest are left out");
+            break;
+        }
+        // A reference value names no instance of this product.
+        if (g5r_spec_attribute_get_value(components, i, g5r_kValueObjectLink) != 1) continue;
+        const g5r_SpecObject* object = g5r_spec_attribute_get_entry(components, i)->object;
+        if (object == root || !seen.insert(object).second) {
+            out.problems.push_back("instance " + std::to_string(object->objectId) +
+                                   " listed twice or as its own product; taken once");
+            continue;
+        }
+        out.instances.push_back(ReadInstance(*object));
+    }
+    return 0;
+}
