@@ -1,0 +1,145 @@
+// The product structure read from spec objects: instances with their names,
+// placements and document references, and the damaged forms a file can give.
+#include "kit/product/g5r_product_structure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "tests/support/spec_objects_builder.h"
+
+namespace {
+
+using namespace rivu_test;
+
+std::vector<g5r_SpecValue> Reals(const std::vector<double>& values)
+{
+    std::vector<g5r_SpecValue> out;
+    for (const double v : values) out.push_back(SpecReal(v));
+    return out;
+}
+
+const std::vector<double> kAt102030{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
+
+// An instance of document reference `document`, placed through its bag.
+g5r_SpecObject& AddInstance(SpecObjectStore& store, const std::string& name, std::int32_t document,
+                            const std::vector<double>& position)
+{
+    g5r_SpecObject& instance = store.Add();
+    SetName(instance, name);
+    AddAttribute(instance, "_InstanceName", SpecText(name));
+    SetOwners(instance, {document, instance.objectId});
+    g5r_SpecObject& bag = store.Add();
+    AddAttributeValues(bag, "_Position", Reals(position));
+    AddAttribute(instance, "_BagRepsList", SpecLink(bag));
+    return instance;
+}
+
+TEST(ProductStructure, TwoInstancesOfOneDocumentKeepTheirOwnPlacements)
+{
+    SpecObjectStore store;
+    g5r_SpecObject& root = store.Add();
+    AddAttribute(root, "_PartNumber", SpecText("Top"));
+    g5r_SpecObject& first = AddInstance(store, "Bolt.1", 6, kAt102030);
+    g5r_SpecObject& second =
+        AddInstance(store, "Bolt.2", 6, {0, 1, 0, -1, 0, 0, 0, 0, 1, -5, 0, 2.5});
+    AddAttribute(root, "_Component", SpecLink(first), SpecLink(second));
+
+    g5r_ProductStructure structure;
+    ASSERT_EQ(g5r_product_read_structure(structure), 0);
+    EXPECT_EQ(structure.rootObjectId, root.objectId);
+    EXPECT_EQ(structure.partNumber, "Top");
+    ASSERT_EQ(structure.instances.size(), 2u);
+    const g5r_ProductInstance& a = structure.instances[0];
+    const g5r_ProductInstance& b = structure.instances[1];
+    EXPECT_EQ(a.instanceName, "Bolt.1");
+    EXPECT_EQ(b.instanceName, "Bolt.2");
+    EXPECT_EQ(a.documentReference, 6);
+    EXPECT_EQ(b.documentReference, 6);
+    ASSERT_TRUE(a.hasPlacement && b.hasPlacement);
+    EXPECT_DOUBLE_EQ(a.placement.GetOrigin().x, 10);
+    EXPECT_DOUBLE_EQ(a.placement.GetOrigin().z, 30);
+    EXPECT_DOUBLE_EQ(a.placement.GetX().x, 1);
+    EXPECT_DOUBLE_EQ(b.placement.GetOrigin().x, -5);
+    EXPECT_DOUBLE_EQ(b.placement.GetOrigin().z, 2.5);
+    EXPECT_DOUBLE_EQ(b.placement.GetX().y, 1);
+    EXPECT_DOUBLE_EQ(b.placement.GetY().x, -1);
+}
+
+TEST(ProductStructure, NoProductAndDamagedListsAreReportedNotFollowed)
+{
+    {
+        SpecObjectStore store;
+        store.Add();
+        g5r_ProductStructure structure;
+        EXPECT_EQ(g5r_product_read_structure(structure), -1);
+        EXPECT_TRUE(structure.instances.empty());
+    }
+    {
+        // A list naming its own product, one instance twice and a value that
+        // is no link: one instance, the rest reported.
+        SpecObjectStore store;
+        g5r_SpecObject& root = store.Add();
+        g5r_SpecObject& only = AddInstance(store, "Nut.1", 7, kAt102030);
+        AddAttribute(root, "_Component", SpecLink(root), SpecLink(only), SpecLink(only),
+                     SpecInt(12));
+        g5r_ProductStructure structure;
+        ASSERT_EQ(g5r_product_read_structure(structure), 0);
+        ASSERT_EQ(structure.instances.size(), 1u);
+        EXPECT_EQ(structure.instances[0].instanceName, "Nut.1");
+        EXPECT_EQ(structure.problems.size(), 2u);
+    }
+}
+
+TEST(ProductStructure, UnusablePositionsLeaveTheInstanceUnplaced)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> cases{
+        {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20},       // one value short
+        {1, 0, 0, 0, 1, 0, 0, 0, 1, nan, 20, 30},  // not finite
+        {0, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30},   // an axis of no length
+    };
+    for (const auto& position : cases) {
+        SpecObjectStore store;
+        g5r_SpecObject& instance = AddInstance(store, "P.1", 3, position);
+        Kit_transfo placement;
+        placement.SetOrigin(1, 2, 3);
+        EXPECT_EQ(g5r_product_read_placement(&instance, placement), 0);
+        EXPECT_DOUBLE_EQ(placement.GetOrigin().x, 1) << "placement changed";
+    }
+    SpecObjectStore store;
+    g5r_SpecObject& bagless = store.Add();
+    AddAttribute(bagless, "_BagRepsList", SpecInt(4));
+    Kit_transfo placement;
+    EXPECT_EQ(g5r_product_read_placement(&bagless, placement), 0);
+    EXPECT_EQ(g5r_product_read_placement(nullptr, placement), 0);
+    // A position on the object itself serves when there is no bag.
+    AddAttributeValues(bagless, "_Position", Reals(kAt102030));
+    EXPECT_EQ(g5r_product_read_placement(&bagless, placement), 1);
+    EXPECT_DOUBLE_EQ(placement.GetOrigin().y, 20);
+}
+
+TEST(ProductStructure, DocumentReferenceFromIdListElseReferenceProduct)
+{
+    SpecObjectStore store;
+    g5r_SpecObject& own = store.Add();
+    SetOwners(own, {9, 4, own.objectId});
+    EXPECT_EQ(g5r_product_document_reference(&own), 4);
+
+    g5r_SpecObject& reference = store.Add();
+    SetOwners(reference, {11, reference.objectId});
+    g5r_SpecObject& through = store.Add();
+    AddAttribute(through, "_RefProduct", SpecLink(reference));
+    EXPECT_EQ(g5r_product_document_reference(&through), 11);
+
+    g5r_SpecObject& none = store.Add();
+    SetOwners(none, {none.objectId});
+    EXPECT_EQ(g5r_product_document_reference(&none), -1);
+    // A reference product that is the object itself is not followed.
+    AddAttribute(none, "_RefProduct", SpecLink(none));
+    EXPECT_EQ(g5r_product_document_reference(&none), -1);
+}
+
+}  // namespace
