@@ -1,6 +1,7 @@
 #include "kit/product/g5r_product_structure.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "kit/spec/g5r_spec_object.h"
@@ -94,56 +95,141 @@ std::int32_t g5r_product_document_reference(const g5r_SpecObject* object)
 
 namespace {
 
-g5r_ProductInstance ReadInstance(const g5r_SpecObject& object)
+// Products kept inside products of one document nest no deeper than this.
+constexpr int kMaxNesting = 32;
+
+g5r_SpecObject* ObjectOf(std::int32_t id)
 {
-    g5r_ProductInstance instance;
-    instance.objectId = object.objectId;
-    instance.instanceName = FirstText(&object, "_InstanceName");
-    if (instance.instanceName.empty()) instance.instanceName = ObjectName(&object);
-    instance.referenceProductName = FirstText(&object, "_PartNumber");
-    const g5r_SpecObject* reference = FirstLink(&object, "_RefProduct");
-    if (instance.referenceProductName.empty()) {
-        instance.referenceProductName = FirstText(reference, "_PartNumber");
-        if (instance.referenceProductName.empty())
-            instance.referenceProductName = ObjectName(reference);
+    g5r_SpecObject* object = nullptr;
+    g5r_spec_get_object(object, id);
+    return object;
+}
+
+bool IsProduct(const g5r_SpecObject* object) { return Find(object, "_Component") != nullptr; }
+
+class StructureReader {
+public:
+    StructureReader(g5r_ProductStructure& out, const g5r_DocumentLinkTest& isDocumentLink)
+        : out_(out), isDocumentLink_(isDocumentLink)
+    {
     }
-    instance.documentReference = g5r_product_document_reference(&object);
-    instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
-    return instance;
+
+    // The index of the product's definition, read on first use; -1 when
+    // the product is nested too deep or inside itself.
+    int Product(const g5r_SpecObject& object, int depth)
+    {
+        const auto known = index_.find(object.objectId);
+        if (known != index_.end()) return known->second;
+        if (depth > kMaxNesting || !open_.insert(object.objectId).second) {
+            out_.problems.push_back("product " + std::to_string(object.objectId) +
+                                    " nested too deep or inside itself; left out");
+            return -1;
+        }
+        const int index = static_cast<int>(out_.products.size());
+        g5r_ProductDefinition definition;
+        definition.objectId = object.objectId;
+        definition.name = ObjectName(&object);
+        definition.partNumber = FirstText(&object, "_PartNumber");
+        out_.products.push_back(std::move(definition));
+        std::vector<g5r_ProductInstance> instances = Instances(object, depth);
+        out_.products[static_cast<std::size_t>(index)].instances = std::move(instances);
+        open_.erase(object.objectId);
+        index_[object.objectId] = index;
+        return index;
+    }
+
+private:
+    std::vector<g5r_ProductInstance> Instances(const g5r_SpecObject& product, int depth)
+    {
+        std::vector<g5r_ProductInstance> instances;
+        const g5r_SpecAttribute* components = Find(&product, "_Component");
+        std::set<const g5r_SpecObject*> seen;
+        for (int i = 0; components != nullptr && i < components->ValueCount(); ++i) {
+            if (total_ >= kMaxInstances) {
+                out_.problems.push_back(
+                    "more instances than the reader takes; the rest are left out");
+                break;
+            }
+            // A reference value names no instance of this product.
+            if (g5r_spec_attribute_get_value(components, i, g5r_kValueObjectLink) != 1) continue;
+            const g5r_SpecObject* object = g5r_spec_attribute_get_entry(components, i)->object;
+            if (object == &product || !seen.insert(object).second) {
+                out_.problems.push_back("instance " + std::to_string(object->objectId) +
+                                        " listed twice or as its own product; taken once");
+                continue;
+            }
+            ++total_;
+            instances.push_back(ReadInstance(*object, depth));
+        }
+        return instances;
+    }
+
+    g5r_ProductInstance ReadInstance(const g5r_SpecObject& object, int depth)
+    {
+        g5r_ProductInstance instance;
+        instance.objectId = object.objectId;
+        instance.instanceName = FirstText(&object, "_InstanceName");
+        if (instance.instanceName.empty()) instance.instanceName = ObjectName(&object);
+        instance.referenceProductName = FirstText(&object, "_PartNumber");
+        const g5r_SpecObject* reference = FirstLink(&object, "_RefProduct");
+        if (instance.referenceProductName.empty()) {
+            instance.referenceProductName = FirstText(reference, "_PartNumber");
+            if (instance.referenceProductName.empty())
+                instance.referenceProductName = ObjectName(reference);
+        }
+        const std::int32_t number = g5r_product_document_reference(&object);
+        const g5r_SpecObject* local = isDocumentLink_(number) ? nullptr : ObjectOf(number);
+        if (local != nullptr && local != &object && IsProduct(local)) {
+            instance.subProduct = Product(*local, depth + 1);
+            if (instance.referenceProductName.empty())
+                instance.referenceProductName = ObjectName(local);
+        } else {
+            instance.documentReference = number;
+        }
+        instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
+        return instance;
+    }
+
+    g5r_ProductStructure& out_;
+    const g5r_DocumentLinkTest& isDocumentLink_;
+    std::map<std::int32_t, int> index_;
+    std::set<std::int32_t> open_;
+    std::size_t total_ = 0;
+};
+
+// The root product: the first product, in id order, that lists instances
+// and is neither an instance nor a product that instances stand for.
+const g5r_SpecObject* RootProduct(const g5r_DocumentLinkTest& isDocumentLink)
+{
+    const std::int32_t count = g5r_spec_get_object_count();
+    std::set<std::int32_t> used;
+    std::vector<const g5r_SpecObject*> listing;
+    for (std::int32_t id = 0; id <= count; ++id) {
+        const g5r_SpecObject* object = ObjectOf(id);
+        const g5r_SpecAttribute* components = Find(object, "_Component");
+        if (components == nullptr || components->ValueCount() == 0) continue;
+        listing.push_back(object);
+        for (int i = 0; i < components->ValueCount(); ++i) {
+            if (g5r_spec_attribute_get_value(components, i, g5r_kValueObjectLink) != 1) continue;
+            const g5r_SpecObject* instance = g5r_spec_attribute_get_entry(components, i)->object;
+            used.insert(instance->objectId);
+            const std::int32_t number = g5r_product_document_reference(instance);
+            if (!isDocumentLink(number) && number != instance->objectId) used.insert(number);
+        }
+    }
+    for (const g5r_SpecObject* object : listing)
+        if (used.count(object->objectId) == 0) return object;
+    return listing.empty() ? nullptr : listing.front();
 }
 
 }  // namespace
 
-int g5r_product_read_structure(g5r_ProductStructure& out)
+int g5r_product_read_structure(g5r_ProductStructure& out,
+                               const g5r_DocumentLinkTest& isDocumentLink)
 {
     out = g5r_ProductStructure();
-    const std::int32_t count = g5r_spec_get_object_count();
-    const g5r_SpecObject* root = nullptr;
-    for (std::int32_t id = 0; id <= count && root == nullptr; ++id) {
-        g5r_SpecObject* object = nullptr;
-        if (g5r_spec_get_object(object, id) != 1) continue;
-        const g5r_SpecAttribute* components = Find(object, "_Component");
-        if (components != nullptr && components->ValueCount() > 0) root = object;
-    }
+    const g5r_SpecObject* root = RootProduct(isDocumentLink);
     if (root == nullptr) return -1;
-    out.rootObjectId = root->objectId;
-    out.partNumber = FirstText(root, "_PartNumber");
-    const g5r_SpecAttribute* components = Find(root, "_Component");
-    std::set<const g5r_SpecObject*> seen;
-    for (int i = 0; i < components->ValueCount(); ++i) {
-        if (out.instances.size() >= kMaxInstances) {
-            out.problems.push_back("more instances than the reader takes; the rest are left out");
-            break;
-        }
-        // A reference value names no instance of this product.
-        if (g5r_spec_attribute_get_value(components, i, g5r_kValueObjectLink) != 1) continue;
-        const g5r_SpecObject* object = g5r_spec_attribute_get_entry(components, i)->object;
-        if (object == root || !seen.insert(object).second) {
-            out.problems.push_back("instance " + std::to_string(object->objectId) +
-                                   " listed twice or as its own product; taken once");
-            continue;
-        }
-        out.instances.push_back(ReadInstance(*object));
-    }
+    StructureReader(out, isDocumentLink).Product(*root, 0);
     return 0;
 }

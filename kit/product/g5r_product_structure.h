@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,30 @@ struct g5r_ProductInstance {
     std::string instanceName;             // "_InstanceName", else the object's name
     std::string referenceProductName;     // "_PartNumber", else the "_RefProduct" name
     std::int32_t documentReference = -1;  // number in the link table, -1 when none
+    // The product of this document the instance stands for (an index into
+    // g5r_ProductStructure::products), -1 when it stands for a document.
+    int subProduct = -1;
     bool hasPlacement = false;
     Kit_transfo placement;  // identity unless hasPlacement
 };
 
-struct g5r_ProductStructure {
-    std::int32_t rootObjectId = -1;
+// A product defined in the document: the root product, or a product kept
+// inside the same document that instances use.
+struct g5r_ProductDefinition {
+    std::int32_t objectId = -1;
+    std::string name;
     std::string partNumber;
     std::vector<g5r_ProductInstance> instances;
-    std::vector<std::string> problems;  // what was skipped, one line each
 };
+
+struct g5r_ProductStructure {
+    std::vector<g5r_ProductDefinition> products;  // the root product first
+    std::vector<std::string> problems;            // what was skipped, one line each
+};
+
+// Tells whether a number is an entry of the document's link table that
+// names a linked document.
+using g5r_DocumentLinkTest = std::function<bool(std::int32_t number)>;
 
 // The placement stored for a product or instance: the 12 values of
 // "_Position" on the bag linked by value 0 of "_BagRepsList" (X, Y and Z
@@ -40,7 +55,11 @@ int g5r_product_read_placement(const g5r_SpecObject* object, Kit_transfo& placem
 // same of the reference product its "_RefProduct" links; -1 when none.
 std::int32_t g5r_product_document_reference(const g5r_SpecObject* object);
 
-// Reads the structure of the current spec reader's root product: the first
-// object, in id order, that lists instances in "_Component". 0 when a root
-// product was found (it may list no usable instance), -1 when none.
-int g5r_product_read_structure(g5r_ProductStructure& out);
+// Reads the structure of the current spec reader's root product. The
+// number an instance stands for is a linked document when isDocumentLink
+// answers true for it; else, when it names a product object of this
+// document, that product is read too (once, however many instances use it;
+// nesting bounded, cycles cut and reported). 0 when a root product was
+// found, -1 when none.
+int g5r_product_read_structure(g5r_ProductStructure& out,
+                               const g5r_DocumentLinkTest& isDocumentLink);

@@ -40,6 +40,12 @@ constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kLastV5Kind = 13;
 constexpr int kSpecKindProduct = 2;
 
+bool IsLinkedDocument(const std::string& name)
+{
+    const std::int32_t kind = g5r_file_type_from_name(name);
+    return kind >= 1 && kind <= kLastV5Kind;
+}
+
 // What the product at path stores: its link table and, from its spec
 // stream, its instances. A product whose spec stream does not read still
 // gives its link table.
@@ -60,19 +66,18 @@ ProductContent ReadProductContent(const std::string& path)
     }
     g5r_load_doc_links(content.references);
     g5r_doc_build_stream_sets(1);
+    const auto isDocumentLink = [&content](std::int32_t number) {
+        const auto reference = content.references.find(number);
+        return number > 0 && reference != content.references.end() &&
+               IsLinkedDocument(reference->second.name);
+    };
     if (g5r_spec_select_main_reader(kSpecKindProduct) == 0)
-        content.hasStructure = g5r_product_read_structure(content.structure) == 0;
+        content.hasStructure = g5r_product_read_structure(content.structure, isDocumentLink) == 0;
     g5r_reader_free_paths();
     for (const std::string& problem : content.structure.problems)
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                          path + ": " + problem);
     return content;
-}
-
-bool IsLinkedDocument(const std::string& name)
-{
-    const std::int32_t kind = g5r_file_type_from_name(name);
-    return kind >= 1 && kind <= kLastV5Kind;
 }
 
 // The V5 documents of the link table, in reference order, without repeats.
@@ -160,10 +165,52 @@ private:
         }
         const ProductContent content = ReadProductContent(path);
         // The instances the product stores, each with its placement; a
-        // product whose structure names none of its links lists the link
-        // table instead, one unplaced instance per linked document.
-        std::vector<Link> links;
-        for (const g5r_ProductInstance& instance : content.structure.instances) {
+        // product whose structure gives no instance lists the link table
+        // instead, one unplaced instance per linked document.
+        std::map<int, Kit_SmartPtr<Kit_Component>> local;
+        const bool stored = !content.structure.products.empty() &&
+                            AddStored(product, path, depth, content, 0, local) > 0;
+        if (!stored) {
+            for (const std::string& name : LinkedDocuments(content.references))
+                AddInstance(product, path, depth, {name, Stem(name).c_str(), Kit_transfo(), false});
+        }
+        open_.erase(path);
+    }
+
+    // The instances of stored product `index` below parent: linked
+    // documents, and products kept in the same document (one prototype
+    // each, whose own instances hang below it). The count added.
+    int AddStored(Kit_Component& parent, const std::string& path, int depth,
+                  const ProductContent& content, int index,
+                  std::map<int, Kit_SmartPtr<Kit_Component>>& local)
+    {
+        const auto& products = content.structure.products;
+        int added = 0;
+        for (const g5r_ProductInstance& instance :
+             products[static_cast<std::size_t>(index)].instances) {
+            if (instance.subProduct > 0 &&
+                static_cast<std::size_t>(instance.subProduct) < products.size()) {
+                Kit_SmartPtr<Kit_Component>& prototype = local[instance.subProduct];
+                if (!prototype) {
+                    const g5r_ProductDefinition& sub =
+                        products[static_cast<std::size_t>(instance.subProduct)];
+                    const std::string name = !sub.partNumber.empty() ? sub.partNumber : sub.name;
+                    prototype = document_.CreatePrototypeComponent(
+                        Kit_string(path.c_str()), Kit_string(name.c_str()), g5r_kV5ReaderSlot);
+                    if (!prototype) continue;
+                    SetAttribute(*prototype, "FileType", Kit_Val(kKindProduct));
+                    SetAttribute(*prototype, "V5InDocument", Kit_Val(1));
+                    AddStored(*prototype, path, depth, content, instance.subProduct, local);
+                }
+                Kit_SmartPtr<Kit_Component> placed = document_.CreateInstanceComponent(
+                    prototype, Kit_string(instance.instanceName.c_str()), instance.placement);
+                if (!placed) continue;
+                SetAttribute(*placed, "V5InDocument", Kit_Val(1));
+                SetAttribute(*placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
+                parent.AddChild(placed);
+                ++added;
+                continue;
+            }
             const auto reference = content.references.find(instance.documentReference);
             if (reference == content.references.end() || reference->first == 0 ||
                 !IsLinkedDocument(reference->second.name)) {
@@ -172,15 +219,12 @@ private:
                                                      path + " names no linked document; left out");
                 continue;
             }
-            links.push_back({reference->second.name, instance.instanceName, instance.placement,
-                             instance.hasPlacement});
+            AddInstance(parent, path, depth,
+                        {reference->second.name, instance.instanceName, instance.placement,
+                         instance.hasPlacement});
+            ++added;
         }
-        if (links.empty()) {
-            for (const std::string& name : LinkedDocuments(content.references))
-                links.push_back({name, Stem(name).c_str(), Kit_transfo(), false});
-        }
-        for (const Link& link : links) AddInstance(product, path, depth, link);
-        open_.erase(path);
+        return added;
     }
 
     struct Link {

@@ -23,6 +23,9 @@ std::vector<g5r_SpecValue> Reals(const std::vector<double>& values)
 
 const std::vector<double> kAt102030{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
 
+// Numbers 100 to 109 are entries of the link table.
+bool LinkTable(std::int32_t number) { return number >= 100 && number <= 109; }
+
 // An instance of document reference `document`, placed through its bag.
 g5r_SpecObject& AddInstance(SpecObjectStore& store, const std::string& name, std::int32_t document,
                             const std::vector<double>& position)
@@ -42,22 +45,23 @@ TEST(ProductStructure, TwoInstancesOfOneDocumentKeepTheirOwnPlacements)
     SpecObjectStore store;
     g5r_SpecObject& root = store.Add();
     AddAttribute(root, "_PartNumber", SpecText("Top"));
-    g5r_SpecObject& first = AddInstance(store, "Bolt.1", 6, kAt102030);
+    g5r_SpecObject& first = AddInstance(store, "Bolt.1", 106, kAt102030);
     g5r_SpecObject& second =
-        AddInstance(store, "Bolt.2", 6, {0, 1, 0, -1, 0, 0, 0, 0, 1, -5, 0, 2.5});
+        AddInstance(store, "Bolt.2", 106, {0, 1, 0, -1, 0, 0, 0, 0, 1, -5, 0, 2.5});
     AddAttribute(root, "_Component", SpecLink(first), SpecLink(second));
 
     g5r_ProductStructure structure;
-    ASSERT_EQ(g5r_product_read_structure(structure), 0);
-    EXPECT_EQ(structure.rootObjectId, root.objectId);
-    EXPECT_EQ(structure.partNumber, "Top");
-    ASSERT_EQ(structure.instances.size(), 2u);
-    const g5r_ProductInstance& a = structure.instances[0];
-    const g5r_ProductInstance& b = structure.instances[1];
+    ASSERT_EQ(g5r_product_read_structure(structure, LinkTable), 0);
+    ASSERT_EQ(structure.products.size(), 1u);
+    EXPECT_EQ(structure.products[0].objectId, root.objectId);
+    EXPECT_EQ(structure.products[0].partNumber, "Top");
+    ASSERT_EQ(structure.products[0].instances.size(), 2u);
+    const g5r_ProductInstance& a = structure.products[0].instances[0];
+    const g5r_ProductInstance& b = structure.products[0].instances[1];
     EXPECT_EQ(a.instanceName, "Bolt.1");
     EXPECT_EQ(b.instanceName, "Bolt.2");
-    EXPECT_EQ(a.documentReference, 6);
-    EXPECT_EQ(b.documentReference, 6);
+    EXPECT_EQ(a.documentReference, 106);
+    EXPECT_EQ(b.documentReference, 106);
     ASSERT_TRUE(a.hasPlacement && b.hasPlacement);
     EXPECT_DOUBLE_EQ(a.placement.GetOrigin().x, 10);
     EXPECT_DOUBLE_EQ(a.placement.GetOrigin().z, 30);
@@ -74,23 +78,62 @@ TEST(ProductStructure, NoProductAndDamagedListsAreReportedNotFollowed)
         SpecObjectStore store;
         store.Add();
         g5r_ProductStructure structure;
-        EXPECT_EQ(g5r_product_read_structure(structure), -1);
-        EXPECT_TRUE(structure.instances.empty());
+        EXPECT_EQ(g5r_product_read_structure(structure, LinkTable), -1);
+        EXPECT_TRUE(structure.products.empty());
     }
     {
         // A list naming its own product, one instance twice and a value that
         // is no link: one instance, the rest reported.
         SpecObjectStore store;
         g5r_SpecObject& root = store.Add();
-        g5r_SpecObject& only = AddInstance(store, "Nut.1", 7, kAt102030);
+        g5r_SpecObject& only = AddInstance(store, "Nut.1", 107, kAt102030);
         AddAttribute(root, "_Component", SpecLink(root), SpecLink(only), SpecLink(only),
                      SpecInt(12));
         g5r_ProductStructure structure;
-        ASSERT_EQ(g5r_product_read_structure(structure), 0);
-        ASSERT_EQ(structure.instances.size(), 1u);
-        EXPECT_EQ(structure.instances[0].instanceName, "Nut.1");
+        ASSERT_EQ(g5r_product_read_structure(structure, LinkTable), 0);
+        ASSERT_EQ(structure.products.size(), 1u);
+        ASSERT_EQ(structure.products[0].instances.size(), 1u);
+        EXPECT_EQ(structure.products[0].instances[0].instanceName, "Nut.1");
         EXPECT_EQ(structure.problems.size(), 2u);
     }
+}
+
+TEST(ProductStructure, ProductsKeptInTheDocumentAreReadOnceAndCyclesCut)
+{
+    SpecObjectStore store;
+    // The root comes after the product its instances use, so id order alone
+    // would take the wrong root.
+    g5r_SpecObject& frame = store.Add();
+    SetName(frame, "Frame");
+    g5r_SpecObject& bolt = AddInstance(store, "Bolt.1", 103, kAt102030);
+    AddAttribute(frame, "_Component", SpecLink(bolt));
+    g5r_SpecObject& root = store.Add();
+    g5r_SpecObject& left = AddInstance(store, "Left", frame.objectId, kAt102030);
+    g5r_SpecObject& right = AddInstance(store, "Right", frame.objectId, kAt102030);
+    AddAttribute(root, "_Component", SpecLink(left), SpecLink(right));
+
+    g5r_ProductStructure structure;
+    ASSERT_EQ(g5r_product_read_structure(structure, LinkTable), 0);
+    ASSERT_EQ(structure.products.size(), 2u);
+    EXPECT_EQ(structure.products[0].objectId, root.objectId);
+    const auto& instances = structure.products[0].instances;
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_EQ(instances[0].subProduct, 1);
+    EXPECT_EQ(instances[1].subProduct, 1);
+    EXPECT_EQ(instances[0].documentReference, -1);
+    EXPECT_EQ(structure.products[1].name, "Frame");
+    ASSERT_EQ(structure.products[1].instances.size(), 1u);
+    EXPECT_EQ(structure.products[1].instances[0].documentReference, 103);
+
+    // The frame now also uses the root: the loop is cut, not followed.
+    g5r_SpecObject& back = AddInstance(store, "Back", root.objectId, kAt102030);
+    AddAttribute(frame, "_Component", SpecLink(bolt), SpecLink(back));
+    frame.attributes.erase(frame.attributes.begin());
+    ASSERT_EQ(g5r_product_read_structure(structure, LinkTable), 0);
+    ASSERT_FALSE(structure.problems.empty());
+    std::size_t instancesRead = 0;
+    for (const auto& product : structure.products) instancesRead += product.instances.size();
+    EXPECT_LE(instancesRead, 5u);
 }
 
 TEST(ProductStructure, UnusablePositionsLeaveTheInstanceUnplaced)
