@@ -109,8 +109,9 @@ bool IsProduct(const g5r_SpecObject* object) { return Find(object, "_Component")
 
 class StructureReader {
 public:
-    StructureReader(g5r_ProductStructure& out, const g5r_DocumentLinkTest& isDocumentLink)
-        : out_(out), isDocumentLink_(isDocumentLink)
+    StructureReader(g5r_ProductStructure& out, const g5r_DocumentLinkTest& isDocumentLink,
+                    const g5r_ParameterText& parameterText)
+        : out_(out), isDocumentLink_(isDocumentLink), parameterText_(parameterText)
     {
     }
 
@@ -129,7 +130,8 @@ public:
         g5r_ProductDefinition definition;
         definition.objectId = object.objectId;
         definition.name = ObjectName(&object);
-        definition.partNumber = FirstText(&object, "_PartNumber");
+        g5r_product_read_properties(&object, parameterText_, definition.properties);
+        definition.partNumber = definition.properties.partNumber;
         out_.products.push_back(std::move(definition));
         std::vector<g5r_ProductInstance> instances = Instances(object, depth);
         out_.products[static_cast<std::size_t>(index)].instances = std::move(instances);
@@ -192,6 +194,7 @@ private:
 
     g5r_ProductStructure& out_;
     const g5r_DocumentLinkTest& isDocumentLink_;
+    const g5r_ParameterText& parameterText_;
     std::map<std::int32_t, int> index_;
     std::set<std::int32_t> open_;
     std::size_t total_ = 0;
@@ -225,11 +228,12 @@ const g5r_SpecObject* RootProduct(const g5r_DocumentLinkTest& isDocumentLink)
 }  // namespace
 
 int g5r_product_read_structure(g5r_ProductStructure& out,
-                               const g5r_DocumentLinkTest& isDocumentLink)
+                               const g5r_DocumentLinkTest& isDocumentLink,
+                               const g5r_ParameterText& parameterText)
 {
     out = g5r_ProductStructure();
     const g5r_SpecObject* root = RootProduct(isDocumentLink);
     if (root == nullptr) return -1;
-    StructureReader(out, isDocumentLink).Product(*root, 0);
+    StructureReader(out, isDocumentLink, parameterText).Product(*root, 0);
     return 0;
 }

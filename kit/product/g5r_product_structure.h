@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/base/kit_transfo.h"
+#include "kit/product/g5r_product_properties.h"
 
 struct g5r_SpecObject;
 
@@ -31,6 +32,7 @@ struct g5r_ProductDefinition {
     std::int32_t objectId = -1;
     std::string name;
     std::string partNumber;
+    g5r_ProductProperties properties;
     std::vector<g5r_ProductInstance> instances;
 };
 
@@ -60,6 +62,8 @@ std::int32_t g5r_product_document_reference(const g5r_SpecObject* object);
 // answers true for it; else, when it names a product object of this
 // document, that product is read too (once, however many instances use it;
 // nesting bounded, cycles cut and reported). 0 when a root product was
-// found, -1 when none.
+// found, -1 when none. Each product's properties are read with
+// parameterText (g5r_product_read_properties).
 int g5r_product_read_structure(g5r_ProductStructure& out,
-                               const g5r_DocumentLinkTest& isDocumentLink);
+                               const g5r_DocumentLinkTest& isDocumentLink,
+                               const g5r_ParameterText& parameterText = {});

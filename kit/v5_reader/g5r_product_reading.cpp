@@ -13,9 +13,11 @@
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
+#include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -71,8 +73,18 @@ ProductContent ReadProductContent(const std::string& path)
         return number > 0 && reference != content.references.end() &&
                IsLinkedDocument(reference->second.name);
     };
+    const auto parameterText = [](const g5r_SpecObject* parameter, std::string& name,
+                                  std::string& value) {
+        int status = -1;
+        Kit_string nameText, valueText, typeText;
+        g5r_spec_parameter_to_text(status, parameter, nameText, valueText, typeText);
+        name = nameText.c_str();
+        value = valueText.c_str();
+        return status == 0;
+    };
     if (g5r_spec_select_main_reader(kSpecKindProduct) == 0)
-        content.hasStructure = g5r_product_read_structure(content.structure, isDocumentLink) == 0;
+        content.hasStructure =
+            g5r_product_read_structure(content.structure, isDocumentLink, parameterText) == 0;
     g5r_reader_free_paths();
     for (const std::string& problem : content.structure.problems)
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
@@ -111,6 +123,16 @@ Kit_string Stem(const std::string& stored)
 void SetAttribute(const Kit_Component& component, const char* key, const Kit_Val& value)
 {
     if (component.GetInfo()) component.GetInfo()->SetValue(Kit_string(key), value);
+}
+
+// The product's description rows as the component's properties.
+void AddDescription(Kit_Component& component, const g5r_ProductDefinition& product,
+                    const std::string& fallbackName)
+{
+    const std::string name = !product.partNumber.empty() ? product.partNumber : fallbackName;
+    for (const auto& [label, value] : g5r_product_description(product.properties, name))
+        component.AddMetaData(Kit_MetaData::CreateProperty(
+            Kit_string("STRING"), Kit_string(label.c_str()), Kit_string(value.c_str())));
 }
 
 }  // namespace
@@ -167,6 +189,8 @@ private:
         // The instances the product stores, each with its placement; a
         // product whose structure gives no instance lists the link table
         // instead, one unplaced instance per linked document.
+        if (!content.structure.products.empty())
+            AddDescription(product, content.structure.products[0], Stem(path).c_str());
         std::map<int, Kit_SmartPtr<Kit_Component>> local;
         const bool stored = !content.structure.products.empty() &&
                             AddStored(product, path, depth, content, 0, local) > 0;
@@ -200,6 +224,7 @@ private:
                     if (!prototype) continue;
                     SetAttribute(*prototype, "FileType", Kit_Val(kKindProduct));
                     SetAttribute(*prototype, "V5InDocument", Kit_Val(1));
+                    AddDescription(*prototype, sub, name);
                     AddStored(*prototype, path, depth, content, instance.subProduct, local);
                 }
                 Kit_SmartPtr<Kit_Component> placed = document_.CreateInstanceComponent(

@@ -12,6 +12,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -129,6 +130,11 @@ TEST_F(ProductReadingTest, StoredInstancesArePlacedAndShareOnePrototype)
         EXPECT_DOUBLE_EQ(origin.z, expected[i].z);
     }
     EXPECT_DOUBLE_EQ(Child(product, 1)->GetTransfo().GetY().x, -1);
+    // The product's description: its part number and the fixed rows.
+    ASSERT_GE(product->GetNumMetaData(), 7);
+    EXPECT_EQ(product->GetMetaData(0)->GetTitle(), Kit_string("Part Number : "));
+    EXPECT_EQ(product->GetMetaData(0)->GetValue(), Kit_string("Top"));
+    EXPECT_EQ(product->GetMetaData(4)->GetValue(), Kit_string("unknown"));
     // One prototype for the two wheels.
     EXPECT_EQ(Child(Child(product, 0), 0).get(), Child(Child(product, 1), 0).get());
     bool reported = false;
