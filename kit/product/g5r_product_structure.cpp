@@ -84,6 +84,20 @@ int g5r_product_read_placement(const g5r_SpecObject* object, Kit_transfo& placem
     return 1;
 }
 
+int g5r_product_read_activation(const g5r_SpecObject* object)
+{
+    const g5r_SpecAttribute* state = Find(object, "_ComponentActivationState");
+    if (state == nullptr) return 1;
+    const auto lowByte = [](const g5r_SpecValue& value, int fallback) {
+        const bool number = value.kind == g5r_kValueInteger || value.kind == g5r_kValueBoolean ||
+                            value.kind == g5r_kValueCharacter;
+        return number ? (value.integer & 0xFF) : fallback;
+    };
+    if (!state->extraValues.empty()) return lowByte(state->extraValues.front(), 1);
+    if (state->ValueCount() > 0) return lowByte(state->values.front(), 1);
+    return 1;
+}
+
 std::int32_t g5r_product_document_reference(const g5r_SpecObject* object)
 {
     if (object == nullptr) return -1;
@@ -189,6 +203,7 @@ private:
             instance.documentReference = number;
         }
         instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
+        instance.activated = g5r_product_read_activation(&object);
         return instance;
     }
 

@@ -22,6 +22,7 @@ struct g5r_ProductInstance {
     // The product of this document the instance stands for (an index into
     // g5r_ProductStructure::products), -1 when it stands for a document.
     int subProduct = -1;
+    int activated = 1;  // "_ComponentActivationState"; 0 for a deactivated instance
     bool hasPlacement = false;
     Kit_transfo placement;  // identity unless hasPlacement
 };
@@ -51,6 +52,11 @@ using g5r_DocumentLinkTest = std::function<bool(std::int32_t number)>;
 // 1 when found and usable; 0 otherwise (placement left unchanged). Values
 // that are not finite, or axes of no length, are refused.
 int g5r_product_read_placement(const g5r_SpecObject* object, Kit_transfo& placement);
+
+// The activation of an instance: the low byte of the first stored value of
+// "_ComponentActivationState", else of its value 0 when that is an integer
+// or boolean; 1 for a text value, no value, or no attribute.
+int g5r_product_read_activation(const g5r_SpecObject* object);
 
 // The document reference an instance stands for: the second-to-last id of
 // its id list, else the document of its first reference record, else the

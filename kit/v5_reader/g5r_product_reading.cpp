@@ -231,7 +231,7 @@ private:
                     prototype, Kit_string(instance.instanceName.c_str()), instance.placement);
                 if (!placed) continue;
                 SetAttribute(*placed, "V5InDocument", Kit_Val(1));
-                SetAttribute(*placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
+                SetInstanceAttributes(*placed, instance);
                 parent.AddChild(placed);
                 ++added;
                 continue;
@@ -244,9 +244,11 @@ private:
                                                      path + " names no linked document; left out");
                 continue;
             }
-            AddInstance(parent, path, depth,
-                        {reference->second.name, instance.instanceName, instance.placement,
-                         instance.hasPlacement});
+            const Kit_SmartPtr<Kit_Component> placed =
+                AddInstance(parent, path, depth,
+                            {reference->second.name, instance.instanceName, instance.placement,
+                             instance.hasPlacement});
+            if (placed) SetInstanceAttributes(*placed, instance);
             ++added;
         }
         return added;
@@ -259,14 +261,27 @@ private:
         bool placed = false;
     };
 
-    void AddInstance(Kit_Component& product, const std::string& path, int depth, const Link& link)
+    static void SetInstanceAttributes(const Kit_Component& placed,
+                                      const g5r_ProductInstance& instance)
+    {
+        SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
+        SetAttribute(placed, "Activation", Kit_Val(instance.activated));
+        SetAttribute(placed, "V5IdSpec", Kit_Val(instance.objectId));
+        SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
+        if (!instance.referenceProductName.empty())
+            SetAttribute(placed, "V5PartNumber",
+                         Kit_Val(Kit_string(instance.referenceProductName.c_str())));
+    }
+
+    Kit_SmartPtr<Kit_Component> AddInstance(Kit_Component& product, const std::string& path,
+                                            int depth, const Link& link)
     {
         const std::string found = g5r_resolve_linked_path(link.name, path, searchFolders_);
         if (open_.count(found) != 0) {
             // A product inside itself would hold itself for ever.
             kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                              "a product links itself: " + link.name);
-            return;
+            return {};
         }
         Kit_SmartPtr<Kit_Component> linked =
             !found.empty() ? Prototype(found, depth + 1) : Missing(path, link.name);
@@ -274,11 +289,12 @@ private:
             link.instanceName.empty() ? Stem(link.name) : Kit_string(link.instanceName.c_str());
         Kit_SmartPtr<Kit_Component> instance =
             document_.CreateInstanceComponent(linked, instanceName, link.placement);
-        if (!instance) return;
+        if (!instance) return instance;
         SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(link.name.c_str())));
         SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
         SetAttribute(*instance, "V5Placed", Kit_Val(link.placed ? 1 : 0));
         product.AddChild(instance);
+        return instance;
     }
 
     // A linked document that is not found: a prototype named where it

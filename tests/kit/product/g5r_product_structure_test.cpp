@@ -164,6 +164,42 @@ TEST(ProductStructure, UnusablePositionsLeaveTheInstanceUnplaced)
     EXPECT_DOUBLE_EQ(placement.GetOrigin().y, 20);
 }
 
+TEST(ProductStructure, ActivationOfAnInstance)
+{
+    struct Case {
+        const char* what;
+        std::vector<g5r_SpecValue> values;
+        bool present;
+        int expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no attribute", {}, false, 1});
+    cases.push_back({"no value", {}, true, 1});
+    cases.push_back({"integer 0", {}, true, 0});
+    cases[2].values.push_back(SpecInt(0));
+    cases.push_back({"boolean 0", {}, true, 0});
+    cases[3].values.push_back(SpecBool(0));
+    cases.push_back({"integer 257 keeps its low byte", {}, true, 1});
+    cases[4].values.push_back(SpecInt(257));
+    cases.push_back({"text", {}, true, 1});
+    cases[5].values.push_back(SpecText("Deactivated"));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpecObjectStore store;
+        g5r_SpecObject& instance = store.Add();
+        if (c.present)
+            AddAttributeValues(instance, "_ComponentActivationState", std::move(c.values));
+        EXPECT_EQ(g5r_product_read_activation(&instance), c.expected);
+    }
+    // A stored value record wins over the plain value.
+    SpecObjectStore store;
+    g5r_SpecObject& instance = store.Add();
+    g5r_SpecAttribute& state = AddAttribute(instance, "_ComponentActivationState", SpecInt(1));
+    state.extraValues.push_back(SpecInt(0));
+    EXPECT_EQ(g5r_product_read_activation(&instance), 0);
+    EXPECT_EQ(g5r_product_read_activation(nullptr), 1);
+}
+
 TEST(ProductStructure, DocumentReferenceFromIdListElseReferenceProduct)
 {
     SpecObjectStore store;

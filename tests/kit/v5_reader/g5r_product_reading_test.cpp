@@ -124,6 +124,7 @@ TEST_F(ProductReadingTest, StoredInstancesArePlacedAndShareOnePrototype)
         EXPECT_EQ(instance->GetInstanceName(), Kit_string(expected[i].name));
         EXPECT_EQ(IntAttribute(*instance, "V5LinkFound"), expected[i].found);
         EXPECT_EQ(IntAttribute(*instance, "V5Placed"), 1);
+        EXPECT_EQ(IntAttribute(*instance, "Activation"), 1);
         const Kit_pnt origin = instance->GetTransfo().GetOrigin();
         EXPECT_DOUBLE_EQ(origin.x, expected[i].x);
         EXPECT_DOUBLE_EQ(origin.y, expected[i].y);
