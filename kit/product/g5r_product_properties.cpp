@@ -8,14 +8,6 @@ namespace {
 // ever.
 constexpr int kMaxUserProperties = 10000;
 
-std::string FirstText(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    if (g5r_spec_attribute_get_value(attribute, 0, g5r_kValueString) != 1) return {};
-    return g5r_spec_attribute_get_entry(attribute, 0)->string->text;
-}
-
 void ReadUserProperties(const g5r_SpecObject* object, const g5r_ParameterText& parameterText,
                         std::vector<std::string>& out)
 {
@@ -38,18 +30,26 @@ void ReadUserProperties(const g5r_SpecObject* object, const g5r_ParameterText& p
 
 }  // namespace
 
+std::string g5r_product_text(const g5r_SpecObject* object, const char* name)
+{
+    g5r_SpecAttribute* attribute = nullptr;
+    g5r_spec_find_attribute(object, name, attribute);
+    if (g5r_spec_attribute_get_value(attribute, 0, g5r_kValueString) != 1) return {};
+    return g5r_spec_attribute_get_entry(attribute, 0)->string->text;
+}
+
 void g5r_product_read_properties(const g5r_SpecObject* object,
                                  const g5r_ParameterText& parameterText, g5r_ProductProperties& out)
 {
     out = g5r_ProductProperties();
     if (object == nullptr) return;
-    out.partNumber = FirstText(object, "_PartNumber");
-    out.revision = FirstText(object, "_Revision");
-    out.definition = FirstText(object, "_Definition");
-    out.nomenclature = FirstText(object, "_Nomenclature");
-    out.source = FirstText(object, "_Source");
-    out.descriptionRef = FirstText(object, "_DescriptionRef");
-    out.descriptionInst = FirstText(object, "_DescriptionInst");
+    out.partNumber = g5r_product_text(object, "_PartNumber");
+    out.revision = g5r_product_text(object, "_Revision");
+    out.definition = g5r_product_text(object, "_Definition");
+    out.nomenclature = g5r_product_text(object, "_Nomenclature");
+    out.source = g5r_product_text(object, "_Source");
+    out.descriptionRef = g5r_product_text(object, "_DescriptionRef");
+    out.descriptionInst = g5r_product_text(object, "_DescriptionInst");
     ReadUserProperties(object, parameterText, out.userProperties);
 }
 

@@ -21,6 +21,9 @@ struct g5r_ProductProperties {
     std::vector<std::string> userProperties;  // "name=value" each
 };
 
+// The text of value 0 of the object's attribute, empty when it has none.
+std::string g5r_product_text(const g5r_SpecObject* object, const char* name);
+
 // The name and value texts of a parameter object; false when it is none.
 using g5r_ParameterText =
     std::function<bool(const g5r_SpecObject* parameter, std::string& name, std::string& value)>;

@@ -29,13 +29,6 @@ const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
     return g5r_spec_attribute_get_entry(attribute, 0)->object;
 }
 
-std::string FirstText(const g5r_SpecObject* object, const char* name)
-{
-    const g5r_SpecAttribute* attribute = Find(object, name);
-    if (g5r_spec_attribute_get_value(attribute, 0, g5r_kValueString) != 1) return {};
-    return g5r_spec_attribute_get_entry(attribute, 0)->string->text;
-}
-
 std::string ObjectName(const g5r_SpecObject* object)
 {
     return object != nullptr && object->lateTypeName ? object->lateTypeName->text : std::string();
@@ -184,12 +177,12 @@ private:
     {
         g5r_ProductInstance instance;
         instance.objectId = object.objectId;
-        instance.instanceName = FirstText(&object, "_InstanceName");
+        instance.instanceName = g5r_product_text(&object, "_InstanceName");
         if (instance.instanceName.empty()) instance.instanceName = ObjectName(&object);
-        instance.referenceProductName = FirstText(&object, "_PartNumber");
+        instance.referenceProductName = g5r_product_text(&object, "_PartNumber");
         const g5r_SpecObject* reference = FirstLink(&object, "_RefProduct");
         if (instance.referenceProductName.empty()) {
-            instance.referenceProductName = FirstText(reference, "_PartNumber");
+            instance.referenceProductName = g5r_product_text(reference, "_PartNumber");
             if (instance.referenceProductName.empty())
                 instance.referenceProductName = ObjectName(reference);
         }
