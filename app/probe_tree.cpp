@@ -136,6 +136,12 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component),
                  Text(component->GetName()).c_str(), Text(path).c_str(),
                  path.FileExists() ? "found" : "missing");
+    if (component->GetKind() == kitComponentInstance) {
+        const Kit_transfo placement = component->GetTransfo();
+        const Kit_pnt& at = placement.GetOrigin();
+        std::fprintf(out, " as \"%s\" at (%g, %g, %g)", Text(component->GetInstanceName()).c_str(),
+                     at.x, at.y, at.z);
+    }
     if (component->GetFileRelease().len() > 0)
         std::fprintf(out, ", release %s", Text(component->GetFileRelease()).c_str());
     std::fprintf(out, "\n");

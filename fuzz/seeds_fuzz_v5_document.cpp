@@ -58,6 +58,12 @@ int main(int argc, char** argv)
     // folder none of them is found, so their reports are what runs.
     seeds.push_back(Seed(
         1, WriteV5Product({"C:\\p\\doc.CATPart", "\\\\server\\s\\x.CATPart", "doc.CATProduct"})));
+    // A product whose structure places two instances of one part and one of
+    // a document the link table does not hold.
+    seeds.push_back(Seed(1, WriteV5Product({"C:\\p\\doc.CATPart"},
+                                           {{0, "doc.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0}},
+                                            {0, "doc.2", {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 5, 0}},
+                                            {4, "stray.1", {}}})));
     AddCorpus(seeds);
     return WriteSeeds(argc, argv, seeds);
 }

@@ -13,10 +13,14 @@
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
+#include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_product_structure.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_links.h"
@@ -36,27 +40,67 @@ constexpr int kMaxProductDepth = 16;
 constexpr std::size_t kMaxLinks = 4096;
 constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kLastV5Kind = 13;
+constexpr int kSpecKindProduct = 2;
 
-// The V5 documents the product at path links, in reference order, without
-// repeats.
-std::vector<std::string> LinkedDocuments(const std::string& path)
+bool IsLinkedDocument(const std::string& name)
 {
-    std::vector<std::string> names;
+    const std::int32_t kind = g5r_file_type_from_name(name);
+    return kind >= 1 && kind <= kLastV5Kind;
+}
+
+// What the product at path stores: its link table and, from its spec
+// stream, its instances. A product whose spec stream does not read still
+// gives its link table.
+struct ProductContent {
+    std::map<std::int32_t, g5r_DocumentRef> references;
+    g5r_ProductStructure structure;
+    bool hasStructure = false;
+};
+
+ProductContent ReadProductContent(const std::string& path)
+{
+    ProductContent content;
     g5r_reader_free_paths();
     g5r_doc_context_create();
     if (g5r_doc_file_open(path) != 0 || g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0) {
         g5r_reader_free_paths();
-        return names;
+        return content;
     }
-    std::map<std::int32_t, g5r_DocumentRef> references;
-    g5r_load_doc_links(references);
+    g5r_load_doc_links(content.references);
+    g5r_doc_build_stream_sets(1);
+    const auto isDocumentLink = [&content](std::int32_t number) {
+        const auto reference = content.references.find(number);
+        return number > 0 && reference != content.references.end() &&
+               IsLinkedDocument(reference->second.name);
+    };
+    const auto parameterText = [](const g5r_SpecObject* parameter, std::string& name,
+                                  std::string& value) {
+        int status = -1;
+        Kit_string nameText, valueText, typeText;
+        g5r_spec_parameter_to_text(status, parameter, nameText, valueText, typeText);
+        name = nameText.c_str();
+        value = valueText.c_str();
+        return status == 0;
+    };
+    if (g5r_spec_select_main_reader(kSpecKindProduct) == 0)
+        content.hasStructure =
+            g5r_product_read_structure(content.structure, isDocumentLink, parameterText) == 0;
     g5r_reader_free_paths();
+    for (const std::string& problem : content.structure.problems)
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                         path + ": " + problem);
+    return content;
+}
+
+// The V5 documents of the link table, in reference order, without repeats.
+std::vector<std::string> LinkedDocuments(const std::map<std::int32_t, g5r_DocumentRef>& references)
+{
+    std::vector<std::string> names;
     std::set<std::string> seen;
     for (const auto& [number, reference] : references) {
         // Link 0 is the document itself.
         if (number == 0) continue;
-        const std::int32_t kind = g5r_file_type_from_name(reference.name);
-        if (kind < 1 || kind > kLastV5Kind || !seen.insert(reference.name).second) continue;
+        if (!IsLinkedDocument(reference.name) || !seen.insert(reference.name).second) continue;
         if (names.size() >= kMaxLinks) break;
         names.push_back(reference.name);
     }
@@ -79,6 +123,16 @@ Kit_string Stem(const std::string& stored)
 void SetAttribute(const Kit_Component& component, const char* key, const Kit_Val& value)
 {
     if (component.GetInfo()) component.GetInfo()->SetValue(Kit_string(key), value);
+}
+
+// The product's description rows as the component's properties.
+void AddDescription(Kit_Component& component, const g5r_ProductDefinition& product,
+                    const std::string& fallbackName)
+{
+    const std::string name = !product.partNumber.empty() ? product.partNumber : fallbackName;
+    for (const auto& [label, value] : g5r_product_description(product.properties, name))
+        component.AddMetaData(Kit_MetaData::CreateProperty(
+            Kit_string("STRING"), Kit_string(label.c_str()), Kit_string(value.c_str())));
 }
 
 }  // namespace
@@ -131,28 +185,116 @@ private:
                 "products nested too deep or in a cycle at " + path + "; its links are left out");
             return;
         }
-        for (const std::string& name : LinkedDocuments(path)) {
-            const std::string found = g5r_resolve_linked_path(name, path, searchFolders_);
-            if (open_.count(found) != 0) {
-                // A product inside itself would hold itself for ever.
-                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                                 "a product links itself: " + name);
-                continue;
-            }
-            Kit_SmartPtr<Kit_Component> linked;
-            if (!found.empty()) {
-                linked = Prototype(found, depth + 1);
-            } else {
-                linked = Missing(path, name);
-            }
-            Kit_SmartPtr<Kit_Component> instance =
-                document_.CreateInstanceComponent(linked, Stem(name), Kit_transfo());
-            if (!instance) continue;
-            SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(name.c_str())));
-            SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
-            product.AddChild(instance);
+        const ProductContent content = ReadProductContent(path);
+        // The instances the product stores, each with its placement; a
+        // product whose structure gives no instance lists the link table
+        // instead, one unplaced instance per linked document.
+        if (!content.structure.products.empty())
+            AddDescription(product, content.structure.products[0], Stem(path).c_str());
+        std::map<int, Kit_SmartPtr<Kit_Component>> local;
+        const bool stored = !content.structure.products.empty() &&
+                            AddStored(product, path, depth, content, 0, local) > 0;
+        if (!stored) {
+            for (const std::string& name : LinkedDocuments(content.references))
+                AddInstance(product, path, depth, {name, Stem(name).c_str(), Kit_transfo(), false});
         }
         open_.erase(path);
+    }
+
+    // The instances of stored product `index` below parent: linked
+    // documents, and products kept in the same document (one prototype
+    // each, whose own instances hang below it). The count added.
+    int AddStored(Kit_Component& parent, const std::string& path, int depth,
+                  const ProductContent& content, int index,
+                  std::map<int, Kit_SmartPtr<Kit_Component>>& local)
+    {
+        const auto& products = content.structure.products;
+        int added = 0;
+        for (const g5r_ProductInstance& instance :
+             products[static_cast<std::size_t>(index)].instances) {
+            if (instance.subProduct > 0 &&
+                static_cast<std::size_t>(instance.subProduct) < products.size()) {
+                Kit_SmartPtr<Kit_Component>& prototype = local[instance.subProduct];
+                if (!prototype) {
+                    const g5r_ProductDefinition& sub =
+                        products[static_cast<std::size_t>(instance.subProduct)];
+                    const std::string name = !sub.partNumber.empty() ? sub.partNumber : sub.name;
+                    prototype = document_.CreatePrototypeComponent(
+                        Kit_string(path.c_str()), Kit_string(name.c_str()), g5r_kV5ReaderSlot);
+                    if (!prototype) continue;
+                    SetAttribute(*prototype, "FileType", Kit_Val(kKindProduct));
+                    SetAttribute(*prototype, "V5InDocument", Kit_Val(1));
+                    AddDescription(*prototype, sub, name);
+                    AddStored(*prototype, path, depth, content, instance.subProduct, local);
+                }
+                Kit_SmartPtr<Kit_Component> placed = document_.CreateInstanceComponent(
+                    prototype, Kit_string(instance.instanceName.c_str()), instance.placement);
+                if (!placed) continue;
+                SetAttribute(*placed, "V5InDocument", Kit_Val(1));
+                SetInstanceAttributes(*placed, instance);
+                parent.AddChild(placed);
+                ++added;
+                continue;
+            }
+            const auto reference = content.references.find(instance.documentReference);
+            if (reference == content.references.end() || reference->first == 0 ||
+                !IsLinkedDocument(reference->second.name)) {
+                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                                 "instance " + instance.instanceName + " of " +
+                                                     path + " names no linked document; left out");
+                continue;
+            }
+            const Kit_SmartPtr<Kit_Component> placed =
+                AddInstance(parent, path, depth,
+                            {reference->second.name, instance.instanceName, instance.placement,
+                             instance.hasPlacement});
+            if (placed) SetInstanceAttributes(*placed, instance);
+            ++added;
+        }
+        return added;
+    }
+
+    struct Link {
+        std::string name;  // the stored path of the linked document
+        std::string instanceName;
+        Kit_transfo placement;
+        bool placed = false;
+    };
+
+    static void SetInstanceAttributes(const Kit_Component& placed,
+                                      const g5r_ProductInstance& instance)
+    {
+        SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
+        SetAttribute(placed, "Activation", Kit_Val(instance.activated));
+        SetAttribute(placed, "V5IdSpec", Kit_Val(instance.objectId));
+        SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
+        if (!instance.referenceProductName.empty())
+            SetAttribute(placed, "V5PartNumber",
+                         Kit_Val(Kit_string(instance.referenceProductName.c_str())));
+    }
+
+    Kit_SmartPtr<Kit_Component> AddInstance(Kit_Component& product, const std::string& path,
+                                            int depth, const Link& link)
+    {
+        const std::string found = g5r_resolve_linked_path(link.name, path, searchFolders_);
+        if (open_.count(found) != 0) {
+            // A product inside itself would hold itself for ever.
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                             "a product links itself: " + link.name);
+            return {};
+        }
+        Kit_SmartPtr<Kit_Component> linked =
+            !found.empty() ? Prototype(found, depth + 1) : Missing(path, link.name);
+        const Kit_string instanceName =
+            link.instanceName.empty() ? Stem(link.name) : Kit_string(link.instanceName.c_str());
+        Kit_SmartPtr<Kit_Component> instance =
+            document_.CreateInstanceComponent(linked, instanceName, link.placement);
+        if (!instance) return instance;
+        SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(link.name.c_str())));
+        SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
+        SetAttribute(*instance, "V5Placed", Kit_Val(link.placed ? 1 : 0));
+        product.AddChild(instance);
+        return instance;
     }
 
     // A linked document that is not found: a prototype named where it

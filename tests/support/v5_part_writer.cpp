@@ -1,6 +1,7 @@
 #include "tests/support/v5_part_writer.h"
 
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/spec_stream_writer.h"
 #include "tests/support/v5_byte_writer.h"
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
@@ -67,7 +68,10 @@ std::string DocLinkText(const std::string& kind, const std::string& name)
     return std::string("CATIA") + "abcd" + static_cast<char>(kind.size()) + kind + "  " + name;
 }
 
-std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles)
+namespace {
+
+std::vector<std::uint8_t> ProductDocument(const std::vector<std::string>& linkedFiles,
+                                          const std::vector<std::uint8_t>* specStream)
 {
     std::vector<std::pair<std::int32_t, std::string>> links{{0, DocLinkText("CATProduct", "Top")}};
     std::int32_t number = 1;
@@ -75,7 +79,9 @@ std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedF
         const std::string kind = file.substr(file.rfind('.') + 1);
         links.emplace_back(number++, DocLinkText(kind, file));
     }
-    std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalProduct());
+    V5DocumentSpec product = TypicalProduct();
+    if (specStream != nullptr) product.entities[0].embedded = *specStream;
+    std::vector<V5TestEntry> entries = V5DocumentEntries(product);
     const std::int32_t id = entries.back().id + 1;
     entries.push_back(
         {"\x03"
@@ -86,6 +92,85 @@ std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedF
          WriteDocLinkStream(true, links),
          {}});
     return WriteV5Container(2, entries).bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles)
+{
+    return ProductDocument(linkedFiles, nullptr);
+}
+
+std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances)
+{
+    // Object 1 is the root product; instance k is object 2 + 2k and its
+    // representation bag the object after it.
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    const auto count = static_cast<std::int32_t>(instances.size());
+    w.objectCount = 1 + 2 * count;
+    std::vector<std::vector<std::uint8_t>> blocks, part2, part3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    SpecBytes emptyList = w.NewBytes();
+    emptyList.Int(0);
+    constexpr std::uint8_t kList = 0x20, kText = 18, kLink = 24, kInteger = 28, kReal = 7;
+
+    SpecStreamWriter::Block root;
+    root.earlyType = "ASMPRODUCT";
+    root.lateType = "Top";
+    SpecBytes partNumber = w.NewBytes();
+    w.Name(partNumber, "Top");
+    root.attributes = {w.Attribute("_PartNumber", 1, 0, kText, partNumber.Data()),
+                       w.Attribute("_Component", 2, kList, kInteger, emptyList.Data())};
+    blocks.push_back(w.ObjectBlock(root));
+    SpecBytes components = w.NewBytes();
+    w.Name(components, "_Component");
+    components.Byte(127).Int(0).Int(0).Int(count);
+    for (std::int32_t k = 0; k < count; ++k) components.Int(2 + 2 * k);
+    part2.push_back(w.ObjectLines({}, {components.Take()}));
+    part3.push_back(none.Data());
+
+    for (std::int32_t k = 0; k < count; ++k) {
+        const V5ProductInstance& instance = instances[static_cast<std::size_t>(k)];
+        const std::int32_t id = 2 + 2 * k;
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.earlyType = "ASMPRODUCT";
+        block.lateType = instance.name;
+        SpecBytes name = w.NewBytes();
+        w.Name(name, instance.name);
+        SpecBytes bagNumber = w.NewBytes();
+        bagNumber.Int(0);
+        block.attributes = {w.Attribute("_InstanceName", 1, 0, kText, name.Data()),
+                            w.Attribute("_BagRepsList", 2, 0, kLink, bagNumber.Data())};
+        blocks.push_back(w.ObjectBlock(block));
+        SpecBytes bagLine = w.NewBytes();
+        w.Name(bagLine, "_BagRepsList");
+        bagLine.Int(id + 1);
+        // The id list: the linked document's reference number, then the id.
+        part2.push_back(w.ObjectLines({instance.linkedFile + 1, id}, {bagLine.Take()}));
+        part3.push_back(none.Data());
+
+        SpecStreamWriter::Block bag;
+        bag.id = id + 1;
+        bag.earlyType = "ASMREPBAG";
+        bag.lateType = "Bag";
+        SpecBytes position = w.NewBytes();
+        position.Int(static_cast<std::int32_t>(instance.position.size())).Byte(0);
+        for (const double v : instance.position) position.Real(v);
+        bag.attributes = {w.Attribute("_Position", 1, kList, kReal, position.Data())};
+        blocks.push_back(w.ObjectBlock(bag));
+        part2.push_back(w.ObjectLines({}, {}));
+        part3.push_back(none.Data());
+    }
+    return w.Build(blocks, part2, part3);
+}
+
+std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles,
+                                         const std::vector<V5ProductInstance>& instances)
+{
+    const std::vector<std::uint8_t> stream = ProductSpecStream(instances);
+    return ProductDocument(linkedFiles, &stream);
 }
 
 V5PartSpec CubePart(double size)

@@ -4,6 +4,7 @@
 // ones and, when given, the spec and Corresp streams.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -35,6 +36,22 @@ std::vector<std::uint8_t> WriteDocLinkStream(
 std::string DocLinkText(const std::string& kind, const std::string& name);
 // A product whose link table names the documents (link 0 is the product).
 std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles);
+
+// One instance of a product's structure: the linked document it stands for
+// (an index into the product's linked files), its name and its position
+// (X, Y and Z directions, then the origin).
+struct V5ProductInstance {
+    int linkedFile = 0;
+    std::string name;
+    std::array<double, 12> position{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+};
+// The same product with a structure: a root product listing the instances,
+// each placed through its representation bag. A linkedFile outside the list
+// gives the instance a document reference the link table does not hold.
+std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles,
+                                         const std::vector<V5ProductInstance>& instances);
+// The product's spec stream alone.
+std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances);
 
 // A part holding one shown solid body: the cube of CgmCubeRecords.
 V5PartSpec CubePart(double size = 10.0);

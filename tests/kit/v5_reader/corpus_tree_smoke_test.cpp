@@ -1,6 +1,7 @@
 // Every part and product of the shared corpus opened through the session
 // and the V5 reader, as `probe --tree` does: every part reads with at least
-// one body, products give their component tree. Prints per release the
+// one body, products give their instances (placed, with their linked
+// documents found or missing). Prints per release the
 // documents read, bodies, faces and each kind of failure with its count.
 // Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -34,6 +35,11 @@ struct Counts {
     int withMass = 0;
     int components = 0;
     int missingLinks = 0;
+    int instances = 0;
+    int placed = 0;
+    int linksFound = 0;
+    int linksMissing = 0;
+    int inDocument = 0;
     int bodies = 0;
     long faces = 0;
     std::map<std::string, int> failures;
@@ -43,6 +49,7 @@ struct Walk {
     Kit_API& api;
     Counts& counts;
     int bodies = 0;
+    int instances = 0;
 };
 
 void WalkNodes(Walk& walk, const Kit_SmartPtr<Kit_DocElement>& element, int depth)
@@ -69,6 +76,17 @@ void WalkComponent(Walk& walk, const Kit_SmartPtr<Kit_Component>& component, int
     ++walk.counts.components;
     const bool prototype = component->GetKind() == kitComponentPrototype;
     if (prototype && !component->GetFullPathName().FileExists()) ++walk.counts.missingLinks;
+    if (component->GetKind() == kitComponentInstance) {
+        ++walk.instances;
+        ++walk.counts.instances;
+        walk.counts.placed += g5r_element_int(*component, "V5Placed", 0);
+        if (g5r_element_int(*component, "V5InDocument", 0) == 1) {
+            ++walk.counts.inDocument;
+        } else {
+            ++(g5r_element_int(*component, "V5LinkFound", 0) == 1 ? walk.counts.linksFound
+                                                                  : walk.counts.linksMissing);
+        }
+    }
     for (int i = 0; i < component->GetNumMetaData(); ++i) {
         if (component->GetMetaData(i)->GetTitle() == Kit_string("Density")) ++walk.counts.withMass;
     }
@@ -131,7 +149,9 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
             EXPECT_GE(walk.bodies, 1) << "a part without a body";
             if (walk.bodies > 0) ++counts.read;
         } else {
-            ++counts.read;
+            // Every product of the corpus uses at least one document.
+            EXPECT_GE(walk.instances, 1) << "a product without an instance";
+            if (walk.instances > 0) ++counts.read;
         }
     }
     Kit_API::EndAPI(api);
@@ -139,9 +159,10 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
     for (const auto& [release, c] : byRelease) {
         std::printf(
             "%-16s read %2d / %2d, bodies %4d, faces %6ld, with mass properties %d, "
-            "components %d (linked documents missing %d)\n",
+            "components %d (linked documents missing %d), instances %d (placed %d, of products "
+            "in the same document %d, linked document found %d, missing %d)\n",
             release.c_str(), c.read, c.documents, c.bodies, c.faces, c.withMass, c.components,
-            c.missingLinks);
+            c.missingLinks, c.instances, c.placed, c.inDocument, c.linksFound, c.linksMissing);
         for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);
     }
 }

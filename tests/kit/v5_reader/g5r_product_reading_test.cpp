@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
@@ -11,6 +12,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -87,6 +89,59 @@ TEST_F(ProductReadingTest, LinksBecomeInstancesFoundOrMissing)
     EXPECT_EQ(api->ReadComponent(gone, root), kitErrorFileNotExist);
     EXPECT_FALSE(root);
     api->EndComponent(gone);
+}
+
+TEST_F(ProductReadingTest, StoredInstancesArePlacedAndShareOnePrototype)
+{
+    folder.Write("Wheel.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    // Two placed instances of the wheel, one of a missing axle, and one
+    // whose document reference the link table does not hold.
+    const std::vector<rivu_test::V5ProductInstance> instances{
+        {0, "Wheel.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30}},
+        {0, "Wheel.2", {0, 1, 0, -1, 0, 0, 0, 0, 1, -40, 0, 5}},
+        {1, "Axle.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+        {7, "Stray.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+    };
+    const std::string path = folder.Write(
+        "Car.CATProduct", rivu_test::WriteV5Product(
+                              {"C:\\work\\Wheel.CATPart", "C:\\work\\Axle.CATPart"}, instances));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetNumChildren(), 3);
+
+    struct Expected {
+        const char* name;
+        double x, y, z;
+        int found;
+    };
+    const Expected expected[] = {
+        {"Wheel.1", 10, 20, 30, 1}, {"Wheel.2", -40, 0, 5, 1}, {"Axle.1", 0, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+        ASSERT_TRUE(instance);
+        EXPECT_EQ(instance->GetInstanceName(), Kit_string(expected[i].name));
+        EXPECT_EQ(IntAttribute(*instance, "V5LinkFound"), expected[i].found);
+        EXPECT_EQ(IntAttribute(*instance, "V5Placed"), 1);
+        EXPECT_EQ(IntAttribute(*instance, "Activation"), 1);
+        const Kit_pnt origin = instance->GetTransfo().GetOrigin();
+        EXPECT_DOUBLE_EQ(origin.x, expected[i].x);
+        EXPECT_DOUBLE_EQ(origin.y, expected[i].y);
+        EXPECT_DOUBLE_EQ(origin.z, expected[i].z);
+    }
+    EXPECT_DOUBLE_EQ(Child(product, 1)->GetTransfo().GetY().x, -1);
+    // The product's description: its part number and the fixed rows.
+    ASSERT_GE(product->GetNumMetaData(), 7);
+    EXPECT_EQ(product->GetMetaData(0)->GetTitle(), Kit_string("Part Number : "));
+    EXPECT_EQ(product->GetMetaData(0)->GetValue(), Kit_string("Top"));
+    EXPECT_EQ(product->GetMetaData(4)->GetValue(), Kit_string("unknown"));
+    // One prototype for the two wheels.
+    EXPECT_EQ(Child(Child(product, 0), 0).get(), Child(Child(product, 1), 0).get());
+    bool reported = false;
+    for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
+        reported = reported || d.message.find("Stray.1") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
