@@ -71,6 +71,8 @@ std::uint8_t g5r_cgm_read_edge_sense(g5r_CgmReader& reader, std::int32_t edge)
     g5r_CgmObject* object = reader.LoadObject(edge);
     if (!object) return 1;
     g5r_CgmRecordCursor in(reader, *object);
+    // Edges of 2011Spring hold no data: they run with their curve.
+    if (in.AtEnd()) return 1;
     try {
         return g5r_cgm_layout_edge_sense(in);
     } catch (const g5r_ReadError& error) {

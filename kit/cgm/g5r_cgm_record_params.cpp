@@ -93,12 +93,15 @@ void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordC
         out.values.push_back(in.R());
         out.values.push_back(in.R());
         out.values.push_back(tolerance ? in.R() : 0.0);
+        // Up to 2010Fall a 4-byte value (0 in every file seen) ends the list.
+        if (!newer) in.I();
     }
     if (out.lastKind == 1 && out.values.size() >= 5) {
         out.values[3] = out.values[0];
         out.values[4] = out.values[1];
     }
     out.count = handed;
+    out.left = in.Remaining();
 }
 
 bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int depth,

@@ -35,6 +35,7 @@ struct g5r_CgmParameterList {
     };
     std::vector<Arrays> arrays;
     std::int32_t count = 0;  // entries handed out
+    std::int64_t left = 0;   // record bytes after the list
 };
 
 // Reads the list of a curve object; wanted < 0 reads every entry. 0, or 1

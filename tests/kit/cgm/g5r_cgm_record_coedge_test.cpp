@@ -45,7 +45,7 @@ rivu_test::CgmTestStream EdgeStream(std::uint8_t sense, std::int32_t startCurve,
                                     std::int32_t startSpan)
 {
     CgmValues list;
-    list.Tagged(0).Doubles({0, 0, 0});
+    list.Tagged(0).Doubles({0, 0, 0}).Int32(0);
     return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
                                       {192, 61, {65}, list.Take()},
                                       {510, 62, {70}, Vertex()},

@@ -37,7 +37,7 @@ rivu_test::CgmTestStream EdgeOn(int supportType, std::vector<std::uint8_t> suppo
     CgmValues line;
     line.Doubles({0, 0, 1, 1, 0, 5});
     CgmValues list;
-    list.Int32(0).Doubles({-1e6, 1e6, 0});
+    list.Int32(0).Doubles({-1e6, 1e6, 0}).Int32(0);
     CgmValues vertex;
     vertex.Tagged(0);
     const std::vector<std::uint8_t> v = vertex.Take();

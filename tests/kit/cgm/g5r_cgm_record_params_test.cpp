@@ -63,13 +63,14 @@ protected:
 
 TEST_F(CgmRecordParamsTest, ParameterListsOfEachRelease)
 {
-    // R19: a four-byte count (or a tagged one), 16-bit kinds, three doubles after.
+    // R19: a four-byte count (or a tagged one), 16-bit kinds, three doubles
+    // and a four-byte value after.
     CgmValues fourByte;
     fourByte.Int32(2).Short(2).Doubles({1, 2, 3, 4, 5}).Short(1).Doubles({6, 7, 8});
-    fourByte.Doubles({9, 10, 11});
+    fourByte.Doubles({9, 10, 11}).Int32(0);
     CgmValues tagged;
     tagged.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3).Doubles({0, 1, 2, 10, 20, 40});
-    tagged.Doubles({7, 8, 9});
+    tagged.Doubles({7, 8, 9}).Int32(0);
     auto old =
         rivu_test::ReadCgmObjects({{192, 4, {}, fourByte.Take()}, {192, 5, {}, tagged.Take()}});
     // R21: a lead byte (bit 3 one entry, bit 0 no tolerance).
@@ -109,7 +110,7 @@ TEST_F(CgmRecordParamsTest, ParameterListsCutShortAreReportedAtEveryLength)
 {
     CgmValues v;
     v.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3).Doubles({0, 1, 2, 10, 20, 40});
-    v.Doubles({7, 8, 9});
+    v.Doubles({7, 8, 9}).Int32(0);
     const std::vector<std::uint8_t> full = v.Take();
     for (std::size_t length = 0; length < full.size(); ++length) {
         auto stream = rivu_test::ReadCgmObjects(
@@ -162,9 +163,9 @@ TEST_F(CgmRecordParamsTest, RangesMapThroughTheListsOnThePath)
     // The p-curve 40 wraps 41 (child 1), which wraps the edge curve 42 (child 1).
     CgmValues segments;
     segments.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3);
-    segments.Doubles({100, 200, 300, 10, 20, 40}).Doubles({0, 0, 0});
+    segments.Doubles({100, 200, 300, 10, 20, 40}).Doubles({0, 0, 0}).Int32(0);
     CgmValues plain;
-    plain.Tagged(1).Short(2).Doubles({0, 1, 0, 100, 200}).Doubles({0, 0, 0});
+    plain.Tagged(1).Short(2).Doubles({0, 1, 0, 100, 200}).Doubles({0, 0, 0}).Int32(0);
     auto stream = rivu_test::ReadCgmObjects({{192, 40, {43, 41}, segments.Take()},
                                              {192, 41, {43, 42}, plain.Take()},
                                              {150, 42, {}, {}},
