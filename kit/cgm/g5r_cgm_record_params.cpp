@@ -486,3 +486,63 @@ int g5r_cgm_set_curve_parameter_scale(St_curve_entity* curve, double scale)
     }
     return 1;
 }
+
+int g5r_cgm_curve_point_at_parameter(const St_curve_entity* curve, double& t, std::int32_t span,
+                                     St_coords* point)
+{
+    if (!curve || !curve->item || !point) return 0;
+    if (curve->kind == 100) {
+        const auto* line = static_cast<const St_line*>(curve->item);
+        if (!line->further_point || !line->direction || !line->direction->orientation) return 0;
+        const St_cartesian_point& d = *line->direction->orientation;
+        point->dimension = 3;
+        point->x = line->further_point->x + t * d.x;
+        point->y = line->further_point->y + t * d.y;
+        point->z = line->further_point->z + t * d.z;
+        return 0;
+    }
+    if (curve->kind == 124 || curve->kind == 126) {
+        st_curve_eval_point(curve, t, point);
+        return 0;
+    }
+    if (curve->kind != 130) return 0;
+    const auto& trimmed = *static_cast<const St_trimmed_curve*>(curve->item);
+    const St_curve_entity* basis = trimmed.basis_curve;
+    if (!basis || !basis->item) return -1002;
+    double u = t;
+    switch (basis->kind) {
+        case 111: {
+            const double r = static_cast<const St_conic*>(basis->item)->first;
+            if (!(r > kTiny)) return -1002;
+            u = t / r;
+            break;
+        }
+        case 112: {
+            const auto& ellipse = *static_cast<const St_conic*>(basis->item);
+            if (!(std::fabs(ellipse.first) > kTiny)) return -1002;
+            u = t / std::sqrt(ellipse.first * ellipse.first + ellipse.second * ellipse.second);
+            break;
+        }
+        case 124:
+        case 126: {
+            const auto& spline = *static_cast<const St_bspline_curve*>(basis->item);
+            if (span < 1 || span > spline.knot_count || !spline.knots) return -1002;
+            u = t + spline.knots[span - 1];
+            break;
+        }
+        case 151: {
+            const auto& poly = *static_cast<const St_polynomial_curve*>(basis->item);
+            if (span < 1 || span > poly.count || !poly.segments || !poly.segments[span - 1]) {
+                return -1002;
+            }
+            t = u;
+            st_polynomial_segment_eval(poly.segments[span - 1], u, point);
+            return 0;
+        }
+        default:
+            return -1002;
+    }
+    t = u;
+    st_curve_eval_point(basis, u, point);
+    return 0;
+}
