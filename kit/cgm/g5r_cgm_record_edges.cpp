@@ -5,6 +5,7 @@
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
@@ -105,6 +106,63 @@ void CurveUvBox(St_curve_entity* curve, double box[4])
     }
 }
 
+// Up to 2010Fall the centre of a circle or ellipse in the parameter plane
+// of a NURBS surface is stored relative to the knots at its two knot
+// indexes: it is moved by those knot values. Indexes outside the knots, or
+// a support that is not a NURBS surface, leave it as stored.
+void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve)
+{
+    const std::int32_t type = reader.GetObjectType(key);
+    St_trimmed_curve* trimmed = TrimmedOf(curve);
+    if ((type != 151 && type != 152) || !trimmed || reader.GetChildCount(key) < 1) return;
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return;
+    g5r_CgmConic2D conic;
+    {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (in.Context().IsR21OrLater()) return;
+        try {
+            type == 151 ? g5r_cgm_layout_circle_2d(in, conic)
+                        : g5r_cgm_layout_ellipse_2d(in, conic);
+        } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+            return;
+        }
+    }
+    SurfaceHolder support;
+    double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
+    std::int32_t supportType = -1;
+    std::int32_t bases[2] = {0, 0};
+    if (g5r_cgm_read_surface(reader, reader.GetChild(key, 0), support.reference, box, supportType,
+                             bases, 0) != 0 ||
+        support.reference->kind != 236 || !support.reference->item) {
+        return;
+    }
+    const auto* nurbs = static_cast<const St_bspline_surface*>(support.reference->item);
+    const std::int64_t iu = std::int64_t{bases[0]} + conic.ku - 1;
+    const std::int64_t iv = std::int64_t{bases[1]} + conic.kv - 1;
+    if (!nurbs->u_knots || !nurbs->v_knots || iu < 0 || iu >= nurbs->u_knot_count || iv < 0 ||
+        iv >= nurbs->v_knot_count) {
+        return;
+    }
+    const double du = nurbs->u_knots[iu], dv = nurbs->v_knots[iv];
+    const St_curve_entity* basis = trimmed->basis_curve;
+    if (!basis || !basis->item) return;
+    const auto* shape = static_cast<const St_conic*>(basis->item);
+    if (shape->position && shape->position->item) {
+        St_coords* location = static_cast<St_axis2_placement_3d*>(shape->position->item)->location;
+        if (location) {
+            location->x += du;
+            location->y += dv;
+        }
+    }
+    for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
+        if (St_coords* point = trim[1].point()) {
+            point->x += du;
+            point->y += dv;
+        }
+    }
+}
+
 // Steps 3a-3g of reading a p-curve: bound it, take its box, read its surface.
 int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterList& list,
                St_curve_entity* curve, St_surface_entity* surface, std::int32_t& surfaceType,
@@ -114,6 +172,7 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
     double range[2] = {0, 0};
     std::int32_t trailer[2] = {0, 0};
     if (g5r_cgm_read_curve(reader, key, curve, range, trailer) != 0) return 1;
+    CorrectConicCentre(reader, key, curve);
     const std::int32_t type = reader.GetObjectType(key);
     if (limits) {
         double readBox[2] = {range[0], range[1]};

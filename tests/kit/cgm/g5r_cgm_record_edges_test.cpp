@@ -149,4 +149,55 @@ TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
     }
 }
 
+TEST_F(CgmRecordEdgesTest, CirclesOnNurbsSurfacesTakeTheirCentreFromTheKnots)
+{
+    // Bilinear NURBS surface, u knots 5, 7 and v knots 3, 4, both with base 0.
+    CgmValues nurbs;
+    nurbs.Int32(1).Double(0).Int32(2).Int32(0).Doubles({5, 7}).Int32(2).Int32(2);
+    nurbs.Int32(1).Double(0).Int32(2).Int32(0).Doubles({3, 4}).Int32(2).Int32(2);
+    nurbs.Short(0);
+    for (int i = 0; i < 4; ++i) nurbs.Doubles({1.0 * (i / 2), 1.0 * (i % 2), 0});
+    for (int i = 0; i < 4; ++i) nurbs.Short(0);
+    for (int i = 0; i < 8; ++i) nurbs.Double(0);
+    for (int i = 0; i < 3; ++i) nurbs.Short(0);
+    for (int i = 0; i < 8; ++i) nurbs.Double(0);
+    auto circle = [](std::int32_t ku, std::int32_t kv) {
+        CgmValues v;
+        v.Doubles({0.5, 0.25}).Int32(ku).Int32(kv).Doubles({2, 0, 4, 1, 0});
+        return v.Take();
+    };
+    CgmValues plane;
+    plane.Doubles({0, 0, 0}).Byte(0).Doubles({1, 0, 0, 0, 1, 0, 20, 30, 0, 0, 0, 0});
+    auto stream = rivu_test::ReadCgmObjects({{151, 1, {10}, circle(2, 1)},
+                                             {151, 2, {10}, circle(9, 1)},
+                                             {151, 3, {11}, circle(2, 1)},
+                                             {231, 10, {}, nurbs.Take()},
+                                             {200, 11, {}, plane.Take()}});
+    struct Case {
+        std::int32_t key;
+        double u, v;
+    };
+    // Knots 7 (u index 2) and 3 (v index 1); an index outside the knots and
+    // a plane leave the centre as stored.
+    const Case cases[] = {{1, 7.5, 3.25}, {2, 0.5, 0.25}, {3, 0.5, 0.25}};
+    for (const Case& c : cases) {
+        Curve curve;
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        std::int32_t type = 0;
+        double surfaceBox[4] = {};
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        ASSERT_EQ(g5r_cgm_read_pcurve_and_surface(*stream.reader, c.key, curve.reference, surface,
+                                                  type, surfaceBox, box, nullptr, 0),
+                  0)
+            << c.key;
+        st_free_surface_entity(surface);
+        const auto* trimmed = static_cast<const St_trimmed_curve*>(curve.reference->item);
+        const auto* conic = static_cast<const St_conic*>(trimmed->basis_curve->item);
+        const auto* placement = static_cast<const St_axis2_placement_3d*>(conic->position->item);
+        EXPECT_DOUBLE_EQ(placement->location->x, c.u) << c.key;
+        EXPECT_DOUBLE_EQ(placement->location->y, c.v) << c.key;
+        EXPECT_NEAR(trimmed->trim1[1].point()->x, c.u + 2, 1e-12) << c.key;
+    }
+}
+
 }  // namespace
