@@ -315,21 +315,15 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         return 1;
     }
     const bool endsOnly = start && end;
-    if (k == -1) {
-        if (endsOnly) {
-            st_curve_start_point(a.reference, start);
-            st_curve_end_point(a.reference, end);
-        } else {
-            a.MoveTo(curve);
-        }
-        return 0;
-    }
     if (k == 200) {
         St_transformation* t = st_new_transformation();
         const bool placed = PlaneTransformation(q.reference, w, t);
         if (placed) st_transform_curve_entity(t, a.reference, kStTransformForward);
         ClearTransformation(t);
         if (!placed) return 1;
+    }
+    // A 3D curve, or one placed by its plane: the curve or its ends.
+    if (k == -1 || k == 200) {
         if (endsOnly) {
             st_curve_start_point(a.reference, start);
             st_curve_end_point(a.reference, end);

@@ -13,6 +13,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/v5/g5r_container.h"
@@ -30,7 +31,30 @@ struct Counts {
     int vertexFound = 0, vertexMissing = 0;
     int items = 0, itemsBothEnds = 0;
     int edgesBuilt = 0, edgesRefused = 0;
+    int pointsBuilt = 0, pointsRefused = 0;
+    int curvesBuilt = 0, curvesRefused = 0;
 };
+
+// Points (13) and every curve object through the dispatcher.
+void CountGeometry(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+{
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        if (type == 13) {
+            St_coords point;
+            g5r_cgm_read_point_geometry(reader, key, &point) == 0 ? ++counts.pointsBuilt
+                                                                  : ++counts.pointsRefused;
+        } else if ((type >= 100 && type <= 130) || (type >= 150 && type <= 170 && type != 155) ||
+                   (type >= 191 && type <= 193)) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            double box[4] = {-1e50, 1e50, -1e50, 1e50};
+            g5r_cgm_read_geometry_object(reader, key, curve, box, nullptr, nullptr, nullptr, 0) == 0
+                ? ++counts.curvesBuilt
+                : ++counts.curvesRefused;
+            st_free_curve_entity(curve);
+        }
+    }
+}
 
 void CountLists(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
 {
@@ -116,6 +140,7 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             for (const auto& object : reader->objects) keys.push_back(object->key);
             CountLists(*reader, keys, counts);
             CountEdges(*reader, keys, counts);
+            CountGeometry(*reader, keys, counts);
         }
     }
     g5r_v5_state().reset();
@@ -124,9 +149,10 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         std::printf(
             "%-24s streams %3d | lists exact %5d left %4d failed %4d | vertex parameters "
             "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
-            "refused %5d\n",
+            "refused %5d | points built %5d refused %5d | curves built %5d refused %5d\n",
             text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
-            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused);
+            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.pointsBuilt,
+            c.pointsRefused, c.curvesBuilt, c.curvesRefused);
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }
 }

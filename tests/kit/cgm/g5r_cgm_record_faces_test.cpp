@@ -9,43 +9,11 @@
 
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
 
 namespace {
 
-St_curve_entity* Line(double x0, double y0, double x1, double y1)
-{
-    St_line* line = st_new_line();
-    line->start = st_new_coords_xyz(x0, y0, 0);
-    line->end = st_new_coords_xyz(x1, y1, 0);
-    line->further_point = st_new_coords_xyz(x0, y0, 0);
-    line->direction = st_make<St_vector>();
-    line->direction->orientation = st_new_cartesian_point_xyz(x1 - x0, y1 - y0, 0);
-    line->direction->magnitude = 1;
-    St_curve_entity* curve = st_make<St_curve_entity>();
-    curve->kind = 100;
-    curve->item = line;
-    return curve;
-}
-
-using Points = std::vector<std::pair<double, double>>;
-
-St_composite_curve* Polygon(const Points& points, bool withCurves = true)
-{
-    St_composite_curve* composite = st_new_composite_curve();
-    const auto n = static_cast<std::int32_t>(points.size());
-    composite->count = n;
-    composite->segments = st_new_ptr_array<void>(n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        const auto& a = points[static_cast<std::size_t>(i)];
-        const auto& b = points[static_cast<std::size_t>((i + 1) % n)];
-        St_composite_curve_segment* segment = st_new_composite_curve_segment();
-        segment->parent =
-            withCurves || i > 0 ? Line(a.first, a.second, b.first, b.second) : nullptr;
-        segment->flag = 1;
-        composite->segments[i] = segment;
-    }
-    return composite;
-}
+using Points = rivu_test::RecordPoints;
 
 // The plane x = 10 with u along y and v along z, and its loops.
 struct Face {
@@ -57,7 +25,7 @@ struct Face {
         plane->position = g5r_cgm_geometry::Placement({10, 0, 0}, {0, 1, 0}, {1, 0, 0});
         surface->kind = 201;
         surface->item = plane;
-        loops.push_back(Polygon(outer, withCurves));
+        loops.push_back(rivu_test::RecordPolygon(outer, 1, withCurves));
     }
     ~Face()
     {

@@ -10,40 +10,16 @@
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "tests/kit/cgm/record_test_samples.h"
 
 namespace {
 
-St_curve_entity* Line(double x0, double y0, double x1, double y1)
-{
-    St_line* line = st_new_line();
-    line->start = st_new_coords_xyz(x0, y0, 0);
-    line->end = st_new_coords_xyz(x1, y1, 0);
-    line->further_point = st_new_coords_xyz(x0, y0, 0);
-    line->direction = st_make<St_vector>();
-    line->direction->orientation = st_new_cartesian_point_xyz(x1 - x0, y1 - y0, 0);
-    line->direction->magnitude = 1;
-    St_curve_entity* curve = st_make<St_curve_entity>();
-    curve->kind = 100;
-    curve->item = line;
-    return curve;
-}
-
 // A closed polygon of lines through the points, each segment flagged as read.
 struct Loop {
-    St_composite_curve* composite = st_new_composite_curve();
-    explicit Loop(const std::vector<std::pair<double, double>>& points, std::uint8_t flag = 1)
+    St_composite_curve* composite;
+    explicit Loop(const rivu_test::RecordPoints& points, std::uint8_t flag = 1)
+        : composite(rivu_test::RecordPolygon(points, flag))
     {
-        const auto n = static_cast<std::int32_t>(points.size());
-        composite->count = n;
-        composite->segments = st_new_ptr_array<void>(n);
-        for (std::int32_t i = 0; i < n; ++i) {
-            const auto& a = points[static_cast<std::size_t>(i)];
-            const auto& b = points[static_cast<std::size_t>((i + 1) % n)];
-            St_composite_curve_segment* segment = st_new_composite_curve_segment();
-            segment->parent = Line(a.first, a.second, b.first, b.second);
-            segment->flag = flag;
-            composite->segments[i] = segment;
-        }
     }
     ~Loop() { st_free_composite_curve(composite); }
     double Area() const { return st_composite_curve_measure(composite); }

@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -19,14 +20,7 @@ using rivu_test::CgmLayout;
 using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
-struct Curve {
-    St_curve_entity* reference = st_make<St_curve_entity>();
-    ~Curve() { st_free_curve_entity(reference); }
-    St_trimmed_curve* Trimmed() const
-    {
-        return reference->kind == 130 ? static_cast<St_trimmed_curve*>(reference->item) : nullptr;
-    }
-};
+using Curve = rivu_test::RecordCurve;
 
 rivu_test::CgmTestStream R21Stream(std::vector<CgmRecord> records, std::uint16_t flags = 0x77b5)
 {

@@ -13,6 +13,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -20,10 +21,7 @@ namespace {
 using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
-struct Curve {
-    St_curve_entity* reference = st_make<St_curve_entity>();
-    ~Curve() { st_free_curve_entity(reference); }
-};
+using Curve = rivu_test::RecordCurve;
 
 std::vector<std::uint8_t> Data(CgmValues& v) { return v.Take(); }
 

@@ -1,0 +1,65 @@
+// Small records for the record-road tests: a curve reference released at
+// the end of a test, and closed polygons of 2D lines as face loops.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_records.h"
+
+namespace rivu_test {
+
+struct RecordCurve {
+    St_curve_entity* reference = st_make<St_curve_entity>();
+    RecordCurve() = default;
+    RecordCurve(const RecordCurve&) = delete;
+    RecordCurve& operator=(const RecordCurve&) = delete;
+    ~RecordCurve() { st_free_curve_entity(reference); }
+    St_trimmed_curve* Trimmed() const
+    {
+        return reference->kind == 130 ? static_cast<St_trimmed_curve*>(reference->item) : nullptr;
+    }
+};
+
+// The line record from (x0, y0) to (x1, y1) in a curve reference.
+inline St_curve_entity* RecordLine(double x0, double y0, double x1, double y1)
+{
+    St_line* line = st_new_line();
+    line->start = st_new_coords_xyz(x0, y0, 0);
+    line->end = st_new_coords_xyz(x1, y1, 0);
+    line->further_point = st_new_coords_xyz(x0, y0, 0);
+    line->direction = st_make<St_vector>();
+    line->direction->orientation = st_new_cartesian_point_xyz(x1 - x0, y1 - y0, 0);
+    line->direction->magnitude = 1;
+    St_curve_entity* curve = st_make<St_curve_entity>();
+    curve->kind = 100;
+    curve->item = line;
+    return curve;
+}
+
+using RecordPoints = std::vector<std::pair<double, double>>;
+
+// A closed polygon of lines through the points, each segment with the flag
+// byte; with withFirst false the first segment has no curve.
+inline St_composite_curve* RecordPolygon(const RecordPoints& points, std::uint8_t flag = 1,
+                                         bool withFirst = true)
+{
+    St_composite_curve* composite = st_new_composite_curve();
+    const auto n = static_cast<std::int32_t>(points.size());
+    composite->count = n;
+    composite->segments = st_new_ptr_array<void>(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto& a = points[static_cast<std::size_t>(i)];
+        const auto& b = points[static_cast<std::size_t>((i + 1) % n)];
+        St_composite_curve_segment* segment = st_new_composite_curve_segment();
+        segment->parent =
+            withFirst || i > 0 ? RecordLine(a.first, a.second, b.first, b.second) : nullptr;
+        segment->flag = flag;
+        composite->segments[i] = segment;
+    }
+    return composite;
+}
+
+}  // namespace rivu_test
