@@ -17,8 +17,6 @@ constexpr double kTiny = 1e-8;
 // Wrappers of curves on surfaces nest only a few levels.
 constexpr int kMaxWrapperDepth = 16;
 
-bool IsCurveOnSurface(std::int32_t type) { return type == 191 || type == 192 || type == 193; }
-
 bool Found(double value) { return std::fabs(value - g5r_kCgmUnlimited) > kTiny; }
 
 // The vertex use at a vertex of the neighbouring edge: its child 3 when the
@@ -146,7 +144,7 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     g5r_CgmCoedgeItem item;
     const std::int32_t w = reader.GetChild(edge, 0);
     g5r_CgmParameterList list;
-    if (w != -1 && IsCurveOnSurface(reader.GetObjectType(w))) {
+    if (w != -1 && g5r_cgm_is_curve_on_surface(reader.GetObjectType(w))) {
         g5r_cgm_read_curve_parameter_list(reader, w, -1, list);
     }
     std::vector<double>& L = list.values;
@@ -170,7 +168,8 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
 
     // Span-local parameters of the curve under the wrappers become knot values.
     std::int32_t inner = reader.GetChild(w, 0);
-    for (int depth = 0; depth < kMaxWrapperDepth && IsCurveOnSurface(reader.GetObjectType(inner));
+    for (int depth = 0;
+         depth < kMaxWrapperDepth && g5r_cgm_is_curve_on_surface(reader.GetObjectType(inner));
          ++depth) {
         inner = reader.GetChild(inner, 0);
     }

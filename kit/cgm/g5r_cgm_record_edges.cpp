@@ -23,8 +23,6 @@ constexpr double kClose = 0.00001;
 // Points sampled along a curve without control points for its box.
 constexpr int kBoxSamples = 16;
 
-bool IsCurveOnSurface(std::int32_t type) { return type == 191 || type == 192 || type == 193; }
-
 bool IsPCurve(std::int32_t type)
 {
     return (type >= 150 && type <= 154) || type == 160 || type == 170;
@@ -272,7 +270,7 @@ int g5r_cgm_read_pcurve_and_surface(g5r_CgmReader& reader, std::int32_t key, St_
     if (!curve || !surface) return 1;
     g5r_CgmParameterList list;
     std::int32_t work = key;
-    if (IsCurveOnSurface(reader.GetObjectType(key))) {
+    if (g5r_cgm_is_curve_on_surface(reader.GetObjectType(key))) {
         g5r_cgm_read_curve_parameter_list(reader, key, -1, list);
         work = reader.GetChild(key, 0);
     }
@@ -366,7 +364,7 @@ int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* 
     int result = 1;
     for (std::int32_t i = 0; i < children; ++i) {
         const std::int32_t child = reader.GetChild(key, i);
-        if (!IsCurveOnSurface(reader.GetObjectType(child))) continue;
+        if (!g5r_cgm_is_curve_on_surface(reader.GetObjectType(child))) continue;
         double box[4] = {g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited,
                          -g5r_kCgmUnlimited};
         g5r_CgmCurveLimits local = limits;

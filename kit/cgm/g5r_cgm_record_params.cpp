@@ -21,8 +21,6 @@ constexpr double kClose = 0.00001;
 // must not recurse without end.
 constexpr int kMaxPathDepth = 16;
 
-bool IsCurveOnSurface(std::int32_t type) { return type == 191 || type == 192 || type == 193; }
-
 // The count at the head of an old list: four bytes holding 0..127, or a
 // tagged integer.
 std::int32_t ListCount(g5r_CgmRecordCursor& in, std::span<const std::uint8_t> data)
@@ -112,7 +110,7 @@ bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int d
     for (std::int32_t i = 0; i < children; ++i) {
         const std::int32_t child = reader.GetChild(at, i);
         const bool found = child == target;
-        if (found || (IsCurveOnSurface(reader.GetObjectType(child)) &&
+        if (found || (g5r_cgm_is_curve_on_surface(reader.GetObjectType(child)) &&
                       FindPath(reader, target, child, depth + 1, objects, indexes))) {
             objects.push_back(at);
             indexes.push_back(i);

@@ -14,6 +14,12 @@ class g5r_CgmReader;
 
 inline constexpr double g5r_kCgmUnlimited = 1e50;
 
+// Curves on surfaces (191-193): wrappers that map a curve's parameters.
+inline bool g5r_cgm_is_curve_on_surface(std::int32_t type)
+{
+    return type == 191 || type == 192 || type == 193;
+}
+
 struct g5r_CgmCurveLimits {
     double start = 0;
     double end = 0;

@@ -8,8 +8,8 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_fillets.h"
-#include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 

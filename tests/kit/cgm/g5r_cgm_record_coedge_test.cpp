@@ -7,22 +7,13 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_state.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
 
 using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
-
-// Quadratic NURBS curve, knots 0, 1, 2 with the offset 1.
-std::vector<std::uint8_t> NurbsData()
-{
-    CgmValues v;
-    v.Int32(2).Double(0).Int32(3).Int32(1).Doubles({0, 1, 2}).Int32(3).Int32(1).Int32(3);
-    v.Short(0).Doubles({0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0});
-    v.Short(1).Short(2).Doubles({0.5, 0.25, 0, 0});
-    return v.Take();
-}
 
 std::vector<std::uint8_t> Pairs(double t, std::int32_t span)
 {
@@ -51,7 +42,7 @@ rivu_test::CgmTestStream EdgeStream(std::uint8_t sense, std::int32_t startCurve,
                                       {510, 62, {70}, Vertex()},
                                       {510, 63, {72}, Vertex()},
                                       {150, 64, {}, {}},
-                                      {130, 65, {}, NurbsData()},
+                                      {130, 65, {}, rivu_test::CgmNurbsCurveData()},
                                       {13, 70, {71}, {}},
                                       {14, 71, {startCurve}, Pairs(startT, startSpan)},
                                       {13, 72, {73}, {}},

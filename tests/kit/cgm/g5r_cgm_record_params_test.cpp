@@ -30,17 +30,6 @@ rivu_test::CgmTestStream R21Stream(std::vector<CgmRecord> records, std::uint16_t
     return rivu_test::ReadCgmStream(writer);
 }
 
-// Quadratic NURBS, knots 0, 1, 2 stored with the base 1 (as the record
-// road reads 130 objects), trimmed at knot-relative (1, 0.5), (2, 0.25).
-std::vector<std::uint8_t> NurbsData()
-{
-    CgmValues v;
-    v.Int32(2).Double(0).Int32(3).Int32(1).Doubles({0, 1, 2}).Int32(3).Int32(1).Int32(3);
-    v.Short(0).Doubles({0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0});
-    v.Short(1).Short(2).Doubles({0.5, 0.25, 0, 0});
-    return v.Take();
-}
-
 // Circle of radius r about the origin, trimmed at the lengths 0 and r.
 std::vector<std::uint8_t> CircleData(double r)
 {
@@ -227,7 +216,7 @@ TEST_F(CgmRecordParamsTest, BoundedCircleTrimsAreLengthsOverTheRadius)
 
 TEST_F(CgmRecordParamsTest, BoundedSplinesAddTheirSpanKnots)
 {
-    auto stream = rivu_test::ReadCgmObjects({{130, 4, {}, NurbsData()}});
+    auto stream = rivu_test::ReadCgmObjects({{130, 4, {}, rivu_test::CgmNurbsCurveData()}});
     struct Case {
         double start;
         std::int32_t startSpan;
