@@ -149,16 +149,6 @@ TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
 
 TEST_F(CgmRecordEdgesTest, CirclesOnNurbsSurfacesTakeTheirCentreFromTheKnots)
 {
-    // Bilinear NURBS surface, u knots 5, 7 and v knots 3, 4, both with base 0.
-    CgmValues nurbs;
-    nurbs.Int32(1).Double(0).Int32(2).Int32(0).Doubles({5, 7}).Int32(2).Int32(2);
-    nurbs.Int32(1).Double(0).Int32(2).Int32(0).Doubles({3, 4}).Int32(2).Int32(2);
-    nurbs.Short(0);
-    for (int i = 0; i < 4; ++i) nurbs.Doubles({1.0 * (i / 2), 1.0 * (i % 2), 0});
-    for (int i = 0; i < 4; ++i) nurbs.Short(0);
-    for (int i = 0; i < 8; ++i) nurbs.Double(0);
-    for (int i = 0; i < 3; ++i) nurbs.Short(0);
-    for (int i = 0; i < 8; ++i) nurbs.Double(0);
     auto circle = [](std::int32_t ku, std::int32_t kv) {
         CgmValues v;
         v.Doubles({0.5, 0.25}).Int32(ku).Int32(kv).Doubles({2, 0, 4, 1, 0});
@@ -169,7 +159,7 @@ TEST_F(CgmRecordEdgesTest, CirclesOnNurbsSurfacesTakeTheirCentreFromTheKnots)
     auto stream = rivu_test::ReadCgmObjects({{151, 1, {10}, circle(2, 1)},
                                              {151, 2, {10}, circle(9, 1)},
                                              {151, 3, {11}, circle(2, 1)},
-                                             {231, 10, {}, nurbs.Take()},
+                                             {231, 10, {}, rivu_test::CgmNurbsSurfaceData()},
                                              {200, 11, {}, plane.Take()}});
     struct Case {
         std::int32_t key;

@@ -9,36 +9,12 @@
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
 
 using rivu_test::CgmValues;
-
-// Breakpoints 0, 2; curve c runs from (0, c, 0) to (2, c, 0) at unit speed.
-std::vector<std::uint8_t> FilletData(std::vector<double> breaks = {0, 2})
-{
-    CgmValues v;
-    const auto n = static_cast<std::int32_t>(breaks.size());
-    v.Int32(n);
-    for (int i = 0; i < 5; ++i) v.Int32(0);
-    for (const double t : breaks) v.Double(t);
-    for (std::int32_t i = 0; i < n; ++i) v.Int32(0);
-    for (std::int32_t k = 0; k < n; ++k) {
-        for (int c = 0; c < 3; ++c) v.Doubles({breaks[static_cast<std::size_t>(k)], 1.0 * c, 0});
-        v.Double(0);
-    }
-    for (std::int32_t k = 0; k < n; ++k) {
-        for (int c = 0; c < 3; ++c) v.Doubles({1, 0, 0});
-        v.Double(0);
-    }
-    for (std::int32_t k = 0; k < n; ++k) {
-        for (int c = 0; c < 3; ++c) v.Doubles({0, 0, 0});
-        v.Double(0);
-    }
-    v.Doubles({0, 2, 0, 5, 7}).Int32(0).Doubles({0, 0}).Short(0);
-    return v.Take();
-}
 
 class CgmRecordFilletsTest : public ::testing::Test {
 protected:
@@ -48,7 +24,7 @@ protected:
 
 TEST_F(CgmRecordFilletsTest, FilletRecordHoldsTheThreeCurvesAndValues)
 {
-    auto stream = rivu_test::ReadCgmObjects({{216, 4, {}, FilletData()}});
+    auto stream = rivu_test::ReadCgmObjects({{216, 4, {}, rivu_test::CgmFilletData()}});
     struct Case {
         std::int32_t flags;
         double box[4];
@@ -91,9 +67,9 @@ TEST_F(CgmRecordFilletsTest, FilletRecordHoldsTheThreeCurvesAndValues)
 
 TEST_F(CgmRecordFilletsTest, BadFilletRecordsAreReported)
 {
-    const std::vector<std::uint8_t> full = FilletData();
-    std::vector<rivu_test::CgmRecord> records = {{216, 4, {}, FilletData({0})},
-                                                 {216, 5, {}, FilletData({0, 0})}};
+    const std::vector<std::uint8_t> full = rivu_test::CgmFilletData();
+    std::vector<rivu_test::CgmRecord> records = {{216, 4, {}, rivu_test::CgmFilletData({0})},
+                                                 {216, 5, {}, rivu_test::CgmFilletData({0, 0})}};
     for (std::size_t length = 0; length < full.size(); length += 7) {
         records.push_back({216,
                            static_cast<std::int32_t>(10 + length),

@@ -36,6 +36,10 @@ std::vector<CgmRecord> Objects()
     derived.Doubles({0, 0}).Int(3).Doubles({0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 0, 0});
     extrusion.Doubles({0, 0, 1, -1, 4, 1, 0, 0, 1}).Int32(1).Int32(1);
     onCurve.Double(0.5).Int(1);
+    CgmValues circle, wrapper, offset;
+    circle.Doubles({0.5, 0.25}).Int32(2).Int32(1).Doubles({0.1, 0, 0.3, 1, 0});
+    wrapper.Int32(0).Doubles({0, 1, 0}).Int32(0);
+    offset.Doubles({0, 0}).Int(2).Doubles({1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0});
     const std::vector<std::uint8_t> pairData = Data(pairs);
     return {
         {521, 80, {61, 60, 61, 60}, {}},
@@ -55,6 +59,11 @@ std::vector<CgmRecord> Objects()
         {210, 76, {64}, Data(extrusion)},
         {13, 77, {78}, {}},
         {11, 78, {75}, Data(onCurve)},
+        {151, 79, {81}, Data(circle)},
+        {231, 81, {}, rivu_test::CgmNurbsSurfaceData()},
+        {216, 82, {}, rivu_test::CgmFilletData({0, 1, 3})},
+        {193, 83, {79}, Data(wrapper)},
+        {110, 84, {83}, Data(offset)},
     };
 }
 

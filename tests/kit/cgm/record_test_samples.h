@@ -51,6 +51,46 @@ inline std::vector<std::uint8_t> CgmNurbsCurveData()
     return v.Take();
 }
 
+// A bilinear 231 NURBS surface of the older releases: u knots 5, 7 and v
+// knots 3, 4, both with the knot base 0.
+inline std::vector<std::uint8_t> CgmNurbsSurfaceData()
+{
+    CgmValues v;
+    v.Int32(1).Double(0).Int32(2).Int32(0).Doubles({5, 7}).Int32(2).Int32(2);
+    v.Int32(1).Double(0).Int32(2).Int32(0).Doubles({3, 4}).Int32(2).Int32(2);
+    v.Short(0);
+    for (int i = 0; i < 4; ++i) v.Doubles({1.0 * (i / 2), 1.0 * (i % 2), 0});
+    for (int i = 0; i < 4; ++i) v.Short(0);
+    for (int i = 0; i < 8; ++i) v.Double(0);
+    for (int i = 0; i < 3; ++i) v.Short(0);
+    for (int i = 0; i < 8; ++i) v.Double(0);
+    return v.Take();
+}
+
+// A 216 fillet surface over the breakpoints; curve c runs along x at y = c
+// with unit speed; fillet values 5 and 7.
+inline std::vector<std::uint8_t> CgmFilletData(const std::vector<double>& breaks = {0, 2})
+{
+    CgmValues v;
+    const auto n = static_cast<std::int32_t>(breaks.size());
+    v.Int32(n);
+    for (int i = 0; i < 5; ++i) v.Int32(0);
+    for (const double t : breaks) v.Double(t);
+    for (std::int32_t i = 0; i < n; ++i) v.Int32(0);
+    for (int block = 0; block < 3; ++block) {
+        for (std::int32_t k = 0; k < n; ++k) {
+            for (int c = 0; c < 3; ++c) {
+                if (block == 0) v.Doubles({breaks[static_cast<std::size_t>(k)], 1.0 * c, 0});
+                if (block == 1) v.Doubles({1, 0, 0});
+                if (block == 2) v.Doubles({0, 0, 0});
+            }
+            v.Double(0);
+        }
+    }
+    v.Doubles({0, 2, 0, 5, 7}).Int32(0).Doubles({0, 0}).Short(0);
+    return v.Take();
+}
+
 using RecordPoints = std::vector<std::pair<double, double>>;
 
 // A closed polygon of lines through the points, each segment with the flag
