@@ -4,11 +4,9 @@
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
-
-using Pcatiav5r::Binary::g5r_format;
-using Pcatiav5r::Binary::g5r_ReadError;
 
 namespace {
 
@@ -95,16 +93,8 @@ int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surf
                                 double box[4], std::int32_t boxFlags)
 {
     if (!surface || reader.GetObjectType(key) != 216) return 1;
-    g5r_CgmObject* object = reader.LoadObject(key);
-    if (!object) return 1;
     g5r_CgmFilletSurface f;
-    g5r_CgmRecordCursor in(reader, *object);
-    try {
-        g5r_cgm_layout_fillet_surface(in, f);
-    } catch (const g5r_ReadError& error) {
-        reader.Problem(g5r_format("object %d of type 216: ", key) + error.what());
-        return 1;
-    }
+    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_fillet_surface, f)) return 1;
     surface->header.source_id = key;
     St_fillet_surface* fillet = st_new_fillet_surface();
     for (int c = 0; c < 3; ++c) fillet->curves[c] = Polynomial(f, c);

@@ -8,11 +8,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_cursor.h"
 #include "kit/records/st_curve_records.h"
 
-class g5r_CgmReader;
-
 inline constexpr double g5r_kCgmUnlimited = 1e50;
+
+// Reads an object's data with a layout reader into out; false for a key
+// not in the table or a record that ends before its layout (reported).
+template <class Layout, class Out>
+bool g5r_cgm_read_object_layout(g5r_CgmReader& reader, std::int32_t key, Layout&& layout, Out& out)
+{
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return false;
+    g5r_CgmRecordCursor in(reader, *object);
+    try {
+        layout(in, out);
+        return true;
+    } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
+        reader.Problem(Pcatiav5r::Binary::g5r_format("object %d of type %d: ", key, object->type) +
+                       error.what());
+        return false;
+    }
+}
 
 // Curves on surfaces (191-193): wrappers that map a curve's parameters.
 inline bool g5r_cgm_is_curve_on_surface(std::int32_t type)

@@ -65,16 +65,8 @@ bool RightHanded(const g5r_CgmXyz axes[3])
 int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, double box[4],
                 g5r_CgmCurveLimits* limits, int option, int depth)
 {
-    g5r_CgmObject* object = reader.LoadObject(key);
-    if (!object) return 1;
     g5r_CgmDerivedCurve d;
-    g5r_CgmRecordCursor in(reader, *object);
-    try {
-        g5r_cgm_layout_derived_curve(in, d);
-    } catch (const g5r_ReadError& error) {
-        reader.Problem(g5r_format("object %d of type 110: ", key) + error.what());
-        return 1;
-    }
+    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_derived_curve, d)) return 1;
     const bool zero = std::fabs(d.direction.x) < kTiny && std::fabs(d.direction.y) < kTiny &&
                       std::fabs(d.direction.z) < kTiny;
     // The direction of a frame offset without a stored one would come from

@@ -11,9 +11,6 @@
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_kind_table.h"
 
-using Pcatiav5r::Binary::g5r_format;
-using Pcatiav5r::Binary::g5r_ReadError;
-
 namespace {
 
 constexpr double kTiny = 1e-8;
@@ -80,18 +77,8 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
 {
     if (!surface || reader.GetObjectType(key) != 210 || sweptDepth >= kMaxSweptDepth) return 1;
     const DepthGuard guard;
-    g5r_CgmObject* object = reader.LoadObject(key);
-    if (!object) return 1;
     g5r_CgmExtrusion e;
-    {
-        g5r_CgmRecordCursor in(reader, *object);
-        try {
-            g5r_cgm_layout_extrusion(in, e);
-        } catch (const g5r_ReadError& error) {
-            reader.Problem(g5r_format("object %d of type 210: ", key) + error.what());
-            return 1;
-        }
-    }
+    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_extrusion, e)) return 1;
     // The linear range and the translation of the profile along d.
     double r0 = e.start > kTiny ? 0 : e.start;
     double r1 = e.start > kTiny ? e.start + e.length : e.length;
