@@ -131,8 +131,15 @@ St_coords* NurbsPoint(const g5r_CgmNurbsCurve& nurbs, double t)
     if (m - p - 1 + 1 != count || p < 1) {
         return st_new_coords_xyz(0, 0, 0);
     }
+    // Hostile knots that decrease, or a parameter that is not a number,
+    // would take the span search outside the knots.
+    for (std::size_t i = 1; i < U.size(); ++i) {
+        if (!(U[i] >= U[i - 1])) return st_new_coords_xyz(0, 0, 0);
+    }
+    if (!std::isfinite(t)) return st_new_coords_xyz(0, 0, 0);
     t = std::fmin(std::fmax(t, U[static_cast<std::size_t>(p)]), U[static_cast<std::size_t>(m - p)]);
     const int span = Kit_FindKnotSpan(U.data(), m, t);
+    if (span < p || span > m - p - 1) return st_new_coords_xyz(0, 0, 0);
     std::vector<double> N(static_cast<std::size_t>(p + 1));
     Kit_SpanBasis(U.data(), span, p, t, N.data(), nullptr);
     double x = 0, y = 0, z = 0, w = 0;

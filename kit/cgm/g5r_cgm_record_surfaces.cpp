@@ -7,7 +7,9 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_fillets.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -301,6 +303,8 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
         return 1;
     }
     type = reader.GetObjectType(key);
+    if (type == 216) return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
+    if (type == 210) return g5r_cgm_read_extrusion(reader, key, surface, box);
     switch (type) {
         case 200:
         case 201:

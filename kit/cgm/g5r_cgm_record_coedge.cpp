@@ -1,0 +1,228 @@
+#include "kit/cgm/g5r_cgm_record_coedge.h"
+
+#include <cmath>
+#include <utility>
+
+#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/records/st_header.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+
+namespace {
+
+constexpr double kTiny = 1e-8;
+// Wrappers of curves on surfaces nest only a few levels.
+constexpr int kMaxWrapperDepth = 16;
+
+bool Found(double value) { return std::fabs(value - g5r_kCgmUnlimited) > kTiny; }
+
+// The vertex use at a vertex of the neighbouring edge: its child 3 when the
+// vertex is its start (child 1), child 4 when it is its end (child 2).
+std::int32_t VertexUse(g5r_CgmReader& reader, std::int32_t edge, std::int32_t vertex)
+{
+    if (reader.GetChild(edge, 1) == vertex) return reader.GetChild(edge, 3);
+    if (reader.GetChild(edge, 2) == vertex) return reader.GetChild(edge, 4);
+    return -1;
+}
+
+}  // namespace
+
+g5r_CgmCoedgeItem::g5r_CgmCoedgeItem(g5r_CgmCoedgeItem&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+g5r_CgmCoedgeItem& g5r_CgmCoedgeItem::operator=(g5r_CgmCoedgeItem&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        pcurve = other.pcurve;
+        edge = other.edge;
+        curve = std::exchange(other.curve, nullptr);
+        points = std::move(other.points);
+        other.points.clear();
+        start = other.start;
+        end = other.end;
+        startSpan = other.startSpan;
+        endSpan = other.endSpan;
+        startFound = other.startFound;
+        endFound = other.endFound;
+    }
+    return *this;
+}
+
+void g5r_CgmCoedgeItem::Release()
+{
+    for (St_coords* point : points) st_release_coords(point);
+    points.clear();
+    if (curve) {
+        st_free_curve_entity(curve);
+        curve = nullptr;
+    }
+}
+
+std::uint8_t g5r_cgm_read_edge_sense(g5r_CgmReader& reader, std::int32_t edge)
+{
+    g5r_CgmObject* object = reader.LoadObject(edge);
+    if (!object) return 1;
+    g5r_CgmRecordCursor in(reader, *object);
+    // Edges of 2011Spring hold no data: they run with their curve.
+    if (in.AtEnd()) return 1;
+    try {
+        return g5r_cgm_layout_edge_sense(in);
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("edge %d: ", edge) + error.what());
+        return 1;
+    }
+}
+
+bool g5r_cgm_read_curve_knots(g5r_CgmReader& reader, std::int32_t key, std::vector<double>& knots,
+                              std::int32_t& offset)
+{
+    knots.clear();
+    offset = 0;
+    const std::int32_t type = reader.GetObjectType(key);
+    if (type != 120 && type != 130 && type != 160 && type != 170) return false;
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return false;
+    g5r_CgmRecordCursor in(reader, *object);
+    if (in.Context().IsCompressed()) return false;
+    try {
+        if (type == 120 || type == 160) {
+            g5r_CgmHermite spline;
+            g5r_cgm_layout_hermite(in, type == 120 ? 3 : 2, spline);
+            knots = std::move(spline.nodes);
+            offset = spline.spanBase == -9999 ? 0 : spline.spanBase;
+        } else {
+            g5r_CgmNurbsCurve nurbs;
+            g5r_cgm_layout_nurbs_curve(in, type == 130 ? 3 : 2, nurbs);
+            knots = std::move(nurbs.knots);
+            offset = nurbs.knotBase;
+        }
+        return true;
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("knots of object %d: ", key) + error.what());
+        knots.clear();
+        return false;
+    }
+}
+
+bool g5r_cgm_find_vertex_parameter(g5r_CgmReader& reader, std::int32_t loop,
+                                   std::int32_t coedgeIndex, std::int32_t pcurve,
+                                   std::int32_t vertex, double& parameter, std::int32_t& span,
+                                   std::uint8_t& foundFlag)
+{
+    if (vertex == -1) return false;
+    const std::int32_t b = (reader.GetChildCount(loop) - 1) / 2;
+    if (b < 1) return false;
+    const std::int32_t a = coedgeIndex;
+    const std::int32_t previous = a >= 1 ? 2 * a - 1 : 2 * b - 1;
+    std::int32_t neighbourEdge = reader.GetChild(loop, previous);
+    std::int32_t neighbourCurve = reader.GetChild(loop, previous - 1);
+    std::int32_t use = VertexUse(reader, neighbourEdge, vertex);
+    if (use == -1) {
+        const std::int32_t next = a < b - 1 ? 2 * a + 3 : 1;
+        neighbourEdge = reader.GetChild(loop, next);
+        neighbourCurve = reader.GetChild(loop, next - 1);
+        use = VertexUse(reader, neighbourEdge, vertex);
+    }
+    // Another curve would have to be evaluated and inverted; only the same
+    // p-curve's own parameter is taken.
+    if (use == -1 || neighbourCurve != pcurve) return false;
+    parameter = g5r_cgm_vertex_parameter(reader, use, pcurve, span);
+    foundFlag = 1;
+    return true;
+}
+
+int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32_t coedgeIndex,
+                            std::int32_t edge, std::int32_t& counter, std::int32_t pcurve,
+                            std::vector<g5r_CgmCoedgeItem>& items)
+{
+    g5r_CgmCoedgeItem item;
+    const std::int32_t w = reader.GetChild(edge, 0);
+    g5r_CgmParameterList list;
+    if (w != -1 && g5r_cgm_is_curve_on_surface(reader.GetObjectType(w))) {
+        g5r_cgm_read_curve_parameter_list(reader, w, -1, list);
+    }
+    std::vector<double>& L = list.values;
+    const std::int32_t kind = list.lastKind;
+
+    const std::int32_t uses[2] = {reader.GetChild(edge, 3), reader.GetChild(edge, 4)};
+    double value[2];
+    std::int32_t span[2];
+    std::uint8_t found[2];
+    for (int i = 0; i < 2; ++i) {
+        value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
+        found[i] = Found(value[i]) ? 1 : 0;
+    }
+    if (kind == 1 && L.size() >= 5) {
+        L[0] = L[3];
+        L[1] = L[4];
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!found[i]) value[i] = g5r_cgm_vertex_parameter(reader, uses[i], w, span[i]);
+    }
+
+    // Span-local parameters of the curve under the wrappers become knot values.
+    std::int32_t inner = reader.GetChild(w, 0);
+    for (int depth = 0;
+         depth < kMaxWrapperDepth && g5r_cgm_is_curve_on_surface(reader.GetObjectType(inner));
+         ++depth) {
+        inner = reader.GetChild(inner, 0);
+    }
+    std::vector<double> knots;
+    std::int32_t offset = 0;
+    if (g5r_cgm_read_curve_knots(reader, inner, knots, offset) && !knots.empty()) {
+        for (int i = 0; i < 2; ++i) {
+            if (found[i] || !Found(value[i])) continue;
+            const std::int64_t index = std::int64_t{span[i]} + offset - 1;
+            if (index >= 0 && index < static_cast<std::int64_t>(knots.size())) {
+                value[i] += knots[static_cast<std::size_t>(index)];
+                span[i] = 1;
+            }
+        }
+    }
+
+    double range[4] = {value[0], value[1], L.size() >= 9 ? L[7] : 0.0, L.size() >= 9 ? L[8] : 0.0};
+    if (kind == 3 && L.size() >= 2) {
+        if (range[0] < L[0] - kTiny) range[0] = L[0];
+        if (range[1] > L[1] + kTiny) range[1] = L[1];
+        value[0] = range[0];
+        value[1] = range[1];
+    }
+    if (g5r_cgm_map_range_to_curve(reader, pcurve, w, range, 4) == -1002) {
+        for (int i = 0; i < 2; ++i) {
+            const std::int32_t vertex = found[i] ? -1 : reader.GetChild(edge, 1 + i);
+            double parameter = range[i];
+            std::int32_t fallbackSpan = span[i];
+            std::uint8_t flag = 0;
+            if (g5r_cgm_find_vertex_parameter(reader, loop, coedgeIndex, pcurve, vertex, parameter,
+                                              fallbackSpan, flag) &&
+                Found(parameter)) {
+                range[i] = parameter;
+                found[i] = flag;
+                span[i] = fallbackSpan;
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!found[i]) value[i] = range[i];
+    }
+
+    item.pcurve = pcurve;
+    item.edge = edge;
+    const bool reversed = g5r_cgm_read_edge_sense(reader, edge) == 0;
+    const int first = reversed ? 1 : 0, second = 1 - first;
+    item.start = value[first];
+    item.end = value[second];
+    item.startSpan = span[first];
+    item.endSpan = span[second];
+    item.startFound = found[first];
+    item.endFound = found[second];
+    items.push_back(std::move(item));
+    ++counter;
+    return 0;
+}

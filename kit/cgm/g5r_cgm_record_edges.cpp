@@ -1,0 +1,381 @@
+#include "kit/cgm/g5r_cgm_record_edges.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_nurbs_cleanup.h"
+#include "kit/records/st_polynomial.h"
+#include "kit/records/st_transform.h"
+
+namespace {
+
+constexpr double kTiny = 1e-8;
+constexpr double kClose = 0.00001;
+// Points sampled along a curve without control points for its box.
+constexpr int kBoxSamples = 16;
+
+bool IsPCurve(std::int32_t type)
+{
+    return (type >= 150 && type <= 154) || type == 160 || type == 170;
+}
+
+bool Finite(double value) { return std::fabs(value) < g5r_kCgmUnlimited; }
+
+// Owns a curve or surface reference until it is handed over.
+struct CurveHolder {
+    St_curve_entity* reference = st_make<St_curve_entity>();
+    CurveHolder() = default;
+    CurveHolder(const CurveHolder&) = delete;
+    CurveHolder& operator=(const CurveHolder&) = delete;
+    ~CurveHolder() { st_free_curve_entity(reference); }
+    void MoveTo(St_curve_entity* out)
+    {
+        out->kind = reference->kind;
+        out->item = reference->item;
+        reference->kind = 0;
+        reference->item = nullptr;
+    }
+};
+
+struct SurfaceHolder {
+    St_surface_entity* reference = st_make<St_surface_entity>();
+    SurfaceHolder() = default;
+    SurfaceHolder(const SurfaceHolder&) = delete;
+    SurfaceHolder& operator=(const SurfaceHolder&) = delete;
+    ~SurfaceHolder() { st_free_surface_entity(reference); }
+};
+
+St_trimmed_curve* TrimmedOf(St_curve_entity* curve)
+{
+    return curve && curve->kind == 130 && curve->item ? static_cast<St_trimmed_curve*>(curve->item)
+                                                      : nullptr;
+}
+
+void Extend(double box[4], double u, double v)
+{
+    if (!std::isfinite(u) || !std::isfinite(v)) return;
+    if (box[0] > u || !Finite(box[0])) box[0] = u;
+    if (box[1] < u || !Finite(box[1])) box[1] = u;
+    if (box[2] > v || !Finite(box[2])) box[2] = v;
+    if (box[3] < v || !Finite(box[3])) box[3] = v;
+}
+
+// The box of a 2D curve's control points (its end points for a line,
+// samples between the trims for other trimmed curves). Stays as given when
+// the curve has no points.
+void CurveUvBox(St_curve_entity* curve, double box[4])
+{
+    box[0] = box[2] = g5r_kCgmUnlimited;
+    box[1] = box[3] = -g5r_kCgmUnlimited;
+    if (curve->kind == 100) {
+        const auto* line = static_cast<const St_line*>(curve->item);
+        if (line->start) Extend(box, line->start->x, line->start->y);
+        if (line->end) Extend(box, line->end->x, line->end->y);
+    } else if (St_trimmed_curve* trimmed = TrimmedOf(curve)) {
+        const St_curve_entity* basis = trimmed->basis_curve;
+        if (basis && (basis->kind == 124 || basis->kind == 126) && basis->item) {
+            const auto* spline = static_cast<const St_bspline_curve*>(basis->item);
+            for (std::int32_t i = 0; spline->points && i < spline->count; ++i) {
+                if (spline->points[i]) Extend(box, spline->points[i]->x, spline->points[i]->y);
+            }
+        } else if (trimmed->trim1[0].kind == kStTrimParameter &&
+                   trimmed->trim2[0].kind == kStTrimParameter) {
+            const double a = trimmed->trim1[0].parameter(), b = trimmed->trim2[0].parameter();
+            for (int i = 0; i <= kBoxSamples; ++i) {
+                St_coords point;
+                if (st_curve_eval_point(basis, a + (b - a) * i / kBoxSamples, &point) == 0) {
+                    Extend(box, point.x, point.y);
+                }
+            }
+        }
+    }
+    if (box[0] > box[1]) {
+        box[0] = box[2] = -g5r_kCgmUnlimited;
+        box[1] = box[3] = g5r_kCgmUnlimited;
+    }
+}
+
+// Up to 2010Fall the centre of a circle or ellipse in the parameter plane
+// of a NURBS surface is stored relative to the knots at its two knot
+// indexes: it is moved by those knot values. Indexes outside the knots, or
+// a support that is not a NURBS surface, leave it as stored.
+void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve)
+{
+    const std::int32_t type = reader.GetObjectType(key);
+    St_trimmed_curve* trimmed = TrimmedOf(curve);
+    if ((type != 151 && type != 152) || !trimmed || reader.GetChildCount(key) < 1) return;
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return;
+    g5r_CgmConic2D conic;
+    {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (in.Context().IsR21OrLater()) return;
+        try {
+            type == 151 ? g5r_cgm_layout_circle_2d(in, conic)
+                        : g5r_cgm_layout_ellipse_2d(in, conic);
+        } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+            return;
+        }
+    }
+    SurfaceHolder support;
+    double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
+    std::int32_t supportType = -1;
+    std::int32_t bases[2] = {0, 0};
+    if (g5r_cgm_read_surface(reader, reader.GetChild(key, 0), support.reference, box, supportType,
+                             bases, 0) != 0 ||
+        support.reference->kind != 236 || !support.reference->item) {
+        return;
+    }
+    const auto* nurbs = static_cast<const St_bspline_surface*>(support.reference->item);
+    const std::int64_t iu = std::int64_t{bases[0]} + conic.ku - 1;
+    const std::int64_t iv = std::int64_t{bases[1]} + conic.kv - 1;
+    if (!nurbs->u_knots || !nurbs->v_knots || iu < 0 || iu >= nurbs->u_knot_count || iv < 0 ||
+        iv >= nurbs->v_knot_count) {
+        return;
+    }
+    const double du = nurbs->u_knots[iu], dv = nurbs->v_knots[iv];
+    const St_curve_entity* basis = trimmed->basis_curve;
+    if (!basis || !basis->item) return;
+    const auto* shape = static_cast<const St_conic*>(basis->item);
+    if (shape->position && shape->position->item) {
+        St_coords* location = static_cast<St_axis2_placement_3d*>(shape->position->item)->location;
+        if (location) {
+            location->x += du;
+            location->y += dv;
+        }
+    }
+    for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
+        if (St_coords* point = trim[1].point()) {
+            point->x += du;
+            point->y += dv;
+        }
+    }
+}
+
+// Steps 3a-3g of reading a p-curve: bound it, take its box, read its surface.
+int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterList& list,
+               St_curve_entity* curve, St_surface_entity* surface, std::int32_t& surfaceType,
+               double surfaceBox[4], double box[4], g5r_CgmCurveLimits* limits, int option)
+{
+    const double remembered[4] = {box[0], box[1], box[2], box[3]};
+    double range[2] = {0, 0};
+    std::int32_t trailer[2] = {0, 0};
+    if (g5r_cgm_read_curve(reader, key, curve, range, trailer) != 0) return 1;
+    CorrectConicCentre(reader, key, curve);
+    const std::int32_t type = reader.GetObjectType(key);
+    if (limits) {
+        double readBox[2] = {range[0], range[1]};
+        g5r_cgm_update_curve_limits(type, remembered[0], remembered[1], readBox, *limits);
+        g5r_cgm_build_bounded_curve(curve, limits->start, limits->startSpan,
+                                    limits->startRelative != 0, limits->end, limits->endSpan,
+                                    limits->endRelative != 0, true);
+        g5r_cgm_set_curve_parameter_scale(curve, 1.0);
+    } else if (!TrimmedOf(curve) && list.values.size() >= 3) {
+        const std::size_t n = list.values.size();
+        double p = list.values[n - 3], q = list.values[n - 2];
+        if (p > -100000 && q < 100000) {
+            g5r_cgm_build_bounded_curve(curve, p, 1, false, q, 1, false, true);
+        }
+    }
+    if (St_trimmed_curve* trimmed = TrimmedOf(curve)) {
+        if (trimmed->trim1[0].kind == kStTrimParameter) box[0] = trimmed->trim1[0].parameter();
+        if (trimmed->trim2[0].kind == kStTrimParameter) box[1] = trimmed->trim2[0].parameter();
+    }
+    CurveUvBox(curve, surfaceBox);
+    bool open = true;
+    for (const double value : remembered) open = open && g5r_cgm_is_unbounded(value);
+    if (open && (option != 0 || surfaceBox[1] - surfaceBox[0] < kTiny)) {
+        surfaceBox[0] -= 0.1;
+        surfaceBox[1] += 0.1;
+    }
+    surfaceBox[2] -= 0.1;
+    surfaceBox[3] += 0.1;
+    const std::int32_t mode = surfaceBox[1] - surfaceBox[0] < kClose ? 9 : 8;
+    std::int32_t knotBases[2] = {0, 0};
+    const std::int32_t support = reader.GetChild(key, 0);
+    if (g5r_cgm_read_surface(reader, support, surface, surfaceBox, surfaceType, knotBases, mode) !=
+        0) {
+        return 1;
+    }
+    return 0;
+}
+
+// The plane's placement as a transformation; the scale from the box's v
+// minimum (below 1e-8 it acts as 1).
+bool PlaneTransformation(const St_surface_entity* surface, const double surfaceBox[4],
+                         St_transformation* t)
+{
+    if (!surface || surface->kind != 201 || !surface->item) return false;
+    const auto* plane = static_cast<const St_plane*>(surface->item);
+    if (!st_transformation_from_axis2_placement(plane->position, t)) return false;
+    t->scale = surfaceBox[2];
+    return true;
+}
+
+void ClearTransformation(St_transformation* t) { st_free_entity(22, t); }
+
+}  // namespace
+
+void g5r_cgm_update_curve_limits(std::int32_t type, double u0, double u1, double box[2],
+                                 g5r_CgmCurveLimits& limits)
+{
+    const bool wanted = std::fabs(u0 - u1) > kTiny && Finite(u0) && Finite(u1);
+    const double margin = std::fabs(u1 - u0) / 10;
+    if (type == 150) {
+        if (!wanted) return;
+        limits.start = box[0] = u0;
+        limits.end = box[1] = u1;
+        limits.startRelative = limits.endRelative = 0;
+    } else if (type == 160) {
+        if (!wanted) return;
+        if (u0 > box[0] + kClose) {
+            limits.start = u0;
+            limits.startRelative = 0;
+            box[0] = u0 - margin;
+        }
+        if (u1 < box[1] - kClose) {
+            limits.end = u1;
+            limits.endRelative = 0;
+            box[1] = u1 + margin;
+        }
+    } else if (type == 170) {
+        if (u0 < box[0] - kClose && Finite(u0)) {
+            limits.start = u0;
+            limits.startRelative = 0;
+            box[0] = u0 - margin;
+        }
+        if (u1 > box[1] + kClose && Finite(u1)) {
+            limits.end = u1;
+            limits.endRelative = 0;
+            box[1] = u1 + margin;
+        }
+    }
+}
+
+int g5r_cgm_read_pcurve_and_surface(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
+                                    St_surface_entity* surface, std::int32_t& surfaceType,
+                                    double surfaceBox[4], double box[4], g5r_CgmCurveLimits* limits,
+                                    int option)
+{
+    surfaceType = -1;
+    if (!curve || !surface) return 1;
+    g5r_CgmParameterList list;
+    std::int32_t work = key;
+    if (g5r_cgm_is_curve_on_surface(reader.GetObjectType(key))) {
+        g5r_cgm_read_curve_parameter_list(reader, key, -1, list);
+        work = reader.GetChild(key, 0);
+    }
+    const std::int32_t type = reader.GetObjectType(work);
+    if (type >= 100 && type < 150 && reader.GetChildCount(work) == 0) {
+        // A 3D curve: no surface.
+        double range[2] = {0, 0};
+        if (g5r_cgm_read_space_curve(reader, work, curve, range) != 0) return 1;
+        if (limits) {
+            g5r_cgm_build_bounded_curve(curve, limits->start, limits->startSpan,
+                                        limits->startRelative != 0, limits->end, limits->endSpan,
+                                        limits->endRelative != 0, true);
+        }
+        return 0;
+    }
+    if (!IsPCurve(type)) return 1;
+    if (ReadPCurve(reader, work, list, curve, surface, surfaceType, surfaceBox, box, limits,
+                   option) != 0) {
+        if (curve->item) st_free_entity(curve->kind, curve->item);
+        curve->kind = 0;
+        curve->item = nullptr;
+        if (surface->item) st_free_entity(surface->kind, surface->item);
+        surface->kind = 0;
+        surface->item = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
+                               double box[4], g5r_CgmCurveLimits* limits, St_coords* start,
+                               St_coords* end, int option)
+{
+    CurveHolder a;
+    SurfaceHolder q;
+    std::int32_t k = -1;
+    double w[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
+    if (g5r_cgm_read_pcurve_and_surface(reader, key, a.reference, q.reference, k, w, box, limits,
+                                        option) != 0) {
+        return 1;
+    }
+    const bool endsOnly = start && end;
+    if (k == 200) {
+        St_transformation* t = st_new_transformation();
+        const bool placed = PlaneTransformation(q.reference, w, t);
+        if (placed) st_transform_curve_entity(t, a.reference, kStTransformForward);
+        ClearTransformation(t);
+        if (!placed) return 1;
+    }
+    // A 3D curve, or one placed by its plane: the curve or its ends.
+    if (k == -1 || k == 200) {
+        if (endsOnly) {
+            st_curve_start_point(a.reference, start);
+            st_curve_end_point(a.reference, end);
+        } else {
+            a.MoveTo(curve);
+        }
+        return 0;
+    }
+    // Other surfaces: the curve goes to the surface's own parameter box.
+    double target[4] = {0, 1, 0, 1};
+    std::int32_t swap = 0;
+    double faceBox[4] = {w[0], w[1], w[2], w[3]};
+    g5r_cgm_prepare_surface_range(faceBox, target, swap, k, false);
+    if (swap) st_curve_swap_uv(a.reference);
+    if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
+    if (!endsOnly) return 2;  // no projection onto the surface here
+    St_coords s, e;
+    st_curve_start_point(a.reference, &s);
+    st_curve_end_point(a.reference, &e);
+    if (!st_surface_eval_ok(q.reference, s.x, s.y, start) ||
+        !st_surface_eval_ok(q.reference, e.x, e.y, end)) {
+        return 1;
+    }
+    return 0;
+}
+
+int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve)
+{
+    if (!curve || reader.GetObjectType(key) != 511) return 1;
+    g5r_CgmCurveLimits limits;
+    const std::int32_t children = reader.GetChildCount(key);
+    if (children > 0) {
+        const std::int32_t support = reader.GetChild(key, 0);
+        limits.start =
+            g5r_cgm_vertex_parameter(reader, reader.GetChild(key, 3), support, limits.startSpan);
+        limits.end =
+            g5r_cgm_vertex_parameter(reader, reader.GetChild(key, 4), support, limits.endSpan);
+    }
+    // The last curve that reads stands.
+    int result = 1;
+    for (std::int32_t i = 0; i < children; ++i) {
+        const std::int32_t child = reader.GetChild(key, i);
+        if (!g5r_cgm_is_curve_on_surface(reader.GetObjectType(child))) continue;
+        double box[4] = {g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited,
+                         -g5r_kCgmUnlimited};
+        g5r_CgmCurveLimits local = limits;
+        CurveHolder read;
+        if (g5r_cgm_read_surface_curve(reader, child, read.reference, box, &local, nullptr, nullptr,
+                                       0) == 0) {
+            result = 0;
+            if (curve->item) st_free_entity(curve->kind, curve->item);
+            read.MoveTo(curve);
+            curve->header.source_id = key;
+        }
+    }
+    return result == 0 ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+// Fitting face loops into their surface's parameter box and orienting
+// them: the outer loop counter-clockwise, inner loops clockwise, in the
+// target box of the surface (see g5r_cgm_prepare_surface_range).
+#pragma once
+
+#include <cstdint>
+
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_surface_records.h"
+
+// The outer loop: exchanges u and v with the swap flag (the orientation
+// word w becomes 1 - w), maps the segments read from the stream (flag byte
+// 1) from the face box to the target box, and unless keep is set reverses
+// the loop when w is 0 and then as often as needed to run it
+// counter-clockwise. 0, or 1 for a face box of no extent or no loop.
+int g5r_cgm_fit_face_uv_box(St_surface_entity* surface, St_composite_curve* loop,
+                            std::int32_t& orientation, const double faceBox[4],
+                            const double targetBox[4], bool swap, bool keep);
+
+// An inner loop: the same exchange and mapping (every segment), and unless
+// keep is set the loop runs clockwise. 0, or 1 for a face box of no extent
+// or no loop.
+int g5r_cgm_orient_face_loops(St_surface_entity* surface, St_composite_curve* loop,
+                              std::int32_t& orientation, const double faceBox[4],
+                              const double targetBox[4], bool swap, bool keep);

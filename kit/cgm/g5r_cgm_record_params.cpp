@@ -1,0 +1,546 @@
+#include "kit/cgm/g5r_cgm_record_params.h"
+
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+
+namespace {
+
+constexpr double kTiny = 1e-8;
+constexpr double kClose = 0.00001;
+// Curves on surfaces nest only a few levels; a cycle in a hostile file
+// must not recurse without end.
+constexpr int kMaxPathDepth = 16;
+
+// The count at the head of an old list: four bytes holding 0..127, or a
+// tagged integer.
+std::int32_t ListCount(g5r_CgmRecordCursor& in, std::span<const std::uint8_t> data)
+{
+    if (data.size() >= 4) {
+        const bool big = in.Context().byteOrder != 1;
+        std::uint32_t raw = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t byte = data[static_cast<std::size_t>(big ? i : 3 - i)];
+            raw = (raw << 8) | byte;
+        }
+        if (raw <= 127) {
+            in.Skip(4);
+            return static_cast<std::int32_t>(raw);
+        }
+    }
+    return in.Tagged();
+}
+
+void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
+              std::int32_t wanted, g5r_CgmParameterList& out)
+{
+    const g5r_CgmLayoutContext& context = in.Context();
+    const bool newer = context.IsR21OrLater();
+    bool tolerance = true;
+    std::int32_t count = 0;
+    if (newer) {
+        const std::uint8_t lead = in.UByte();
+        tolerance = (lead & 1) == 0;
+        count = (lead & 4) ? 0 : (lead & 8) ? 1 : in.Tagged();
+    } else {
+        count = ListCount(in, reader.ObjectData(object));
+    }
+    in.CheckCount(count, 2, "parameter list entries");
+    const std::int32_t handed = wanted < 0 || wanted > count ? count : wanted;
+    const bool compactKind = newer && (context.flags & 2) != 0;
+    out.arrays.resize(static_cast<std::size_t>(handed));
+    for (std::int32_t i = 0; i < handed; ++i) {
+        const std::int32_t kind = compactKind ? in.I() : in.S();
+        int doubles = 0;
+        switch (kind) {
+            case 1:
+                doubles = 3;
+                break;
+            case 2:
+            case 5:
+                doubles = 5;
+                break;
+            case 3:
+                doubles = 7;
+                break;
+            default:
+                break;
+        }
+        out.values = in.Rs(doubles);
+        if (kind == 5) {
+            const std::int32_t n = reader.versionNumber <= 10 ? in.I() : in.Tagged();
+            in.CheckCount(n, 16, "parameter list breakpoints");
+            g5r_CgmParameterList::Arrays& arrays = out.arrays[static_cast<std::size_t>(i)];
+            arrays.breaks = in.Rs(n);
+            arrays.targets = in.Rs(n);
+        }
+        out.lastKind = kind;
+    }
+    if (handed < count) {
+        out.values.insert(out.values.end(), 3, 0.0);
+    } else {
+        out.values.push_back(in.R());
+        out.values.push_back(in.R());
+        out.values.push_back(tolerance ? in.R() : 0.0);
+        // Up to 2010Fall a 4-byte value (0 in every file seen) ends the list.
+        if (!newer) in.I();
+    }
+    if (out.lastKind == 1 && out.values.size() >= 5) {
+        out.values[3] = out.values[0];
+        out.values[4] = out.values[1];
+    }
+    out.count = handed;
+    out.left = in.Remaining();
+}
+
+bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int depth,
+              std::vector<std::int32_t>& objects, std::vector<std::int32_t>& indexes)
+{
+    if (depth >= kMaxPathDepth) return false;
+    const std::int32_t children = reader.GetChildCount(at);
+    for (std::int32_t i = 0; i < children; ++i) {
+        const std::int32_t child = reader.GetChild(at, i);
+        const bool found = child == target;
+        if (found || (g5r_cgm_is_curve_on_surface(reader.GetObjectType(child)) &&
+                      FindPath(reader, target, child, depth + 1, objects, indexes))) {
+            objects.push_back(at);
+            indexes.push_back(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Maps v through the breakpoints ab onto the targets bt (same length n).
+double MapThroughSegments(double v, const std::vector<double>& ab, const std::vector<double>& bt)
+{
+    const std::size_t n = ab.size();
+    auto map = [v](double a0, double a1, double b0, double b1) {
+        double value = v;
+        const double source[2] = {a0, a1}, target[2] = {b0, b1};
+        g5r_cgm_map_value(value, source, target);
+        return value;
+    };
+    std::size_t j = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (std::fabs(ab[k - 1] - v) < kTiny || (v > ab[k - 1] && v < ab[k]) ||
+            (v < ab[k - 1] && v > ab[k])) {
+            j = k;
+            break;
+        }
+    }
+    if (j != 0 && std::fabs(v - ab[j]) < kTiny) {
+        j = j + 1 < n ? j + 1 : 0;
+    }
+    if (j == 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::fabs(ab[i] - v) < kTiny) {
+                if (i + 1 < n && std::fabs(ab[i + 1] - v) < 1e-6) ++i;
+                if (i + 1 < n) return map(ab[i], ab[i + 1], bt[i], bt[i + 1]);
+                break;
+            }
+        }
+        return map(ab[0], ab[n - 1], bt[0], bt[n - 1]);
+    }
+    if (j > 1 && std::fabs(ab[j - 1] - ab[j]) < 1e-6) --j;
+    return map(ab[j - 1], ab[j], bt[j - 1], bt[j]);
+}
+
+// Replaces a trim point (releasing the old one) by the basis point at t.
+void SetTrimSelects(St_trim_value trim[2], const St_curve_entity* basis, double t)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (trim[i].kind == kStTrimParameter) {
+            trim[i].set_parameter(t);
+        } else if (trim[i].kind == kStTrimPoint) {
+            St_coords point;
+            if (st_curve_eval_point(basis, t, &point) == 0) {
+                st_release_coords(trim[i].point());
+                trim[i].set_point(st_new_coords_xyz(point.x, point.y, point.z));
+            }
+        }
+    }
+}
+
+bool Limited(double value) { return !g5r_cgm_is_unbounded(value); }
+
+// The span base of a B-spline basis: the record's, or the first zero knot.
+std::int64_t SpanBase(const St_trimmed_curve& trimmed, const St_bspline_curve& spline)
+{
+    if (trimmed.value != -9999 && trimmed.value != -1) return trimmed.value;
+    for (std::int32_t i = 0; i < spline.knot_count; ++i) {
+        if (std::fabs(spline.knots[i]) < kTiny) return i;
+    }
+    return 0;
+}
+
+// Record parameters of a B-spline basis; false for a span outside the knots.
+bool SplineParameters(const St_trimmed_curve& trimmed, const St_bspline_curve& spline,
+                      double& start, std::int32_t startSpan, bool startRelative, double& end,
+                      std::int32_t endSpan, bool endRelative)
+{
+    if (!spline.knots || spline.knot_count < 1) return false;
+    const std::int64_t base = SpanBase(trimmed, spline);
+    auto knot = [&](std::int64_t index, double& value) {
+        if (index < 0 || index >= spline.knot_count) return false;
+        value = spline.knots[index];
+        return true;
+    };
+    double k0 = 0, k1 = 0;
+    const bool haveStart = knot(base + startSpan - 1, k0);
+    const bool haveEnd = knot(base + endSpan - 1, k1);
+    if (Limited(start) && startRelative) {
+        if (!haveStart) return false;
+        start += k0;
+    }
+    if (Limited(end) && endRelative) {
+        if (!haveEnd) return false;
+        end += k1;
+    }
+    if (haveStart && haveEnd && std::fabs(start - end) < kClose && startSpan != endSpan) {
+        start = k0;
+        end = k1;
+    }
+    double n0 = 0, n1 = 0;
+    if (std::fabs(start - end) < kTiny && knot(base + startSpan, n0) && knot(base + endSpan, n1)) {
+        start = n0;
+        end = n1;
+    }
+    return true;
+}
+
+// Record parameters of a polynomial basis; false for a span outside it.
+bool PolynomialParameters(const St_trimmed_curve& trimmed, const St_polynomial_curve& poly,
+                          double& start, std::int32_t startSpan, bool startRelative, double& end,
+                          std::int32_t endSpan, bool endRelative)
+{
+    if (!poly.segments || poly.count < 1) return false;
+    const std::int64_t base = trimmed.value == -9999 ? 0 : trimmed.value;
+    auto segmentStart = [&](std::int64_t index, double& value) {
+        if (index < 0 || index >= poly.count || !poly.segments[index]) return false;
+        value = poly.segments[index]->start;
+        return true;
+    };
+    double s0 = 0, s1 = 0;
+    if (Limited(start) && startRelative) {
+        if (!segmentStart(base + startSpan - 1, s0)) return false;
+        start += s0;
+    }
+    if (Limited(end) && endRelative) {
+        if (!segmentStart(base + endSpan - 1, s1)) return false;
+        end += s1;
+    }
+    if (std::fabs(end - start) < 2e-6 || (start >= poly.end - kTiny && end > poly.end + kTiny)) {
+        start = poly.start;
+        end = poly.end;
+    }
+    start = std::fmax(start, poly.start);
+    end = std::fmin(end, poly.end);
+    return true;
+}
+
+int BoundLine(St_line* line, double start, std::int32_t startSpan, double end, std::int32_t endSpan)
+{
+    if (!line->further_point || !line->direction || !line->direction->orientation) return 0;
+    const St_coords& o = *line->further_point;
+    St_cartesian_point& d = *line->direction->orientation;
+    auto move = [&](St_coords*& point, double t) {
+        st_release_coords(point);
+        point = st_new_coords_xyz(o.x + t * line->last * d.x, o.y + t * line->last * d.y,
+                                  o.z + t * line->last * d.z);
+    };
+    if (startSpan == 1 && Limited(start)) move(line->start, start);
+    if (endSpan == 1 && Limited(end)) move(line->end, end);
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length > 0) {
+        d.x /= length;
+        d.y /= length;
+        d.z /= length;
+    }
+    if (line->start && line->end) {
+        const double dx = line->end->x - line->start->x, dy = line->end->y - line->start->y,
+                     dz = line->end->z - line->start->z;
+        line->direction->magnitude = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int g5r_cgm_read_curve_parameter_list(g5r_CgmReader& reader, std::int32_t key, std::int32_t wanted,
+                                      g5r_CgmParameterList& out)
+{
+    out = g5r_CgmParameterList{};
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return 1;
+    g5r_CgmRecordCursor in(reader, *object);
+    if (in.Context().IsCompressed()) return 1;
+    try {
+        ReadList(reader, *object, in, wanted, out);
+        return 0;
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("parameter list of object %d: ", key) + error.what());
+        out = g5r_CgmParameterList{};
+        return 1;
+    }
+}
+
+double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std::int32_t curve,
+                                std::int32_t& span)
+{
+    span = 1;
+    // The pairs sit in the point-on-curves geometry (14) under the vertex's
+    // point (13); a vertex use may name the vertex, its point or that
+    // geometry.
+    std::int32_t geometry = vertex;
+    for (int depth = 0; depth < 3 && geometry != -1 && reader.GetObjectType(geometry) != 14;
+         ++depth) {
+        geometry = reader.GetChild(geometry, 0);
+    }
+    if (geometry == -1 || reader.GetObjectType(geometry) != 14) return g5r_kCgmUnlimited;
+    std::int32_t position = -1;
+    const std::int32_t children = reader.GetChildCount(geometry);
+    for (std::int32_t i = 0; i < children; ++i) {
+        if (reader.GetChild(geometry, i) == curve) position = i;
+    }
+    g5r_CgmObject* object = position < 0 ? nullptr : reader.LoadObject(geometry);
+    if (!object) return g5r_kCgmUnlimited;
+    g5r_CgmRecordCursor in(reader, *object);
+    try {
+        g5r_CgmPointOnCurves pairs;
+        g5r_cgm_layout_point_on_curves(in, object->ChildCount(), pairs);
+        if (static_cast<std::size_t>(position) >= pairs.parameters.size()) {
+            return g5r_kCgmUnlimited;
+        }
+        const g5r_CgmCurveParameter& pair = pairs.parameters[static_cast<std::size_t>(position)];
+        span = pair.span;
+        return pair.t;
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("vertex point %d: ", geometry) + error.what());
+        span = 1;
+        return g5r_kCgmUnlimited;
+    }
+}
+
+bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::int32_t start,
+                              std::vector<std::int32_t>& objects,
+                              std::vector<std::int32_t>& childIndexes)
+{
+    objects.clear();
+    childIndexes.clear();
+    return FindPath(reader, target, start, 0, objects, childIndexes);
+}
+
+int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t edgeCurve,
+                               double* values, int count)
+{
+    std::vector<std::int32_t> objects, indexes;
+    if (!g5r_cgm_find_object_path(reader, edgeCurve, pcurve, objects, indexes)) return 0;
+    int result = 0;
+    for (std::size_t level = 0; level < objects.size(); ++level) {
+        const std::int32_t k = indexes[level];
+        if (k <= 0) continue;
+        g5r_CgmParameterList list;
+        if (g5r_cgm_read_curve_parameter_list(reader, objects[level], k, list) != 0 ||
+            list.count < k) {
+            continue;
+        }
+        const g5r_CgmParameterList::Arrays& entry = list.arrays[static_cast<std::size_t>(k - 1)];
+        bool segmented = !entry.breaks.empty();
+        if (segmented) {
+            segmented = false;
+            for (const auto& arrays : list.arrays) segmented |= arrays.breaks.size() > 1;
+        }
+        if (segmented) {
+            for (int i = 0; i < count; ++i) {
+                values[i] = MapThroughSegments(values[i], entry.breaks, entry.targets);
+            }
+            continue;
+        }
+        const std::vector<double>& L = list.values;
+        if (list.lastKind == 3) {
+            const std::size_t n = L.size();
+            const double a = n >= 5 ? L[n - 5] : 1.0, b = n >= 5 ? L[n - 4] : 0.0;
+            if (std::fabs(a) > kTiny) {
+                for (int i = 0; i < count; ++i) values[i] = (values[i] - b) / a;
+            }
+        } else if (L.size() >= 5) {
+            const double source[2] = {L[0], L[1]}, target[2] = {L[3], L[4]};
+            for (int i = 0; i < count; ++i) g5r_cgm_map_value(values[i], source, target);
+            result = -1002;
+        }
+    }
+    return result;
+}
+
+int g5r_cgm_build_bounded_curve(St_curve_entity* curve, double& start, std::int32_t startSpan,
+                                bool startRelative, double& end, std::int32_t endSpan,
+                                bool endRelative, bool sort)
+{
+    if (!curve || !curve->item) return 0;
+    if (curve->kind == 100) {
+        return BoundLine(static_cast<St_line*>(curve->item), start, startSpan, end, endSpan);
+    }
+    St_curve_entity* holder = curve;
+    if (curve->kind == 181) {
+        holder = static_cast<St_offset_curve*>(curve->item)->basis_curve;
+    }
+    if (!holder || holder->kind != 130 || !holder->item) return 0;
+    St_trimmed_curve& trimmed = *static_cast<St_trimmed_curve*>(holder->item);
+    const St_curve_entity* basis = trimmed.basis_curve;
+    if (!basis || !basis->item) return 0;
+    double a = start, b = end;
+    double low = -g5r_kCgmUnlimited, high = g5r_kCgmUnlimited;
+    switch (basis->kind) {
+        case 111: {
+            const auto& circle = *static_cast<const St_conic*>(basis->item);
+            if (!(std::fabs(circle.first) > kTiny)) return 0;
+            if (Limited(start)) a = start / circle.first * circle.second;
+            if (Limited(end)) b = end / circle.first * circle.second;
+            break;
+        }
+        case 112: {
+            const auto& ellipse = *static_cast<const St_conic*>(basis->item);
+            const double scale =
+                ellipse.position && ellipse.position->item
+                    ? static_cast<const St_axis2_placement_3d*>(ellipse.position->item)->scale
+                    : 1.0;
+            const double divisor =
+                std::sqrt(ellipse.first * ellipse.first + ellipse.second * ellipse.second);
+            if (!(divisor > kTiny)) return 0;
+            if (Limited(start)) start *= scale;
+            if (Limited(end)) end *= scale;
+            a = Limited(start) ? start / divisor : start;
+            b = Limited(end) ? end / divisor : end;
+            break;
+        }
+        case 124:
+        case 126: {
+            const auto& spline = *static_cast<const St_bspline_curve*>(basis->item);
+            double s = start, e = end;
+            if (!SplineParameters(trimmed, spline, s, startSpan, startRelative, e, endSpan,
+                                  endRelative)) {
+                return 0;
+            }
+            start = a = s;
+            end = b = e;
+            low = spline.knots[0];
+            high = spline.knots[spline.knot_count - 1];
+            break;
+        }
+        case 113:
+        case 114:
+            break;
+        case 151: {
+            const auto& poly = *static_cast<const St_polynomial_curve*>(basis->item);
+            double s = start, e = end;
+            if (!PolynomialParameters(trimmed, poly, s, startSpan, startRelative, e, endSpan,
+                                      endRelative)) {
+                return 0;
+            }
+            start = a = s;
+            end = b = e;
+            break;
+        }
+        default:
+            return 0;
+    }
+    if (sort && Limited(a) && Limited(b) && a > b) {
+        std::swap(a, b);
+        std::swap(start, end);
+    }
+    if (Limited(a)) {
+        if (a < low || a > high) a = start = low;
+        SetTrimSelects(trimmed.trim1, basis, a);
+    }
+    if (!Limited(b)) return 1;
+    if (b < low || b > high) b = end = high;
+    SetTrimSelects(trimmed.trim2, basis, b);
+    return 1;
+}
+
+int g5r_cgm_set_curve_parameter_scale(St_curve_entity* curve, double scale)
+{
+    if (!curve || !curve->item) return 0;
+    if (curve->kind == 100) {
+        static_cast<St_line*>(curve->item)->last = scale;
+        return 1;
+    }
+    St_curve_entity* holder = curve;
+    if (curve->kind == 181) holder = static_cast<St_offset_curve*>(curve->item)->basis_curve;
+    if (!holder || holder->kind != 130 || !holder->item) return 0;
+    St_curve_entity* basis = static_cast<St_trimmed_curve*>(holder->item)->basis_curve;
+    if (basis && basis->kind == 111 && basis->item) {
+        static_cast<St_conic*>(basis->item)->second = scale;
+    }
+    return 1;
+}
+
+int g5r_cgm_curve_point_at_parameter(const St_curve_entity* curve, double& t, std::int32_t span,
+                                     St_coords* point)
+{
+    if (!curve || !curve->item || !point) return 0;
+    if (curve->kind == 100) {
+        const auto* line = static_cast<const St_line*>(curve->item);
+        if (!line->further_point || !line->direction || !line->direction->orientation) return 0;
+        const St_cartesian_point& d = *line->direction->orientation;
+        point->dimension = 3;
+        point->x = line->further_point->x + t * d.x;
+        point->y = line->further_point->y + t * d.y;
+        point->z = line->further_point->z + t * d.z;
+        return 0;
+    }
+    if (curve->kind == 124 || curve->kind == 126) {
+        st_curve_eval_point(curve, t, point);
+        return 0;
+    }
+    if (curve->kind != 130) return 0;
+    const auto& trimmed = *static_cast<const St_trimmed_curve*>(curve->item);
+    const St_curve_entity* basis = trimmed.basis_curve;
+    if (!basis || !basis->item) return -1002;
+    double u = t;
+    switch (basis->kind) {
+        case 111: {
+            const double r = static_cast<const St_conic*>(basis->item)->first;
+            if (!(r > kTiny)) return -1002;
+            u = t / r;
+            break;
+        }
+        case 112: {
+            const auto& ellipse = *static_cast<const St_conic*>(basis->item);
+            if (!(std::fabs(ellipse.first) > kTiny)) return -1002;
+            u = t / std::sqrt(ellipse.first * ellipse.first + ellipse.second * ellipse.second);
+            break;
+        }
+        case 124:
+        case 126: {
+            const auto& spline = *static_cast<const St_bspline_curve*>(basis->item);
+            if (span < 1 || span > spline.knot_count || !spline.knots) return -1002;
+            u = t + spline.knots[span - 1];
+            break;
+        }
+        case 151: {
+            const auto& poly = *static_cast<const St_polynomial_curve*>(basis->item);
+            if (span < 1 || span > poly.count || !poly.segments || !poly.segments[span - 1]) {
+                return -1002;
+            }
+            t = u;
+            st_polynomial_segment_eval(poly.segments[span - 1], u, point);
+            return 0;
+        }
+        default:
+            return -1002;
+    }
+    t = u;
+    st_curve_eval_point(basis, u, point);
+    return 0;
+}

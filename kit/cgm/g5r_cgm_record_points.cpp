@@ -1,0 +1,291 @@
+#include "kit/cgm/g5r_cgm_record_points.h"
+
+#include <cmath>
+
+#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_nurbs_cleanup.h"
+#include "kit/records/st_transform.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+
+namespace {
+
+constexpr double kTiny = 1e-8;
+// Derived curves over derived curves: a hostile file must not recurse
+// without end.
+constexpr int kMaxDerivedDepth = 8;
+constexpr double kPointRange = 0.0001;
+
+g5r_CgmXyz Xyz(g5r_CgmRecordCursor& in) { return g5r_cgm_layout_xyz(in); }
+
+St_cartesian_point* Direction(const g5r_CgmXyz& v)
+{
+    return st_new_cartesian_point_xyz(v.x, v.y, v.z);
+}
+
+void Release(St_curve_entity* curve)
+{
+    if (curve->item) st_free_entity(curve->kind, curve->item);
+    curve->kind = 0;
+    curve->item = nullptr;
+}
+
+int ReadObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, double box[4],
+               g5r_CgmCurveLimits* limits, St_coords* start, St_coords* end, int option, int depth);
+
+// The transformation of a frame: axes and origin, scale 1.
+St_transformation* Frame(const g5r_CgmDerivedCurve& d)
+{
+    St_transformation* t = st_new_transformation();
+    t->x_axis = Direction(d.axes[0]);
+    t->y_axis = Direction(d.axes[1]);
+    t->z_axis = Direction(d.axes[2]);
+    t->origin = st_new_coords_xyz(d.origin.x, d.origin.y, d.origin.z);
+    t->scale = 1;
+    return t;
+}
+
+bool RightHanded(const g5r_CgmXyz axes[3])
+{
+    const g5r_CgmXyz& a = axes[0];
+    const g5r_CgmXyz& b = axes[1];
+    const g5r_CgmXyz c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return std::fabs(c.x - axes[2].x) < kTiny && std::fabs(c.y - axes[2].y) < kTiny &&
+           std::fabs(c.z - axes[2].z) < kTiny;
+}
+
+int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, double box[4],
+                g5r_CgmCurveLimits* limits, int option, int depth)
+{
+    g5r_CgmDerivedCurve d;
+    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_derived_curve, d)) return 1;
+    const bool zero = std::fabs(d.direction.x) < kTiny && std::fabs(d.direction.y) < kTiny &&
+                      std::fabs(d.direction.z) < kTiny;
+    // The direction of a frame offset without a stored one would come from
+    // the swept basis: not on the record road.
+    if (d.mode == 2 && zero) return 1;
+    St_curve_entity* basis = st_make<St_curve_entity>();
+    if (ReadObject(reader, reader.GetChild(key, 0), basis, box, limits, nullptr, nullptr, option,
+                   depth + 1) != 0) {
+        st_free_curve_entity(basis);
+        return 1;
+    }
+    if (d.mode == 3) {
+        St_transformation* t = Frame(d);
+        st_transform_curve_entity(t, basis, kStTransformForward);
+        st_free_entity(22, t);
+        curve->kind = basis->kind;
+        curve->item = basis->item;
+        basis->item = nullptr;
+        st_free_curve_entity(basis);
+        return 0;
+    }
+    St_offset_curve* offset = st_make<St_offset_curve>();
+    offset->basis_curve = basis;
+    offset->distance = d.distance;
+    g5r_CgmXyz direction = d.direction;
+    if (d.mode == 2 && !RightHanded(d.axes)) {
+        direction = {-direction.x, -direction.y, -direction.z};
+    }
+    offset->ref_direction = Direction(direction);
+    curve->kind = 181;
+    curve->item = offset;
+    return 0;
+}
+
+void Bound(St_curve_entity* curve, g5r_CgmCurveLimits* limits)
+{
+    if (!limits) return;
+    g5r_cgm_build_bounded_curve(curve, limits->start, limits->startSpan, limits->startRelative != 0,
+                                limits->end, limits->endSpan, limits->endRelative != 0, true);
+}
+
+int ReadObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, double box[4],
+               g5r_CgmCurveLimits* limits, St_coords* start, St_coords* end, int option, int depth)
+{
+    if (!curve || depth > kMaxDerivedDepth) return 1;
+    const std::int32_t type = reader.GetObjectType(key);
+    switch (type) {
+        case 100:
+        case 101:
+        case 102:
+        case 120:
+        case 130: {
+            double range[2] = {0, 0};
+            if (g5r_cgm_read_space_curve(reader, key, curve, range) != 0) return 1;
+            box[0] = range[0];
+            box[1] = range[1];
+            Bound(curve, limits);
+            if (type == 100 || type == 101) g5r_cgm_set_curve_parameter_scale(curve, 1.0);
+            return 0;
+        }
+        case 110:
+            return ReadDerived(reader, key, curve, box, limits, option, depth);
+        case 150:
+        case 151:
+        case 152:
+        case 153:
+        case 154:
+        case 160:
+        case 170:
+        case 191:
+        case 192:
+        case 193:
+            return g5r_cgm_read_surface_curve(reader, key, curve, box, limits, start, end, option);
+        default:
+            return 1;
+    }
+}
+
+// Points on a curve (11, 14): the curve bounded just around (t, span).
+int PointOnCurve(g5r_CgmReader& reader, std::int32_t curveKey, double t, std::int32_t span,
+                 St_coords* coords)
+{
+    g5r_CgmCurveLimits limits;
+    limits.start = t - kPointRange;
+    limits.end = t + kPointRange;
+    limits.startSpan = limits.endSpan = span;
+    double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
+    St_curve_entity* curve = st_make<St_curve_entity>();
+    int result = ReadObject(reader, curveKey, curve, box, &limits, nullptr, nullptr, 1, 0);
+    if (result == 0) {
+        double at = limits.start + kPointRange;
+        St_coords point = *coords;
+        if (g5r_cgm_curve_point_at_parameter(curve, at, 1, &point) == 0) {
+            *coords = point;
+        } else {
+            result = 1;
+        }
+    }
+    st_free_curve_entity(curve);
+    return result;
+}
+
+// A point on a surface: the surface point at (u, v).
+int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v, St_coords* coords)
+{
+    if (reader.GetChildCount(point) != 1) return 1;
+    St_surface_entity* surface = st_make<St_surface_entity>();
+    double box[4] = {u - 0.001, u + 0.001, v - 0.001, v + 0.001};
+    std::int32_t type = -1;
+    std::int32_t bases[2] = {0, 0};
+    int result =
+        g5r_cgm_read_surface(reader, reader.GetChild(point, 0), surface, box, type, bases, 7);
+    if (result == 0 && type == 200) {
+        const auto* plane = static_cast<const St_plane*>(surface->item);
+        St_transformation* t = st_new_transformation();
+        St_coords p;
+        p.x = u;
+        p.y = v;
+        p.z = 0;
+        if (st_transformation_from_axis2_placement(plane->position, t)) {
+            t->scale = 1;
+            st_transform_coords(t, &p, kStTransformForward);
+            *coords = p;
+        } else {
+            result = 1;
+        }
+        st_free_entity(22, t);
+    } else if (result == 0) {
+        double target[4] = {0, 1, 0, 1};
+        std::int32_t swap = 0;
+        g5r_cgm_prepare_surface_range(box, target, swap, type, false);
+        double a = swap ? v : u, b = swap ? u : v;
+        const double su[2] = {box[0], box[1]}, tu[2] = {target[0], target[1]};
+        const double sv[2] = {box[2], box[3]}, tv[2] = {target[2], target[3]};
+        g5r_cgm_map_value(a, su, tu);
+        g5r_cgm_map_value(b, sv, tv);
+        St_coords p;
+        if (st_surface_eval_ok(surface, a, b, &p)) {
+            *coords = p;
+        } else {
+            result = 1;
+        }
+    }
+    st_free_surface_entity(surface);
+    return result;
+}
+
+}  // namespace
+
+void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out)
+{
+    in.SkipR(2);
+    out.mode = in.I();
+    if (out.mode == 1) {
+        out.distance = in.R();
+        out.direction = Xyz(in);
+    } else if (out.mode == 2) {
+        out.distance = in.R();
+        out.direction = Xyz(in);
+        out.origin = Xyz(in);
+        for (g5r_CgmXyz& axis : out.axes) axis = Xyz(in);
+        // Two more doubles unless the next bytes are 229, 13.
+        const bool marker = in.Remaining() >= 2 && in.PeekByte() == 229;
+        if (!marker) in.SkipR(2);
+    } else if (out.mode == 3) {
+        for (g5r_CgmXyz& axis : out.axes) axis = Xyz(in);
+        out.origin = Xyz(in);
+    } else {
+        Pcatiav5r::Binary::g5r_throw_read_error("derived curve of mode %d", out.mode);
+    }
+}
+
+int g5r_cgm_read_geometry_object(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
+                                 double box[4], g5r_CgmCurveLimits* limits, St_coords* start,
+                                 St_coords* end, int option)
+{
+    const int result = ReadObject(reader, key, curve, box, limits, start, end, option, 0);
+    if (result != 0 && curve) Release(curve);
+    return result;
+}
+
+int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
+{
+    if (!coords || reader.GetObjectType(key) != 13 || reader.GetChildCount(key) < 1) return 1;
+    const std::int32_t geometry = reader.GetChild(key, 0);
+    const std::int32_t type = reader.GetObjectType(geometry);
+    if (type != 10 && type != 11 && type != 12 && type != 14) return 1;
+    g5r_CgmObject* object = reader.LoadObject(geometry);
+    if (!object) return 1;
+    g5r_CgmRecordCursor in(reader, *object);
+    try {
+        if (type == 10) {
+            g5r_CgmPoint p;
+            g5r_cgm_layout_point(in, p);
+            coords->dimension = 3;
+            coords->x = p.p.x;
+            coords->y = p.p.y;
+            coords->z = p.p.z;
+            return 0;
+        }
+        if (type == 12) {
+            g5r_CgmPointOnSurface p;
+            g5r_cgm_layout_point_on_surface(in, p);
+            return PointOnSurface(reader, geometry, p.u, p.v, coords);
+        }
+        g5r_CgmCurveParameter parameter;
+        if (type == 11) {
+            g5r_cgm_layout_point_on_curve(in, parameter);
+        } else {
+            g5r_CgmPointOnCurves pairs;
+            g5r_cgm_layout_point_on_curves(in, object->ChildCount(), pairs);
+            if (pairs.parameters.empty()) return 1;
+            parameter = pairs.parameters.front();
+        }
+        if (reader.GetChildCount(geometry) < 1) return 1;
+        return PointOnCurve(reader, reader.GetChild(geometry, 0), parameter.t, parameter.span,
+                            coords);
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("point geometry %d of type %d: ", geometry, type) + error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,39 @@
+// Points and curve objects on the record road: the point geometries under a
+// point object (10, 11, 12, 14), the derived curve (110), and the
+// dispatcher that reads any point, curve or curve on a surface by its type.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
+#include "kit/records/st_curve_records.h"
+
+class g5r_CgmReader;
+
+// 110 derived curve: mode 1 offset by a vector, 2 offset in a frame, 3
+// transformed; its child is the basis curve.
+struct g5r_CgmDerivedCurve {
+    std::int32_t mode = 0;
+    double distance = 0;
+    g5r_CgmXyz direction;
+    g5r_CgmXyz origin, axes[3];
+};
+// Throws when the record ends before its layout or the mode is not 1-3.
+void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out);
+
+// Reads a curve object of any type the record road knows into curve: 3D
+// curves (100, 101, 102, 110, 120, 130), p-curves and curves on surfaces
+// placed in space. box: the wanted range, updated with the range read;
+// limits optional; start and end, when both given, receive the end points
+// of a curve on a surface instead. 0, or non-zero on failure (1 for a type
+// not read here).
+int g5r_cgm_read_geometry_object(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
+                                 double box[4], g5r_CgmCurveLimits* limits, St_coords* start,
+                                 St_coords* end, int option);
+
+// The position of a point object (13) from its geometry. 0, or 1 when the
+// object is not a point, has no geometry of a known type, or its curve or
+// surface cannot be read (a point on a surface without its surface has no
+// position in space; coords unchanged).
+int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords);

@@ -1,0 +1,160 @@
+// The record road's topology readers on every CGM stream of the shared
+// corpus up to 2011Fall: parameter lists of curves on surfaces read to their
+// record end, curve parameters found at edge vertices, coedge items of every
+// loop and edges turned into 3D curves. Skipped when the corpus is absent;
+// prints the counts per release.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_coedge.h"
+#include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Counts {
+    int streams = 0;
+    int listsExact = 0, listsLeft = 0, listsFailed = 0;
+    int vertexFound = 0, vertexMissing = 0;
+    int items = 0, itemsBothEnds = 0;
+    int edgesBuilt = 0, edgesRefused = 0;
+    int pointsBuilt = 0, pointsRefused = 0;
+    int curvesBuilt = 0, curvesRefused = 0;
+};
+
+// Points (13) and every curve object through the dispatcher.
+void CountGeometry(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+{
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        if (type == 13) {
+            St_coords point;
+            g5r_cgm_read_point_geometry(reader, key, &point) == 0 ? ++counts.pointsBuilt
+                                                                  : ++counts.pointsRefused;
+        } else if ((type >= 100 && type <= 130) || (type >= 150 && type <= 170 && type != 155) ||
+                   (type >= 191 && type <= 193)) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            double box[4] = {-1e50, 1e50, -1e50, 1e50};
+            g5r_cgm_read_geometry_object(reader, key, curve, box, nullptr, nullptr, nullptr, 0) == 0
+                ? ++counts.curvesBuilt
+                : ++counts.curvesRefused;
+            st_free_curve_entity(curve);
+        }
+    }
+}
+
+void CountLists(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+{
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        if (type < 191 || type > 193) continue;
+        g5r_CgmParameterList list;
+        if (g5r_cgm_read_curve_parameter_list(reader, key, -1, list) != 0) {
+            ++counts.listsFailed;
+        } else {
+            list.left == 0 ? ++counts.listsExact : ++counts.listsLeft;
+        }
+    }
+}
+
+void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+{
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        if (type == 511) {
+            std::int32_t span = 0;
+            const double t = g5r_cgm_vertex_parameter(reader, reader.GetChild(key, 3),
+                                                      reader.GetChild(key, 0), span);
+            std::fabs(t - 1e50) > 1e-8 ? ++counts.vertexFound : ++counts.vertexMissing;
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            g5r_cgm_read_edge(reader, key, curve) == 0 ? ++counts.edgesBuilt
+                                                       : ++counts.edgesRefused;
+            st_free_curve_entity(curve);
+        } else if (type == 521) {
+            // Loops alternate (curve, edge).
+            std::vector<g5r_CgmCoedgeItem> items;
+            std::int32_t counter = 0;
+            const std::int32_t children = reader.GetChildCount(key);
+            for (std::int32_t i = 0; i + 1 < children; i += 2) {
+                const std::int32_t edge = reader.GetChild(key, i + 1);
+                if (reader.GetObjectType(edge) != 511) continue;
+                g5r_cgm_add_coedge_item(reader, key, i / 2, edge, counter, reader.GetChild(key, i),
+                                        items);
+            }
+            counts.items += counter;
+            for (const g5r_CgmCoedgeItem& item : items) {
+                if (std::fabs(item.start - 1e50) > 1e-8 && std::fabs(item.end - 1e50) > 1e-8) {
+                    ++counts.itemsBothEnds;
+                }
+            }
+        }
+    }
+}
+
+TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) {
+        GTEST_SKIP() << "no corpus at " << directory;
+    }
+    std::map<std::string, Counts> byVersion;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".CATPart" && extension != ".CATProduct") continue;
+        SCOPED_TRACE(entry.path().string());
+        g5r_v5_state().reset();
+        g5r_cgm_state().reset();
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        const int opened = g5r_container_open(file, g5r_kOpenFile);
+        std::fclose(file);
+        ASSERT_EQ(opened, 0) << g5r_container_last_error();
+        std::vector<g5r_ContainerStream*> streams;
+        g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
+        for (g5r_ContainerStream* stream : streams) {
+            std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+            ASSERT_NE(reader, nullptr);
+            if (g5r_cgm_check_header(*reader, 0) != 0 && g5r_cgm_check_header(*reader, 0) != 2051) {
+                continue;
+            }
+            if (reader->ReadInventory() != 0 || reader->season >= g5r_kSeason2012Spring) continue;
+            const std::span<const std::uint8_t> bytes = reader->Bytes();
+            const std::string text(reinterpret_cast<const char*>(bytes.data()) + 9,
+                                   std::min<std::size_t>(bytes[5], bytes.size() - 9));
+            Counts& counts = byVersion[text];
+            ++counts.streams;
+            std::vector<std::int32_t> keys;
+            for (const auto& object : reader->objects) keys.push_back(object->key);
+            CountLists(*reader, keys, counts);
+            CountEdges(*reader, keys, counts);
+            CountGeometry(*reader, keys, counts);
+        }
+    }
+    g5r_v5_state().reset();
+    g5r_cgm_state().reset();
+    for (const auto& [text, c] : byVersion) {
+        std::printf(
+            "%-24s streams %3d | lists exact %5d left %4d failed %4d | vertex parameters "
+            "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
+            "refused %5d | points built %5d refused %5d | curves built %5d refused %5d\n",
+            text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
+            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.pointsBuilt,
+            c.pointsRefused, c.curvesBuilt, c.curvesRefused);
+        EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Coedge items: the p-curve's range between an edge's vertices, from the
+// vertices' own parameters, the edge curve's knots, and the edge's sense.
+#include "kit/cgm/g5r_cgm_record_coedge.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_state.h"
+#include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmRecord;
+using rivu_test::CgmValues;
+
+std::vector<std::uint8_t> Pairs(double t, std::int32_t span)
+{
+    CgmValues v;
+    v.Tagged(1).Double(t).Int(span);
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Vertex()
+{
+    CgmValues v;
+    v.Tagged(0);
+    return v.Take();
+}
+
+// Edge 60 on the edge curve 61 (wrapping the NURBS 65), p-curve 64; the
+// start vertex 62 lists startCurve at (startT, startSpan), the end vertex 63
+// lists the p-curve at 5.
+rivu_test::CgmTestStream EdgeStream(std::uint8_t sense, std::int32_t startCurve, double startT,
+                                    std::int32_t startSpan)
+{
+    CgmValues list;
+    list.Tagged(0).Doubles({0, 0, 0}).Int32(0);
+    return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
+                                      {192, 61, {65}, list.Take()},
+                                      {510, 62, {70}, Vertex()},
+                                      {510, 63, {72}, Vertex()},
+                                      {150, 64, {}, {}},
+                                      {130, 65, {}, rivu_test::CgmNurbsCurveData()},
+                                      {13, 70, {71}, {}},
+                                      {14, 71, {startCurve}, Pairs(startT, startSpan)},
+                                      {13, 72, {73}, {}},
+                                      {14, 73, {64}, Pairs(5, 1)}});
+}
+
+class CgmRecordCoedgeTest : public ::testing::Test {
+protected:
+    void SetUp() override { g5r_cgm_state().reset(); }
+    void TearDown() override { g5r_cgm_state().reset(); }
+};
+
+TEST_F(CgmRecordCoedgeTest, ItemsTakeTheVertexParametersInTheEdgeSense)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t sense;
+        std::int32_t startCurve;
+        double startT;
+        std::int32_t startSpan;
+        double start, end;
+        std::int32_t startSpanOut, endSpanOut;
+        std::uint8_t startFound, endFound;
+    };
+    const Case cases[] = {
+        {"both on the p-curve", 1, 64, 2, 3, 2, 5, 3, 1, 1, 1},
+        {"against the p-curve", 0, 64, 2, 3, 5, 2, 1, 3, 1, 1},
+        // Only the edge curve is listed: its span knot (2 + 1 - 1) is added.
+        {"from the edge curve", 1, 61, 0.25, 2, 2.25, 5, 1, 1, 0, 1},
+        {"edge knot outside", 1, 61, 0.25, 7, 0.25, 5, 7, 1, 0, 1},
+        {"not listed", 1, 66, 0.25, 2, 1e50, 5, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        auto stream = EdgeStream(c.sense, c.startCurve, c.startT, c.startSpan);
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 4;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(counter, 5);
+        const g5r_CgmCoedgeItem& item = items[0];
+        EXPECT_EQ(item.pcurve, 64);
+        EXPECT_EQ(item.edge, 60);
+        EXPECT_DOUBLE_EQ(item.start, c.start) << c.name;
+        EXPECT_DOUBLE_EQ(item.end, c.end) << c.name;
+        EXPECT_EQ(item.startSpan, c.startSpanOut) << c.name;
+        EXPECT_EQ(item.endSpan, c.endSpanOut) << c.name;
+        EXPECT_EQ(item.startFound, c.startFound) << c.name;
+        EXPECT_EQ(item.endFound, c.endFound) << c.name;
+    }
+}
+
+TEST_F(CgmRecordCoedgeTest, MissingChildrenAndBadRecordsStillGiveAnItem)
+{
+    // An edge with no children and no data: unlimited ends, sense 1.
+    auto stream = rivu_test::ReadCgmObjects({{511, 60, {}, {}}, {192, 61, {60}, {0xff}}});
+    std::vector<g5r_CgmCoedgeItem> items;
+    std::int32_t counter = 0;
+    ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].start, 1e50);
+    EXPECT_EQ(items[0].end, 1e50);
+    EXPECT_EQ(g5r_cgm_read_edge_sense(*stream.reader, 60), 1);
+    std::vector<double> knots;
+    std::int32_t offset = -1;
+    EXPECT_FALSE(g5r_cgm_read_curve_knots(*stream.reader, 61, knots, offset));
+    EXPECT_EQ(offset, 0);
+    // Moving items hands the owned records over once.
+    items.push_back(std::move(items[0]));
+    items[1].points.push_back(st_new_coords_xyz(1, 2, 3));
+    items.erase(items.begin());
+    EXPECT_EQ(items.size(), 1u);
+}
+
+TEST_F(CgmRecordCoedgeTest, FallbackFindsTheVertexThroughTheNeighbouringCoedge)
+{
+    // Loop 80: (p-curve 64, edge 60), (p-curve 64, edge 61); both edges meet
+    // at vertex 62, whose use 63 lists 64 at 1.5.
+    auto stream = rivu_test::ReadCgmObjects({{521, 80, {64, 60, 64, 61, 81}, {}},
+                                             {511, 60, {90, 62, 91, 92, 93}, {1}},
+                                             {511, 61, {90, 94, 62, 95, 63}, {1}},
+                                             {510, 62, {}, Vertex()},
+                                             {14, 63, {64}, Pairs(1.5, 2)},
+                                             {150, 64, {}, {}}});
+    double parameter = 0;
+    std::int32_t span = 0;
+    std::uint8_t flag = 0;
+    ASSERT_TRUE(
+        g5r_cgm_find_vertex_parameter(*stream.reader, 80, 0, 64, 62, parameter, span, flag));
+    EXPECT_EQ(parameter, 1.5);
+    EXPECT_EQ(span, 2);
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(
+        g5r_cgm_find_vertex_parameter(*stream.reader, 80, 0, 64, -1, parameter, span, flag));
+    EXPECT_FALSE(
+        g5r_cgm_find_vertex_parameter(*stream.reader, 80, 0, 64, 99, parameter, span, flag))
+        << "no neighbour has the vertex";
+    EXPECT_FALSE(
+        g5r_cgm_find_vertex_parameter(*stream.reader, 80, 0, 65, 62, parameter, span, flag))
+        << "the neighbour's curve is another one";
+}
+
+}  // namespace

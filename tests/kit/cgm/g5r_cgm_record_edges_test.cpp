@@ -1,0 +1,191 @@
+// Edges and curves on surfaces: limits by p-curve type, an edge on a plane
+// bounded by its vertices and placed in space, and the surfaces that cannot
+// place a curve on the record road.
+#include "kit/cgm/g5r_cgm_record_edges.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmRecord;
+using rivu_test::CgmValues;
+
+using Curve = rivu_test::RecordCurve;
+
+std::vector<std::uint8_t> Pairs(double t)
+{
+    CgmValues v;
+    v.Tagged(1).Double(t).Int(1);
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Bytes(CgmValues& values) { return values.Take(); }
+
+// Edge 60 on the curve on surface 61 over the line 64 (u = v = t, t 0..5)
+// on support 65; its vertices list 61 at the parameters 1 and 3.
+rivu_test::CgmTestStream EdgeOn(int supportType, std::vector<std::uint8_t> support)
+{
+    CgmValues line;
+    line.Doubles({0, 0, 1, 1, 0, 5});
+    CgmValues list;
+    list.Int32(0).Doubles({-1e6, 1e6, 0}).Int32(0);
+    CgmValues vertex;
+    vertex.Tagged(0);
+    const std::vector<std::uint8_t> v = vertex.Take();
+    return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {1}},
+                                      {192, 61, {64}, Bytes(list)},
+                                      {510, 62, {70}, v},
+                                      {510, 63, {72}, v},
+                                      {150, 64, {65}, Bytes(line)},
+                                      {supportType, 65, {}, std::move(support)},
+                                      {13, 70, {71}, {}},
+                                      {14, 71, {61}, Pairs(1)},
+                                      {13, 72, {73}, {}},
+                                      {14, 73, {61}, Pairs(3)}});
+}
+
+// The plane x = 10 with u along y and v along z.
+std::vector<std::uint8_t> PlaneData()
+{
+    CgmValues v;
+    v.Doubles({10, 0, 0}).Byte(0).Doubles({0, 1, 0, 0, 0, 1, 20, 30, 0, 0, 0, 0});
+    return v.Take();
+}
+
+class CgmRecordEdgesTest : public ::testing::Test {
+protected:
+    void SetUp() override { g5r_cgm_state().reset(); }
+    void TearDown() override { g5r_cgm_state().reset(); }
+};
+
+TEST_F(CgmRecordEdgesTest, LimitsFollowThePCurveType)
+{
+    struct Case {
+        std::int32_t type;
+        double u0, u1;
+        double start, end;
+        std::uint8_t startRelative, endRelative;
+        double box0, box1;
+    };
+    const Case cases[] = {
+        {160, 2, 4, 2, 4, 0, 0, 1.8, 4.2},
+        {160, -1, 12, 0, 0, 1, 1, 0, 10},  // wider than the read range: unchanged
+        {150, 2, 4, 2, 4, 0, 0, 2, 4},
+        {170, -1, 12, -1, 12, 0, 0, -2.3, 13.3},
+        {170, 2, 4, 0, 0, 1, 1, 0, 10},
+        {160, 1e50, -1e50, 0, 0, 1, 1, 0, 10},  // nothing wanted
+        {151, 2, 4, 0, 0, 1, 1, 0, 10},
+    };
+    for (const Case& c : cases) {
+        g5r_CgmCurveLimits limits;
+        double box[2] = {0, 10};
+        g5r_cgm_update_curve_limits(c.type, c.u0, c.u1, box, limits);
+        EXPECT_DOUBLE_EQ(limits.start, c.start) << c.type << " " << c.u0;
+        EXPECT_DOUBLE_EQ(limits.end, c.end) << c.type << " " << c.u0;
+        EXPECT_EQ(limits.startRelative, c.startRelative) << c.type << " " << c.u0;
+        EXPECT_EQ(limits.endRelative, c.endRelative) << c.type << " " << c.u0;
+        EXPECT_NEAR(box[0], c.box0, 1e-12) << c.type << " " << c.u0;
+        EXPECT_NEAR(box[1], c.box1, 1e-12) << c.type << " " << c.u0;
+    }
+}
+
+TEST_F(CgmRecordEdgesTest, EdgeOnAPlaneIsBoundedByItsVerticesAndPlaced)
+{
+    auto stream = EdgeOn(200, PlaneData());
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    ASSERT_EQ(curve.reference->kind, 100);
+    EXPECT_EQ(curve.reference->header.source_id, 60);
+    const auto* line = static_cast<const St_line*>(curve.reference->item);
+    EXPECT_NEAR(line->start->x, 10, 1e-12);
+    EXPECT_NEAR(line->start->y, 1, 1e-12);
+    EXPECT_NEAR(line->start->z, 1, 1e-12);
+    EXPECT_NEAR(line->end->x, 10, 1e-12);
+    EXPECT_NEAR(line->end->y, 3, 1e-12);
+    EXPECT_NEAR(line->end->z, 3, 1e-12);
+
+    // End points only.
+    St_coords start, end;
+    double box[4] = {1e50, -1e50, 1e50, -1e50};
+    ASSERT_EQ(
+        g5r_cgm_read_surface_curve(*stream.reader, 61, nullptr, box, nullptr, &start, &end, 0), 0);
+    EXPECT_NEAR(start.y, 0, 1e-12);
+    EXPECT_NEAR(end.z, 5, 1e-12);
+}
+
+TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
+{
+    // A cylinder needs a projection; a missing support and a bad plane fail
+    // the read; a non-edge is refused.
+    CgmValues cylinder;
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 1, 0, 1, 1, 1, 0});
+    CgmValues shortPlane;
+    shortPlane.Doubles({10, 0});
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<std::uint8_t> data;
+    };
+    const Case cases[] = {
+        {"cylinder", 201, cylinder.Take()},
+        {"cut plane", 200, shortPlane.Take()},
+        {"no surface type", 13, {}},
+    };
+    for (const Case& c : cases) {
+        auto stream = EdgeOn(c.type, c.data);
+        Curve curve;
+        EXPECT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 1) << c.name;
+        EXPECT_EQ(curve.reference->item, nullptr) << c.name;
+        EXPECT_EQ(g5r_cgm_read_edge(*stream.reader, 61, curve.reference), 1) << c.name;
+    }
+}
+
+TEST_F(CgmRecordEdgesTest, CirclesOnNurbsSurfacesTakeTheirCentreFromTheKnots)
+{
+    auto circle = [](std::int32_t ku, std::int32_t kv) {
+        CgmValues v;
+        v.Doubles({0.5, 0.25}).Int32(ku).Int32(kv).Doubles({2, 0, 4, 1, 0});
+        return v.Take();
+    };
+    CgmValues plane;
+    plane.Doubles({0, 0, 0}).Byte(0).Doubles({1, 0, 0, 0, 1, 0, 20, 30, 0, 0, 0, 0});
+    auto stream = rivu_test::ReadCgmObjects({{151, 1, {10}, circle(2, 1)},
+                                             {151, 2, {10}, circle(9, 1)},
+                                             {151, 3, {11}, circle(2, 1)},
+                                             {231, 10, {}, rivu_test::CgmNurbsSurfaceData()},
+                                             {200, 11, {}, plane.Take()}});
+    struct Case {
+        std::int32_t key;
+        double u, v;
+    };
+    // Knots 7 (u index 2) and 3 (v index 1); an index outside the knots and
+    // a plane leave the centre as stored.
+    const Case cases[] = {{1, 7.5, 3.25}, {2, 0.5, 0.25}, {3, 0.5, 0.25}};
+    for (const Case& c : cases) {
+        Curve curve;
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        std::int32_t type = 0;
+        double surfaceBox[4] = {};
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        ASSERT_EQ(g5r_cgm_read_pcurve_and_surface(*stream.reader, c.key, curve.reference, surface,
+                                                  type, surfaceBox, box, nullptr, 0),
+                  0)
+            << c.key;
+        st_free_surface_entity(surface);
+        const auto* trimmed = static_cast<const St_trimmed_curve*>(curve.reference->item);
+        const auto* conic = static_cast<const St_conic*>(trimmed->basis_curve->item);
+        const auto* placement = static_cast<const St_axis2_placement_3d*>(conic->position->item);
+        EXPECT_DOUBLE_EQ(placement->location->x, c.u) << c.key;
+        EXPECT_DOUBLE_EQ(placement->location->y, c.v) << c.key;
+        EXPECT_NEAR(trimmed->trim1[1].point()->x, c.u + 2, 1e-12) << c.key;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// Curve parameters of the record road: parameter lists of curves on
+// surfaces, curve parameters at vertices, range mapping through wrapper
+// curves and bounding curve records by CGM limits.
+#include "kit/cgm/g5r_cgm_record_params.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmLayout;
+using rivu_test::CgmRecord;
+using rivu_test::CgmValues;
+
+using Curve = rivu_test::RecordCurve;
+
+rivu_test::CgmTestStream R21Stream(std::vector<CgmRecord> records, std::uint16_t flags = 0x77b5)
+{
+    rivu_test::CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+    writer.Flags(flags);
+    for (CgmRecord& record : records) writer.Add(std::move(record));
+    return rivu_test::ReadCgmStream(writer);
+}
+
+// Circle of radius r about the origin, trimmed at the lengths 0 and r.
+std::vector<std::uint8_t> CircleData(double r)
+{
+    CgmValues v;
+    v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, r, 0, r, 1, 0});
+    return v.Take();
+}
+
+class CgmRecordParamsTest : public ::testing::Test {
+protected:
+    void SetUp() override { g5r_cgm_state().reset(); }
+    void TearDown() override { g5r_cgm_state().reset(); }
+};
+
+TEST_F(CgmRecordParamsTest, ParameterListsOfEachRelease)
+{
+    // R19: a four-byte count (or a tagged one), 16-bit kinds, three doubles
+    // and a four-byte value after.
+    CgmValues fourByte;
+    fourByte.Int32(2).Short(2).Doubles({1, 2, 3, 4, 5}).Short(1).Doubles({6, 7, 8});
+    fourByte.Doubles({9, 10, 11}).Int32(0);
+    CgmValues tagged;
+    tagged.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3).Doubles({0, 1, 2, 10, 20, 40});
+    tagged.Doubles({7, 8, 9}).Int32(0);
+    auto old =
+        rivu_test::ReadCgmObjects({{192, 4, {}, fourByte.Take()}, {192, 5, {}, tagged.Take()}});
+    // R21: a lead byte (bit 3 one entry, bit 0 no tolerance).
+    CgmValues one;
+    one.Byte(0x09).Short(3).Doubles({1, 2, 3, 4, 5, 6, 7}).Doubles({0.5, 0.75});
+    CgmValues none;
+    none.Byte(0x04).Doubles({1, 2, 3});
+    auto r21 = R21Stream({{192, 4, {}, one.Take()}, {192, 5, {}, none.Take()}});
+
+    struct Case {
+        g5r_CgmReader* reader;
+        std::int32_t key, wanted, kind, count;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        // Kind 1 last: values 3 and 4 copy 0 and 1.
+        {old.reader.get(), 4, -1, 1, 2, {6, 7, 8, 6, 7, 11}},
+        {old.reader.get(), 4, 1, 2, 1, {1, 2, 3, 4, 5, 0, 0, 0}},
+        {old.reader.get(), 5, -1, 5, 1, {0, 1, 0, 2, 0, 7, 8, 9}},
+        {r21.reader.get(), 4, -1, 3, 1, {1, 2, 3, 4, 5, 6, 7, 0.5, 0.75, 0}},
+        {r21.reader.get(), 5, -1, 0, 0, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        g5r_CgmParameterList list;
+        ASSERT_EQ(g5r_cgm_read_curve_parameter_list(*c.reader, c.key, c.wanted, list), 0) << c.key;
+        EXPECT_EQ(list.lastKind, c.kind) << c.key;
+        EXPECT_EQ(list.count, c.count) << c.key;
+        EXPECT_EQ(list.values, c.values) << c.key << " wanted " << c.wanted;
+    }
+    g5r_CgmParameterList list;
+    ASSERT_EQ(g5r_cgm_read_curve_parameter_list(*old.reader, 5, -1, list), 0);
+    EXPECT_EQ(list.arrays[0].breaks, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(list.arrays[0].targets, (std::vector<double>{10, 20, 40}));
+}
+
+TEST_F(CgmRecordParamsTest, ParameterListsCutShortAreReportedAtEveryLength)
+{
+    CgmValues v;
+    v.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3).Doubles({0, 1, 2, 10, 20, 40});
+    v.Doubles({7, 8, 9}).Int32(0);
+    const std::vector<std::uint8_t> full = v.Take();
+    for (std::size_t length = 0; length < full.size(); ++length) {
+        auto stream = rivu_test::ReadCgmObjects(
+            {{192, 4, {}, std::vector<std::uint8_t>(full.begin(), full.begin() + length)}});
+        g5r_CgmParameterList list;
+        EXPECT_EQ(g5r_cgm_read_curve_parameter_list(*stream.reader, 4, -1, list), 1) << length;
+        EXPECT_TRUE(list.values.empty());
+    }
+    // A breakpoint count larger than the record is refused before allocation.
+    CgmValues huge;
+    huge.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(100000000).Doubles({1, 2});
+    auto stream = rivu_test::ReadCgmObjects({{192, 4, {}, huge.Take()}});
+    g5r_CgmParameterList list;
+    EXPECT_EQ(g5r_cgm_read_curve_parameter_list(*stream.reader, 4, -1, list), 1);
+    EXPECT_FALSE(stream.reader->report.problems.empty());
+}
+
+TEST_F(CgmRecordParamsTest, VertexParametersComeFromThePointOnCurves)
+{
+    // Vertex 20 -> point 21 -> point on curves 22 listing curves 30 and 31.
+    CgmValues pairs;
+    pairs.Tagged(2).Double(0.25).Int(3).Double(4.5).Int(1);
+    CgmValues vertex;
+    vertex.Tagged(0);
+    auto stream = rivu_test::ReadCgmObjects({{510, 20, {21}, vertex.Take()},
+                                             {13, 21, {22}, {}},
+                                             {14, 22, {30, 31}, pairs.Take()},
+                                             {150, 30, {}, {}},
+                                             {150, 31, {}, {}},
+                                             {150, 32, {}, {}}});
+    struct Case {
+        std::int32_t vertex, curve;
+        double parameter;
+        std::int32_t span;
+    };
+    const Case cases[] = {
+        {20, 30, 0.25, 3}, {20, 31, 4.5, 1},  {21, 31, 4.5, 1},  {22, 30, 0.25, 3},
+        {20, 32, 1e50, 1}, {-1, 30, 1e50, 1}, {99, 30, 1e50, 1},
+    };
+    for (const Case& c : cases) {
+        std::int32_t span = -7;
+        EXPECT_EQ(g5r_cgm_vertex_parameter(*stream.reader, c.vertex, c.curve, span), c.parameter)
+            << c.vertex << "/" << c.curve;
+        EXPECT_EQ(span, c.span) << c.vertex << "/" << c.curve;
+    }
+}
+
+TEST_F(CgmRecordParamsTest, RangesMapThroughTheListsOnThePath)
+{
+    // The p-curve 40 wraps 41 (child 1), which wraps the edge curve 42 (child 1).
+    CgmValues segments;
+    segments.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3);
+    segments.Doubles({100, 200, 300, 10, 20, 40}).Doubles({0, 0, 0}).Int32(0);
+    CgmValues plain;
+    plain.Tagged(1).Short(2).Doubles({0, 1, 0, 100, 200}).Doubles({0, 0, 0}).Int32(0);
+    auto stream = rivu_test::ReadCgmObjects({{192, 40, {43, 41}, segments.Take()},
+                                             {192, 41, {43, 42}, plain.Take()},
+                                             {150, 42, {}, {}},
+                                             {150, 43, {}, {}},
+                                             {192, 50, {51}, {}},
+                                             {192, 51, {50}, {}}});
+    std::vector<std::int32_t> objects, indexes;
+    ASSERT_TRUE(g5r_cgm_find_object_path(*stream.reader, 42, 40, objects, indexes));
+    EXPECT_EQ(objects, (std::vector<std::int32_t>{41, 40})) << "nearest level first";
+    EXPECT_EQ(indexes, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_FALSE(g5r_cgm_find_object_path(*stream.reader, 42, 50, objects, indexes))
+        << "a cycle of wrappers ends";
+
+    // Level 41 maps (0, 1) -> (100, 200) by its range, then level 40 through
+    // the segments 100..200..300 -> 10..20..40; a value on the last
+    // breakpoint takes the whole range.
+    double values[4] = {0.5, 1.5, 2, 0};
+    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 40, 42, values, 4), -1002);
+    const double expected[4] = {15, 30, 40, 10};
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;
+    double segmented[3] = {150, 250, 300};
+    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 40, 41, segmented, 3), 0);
+    EXPECT_DOUBLE_EQ(segmented[0], 15);
+    EXPECT_DOUBLE_EQ(segmented[1], 30);
+    EXPECT_DOUBLE_EQ(segmented[2], 40);
+    double untouched[2] = {0.5, 1.5};
+    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 43, 42, untouched, 2), 0);
+    EXPECT_EQ(untouched[0], 0.5);
+}
+
+TEST_F(CgmRecordParamsTest, BoundedCircleTrimsAreLengthsOverTheRadius)
+{
+    auto stream =
+        rivu_test::ReadCgmObjects({{101, 4, {}, CircleData(2)}, {101, 5, {}, CircleData(1)}});
+    struct Case {
+        std::int32_t key;
+        double start, end;
+        bool sort;
+        double trim1, trim2, startOut, endOut;
+    };
+    const Case cases[] = {
+        {4, 1, 3, false, 0.5, 1.5, 1, 3},
+        {5, 3, 1, true, 1, 3, 1, 3},         // exchanged, the caller's ends too
+        {5, 1e50, 2, false, 0, 2, 1e50, 2},  // an unlimited start keeps its trim
+        {5, 0.5, 1e50, false, 0.5, 1, 0.5, 1e50},
+    };
+    for (const Case& c : cases) {
+        Curve curve;
+        double range[2] = {};
+        ASSERT_EQ(g5r_cgm_read_space_curve(*stream.reader, c.key, curve.reference, range), 0);
+        double start = c.start, end = c.end;
+        ASSERT_EQ(
+            g5r_cgm_build_bounded_curve(curve.reference, start, 1, true, end, 1, true, c.sort), 1);
+        EXPECT_DOUBLE_EQ(curve.Trimmed()->trim1[0].parameter(), c.trim1) << c.start;
+        EXPECT_DOUBLE_EQ(curve.Trimmed()->trim2[0].parameter(), c.trim2) << c.start;
+        EXPECT_EQ(start, c.startOut);
+        EXPECT_EQ(end, c.endOut);
+        // The trim point follows the parameter.
+        const St_coords* p = curve.Trimmed()->trim2[1].point();
+        const double r = c.key == 4 ? 2 : 1;
+        EXPECT_NEAR(p->x, r * std::cos(c.trim2), 1e-12);
+        EXPECT_NEAR(p->y, r * std::sin(c.trim2), 1e-12);
+    }
+}
+
+TEST_F(CgmRecordParamsTest, BoundedSplinesAddTheirSpanKnots)
+{
+    auto stream = rivu_test::ReadCgmObjects({{130, 4, {}, rivu_test::CgmNurbsCurveData()}});
+    struct Case {
+        double start;
+        std::int32_t startSpan;
+        double end;
+        std::int32_t endSpan;
+        int result;
+        double trim1, trim2;
+    };
+    const Case cases[] = {
+        {0.5, 1, 0.25, 2, 1, 0.5, 1.25},  // knots[span - 1] + the offset
+        {0.25, 2, 0.75, 2, 1, 1.25, 1.75},
+        {0, 1, 5, 2, 1, 0, 2},         // past the last knot: clamped
+        {0.5, 9, 1, 2, 0, 1.5, 2.25},  // a span outside the knots: unchanged
+    };
+    for (const Case& c : cases) {
+        Curve curve;
+        double range[2] = {};
+        ASSERT_EQ(g5r_cgm_read_space_curve(*stream.reader, 4, curve.reference, range), 0);
+        // The record's span base is 1; start from base 0 to read knots[span - 1].
+        curve.Trimmed()->value = 0;
+        double start = c.start, end = c.end;
+        EXPECT_EQ(g5r_cgm_build_bounded_curve(curve.reference, start, c.startSpan, true, end,
+                                              c.endSpan, true, true),
+                  c.result)
+            << c.start << " span " << c.startSpan;
+        EXPECT_DOUBLE_EQ(curve.Trimmed()->trim1[0].parameter(), c.trim1) << c.start;
+        EXPECT_DOUBLE_EQ(curve.Trimmed()->trim2[0].parameter(), c.trim2) << c.start;
+    }
+    // A span base of -1 takes the first zero knot as base.
+    Curve curve;
+    double range[2] = {};
+    ASSERT_EQ(g5r_cgm_read_space_curve(*stream.reader, 4, curve.reference, range), 0);
+    curve.Trimmed()->value = -1;
+    double start = 0.5, end = 0.5;
+    ASSERT_EQ(g5r_cgm_build_bounded_curve(curve.reference, start, 2, true, end, 3, true, false), 1);
+    EXPECT_DOUBLE_EQ(start, 1.5);
+    EXPECT_DOUBLE_EQ(end, 2) << "2.5 lies past the last knot";
+}
+
+TEST_F(CgmRecordParamsTest, BoundedLinesMoveTheirEndsAndMissingCurvesAreLeft)
+{
+    CgmValues line;
+    line.Doubles({1, 0, 0, 0, 2, 0, 0.5, 0, 1});
+    auto stream = rivu_test::ReadCgmObjects({{100, 4, {}, line.Take()}});
+    Curve curve;
+    double range[2] = {};
+    ASSERT_EQ(g5r_cgm_read_space_curve(*stream.reader, 4, curve.reference, range), 0);
+    double start = 2, end = 4;
+    ASSERT_EQ(g5r_cgm_build_bounded_curve(curve.reference, start, 1, true, end, 1, true, false), 1);
+    const auto* l = static_cast<St_line*>(curve.reference->item);
+    EXPECT_DOUBLE_EQ(l->start->y, 2);  // origin + 2 x scale 0.5 x (0, 2, 0)
+    EXPECT_DOUBLE_EQ(l->end->y, 4);
+    EXPECT_DOUBLE_EQ(l->direction->orientation->y, 1) << "normalised";
+    EXPECT_DOUBLE_EQ(l->direction->magnitude, 2);
+    EXPECT_EQ(g5r_cgm_set_curve_parameter_scale(curve.reference, 3), 1);
+    EXPECT_EQ(l->last, 3);
+
+    double s = 0, e = 1;
+    EXPECT_EQ(g5r_cgm_build_bounded_curve(nullptr, s, 1, true, e, 1, true, false), 0);
+    St_curve_entity empty;
+    EXPECT_EQ(g5r_cgm_build_bounded_curve(&empty, s, 1, true, e, 1, true, false), 0);
+    EXPECT_EQ(g5r_cgm_set_curve_parameter_scale(&empty, 2), 0);
+}
+
+}  // namespace

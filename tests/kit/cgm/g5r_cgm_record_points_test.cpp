@@ -1,0 +1,168 @@
+// Point geometries and derived curves on the record road: points on curves
+// evaluated at their span-local parameters, points on planes placed in
+// space, points on a missing surface refused, offsets and transformed
+// curves, and the dispatcher's limits against cycles.
+#include "kit/cgm/g5r_cgm_record_points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+#include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmRecord;
+using rivu_test::CgmValues;
+
+using Curve = rivu_test::RecordCurve;
+
+std::vector<std::uint8_t> Data(CgmValues& v) { return v.Take(); }
+
+class CgmRecordPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override { g5r_cgm_state().reset(); }
+    void TearDown() override { g5r_cgm_state().reset(); }
+};
+
+TEST_F(CgmRecordPointsTest, PointGeometriesByType)
+{
+    CgmValues cartesian, onLine, onCircle, onPlane, orphan, line, circle, plane;
+    cartesian.Doubles({1, 2, 3});
+    onLine.Double(2).Int(1);
+    onCircle.Tagged(1).Double(std::numbers::pi).Int(1);
+    onPlane.Doubles({2, 3});
+    orphan.Doubles({2, 3});
+    line.Doubles({1, 0, 0, 0, 1, 0, 1, 0, 4});
+    circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 2, 1, 0});
+    // The plane x = 10, u along y, v along z.
+    plane.Doubles({10, 0, 0}).Byte(0).Doubles({0, 1, 0, 0, 0, 1, 20, 30, 0, 0, 0, 0});
+    auto stream = rivu_test::ReadCgmObjects({
+        {13, 1, {2}, {}},
+        {10, 2, {}, Data(cartesian)},
+        {13, 3, {4}, {}},
+        {11, 4, {20}, Data(onLine)},
+        {13, 5, {6}, {}},
+        {14, 6, {21}, Data(onCircle)},
+        {13, 7, {8}, {}},
+        {12, 8, {22}, Data(onPlane)},
+        {13, 9, {10}, {}},
+        {12, 10, {}, Data(orphan)},
+        {13, 11, {12}, {}},
+        {11, 12, {}, {}},
+        {13, 13, {20}, {}},
+        {100, 20, {}, Data(line)},
+        {101, 21, {}, Data(circle)},
+        {200, 22, {}, Data(plane)},
+    });
+    struct Case {
+        const char* name;
+        std::int32_t key;
+        int result;
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {"cartesian", 1, 0, 1, 2, 3},
+        {"on a line", 3, 0, 1, 2, 0},
+        {"on a circle at a length", 5, 0, 0, 2, 0},
+        {"on a plane", 7, 0, 10, 2, 3},
+        {"on no surface", 9, 1, -7, -7, -7},
+        {"on a curve cut short", 11, 1, -7, -7, -7},
+        {"geometry of another type", 13, 1, -7, -7, -7},
+        {"not a point", 2, 1, -7, -7, -7},
+    };
+    for (const Case& c : cases) {
+        St_coords p;
+        p.x = p.y = p.z = -7;
+        EXPECT_EQ(g5r_cgm_read_point_geometry(*stream.reader, c.key, &p), c.result) << c.name;
+        EXPECT_NEAR(p.x, c.x, 1e-9) << c.name;
+        EXPECT_NEAR(p.y, c.y, 1e-9) << c.name;
+        EXPECT_NEAR(p.z, c.z, 1e-9) << c.name;
+    }
+}
+
+// A derived curve of the mode over the line (0, 0, 0)-(1, 0, 0).
+std::vector<std::uint8_t> Derived(std::int32_t mode, const std::vector<double>& values)
+{
+    CgmValues v;
+    v.Doubles({0, 0}).Int(mode);
+    for (const double value : values) v.Double(value);
+    return v.Take();
+}
+
+TEST_F(CgmRecordPointsTest, DerivedCurvesOffsetOrPlaceTheirBasis)
+{
+    CgmValues line;
+    line.Doubles({0, 0, 0, 1, 0, 0, 1, 0, 1});
+    const std::vector<double> rightHanded = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    const std::vector<double> leftHanded = {0, 1, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<double> transformed = rightHanded;
+    transformed.insert(transformed.end(), {5, 0, 0});
+    auto frame = [](const std::vector<double>& axes, double dz) {
+        std::vector<double> v = {2, 0, 0, dz, 0, 0, 0};
+        v.insert(v.end(), axes.begin(), axes.end());
+        v.insert(v.end(), {0, 0});
+        return v;
+    };
+    auto stream = rivu_test::ReadCgmObjects({
+        {100, 20, {}, Data(line)},
+        {110, 1, {20}, Derived(3, transformed)},
+        {110, 2, {20}, Derived(1, {1.5, 0, 0, 1})},
+        {110, 3, {20}, Derived(2, frame(rightHanded, 1))},
+        {110, 4, {20}, Derived(2, frame(leftHanded, 1))},
+        {110, 5, {20}, Derived(2, frame(rightHanded, 0))},
+        {110, 6, {20}, Derived(7, {})},
+        {110, 7, {8}, Derived(1, {1.5, 0, 0, 1})},
+        {110, 8, {7}, Derived(1, {1.5, 0, 0, 1})},
+    });
+    double box[4] = {-1e50, 1e50, -1e50, 1e50};
+    Curve placed;
+    ASSERT_EQ(g5r_cgm_read_geometry_object(*stream.reader, 1, placed.reference, box, nullptr,
+                                           nullptr, nullptr, 0),
+              0);
+    ASSERT_EQ(placed.reference->kind, 100);
+    St_coords start, end;
+    st_curve_start_point(placed.reference, &start);
+    st_curve_end_point(placed.reference, &end);
+    EXPECT_NEAR(start.x, 5, 1e-12);
+    EXPECT_NEAR(end.x, 5, 1e-12);
+    EXPECT_NEAR(end.y, 1, 1e-12);
+
+    struct Case {
+        std::int32_t key;
+        int result;
+        double distance, dz;
+    };
+    const Case cases[] = {
+        {2, 0, 1.5, 1},  // offset by a vector
+        {3, 0, 2, 1},    // in a right-handed frame
+        {4, 0, 2, -1},   // in a left-handed frame: the direction turns
+        {5, 1, 0, 0},    // no stored direction
+        {6, 1, 0, 0},    // unknown mode
+        {7, 1, 0, 0},    // derived curves over each other
+    };
+    for (const Case& c : cases) {
+        Curve curve;
+        EXPECT_EQ(g5r_cgm_read_geometry_object(*stream.reader, c.key, curve.reference, box, nullptr,
+                                               nullptr, nullptr, 0),
+                  c.result)
+            << c.key;
+        if (c.result != 0) {
+            EXPECT_EQ(curve.reference->item, nullptr) << c.key;
+            continue;
+        }
+        ASSERT_EQ(curve.reference->kind, 181);
+        const auto* offset = static_cast<const St_offset_curve*>(curve.reference->item);
+        EXPECT_EQ(offset->distance, c.distance) << c.key;
+        EXPECT_EQ(offset->ref_direction->z, c.dz) << c.key;
+        EXPECT_EQ(offset->basis_curve->kind, 100);
+    }
+}
+
+}  // namespace
