@@ -59,19 +59,6 @@ void NormaliseKnots(St_bspline_curve* nurbs)
 
 }  // namespace
 
-void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out)
-{
-    out.direction = g5r_cgm_layout_xyz(in);
-    out.start = in.R();
-    out.length = in.R();
-    out.scale = in.R();
-    out.offset = in.R();
-    out.curveStart = in.R();
-    out.curveEnd = in.R();
-    out.startSpan = in.I();
-    out.endSpan = in.I();
-}
-
 int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                            double box[4])
 {
@@ -116,10 +103,10 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
     const double s = e.scale, o = e.offset;
     const bool scaled = std::fabs(s) > kTiny;
     g5r_CgmCurveLimits limits;
-    limits.start = scaled ? (e.curveStart - o) / s : e.curveStart;
-    limits.end = scaled ? (e.curveEnd - o) / s : e.curveEnd;
-    limits.startSpan = e.startSpan;
-    limits.endSpan = e.endSpan;
+    limits.start = scaled ? (e.p0 - o) / s : e.p0;
+    limits.end = scaled ? (e.p1 - o) / s : e.p1;
+    limits.startSpan = e.span0;
+    limits.endSpan = e.span1;
     if (std::fabs(box[1] - box[0]) > kTiny) {
         limits.start = scaled ? o + box[0] / s : box[0];
         limits.end = scaled ? o + box[1] / s : box[1];

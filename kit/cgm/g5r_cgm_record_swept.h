@@ -10,14 +10,6 @@
 
 class g5r_CgmReader;
 
-struct g5r_CgmExtrusion {
-    g5r_CgmXyz direction;
-    double start = 0, length = 0;  // linear start offset and length
-    double scale = 0, offset = 0;  // curve parameter scale and offset
-    double curveStart = 0, curveEnd = 0;
-    std::int32_t startSpan = 0, endSpan = 0;
-};
-void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 
 // Reads a 210 object into the surface reference (kind 211). box: u the
 // profile range, v the linear range, both rewritten. 0, or 1 for another
