@@ -82,12 +82,12 @@ int BaseReader::Seek(std::int64_t offset)
     return 0;
 }
 
-void BaseReader::Skip(std::int64_t count, std::source_location where)
+void BaseReader::Skip(std::int64_t count, g5r_Where where)
 {
     if (count < 0 || count > Remaining()) {
         g5r_throw_read_error(
             g5r_FormatAt("binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
-                         where.file_name(), static_cast<int>(where.line())),
+                         where.file, where.line),
             static_cast<long long>(count), static_cast<long long>(current_), length_);
     }
     current_ += count;
@@ -101,31 +101,30 @@ std::int64_t BaseReader::Remaining() const
     return length_ - current_;
 }
 
-void BaseReader::Require(std::int64_t count, std::source_location where) const
+void BaseReader::Require(std::int64_t count, g5r_Where where) const
 {
     if (current_ < 0 || count < 0 || current_ > length_ || count > length_ - current_) {
         g5r_throw_read_error(
             g5r_FormatAt(
                 "binary reader: read of %lld bytes at 0x%llx passes the end of the %u-byte window",
-                where.file_name(), static_cast<int>(where.line())),
+                where.file, where.line),
             static_cast<long long>(count), static_cast<long long>(current_), length_);
     }
 }
 
-std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian,
-                                   std::source_location where) const
+std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian, g5r_Where where) const
 {
     Require(static_cast<std::int64_t>(width), where);
     return Kit_ByteCursor::Load(Window().subspan(static_cast<std::size_t>(current_), width), width,
                                 OrderOf(littleEndian));
 }
 
-std::int32_t BaseReader::PeekInt32(bool littleEndian, std::source_location where) const
+std::int32_t BaseReader::PeekInt32(bool littleEndian, g5r_Where where) const
 {
     return static_cast<std::int32_t>(LoadHere(4, littleEndian, where));
 }
 
-double BaseReader::PeekDouble(bool littleEndian, std::source_location where) const
+double BaseReader::PeekDouble(bool littleEndian, g5r_Where where) const
 {
     const std::uint64_t bits = LoadHere(8, littleEndian, where);
     double value;
@@ -133,7 +132,7 @@ double BaseReader::PeekDouble(bool littleEndian, std::source_location where) con
     return value;
 }
 
-float BaseReader::PeekFloat(bool littleEndian, std::source_location where) const
+float BaseReader::PeekFloat(bool littleEndian, g5r_Where where) const
 {
     const auto bits = static_cast<std::uint32_t>(LoadHere(4, littleEndian, where));
     float value;
@@ -141,47 +140,47 @@ float BaseReader::PeekFloat(bool littleEndian, std::source_location where) const
     return value;
 }
 
-std::uint8_t BaseReader::PeekByte(std::source_location where) const
+std::uint8_t BaseReader::PeekByte(g5r_Where where) const
 {
     return static_cast<std::uint8_t>(LoadHere(1, true, where));
 }
 
-std::uint8_t BaseReader::ReadByte(std::source_location where)
+std::uint8_t BaseReader::ReadByte(g5r_Where where)
 {
     const std::uint8_t value = PeekByte(where);
     ++current_;
     return value;
 }
 
-std::uint16_t BaseReader::ReadUInt16(std::source_location where)
+std::uint16_t BaseReader::ReadUInt16(g5r_Where where)
 {
     const auto value = static_cast<std::uint16_t>(LoadHere(2, IsLittleEndian(), where));
     current_ += 2;
     return value;
 }
 
-std::uint32_t BaseReader::ReadUInt32(std::source_location where)
+std::uint32_t BaseReader::ReadUInt32(g5r_Where where)
 {
     const auto value = static_cast<std::uint32_t>(PeekInt32(IsLittleEndian(), where));
     current_ += 4;
     return value;
 }
 
-std::uint32_t BaseReader::ReadUInt32Swapped(std::source_location where)
+std::uint32_t BaseReader::ReadUInt32Swapped(g5r_Where where)
 {
     const auto value = static_cast<std::uint32_t>(PeekInt32(!IsLittleEndian(), where));
     current_ += 4;
     return value;
 }
 
-double BaseReader::ReadDouble(std::source_location where)
+double BaseReader::ReadDouble(g5r_Where where)
 {
     const double value = PeekDouble(IsLittleEndian(), where);
     current_ += 8;
     return value;
 }
 
-std::uint32_t BaseReader::ReadPacked(int a, int b, int c, std::source_location where)
+std::uint32_t BaseReader::ReadPacked(int a, int b, int c, g5r_Where where)
 {
     const int positions[3] = {a, b, c};
     int taken = 0;
@@ -208,7 +207,7 @@ std::uint32_t BaseReader::ReadPacked(int a, int b, int c, std::source_location w
 }
 
 std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag,
-                                       std::source_location where)
+                                       g5r_Where where)
 {
     nullFlag = 0;
     const std::uint8_t tag = ReadByte(where);
@@ -246,7 +245,7 @@ std::int32_t BaseReader::ReadTaggedInt(std::int32_t& counter, std::int32_t& null
     return static_cast<std::int32_t>(ReadPacked(places[0], places[1], places[2], where));
 }
 
-std::span<const std::uint8_t> BaseReader::ReadBytes(std::uint32_t count, std::source_location where)
+std::span<const std::uint8_t> BaseReader::ReadBytes(std::uint32_t count, g5r_Where where)
 {
     Require(count, where);
     const auto bytes = Window().subspan(static_cast<std::size_t>(current_), count);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +26,17 @@ class g5r_ReadError : public Kit_ReadError {
 public:
     explicit g5r_ReadError(const std::string& message, const char* file = __builtin_FILE(),
                            int line = __builtin_LINE());
+};
+
+// The place in the code of a reader's caller: as a defaulted argument it
+// takes the caller's file and line.
+struct g5r_Where {
+    g5r_Where(const char* fileName = __builtin_FILE(), int lineNumber = __builtin_LINE())
+        : file(fileName), line(lineNumber)
+    {
+    }
+    const char* file;
+    int line;
 };
 
 // A printf-style format and the place of the code that gives it.
@@ -83,33 +93,28 @@ public:
     // Moves to an offset from the start of the window. A position outside the
     // window is allowed; the next read from it fails.
     int Seek(std::int64_t offset);
-    void Skip(std::int64_t count, std::source_location where = std::source_location::current());
+    void Skip(std::int64_t count, g5r_Where where = g5r_Where());
 
     // A read past the window is reported at the caller's place in the code
     // (the decoder that met the damage), through `where`.
-    std::int32_t PeekInt32(bool littleEndian,
-                           std::source_location where = std::source_location::current()) const;
-    double PeekDouble(bool littleEndian,
-                      std::source_location where = std::source_location::current()) const;
-    float PeekFloat(bool littleEndian,
-                    std::source_location where = std::source_location::current()) const;
-    std::uint8_t PeekByte(std::source_location where = std::source_location::current()) const;
+    std::int32_t PeekInt32(bool littleEndian, g5r_Where where = g5r_Where()) const;
+    double PeekDouble(bool littleEndian, g5r_Where where = g5r_Where()) const;
+    float PeekFloat(bool littleEndian, g5r_Where where = g5r_Where()) const;
+    std::uint8_t PeekByte(g5r_Where where = g5r_Where()) const;
 
-    std::uint8_t ReadByte(std::source_location where = std::source_location::current());
-    std::uint16_t ReadUInt16(std::source_location where = std::source_location::current());
-    std::uint32_t ReadUInt32(std::source_location where = std::source_location::current());
-    std::uint32_t ReadUInt32Swapped(std::source_location where = std::source_location::current());
-    double ReadDouble(std::source_location where = std::source_location::current());
+    std::uint8_t ReadByte(g5r_Where where = g5r_Where());
+    std::uint16_t ReadUInt16(g5r_Where where = g5r_Where());
+    std::uint32_t ReadUInt32(g5r_Where where = g5r_Where());
+    std::uint32_t ReadUInt32Swapped(g5r_Where where = g5r_Where());
+    double ReadDouble(g5r_Where where = g5r_Where());
     // Stream bytes at current, current+1, current+2 go to the result byte
     // positions a, b, c (0 least significant, 4 none).
-    std::uint32_t ReadPacked(int a, int b, int c,
-                             std::source_location where = std::source_location::current());
+    std::uint32_t ReadPacked(int a, int b, int c, g5r_Where where = g5r_Where());
     // The compact integer: a tag byte and the value bytes it announces.
     std::int32_t ReadTaggedInt(std::int32_t& counter, std::int32_t& nullFlag,
-                               std::source_location where = std::source_location::current());
+                               g5r_Where where = g5r_Where());
     // count bytes at current, as a view into the window.
-    std::span<const std::uint8_t> ReadBytes(
-        std::uint32_t count, std::source_location where = std::source_location::current());
+    std::span<const std::uint8_t> ReadBytes(std::uint32_t count, g5r_Where where = g5r_Where());
 
     // Searches the whole window from a start offset: 0 and the offset of the
     // first match, or -1001.
@@ -133,8 +138,7 @@ public:
     std::span<const std::uint8_t> Window() const { return {begin_, length_}; }
 
     // Throws unless count bytes can be read at the position.
-    void Require(std::int64_t count,
-                 std::source_location where = std::source_location::current()) const;
+    void Require(std::int64_t count, g5r_Where where = g5r_Where()) const;
     // Throws unless `count` records of at least `minRecordSize` bytes each
     // fit in the bytes left; call it before allocating for a count read from
     // the stream. The message names the field.
@@ -151,7 +155,7 @@ public:
 
 private:
     // The value of `width` bytes at the position, checked; the position stays.
-    std::uint64_t LoadHere(std::size_t width, bool littleEndian, std::source_location where) const;
+    std::uint64_t LoadHere(std::size_t width, bool littleEndian, g5r_Where where) const;
 
     const std::uint8_t* begin_ = nullptr;
     std::uint32_t length_ = 0;
