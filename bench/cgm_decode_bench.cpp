@@ -1,5 +1,5 @@
-// The direct road over the corpus: every shown body of every CATPart's CGM
-// stream (releases whose records are not compressed) becomes a Kit_Body.
+// The direct road over the corpus: every body of every CATPart's CGM stream
+// that the stream does not hide becomes a Kit_Body.
 // Reports the CGM bytes decoded per second and the process's peak resident
 // memory; skipped when the corpus is absent.
 #include <benchmark/benchmark.h>
@@ -15,9 +15,8 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_body.h"
-#include "kit/v5/g5r_container.h"
-#include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/cgm_corpus.h"
 #include "tests/support/corpus.h"
 
 namespace {
@@ -41,28 +40,14 @@ std::vector<std::string> CorpusParts()
 // of the streams decoded.
 std::int64_t DecodePart(const std::string& path, int& faces)
 {
-    g5r_v5_state().reset();
-    g5r_cgm_state().reset();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return 0;
-    const int opened = g5r_container_open(file, g5r_kOpenFile);
-    std::fclose(file);
-    if (opened != 0) return 0;
-    std::vector<g5r_ContainerStream*> streams;
-    g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
+    std::vector<std::unique_ptr<g5r_CgmReader>> readers;
+    std::string error;
+    if (!rivu_test::OpenCgmReaders(path, readers, error)) return 0;
     std::int64_t bytes = 0;
-    for (g5r_ContainerStream* stream : streams) {
-        std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+    for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
         if (!reader || reader->ReadInventory() != 0) continue;
-        if (reader->Cursor().IsCompact() && reader->season >= g5r_kSeason2012Spring) continue;
         bytes += static_cast<std::int64_t>(reader->Bytes().size());
-        std::vector<std::int32_t> keys;
-        for (const auto& object : reader->objects) {
-            if (object->type == 500 && object->visibility != g5r_kCgmHidden) {
-                keys.push_back(object->key);
-            }
-        }
-        for (std::int32_t key : keys) {
+        for (std::int32_t key : rivu_test::UnhiddenBodyKeys(*reader)) {
             Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
             g5r_CgmConversionReport report;
             g5r_convert_cgm_body(*reader, key, *body, report);

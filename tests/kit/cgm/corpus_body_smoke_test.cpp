@@ -27,6 +27,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/cgm_corpus.h"
 #include "tests/support/corpus.h"
 #include "tests/support/test_paths.h"
 
@@ -156,40 +157,23 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         if (entry.path().extension() != ".CATPart") continue;
         SCOPED_TRACE(entry.path().string());
-        g5r_v5_state().reset();
-        g5r_cgm_state().reset();
-        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        const int opened = g5r_container_open(file, g5r_kOpenFile);
-        std::fclose(file);
-        if (opened != 0) {
+        std::vector<std::unique_ptr<g5r_CgmReader>> readers;
+        std::string error;
+        if (!rivu_test::OpenCgmReaders(entry.path(), readers, error)) {
             ++byRelease["(container not opened)"].parts;
             continue;
         }
-        std::vector<g5r_ContainerStream*> streams;
-        g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
         std::string release = "(no CGM stream)";
         bool decoded = true, compressed = false, readable = false;
         ReleaseCounts counts;
-        for (g5r_ContainerStream* stream : streams) {
-            std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+        for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
             if (!reader) continue;
-            const std::span<const std::uint8_t> bytes = reader->Bytes();
-            release.assign(reinterpret_cast<const char*>(bytes.data()) + 9,
-                           std::min<std::size_t>(bytes[5], bytes.size() - 9));
-            if (g5r_cgm_check_header(*reader, 0) != 0 && g5r_cgm_check_header(*reader, 0) != 2051) {
-                continue;
-            }
+            release = rivu_test::CgmStreamRelease(*reader);
+            if (!rivu_test::CgmHeaderAccepted(*reader)) continue;
             if (reader->ReadInventory() != 0) continue;
             readable = true;
             compressed = compressed || reader->season >= g5r_kSeason2012Spring;
-            std::vector<std::int32_t> keys;
-            for (const auto& object : reader->objects) {
-                if (object->type == 500 && object->visibility != g5r_kCgmHidden) {
-                    keys.push_back(object->key);
-                }
-            }
-            for (std::int32_t key : keys) {
+            for (std::int32_t key : rivu_test::UnhiddenBodyKeys(*reader)) {
                 Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
                 g5r_CgmConversionReport report;
                 const Kit_ErrorStatus status = g5r_convert_cgm_body(*reader, key, *body, report);

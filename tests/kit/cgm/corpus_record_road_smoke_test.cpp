@@ -19,6 +19,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/cgm_corpus.h"
 #include "tests/support/corpus.h"
 
 namespace {
@@ -115,25 +116,14 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         const std::string extension = entry.path().extension().string();
         if (extension != ".CATPart" && extension != ".CATProduct") continue;
         SCOPED_TRACE(entry.path().string());
-        g5r_v5_state().reset();
-        g5r_cgm_state().reset();
-        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        const int opened = g5r_container_open(file, g5r_kOpenFile);
-        std::fclose(file);
-        ASSERT_EQ(opened, 0) << g5r_container_last_error();
-        std::vector<g5r_ContainerStream*> streams;
-        g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
-        for (g5r_ContainerStream* stream : streams) {
-            std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+        std::vector<std::unique_ptr<g5r_CgmReader>> readers;
+        std::string error;
+        ASSERT_TRUE(rivu_test::OpenCgmReaders(entry.path(), readers, error)) << error;
+        for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
             ASSERT_NE(reader, nullptr);
-            if (g5r_cgm_check_header(*reader, 0) != 0 && g5r_cgm_check_header(*reader, 0) != 2051) {
-                continue;
-            }
+            if (!rivu_test::CgmHeaderAccepted(*reader)) continue;
             if (reader->ReadInventory() != 0 || reader->season >= g5r_kSeason2012Spring) continue;
-            const std::span<const std::uint8_t> bytes = reader->Bytes();
-            const std::string text(reinterpret_cast<const char*>(bytes.data()) + 9,
-                                   std::min<std::size_t>(bytes[5], bytes.size() - 9));
+            const std::string text = rivu_test::CgmStreamRelease(*reader);
             Counts& counts = byVersion[text];
             ++counts.streams;
             std::vector<std::int32_t> keys;

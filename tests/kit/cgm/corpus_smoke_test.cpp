@@ -18,6 +18,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/cgm_corpus.h"
 #include "tests/support/corpus.h"
 #include "tests/support/test_paths.h"
 
@@ -111,21 +112,12 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
             continue;
         }
         SCOPED_TRACE(entry.path().string());
-        g5r_v5_state().reset();
-        g5r_cgm_state().reset();
-        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        const int opened = g5r_container_open(file, g5r_kOpenFile);
-        std::fclose(file);
-        ASSERT_EQ(opened, 0) << g5r_container_last_error();
-        std::vector<g5r_ContainerStream*> streams;
-        g5r_container_collect_streams_of_type(g5r_container_get_current(), BLOCK_CGM_CONT, streams);
-        for (g5r_ContainerStream* stream : streams) {
-            std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+        std::vector<std::unique_ptr<g5r_CgmReader>> readers;
+        std::string error;
+        ASSERT_TRUE(rivu_test::OpenCgmReaders(entry.path(), readers, error)) << error;
+        for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
             ASSERT_NE(reader, nullptr);
-            const std::span<const std::uint8_t> bytes = reader->Bytes();
-            const std::string text(reinterpret_cast<const char*>(bytes.data()) + 9,
-                                   std::min<std::size_t>(bytes[5], bytes.size() - 9));
+            const std::string text = rivu_test::CgmStreamRelease(*reader);
             ReleaseCounts& counts = byVersion[text];
             ++counts.streams;
             const int header = g5r_cgm_check_header(*reader, 0);
