@@ -17,6 +17,7 @@
 #include "kit/base/kit_status.h"
 
 class g5r_CgmReader;
+class g5r_CgmRecordCursor;
 struct g5r_CgmObject;
 class Kit_Body;
 class Kit_Curve;
@@ -99,6 +100,10 @@ public:
     // returns an empty pointer and reports the reason when it cannot decode.
     // map: how the stream's p-curves on this surface become the kit's.
     Kit_SmartPtr<Kit_Surface> DecodeSurface(std::int32_t key, g5r_CgmParameterMap* map = nullptr);
+    // A linear extrusion (210) of its profile (child 0): the profile's
+    // parameter is offset + u * scale, v the distance along the direction.
+    Kit_SmartPtr<Kit_Surface> DecodeExtrusion(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
+                                              g5r_CgmParameterMap& map, std::string& why);
     // The surface a reference (212, 214, 239, 242, 244, 247) or a set (251)
     // stands for: its first child's, or the set's last that decodes.
     Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,

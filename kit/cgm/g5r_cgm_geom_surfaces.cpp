@@ -12,9 +12,11 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_line.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
 
 namespace {
 
@@ -150,6 +152,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 231:
                 surface = Nurbs(in, why);
                 break;
+            case 210:
+                surface = DecodeExtrusion(*object, in, scales, why);
+                break;
             case 212:
             case 214:
             case 239:
@@ -173,6 +178,60 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
         *map = scales;
     }
     return surface;
+}
+
+Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObject& object,
+                                                              g5r_CgmRecordCursor& in,
+                                                              g5r_CgmParameterMap& map,
+                                                              std::string& why)
+{
+    g5r_CgmExtrusion e;
+    g5r_cgm_layout_extrusion(in, e);
+    const Kit_vec direction(e.direction.x, e.direction.y, e.direction.z);
+    if (!(direction.Norm() > 1e-12) || !std::isfinite(direction.Norm()) ||
+        !std::isfinite(e.scale) || !std::isfinite(e.offset) || e.scale == 0) {
+        why = "extrusion direction or profile scale refused";
+        return {};
+    }
+    if (object.children.empty() || TypeOf(object.children[0]) < 100 ||
+        TypeOf(object.children[0]) > 193) {
+        why = "extrusion without a profile curve";
+        return {};
+    }
+    // The profile may itself lie on surfaces that are extrusions: bounded.
+    if (depth_ >= kMaxSurfaceNesting) {
+        why = "extrusion profiles nest too deep";
+        return {};
+    }
+    Kit_SmartPtr<Kit_Curve> profile;
+    if (TypeOf(object.children[0]) == 100) {
+        // A line's own parameter: the kit line made from its two ends would
+        // run over (0, 1) instead.
+        g5r_CgmLine line;
+        const g5r_CgmObject* child = Object(object.children[0], "profile");
+        if (child == nullptr) return {};
+        g5r_CgmRecordCursor lineIn(reader, *child);
+        g5r_cgm_layout_line(lineIn, line);
+        const double scale = line.scale != 0 ? line.scale : 1.0;
+        const Kit_vec d(line.direction.x / scale, line.direction.y / scale,
+                        line.direction.z / scale);
+        if (!(d.Norm() > 1e-12) || !std::isfinite(d.Norm())) {
+            why = "extrusion profile line without a direction";
+            return {};
+        }
+        profile = Kit_Line::create(Kit_pnt(line.origin.x, line.origin.y, line.origin.z), d);
+    } else {
+        ++depth_;
+        profile = DecodeSpaceCurve(object.children[0]);
+        --depth_;
+    }
+    if (!profile) {
+        why = "extrusion profile not decoded";
+        return {};
+    }
+    map.uScale = e.scale;
+    map.uOffset = e.offset;
+    return Kit_LinearExtrusionSurface::Create(profile, direction);
 }
 
 Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeReferencedSurface(const g5r_CgmObject& object,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "platform/host/host_db.h"
@@ -48,7 +49,9 @@ public:
     {
         if (!second_pass) {
             counter = std::max(counter, item.id);
-        } else if (item.id == -1) {
+        } else if (item.id == -1 && counter < std::numeric_limits<std::int32_t>::max()) {
+            // A stored id at the top of the range leaves later items without
+            // one rather than wrapping round to ids already taken.
             item.id = ++counter;
         }
     }

@@ -477,6 +477,50 @@ TEST(CgmGeomDecoderTest, SurfaceReferencesStandForTheirChild)
     }
 }
 
+// A linear extrusion (210) sweeps its profile along its direction; the
+// profile's parameter is offset + u * scale (the p-curves' map), so the kit
+// surface itself runs over the profile's own parameter.
+TEST(CgmGeomDecoderTest, ExtrusionSweepsItsProfile)
+{
+    constexpr std::int32_t profile = 1, extrusion = 2, point = 3;
+    const double origin[3] = {1, 2, 0}, along[3] = {1, 0, 0};
+    const auto extrusionData = [](double dx, double dy, double dz) {
+        rivu_test::CgmValues v;
+        v.Doubles({dx, dy, dz, 0, 5, 2, 1, 0, 4}).Int(0).Int(0);
+        return v.Take();
+    };
+    const std::vector<CgmRecord> good = {
+        {100, profile, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
+        {210, extrusion, {profile}, extrusionData(0, 0, 1)},
+    };
+    Converted c = Convert(good, extrusion);
+    ASSERT_EQ(c.status, kitNoError);
+    const auto faces = All<Kit_Face>(*c.body);
+    ASSERT_EQ(faces.size(), 1u);
+    Kit_SmartPtr<Kit_Surface> surface = faces[0]->GetSurface();
+    ASSERT_TRUE(surface);
+    Kit_pnt p;
+    ASSERT_EQ(surface->EvaluatePoint(3, 2, p), kitNoError);
+    EXPECT_NEAR((p - Kit_pnt(4, 2, 2)).Norm(), 0, 1e-9);
+
+    const struct {
+        const char* name;
+        std::vector<CgmRecord> records;
+    } bad[] = {
+        {"no direction", {good[0], {210, extrusion, {profile}, extrusionData(0, 0, 0)}}},
+        {"no profile", {{210, extrusion, {}, extrusionData(0, 0, 1)}}},
+        {"profile not a curve",
+         {{13, point, {}, {}}, {210, extrusion, {point}, extrusionData(0, 0, 1)}}},
+        {"profile of itself", {{210, extrusion, {extrusion}, extrusionData(0, 0, 1)}}},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        Converted refused = Convert(b.records, extrusion);
+        EXPECT_NE(refused.status, kitNoError);
+        EXPECT_TRUE(All<Kit_Face>(*refused.body).empty());
+    }
+}
+
 TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
 {
     using K = CgmCubeKeys;

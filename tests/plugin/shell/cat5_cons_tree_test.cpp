@@ -121,6 +121,20 @@ TEST_F(ConsTree, DeeplyNestedNodesAreBounded)
     EXPECT_EQ(levels, kMaxTreeDepth + 1);
 }
 
+// A stored id at the top of the range: items without an id get none rather
+// than an id past it.
+TEST_F(ConsTree, StoredIdsAtTheTopOfTheRangeDoNotWrap)
+{
+    CCat5ConsTree tree;
+    tree.ReadXml(
+        "<Root><Cat5ConsTree><Node name=\"a\" id=\"2147483647\"><Node name=\"b\"/>"
+        "</Node></Cat5ConsTree></Root>");
+    ASSERT_TRUE(tree.root);
+    ASSERT_EQ(tree.root->children.size(), 1u);
+    EXPECT_EQ(tree.root->id, 2147483647);
+    EXPECT_EQ(tree.root->children[0]->id, -1);
+}
+
 TEST_F(ConsTree, SavedInTheDocumentWithATerminatingZero)
 {
     CCat5ConsTree tree(CCat5ConsTree::kPart);
