@@ -334,6 +334,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
 bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const
 {
     if (IsIdentity()) return true;
+    if (swap && Kit_SwapCurveUV(pcurve) != kitNoError) return false;
     const double source[4] = {0, 1, 0, 1};
     const double target[4] = {uOffset, uOffset + uScale, vOffset, vOffset + vScale};
     return Kit_RemapCurveUV(pcurve, source, target) == kitNoError;

@@ -64,7 +64,13 @@ struct g5r_CgmConversionReport {
 // along their arcs).
 struct g5r_CgmParameterMap {
     double uScale = 1, uOffset = 0, vScale = 1, vOffset = 0;
-    bool IsIdentity() const { return uScale == 1 && vScale == 1 && uOffset == 0 && vOffset == 0; }
+    // The stream's u and v trade places first (surfaces of revolution keep
+    // the profile's parameter in u, the kit's in v).
+    bool swap = false;
+    bool IsIdentity() const
+    {
+        return !swap && uScale == 1 && vScale == 1 && uOffset == 0 && vOffset == 0;
+    }
     // The p-curve mapped in place (or replaced); false when its kind cannot be.
     bool Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const;
 };
@@ -104,6 +110,12 @@ public:
     // parameter is offset + u * scale, v the distance along the direction.
     Kit_SmartPtr<Kit_Surface> DecodeExtrusion(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                               g5r_CgmParameterMap& map, std::string& why);
+    // A surface of revolution (211) of its profile (child 0) about its axis:
+    // the stream's u is the profile's parameter, v the angle.
+    Kit_SmartPtr<Kit_Surface> DecodeRevolution(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
+                                               g5r_CgmParameterMap& map, std::string& why);
+    // The profile of a swept surface with the stream's own parameter.
+    Kit_SmartPtr<Kit_Curve> DecodeProfile(const g5r_CgmObject& object, std::string& why);
     // The surface a reference (212, 214, 239, 242, 244, 247) or a set (251)
     // stands for: its first child's, or the set's last that decodes.
     Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,

@@ -16,6 +16,7 @@
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_revolution_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
 
 namespace {
@@ -155,6 +156,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 210:
                 surface = DecodeExtrusion(*object, in, scales, why);
                 break;
+            case 211:
+                surface = DecodeRevolution(*object, in, scales, why);
+                break;
             case 212:
             case 214:
             case 239:
@@ -193,14 +197,24 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
         why = "extrusion direction or profile scale refused";
         return {};
     }
+    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, why);
+    if (!profile) return {};
+    map.uScale = e.scale;
+    map.uOffset = e.offset;
+    return Kit_LinearExtrusionSurface::Create(profile, direction);
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& object,
+                                                          std::string& why)
+{
     if (object.children.empty() || TypeOf(object.children[0]) < 100 ||
         TypeOf(object.children[0]) > 193) {
-        why = "extrusion without a profile curve";
+        why = "swept surface without a profile curve";
         return {};
     }
     // The profile may itself lie on surfaces that are extrusions: bounded.
     if (depth_ >= kMaxSurfaceNesting) {
-        why = "extrusion profiles nest too deep";
+        why = "profiles nest too deep";
         return {};
     }
     Kit_SmartPtr<Kit_Curve> profile;
@@ -216,7 +230,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
         const Kit_vec d(line.direction.x / scale, line.direction.y / scale,
                         line.direction.z / scale);
         if (!(d.Norm() > 1e-12) || !std::isfinite(d.Norm())) {
-            why = "extrusion profile line without a direction";
+            why = "profile line without a direction";
             return {};
         }
         profile = Kit_Line::create(Kit_pnt(line.origin.x, line.origin.y, line.origin.z), d);
@@ -226,12 +240,41 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
         --depth_;
     }
     if (!profile) {
-        why = "extrusion profile not decoded";
+        why = "profile not decoded";
         return {};
     }
-    map.uScale = e.scale;
-    map.uOffset = e.offset;
-    return Kit_LinearExtrusionSurface::Create(profile, direction);
+    return profile;
+}
+
+Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRevolution(const g5r_CgmObject& object,
+                                                               g5r_CgmRecordCursor& in,
+                                                               g5r_CgmParameterMap& map,
+                                                               std::string& why)
+{
+    g5r_CgmRevolution r;
+    g5r_cgm_layout_revolution(in, r);
+    const Kit_vec axis(r.axis.x, r.axis.y, r.axis.z);
+    const Kit_vec x(r.first.x, r.first.y, r.first.z);
+    const Kit_vec y(r.second.x, r.second.y, r.second.z);
+    // A full turn runs over v in (0, 2 pi n / m): the angle is v m / n.
+    const double perRadian = r.divisor != 0 ? r.numerator / r.divisor : 0;
+    if (!(axis.Norm() > 1e-12) || !(x.Norm() > 1e-12) || !(y.Norm() > 1e-12) ||
+        !std::isfinite(axis.Norm() + x.Norm() + y.Norm()) || !(perRadian > 0) ||
+        !std::isfinite(perRadian)) {
+        why = "revolution axis, frame or turn refused";
+        return {};
+    }
+    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, why);
+    if (!profile) return {};
+    Kit_SmartPtr<Kit_Surface> surface = Kit_RevolutionSurface::Create(
+        profile, Kit_pnt(r.origin.x, r.origin.y, r.origin.z), axis, x, y);
+    if (!surface) {
+        why = "revolution frame refused";
+        return {};
+    }
+    map.swap = true;
+    map.uScale = 1 / perRadian;
+    return surface;
 }
 
 Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeReferencedSurface(const g5r_CgmObject& object,

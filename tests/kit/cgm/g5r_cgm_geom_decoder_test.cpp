@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
@@ -519,6 +520,47 @@ TEST(CgmGeomDecoderTest, ExtrusionSweepsItsProfile)
         EXPECT_NE(refused.status, kitNoError);
         EXPECT_TRUE(All<Kit_Face>(*refused.body).empty());
     }
+}
+
+// A surface of revolution (211): the stream keeps the profile's parameter in
+// u and the angle in v, a full turn over v in (0, 2 pi n / m); the kit's
+// surface has the angle in u. A line at distance 3 from the x axis turned
+// about it gives a cylinder of radius 3.
+TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
+{
+    constexpr std::int32_t profile = 1, revolution = 2;
+    const double origin[3] = {0, 3, 0}, along[3] = {1, 0, 0};
+    const auto revolutionData = [](double n, double m) {
+        rivu_test::CgmValues v;
+        v.Doubles({0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, -1e6, 1e6}).Int(0).Int(0);
+        v.Doubles({n, m, 1, 0}).Int(0).Double(0);
+        return v.Take();
+    };
+    const std::vector<CgmRecord> records = {
+        {100, profile, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
+        {211, revolution, {profile}, revolutionData(3, 1)},
+    };
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    g5r_CgmParameterMap map;
+    Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(revolution, &map);
+    ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+    EXPECT_TRUE(map.swap);
+    EXPECT_NEAR(map.uScale, 1.0 / 3, 1e-12);
+    // A quarter turn (v = 3 pi / 2 in the stream) at 4 along the profile.
+    Kit_pnt p;
+    ASSERT_EQ(surface->EvaluatePoint(std::numbers::pi / 2, 4, p), kitNoError);
+    EXPECT_NEAR(p.x, 4, 1e-9);
+    EXPECT_NEAR(std::hypot(p.y, p.z), 3, 1e-9);
+    EXPECT_NEAR(std::fabs(p.z), 3, 1e-9);
+
+    const std::vector<CgmRecord> flat = {records[0],
+                                         {211, revolution, {profile}, revolutionData(0, 1)}};
+    rivu_test::CgmTestStream bad = rivu_test::ReadCgmObjects(flat);
+    g5r_CgmGeomDecoder refusing(*bad.reader, *body, report);
+    EXPECT_FALSE(refusing.DecodeSurface(revolution));
 }
 
 TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
