@@ -6,13 +6,16 @@
 #include <cmath>
 #include <exception>
 
+#include "kit/base/kit_transfo.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/surfaces/kit_offset_curve.h"
 #include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
@@ -219,6 +222,47 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     return found == 2;
 }
 
+Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& object,
+                                                         g5r_CgmRecordCursor& in, std::string& why)
+{
+    g5r_CgmDerivedCurve d;
+    g5r_cgm_layout_derived_curve(in, d);
+    if (object.children.empty() || depth_ >= kMaxSurfaceNesting) {
+        why = "derived curve without a basis, or nested too deep";
+        return {};
+    }
+    ++depth_;
+    Kit_SmartPtr<Kit_Curve> basis = DecodeSpaceCurve(object.children[0]);
+    --depth_;
+    if (!basis) {
+        why = "derived curve whose basis is not decoded";
+        return {};
+    }
+    const auto vec = [](const g5r_CgmXyz& p) { return Kit_vec(p.x, p.y, p.z); };
+    if (d.mode == 3) {
+        // The basis placed by the frame.
+        Kit_SmartPtr<Kit_Curve> moved(basis->Clone());
+        const Kit_transfo frame(vec(d.axes[0]), vec(d.axes[1]), vec(d.axes[2]),
+                                Kit_pnt(d.origin.x, d.origin.y, d.origin.z), 1.0);
+        if (!moved || moved->Transform(frame) != kitNoError) {
+            why = "derived curve frame refused";
+            return {};
+        }
+        return moved;
+    }
+    // Modes 1 and 2: the basis offset in its plane, on the side of the
+    // direction (turned over when a mode-2 frame is left-handed).
+    Kit_vec side = vec(d.direction);
+    if (d.mode == 2) {
+        const Kit_vec z = vec(d.axes[0]).Cross(vec(d.axes[1]));
+        if ((z - vec(d.axes[2])).Norm() > 1e-9) side = side * -1.0;
+    }
+    Kit_SmartPtr<Kit_Curve> offset =
+        Kit_OffsetCurve::create(basis, d.distance, Kit_pnt(side.x, side.y, side.z));
+    if (!offset) why = "offset of the derived curve refused";
+    return offset;
+}
+
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)
 {
     const g5r_CgmObject* object = Object(key, "curve");
@@ -266,6 +310,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 }
                 break;
             }
+            case 110:
+                curve = DerivedCurve(*object, in, why);
+                break;
             case 120:
                 curve = HermiteCurve(in, 3, range, why);
                 break;

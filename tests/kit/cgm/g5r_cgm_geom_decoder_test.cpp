@@ -563,6 +563,42 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
     EXPECT_FALSE(refusing.DecodeSurface(revolution));
 }
 
+// A derived curve (110) of mode 3 is its basis placed by a frame; other
+// modes offset it, and a mode the layout does not know is refused.
+TEST(CgmGeomDecoderTest, DerivedCurvePlacesItsBasis)
+{
+    constexpr std::int32_t basis = 1, derived = 2;
+    const double origin[3] = {0, 0, 0}, along[3] = {1, 0, 0};
+    const auto derivedData = [](std::int32_t mode) {
+        rivu_test::CgmValues v;
+        v.Doubles({0, 0}).Int(mode);
+        v.Doubles({0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 0, 0});
+        return v.Take();
+    };
+    const std::vector<CgmRecord> records = {
+        {100, basis, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
+        {110, derived, {basis}, derivedData(3)},
+    };
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    Kit_SmartPtr<Kit_Curve> curve = decoder.DecodeSpaceCurve(derived);
+    ASSERT_TRUE(curve) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+    // The basis's x runs along the frame's first axis from its origin.
+    const Kit_pnt start = curve->GetStartPoint(), end = curve->GetEndPoint();
+    EXPECT_NEAR((start - Kit_pnt(5, 0, 0)).Norm(), 0, 1e-9);
+    EXPECT_NEAR((end - Kit_pnt(5, 10, 0)).Norm(), 0, 1e-9);
+
+    for (const std::vector<CgmRecord>& bad :
+         {std::vector<CgmRecord>{records[0], {110, derived, {basis}, derivedData(4)}},
+          std::vector<CgmRecord>{{110, derived, {derived}, derivedData(3)}}}) {
+        rivu_test::CgmTestStream refused = rivu_test::ReadCgmObjects(bad);
+        g5r_CgmGeomDecoder refusing(*refused.reader, *body, report);
+        EXPECT_FALSE(refusing.DecodeSpaceCurve(derived));
+    }
+}
+
 TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
 {
     using K = CgmCubeKeys;
