@@ -15,7 +15,6 @@
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
-#include "kit/surfaces/kit_offset_curve.h"
 #include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
@@ -250,17 +249,10 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         }
         return moved;
     }
-    // Modes 1 and 2: the basis offset in its plane, on the side of the
-    // direction (turned over when a mode-2 frame is left-handed).
-    Kit_vec side = vec(d.direction);
-    if (d.mode == 2) {
-        const Kit_vec z = vec(d.axes[0]).Cross(vec(d.axes[1]));
-        if ((z - vec(d.axes[2])).Norm() > 1e-9) side = side * -1.0;
-    }
-    Kit_SmartPtr<Kit_Curve> offset =
-        Kit_OffsetCurve::create(basis, d.distance, Kit_pnt(side.x, side.y, side.z));
-    if (!offset) why = "offset of the derived curve refused";
-    return offset;
+    // Modes 1 and 2 offset the basis in its plane: the host cannot take an
+    // offset profile's surface yet, so such faces are reported instead.
+    why = "offset derived curves are not converted yet";
+    return {};
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)

@@ -134,9 +134,13 @@ void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& n,
     }
 }
 
-void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface)
+void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
+                               const double* faceBox)
 {
     Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface->ToNurbs(nullptr);
+    // A surface unbounded in itself (a profile turned or swept without
+    // limits) takes the face's box.
+    if (!nurbs && faceBox != nullptr) nurbs = surface->ToNurbs(faceBox);
     if (!nurbs) {
         cat5_LogErrorf("cat5_TranslateSurfAsNURBS - Unknown surf type: %d", surface->GetType());
         return;
@@ -222,7 +226,8 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     if (class_id == kitClassCylindricalSurface) FillCylinderReference(builder, surface);
 }
 
-void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface)
+void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
+                        const double* faceBox)
 {
     if (!surface) {
         cat5_LogErrorf("cat5_TranslateSurf - null surface");
@@ -248,14 +253,18 @@ void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& s
             return;
         }
     }
-    cat5_TranslateSurfAsNURBS(builder, surface);
+    cat5_TranslateSurfAsNURBS(builder, surface, faceBox);
 }
 
 db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDomain* result)
 {
     const int face_id = cat5_EntityId(face.get());
     mc::CDomain builder;
-    cat5_TranslateSurf(builder, face->GetSurface());
+    Kit_UVBox domain;
+    const bool bounded = face->GetDomain(domain) == kitNoError && domain.umax > domain.umin &&
+                         domain.vmax > domain.vmin;
+    const double faceBox[4] = {domain.umin, domain.umax, domain.vmin, domain.vmax};
+    cat5_TranslateSurf(builder, face->GetSurface(), bounded ? faceBox : nullptr);
     if (cat5_ErrorLogged() || builder.base == nullptr) {
         DeleteEntity(builder.base);
         cat5_LogErrorf("cat5_TranslateFace - Error creating the base surface (face_id: %d)",

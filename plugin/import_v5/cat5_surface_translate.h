@@ -19,9 +19,13 @@ class CDomain;
 // when given, receives the context once the base surface exists.
 db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDomain* result);
 // The base surface into the builder's handle; failures are logged.
-void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface);
+// faceBox: the face's parameter box (umin, umax, vmin, vmax), which bounds
+// the NURBS form of a surface the host has no kind for; null when unknown.
+void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
+                        const double* faceBox = nullptr);
 void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, int class_id,
                            const Kit_SmartPtr<Kit_Info>& info);
 void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& surface,
                            const Kit_SmartPtr<Kit_Info>& info);
-void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface);
+void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
+                               const double* faceBox = nullptr);
