@@ -40,16 +40,9 @@ Knots implicit_knots(Form form, int32_t d, int32_t n)
 
 bool net_is_valid(const St_bspline_surface* s)
 {
-    if (!s || s->u_degree < 1 || s->v_degree < 1 || s->u_degree > kMaxDegree ||
-        s->v_degree > kMaxDegree || s->u_count < s->u_degree + 1 || s->v_count < s->v_degree + 1 ||
-        !s->grid)
-        return false;
-    for (int32_t i = 0; i < s->u_count; ++i) {
-        if (!s->grid[i]) return false;
-        for (int32_t j = 0; j < s->v_count; ++j)
-            if (!s->grid[i][j]) return false;
-    }
-    return true;
+    return s && s->u_degree >= 1 && s->v_degree >= 1 && s->u_degree <= kMaxDegree &&
+           s->v_degree <= kMaxDegree && s->u_count >= s->u_degree + 1 &&
+           s->v_count >= s->v_degree + 1 && st_bspline_surface_grid_filled(s);
 }
 
 void set_direction(const Knots& k, int32_t* count, int32_t** multiplicities, double** values)

@@ -113,15 +113,8 @@ void copy_grid_rows(const St_bspline_surface* from, int32_t first_row, St_bsplin
 
 bool complete(const St_bspline_surface* s)
 {
-    if (!s || !s->grid || s->u_count < 1 || s->v_count < 1 || s->u_knot_count < 2 || !s->u_knots ||
-        !s->u_multiplicities)
-        return false;
-    for (int32_t i = 0; i < s->u_count; ++i) {
-        if (!s->grid[i]) return false;
-        for (int32_t j = 0; j < s->v_count; ++j)
-            if (!s->grid[i][j]) return false;
-    }
-    return true;
+    return s && s->u_count >= 1 && s->v_count >= 1 && s->u_knot_count >= 2 && s->u_knots &&
+           s->u_multiplicities && st_bspline_surface_grid_filled(s);
 }
 
 }  // namespace

@@ -577,3 +577,14 @@ St_kind262* st_free_kind262(St_kind262* record)
         r->members = free_members(r->members, r->count);
     });
 }
+
+bool st_bspline_surface_grid_filled(const St_bspline_surface* s)
+{
+    if (!s || !s->grid) return false;
+    for (int32_t i = 0; i < s->u_count; ++i) {
+        if (!s->grid[i]) return false;
+        for (int32_t j = 0; j < s->v_count; ++j)
+            if (!s->grid[i][j]) return false;
+    }
+    return true;
+}

@@ -220,6 +220,8 @@ struct St_kind262 {
 
 St_surface_entity* st_new_surface_entity();
 St_bspline_surface* st_new_bspline_surface_knots();
+// Whether the net holds a point in every one of its u_count x v_count slots.
+bool st_bspline_surface_grid_filled(const St_bspline_surface* s);
 St_bspline_surface* st_new_nurbs_surface();
 
 void st_copy_surface_entity(St_surface_entity* dst, const St_surface_entity* src);
