@@ -28,11 +28,10 @@ import_and_show() {
 }
 
 if [ $# -eq 0 ]; then
-  sample=data/samples/sample.CATPart
-  if [ ! -f "$sample" ]; then
-    echo "run: the sample part $sample is missing" >&2
-    exit 1
-  fi
+  # The sample is written by the project's own writers, not kept in the tree.
+  cmake --build "$BUILD" -j "$JOBS" --target rivu_gen_sample_part
+  sample="$BUILD/sample.CATPart"
+  "$BUILD/tests/support/rivu_gen_sample_part" "$sample"
   import_and_show "$sample"
 elif [ -f "$1" ]; then
   import_and_show "$@"

@@ -13,7 +13,7 @@
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/corpus.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/v5_part_writer.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ protected:
 
 TEST_F(ImportCorpus, SamplePartEndToEnd)
 {
-    const fs::path sample = fs::path(rivu_source_dir()) / "data/samples/sample.CATPart";
-    if (!fs::exists(sample)) GTEST_SKIP() << "no sample part";
+    const fs::path sample =
+        folder.Write("sample.CATPart", rivu_test::WriteV5Part(rivu_test::SamplePart()));
     const int result = Import(sample);
     if (no_reader_) GTEST_SKIP() << "the kit has no V5 reader";
     ASSERT_EQ(result, 1) << cat5_LastOpenError();

@@ -1,10 +1,7 @@
-// Writes the bundled sample part with the project's own writers, or with
-// --check compares it with the committed file (exit 1 when they differ).
-//   rivu_gen_sample_part <file>          writes the sample
-//   rivu_gen_sample_part --check <file>  compares
+// Writes the sample part with the project's own writers: a cylinder (a
+// cylindrical side closed by a seam, two planar discs).
+//   rivu_gen_sample_part <file>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,26 +10,11 @@
 
 int main(int argc, char** argv)
 {
-    const bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: rivu_gen_sample_part [--check] <file>\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rivu_gen_sample_part <file>\n");
         return 2;
     }
-    const std::string path = argv[argc - 1];
     const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::SamplePart());
-    if (!check) {
-        rivu_test::WriteFile(path, bytes);
-        return 0;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>()};
-    if (committed != bytes) {
-        std::fprintf(stderr,
-                     "%s differs from what the writers make now: regenerate it with "
-                     "rivu_gen_sample_part %s\n",
-                     path.c_str(), path.c_str());
-        return 1;
-    }
+    rivu_test::WriteFile(argv[1], bytes);
     return 0;
 }
