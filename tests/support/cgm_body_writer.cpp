@@ -49,24 +49,6 @@ std::array<double, 3> Corner(int i, double size)
     return {(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size};
 }
 
-// The shell of the faces (all of sense 1), its volume, lump and body, keyed
-// as Keys says.
-template <class Keys>
-void AddSolid(std::vector<CgmRecord>& records, const std::vector<std::int32_t>& faces)
-{
-    CgmValues shell;
-    shell.Tagged(0).Short(3);
-    for (std::size_t f = 0; f < faces.size(); ++f) shell.Short(1);
-    records.push_back({520, Keys::shell, faces, shell.Take()});
-    CgmValues none;
-    none.Tagged(0);
-    records.push_back({513, Keys::volume, {Keys::shell}, none.Data()});
-    records.push_back({525, Keys::lump, {Keys::volume}, none.Data()});
-    CgmValues body;
-    body.Int(1).Byte(0).Short(0);
-    records.push_back({500, Keys::body, {Keys::lump}, body.Take()});
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> CgmPlaneData(const double origin[3], const double u[3], const double v[3])
@@ -185,7 +167,7 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
         records.push_back({521, K::loop + f, {fins[f], K::edge}, loop.Take()});
         records.push_back({512, K::face + f, {surfaces[f], K::loop + f}, {}});
     }
-    AddSolid<K>(records, {K::face, K::face + 1});
+    AppendSolid(records, K::face, 2, K::shell);
     return records;
 }
 
