@@ -50,13 +50,6 @@ const char* ComponentKind(const Kit_Component& component)
     }
 }
 
-// Kit text as UTF-8; an empty text gives "" (its c_str() is null).
-std::string Text(const Kit_string& text)
-{
-    const char* narrow = text.c_str();
-    return narrow != nullptr ? narrow : "";
-}
-
 // The name of a status: the kit's status names, the session's own two, and
 // the V5 reader's positive codes by number.
 std::string StatusName(Kit_ErrorStatus status)
@@ -64,7 +57,7 @@ std::string StatusName(Kit_ErrorStatus status)
     if (status == kitErrorNoFormat) return "kitErrorNoFormat";
     if (status == kitErrorNoReader) return "kitErrorNoReader";
     if (status > 0) return "status " + std::to_string(static_cast<int>(status));
-    return Text(Kit_ErrorStatusToString(status));
+    return Kit_ErrorStatusToString(status).Utf8();
 }
 
 // The reason of a failure: the first thing the readers reported, else what
@@ -88,8 +81,8 @@ void PrintMetaData(const Kit_DocElement& element, int depth, std::FILE* out)
         const Kit_SmartPtr<Kit_MetaData> data = element.GetMetaData(i);
         if (!data) continue;
         Indent(out, depth);
-        std::fprintf(out, "%s = %s\n", Text(data->GetTitle()).c_str(),
-                     Text(data->GetValue()).c_str());
+        std::fprintf(out, "%s = %s\n", data->GetTitle().Utf8().c_str(),
+                     data->GetValue().Utf8().c_str());
     }
 }
 
@@ -99,7 +92,7 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
     Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
     if (!node || depth > kMaxDepth) return;
     Indent(out, depth);
-    std::fprintf(out, "%s \"%s\"", NodeKind(node->GetNodeType()), Text(node->GetName()).c_str());
+    std::fprintf(out, "%s \"%s\"", NodeKind(node->GetNodeType()), node->GetName().Utf8().c_str());
     if (g5r_element_int(*node, "Kit_BlankedStatus", 0) == 1) std::fprintf(out, " (hidden)");
     if (node->GetNodeType() == kitNodeBody) {
         const Kit_SmartPtr<Kit_Body> body = node->GetBody();
@@ -134,16 +127,16 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     const Kit_string path = component->GetFullPathName();
     Indent(out, depth);
     std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component),
-                 Text(component->GetName()).c_str(), Text(path).c_str(),
+                 component->GetName().Utf8().c_str(), path.Utf8().c_str(),
                  path.FileExists() ? "found" : "missing");
     if (component->GetKind() == kitComponentInstance) {
         const Kit_transfo placement = component->GetTransfo();
         const Kit_pnt& at = placement.GetOrigin();
-        std::fprintf(out, " as \"%s\" at (%g, %g, %g)", Text(component->GetInstanceName()).c_str(),
+        std::fprintf(out, " as \"%s\" at (%g, %g, %g)", component->GetInstanceName().Utf8().c_str(),
                      at.x, at.y, at.z);
     }
     if (component->GetFileRelease().len() > 0)
-        std::fprintf(out, ", release %s", Text(component->GetFileRelease()).c_str());
+        std::fprintf(out, ", release %s", component->GetFileRelease().Utf8().c_str());
     std::fprintf(out, "\n");
     PrintMetaData(*component, depth + 1, out);
     if (component->GetKind() == kitComponentPrototype) {

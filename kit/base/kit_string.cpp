@@ -145,6 +145,12 @@ void Kit_string::FromInt(int value, bool isUnsigned)
 
 Kit_string* Kit_string::ConstructEmpty(void* storage) { return new (storage) Kit_string(); }
 
+std::string Kit_string::Utf8() const
+{
+    const char* narrow = c_str();
+    return narrow != nullptr ? std::string(narrow) : std::string();
+}
+
 const char* Kit_string::c_str() const
 {
     delete[] m_narrow;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "kit/base/kit_status.h"
 
@@ -44,6 +45,8 @@ public:
     // Rebuilds the UTF-8 copy on every call; an earlier pointer becomes
     // invalid. Null for a null text.
     const char* c_str() const;
+    // The text as UTF-8; empty for a null text.
+    std::string Utf8() const;
     bool IsNull() const noexcept { return m_wide == nullptr; }
 
     // Unchecked access.

@@ -5,8 +5,4 @@
 
 #include "kit/base/kit_string.h"
 
-inline std::string cat5_Text(const Kit_string& text)
-{
-    const char* narrow = text.c_str();
-    return narrow != nullptr ? std::string(narrow) : std::string();
-}
+inline std::string cat5_Text(const Kit_string& text) { return text.Utf8(); }
