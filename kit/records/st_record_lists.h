@@ -22,6 +22,18 @@ St_composite_curve* st_bounded_surface_outer_loop_raw(const St_curve_bounded_sur
 St_composite_curve* st_bounded_surface_inner_loop_raw(const St_curve_bounded_surface* surface,
                                                       int32_t i);
 
+// The same loops as the surface's parameter-space curves, read options
+// applied: a segment takes the curve its surface curve's first pcurve
+// leads to (shared when held by a curve reference), a single segment
+// standing for a whole composite gives that composite retained, and the
+// Bezier split follows when the boundary-loop option is on. Null when a
+// segment leads to no curve.
+St_composite_curve* st_bounded_surface_outer_loop(const St_curve_bounded_surface* surface);
+St_composite_curve* st_bounded_surface_inner_loop(const St_curve_bounded_surface* surface,
+                                                  int32_t i);
+// The index in the boundary array of inner boundary i; -1 when none.
+int32_t st_bounded_surface_inner_index(const St_curve_bounded_surface* surface, int32_t i);
+
 // A composite in which every kind-122 parent of more than one Bezier piece is
 // replaced by one kind-123 segment per piece; the composite itself, retained,
 // when nothing needs splitting.

@@ -48,6 +48,12 @@ int st_torus_to_bspline_box(const St_elementary_surface* torus, St_bspline_surfa
 // and every boundary segment's parameter-space curve converted to kind 126
 // (the outer boundary through its kind-163 composite). 1.
 int st_bounded_surface_to_nurbs(St_curve_bounded_surface* surface);
+// Every boundary rebuilt as one pcurve holding a composite of NURBS curves
+// (kind 126), and the basis replaced by its NURBS form within the outer
+// loop's parameter box (clamped to the basis domain). failed is 1 when the
+// outer loop has no segment or the basis does not convert (the basis then
+// stays as it was), else 0.
+void st_bounded_surface_rebuild_boundaries(St_curve_bounded_surface* surface, int* failed);
 
 // Exchanges the u and v directions in place; 1.
 int st_nurbs_surface_swap_uv(St_bspline_surface* surface);

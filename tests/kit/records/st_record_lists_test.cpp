@@ -1,9 +1,13 @@
 #include "kit/records/st_record_lists.h"
 
 #include <string>
+#include <vector>
 
 #include "kit/model/kit_entry_list.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_record_tables.h"
+#include "kit/records/st_surface_domain.h"
 #include "record_samples.h"
 #include "records_fixture.h"
 
@@ -120,6 +124,81 @@ TEST_F(RecordListsTest, BoundaryLoopsOfACurveBoundedSurface)
     st_free_curve_bounded_surface(surface);
     EXPECT_EQ(Outstanding(), 0);
     EXPECT_EQ(st_bounded_surface_inner_count(nullptr), -1);
+}
+
+// A surface whose outer boundary has the given skeleton segments; returns
+// the parameter-space slot of each.
+St_curve_bounded_surface* SurfaceWithOuterSlots(int32_t count, std::vector<St_kind_select*>& slots)
+{
+    auto* loop = st_new_composite_curve_163();
+    st_build_pcurve_boundary(count, loop);
+    for (int32_t i = 0; i < count; ++i) {
+        auto* sc = static_cast<St_surface_curve*>(loop->segments[i]->parent->item);
+        slots.push_back(static_cast<St_pcurve*>(sc->geometry[0]->item)->reference->items[0]);
+    }
+    auto* surface = st_make<St_curve_bounded_surface>();
+    surface->count = 1;
+    surface->boundaries = st_new_ptr_array<St_composite_curve_162>(1);
+    surface->boundaries[0] = st_make<St_composite_curve_162>();
+    surface->boundaries[0]->form = kStBoundaryOuter;
+    surface->boundaries[0]->boundary = loop;
+    return surface;
+}
+
+// The option-aware loop: a single pcurve over a whole composite gives that
+// composite (split into Bezier pieces when the option asks), and a segment
+// leading to no curve gives no loop.
+TEST_F(RecordListsTest, LoopsWithTheReadOptions)
+{
+    Kit_ReadOptions options{};
+    Kit_ReadOptions** current = Kit_ReadOptions::Current();
+    Kit_ReadOptions* saved = *current;
+    *current = &options;
+    for (uint8_t split : {0, 1}) {
+        SCOPED_TRACE(split);
+        options.boundaryLoopSwitch = split;
+        std::vector<St_kind_select*> slots;
+        St_curve_bounded_surface* surface = SurfaceWithOuterSlots(1, slots);
+        St_composite_curve* whole = CompositeOf({SegmentOf(122, Bezier122(3, 7))});
+        St_curve_entity* reference = st_new_curve_entity();
+        reference->kind = 160;
+        reference->item = whole;
+        slots[0]->item = reference;
+        St_composite_curve* loop = st_bounded_surface_outer_loop(surface);
+        ASSERT_NE(loop, nullptr);
+        if (split) {
+            EXPECT_NE(loop, whole);
+            ASSERT_EQ(loop->count, 2);
+            EXPECT_EQ(loop->segment(1)->parent->kind, 123);
+            EXPECT_EQ(whole->header.ref_count, 0) << "the split let the whole one go";
+        } else {
+            EXPECT_EQ(loop, whole);
+            EXPECT_EQ(whole->header.ref_count, 1);
+        }
+        st_free_composite_curve(loop);
+        st_free_curve_bounded_surface(surface);
+        EXPECT_EQ(Outstanding(), 0);
+    }
+    options.boundaryLoopSwitch = 0;
+    std::vector<St_kind_select*> slots;
+    St_curve_bounded_surface* surface = SurfaceWithOuterSlots(3, slots);
+    slots[0]->item = st_new_curve_entity();
+    static_cast<St_curve_entity*>(slots[0]->item)->kind = 100;
+    static_cast<St_curve_entity*>(slots[0]->item)->item = SampleRecord(100);
+    slots[1]->kind = 100;  // a line held directly is wrapped
+    slots[1]->item = SampleRecord(100);
+    EXPECT_EQ(st_bounded_surface_outer_loop(surface), nullptr) << "the third slot is empty";
+    slots[2]->kind = 100;
+    slots[2]->item = SampleRecord(100);
+    St_composite_curve* loop = st_bounded_surface_outer_loop(surface);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->count, 3);
+    EXPECT_EQ(loop->segment(0)->parent, slots[0]->item);
+    EXPECT_EQ(loop->segment(1)->parent->item, slots[1]->item);
+    st_free_composite_curve(loop);
+    st_free_curve_bounded_surface(surface);
+    EXPECT_EQ(Outstanding(), 0);
+    *current = saved;
 }
 
 TEST_F(RecordListsTest, InternedTextsKeepTheirIds)
