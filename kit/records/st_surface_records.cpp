@@ -321,9 +321,9 @@ void st_copy_kind245(St_kind245* dst, const St_kind245* src)
         const int32_t u = src->u_count;
         dst->u_ints = dup_prefix(src->u_ints, u + 1, u + 1);
         dst->u_doubles = dup_prefix(src->u_doubles, u + 1, u + 1);
-        // The v arrays hold v + 1 entries of which v are filled.
-        dst->v_ints = dup_prefix(src->v_ints, src->v_count + 1, src->v_count);
-        dst->v_doubles = dup_prefix(src->v_doubles, src->v_count + 1, src->v_count);
+        const int32_t v1 = src->v_count + 1;
+        dst->v_ints = dup_prefix(src->v_ints, v1, v1);
+        dst->v_doubles = dup_prefix(src->v_doubles, v1, v1);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_polynomial_patch.h"
 #include "kit/records/st_transform.h"
 #include "kit/records/st_transform_internal.h"
 #include "kit/records/st_vector.h"
@@ -154,6 +155,22 @@ void st_transform_geometric_set_select(const St_transformation* t, St_kind_selec
             case 37:
                 st_transform_direction(unit, static_cast<St_direction*>(item), mode);
                 break;
+            case 245: {
+                // A member grid becomes the B-spline surface of its patches,
+                // which moves exactly; a grid that does not convert is moved
+                // in place rather than lost.
+                St_bspline_surface* b = st_new_bspline_surface_knots();
+                if (!st_kind245_to_bspline_knots(static_cast<St_kind245*>(item), b)) {
+                    st_free_bspline_surface(b);
+                    st_transform_patch_surface(unit, static_cast<St_kind245*>(item), mode);
+                    break;
+                }
+                st_free_kind245(static_cast<St_kind245*>(item));
+                select->kind = 231;
+                select->item = b;
+                st_transform_bspline_surface(unit, b, mode);
+                break;
+            }
             default:
                 st_transform_by_reference(unit, select->kind, item, mode, true);
                 break;

@@ -17,6 +17,35 @@ T* Copied(int32_t kind, const T* src)
     return static_cast<T*>(st_dup_kind(kind, src));
 }
 
+// A patch grid's break values: u + 1 and v + 1 of each, all copied.
+TEST_F(CopyTest, PatchGridKeepsEveryBreakValue)
+{
+    auto* grid = static_cast<St_kind245*>(SampleRecord(245));
+    ASSERT_EQ(grid->u_count, 1);
+    ASSERT_EQ(grid->v_count, 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        grid->u_ints[k] = 10 + k;
+        grid->u_doubles[k] = 0.5 * k;
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        grid->v_ints[k] = 20 + k;
+        grid->v_doubles[k] = 1.5 + k;
+    }
+    St_kind245* copy = Copied(245, grid);
+    ASSERT_NE(copy, nullptr);
+    for (int32_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(copy->u_ints[k], 10 + k);
+        EXPECT_EQ(copy->u_doubles[k], 0.5 * k);
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(copy->v_ints[k], 20 + k) << k;
+        EXPECT_EQ(copy->v_doubles[k], 1.5 + k) << k;
+    }
+    st_free_kind245(copy);
+    st_free_kind245(grid);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(CopyTest, CompositeKeepsOnlySegmentsWithAParent)
 {
     auto* src = static_cast<St_composite_curve*>(SampleRecord(160));

@@ -8,6 +8,7 @@
 
 #include "curve_builders.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_surface_bspline.h"
 #include "records_fixture.h"
 
 namespace {
@@ -465,6 +466,41 @@ TEST_F(TransformTest, PatchGridsMoveWithTheirDerivativesScaled)
         st_free_kind245(before);
         st_free_transformation(t);
     }
+}
+
+// A patch grid that is a member of a geometric set becomes the B-spline
+// surface of its patches, moved with the set; the old grid is let go.
+TEST_F(TransformTest, SetMemberGridsBecomeBsplineSurfaces)
+{
+    for (int32_t count : {4, 3}) {
+        SCOPED_TRACE(count);
+        St_transformation* t = MakeTransform(2.0, 1, 2, 3);
+        St_kind245* before = PatchGrid(count, 4);
+        St_kind_select* member = st_new_surface_entity();
+        member->kind = 245;
+        member->item = PatchGrid(count, 4);
+        ASSERT_EQ(st_transform_entity(t, 264, member, 0), 0);
+        ASSERT_EQ(member->kind, 231);
+        St_surface_entity reference;
+        reference.kind = 231;
+        reference.item = member->item;
+        int32_t status = -1;
+        St_bspline_surface* nurbs = st_surface_to_bspline(&reference, &status);
+        ASSERT_NE(nurbs, nullptr);
+        for (double u : {0.0, 0.4, 1.0})
+            for (double v : {0.0, 0.7, 1.0}) {
+                double p[3], q[3];
+                EvalPatch(before->patches[0][0], u, v, p);
+                st_transform_point(t, &p[0], &p[1], &p[2], 0);
+                ASSERT_TRUE(st_nurbs_surface_eval_point(nurbs, u, v, q));
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], p[k], 1e-9);
+            }
+        if (status == 0) st_free_bspline_surface(nurbs);
+        st_free_geometric_set_select(member);
+        st_free_kind245(before);
+        st_free_transformation(t);
+    }
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 }  // namespace
