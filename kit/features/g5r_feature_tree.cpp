@@ -8,6 +8,7 @@
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_sheet_metal.h"
 #include "kit/features/g5r_feature_tree_passes.h"
+#include "kit/features/g5r_feature_tree_support.h"
 #include "kit/features/g5r_input_collectors.h"
 #include "kit/features/g5r_spec_alias.h"
 #include "kit/features/g5r_spec_values.h"
@@ -137,10 +138,13 @@ int g5r_feature_tree_collect_inputs()
 
 namespace {
 
-// The root's name: the assembly's root alias, else the part's unless it is
+// The root's name: the assembly's root alias (a part read inside a product
+// takes its instance's alias), else the part's unless it is
 // "catalogManager", else the document's file stem.
 Kit_string RootName(const g5r_SpecObject* root)
 {
+    Kit_string assembly;
+    if (g5r_spec_features_info_asm(assembly) == 0 && assembly.len() > 0) return assembly;
     char16_t* text = nullptr;
     if (g5r_spec_get_alias_wide(root, text) != 0 && text != nullptr) {
         const std::u16string alias = text;

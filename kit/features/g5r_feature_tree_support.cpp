@@ -54,24 +54,39 @@ int g5r_feature_result_out_ids(const g5r_SpecObject* feature, std::int32_t& resu
     return 0;
 }
 
-int g5r_feature_tree_root_name(Kit_string& name)
+int g5r_find_first_flagged_entry(std::int32_t& id)
+{
+    if (g5r_spec_has_current_reader() == 0) return 1;
+    const std::int32_t count = g5r_spec_get_object_count();
+    for (std::int32_t k = 1; k <= count; ++k) {
+        const g5r_SpecObject* object = ObjectOf(k);
+        if (object != nullptr && (object->flagByte & 4) != 0) {
+            id = k;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// The alias of the root object of the document's main spec of that kind
+// (0 the part, 2 the assembly); the current spec reader is restored on
+// every path.
+int RootAlias(int documentKind, const char* noReader, Kit_string& name)
 {
     const std::int32_t noted = g5r_spec_get_current_document();
     name = Kit_string("");
     const auto restore = [noted] { g5r_spec_select_reader(noted, 0); };
-    if (g5r_spec_select_main_reader(0) != 0) {
+    if (g5r_spec_select_main_reader(documentKind) != 0) {
         restore();
-        kit_trace_print("Unable to read Features Infos because there is no valid ASM File...");
+        kit_trace_print(noReader);
         return -1;
     }
     std::int32_t rootId = 1;
-    const std::int32_t count = g5r_spec_get_object_count();
-    for (std::int32_t id = 1; id <= count; ++id) {
-        const g5r_SpecObject* object = ObjectOf(id);
-        if (object != nullptr && (object->flagByte & 4) != 0) {
-            rootId = id;
-            break;
-        }
+    if (g5r_find_first_flagged_entry(rootId) != 0) {
+        restore();
+        return -1001;
     }
     const g5r_SpecObject* root = ObjectOf(rootId);
     if (root == nullptr) {
@@ -88,6 +103,20 @@ int g5r_feature_tree_root_name(Kit_string& name)
     st_free(alias);
     restore();
     return 0;
+}
+
+}  // namespace
+
+int g5r_feature_tree_root_name(Kit_string& name)
+{
+    return RootAlias(0, "Unable to read Features Infos because there is no valid CST File...",
+                     name);
+}
+
+int g5r_spec_features_info_asm(Kit_string& name)
+{
+    return RootAlias(2, "Unable to read Features Infos because there is no valid ASM File...",
+                     name);
 }
 
 bool g5r_tree_node_is_inactive(const g5r_TreeNode& node)

@@ -94,4 +94,45 @@ TEST_F(FeatureTreeSupportTest, CountsAndRootNameInTheMainDocument)
     EXPECT_EQ(g5r_spec_get_current_document(), before);
 }
 
+// The root's alias in the part's assembly spec (the product stream): the
+// first object flagged as root, else object 1; none without that stream.
+TEST_F(FeatureTreeSupportTest, AssemblyAliasOfTheRoot)
+{
+    std::int32_t id = 9;
+    G5r_SpecReader* noted = g5r_spec_state().current;
+    g5r_spec_state().current = nullptr;
+    EXPECT_EQ(g5r_find_first_flagged_entry(id), 1) << "no spec reader";
+    EXPECT_EQ(id, 9);
+    g5r_spec_state().current = noted;
+    struct Case {
+        bool withStream;
+        bool flagged;
+        int status;
+        const char* alias;
+    };
+    for (const Case& c : {Case{true, true, 0, "Bracket.3"}, Case{true, false, 0, "Product1"},
+                          Case{false, false, -1, ""}}) {
+        SCOPED_TRACE(c.alias);
+        g5r_v5_state().reset();
+        SpecObjectStore part{8};
+        g5r_SpecObject& mechanical = part.Add("MechMod.feat", 4);
+        AddAttribute(mechanical, "MMAlias", SpecText("PartAlias"));
+        if (c.withStream)
+            features_test::MainSpecDocument(part, 2, features_test::AssemblySpecStream(c.flagged));
+        else
+            features_test::MainSpecDocument(part);
+        const std::int32_t before = g5r_spec_get_current_document();
+        Kit_string alias("old");
+        EXPECT_EQ(g5r_spec_features_info_asm(alias), c.status);
+        EXPECT_EQ(alias, Kit_string(c.alias));
+        EXPECT_EQ(g5r_spec_get_current_document(), before) << "the part's reader is current again";
+        if (c.withStream) {
+            ASSERT_EQ(g5r_spec_select_main_reader(2), 0);
+            id = 1;
+            EXPECT_EQ(g5r_find_first_flagged_entry(id), 0);
+            EXPECT_EQ(id, c.flagged ? 2 : 1);
+        }
+    }
+}
+
 }  // namespace

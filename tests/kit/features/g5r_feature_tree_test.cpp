@@ -11,6 +11,8 @@
 #include "kit/features/g5r_feature_tree_passes.h"
 #include "kit/features/g5r_feature_tree_properties.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/features/main_spec_document.h"
 #include "tests/kit/spec/fake_cgm_table.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -349,6 +351,17 @@ TEST_F(FeatureTreeTest, RootNamedAfterTheDocumentWhenTheAliasIsTheCatalogue)
     g5r_feature_tree_build_state().documentStem = Kit_string("bracket_v2");
     Build();
     EXPECT_EQ(Name(root), u"bracket_v2");
+}
+
+// A part read inside a product: the root takes the alias of the root of
+// the part's assembly spec, over the part's own alias.
+TEST_F(FeatureTreeTest, RootTakesTheAssemblyAlias)
+{
+    g5r_v5_state().reset();
+    features_test::MainSpecDocument(store, 2, features_test::AssemblySpecStream(true));
+    Build();
+    EXPECT_EQ(Name(root), u"Bracket.3");
+    g5r_v5_state().reset();
 }
 
 TEST_F(FeatureTreeTest, TopologyStorageChildrenFollowTheViewMode)

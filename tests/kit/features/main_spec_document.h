@@ -14,6 +14,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "tests/support/spec_objects_builder.h"
+#include "tests/support/spec_stream_writer.h"
 
 namespace features_test {
 
@@ -47,6 +48,28 @@ inline void MainSpecDocument(rivu_test::SpecObjectStore& store, std::int32_t ext
             break;
         }
     }
+}
+
+// The assembly spec stream of a part: object 1 "Product1", object 2
+// "Bracket" with instance number 3, flagged as the root ("IsRoot") when asked.
+inline std::vector<std::uint8_t> AssemblySpecStream(bool flagSecond)
+{
+    using rivu_test::SpecStreamWriter;
+    SpecStreamWriter w(rivu_test::SpecKind::OSMX, 25, true);
+    w.objectCount = 2;
+    SpecStreamWriter::Block product;
+    product.earlyType = "ASMPRODUCT";
+    product.lateType = "Product1";
+    SpecStreamWriter::Block part = product;
+    part.id = 2;
+    part.lateType = "Bracket";
+    part.instance = 3;
+    rivu_test::SpecBytes none = w.NewBytes();
+    none.Int(0);
+    std::vector<std::uint8_t> flagged =
+        flagSecond ? w.Part3Record({{"IsRoot", 0, {}}}) : none.Data();
+    return w.Build({w.ObjectBlock(product), w.ObjectBlock(part)},
+                   {w.ObjectLines({}, {}), w.ObjectLines({}, {})}, {none.Data(), flagged});
 }
 
 }  // namespace features_test
