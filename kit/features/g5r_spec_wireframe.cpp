@@ -13,6 +13,8 @@
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_interpolation.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_nurbs_resample.h"
+#include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_spec_object.h"
 
@@ -27,6 +29,13 @@ g5r_WireframeServices& g5r_wireframe_services()
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// The read options' point option (1 by default): 0 builds no points.
+bool PointsBuilt()
+{
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    return options == nullptr || options->wireframeSecondBuild == 1;
+}
 
 bool KeepLarge()
 {
@@ -269,6 +278,25 @@ St_select* Polyline(const g5r_SpecObject* object)
     return Entity(101, polyline);
 }
 
+// The closed curve through the points (the last one repeating the first) as
+// a NURBS record; null when the points do not make one.
+St_bspline_curve* ClosedSpline(const g5r_SpecObject* object, const std::vector<St_coords*>& points)
+{
+    const g5r_SpecAttribute* data = Attribute(object, "DataBloc");
+    const double tolerance =
+        data != nullptr && data->values.size() >= 2 && data->values[1].kind == g5r_kValueReal
+            ? data->values[1].real
+            : 0.0;
+    St_polynomial_curve* polynomial = st_bspline_approximate_points(
+        points.data(), static_cast<std::int32_t>(points.size()), tolerance);
+    if (polynomial == nullptr) return nullptr;
+    St_bspline_curve* curve = st_new_nurbs_curve();
+    if (!st_polynomial_curve_to_bspline_default(polynomial, curve))
+        curve = st_free_bspline_curve(curve);
+    st_free_polynomial_curve(polynomial);
+    return curve;
+}
+
 St_select* Spline(const g5r_SpecObject* object)
 {
     std::vector<St_coords*> points;
@@ -298,19 +326,26 @@ St_select* Spline(const g5r_SpecObject* object)
         return Entity(100, line);
     }
     const g5r_SpecAttribute* closed = Attribute(object, "Closed");
+    St_bspline_curve* curve = nullptr;
     if (g5r_spec_attribute_get_value(closed, 0, g5r_kValueInteger) == 1 &&
         closed->values.front().integer == 1) {
-        // A closed spline passes through its points back to the first.
+        // A closed spline runs through its points back to the first, within
+        // the tolerance the "DataBloc" gives.
         points.push_back(st_dup_coords(points.front()));
+        curve = ClosedSpline(object, points);
     }
     const auto n = static_cast<std::int32_t>(points.size());
     std::int32_t status = 0;
-    St_bspline_curve* curve =
-        st_bspline_interpolate_points(points.data(), n, n < 4 ? n - 1 : 3, &status);
+    if (curve == nullptr)
+        curve = st_bspline_interpolate_points(points.data(), n, n < 4 ? n - 1 : 3, &status);
     for (St_coords* point : points) st_release_coords(point);
     if (curve == nullptr) return nullptr;
     St_select* entity = Entity(126, curve);
     g5r_wire_trim_by_points(object, entity);
+    if (entity->kind == 130) {
+        // The basis is cut to the trims; a basis that cannot be cut stays whole.
+        st_trimmed_curve_cut_basis(static_cast<St_trimmed_curve*>(entity->item));
+    }
     return entity;
 }
 
@@ -439,6 +474,7 @@ void* g5r_build_wireframe_from_spec(std::int32_t objectId, std::int32_t supportI
     const int wire = g5r_wire_kind(object);
     if (wire == 1) {
         St_coords point;
+        if (!PointsBuilt()) return nullptr;
         if (g5r_wire_read_point(object, point) == 0) return nullptr;
         kind = 30;
         return st_new_coords_xyz(point.x, point.y, point.z);

@@ -38,9 +38,9 @@ void* g5r_build_wireframe_from_spec(std::int32_t objectId, std::int32_t supportI
                                     std::int32_t& kind, int trimFlag);
 
 // The geometry stream's translation of an object key, from the layer that
-// translates entities: a new record and its kind, or null. Unset: none, so
-// splines kept in the geometry stream and points without a "DataBloc" give
-// nothing.
+// translates entities (the reader session registers it): a new record and
+// its kind, or null. Unset: splines kept in the geometry stream are built
+// from their spec data and points without a "DataBloc" give nothing.
 struct g5r_WireframeServices {
     std::function<void*(std::int32_t key, std::int32_t& kind)> translateEntity;
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_interpolation.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "kit/records/st_vector.h"
@@ -251,4 +252,45 @@ St_polyline* st_nurbs_curve_to_polyline(const St_bspline_curve* curve)
         for (int32_t i = 0; i < polyline->count; ++i) polyline->points[i] = points[i];
     }
     return polyline;
+}
+
+int st_trimmed_curve_cut_basis(St_trimmed_curve* trimmed)
+{
+    if (!trimmed || !trimmed->basis_curve || !trimmed->basis_curve->item) return -1003;
+    St_curve_entity* basis = trimmed->basis_curve;
+    const double t1 = trimmed->trim1[0].parameter();
+    double t2 = trimmed->trim2[0].parameter();
+    if (basis->kind != 126) {
+        // The whole trimmed curve through a reference that does not own it.
+        St_curve_entity view;
+        view.kind = 130;
+        view.item = trimmed;
+        St_bspline_curve* whole = st_curve_to_bspline_default(&view);
+        if (!whole) return -1003;
+        St_curve_entity* replaced = st_new_curve_entity();
+        replaced->kind = 126;
+        replaced->item = whole;
+        st_free_curve_entity(basis);
+        trimmed->basis_curve = basis = replaced;
+    } else {
+        const auto* nurbs = static_cast<const St_bspline_curve*>(basis->item);
+        for (int32_t i = 0; nurbs->knots && i < nurbs->knot_count; ++i) {
+            if (std::fabs(nurbs->knots[i] - t2) <= 1e-6) {
+                t2 = nurbs->knots[i];
+                break;
+            }
+        }
+    }
+    const auto* nurbs = static_cast<const St_bspline_curve*>(basis->item);
+    if (!st_nurbs_curve_is_valid(nurbs)) return -1003;
+    const double k0 = nurbs->knots[0];
+    const double k1 = nurbs->knots[nurbs->knot_count - 1];
+    if ((std::fabs(t1 - k0) <= 1e-6 && std::fabs(t2 - k1) <= 1e-6) || std::fabs(t1 - t2) < 1e-8 ||
+        t2 < t1)
+        return 0;
+    St_bspline_curve* cut = st_nurbs_curve_cut_range(nurbs, t1, t2);
+    if (!cut) return -1003;
+    st_free_bspline_curve(static_cast<St_bspline_curve*>(basis->item));
+    basis->item = cut;
+    return 0;
 }

@@ -30,6 +30,13 @@ std::vector<St_coords*> st_nurbs_curve_points_at(const St_bspline_curve* curve,
 // an invalid curve or a range that collapses.
 St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double t0, double t1);
 
+// The basis of a trimmed curve cut to its trims: a basis of another kind
+// than 126 becomes the NURBS form of the whole trimmed curve first; the
+// end trim snaps to a knot within 1e-6; nothing is cut when the trims span
+// the basis or are degenerate. The trims stay as they were. 0, or -1003
+// when there is no basis or it cannot be cut.
+int st_trimmed_curve_cut_basis(St_trimmed_curve* trimmed);
+
 // Whole-curve sampling: every knot span cut into `sub_spans` pieces of
 // degree - 1 steps; a straight segment (degree 1, two knots) keeps degree 1
 // and its two ends. 0 for an invalid curve, else 1.

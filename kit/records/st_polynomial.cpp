@@ -332,3 +332,21 @@ std::vector<St_coords*> st_polynomial_curve_sample_points(double scale,
     }
     return points;
 }
+
+St_polynomial_curve* st_bspline_approximate_points(St_coords* const* points, int32_t count,
+                                                   double tolerance)
+{
+    if (!points || count < 2) return nullptr;
+    // A hostile tolerance must not merge the curve away.
+    const double merge = std::isfinite(tolerance) ? std::clamp(tolerance, 1e-12, 1e-3) : 1e-12;
+    std::vector<St_coords*> kept;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!points[i]) return nullptr;
+        if (kept.empty() || st_distance(kept.back(), points[i]) > merge) kept.push_back(points[i]);
+    }
+    const bool closed = kept.size() > 2 && st_distance(kept.back(), kept.front()) <= merge;
+    if (closed) kept.pop_back();
+    int32_t status = -1;
+    return st_cubic_spline_through_points(kept.data(), static_cast<int32_t>(kept.size()), 0.0,
+                                          closed, &status);
+}

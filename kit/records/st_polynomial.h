@@ -38,6 +38,14 @@ St_bspline_curve* st_polynomial_curve_interpolate_bspline(St_polynomial_curve* c
 St_polynomial_curve* st_cubic_spline_through_points(St_coords* const* points, int32_t n,
                                                     double length, bool closed, int32_t* status);
 
+// A curve through the points within the tolerance: points closer than it
+// (at most 1e-3) to the last one kept are merged, and the cubic spline runs
+// through the rest, periodic when the last point comes back to the first.
+// Null when fewer than 2 (3 when closed) distinct points remain or the
+// spline cannot be solved.
+St_polynomial_curve* st_bspline_approximate_points(St_coords* const* points, int32_t count,
+                                                   double tolerance);
+
 // A Bezier piece (degree n, n + 1 points) as a power-basis segment over
 // [0, 1]; false for an invalid piece.
 bool st_bezier_to_power_segment(const St_bspline_curve* bezier, St_polynomial_segment** segment);

@@ -5,6 +5,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
+#include "kit/features/g5r_spec_wireframe.h"
 #include "kit/features/g5r_tree_node.h"
 #include "kit/model/kit_input_file.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -12,6 +13,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
 
 void g5r_ReadSessionState::reset()
 {
@@ -49,4 +51,10 @@ void g5r_read_session_reset()
     g5r_reader_free_paths();
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();
+    // Spec-defined wireframe kept in the geometry stream comes from there.
+    g5r_wireframe_services().translateEntity = [](std::int32_t key, std::int32_t& kind) {
+        void* record = nullptr;
+        g5r_translate_entity(key, kind, record);
+        return record;
+    };
 }

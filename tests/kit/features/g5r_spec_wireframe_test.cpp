@@ -8,7 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
+#include "kit/records/st_curve_eval.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
 #include "tests/support/spec_objects_builder.h"
@@ -203,6 +206,103 @@ TEST_F(SpecWireframeTest, PolylinesAndSplines)
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->kind, 100);
     EXPECT_NEAR(static_cast<const St_line*>(line->item)->direction->magnitude, 5.0, 1e-12);
+}
+
+// A closed spline runs through its points and closes smoothly (its end
+// tangent is its start tangent); a spline trimmed by a point on it has its
+// basis cut to the trims.
+TEST_F(SpecWireframeTest, ClosedAndTrimmedSplines)
+{
+    const double quad[4][2] = {{0, 0}, {3, 0}, {2, 2}, {0, 1}};
+    g5r_SpecObject& closed = Wire("Spline", {0, 0.001});
+    std::vector<g5r_SpecValue> corners;
+    for (const auto& p : quad) corners.push_back(SpecLink(Wire("CstPoint", {p[0], p[1]})));
+    AddAttributeValues(closed, "_FtrList", std::move(corners));
+    AddAttribute(closed, "Closed", rivu_test::SpecInt(1));
+    const St_select* loop = Curve(closed);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->kind, 126);
+    const auto* nurbs = static_cast<const St_bspline_curve*>(loop->item);
+    const double t0 = nurbs->knots[0];
+    const double t1 = nurbs->knots[nurbs->knot_count - 1];
+    for (int k = 0; k <= 4; ++k) {
+        St_coords p;
+        ASSERT_EQ(st_curve_eval_point(loop, t0 + (t1 - t0) * k / 4, &p), 0);
+        EXPECT_NEAR(p.x, quad[k % 4][0], 1e-9) << k;
+        EXPECT_NEAR(p.y, quad[k % 4][1], 1e-9) << k;
+    }
+    St_coords p;
+    St_cartesian_point start;
+    St_cartesian_point end;
+    ASSERT_EQ(st_curve_entity_eval(loop, t0, &p, &start), 0);
+    ASSERT_EQ(st_curve_entity_eval(loop, t1, &p, &end), 0);
+    // Each piece runs over its own unit range: the directions agree.
+    const double a = std::hypot(start.x, start.y);
+    const double b = std::hypot(end.x, end.y);
+    ASSERT_GT(a, 1e-3);
+    ASSERT_GT(b, 1e-3);
+    EXPECT_NEAR(start.x / a, end.x / b, 1e-9);
+    EXPECT_NEAR(start.y / a, end.y / b, 1e-9);
+
+    g5r_SpecObject& open = Wire("Spline", {0, 0.001});
+    std::vector<g5r_SpecObject*> along;
+    std::vector<g5r_SpecValue> links;
+    for (const double x : {0.0, 1.0, 2.0, 3.0}) {
+        along.push_back(&Wire("CstPoint", {x, x * x / 3}));
+        links.push_back(SpecLink(*along.back()));
+    }
+    AddAttributeValues(open, "_FtrList", std::move(links));
+    AddAttribute(open, "StartPoint", SpecLink(*along[1]));
+    const St_select* trimmed = Curve(open);
+    ASSERT_NE(trimmed, nullptr);
+    ASSERT_EQ(trimmed->kind, 130);
+    const auto* t = static_cast<const St_trimmed_curve*>(trimmed->item);
+    ASSERT_EQ(t->basis_curve->kind, 126);
+    const auto* basis = static_cast<const St_bspline_curve*>(t->basis_curve->item);
+    EXPECT_NEAR(basis->knots[0], t->trim1[0].parameter(), 1e-9) << "the basis starts at the trim";
+    ASSERT_EQ(st_curve_eval_point(t->basis_curve, basis->knots[0], &p), 0);
+    EXPECT_NEAR(p.x, 1.0, 1e-6);
+    EXPECT_NEAR(p.y, 1.0 / 3, 1e-6);
+}
+
+// The geometry stream's translation of a spline it keeps, the point option,
+// and a point without numbers taken from the geometry stream.
+TEST_F(SpecWireframeTest, GeometryStreamAndPointOption)
+{
+    g5r_wireframe_services().translateEntity = [](std::int32_t key, std::int32_t& kind) -> void* {
+        kind = 0;
+        if (key != 77) return nullptr;
+        kind = 120;
+        St_select* line = st_new_curve_entity();
+        line->kind = 100;
+        const double a[3] = {0, 0, 0};
+        const double b[3] = {0, 0, 7};
+        line->item = st_new_line_from_points(a, b);
+        return line;
+    };
+    g5r_SpecObject& kept = Wire("Nurbs", {});
+    kept.geometryId = 77;
+    const St_select* line = Curve(kept);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->kind, 100);
+    EXPECT_EQ(static_cast<const St_line*>(line->item)->end->z, 7);
+    kept.geometryId = 78;  // not in the stream: built from its spec data
+    EXPECT_EQ(Curve(kept), nullptr);
+    g5r_wireframe_services().reset();
+
+    Kit_ReadOptions options{};
+    Kit_ReadOptions** current = Kit_ReadOptions::Current();
+    Kit_ReadOptions* saved = *current;
+    *current = &options;
+    for (const std::uint8_t option : {0, 1}) {
+        options.wireframeSecondBuild = option;
+        std::int32_t kind = -1;
+        void* point = g5r_build_wireframe_from_spec(Wire("Point", {1, 2}).objectId, -1, kind, 0);
+        EXPECT_EQ(point != nullptr, option == 1);
+        EXPECT_EQ(kind, option == 1 ? 30 : 0);
+        if (point != nullptr) st_release_coords(static_cast<St_coords*>(point));
+    }
+    *current = saved;
 }
 
 TEST_F(SpecWireframeTest, Placements)

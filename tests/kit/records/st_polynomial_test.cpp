@@ -166,6 +166,45 @@ TEST_F(PolynomialTest, DegenerateSplineInputsFail)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// Points within the tolerance merge (a hostile tolerance is capped), the
+// rest are interpolated; a sequence coming back to its start closes.
+TEST_F(PolynomialTest, ApproximatedPointsMergeAndClose)
+{
+    struct Case {
+        std::vector<std::vector<double>> points;
+        double tolerance;
+        int32_t segments;  // 0: no curve
+    };
+    const std::vector<Case> cases = {
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, 1e-6, 4},  // closed
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1e-9, 0}, {2, 1, 0}}, 1e-6, 2},          // merged
+        {{{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}}, 1e300, 3},            // capped
+        {{{0, 0, 0}, {1e-7, 0, 0}}, 1e-6, 0},                                // one left
+        {{{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, 1e-6, 0},                        // closed pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segments);
+        std::vector<St_coords*> points;
+        for (const auto& p : c.points) points.push_back(st_new_coords_xyz(p[0], p[1], p[2]));
+        St_polynomial_curve* curve = st_bspline_approximate_points(
+            points.data(), static_cast<int32_t>(points.size()), c.tolerance);
+        if (c.segments == 0) {
+            EXPECT_EQ(curve, nullptr);
+        } else {
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(curve->count, c.segments);
+            St_coords q;
+            ASSERT_TRUE(st_polynomial_curve_eval_point(curve, curve->end, &q, -1));
+            const std::vector<double>& last = c.points.back();
+            EXPECT_NEAR(std::hypot(q.x - last[0], q.y - last[1]), 0.0, 1e-9);
+            st_free_polynomial_curve(curve);
+        }
+        for (St_coords*& p : points) p = st_release_coords(p);
+    }
+    EXPECT_EQ(st_bspline_approximate_points(nullptr, 3, 0.0), nullptr);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(PolynomialTest, ImplicitKnotKinds)
 {
     struct Case {
