@@ -85,7 +85,7 @@ void st_clear_kind902_entry(St_kind902_entry* entry)
 St_kind902_item* st_free_kind902_item(St_kind902_item* item)
 {
     if (!item) return nullptr;
-    item->values = static_cast<int32_t*>(st_free(item->values));
+    item->points = static_cast<double*>(st_free(item->points));
     item->text = free_text(item->text);
     return free_plain(item);
 }

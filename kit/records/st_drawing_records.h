@@ -40,6 +40,9 @@ struct St_kind900 {
     double scale = 1.0;
 };
 
+// The format record of a text block (plain): its values are the two sizes
+// (0, 1), the angle (2), three further lengths (3 to 5) and a spare (6);
+// the direction is the block's writing direction.
 struct St_kind901 {  // plain
     int32_t value1 = 0;
     int32_t value2 = 12;
@@ -49,28 +52,36 @@ struct St_kind901 {  // plain
     int32_t word = 0;
     char* text3 = nullptr;
     char* text4 = nullptr;
-    int32_t words[9] = {};
+    double direction[3] = {};
+    int32_t words[3] = {};
 };
 
-// One entry of the kind-902 entry array (held inline in the array).
+// One entry of the kind-902 entry array (held inline in the array): the
+// second, fourth, fifth and sixth values are lengths.
 struct St_kind902_entry {
     char* text1 = nullptr;
     char* text2 = nullptr;
-    int32_t words[6] = {};
-    double values[2] = {};
+    double values[6] = {};
+    double extra[2] = {};
 };
 
+// A point list of a text block: count points of three doubles, and the
+// reference point (x, y) of the list.
 struct St_kind902_item {  // plain
     int32_t word = 0;
     int32_t count = 0;
-    int32_t* values = nullptr;
+    double* points = nullptr;
     char* text = nullptr;
+    double reference[2] = {};
 };
 
+// A text block: its format record, position and own angle, the table of
+// entries and the point lists.
 struct St_kind902 {
     St_header header;
     St_kind901* record = nullptr;
-    int32_t words1[5] = {};
+    double position[3] = {};
+    double angle = 0.0;
     int32_t entry_count = 0;
     int32_t words2[7] = {};
     St_kind902_entry* entries = nullptr;  // entry_count entries

@@ -24,13 +24,45 @@ private:
     bool m_ok;
 };
 
+// A symbol at its target: the target's location moves as a point and its
+// two scales are lengths.
+void transform_symbol(const St_transformation* t, St_kind821* symbol, int32_t mode)
+{
+    st_transform_header_attribute(t, &symbol->header, mode);
+    St_symbol_target* target = symbol->target;
+    if (!target) return;
+    st_transform_header_attribute(t, &target->header, mode);
+    const double s = st_transform_length_scale(t);
+    target->x_scale *= s;
+    target->y_scale *= s;
+    const St_kind_select* placement = target->placement;
+    if (!placement || !placement->item) return;
+    if (placement->kind == 12)
+        st_transform_coords(t, static_cast<St_axis2_placement_2d*>(placement->item)->location,
+                            mode);
+    else if (placement->kind == 13)
+        st_transform_coords(t, static_cast<St_axis2_placement_3d*>(placement->item)->location,
+                            mode);
+}
+
 // The geometry a styled item presents: a curve of the plain curve kinds, a
-// curve reference or an annotation text.
+// curve reference, a curve list, a symbol or an annotation text.
 void transform_item(const St_transformation* t, St_kind_select* item, int32_t mode)
 {
     if (!item || !item->item) return;
     st_transform_header_attribute(t, &item->header, mode);
     switch (item->kind) {
+        case 821:
+            transform_symbol(t, static_cast<St_kind821*>(item->item), mode);
+            break;
+        case 847: {
+            auto* list = static_cast<St_kind847*>(item->item);
+            st_transform_header_attribute(t, &list->header, mode);
+            if (list->curves)
+                for (int32_t i = 0; i < list->count; ++i)
+                    st_transform_curve_entity(t, list->curves[i], mode);
+            break;
+        }
         case 100:
         case 101:
         case 111:
@@ -134,21 +166,6 @@ void st_transform_element_list(const St_transformation* t, St_element_list* list
         for (int32_t i = 0; i < list->count; ++i)
             transform_callout_element(t, list->elements[i], mode);
     st_transform_coords(t, list->location, mode);
-}
-
-void st_transform_kind866(const St_transformation* t, St_kind866* record, int32_t mode)
-{
-    if (!t || !record) return;
-    st_transform_header_attribute(t, &record->header, mode);
-    if (record->curve) st_transform_curve_entity(t, record->curve, mode);
-    if (!record->items) return;
-    for (int32_t i = 0; i < record->count; ++i) {
-        St_select* item = record->items[i];
-        if (!item || !item->item) continue;
-        st_transform_header_attribute(t, &item->header, mode);
-        if (item->kind == 844)
-            st_transform_kind813(t, static_cast<St_styled_item*>(item->item), mode);
-    }
 }
 
 void st_transform_kind870(const St_transformation* t, St_kind870* record, int32_t mode)

@@ -2,12 +2,18 @@
 // own placement once, meshes, and nesting that loops back on itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <new>
+
 #include "curve_builders.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_drawing_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_records_state.h"
+#include "kit/records/st_text_literal.h"
 #include "kit/records/st_transform.h"
 #include "records_fixture.h"
 
@@ -143,6 +149,137 @@ TEST_F(TransformDraughtingTest, StyledItemsMoveTheCurveTheyPresent)
         st_free_kind813(styled);
     }
     st_free_transformation(t);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// A quarter turn about z (clockwise when `clockwise`), scale 2, then a shift
+// by (1, 2, 3): p goes to 2 R p + (1, 2, 3).
+St_transformation* TurnScaleShift(bool clockwise)
+{
+    St_transformation* t = Shift(1, 2, 3);
+    const double sign = clockwise ? -1.0 : 1.0;
+    t->x_axis->x = 0;
+    t->x_axis->y = sign;
+    t->y_axis->x = -sign;
+    t->y_axis->y = 0;
+    t->scale = 2.0;
+    return t;
+}
+
+// The symbol of a kind-816 record keeps its target with the leader and
+// scales with it; a kind-846 record moves every curve of its list.
+TEST_F(TransformDraughtingTest, SymbolsAndCurveListsMoveWithTheirScales)
+{
+    St_transformation* t = TurnScaleShift(false);
+    auto* symbol = st_make<St_kind816>();
+    const double xs[2] = {3, 4};
+    const double ys[2] = {0, 0};
+    st_build_annotation_text(symbol, 1.5, 0.5, 1, 0, 0, 0.0, 2, 7, xs, ys, 0);
+    ASSERT_EQ(symbol->item->kind, 821);
+    EXPECT_EQ(st_transform_entity(t, 816, symbol, 0), 0);
+    const St_symbol_target* target = static_cast<St_kind821*>(symbol->item->item)->target;
+    EXPECT_DOUBLE_EQ(target->x_scale, 3.0);
+    EXPECT_DOUBLE_EQ(target->y_scale, 1.0);
+    const St_coords* at = static_cast<St_axis2_placement_2d*>(target->placement->item)->location;
+    EXPECT_DOUBLE_EQ(at->x, 1.0);
+    EXPECT_DOUBLE_EQ(at->y, 4.0);
+    EXPECT_DOUBLE_EQ(at->z, 3.0);
+    st_free_kind816(symbol);
+
+    auto* list = st_make<St_kind847>();
+    list->count = 2;  // the second entry is empty
+    list->curves = st_new_ptr_array<St_curve_entity>(2);
+    list->curves[0] = Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0}));
+    auto* callout = st_make<St_kind846>();
+    callout->item = st_make<St_kind_select>();
+    callout->item->kind = 847;
+    callout->item->item = list;
+    EXPECT_EQ(st_transform_entity(t, 846, callout, 0), 0);
+    const auto* line = static_cast<St_line*>(list->curves[0]->item);
+    EXPECT_DOUBLE_EQ(line->end->x, 1.0);
+    EXPECT_DOUBLE_EQ(line->end->y, 4.0);
+    st_free_kind846(callout);
+    st_free_transformation(t);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// An annotation text turned and scaled: a text literal keeps its height and
+// width in proportion and turns its angles with the placement; a text
+// block turns its format and its own angle, scales its lengths and moves
+// its point lists in the plane of the text.
+TEST_F(TransformDraughtingTest, AnnotationTextsTurnAndScale)
+{
+    struct Case {
+        bool clockwise;
+        double turn;  // the angle added
+    };
+    for (const Case c : {Case{false, M_PI / 2}, Case{true, 3 * M_PI / 2}}) {
+        SCOPED_TRACE(c.turn);
+        St_transformation* t = TurnScaleShift(c.clockwise);
+        St_select* literal = nullptr;
+        st_build_text_literal(&literal, "A", 2.0, 1.0, 3, 0.1, 0.2, 0, 0, 1, 0, 0, 5);
+
+        St_kind902* block = st_new_kind902();
+        block->record = st_new_kind901();
+        block->record->direction[0] = 1;
+        const double format[7] = {1, 2, 0.5, 3, 4, 5, 9};
+        std::copy(format, format + 7, block->record->values);
+        block->position[0] = 1;
+        block->angle = 0.25;
+        block->entry_count = 1;
+        block->entries =
+            static_cast<St_kind902_entry*>(st_alloc_array(1, sizeof(St_kind902_entry)));
+        new (block->entries) St_kind902_entry();
+        for (int k = 0; k < 6; ++k) block->entries[0].values[k] = k + 1;
+        block->item_count = 1;
+        block->items = st_new_ptr_array<St_kind902_item>(1);
+        auto* points = st_make<St_kind902_item>();
+        points->count = 2;
+        points->points = st_new_value_array<double>(6);
+        const double xyz[6] = {1, 0, 7, 0, 1, 9};
+        std::copy(xyz, xyz + 6, points->points);
+        points->reference[0] = 2;
+        block->items[0] = points;
+        auto* blockSelect = st_make<St_select>();
+        blockSelect->kind = 902;
+        blockSelect->item = block;
+
+        auto* text = st_make<St_kind866>();
+        text->count = 2;
+        text->items = st_new_ptr_array<St_select>(2);
+        text->items[0] = literal;
+        text->items[1] = blockSelect;
+        EXPECT_EQ(st_transform_entity(t, 866, text, 0), 0);
+
+        double height = 0, width = 0, angle1 = 0, angle2 = 0, x = 0, y = 0, z = 0;
+        st_get_text_literal(literal, nullptr, 0, &height, &width, nullptr, &angle1, &angle2,
+                            nullptr, nullptr, &x, &y, &z, nullptr);
+        EXPECT_DOUBLE_EQ(height, 4.0);
+        EXPECT_DOUBLE_EQ(width, 2.0);
+        EXPECT_NEAR(angle1, 0.1 + c.turn, 1e-12);
+        EXPECT_NEAR(angle2, 0.2 + c.turn, 1e-12);
+        EXPECT_NEAR(x, 1.0, 1e-12);
+        EXPECT_NEAR(y, c.clockwise ? 0.0 : 4.0, 1e-12);
+        EXPECT_NEAR(z, 3.0, 1e-12);
+
+        const double* f = block->record->values;
+        for (const int k : {0, 1, 3, 4, 5}) EXPECT_DOUBLE_EQ(f[k], 2 * format[k]) << k;
+        EXPECT_NEAR(f[2], 0.5 + c.turn, 1e-12);
+        EXPECT_DOUBLE_EQ(f[6], 9) << "the spare value stays";
+        EXPECT_NEAR(block->angle, 0.25 + c.turn, 1e-12);
+        EXPECT_NEAR(block->position[1], c.clockwise ? 0.0 : 4.0, 1e-12);
+        const double* e = block->entries[0].values;
+        const double entry[6] = {1, 4, 3, 8, 10, 12};
+        for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(e[k], entry[k]) << k;
+        // (1, 0, 7) and (0, 1, 9) move as (1, 0, 0) and (0, 1, 0).
+        const double sign = c.clockwise ? -1.0 : 1.0;
+        const double moved[6] = {1, 2 + 2 * sign, 3, 1 - 2 * sign, 2, 3};
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(points->points[k], moved[k], 1e-12) << k;
+        EXPECT_NEAR(points->reference[0], 1, 1e-12);
+        EXPECT_NEAR(points->reference[1], 2 + 4 * sign, 1e-12);
+        st_free_kind866(text);
+        st_free_transformation(t);
+    }
     EXPECT_EQ(Outstanding(), 0);
 }
 
