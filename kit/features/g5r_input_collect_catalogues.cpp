@@ -548,5 +548,6 @@ int g5r_collect_inputs_by_catalogue(g5r_SpecObject* f)
         if (!test(f)) continue;
         return collector(f);
     }
-    return 0;
+    // The vehicle-architecture catalogues come last.
+    return g5r_collect_inputs_vehicle(f);
 }

@@ -32,6 +32,17 @@ int g5r_collect_inputs_CATAssyFeat(g5r_SpecObject* feature);
 int g5r_collect_inputs_CATSmNewCatalogueStartUps(g5r_SpecObject* feature);
 int g5r_collect_inputs_CATSmdCatalogueStartUps(g5r_SpecObject* feature);
 int g5r_collect_inputs_CATSmaCatalogueStartUps(g5r_SpecObject* feature);
+// The vehicle-architecture catalogues ("TCACAVA...CATfct"): 0 for a
+// feature of another catalogue or type, -1001 for none.
+int g5r_collect_inputs_TCACAVABaseFeatureCatalog(g5r_SpecObject* feature);
+int g5r_collect_inputs_TCACAVAOVAFeatureCatalog(g5r_SpecObject* feature);
+int g5r_collect_inputs_TCACAVAVisionFeatureCatalog(g5r_SpecObject* feature);
+int g5r_collect_inputs_TCACAVAToolsFeatureCatalog(g5r_SpecObject* feature);
+int g5r_collect_inputs_TCACAVAVision2FeatureCatalog(g5r_SpecObject* feature);
+int g5r_collect_inputs_TCACAVASafetyFeatureCatalog(g5r_SpecObject* feature);
+int g5r_collect_inputs_TCACAVAToolboxFeatureCatalog(g5r_SpecObject* feature);
+// The one of the seven that the feature's catalogue names; 0 for others.
+int g5r_collect_inputs_vehicle(g5r_SpecObject* feature);
 int g5r_collect_inputs_VAMGeoFeatureCatalog(g5r_SpecObject* feature);
 int g5r_collect_inputs_CATUdfDesign(g5r_SpecObject* feature);
 int g5r_collect_inputs_CATStFeaturesStartUps(g5r_SpecObject* feature);

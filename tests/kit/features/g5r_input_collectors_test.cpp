@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "kit/features/g5r_feature_tree.h"
@@ -252,6 +253,51 @@ TEST_F(InputCollectorsTest, DriverNeedsAVersion7Stream)
     EXPECT_EQ(g5r_feature_tree_collect_inputs(), -1001);
     store.SetVersion(24);
     EXPECT_EQ(g5r_feature_tree_collect_inputs(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicle-architecture collectors: the row of the feature's type, value 0
+// of plain attributes and every link of the (all) ones, links only, ids
+// already listed kept in place; nothing for a type without a row.
+TEST_F(InputCollectorsTest, VehicleArchitectureCataloguesByTypeRow)
+{
+    struct Case {
+        const char* catalogue;
+        int type;
+        const char* attribute;
+        int taken;  // of the attribute's two links
+    };
+    const Case cases[] = {
+        {"TCACAVAOVAFeatureCatalog.CATfct", 23, "CrashBarriers", 2},
+        {"TCACAVAOVAFeatureCatalog.CATfct", 23, "VisuRep", 1},
+        {"TCACAVAOVAFeatureCatalog.CATfct", 10, "VisuRep", 0},
+        {"TCACAVAVision2FeatureCatalog.CATfct", 3, "DV3D_CommonCarContourList", 1},
+        {"TCACAVASafetyFeatureCatalog.CATfct", 6, "PPOneOutputCurveGeometry", 1},
+        {"TCACAVASafetyFeatureCatalog.CATfct", 7, "PPOneOutputCurveGeometry", 2},
+        {"TCACAVASafetyFeatureCatalog.CATfct", 6, "PPCurveSectionPlanesGeometry", 2},
+        {"TCACAVAToolboxFeatureCatalog.CATfct", 2, "Wipers", 2},
+        {"TCACAVABaseFeatureCatalog.CATfct", 9, "HeelRefPoint", 1},
+        {"OtherFeatureCatalog.CATfct", 23, "CrashBarriers", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.catalogue) + " " + std::to_string(c.type) + " " + c.attribute);
+        g5r_SpecObject& feature = store.Add(c.catalogue, c.type);
+        g5r_SpecObject& first = store.Add();
+        g5r_SpecObject& second = store.Add();
+        g5r_SpecObject& listed = store.Add();
+        feature.childIds = {listed.objectId};
+        AddAttribute(feature, c.attribute, SpecLink(first), SpecInt(4), SpecLink(second),
+                     SpecLink(listed));
+        EXPECT_EQ(g5r_collect_inputs_by_catalogue(&feature), 0);
+        Ids expected = {listed.objectId};
+        if (c.taken >= 1) expected.push_back(first.objectId);
+        if (c.taken >= 2) expected.push_back(second.objectId);
+        EXPECT_EQ(ListOf(feature), expected);
+    }
+    EXPECT_EQ(g5r_collect_inputs_TCACAVAOVAFeatureCatalog(nullptr), -1001);
 }
 
 }  // namespace
