@@ -148,14 +148,9 @@ St_composite_curve* with_options(St_composite_curve* loop)
 
 St_composite_curve* st_bounded_surface_outer_loop(const St_curve_bounded_surface* surface)
 {
-    if (!surface || !surface->boundaries) return nullptr;
-    for (int32_t i = 0; i < surface->count; ++i) {
-        const St_composite_curve_162* boundary = surface->boundaries[i];
-        if (!boundary || boundary->form != kStBoundaryOuter) continue;
-        if (!boundary->boundary) return nullptr;
-        return with_options(loop_of(boundary->boundary->segments, boundary->boundary->count));
-    }
-    return nullptr;
+    const St_composite_curve_162* boundary = st_bounded_surface_outer_boundary(surface);
+    if (!boundary || !boundary->boundary) return nullptr;
+    return with_options(loop_of(boundary->boundary->segments, boundary->boundary->count));
 }
 
 int32_t st_bounded_surface_inner_index(const St_curve_bounded_surface* surface, int32_t i)

@@ -162,15 +162,9 @@ void extend_line_profile(St_surface_entity* basis, double l, double o, double& u
     St_coords b;
     if (st_curve_eval_point(profile, l, &a) != 0 || st_curve_eval_point(profile, o, &b) != 0)
         return;
-    const double p1[3] = {a.x, a.y, a.z};
-    const double p2[3] = {b.x, b.y, b.z};
-    St_line* line = st_new_line_from_points(p1, p2);
-    St_bspline_curve* nurbs = st_new_nurbs_curve();
-    st_line_to_bspline(line, nurbs);
-    st_free_line(line);
     St_curve_entity* replaced = st_new_curve_entity();
     replaced->kind = 126;
-    replaced->item = nurbs;
+    replaced->item = st_straight_nurbs_curve(a, b);
     const double range[2] = {l, o};
     st_bspline_curve_reparametrize(replaced, nullptr, range);
     st_free_curve_entity(profile);

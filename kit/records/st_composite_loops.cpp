@@ -121,12 +121,7 @@ void append_segment(std::vector<Point2>& out, const St_curve_entity* curve)
 // NURBS record.
 St_composite_curve_segment* straight_segment(const St_coords& a, const St_coords& b)
 {
-    const double p[3] = {a.x, a.y, a.z};
-    const double q[3] = {b.x, b.y, b.z};
-    St_line* line = st_new_line_from_points(p, q);
-    St_bspline_curve* nurbs = st_new_nurbs_curve();
-    st_line_to_bspline(line, nurbs);
-    st_free_line(line);
+    St_bspline_curve* nurbs = st_straight_nurbs_curve(a, b);
     St_composite_curve_segment* segment = st_new_composite_curve_segment();
     segment->parent = st_new_curve_entity();
     segment->parent->kind = 126;

@@ -402,6 +402,17 @@ std::vector<St_coords*> st_ellipse_sample_points(const St_conic* ellipse,
     return sample_points(ellipse, parameters, scale, st_ellipse_eval_point_derivative);
 }
 
+St_bspline_curve* st_straight_nurbs_curve(const St_coords& a, const St_coords& b)
+{
+    const double p[3] = {a.x, a.y, a.z};
+    const double q[3] = {b.x, b.y, b.z};
+    St_line* line = st_new_line_from_points(p, q);
+    St_bspline_curve* nurbs = st_new_nurbs_curve();
+    st_line_to_bspline(line, nurbs);
+    st_free_line(line);
+    return nurbs;
+}
+
 void st_line_to_bspline(const St_line* line, St_bspline_curve* curve)
 {
     if (!line || !curve || !line->start) return;

@@ -88,6 +88,8 @@ std::vector<St_coords*> st_ellipse_sample_points(const St_conic* ellipse,
 
 // Exact degree-1 forms.
 void st_line_to_bspline(const St_line* line, St_bspline_curve* curve);
+// A new degree-1 NURBS record of the straight piece from a to b.
+St_bspline_curve* st_straight_nurbs_curve(const St_coords& a, const St_coords& b);
 void st_polyline_to_bspline(const St_polyline* polyline, St_bspline_curve* curve);
 // Degree-5 interpolants of circle and ellipse arcs between the trims (pairs
 // for the circle, the first entries for the ellipse); null for a null curve.

@@ -104,16 +104,22 @@ int32_t st_bounded_surface_inner_count(const St_curve_bounded_surface* surface)
 
 int32_t st_record_first_field(const St_face* face) { return face ? face->kind : 0; }
 
-St_composite_curve* st_bounded_surface_outer_loop_raw(const St_curve_bounded_surface* surface)
+const St_composite_curve_162* st_bounded_surface_outer_boundary(
+    const St_curve_bounded_surface* surface)
 {
     if (!surface || !surface->boundaries) return nullptr;
     for (int32_t i = 0; i < surface->count; ++i) {
         const St_composite_curve_162* boundary = surface->boundaries[i];
-        if (!boundary || boundary->form != kStBoundaryOuter) continue;
-        if (!boundary->boundary) return nullptr;
-        return loop_of(boundary->boundary->segments, boundary->boundary->count);
+        if (boundary && boundary->form == kStBoundaryOuter) return boundary;
     }
     return nullptr;
+}
+
+St_composite_curve* st_bounded_surface_outer_loop_raw(const St_curve_bounded_surface* surface)
+{
+    const St_composite_curve_162* boundary = st_bounded_surface_outer_boundary(surface);
+    if (!boundary || !boundary->boundary) return nullptr;
+    return loop_of(boundary->boundary->segments, boundary->boundary->count);
 }
 
 St_composite_curve* st_bounded_surface_inner_loop_raw(const St_curve_bounded_surface* surface,

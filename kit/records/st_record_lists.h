@@ -12,6 +12,9 @@ int32_t st_composite_curve_segment_count(const St_composite_curve* composite);
 St_curve_entity* st_composite_curve_segment_curve(const St_composite_curve* composite, int32_t i);
 // Boundaries of the surface, less the outer one (form 163); -1 for null.
 int32_t st_bounded_surface_inner_count(const St_curve_bounded_surface* surface);
+// The first boundary of the surface of form 163 (the outer one), or null.
+const St_composite_curve_162* st_bounded_surface_outer_boundary(
+    const St_curve_bounded_surface* surface);
 // The first field after a face's header: the kind of its face item.
 int32_t st_record_first_field(const St_face* face);
 
