@@ -7,6 +7,7 @@
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_tree_node.h"
 #include "kit/model/kit_input_file.h"
+#include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -49,4 +50,5 @@ void g5r_read_session_reset()
     g5r_reader_free_paths();
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();
+    g5r_brep_references_register_hooks();
 }

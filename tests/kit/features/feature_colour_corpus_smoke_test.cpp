@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/features/g5r_face_colours.h"
 #include "kit/features/g5r_feature_tree_document.h"
+#include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -84,6 +86,12 @@ struct Tally {
     int nodes = 0;
     int faceFeatures = 0;  // FeatureRSUR with a label
     int locations = 0;     // their locations read to a text
+    int resolved = 0;      // locations that name at least one cell
+    // Every B-rep location of the part (fillets, drafts... name edges and
+    // faces the same way): read to a text, and naming at least one cell.
+    int allLocations = 0;
+    int allTexts = 0;
+    int allResolved = 0;
 };
 
 // The face features of the main spec reader and how many of their
@@ -92,6 +100,28 @@ void CountLocations(Tally& tally)
 {
     if (g5r_spec_select_main_reader(0) != 0) return;
     const std::int32_t count = g5r_spec_get_object_count();
+    for (std::int32_t id = 0; id <= count; ++id) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) != 1) continue;
+        const char* name = nullptr;
+        const bool isLong =
+            (g5r_spec_object_get_early_type_name(object, name) == 1 && name != nullptr &&
+             std::strcmp(name, "CATEarlySpecBrpLocation") == 0) ||
+            (g5r_spec_object_get_late_type_name(object, name) == 1 && name != nullptr &&
+             std::strcmp(name, "BrpLocation") == 0);
+        if (!g5r_is_ShortBrpLocation(object) && !isLong) continue;
+        ++tally.allLocations;
+        std::vector<std::uint32_t> ids;
+        std::vector<std::u16string> texts;
+        int status = -1;
+        if (isLong) {
+            g5r_brep_location_read_long(status, object, ids, texts);
+        } else {
+            readShortBRepLocation(status, object, ids, texts);
+        }
+        tally.allTexts += status == 0 && !texts.empty() ? 1 : 0;
+        tally.allResolved += status == 0 && !ids.empty() ? 1 : 0;
+    }
     for (std::int32_t id = 0; id <= count; ++id) {
         g5r_SpecObject* object = nullptr;
         g5r_SpecAttribute* label = nullptr;
@@ -112,6 +142,7 @@ void CountLocations(Tally& tally)
         readShortBRepLocation(status, support->values[0].object, ids, texts);
         if (status != 0) g5r_brep_location_read_long(status, support->values[0].object, ids, texts);
         tally.locations += status == 0 && !texts.empty() ? 1 : 0;
+        tally.resolved += status == 0 && !ids.empty() ? 1 : 0;
     }
 }
 
@@ -139,6 +170,7 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         if (!OpenGeometry()) continue;
         g5r_cgm_spec_table_install();
         g5r_feature_tree_register_hooks();
+        g5r_brep_references_register_hooks();
         int loaded = 0;
         EXPECT_NO_THROW(loaded = g5r_spec_cst_load(1));
         tally.loaded += loaded;
@@ -164,17 +196,19 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
     link.readVisibility = nullptr;
     link.defaultColour = nullptr;
     link.applyTreeProperties = nullptr;
+    link.resolveBrepLocation = nullptr;
     g5r_cgm_spec_table().reset();
     g5r_cgm_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
     std::printf(
-        "release parts loaded trees nodes face-features locations face-colours "
-        "coloured-objects hidden-objects\n");
+        "release parts loaded trees nodes face-features locations resolved face-colours "
+        "coloured-objects hidden-objects all-locations texts resolved\n");
     for (const auto& [release, t] : tallies) {
-        std::printf("%s %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts, t.loaded, t.trees,
-                    t.nodes, t.faceFeatures, t.locations, t.faceColours, t.colouredObjects,
-                    t.hiddenObjects);
+        std::printf("%s %d %d %d %d %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts,
+                    t.loaded, t.trees, t.nodes, t.faceFeatures, t.locations, t.resolved,
+                    t.faceColours, t.colouredObjects, t.hiddenObjects, t.allLocations, t.allTexts,
+                    t.allResolved);
         EXPECT_EQ(t.loaded, t.parts) << release;
         EXPECT_EQ(t.trees, t.parts) << release;
     }
