@@ -3,6 +3,7 @@
 #include "kit/catalog/g5r_catalog_spec_services.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_tree_node.h"
@@ -51,4 +52,5 @@ void g5r_read_session_reset()
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();
     g5r_brep_references_register_hooks();
+    g5r_face_colours_register_hooks();
 }

@@ -21,6 +21,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/features/g5r_face_colours.h"
+#include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_spec_cst_load.h"
@@ -92,6 +93,7 @@ struct Tally {
     int allLocations = 0;
     int allTexts = 0;
     int allResolved = 0;
+    int oldGeometry = 0;  // modeller version below 10: colours searched in the main stream
 };
 
 // The face features of the main spec reader and how many of their
@@ -171,6 +173,8 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         g5r_cgm_spec_table_install();
         g5r_feature_tree_register_hooks();
         g5r_brep_references_register_hooks();
+        g5r_face_colours_register_hooks();
+        tally.oldGeometry += g5r_cgm_get_modeler_version() < 10 ? 1 : 0;
         int loaded = 0;
         EXPECT_NO_THROW(loaded = g5r_spec_cst_load(1));
         tally.loaded += loaded;
@@ -198,17 +202,18 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
     link.applyTreeProperties = nullptr;
     link.resolveBrepLocation = nullptr;
     g5r_cgm_spec_table().reset();
+    g5r_cgm_spec_table().streamRecordColour = nullptr;
     g5r_cgm_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
     std::printf(
         "release parts loaded trees nodes face-features locations resolved face-colours "
-        "coloured-objects hidden-objects all-locations texts resolved\n");
+        "coloured-objects hidden-objects all-locations texts resolved old-geometry\n");
     for (const auto& [release, t] : tallies) {
-        std::printf("%s %d %d %d %d %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts,
+        std::printf("%s %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts,
                     t.loaded, t.trees, t.nodes, t.faceFeatures, t.locations, t.resolved,
                     t.faceColours, t.colouredObjects, t.hiddenObjects, t.allLocations, t.allTexts,
-                    t.allResolved);
+                    t.allResolved, t.oldGeometry);
         EXPECT_EQ(t.loaded, t.parts) << release;
         EXPECT_EQ(t.trees, t.parts) << release;
     }
