@@ -23,10 +23,12 @@
 #include "kit/features/g5r_face_colours.h"
 #include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree_document.h"
+#include "kit/features/g5r_relations.h"
 #include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -93,6 +95,7 @@ struct Tally {
     int allLocations = 0;
     int allTexts = 0;
     int allResolved = 0;
+    int relations = 0;    // kept: their output is a parameter of a linked document
     int oldGeometry = 0;  // modeller version below 10: colours searched in the main stream
 };
 
@@ -174,6 +177,9 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         g5r_feature_tree_register_hooks();
         g5r_brep_references_register_hooks();
         g5r_face_colours_register_hooks();
+        g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
+            return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));
+        };
         tally.oldGeometry += g5r_cgm_get_modeler_version() < 10 ? 1 : 0;
         int loaded = 0;
         EXPECT_NO_THROW(loaded = g5r_spec_cst_load(1));
@@ -181,6 +187,9 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         if (g5r_FeatureTree* tree = g5r_feature_tree_document().tree) {
             ++tally.trees;
             tree->visit([&tally](g5r_TreeNode**) { ++tally.nodes; });
+            g5r_RelationMap relations;
+            g5r_tree_walk_properties(tree, relations);
+            tally.relations += static_cast<int>(relations.size());
         }
         tally.faceColours += static_cast<int>(g5r_spec_link_state().faceColours.size());
         const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
@@ -203,17 +212,18 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
     link.resolveBrepLocation = nullptr;
     g5r_cgm_spec_table().reset();
     g5r_cgm_spec_table().streamRecordColour = nullptr;
+    g5r_relation_services().reset();
     g5r_cgm_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
     std::printf(
         "release parts loaded trees nodes face-features locations resolved face-colours "
-        "coloured-objects hidden-objects all-locations texts resolved old-geometry\n");
+        "coloured-objects hidden-objects all-locations texts resolved old-geometry relations\n");
     for (const auto& [release, t] : tallies) {
-        std::printf("%s %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts,
+        std::printf("%s %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts,
                     t.loaded, t.trees, t.nodes, t.faceFeatures, t.locations, t.resolved,
                     t.faceColours, t.colouredObjects, t.hiddenObjects, t.allLocations, t.allTexts,
-                    t.allResolved, t.oldGeometry);
+                    t.allResolved, t.oldGeometry, t.relations);
         EXPECT_EQ(t.loaded, t.parts) << release;
         EXPECT_EQ(t.trees, t.parts) << release;
     }
