@@ -17,6 +17,7 @@ namespace {
 constexpr std::int32_t kA = 0xA;  // the feature the locations belong to
 constexpr std::int32_t kB = 0xB;
 constexpr std::int32_t kC = 0xC;
+constexpr std::int32_t kD = 0xD;
 
 class BrepLocationResolveTest : public ::testing::Test {
 protected:
@@ -29,7 +30,7 @@ protected:
         reader = g5r_spec_link_state().corresp.get();
         // Feature A: named faces, faces made from B's faces, two faces of
         // one name, a face named by a number, a face two generations below C.
-        Feature(1, kA, {10, 11, 12, 13, 14, 15, 16, 17}, {900});
+        Feature(1, kA, {10, 11, 12, 13, 14, 15, 16, 17, 18}, {900});
         Record(10, 1, u"Face", {}, {100});
         Record(11, 1, u"Side", {}, {101});
         Record(12, 1, u"", {}, {102});
@@ -38,6 +39,7 @@ protected:
         Record(15, 1, u"", {}, {105});
         Record(16, 1, u"Dup", {}, {106});
         Record(17, 1, u"Dup", {}, {107});
+        Record(18, 1, u"", {}, {108});
         // Feature B: 20 bounds 12 alone, 20 and 21 together bound 13.
         Feature(2, kB, {20, 21});
         Record(20, 2, u"Top", {12, 13}, {200});
@@ -46,6 +48,12 @@ protected:
         Feature(3, kC, {30});
         Record(30, 3, u"Edge", {31}, {300});
         Record(31, 3, u"", {15}, {301});
+        // Feature D: P, Q and a third record all bound 62, which made A's 18.
+        Feature(4, kD, {60, 61, 63});
+        Record(60, 4, u"P", {62}, {600});
+        Record(61, 4, u"Q", {62}, {601});
+        Record(63, 4, u"", {62}, {603});
+        Record(62, 4, u"", {18}, {602});
         reader->LinkParents();
     }
     void TearDown() override { g5r_spec_link_state().reset(); }
@@ -92,6 +100,9 @@ TEST_F(BrepLocationResolveTest, LocationsNameTheirCells)
         {u"(E,A,(E,C,Edge))", {105}},
         // Shared by all the named elements.
         {u"(S(E,B,Top)(E,B,Bot))", {103}},
+        // No record has exactly P and Q as parents: the record whose
+        // ancestry meets both is taken.
+        {u"(S(E,D,P)(E,D,Q))", {108}},
         // Counted back from the end of the keys found.
         {u"(T,1,(E,A,Dup))", {107}},
         {u"(T,2,(E,A,Dup))", {106}},
