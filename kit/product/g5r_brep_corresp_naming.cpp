@@ -93,31 +93,42 @@ bool g5r_corresp_block_has_name(std::int32_t key, const std::u16string& text)
     return block != nullptr && block->text1 == text;
 }
 
-g5r_IdList g5r_brep_node_candidates(const g5r_BrepNameNode& node)
+g5r_IdList g5r_brep_node_candidates(const g5r_BrepNameNode& node, std::int64_t& budget)
 {
+    if (budget <= 0) return {};
     if (node.children.empty()) {
-        if (node.text.find(u'#') != std::u16string::npos) return g5r_corresp_feature_keys(node.id);
-        return NamedFeatureKeys(node.id, node.text);
+        g5r_IdList keys = node.text.find(u'#') != std::u16string::npos
+                              ? g5r_corresp_feature_keys(node.id)
+                              : NamedFeatureKeys(node.id, node.text);
+        budget -= 1 + static_cast<std::int64_t>(keys.size());
+        return keys;
     }
     g5r_IdLists lists;
     for (const g5r_BrepNameNode& child : node.children) {
-        lists.push_back(g5r_brep_node_candidates(child));
+        lists.push_back(g5r_brep_node_candidates(child, budget));
     }
-    g5r_IdList result = g5r_corresp_keys_matching_combos(node.id, g5r_id_list_combinations(lists));
+    const auto matching = [&node, &lists, &budget] {
+        const g5r_IdLists combos = g5r_id_list_combinations(lists);
+        for (const g5r_IdList& combo : combos)
+            budget -= 1 + static_cast<std::int64_t>(combo.size());
+        return g5r_corresp_keys_matching_combos(node.id, combos);
+    };
+    g5r_IdList result = matching();
     // No naming record of the feature descends from these picks: try the
     // records one generation further down, as long as any list grows.
-    for (int round = 0; result.empty() && round < g5r_kBrepMaxWidening; ++round) {
+    for (int round = 0; result.empty() && round < g5r_kBrepMaxWidening && budget > 0; ++round) {
         bool gained = false;
         for (g5r_IdList& list : lists) {
             g5r_IdList widened = list;
             for (const std::int32_t key : list) {
                 widened = g5r_ids_union(widened, g5r_corresp_single_parent_children(key));
             }
+            budget -= static_cast<std::int64_t>(widened.size());
             gained = gained || widened.size() > list.size();
             list = std::move(widened);
         }
         if (!gained) break;
-        result = g5r_corresp_keys_matching_combos(node.id, g5r_id_list_combinations(lists));
+        result = matching();
     }
     if (node.text.find(u'-') != std::u16string::npos) {
         std::erase_if(result, [&node](std::int32_t key) {

@@ -18,8 +18,11 @@ g5r_IdList g5r_corresp_feature_keys(std::int32_t specId);
 bool g5r_corresp_block_has_name(std::int32_t key, const std::u16string& text);
 
 // Naming keys a node of a location names (recursive over the node's
-// children; widening and combinations bounded, see the .cpp).
-g5r_IdList g5r_brep_node_candidates(const g5r_BrepNameNode& node);
+// children). Every key and combination pick it makes is taken from the
+// budget; once it is spent, nodes name nothing more and widening stops, so
+// hostile naming data cannot make one location cost without bound.
+g5r_IdList g5r_brep_node_candidates(const g5r_BrepNameNode& node, std::int64_t& budget);
+inline constexpr std::int64_t g5r_kBrepResolveBudget = 5'000'000;
 
 // For each feature key f of the spec object in order, f goes to the bucket
 // of the first combination equal (as a set) to f's parent keys; the

@@ -35,14 +35,15 @@ g5r_IdList LeafKeysOf(const g5r_IdList& keys)
 
 // "(E,a,x)#(E,b,y)...": the element is found by climbing from the last
 // group's records, child by child, to records whose parents are the picks.
-g5r_IdList ResolveHashForm(std::int32_t defaultId, const g5r_BrepNameNode& root)
+g5r_IdList ResolveHashForm(std::int32_t defaultId, const g5r_BrepNameNode& root,
+                           std::int64_t& budget)
 {
     if (root.children.empty()) return {};
     const g5r_BrepNameNode& last = root.children.back();
-    g5r_IdList p = g5r_brep_node_candidates(last);
+    g5r_IdList p = g5r_brep_node_candidates(last, budget);
     std::size_t i = root.children.size() >= 2 ? root.children.size() - 2 : 0;
     for (;;) {
-        g5r_IdList d = g5r_brep_node_candidates(root.children[i]);
+        g5r_IdList d = g5r_brep_node_candidates(root.children[i], budget);
         g5r_IdList m = g5r_corresp_children_with_parents(g5r_id_list_combinations({p, d}));
         if (m.empty()) {
             p = LeafKeysOf(p);
@@ -100,11 +101,12 @@ g5r_IdList SharedDescendants(const g5r_IdList& h, std::size_t wanted, g5r_IdList
 }
 
 // "S(...)(...)": the record that the named elements all bound.
-g5r_IdList ResolveShared(std::int32_t defaultId, const g5r_BrepNameNode& root, g5r_IdList& p)
+g5r_IdList ResolveShared(std::int32_t defaultId, const g5r_BrepNameNode& root, g5r_IdList& p,
+                         std::int64_t& budget)
 {
     g5r_IdLists lists;
     for (const g5r_BrepNameNode& child : root.children) {
-        lists.push_back(g5r_brep_node_candidates(child));
+        lists.push_back(g5r_brep_node_candidates(child, budget));
     }
     p = g5r_corresp_keys_matching_combos(defaultId, g5r_id_list_combinations(lists));
     if (p.empty()) {
@@ -137,6 +139,7 @@ g5r_IdList g5r_resolve_brep_location(std::int32_t defaultId, const std::u16strin
     const std::vector<std::u16string> groups = g5r_brep_split_groups(location);
     if (groups.empty()) return {};
     g5r_BrepNameNode root = g5r_brep_parse_name_tree(defaultId, groups.front());
+    std::int64_t budget = g5r_kBrepResolveBudget;
 
     if (tag == u"148") {
         std::vector<g5r_BrepNameNode>& children = root.children;
@@ -158,7 +161,7 @@ g5r_IdList g5r_resolve_brep_location(std::int32_t defaultId, const std::u16strin
         location += u'#';
     }
 
-    if (Contains(location, u'#')) return ResolveHashForm(defaultId, root);
+    if (Contains(location, u'#')) return ResolveHashForm(defaultId, root, budget);
 
     g5r_IdList m;
     g5r_IdList p;
@@ -167,13 +170,13 @@ g5r_IdList g5r_resolve_brep_location(std::int32_t defaultId, const std::u16strin
             g5r_IdList geometry = g5r_corresp_feature_first_geometry(defaultId);
             if (!geometry.empty()) return geometry;
         }
-        p = g5r_brep_node_candidates(root);
+        p = g5r_brep_node_candidates(root, budget);
         if (groups.size() > 1) {
             g5r_IdList d;
             for (std::size_t i = 1; i < groups.size(); ++i) {
                 const g5r_BrepNameNode further = g5r_brep_parse_name_tree(defaultId, groups[i]);
                 d = g5r_ids_union(d, g5r_corresp_descend_to_feature_keys(
-                                         root.id, g5r_brep_node_candidates(further)));
+                                         root.id, g5r_brep_node_candidates(further, budget)));
             }
             p = g5r_ids_intersection(d, p);
         }
@@ -182,12 +185,12 @@ g5r_IdList g5r_resolve_brep_location(std::int32_t defaultId, const std::u16strin
         // The root's id counts back from the end of the keys found; a
         // count past their start names nothing.
         const g5r_IdList keys =
-            MapElseDescend(defaultId, g5r_brep_node_candidates(root.children[0]));
+            MapElseDescend(defaultId, g5r_brep_node_candidates(root.children[0], budget));
         const std::int64_t position = static_cast<std::int64_t>(keys.size()) - root.id;
         if (position < 0 || position >= static_cast<std::int64_t>(keys.size())) return {};
         m = {keys[static_cast<std::size_t>(position)]};
     } else if (root.tag == u"S") {
-        m = ResolveShared(defaultId, root, p);
+        m = ResolveShared(defaultId, root, p, budget);
     }
     return g5r_corresp_keys_to_cells(m.empty() ? p : m);
 }

@@ -146,6 +146,21 @@ TEST_F(BrepLocationResolveTest, CyclesInTheNamingDataEnd)
     EXPECT_EQ(g5r_resolve_brep_location(kA, u"(E,A,(E,C,Loop))", u"", 0), (g5r_IdList{}));
 }
 
+TEST_F(BrepLocationResolveTest, BudgetBoundsTheWork)
+{
+    // C's 30 names A's 15 only after widening one generation down.
+    const g5r_BrepNameNode node = g5r_brep_parse_name_tree(kA, u"(E,A,(E,C,Edge))");
+    std::int64_t budget = 100;
+    EXPECT_EQ(g5r_brep_node_candidates(node, budget), (g5r_IdList{15}));
+    EXPECT_LT(budget, 100);
+    // Spent on the first picks: no widening.
+    budget = 4;
+    EXPECT_TRUE(g5r_brep_node_candidates(node, budget).empty());
+    budget = 0;
+    EXPECT_TRUE(
+        g5r_brep_node_candidates(g5r_brep_parse_name_tree(kA, u"(E,A,Face)"), budget).empty());
+}
+
 TEST_F(BrepLocationResolveTest, WithoutCorrespNothingIsNamed)
 {
     g5r_spec_link_state().corresp.reset();
