@@ -17,6 +17,16 @@ g5r_RelationServices& g5r_relation_services()
     return services;
 }
 
+std::array<std::uint8_t, 16> g5r_link_uuid_bytes(const Kit_UUID& uuid)
+{
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto word = static_cast<std::uint32_t>(uuid[static_cast<int>(i / 4)]);
+        bytes[i] = static_cast<std::uint8_t>(word >> (8 * (3 - i % 4)));
+    }
+    return bytes;
+}
+
 namespace {
 
 using PropertiesPtr = Kit_SmartPtr<Kit_Properties>;

@@ -5,6 +5,7 @@
 // properties (type, backslash-joined name path, value) of a parameter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "kit/base/kit_properties.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
+#include "kit/base/kit_uuid.h"
 #include "kit/features/g5r_feature_tree.h"
 
 struct g5r_SpecReference;
@@ -38,6 +40,10 @@ struct g5r_RelationServices {
     void reset() { documentOf = nullptr; }
 };
 g5r_RelationServices& g5r_relation_services();
+
+// The 16 bytes of a link's UUID as the document's link table stores them
+// (its four words big-endian), to look the linked document up by them.
+std::array<std::uint8_t, 16> g5r_link_uuid_bytes(const Kit_UUID& uuid);
 
 // Walks the tree from the element (null walks nothing), setting the tree
 // cursor on each element, and keeps every relation whose output is a

@@ -1,5 +1,6 @@
 #include "kit/spec/g5r_spec_cst_load.h"
 
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
@@ -26,7 +27,16 @@ int g5r_spec_cst_load(unsigned char withVisibility)
     if (stream == nullptr || g5r_corresp_load(stream) != 0) {
         return 0;
     }
-    if (g5r_spec_link_feature_lists() != 1 || g5r_read_cst_infos() != 1) {
+    if (g5r_spec_link_feature_lists() != 1) {
+        return 0;
+    }
+    // Asked for, result cells are first named after their place in the
+    // feature tree; the naming pass then names only what is left.
+    Kit_ReadOptions* const* options = Kit_ReadOptions::Current();
+    if (options != nullptr && *options != nullptr && (*options)->cstPreRead == 1) {
+        g5r_cst_name_tree();
+    }
+    if (g5r_read_cst_infos() != 1) {
         return 0;
     }
     state.specLoaded = true;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "kit/model/kit_trace.h"
+#include "kit/v5/g5r_base_reader.h"
 
 namespace {
 
@@ -124,4 +128,63 @@ std::int32_t g5r_cgm_version_padding(std::int32_t version, std::int32_t base, in
         return 0;
     }
     return option == 1 ? base : 0;
+}
+
+std::int32_t g5r_cgm_skip_version_padding(Pcatiav5r::Binary::BaseReader& cursor,
+                                          std::int32_t version, std::int32_t base, int option)
+{
+    const std::int32_t count = g5r_cgm_version_padding(version, base, option);
+    cursor.Skip(count);
+    return count;
+}
+
+namespace {
+
+constexpr const char* kStatisticsRule =
+    "\t********************************************************************";
+
+void PrintLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) kit_trace_print((line + "\n").c_str());
+}
+
+}  // namespace
+
+std::vector<std::string> g5r_entity_statistics_lines(std::span<const std::int32_t> counters)
+{
+    std::vector<std::string> lines = {kStatisticsRule, "\t\t\t\t\t\t\tLIST OF V5 ENTITIES :"};
+    const std::size_t types = std::min<std::size_t>(counters.size(), 601);
+    for (std::size_t type = 0; type < types; ++type) {
+        if (counters[type] == 0) continue;
+        char line[96];
+        std::snprintf(line, sizeof line, "%5d entitie(s) %30s", counters[type],
+                      g5r_EntityTypeName(static_cast<std::int32_t>(type)).c_str());
+        lines.emplace_back(line);
+    }
+    lines.push_back(std::string(kStatisticsRule) + "\n");
+    return lines;
+}
+
+void g5r_log_entity_statistics(std::span<const std::int32_t> counters)
+{
+    PrintLines(g5r_entity_statistics_lines(counters));
+}
+
+std::vector<std::string> g5r_file_properties_lines(const g5r_FileProperties* properties)
+{
+    std::vector<std::string> lines = {
+        "\n  ************************ V5 File Properties ************************"};
+    if (properties != nullptr) {
+        lines.push_back("    Number of properties = " + std::to_string(properties->size()));
+        for (const auto& [name, value] : *properties) {
+            lines.push_back("      " + name + " = " + value);
+        }
+    }
+    lines.emplace_back("  ********************** End of File Properties **********************\n");
+    return lines;
+}
+
+void g5r_DumpFileProperties(const g5r_FileProperties* properties)
+{
+    PrintLines(g5r_file_properties_lines(properties));
 }

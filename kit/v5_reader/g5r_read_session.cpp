@@ -3,13 +3,17 @@
 #include "kit/catalog/g5r_catalog_spec_services.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
+#include "kit/features/g5r_relations.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/features/g5r_tree_node.h"
 #include "kit/model/kit_input_file.h"
+#include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -56,5 +60,11 @@ void g5r_read_session_reset()
         void* record = nullptr;
         g5r_translate_entity(key, kind, record);
         return record;
+    };
+    g5r_brep_references_register_hooks();
+    g5r_face_colours_register_hooks();
+    // A relation's reference names its document by the link's UUID.
+    g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
+        return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));
     };
 }

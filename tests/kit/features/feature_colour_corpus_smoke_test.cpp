@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,10 +21,14 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/features/g5r_face_colours.h"
+#include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree_document.h"
+#include "kit/features/g5r_relations.h"
+#include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -84,6 +89,14 @@ struct Tally {
     int nodes = 0;
     int faceFeatures = 0;  // FeatureRSUR with a label
     int locations = 0;     // their locations read to a text
+    int resolved = 0;      // locations that name at least one cell
+    // Every B-rep location of the part (fillets, drafts... name edges and
+    // faces the same way): read to a text, and naming at least one cell.
+    int allLocations = 0;
+    int allTexts = 0;
+    int allResolved = 0;
+    int relations = 0;    // kept: their output is a parameter of a linked document
+    int oldGeometry = 0;  // modeller version below 10: colours searched in the main stream
 };
 
 // The face features of the main spec reader and how many of their
@@ -92,6 +105,28 @@ void CountLocations(Tally& tally)
 {
     if (g5r_spec_select_main_reader(0) != 0) return;
     const std::int32_t count = g5r_spec_get_object_count();
+    for (std::int32_t id = 0; id <= count; ++id) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) != 1) continue;
+        const char* name = nullptr;
+        const bool isLong =
+            (g5r_spec_object_get_early_type_name(object, name) == 1 && name != nullptr &&
+             std::strcmp(name, "CATEarlySpecBrpLocation") == 0) ||
+            (g5r_spec_object_get_late_type_name(object, name) == 1 && name != nullptr &&
+             std::strcmp(name, "BrpLocation") == 0);
+        if (!g5r_is_ShortBrpLocation(object) && !isLong) continue;
+        ++tally.allLocations;
+        std::vector<std::uint32_t> ids;
+        std::vector<std::u16string> texts;
+        int status = -1;
+        if (isLong) {
+            g5r_brep_location_read_long(status, object, ids, texts);
+        } else {
+            readShortBRepLocation(status, object, ids, texts);
+        }
+        tally.allTexts += status == 0 && !texts.empty() ? 1 : 0;
+        tally.allResolved += status == 0 && !ids.empty() ? 1 : 0;
+    }
     for (std::int32_t id = 0; id <= count; ++id) {
         g5r_SpecObject* object = nullptr;
         g5r_SpecAttribute* label = nullptr;
@@ -112,6 +147,7 @@ void CountLocations(Tally& tally)
         readShortBRepLocation(status, support->values[0].object, ids, texts);
         if (status != 0) g5r_brep_location_read_long(status, support->values[0].object, ids, texts);
         tally.locations += status == 0 && !texts.empty() ? 1 : 0;
+        tally.resolved += status == 0 && !ids.empty() ? 1 : 0;
     }
 }
 
@@ -139,12 +175,21 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         if (!OpenGeometry()) continue;
         g5r_cgm_spec_table_install();
         g5r_feature_tree_register_hooks();
+        g5r_brep_references_register_hooks();
+        g5r_face_colours_register_hooks();
+        g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
+            return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));
+        };
+        tally.oldGeometry += g5r_cgm_get_modeler_version() < 10 ? 1 : 0;
         int loaded = 0;
         EXPECT_NO_THROW(loaded = g5r_spec_cst_load(1));
         tally.loaded += loaded;
         if (g5r_FeatureTree* tree = g5r_feature_tree_document().tree) {
             ++tally.trees;
             tree->visit([&tally](g5r_TreeNode**) { ++tally.nodes; });
+            g5r_RelationMap relations;
+            g5r_tree_walk_properties(tree, relations);
+            tally.relations += static_cast<int>(relations.size());
         }
         tally.faceColours += static_cast<int>(g5r_spec_link_state().faceColours.size());
         const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
@@ -164,17 +209,21 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
     link.readVisibility = nullptr;
     link.defaultColour = nullptr;
     link.applyTreeProperties = nullptr;
+    link.resolveBrepLocation = nullptr;
     g5r_cgm_spec_table().reset();
+    g5r_cgm_spec_table().streamRecordColour = nullptr;
+    g5r_relation_services().reset();
     g5r_cgm_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
     std::printf(
-        "release parts loaded trees nodes face-features locations face-colours "
-        "coloured-objects hidden-objects\n");
+        "release parts loaded trees nodes face-features locations resolved face-colours "
+        "coloured-objects hidden-objects all-locations texts resolved old-geometry relations\n");
     for (const auto& [release, t] : tallies) {
-        std::printf("%s %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts, t.loaded, t.trees,
-                    t.nodes, t.faceFeatures, t.locations, t.faceColours, t.colouredObjects,
-                    t.hiddenObjects);
+        std::printf("%s %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", release.c_str(), t.parts,
+                    t.loaded, t.trees, t.nodes, t.faceFeatures, t.locations, t.resolved,
+                    t.faceColours, t.colouredObjects, t.hiddenObjects, t.allLocations, t.allTexts,
+                    t.allResolved, t.oldGeometry, t.relations);
         EXPECT_EQ(t.loaded, t.parts) << release;
         EXPECT_EQ(t.trees, t.parts) << release;
     }

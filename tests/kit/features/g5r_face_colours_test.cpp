@@ -12,11 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "kit/product/g5r_brep_location_resolve.h"
+#include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/features/main_spec_document.h"
+#include "tests/kit/spec/fake_cgm_table.h"
+#include "tests/support/corresp_stream_writer.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -252,6 +256,41 @@ TEST_F(FaceColoursTest, ColouredFeaturesColourTheirCellGroups)
         ASSERT_EQ(colours.count(cell), 1U);
         EXPECT_EQ(colours.at(cell), Kit_RGB(10, 20, 30, -1));
     }
+}
+
+TEST_F(FaceColoursTest, LocationsResolvedThroughTheCorrespStreamColourTheirFace)
+{
+    // Pad A has faces 100 ("Face"), 101 ("Side") and 102, made from face 200
+    // of pocket B; a coloured feature names 102 as "(E,A,(E,B))".
+    g5r_SpecObject& pad = store.Add();
+    g5r_SpecObject& pocket = store.Add();
+    FaceFeature(ShortLocation("(E,(E))", {&pad, &pocket}), 10);
+    FaceFeature(ShortLocation("(E,Side)", {&pad}), -1);
+
+    rivu_test::CorrespStreamWriter w(14);
+    w.part1 = {rivu_test::Part1(1, pad.objectId, {10, 11, 12}, {900}),
+               rivu_test::Part1(2, pocket.objectId, {20}, {901})};
+    w.part2 = {rivu_test::Part2(10, 1, {}, {100}), rivu_test::Part2(11, 1, {}, {101}),
+               rivu_test::Part2(12, 1, {}, {102}), rivu_test::Part2(20, 2, {12}, {200})};
+    w.part2[0].text1 = w.Chars("Face");
+    w.part2[1].text1 = w.Chars("Side");
+    w.part3 = std::vector<rivu_test::CorrespPart3>{rivu_test::Part3(1)};
+    Document(14, w.Build());
+
+    spec_test::FakeCgmTable table;
+    for (const std::int32_t face : {100, 101, 102, 200}) table.Add(face, g5r_kCgmFace);
+    g5r_cgm_table_set(&table);
+    ASSERT_EQ(g5r_corresp_load(g5r_container_find_stream(g5r_container_get_current(), 14)), 0);
+    g5r_brep_references_register_hooks();
+
+    int status = 7;
+    g5r_face_colours_read(status);
+    EXPECT_EQ(status, 0);
+    const auto& colours = g5r_spec_link_state().faceColours;
+    ASSERT_EQ(colours.size(), 1U);
+    ASSERT_EQ(colours.count(102), 1U);
+    EXPECT_EQ(colours.at(102), Kit_RGB(10, 20, 30, -1));
+    g5r_cgm_table_set(nullptr);
 }
 
 TEST_F(FaceColoursTest, TessellatedDocumentsKeepTheirOwnColours)

@@ -9,6 +9,7 @@
 
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/v5/g5r_base_reader.h"
 #include "tests/kit/features/tree_nodes_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -253,6 +254,22 @@ TEST_F(RelationsTest, ParameterPropertiesAlongTheTreeAndTheOwners)
     SetOwners(product, {product.objectId});
     EXPECT_EQ(g5r_parameter_build_properties(product.objectId, Kit_string(), state, properties, 0),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// A reference's document is found by the bytes its link table stores: the
+// UUID's words big-endian, and back to the same UUID.
+TEST(RelationLinkTest, UuidBytesAsTheLinkTableStoresThem)
+{
+    const Kit_UUID uuid(0x01020304, -1, 0x7F000080, 0);
+    const std::array<std::uint8_t, 16> bytes = g5r_link_uuid_bytes(uuid);
+    const std::array<std::uint8_t, 16> expected = {1,    2, 3, 4,    0xFF, 0xFF, 0xFF, 0xFF,
+                                                   0x7F, 0, 0, 0x80, 0,    0,    0,    0};
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(g5r_uuid_from_bytes(bytes), uuid);
 }
 
 }  // namespace

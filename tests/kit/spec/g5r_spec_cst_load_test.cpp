@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5/g5r_container.h"
@@ -172,6 +173,51 @@ TEST_F(SpecCstLoadTest, ThirdPassColoursAndLayers)
     EXPECT_EQ(body->graphicProps->red, 1);
     EXPECT_EQ(body->graphicProps->layer, 6);
     EXPECT_EQ(table.objects.at(200).layer, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpecCstLoadTest, TreeNamingFirstWhenAsked)
+{
+    // The root feature (object 2) made body 100 with three faces.
+    rivu_test::CorrespStreamWriter w(14);
+    w.part1 = {rivu_test::Part1(1, 2, {}, {100})};
+    Kit_ReadOptions options{};
+    Kit_ReadOptions::SetDefaults(&options);
+    Kit_ReadOptions** current = Kit_ReadOptions::Current();
+    Kit_ReadOptions* saved = *current;
+    struct Case {
+        const char* name;
+        Kit_ReadOptions* options;
+        std::uint8_t preRead;
+        std::u16string first, second;
+    };
+    const std::vector<Case> cases = {
+        // The tree naming names the faces by their place under the root
+        // (whose own name is no part of a path); the naming pass then only
+        // names the body.
+        {"asked", &options, 1, u".1", u".2"},
+        {"not asked", &options, 0, u"Body.1", u""},
+        {"no options", nullptr, 1, u"Body.1", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_v5_state().reset();
+        g5r_spec_state().reset();
+        Clear();
+        table.objects.clear();
+        Document({{5, SpecStream()}, {14, w.Build()}});
+        table.Add(100, g5r_kCgmBody, {101, 102, 103}).Add(101, 512).Add(102, 512).Add(103, 512);
+        options.cstPreRead = c.preRead;
+        *current = c.options;
+        EXPECT_EQ(g5r_spec_cst_load(0), 1);
+        *current = saved;
+        EXPECT_EQ(table.objects.at(100).name, u"Body.1");
+        EXPECT_EQ(table.objects.at(101).name, c.first);
+        EXPECT_EQ(table.objects.at(102).name, c.second);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Type names, identifiers, the key sort and the padding
-// of geometry records by modeller version.
+// Type names, identifiers, the key sort, the padding of geometry records by
+// modeller version, and the statistics and file-properties blocks.
 #include "kit/v5/g5r_frame_utils.h"
 
 #include <gtest/gtest.h>
+
+#include "kit/v5/g5r_base_reader.h"
 
 namespace {
 
@@ -59,6 +61,48 @@ TEST(FrameUtilsTest, VersionPadding)
     for (const Case& c : cases) {
         EXPECT_EQ(g5r_cgm_version_padding(c.version, 3, c.option), c.padding) << c.version;
     }
+}
+
+TEST(FrameUtilsTest, VersionPaddingSkipped)
+{
+    const std::vector<std::uint8_t> bytes(40);
+    Pcatiav5r::Binary::BaseReader cursor;
+    cursor.Init(bytes);
+    EXPECT_EQ(g5r_cgm_skip_version_padding(cursor, 5, 3, 0), 28);
+    EXPECT_EQ(cursor.Offset(), 28);
+    EXPECT_EQ(g5r_cgm_skip_version_padding(cursor, 2, 3, 0), 0);
+    EXPECT_EQ(cursor.Offset(), 28);
+    // Past the window, or a negative base count from the file: refused,
+    // the cursor stays.
+    EXPECT_THROW(g5r_cgm_skip_version_padding(cursor, 20, 13, 0), Pcatiav5r::Binary::g5r_ReadError);
+    EXPECT_THROW(g5r_cgm_skip_version_padding(cursor, 20, -5, 0), Pcatiav5r::Binary::g5r_ReadError);
+    EXPECT_EQ(cursor.Offset(), 28);
+}
+
+TEST(FrameUtilsTest, StatisticsAndPropertiesBlocks)
+{
+    std::vector<std::int32_t> counters(601);
+    counters[512] = 12;
+    counters[300] = 4;  // a type without a name keeps its count
+    counters[10] = 1;
+    const std::vector<std::string> lines = g5r_entity_statistics_lines(counters);
+    ASSERT_EQ(lines.size(), 6U);
+    EXPECT_EQ(lines[1], "\t\t\t\t\t\t\tLIST OF V5 ENTITIES :");
+    EXPECT_EQ(lines[2], "    1 entitie(s)                  CATIAV5_POINT");
+    EXPECT_EQ(lines[3], "    4 entitie(s)                               ");
+    EXPECT_EQ(lines[4], "   12 entitie(s)                   CATIAV5_FACE");
+    EXPECT_EQ(lines[5], lines[0] + "\n");
+    // Counters beyond type 600, or fewer than 601, are taken as they come.
+    EXPECT_EQ(g5r_entity_statistics_lines(std::vector<std::int32_t>(2, 1)).size(), 5U);
+    EXPECT_EQ(g5r_entity_statistics_lines(std::vector<std::int32_t>(700, 1)).size(), 604U);
+
+    const g5r_FileProperties properties = {{"Revision", "B"}, {"Source", "Made"}};
+    const std::vector<std::string> dump = g5r_file_properties_lines(&properties);
+    ASSERT_EQ(dump.size(), 5U);
+    EXPECT_EQ(dump[1], "    Number of properties = 2");
+    EXPECT_EQ(dump[2], "      Revision = B");
+    EXPECT_EQ(dump[4], "  ********************** End of File Properties **********************\n");
+    EXPECT_EQ(g5r_file_properties_lines(nullptr).size(), 2U);
 }
 
 }  // namespace
