@@ -343,12 +343,15 @@ void Kit_Ci_C_NURBS::bloque_extremites()
     if (!consistent()) return;
     const int p = m_degre;
     const double a = (*m_knots)[p - 1], b = (*m_knots)[nb_noeuds() - p];
-    int count = 0;
-    for (int i = 0; i < nb_noeuds() && (*m_knots)[i] <= a; ++i) ++count;
-    for (int r = count; r < p; ++r) insere_noeud(a);
-    count = 0;
-    for (int i = nb_noeuds() - 1; i >= 0 && (*m_knots)[i] >= b; --i) ++count;
-    for (int r = count; r < p; ++r) insere_noeud(b);
+    // Multiplicities count the knots equal to the ends: knots beyond an end
+    // of an open vector are not copies of it.
+    const auto multiplicity = [this](double x) {
+        int count = 0;
+        for (int i = 0; i < nb_noeuds(); ++i) count += (*m_knots)[i] == x;
+        return count;
+    };
+    for (int r = multiplicity(a); r < p; ++r) insere_noeud(a);
+    for (int r = multiplicity(b); r < p; ++r) insere_noeud(b);
     const int m = nb_noeuds(), n = nb_points();
     int lead = 0, trail = 0;
     for (int i = 0; i < p - 1; ++i) lead += (*m_knots)[i] != a;

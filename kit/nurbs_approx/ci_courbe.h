@@ -110,6 +110,7 @@ protected:
 class Kit_Ci_C_BSPLINE : public Kit_Ci_C_NURBS {
 public:
     using Kit_Ci_C_NURBS::Kit_Ci_C_NURBS;
+    explicit Kit_Ci_C_BSPLINE(const Kit_Ci_C_NURBS& curve) : Kit_Ci_C_NURBS(curve) {}
     KIT_CI_IDENTITY(Kit_Ci_C_BSPLINE, "62942", "C_BSPLINE")
 
     // The N x N inverse of the basis functions at the parameters; null with a

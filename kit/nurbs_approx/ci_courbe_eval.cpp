@@ -53,8 +53,9 @@ void Kit_Ci_C_NURBS::evalue_param(double t, Kit_Ci_POINT& point, Kit_Ci_L_VECTEU
     double wNear = 0.0, wFar = 0.0, d = 0.0, e = 0.0;
     bool left = false, haveFar = false;
 
-    if (t == k[p - 1]) {
-        // The start of the domain: the first control point, the right-hand
+    if (t == k[p - 1] && k[0] == k[p - 1]) {
+        // The start of a clamped domain (an open one goes through de Boor):
+        // the first control point, the right-hand
         // neighbours for the derivatives.
         P = cp[0].point();
         W = cp[0].w;
