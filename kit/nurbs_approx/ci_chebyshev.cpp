@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 #include "kit/base/st_numeric.h"
 
 namespace {
 
-// Entry n - 2 holds degree n.
-std::vector<Kit_Ci_MAT_DOUBLE>& Matrices()
+// Entry n - 2 holds degree n; growing keeps the earlier entries where they are.
+std::deque<Kit_Ci_MAT_DOUBLE>& Matrices()
 {
-    static std::vector<Kit_Ci_MAT_DOUBLE> table;
+    static std::deque<Kit_Ci_MAT_DOUBLE> table;
     return table;
 }
 
@@ -34,7 +35,7 @@ int Ci_TCHEBY::matrices_max() { return static_cast<int>(Matrices().size()) + 1; 
 
 void Ci_TCHEBY::extend_matrices(int n)
 {
-    std::vector<Kit_Ci_MAT_DOUBLE>& table = Matrices();
+    std::deque<Kit_Ci_MAT_DOUBLE>& table = Matrices();
     if (n <= matrices_max()) return;
     const int top = std::max(n, 10);
     for (int m = matrices_max() + 1; m <= top; ++m) {
