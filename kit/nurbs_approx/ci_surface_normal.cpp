@@ -74,7 +74,10 @@ void Kit_Ci_S_NURBS::normal_repair(double s, double t, const Kit_Ci_POINT& P,
             const double s2 = s < 0.5 ? s + 0.1 : s - 0.1;
             normal.set(du2 ^ (at(s2, 1) - at(s2, 0)));
         } else {
-            normal.set((du2 ^ w) * (1 - t) + (w ^ dv2) * t);
+            // w was taken on the side of t away from the middle: past the
+            // middle it looks back, which would turn the normal over.
+            const double side = t < 0.5 ? 1.0 : -1.0;
+            normal.set(((du2 ^ w) * (1 - t) + (w ^ dv2) * t) * side);
         }
     } else if (hasV) {
         Kit_Ci_L_VECTEUR d0, d1;
@@ -94,7 +97,8 @@ void Kit_Ci_S_NURBS::normal_repair(double s, double t, const Kit_Ci_POINT& P,
             const double t2 = t < 0.5 ? t + 0.1 : t - 0.1;
             normal.set((at(1, t2) - at(0, t2)) ^ dv2);
         } else {
-            normal.set((w ^ dv2) * (1 - s) + (du2 ^ w) * s);
+            const double side = s < 0.5 ? 1.0 : -1.0;
+            normal.set(((w ^ dv2) * (1 - s) + (du2 ^ w) * s) * side);
         }
     } else {
         return;
