@@ -75,7 +75,8 @@ TEST(KitCiBspline, BadParametersGiveNoInverseAndLeaveTheKnots)
 TEST(KitCiBspline, InterpolationReproducesItsPoints)
 {
     // Collinear, equally spaced: the control points are the points.
-    const std::vector<Kit_Ci_M_POINT> line = {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}};
+    const std::vector<Kit_Ci_M_POINT> line = {
+        {0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}};
     const Kit_Ci_MAT_DOUBLE params = Kit_Ci_MAT_DOUBLE::column({0, 1.0 / 3, 2.0 / 3, 1});
     const Kit_Ci_MAT_DOUBLE knots = Kit_Ci_MAT_DOUBLE::column({0, 0, 0, 1, 1, 1});
     std::unique_ptr<Kit_Ci_MAT_DOUBLE> inverse;
@@ -91,7 +92,8 @@ TEST(KitCiBspline, InterpolationReproducesItsPoints)
     // weights included.
     const Kit_Ci_MAT_DOUBLE knots2 = Kit_Ci_MAT_DOUBLE::column({0, 0, 0, 0.5, 1, 1, 1});
     const std::vector<double> t = {0, 0.2, 0.45, 0.8, 1};
-    const std::vector<Kit_Ci_M_POINT> pts = {{0, 0, 0, 1}, {1, 2, 0, 2}, {2, -1, 1, 0.5}, {4, 0, 2, 1}, {5, 3, 0, 1.5}};
+    const std::vector<Kit_Ci_M_POINT> pts = {
+        {0, 0, 0, 1}, {1, 2, 0, 2}, {2, -1, 1, 0.5}, {4, 0, 2, 1}, {5, 3, 0, 1.5}};
     std::unique_ptr<Kit_Ci_MAT_DOUBLE> cached;
     for (int series = 0; series < 2; ++series) {
         std::unique_ptr<Kit_Ci_C_NURBS> fit =

@@ -14,7 +14,8 @@ TEST(KitCiTcheby, NodesBinomialsAndTheDegreeTwoMatrix)
         int n, k;
         double value;
     };
-    for (const Case& c : {Case{4, 2, 6}, Case{5, 7, 0}, Case{5, 4, 5}, Case{10, 5, 252}, Case{3, -1, 0}}) {
+    for (const Case& c :
+         {Case{4, 2, 6}, Case{5, 7, 0}, Case{5, 4, 5}, Case{10, 5, 252}, Case{3, -1, 0}}) {
         EXPECT_EQ(Ci_BINOMIAL::coef(c.n, c.k), c.value) << c.n << " " << c.k;
     }
     EXPECT_DOUBLE_EQ(Ci_BERNSTEIN::value(3, 1, 0.5), 0.375);

@@ -10,7 +10,8 @@ using namespace ci_test;
 
 namespace {
 
-void ExpectPoint(const Kit_Ci_COORD& p, double x, double y, double z, double tol, const char* what = "")
+void ExpectPoint(const Kit_Ci_COORD& p, double x, double y, double z, double tol,
+                 const char* what = "")
 {
     EXPECT_NEAR(p.x, x, tol) << what;
     EXPECT_NEAR(p.y, y, tol) << what;
@@ -112,7 +113,8 @@ TEST(KitCiCourbe, EditingKeepsTheShape)
         ExpectPoint(b, a.x, a.y, a.z, 1e-12, "reverse");
     }
     r.inverse();
-    for (int i = 0; i < r.nb_noeuds(); ++i) EXPECT_NEAR(r.vecteur_nodal()[i], original.vecteur_nodal()[i], 1e-15);
+    for (int i = 0; i < r.nb_noeuds(); ++i)
+        EXPECT_NEAR(r.vecteur_nodal()[i], original.vecteur_nodal()[i], 1e-15);
 
     // Restriction keeps the points of the original over the kept range.
     Kit_Ci_C_NURBS part(original);
@@ -124,7 +126,8 @@ TEST(KitCiCourbe, EditingKeepsTheShape)
         ExpectPoint(b, a.x, a.y, a.z, 1e-12, "restrict");
     }
     // A cubic Bezier cut to its middle: four points, p copies of each end.
-    Kit_Ci_C_NURBS bezier = Curve(3, {{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}, {3, 0, 0, 1}}, {0, 0, 0, 1, 1, 1});
+    Kit_Ci_C_NURBS bezier =
+        Curve(3, {{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}, {3, 0, 0, 1}}, {0, 0, 0, 1, 1, 1});
     const Kit_Ci_POINT mid = At(bezier, 0.6);
     bezier.repolage(0.25, 0.75);
     ASSERT_EQ(bezier.nb_points(), 4);
@@ -156,7 +159,8 @@ TEST(KitCiCourbe, ClampingAnOpenVectorKeepsTheCurveOnItsDomain)
     Kit_Ci_C_NURBS clamped(open);
     clamped.bloque_extremites();
     EXPECT_EQ(clamped.nb_points(), 4);
-    for (int i = 0; i < clamped.nb_noeuds(); ++i) EXPECT_EQ(clamped.vecteur_nodal()[i], i < 3 ? 2.0 : 3.0);
+    for (int i = 0; i < clamped.nb_noeuds(); ++i)
+        EXPECT_EQ(clamped.vecteur_nodal()[i], i < 3 ? 2.0 : 3.0);
     for (double t = 2; t <= 3; t += 0.125) {
         const Kit_Ci_POINT a = At(open, t), b = At(clamped, t);
         ExpectPoint(b, a.x, a.y, a.z, 1e-12);
@@ -171,8 +175,11 @@ TEST(KitCiCourbe, ClosestPointFindsTheFootOfThePerpendicular)
         Kit_Ci_POINT point;
         double s;
     };
-    const Case cases[] = {
-        {{7.3, 2, 1}, 0.73}, {{0.4, -3, 0}, 0.04}, {{15, 1, 0}, 1.0}, {{-4, 1, 0}, 0.0}, {{5, 0, 0}, 0.5}};
+    const Case cases[] = {{{7.3, 2, 1}, 0.73},
+                          {{0.4, -3, 0}, 0.04},
+                          {{15, 1, 0}, 1.0},
+                          {{-4, 1, 0}, 0.0},
+                          {{5, 0, 0}, 0.5}};
     for (const Case& c : cases) {
         double s = 0.5;
         line.param_proche(c.point, s);

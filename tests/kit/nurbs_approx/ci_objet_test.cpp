@@ -84,7 +84,8 @@ TEST(KitCiObjet, DuplicatesCopyTheAttributeBlockAndUnknownClassesSaySo)
     Kit_Ci_LISTE liste;
     testing::internal::CaptureStderr();
     EXPECT_EQ(liste.duplique_objet(), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fonction non implementee LISTE::duplique_objet\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Fonction non implementee LISTE::duplique_objet\n");
 
     Kit_Ci_POINT p(1, 2, 3);
     auto block = std::make_shared<Kit_Ci_ATTRIBUT>();
@@ -107,11 +108,8 @@ TEST(KitCiAttribut, NamesAreCleanedAndKeysFormASet)
         const char* name;  // null: no name
     };
     const Case cases[] = {
-        {" (a b);", "a_b"},
-        {"**", nullptr},
-        {"x\xE9y", "x_y"},
-        {"xy\xE9", "xy"},
-        {nullptr, nullptr},
+        {" (a b);", "a_b"}, {"**", nullptr},    {"x\xE9y", "x_y"},
+        {"xy\xE9", "xy"},   {nullptr, nullptr},
     };
     for (const Case& c : cases) {
         Kit_Ci_ATTRIBUT a;

@@ -21,7 +21,8 @@ Kit_Ci_POINT At(Kit_Ci_S_NURBS& s, double a, double b)
     return p;
 }
 
-void ExpectSame(const Kit_Ci_COORD& a, const Kit_Ci_COORD& b, double tol, const std::string& what = "")
+void ExpectSame(const Kit_Ci_COORD& a, const Kit_Ci_COORD& b, double tol,
+                const std::string& what = "")
 {
     EXPECT_NEAR(a.x, b.x, tol) << what;
     EXPECT_NEAR(a.y, b.y, tol) << what;
@@ -30,7 +31,8 @@ void ExpectSame(const Kit_Ci_COORD& a, const Kit_Ci_COORD& b, double tol, const 
 
 std::unique_ptr<Kit_Ci_S_NURBS> Flat(double width, double height)
 {
-    return Surface(1, 1, {{{0, 0, 0, 1}, {0, height, 0, 1}}, {{width, 0, 0, 1}, {width, height, 0, 1}}},
+    return Surface(1, 1,
+                   {{{0, 0, 0, 1}, {0, height, 0, 1}}, {{width, 0, 0, 1}, {width, height, 0, 1}}},
                    {0, 1}, {0, 1});
 }
 
@@ -42,7 +44,8 @@ std::unique_ptr<Kit_Ci_S_NURBS> Cylinder()
     const double px[9] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, py[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
     std::vector<std::vector<Kit_Ci_M_POINT>> rows(2);
     for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 9; ++j) rows[static_cast<std::size_t>(i)].emplace_back(px[j], py[j], 2.0 * i, j % 2 ? h : 1.0);
+        for (int j = 0; j < 9; ++j)
+            rows[static_cast<std::size_t>(i)].emplace_back(px[j], py[j], 2.0 * i, j % 2 ? h : 1.0);
     }
     return Surface(1, 2, rows, {0, 1}, {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1});
 }
@@ -116,7 +119,8 @@ TEST(KitCiSurface, ShapeAnalysis)
     ExpectSame(At(*cylinder, 0.5, 1.25), At(*cylinder, 0.5, 0.25), 1e-12);
     ExpectSame(At(*cylinder, 0.5, 1.0), Kit_Ci_POINT(1, 0, 1), 1e-12);
 
-    std::unique_ptr<Kit_Ci_S_NURBS> dot = Surface(1, 1, {{{1, 1, 1, 1}, {1, 1, 1, 1}}, {{1, 1, 1, 1}, {1, 1, 1, 1}}}, {0, 1}, {0, 1});
+    std::unique_ptr<Kit_Ci_S_NURBS> dot =
+        Surface(1, 1, {{{1, 1, 1, 1}, {1, 1, 1, 1}}, {{1, 1, 1, 1}, {1, 1, 1, 1}}}, {0, 1}, {0, 1});
     dot->analyse();
     EXPECT_EQ(dot->longueur_u_max, 1e-15);
     EXPECT_FALSE(dot->est_plane());
@@ -224,9 +228,9 @@ TEST(KitCiSurface, RestrictionKeepsThePointsOfTheOriginal)
     };
     const Case cases[] = {
         {0.2, 0.7, 0.1, 0.9, -1, -1},
-        {0.25, 1.0, 0.0, 1.0, -1, 3},   // from the interior knot (u = 0.5 of [0, 2])
-        {0.0, 1.0, 0.0, 1.0, 5, 3},     // nothing cut
-        {0.1, 0.2, 0.3, 0.4, 4, 3},     // inside one span: one Bezier patch
+        {0.25, 1.0, 0.0, 1.0, -1, 3},  // from the interior knot (u = 0.5 of [0, 2])
+        {0.0, 1.0, 0.0, 1.0, 5, 3},    // nothing cut
+        {0.1, 0.2, 0.3, 0.4, 4, 3},    // inside one span: one Bezier patch
     };
     for (const Case& c : cases) {
         std::unique_ptr<Kit_Ci_S_NURBS> original = Wavy();
@@ -242,9 +246,10 @@ TEST(KitCiSurface, RestrictionKeepsThePointsOfTheOriginal)
         EXPECT_EQ(part->vecteur_nodal_v().nl(), part->nb_points_v() + 1);
         for (double a = 0; a <= 1.0; a += 0.25) {
             for (double b = 0; b <= 1.0; b += 0.25) {
-                ExpectSame(At(*part, a, b),
-                           At(*original, c.s0 + a * (c.s1 - c.s0), c.t0 + b * (c.t1 - c.t0)), 1e-12,
-                           std::to_string(c.s0) + " " + std::to_string(a) + " " + std::to_string(b));
+                ExpectSame(
+                    At(*part, a, b),
+                    At(*original, c.s0 + a * (c.s1 - c.s0), c.t0 + b * (c.t1 - c.t0)), 1e-12,
+                    std::to_string(c.s0) + " " + std::to_string(a) + " " + std::to_string(b));
             }
         }
     }
@@ -282,8 +287,10 @@ TEST(KitCiSurface, SmallOperations)
     }
     // The start search samples inside the spans only.
     std::unique_ptr<Kit_Ci_S_NURBS> quad = Surface(2, 2,
-        {{{0, 0, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1}}, {{1, 0, 0, 1}, {1, 1, 0, 1}, {1, 2, 0, 1}}, {{2, 0, 0, 1}, {2, 1, 0, 1}, {2, 2, 0, 1}}},
-        {0, 0, 1, 1}, {0, 0, 1, 1});
+                                                   {{{0, 0, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1}},
+                                                    {{1, 0, 0, 1}, {1, 1, 0, 1}, {1, 2, 0, 1}},
+                                                    {{2, 0, 0, 1}, {2, 1, 0, 1}, {2, 2, 0, 1}}},
+                                                   {0, 0, 1, 1}, {0, 0, 1, 1});
     double s = -1, t = -1;
     quad->param_depart(Kit_Ci_POINT(0, 0, 0), s, t);
     EXPECT_DOUBLE_EQ(s, 1.0 / 3);

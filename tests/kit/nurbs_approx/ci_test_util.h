@@ -62,7 +62,8 @@ inline std::unique_ptr<Kit_Ci_S_NURBS> SphereOctant()
     std::vector<std::vector<Kit_Ci_M_POINT>> rows(3);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            rows[static_cast<std::size_t>(i)].emplace_back(r[i] * cx[j], r[i] * cy[j], z[i], a[i] * b[j]);
+            rows[static_cast<std::size_t>(i)].emplace_back(r[i] * cx[j], r[i] * cy[j], z[i],
+                                                           a[i] * b[j]);
         }
     }
     return Surface(2, 2, rows, {0, 0, 1, 1}, {0, 0, 1, 1});
