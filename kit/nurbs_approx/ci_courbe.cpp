@@ -296,19 +296,7 @@ void Kit_Ci_C_NURBS::repolage(double s0, double s1)
     const auto spanAndMult = [this, p](double v, int& span, int& mult) {
         const Kit_Ci_MAT_DOUBLE& k = *m_knots;
         const int m = nb_noeuds();
-        if (v <= k[p - 1]) {
-            span = p;
-        } else if (v >= k[m - p]) {
-            span = m - p;
-        } else {
-            span = p;
-            for (int i = p; i <= m - p; ++i) {
-                if (k[i - 1] <= v && v <= k[i]) {
-                    span = i;
-                    break;
-                }
-            }
-        }
+        span = std::max(span_of(v), p);
         mult = 0;
         for (int i = span - p; i <= span + p - 1; ++i) {
             if (i >= 0 && i < m && k[i] == v) ++mult;

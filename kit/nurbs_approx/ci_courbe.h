@@ -124,6 +124,10 @@ public:
     int restaure_vecteur_nodal();
 };
 
+// The span j (p .. m - p) of a knot value: the first with k[j-1] <= t <=
+// k[j], the first or last one outside the domain; -1 for knots out of order.
+int Kit_Ci_SpanOf(const Kit_Ci_MAT_DOUBLE& knots, int p, double t);
+
 // The curve of degree degre on the knots through the weighted points at the
 // parameters, fitted in homogeneous form; inverse caches the inverse basis
 // matrix between calls of one series (null on the first). Null when no

@@ -15,10 +15,9 @@ double Alpha(double num, double den) { return std::fabs(den) <= 1e-15 ? 0.5 : nu
 
 }  // namespace
 
-int Kit_Ci_C_NURBS::span_of(double t) const
+int Kit_Ci_SpanOf(const Kit_Ci_MAT_DOUBLE& k, int p, double t)
 {
-    const Kit_Ci_MAT_DOUBLE& k = *m_knots;
-    const int p = m_degre, m = nb_noeuds();
+    const int m = k.nl();
     if (t <= k[p - 1]) return p;
     if (t >= k[m - p]) return m - p;
     for (int j = p; j <= m - p; ++j) {
@@ -26,6 +25,8 @@ int Kit_Ci_C_NURBS::span_of(double t) const
     }
     return -1;
 }
+
+int Kit_Ci_C_NURBS::span_of(double t) const { return Kit_Ci_SpanOf(*m_knots, m_degre, t); }
 
 void Kit_Ci_C_NURBS::evalue(double s, Kit_Ci_POINT& point, Kit_Ci_L_VECTEUR* d1,
                             Kit_Ci_U_VECTEUR* n, Kit_Ci_L_VECTEUR* d2) const

@@ -334,26 +334,33 @@ void Kit_Ci_S_NURBS::param_depart(const Kit_Ci_POINT& point, double& s, double& 
     t = (bv - b[0]) / (b[N - 1] - b[0]);
 }
 
+namespace {
+
+// The point with its weight of the curve through the points at t.
+Kit_Ci_M_POINT CurvePoint(int degree, const Kit_Ci_MAT_MPOINT& points,
+                          const Kit_Ci_MAT_DOUBLE& knots, double t)
+{
+    const Kit_Ci_C_NURBS curve(degree, points, knots);
+    Kit_Ci_POINT P;
+    double w = 0.0;
+    curve.evalue_param(t, P, ci_absent_d1, ci_absent_normale, ci_absent_d2, &w);
+    return {P.x, P.y, P.z, w};
+}
+
+}  // namespace
+
 Kit_Ci_M_POINT Kit_Ci_S_NURBS::row_at(int i, double v) const
 {
     Kit_Ci_MAT_MPOINT row(nb_points_v(), 1);
     for (int j = 0; j < nb_points_v(); ++j) row[j] = m_points->at(i, j);
-    const Kit_Ci_C_NURBS curve(m_degre_v, row, *m_knots_v);
-    Kit_Ci_POINT P;
-    double w = 0.0;
-    curve.evalue_param(v, P, ci_absent_d1, ci_absent_normale, ci_absent_d2, &w);
-    return {P.x, P.y, P.z, w};
+    return CurvePoint(m_degre_v, row, *m_knots_v, v);
 }
 
 Kit_Ci_M_POINT Kit_Ci_S_NURBS::column_at(int j, double u) const
 {
     Kit_Ci_MAT_MPOINT column(nb_points_u(), 1);
     for (int i = 0; i < nb_points_u(); ++i) column[i] = m_points->at(i, j);
-    const Kit_Ci_C_NURBS curve(m_degre_u, column, *m_knots_u);
-    Kit_Ci_POINT P;
-    double w = 0.0;
-    curve.evalue_param(u, P, ci_absent_d1, ci_absent_normale, ci_absent_d2, &w);
-    return {P.x, P.y, P.z, w};
+    return CurvePoint(m_degre_u, column, *m_knots_u, u);
 }
 
 std::unique_ptr<Kit_Ci_C_NURBS> Kit_Ci_S_NURBS::iso_v(double t) const

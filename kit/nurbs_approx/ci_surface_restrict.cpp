@@ -2,6 +2,7 @@
 // direction cut at its two parameters by knot insertion, one column (row)
 // at a time.
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/nurbs_approx/ci_surface.h"
@@ -17,19 +18,7 @@ Cut SpanOf(const Kit_Ci_MAT_DOUBLE& k, int p, double x)
 {
     const int m = k.nl();
     Cut c;
-    if (x <= k[p - 1]) {
-        c.k = p;
-    } else if (x >= k[m - p]) {
-        c.k = m - p;
-    } else {
-        c.k = p;
-        for (int i = p; i <= m - p; ++i) {
-            if (k[i - 1] <= x && x <= k[i]) {
-                c.k = i;
-                break;
-            }
-        }
-    }
+    c.k = std::max(Kit_Ci_SpanOf(k, p, x), p);
     for (int i = c.k - p; i <= c.k + p - 1; ++i) {
         if (i >= 0 && i < m && k[i] == x) ++c.r;
     }

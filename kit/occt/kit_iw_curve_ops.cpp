@@ -6,8 +6,12 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -20,24 +24,24 @@ namespace {
 
 constexpr double kKnotSnap = 1e-6;
 
-// A (u, v) kernel curve as a kit curve of dimension 2.
+// A (u, v) kernel curve as a kit curve of dimension 2, through its 3D
+// twin in the plane z = 0.
 Kit_SmartPtr<Kit_NurbsCurve> FromPCurve(const Handle(Geom2d_BSplineCurve) & curve)
 {
     if (curve.IsNull()) return nullptr;
-    Kit_tab<double> knots, weights;
-    Kit_tab<std::uint8_t> mults;
-    Kit_tab<Kit_pnt> points;
-    for (int i = 1; i <= curve->NbKnots(); ++i) {
-        if (curve->Multiplicity(i) > 255) return nullptr;
-        knots.push_back(curve->Knot(i));
-        mults.push_back(static_cast<std::uint8_t>(curve->Multiplicity(i)));
-    }
+    TColgp_Array1OfPnt poles(1, curve->NbPoles());
+    TColStd_Array1OfReal weights(1, curve->NbPoles());
     for (int i = 1; i <= curve->NbPoles(); ++i) {
-        points.push_back(Kit_pnt(curve->Pole(i).X(), curve->Pole(i).Y(), 0));
-        if (curve->IsRational()) weights.push_back(curve->Weight(i));
+        poles.SetValue(i, gp_Pnt(curve->Pole(i).X(), curve->Pole(i).Y(), 0));
+        weights.SetValue(i, curve->Weight(i));
     }
-    Kit_SmartPtr<Kit_NurbsCurve> out =
-        Kit_NurbsCurve::create(curve->Degree(), knots, mults, points, weights);
+    TColStd_Array1OfReal knots(1, curve->NbKnots());
+    TColStd_Array1OfInteger mults(1, curve->NbKnots());
+    curve->Knots(knots);
+    curve->Multiplicities(mults);
+    Handle(Geom_BSplineCurve) twin =
+        new Geom_BSplineCurve(poles, weights, knots, mults, curve->Degree(), curve->IsPeriodic());
+    Kit_SmartPtr<Kit_NurbsCurve> out = kit_iw_kernel_curve_to_nurbs_curve(twin);
     if (out) out->SetDimension(2);
     return out;
 }
