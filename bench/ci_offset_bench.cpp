@@ -53,6 +53,21 @@ void BM_LibraryPointAndNormal(benchmark::State& state)
 }
 BENCHMARK(BM_LibraryPointAndNormal);
 
+// The first evaluation analyses the surface and builds its patches.
+void BM_LibraryFirstEvaluation(benchmark::State& state)
+{
+    Kit_SmartPtr<Kit_NurbsSurface> kit = Wavy(static_cast<int>(state.range(0)));
+    Kit_Ci_POINT p;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Kit_Ci_S_NURBS> s = Kit_Ci_FromNurbsSurface(*kit);
+        state.ResumeTiming();
+        s->evalue_param(0.5, 0.5, p, {});
+        benchmark::DoNotOptimize(p.z);
+    }
+}
+BENCHMARK(BM_LibraryFirstEvaluation)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
 void BM_KitPointAndDerivatives(benchmark::State& state)
 {
     Kit_SmartPtr<Kit_NurbsSurface> s = Wavy(16);
