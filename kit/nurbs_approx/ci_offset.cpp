@@ -4,174 +4,153 @@
 #include <cmath>
 #include <vector>
 
-#include "kit/base/kit_tab.h"
 #include "kit/nurbs_approx/ci_chebyshev.h"
+#include "kit/nurbs_approx/ci_surface.h"
+#include "kit/nurbs_approx/ci_tolerance.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 
 namespace {
 
 constexpr int kMaxPasses = 4;
-constexpr double kBaseTolerance = 1e-5;
 
-struct Sampler {
-    Kit_NurbsSurface& surface;
-    double distance;
-
-    // The offset point. The normal is Su x Sv; where it vanishes (a
-    // collapsed edge, a pole) it is taken a little inside the span, a few
-    // times at most, since the kernel's answer there is not reliable.
-    bool Offset(double u, double v, double uMid, double vMid, Kit_pnt& out) const
-    {
-        Kit_pnt p;
-        if (surface.EvaluatePoint(u, v, p) != kitNoError) return false;
-        double su = u, sv = v;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            Kit_vec d[4];
-            if (surface.EvaluateDerivatives(su, sv, 1, 1, 1, d, 1) == kitNoError) {
-                Kit_vec n = d[2].Cross(d[1]);
-                const double scale = d[2].Norm() * d[1].Norm();
-                if (n.Norm() > 1e-10 * scale && n.Normalize() != 0) {
-                    out = p + n * distance;
-                    return true;
-                }
-            }
-            su += (uMid - su) * 1e-4 * std::pow(10.0, attempt);
-            sv += (vMid - sv) * 1e-4 * std::pow(10.0, attempt);
-        }
-        return false;
-    }
-};
-
-std::vector<double> Breakpoints(const Kit_NurbsSurface& s, bool u, double lo, double hi)
+// Distinct knots from the p-th to the n-th (the domain's breakpoints).
+std::vector<double> Breakpoints(const Kit_Ci_MAT_DOUBLE& knots, int p, int n)
 {
     std::vector<double> out;
-    const int count = u ? s.GetNumUKnots() : s.GetNumVKnots();
-    for (int i = 0; i < count; ++i) {
-        const double k = u ? s.GetUKnotValue(i) : s.GetVKnotValue(i);
-        if (k < lo || k > hi) continue;
-        if (out.empty() || k != out.back()) out.push_back(k);
+    for (int i = p - 1; i <= n - 1 && i < knots.nl(); ++i) {
+        if (out.empty() || knots[i] != out.back()) out.push_back(knots[i]);
     }
     return out;
 }
 
-// Length of the longest iso-line polyline over an 11 x 11 grid.
-double CharacteristicLength(Kit_NurbsSurface& s, const double box[4], bool alongU)
+Kit_Ci_MAT_DOUBLE Repeated(const std::vector<double>& breaks, int times)
 {
-    double longest = 1e-15;
-    for (int a = 0; a <= 10; ++a) {
-        double length = 0.0;
-        Kit_pnt previous;
-        for (int b = 0; b <= 10; ++b) {
-            const double u = box[0] + (box[1] - box[0]) * (alongU ? b : a) / 10.0;
-            const double v = box[2] + (box[3] - box[2]) * (alongU ? a : b) / 10.0;
-            Kit_pnt p;
-            s.EvaluatePoint(u, v, p);
-            if (b > 0) length += (p - previous).Norm();
-            previous = p;
-        }
-        longest = std::max(longest, length);
-    }
-    return longest;
+    std::vector<double> knots;
+    for (double b : breaks) knots.insert(knots.end(), static_cast<std::size_t>(times), b);
+    return Kit_Ci_MAT_DOUBLE::column(knots);
 }
 
-Kit_tab<double> ExpandedKnots(const std::vector<double>& breaks, int degree)
-{
-    Kit_tab<double> knots;
-    for (std::size_t i = 0; i < breaks.size(); ++i) {
-        const int times = (i == 0 || i + 1 == breaks.size()) ? degree + 1 : degree;
-        for (int r = 0; r < times; ++r) knots.push_back(breaks[i]);
+// Fitting of one direction of a patch: nodes, Bezier knots and the cached inverse.
+struct Fit {
+    int degree;
+    Kit_Ci_MAT_DOUBLE nodes, knots;
+    std::unique_ptr<Kit_Ci_MAT_DOUBLE> inverse;
+
+    explicit Fit(int p) : degree(p)
+    {
+        std::vector<double> n, k;
+        for (int i = 0; i <= p; ++i) n.push_back(Ci_TCHEBY::para(p, i));
+        for (int i = 0; i < 2 * p; ++i) k.push_back(i < p ? 0.0 : 1.0);
+        nodes = Kit_Ci_MAT_DOUBLE::column(n);
+        knots = Kit_Ci_MAT_DOUBLE::column(k);
+        if (p > 1)
+            inverse = std::make_unique<Kit_Ci_MAT_DOUBLE>(Ci_TCHEBY::interpolation_matrix(p));
     }
-    return knots;
-}
+
+    // The Bezier points through the samples; the samples themselves for
+    // degree 1. False when the fit fails.
+    bool Apply(Kit_Ci_MAT_MPOINT& samples)
+    {
+        if (degree < 2) return true;
+        std::unique_ptr<Kit_Ci_C_NURBS> curve =
+            interpole_courbe(samples, nodes, knots, degree, inverse);
+        if (!curve) return false;
+        samples.assign(curve->points());
+        return true;
+    }
+};
 
 class Approximation {
 public:
-    Approximation(Kit_NurbsSurface& surface, double distance)
-        : m_sampler{surface, distance},
-          m_p(surface.GetUDegree()),
-          m_q(surface.GetVDegree()),
-          m_mu(Kit_CiInterpolationMatrix(m_p)),
-          m_mv(Kit_CiInterpolationMatrix(m_q))
+    Approximation(Kit_Ci_S_NURBS& surface, double distance)
+        : m_s(surface),
+          m_d(distance),
+          m_p(surface.degre_u()),
+          m_q(surface.degre_v()),
+          m_fu(m_p),
+          m_fv(m_q)
     {
     }
 
-    // The patch net over the breakpoints; empty when a sample fails.
-    Kit_SmartPtr<Kit_NurbsSurface> Build(const std::vector<double>& ub,
-                                         const std::vector<double>& vb) const
+    // The offset point at knot parameters (a retry next to a pole inside
+    // evalue_robuste gives the normal there); false for no normal.
+    bool Offset(double u, double v, Kit_Ci_M_POINT& out)
+    {
+        Kit_Ci_POINT P;
+        Kit_Ci_L_VECTEUR du, dv;
+        Kit_Ci_U_VECTEUR n;
+        double w = 1.0;
+        Kit_Ci_PatchOutputs o;
+        o.du = &du;
+        o.dv = &dv;
+        o.normal = &n;
+        o.weight = &w;
+        m_s.evalue_robuste(u, v, P, o);
+        if (n.x == 0 && n.y == 0 && n.z == 0) return false;
+        out = Kit_Ci_M_POINT(P.x + m_d * n.x, P.y + m_d * n.y, P.z + m_d * n.z, w);
+        return true;
+    }
+
+    std::unique_ptr<Kit_Ci_S_NURBS> Build(const std::vector<double>& ub,
+                                          const std::vector<double>& vb)
     {
         const int p = m_p, q = m_q;
-        const auto rows = static_cast<std::size_t>((ub.size() - 1) * p + 1);
-        const auto cols = static_cast<std::size_t>((vb.size() - 1) * q + 1);
-        Kit_tab<Kit_pnt> net;
-        net.resize(static_cast<std::uint32_t>(rows * cols));
-        std::vector<Kit_pnt> samples(static_cast<std::size_t>((p + 1) * (q + 1)));
-        std::vector<Kit_pnt> half(samples.size());
-        for (std::size_t k = 0; k + 1 < ub.size(); ++k) {
-            for (std::size_t l = 0; l + 1 < vb.size(); ++l) {
-                const double uMid = (ub[k] + ub[k + 1]) / 2, vMid = (vb[l] + vb[l + 1]) / 2;
+        const int mu = static_cast<int>(ub.size()), mv = static_cast<int>(vb.size());
+        Kit_Ci_MAT_MPOINT net((mu - 1) * p + 1, (mv - 1) * q + 1);
+        Kit_Ci_MAT_MPOINT patch(p + 1, q + 1), row(q + 1, 1), column(p + 1, 1);
+        for (int k = 1; k < mu; ++k) {
+            for (int l = 1; l < mv; ++l) {
                 for (int i = 0; i <= p; ++i) {
+                    const double u = ub[k - 1] + (ub[k] - ub[k - 1]) * m_fu.nodes[i];
                     for (int j = 0; j <= q; ++j) {
-                        const double u = ub[k] + (ub[k + 1] - ub[k]) * Kit_CiNode(p, i);
-                        const double v = vb[l] + (vb[l + 1] - vb[l]) * Kit_CiNode(q, j);
-                        if (!m_sampler.Offset(u, v, uMid, vMid, samples[Index(i, j)])) {
-                            return Kit_SmartPtr<Kit_NurbsSurface>();
-                        }
+                        const double v = vb[l - 1] + (vb[l] - vb[l - 1]) * m_fv.nodes[j];
+                        if (!Offset(u, v, row[j])) return nullptr;
                     }
+                    if (!m_fv.Apply(row)) return nullptr;
+                    for (int j = 0; j <= q; ++j) patch.at(i, j) = row[j];
                 }
-                // Control points = Mu x samples x Mv^T.
-                for (int i = 0; i <= p; ++i) {
-                    for (int j = 0; j <= q; ++j) {
-                        Kit_pnt sum(0, 0, 0);
-                        for (int b = 0; b <= q; ++b) sum += samples[Index(i, b)] * Mv(j, b);
-                        half[Index(i, j)] = sum;
-                    }
+                for (int j = 0; j <= q; ++j) {
+                    for (int i = 0; i <= p; ++i) column[i] = patch.at(i, j);
+                    if (!m_fu.Apply(column)) return nullptr;
+                    for (int i = 0; i <= p; ++i) patch.at(i, j) = column[i];
                 }
-                for (int i = 0; i <= p; ++i) {
-                    for (int j = 0; j <= q; ++j) {
-                        Kit_pnt sum(0, 0, 0);
-                        for (int a = 0; a <= p; ++a) sum += half[Index(a, j)] * Mu(i, a);
-                        const std::size_t r =
-                            k * static_cast<std::size_t>(p) + static_cast<std::size_t>(i);
-                        const std::size_t c =
-                            l * static_cast<std::size_t>(q) + static_cast<std::size_t>(j);
-                        net[static_cast<std::uint32_t>(r * cols + c)] = sum;
+                for (int r = 0; r <= p; ++r) {
+                    if (r == p && k + 1 < mu) continue;
+                    for (int c = 0; c <= q; ++c) {
+                        if (c == q && l + 1 < mv) continue;
+                        net.at((k - 1) * p + r, (l - 1) * q + c) = patch.at(r, c);
                     }
                 }
             }
         }
-        return Kit_NurbsSurface::CreateFromStream(p, q, ExpandedKnots(ub, p), ExpandedKnots(vb, q),
-                                                  net, Kit_tab<double>(), kitClassNurbsSurface);
+        return Kit_Ci_S_NURBS::cree(p, q, std::move(net), Repeated(ub, p), Repeated(vb, q));
     }
 
     // Largest error between the nodes along one direction; spans above the
     // tolerance are halved in next.
-    double Check(Kit_NurbsSurface& result, const std::vector<double>& ub,
+    double Check(Kit_Ci_S_NURBS& result, const std::vector<double>& ub,
                  const std::vector<double>& vb, bool alongU, double tolerance,
-                 std::vector<double>& next) const
+                 std::vector<double>& next)
     {
         const std::vector<double>& split = alongU ? ub : vb;
         const std::vector<double>& other = alongU ? vb : ub;
-        const int ds = alongU ? m_p : m_q, dOther = alongU ? m_q : m_p;
+        const Kit_Ci_MAT_DOUBLE& ns = alongU ? m_fu.nodes : m_fv.nodes;
+        const Kit_Ci_MAT_DOUBLE& no = alongU ? m_fv.nodes : m_fu.nodes;
         double largest = 0.0;
         next.clear();
         for (std::size_t k = 0; k + 1 < split.size(); ++k) {
             double e = 0.0;
-            for (int i = 1; i <= ds; ++i) {
-                const double s = split[k] + (split[k + 1] - split[k]) *
-                                                (Kit_CiNode(ds, i - 1) + Kit_CiNode(ds, i)) / 2;
+            for (int i = 1; i < ns.nl(); ++i) {
+                const double s = split[k] + (split[k + 1] - split[k]) * (ns[i - 1] + ns[i]) / 2;
                 for (std::size_t l = 0; l + 1 < other.size(); ++l) {
-                    for (int j = 0; j <= dOther; ++j) {
-                        const double t =
-                            other[l] + (other[l + 1] - other[l]) * Kit_CiNode(dOther, j);
+                    for (int j = 0; j < no.nl(); ++j) {
+                        const double t = other[l] + (other[l + 1] - other[l]) * no[j];
                         const double u = alongU ? s : t, v = alongU ? t : s;
-                        Kit_pnt exact, approx;
-                        const double uMid =
-                            alongU ? (split[k] + split[k + 1]) / 2 : (other[l] + other[l + 1]) / 2;
-                        const double vMid =
-                            alongU ? (other[l] + other[l + 1]) / 2 : (split[k] + split[k + 1]) / 2;
-                        if (!m_sampler.Offset(u, v, uMid, vMid, exact)) continue;
-                        result.EvaluatePoint(u, v, approx);
-                        e = std::max(e, (exact - approx).Norm());
+                        Kit_Ci_M_POINT exact;
+                        if (!Offset(u, v, exact)) continue;
+                        Kit_Ci_POINT approx;
+                        result.evalue_param(u, v, approx, {});
+                        e = std::max(e, exact.point().distance(approx));
                     }
                 }
             }
@@ -183,19 +162,57 @@ public:
         return largest;
     }
 
-    bool Ready() const { return !m_mu.empty() && !m_mv.empty(); }
-
 private:
-    std::size_t Index(int i, int j) const { return static_cast<std::size_t>(i * (m_q + 1) + j); }
-    double Mu(int r, int c) const { return m_mu[static_cast<std::size_t>(r * (m_p + 1) + c)]; }
-    double Mv(int r, int c) const { return m_mv[static_cast<std::size_t>(r * (m_q + 1) + c)]; }
-
-    Sampler m_sampler;
+    Kit_Ci_S_NURBS& m_s;
+    double m_d;
     int m_p, m_q;
-    std::vector<double> m_mu, m_mv;
+    Fit m_fu, m_fv;
 };
 
+long NetPoints(std::size_t mu, std::size_t mv, long p, long q)
+{
+    return (static_cast<long>(mu) - 1) * p * ((static_cast<long>(mv) - 1) * q);
+}
+
 }  // namespace
+
+std::unique_ptr<Kit_Ci_S_NURBS> Kit_Ci_S_NURBS::Offset(double distance, OffsetReport* report)
+{
+    if (m_degre_u < 1 || m_degre_v < 1) throw Kit_Ci_ERR_FS_TYPE("Ci_S_NURBS::Offset");
+    if (!m_points || m_points->empty()) return nullptr;
+    analyse();
+    const double tol = Ci_TOLERANCE::base *
+                       std::max(std::fabs(distance), std::min(longueur_u_max, longueur_v_max));
+    std::vector<double> ub = Breakpoints(*m_knots_u, m_degre_u, nb_points_u());
+    std::vector<double> vb = Breakpoints(*m_knots_v, m_degre_v, nb_points_v());
+    if (ub.size() < 2 || vb.size() < 2) return nullptr;
+    const long p = m_degre_u, q = m_degre_v;
+    // Every check evaluates both surfaces at each node of the net: a net
+    // past the cap costs time in the square of its size, so a basis that
+    // already needs one gets no form.
+    if (NetPoints(ub.size(), vb.size(), p, q) > kKitCiMaxNetPoints) return nullptr;
+    Approximation approximation(*this, distance);
+    for (int pass = 1;; ++pass) {
+        std::unique_ptr<Kit_Ci_S_NURBS> a = approximation.Build(ub, vb);
+        if (!a) return nullptr;
+        std::vector<double> nu, nv;
+        const double eu = approximation.Check(*a, ub, vb, true, tol, nu);
+        const double ev = approximation.Check(*a, ub, vb, false, tol, nv);
+        if (report) {
+            report->passes = pass;
+            report->error = std::max(eu, ev);
+            report->tolerance = tol;
+        }
+        // Nothing split (an error exactly at the tolerance) would rebuild the same net.
+        const bool unchanged = nu.size() == ub.size() && nv.size() == vb.size();
+        if (pass >= kMaxPasses || std::max(eu, ev) <= tol || unchanged ||
+            NetPoints(nu.size(), nv.size(), p, q) > kKitCiMaxNetPoints) {
+            return a;
+        }
+        ub.swap(nu);
+        vb.swap(nv);
+    }
+}
 
 Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance)
 {
@@ -205,39 +222,22 @@ Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance)
         surface.GetDomain(box) != kitNoError) {
         return result;
     }
-    std::vector<double> ub = Breakpoints(surface, true, box[0], box[1]);
-    std::vector<double> vb = Breakpoints(surface, false, box[2], box[3]);
-    if (ub.size() < 2 || vb.size() < 2) return result;
-    Approximation approximation(surface, distance);
-    if (!approximation.Ready()) return result;
-    const double lengths = std::min(CharacteristicLength(surface, box, true),
-                                    CharacteristicLength(surface, box, false));
-    result.tolerance = kBaseTolerance * std::max(std::fabs(distance), lengths);
-    const long p = surface.GetUDegree(), q = surface.GetVDegree();
-    // Every check evaluates both surfaces at each node of the net, and each
-    // evaluation walks the knots: a net past the cap costs time in the
-    // square of its size, so a basis that already needs one gets no form.
-    const long first =
-        (static_cast<long>(ub.size()) - 1) * p * ((static_cast<long>(vb.size()) - 1) * q);
-    if (first > kKitCiMaxNetPoints) return result;
-    for (int pass = 1;; ++pass) {
-        Kit_SmartPtr<Kit_NurbsSurface> a = approximation.Build(ub, vb);
-        if (!a) return Kit_CiOffsetResult();
-        std::vector<double> nu, nv;
-        const double eu = approximation.Check(*a, ub, vb, true, result.tolerance, nu);
-        const double ev = approximation.Check(*a, ub, vb, false, result.tolerance, nv);
-        result.surface = a;
-        result.passes = pass;
-        result.error = std::max(eu, ev);
-        const long points =
-            (static_cast<long>(nu.size()) - 1) * p * ((static_cast<long>(nv.size()) - 1) * q);
-        // Nothing split (an error exactly at the tolerance) would rebuild the same net.
-        const bool unchanged = nu.size() == ub.size() && nv.size() == vb.size();
-        if (pass >= kMaxPasses || result.error <= result.tolerance || unchanged ||
-            points > kKitCiMaxNetPoints) {
-            return result;
-        }
-        ub.swap(nu);
-        vb.swap(nv);
+    std::unique_ptr<Kit_Ci_S_NURBS> basis = Kit_Ci_FromNurbsSurface(surface);
+    if (!basis) return result;
+    Ci_TOLERANCE::set_scale(1.0);
+    Kit_Ci_S_NURBS::OffsetReport report;
+    std::unique_ptr<Kit_Ci_S_NURBS> offset;
+    try {
+        offset = basis->Offset(distance, &report);
+    } catch (const Kit_Ci_EXCEPTION& error) {
+        offset.reset();
     }
+    Ci_TCHEBY::release();
+    if (!offset) return result;
+    result.surface = Kit_Ci_ToNurbsSurface(*offset);
+    if (!result.surface) return result;
+    result.passes = report.passes;
+    result.error = report.error;
+    result.tolerance = report.tolerance;
+    return result;
 }

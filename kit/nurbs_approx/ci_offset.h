@@ -1,13 +1,18 @@
 #pragma once
-// Offset approximation of NURBS surfaces: one Bezier patch of the basis's
-// degrees per pair of knot spans, interpolating offset points at stretched
-// Chebyshev nodes; spans whose error between the nodes is above the
-// tolerance are halved, for at most six passes.
+// Offset approximation of NURBS surfaces, the kit's way in: the kit surface
+// carried into the library's NURBS surface, its offset approximated there
+// (Kit_Ci_S_NURBS::Offset: one Bezier patch of the basis's degrees per pair
+// of knot spans, interpolating offset points at stretched Chebyshev nodes;
+// spans whose error between the nodes is above the tolerance are halved,
+// for at most four passes), and the result carried back.
+
+#include <memory>
 
 #include "kit/base/kit_smartptr.h"
 
 class Kit_NurbsSurface;
 class Kit_OffsetSurface;
+class Kit_Ci_S_NURBS;
 
 struct Kit_CiOffsetResult {
     Kit_SmartPtr<Kit_NurbsSurface> surface;
@@ -31,3 +36,8 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& sur
 // The box a trimmed offset is approximated over: widened by a tenth of its
 // size each way, at least 0.01 for a sliver, clamped to the domain.
 void Kit_CiWidenTrimBox(const double trim[4], const double domain[4], double box[4]);
+
+// Kit form to library form (knots without their outermost values, weights
+// kept apart, marked rational) and back; null for a surface without a net.
+std::unique_ptr<Kit_Ci_S_NURBS> Kit_Ci_FromNurbsSurface(const Kit_NurbsSurface& surface);
+Kit_SmartPtr<Kit_NurbsSurface> Kit_Ci_ToNurbsSurface(const Kit_Ci_S_NURBS& surface);

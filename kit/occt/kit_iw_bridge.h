@@ -117,6 +117,31 @@ Kit_SmartPtr<Kit_Curve> kit_iw_map_pcurve_on_surface(const Kit_SmartPtr<Kit_Surf
                                                      const Kit_SmartPtr<Kit_Curve>& pcurve,
                                                      bool releaseHeldSurface);
 
+// Operations under the record layer's conversions (all on copies).
+// The surface within the box: a box without width widens by 0.1 each way,
+// then is clamped to the knots (the caller's box keeps both changes); the
+// surface itself when the box leaves nothing or equals the knot box within
+// 1e-6; empty when the kernel refuses the surface.
+Kit_SmartPtr<Kit_NurbsSurface> kit_iw_restrict_nurbs_surface(
+    const Kit_SmartPtr<Kit_NurbsSurface>& surface, double box[4]);
+// The curve cut to [t1, t2], t2 snapped onto a knot within 1e-6; the curve
+// itself when the trims are its ends within 1e-6, meet or run backwards.
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_trim_nurbs_curve(const Kit_SmartPtr<Kit_NurbsCurve>& curve,
+                                                     double t1, double t2);
+// The curve over [min, max] of the trims within its knots, running as the
+// curve does; a copy of the whole curve when that is all of it or nothing.
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_bounded_nurbs_curve(const Kit_SmartPtr<Kit_NurbsCurve>& curve,
+                                                        double t1, double t2);
+// One curve through the pieces in order; empty when one does not meet the
+// chain within 1e-6 or does not convert.
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_combine_nurbs_curves(
+    const Kit_tab<Kit_SmartPtr<Kit_NurbsCurve>>& curves);
+// The (u, v) curve (dimension 2) of a 3D curve on the surface, projected
+// with tolerance 1e-7 first and ten times looser while none comes out (six
+// tries); empty when none does.
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_project_nurbs_curve_on_surface(
+    const Kit_SmartPtr<Kit_NurbsCurve>& curve, const Kit_SmartPtr<Kit_NurbsSurface>& surface);
+
 // Entry points of the rest of the kit: each forwards to its kit_iw_ function.
 int kit_iwapi_surface_normal_at(const Kit_SmartPtr<Kit_Surface>& surface, const double& u,
                                 const double& v, Kit_pnt& normal);

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "kit/base/kit_transfo.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_geometry_utils.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_clone.h"
 #include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_revolution_core.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
 
 namespace {
@@ -94,7 +97,99 @@ Kit_SmartPtr<Kit_Curve> SnappedToDomain(Kit_Surface& surface, const Kit_SmartPtr
     return Kit_SmartPtr<Kit_Curve>(copy);
 }
 
+// The profile turned by the angle about the axis through origin along z.
+void TurnAboutAxis(Kit_Curve& curve, double angle, const Kit_pnt& origin, const Kit_vec& z)
+{
+    // A unit circle whose X axis is the axis carries the rotation.
+    Kit_vec side = std::fabs(z.x) < 0.9 ? z.Cross(Kit_vec(1, 0, 0)) : z.Cross(Kit_vec(0, 1, 0));
+    side.Normalize();
+    Kit_SmartPtr<Kit_Ellipse> carrier = Kit_Ellipse::createCircle(origin, side, z, 1.0);
+    if (carrier) Kit_RotateAboutConicAxis(curve, angle, *carrier);
+}
+
+// The meridian at a fixed angle over the profile range [p0, p1].
+Kit_SmartPtr<Kit_Curve> Meridian(Kit_RevolutionBase& surface, bool standard, double angle,
+                                 double p0, double p1, const Kit_pnt& origin, const Kit_vec& z)
+{
+    Kit_SmartPtr<Kit_Curve> m = Kit_CloneCurve(surface.GetSweptCurve());
+    if (!m) return m;
+    TurnAboutAxis(*m, angle, origin, z);
+    if (standard && m->GetType() == kitClassOffsetCurve) m = Kit_SmartPtr<Kit_Curve>(m->ToNurbs());
+    if (!m) return m;
+    if (m->GetType() != kitClassNurbsCurve && p1 < p0 && (m->IsPeriodic() || m->IsClosed(1e-8))) {
+        // A closed profile runs the other way round from its own middle.
+        double d0 = 0, d1 = 0;
+        m->GetDomain(d0, d1);
+        m->Reverse();
+        const double c = m->IsTrimmed() ? d1 / 2 : d1 - d0;
+        m->SetTrimParameters(c - p0, c - p1);
+    } else {
+        TrimAlong(*m, p0, p1);
+    }
+    return m;
+}
+
+// The parallel through the profile point at p over the angles [a0, a1];
+// empty on the axis.
+Kit_SmartPtr<Kit_Curve> Parallel(Kit_RevolutionBase& surface, double p, double a0, double a1,
+                                 const Kit_pnt& origin, const Kit_vec& z)
+{
+    Kit_SmartPtr<Kit_Curve> profile = surface.GetSweptCurve();
+    if (!profile) return Kit_SmartPtr<Kit_Curve>();
+    Kit_pnt q, foot;
+    profile->EvaluatePoint(p, q);
+    Kit_ProjectPointOnLine(foot, q, origin, origin + z);
+    const double r = (q - foot).Norm();
+    if (r < 1e-8) return Kit_SmartPtr<Kit_Curve>();
+    Kit_vec x = q - foot, n = z;
+    x.Normalize();
+    n.Normalize();
+    if (a1 < a0) {
+        // Backwards: the same points on the circle turned over.
+        x = -x;
+        n = -n;
+        a0 = M_PI - a0;
+        a1 = M_PI - a1;
+    }
+    Kit_SmartPtr<Kit_Curve> circle(Kit_Ellipse::createCircle(foot, n, x, r));
+    if (circle) circle->SetTrimParameters(a0, a1);
+    return circle;
+}
+
 }  // namespace
+
+Kit_SmartPtr<Kit_Curve> Kit_MapIsoCurveOnRevolution(const Kit_SmartPtr<Kit_Surface>& surface,
+                                                    const Kit_SmartPtr<Kit_Curve>& pcurve,
+                                                    bool releaseHeldSurface)
+{
+    if (!surface || !pcurve) return Kit_SmartPtr<Kit_Curve>();
+    auto* revolution = dynamic_cast<Kit_RevolutionBase*>(surface.get());
+    const int k = Kit_PCurveIsoDirection(pcurve);
+    if (revolution == nullptr || k == 0) {
+        return kit_iwapi_map_pcurve_on_surface(surface, pcurve, releaseHeldSurface);
+    }
+    const Kit_pnt s = pcurve->StartPoint(), e = pcurve->EndPoint();
+    const bool standard = surface->GetType() == kitClassStandardRevolutionSurface;
+    Kit_vec z = revolution->GetZDirection();
+    if (z.Cross(revolution->GetXDirection()).Dot(revolution->GetYDirection()) < 0) z = -z;
+    const Kit_pnt origin = revolution->GetOrigin();
+    // The angle runs in U on a revolution surface, in V on a standard one.
+    Kit_SmartPtr<Kit_Curve> m;
+    if (k == (standard ? 2 : 1)) {
+        m = standard ? Meridian(*revolution, true, s.y, s.x, e.x, origin, z)
+                     : Meridian(*revolution, false, s.x, s.y, e.y, origin, z);
+    } else {
+        m = standard ? Parallel(*revolution, s.x, s.y, e.y, origin, z)
+                     : Parallel(*revolution, s.y, s.x, e.x, origin, z);
+    }
+    if (!m) return m;
+    Kit_SmartPtr<Kit_NurbsCurve> nurbs = m->ToNurbs();
+    if (!nurbs) return Kit_SmartPtr<Kit_Curve>();
+    nurbs = Kit_NurbsCurve::createCopy(*nurbs);
+    if (!nurbs) return Kit_SmartPtr<Kit_Curve>();
+    nurbs->Reparametrize(pcurve->GetStartParameter(), pcurve->GetEndParameter());
+    return Kit_SmartPtr<Kit_Curve>(nurbs);
+}
 
 Kit_SmartPtr<Kit_Curve> Kit_MapPCurveOnSurface(const Kit_SmartPtr<Kit_Surface>& surface,
                                                const Kit_SmartPtr<Kit_Curve>& pcurve,
@@ -105,6 +200,14 @@ Kit_SmartPtr<Kit_Curve> Kit_MapPCurveOnSurface(const Kit_SmartPtr<Kit_Surface>& 
     switch (surface->GetType()) {
         case kitClassPlaneSurface:
             result = OnPlane(*Kit_PlaneSurface::CheckedCast(surface.get()), pcurve);
+            break;
+        case kitClassCylindricalSurface:
+        case kitClassConicalSurface:
+        case kitClassSphericalSurface:
+        case kitClassToroidalSurface:
+        case kitClassRevolutionSurface:
+        case kitClassStandardRevolutionSurface:
+            result = Kit_MapIsoCurveOnRevolution(surface, pcurve, releaseHeldSurface);
             break;
         case kitClassLinearExtrusionSurface:
             result = OnExtrusion(surface, *Kit_LinearExtrusionSurface::CheckedCast(surface.get()),

@@ -65,11 +65,26 @@ void Kit_FilletSurface::BuildSections(Kit_Curve& rail0, Kit_Curve& rail1, Kit_Cu
     }
 }
 
-Kit_SmartPtr<Kit_NurbsSurface> Kit_FilletSurface::Skin(Kit_Curve& rail0, Kit_Curve& rail1,
-                                                       Kit_Curve& spine,
-                                                       const Kit_tab<double>& parameters,
-                                                       const Kit_tab<double>& knots,
-                                                       double scaleRadius, double vmin, double vmax)
+void Kit_FilletSurface::ArcRanges(const Kit_tab<Kit_FilletSection>& sections, double scaleRadius,
+                                  double vmin, double vmax, Kit_tab<double>& starts,
+                                  Kit_tab<double>& ends, std::uint32_t& w, std::uint32_t& r)
+{
+    const bool mapV = vmax > 1e-8 && std::fabs(scaleRadius) > 1e-8;
+    for (const Kit_FilletSection& s : sections) {
+        starts.push_back(mapV ? s.endAngle * vmin / scaleRadius : 0.0);
+        ends.push_back(mapV ? s.endAngle * vmax / scaleRadius : s.endAngle);
+    }
+    w = 0;
+    r = 0;
+    for (std::uint32_t k = 1; k < sections.size(); ++k) {
+        if (ends[k] - starts[k] > ends[w] - starts[w]) w = k;
+        if (sections[k].radius > sections[r].radius) r = k;
+    }
+}
+
+Kit_SmartPtr<Kit_NurbsSurface> Kit_FilletSurface::Skin(
+    Kit_Curve& rail0, Kit_Curve& rail1, Kit_Curve& spine, const Kit_tab<double>& parameters,
+    const Kit_tab<double>& knots, double scaleRadius, double vmin, double vmax, int segmentCount)
 {
     const Kit_SmartPtr<Kit_NurbsSurface> none;
     const auto n = static_cast<int>(parameters.size());
@@ -80,18 +95,10 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_FilletSurface::Skin(Kit_Curve& rail0, Kit_Cur
     Kit_tab<Kit_FilletSection> sections;
     BuildSections(rail0, rail1, spine, parameters, sections);
     Kit_tab<double> starts, ends;
-    const bool mapV = vmax > 1e-8 && std::fabs(scaleRadius) > 1e-8;
-    for (const Kit_FilletSection& s : sections) {
-        starts.push_back(mapV ? s.endAngle * vmin / scaleRadius : 0.0);
-        ends.push_back(mapV ? s.endAngle * vmax / scaleRadius : s.endAngle);
-    }
     std::uint32_t w = 0, r = 0;
-    for (std::uint32_t k = 1; k < sections.size(); ++k) {
-        if (ends[k] - starts[k] > ends[w] - starts[w]) w = k;
-        if (sections[k].radius > sections[r].radius) r = k;
-    }
+    ArcRanges(sections, scaleRadius, vmin, vmax, starts, ends, w, r);
     // The reference arc fixes the segment count every section shares.
-    int count = -1;
+    int count = segmentCount;
     Kit_SmartPtr<Kit_NurbsCurve> reference = FitArc(sections[r], count, starts[w], ends[w]);
     if (!reference) return none;
     const int vCount = reference->GetNumPoints();

@@ -9,6 +9,7 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/surfaces/kit_clone.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_parametric_curve.h"
 
 Kit_FilletSurface::Kit_FilletSurface() = default;
 
@@ -181,6 +182,19 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_FilletSurface::ToNurbs(const double*)
         if (r.rails.size() < 2 || !r.rails[0] || !r.rails[1] || !r.spine) return cache;
         double box[4];
         GetTrimUVBox(box);
+        if (r.rails[0]->GetType() == kitClassParametricCurve) {
+            // Long chains of polynomial segments are skinned a chunk at a time.
+            cache = ToNurbsBySegments(
+                Kit_SmartPtr<Kit_ParametricCurve>(
+                    Kit_ParametricCurve::CheckedCast(r.rails[0].get())),
+                Kit_SmartPtr<Kit_ParametricCurve>(
+                    Kit_ParametricCurve::CheckedCast(r.rails[1].get())),
+                Kit_SmartPtr<Kit_ParametricCurve>(Kit_ParametricCurve::CheckedCast(r.spine.get())),
+                r.radius2AsCreated, box);
+            if (!cache) return cache;
+            cache->SetInfo(*this);
+            return cache;
+        }
         Kit_SmartPtr<Kit_NurbsSurface> nurbs =
             Skin(*r.rails[0], *r.rails[1], *r.spine, r.sampleParameters, r.knots,
                  r.radius2AsCreated, box[2], box[3]);

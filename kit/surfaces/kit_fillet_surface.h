@@ -33,6 +33,8 @@ struct Kit_FilletSection {
     double radius = 0.0;
 };
 
+class Kit_ParametricCurve;
+
 class Kit_FilletSurface : public Kit_Surface {
 public:
     static constexpr int kClassId = kitClassFilletSurface;
@@ -82,10 +84,38 @@ public:
     // Sections fitted as quintic arcs over the V range, then fitted across in
     // U over the sample parameters and expanded knots (whose count fixes the
     // U degree). Empty when the data makes no surface.
+    // segmentCount fixes the sections' arc segments (-1: from the reference arc).
     static Kit_SmartPtr<Kit_NurbsSurface> Skin(Kit_Curve& rail0, Kit_Curve& rail1, Kit_Curve& spine,
                                                const Kit_tab<double>& parameters,
                                                const Kit_tab<double>& knots, double scaleRadius,
-                                               double vmin, double vmax);
+                                               double vmin, double vmax, int segmentCount = -1);
+    // The sections' arcs over the V range [vmin, vmax] of the fillet's
+    // [0, scaleRadius] (whole arcs unless both are above 1e-8), the widest
+    // arc w and the largest radius r (the first on ties).
+    static void ArcRanges(const Kit_tab<Kit_FilletSection>& sections, double scaleRadius,
+                          double vmin, double vmax, Kit_tab<double>& starts, Kit_tab<double>& ends,
+                          std::uint32_t& w, std::uint32_t& r);
+
+    // Rails and spine of polynomial segments: the section count of the
+    // reference arc over the trim box (2 past 1000 segments).
+    static int ReferenceSegmentCount(const Kit_SmartPtr<Kit_ParametricCurve>& rail0,
+                                     const Kit_SmartPtr<Kit_ParametricCurve>& rail1,
+                                     const Kit_SmartPtr<Kit_ParametricCurve>& spine,
+                                     double scaleRadius, const double trim[4]);
+    // The chunk's rails and spine fitted over its samples and knots, then
+    // skinned with the given segment count (2 past 4000 rail points).
+    static Kit_SmartPtr<Kit_NurbsSurface> SkinChunk(const Kit_SmartPtr<Kit_ParametricCurve>& rail0,
+                                                    const Kit_SmartPtr<Kit_ParametricCurve>& rail1,
+                                                    const Kit_SmartPtr<Kit_ParametricCurve>& spine,
+                                                    double t0, double t1, double scaleRadius,
+                                                    double vmin, double vmax, int segmentCount);
+    // Skinned by chunks of at most 500 segments joined in U and smoothed at
+    // the joins, trimmed and parametrised as the trim box. Empty when no
+    // chunk makes a surface.
+    static Kit_SmartPtr<Kit_NurbsSurface> ToNurbsBySegments(
+        const Kit_SmartPtr<Kit_ParametricCurve>& rail0,
+        const Kit_SmartPtr<Kit_ParametricCurve>& rail1,
+        const Kit_SmartPtr<Kit_ParametricCurve>& spine, double scaleRadius, const double trim[4]);
 
 private:
     Kit_FilletSurface();

@@ -92,6 +92,10 @@ public:
     // 2 (q + 1) + (c - 1)(q - 2) knots.
     static void BuildKnotVector(const Kit_SmartPtr<Kit_ParametricCurve>& curve, int q, double t0,
                                 double t1, int first, int c, Kit_tab<double>& knots);
+    // count segments from first (fewer when the curve has fewer: last - first)
+    // as a curve of their own trimmed to its ends; empty for no segment.
+    static Kit_SmartPtr<Kit_ParametricCurve> ExtractSegments(const Kit_ParametricCurve& curve,
+                                                             int& count, int first, int last);
     // Degree (order - 1, order 3 gives 3), samples and knots; -1003 for an
     // empty curve, -1005 for a range outside its breaks.
     static Kit_ErrorStatus PrepareFit(const Kit_SmartPtr<Kit_ParametricCurve>& curve,

@@ -55,8 +55,17 @@ std::vector<double> WeightsOf(const Kit_NurbsCurve& curve)
     return w;
 }
 
-// Copies of both NURBS forms on one basis: same degree, knots and counts.
-bool MakeCompatible(Kit_SmartPtr<Kit_NurbsCurve>& a, Kit_SmartPtr<Kit_NurbsCurve>& b)
+bool Finite(const double box[4])
+{
+    for (int k = 0; k < 4; ++k) {
+        if (!std::isfinite(box[k]) || std::fabs(box[k]) >= kKitUnbounded) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Kit_MakeNurbsCurvesCompatible(Kit_SmartPtr<Kit_NurbsCurve>& a, Kit_SmartPtr<Kit_NurbsCurve>& b)
 {
     if (Kit_NurbsCurvesShareKnots(*a, *b)) return true;
     if (a->GetDegree() < b->GetDegree()) a->ElevateDegree(b->GetDegree());
@@ -70,16 +79,6 @@ bool MakeCompatible(Kit_SmartPtr<Kit_NurbsCurve>& a, Kit_SmartPtr<Kit_NurbsCurve
     for (double t : forB) b->InsertKnot(t, 1);
     return a->GetDegree() == b->GetDegree() && a->GetNumPoints() == b->GetNumPoints();
 }
-
-bool Finite(const double box[4])
-{
-    for (int k = 0; k < 4; ++k) {
-        if (!std::isfinite(box[k]) || std::fabs(box[k]) >= kKitUnbounded) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 // Linear extrusion.
 
@@ -338,7 +337,7 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_RuledSurface::ToNurbs(const double* given)
         // Copies: the surface keeps the curves it was built with.
         n1 = Kit_NurbsCurve::createCopy(*n1);
         n2 = Kit_NurbsCurve::createCopy(*n2);
-        if (!MakeCompatible(n1, n2)) return nullptr;
+        if (!Kit_MakeNurbsCurvesCompatible(n1, n2)) return nullptr;
         Kit_SmartPtr<Kit_NurbsSurface> made =
             LinearSweep(*n1, n1->GetControlPoints(), n2->GetControlPoints(), WeightsOf(*n1),
                         WeightsOf(*n2), 0.0, 1.0, kClassId);

@@ -7,6 +7,13 @@
 #include "kit/surfaces/kit_surface.h"
 
 class Kit_Curve;
+class Kit_NurbsCurve;
+
+// Both curves on one basis, in place: the lower degree raised, b
+// reparametrised to a's domain, each given the knots it lacks. False when
+// they still differ in degree or point count.
+bool Kit_MakeNurbsCurvesCompatible(Kit_SmartPtr<Kit_NurbsCurve>& a,
+                                   Kit_SmartPtr<Kit_NurbsCurve>& b);
 
 class Kit_LinearExtrusionSurface : public Kit_Surface {
 public:

@@ -93,3 +93,35 @@ TEST(RuledSurface, ConversionKeepsTheSurfaceCurves)
 }
 
 }  // namespace
+
+TEST(KitMakeNurbsCurvesCompatible, DegreesAndKnotsMeetWithoutMovingTheCurves)
+{
+    Kit_SmartPtr<Kit_NurbsCurve> arc = curve_test::QuarterCircle();
+    Kit_SmartPtr<Kit_NurbsCurve> cubic = curve_test::Cubic();
+    Kit_SmartPtr<Kit_NurbsCurve> a = Kit_NurbsCurve::createCopy(*arc);
+    Kit_SmartPtr<Kit_NurbsCurve> b = Kit_NurbsCurve::createCopy(*cubic);
+    ASSERT_TRUE(Kit_MakeNurbsCurvesCompatible(a, b));
+    EXPECT_EQ(a->GetDegree(), 3);
+    EXPECT_EQ(b->GetDegree(), 3);
+    ASSERT_EQ(a->GetNumKnots(), b->GetNumKnots());
+    for (int i = 0; i < a->GetNumKnots(); ++i) {
+        EXPECT_NEAR(a->GetKnotValue(i), b->GetKnotValue(i), 1e-12);
+        EXPECT_EQ(a->GetMultiplicity(i), b->GetMultiplicity(i));
+    }
+    // b now runs over a's domain [0, 1]: its point at t is the cubic's at 3 t.
+    for (double t = 0; t <= 1.0; t += 0.125) {
+        Kit_pnt p, q;
+        a->EvaluatePoint(t, p);
+        arc->EvaluatePoint(t, q);
+        EXPECT_LT((p - q).Norm(), 1e-10) << t;
+        b->EvaluatePoint(t, p);
+        cubic->EvaluatePoint(3 * t, q);
+        EXPECT_LT((p - q).Norm(), 1e-10) << t;
+    }
+    // Already compatible: nothing changes.
+    Kit_NurbsCurve* before = a.get();
+    const int points = a->GetNumPoints();
+    EXPECT_TRUE(Kit_MakeNurbsCurvesCompatible(a, b));
+    EXPECT_EQ(a.get(), before);
+    EXPECT_EQ(a->GetNumPoints(), points);
+}
