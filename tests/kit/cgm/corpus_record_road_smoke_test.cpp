@@ -5,6 +5,7 @@
 // prints the counts per release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -31,7 +33,7 @@ struct Counts {
     int listsExact = 0, listsLeft = 0, listsFailed = 0;
     int vertexFound = 0, vertexMissing = 0;
     int items = 0, itemsBothEnds = 0;
-    int edgesBuilt = 0, edgesRefused = 0;
+    int edgesBuilt = 0, edgesRefused = 0, edgesChecked = 0, edgesOffVertices = 0;
     int pointsBuilt = 0, pointsRefused = 0;
     int curvesBuilt = 0, curvesRefused = 0;
 };
@@ -71,6 +73,31 @@ void CountLists(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
     }
 }
 
+// Whether a built edge curve starts and ends at its vertices' points (either
+// way round: the stored sense is not applied here): 1 yes, 0 no, -1 when a
+// vertex has no readable point.
+int EndsOnVertices(g5r_CgmReader& reader, std::int32_t key, const St_curve_entity* curve)
+{
+    St_coords a, b, s, e;
+    const std::int32_t va = reader.GetChild(reader.GetChild(key, 1), 0);
+    const std::int32_t vb = reader.GetChild(reader.GetChild(key, 2), 0);
+    if (g5r_cgm_read_point_geometry(reader, va, &a) != 0 ||
+        g5r_cgm_read_point_geometry(reader, vb, &b) != 0) {
+        return -1;
+    }
+    st_curve_start_point(curve, &s);
+    st_curve_end_point(curve, &e);
+    const auto distance = [](const St_coords& p, const St_coords& q) {
+        return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                         (p.z - q.z) * (p.z - q.z));
+    };
+    const double tolerance = 1e-3 * std::max(1.0, distance(a, b));
+    return (distance(s, a) < tolerance && distance(e, b) < tolerance) ||
+                   (distance(s, b) < tolerance && distance(e, a) < tolerance)
+               ? 1
+               : 0;
+}
+
 void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
 {
     for (const std::int32_t key : keys) {
@@ -81,8 +108,14 @@ void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
                                                       reader.GetChild(key, 0), span);
             std::fabs(t - 1e50) > 1e-8 ? ++counts.vertexFound : ++counts.vertexMissing;
             St_curve_entity* curve = st_make<St_curve_entity>();
-            g5r_cgm_read_edge(reader, key, curve) == 0 ? ++counts.edgesBuilt
-                                                       : ++counts.edgesRefused;
+            if (g5r_cgm_read_edge(reader, key, curve) == 0) {
+                ++counts.edgesBuilt;
+                const int on = EndsOnVertices(reader, key, curve);
+                if (on >= 0) ++counts.edgesChecked;
+                if (on == 0) ++counts.edgesOffVertices;
+            } else {
+                ++counts.edgesRefused;
+            }
             st_free_curve_entity(curve);
         } else if (type == 521) {
             // Loops alternate (curve, edge).
@@ -139,10 +172,11 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         std::printf(
             "%-24s streams %3d | lists exact %5d left %4d failed %4d | vertex parameters "
             "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
-            "refused %5d | points built %5d refused %5d | curves built %5d refused %5d\n",
+            "refused %5d (checked %5d, ends off their vertices %4d) | points built %5d refused %5d "
+            "| curves built %5d refused %5d\n",
             text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
-            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.pointsBuilt,
-            c.pointsRefused, c.curvesBuilt, c.curvesRefused);
+            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.edgesChecked,
+            c.edgesOffVertices, c.pointsBuilt, c.pointsRefused, c.curvesBuilt, c.curvesRefused);
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }
 }
