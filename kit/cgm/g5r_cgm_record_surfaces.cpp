@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_record_fillets.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_swept.h"
+#include "kit/cgm/g5r_cgm_record_wrapped.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -305,6 +306,9 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     type = reader.GetObjectType(key);
     if (type == 216) return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
     if (type == 210) return g5r_cgm_read_extrusion(reader, key, surface, box);
+    if (g5r_cgm_is_wrapped_surface(type)) {
+        return g5r_cgm_read_wrapped_surface(reader, key, surface, box, type, knotBases, boxFlags);
+    }
     switch (type) {
         case 200:
         case 201:
