@@ -401,7 +401,9 @@ int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* 
     int result = 1;
     for (std::int32_t i = 0; i < children; ++i) {
         const std::int32_t child = reader.GetChild(key, i);
-        if (!g5r_cgm_is_curve_on_surface(reader.GetObjectType(child))) continue;
+        // Curves on surfaces, and space curves standing alone.
+        const std::int32_t type = reader.GetObjectType(child);
+        if (!g5r_cgm_is_curve_on_surface(type) && !(type >= 100 && type <= 130)) continue;
         double box[4] = {g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited,
                          -g5r_kCgmUnlimited};
         g5r_CgmCurveLimits local = limits;

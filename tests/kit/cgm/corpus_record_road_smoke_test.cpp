@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
@@ -36,7 +39,35 @@ struct Counts {
     int edgesBuilt = 0, edgesRefused = 0, edgesChecked = 0, edgesOffVertices = 0;
     int pointsBuilt = 0, pointsRefused = 0;
     int curvesBuilt = 0, curvesRefused = 0;
+    int bodies = 0, bodyFaces = 0, faces = 0, facesRefused = 0;
 };
+
+// Every body as a record tree; the faces its shells keep, and every face
+// object read alone.
+void CountBodies(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+{
+    const std::function<void(const St_kind262*)> countFaces = [&](const St_kind262* set) {
+        for (std::int32_t i = 0; i < set->count; ++i) {
+            const St_kind_select* member = set->members[i];
+            if (member->kind == 222) ++counts.bodyFaces;
+            if (member->kind == 262) countFaces(static_cast<const St_kind262*>(member->item));
+        }
+    };
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        if (type == 500) {
+            St_kind262* body = st_new_kind262();
+            if (g5r_cgm_read_body(reader, key, body) == 0) ++counts.bodies;
+            countFaces(body);
+            st_free_kind262(body);
+        } else if (type == 512) {
+            St_curve_bounded_surface* face = st_new_curve_bounded_surface();
+            g5r_cgm_read_face(reader, key, -1, 0, face) == 0 ? ++counts.faces
+                                                             : ++counts.facesRefused;
+            st_free_curve_bounded_surface(face);
+        }
+    }
+}
 
 // Points (13) and every curve object through the dispatcher.
 void CountGeometry(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
@@ -164,6 +195,7 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             CountLists(*reader, keys, counts);
             CountEdges(*reader, keys, counts);
             CountGeometry(*reader, keys, counts);
+            CountBodies(*reader, keys, counts);
         }
     }
     g5r_v5_state().reset();
@@ -173,10 +205,12 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             "%-24s streams %3d | lists exact %5d left %4d failed %4d | vertex parameters "
             "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
             "refused %5d (checked %5d, ends off their vertices %4d) | points built %5d refused %5d "
-            "| curves built %5d refused %5d\n",
+            "| curves built %5d refused %5d | bodies %4d with faces %5d | faces built %5d "
+            "refused %4d\n",
             text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
             c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.edgesChecked,
-            c.edgesOffVertices, c.pointsBuilt, c.pointsRefused, c.curvesBuilt, c.curvesRefused);
+            c.edgesOffVertices, c.pointsBuilt, c.pointsRefused, c.curvesBuilt, c.curvesRefused,
+            c.bodies, c.bodyFaces, c.faces, c.facesRefused);
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }
 }
