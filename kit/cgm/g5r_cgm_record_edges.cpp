@@ -342,8 +342,12 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     }
     const bool endsOnly = start && end;
     if (k == 200) {
+        // The older planes leave their box's v minimum at 0 (a scale of 1);
+        // compressed planes hold their real bounds there.
+        double scaleBox[4] = {w[0], w[1], w[2], w[3]};
+        if (g5r_CgmLayoutContext::Of(reader).IsCompressed()) scaleBox[2] = 0;
         St_transformation* t = st_new_transformation();
-        const bool placed = PlaneTransformation(q.reference, w, t);
+        const bool placed = PlaneTransformation(q.reference, scaleBox, t);
         if (placed) st_transform_curve_entity(t, a.reference, kStTransformForward);
         ClearTransformation(t);
         if (!placed) return 1;

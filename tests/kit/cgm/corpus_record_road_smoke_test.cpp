@@ -1,5 +1,5 @@
 // The record road's topology readers on every CGM stream of the shared
-// corpus up to 2011Fall: parameter lists of curves on surfaces read to their
+// corpus, compressed releases included: parameter lists of curves on surfaces read to their
 // record end, curve parameters found at edge vertices, coedge items of every
 // loop and edges turned into 3D curves. Skipped when the corpus is absent;
 // prints the counts per release.
@@ -186,7 +186,7 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
             ASSERT_NE(reader, nullptr);
             if (!rivu_test::CgmHeaderAccepted(*reader)) continue;
-            if (reader->ReadInventory() != 0 || reader->season >= g5r_kSeason2012Spring) continue;
+            if (reader->ReadInventory() != 0) continue;
             const std::string text = rivu_test::CgmStreamRelease(*reader);
             Counts& counts = byVersion[text];
             ++counts.streams;
