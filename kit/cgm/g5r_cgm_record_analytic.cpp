@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
+#include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_vector.h"
 
@@ -14,18 +15,12 @@ namespace {
 // Wrapper chains deeper than this are refused.
 constexpr int kMaxDepth = 32;
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
+using Vec = g5r_CgmXyz;
+using g5r_cgm_geometry::Cross;
 
-Vec Of(const g5r_CgmXyz& p) { return {p.x, p.y, p.z}; }
 Vec Add(const Vec& a, const Vec& b, double s)
 {
     return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
-}
-Vec Cross(const Vec& a, const Vec& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 // The axis line from first to second: its direction normalised (left zero
@@ -77,6 +72,19 @@ bool ReadRecord(g5r_CgmReader& reader, std::int32_t key, Record& out, Layout lay
         return false;
     }
     return true;
+}
+
+// The axis along the record's direction through its origin, half-length
+// 10 times the record's value.
+template <class Record, class Layout>
+int AxisThrough(g5r_CgmReader& reader, std::int32_t key, St_line* axis, double origin[3],
+                Layout layout, g5r_CgmXyz Record::*direction, double Record::*half)
+{
+    Record record;
+    if (!ReadRecord(reader, key, record, layout)) return 1;
+    SymmetricAxis(axis, record.origin, record.*direction, record.*half, -1);
+    SetOrigin(origin, record.origin);
+    return 0;
 }
 
 int Recognise(g5r_CgmReader& reader, std::int32_t key, std::uint32_t& type, St_line* axis,
@@ -136,8 +144,8 @@ int g5r_cgm_axis_of_cylinder(g5r_CgmReader& reader, std::int32_t key, St_line* a
 {
     g5r_CgmCylinder c;
     if (!ReadRecord(reader, key, c, g5r_cgm_layout_cylinder)) return 1;
-    const Vec o = Of(c.origin);
-    SymmetricAxis(axis, o, Cross(Of(c.first), Of(c.second)), c.r, -1);
+    const Vec o = c.origin;
+    SymmetricAxis(axis, o, Cross(c.first, c.second), c.r, -1);
     SetOrigin(origin, o);
     return 0;
 }
@@ -147,7 +155,7 @@ int g5r_cgm_axis_of_cone(g5r_CgmReader& reader, std::int32_t key, St_line* axis,
     g5r_CgmCone c;
     if (!ReadRecord(reader, key, c, g5r_cgm_layout_cone)) return 1;
     if (c.t == 0) return 1;  // no linear scale: the heights have no image
-    const Vec o = Of(c.origin), d1 = Of(c.first), d3 = Of(c.third);
+    const Vec o = c.origin, d1 = c.first, d3 = c.third;
     const double p0 = c.m + (0 - c.m) / c.t;
     const double p1 = c.m + (c.h - c.m) / c.t;
     const Vec bend =
@@ -161,31 +169,19 @@ int g5r_cgm_axis_of_cone(g5r_CgmReader& reader, std::int32_t key, St_line* axis,
 
 int g5r_cgm_axis_of_sphere(g5r_CgmReader& reader, std::int32_t key, St_line* axis, double origin[3])
 {
-    g5r_CgmSphere s;
-    if (!ReadRecord(reader, key, s, g5r_cgm_layout_sphere)) return 1;
-    const Vec o = Of(s.origin);
-    SymmetricAxis(axis, o, Of(s.third), s.r, -1);
-    SetOrigin(origin, o);
-    return 0;
+    return AxisThrough(reader, key, axis, origin, g5r_cgm_layout_sphere, &g5r_CgmSphere::third,
+                       &g5r_CgmSphere::r);
 }
 
 int g5r_cgm_axis_of_torus(g5r_CgmReader& reader, std::int32_t key, St_line* axis, double origin[3])
 {
-    g5r_CgmTorus t;
-    if (!ReadRecord(reader, key, t, g5r_cgm_layout_torus)) return 1;
-    const Vec o = Of(t.origin);
-    SymmetricAxis(axis, o, Of(t.third), t.major, -1);
-    SetOrigin(origin, o);
-    return 0;
+    return AxisThrough(reader, key, axis, origin, g5r_cgm_layout_torus, &g5r_CgmTorus::third,
+                       &g5r_CgmTorus::major);
 }
 
 int g5r_cgm_axis_of_revolution(g5r_CgmReader& reader, std::int32_t key, St_line* axis,
                                double origin[3])
 {
-    g5r_CgmRevolution r;
-    if (!ReadRecord(reader, key, r, g5r_cgm_layout_revolution)) return 1;
-    const Vec o = Of(r.origin);
-    SymmetricAxis(axis, o, Of(r.axis), r.numerator, -1);
-    SetOrigin(origin, o);
-    return 0;
+    return AxisThrough(reader, key, axis, origin, g5r_cgm_layout_revolution,
+                       &g5r_CgmRevolution::axis, &g5r_CgmRevolution::numerator);
 }
