@@ -14,6 +14,25 @@ namespace {
 // The longest newer head searched for the first record.
 constexpr std::int64_t kMaxNewerHead = 320;
 
+void PutEdgeCurvesFirst(g5r_CgmReader& reader)
+{
+    for (const std::unique_ptr<g5r_CgmObject>& edge : reader.objects) {
+        if (edge->type != 511 || edge->children.size() != 4) continue;
+        // The edge's curve is the first child of its ends' point-on-curves
+        // objects (both name the same one).
+        std::int32_t curve = -1;
+        for (std::size_t i = 2; i < 4 && curve < 0; ++i) {
+            const g5r_CgmObject* end = reader.FindObject(edge->children[i]);
+            if (end == nullptr || end->type != 14 || end->children.empty()) continue;
+            const std::int32_t type = reader.GetObjectType(end->children[0]);
+            if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
+                curve = end->children[0];
+            }
+        }
+        if (curve >= 0) edge->children.insert(edge->children.begin(), curve);
+    }
+}
+
 }  // namespace
 
 bool g5r_cgm_is_2010_record_tag(std::uint8_t tag)
@@ -136,6 +155,11 @@ std::int32_t g5r_CgmReader::ReadRecords2010(std::int64_t area,
             cursor.Skip(2);
         }
         std::int64_t count = g5r_cgm_2010_fixed_child_count(object->type);
+        if (object->type == 511 && season == g5r_kSeason2011Spring) {
+            // 2011Spring edges store only their vertices and ends; the curve
+            // is put in front once the table is read.
+            count = 4;
+        }
         if (count < 0) {
             count = cursor.ReadTaggedInt(consumed, nullFlag);
         }
@@ -199,7 +223,11 @@ int g5r_CgmReader::ReadInventory2010Fall()
         Problem(error.what());
     }
     report.stopOffset = cursor.Offset();
-    return FinishInventory(expected, objects.size());
+    const int status = FinishInventory(expected, objects.size());
+    if (status == 0 && season == g5r_kSeason2011Spring) {
+        PutEdgeCurvesFirst(*this);
+    }
+    return status;
 }
 
 bool g5r_CgmReader::DeclaredCountBefore(std::int64_t from, std::int64_t start, std::int32_t read,

@@ -11,9 +11,11 @@
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_curve_points.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_nurbs_cleanup.h"
 #include "kit/records/st_polynomial.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_transform.h"
 
 namespace {
@@ -53,6 +55,32 @@ struct SurfaceHolder {
     SurfaceHolder& operator=(const SurfaceHolder&) = delete;
     ~SurfaceHolder() { st_free_surface_entity(reference); }
 };
+
+// A trimmed surface (221) as a NURBS surface (236) over its trims, with u
+// and v in the trimmed surface's order (the cylinder converts with them
+// transposed). False when it does not convert.
+bool TrimmedAsNurbs(const St_surface_entity* trimmed, St_surface_entity* out)
+{
+    const auto* t = static_cast<const St_rectangular_trimmed_surface*>(trimmed->item);
+    St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, nullptr) : nullptr;
+    if (!nurbs) return false;
+    if (nurbs->u_knots && nurbs->v_knots && nurbs->u_knot_count >= 2 && nurbs->v_knot_count >= 2) {
+        const double domain[4] = {nurbs->u_knots[0], nurbs->u_knots[nurbs->u_knot_count - 1],
+                                  nurbs->v_knots[0], nurbs->v_knots[nurbs->v_knot_count - 1]};
+        const auto near = [](double x, double y) {
+            return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x) + std::fabs(y));
+        };
+        const bool straight = near(domain[0], t->u_start) && near(domain[1], t->u_end) &&
+                              near(domain[2], t->v_start) && near(domain[3], t->v_end);
+        const bool transposed = near(domain[0], t->v_start) && near(domain[1], t->v_end) &&
+                                near(domain[2], t->u_start) && near(domain[3], t->u_end);
+        if (transposed && !straight) st_nurbs_surface_swap_uv(nurbs);
+    }
+    if (out->item) st_free_entity(out->kind, out->item);
+    out->kind = 236;
+    out->item = nurbs;
+    return true;
+}
 
 St_trimmed_curve* TrimmedOf(St_curve_entity* curve)
 {
@@ -314,8 +342,12 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     }
     const bool endsOnly = start && end;
     if (k == 200) {
+        // The older planes leave their box's v minimum at 0 (a scale of 1);
+        // compressed planes hold their real bounds there.
+        double scaleBox[4] = {w[0], w[1], w[2], w[3]};
+        if (g5r_CgmLayoutContext::Of(reader).IsCompressed()) scaleBox[2] = 0;
         St_transformation* t = st_new_transformation();
-        const bool placed = PlaneTransformation(q.reference, w, t);
+        const bool placed = PlaneTransformation(q.reference, scaleBox, t);
         if (placed) st_transform_curve_entity(t, a.reference, kStTransformForward);
         ClearTransformation(t);
         if (!placed) return 1;
@@ -337,12 +369,21 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     g5r_cgm_prepare_surface_range(faceBox, target, swap, k, false);
     if (swap) st_curve_swap_uv(a.reference);
     if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
-    if (!endsOnly) return 2;  // no projection onto the surface here
+    // A trimmed surface is evaluated through its NURBS form over its trims.
+    SurfaceHolder trimmed;
+    const St_surface_entity* under = q.reference;
+    if (q.reference->kind == 221) {
+        if (!TrimmedAsNurbs(q.reference, trimmed.reference)) return 1;
+        under = trimmed.reference;
+    }
+    if (!endsOnly) {
+        // The image of the p-curve on its surface.
+        return st_curve_on_surface_to_bspline(a.reference, under, curve) == 1 ? 0 : 1;
+    }
     St_coords s, e;
     st_curve_start_point(a.reference, &s);
     st_curve_end_point(a.reference, &e);
-    if (!st_surface_eval_ok(q.reference, s.x, s.y, start) ||
-        !st_surface_eval_ok(q.reference, e.x, e.y, end)) {
+    if (!st_surface_eval_ok(under, s.x, s.y, start) || !st_surface_eval_ok(under, e.x, e.y, end)) {
         return 1;
     }
     return 0;
@@ -364,7 +405,9 @@ int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* 
     int result = 1;
     for (std::int32_t i = 0; i < children; ++i) {
         const std::int32_t child = reader.GetChild(key, i);
-        if (!g5r_cgm_is_curve_on_surface(reader.GetObjectType(child))) continue;
+        // Curves on surfaces, and space curves standing alone.
+        const std::int32_t type = reader.GetObjectType(child);
+        if (!g5r_cgm_is_curve_on_surface(type) && !(type >= 100 && type <= 130)) continue;
         double box[4] = {g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited,
                          -g5r_kCgmUnlimited};
         g5r_CgmCurveLimits local = limits;

@@ -2,9 +2,9 @@
 // one 3D curve record bounded by its vertices' parameters; a curve on a
 // surface (191-193) or a p-curve (150-154, 160, 170) is read with the
 // surface under it and placed in space. Curves on planes are placed by the
-// plane's placement; curves on other surfaces would need a projection onto
-// the surface, which the record road does not have: they are refused (their
-// end points can still be evaluated).
+// plane's placement; on other surfaces the curve is the image of the p-curve
+// on the surface (a NURBS curve), a trimmed surface evaluated through its
+// NURBS form over its trims.
 #pragma once
 
 #include <cstdint>

@@ -40,10 +40,48 @@ std::int32_t ListCount(g5r_CgmRecordCursor& in, std::span<const std::uint8_t> da
     return in.Tagged();
 }
 
+// The values after the entries (zeros when fewer entries were handed out
+// than stored), a kind-1 last entry's start and end repeated, the count.
+void FinishList(g5r_CgmParameterList& out, std::int32_t handed, std::int32_t count,
+                const double tail[3], const g5r_CgmRecordCursor& in)
+{
+    for (int i = 0; i < 3; ++i) out.values.push_back(handed < count ? 0.0 : tail[i]);
+    if (out.lastKind == 1 && out.values.size() >= 5) {
+        out.values[3] = out.values[0];
+        out.values[4] = out.values[1];
+    }
+    out.count = handed;
+    out.left = in.Remaining();
+}
+
+// Compressed streams (2012Spring on): the shared layout of curves on
+// surfaces reads the list.
+void ReadCompressedList(const g5r_CgmObject& object, g5r_CgmRecordCursor& in, std::int32_t wanted,
+                        g5r_CgmParameterList& out)
+{
+    g5r_CgmCurveOnSurface list;
+    g5r_cgm_layout_curve_on_surface(in, object.ChildCount(), list);
+    const auto count = static_cast<std::int32_t>(list.entries.size());
+    const std::int32_t handed = wanted < 0 || wanted > count ? count : wanted;
+    out.arrays.resize(static_cast<std::size_t>(handed));
+    for (std::int32_t i = 0; i < handed; ++i) {
+        const g5r_CgmParameterEntry& entry = list.entries[static_cast<std::size_t>(i)];
+        out.arrays[static_cast<std::size_t>(i)] = {entry.breaks, entry.targets};
+        out.values = entry.values;
+        out.lastKind = entry.kind;
+    }
+    const double tail[3] = {list.t0, list.t1, list.hasTolerance ? list.tolerance : 0.0};
+    FinishList(out, handed, count, tail, in);
+}
+
 void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
               std::int32_t wanted, g5r_CgmParameterList& out)
 {
     const g5r_CgmLayoutContext& context = in.Context();
+    if (context.IsCompressed()) {
+        ReadCompressedList(object, in, wanted, out);
+        return;
+    }
     const bool newer = context.IsR21OrLater();
     bool tolerance = true;
     std::int32_t count = 0;
@@ -85,21 +123,15 @@ void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordC
         }
         out.lastKind = kind;
     }
-    if (handed < count) {
-        out.values.insert(out.values.end(), 3, 0.0);
-    } else {
-        out.values.push_back(in.R());
-        out.values.push_back(in.R());
-        out.values.push_back(tolerance ? in.R() : 0.0);
+    double tail[3] = {0, 0, 0};
+    if (handed == count) {
+        tail[0] = in.R();
+        tail[1] = in.R();
+        tail[2] = tolerance ? in.R() : 0.0;
         // Up to 2010Fall a 4-byte value (0 in every file seen) ends the list.
         if (!newer) in.I();
     }
-    if (out.lastKind == 1 && out.values.size() >= 5) {
-        out.values[3] = out.values[0];
-        out.values[4] = out.values[1];
-    }
-    out.count = handed;
-    out.left = in.Remaining();
+    FinishList(out, handed, count, tail, in);
 }
 
 bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int depth,
@@ -283,7 +315,6 @@ int g5r_cgm_read_curve_parameter_list(g5r_CgmReader& reader, std::int32_t key, s
     g5r_CgmObject* object = reader.LoadObject(key);
     if (!object) return 1;
     g5r_CgmRecordCursor in(reader, *object);
-    if (in.Context().IsCompressed()) return 1;
     try {
         ReadList(reader, *object, in, wanted, out);
         return 0;

@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_record_fillets.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_swept.h"
+#include "kit/cgm/g5r_cgm_record_wrapped.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -87,6 +88,11 @@ void ReadPlane(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     plane->position = Placement(p.origin, p.first, Cross(p.first, p.second), scale);
     surface->kind = 201;
     surface->item = plane;
+    if (in.Context().IsCompressed()) {
+        // Compressed planes store their parameter box (or none: the default).
+        std::copy(p.box, p.box + 4, box);
+        return;
+    }
     box[0] = 0;
     box[1] = p.uMax;
     box[2] = 0;
@@ -305,6 +311,9 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     type = reader.GetObjectType(key);
     if (type == 216) return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
     if (type == 210) return g5r_cgm_read_extrusion(reader, key, surface, box);
+    if (g5r_cgm_is_wrapped_surface(type)) {
+        return g5r_cgm_read_wrapped_surface(reader, key, surface, box, type, knotBases, boxFlags);
+    }
     switch (type) {
         case 200:
         case 201:
@@ -320,7 +329,7 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     surface->header.source_id = key;
     knotBases[0] = knotBases[1] = 0;
     g5r_CgmRecordCursor in(reader, *object);
-    if (in.Context().IsCompressed() && type != 202 && type != 203 && type != 204 && type != 201) {
+    if (in.Context().IsCompressed() && type == 231) {
         reader.Problem(g5r_format("object %d of type %d: compressed record not read", key, type));
         return 1;
     }

@@ -11,6 +11,7 @@ void g5r_CgmState::reset()
     newestLayoutOption = 0;
     referenceMarkingOff = 1;
     fileType = -1;
+    surfaceWrapperDepth = 0;
 }
 
 g5r_CgmState& g5r_cgm_state()

@@ -26,6 +26,9 @@ struct g5r_CgmState {
     std::uint8_t referenceMarkingOff = 1;
     // The document's file type code (11 ".NCGM" shows the head's identifiers).
     std::int32_t fileType = -1;
+    // Surface wrappers being read inside one another on the record road
+    // (bounded there).
+    int surfaceWrapperDepth = 0;
 
     void reset();
 };

@@ -1,21 +1,26 @@
 // The record road's topology readers on every CGM stream of the shared
-// corpus up to 2011Fall: parameter lists of curves on surfaces read to their
+// corpus, compressed releases included: parameter lists of curves on surfaces read to their
 // record end, curve parameters found at edge vertices, coedge items of every
 // loop and edges turned into 3D curves. Skipped when the corpus is absent;
 // prints the counts per release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -31,10 +36,38 @@ struct Counts {
     int listsExact = 0, listsLeft = 0, listsFailed = 0;
     int vertexFound = 0, vertexMissing = 0;
     int items = 0, itemsBothEnds = 0;
-    int edgesBuilt = 0, edgesRefused = 0;
+    int edgesBuilt = 0, edgesRefused = 0, edgesChecked = 0, edgesOffVertices = 0;
     int pointsBuilt = 0, pointsRefused = 0;
     int curvesBuilt = 0, curvesRefused = 0;
+    int bodies = 0, bodyFaces = 0, faces = 0, facesRefused = 0;
 };
+
+// Every body as a record tree; the faces its shells keep, and every face
+// object read alone.
+void CountBodies(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+{
+    const std::function<void(const St_kind262*)> countFaces = [&](const St_kind262* set) {
+        for (std::int32_t i = 0; i < set->count; ++i) {
+            const St_kind_select* member = set->members[i];
+            if (member->kind == 222) ++counts.bodyFaces;
+            if (member->kind == 262) countFaces(static_cast<const St_kind262*>(member->item));
+        }
+    };
+    for (const std::int32_t key : keys) {
+        const std::int32_t type = reader.GetObjectType(key);
+        if (type == 500) {
+            St_kind262* body = st_new_kind262();
+            if (g5r_cgm_read_body(reader, key, body) == 0) ++counts.bodies;
+            countFaces(body);
+            st_free_kind262(body);
+        } else if (type == 512) {
+            St_curve_bounded_surface* face = st_new_curve_bounded_surface();
+            g5r_cgm_read_face(reader, key, -1, 0, face) == 0 ? ++counts.faces
+                                                             : ++counts.facesRefused;
+            st_free_curve_bounded_surface(face);
+        }
+    }
+}
 
 // Points (13) and every curve object through the dispatcher.
 void CountGeometry(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
@@ -71,6 +104,31 @@ void CountLists(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
     }
 }
 
+// Whether a built edge curve starts and ends at its vertices' points (either
+// way round: the stored sense is not applied here): 1 yes, 0 no, -1 when a
+// vertex has no readable point.
+int EndsOnVertices(g5r_CgmReader& reader, std::int32_t key, const St_curve_entity* curve)
+{
+    St_coords a, b, s, e;
+    const std::int32_t va = reader.GetChild(reader.GetChild(key, 1), 0);
+    const std::int32_t vb = reader.GetChild(reader.GetChild(key, 2), 0);
+    if (g5r_cgm_read_point_geometry(reader, va, &a) != 0 ||
+        g5r_cgm_read_point_geometry(reader, vb, &b) != 0) {
+        return -1;
+    }
+    st_curve_start_point(curve, &s);
+    st_curve_end_point(curve, &e);
+    const auto distance = [](const St_coords& p, const St_coords& q) {
+        return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                         (p.z - q.z) * (p.z - q.z));
+    };
+    const double tolerance = 1e-3 * std::max(1.0, distance(a, b));
+    return (distance(s, a) < tolerance && distance(e, b) < tolerance) ||
+                   (distance(s, b) < tolerance && distance(e, a) < tolerance)
+               ? 1
+               : 0;
+}
+
 void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
 {
     for (const std::int32_t key : keys) {
@@ -81,8 +139,14 @@ void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
                                                       reader.GetChild(key, 0), span);
             std::fabs(t - 1e50) > 1e-8 ? ++counts.vertexFound : ++counts.vertexMissing;
             St_curve_entity* curve = st_make<St_curve_entity>();
-            g5r_cgm_read_edge(reader, key, curve) == 0 ? ++counts.edgesBuilt
-                                                       : ++counts.edgesRefused;
+            if (g5r_cgm_read_edge(reader, key, curve) == 0) {
+                ++counts.edgesBuilt;
+                const int on = EndsOnVertices(reader, key, curve);
+                if (on >= 0) ++counts.edgesChecked;
+                if (on == 0) ++counts.edgesOffVertices;
+            } else {
+                ++counts.edgesRefused;
+            }
             st_free_curve_entity(curve);
         } else if (type == 521) {
             // Loops alternate (curve, edge).
@@ -122,7 +186,7 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
             ASSERT_NE(reader, nullptr);
             if (!rivu_test::CgmHeaderAccepted(*reader)) continue;
-            if (reader->ReadInventory() != 0 || reader->season >= g5r_kSeason2012Spring) continue;
+            if (reader->ReadInventory() != 0) continue;
             const std::string text = rivu_test::CgmStreamRelease(*reader);
             Counts& counts = byVersion[text];
             ++counts.streams;
@@ -131,6 +195,7 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             CountLists(*reader, keys, counts);
             CountEdges(*reader, keys, counts);
             CountGeometry(*reader, keys, counts);
+            CountBodies(*reader, keys, counts);
         }
     }
     g5r_v5_state().reset();
@@ -139,10 +204,13 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         std::printf(
             "%-24s streams %3d | lists exact %5d left %4d failed %4d | vertex parameters "
             "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
-            "refused %5d | points built %5d refused %5d | curves built %5d refused %5d\n",
+            "refused %5d (checked %5d, ends off their vertices %4d) | points built %5d refused %5d "
+            "| curves built %5d refused %5d | bodies %4d with faces %5d | faces built %5d "
+            "refused %4d\n",
             text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
-            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.pointsBuilt,
-            c.pointsRefused, c.curvesBuilt, c.curvesRefused);
+            c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.edgesChecked,
+            c.edgesOffVertices, c.pointsBuilt, c.pointsRefused, c.curvesBuilt, c.curvesRefused,
+            c.bodies, c.bodyFaces, c.faces, c.facesRefused);
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }
 }

@@ -170,9 +170,9 @@ TEST(CgmInventoryTest, FewerRecordsThanDeclaredFailBeyondThreeMissing)
 
 TEST(CgmInventoryTest, FixedChildCountsOfTheFallLayout)
 {
-    // An edge always has five children and stores no count; type 20 has none.
+    // An edge has five children and stores no count; type 20 has none.
     g5r_cgm_state().reset();
-    CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+    CgmStreamWriter writer(CgmLayout::Fall2010, "2010Fall@3ds.com");
     writer.Flags(0x77b5);
     writer.Add({511, 4, {1, 2, 3, 5, 6}, Data(3)});
     writer.Add({20, 8, {}, Data(5)});
@@ -193,6 +193,42 @@ TEST(CgmInventoryTest, FixedChildCountsOfTheFallLayout)
         ASSERT_NE(object, nullptr) << tag;
         EXPECT_EQ(reader->ObjectData(*object).size(), 41u) << tag;
     }
+}
+
+TEST(CgmInventoryTest, SpringEdgesGetTheirCurveFromTheirEnds)
+{
+    // 2011Spring edges store four children (vertices, then the ends'
+    // point-on-curves objects) and a data byte: read as five children, the
+    // data byte became a child and the curve went missing. The curve is the
+    // first child of the ends' point-on-curves objects.
+    g5r_cgm_state().reset();
+    CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+    writer.Flags(0x77b5);
+    writer.Add({510, 10, {11}, Data(1, 0x04)});
+    writer.Add({13, 11, {}, {}});
+    writer.Add({511, 12, {10, 16, 14, 15}, Data(1, 0x21)});
+    writer.Add({192, 13, {}, Data(9)});
+    writer.Add({14, 14, {13, 20}, Data(9)});
+    writer.Add({14, 15, {13, 20}, Data(9)});
+    writer.Add({510, 16, {17}, Data(1, 0x04)});
+    writer.Add({13, 17, {}, {}});
+    writer.Add({150, 20, {30}, Data(9)});
+    // An edge whose first end is not a point on curves: the second gives it.
+    writer.Add({511, 22, {10, 16, 16, 15}, Data(1, 0x01)});
+    // Ends that name no curve: the edge keeps what it stores.
+    writer.Add({511, 24, {10, 16, 25, 25}, Data(1, 0x22)});
+    writer.Add({14, 25, {10}, Data(9)});
+    const auto bytes = writer.Build();
+    auto reader = g5r_cgm_create_reader(bytes);
+    ASSERT_EQ(reader->ReadInventory(), 0);
+    EXPECT_TRUE(reader->report.problems.empty());
+    EXPECT_EQ(reader->report.recordCount, 12);
+    EXPECT_EQ(reader->FindObject(12)->children, (std::vector<std::int32_t>{13, 10, 16, 14, 15}));
+    EXPECT_EQ(reader->FindObject(22)->children, (std::vector<std::int32_t>{13, 10, 16, 16, 15}));
+    EXPECT_EQ(reader->FindObject(24)->children, (std::vector<std::int32_t>{10, 16, 25, 25}));
+    const auto data = reader->ObjectData(*reader->FindObject(12));
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0], 0x21);
 }
 
 TEST(CgmInventoryTest, R20TagsChooseTheLengthWidthAndSkippedBytes)

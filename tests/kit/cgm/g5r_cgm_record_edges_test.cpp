@@ -1,14 +1,18 @@
 // Edges and curves on surfaces: limits by p-curve type, an edge on a plane
 // bounded by its vertices and placed in space, and the surfaces that cannot
-// place a curve on the record road.
+// place a curve on the record road; an edge on a cylinder is the image of
+// its p-curve.
 #include "kit/cgm/g5r_cgm_record_edges.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+#include "kit/records/st_surface_domain.h"
 #include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -120,12 +124,58 @@ TEST_F(CgmRecordEdgesTest, EdgeOnAPlaneIsBoundedByItsVerticesAndPlaced)
     EXPECT_NEAR(end.z, 5, 1e-12);
 }
 
-TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
+TEST_F(CgmRecordEdgesTest, EdgeOnACylinderIsTheImageOfItsPCurve)
 {
-    // A cylinder needs a projection; a missing support and a bad plane fail
-    // the read; a non-edge is refused.
+    // The cylinder of radius 2 about the z axis; the p-curve is a diagonal
+    // line in its parameters, so its image winds round the axis while it
+    // climbs. The curve and the end points alone must agree.
     CgmValues cylinder;
     cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 1, 0, 1, 1, 1, 0});
+    auto stream = EdgeOn(201, cylinder.Take());
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    ASSERT_EQ(curve.reference->kind, 126);
+    St_coords first, last;
+    st_curve_start_point(curve.reference, &first);
+    st_curve_end_point(curve.reference, &last);
+    double t0 = 0, t1 = 0;
+    ASSERT_TRUE(st_curve_get_range(curve.reference, &t0, &t1));
+    double angleSpan = 0, previous = std::atan2(first.y, first.x);
+    for (int i = 0; i <= 20; ++i) {
+        St_coords p;
+        ASSERT_EQ(st_curve_eval_point(curve.reference, t0 + (t1 - t0) * i / 20, &p), 0);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 2, 1e-6) << i;
+        const double angle = std::atan2(p.y, p.x);
+        angleSpan += std::remainder(angle - previous, 2 * M_PI);
+        previous = angle;
+    }
+    EXPECT_GT(std::fabs(angleSpan), 0.1);
+    EXPECT_GT(std::fabs(last.z - first.z), 0.1);
+
+    // The whole curve on surface and its end points alone agree.
+    Curve whole;
+    double box[4] = {1e50, -1e50, 1e50, -1e50};
+    ASSERT_EQ(g5r_cgm_read_surface_curve(*stream.reader, 61, whole.reference, box, nullptr, nullptr,
+                                         nullptr, 0),
+              0);
+    St_coords start, end, wholeStart, wholeEnd;
+    double endsBox[4] = {1e50, -1e50, 1e50, -1e50};
+    ASSERT_EQ(
+        g5r_cgm_read_surface_curve(*stream.reader, 61, nullptr, endsBox, nullptr, &start, &end, 0),
+        0);
+    st_curve_start_point(whole.reference, &wholeStart);
+    st_curve_end_point(whole.reference, &wholeEnd);
+    const auto distance = [](const St_coords& a, const St_coords& b) {
+        return std::hypot(a.x - b.x, std::hypot(a.y - b.y, a.z - b.z));
+    };
+    EXPECT_NEAR(distance(start, wholeStart), 0, 1e-6);
+    EXPECT_NEAR(distance(end, wholeEnd), 0, 1e-6);
+    EXPECT_GT(distance(wholeStart, wholeEnd), distance(first, last));
+}
+
+TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
+{
+    // A missing support and a bad plane fail the read; a non-edge is refused.
     CgmValues shortPlane;
     shortPlane.Doubles({10, 0});
     struct Case {
@@ -134,7 +184,6 @@ TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
         std::vector<std::uint8_t> data;
     };
     const Case cases[] = {
-        {"cylinder", 201, cylinder.Take()},
         {"cut plane", 200, shortPlane.Take()},
         {"no surface type", 13, {}},
     };

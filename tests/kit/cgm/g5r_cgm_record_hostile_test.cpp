@@ -1,4 +1,5 @@
-// The record road's topology, point, derived and swept readers on hostile
+// The record road's topology, face, point, derived, swept, wrapped and
+// analytic-surface readers on hostile
 // bytes: every data byte of a stream of related objects is changed in turn
 // and every reader runs on every object. Nothing may crash, hang or leak
 // (the sanitizers watch); results are not compared.
@@ -7,10 +8,13 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_analytic.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "tests/kit/cgm/record_test_samples.h"
@@ -36,7 +40,9 @@ std::vector<CgmRecord> Objects()
     derived.Doubles({0, 0}).Int(3).Doubles({0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 0, 0});
     extrusion.Doubles({0, 0, 1, -1, 4, 1, 0, 0, 1}).Int32(1).Int32(1);
     onCurve.Double(0.5).Int(1);
-    CgmValues circle, wrapper, offset;
+    CgmValues circle, wrapper, offset, cylinder, offsetSurface;
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 3, -5, 5, 4, 1, 0});
+    offsetSurface.Doubles({1, 0, 0, 1, 1});
     circle.Doubles({0.5, 0.25}).Int32(2).Int32(1).Doubles({0.1, 0, 0.3, 1, 0});
     wrapper.Int32(0).Doubles({0, 1, 0}).Int32(0);
     offset.Doubles({0, 0}).Int(2).Doubles({1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0});
@@ -64,6 +70,18 @@ std::vector<CgmRecord> Objects()
         {216, 82, {}, rivu_test::CgmFilletData({0, 1, 3})},
         {193, 83, {79}, Data(wrapper)},
         {110, 84, {83}, Data(offset)},
+        // Faces, shells, a body, a wire, a free vertex; wrapped, offset and
+        // analytic surfaces, one wrapping itself.
+        {512, 90, {66, 80}, {}},
+        {520, 91, {90, 90}, {}},
+        {500, 92, {91, 93, 94}, {}},
+        {502, 93, {60}, {0, 0, 0, 1, 0}},
+        {524, 94, {62}, {}},
+        {201, 95, {}, Data(cylinder)},
+        {215, 96, {95}, Data(offsetSurface)},
+        {244, 97, {96}, {}},
+        {251, 98, {64, 97}, {}},
+        {247, 99, {99}, {}},
     };
 }
 
@@ -95,6 +113,20 @@ void RunReaders(g5r_CgmReader& reader)
         std::int32_t bases[2] = {};
         g5r_cgm_read_surface(reader, key, surface, surfaceBox, type, bases, 0);
         st_free_surface_entity(surface);
+        St_kind262* body = st_new_kind262();
+        g5r_cgm_read_body(reader, key, body);
+        st_free_kind262(body);
+        St_curve_bounded_surface* face = st_new_curve_bounded_surface();
+        g5r_cgm_read_face(reader, key, 0, 0, face);
+        st_free_curve_bounded_surface(face);
+        St_composite_curve* wire = st_new_composite_curve();
+        g5r_cgm_read_wire(reader, key, wire);
+        st_free_composite_curve(wire);
+        St_line* axis = st_new_line();
+        std::uint32_t analytic = 0;
+        double origin[3] = {};
+        g5r_cgm_recognise_analytic_surface(reader, key, analytic, axis, origin);
+        st_free_line(axis);
     }
 }
 

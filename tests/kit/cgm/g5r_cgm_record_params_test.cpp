@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "tests/kit/cgm/record_test_samples.h"
@@ -87,6 +88,37 @@ TEST_F(CgmRecordParamsTest, ParameterListsOfEachRelease)
     ASSERT_EQ(g5r_cgm_read_curve_parameter_list(*old.reader, 5, -1, list), 0);
     EXPECT_EQ(list.arrays[0].breaks, (std::vector<double>{0, 1, 2}));
     EXPECT_EQ(list.arrays[0].targets, (std::vector<double>{10, 20, 40}));
+}
+
+TEST_F(CgmRecordParamsTest, CompressedListsAndPlanesReadThroughTheSharedLayouts)
+{
+    // 2012Spring on: the list's lead byte (one entry, no tolerance), the
+    // count byte, a compact kind 1, its three values, then t0 and t1; the
+    // xy plane in its shortest compressed form, with the default box.
+    CgmValues list(true, true);
+    list.Byte(0x09).Byte(0x84).CgmShort(1).Doubles({2, 3, 4}).Doubles({5, 6});
+    rivu_test::CgmStreamWriter writer(CgmLayout::Newer, "2012Spring@xgm");
+    writer.Flags(0xb508);
+    writer.Add({192, 4, {}, list.Take()});
+    writer.Add({200, 6, {}, {0x08, 0xef, 0x1d}});
+    auto stream = rivu_test::ReadCgmStream(writer);
+    g5r_CgmParameterList read;
+    ASSERT_EQ(g5r_cgm_read_curve_parameter_list(*stream.reader, 4, -1, read), 0);
+    EXPECT_EQ(read.count, 1);
+    EXPECT_EQ(read.left, 0);
+    EXPECT_EQ(read.lastKind, 1);
+    // A kind-1 entry repeats its start and end after the list's t0, t1.
+    EXPECT_EQ(read.values, (std::vector<double>{2, 3, 4, 2, 3, 0}));
+
+    St_surface_entity* plane = st_make<St_surface_entity>();
+    double box[4] = {-1e50, 1e50, -1e50, 1e50};
+    std::int32_t type = 0;
+    std::int32_t bases[2] = {};
+    ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, 6, plane, box, type, bases, 0), 0);
+    EXPECT_EQ(plane->kind, 201);
+    EXPECT_EQ(box[0], -1e7);
+    EXPECT_EQ(box[3], 1e7);
+    st_free_surface_entity(plane);
 }
 
 TEST_F(CgmRecordParamsTest, ParameterListsCutShortAreReportedAtEveryLength)

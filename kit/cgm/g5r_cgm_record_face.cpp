@@ -1,0 +1,170 @@
+#include "kit/cgm/g5r_cgm_record_face.h"
+
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_coedge.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_domain.h"
+
+namespace {
+
+bool IsPCurve(std::int32_t type)
+{
+    return (type >= 150 && type <= 154) || type == 160 || type == 170;
+}
+
+// The inner kinds a boundary segment takes as its p-curve.
+bool SegmentKind(std::int32_t kind)
+{
+    switch (kind) {
+        case 100:
+        case 101:
+        case 111:
+        case 112:
+        case 114:
+        case 122:
+        case 124:
+        case 126:
+        case 130:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One coedge of a loop: its p-curve and the edge after it (-1 when none).
+struct Coedge {
+    std::int32_t pcurve = -1;
+    std::int32_t edge = -1;
+    int item = -1;  // index in the face's coedge items
+};
+
+std::vector<Coedge> LoopCoedges(g5r_CgmReader& reader, std::int32_t loop,
+                                std::vector<g5r_CgmCoedgeItem>& items, std::int32_t& counter)
+{
+    std::vector<Coedge> coedges;
+    const std::vector<std::int32_t> children = reader.FindObject(loop)->children;
+    for (const std::int32_t child : children) {
+        const std::int32_t type = reader.GetObjectType(child);
+        if (IsPCurve(type)) {
+            coedges.push_back({child, -1, -1});
+        } else if (type == 511 && !coedges.empty() && coedges.back().edge < 0) {
+            Coedge& last = coedges.back();
+            last.edge = child;
+            last.item = static_cast<int>(items.size());
+            g5r_cgm_add_coedge_item(reader, loop, static_cast<std::int32_t>(coedges.size() - 1),
+                                    child, counter, last.pcurve, items);
+            if (static_cast<int>(items.size()) == last.item) last.item = -1;
+        }
+    }
+    return coedges;
+}
+
+St_composite_curve_segment** Segments(St_composite_curve_162* boundary)
+{
+    return boundary->form == kStBoundaryOuter && boundary->boundary ? boundary->boundary->segments
+                                                                    : boundary->segments;
+}
+
+// Puts the p-curve and the 3D curve (both handed over) in the segment.
+void SetSegment(St_composite_curve_segment* segment, St_curve_entity* pcurve,
+                St_curve_entity* curve3d)
+{
+    auto* surfaceCurve = static_cast<St_surface_curve*>(segment->parent->item);
+    auto* pcurveRecord = static_cast<St_pcurve*>(surfaceCurve->geometry[0]->item);
+    St_kind_select* slot = pcurveRecord->reference->items[0];
+    if (pcurve && pcurve->item && SegmentKind(pcurve->kind)) {
+        slot->kind = pcurve->kind;
+        slot->item = pcurve->item;
+        pcurve->item = nullptr;
+        pcurve->kind = 0;
+        segment->flag = 1;
+    }
+    if (curve3d && curve3d->item) {
+        surfaceCurve->curve_3d = curve3d;
+    } else {
+        st_free_curve_entity(curve3d);
+    }
+    st_free_curve_entity(pcurve);
+}
+
+// The coedge's p-curve bounded to its range; null when it does not read.
+St_curve_entity* ReadPCurve(g5r_CgmReader& reader, const Coedge& coedge,
+                            const std::vector<g5r_CgmCoedgeItem>& items)
+{
+    St_curve_entity* curve = st_new_curve_entity();
+    double range[2] = {0, 0};
+    std::int32_t trailer[2] = {0, 0};
+    if (g5r_cgm_read_curve(reader, coedge.pcurve, curve, range, trailer) != 0) {
+        st_free_curve_entity(curve);
+        return nullptr;
+    }
+    if (coedge.item >= 0) {
+        const g5r_CgmCoedgeItem& item = items[static_cast<std::size_t>(coedge.item)];
+        double start = item.start, end = item.end;
+        g5r_cgm_build_bounded_curve(curve, start, item.startSpan, true, end, item.endSpan, true,
+                                    true);
+        g5r_cgm_set_curve_parameter_scale(curve, 1.0);
+    }
+    return curve;
+}
+
+}  // namespace
+
+int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
+                      std::int32_t shell, St_curve_bounded_surface* face)
+{
+    (void)index;
+    (void)shell;
+    const g5r_CgmObject* object = reader.LoadObject(key);
+    if (!face || !object || object->type != 512 || object->children.empty()) return 1;
+    face->header.source_id = key;
+    const std::vector<std::int32_t> children = object->children;
+    const auto loops = static_cast<std::int32_t>(children.size() - 1);
+    face->count = loops;
+    face->boundaries = loops > 0 ? st_new_ptr_array<St_composite_curve_162>(loops) : nullptr;
+    std::vector<g5r_CgmCoedgeItem> items;
+    std::int32_t counter = 0;
+    double box[4] = {1e50, -1e50, 1e50, -1e50};
+    for (std::int32_t w = 0; w < loops; ++w) {
+        St_composite_curve_162* boundary = st_new_composite_curve_162();
+        face->boundaries[w] = boundary;
+        const std::int32_t loop = children[static_cast<std::size_t>(w) + 1];
+        if (reader.GetObjectType(loop) != 521) continue;
+        const std::vector<Coedge> coedges = LoopCoedges(reader, loop, items, counter);
+        const auto count = static_cast<std::int32_t>(coedges.size());
+        if (count == 0) continue;
+        if (w == 0) {
+            boundary->form = kStBoundaryOuter;
+            boundary->boundary = st_new_composite_curve_163();
+            if (!st_build_pcurve_boundary(count, boundary->boundary)) continue;
+        } else if (!st_build_restricted_surface_boundary(count, boundary)) {
+            continue;
+        }
+        St_composite_curve_segment** segments = Segments(boundary);
+        for (std::int32_t d = 0; d < count; ++d) {
+            const Coedge& coedge = coedges[static_cast<std::size_t>(d)];
+            St_curve_entity* pcurve = ReadPCurve(reader, coedge, items);
+            if (pcurve) st_curve_bounding_box(pcurve, box);
+            St_curve_entity* curve3d = nullptr;
+            if (coedge.edge >= 0) {
+                curve3d = st_new_curve_entity();
+                if (g5r_cgm_read_edge(reader, coedge.edge, curve3d) != 0) {
+                    st_free_curve_entity(curve3d);
+                    curve3d = nullptr;
+                }
+            }
+            SetSegment(segments[d], pcurve, curve3d);
+        }
+    }
+    face->basis_surface = st_new_surface_entity();
+    std::int32_t type = -1;
+    std::int32_t bases[2] = {0, 0};
+    return g5r_cgm_read_surface(reader, children.front(), face->basis_surface, box, type, bases, 0);
+}

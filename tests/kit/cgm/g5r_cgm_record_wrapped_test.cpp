@@ -1,0 +1,166 @@
+// Surfaces that wrap another surface on the record road: references walked
+// down to what they wrap, offsets over elementary and NURBS bases,
+// composites of curves and surfaces, and wrappers that cannot be read.
+#include "kit/cgm/g5r_cgm_record_wrapped.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmValues;
+
+constexpr double kOpen = 1e50;
+
+std::vector<std::uint8_t> Plane()
+{
+    CgmValues v;  // z = 1 with u along x, v along y; square 10 x 10
+    v.Doubles({0, 0, 1}).Byte(0).Doubles({1, 0, 0, 0, 1, 0, 10, 10, 0, 0, 0, 0});
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Cylinder()
+{
+    CgmValues v;
+    v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 3, -5, 5, 4, 1, 0});
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Offset(double distance)
+{
+    CgmValues v;
+    v.Doubles({distance, 0, 0, 1, 1});
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Line()
+{
+    CgmValues v;
+    v.Doubles({0, 0, 1, 1, 0, 5});
+    return v.Take();
+}
+
+class CgmRecordWrappedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g5r_cgm_state().reset();
+        stream = rivu_test::ReadCgmObjects({
+            {200, 1, {}, Plane()},
+            {201, 2, {}, Cylinder()},
+            {231, 3, {}, rivu_test::CgmNurbsSurfaceData()},
+            {150, 4, {1}, Line()},
+            {212, 10, {1}, {}},
+            {214, 11, {1}, {}},
+            {242, 12, {1}, {}},
+            {244, 13, {12}, {}},
+            {247, 14, {1}, {}},
+            {241, 15, {1, 2, 3, 4}, {}},
+            {251, 16, {4, 1}, {}},
+            {251, 17, {4}, {}},
+            {215, 20, {2}, Offset(3)},
+            {215, 21, {3}, Offset(3)},
+            {212, 30, {}, {}},
+            {244, 31, {31}, {}},
+            {215, 32, {2}, {}},
+            {251, 33, {1, 31, 1}, {}},
+        });
+    }
+    void TearDown() override { g5r_cgm_state().reset(); }
+
+    int Read(std::int32_t key, St_surface_entity* surface, std::int32_t& type)
+    {
+        double box[4] = {-kOpen, kOpen, -kOpen, kOpen};
+        std::int32_t bases[2] = {0, 0};
+        return g5r_cgm_read_surface(*stream.reader, key, surface, box, type, bases, 0);
+    }
+
+    rivu_test::CgmTestStream stream;
+};
+
+struct Surface {
+    St_surface_entity* reference = st_make<St_surface_entity>();
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    ~Surface() { st_free_surface_entity(reference); }
+};
+
+TEST_F(CgmRecordWrappedTest, ReferencesReadWhatTheyWrap)
+{
+    struct Case {
+        std::int32_t key;
+        std::int32_t kind, type;
+    };
+    // 241 with four children reads its first child as an ordinary surface;
+    // a 251 of a curve and a plane is the plane.
+    const Case cases[] = {{10, 201, 200}, {11, 201, 200}, {12, 201, 200}, {13, 201, 200},
+                          {14, 201, 200}, {15, 201, 200}, {16, 201, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Surface surface;
+        std::int32_t type = 0;
+        ASSERT_EQ(Read(c.key, surface.reference, type), 0);
+        EXPECT_EQ(surface.reference->kind, c.kind);
+        EXPECT_EQ(type, c.type);
+    }
+}
+
+TEST_F(CgmRecordWrappedTest, OffsetsCarryTheirDistanceAndAPointOnTheBasis)
+{
+    // Elementary surfaces keep their normal the other way round: their
+    // offsets take the stored distance negated; a NURBS basis keeps it.
+    struct Case {
+        std::int32_t key;
+        double distance;
+        std::int32_t basisKind;
+    };
+    for (const Case& c : {Case{20, -3, 221}, Case{21, 3, 236}}) {
+        SCOPED_TRACE(c.key);
+        Surface surface;
+        std::int32_t type = 0;
+        ASSERT_EQ(Read(c.key, surface.reference, type), 0);
+        EXPECT_EQ(type, 215);
+        ASSERT_EQ(surface.reference->kind, 240);
+        const auto* offset = static_cast<const St_offset_surface*>(surface.reference->item);
+        EXPECT_EQ(offset->distance, c.distance);
+        ASSERT_NE(offset->basis_surface, nullptr);
+        EXPECT_EQ(offset->basis_surface->kind, c.basisKind);
+        ASSERT_NE(offset->point, nullptr);
+    }
+    // The bilinear patch's middle is (0.5, 0.5, 0).
+    Surface nurbs;
+    std::int32_t type = 0;
+    ASSERT_EQ(Read(21, nurbs.reference, type), 0);
+    const auto* point = static_cast<const St_offset_surface*>(nurbs.reference->item)->point;
+    EXPECT_NEAR(point->x, 0.5, 1e-12);
+    EXPECT_NEAR(point->y, 0.5, 1e-12);
+    EXPECT_NEAR(point->z, 0, 1e-12);
+}
+
+TEST_F(CgmRecordWrappedTest, WrappersWithoutWhatTheyNeedAreRefused)
+{
+    // A composite of a curve alone answers the curve's read with no surface
+    // type; an empty reference, a reference to itself, an offset without
+    // its values and a composite whose middle surface fails are refused.
+    Surface curveOnly;
+    std::int32_t type = 0;
+    EXPECT_EQ(Read(17, curveOnly.reference, type), 0);
+    EXPECT_EQ(type, -1);
+    EXPECT_EQ(curveOnly.reference->item, nullptr);
+    for (const std::int32_t key : {30, 31, 32, 33}) {
+        SCOPED_TRACE(key);
+        Surface surface;
+        EXPECT_EQ(Read(key, surface.reference, type), 1);
+    }
+    EXPECT_EQ(g5r_cgm_state().surfaceWrapperDepth, 0);
+}
+
+}  // namespace
