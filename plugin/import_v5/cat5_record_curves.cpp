@@ -355,8 +355,8 @@ db_list_ent_type* cat5_TranslateEntity(std::int32_t id, bool force_visible)
     std::int32_t kind = 0;
     void* record = nullptr;
     if (g5r_translate_entity(id, kind, record) != 0 || record == nullptr) return nullptr;
-    st_transform_entity_by_transfo(cat5_import_state().placement, kind, record,
-                                   kStTransformForward);
+    const St_transformation* placement = cat5_import_state().transformation.get();
+    if (placement != nullptr) st_transform_entity(placement, kind, record, kStTransformForward);
     db_list_ent_type* out = cat5_TranslateRecordEntity(kind, record, force_visible);
     st_free_entity(kind, record);
     return out;
