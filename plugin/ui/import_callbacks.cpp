@@ -3,6 +3,7 @@
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
 #include "plugin/shell/user_abort.h"
+#include "plugin/ui/axis_select_dialog.h"
 #include "plugin/ui/file_progress.h"
 #include "plugin/ui/host_ui_bridge.h"
 #include "plugin/ui/import_level_dialog.h"
@@ -45,6 +46,11 @@ void cat_AskParts(std::vector<std::string>& part_names, bool& cancelled,
 }
 
 void cat_AskScaling(bool& scale) { scale = AskScaling(true); }
+
+void cat_AskAxes(int& level, unsigned char& colour, double& size)
+{
+    mc_AxisDialog(level, colour, size, GetFileProgressWnd());
+}
 
 void cat_AskSolidDegradedMode()
 {
