@@ -52,12 +52,7 @@ const St_header* HeaderOf(int32_t kind, const void* record)
 
 Cat5EntAttributes AttributesOf(int kind, const St_header* header)
 {
-    Cat5EntAttributes out;
-    Cat5CatiaAttributes catia;
-    if (header != nullptr) catia = cat5_RecordAttributes(*header);
-    cat5_GetEntAttributes(kind, header != nullptr ? &catia : nullptr, &out.colour, &out.level,
-                          &out.hidden);
-    return out;
+    return cat5_RecordEntAttributes(kind, header);
 }
 
 // The source's header when given, else the record's.
@@ -182,6 +177,16 @@ Cat5CatiaAttributes cat5_RecordAttributes(const St_header& header)
     out.color_index = header.color_id;
     out.layer = header.layer;
     out.blanked = header.blanked;
+    return out;
+}
+
+Cat5EntAttributes cat5_RecordEntAttributes(int kind, const St_header* header)
+{
+    Cat5EntAttributes out;
+    Cat5CatiaAttributes catia;
+    if (header != nullptr) catia = cat5_RecordAttributes(*header);
+    cat5_GetEntAttributes(kind, header != nullptr ? &catia : nullptr, &out.colour, &out.level,
+                          &out.hidden);
     return out;
 }
 

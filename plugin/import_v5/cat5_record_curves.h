@@ -24,6 +24,8 @@ constexpr int32_t kCat5RecordGeometricSet = 262;
 
 // The colour, layer and blanked status a record's header carries.
 Cat5CatiaAttributes cat5_RecordAttributes(const St_header& header);
+// The attribute rule over a record's header (the defaults without one).
+Cat5EntAttributes cat5_RecordEntAttributes(int kind, const St_header* header);
 
 // A curve record of the given kind. The context's source, when not set
 // yet, becomes this record: a circle that cannot be kept as an arc falls

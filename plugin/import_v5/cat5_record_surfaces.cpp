@@ -28,10 +28,7 @@ double Scale() { return cat5_import_state().unit_scale; }
 
 Cat5EntAttributes AttributesOf(int kind, const St_header& header)
 {
-    Cat5EntAttributes out;
-    const Cat5CatiaAttributes catia = cat5_RecordAttributes(header);
-    cat5_GetEntAttributes(kind, &catia, &out.colour, &out.level, &out.hidden);
-    return out;
+    return cat5_RecordEntAttributes(kind, &header);
 }
 
 // One direction's knots written out; false when they are not consistent
