@@ -238,6 +238,11 @@ void cat5_TranslateCurve(Cat5CurveContext& context, int32_t kind, const void* re
         cat5_LogErrorf("cat5_TranslateCurve - null curve");
         return;
     }
+    if (kind == kCat5RecordCurve) {
+        // A reference: its inner record is the curve (and the source).
+        cat5_TranslateCurve(context, static_cast<const St_curve_entity*>(record));
+        return;
+    }
     if (context.source == nullptr) {
         context.source_kind = kind;
         context.source = record;
@@ -254,9 +259,6 @@ void cat5_TranslateCurve(Cat5CurveContext& context, int32_t kind, const void* re
             break;
         case kCat5RecordTrimmed:
             TranslateTrimmed(context, *static_cast<const St_trimmed_curve*>(record));
-            break;
-        case kCat5RecordCurve:
-            cat5_TranslateCurve(context, static_cast<const St_curve_entity*>(record));
             break;
         default:
             cat5_TranslateCurveAsNURBS(context, kind, record, nullptr);

@@ -209,6 +209,11 @@ TEST_F(RecordCurves, EntitiesByKindShownWhenAsked)
     curve->kind = kCat5RecordLine;
     curve->item = st_new_line_from_points(a, b);
     EXPECT_NE(cat5_TranslateRecordEntity(kCat5RecordCurve, curve, false), nullptr);
+    // The source a circle falls back to is the inner record, not the reference.
+    Cat5CurveContext through;
+    cat5_TranslateCurve(through, kCat5RecordCurve, curve);
+    EXPECT_EQ(through.source, curve->item);
+    EXPECT_EQ(through.source_kind, kCat5RecordLine);
     EXPECT_EQ(cat5_TranslateRecordEntity(237, curve, false), nullptr);
     // No reader is current: nothing to translate.
     EXPECT_EQ(cat5_TranslateEntity(5, false), nullptr);
