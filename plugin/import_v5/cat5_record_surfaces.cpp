@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int32_t kPlaneKind = 201;
+constexpr int32_t kExtrusionKind = 211;
 constexpr int32_t kRectTrimKind = 221;
 constexpr int32_t kNurbsKind = 236;
 constexpr int32_t kOffsetKind = 240;
@@ -99,6 +100,53 @@ void TranslateOffset(mc::CDomain& builder, const St_offset_surface& surface)
     if (builder.base == nullptr) cat5_LogErrorf("cat5_TranslateSurfOffset - put_surf_in_db error");
 }
 
+void TranslateExtrusion(mc::CDomain& builder, const St_linear_extrusion_surface& surface)
+{
+    if (surface.swept_curve == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfExtrusion - Null swept curve");
+        return;
+    }
+    Cat5CurveContext curve;
+    cat5_TranslateCurve(curve, surface.swept_curve);
+    if (cat5_ErrorLogged() || curve.result == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfExtrusion - cat5_TranslateCurve error");
+        return;
+    }
+    double u0, u1, v0, v1;
+    if (!builder.GetDomain(&u0, &u1, &v0, &v1)) {
+        u0 = curve.t0;
+        u1 = curve.t1;
+        v0 = 0.0;
+        v1 = 1.0;
+        builder.SetDomain(u0, u1, v0, v1);
+        // Logged without failing the face: the surface is still made.
+        if (u0 == u1) cat5_LogError("cat5_TranslateSurfExtrusion - Bad curve domain");
+    }
+    surf_type s{};
+    s.type = SURF_EXTRUSION;
+    s.flags = SURF_FLAG_STANDARD;
+    s.u0 = u0;
+    s.u1 = u1;
+    s.v0 = v0;
+    s.v1 = v1;
+    const St_vector* axis = surface.extrusion_axis;
+    if (axis != nullptr && axis->orientation != nullptr) {
+        const double m = axis->magnitude * Scale();
+        s.extr.vec[0] = axis->orientation->x * m;
+        s.extr.vec[1] = axis->orientation->y * m;
+        s.extr.vec[2] = axis->orientation->z * m;
+    }
+    s.extr.spare = 0.0;
+    s.extr.curve = curve.result;
+    const Cat5EntAttributes at = AttributesOf(CAT5_ENT_BASE_SURFACE, surface.header);
+    put_surf_in_db(&s, at.colour, at.level, at.hidden ? 1 : 0, &builder.base);
+    // Stored first: the surface owns its curve, which leaves the top level.
+    cat5_DeleteEntity(curve.result);
+    if (builder.base == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfExtrusion - put_surf_in_db error");
+    }
+}
+
 const char* kNoId = "";
 
 }  // namespace
@@ -157,9 +205,13 @@ void cat5_TranslateSurf(mc::CDomain& builder, const St_surface_entity* surface)
         case kOffsetKind:
             TranslateOffset(builder, *static_cast<const St_offset_surface*>(surface->item));
             break;
+        case kExtrusionKind:
+            TranslateExtrusion(builder,
+                               *static_cast<const St_linear_extrusion_surface*>(surface->item));
+            break;
         default:
-            // Extrusions, revolutions, ruled and square-box surfaces take
-            // their exact NURBS form.
+            // Revolutions, ruled and square-box surfaces take their exact
+            // NURBS form.
             cat5_TranslateSurfAsNURBS(builder, surface);
             break;
     }

@@ -149,6 +149,55 @@ TEST_F(RecordSurfaces, BadLoopsRemoveTheBaseSurface)
     st_free_entity(222, face);
 }
 
+// An extrusion of a straight NURBS profile (kind 126) along z.
+St_kind_select* Extrusion(const std::vector<double>& knots, const std::vector<int32_t>& mult)
+{
+    St_bspline_curve* profile = st_new_bspline_curve_knots();
+    profile->degree = 1;
+    profile->count = 2;
+    profile->points = st_new_ptr_array<St_coords>(2);
+    profile->points[0] = st_new_coords_xyz(0, 0, 0);
+    profile->points[1] = st_new_coords_xyz(10, 0, 0);
+    profile->knot_count = static_cast<int32_t>(knots.size());
+    profile->knots = st_dup_values(knots.data(), profile->knot_count);
+    profile->multiplicities = st_dup_values(mult.data(), profile->knot_count);
+    auto* extrusion = st_make<St_linear_extrusion_surface>();
+    extrusion->swept_curve = st_new_curve_entity();
+    extrusion->swept_curve->kind = 126;
+    extrusion->swept_curve->item = profile;
+    extrusion->extrusion_axis = st_make<St_vector>();
+    extrusion->extrusion_axis->orientation = st_new_cartesian_point_xyz(0, 0, 1);
+    extrusion->extrusion_axis->magnitude = 5;
+    return Select(211, extrusion);
+}
+
+TEST_F(RecordSurfaces, ExtrusionsKeepTheirProfileAndVector)
+{
+    cat5_import_state().unit_scale = kInchPerMillimetre;
+    St_curve_bounded_surface* face = Face(Extrusion({0, 1}, {2, 2}), 0.2, 0.8);
+    face->header.sense = 1;
+    db_list_ent_type* out = cat5_TranslateFace(face, nullptr);
+    ASSERT_NE(out, nullptr);
+    const ent base = HostRecord(HostRecord(out).surf.trim.base);
+    ASSERT_EQ(base.surf.type, SURF_EXTRUSION);
+    EXPECT_NEAR(base.surf.extr.vec[2], 5 / 25.4, 1e-12);
+    EXPECT_EQ(base.surf.u1, 1.0);
+    EXPECT_EQ(base.surf.v1, 1.0);
+    // Only the trimmed surface is left at the top level.
+    EXPECT_EQ(HostEntities().size(), 1u);
+    st_free_entity(222, face);
+
+    // A profile whose parameters come back equal: logged, still made.
+    cat5_ResetPartLog();
+    St_kind_select* flat = Extrusion({1}, {4});
+    mc::CDomain builder;
+    cat5_TranslateSurf(builder, flat);
+    EXPECT_NE(builder.base, nullptr);
+    EXPECT_FALSE(cat5_ErrorLogged());
+    EXPECT_NE(PartLog().find("cat5_TranslateSurfExtrusion - Bad curve domain"), std::string::npos);
+    st_free_entity(237, flat);
+}
+
 TEST_F(RecordSurfaces, InfinitePlanesAreSquaresOfThePlaneSize)
 {
     auto* plane = st_new_plane();
