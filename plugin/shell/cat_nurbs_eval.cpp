@@ -1,5 +1,7 @@
 #include "plugin/shell/cat_nurbs_eval.h"
 
+#include <algorithm>
+
 #include "platform/host/host_db.h"
 #include "platform/host/host_eval.h"
 
@@ -11,8 +13,8 @@ constexpr int kMaxOrder = kCatNurbsMaxDegree + 1;
 // knots have no span of non-zero length where one is looked for.
 bool FindSpan(int n, const double* knots, int p, double* t, int* span)
 {
-    int a = 0;
-    while (a<n&& * t> knots[a]) ++a;
+    // The first knot at or above t (the knots do not decrease).
+    const int a = static_cast<int>(std::lower_bound(knots, knots + n, *t) - knots);
     int s = a - 1;
     const int last = n - p - 2;
     if (s < p) {
@@ -62,18 +64,48 @@ int16_t CheckLimits(int p, int q, int dim, int n_u, int n_v)
     return 0;
 }
 
-// Sums of the tensor product: for each of the value slots, the sum with
-// the u and v weights given (basis or derivatives).
-void Sum(const double* nu, const double* nv, int p, int q, int dim, int n_u_pts, int fu, int fv,
-         const double* points, double* out)
+// The tensor-product sums over the (p + 1) x (q + 1) poles of the span,
+// each pole read once: with the basis in u and v (s), and, when su and sv
+// are given, with the u derivatives (su) and the v derivatives (sv).
+template <int Dim>
+void SumFixed(const double* nu, const double* nv, const double* du, const double* dv, int p, int q,
+              int n_u_pts, int fu, int fv, const double* points, double* s, double* su, double* sv)
 {
-    for (int c = 0; c < dim; ++c) out[c] = 0.0;
+    double acc[Dim] = {}, acc_u[Dim] = {}, acc_v[Dim] = {};
     for (int l = 0; l <= q; ++l) {
+        const double* row = points + (static_cast<long>(fv + l) * n_u_pts + fu) * Dim;
+        // The row's sums in u first, then weighted in v.
+        double r[Dim] = {}, ru[Dim] = {};
         for (int k = 0; k <= p; ++k) {
-            const double b = nu[k] * nv[l];
-            const double* pt = points + (static_cast<long>(fv + l) * n_u_pts + fu + k) * dim;
-            for (int c = 0; c < dim; ++c) out[c] += b * pt[c];
+            const double* pt = row + k * Dim;
+            for (int c = 0; c < Dim; ++c) r[c] += nu[k] * pt[c];
+            if (du != nullptr) {
+                for (int c = 0; c < Dim; ++c) ru[c] += du[k] * pt[c];
+            }
         }
+        for (int c = 0; c < Dim; ++c) {
+            acc[c] += nv[l] * r[c];
+            if (du != nullptr) {
+                acc_u[c] += nv[l] * ru[c];
+                acc_v[c] += dv[l] * r[c];
+            }
+        }
+    }
+    for (int c = 0; c < Dim; ++c) {
+        s[c] = acc[c];
+        if (su != nullptr) su[c] = acc_u[c];
+        if (sv != nullptr) sv[c] = acc_v[c];
+    }
+}
+
+void Sum(const double* nu, const double* nv, const double* du, const double* dv, int p, int q,
+         int dim, int n_u_pts, int fu, int fv, const double* points, double* s, double* su,
+         double* sv)
+{
+    if (dim == 4) {
+        SumFixed<4>(nu, nv, du, dv, p, q, n_u_pts, fu, fv, points, s, su, sv);
+    } else {
+        SumFixed<3>(nu, nv, du, dv, p, q, n_u_pts, fu, fv, points, s, su, sv);
     }
 }
 
@@ -130,7 +162,8 @@ int16_t cat_NurbsSurfacePoint(double point[3], double u, double v, int p, int q,
         return kCatNurbsNoSpan;
     }
     double sum[4];
-    Sum(nu, nv, p, q, dim, n_u_knots - p - 1, fu, fv, points, sum);
+    Sum(nu, nv, nullptr, nullptr, p, q, dim, n_u_knots - p - 1, fu, fv, points, sum, nullptr,
+        nullptr);
     const double* xyz = dim == 4 ? sum + 1 : sum;
     if (dim == 4 && rational) {
         if (sum[0] == 0.0) return kCatNurbsZeroWeight;
@@ -155,9 +188,7 @@ int16_t cat_NurbsSurfacePointDerivs(double out[9], double u, double v, int p, in
     }
     const int n_u_pts = n_u_knots - p - 1;
     double s[4], su[4], sv[4];
-    Sum(nu, nv, p, q, dim, n_u_pts, fu, fv, points, s);
-    Sum(du, nv, p, q, dim, n_u_pts, fu, fv, points, su);
-    Sum(nu, dv, p, q, dim, n_u_pts, fu, fv, points, sv);
+    Sum(nu, nv, du, dv, p, q, dim, n_u_pts, fu, fv, points, s, su, sv);
     const int o = dim == 4 ? 1 : 0;
     if (dim == 4 && rational) {
         // Quotient rule on A / W.
@@ -179,18 +210,10 @@ int16_t cat_NurbsSurfacePointDerivs(double out[9], double u, double v, int p, in
     return 0;
 }
 
-int16_t mc_EvalSurf(const surf_type* surface, int order, double u, double v, double* out)
+namespace {
+
+int16_t EvalUntrimmed(const surf_type* surface, int order, double u, double v, double* out)
 {
-    if (surface == nullptr) return -1;
-    ent base;
-    if (surface->type == SURF_TRIMMED) {
-        zero_ent(base);
-        if (surface->trim.base == nullptr || get_ent_from_eptr(surface->trim.base, &base) != 0 ||
-            base.kind != ENT_SURFACE || base.surf.type == SURF_TRIMMED) {
-            return eval_surf(surface, order, u, v, out, 0, 0);
-        }
-        surface = &base.surf;
-    }
     if (surface->type == SURF_NURBS && (order == 0 || order == 1)) {
         const auto& n = surface->nurbs;
         // The net must be what the knot vectors promise, or the kernels
@@ -212,4 +235,19 @@ int16_t mc_EvalSurf(const surf_type* surface, int order, double u, double v, dou
         }
     }
     return eval_surf(surface, order, u, v, out, 0, 0);
+}
+
+}  // namespace
+
+int16_t mc_EvalSurf(const surf_type* surface, int order, double u, double v, double* out)
+{
+    if (surface == nullptr) return -1;
+    if (surface->type != SURF_TRIMMED) return EvalUntrimmed(surface, order, u, v, out);
+    ent base;
+    zero_ent(base);
+    if (surface->trim.base == nullptr || get_ent_from_eptr(surface->trim.base, &base) != 0 ||
+        base.kind != ENT_SURFACE || base.surf.type == SURF_TRIMMED) {
+        return eval_surf(surface, order, u, v, out, 0, 0);
+    }
+    return EvalUntrimmed(&base.surf, order, u, v, out);
 }
