@@ -76,13 +76,7 @@ void TranslateOffset(mc::CDomain& builder, const St_offset_surface& surface)
         cat5_LogErrorf("cat5_TranslateSurfOffset - no domain, end process offset srf");
         return;
     }
-    surf_type s{};
-    s.type = SURF_OFFSET;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = u0;
-    s.u1 = u1;
-    s.v0 = v0;
-    s.v1 = v1;
+    surf_type s = cat5_NewSurface(SURF_OFFSET, u0, u1, v0, v1);
     if (surface.point != nullptr) {
         s.offset.dir[0] = surface.point->x;
         s.offset.dir[1] = surface.point->y;
@@ -122,13 +116,7 @@ void TranslateExtrusion(mc::CDomain& builder, const St_linear_extrusion_surface&
         // Logged without failing the face: the surface is still made.
         if (u0 == u1) cat5_LogError("cat5_TranslateSurfExtrusion - Bad curve domain");
     }
-    surf_type s{};
-    s.type = SURF_EXTRUSION;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = u0;
-    s.u1 = u1;
-    s.v0 = v0;
-    s.v1 = v1;
+    surf_type s = cat5_NewSurface(SURF_EXTRUSION, u0, u1, v0, v1);
     const St_vector* axis = surface.extrusion_axis;
     if (axis != nullptr && axis->orientation != nullptr) {
         const double m = axis->magnitude * Scale();
@@ -237,13 +225,7 @@ db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* fa
     const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2],
                          n[0] * u[1] - n[1] * u[0]};
     const double size = cat5_Settings().plane_size;
-    surf_type s{};
-    s.type = SURF_PATCHES;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = 0;
-    s.u1 = 1;
-    s.v0 = 0;
-    s.v1 = 1;
+    surf_type s = cat5_NewSurface(SURF_PATCHES, 0, 1, 0, 1);
     s.patch.n_u = 1;
     s.patch.n_v = 1;
     s.patch.u_order = 2;

@@ -33,6 +33,18 @@ double Scale() { return cat5_import_state().unit_scale; }
 
 }  // namespace
 
+surf_type cat5_NewSurface(uint8_t kind, double u0, double u1, double v0, double v1)
+{
+    surf_type s{};
+    s.type = kind;
+    s.flags = SURF_FLAG_STANDARD;
+    s.u0 = u0;
+    s.u1 = u1;
+    s.v0 = v0;
+    s.v1 = v1;
+    return s;
+}
+
 void cat5_DeleteEntity(db_list_ent_type* handle)
 {
     if (handle == nullptr) return;
@@ -94,13 +106,7 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
         cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
         return;
     }
-    surf_type s{};
-    s.type = SURF_NURBS;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = u0;
-    s.u1 = u1;
-    s.v0 = v0;
-    s.v1 = v1;
+    surf_type s = cat5_NewSurface(SURF_NURBS, u0, u1, v0, v1);
     s.nurbs.n_u_knots = static_cast<uint16_t>(n.u_knots.size());
     s.nurbs.n_v_knots = static_cast<uint16_t>(n.v_knots.size());
     s.nurbs.n_u_pts = static_cast<uint16_t>(n.u_count);
@@ -224,13 +230,8 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     builder.SetDomain(a0, a1, p0, p1);
     builder.exchange = true;
 
-    surf_type s{};
-    s.type = SURF_REVOLUTION;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = builder.normalise ? 0.0 : p0;
-    s.u1 = builder.normalise ? 1.0 : p1;
-    s.v0 = a0;
-    s.v1 = a1;
+    surf_type s = cat5_NewSurface(SURF_REVOLUTION, builder.normalise ? 0.0 : p0,
+                                  builder.normalise ? 1.0 : p1, a0, a1);
     s.rev.axis[0] = axis.x;
     s.rev.axis[1] = axis.y;
     s.rev.axis[2] = axis.z;

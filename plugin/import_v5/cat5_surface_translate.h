@@ -42,6 +42,9 @@ db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
                                            const Cat5EntAttributes& attributes,
                                            const char* id_text);
 void cat5_DeleteEntity(db_list_ent_type* handle);
+// A zeroed surface record of the kind over the domain, flagged as every
+// surface the import makes.
+surf_type cat5_NewSurface(uint8_t kind, double u0, double u1, double v0, double v1);
 
 // The trimmed surface, or null (logged, error flag set). A result builder,
 // when given, receives the context once the base surface exists.
