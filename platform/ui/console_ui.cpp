@@ -185,8 +185,8 @@ void ConsoleService::PrintDialog(const Dialog& dialog)
                 << item.text << (item.enabled ? "" : " (disabled)") << "\n";
         }
     }
-    out << "  (<id> clicks, <id>=<text> types, <id>:<n>=1|0 ticks, Enter accepts, "
-           "'cancel' cancels)\n";
+    out << "  (<id> clicks, <id>=<text> types, <id>:<n>=1|0 ticks, <id>:<n> opens an entry, "
+           "Enter accepts, 'cancel' cancels)\n";
 }
 
 bool ConsoleService::ApplyCommand(Dialog& dialog, const std::string& line)
@@ -200,12 +200,15 @@ bool ConsoleService::ApplyCommand(Dialog& dialog, const std::string& line)
     const std::size_t colon = head.find(':');
     const std::optional<int> id = ParseInt(head.substr(0, colon));
     if (!id) return false;
-    if (equals == std::string::npos) return dialog.Click(*id);
-    const std::string value = line.substr(equals + 1);
-    if (colon == std::string::npos) return dialog.Type(*id, value);
+    if (colon == std::string::npos) {
+        if (equals == std::string::npos) return dialog.Click(*id);
+        return dialog.Type(*id, line.substr(equals + 1));
+    }
     const std::optional<int> index = ParseInt(head.substr(colon + 1));
     if (!index || *index < 0) return false;
-    return dialog.CheckItem(*id, static_cast<std::size_t>(*index), value == "1");
+    const auto entry = static_cast<std::size_t>(*index);
+    if (equals == std::string::npos) return dialog.DoubleClickItem(*id, entry);
+    return dialog.CheckItem(*id, entry, line.substr(equals + 1) == "1");
 }
 
 int ConsoleService::RunDialog(Dialog& dialog)

@@ -111,6 +111,15 @@ bool Dialog::CheckItem(int id, std::size_t index, bool checked)
     return true;
 }
 
+bool Dialog::DoubleClickItem(int id, std::size_t index)
+{
+    Control* control = Usable(id);
+    if (control == nullptr || control->kind != ControlKind::CheckList) return false;
+    if (index >= control->items.size() || !control->items[index].enabled) return false;
+    OnItemDoubleClick(id, index);
+    return true;
+}
+
 void Dialog::EndDialog(int result)
 {
     if (ended_) return;

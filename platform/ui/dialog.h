@@ -62,6 +62,7 @@ public:
     bool Type(int id, std::string_view text);  // edit, then the focus leaves it
     bool Click(int id);
     bool CheckItem(int id, std::size_t index, bool checked);
+    bool DoubleClickItem(int id, std::size_t index);  // an entry of a list
 
     void EndDialog(int result);
     bool Ended() const { return ended_; }
@@ -84,6 +85,7 @@ protected:
     // and 2 with IDCANCEL.
     virtual void OnCommand(int id);
     virtual void OnItemChecked(int /*id*/, std::size_t /*index*/) {}
+    virtual void OnItemDoubleClick(int /*id*/, std::size_t /*index*/) {}
 
 private:
     Control* Usable(int id);

@@ -20,6 +20,12 @@ DialogScript& DialogScript::CheckItem(int control, std::size_t index, bool check
     return *this;
 }
 
+DialogScript& DialogScript::DoubleClickItem(int control, std::size_t index)
+{
+    actions.push_back({DialogAction::Kind::DoubleClickItem, control, {}, index, false});
+    return *this;
+}
+
 DialogScript& DialogScript::End(int result)
 {
     actions.push_back({DialogAction::Kind::End, result, {}, 0, false});
@@ -267,6 +273,9 @@ int ScriptedService::RunDialog(Dialog& dialog)
                     break;
                 case DialogAction::Kind::CheckItem:
                     dialog.CheckItem(action.control, action.index, action.checked);
+                    break;
+                case DialogAction::Kind::DoubleClickItem:
+                    dialog.DoubleClickItem(action.control, action.index);
                     break;
                 case DialogAction::Kind::End:
                     dialog.EndDialog(action.control);

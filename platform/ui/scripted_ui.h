@@ -43,7 +43,7 @@ struct Record {
 
 // What the user does in one modal dialog.
 struct DialogAction {
-    enum class Kind { Type, Click, CheckItem, End };
+    enum class Kind { Type, Click, CheckItem, DoubleClickItem, End };
     Kind kind = Kind::Click;
     int control = 0;
     std::string text;
@@ -58,6 +58,7 @@ struct DialogScript {
     DialogScript& Type(int control, std::string text);
     DialogScript& Click(int control);
     DialogScript& CheckItem(int control, std::size_t index, bool checked);
+    DialogScript& DoubleClickItem(int control, std::size_t index);
     DialogScript& End(int result);
 };
 

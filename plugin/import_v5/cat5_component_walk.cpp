@@ -244,15 +244,7 @@ void Cat5ComponentTreeImporter::PreparePart(const Kit_SmartPtr<Kit_Component>& c
     state.collector = std::make_shared<CEntityInfoCollector>();
     state.id_map = std::make_shared<CCatiaIdMap>();
     state.face_references.clear();
-    state.placement = placement;
-    const double scale = placement.GetScale();
-    const Kit_vec* axes[3] = {&placement.GetX(), &placement.GetY(), &placement.GetZ()};
-    for (int a = 0; a < 3; ++a) {
-        for (int c = 0; c < 3; ++c) state.placement_matrix[a * 3 + c] = (*axes[a])[c] * scale;
-    }
-    for (int c = 0; c < 3; ++c) {
-        state.placement_matrix[9 + c] = placement.GetOrigin()[c] * state.unit_scale;
-    }
+    cat5_SetPartPlacement(placement);
     cat5_ResetPartLog();
 }
 
@@ -263,6 +255,7 @@ void Cat5ComponentTreeImporter::AddPartTreeItem(const Kit_SmartPtr<Kit_Component
     logs.totals.AddTable(logs.part);
     cat5_WritePartReport(cat5_Text(component->GetFullPathName()),
                          cat5_Text(component->GetFileRelease()), logs.part);
+    cat5_EndPartPlacement();
     const bool part = cat5_IsCATPartComponent(component);
     if (part) cat5_ProgressUpperPos(++parts_done);
     if (component->GetNumMetaData() > 0 && part_tree && part_tree->root) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/curves/kit_curve.h"
 
 class ISurfEval;
 class Kit_Curve;

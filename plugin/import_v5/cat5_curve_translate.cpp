@@ -1,5 +1,6 @@
 #include "plugin/import_v5/cat5_curve_translate.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -68,11 +69,10 @@ void cat5_TranslateCurveLine(Cat5CurveContext& context, const Kit_SmartPtr<Kit_C
     cat5_CreateLine(context, pa, pb, colour, level, StatusOf(hidden));
 }
 
-bool cat5_Circle2Arc(arc_type& arc, const Kit_Ellipse& circle, double start, double sweep,
-                     double* deviation, int16_t& view, bool view_known)
+bool cat5_Circle2ArcFrame(arc_type& arc, const double axis[3], const double ref[3],
+                          const double centre[3], double radius, double start, double sweep,
+                          double* deviation, int16_t& view, bool view_known)
 {
-    const Kit_vec z = circle.GetZDirection();
-    const double axis[3] = {z.x, z.y, z.z};
     if (!view_known) {
         bool found = false;
         find_view_k(axis, &view, 1, &found);
@@ -84,28 +84,36 @@ bool cat5_Circle2Arc(arc_type& arc, const Kit_Ellipse& circle, double start, dou
     double axis_v[3];
     world_to_view(axis, view, axis_v);
     const double c = axis_v[2];
-    const double radius = circle.GetMajorRadius();
     if (deviation != nullptr) *deviation = std::sqrt(std::max(0.0, 1 - c * c)) * radius * Scale();
     if (c < 0) {
         start = -start;
         sweep = -sweep;
     }
-    const Kit_vec x = circle.GetXDirection();
-    const double ref[3] = {x.x, x.y, x.z};
     double ref_v[3];
     world_to_view(ref, view, ref_v);
     start += v_angle(ref_v);
     restrict_angle(0, kTwoPi, &start);
-    const Kit_pnt centre = circle.GetCenter();
-    const double cw[3] = {centre.x, centre.y, centre.z};
     double cv[3];
-    world_to_view(cw, view, cv);
+    world_to_view(centre, view, cv);
     arc.view = view;
     for (int k = 0; k < 3; ++k) arc.c[k] = cv[k] * Scale();
     arc.sa = start;
     arc.sweep = sweep;
     arc.r = radius * Scale();
     return true;
+}
+
+bool cat5_Circle2Arc(arc_type& arc, const Kit_Ellipse& circle, double start, double sweep,
+                     double* deviation, int16_t& view, bool view_known)
+{
+    const Kit_vec z = circle.GetZDirection();
+    const Kit_vec x = circle.GetXDirection();
+    const Kit_pnt o = circle.GetCenter();
+    const double axis[3] = {z.x, z.y, z.z};
+    const double ref[3] = {x.x, x.y, x.z};
+    const double centre[3] = {o.x, o.y, o.z};
+    return cat5_Circle2ArcFrame(arc, axis, ref, centre, circle.GetMajorRadius(), start, sweep,
+                                deviation, view, view_known);
 }
 
 void cat5_TranslateCurveCircle(Cat5CurveContext& context, const Kit_SmartPtr<Kit_Curve>& curve)
@@ -135,59 +143,82 @@ void cat5_TranslateCurveCircle(Cat5CurveContext& context, const Kit_SmartPtr<Kit
     if (context.result == nullptr) cat5_LogErrorf("cat5_TranslateCurveCircle - store_ent error");
 }
 
-void cat5_TranslateCurveBSR(Cat5CurveContext& context, Kit_NurbsCurve& nurbs,
-                            const Kit_SmartPtr<Kit_Info>& info, Kit_Curve* trim_source)
+void cat5_StoreNurbsCurve(Cat5CurveContext& context, const Cat5NurbsCurveData& nurbs,
+                          const Cat5EntAttributes& attributes)
 {
-    const int distinct = nurbs.GetNumKnots();
-    const int n_points = nurbs.GetNumPoints();
-    if (distinct < 1 || n_points < 1) {
+    const std::vector<double>& knots = nurbs.knots;
+    const std::vector<std::array<double, 4>>& poles = nurbs.poles;
+    if (knots.empty() || poles.empty()) {
         cat5_LogErrorf("cat5_TranslateCurveBSR - empty NURBS curve");
         return;
     }
-    context.t0 = nurbs.GetKnotValue(0);
-    context.t1 = nurbs.GetKnotValue(distinct - 1);
-    std::vector<double> data;
-    for (int i = 0; i < distinct; ++i) {
-        for (int m = 0; m < nurbs.GetMultiplicity(i); ++m) data.push_back(nurbs.GetKnotValue(i));
-    }
-    const int n_knots = static_cast<int>(data.size());
-    const std::vector<Kit_pnt>& poles = nurbs.GetControlPoints();
+    context.t0 = knots.front();
+    context.t1 = knots.back();
+    const int n_knots = static_cast<int>(knots.size());
+    const int n_points = static_cast<int>(poles.size());
+    std::vector<double> data(knots);
     double polygon = 0;
     for (int i = 0; i < n_points; ++i) {
-        const double w = nurbs.GetWeight(i);
+        const double w = poles[i][0];
         data.push_back(w);
-        for (int c = 0; c < 3; ++c) data.push_back(w * poles[i][c] * Scale());
-        if (i > 0) polygon += (poles[i] - poles[i - 1]).Norm();
+        for (int c = 0; c < 3; ++c) data.push_back(w * poles[i][1 + c] * Scale());
+        if (i > 0) {
+            double d2 = 0;
+            for (int c = 1; c < 4; ++c)
+                d2 += (poles[i][c] - poles[i - 1][c]) * (poles[i][c] - poles[i - 1][c]);
+            polygon += std::sqrt(d2);
+        }
     }
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_CURVE, info, &colour, &level, &hidden);
-    if (n_points < 2 || polygon < 0.001 || n_knots > INT16_MAX || n_points > INT16_MAX) {
-        const double a[3] = {poles.front().x, poles.front().y, poles.front().z};
-        const double b[3] = {poles.back().x, poles.back().y, poles.back().z};
-        cat5_CreateLine(context, a, b, colour, level, StatusOf(hidden));
+    const uint16_t status = StatusOf(attributes.hidden);
+    if (n_points < 2 || polygon < 0.001 || n_knots > INT16_MAX || n_points > INT16_MAX ||
+        nurbs.degree < 0 || nurbs.degree > UINT8_MAX) {
+        const double a[3] = {poles.front()[1], poles.front()[2], poles.front()[3]};
+        const double b[3] = {poles.back()[1], poles.back()[2], poles.back()[3]};
+        cat5_CreateLine(context, a, b, attributes.colour, attributes.level, status);
     } else {
         ent e;
         zero_ent(e);
         e.kind = ENT_NURBS;
         e.nb.n_knots = static_cast<int16_t>(n_knots);
         e.nb.n_poles = static_cast<int16_t>(n_points);
-        e.nb.degree = static_cast<uint8_t>(nurbs.GetDegree());
+        e.nb.degree = static_cast<uint8_t>(nurbs.degree);
         e.nb.dim = 4;
         e.nb.one = 1;
-        Kit_Curve* trimmed = trim_source;
         double t0 = context.t0, t1 = context.t1;
-        if (trimmed != nullptr && trimmed->IsTrimmed()) {
-            t0 = trimmed->GetStartParameter();
-            t1 = trimmed->GetEndParameter();
+        if (nurbs.trimmed) {
+            t0 = nurbs.trim0;
+            t1 = nurbs.trim1;
         }
         e.nb.t0 = std::min(t0, t1);
         e.nb.t1 = std::max(t0, t1);
         e.nb.data = data.data();
-        context.result = Store(e, colour, level, hidden);
+        context.result = Store(e, attributes.colour, attributes.level, attributes.hidden);
     }
     if (context.result == nullptr) cat5_LogErrorf("cat5_TranslateCurveBSR - store_ent error");
+}
+
+void cat5_TranslateCurveBSR(Cat5CurveContext& context, Kit_NurbsCurve& nurbs,
+                            const Kit_SmartPtr<Kit_Info>& info, Kit_Curve* trim_source)
+{
+    Cat5NurbsCurveData data;
+    data.degree = nurbs.GetDegree();
+    for (int i = 0; i < nurbs.GetNumKnots(); ++i) {
+        for (int m = 0; m < nurbs.GetMultiplicity(i); ++m)
+            data.knots.push_back(nurbs.GetKnotValue(i));
+    }
+    const std::vector<Kit_pnt>& poles = nurbs.GetControlPoints();
+    for (int i = 0; i < nurbs.GetNumPoints(); ++i) {
+        data.poles.push_back({nurbs.GetWeight(i), poles[i].x, poles[i].y, poles[i].z});
+    }
+    if (trim_source != nullptr && trim_source->IsTrimmed()) {
+        data.trimmed = true;
+        data.trim0 = trim_source->GetStartParameter();
+        data.trim1 = trim_source->GetEndParameter();
+    }
+    Cat5EntAttributes attributes;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_CURVE, info, &attributes.colour, &attributes.level,
+                                  &attributes.hidden);
+    cat5_StoreNurbsCurve(context, data, attributes);
 }
 
 void cat5_TranslateCurveAsNURBS(Cat5CurveContext& context, const Kit_SmartPtr<Kit_Curve>& curve)
@@ -230,17 +261,22 @@ void cat5_TranslateCurve(Cat5CurveContext& context, const Kit_SmartPtr<Kit_Curve
     }
 }
 
-db_list_ent_type* cat5_StorePoint(const Kit_Point& point)
+db_list_ent_type* cat5_StorePointAt(const double p[3], const Cat5EntAttributes& attributes)
 {
-    Kit_pnt p;
-    point.GetCoordinates(p);
     ent e;
     zero_ent(e);
     e.kind = ENT_POINT;
     for (int c = 0; c < 3; ++c) e.pt.x[c] = p[c] * Scale();
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_POINT, point.info(), &colour, &level, &hidden);
-    return Store(e, colour, level, hidden);
+    return Store(e, attributes.colour, attributes.level, attributes.hidden);
+}
+
+db_list_ent_type* cat5_StorePoint(const Kit_Point& point)
+{
+    Kit_pnt p;
+    point.GetCoordinates(p);
+    const double xyz[3] = {p.x, p.y, p.z};
+    Cat5EntAttributes attributes;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_POINT, point.info(), &attributes.colour,
+                                  &attributes.level, &attributes.hidden);
+    return cat5_StorePointAt(xyz, attributes);
 }

@@ -146,35 +146,44 @@ void CDomain::Build(const Kit_SmartPtr<Kit_Face>& face)
         m_range = m_end - m_offset;
         if (!(m_range >= 1e-16)) Fail(5);
     }
+    ReadBaseRecord();
+    SampleLoops(face);
+    LimitPoints([&] { SampleLoops(face); });
+    Finish();
+}
+
+void CDomain::ReadBaseRecord()
+{
     zero_ent(m_baseRecord);
     if (base == nullptr || get_ent_from_eptr(base, &m_baseRecord) != 0 ||
         m_baseRecord.kind != ENT_SURFACE) {
         Fail(3);
     }
-    SampleLoops(face);
+}
+
+void CDomain::LimitPoints(const std::function<void()>& resample)
+{
     int n = static_cast<int>(m_points.size());
-    if (n >= kTrimPointsEnlarge) {
-        for (int pass = 0; pass < kMaxEnlargePasses && n >= kTrimPointsEnlarge; ++pass) {
-            m_tolerance.SetHostUnits(m_tolerance.GetHostUnits() * 2);
-            SampleLoops(face);
-            const int now = static_cast<int>(m_points.size());
-            const bool lowered = now < n;
-            n = now;
-            if (!lowered) break;
-        }
-        if (n >= kTrimPointsRefused) {
-            cat5_LogError(
-                "Too many trim points to create the trimmed surface (nb_boundaries=%d, "
-                "nb_trim_pts=%d)",
-                m_loopCount, n);
-            Fail(1);
-        }
-        cat5_LogWarning(
-            "Trim points limit exceeded for a face, chordaltolerance locally lowered "
-            "to %lf (reduced_nb_trim_pts=%d)",
-            m_tolerance.GetHostUnits(), n);
+    if (n < kTrimPointsEnlarge) return;
+    for (int pass = 0; pass < kMaxEnlargePasses && n >= kTrimPointsEnlarge; ++pass) {
+        m_tolerance.SetHostUnits(m_tolerance.GetHostUnits() * 2);
+        resample();
+        const int now = static_cast<int>(m_points.size());
+        const bool lowered = now < n;
+        n = now;
+        if (!lowered) break;
     }
-    Finish();
+    if (n >= kTrimPointsRefused) {
+        cat5_LogError(
+            "Too many trim points to create the trimmed surface (nb_boundaries=%d, "
+            "nb_trim_pts=%d)",
+            m_loopCount, n);
+        Fail(1);
+    }
+    cat5_LogWarning(
+        "Trim points limit exceeded for a face, chordaltolerance locally lowered "
+        "to %lf (reduced_nb_trim_pts=%d)",
+        m_tolerance.GetHostUnits(), n);
 }
 
 void CDomain::SampleLoops(const Kit_SmartPtr<Kit_Face>& face)

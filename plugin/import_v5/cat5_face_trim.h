@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/records/st_curve_records.h"
 #include "platform/host/host_records.h"
 #include "plugin/import_v5/cat5_curve_sampling.h"
 #include "plugin/import_v5/cat5_face_reference.h"
@@ -19,6 +21,7 @@ class Kit_Curve;
 class Kit_Face;
 class Kit_Loop;
 class Kit_Surface;
+struct St_curve_bounded_surface;
 
 constexpr int kTrimPointsEnlarge = 20000;
 constexpr int kTrimPointsRefused = 30000;
@@ -39,6 +42,9 @@ public:
 
     // Build and catch the builder's failures; the status tells the outcome.
     void TryBuild(const Kit_SmartPtr<Kit_Face>& face, double tolerance_host);
+    // The same for a face record, whose loops are composite curves of
+    // parameter-space segments.
+    void TryBuildFromRecordFace(const St_curve_bounded_surface* face, double tolerance_host);
     // False when the build failed, is not done or holds too many points.
     bool GetTrimData(std::vector<std::uint8_t>* buffer, int* points, int* boundaries) const;
 
@@ -64,6 +70,14 @@ private:
     };
 
     [[noreturn]] void Fail(int code);
+    void ReadBaseRecord();
+    // Enlarges the tolerance while a face asks for too many points.
+    void LimitPoints(const std::function<void()>& resample);
+    void BuildFromRecordFace(const St_curve_bounded_surface* face);
+    void SampleRecordLoops(const St_curve_bounded_surface* face);
+    void AddRecordLoop(const St_composite_curve* loop);
+    void AddRecordCurve(const St_curve_entity* curve);
+    void AddUVPolyline(const St_polyline& polyline);
     void Build(const Kit_SmartPtr<Kit_Face>& face);
     void SampleLoops(const Kit_SmartPtr<Kit_Face>& face);
     void AddLoop(const Kit_SmartPtr<Kit_Loop>& loop);

@@ -15,6 +15,7 @@
 #include "plugin/import_v5/cat5_face_reference.h"
 
 class CProgressIntf;
+struct St_transformation;
 struct ReadV5Settings;
 
 // The questions of an import; a null slot asks nothing and takes the default.
@@ -29,6 +30,12 @@ struct Cat5ImportCallbacks {
 };
 
 constexpr double kInchPerMillimetre = 1.0 / 25.4;
+
+// Releases a transformation record (kind 22) through the record layer.
+struct Cat5TransformationRelease {
+    void operator()(St_transformation* record) const;
+};
+using Cat5TransformationRecord = std::unique_ptr<St_transformation, Cat5TransformationRelease>;
 
 struct Cat5ImportState {
     Cat5ImportCallbacks callbacks;
@@ -45,6 +52,10 @@ struct Cat5ImportState {
     bool part_in_assembly = false;
     int part_level = 0;
     Kit_transfo placement;
+    // The same placement as a transformation record, which places the
+    // records translated one by one; null between parts.
+    Cat5TransformationRecord transformation;
+    // Its axes times its scale, then its origin times the unit scale.
     double placement_matrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
     // Open while one body node is imported: whether it is blanked.
@@ -61,6 +72,12 @@ struct Cat5ImportState {
 };
 
 Cat5ImportState& cat5_import_state();
+
+// The placement of the part about to be imported: kept as it is, as a new
+// transformation record and as the placement matrix.
+void cat5_SetPartPlacement(const Kit_transfo& placement);
+// The part's transformation record is released when the part ends.
+void cat5_EndPartPlacement();
 
 // The V5 read settings the import works with: the block given to the logs
 // at start-up, else the process's block.

@@ -39,6 +39,7 @@ std::shared_ptr<void> Prepare(bool batch)
         callbacks.ask_parts = cat_AskParts;
         callbacks.ask_scaling = cat_AskScaling;
         callbacks.ask_degraded_mode = cat_AskSolidDegradedMode;
+        callbacks.ask_axes = cat_AskAxes;
     }
     if (GetMainSettings()->auto_scale_to_inches != 0) callbacks.ask_scaling = nullptr;
     return progress;

@@ -1,6 +1,9 @@
 #include "plugin/import_v5/cat5_surface_translate.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,12 +31,30 @@ constexpr unsigned char kAxisLineColour = 13;
 
 double Scale() { return cat5_import_state().unit_scale; }
 
-void DeleteEntity(db_list_ent_type* handle)
+}  // namespace
+
+surf_type cat5_NewSurface(uint8_t kind, double u0, double u1, double v0, double v1)
+{
+    surf_type s{};
+    s.type = kind;
+    s.flags = SURF_FLAG_STANDARD;
+    s.u0 = u0;
+    s.u1 = u1;
+    s.v0 = v0;
+    s.v1 = v1;
+    return s;
+}
+
+void cat5_DeleteEntity(db_list_ent_type* handle)
 {
     if (handle == nullptr) return;
     int scratch = 0;
     delete_ent(handle, 1, 1, 0, &scratch, 0);
 }
+
+namespace {
+
+void DeleteEntity(db_list_ent_type* handle) { cat5_DeleteEntity(handle); }
 
 void FillCylinderReference(mc::CDomain& builder, Kit_RevolutionBase& surface)
 {
@@ -61,50 +82,38 @@ void FillCylinderReference(mc::CDomain& builder, Kit_RevolutionBase& surface)
 
 }  // namespace
 
-void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& n,
-                           const Kit_SmartPtr<Kit_Info>& info)
+void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
+                            const Cat5EntAttributes& attributes)
 {
-    const int nu = n.GetNumUKnots(), nv = n.GetNumVKnots();
-    const int pu = n.GetNumUPoints(), pv = n.GetNumVPoints();
-    if (nu < 2 || nv < 2 || pu < 1 || pv < 1) {
+    const size_t n_poles = static_cast<size_t>(n.u_count) * static_cast<size_t>(n.v_count);
+    if (n.u_knots.size() < 2 || n.v_knots.size() < 2 || n.u_count < 1 || n.v_count < 1 ||
+        n.poles.size() != n_poles) {
         // The kit's empty NURBS form: nothing to build a surface from.
         cat5_LogErrorf("cat5_TranslateSurfBSR - empty NURBS surface");
         return;
     }
     double u0, u1, v0, v1;
     if (!builder.GetDomain(&u0, &u1, &v0, &v1)) {
-        u0 = n.GetUKnotValue(0);
-        u1 = n.GetUKnotValue(nu - 1);
-        v0 = n.GetVKnotValue(0);
-        v1 = n.GetVKnotValue(nv - 1);
+        u0 = n.u_knots.front();
+        u1 = n.u_knots.back();
+        v0 = n.v_knots.front();
+        v1 = n.v_knots.back();
         builder.SetDomain(u0, u1, v0, v1);
     }
-    std::vector<double> uknots, vknots;
-    for (int i = 0; i < nu; ++i) {
-        for (int m = 0; m < n.GetUMultiplicity(i); ++m) uknots.push_back(n.GetUKnotValue(i));
-    }
-    for (int i = 0; i < nv; ++i) {
-        for (int m = 0; m < n.GetVMultiplicity(i); ++m) vknots.push_back(n.GetVKnotValue(i));
-    }
-    if (uknots.size() > UINT16_MAX || vknots.size() > UINT16_MAX || pu > UINT16_MAX ||
-        pv > UINT16_MAX) {
+    if (n.u_knots.size() > UINT16_MAX || n.v_knots.size() > UINT16_MAX || n.u_count > UINT16_MAX ||
+        n.v_count > UINT16_MAX || n.u_degree < 0 || n.u_degree > UINT8_MAX || n.v_degree < 0 ||
+        n.v_degree > UINT8_MAX) {
         cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
         return;
     }
-    surf_type s{};
-    s.type = SURF_NURBS;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = u0;
-    s.u1 = u1;
-    s.v0 = v0;
-    s.v1 = v1;
-    s.nurbs.n_u_knots = static_cast<uint16_t>(uknots.size());
-    s.nurbs.n_v_knots = static_cast<uint16_t>(vknots.size());
-    s.nurbs.n_u_pts = static_cast<uint16_t>(pu);
-    s.nurbs.n_v_pts = static_cast<uint16_t>(pv);
+    surf_type s = cat5_NewSurface(SURF_NURBS, u0, u1, v0, v1);
+    s.nurbs.n_u_knots = static_cast<uint16_t>(n.u_knots.size());
+    s.nurbs.n_v_knots = static_cast<uint16_t>(n.v_knots.size());
+    s.nurbs.n_u_pts = static_cast<uint16_t>(n.u_count);
+    s.nurbs.n_v_pts = static_cast<uint16_t>(n.v_count);
     s.nurbs.dim = 4;
-    s.nurbs.u_degree = static_cast<uint8_t>(n.GetUDegree());
-    s.nurbs.v_degree = static_cast<uint8_t>(n.GetVDegree());
+    s.nurbs.u_degree = static_cast<uint8_t>(n.u_degree);
+    s.nurbs.v_degree = static_cast<uint8_t>(n.v_degree);
     s.nurbs.rat_flags = 0;
     s.nurbs.spare = 0;
     s.nurbs.one = 1;
@@ -112,26 +121,50 @@ void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& n,
         cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
         return;
     }
-    std::memcpy(s.nurbs.knots, uknots.data(), uknots.size() * sizeof(double));
-    std::memcpy(s.nurbs.knots + uknots.size(), vknots.data(), vknots.size() * sizeof(double));
+    std::memcpy(s.nurbs.knots, n.u_knots.data(), n.u_knots.size() * sizeof(double));
+    std::memcpy(s.nurbs.knots + n.u_knots.size(), n.v_knots.data(),
+                n.v_knots.size() * sizeof(double));
     double* p = s.nurbs.pts;
-    for (int j = 0; j < pv; ++j) {
-        for (int i = 0; i < pu; ++i) {
-            const double w = n.GetWeight(i, j);
-            const Kit_pnt& q = n.PointAt(i, j);
-            *p++ = w;
-            for (int c = 0; c < 3; ++c) *p++ = w * q[c] * Scale();
-        }
+    for (const std::array<double, 4>& q : n.poles) {
+        *p++ = q[0];
+        for (int c = 1; c < 4; ++c) *p++ = q[0] * q[c] * Scale();
     }
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
-    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
+    put_surf_in_db(&s, attributes.colour, attributes.level, attributes.hidden ? 1 : 0,
+                   &builder.base);
     if (builder.base == nullptr) {
         free_surf_data_ptr(&s);
         cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error");
     }
+}
+
+void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& n,
+                           const Kit_SmartPtr<Kit_Info>& info)
+{
+    Cat5NurbsSurfaceData data;
+    data.u_degree = n.GetUDegree();
+    data.v_degree = n.GetVDegree();
+    data.u_count = n.GetNumUPoints();
+    data.v_count = n.GetNumVPoints();
+    for (int i = 0; i < n.GetNumUKnots(); ++i) {
+        data.u_knots.insert(data.u_knots.end(),
+                            static_cast<size_t>(std::max(0, n.GetUMultiplicity(i))),
+                            n.GetUKnotValue(i));
+    }
+    for (int i = 0; i < n.GetNumVKnots(); ++i) {
+        data.v_knots.insert(data.v_knots.end(),
+                            static_cast<size_t>(std::max(0, n.GetVMultiplicity(i))),
+                            n.GetVKnotValue(i));
+    }
+    for (int j = 0; j < data.v_count; ++j) {
+        for (int i = 0; i < data.u_count; ++i) {
+            const Kit_pnt& q = n.PointAt(i, j);
+            data.poles.push_back({n.GetWeight(i, j), q.x, q.y, q.z});
+        }
+    }
+    Cat5EntAttributes attributes;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &attributes.colour,
+                                  &attributes.level, &attributes.hidden);
+    cat5_StoreNurbsSurface(builder, data, attributes);
 }
 
 void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
@@ -197,13 +230,8 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     builder.SetDomain(a0, a1, p0, p1);
     builder.exchange = true;
 
-    surf_type s{};
-    s.type = SURF_REVOLUTION;
-    s.flags = SURF_FLAG_STANDARD;
-    s.u0 = builder.normalise ? 0.0 : p0;
-    s.u1 = builder.normalise ? 1.0 : p1;
-    s.v0 = a0;
-    s.v1 = a1;
+    surf_type s = cat5_NewSurface(SURF_REVOLUTION, builder.normalise ? 0.0 : p0,
+                                  builder.normalise ? 1.0 : p1, a0, a1);
     s.rev.axis[0] = axis.x;
     s.rev.axis[1] = axis.y;
     s.rev.axis[2] = axis.z;
@@ -274,24 +302,35 @@ db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDo
     if (result != nullptr) result->CopyResultFrom(builder);
     const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
     builder.TryBuild(face, tolerance);
+    Cat5EntAttributes attributes;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_TRIMMED_SURFACE, face->info(), &attributes.colour,
+                                  &attributes.level, &attributes.hidden);
+    char id_text[48];
+    std::snprintf(id_text, sizeof id_text, " (face_id: %d)", face_id);
+    return cat5_StoreTrimmedSurface(builder, false, attributes, id_text);
+}
+
+db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
+                                           const Cat5EntAttributes& attributes, const char* id_text)
+{
     std::vector<std::uint8_t> trim;
     int n_points = 0, n_boundaries = 0;
     if (!builder.GetTrimData(&trim, &n_points, &n_boundaries)) {
         // The base surface alone would show the face untrimmed: it goes.
         DeleteEntity(builder.base);
-        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face (face_id: %d)",
-                       face_id);
+        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face%s", id_text);
         return nullptr;
     }
     ent base;
     zero_ent(base);
     if (get_ent_from_eptr(builder.base, &base) != 0) {
-        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error (face_id: %d)", face_id);
+        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error%s", id_text);
         return nullptr;
     }
     surf_type t = base.surf;
     t.type = SURF_TRIMMED;
     t.flags = static_cast<uint16_t>((t.flags & ~SURF_FLAG_REVERSED) | SURF_FLAG_STANDARD);
+    if (reversed) t.flags = static_cast<uint16_t>(t.flags | SURF_FLAG_REVERSED);
     t.trim = {};
     t.trim.base = builder.base;
     t.trim.spare = 0;
@@ -300,19 +339,15 @@ db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDo
     t.trim.trim = trim.data();
     t.trim.one170 = 1;
     t.trim.n_bnd = static_cast<uint16_t>(n_boundaries);
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_TRIMMED_SURFACE, face->info(), &colour, &level, &hidden);
     db_list_ent_type* out = nullptr;
-    put_surf_in_db(&t, colour, level, hidden ? 1 : 0, &out);
+    put_surf_in_db(&t, attributes.colour, attributes.level, attributes.hidden ? 1 : 0, &out);
     // Stored first: the trimmed surface now owns the base, so the base (and
     // the curves it owns in turn) leave the top level without being lost.
     DeleteEntity(builder.base);
     if (out == nullptr) {
         // Still top-level when the host refused the trimmed surface.
         DeleteEntity(builder.base);
-        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error (face_id: %d)", face_id);
+        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error%s", id_text);
     }
     return out;
 }

@@ -2,8 +2,12 @@
 // then the face into a host trimmed surface over it.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "kit/base/kit_smartptr.h"
 #include "platform/host/host_records.h"
+#include "plugin/import_v5/cat5_curve_translate.h"
 
 class Kit_Face;
 class Kit_Info;
@@ -14,6 +18,33 @@ class Kit_Surface;
 namespace mc {
 class CDomain;
 }
+
+// A NURBS surface in document units: knots with every multiplicity written
+// out, poles (w, x, y, z) v outer and u inner.
+struct Cat5NurbsSurfaceData {
+    int u_degree = 0;
+    int v_degree = 0;
+    int u_count = 0;
+    int v_count = 0;
+    std::vector<double> u_knots;
+    std::vector<double> v_knots;
+    std::vector<std::array<double, 4>> poles;
+};
+
+// The host NURBS base surface into the builder's handle (both forms end
+// here); its domain, unless set, runs from the first to the last knot.
+void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& nurbs,
+                            const Cat5EntAttributes& attributes);
+// The trimmed surface over the builder's base once its loops are sampled;
+// the base goes when trimming failed or the host refused. id_text follows
+// the messages (empty, or the face's identifier).
+db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
+                                           const Cat5EntAttributes& attributes,
+                                           const char* id_text);
+void cat5_DeleteEntity(db_list_ent_type* handle);
+// A zeroed surface record of the kind over the domain, flagged as every
+// surface the import makes.
+surf_type cat5_NewSurface(uint8_t kind, double u0, double u1, double v0, double v1);
 
 // The trimmed surface, or null (logged, error flag set). A result builder,
 // when given, receives the context once the base surface exists.

@@ -141,6 +141,23 @@ void CCat5TreeItem::DumpText(std::ostream& out, const std::string& prefix) const
     }
 }
 
+void CCat5TreeItem::DumpPositions(std::ostream& out) const
+{
+    double p[3];
+    const bool own = GetPointPosition(p);
+    if (own) out << name << "," << p[0] << "," << p[1] << "," << p[2] << "\n";
+    bool heading = false;
+    for (const auto& child : children) {
+        if (!child) continue;
+        double q[3];
+        if (!own && !heading && child->GetPointPosition(q)) {
+            out << name << "\n";
+            heading = true;
+        }
+        child->DumpPositions(out);
+    }
+}
+
 void CCat5TreeItem::WriteXml(pugi::xml_node& parent) const
 {
     pugi::xml_node node = parent.append_child("Node");

@@ -40,6 +40,10 @@ public:
     // The coordinates of the item's single host point.
     bool GetPointPosition(double point[3]) const;
     void DumpText(std::ostream& out, const std::string& prefix) const;
+    // "name,x,y,z" for every item of the subtree that is a host point; an
+    // item that is none is named on a line of its own before its first
+    // child that is one. The stream's number format is the caller's.
+    void DumpPositions(std::ostream& out) const;
 
     void WriteXml(pugi::xml_node& parent) const;
     // The next "Node" among the siblings after `*cursor` (from the first

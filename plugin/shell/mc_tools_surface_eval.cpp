@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/host/host_eval.h"
+#include "plugin/shell/cat_nurbs_eval.h"
 
 ISurfEval::~ISurfEval() = default;
 
@@ -11,7 +11,7 @@ namespace {
 // Point then Su and Sv at (u, v); false when the host refuses.
 bool EvalOrderOne(const surf_type* s, double u, double v, double out[9])
 {
-    return std::isfinite(u) && std::isfinite(v) && eval_surf(s, 1, u, v, out, 0, 0) == 0;
+    return std::isfinite(u) && std::isfinite(v) && mc_EvalSurf(s, 1, u, v, out) == 0;
 }
 
 void Cross(const double* a, const double* b, double* n)

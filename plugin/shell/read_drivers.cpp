@@ -17,6 +17,7 @@
 #include "plugin/shell/read_driver_hooks.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
+#include "plugin/shell/shell_ui_hooks.h"
 #include "plugin/shell/v4_service.h"
 
 namespace {
@@ -191,6 +192,14 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
     AfterImport(path, had_entities || result < 0);
 }
 
+Cat4ReadCallbacks cat_V4ReadCallbacks(bool batch)
+{
+    if (batch) return {};
+    Cat4ReadCallbacks callbacks = shell_ui_hooks().v4_read;
+    if (GetMainSettings()->auto_scale_to_inches != 0) callbacks.AskScaling = nullptr;
+    return callbacks;
+}
+
 void cat_ReadV4File(const std::string& path, bool merge, bool batch)
 {
     ICat4ExportIntf* service = GetV4Service();
@@ -204,7 +213,7 @@ void cat_ReadV4File(const std::string& path, bool merge, bool batch)
         return;
     }
     service->BeginRead();
-    Cat4ReadCallbacks callbacks;
+    const Cat4ReadCallbacks callbacks = cat_V4ReadCallbacks(batch);
     service->SetReadCallbacks(&callbacks);
     service->Read(path.c_str());
     const MainSettings* main = GetMainSettings();

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "plugin/shell/v4_service.h"
+
 // Outcome of the last read, for the host program.
 struct ReadDriverState {
     // 1 imported; 0 refused, cancelled or not read; -1 the document could
@@ -21,6 +23,9 @@ ReadDriverState& read_driver_state();
 void cat_OpenAndRead(const char* path, bool merge);
 void cat_ReadV5File(const std::string& path, bool merge, bool batch);
 void cat_ReadV4File(const std::string& path, bool merge, bool batch);
+// The questions a V4 read may put: none in batch mode, no scaling question
+// when millimetres are always scaled to inches.
+Cat4ReadCallbacks cat_V4ReadCallbacks(bool batch);
 void PromptClearDatabaseIfNeeded(bool merge);
 void PromptClearDatabase();
 void ResetDatabase();

@@ -3,9 +3,13 @@
 // loaded. Without them the shell goes on and the windows are not shown.
 #pragma once
 
+#include "plugin/shell/v4_service.h"
+
 struct ShellUiHooks {
     // Opens the debug window (or opens it again).
     void (*show_debug_window)() = nullptr;
+    // The questions of a V4 read; members stay null without the folder.
+    Cat4ReadCallbacks v4_read;
 };
 
 // The registered hooks; they outlive every reset of the shell.

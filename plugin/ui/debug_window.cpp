@@ -20,9 +20,7 @@ DebugWindowState& State()
 
 // The shell opens the window through its hook, from below this folder.
 const bool kHooksRegistered = [] {
-    ShellUiHooks hooks;
-    hooks.show_debug_window = ShowDebugDialog;
-    RegisterShellUiHooks(hooks);
+    shell_ui_hooks().show_debug_window = ShowDebugDialog;
     return true;
 }();
 

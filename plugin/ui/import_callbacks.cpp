@@ -2,7 +2,9 @@
 
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
+#include "plugin/shell/shell_ui_hooks.h"
 #include "plugin/shell/user_abort.h"
+#include "plugin/ui/axis_select_dialog.h"
 #include "plugin/ui/file_progress.h"
 #include "plugin/ui/host_ui_bridge.h"
 #include "plugin/ui/import_level_dialog.h"
@@ -25,6 +27,38 @@ ImportCallbackState& State()
     return state;
 }
 
+// The V4 service's forms of the questions.
+void SelectModels(std::vector<std::string>& names, bool* cancelled)
+{
+    bool answer = false;
+    cat_AskPartsV4(names, answer);
+    if (cancelled != nullptr) *cancelled = answer;
+}
+
+void AskScalingV4(bool* scale, bool factor_25_4, int model_index)
+{
+    bool answer = false;
+    // Asked for the first model only; the later ones take that answer.
+    cat_AskScalingV4(answer, factor_25_4, model_index != 0);
+    if (scale != nullptr) *scale = answer;
+}
+
+void AskAxesV4(int* level, std::uint8_t* colour, double* size)
+{
+    if (level == nullptr || colour == nullptr || size == nullptr) return;
+    cat_AskAxes(*level, *colour, *size);
+}
+
+// The shell's read driver reaches the questions through its hooks.
+const bool kV4CallbacksRegistered = [] {
+    Cat4ReadCallbacks& callbacks = shell_ui_hooks().v4_read;
+    callbacks.SelectModels = SelectModels;
+    callbacks.AskScaling = AskScalingV4;
+    callbacks.ShowComment = cat_ShowComment;
+    callbacks.AskAxes = AskAxesV4;
+    return true;
+}();
+
 }  // namespace
 
 void cat_AskImportLevel(int& level, std::string& level_name)
@@ -45,6 +79,11 @@ void cat_AskParts(std::vector<std::string>& part_names, bool& cancelled,
 }
 
 void cat_AskScaling(bool& scale) { scale = AskScaling(true); }
+
+void cat_AskAxes(int& level, unsigned char& colour, double& size)
+{
+    mc_AxisDialog(level, colour, size, GetFileProgressWnd());
+}
 
 void cat_AskSolidDegradedMode()
 {

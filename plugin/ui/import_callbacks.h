@@ -15,6 +15,9 @@ void cat_AskScaling(bool& scale);
 // Stores the answer in solid_degraded_mode and solid_degraded_mode_ask_user
 // and writes the settings file.
 void cat_AskSolidDegradedMode();
+// The axis dialog over the stored axis systems; the answers are written
+// back into the three values (the axis settings) and the axes created.
+void cat_AskAxes(int& level, unsigned char& colour, double& size);
 
 // V4 side.
 void cat_AskPartsV4(std::vector<std::string>& part_names, bool& cancelled);

@@ -23,8 +23,13 @@ public:
         AddControl(IDOK, ControlKind::Button, "OK");
     }
     int chosen = 0;
+    int opened = -1;
 
 protected:
+    void OnItemDoubleClick(int id, std::size_t index) override
+    {
+        if (id == 12) opened = static_cast<int>(index);
+    }
     void OnCommand(int id) override
     {
         if (id == 20) {
@@ -74,7 +79,7 @@ TEST(ConsoleService, PromptsOnTheTerminal)
 
 TEST(ConsoleService, DialogCommands)
 {
-    std::istringstream in("10=typed\n11\n12:1=0\nnonsense\n20\n5\n\n");
+    std::istringstream in("10=typed\n11\n12:1=0\n12:1\nnonsense\n20\n5\n\n");
     std::ostringstream out;
     auto service = std::make_shared<ConsoleService>(ConsoleOptions{true, &in, &out, false});
     SetCurrentService(service);
@@ -84,6 +89,7 @@ TEST(ConsoleService, DialogCommands)
     EXPECT_EQ(form.Text(10), "typed");
     EXPECT_TRUE(form.IsChecked(11));
     EXPECT_FALSE(form.Find(12)->items[1].checked);
+    EXPECT_EQ(form.opened, 1);  // "12:1" opens the entry
     EXPECT_EQ(form.chosen, 5);  // the dialog asked the service again, without a deadlock
     EXPECT_NE(out.str().find("== Form caption =="), std::string::npos);
     EXPECT_NE(out.str().find("not understood: nonsense"), std::string::npos);

@@ -94,6 +94,8 @@ TEST_F(ImportWalk, ProductOfTwoInstancesPlacesEachAndBuildsTheTree)
     std::sort(xs.begin(), xs.end());
     EXPECT_NEAR(xs[0], 0.0, 1e-9);
     EXPECT_NEAR(xs[1], 100.0, 1e-9);
+    // Each part's transformation record went with the part.
+    EXPECT_EQ(cat5_import_state().transformation, nullptr);
     EXPECT_EQ(Calls("ReadComponent Part1"), 2);
     EXPECT_EQ(Calls("EndComponent Part1"), 2);
     // The product takes the first part level; both instances of the part

@@ -4,6 +4,7 @@
 // surface, and the CATIA tree is stored in the document.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -59,7 +60,11 @@ TEST_F(ImportCorpus, EveryPartImports)
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     int parts = 0, surfaces = 0;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        if (entry.path().extension() != ".CATPart") continue;
+        // The extension in any case, as the read driver takes it.
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extension != ".CATPART") continue;
         SCOPED_TRACE(entry.path().string());
         const int result = Import(entry.path());
         if (no_reader_) GTEST_SKIP() << "the kit has no V5 reader";

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/host/host_db.h"
+#include "plugin/shell/mc_tools.h"
 #include "plugin/shell/named_streams.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
 
@@ -189,6 +190,38 @@ TEST_F(ConsTree, TextDumpAndMarks)
     root->SetMark(5);
     EXPECT_TRUE(two->hidden);
     EXPECT_EQ(only->mark, 5);
+}
+
+TEST_F(ConsTree, PositionDumpNamesTheItemsOfPoints)
+{
+    const double a[3] = {1, 2, 3}, b[3] = {4.5, 0, -1};
+    const int pa = mc_GetEntityId(mc_CreatePoint(a, 1, 1, false));
+    const int pb = mc_GetEntityId(mc_CreatePoint(b, 1, 1, false));
+    const double l[6] = {0, 0, 0, 1, 0, 0};
+    const int line = mc_GetEntityId(mc_CreateLine(l, l + 3, 1, 1, false));
+    mc_FindEntityById(pa, false);  // the id index is built once here
+
+    auto root = Item("Root");
+    auto set = Item("Points");
+    auto first = Item("A");
+    first->geometry_ids = {pa};
+    auto second = Item("B");
+    second->geometry_ids = {pb};
+    auto edge = Item("Edge");
+    edge->geometry_ids = {line};
+    auto both = Item("Both");
+    both->geometry_ids = {pa, pb};  // not a single point
+    auto lone = Item("Lone");
+    lone->geometry_ids = {pb};
+    set->children = {edge, first, both, second};
+    root->children = {set, lone};
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(4);
+    root->DumpPositions(out);
+    EXPECT_EQ(out.str(),
+              "Points\nA,1.0000,2.0000,3.0000\nB,4.5000,0.0000,-1.0000\n"
+              "Root\nLone,4.5000,0.0000,-1.0000\n");
 }
 
 }  // namespace

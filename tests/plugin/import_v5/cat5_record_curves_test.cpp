@@ -1,0 +1,225 @@
+#include "plugin/import_v5/cat5_record_curves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_records.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+
+namespace {
+
+using RecordCurves = ImportTest;
+
+// A circle (kind 111) about axis z through the centre, reference x.
+St_conic* Circle(const double centre[3], const double x[3], const double z[3], double radius)
+{
+    return st_new_circle_from_frame(centre, x, z, radius);
+}
+
+// A NURBS record (kind 126) from plain arrays.
+St_bspline_curve* Nurbs(int32_t degree, const std::vector<std::vector<double>>& poles,
+                        const std::vector<double>& knots, const std::vector<int32_t>& mult)
+{
+    St_bspline_curve* curve = st_new_bspline_curve_knots();
+    curve->degree = degree;
+    curve->count = static_cast<int32_t>(poles.size());
+    curve->points = st_new_ptr_array<St_coords>(curve->count);
+    for (int32_t i = 0; i < curve->count; ++i) {
+        curve->points[i] = st_new_coords_xyz(poles[i][0], poles[i][1], poles[i][2]);
+    }
+    curve->knot_count = static_cast<int32_t>(knots.size());
+    curve->knots = st_dup_values(knots.data(), curve->knot_count);
+    curve->multiplicities = st_dup_values(mult.data(), curve->knot_count);
+    return curve;
+}
+
+TEST_F(RecordCurves, LinesTakeTheirHeaderAndDropWhenDegenerate)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {25.4, 0, 0};
+    St_line* line = st_new_line_from_points(a, b);
+    line->header.layer = 6;
+    cat5_import_state().unit_scale = kInchPerMillimetre;
+    Cat5CurveContext ctx;
+    cat5_TranslateCurve(ctx, kCat5RecordLine, line);
+    ASSERT_NE(ctx.result, nullptr);
+    const ent e = HostRecord(ctx.result);
+    EXPECT_EQ(e.kind, ENT_LINE);
+    EXPECT_NEAR(e.ln.p2[0], 1.0, 1e-12);
+    EXPECT_EQ(e.level, 7);  // layer 6
+    EXPECT_EQ(ctx.source, line);
+
+    // Ends 0.00005 apart after scaling: nothing stored, no message.
+    cat5_import_state().unit_scale = 1.0;
+    const double c[3] = {0.00005, 0, 0};
+    St_line* tiny = st_new_line_from_points(a, c);
+    Cat5CurveContext none;
+    cat5_TranslateCurve(none, kCat5RecordLine, tiny);
+    EXPECT_EQ(none.result, nullptr);
+    EXPECT_EQ(none.t0, 0.0);
+    EXPECT_EQ(none.t1, 1.0);
+    EXPECT_FALSE(cat5_ErrorLogged());
+    st_free_entity(kCat5RecordLine, line);
+    st_free_entity(kCat5RecordLine, tiny);
+}
+
+TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    St_conic* circle = Circle(o, x, z, 4.0);
+    Cat5CurveContext full;
+    cat5_TranslateCurve(full, kCat5RecordCircle, circle);
+    ASSERT_NE(full.result, nullptr);
+    const ent arc = HostRecord(full.result);
+    ASSERT_EQ(arc.kind, ENT_ARC);
+    // Start 0 plus the angle of the reference direction; sweep 2 pi.
+    EXPECT_NEAR(arc.arc.sa, M_PI / 2, 1e-9);
+    EXPECT_NEAR(arc.arc.sweep, 2 * M_PI, 1e-9);
+    EXPECT_DOUBLE_EQ(arc.arc.r, 4.0);
+
+    // Sense cleared, trims 0.5 and 1.5: start 1.5, sweep -1.
+    const double xa[3] = {1, 0, 0};
+    auto* trimmed = st_make<St_trimmed_curve>();
+    trimmed->basis_curve = st_new_curve_entity();
+    trimmed->basis_curve->kind = kCat5RecordCircle;
+    trimmed->basis_curve->item = Circle(o, xa, z, 2.0);
+    trimmed->trim1[0].set_parameter(0.5);
+    trimmed->trim2[1].set_parameter(1.5);
+    trimmed->sense = 0;
+    trimmed->header.layer = 2;
+    Cat5CurveContext part;
+    cat5_TranslateCurve(part, kCat5RecordTrimmed, trimmed);
+    ASSERT_NE(part.result, nullptr);
+    const ent piece = HostRecord(part.result);
+    ASSERT_EQ(piece.kind, ENT_ARC);
+    EXPECT_NEAR(piece.arc.sa, 1.5, 1e-12);
+    EXPECT_NEAR(piece.arc.sweep, -1.0, 1e-12);
+    EXPECT_EQ(piece.level, 3);  // the trimmed curve's attributes
+
+    // A placement that is no axis placement: logged, and the NURBS form of
+    // the same record is tried.
+    St_conic* bad = Circle(o, xa, z, 1.0);
+    bad->position->kind = 11;
+    cat5_ResetPartLog();
+    Cat5CurveContext none;
+    cat5_TranslateCurve(none, kCat5RecordCircle, bad);
+    EXPECT_NE(PartLog().find("cat5_Circle2Arc - Wrong position type"), std::string::npos);
+    bad->position->kind = 13;
+    st_free_entity(kCat5RecordCircle, circle);
+    st_free_entity(kCat5RecordTrimmed, trimmed);
+    st_free_entity(kCat5RecordCircle, bad);
+}
+
+TEST_F(RecordCurves, NurbsRecordsAndTheirFaults)
+{
+    St_bspline_curve* cubic = Nurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 3}, {3, 3});
+    Cat5CurveContext ctx;
+    cat5_TranslateCurve(ctx, kCat5RecordBSpline, cubic);
+    ASSERT_NE(ctx.result, nullptr);
+    const ent e = HostRecord(ctx.result);
+    ASSERT_EQ(e.kind, ENT_NURBS);
+    EXPECT_EQ(e.nb.n_knots, 6);
+    EXPECT_EQ(e.nb.n_poles, 3);
+    EXPECT_EQ(ctx.t0, 0.0);
+    EXPECT_EQ(ctx.t1, 3.0);
+
+    // Every control point the same: a line is tried, which stores nothing.
+    St_bspline_curve* point = Nurbs(1, {{1, 1, 1}, {1, 1, 1}}, {0, 1}, {2, 2});
+    Cat5CurveContext dot;
+    cat5_TranslateCurve(dot, kCat5RecordBSpline, point);
+    EXPECT_EQ(dot.result, nullptr);
+    EXPECT_EQ(dot.t1, 1.0);
+
+    // Multiplicities that do not match the poles: refused, not read past.
+    St_bspline_curve* broken = Nurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 3}, {3, 40});
+    cat5_ResetPartLog();
+    Cat5CurveContext refused;
+    cat5_TranslateCurve(refused, kCat5RecordBSpline, broken);
+    EXPECT_EQ(refused.result, nullptr);
+    EXPECT_TRUE(cat5_ErrorLogged());
+    st_free_entity(kCat5RecordBSpline, cubic);
+    st_free_entity(kCat5RecordBSpline, point);
+    st_free_entity(kCat5RecordBSpline, broken);
+}
+
+TEST_F(RecordCurves, PointRecords)
+{
+    V5().color_point = 9;
+    St_coords* coords = st_new_coords_xyz(1, 2, 3);
+    db_list_ent_type* plain = cat5_TranslatePoint(*coords);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(HostRecord(plain).color, 9);
+    EXPECT_EQ(HostRecord(plain).level, host_state().main_level);
+
+    St_direction* point = st_new_direction_xyz(4, 5, 6);
+    point->header.layer = 4;
+    db_list_ent_type* own = cat5_TranslatePoint(*point);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(HostRecord(own).level, 5);
+    EXPECT_DOUBLE_EQ(HostRecord(own).pt.x[2], 6.0);
+
+    point->dimension = 2;
+    cat5_ResetPartLog();
+    EXPECT_EQ(cat5_TranslatePoint(*point), nullptr);
+    EXPECT_NE(PartLog().find("cat5_TranslatePoint - Point not in 3d space"), std::string::npos);
+    st_free_entity(kCat5RecordCoords, coords);
+    st_free_entity(kCat5RecordPoint, point);
+}
+
+TEST_F(RecordCurves, EntitiesByKindShownWhenAsked)
+{
+    // A blanked point imported shown; its record keeps its blanked word.
+    St_direction* point = st_new_direction_xyz(1, 0, 0);
+    point->header.blanked = 1;
+    db_list_ent_type* shown = cat5_TranslateRecordEntity(kCat5RecordPoint, point, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(HostRecord(shown).status & STATUS_BLANKED, 0);
+    EXPECT_EQ(point->header.blanked, 1);
+    db_list_ent_type* hidden = cat5_TranslateRecordEntity(kCat5RecordPoint, point, false);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(HostRecord(hidden).status & STATUS_BLANKED, 0);
+
+    // A geometric set: one point member gives that point; more members are
+    // not supported (warned, null).
+    auto* set = st_make<St_kind262>();
+    set->count = 1;
+    set->members = st_new_ptr_array<St_kind_select>(2);
+    set->members[0] = st_make<St_kind_select>();
+    set->members[0]->kind = kCat5RecordPoint;
+    set->members[0]->item = st_new_direction_xyz(0, 7, 0);
+    db_list_ent_type* member = cat5_TranslateRecordEntity(kCat5RecordGeometricSet, set, false);
+    ASSERT_NE(member, nullptr);
+    EXPECT_DOUBLE_EQ(HostRecord(member).pt.x[1], 7.0);
+    set->count = 2;
+    set->members[1] = st_make<St_kind_select>();
+    set->members[1]->kind = kCat5RecordPoint;
+    set->members[1]->item = st_new_direction_xyz(0, 8, 0);
+    cat5_ResetPartLog();
+    EXPECT_EQ(cat5_TranslateRecordEntity(kCat5RecordGeometricSet, set, false), nullptr);
+    EXPECT_NE(PartLog().find("cat5_TranslateEntity: unsupported geometric set"), std::string::npos);
+
+    // A curve reference; and kinds without a translation give nothing.
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    St_curve_entity* curve = st_new_curve_entity();
+    curve->kind = kCat5RecordLine;
+    curve->item = st_new_line_from_points(a, b);
+    EXPECT_NE(cat5_TranslateRecordEntity(kCat5RecordCurve, curve, false), nullptr);
+    // The source a circle falls back to is the inner record, not the reference.
+    Cat5CurveContext through;
+    cat5_TranslateCurve(through, kCat5RecordCurve, curve);
+    EXPECT_EQ(through.source, curve->item);
+    EXPECT_EQ(through.source_kind, kCat5RecordLine);
+    EXPECT_EQ(cat5_TranslateRecordEntity(237, curve, false), nullptr);
+    // No reader is current: nothing to translate.
+    EXPECT_EQ(cat5_TranslateEntity(5, false), nullptr);
+    st_free_entity(kCat5RecordPoint, point);
+    st_free_entity(kCat5RecordGeometricSet, set);
+    st_free_entity(kCat5RecordCurve, curve);
+}
+
+}  // namespace
