@@ -43,46 +43,6 @@ Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why
     return curve;
 }
 
-// A quintic Hermite spline (values, first and second derivatives at its
-// nodes) as the degree-5 NURBS curve of its Bezier spans.
-Kit_SmartPtr<Kit_Curve> HermiteCurve(const g5r_CgmHermite& in, std::string& why)
-{
-    const std::size_t n = in.nodes.size();
-    Kit_tab<double> knots;
-    Kit_tab<Kit_pnt> points;
-    auto at = [&](const std::vector<double>* values, std::size_t i) {
-        return Kit_pnt(values[0][i], values[1][i], in.dimension == 3 ? values[2][i] : 0.0);
-    };
-    for (int k = 0; k < 6; ++k) knots.push_back(in.nodes[0]);
-    points.push_back(at(in.value, 0));
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const double h = in.nodes[i + 1] - in.nodes[i];
-        if (!(h > 0) || !Finite(h)) {
-            why = "spline nodes not increasing";
-            return {};
-        }
-        const Kit_pnt p0 = at(in.value, i), p1 = at(in.value, i + 1);
-        const Kit_vec d0 = at(in.first, i), d1 = at(in.first, i + 1);
-        const Kit_vec s0 = at(in.second, i), s1 = at(in.second, i + 1);
-        points.push_back(p0 + d0 * (h / 5));
-        points.push_back(p0 + d0 * (2 * h / 5) + s0 * (h * h / 20));
-        points.push_back(p1 - d1 * (2 * h / 5) + s1 * (h * h / 20));
-        points.push_back(p1 - d1 * (h / 5));
-        points.push_back(p1);
-        for (int k = 0; k < (i + 2 == n ? 6 : 5); ++k) knots.push_back(in.nodes[i + 1]);
-    }
-    for (const Kit_pnt& p : points) {
-        if (!Finite(p.x + p.y + p.z)) {
-            why = "spline values not finite";
-            return {};
-        }
-    }
-    Kit_tab<double> none;
-    Kit_SmartPtr<Kit_NurbsCurve> curve = Kit_NurbsCurve::createFromData(5, knots, points, none);
-    if (!curve) why = "spline refused by the kit";
-    return curve;
-}
-
 // Trims a curve to the edge's ends when they lie in its domain, else to
 // its stored range when that does.
 void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
@@ -106,7 +66,7 @@ Kit_SmartPtr<Kit_Curve> HermiteCurve(g5r_CgmRecordCursor& in, int dimension, con
 {
     g5r_CgmHermite spline;
     g5r_cgm_layout_hermite(in, dimension, spline);
-    Kit_SmartPtr<Kit_Curve> curve = HermiteCurve(spline, why);
+    Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_hermite_curve(spline, why);
     if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
     return curve;
 }

@@ -114,14 +114,18 @@ public:
     // the stream's u is the profile's parameter, v the angle.
     Kit_SmartPtr<Kit_Surface> DecodeRevolution(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                                g5r_CgmParameterMap& map, std::string& why);
+    // A ruled surface (243) between its record's two Hermite curves
+    // (g5r_cgm_geom_ruled.cpp): u their parameter, v from w to z.
+    Kit_SmartPtr<Kit_Surface> DecodeRuledSurface(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
+                                                 std::string& why);
     // A derived curve (110): its basis (child 0) offset in its plane (modes
     // 1 and 2) or placed by a frame (mode 3).
     Kit_SmartPtr<Kit_Curve> DerivedCurve(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                          std::string& why);
     // The profile of a swept surface with the stream's own parameter.
     Kit_SmartPtr<Kit_Curve> DecodeProfile(const g5r_CgmObject& object, std::string& why);
-    // The surface a reference (212, 214, 239, 242, 244, 247) or a set (251)
-    // stands for: its first child's, or the set's last that decodes.
+    // The surface a reference (212, 214, 239, 241, 242, 244, 247) or a set
+    // (251) stands for: its first child's, or the set's last that decodes.
     Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,
                                                       g5r_CgmParameterMap* map);
     static constexpr int kMaxSurfaceNesting = 32;

@@ -1,11 +1,16 @@
-// Knot vectors of the direct road's NURBS curves and surfaces.
+// Knot vectors of the direct road's NURBS curves and surfaces, and the
+// NURBS form of its quintic Hermite splines.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
+
+class Kit_Curve;
+struct g5r_CgmHermite;
 
 // The expanded knot vector of distinct knots and their multiplicities,
 // checked: degree 1 to 25, one multiplicity per knot, each 1 to degree + 1,
@@ -14,3 +19,9 @@
 bool g5r_cgm_expand_knots(const std::vector<double>& knots,
                           const std::vector<std::int32_t>& multiplicities, std::int32_t degree,
                           std::int64_t pointCount, Kit_tab<double>& out, std::string& why);
+
+// A quintic Hermite spline (values, first and second derivatives at its
+// nodes) as the degree-5 NURBS curve of its Bezier spans, over the nodes'
+// own parameter. Empty, with the reason, for nodes that do not increase or
+// values that are not finite.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_hermite_curve(const g5r_CgmHermite& in, std::string& why);

@@ -159,9 +159,13 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 211:
                 surface = DecodeRevolution(*object, in, scales, why);
                 break;
+            case 243:
+                surface = DecodeRuledSurface(in, scales, why);
+                break;
             case 212:
             case 214:
             case 239:
+            case 241:
             case 242:
             case 244:
             case 247:

@@ -116,6 +116,59 @@ std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& no
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
+                                               double t1)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    out.Int32(5).Int32(n).Byte(0x04);
+    for (const CgmHermiteNode& node : nodes) out.Double(node.t);
+    out.Byte(1).Short(static_cast<std::uint16_t>(n)).Short(0);
+    for (double CgmHermiteNode::*field :
+         {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.Short(1);
+    for (double CgmHermiteNode::*field : {&CgmHermiteNode::ddu, &CgmHermiteNode::ddv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.Double(t0).Double(t1).Short(0xfffe);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& nodes, double w,
+                                              double z, bool r21)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    if (r21) {
+        out.Int32(n).Int32(5).Int32(n).Byte(0x04);
+        for (const CgmRuledNode& node : nodes) out.Double(node.t);
+        out.Byte(1);
+    } else {
+        out.Int(n).Int(5).CgmDouble(0).Int(n).Int(1);
+        for (const CgmRuledNode& node : nodes) out.Double(node.t);
+        for (std::int32_t i = 0; i < n; ++i) out.Int(i + 1);
+    }
+    for (const CgmRuledNode& node : nodes) {
+        for (const double* p : {node.p1, node.p2}) out.Doubles({p[0], p[1], p[2]});
+    }
+    for (const CgmRuledNode& node : nodes) {
+        for (const double* d : {node.d1, node.d2}) out.Doubles({d[0], d[1], d[2]});
+    }
+    for (std::int32_t i = 0; i < n * 6; ++i) out.Double(0);
+    out.Doubles({nodes.front().t, nodes.back().t, w, z, w, z});
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmPointOnCurvesData2011(
+    std::initializer_list<std::pair<double, std::int32_t>> parameters)
+{
+    CgmValues out;
+    for (const auto& [t, span] : parameters) out.Double(t).Int32(span);
+    return out.Take();
+}
+
 std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> parameters)
 {
     CgmValues out;

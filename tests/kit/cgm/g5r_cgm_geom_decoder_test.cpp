@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <tuple>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -561,6 +562,92 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
     rivu_test::CgmTestStream bad = rivu_test::ReadCgmObjects(flat);
     g5r_CgmGeomDecoder refusing(*bad.reader, *body, report);
     EXPECT_FALSE(refusing.DecodeSurface(revolution));
+}
+
+// A ruled surface (243) joins its two Hermite curves; the stream's v runs
+// from w on the first to z on the second, so the fins' v is mapped onto the
+// kit's 0..1. A fillet carrier (241) stands for its child 0.
+TEST(CgmGeomDecoderTest, RuledSurfaceJoinsItsTwoCurves)
+{
+    constexpr std::int32_t ruled = 1, carrier = 2, plane = 3;
+    // Two straight curves along x, 4 apart in y and 1 in z, over t in [0, 2].
+    const auto data = [](double w, double z) {
+        return rivu_test::CgmRuledSurfaceData({{0, {0, 0, 0}, {1, 0, 0}, {0, 4, 1}, {1, 0, 0}},
+                                               {1, {1, 0, 0}, {1, 0, 0}, {1, 4, 1}, {1, 0, 0}},
+                                               {2, {2, 0, 0}, {1, 0, 0}, {2, 4, 1}, {1, 0, 0}}},
+                                              w, z, false);
+    };
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const std::vector<CgmRecord> records = {
+        {243, ruled, {}, data(1, 3)},
+        {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+        {241, carrier, {ruled, plane, plane, plane, plane}, {}},
+    };
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    for (const std::int32_t key : {ruled, carrier}) {
+        SCOPED_TRACE(key);
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(key, &map);
+        ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        // The stream's (1.5, 2): halfway between the curves.
+        const double kitV = 2 * map.vScale + map.vOffset;
+        EXPECT_NEAR(kitV, 0.5, 1e-12);
+        Kit_pnt p;
+        ASSERT_EQ(surface->EvaluatePoint(1.5, kitV, p), kitNoError);
+        EXPECT_NEAR((p - Kit_pnt(1.5, 2, 0.5)).Norm(), 0, 1e-9);
+    }
+    EXPECT_TRUE(report.diagnostics.empty());
+
+    // Curves at one v, and a break count the nodes do not match, are refused.
+    std::vector<std::uint8_t> miscounted = data(1, 3);
+    miscounted[0] = 2;
+    for (const auto& [name, bad, kind] :
+         {std::tuple{"one v", data(2, 2), g5r_CgmFailure::refusedGeometry},
+          std::tuple{"miscounted", miscounted, g5r_CgmFailure::unreadable}}) {
+        SCOPED_TRACE(name);
+        rivu_test::CgmTestStream refused = rivu_test::ReadCgmObjects({{243, ruled, {}, bad}});
+        g5r_CgmConversionReport why;
+        g5r_CgmGeomDecoder refusing(*refused.reader, *body, why);
+        EXPECT_FALSE(refusing.DecodeSurface(ruled));
+        ASSERT_EQ(why.diagnostics.size(), 1u);
+        EXPECT_EQ(why.diagnostics[0].kind, kind);
+    }
+}
+
+// From 2011Spring an edge end's parameter on a spline (160) counts from the
+// start node of its span: t 1.5 in span 2 of the nodes 0, 2, 5 is 3.5. A
+// span the spline does not have leaves the value as stored.
+TEST(CgmGeomDecoderTest, EdgeEndsOnASplineCountFromTheirSpan)
+{
+    constexpr std::int32_t spline = 1, start = 2, end = 3, edge = 4, plane = 5;
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {
+        {0, 0, 0, 1, 0, 0, 0}, {2, 2, 0, 1, 0, 0, 0}, {5, 5, 0, 1, 0, 0, 0}};
+    const struct {
+        std::int32_t span;
+        double expected;
+    } cases[] = {{2, 3.5}, {1, 1.5}, {3, 1.5}, {0, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        const std::vector<CgmRecord> records = {
+            {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+            {160, spline, {plane}, rivu_test::CgmHermite2DData2011(nodes, 0, 5)},
+            {14, start, {spline}, rivu_test::CgmPointOnCurvesData2011({{0.5, 1}})},
+            {14, end, {spline}, rivu_test::CgmPointOnCurvesData2011({{1.5, c.span}})},
+            {511, edge, {start, end}, {}},
+        };
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(records);
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        double range[2] = {0, 0};
+        ASSERT_TRUE(decoder.EdgeRange(edge, spline, range));
+        EXPECT_EQ(range[0], 0.5);
+        EXPECT_EQ(range[1], c.expected);
+    }
 }
 
 // A derived curve (110) of mode 3 is its basis placed by a frame; other
