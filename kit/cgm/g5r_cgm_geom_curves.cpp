@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMapSamples = 33;
+// Offset profiles fitted within this much of the basis's size (at least 1).
+constexpr double kOffsetTolerance = 1e-4;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -181,6 +183,17 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     return found == 2;
 }
 
+bool g5r_CgmGeomDecoder::ClosedEdge(std::int32_t edgeKey) const
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return true;
+    std::vector<std::int32_t> vertices;
+    for (std::int32_t child : edge->children) {
+        if (TypeOf(child) == 510) vertices.push_back(child);
+    }
+    return vertices.size() < 2 || vertices[0] == vertices[1];
+}
+
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& object,
                                                          g5r_CgmRecordCursor& in, std::string& why)
 {
@@ -209,10 +222,17 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         }
         return moved;
     }
-    // Modes 1 and 2 offset the basis in its plane: the host cannot take an
-    // offset profile's surface yet, so such faces are reported instead.
-    why = "offset derived curves are not converted yet";
-    return {};
+    // Modes 1 and 2: the basis offset in its plane, on the side of the
+    // direction (turned over when a mode-2 frame is left-handed), as a
+    // B-spline the host can sweep.
+    Kit_vec side = vec(d.direction);
+    if (d.mode == 2) {
+        const Kit_vec z = vec(d.axes[0]).Cross(vec(d.axes[1]));
+        if ((z - vec(d.axes[2])).Norm() > 1e-9) side = side * -1.0;
+    }
+    const double size = (basis->GetEndPoint() - basis->GetStartPoint()).Norm();
+    return g5r_cgm_offset_nurbs(*basis, d.distance, side, kOffsetTolerance * std::max(1.0, size),
+                                why);
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)

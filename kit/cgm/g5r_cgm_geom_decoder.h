@@ -134,6 +134,8 @@ public:
     // The parameters of a curve at an edge's two ends, from the edge's
     // point-on-curves children; false when they do not give both.
     bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
+    // Whether the edge's two vertices are one (or it lists fewer than two).
+    bool ClosedEdge(std::int32_t edgeKey) const;
     // range: the edge's ends on the curve, when known.
     Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key, const double* range = nullptr);
     // The image of a curve on surfaces (191-193): its first p-curve child

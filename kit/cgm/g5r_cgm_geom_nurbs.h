@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
 
@@ -25,3 +26,12 @@ bool g5r_cgm_expand_knots(const std::vector<double>& knots,
 // own parameter. Empty, with the reason, for nodes that do not increase or
 // values that are not finite.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_hermite_curve(const g5r_CgmHermite& in, std::string& why);
+
+// The planar offset of basis, P(t) + distance * unit(T x reference), as a
+// quintic B-spline over the basis's own parameter range, within tolerance
+// of the offset (g5r_cgm_geom_offset.cpp). Empty, with the reason, when the
+// basis has no finite range, the direction is undefined along it, or no
+// fit of up to 64 spans comes within the tolerance.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_offset_nurbs(Kit_Curve& basis, double distance,
+                                             const Kit_vec& reference, double tolerance,
+                                             std::string& why);

@@ -393,7 +393,14 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         loop->AddCoedge(coedge, flags.loopSense[k]);
         GiveInfo(*coedge, fin);
         double range[2] = {0, 0};
-        const bool ranged = EdgeRange(edgeKey, fin, range);
+        bool ranged = EdgeRange(edgeKey, fin, range);
+        // Ends at one parameter on an edge between two vertices are no range
+        // (a seam's fin whose end the point names by the wrong end of its
+        // range): the fin is trimmed to its edge's curve instead.
+        if (ranged && std::abs(range[1] - range[0]) <= 1e-9 * std::max(1.0, std::abs(range[0])) &&
+            !ClosedEdge(edgeKey)) {
+            ranged = false;
+        }
         Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
         if (!ranged) unranged_.insert(coedge->GetId());
         if (!pcurve) {
