@@ -21,6 +21,7 @@ class g5r_CgmRecordCursor;
 struct g5r_CgmObject;
 class Kit_Body;
 class Kit_Curve;
+class Kit_Point;
 class Kit_Surface;
 class Kit_Face;
 class Kit_Loop;
@@ -88,6 +89,9 @@ public:
     void DecodeVolume(std::int32_t key, Kit_SmartPtr<Kit_Volume>& volume);
     void DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
     void DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
+    // The point of a free vertex (524): its vertex's point object; empty
+    // when it has none or its geometry cannot be read.
+    Kit_SmartPtr<Kit_Point> FreeVertexPoint(const g5r_CgmObject& object);
     // One wireframe face of the shell holding the free edges.
     void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
                      const std::vector<std::int32_t>& edgeKeys);

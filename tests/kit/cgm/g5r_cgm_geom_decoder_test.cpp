@@ -742,6 +742,61 @@ TEST(CgmGeomDecoderTest, OffsetDerivedCurveIsASplineOverTheBasisParameter)
     EXPECT_EQ(report.diagnostics.back().kind, g5r_CgmFailure::refusedGeometry);
 }
 
+// A point body: the free vertex (524) becomes a vertex of the wire shell at
+// its point, given by coordinates (10) or on a surface (12, evaluated on
+// the decoded surface); a vertex without a point is reported, not placed at
+// the origin.
+TEST(CgmGeomDecoderTest, FreeVertexIsAPointOfTheBody)
+{
+    constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5, plane = 6;
+    rivu_test::CgmValues none;
+    none.Tagged(0);
+    rivu_test::CgmValues bodyData;
+    bodyData.Int(1).Byte(0).Short(0);
+    rivu_test::CgmValues coordinates;
+    coordinates.Doubles({1, 2, 3});
+    rivu_test::CgmValues uv;
+    uv.Doubles({2, 3});
+    const double origin[3] = {0, 0, 5}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const std::vector<CgmRecord> top = {
+        {13, point, {where}, {}},
+        {510, vertex, {point}, none.Data()},
+        {524, free, {vertex}, none.Data()},
+        {500, body, {free}, bodyData.Data()},
+    };
+    const struct {
+        const char* name;
+        std::vector<CgmRecord> geometry;
+        bool placed;
+        Kit_pnt at;
+    } cases[] = {
+        {"coordinates", {{10, where, {}, coordinates.Data()}}, true, Kit_pnt(1, 2, 3)},
+        {"on a plane",
+         {{200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)}, {12, where, {plane}, uv.Data()}},
+         true,
+         Kit_pnt(2, 3, 5)},
+        {"no point", {{12, where, {}, uv.Data()}}, false, Kit_pnt()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CgmRecord> records = c.geometry;
+        records.insert(records.end(), top.begin(), top.end());
+        Converted out = Convert(records, body);
+        const auto vertices = All<Kit_Vertex>(*out.body);
+        if (!c.placed) {
+            EXPECT_TRUE(vertices.empty());
+            ASSERT_EQ(out.report.diagnostics.size(), 1u);
+            EXPECT_EQ(out.report.diagnostics[0].kind, g5r_CgmFailure::noVertexPoint);
+            EXPECT_EQ(out.report.diagnostics[0].key, free);
+            continue;
+        }
+        EXPECT_TRUE(out.report.diagnostics.empty());
+        ASSERT_EQ(vertices.size(), 1u);
+        ASSERT_TRUE(vertices[0]->HasPosition());
+        EXPECT_NEAR((vertices[0]->GetPosition() - c.at).Norm(), 0, 1e-12);
+    }
+}
+
 TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
 {
     using K = CgmCubeKeys;
