@@ -122,6 +122,17 @@ public:
     // (g5r_cgm_geom_ruled.cpp): u their parameter, v from w to z.
     Kit_SmartPtr<Kit_Surface> DecodeRuledSurface(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
                                                  std::string& why);
+    // Surfaces over their child 0 (g5r_cgm_geom_placed.cpp): the offset
+    // (215; the basis itself for a distance of 1e-10 or less) and the
+    // affinely transformed surface (246). Both take the basis's map.
+    Kit_SmartPtr<Kit_Surface> DecodeOffsetSurface(const g5r_CgmObject& object,
+                                                  g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
+                                                  std::string& why);
+    Kit_SmartPtr<Kit_Surface> DecodeTransformedSurface(const g5r_CgmObject& object,
+                                                       g5r_CgmRecordCursor& in,
+                                                       g5r_CgmParameterMap& map, std::string& why);
+    Kit_SmartPtr<Kit_Surface> DecodeBasisSurface(const g5r_CgmObject& object,
+                                                 g5r_CgmParameterMap& map, std::string& why);
     // A derived curve (110): its basis (child 0) offset in its plane (modes
     // 1 and 2) or placed by a frame (mode 3).
     Kit_SmartPtr<Kit_Curve> DerivedCurve(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,

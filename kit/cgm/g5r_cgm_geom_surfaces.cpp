@@ -162,6 +162,12 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 243:
                 surface = DecodeRuledSurface(in, scales, why);
                 break;
+            case 215:
+                surface = DecodeOffsetSurface(*object, in, scales, why);
+                break;
+            case 246:
+                surface = DecodeTransformedSurface(*object, in, scales, why);
+                break;
             case 212:
             case 214:
             case 239:

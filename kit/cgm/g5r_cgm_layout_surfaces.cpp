@@ -425,6 +425,16 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             g5r_cgm_layout_ruled_surface(in, v);
             return true;
         }
+        case 215: {
+            g5r_CgmOffsetSurface v;
+            g5r_cgm_layout_offset_surface(in, v);
+            return true;
+        }
+        case 246: {
+            g5r_CgmTransformedSurface v;
+            g5r_cgm_layout_transformed_surface(in, v);
+            return true;
+        }
         case 231: {
             g5r_CgmNurbsSurface v;
             g5r_cgm_layout_nurbs_surface(in, v);

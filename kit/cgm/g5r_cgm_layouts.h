@@ -91,6 +91,14 @@ struct g5r_CgmRuledSurface {
     double r0 = 0, r1 = 0;  // the v range of the box
     double w = 0, z = 1;    // v of the first and of the second curve
 };
+// 215 offset of its child 0 (the basis).
+struct g5r_CgmOffsetSurface {
+    double distance = 0;
+};
+// 246 its child 0 placed by axes (as stored, not normalised) and an origin.
+struct g5r_CgmTransformedSurface {
+    g5r_CgmXyz axes[3], origin;
+};
 // 130 (3D) and 170 (2D) NURBS curves.
 struct g5r_CgmNurbsCurve {
     bool rational = false;
@@ -238,6 +246,8 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
 void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
+void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out);
+void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out);
 
 // The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
 // the readers above turn to them for such streams.

@@ -25,7 +25,10 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_offset_surface.h"
+#include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
+#include "kit/surfaces/kit_transformed_surface.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_compressed_writer.h"
 
@@ -648,6 +651,87 @@ TEST(CgmGeomDecoderTest, EdgeEndsOnASplineCountFromTheirSpan)
         ASSERT_TRUE(decoder.EdgeRange(edge, spline, range));
         EXPECT_EQ(range[0], 0.5);
         EXPECT_EQ(range[1], c.expected);
+    }
+}
+
+// Surfaces over their child 0: an offset (215) moves the basis along its
+// normal, the basis itself when the distance is 1e-10 or less; a
+// transformed surface (246) places it, and a torus scaled alike in every
+// direction keeps unit axes with the factor as scale. Both carry the
+// basis's fin map; neither decodes without a basis.
+TEST(CgmGeomDecoderTest, OffsetAndTransformedSurfacesPlaceTheirBasis)
+{
+    constexpr std::int32_t plane = 1, torus = 2, placed = 3;
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const auto offsetData = [](double distance) {
+        rivu_test::CgmValues d;
+        d.Doubles({distance, 0, 0, 0, 0});
+        return d.Take();
+    };
+    const auto placementData = [](double s) {
+        rivu_test::CgmValues d;
+        d.Doubles({0, 0, 0, 0}).Int(0).Int(0).Int(0).Int(0);
+        d.Doubles({s, 0, 0, 0, s, 0, 0, 0, s, 1, 0, 0});
+        return d.Take();
+    };
+    rivu_test::CgmValues torusData;
+    torusData.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1});
+    for (int i = 0; i < 11; ++i) torusData.Double(i < 9 ? 0 : 1);
+    const Kit_pnt onPlane(0.5, 0.25, 0);
+    const struct {
+        const char* name;
+        int type;
+        std::int32_t basis;
+        std::vector<std::uint8_t> data;
+        int classId;
+        Kit_pnt at;  // the surface at the plane's (0.5, 0.25)
+    } cases[] = {
+        {"offset", 215, plane, offsetData(2), Kit_OffsetSurface::kClassId, Kit_pnt(0.5, 0.25, 2)},
+        {"no offset", 215, plane, offsetData(1e-11), Kit_PlaneSurface::kClassId, onPlane},
+        {"placed", 246, plane, placementData(2), Kit_TransformedSurface::kClassId,
+         Kit_pnt(2, 0.5, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+            {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+            {c.type, placed, {c.basis}, c.data},
+        });
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        g5r_CgmParameterMap map;
+        map.uScale = 7;
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(placed, &map);
+        ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        EXPECT_TRUE(surface->IsKindOf(c.classId));
+        EXPECT_TRUE(map.IsIdentity());
+        Kit_pnt p;
+        ASSERT_EQ(surface->EvaluatePoint(0.5, 0.25, p), kitNoError);
+        EXPECT_NEAR((p - c.at).Norm(), 0, 1e-9);
+    }
+    for (const double s : {2.0, 1.0}) {
+        SCOPED_TRACE(s);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+            {204, torus, {}, torusData.Data()},
+            {246, placed, {torus}, placementData(s)},
+        });
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(placed);
+        ASSERT_TRUE(surface);
+        const Kit_transfo t =
+            Kit_SmartPtr<Kit_TransformedSurface>::CheckedCast(surface)->GetTransfo();
+        EXPECT_EQ(t.GetScale(), s);
+    }
+    for (const int type : {215, 246}) {
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(
+            {{type, placed, {}, type == 215 ? offsetData(2) : placementData(1)}});
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        EXPECT_FALSE(decoder.DecodeSurface(placed)) << type;
     }
 }
 
