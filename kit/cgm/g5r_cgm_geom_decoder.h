@@ -118,10 +118,10 @@ public:
     // the stream's u is the profile's parameter, v the angle.
     Kit_SmartPtr<Kit_Surface> DecodeRevolution(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                                g5r_CgmParameterMap& map, std::string& why);
-    // A ruled surface (243) between its record's two Hermite curves
+    // A ruled surface (240 or 243) between its record's two Hermite curves
     // (g5r_cgm_geom_ruled.cpp): u their parameter, v from w to z.
-    Kit_SmartPtr<Kit_Surface> DecodeRuledSurface(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
-                                                 std::string& why);
+    Kit_SmartPtr<Kit_Surface> DecodeRuledSurface(std::int32_t type, g5r_CgmRecordCursor& in,
+                                                 g5r_CgmParameterMap& map, std::string& why);
     // Surfaces over their child 0 (g5r_cgm_geom_placed.cpp): the offset
     // (215; the basis itself for a distance of 1e-10 or less) and the
     // affinely transformed surface (246). Both take the basis's map.

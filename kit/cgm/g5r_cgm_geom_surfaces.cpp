@@ -159,8 +159,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 211:
                 surface = DecodeRevolution(*object, in, scales, why);
                 break;
+            case 240:
             case 243:
-                surface = DecodeRuledSurface(in, scales, why);
+                surface = DecodeRuledSurface(object->type, in, scales, why);
                 break;
             case 215:
                 surface = DecodeOffsetSurface(*object, in, scales, why);

@@ -21,6 +21,13 @@
 //   ruling length on R21 (r0, r1 = w, z), w = 0, z = 1 with r0, r1 = -2, 11
 //   on R28. No record before 2011Spring was seen: its head is taken to be the
 //   120 head of that time, which the break count precedes alike.
+//
+//  240 (up to 2011Spring, as written before the newer heads; no part of the
+//  corpus holds one, so later and compressed records are refused):
+//      | skip I, skip D, break count n I, skip I, n nodes R, n skip I, skip I,
+//      | skip S, values then first derivatives, each as six blocks of n R
+//      | (x1, y1, z1, x2, y2, z2), 2 skip D, 2 skip R, w R, z R
+//      | (no second derivatives: 0)
 #include "kit/cgm/g5r_cgm_layouts.h"
 
 namespace {
@@ -70,4 +77,47 @@ void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& 
     out.z = in.R();
     first.t0 = second.t0 = out.u0;
     first.t1 = second.t1 = out.u1;
+}
+
+void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out)
+{
+    if (in.Context().IsR21OrLater()) {
+        g5r_throw_read_error("no known 2011Spring form of type %d", 240);
+    }
+    in.I();
+    in.D();
+    const std::int32_t n = in.I();
+    in.I();
+    if (n < 2) g5r_throw_read_error("ruled surface of %d breaks", n);
+    in.CheckCount(static_cast<std::int64_t>(n) * 13, 8, "ruled surface values");
+    const std::vector<double> nodes = in.Rs(n);
+    for (std::int32_t i = 0; i < n; ++i) in.I();
+    in.I();
+    in.S();
+    const auto count = static_cast<std::size_t>(n);
+    for (g5r_CgmHermite& curve : out.curves) {
+        curve.dimension = 3;
+        curve.form = 3;
+        curve.nodes = nodes;
+        for (int c = 0; c < 3; ++c) curve.second[c].assign(count, 0.0);
+    }
+    for (int order = 0; order < 2; ++order) {
+        for (g5r_CgmHermite& curve : out.curves) {
+            std::vector<double>* values = order == 0 ? curve.value : curve.first;
+            for (int c = 0; c < 3; ++c) values[c] = in.Rs(n);
+        }
+    }
+    in.D();
+    in.D();
+    in.SkipR(2);
+    out.w = in.R();
+    out.z = in.R();
+    out.u0 = nodes.front();
+    out.u1 = nodes.back();
+    out.r0 = out.w;
+    out.r1 = out.z;
+    for (g5r_CgmHermite& curve : out.curves) {
+        curve.t0 = out.u0;
+        curve.t1 = out.u1;
+    }
 }

@@ -420,9 +420,14 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             g5r_cgm_layout_revolution(in, v);
             return true;
         }
+        case 240:
         case 243: {
             g5r_CgmRuledSurface v;
-            g5r_cgm_layout_ruled_surface(in, v);
+            if (type == 240) {
+                g5r_cgm_layout_ruled_surface_240(in, v);
+            } else {
+                g5r_cgm_layout_ruled_surface(in, v);
+            }
             return true;
         }
         case 215: {

@@ -82,9 +82,9 @@ struct g5r_CgmHermite {
     double t0 = 0, t1 = 0;
     int dimension = 3;
 };
-// 243 ruled surface between two quintic Hermite curves over common nodes
-// (dimension 3, form 5). The stream's v runs from w (the first curve) to z
-// (the second); u is the curves' parameter.
+// 243 (and 240) ruled surface between two quintic Hermite curves over
+// common nodes (dimension 3, form 5; 240 without second derivatives). The stream's v runs from w
+// (the first curve) to z (the second); u is the curves' parameter.
 struct g5r_CgmRuledSurface {
     g5r_CgmHermite curves[2];
     double u0 = 0, u1 = 0;  // the u range
@@ -246,6 +246,8 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
 void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
+// 240: the same surface with first derivatives only (second ones 0).
+void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out);
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out);
 

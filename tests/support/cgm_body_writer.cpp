@@ -161,6 +161,25 @@ std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& n
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
+                                                 double z)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    out.Int(0).CgmDouble(0).Int(n).Int(0);
+    for (const CgmRuledNode& node : nodes) out.Double(node.t);
+    for (std::int32_t i = 0; i < n; ++i) out.Int(i + 1);
+    out.Int(0).CgmShort(0);
+    for (const auto field :
+         {&CgmRuledNode::p1, &CgmRuledNode::p2, &CgmRuledNode::d1, &CgmRuledNode::d2}) {
+        for (int c = 0; c < 3; ++c) {
+            for (const CgmRuledNode& node : nodes) out.Double((node.*field)[c]);
+        }
+    }
+    out.CgmDouble(0).CgmDouble(0).Doubles({0, 0, w, z});
+    return out.Take();
+}
+
 std::vector<std::uint8_t> CgmPointOnCurvesData2011(
     std::initializer_list<std::pair<double, std::int32_t>> parameters)
 {

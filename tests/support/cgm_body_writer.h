@@ -83,6 +83,10 @@ struct CgmRuledNode {
 };
 std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& nodes, double w,
                                               double z, bool r21);
+// The older ruled surface (240) between the same curves, as written before
+// 2011Spring: first derivatives only, each coordinate's values in a block.
+std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
+                                                 double z);
 // A point on curves as 2011Spring writes it: one (t, span) per child, no count.
 std::vector<std::uint8_t> CgmPointOnCurvesData2011(
     std::initializer_list<std::pair<double, std::int32_t>> parameters);

@@ -568,30 +568,33 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
     EXPECT_FALSE(refusing.DecodeSurface(revolution));
 }
 
-// A ruled surface (243) joins its two Hermite curves; the stream's v runs
-// from w on the first to z on the second, so the fins' v is mapped onto the
-// kit's 0..1. A fillet carrier (241) stands for its child 0.
+// A ruled surface (243, or the older 240 without second derivatives) joins
+// its two Hermite curves; the stream's v runs from w on the first to z on
+// the second, so the fins' v is mapped onto the kit's 0..1. A fillet
+// carrier (241) stands for its child 0.
 TEST(CgmGeomDecoderTest, RuledSurfaceJoinsItsTwoCurves)
 {
-    constexpr std::int32_t ruled = 1, carrier = 2, plane = 3;
+    constexpr std::int32_t ruled = 1, carrier = 2, plane = 3, older = 4;
     // Two straight curves along x, 4 apart in y and 1 in z, over t in [0, 2].
-    const auto data = [](double w, double z) {
-        return rivu_test::CgmRuledSurfaceData({{0, {0, 0, 0}, {1, 0, 0}, {0, 4, 1}, {1, 0, 0}},
-                                               {1, {1, 0, 0}, {1, 0, 0}, {1, 4, 1}, {1, 0, 0}},
-                                               {2, {2, 0, 0}, {1, 0, 0}, {2, 4, 1}, {1, 0, 0}}},
-                                              w, z, false);
+    const std::vector<rivu_test::CgmRuledNode> nodes = {
+        {0, {0, 0, 0}, {1, 0, 0}, {0, 4, 1}, {1, 0, 0}},
+        {1, {1, 0, 0}, {1, 0, 0}, {1, 4, 1}, {1, 0, 0}},
+        {2, {2, 0, 0}, {1, 0, 0}, {2, 4, 1}, {1, 0, 0}}};
+    const auto data = [&](double w, double z) {
+        return rivu_test::CgmRuledSurfaceData(nodes, w, z, false);
     };
     const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
     const std::vector<CgmRecord> records = {
         {243, ruled, {}, data(1, 3)},
         {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
         {241, carrier, {ruled, plane, plane, plane, plane}, {}},
+        {240, older, {}, rivu_test::CgmRuledSurface240Data(nodes, 1, 3)},
     };
     rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     g5r_CgmConversionReport report;
     g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
-    for (const std::int32_t key : {ruled, carrier}) {
+    for (const std::int32_t key : {ruled, carrier, older}) {
         SCOPED_TRACE(key);
         g5r_CgmParameterMap map;
         Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(key, &map);

@@ -614,6 +614,18 @@ TEST(CgmLayoutSurfacesTest, RuledSurfaceInterleavesItsTwoCurves)
         EXPECT_EQ(out.w, 1);
         EXPECT_EQ(out.z, 3);
     }
+    // 240: blocked values and first derivatives only, read before 2011Spring.
+    const std::vector<std::uint8_t> older = rivu_test::CgmRuledSurface240Data(nodes, 1, 3);
+    g5r_CgmRuledSurface blocked;
+    ReadExactly(older, R19(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_ruled_surface_240(in, blocked); });
+    EXPECT_EQ(blocked.curves[0].value[2][1], 15);
+    EXPECT_EQ(blocked.curves[1].first[2][1], 24);
+    EXPECT_EQ(blocked.curves[1].second[0][1], 0);
+    EXPECT_EQ(blocked.u1, 2);
+    EXPECT_EQ(blocked.z, 3);
+    g5r_CgmRecordCursor later(older, R21());
+    EXPECT_THROW(g5r_cgm_layout_ruled_surface_240(later, blocked), g5r_ReadError);
     // A break count that is not the spline's node count is refused.
     std::vector<std::uint8_t> miscounted = rivu_test::CgmRuledSurfaceData(nodes, 1, 3, true);
     miscounted[0] = 3;
