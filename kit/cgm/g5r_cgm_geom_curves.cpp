@@ -1,4 +1,4 @@
-// Curves of the direct road: p-curves of fins (150, 151, 160, 170), space curves
+// Curves of the direct road: p-curves of fins (150, 151, 152, 160, 170), space curves
 // of free edges (100, 101, 120, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
@@ -126,6 +126,31 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                     const double t0 = range != nullptr ? std::min(range[0], range[1]) : circle.t0;
                     const double t1 = range != nullptr ? std::max(range[0], range[1]) : circle.t1;
                     const double a0 = t0 * k / circle.a, a1 = t1 * k / circle.a;
+                    if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
+                        curve->SetTrimParameters(a0, a1);
+                    }
+                }
+                break;
+            }
+            case 152: {
+                g5r_CgmConic2D ellipse;
+                g5r_cgm_layout_ellipse_2d(in, ellipse);
+                // The parameter is the angle times sqrt(a^2 + b^2) times the
+                // stored scale.
+                const double per = std::hypot(ellipse.a, ellipse.b) * ellipse.scale;
+                if (!(ellipse.a > 0) || !(ellipse.b > 0) || !Finite(ellipse.u) ||
+                    !Finite(ellipse.v) || !Finite(ellipse.angle) || !Finite(per) || per == 0) {
+                    why = "ellipse without positive radii, a centre or a scale";
+                    break;
+                }
+                curve = Kit_Ellipse::create(
+                    Kit_pnt(ellipse.u, ellipse.v, 0), Kit_vec(0, 0, 1),
+                    Kit_vec(std::cos(ellipse.angle), std::sin(ellipse.angle), 0), ellipse.a,
+                    ellipse.b);
+                if (curve) {
+                    const double t0 = range != nullptr ? std::min(range[0], range[1]) : ellipse.t0;
+                    const double t1 = range != nullptr ? std::max(range[0], range[1]) : ellipse.t1;
+                    const double a0 = std::min(t0, t1) / per, a1 = std::max(t0, t1) / per;
                     if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
                         curve->SetTrimParameters(a0, a1);
                     }

@@ -738,6 +738,51 @@ TEST(CgmGeomDecoderTest, OffsetAndTransformedSurfacesPlaceTheirBasis)
     }
 }
 
+// An ellipse in a parameter plane (152): its parameter is the angle times
+// sqrt(a^2 + b^2) times the stored scale; the trim is the edge's range when
+// given, else its own. Radii that are not positive are refused.
+TEST(CgmGeomDecoderTest, EllipsePCurveRunsOverItsScaledAngle)
+{
+    constexpr std::int32_t ellipse = 1;
+    const double n = std::hypot(2.0, 1.0);
+    const auto data = [](double a, double b, double angle, double t0, double t1, double s) {
+        rivu_test::CgmValues v;
+        v.Doubles({1, 1}).Int(0).Int(0).Doubles({a, b, angle, t0, t1, s, 0});
+        return v.Take();
+    };
+    const double half = std::numbers::pi / 2;
+    const double edge[2] = {0, half * n * 3};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        const double* range;
+        Kit_pnt start, end;
+    } cases[] = {
+        {"own range", data(2, 1, 0, 0, half * n * 3, 3), nullptr, Kit_pnt(3, 1, 0),
+         Kit_pnt(1, 2, 0)},
+        {"edge range", data(2, 1, 0, 5, 6, 3), edge, Kit_pnt(3, 1, 0), Kit_pnt(1, 2, 0)},
+        {"turned a quarter", data(2, 1, half, 0, half * n, 1), nullptr, Kit_pnt(1, 3, 0),
+         Kit_pnt(0, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({{152, ellipse, {}, c.data}});
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Curve> curve = decoder.DecodePCurve(ellipse, c.range);
+        ASSERT_TRUE(curve) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        EXPECT_NEAR((curve->GetStartPoint() - c.start).Norm(), 0, 1e-9);
+        EXPECT_NEAR((curve->GetEndPoint() - c.end).Norm(), 0, 1e-9);
+    }
+    rivu_test::CgmTestStream flat =
+        rivu_test::ReadCgmObjects({{152, ellipse, {}, data(2, 0, 0, 0, 1, 1)}});
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*flat.reader, *body, report);
+    EXPECT_FALSE(decoder.DecodePCurve(ellipse));
+}
+
 // A derived curve (110) of mode 3 is its basis placed by a frame; other
 // modes offset it, and a mode the layout does not know is refused.
 TEST(CgmGeomDecoderTest, DerivedCurvePlacesItsBasis)
