@@ -1,4 +1,4 @@
-// Curves of the direct road: p-curves of fins (150, 151, 160, 170), space curves
+// Curves of the direct road: p-curves of fins (150, 151, 152, 160, 170), space curves
 // of free edges (100, 101, 120, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMapSamples = 33;
+// Offset profiles fitted within this much of the basis's size (at least 1).
+constexpr double kOffsetTolerance = 1e-4;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -40,46 +42,6 @@ Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why
     Kit_SmartPtr<Kit_NurbsCurve> curve =
         Kit_NurbsCurve::createFromData(in.degree, knots, points, weights);
     if (!curve) why = "NURBS curve refused by the kit";
-    return curve;
-}
-
-// A quintic Hermite spline (values, first and second derivatives at its
-// nodes) as the degree-5 NURBS curve of its Bezier spans.
-Kit_SmartPtr<Kit_Curve> HermiteCurve(const g5r_CgmHermite& in, std::string& why)
-{
-    const std::size_t n = in.nodes.size();
-    Kit_tab<double> knots;
-    Kit_tab<Kit_pnt> points;
-    auto at = [&](const std::vector<double>* values, std::size_t i) {
-        return Kit_pnt(values[0][i], values[1][i], in.dimension == 3 ? values[2][i] : 0.0);
-    };
-    for (int k = 0; k < 6; ++k) knots.push_back(in.nodes[0]);
-    points.push_back(at(in.value, 0));
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const double h = in.nodes[i + 1] - in.nodes[i];
-        if (!(h > 0) || !Finite(h)) {
-            why = "spline nodes not increasing";
-            return {};
-        }
-        const Kit_pnt p0 = at(in.value, i), p1 = at(in.value, i + 1);
-        const Kit_vec d0 = at(in.first, i), d1 = at(in.first, i + 1);
-        const Kit_vec s0 = at(in.second, i), s1 = at(in.second, i + 1);
-        points.push_back(p0 + d0 * (h / 5));
-        points.push_back(p0 + d0 * (2 * h / 5) + s0 * (h * h / 20));
-        points.push_back(p1 - d1 * (2 * h / 5) + s1 * (h * h / 20));
-        points.push_back(p1 - d1 * (h / 5));
-        points.push_back(p1);
-        for (int k = 0; k < (i + 2 == n ? 6 : 5); ++k) knots.push_back(in.nodes[i + 1]);
-    }
-    for (const Kit_pnt& p : points) {
-        if (!Finite(p.x + p.y + p.z)) {
-            why = "spline values not finite";
-            return {};
-        }
-    }
-    Kit_tab<double> none;
-    Kit_SmartPtr<Kit_NurbsCurve> curve = Kit_NurbsCurve::createFromData(5, knots, points, none);
-    if (!curve) why = "spline refused by the kit";
     return curve;
 }
 
@@ -106,7 +68,7 @@ Kit_SmartPtr<Kit_Curve> HermiteCurve(g5r_CgmRecordCursor& in, int dimension, con
 {
     g5r_CgmHermite spline;
     g5r_cgm_layout_hermite(in, dimension, spline);
-    Kit_SmartPtr<Kit_Curve> curve = HermiteCurve(spline, why);
+    Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_hermite_curve(spline, why);
     if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
     return curve;
 }
@@ -170,6 +132,31 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 break;
             }
+            case 152: {
+                g5r_CgmConic2D ellipse;
+                g5r_cgm_layout_ellipse_2d(in, ellipse);
+                // The parameter is the angle times sqrt(a^2 + b^2) times the
+                // stored scale.
+                const double per = std::hypot(ellipse.a, ellipse.b) * ellipse.scale;
+                if (!(ellipse.a > 0) || !(ellipse.b > 0) || !Finite(ellipse.u) ||
+                    !Finite(ellipse.v) || !Finite(ellipse.angle) || !Finite(per) || per == 0) {
+                    why = "ellipse without positive radii, a centre or a scale";
+                    break;
+                }
+                curve = Kit_Ellipse::create(
+                    Kit_pnt(ellipse.u, ellipse.v, 0), Kit_vec(0, 0, 1),
+                    Kit_vec(std::cos(ellipse.angle), std::sin(ellipse.angle), 0), ellipse.a,
+                    ellipse.b);
+                if (curve) {
+                    const double t0 = range != nullptr ? std::min(range[0], range[1]) : ellipse.t0;
+                    const double t1 = range != nullptr ? std::max(range[0], range[1]) : ellipse.t1;
+                    const double a0 = std::min(t0, t1) / per, a1 = std::max(t0, t1) / per;
+                    if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
+                        curve->SetTrimParameters(a0, a1);
+                    }
+                }
+                break;
+            }
             case 160:
                 curve = HermiteCurve(in, 2, range, why);
                 break;
@@ -221,6 +208,17 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     return found == 2;
 }
 
+bool g5r_CgmGeomDecoder::ClosedEdge(std::int32_t edgeKey) const
+{
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return true;
+    std::vector<std::int32_t> vertices;
+    for (std::int32_t child : edge->children) {
+        if (TypeOf(child) == 510) vertices.push_back(child);
+    }
+    return vertices.size() < 2 || vertices[0] == vertices[1];
+}
+
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& object,
                                                          g5r_CgmRecordCursor& in, std::string& why)
 {
@@ -249,10 +247,17 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         }
         return moved;
     }
-    // Modes 1 and 2 offset the basis in its plane: the host cannot take an
-    // offset profile's surface yet, so such faces are reported instead.
-    why = "offset derived curves are not converted yet";
-    return {};
+    // Modes 1 and 2: the basis offset in its plane, on the side of the
+    // direction (turned over when a mode-2 frame is left-handed), as a
+    // B-spline the host can sweep.
+    Kit_vec side = vec(d.direction);
+    if (d.mode == 2) {
+        const Kit_vec z = vec(d.axes[0]).Cross(vec(d.axes[1]));
+        if ((z - vec(d.axes[2])).Norm() > 1e-9) side = side * -1.0;
+    }
+    const double size = (basis->GetEndPoint() - basis->GetStartPoint()).Norm();
+    return g5r_cgm_offset_nurbs(*basis, d.distance, side, kOffsetTolerance * std::max(1.0, size),
+                                why);
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)

@@ -21,6 +21,7 @@ class g5r_CgmRecordCursor;
 struct g5r_CgmObject;
 class Kit_Body;
 class Kit_Curve;
+class Kit_Point;
 class Kit_Surface;
 class Kit_Face;
 class Kit_Loop;
@@ -88,6 +89,9 @@ public:
     void DecodeVolume(std::int32_t key, Kit_SmartPtr<Kit_Volume>& volume);
     void DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
     void DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
+    // The point of a free vertex (524): its vertex's point object; empty
+    // when it has none or its geometry cannot be read.
+    Kit_SmartPtr<Kit_Point> FreeVertexPoint(const g5r_CgmObject& object);
     // One wireframe face of the shell holding the free edges.
     void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
                      const std::vector<std::int32_t>& edgeKeys);
@@ -114,14 +118,29 @@ public:
     // the stream's u is the profile's parameter, v the angle.
     Kit_SmartPtr<Kit_Surface> DecodeRevolution(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                                g5r_CgmParameterMap& map, std::string& why);
+    // A ruled surface (240 or 243) between its record's two Hermite curves
+    // (g5r_cgm_geom_ruled.cpp): u their parameter, v from w to z.
+    Kit_SmartPtr<Kit_Surface> DecodeRuledSurface(std::int32_t type, g5r_CgmRecordCursor& in,
+                                                 g5r_CgmParameterMap& map, std::string& why);
+    // Surfaces over their child 0 (g5r_cgm_geom_placed.cpp): the offset
+    // (215; the basis itself for a distance of 1e-10 or less) and the
+    // affinely transformed surface (246). Both take the basis's map.
+    Kit_SmartPtr<Kit_Surface> DecodeOffsetSurface(const g5r_CgmObject& object,
+                                                  g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
+                                                  std::string& why);
+    Kit_SmartPtr<Kit_Surface> DecodeTransformedSurface(const g5r_CgmObject& object,
+                                                       g5r_CgmRecordCursor& in,
+                                                       g5r_CgmParameterMap& map, std::string& why);
+    Kit_SmartPtr<Kit_Surface> DecodeBasisSurface(const g5r_CgmObject& object,
+                                                 g5r_CgmParameterMap& map, std::string& why);
     // A derived curve (110): its basis (child 0) offset in its plane (modes
     // 1 and 2) or placed by a frame (mode 3).
     Kit_SmartPtr<Kit_Curve> DerivedCurve(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                          std::string& why);
     // The profile of a swept surface with the stream's own parameter.
     Kit_SmartPtr<Kit_Curve> DecodeProfile(const g5r_CgmObject& object, std::string& why);
-    // The surface a reference (212, 214, 239, 242, 244, 247) or a set (251)
-    // stands for: its first child's, or the set's last that decodes.
+    // The surface a reference (212, 214, 239, 241, 242, 244, 247) or a set
+    // (251) stands for: its first child's, or the set's last that decodes.
     Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,
                                                       g5r_CgmParameterMap* map);
     static constexpr int kMaxSurfaceNesting = 32;
@@ -130,6 +149,8 @@ public:
     // The parameters of a curve at an edge's two ends, from the edge's
     // point-on-curves children; false when they do not give both.
     bool EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, double range[2]);
+    // Whether the edge's two vertices are one (or it lists fewer than two).
+    bool ClosedEdge(std::int32_t edgeKey) const;
     // range: the edge's ends on the curve, when known.
     Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key, const double* range = nullptr);
     // The image of a curve on surfaces (191-193): its first p-curve child

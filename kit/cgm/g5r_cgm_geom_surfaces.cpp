@@ -159,9 +159,20 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 211:
                 surface = DecodeRevolution(*object, in, scales, why);
                 break;
+            case 240:
+            case 243:
+                surface = DecodeRuledSurface(object->type, in, scales, why);
+                break;
+            case 215:
+                surface = DecodeOffsetSurface(*object, in, scales, why);
+                break;
+            case 246:
+                surface = DecodeTransformedSurface(*object, in, scales, why);
+                break;
             case 212:
             case 214:
             case 239:
+            case 241:
             case 242:
             case 244:
             case 247:

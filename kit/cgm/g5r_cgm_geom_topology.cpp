@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -269,12 +270,61 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
     if (object == nullptr) return;
     const std::vector<std::int32_t> children = object->children;
     if (object->type == 524) {
-        // A free vertex: its point is where its edges would put it; without
-        // edges there is nothing to place.
-        Report(key, g5r_CgmFailure::unsupportedType, "free vertex without a position");
+        // A free vertex (a point body): the point of its vertex, a wireframe
+        // point of the shell.
+        Kit_SmartPtr<Kit_Point> point = FreeVertexPoint(*object);
+        if (!point) {
+            Report(key, g5r_CgmFailure::noVertexPoint, "free vertex without a readable point");
+            return;
+        }
+        GiveInfo(*point, key);
+        Kit_tab<Kit_SmartPtr<Kit_Point>> points;
+        points.push_back(point);
+        shell->AddWireframePoints(points);
         return;
     }
     AddWireFace(shell, children);
+}
+
+Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject& object)
+{
+    if (object.children.empty() || TypeOf(object.children[0]) != 510) return {};
+    const g5r_CgmObject* vertex = reader.FindObject(object.children[0]);
+    if (vertex == nullptr || vertex->children.empty()) return {};
+    // A point on a surface is evaluated on the surface this road decodes
+    // (compressed planes included).
+    const g5r_CgmObject* point = reader.FindObject(vertex->children[0]);
+    const g5r_CgmObject* onSurface =
+        point != nullptr && point->type == 13 && !point->children.empty()
+            ? reader.FindObject(point->children[0])
+            : nullptr;
+    if (onSurface != nullptr && onSurface->type == 12 && !onSurface->children.empty()) {
+        g5r_CgmPointOnSurface uv;
+        try {
+            g5r_CgmRecordCursor in(reader, *onSurface);
+            g5r_cgm_layout_point_on_surface(in, uv);
+        } catch (const std::exception&) {
+            return {};
+        }
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(onSurface->children[0], &map);
+        if (!surface) return {};
+        double u = uv.u, v = uv.v;
+        if (map.swap) std::swap(u, v);
+        Kit_pnt p;
+        if (surface->EvaluatePoint(map.uOffset + u * map.uScale, map.vOffset + v * map.vScale, p) !=
+                kitNoError ||
+            !std::isfinite(p.x + p.y + p.z)) {
+            return {};
+        }
+        return Kit_Point::create(p);
+    }
+    St_coords at;
+    if (g5r_cgm_read_point_geometry(reader, vertex->children[0], &at) != 0 ||
+        !std::isfinite(at.x + at.y + at.z)) {
+        return {};
+    }
+    return Kit_Point::create(at.x, at.y, at.z);
 }
 
 void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
@@ -393,7 +443,14 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         loop->AddCoedge(coedge, flags.loopSense[k]);
         GiveInfo(*coedge, fin);
         double range[2] = {0, 0};
-        const bool ranged = EdgeRange(edgeKey, fin, range);
+        bool ranged = EdgeRange(edgeKey, fin, range);
+        // Ends at one parameter on an edge between two vertices are no range
+        // (a seam's fin whose end the point names by the wrong end of its
+        // range): the fin is trimmed to its edge's curve instead.
+        if (ranged && std::abs(range[1] - range[0]) <= 1e-9 * std::max(1.0, std::abs(range[0])) &&
+            !ClosedEdge(edgeKey)) {
+            ranged = false;
+        }
         Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
         if (!ranged) unranged_.insert(coedge->GetId());
         if (!pcurve) {

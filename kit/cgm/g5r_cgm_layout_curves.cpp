@@ -176,6 +176,25 @@ void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<d
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out)
 {
     out.dimension = dimension;
+    g5r_cgm_layout_hermite_head(in, out);
+    const bool r21 = in.Context().IsR21OrLater();
+    for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) in.S();
+    const auto count = out.nodes.size();
+    Blocks(in, dimension, count, out.value);
+    Blocks(in, dimension, count, out.first);
+    in.S();
+    if (out.form == 5) {
+        Blocks(in, dimension, count, out.second);
+    } else {
+        for (int c = 0; c < dimension; ++c) out.second[c].assign(count, 0.0);
+    }
+    out.t0 = in.R();
+    out.t1 = in.R();
+    if (r21) in.S();
+}
+
+void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
+{
     out.form = in.I();
     const bool r21 = in.Context().IsR21OrLater();
     std::int32_t n = 0;
@@ -196,21 +215,9 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
     if (r21) {
         if ((h & 0x08) == 0) in.Skip(1);
     } else {
+        in.CheckCount(n, 1, "spline node integers");
         for (std::int32_t i = 0; i < n; ++i) in.I();
     }
-    for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) in.S();
-    const auto count = static_cast<std::size_t>(n);
-    Blocks(in, dimension, count, out.value);
-    Blocks(in, dimension, count, out.first);
-    in.S();
-    if (out.form == 5) {
-        Blocks(in, dimension, count, out.second);
-    } else {
-        for (int c = 0; c < dimension; ++c) out.second[c].assign(count, 0.0);
-    }
-    out.t0 = in.R();
-    out.t1 = in.R();
-    if (r21) in.S();
 }
 
 //  130/170 | 170: rational S | degree I | skip D | n I | knot base I | n knots R |

@@ -282,6 +282,7 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             case 204:
             case 210:
             case 211:
+            case 243:
             case 510:
                 break;
             default:
@@ -417,6 +418,26 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
         case 211: {
             g5r_CgmRevolution v;
             g5r_cgm_layout_revolution(in, v);
+            return true;
+        }
+        case 240:
+        case 243: {
+            g5r_CgmRuledSurface v;
+            if (type == 240) {
+                g5r_cgm_layout_ruled_surface_240(in, v);
+            } else {
+                g5r_cgm_layout_ruled_surface(in, v);
+            }
+            return true;
+        }
+        case 215: {
+            g5r_CgmOffsetSurface v;
+            g5r_cgm_layout_offset_surface(in, v);
+            return true;
+        }
+        case 246: {
+            g5r_CgmTransformedSurface v;
+            g5r_cgm_layout_transformed_surface(in, v);
             return true;
         }
         case 231: {

@@ -82,6 +82,23 @@ struct g5r_CgmHermite {
     double t0 = 0, t1 = 0;
     int dimension = 3;
 };
+// 243 (and 240) ruled surface between two quintic Hermite curves over
+// common nodes (dimension 3, form 5; 240 without second derivatives). The stream's v runs from w
+// (the first curve) to z (the second); u is the curves' parameter.
+struct g5r_CgmRuledSurface {
+    g5r_CgmHermite curves[2];
+    double u0 = 0, u1 = 0;  // the u range
+    double r0 = 0, r1 = 0;  // the v range of the box
+    double w = 0, z = 1;    // v of the first and of the second curve
+};
+// 215 offset of its child 0 (the basis).
+struct g5r_CgmOffsetSurface {
+    double distance = 0;
+};
+// 246 its child 0 placed by axes (as stored, not normalised) and an origin.
+struct g5r_CgmTransformedSurface {
+    g5r_CgmXyz axes[3], origin;
+};
 // 130 (3D) and 170 (2D) NURBS curves.
 struct g5r_CgmNurbsCurve {
     bool rational = false;
@@ -212,6 +229,8 @@ void g5r_cgm_layout_parabola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
 void g5r_cgm_layout_hyperbola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out);
 // dimension 3 for 120, 2 for 160.
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out);
+// The head of a spline up to its node parameters (form, nodes, span base).
+void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out);
 // dimension 3 for 130, 2 for 170.
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out);
 // 191-193, from 2011Spring on.
@@ -226,6 +245,11 @@ void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
+void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
+// 240: the same surface with first derivatives only (second ones 0).
+void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
+void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out);
+void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out);
 
 // The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
 // the readers above turn to them for such streams.

@@ -9,6 +9,11 @@
 // A point on curves (14) often lists the curve on a surface and one of its
 // children, not the other child: an edge's ends on the second face's fin
 // come through this map.
+// A point's stored parameter on a spline (120, 160), or on a curve on a
+// surface over one, counts from the start of its span (1-based): from
+// 2011Spring on, an edge's ends at t = 2.789 in span 3 and t = 1.760 in span
+// 8 of a spline with nodes 0, 3.38, 7.77, ... 29.94 are the curve on a
+// surface's own range ends 10.563 and 31.703.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -35,6 +40,28 @@ bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
         return true;
     }
     return false;
+}
+
+// The point's parameter on curve key: counted from its span's start node on
+// a spline, else as stored.
+double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurveParameter& p)
+{
+    const g5r_CgmObject* curve = reader.FindObject(key);
+    if (p.from != g5r_CgmCurveParameter::stored || p.span < 1 || curve == nullptr ||
+        (curve->type != 120 && curve->type != 160)) {
+        return p.t;
+    }
+    try {
+        g5r_CgmRecordCursor in(reader, *curve);
+        // Earlier heads carry a span base whose use no part shows.
+        if (!in.Context().IsR21OrLater()) return p.t;
+        g5r_CgmHermite spline;
+        g5r_cgm_layout_hermite_head(in, spline);
+        const auto span = static_cast<std::size_t>(p.span);
+        if (span < spline.nodes.size()) return spline.nodes[span - 1] + p.t;
+    } catch (const std::exception&) {
+    }
+    return p.t;
 }
 
 }  // namespace
@@ -74,17 +101,18 @@ bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& p
     const std::size_t count = std::min(point.children.size(), values.parameters.size());
     for (std::size_t j = 0; j < count; ++j) {
         if (point.children[j] == key && std::isfinite(values.parameters[j].t)) {
-            t = values.parameters[j].t;
+            t = Absolute(reader, key, values.parameters[j]);
             return true;
         }
     }
     for (std::size_t j = 0; j < count; ++j) {
         const g5r_CgmObject* wrapper = reader.FindObject(point.children[j]);
-        const double at = values.parameters[j].t;
         if (wrapper == nullptr || wrapper->type < 191 || wrapper->type > 193 ||
-            !std::isfinite(at)) {
+            wrapper->children.empty() || !std::isfinite(values.parameters[j].t)) {
             continue;
         }
+        // The wrapper's parameter is its child 0's.
+        const double at = Absolute(reader, wrapper->children[0], values.parameters[j]);
         for (std::size_t i = 0; i < wrapper->children.size(); ++i) {
             if (wrapper->children[i] != key) continue;
             try {

@@ -49,6 +49,33 @@ std::array<double, 3> Corner(int i, double size)
     return {(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size};
 }
 
+// A spline's head up to its nodes as written before 2011Spring: form, a
+// skipped value, the node count, the span base, the nodes, one integer each.
+void OldSplineHead(CgmValues& out, std::int32_t form, std::int32_t base,
+                   const std::vector<double>& nodes)
+{
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    out.Int(form).CgmDouble(0).Int(n).Int(base);
+    for (double t : nodes) out.Double(t);
+    for (std::int32_t i = 0; i < n; ++i) out.Int(i + 1);
+}
+
+// The same from 2011Spring: form, node count, H 04, the nodes, a byte 01.
+void SplineHead2011(CgmValues& out, std::int32_t form, const std::vector<double>& nodes)
+{
+    out.Int32(form).Int32(static_cast<std::int32_t>(nodes.size())).Byte(0x04);
+    for (double t : nodes) out.Double(t);
+    out.Byte(1);
+}
+
+template <class Node>
+std::vector<double> NodeParameters(const std::vector<Node>& nodes)
+{
+    std::vector<double> out;
+    for (const Node& node : nodes) out.push_back(node.t);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> CgmPlaneData(const double origin[3], const double u[3], const double v[3])
@@ -100,9 +127,7 @@ std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& no
 {
     CgmValues out;
     const auto n = static_cast<std::int32_t>(nodes.size());
-    out.Int(5).CgmDouble(0).Int(n).Int(1);
-    for (const CgmHermiteNode& node : nodes) out.Double(node.t);
-    for (std::int32_t i = 0; i < n; ++i) out.Int(i + 1);
+    OldSplineHead(out, 5, 1, NodeParameters(nodes));
     out.CgmShort(n).CgmShort(0);
     for (double CgmHermiteNode::*field :
          {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {
@@ -113,6 +138,72 @@ std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& no
         for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
     }
     out.Double(t0).Double(t1);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
+                                               double t1)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    SplineHead2011(out, 5, NodeParameters(nodes));
+    out.Short(static_cast<std::uint16_t>(n)).Short(0);
+    for (double CgmHermiteNode::*field :
+         {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.Short(1);
+    for (double CgmHermiteNode::*field : {&CgmHermiteNode::ddu, &CgmHermiteNode::ddv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.Double(t0).Double(t1).Short(0xfffe);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& nodes, double w,
+                                              double z, bool r21)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    if (r21) {
+        out.Int32(n);
+        SplineHead2011(out, 5, NodeParameters(nodes));
+    } else {
+        out.Int(n);
+        OldSplineHead(out, 5, 1, NodeParameters(nodes));
+    }
+    for (const CgmRuledNode& node : nodes) {
+        for (const double* p : {node.p1, node.p2}) out.Doubles({p[0], p[1], p[2]});
+    }
+    for (const CgmRuledNode& node : nodes) {
+        for (const double* d : {node.d1, node.d2}) out.Doubles({d[0], d[1], d[2]});
+    }
+    for (std::int32_t i = 0; i < n * 6; ++i) out.Double(0);
+    out.Doubles({nodes.front().t, nodes.back().t, w, z, w, z});
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
+                                                 double z)
+{
+    CgmValues out;
+    OldSplineHead(out, 0, 0, NodeParameters(nodes));
+    out.Int(0).CgmShort(0);
+    for (const auto field :
+         {&CgmRuledNode::p1, &CgmRuledNode::p2, &CgmRuledNode::d1, &CgmRuledNode::d2}) {
+        for (int c = 0; c < 3; ++c) {
+            for (const CgmRuledNode& node : nodes) out.Double((node.*field)[c]);
+        }
+    }
+    out.CgmDouble(0).CgmDouble(0).Doubles({0, 0, w, z});
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmPointOnCurvesData2011(
+    std::initializer_list<std::pair<double, std::int32_t>> parameters)
+{
+    CgmValues out;
+    for (const auto& [t, span] : parameters) out.Double(t).Int32(span);
     return out.Take();
 }
 

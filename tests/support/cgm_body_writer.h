@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "tests/support/cgm_stream_writer.h"
@@ -68,6 +70,26 @@ struct CgmHermiteNode {
 };
 std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
                                            double t1);
+// The same spline as 2011Spring writes it (four-byte integers, H 04).
+std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
+                                               double t1);
+// A ruled surface (243) between two quintic Hermite curves over common
+// nodes: per node its parameter, each curve's point and first derivative
+// (second derivatives 0); the stream's v is w on the first curve and z on
+// the second. r21: the 2011Spring head, else the earlier one.
+struct CgmRuledNode {
+    double t;
+    double p1[3], d1[3], p2[3], d2[3];
+};
+std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& nodes, double w,
+                                              double z, bool r21);
+// The older ruled surface (240) between the same curves, as written before
+// 2011Spring: first derivatives only, each coordinate's values in a block.
+std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
+                                                 double z);
+// A point on curves as 2011Spring writes it: one (t, span) per child, no count.
+std::vector<std::uint8_t> CgmPointOnCurvesData2011(
+    std::initializer_list<std::pair<double, std::int32_t>> parameters);
 // A point on curves (14): one (t, span) per child.
 std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> parameters);
 

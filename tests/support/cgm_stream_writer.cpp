@@ -319,4 +319,12 @@ CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records)
     return ReadCgmStream(writer);
 }
 
+CgmTestStream ReadCgmObjects2011(const std::vector<CgmRecord>& records)
+{
+    CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+    writer.Flags(0x77b5);
+    for (const CgmRecord& record : records) writer.Add(record);
+    return ReadCgmStream(writer);
+}
+
 }  // namespace rivu_test

@@ -115,5 +115,7 @@ struct CgmTestStream {
 CgmTestStream ReadCgmStream(const CgmStreamWriter& writer);
 // An R6 stream of objects with the given types, keys and children.
 CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records);
+// The same as 2011Spring writes it (relative keys, four-byte integers).
+CgmTestStream ReadCgmObjects2011(const std::vector<CgmRecord>& records);
 
 }  // namespace rivu_test

@@ -49,6 +49,8 @@ struct ReleaseCounts {
     long coedgesOffEdge = 0;  // p-curve image farther than 1e-3 of the part from the edge
     long edges = 0;
     long edgesOffVertices = 0;  // a curve end farther than 1e-3 of the part from its vertex
+    long freeVertices = 0;      // 524 objects of the bodies
+    long points = 0;            // vertices without edges, placed
     std::map<std::string, long> failures;
 };
 
@@ -66,6 +68,16 @@ int CountShellFaces(const g5r_CgmReader& reader, std::int32_t key, int depth = 0
             count += CountShellFaces(reader, child, depth + 1);
     }
     return count;
+}
+
+// The free vertices (524) among the body's children.
+int CountFreeVertices(const g5r_CgmReader& reader, std::int32_t key)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr) return 0;
+    return static_cast<int>(
+        std::count_if(object->children.begin(), object->children.end(),
+                      [&](std::int32_t child) { return reader.GetObjectType(child) == 524; }));
 }
 
 // Whether the face's surface is finite on a 5 x 5 grid over its domain.
@@ -185,6 +197,23 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                 if (report.facesRefused > 0) {
                     EXPECT_FALSE(report.diagnostics.empty() && report.diagnosticsDropped == 0);
                 }
+                // Every free vertex is either a point of the body or reported.
+                const int free = CountFreeVertices(*reader, key);
+                long placed = 0;
+                for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+                    const auto& entity = body->GetEntities()[i];
+                    if (!entity || !entity->IsKindOf(Kit_Vertex::kClassId)) continue;
+                    Kit_SmartPtr<Kit_Vertex> v = Kit_SmartPtr<Kit_Vertex>::CheckedCast(entity);
+                    if (v->GetEdgeIds().size() == 0 && v->HasPosition()) ++placed;
+                }
+                const auto unplaced =
+                    std::count_if(report.diagnostics.begin(), report.diagnostics.end(),
+                                  [](const g5r_CgmDiagnostic& d) { return d.type == 524; });
+                if (report.diagnosticsDropped == 0) {
+                    EXPECT_EQ(placed + unplaced, free) << "body " << key;
+                }
+                counts.freeVertices += free;
+                counts.points += placed;
                 counts.faces += report.facesDecoded;
                 counts.facesRefused += report.facesRefused;
                 for (const g5r_CgmDiagnostic& d : report.diagnostics) {
@@ -238,6 +267,8 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         total.coedgesOffEdge += counts.coedgesOffEdge;
         total.edges += counts.edges;
         total.edgesOffVertices += counts.edgesOffVertices;
+        total.freeVertices += counts.freeVertices;
+        total.points += counts.points;
         for (const auto& [kind, n] : counts.failures) total.failures[kind] += n;
     }
     g5r_v5_state().reset();
@@ -251,6 +282,7 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         std::printf("    coedges %ld, p-curve image off its edge %ld\n", c.coedges,
                     c.coedgesOffEdge);
         std::printf("    edges %ld, a curve end off its vertex %ld\n", c.edges, c.edgesOffVertices);
+        std::printf("    free vertices %ld, placed as points %ld\n", c.freeVertices, c.points);
         for (const auto& [kind, n] : c.failures) {
             if (n > 0) std::printf("    %-40s %ld\n", kind.c_str(), n);
         }

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <tuple>
 
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_coedge.h"
 #include "kit/model/kit_edge.h"
@@ -23,7 +25,10 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_offset_surface.h"
+#include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
+#include "kit/surfaces/kit_transformed_surface.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_compressed_writer.h"
 
@@ -563,6 +568,221 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
     EXPECT_FALSE(refusing.DecodeSurface(revolution));
 }
 
+// A ruled surface (243, or the older 240 without second derivatives) joins
+// its two Hermite curves; the stream's v runs from w on the first to z on
+// the second, so the fins' v is mapped onto the kit's 0..1. A fillet
+// carrier (241) stands for its child 0.
+TEST(CgmGeomDecoderTest, RuledSurfaceJoinsItsTwoCurves)
+{
+    constexpr std::int32_t ruled = 1, carrier = 2, plane = 3, older = 4;
+    // Two straight curves along x, 4 apart in y and 1 in z, over t in [0, 2].
+    const std::vector<rivu_test::CgmRuledNode> nodes = {
+        {0, {0, 0, 0}, {1, 0, 0}, {0, 4, 1}, {1, 0, 0}},
+        {1, {1, 0, 0}, {1, 0, 0}, {1, 4, 1}, {1, 0, 0}},
+        {2, {2, 0, 0}, {1, 0, 0}, {2, 4, 1}, {1, 0, 0}}};
+    const auto data = [&](double w, double z) {
+        return rivu_test::CgmRuledSurfaceData(nodes, w, z, false);
+    };
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const std::vector<CgmRecord> records = {
+        {243, ruled, {}, data(1, 3)},
+        {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+        {241, carrier, {ruled, plane, plane, plane, plane}, {}},
+        {240, older, {}, rivu_test::CgmRuledSurface240Data(nodes, 1, 3)},
+    };
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    for (const std::int32_t key : {ruled, carrier, older}) {
+        SCOPED_TRACE(key);
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(key, &map);
+        ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        // The stream's (1.5, 2): halfway between the curves.
+        const double kitV = 2 * map.vScale + map.vOffset;
+        EXPECT_NEAR(kitV, 0.5, 1e-12);
+        Kit_pnt p;
+        ASSERT_EQ(surface->EvaluatePoint(1.5, kitV, p), kitNoError);
+        EXPECT_NEAR((p - Kit_pnt(1.5, 2, 0.5)).Norm(), 0, 1e-9);
+    }
+    EXPECT_TRUE(report.diagnostics.empty());
+
+    // Curves at one v, and a break count the nodes do not match, are refused.
+    std::vector<std::uint8_t> miscounted = data(1, 3);
+    miscounted[0] = 2;
+    for (const auto& [name, bad, kind] :
+         {std::tuple{"one v", data(2, 2), g5r_CgmFailure::refusedGeometry},
+          std::tuple{"miscounted", miscounted, g5r_CgmFailure::unreadable}}) {
+        SCOPED_TRACE(name);
+        rivu_test::CgmTestStream refused = rivu_test::ReadCgmObjects({{243, ruled, {}, bad}});
+        g5r_CgmConversionReport why;
+        g5r_CgmGeomDecoder refusing(*refused.reader, *body, why);
+        EXPECT_FALSE(refusing.DecodeSurface(ruled));
+        ASSERT_EQ(why.diagnostics.size(), 1u);
+        EXPECT_EQ(why.diagnostics[0].kind, kind);
+    }
+}
+
+// From 2011Spring an edge end's parameter on a spline (160) counts from the
+// start node of its span: t 1.5 in span 2 of the nodes 0, 2, 5 is 3.5. A
+// span the spline does not have leaves the value as stored.
+TEST(CgmGeomDecoderTest, EdgeEndsOnASplineCountFromTheirSpan)
+{
+    constexpr std::int32_t spline = 1, start = 2, end = 3, edge = 4, plane = 5;
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {
+        {0, 0, 0, 1, 0, 0, 0}, {2, 2, 0, 1, 0, 0, 0}, {5, 5, 0, 1, 0, 0, 0}};
+    const struct {
+        std::int32_t span;
+        double expected;
+    } cases[] = {{2, 3.5}, {1, 1.5}, {3, 1.5}, {0, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        const std::vector<CgmRecord> records = {
+            {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+            {160, spline, {plane}, rivu_test::CgmHermite2DData2011(nodes, 0, 5)},
+            {14, start, {spline}, rivu_test::CgmPointOnCurvesData2011({{0.5, 1}})},
+            {14, end, {spline}, rivu_test::CgmPointOnCurvesData2011({{1.5, c.span}})},
+            {511, edge, {start, end}, {}},
+        };
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(records);
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        double range[2] = {0, 0};
+        ASSERT_TRUE(decoder.EdgeRange(edge, spline, range));
+        EXPECT_EQ(range[0], 0.5);
+        EXPECT_EQ(range[1], c.expected);
+    }
+}
+
+// Surfaces over their child 0: an offset (215) moves the basis along its
+// normal, the basis itself when the distance is 1e-10 or less; a
+// transformed surface (246) places it, and a torus scaled alike in every
+// direction keeps unit axes with the factor as scale. Both carry the
+// basis's fin map; neither decodes without a basis.
+TEST(CgmGeomDecoderTest, OffsetAndTransformedSurfacesPlaceTheirBasis)
+{
+    constexpr std::int32_t plane = 1, torus = 2, placed = 3;
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const auto offsetData = [](double distance) {
+        rivu_test::CgmValues d;
+        d.Doubles({distance, 0, 0, 0, 0});
+        return d.Take();
+    };
+    const auto placementData = [](double s) {
+        rivu_test::CgmValues d;
+        d.Doubles({0, 0, 0, 0}).Int(0).Int(0).Int(0).Int(0);
+        d.Doubles({s, 0, 0, 0, s, 0, 0, 0, s, 1, 0, 0});
+        return d.Take();
+    };
+    rivu_test::CgmValues torusData;
+    torusData.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1});
+    for (int i = 0; i < 11; ++i) torusData.Double(i < 9 ? 0 : 1);
+    const Kit_pnt onPlane(0.5, 0.25, 0);
+    const struct {
+        const char* name;
+        int type;
+        std::int32_t basis;
+        std::vector<std::uint8_t> data;
+        int classId;
+        Kit_pnt at;  // the surface at the plane's (0.5, 0.25)
+    } cases[] = {
+        {"offset", 215, plane, offsetData(2), Kit_OffsetSurface::kClassId, Kit_pnt(0.5, 0.25, 2)},
+        {"no offset", 215, plane, offsetData(1e-11), Kit_PlaneSurface::kClassId, onPlane},
+        {"placed", 246, plane, placementData(2), Kit_TransformedSurface::kClassId,
+         Kit_pnt(2, 0.5, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+            {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+            {c.type, placed, {c.basis}, c.data},
+        });
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        g5r_CgmParameterMap map;
+        map.uScale = 7;
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(placed, &map);
+        ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        EXPECT_TRUE(surface->IsKindOf(c.classId));
+        EXPECT_TRUE(map.IsIdentity());
+        Kit_pnt p;
+        ASSERT_EQ(surface->EvaluatePoint(0.5, 0.25, p), kitNoError);
+        EXPECT_NEAR((p - c.at).Norm(), 0, 1e-9);
+    }
+    for (const double s : {2.0, 1.0}) {
+        SCOPED_TRACE(s);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+            {204, torus, {}, torusData.Data()},
+            {246, placed, {torus}, placementData(s)},
+        });
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(placed);
+        ASSERT_TRUE(surface);
+        const Kit_transfo t =
+            Kit_SmartPtr<Kit_TransformedSurface>::CheckedCast(surface)->GetTransfo();
+        EXPECT_EQ(t.GetScale(), s);
+    }
+    for (const int type : {215, 246}) {
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(
+            {{type, placed, {}, type == 215 ? offsetData(2) : placementData(1)}});
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        EXPECT_FALSE(decoder.DecodeSurface(placed)) << type;
+    }
+}
+
+// An ellipse in a parameter plane (152): its parameter is the angle times
+// sqrt(a^2 + b^2) times the stored scale; the trim is the edge's range when
+// given, else its own. Radii that are not positive are refused.
+TEST(CgmGeomDecoderTest, EllipsePCurveRunsOverItsScaledAngle)
+{
+    constexpr std::int32_t ellipse = 1;
+    const double n = std::hypot(2.0, 1.0);
+    const auto data = [](double a, double b, double angle, double t0, double t1, double s) {
+        rivu_test::CgmValues v;
+        v.Doubles({1, 1}).Int(0).Int(0).Doubles({a, b, angle, t0, t1, s, 0});
+        return v.Take();
+    };
+    const double half = std::numbers::pi / 2;
+    const double edge[2] = {0, half * n * 3};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        const double* range;
+        Kit_pnt start, end;
+    } cases[] = {
+        {"own range", data(2, 1, 0, 0, half * n * 3, 3), nullptr, Kit_pnt(3, 1, 0),
+         Kit_pnt(1, 2, 0)},
+        {"edge range", data(2, 1, 0, 5, 6, 3), edge, Kit_pnt(3, 1, 0), Kit_pnt(1, 2, 0)},
+        {"turned a quarter", data(2, 1, half, 0, half * n, 1), nullptr, Kit_pnt(1, 3, 0),
+         Kit_pnt(0, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({{152, ellipse, {}, c.data}});
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Curve> curve = decoder.DecodePCurve(ellipse, c.range);
+        ASSERT_TRUE(curve) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        EXPECT_NEAR((curve->GetStartPoint() - c.start).Norm(), 0, 1e-9);
+        EXPECT_NEAR((curve->GetEndPoint() - c.end).Norm(), 0, 1e-9);
+    }
+    rivu_test::CgmTestStream flat =
+        rivu_test::ReadCgmObjects({{152, ellipse, {}, data(2, 0, 0, 0, 1, 1)}});
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*flat.reader, *body, report);
+    EXPECT_FALSE(decoder.DecodePCurve(ellipse));
+}
+
 // A derived curve (110) of mode 3 is its basis placed by a frame; other
 // modes offset it, and a mode the layout does not know is refused.
 TEST(CgmGeomDecoderTest, DerivedCurvePlacesItsBasis)
@@ -596,6 +816,116 @@ TEST(CgmGeomDecoderTest, DerivedCurvePlacesItsBasis)
         rivu_test::CgmTestStream refused = rivu_test::ReadCgmObjects(bad);
         g5r_CgmGeomDecoder refusing(*refused.reader, *body, report);
         EXPECT_FALSE(refusing.DecodeSpaceCurve(derived));
+    }
+}
+
+// A derived curve of mode 1 offsets its basis in its plane, to the side of
+// T x direction; it comes out as a B-spline (the host sweeps no procedural
+// offset) over the basis's own parameter, within the tolerance: offsetting
+// a half circle of radius 5 outwards by 2 gives radius 7 along the same
+// rays, inwards radius 3. A direction along the basis's tangent is refused.
+TEST(CgmGeomDecoderTest, OffsetDerivedCurveIsASplineOverTheBasisParameter)
+{
+    constexpr std::int32_t basis = 1, derived = 2, line = 3, offsetLine = 4;
+    const auto derivedData = [](double distance, double dx, double dy, double dz) {
+        rivu_test::CgmValues v;
+        v.Doubles({0, 0}).Int(1).Doubles({distance, dx, dy, dz});
+        return v.Take();
+    };
+    rivu_test::CgmValues circle;
+    circle.Doubles({1, 2, 0, 1, 0, 0, 0, 1, 0, 5, 0, std::numbers::pi, 1, 0});
+    const double origin[3] = {0, 0, 0}, along[3] = {1, 0, 0};
+    const struct {
+        double dz, radius;
+    } cases[] = {{1, 7}, {-1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dz);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+            {101, basis, {}, circle.Data()},
+            {110, derived, {basis}, derivedData(2, 0, 0, c.dz)},
+        });
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Curve> curve = decoder.DecodeSpaceCurve(derived);
+        ASSERT_TRUE(curve) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        EXPECT_TRUE(curve->IsKindOf(Kit_NurbsCurve::kClassId));
+        EXPECT_NEAR(curve->GetStartParameter(), 0, 1e-12);
+        EXPECT_NEAR(curve->GetEndParameter(), std::numbers::pi, 1e-12);
+        for (int i = 0; i <= 40; ++i) {
+            const double t = std::numbers::pi * i / 40;
+            Kit_pnt p;
+            ASSERT_EQ(curve->EvaluatePoint(t, p), kitNoError);
+            EXPECT_NEAR(
+                (p - Kit_pnt(1 + c.radius * std::cos(t), 2 + c.radius * std::sin(t), 0)).Norm(), 0,
+                1e-4)
+                << t;
+        }
+    }
+    rivu_test::CgmTestStream refused = rivu_test::ReadCgmObjects({
+        {100, line, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
+        {110, offsetLine, {line}, derivedData(2, 1, 0, 0)},
+    });
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*refused.reader, *body, report);
+    EXPECT_FALSE(decoder.DecodeSpaceCurve(offsetLine));
+    ASSERT_FALSE(report.diagnostics.empty());
+    EXPECT_EQ(report.diagnostics.back().kind, g5r_CgmFailure::refusedGeometry);
+}
+
+// A point body: the free vertex (524) becomes a vertex of the wire shell at
+// its point, given by coordinates (10) or on a surface (12, evaluated on
+// the decoded surface); a vertex without a point is reported, not placed at
+// the origin.
+TEST(CgmGeomDecoderTest, FreeVertexIsAPointOfTheBody)
+{
+    constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5, plane = 6;
+    rivu_test::CgmValues none;
+    none.Tagged(0);
+    rivu_test::CgmValues bodyData;
+    bodyData.Int(1).Byte(0).Short(0);
+    rivu_test::CgmValues coordinates;
+    coordinates.Doubles({1, 2, 3});
+    rivu_test::CgmValues uv;
+    uv.Doubles({2, 3});
+    const double origin[3] = {0, 0, 5}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const std::vector<CgmRecord> top = {
+        {13, point, {where}, {}},
+        {510, vertex, {point}, none.Data()},
+        {524, free, {vertex}, none.Data()},
+        {500, body, {free}, bodyData.Data()},
+    };
+    const struct {
+        const char* name;
+        std::vector<CgmRecord> geometry;
+        bool placed;
+        Kit_pnt at;
+    } cases[] = {
+        {"coordinates", {{10, where, {}, coordinates.Data()}}, true, Kit_pnt(1, 2, 3)},
+        {"on a plane",
+         {{200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)}, {12, where, {plane}, uv.Data()}},
+         true,
+         Kit_pnt(2, 3, 5)},
+        {"no point", {{12, where, {}, uv.Data()}}, false, Kit_pnt()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CgmRecord> records = c.geometry;
+        records.insert(records.end(), top.begin(), top.end());
+        Converted out = Convert(records, body);
+        const auto vertices = All<Kit_Vertex>(*out.body);
+        if (!c.placed) {
+            EXPECT_TRUE(vertices.empty());
+            ASSERT_EQ(out.report.diagnostics.size(), 1u);
+            EXPECT_EQ(out.report.diagnostics[0].kind, g5r_CgmFailure::noVertexPoint);
+            EXPECT_EQ(out.report.diagnostics[0].key, free);
+            continue;
+        }
+        EXPECT_TRUE(out.report.diagnostics.empty());
+        ASSERT_EQ(vertices.size(), 1u);
+        ASSERT_TRUE(vertices[0]->HasPosition());
+        EXPECT_NEAR((vertices[0]->GetPosition() - c.at).Norm(), 0, 1e-12);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "kit/cgm/g5r_cgm_version.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -561,6 +562,76 @@ TEST(CgmLayoutSurfacesTest, ExtrusionAndRevolutionWithIntegersOfEachRelease)
         EXPECT_EQ(r.divisor, 2);
         EXPECT_EQ(r.sense, -1);
     }
+}
+
+// A ruled surface (243): the break count, the spline head of its release,
+// then per order and node both curves' x, y, z interleaved, and six values
+// closing it; the 2017Fall form (compact integers, H 0c, no trailing byte)
+// as met in compressed streams.
+TEST(CgmLayoutSurfacesTest, RuledSurfaceInterleavesItsTwoCurves)
+{
+    const std::vector<rivu_test::CgmRuledNode> nodes = {
+        {0, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}},
+        {2, {13, 14, 15}, {16, 17, 18}, {19, 20, 21}, {22, 23, 24}},
+    };
+    CgmValues r28(true, true);
+    r28.Compact(2).Compact(5).Compact(2).Byte(0x0c).Doubles({0, 2});
+    for (const auto& node : nodes) {
+        for (const double* p : {node.p1, node.p2}) r28.Doubles({p[0], p[1], p[2]});
+    }
+    for (const auto& node : nodes) {
+        for (const double* d : {node.d1, node.d2}) r28.Doubles({d[0], d[1], d[2]});
+    }
+    for (int i = 0; i < 12; ++i) r28.Double(0.5);
+    r28.Doubles({0, 2, -2, 11, 1, 3});
+    const g5r_CgmLayoutContext compressed{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true),
+                                          0xb50a, 1};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        g5r_CgmLayoutContext context;
+        double second;  // every second derivative
+    } cases[] = {
+        {"R19", rivu_test::CgmRuledSurfaceData(nodes, 1, 3, false), R19(), 0},
+        {"R21", rivu_test::CgmRuledSurfaceData(nodes, 1, 3, true), R21(), 0},
+        {"R28", r28.Take(), compressed, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_CgmRuledSurface out;
+        ReadExactly(c.data, c.context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_ruled_surface(in, out); });
+        for (const g5r_CgmHermite& curve : out.curves) {
+            EXPECT_EQ(curve.nodes, (std::vector<double>{0, 2}));
+            EXPECT_EQ(curve.dimension, 3);
+        }
+        EXPECT_EQ(out.curves[0].value[2][1], 15);
+        EXPECT_EQ(out.curves[1].value[0][0], 7);
+        EXPECT_EQ(out.curves[0].first[1][0], 5);
+        EXPECT_EQ(out.curves[1].first[2][1], 24);
+        EXPECT_EQ(out.curves[1].second[0][1], c.second);
+        EXPECT_EQ(out.u1, 2);
+        EXPECT_EQ(out.w, 1);
+        EXPECT_EQ(out.z, 3);
+    }
+    // 240: blocked values and first derivatives only, read before 2011Spring.
+    const std::vector<std::uint8_t> older = rivu_test::CgmRuledSurface240Data(nodes, 1, 3);
+    g5r_CgmRuledSurface blocked;
+    ReadExactly(older, R19(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_ruled_surface_240(in, blocked); });
+    EXPECT_EQ(blocked.curves[0].value[2][1], 15);
+    EXPECT_EQ(blocked.curves[1].first[2][1], 24);
+    EXPECT_EQ(blocked.curves[1].second[0][1], 0);
+    EXPECT_EQ(blocked.u1, 2);
+    EXPECT_EQ(blocked.z, 3);
+    g5r_CgmRecordCursor later(older, R21());
+    EXPECT_THROW(g5r_cgm_layout_ruled_surface_240(later, blocked), g5r_ReadError);
+    // A break count that is not the spline's node count is refused.
+    std::vector<std::uint8_t> miscounted = rivu_test::CgmRuledSurfaceData(nodes, 1, 3, true);
+    miscounted[0] = 3;
+    g5r_CgmRecordCursor in(miscounted, R21());
+    g5r_CgmRuledSurface out;
+    EXPECT_THROW(g5r_cgm_layout_ruled_surface(in, out), g5r_ReadError);
 }
 
 TEST(CgmLayoutDispatchTest, CompressedRecordsReadOnlyWhereTheirFormIsKnown)

@@ -1,0 +1,45 @@
+// Ruled surfaces (240, 243) on the direct road: the two Hermite curves of the
+// record become degree-5 NURBS curves over their own nodes, and the kit's
+// ruled surface joins them. The stream's v runs from w on the first curve
+// to z on the second; the kit's from 0 to 1, so the fins' v is mapped.
+#include <cmath>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_nurbs.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
+
+Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRuledSurface(std::int32_t type,
+                                                                 g5r_CgmRecordCursor& in,
+                                                                 g5r_CgmParameterMap& map,
+                                                                 std::string& why)
+{
+    g5r_CgmRuledSurface ruled;
+    if (type == 240) {
+        g5r_cgm_layout_ruled_surface_240(in, ruled);
+    } else {
+        g5r_cgm_layout_ruled_surface(in, ruled);
+    }
+    const double length = ruled.z - ruled.w;
+    if (!std::isfinite(ruled.w) || !std::isfinite(length) || std::abs(length) < 1e-12) {
+        why = "ruled surface whose curves share one v";
+        return {};
+    }
+    Kit_SmartPtr<Kit_Curve> curves[2];
+    for (int i = 0; i < 2; ++i) {
+        curves[i] = g5r_cgm_hermite_curve(ruled.curves[i], why);
+        if (!curves[i]) {
+            why = (i == 0 ? "first curve: " : "second curve: ") + why;
+            return {};
+        }
+    }
+    Kit_SmartPtr<Kit_Surface> surface = Kit_RuledSurface::Create(curves[0], curves[1]);
+    if (!surface) {
+        why = "ruled surface refused by the kit";
+        return {};
+    }
+    map.vScale = 1 / length;
+    map.vOffset = -ruled.w / length;
+    return surface;
+}

@@ -1,0 +1,123 @@
+// Layout of the ruled surface (243) between two quintic Hermite curves. R:
+// raw 8-byte double; I: CGM int (4 bytes in 2011Spring, compact from
+// 2011Fall on, compact in the compressed streams too).
+//
+//  243 | break count n I
+//      | the spline head of 120/160 (g5r_cgm_layout_hermite_head):
+//      |   up to 2010Fall: form I, skip D, n I, span base I, n nodes R, n skip I
+//      |   from 2011Spring: form I, n I, H B, n nodes R, B (1) when H bit 3 is clear
+//      | Hermite data, interleaved: for order j = value, first, second
+//      |   derivative, for each node k: x1 y1 z1 x2 y2 z2 (3 x n x 6 R)
+//      | u0 R, u1 R (the u range), r0 R, r1 R (the box's v range),
+//      | w R, z R (v of the first and of the second curve)
+//
+// Measured on the corpus (records read exactly to their end / records):
+//   2011Spring (R21): 4 / 4, n = 7, form 5, H 04, the trailing 01 present;
+//   2017Fall (R28, compressed stream): 2 / 2, n = 18 (`49` compact), form 5,
+//   H 0c and no trailing byte. The nodes increase; u0, u1 are the first and
+//   last node; the curves are the two edges of a strip (about 0.7 apart on
+//   R21, 0.15 on R28) and their values at the nodes lie on the edges' curves
+//   (the smoke test's fins lie on their edges); w = 0 and z = the strip's
+//   ruling length on R21 (r0, r1 = w, z), w = 0, z = 1 with r0, r1 = -2, 11
+//   on R28. No record before 2011Spring was seen: its head is taken to be the
+//   120 head of that time, which the break count precedes alike.
+//
+//  240 (up to 2011Spring, as written before the newer heads; no part of the
+//  corpus holds one, so later and compressed records are refused):
+//      | skip I, skip D, break count n I, skip I, n nodes R, n skip I, skip I,
+//      | skip S, values then first derivatives, each as six blocks of n R
+//      | (x1, y1, z1, x2, y2, z2), 2 skip D, 2 skip R, w R, z R
+//      | (no second derivatives: 0)
+#include "kit/cgm/g5r_cgm_layouts.h"
+
+namespace {
+
+using Pcatiav5r::Binary::g5r_throw_read_error;
+
+}  // namespace
+
+void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out)
+{
+    const std::int32_t breaks = in.I();
+    g5r_CgmHermite& first = out.curves[0];
+    first.dimension = 3;
+    g5r_cgm_layout_hermite_head(in, first);
+    const std::size_t n = first.nodes.size();
+    if (breaks != static_cast<std::int32_t>(n)) {
+        g5r_throw_read_error("ruled surface of %d breaks over %d nodes", breaks,
+                             static_cast<std::int32_t>(n));
+    }
+    in.CheckCount(static_cast<std::int64_t>(n) * 18 + 6, 8, "ruled surface values");
+    g5r_CgmHermite& second = out.curves[1];
+    second.dimension = 3;
+    second.form = first.form;
+    second.spanBase = first.spanBase;
+    second.nodes = first.nodes;
+    for (g5r_CgmHermite& curve : out.curves) {
+        for (int c = 0; c < 3; ++c) {
+            curve.value[c].assign(n, 0.0);
+            curve.first[c].assign(n, 0.0);
+            curve.second[c].assign(n, 0.0);
+        }
+    }
+    for (int order = 0; order < 3; ++order) {
+        for (std::size_t k = 0; k < n; ++k) {
+            for (g5r_CgmHermite& curve : out.curves) {
+                std::vector<double>* values =
+                    order == 0 ? curve.value : (order == 1 ? curve.first : curve.second);
+                for (int c = 0; c < 3; ++c) values[c][k] = in.R();
+            }
+        }
+    }
+    out.u0 = in.R();
+    out.u1 = in.R();
+    out.r0 = in.R();
+    out.r1 = in.R();
+    out.w = in.R();
+    out.z = in.R();
+    first.t0 = second.t0 = out.u0;
+    first.t1 = second.t1 = out.u1;
+}
+
+void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out)
+{
+    if (in.Context().IsR21OrLater()) {
+        g5r_throw_read_error("no known 2011Spring form of type %d", 240);
+    }
+    in.I();
+    in.D();
+    const std::int32_t n = in.I();
+    in.I();
+    if (n < 2) g5r_throw_read_error("ruled surface of %d breaks", n);
+    in.CheckCount(static_cast<std::int64_t>(n) * 13, 8, "ruled surface values");
+    const std::vector<double> nodes = in.Rs(n);
+    for (std::int32_t i = 0; i < n; ++i) in.I();
+    in.I();
+    in.S();
+    const auto count = static_cast<std::size_t>(n);
+    for (g5r_CgmHermite& curve : out.curves) {
+        curve.dimension = 3;
+        curve.form = 3;
+        curve.nodes = nodes;
+        for (int c = 0; c < 3; ++c) curve.second[c].assign(count, 0.0);
+    }
+    for (int order = 0; order < 2; ++order) {
+        for (g5r_CgmHermite& curve : out.curves) {
+            std::vector<double>* values = order == 0 ? curve.value : curve.first;
+            for (int c = 0; c < 3; ++c) values[c] = in.Rs(n);
+        }
+    }
+    in.D();
+    in.D();
+    in.SkipR(2);
+    out.w = in.R();
+    out.z = in.R();
+    out.u0 = nodes.front();
+    out.u1 = nodes.back();
+    out.r0 = out.w;
+    out.r1 = out.z;
+    for (g5r_CgmHermite& curve : out.curves) {
+        curve.t0 = out.u0;
+        curve.t1 = out.u1;
+    }
+}
