@@ -4,6 +4,7 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -66,6 +67,22 @@ void* Surface(g5r_CgmReader& reader, std::int32_t key)
     return nullptr;
 }
 
+// A point object (13): its position as a coordinates record.
+void* Point(g5r_CgmReader& reader, std::int32_t key)
+{
+    St_coords* coords = st_new_coords();
+    int status = 1;
+    try {
+        status = g5r_cgm_read_point_geometry(reader, key, coords);
+    } catch (...) {
+        st_free_entity(g5r_kRecordCoords, coords);
+        throw;
+    }
+    if (status == 0) return coords;
+    st_free_entity(g5r_kRecordCoords, coords);
+    return nullptr;
+}
+
 }  // namespace
 
 int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
@@ -79,6 +96,9 @@ int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
         if (IsSpaceCurve(type) || IsParameterCurve(type)) {
             record = Curve(*reader, key, type);
             kind = record != nullptr ? g5r_kRecordCurveEntity : 0;
+        } else if (type == 13) {
+            record = Point(*reader, key);
+            kind = record != nullptr ? g5r_kRecordCoords : 0;
         } else if (IsSurface(type)) {
             record = Surface(*reader, key);
             kind = record != nullptr ? g5r_kRecordSurfaceEntity : 0;
@@ -90,4 +110,12 @@ int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
         record = nullptr;
     }
     return 0;
+}
+
+void* g5r_translate_entity_again(std::int32_t key, std::int32_t& kind)
+{
+    // Every call translates: there is no first-load mark to clear.
+    void* record = nullptr;
+    if (g5r_translate_entity(key, kind, record) != 0) kind = 0;
+    return record;
 }
