@@ -15,6 +15,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5_reader/g5r_feature_read_hole.h"
 #include "kit/v5_reader/g5r_feature_read_pattern.h"
+#include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 
 namespace {
@@ -281,6 +282,20 @@ void MakeRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
 void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
 {
     switch (kind) {
+        case 1:
+        case 2:
+            g5r_feat_read_pad_pocket(object, feature);
+            return;
+        case 25:
+            g5r_feat_read_extrude(object, feature);
+            return;
+        case 6:
+        case 7:
+            g5r_feat_read_shaft_groove(object, feature);
+            return;
+        case 26:
+            g5r_feat_read_revolve(object, feature);
+            return;
         case 3:
             g5r_feat_read_hole(object, feature);
             return;

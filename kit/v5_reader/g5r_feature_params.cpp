@@ -1,16 +1,9 @@
 #include "kit/v5_reader/g5r_feature_params.h"
 
-#include <cmath>
-
 #include "kit/features/g5r_feature_results.h"
 #include "kit/model/kit_feat_element_records.h"
-#include "kit/records/st_base_records.h"
-#include "kit/records/st_curve_records.h"
-#include "kit/records/st_kind_table.h"
 #include "kit/records/st_numerical.h"
-#include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_spec_object.h"
-#include "kit/v5_reader/g5r_entity_translation.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 
 namespace {
@@ -250,90 +243,4 @@ int g5r_feature_read_center_line(const g5r_SpecObject* object, g5r_ProfilePlacem
             placement.origin[i] + start[0] * placement.u[i] + start[1] * placement.v[i];
     }
     return 1;
-}
-
-namespace {
-
-bool Unit(const St_cartesian_point* p, double out[3])
-{
-    if (p == nullptr) return false;
-    const double n = std::sqrt(p->x * p->x + p->y * p->y + p->z * p->z);
-    if (!(n > 1e-12) || !std::isfinite(n)) return false;
-    out[0] = p->x / n;
-    out[1] = p->y / n;
-    out[2] = p->z / n;
-    return true;
-}
-
-void Set(double out[3], double x, double y, double z)
-{
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
-
-}  // namespace
-
-int g5r_feature_pattern_direction_from_record(std::int32_t recordKind, const void* record,
-                                              Kit_feat_axis& axis, double sign, int kind)
-{
-    if (record == nullptr) return 0;
-    double d[3];
-    if (recordKind == g5r_kRecordCurveEntity) {
-        const auto* curve = static_cast<const St_curve_entity*>(record);
-        if (curve->kind != 100 || curve->item == nullptr) return 0;
-        const auto* line = static_cast<const St_line*>(curve->item);
-        if (line->start == nullptr || line->direction == nullptr ||
-            !Unit(line->direction->orientation, d))
-            return 0;
-        Set(axis.origin, line->start->x, line->start->y, line->start->z);
-        Set(axis.direction, sign * d[0], sign * d[1], sign * d[2]);
-        return 1;
-    }
-    if (recordKind == g5r_kRecordSurfaceEntity) {
-        const auto* surface = static_cast<const St_surface_entity*>(record);
-        if (surface->kind != 201 || surface->item == nullptr) return 0;
-        const St_axis2_placement_3d* place = static_cast<const St_plane*>(surface->item)->position;
-        if (place == nullptr || place->location == nullptr) return 0;
-        if (kind == 21) {
-            if (!Unit(place->ref_direction, d)) return 0;
-            Set(axis.origin, place->location->x, place->location->y, place->location->z);
-            Set(axis.direction, sign * d[0], sign * d[1], sign * d[2]);
-        } else {
-            if (!Unit(place->axis, d)) return 0;
-            Set(axis.origin, 0, 0, 0);
-            Set(axis.direction, d[0], d[1], d[2]);
-        }
-        return 1;
-    }
-    return 0;
-}
-
-int g5r_feature_pattern_direction_from_element(const g5r_SpecObject* element, Kit_feat_axis& axis,
-                                               double sign, int kind)
-{
-    if (element == nullptr || element->geometryId == -1) return 0;
-    std::int32_t recordKind = 0;
-    void* record = g5r_translate_entity_again(element->geometryId, recordKind);
-    if (record == nullptr) return 0;
-    const int result =
-        g5r_feature_pattern_direction_from_record(recordKind, record, axis, sign, kind);
-    st_free_entity(recordKind, record);
-    return result;
-}
-
-int g5r_feature_collect_vertex_points(const g5r_SpecObject* object, Kit_tab<Kit_pnt>& points)
-{
-    if (object == nullptr || object->geometryId == -1) return 0;
-    std::int32_t recordKind = 0;
-    void* record = g5r_translate_entity_again(object->geometryId, recordKind);
-    if (record == nullptr) return 0;
-    int result = 0;
-    if (recordKind == g5r_kRecordCoords) {
-        const auto* coords = static_cast<const St_coords*>(record);
-        points.push_back(Kit_pnt(coords->x, coords->y, coords->z));
-        result = 1;
-    }
-    st_free_entity(recordKind, record);
-    return result;
 }

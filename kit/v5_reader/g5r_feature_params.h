@@ -8,9 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "kit/base/kit_pnt.h"
-#include "kit/base/kit_tab.h"
-
 struct g5r_SpecAttribute;
 struct g5r_SpecObject;
 struct Kit_feat_axis;
@@ -70,19 +67,3 @@ struct g5r_ProfilePlacement {
 // "CurrentCenterLine" (its "StartPoint" and "EndPoint", or a "DataBloc" of
 // seven reals): 1 when a centre line was found, else 0.
 int g5r_feature_read_center_line(const g5r_SpecObject* object, g5r_ProfilePlacement& placement);
-
-// A point and a direction from the geometry of the element: a line gives
-// its start and sign times its unit direction; a plane gives, for kind 21
-// (rectangular pattern), its location and sign times its first axis, for
-// kind 22 (circular) a zero point and its normal. 1 when derived, else 0
-// (axis unchanged).
-int g5r_feature_pattern_direction_from_element(const g5r_SpecObject* element, Kit_feat_axis& axis,
-                                               double sign, int kind);
-// The same from a translated record: a curve entity (120) over a line, or a
-// surface entity (237) over a plane with its placement.
-int g5r_feature_pattern_direction_from_record(std::int32_t recordKind, const void* record,
-                                              Kit_feat_axis& axis, double sign, int kind);
-
-// The points of the element's geometry appended to points: a point object
-// gives its position. 1 when the geometry is points, else 0.
-int g5r_feature_collect_vertex_points(const g5r_SpecObject* object, Kit_tab<Kit_pnt>& points);

@@ -12,6 +12,7 @@
 #include "kit/records/st_numerical.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
+#include "kit/v5_reader/g5r_feature_geometry.h"
 #include "kit/v5_reader/g5r_feature_params.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 

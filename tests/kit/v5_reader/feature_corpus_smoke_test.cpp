@@ -13,6 +13,7 @@
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
@@ -45,6 +46,10 @@ bool ValuesRead(const Kit_feat& feature)
     }
     if (const auto* user = feature.DataAs<Kit_feat_user_pattern>())
         return user->positions.size() > 0;
+    if (const auto* prism = feature.DataAs<Kit_feat_prism>())
+        return prism->endLimit->type != 8 && prism->profile->Count() > 0;
+    if (const auto* revolution = feature.DataAs<Kit_feat_revolution>())
+        return revolution->endAngle != 0 || revolution->startAngle != 0;
     if (const auto* mirror = feature.DataAs<Kit_feat_mirror>())
         return !mirror->elementResults.empty();
     return false;

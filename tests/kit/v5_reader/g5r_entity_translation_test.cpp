@@ -9,7 +9,7 @@
 #include "kit/model/kit_feat_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/spec/g5r_spec_object.h"
-#include "kit/v5_reader/g5r_feature_params.h"
+#include "kit/v5_reader/g5r_feature_geometry.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 

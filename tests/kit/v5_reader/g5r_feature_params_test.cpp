@@ -6,10 +6,6 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat_element_records.h"
-#include "kit/records/st_constructors.h"
-#include "kit/records/st_curve_records.h"
-#include "kit/records/st_kind_table.h"
-#include "kit/records/st_surface_records.h"
 #include "tests/support/cgm_stream_writer.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -218,64 +214,3 @@ TEST_F(FeatureParamsTest, CenterLineFromPointsOrDataBloc)
 }
 
 }  // namespace
-
-namespace {
-
-// A curve entity over a line from p to q, released by st_free_entity.
-void* LineEntity(const double p[3], const double q[3])
-{
-    St_curve_entity* curve = st_new_curve_entity();
-    curve->kind = 100;
-    curve->item = st_new_line_from_points(p, q);
-    return curve;
-}
-
-// A surface entity over a plane at (1, 2, 3), first axis y, normal z.
-void* PlaneEntity()
-{
-    St_plane* plane = st_new_plane();
-    plane->position = st_new_axis2_placement_3d();
-    plane->position->location = st_new_coords_xyz(1, 2, 3);
-    plane->position->ref_direction = st_new_cartesian_point_xyz(0, 1, 0);
-    plane->position->axis = st_new_cartesian_point_xyz(0, 0, 1);
-    St_surface_entity* surface = st_new_surface_entity();
-    surface->kind = 201;
-    surface->item = plane;
-    return surface;
-}
-
-}  // namespace
-
-TEST(FeaturePatternDirectionTest, FromLinesAndPlanes)
-{
-    const double origin[3] = {4, 5, 6};
-    const double along[3] = {4, 5, 10};
-    const struct {
-        const char* name;
-        void* record;
-        std::int32_t recordKind;
-        double sign;
-        int patternKind;
-        int result;
-        double origin[3];
-        double direction[3];
-    } cases[] = {
-        {"line reversed", LineEntity(origin, along), 120, -1, 21, 1, {4, 5, 6}, {0, 0, -1}},
-        {"plane rectangular", PlaneEntity(), 237, -1, 21, 1, {1, 2, 3}, {0, -1, 0}},
-        {"plane circular", PlaneEntity(), 237, -1, 22, 1, {0, 0, 0}, {0, 0, 1}},
-        {"degenerate line", LineEntity(origin, origin), 120, 1, 21, 0, {9, 9, 9}, {9, 9, 9}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Kit_feat_axis axis;
-        for (int i = 0; i < 3; ++i) axis.origin[i] = axis.direction[i] = 9;
-        EXPECT_EQ(g5r_feature_pattern_direction_from_record(c.recordKind, c.record, axis, c.sign,
-                                                            c.patternKind),
-                  c.result);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(axis.origin[i], c.origin[i]);
-            EXPECT_DOUBLE_EQ(axis.direction[i], c.direction[i]);
-        }
-        st_free_entity(c.recordKind, c.record);
-    }
-}
