@@ -17,6 +17,7 @@
 #include "kit/v5_reader/g5r_feature_read_pattern.h"
 #include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
+#include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
 
@@ -355,6 +356,10 @@ int g5r_feat_fill_feature_data(const g5r_SpecObject* object, Kit_feat& feature)
 {
     const int kind = feature.TypeCode();
     LinkResults(object, feature);
+    // Results of the technological results are holes and threads.
+    if ((kind == kitFeatTRHole || kind == kitFeatTRThread) &&
+        g5r_techno_result_fill_feature(object, feature) == 0)
+        return 1;
     MakeRecord(object, feature, kind);
     ReadRecord(object, feature, kind);
     return 1;
