@@ -303,6 +303,9 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         case 5:
             g5r_feat_read_thread(object, feature);
             return;
+        case 15:
+            g5r_feat_read_chamfer(object, feature);
+            return;
         case 21:
         case 22:
             if (auto* pattern = feature.DataAs<Kit_feat_pattern>())

@@ -1,6 +1,7 @@
 #include "kit/v5_reader/g5r_feature_read_hole.h"
 
 #include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5_reader/g5r_feature_params.h"
@@ -166,5 +167,43 @@ int g5r_feat_read_thread(const g5r_SpecObject* object, Kit_feat& feature)
     const bool standard =
         g5r_feat_value_count(object, "StandardTable") > 0 && ReadStandard(object, thread);
     thread.custom = standard ? 0 : 1;
+    return 1;
+}
+
+namespace {
+
+// 1 sets 1, 0 or a missing value sets 0, anything else leaves the field.
+void BinaryChoice(const g5r_SpecObject* object, const char* name, std::int32_t& field)
+{
+    std::int32_t value = 0;
+    if (!g5r_feat_first_int(object, name, value)) value = 0;
+    if (value == 0 || value == 1) field = value;
+}
+
+}  // namespace
+
+int g5r_feat_read_chamfer(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    Kit_feat_chamfer* chamfer = feature.DataAs<Kit_feat_chamfer>();
+    if (chamfer == nullptr) return 0;
+    const g5r_SpecAttribute* ribbons = g5r_feat_find(object, "RibbonList");
+    if (g5r_spec_attribute_get_entry(ribbons, 0) == nullptr) return 0;
+    const g5r_SpecObject* first = g5r_feat_linked(g5r_spec_attribute_get_entry(ribbons, 0));
+    g5r_feat_param(first, "Angle", chamfer->angle);
+    g5r_feat_param(first, "Length1", chamfer->firstLength);
+    g5r_feat_param(first, "Length2", chamfer->secondLength);
+    BinaryChoice(first, "Propagation", chamfer->propagation);
+    BinaryChoice(first, "Mode", chamfer->mode);
+    chamfer->ribbons.clear();
+    for (const g5r_SpecValue& value : ribbons->values) {
+        auto ribbon = std::make_unique<Kit_feat_ribbon_list>();
+        if (const g5r_SpecObject* linked = g5r_feat_linked(&value)) {
+            g5r_feature_read_element_list(linked, "ObjectList", ribbon->lists);
+            std::int32_t reference = 0;
+            g5r_feat_first_int(linked, "ReferenceFace", reference);
+            ribbon->further = reference;
+        }
+        chamfer->ribbons.push_back(std::move(ribbon));
+    }
     return 1;
 }

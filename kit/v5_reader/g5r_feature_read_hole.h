@@ -1,8 +1,8 @@
 #pragma once
-// The readers of holes and threads: they fill the typed record the feature
-// builder made (Kit_feat_hole, Kit_feat_thread_feature) from the feature's
-// attributes and parameters. A field whose attribute is missing keeps the
-// record's initial value.
+// The readers of holes, threads and chamfers: they fill the typed record the
+// feature builder made (Kit_feat_hole, Kit_feat_thread_feature,
+// Kit_feat_chamfer) from the feature's attributes and parameters. A field
+// whose attribute is missing keeps the record's initial value.
 
 class Kit_feat;
 struct g5r_SpecObject;
@@ -23,3 +23,8 @@ int g5r_feat_read_hole_thread(const g5r_SpecObject* object, Kit_feat& feature);
 // "SupportDiameter" and "ThreadDescription"; its faces from "LimitFace" and
 // "SupportFace".
 int g5r_feat_read_thread(const g5r_SpecObject* object, Kit_feat& feature);
+
+// A chamfer: angle and lengths, propagation and mode of its first ribbon,
+// and the elements of every ribbon of "RibbonList". 0 when "RibbonList" has
+// no first value.
+int g5r_feat_read_chamfer(const g5r_SpecObject* object, Kit_feat& feature);

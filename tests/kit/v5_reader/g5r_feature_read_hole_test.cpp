@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
@@ -231,6 +232,47 @@ TEST_F(HoleReaderTest, ThreadFeature)
         EXPECT_EQ(record->thread->reversedSense, c.expectSense);
         EXPECT_EQ(record->directionFlag, c.expectDirection);
         EXPECT_EQ(record->thread->custom, c.custom);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HoleReaderTest, ChamferFromItsFirstRibbon)
+{
+    const struct {
+        const char* name;
+        int ribbons;      // values of "RibbonList"; 0: no attribute
+        int propagation;  // -1: none
+        int result;
+        std::int32_t expectPropagation;
+        double length;
+    } cases[] = {
+        {"three ribbons", 3, 1, 1, 1, 2},
+        {"propagation 3 kept", 1, 3, 1, 2, 2},
+        {"no propagation", 1, -1, 1, 0, 2},
+        {"no ribbon list", 0, 1, 0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& chamfer = store.Add(kPartDesign, 8);
+        std::vector<g5r_SpecValue> links;
+        for (int i = 0; i < c.ribbons; ++i) {
+            g5r_SpecObject& ribbon = store.Add();
+            Length(ribbon, "Length1", 2.0 + i);
+            Param(ribbon, "Angle", SpecMagnitude("ANGLE", 45));
+            if (c.propagation >= 0) AddAttribute(ribbon, "Propagation", SpecInt(c.propagation));
+            links.push_back(SpecLink(ribbon));
+        }
+        if (c.ribbons > 0) rivu_test::AddAttributeValues(chamfer, "RibbonList", std::move(links));
+        Kit_SmartPtr<Kit_feat> feature = Kit_feat::Create();
+        feature->SetData(std::make_unique<Kit_feat_chamfer>());
+        EXPECT_EQ(g5r_feat_read_chamfer(&chamfer, *feature), c.result);
+        const auto* record = feature->DataAs<Kit_feat_chamfer>();
+        EXPECT_EQ(record->ribbons.size(), static_cast<std::size_t>(c.ribbons));
+        EXPECT_EQ(record->firstLength, c.length);
+        EXPECT_EQ(record->propagation, c.expectPropagation);
     }
 }
 
