@@ -13,7 +13,10 @@
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_v5_state.h"
 
-void g5r_ReadSessionState::reset() { inputPath.clear(); }
+void g5r_ReadSessionState::reset()
+{
+    inputPath.clear();
+}
 
 g5r_ReadSessionState& g5r_read_session_state()
 {
