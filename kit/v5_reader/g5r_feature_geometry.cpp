@@ -78,6 +78,23 @@ g5r_ElementGeometry g5r_feature_geometry_of_record(std::int32_t recordKind, cons
             g.kind = g5r_ElementGeometry::kPoint;
             return g;
         }
+        case g5r_kRecordPoint: {
+            const auto* point = static_cast<const St_direction*>(record);
+            g5r_ElementGeometry g;
+            g.origin[0] = point->x;
+            g.origin[1] = point->y;
+            g.origin[2] = point->z;
+            g.kind = g5r_ElementGeometry::kPoint;
+            return g;
+        }
+        case g5r_kRecordGeometricSet: {
+            // A set stands for its first element.
+            const auto* set = static_cast<const St_kind262*>(record);
+            if (set->count < 1 || set->members == nullptr || set->members[0] == nullptr) return {};
+            const St_kind_select* first = set->members[0];
+            if (first->kind == g5r_kRecordGeometricSet) return {};
+            return g5r_feature_geometry_of_record(first->kind, first->item);
+        }
         default:
             return {};
     }
@@ -154,10 +171,32 @@ int g5r_feature_read_to_project_point(const g5r_SpecObject* object, double out[3
 
 int g5r_feature_collect_vertex_points(const g5r_SpecObject* object, Kit_tab<Kit_pnt>& points)
 {
-    const g5r_ElementGeometry g = g5r_feature_geometry_of_object(object);
-    if (g.kind != g5r_ElementGeometry::kPoint) return 0;
-    points.push_back(Kit_pnt(g.origin[0], g.origin[1], g.origin[2]));
-    return 1;
+    if (object == nullptr || object->geometryId == -1) return 0;
+    std::int32_t recordKind = 0;
+    void* record = g5r_translate_entity_again(object->geometryId, recordKind);
+    if (record == nullptr) return 0;
+    int result = 0;
+    const auto add = [&points](std::int32_t kind, const void* item) {
+        const g5r_ElementGeometry g = g5r_feature_geometry_of_record(kind, item);
+        if (g.kind == g5r_ElementGeometry::kPoint)
+            points.push_back(Kit_pnt(g.origin[0], g.origin[1], g.origin[2]));
+        return g.kind == g5r_ElementGeometry::kPoint;
+    };
+    if (recordKind == g5r_kRecordGeometricSet) {
+        // Every point of the set, in order.
+        const auto* set = static_cast<const St_kind262*>(record);
+        for (std::int32_t i = 0; set->members != nullptr && i < set->count; ++i) {
+            const St_kind_select* member = set->members[i];
+            if (member != nullptr &&
+                (member->kind == g5r_kRecordCoords || member->kind == g5r_kRecordPoint))
+                add(member->kind, member->item);
+        }
+        result = 1;
+    } else if (add(recordKind, record)) {
+        result = 1;
+    }
+    st_free_entity(recordKind, record);
+    return result;
 }
 
 void g5r_wire_read_coords(int& status, const g5r_SpecObject* object, Kit_transfo& placement)
