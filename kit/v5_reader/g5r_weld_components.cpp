@@ -141,7 +141,6 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
     if (state == -1) state = 0;
     int counter = 0;
     std::string idText;
-    int hidden = 0;
     const std::int32_t count = g5r_asm_get_representation_count(name);
     for (std::int32_t r = 0; r < count; ++r) {
         std::vector<std::vector<Kit_string>> files;
@@ -151,6 +150,9 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
         std::vector<Kit_UUID> uuids;
         g5r_asm_get_representation(name, r, files, repName, isDefault, activated, uuids);
         if (isDefault == 0) continue;
+        // Hidden by the component's state or the representation's own
+        // activation, never by what an earlier representation computed.
+        const int hidden = state != 0 || activated != 1 ? 1 : 0;
         if (files.empty()) {
             if (const Kit_SmartPtr<Kit_Info> info = prototype.GetInfo())
                 info->SetBlankedStatus(hidden);
@@ -163,7 +165,6 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
             const Kit_string path = !files[j].empty() ? files[j][0] : Kit_string("");
             const Kit_string absolute = files[j].size() > 1 ? files[j][1] : Kit_string("");
             const Kit_UUID uuid = j < uuids.size() ? uuids[j] : Kit_UUID();
-            hidden = state != 0 || activated != 1 ? 1 : 0;
             if (path.IsNull() || path.c_str()[0] == '\0') continue;
             const Kit_string fileName = path.FileName();
             idText += std::to_string(counter++);

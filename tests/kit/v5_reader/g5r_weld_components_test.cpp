@@ -139,7 +139,7 @@ TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
     g5r_Representation other = shown;
     other.isDefault = 0;  // not the default: read no file
     other.files = {{Kit_string("/rep/other.cgr"), Kit_string("other")}};
-    g5r_Representation own;
+    g5r_Representation own;  // after a shown file: no hidden value carried over
     own.isDefault = 1;
     own.activated = 0;
     own.name = Kit_string("Own");
@@ -160,6 +160,8 @@ TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
     ASSERT_EQ(prototype->GetInfo()->GetValue(Kit_string("V5NameManageRep"), name), kitNoError);
     Kit_StatusValue status = 0;
     EXPECT_EQ(name.GetString(status), Kit_string("Own"));
+    // Not active itself: hidden, although the files before it were shown.
+    EXPECT_EQ(prototype->GetInfo()->GetBlankedStatus(), 1);
 
     // A component that is not active hides every file it brings in.
     Kit_SmartPtr<Kit_Component> inactive = document->CreatePrototypeComponent(
