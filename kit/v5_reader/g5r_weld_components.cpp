@@ -49,6 +49,26 @@ Kit_SmartPtr<Kit_Component> Shared(Kit_SmartPtr<Kit_Component> prototype,
     return shared && known ? known : prototype;
 }
 
+// What a representation file's prototype and instance both carry.
+struct RepresentationFile {
+    int hidden;
+    Kit_UUID uuid;
+    Kit_string name;
+    char isDefault;
+    Kit_string absoluteName;
+
+    void Put(const Kit_Component& component) const
+    {
+        if (const Kit_SmartPtr<Kit_Info> info = component.GetInfo()) {
+            info->SetBlankedStatus(hidden);
+            info->SetUuid(uuid);
+        }
+        Set(component, "V5NameManageRep", Kit_Val(name));
+        Set(component, "V5DefaultRep", Kit_Val(isDefault));
+        Set(component, "V5AbsoluteName", Kit_Val(absoluteName));
+    }
+};
+
 }  // namespace
 
 void CatiaV5Reader::SetAsmIdCounter(const Kit_string& text, Kit_Component& component)
@@ -182,15 +202,10 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
                 if (!file)
                     file = document.CreatePrototypeComponent(path, fileName, g5r_kV5ReaderSlot);
             }
+            const RepresentationFile values{hidden, uuid, repName, isDefault, absolute};
             if (file) {
                 SetAsmIdCounter(Kit_string(idText.c_str()), *file);
-                if (const Kit_SmartPtr<Kit_Info> info = file->GetInfo()) {
-                    info->SetBlankedStatus(hidden);
-                    info->SetUuid(uuid);
-                }
-                Set(*file, "V5NameManageRep", Kit_Val(repName));
-                Set(*file, "V5DefaultRep", Kit_Val(isDefault));
-                Set(*file, "V5AbsoluteName", Kit_Val(absolute));
+                values.Put(*file);
             }
             bool shared = false;
             file = Shared(file, cache, shared);
@@ -198,13 +213,7 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
             Kit_SmartPtr<Kit_Component> instance =
                 document.CreateInstanceComponent(file, fileName, Kit_transfo());
             if (!instance) continue;
-            if (const Kit_SmartPtr<Kit_Info> info = instance->GetInfo()) {
-                info->SetBlankedStatus(hidden);
-                info->SetUuid(uuid);
-            }
-            Set(*instance, "V5NameManageRep", Kit_Val(repName));
-            Set(*instance, "V5DefaultRep", Kit_Val(isDefault));
-            Set(*instance, "V5AbsoluteName", Kit_Val(absolute));
+            values.Put(*instance);
             Set(*instance, "V5IsRoot", Kit_Val(0));
             m_data->RegisterComponentUuid(instance);
             prototype.AddChild(instance);

@@ -13,6 +13,7 @@
 #include "kit/model/kit_feat_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
+#include "tests/kit/v5_reader/feature_reader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -24,30 +25,10 @@ using rivu_test::SpecMagnitude;
 using rivu_test::SpecObjectStore;
 using rivu_test::SpecReal;
 
-constexpr const char* kPartDesign = "PartDesign.feat";
+using v5_reader_test::kPartDesign;
 
-class HoleReaderTest : public ::testing::Test {
+class HoleReaderTest : public v5_reader_test::FeatureReaderTest {
 protected:
-    SpecObjectStore store{128};
-
-    // A parameter of the object: a linked literal holding the value, with a
-    // "Tolerance" when tolerances are given.
-    g5r_SpecObject& Param(g5r_SpecObject& owner, const char* name, g5r_SpecValue value,
-                          const double* tolerance = nullptr)
-    {
-        g5r_SpecObject& parameter = store.Add();
-        if (tolerance != nullptr)
-            AddAttribute(parameter, "Tolerance", SpecReal(tolerance[0]), SpecReal(tolerance[1]));
-        rivu_test::SetLiteralValues(parameter, 0, {});
-        parameter.attributes.back()->values.push_back(std::move(value));
-        AddAttribute(owner, name, SpecLink(parameter));
-        return parameter;
-    }
-    g5r_SpecObject& Length(g5r_SpecObject& owner, const char* name, double v,
-                           const double* tolerance = nullptr)
-    {
-        return Param(owner, name, SpecMagnitude("LENGTH", v), tolerance);
-    }
     // An axis object whose "DataBloc" holds first axis, second axis, origin.
     g5r_SpecObject& Axis(const double first[3], const double second[3], const double origin[3])
     {
@@ -81,12 +62,6 @@ protected:
         AddAttribute(hole, "StartLimit", SpecLink(limit));
         if (holeType >= 0) AddAttribute(hole, "Type", SpecInt(holeType));
         return hole;
-    }
-    static Kit_SmartPtr<Kit_feat> Build(const g5r_SpecObject& object)
-    {
-        Kit_SmartPtr<Kit_feat> feature;
-        g5r_feat_get_kit_feature(&object.objectId, feature);
-        return feature;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
+#include "tests/kit/v5_reader/feature_reader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -20,25 +21,10 @@ using rivu_test::SpecMagnitude;
 using rivu_test::SpecObjectStore;
 using rivu_test::SpecReal;
 
-constexpr const char* kPartDesign = "PartDesign.feat";
+using v5_reader_test::kPartDesign;
 
-class PatternReaderTest : public ::testing::Test {
+class PatternReaderTest : public v5_reader_test::FeatureReaderTest {
 protected:
-    SpecObjectStore store{128};
-
-    void Param(g5r_SpecObject& owner, const char* name, g5r_SpecValue value)
-    {
-        g5r_SpecObject& parameter = store.Add();
-        rivu_test::SetLiteralValues(parameter, 0, {});
-        parameter.attributes.back()->values.push_back(std::move(value));
-        AddAttribute(owner, name, SpecLink(parameter));
-    }
-    static Kit_SmartPtr<Kit_feat> Build(const g5r_SpecObject& object)
-    {
-        Kit_SmartPtr<Kit_feat> feature;
-        g5r_feat_get_kit_feature(&object.objectId, feature);
-        return feature;
-    }
     static std::vector<g5r_SpecValue> Ints(std::initializer_list<int> values)
     {
         std::vector<g5r_SpecValue> out;

@@ -10,6 +10,7 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
+#include "tests/kit/v5_reader/feature_reader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -21,19 +22,10 @@ using rivu_test::SpecMagnitude;
 using rivu_test::SpecObjectStore;
 using rivu_test::SpecReal;
 
-constexpr const char* kPartDesign = "PartDesign.feat";
+using v5_reader_test::kPartDesign;
 
-class PrismReaderTest : public ::testing::Test {
+class PrismReaderTest : public v5_reader_test::FeatureReaderTest {
 protected:
-    SpecObjectStore store{256};
-
-    void Param(g5r_SpecObject& owner, const char* name, g5r_SpecValue value)
-    {
-        g5r_SpecObject& parameter = store.Add();
-        rivu_test::SetLiteralValues(parameter, 0, {});
-        parameter.attributes.back()->values.push_back(std::move(value));
-        AddAttribute(owner, name, SpecLink(parameter));
-    }
     // A sketch in the xy plane at height 5 (normal +z), with a centre line
     // from (0, 0) to (0, 4) when asked.
     g5r_SpecObject& Sketch(std::int32_t geometry, bool centreLine = false)
@@ -62,12 +54,6 @@ protected:
         for (g5r_SpecObject* s : sketches) links.push_back(SpecLink(*s));
         rivu_test::AddAttributeValues(profile, "ProfileList", std::move(links));
         AddAttribute(feature, "Profile", SpecLink(profile));
-    }
-    static Kit_SmartPtr<Kit_feat> Build(const g5r_SpecObject& object)
-    {
-        Kit_SmartPtr<Kit_feat> feature;
-        g5r_feat_get_kit_feature(&object.objectId, feature);
-        return feature;
     }
 };
 

@@ -11,6 +11,7 @@
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
+#include "tests/kit/v5_reader/feature_reader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -21,10 +22,8 @@ using rivu_test::SpecReal;
 
 constexpr const char* kTR = "PartDesignTR.feat";
 
-class TechnoResultTest : public ::testing::Test {
+class TechnoResultTest : public v5_reader_test::FeatureReaderTest {
 protected:
-    rivu_test::SpecObjectStore store{64};
-
     // A result hole at (1, 2, 3), first direction x, axis -z.
     g5r_SpecObject& Hole(int holeType, double angle, double headDepth, double diameter)
     {
@@ -39,12 +38,6 @@ protected:
         for (int i = 0; i < 6; ++i) AddAttribute(hole, names[i], SpecReal(values[i]));
         if (holeType >= 0) AddAttribute(hole, "HoleType", SpecInt(holeType));
         return hole;
-    }
-    static Kit_SmartPtr<Kit_feat> Build(const g5r_SpecObject& object)
-    {
-        Kit_SmartPtr<Kit_feat> feature;
-        g5r_feat_get_kit_feature(&object.objectId, feature);
-        return feature;
     }
 };
 
