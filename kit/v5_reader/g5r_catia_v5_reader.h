@@ -48,6 +48,9 @@ struct g5r_ReaderData {
         }
     };
     std::map<EntityKey, std::intptr_t> entityKeys;
+    // Weld nodes one AddWeldComponents may still build: child ids that name
+    // the same nodes again would otherwise multiply the work at each level.
+    std::int32_t weldBudget = 4096;
 
     // Registers the key with value 0 (an existing key's value is reset); 0.
     int SetEntityKey(std::int16_t file, std::int32_t specId);

@@ -21,6 +21,7 @@ namespace {
 // Weld nodes below nodes are followed this deep at most (a child id that
 // names an ancestor would otherwise loop).
 constexpr int kMaxWeldDepth = 64;
+constexpr std::int32_t kMaxWeldNodes = 4096;
 constexpr std::int32_t kKindPart = 2;
 
 void Set(const Kit_Component& component, const char* key, const Kit_Val& value)
@@ -82,6 +83,7 @@ int CatiaV5Reader::AddWeldComponents(Kit_MainDoc& document, Kit_SmartPtr<Kit_Com
 {
     const std::int32_t trees = g5r_asm_get_weld_tree_count(name);
     if (trees == 0) return 0;
+    m_data->weldBudget = kMaxWeldNodes;
     const Kit_string link("Weld Link");
     Kit_SmartPtr<Kit_Component> container =
         document.CreatePrototypeComponent(link, link, g5r_kV5ReaderSlot);
@@ -101,7 +103,8 @@ void CatiaV5Reader::BuildWeldNode(Kit_MainDoc& document, Kit_SmartPtr<Kit_Compon
                                   const Kit_string& name, std::int32_t state,
                                   g5r_PrototypeCache& cache, int depth)
 {
-    if (depth >= kMaxWeldDepth) return;
+    if (depth >= kMaxWeldDepth || m_data->weldBudget <= 0) return;
+    --m_data->weldBudget;
     std::int32_t count = 0;
     Kit_SmartPtr<Kit_Info> record;
     Kit_string material;

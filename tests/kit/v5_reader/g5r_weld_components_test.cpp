@@ -126,6 +126,25 @@ TEST_F(WeldComponentsTest, WeldLinkWithSharedPartPrototype)
     EXPECT_EQ(kept.get(), link.get());
 }
 
+TEST_F(WeldComponentsTest, WeldsNamingTheSameNodesAgainEnd)
+{
+    // Every node has two children that both carry the id of the node
+    // itself: each build would start two more without end.
+    g5r_ProductTreeComponent& welded = *g5r_product_tree_state().root->children[1];
+    auto root = Weld(0, "Loop", "Frame/Plate.1", "PrtR#Material");
+    root->childCount = 2;
+    for (int i = 0; i < 2; ++i) root->children.push_back(Weld(0, "Loop", "Frame/Plate.1", "x"));
+    welded.weldTrees.clear();
+    welded.weldTrees.push_back(std::move(root));
+    g5r_PrototypeCache cache;
+    Kit_SmartPtr<Kit_Component> link;
+    EXPECT_EQ(reader->AddWeldComponents(*document, link, Kit_string("Welded"), 0, cache), 0);
+    EXPECT_TRUE(link);
+    // At most a part prototype and instance, a weld prototype and instance
+    // per node built.
+    EXPECT_LE(document->GetNumComponents(), 4 * 4096 + 16);
+}
+
 TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
 {
     g5r_ProductTreeComponent& plate = *g5r_product_tree_state().root->children[0];
