@@ -13,6 +13,7 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5_reader/g5r_feature_read_fillet.h"
 #include "kit/v5_reader/g5r_feature_read_hole.h"
 #include "kit/v5_reader/g5r_feature_read_pattern.h"
 #include "kit/v5_reader/g5r_feature_read_prism.h"
@@ -302,6 +303,9 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         case 5:
             g5r_feat_read_thread(object, feature);
+            return;
+        case 9:
+            g5r_feat_read_edge_fillet(object, feature);
             return;
         case 15:
             g5r_feat_read_chamfer(object, feature);

@@ -50,6 +50,8 @@ bool ValuesRead(const Kit_feat& feature)
         return prism->endLimit->type != 8 && prism->profile->Count() > 0;
     if (const auto* revolution = feature.DataAs<Kit_feat_revolution>())
         return revolution->endAngle != 0 || revolution->startAngle != 0;
+    if (const auto* fillet = feature.DataAs<Kit_feat_edge_fillet>())
+        return !fillet->ribbons.empty() && fillet->filletType != 2;
     if (const auto* chamfer = feature.DataAs<Kit_feat_chamfer>())
         return !chamfer->ribbons.empty() && chamfer->firstLength != 0;
     if (const auto* mirror = feature.DataAs<Kit_feat_mirror>())
