@@ -18,6 +18,7 @@
 #include "kit/v5_reader/g5r_feature_read_pattern.h"
 #include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
+#include "kit/v5_reader/g5r_feature_read_surface.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -309,6 +310,10 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         case 15:
             g5r_feat_read_chamfer(object, feature);
+            return;
+        case 17:
+            if (auto* thick = feature.DataAs<Kit_feat_thick_surface>())
+                g5r_feat_read_thick_surface(object, *thick);
             return;
         case 21:
         case 22:
