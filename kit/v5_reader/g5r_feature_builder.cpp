@@ -311,6 +311,9 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         case 15:
             g5r_feat_read_chamfer(object, feature);
             return;
+        case 34:
+            g5r_feat_read_draft(object, feature);
+            return;
         case 17:
             if (auto* thick = feature.DataAs<Kit_feat_thick_surface>())
                 g5r_feat_read_thick_surface(object, *thick);

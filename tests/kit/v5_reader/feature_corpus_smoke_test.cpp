@@ -52,6 +52,8 @@ bool ValuesRead(const Kit_feat& feature)
         return revolution->endAngle != 0 || revolution->startAngle != 0;
     if (const auto* fillet = feature.DataAs<Kit_feat_edge_fillet>())
         return !fillet->ribbons.empty() && fillet->filletType != 2;
+    if (const auto* draft = feature.DataAs<Kit_feat_draft>())
+        return draft->mode != 4 && draft->angle != 0;
     if (const auto* thick = feature.DataAs<Kit_feat_thick_surface>())
         return thick->topOffset != 0 || thick->bottomOffset != 0;
     if (const auto* chamfer = feature.DataAs<Kit_feat_chamfer>())

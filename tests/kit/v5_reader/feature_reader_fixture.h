@@ -35,6 +35,13 @@ protected:
     {
         return Param(owner, name, rivu_test::SpecMagnitude("LENGTH", v), tolerance);
     }
+    // A link to an element with geometry (an edge or a face to list).
+    g5r_SpecValue Element()
+    {
+        g5r_SpecObject& element = store.Add();
+        element.geometryId = 40;
+        return rivu_test::SpecLink(element);
+    }
     static Kit_SmartPtr<Kit_feat> Build(const g5r_SpecObject& object)
     {
         Kit_SmartPtr<Kit_feat> feature;

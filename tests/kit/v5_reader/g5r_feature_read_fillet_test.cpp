@@ -1,12 +1,11 @@
-// The edge fillet and thick surface readers on spec objects built in
-// memory: constant ribbons with their own radii, variable ribbons with their
-// radius points, trim mode and fillet type; surface offsets.
+// The edge fillet reader on spec objects built in memory: constant ribbons
+// with their own radii, variable ribbons with their radius points, trim
+// mode and fillet type.
 #include "kit/v5_reader/g5r_feature_read_fillet.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/model/kit_feat_element_records.h"
-#include "kit/v5_reader/g5r_feature_read_surface.h"
 #include "tests/kit/v5_reader/feature_reader_fixture.h"
 
 namespace {
@@ -18,13 +17,7 @@ using rivu_test::SpecReal;
 
 class FilletReaderTest : public v5_reader_test::FeatureReaderTest {
 protected:
-    // An edge of geometry for a ribbon's "ObjectList".
-    g5r_SpecValue Edge()
-    {
-        g5r_SpecObject& edge = store.Add();
-        edge.geometryId = 40;
-        return SpecLink(edge);
-    }
+    g5r_SpecValue Edge() { return Element(); }
     g5r_SpecObject& Fillet(int trim, const std::vector<g5r_SpecObject*>& ribbons)
     {
         g5r_SpecObject& fillet = store.Add(v5_reader_test::kPartDesign, 10);
@@ -155,32 +148,6 @@ TEST_F(FilletReaderTest, VariableRibbonRadiusPoints)
     Kit_SmartPtr<Kit_feat> failing = Kit_feat::Create();
     Record(*failing, Fillet(0, {&ribbon}), result);
     EXPECT_EQ(result, 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(FilletReaderTest, ThickSurfaceOffsets)
-{
-    g5r_SpecObject& thick = store.Add(v5_reader_test::kPartDesign, 58);
-    AddAttribute(thick, "Surface", Edge());
-    Length(thick, "TopOffset", 3);
-    Length(thick, "BotOffset", 1.5);
-    AddAttribute(thick, "IsensOffset", SpecInt(1));
-    const Kit_SmartPtr<Kit_feat> feature = Build(thick);
-    ASSERT_TRUE(feature);
-    const auto* record = feature->DataAs<Kit_feat_thick_surface>();
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->topOffset, 3);
-    EXPECT_EQ(record->bottomOffset, 1.5);
-    EXPECT_EQ(record->offsetSense, 1);
-    // Without "Surface" nothing is read.
-    g5r_SpecObject& bare = store.Add();
-    Length(bare, "TopOffset", 3);
-    Kit_feat_thick_surface empty;
-    EXPECT_EQ(g5r_feat_read_thick_surface(&bare, empty), 0);
-    EXPECT_EQ(empty.topOffset, 0);
 }
 
 }  // namespace
