@@ -14,12 +14,6 @@
 
 namespace {
 
-std::uint8_t FirstByte(const g5r_SpecObject* object, const char* name)
-{
-    std::int32_t value = 0;
-    return g5r_feat_first_int(object, name, value) ? static_cast<std::uint8_t>(value & 0xFF) : 0;
-}
-
 double FirstReal(const g5r_SpecObject* object, const char* name, double fallback)
 {
     const g5r_SpecValue* value = g5r_spec_attribute_get_entry(g5r_feat_find(object, name), 0);
@@ -108,7 +102,7 @@ int g5r_feat_read_edge_fillet(const g5r_SpecObject* object, Kit_feat& feature)
     g5r_feature_read_element_list(object, "FilletLimitingElementList", fillet->limitingElements);
     BlendVertices(object, *fillet);
     if (g5r_feat_find(object, "TrimRibbonMode") == nullptr) return 0;
-    fillet->trimRibbonMode = FirstByte(object, "TrimRibbonMode");
+    fillet->trimRibbonMode = g5r_feat_first_byte(object, "TrimRibbonMode");
     std::int32_t type = -1;
     g5r_feat_first_int(g5r_feat_first_link(object, "RibbonList"), "FilletType", type);
     if (type == 0) {
@@ -138,7 +132,7 @@ int g5r_feat_read_fillet_ribbons(const g5r_SpecObject* object, Kit_feat& feature
         if (isFirst) first = radius;
         isFirst = false;
         ribbon->radius = std::make_unique<double>(radius);
-        ribbon->third = FirstByte(r, "Propagation");
+        ribbon->third = g5r_feat_first_byte(r, "Propagation");
         const int objects = g5r_feature_read_element_list(r, "ObjectList", ribbon->edges);
         fillet->ribbons.push_back(std::move(ribbon));
         if (objects == 0) return 0;
@@ -159,7 +153,7 @@ int g5r_feat_read_variable_fillet_ribbons(const g5r_SpecObject* object, Kit_feat
         ribbon.radiusMode = 1;
         ribbon.radii = std::make_unique<Kit_feat_radius_list>();
         if (g5r_feature_read_element_list(r, "ObjectList", ribbon.edges) == 0) return 0;
-        ribbon.third = FirstByte(r, "Propagation");
+        ribbon.third = g5r_feat_first_byte(r, "Propagation");
         if (const g5r_SpecObject* spine = g5r_feat_first_link(r, "RibbonSpine")) {
             ribbon.further = 1;
             ribbon.spine = std::make_unique<Kit_feat_list>();

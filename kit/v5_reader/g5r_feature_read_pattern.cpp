@@ -42,12 +42,6 @@ bool GeneratingFeatures(const g5r_SpecObject* object, Kit_feat_ptrs& features)
     return true;
 }
 
-std::uint8_t FirstByte(const g5r_SpecObject* object, const char* name)
-{
-    std::int32_t value = 0;
-    return g5r_feat_first_int(object, name, value) ? static_cast<std::uint8_t>(value & 0xFF) : 0;
-}
-
 // The pattern's own result when it names no element: its geometry, else
 // that of "ResultIN", else of the "ResultOUT" of that. A pattern that has
 // none keeps "no elements" (3).
@@ -90,7 +84,7 @@ int g5r_feat_read_rect_circ_pattern(const g5r_SpecObject* object, Kit_feat_patte
 {
     pattern.featuresGiven = GeneratingFeatures(object, pattern.features) ? 1 : 0;
     if (g5r_feat_find(object, "SimpleGeom") != nullptr)
-        pattern.simpleGeometry = FirstByte(object, "SimpleGeom");
+        pattern.simpleGeometry = g5r_feat_first_byte(object, "SimpleGeom");
     const g5r_SpecAttribute* elements = g5r_feat_find(object, "ListSpec");
     int count = elements != nullptr ? elements->ValueCount() : 0;
     if (count > 0) {
@@ -110,7 +104,7 @@ int g5r_feat_read_rect_circ_pattern(const g5r_SpecObject* object, Kit_feat_patte
             OwnResult(object, pattern);
         }
     }
-    pattern.designIntent = FirstByte(object, "DesignIntent");
+    pattern.designIntent = g5r_feat_first_byte(object, "DesignIntent");
     g5r_feat_param(object, "AngleXY", pattern.angle);
     if (pattern.kind == 0) g5r_feat_read_rect_pattern_directions(object, pattern);
     if (pattern.kind == 1) g5r_feat_read_circ_pattern_directions(object, pattern);
@@ -329,7 +323,7 @@ int g5r_feat_read_user_pattern(const g5r_SpecObject* object, Kit_feat_user_patte
     pattern.featuresGiven = GeneratingFeatures(object, pattern.features) ? 1 : 0;
     if (const g5r_SpecObject* sketch = g5r_feat_first_link(object, "ListSpec"))
         SketchPositions(sketch, pattern);
-    pattern.designIntent = FirstByte(object, "DesignIntent");
+    pattern.designIntent = g5r_feat_first_byte(object, "DesignIntent");
     return 1;
 }
 

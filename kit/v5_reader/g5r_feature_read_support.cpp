@@ -70,6 +70,12 @@ bool g5r_feat_first_int(const g5r_SpecObject* object, const char* name, std::int
     return true;
 }
 
+std::uint8_t g5r_feat_first_byte(const g5r_SpecObject* object, const char* name)
+{
+    std::int32_t value = 0;
+    return g5r_feat_first_int(object, name, value) ? static_cast<std::uint8_t>(value & 0xFF) : 0;
+}
+
 void g5r_feat_param_tolerated(const g5r_SpecObject* object, const char* name, double& value,
                               std::unique_ptr<Kit_feat_tolerance>& tolerance)
 {

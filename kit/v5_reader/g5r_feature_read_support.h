@@ -29,6 +29,8 @@ bool g5r_feat_param(const g5r_SpecObject* object, const char* name, double& out)
 // Value 0 of the attribute as a number; a link is followed to its parameter.
 bool g5r_feat_first_number(const g5r_SpecObject* object, const char* name, double& out);
 bool g5r_feat_first_int(const g5r_SpecObject* object, const char* name, std::int32_t& out);
+// The low byte of value 0 as an integer; 0 when it does not read.
+std::uint8_t g5r_feat_first_byte(const g5r_SpecObject* object, const char* name);
 // A parameter into value and its "Tolerance" into tolerance: the value is
 // stored only when it reads.
 void g5r_feat_param_tolerated(const g5r_SpecObject* object, const char* name, double& value,
