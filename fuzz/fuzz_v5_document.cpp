@@ -1,7 +1,8 @@
 // A whole V5 document opened as the plug-in opens it: through the kit's
 // session and the V5 reader, its component tree walked, each prototype
-// read into nodes and every body node's body converted. The first byte
-// picks the document's extension, the rest is the file.
+// read into nodes, every body node's body converted and every node's
+// feature built. The first byte picks the document's extension, the rest is
+// the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_feat.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -44,6 +46,8 @@ void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
         if (!node) continue;
         if (node->GetNodeType() == kitNodeBody) node->GetBody();
         if (node->GetNodeType() == kitNodeAxisSystem) node->GetAxisSystem();
+        // The feature of a body or group node runs the readers of its kind.
+        node->GetFeature();
         for (int i = 0; i < node->GetNumChildren(); ++i)
             pending.push_back(Kit_SmartPtr<Kit_Node>::CheckedCast(node->GetChild(i)));
     }

@@ -221,8 +221,10 @@ struct Kit_feat_pattern_rect : Kit_feat_pattern_kind_data {
 struct Kit_feat_pattern_circ : Kit_feat_pattern_kind_data {
     std::unique_ptr<Kit_feat_pattern_direction> angular =
         std::make_unique<Kit_feat_pattern_direction>();
-    void* unused = nullptr;
-    std::int32_t further[3] = {0, 0, 0};
+    std::int32_t radialCount = 0;  // "RadialNumber"
+    double radialStep = 0;         // "RadialStep"
+    double further = 0;
+    std::uint8_t flag = 0;
 };
 
 using Kit_feat_ptrs = Kit_tab<Kit_SmartPtr<Kit_feat>>;
@@ -233,14 +235,17 @@ struct Kit_feat_pattern : Kit_feat_data {
     std::vector<std::unique_ptr<Kit_feat_list>> itemResults;
     Kit_tab<int> featureIds;
     std::int32_t designIntent = 0;
-    std::int32_t further[2] = {0, 0};
+    // "Nu" and "Nv", or "AngularPosition" and "RadialPosition".
+    std::int32_t firstPosition = 0;
+    std::int32_t secondPosition = 0;
     double angle = 0;
     std::int32_t simpleGeometry = 0;
     std::unique_ptr<Kit_feat_pattern_kind_data> kindData;
     std::int32_t featuresGiven = 0;
     Kit_feat_ptrs features;
-    std::int32_t further2 = 0;
-    std::vector<std::uint8_t> block;
+    // "Posj": rows times columns, and one flag per instance (1: present).
+    std::int32_t instanceCount = 0;
+    std::vector<std::uint8_t> keptInstances;
     std::vector<Kit_SmartPtr<Kit_Object>> objects;
 
     void InitRectangularData();

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -75,6 +76,17 @@ int g5r_product_read_placement(const g5r_SpecObject* object, Kit_transfo& placem
     placement.SetZ(v[6], v[7], v[8]);
     placement.SetOrigin(v[9], v[10], v[11]);
     return 1;
+}
+
+void g5r_product_read_display(const g5r_SpecObject* object, g5r_ProductInstance& instance)
+{
+    if (object == nullptr || !object->graphicProps) return;
+    const g5r_GraphicProps& g = *object->graphicProps;
+    instance.blanked = g.blanked == 1 ? 1 : 0;
+    if (g.red >= 0 && g.green >= 0 && g.blue >= 0)
+        instance.colour = Kit_RGB(g.red, g.green, g.blue, g.alpha);
+    instance.lineType = g.lineType;
+    instance.thickness = g.thickness == 255 ? -1 : g.thickness;
 }
 
 int g5r_product_read_activation(const g5r_SpecObject* object)
@@ -197,6 +209,7 @@ private:
         }
         instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
         instance.activated = g5r_product_read_activation(&object);
+        g5r_product_read_display(&object, instance);
         return instance;
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/product/g5r_product_properties.h"
 
@@ -25,6 +26,12 @@ struct g5r_ProductInstance {
     int activated = 1;  // "_ComponentActivationState"; 0 for a deactivated instance
     bool hasPlacement = false;
     Kit_transfo placement;  // identity unless hasPlacement
+    // The display its graphic properties give: hidden (1) or shown (0), the
+    // colour (-1 components when unset), line type and thickness (-1 unset).
+    int blanked = 0;
+    Kit_RGB colour{-1, -1, -1, -1};
+    std::int32_t lineType = -1;
+    std::int32_t thickness = -1;
 };
 
 // A product defined in the document: the root product, or a product kept
@@ -56,6 +63,9 @@ int g5r_product_read_placement(const g5r_SpecObject* object, Kit_transfo& placem
 // The activation of an instance: the low byte of the first stored value of
 // "_ComponentActivationState", else of its value 0 when that is an integer
 // or boolean; 1 for a text value, no value, or no attribute.
+// The instance's display from the object's graphic properties; nothing
+// without them.
+void g5r_product_read_display(const g5r_SpecObject* object, g5r_ProductInstance& instance);
 int g5r_product_read_activation(const g5r_SpecObject* object);
 
 // The document reference an instance stands for: the second-to-last id of

@@ -8,6 +8,7 @@
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
+#include "kit/v5_reader/g5r_product_tree.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
 int g5r_ReaderData::SetEntityKey(std::int16_t file, std::int32_t specId)
@@ -95,6 +96,7 @@ void CatiaV5Reader::EndDocument()
     m_data->currentScene = -1;
     m_data->isProduct = 0;
     m_data->documentKind = 0;
+    g5r_product_tree_state().reset();
     g5r_read_session_reset();
 }
 

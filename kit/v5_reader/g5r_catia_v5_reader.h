@@ -16,6 +16,7 @@
 #include "kit/model/kit_reader.h"
 
 class Kit_Component;
+struct g5r_PrototypeCache;
 class Kit_DocElement;
 class Kit_MainDoc;
 class Kit_Node;
@@ -47,6 +48,9 @@ struct g5r_ReaderData {
         }
     };
     std::map<EntityKey, std::intptr_t> entityKeys;
+    // Weld nodes one AddWeldComponents may still build: child ids that name
+    // the same nodes again would otherwise multiply the work at each level.
+    std::int32_t weldBudget = 4096;
 
     // Registers the key with value 0 (an existing key's value is reset); 0.
     int SetEntityKey(std::int16_t file, std::int32_t specId);
@@ -101,6 +105,22 @@ public:
     // Converts the siblings from the feature-tree cursor on under parent.
     void ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
                             const Kit_SmartPtr<Kit_Node>& parent, int depth);
+
+    // The weld trees of the named component as a "Weld Link" instance (out
+    // untouched when the component has none, empty when no weld is made of
+    // a part); state non-zero hides everything built. 0.
+    int AddWeldComponents(Kit_MainDoc& document, Kit_SmartPtr<Kit_Component>& out,
+                          const Kit_string& name, std::int32_t state, g5r_PrototypeCache& cache);
+    // One weld node (and its children): the instance of its weld prototype.
+    void BuildWeldNode(Kit_MainDoc& document, Kit_SmartPtr<Kit_Component>& out, Kit_string& text,
+                       std::int32_t tree, std::int32_t id, const Kit_string& name,
+                       std::int32_t state, g5r_PrototypeCache& cache, int depth = 0);
+    // The default representations of the named component: its attributes,
+    // or one instance per representation file below the prototype. 0.
+    int ReadRepresentations(Kit_MainDoc& document, Kit_Component& prototype, const Kit_string& name,
+                            std::int32_t state, g5r_PrototypeCache& cache);
+    // "AsmIdCounter" := text.
+    static void SetAsmIdCounter(const Kit_string& text, Kit_Component& component);
 
 private:
     Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,

@@ -1,13 +1,19 @@
 #include "kit/v5_reader/g5r_entity_translation.h"
 
 #include <exception>
+#include <vector>
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/records/st_base_records.h"
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_records.h"
 
 namespace {
 
@@ -66,21 +72,134 @@ void* Surface(g5r_CgmReader& reader, std::int32_t key)
     return nullptr;
 }
 
+// The position of a point object (13) into coordinates; false when it has
+// none.
+bool PointPosition(g5r_CgmReader& reader, std::int32_t key, St_coords& coords)
+{
+    return g5r_cgm_read_point_geometry(reader, key, &coords) == 0;
+}
+
+// A point object (13): a point record of the direction layout (kind 37).
+void* Point(g5r_CgmReader& reader, std::int32_t key)
+{
+    St_coords coords;
+    if (!PointPosition(reader, key, coords)) return nullptr;
+    return st_new_direction_xyz(coords.x, coords.y, coords.z);
+}
+
+// A vertex (510): the coordinates of its point.
+void* Vertex(g5r_CgmReader& reader, std::int32_t key)
+{
+    St_coords coords;
+    if (reader.GetChildCount(key) < 1 || !PointPosition(reader, reader.GetChild(key, 0), coords))
+        return nullptr;
+    return st_new_coords_xyz(coords.x, coords.y, coords.z);
+}
+
+// An edge (511): its curve on a surface, bounded by its vertices; an edge
+// whose curves are 3D curves only gives the first of them.
+void* Edge(g5r_CgmReader& reader, std::int32_t key)
+{
+    St_curve_entity* curve = st_new_curve_entity();
+    int status = 1;
+    try {
+        status = g5r_cgm_read_edge(reader, key, curve);
+    } catch (...) {
+        st_free_entity(g5r_kRecordCurveEntity, curve);
+        throw;
+    }
+    if (status == 0) return curve;
+    st_free_entity(g5r_kRecordCurveEntity, curve);
+    for (std::int32_t i = 0; i < reader.GetChildCount(key); ++i) {
+        const std::int32_t child = reader.GetChild(key, i);
+        const std::int32_t type = reader.GetObjectType(child);
+        if (IsSpaceCurve(type)) return Curve(reader, child, type);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
+namespace {
+
+// Sets inside sets are followed this deep at most.
+constexpr int kMaxSetDepth = 16;
+// Objects one translation visits at most: sets that hold the same sets
+// many times over would otherwise multiply the work at every level.
+constexpr std::int32_t kMaxVisits = 1 << 20;
+
+struct Walk {
+    int depth = 0;
+    std::int32_t visits = 0;
+};
+
+void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void*& record,
+               Walk& walk);
+
+// A geometric set (502): each child that translates, wrapped in a select
+// whose kind word is the child's kind (a coordinates record goes in as a
+// point of the direction layout, the one a set's select holds); nothing
+// when no child translates.
+void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
+{
+    if (walk.depth >= kMaxSetDepth) return nullptr;
+    const std::int32_t count = reader.GetChildCount(key);
+    std::vector<St_kind_select*> members;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t child = reader.GetChild(key, i);
+        if (child <= 0) continue;
+        std::int32_t childKind = 0;
+        void* childRecord = nullptr;
+        ++walk.depth;
+        Translate(reader, child, childKind, childRecord, walk);
+        --walk.depth;
+        if (childRecord == nullptr) continue;
+        if (childKind == g5r_kRecordCoords) {
+            const auto* coords = static_cast<St_coords*>(childRecord);
+            void* point = st_new_direction_xyz(coords->x, coords->y, coords->z);
+            st_free_entity(childKind, childRecord);
+            childRecord = point;
+            childKind = g5r_kRecordPoint;
+        }
+        auto* select = st_make<St_kind_select>();
+        select->kind = childKind;
+        select->item = childRecord;
+        members.push_back(select);
+    }
+    if (members.empty()) return nullptr;
+    St_kind262* set = st_new_kind262();
+    set->count = static_cast<std::int32_t>(members.size());
+    set->members = st_new_ptr_array<St_kind_select>(set->count);
+    for (std::int32_t i = 0; i < set->count; ++i)
+        set->members[i] = members[static_cast<std::size_t>(i)];
+    return set;
+}
+
+void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void*& record,
+               Walk& walk)
 {
     kind = 0;
     record = nullptr;
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    if (reader == nullptr || reader->FindObject(key) == nullptr) return 1;
-    const std::int32_t type = reader->GetObjectType(key);
+    if (++walk.visits > kMaxVisits) return;
+    const std::int32_t type = reader.GetObjectType(key);
     try {
         if (IsSpaceCurve(type) || IsParameterCurve(type)) {
-            record = Curve(*reader, key, type);
+            record = Curve(reader, key, type);
             kind = record != nullptr ? g5r_kRecordCurveEntity : 0;
+        } else if (type == 13) {
+            record = Point(reader, key);
+            kind = record != nullptr ? g5r_kRecordPoint : 0;
+        } else if (type == 510) {
+            record = Vertex(reader, key);
+            kind = record != nullptr ? g5r_kRecordCoords : 0;
+        } else if (type == 511) {
+            record = Edge(reader, key);
+            kind = record != nullptr ? g5r_kRecordCurveEntity : 0;
+        } else if (type == 502) {
+            record = GeometricSet(reader, key, walk);
+            kind = record != nullptr ? g5r_kRecordGeometricSet : 0;
         } else if (IsSurface(type)) {
-            record = Surface(*reader, key);
+            record = Surface(reader, key);
             kind = record != nullptr ? g5r_kRecordSurfaceEntity : 0;
         }
     } catch (const std::exception& error) {
@@ -89,5 +208,25 @@ int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
         kind = 0;
         record = nullptr;
     }
+}
+
+}  // namespace
+
+int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
+{
+    kind = 0;
+    record = nullptr;
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    if (reader == nullptr || reader->FindObject(key) == nullptr) return 1;
+    Walk walk;
+    Translate(*reader, key, kind, record, walk);
     return 0;
+}
+
+void* g5r_translate_entity_again(std::int32_t key, std::int32_t& kind)
+{
+    // Every call translates: there is no first-load mark to clear.
+    void* record = nullptr;
+    if (g5r_translate_entity(key, kind, record) != 0) kind = 0;
+    return record;
 }

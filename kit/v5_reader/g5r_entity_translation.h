@@ -1,17 +1,26 @@
 // One object of the current part's geometry stream, by its CGM key, turned
 // into a neutral entity record for the plug-in's translation of single
-// entities: curves into curve-entity records (kind 120), surfaces into
-// surface-entity records (kind 237). Objects whose record decoders are not
-// here yet (points, bodies, faces, edges, vertices, meshes) are processed
-// and give nothing.
+// entities: curves and edges into curve-entity records (kind 120),
+// surfaces into surface-entity records (kind 237), point objects into
+// points of the direction layout (kind 37), vertices into coordinates (kind
+// 30), geometric sets into sets of their children's records (kind 262).
+// Objects whose record decoders are not here yet (bodies, faces, free
+// vertices, meshes) are processed and give nothing.
 #pragma once
 
 #include <cstdint>
 
 inline constexpr std::int32_t g5r_kRecordCurveEntity = 120;
 inline constexpr std::int32_t g5r_kRecordSurfaceEntity = 237;
+inline constexpr std::int32_t g5r_kRecordCoords = 30;
+inline constexpr std::int32_t g5r_kRecordPoint = 37;
+inline constexpr std::int32_t g5r_kRecordGeometricSet = 262;
 
 // 0 when the object was processed (record null when nothing was made), 1
 // when the key is not in the table or no CGM reader is current. The caller
 // owns the record and releases it with st_free_entity(kind, record).
 int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record);
+
+// The record of the object with that key translated again, null when the key
+// is unknown or nothing was made; kind receives its kind code.
+void* g5r_translate_entity_again(std::int32_t key, std::int32_t& kind);

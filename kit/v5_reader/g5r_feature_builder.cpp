@@ -13,6 +13,13 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5_reader/g5r_feature_read_fillet.h"
+#include "kit/v5_reader/g5r_feature_read_hole.h"
+#include "kit/v5_reader/g5r_feature_read_pattern.h"
+#include "kit/v5_reader/g5r_feature_read_prism.h"
+#include "kit/v5_reader/g5r_feature_read_support.h"
+#include "kit/v5_reader/g5r_feature_read_surface.h"
+#include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
 
@@ -25,6 +32,21 @@ struct BuildPass {
     int depth = 0;
 };
 
+// The pass running now: readers that build features of their own (patterns
+// and mirrors) go through the public entry while a pass runs, and join it,
+// so its depth bound and visited-bit record cover them too.
+BuildPass* g_currentPass = nullptr;
+
+struct PassScope {
+    explicit PassScope(BuildPass& pass) : m_previous(g_currentPass) { g_currentPass = &pass; }
+    ~PassScope() { g_currentPass = m_previous; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    BuildPass* m_previous;
+};
+
 struct DepthScope {
     explicit DepthScope(BuildPass& pass) : m_pass(pass) { ++m_pass.depth; }
     ~DepthScope() { --m_pass.depth; }
@@ -34,13 +56,6 @@ struct DepthScope {
 private:
     BuildPass& m_pass;
 };
-
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute;
-}
 
 // The object of the first link among the attribute's values.
 g5r_SpecObject* FirstLink(const g5r_SpecAttribute* attribute)
@@ -98,8 +113,8 @@ int BuildBoolean(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int
     LinkResults(object, feature);
     auto& record = NewRecord<Kit_feat_boolean>(feature, kitFeatBoolean);
     record.operation = kind - 28;
-    g5r_SpecObject* operand = FirstLink(Find(object, "ToolList"));
-    if (operand == nullptr) operand = FirstLink(Find(object, "SecondOperand"));
+    g5r_SpecObject* operand = FirstLink(g5r_feat_find(object, "ToolList"));
+    if (operand == nullptr) operand = FirstLink(g5r_feat_find(object, "SecondOperand"));
     if (operand == nullptr) return 0;
     Kit_SmartPtr<Kit_feat> built;
     if (Build(pass, operand, built, counter, limit, value, 1) == 0) return 0;
@@ -113,7 +128,7 @@ int BuildBody(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int ki
     auto& record = NewRecord<Kit_feat_body>(feature, kitFeatBody);
     LinkResults(object, feature);
     record.subKind = kind == 49 ? 0 : 1;
-    const g5r_SpecAttribute* members = Find(object, "_FtrList");
+    const g5r_SpecAttribute* members = g5r_feat_find(object, "_FtrList");
     if (members == nullptr || members->values.empty()) return 0;
     for (const g5r_SpecValue& entry : members->values) {
         if (entry.kind != g5r_kValueObjectLink || entry.object == nullptr) continue;
@@ -140,7 +155,7 @@ int Build(BuildPass& pass, g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& featu
     int kind = 0;
     g5r_spec_object_feature_kind(object, &kind);
     if (kind == 0) {
-        if (const g5r_SpecAttribute* members = Find(object, "_FtrList")) {
+        if (const g5r_SpecAttribute* members = g5r_feat_find(object, "_FtrList")) {
             for (const g5r_SpecValue& entry : members->values) {
                 if (entry.kind == g5r_kValueObjectLink)
                     Build(pass, entry.object, feature, counter, limit, value, 1);
@@ -265,12 +280,70 @@ void MakeRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
     feature.SetData(kit_feat_new_data(kind));
 }
 
+// The reader of the kind fills the record; its result does not matter: the
+// feature stays with whatever was read.
+void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
+{
+    switch (kind) {
+        case 1:
+        case 2:
+            g5r_feat_read_pad_pocket(object, feature);
+            return;
+        case 25:
+            g5r_feat_read_extrude(object, feature);
+            return;
+        case 6:
+        case 7:
+            g5r_feat_read_shaft_groove(object, feature);
+            return;
+        case 26:
+            g5r_feat_read_revolve(object, feature);
+            return;
+        case 3:
+            g5r_feat_read_hole(object, feature);
+            return;
+        case 5:
+            g5r_feat_read_thread(object, feature);
+            return;
+        case 9:
+            g5r_feat_read_edge_fillet(object, feature);
+            return;
+        case 15:
+            g5r_feat_read_chamfer(object, feature);
+            return;
+        case 34:
+            g5r_feat_read_draft(object, feature);
+            return;
+        case 17:
+            if (auto* thick = feature.DataAs<Kit_feat_thick_surface>())
+                g5r_feat_read_thick_surface(object, *thick);
+            return;
+        case 21:
+        case 22:
+            if (auto* pattern = feature.DataAs<Kit_feat_pattern>())
+                g5r_feat_read_rect_circ_pattern(object, *pattern);
+            return;
+        case 23:
+            if (auto* pattern = feature.DataAs<Kit_feat_user_pattern>())
+                g5r_feat_read_user_pattern(object, *pattern);
+            return;
+        case 24:
+            g5r_feat_read_mirror(object, feature);
+            return;
+        default:
+            return;
+    }
+}
+
 }  // namespace
 
 int g5r_feat_build_kit_feature(g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& feature,
                                int& counter, int limit, int value, int operandFlag)
 {
+    if (g_currentPass != nullptr)
+        return Build(*g_currentPass, object, feature, counter, limit, value, operandFlag);
     BuildPass pass;
+    PassScope scope(pass);
     return Build(pass, object, feature, counter, limit, value, operandFlag);
 }
 
@@ -282,7 +355,10 @@ int g5r_feat_get_kit_feature(const std::int32_t* id, Kit_SmartPtr<Kit_feat>& fea
     object->flagByte &= static_cast<std::uint8_t>(~kVisited);
     BuildPass pass;
     int counter = 0;
-    Build(pass, object, feature, counter, 0, -1, 1);
+    {
+        PassScope scope(pass);
+        Build(pass, object, feature, counter, 0, -1, 1);
+    }
     // Put back every bit the pass set, last entered first, so that objects
     // entered here as operands stay buildable for later requests.
     for (auto it = pass.entered.rbegin(); it != pass.entered.rend(); ++it)
@@ -295,7 +371,12 @@ int g5r_feat_fill_feature_data(const g5r_SpecObject* object, Kit_feat& feature)
 {
     const int kind = feature.TypeCode();
     LinkResults(object, feature);
+    // Results of the technological results are holes and threads.
+    if ((kind == kitFeatTRHole || kind == kitFeatTRThread) &&
+        g5r_techno_result_fill_feature(object, feature) == 0)
+        return 1;
     MakeRecord(object, feature, kind);
+    ReadRecord(object, feature, kind);
     return 1;
 }
 

@@ -4,39 +4,14 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/records/st_numerical.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "kit/v5_reader/g5r_feature_read_support.h"
 
 namespace {
-
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute;
-}
-
-// A number of any numeric kind.
-bool Number(const g5r_SpecValue* value, double& out)
-{
-    if (value == nullptr) return false;
-    switch (value->kind) {
-        case g5r_kValueReal:
-        case g5r_kValueNamedReal:
-            out = value->real;
-            return true;
-        case g5r_kValueInteger:
-        case g5r_kValueCharacter:
-        case g5r_kValueBoolean:
-            out = value->integer;
-            return true;
-        default:
-            return false;
-    }
-}
 
 double EntryOr(const g5r_SpecAttribute* attribute, int index, double fallback)
 {
     double value = fallback;
-    Number(g5r_spec_attribute_get_entry(attribute, index), value);
+    g5r_feat_number(g5r_spec_attribute_get_entry(attribute, index), value);
     return value;
 }
 
@@ -46,17 +21,6 @@ void Triple(const g5r_SpecAttribute* attribute, int first, double out[3])
     for (int i = 0; i < 3; ++i) out[i] = EntryOr(attribute, first + i, out[i]);
 }
 
-const g5r_SpecObject* LinkedObject(const g5r_SpecValue* value)
-{
-    return value != nullptr && value->kind == g5r_kValueObjectLink ? value->object : nullptr;
-}
-
-bool LastLinkedNumber(const g5r_SpecObject* object, const char* name, double& out)
-{
-    const g5r_SpecValue* value = nullptr;
-    return g5r_spec_get_last_linked_value(object, name, value) == 1 && Number(value, out);
-}
-
 void ReadDataBloc(const g5r_SpecAttribute* block, Kit_feat_axis_system& axis)
 {
     Triple(block, 6, axis.origin);
@@ -64,37 +28,29 @@ void ReadDataBloc(const g5r_SpecAttribute* block, Kit_feat_axis_system& axis)
     Triple(block, 3, axis.secondAxis);
 }
 
-// The results of a geometry key as a feature list.
-void CollectInto(std::int32_t key, Kit_feat_list& list, int room)
-{
-    g5r_FeatEntityList entities;
-    g5r_cgm_collect_result_entities(key, entities, room);
-    for (auto& group : entities.groups) list.AddItem(std::move(group));
-}
-
 }  // namespace
 
 int g5r_feature_read_limit_mode(const g5r_SpecObject* object)
 {
-    if (Find(object, "IntersectSolid") != nullptr) return 1;
-    if (Find(object, "MultiElement") != nullptr) return 3;
+    if (g5r_feat_find(object, "IntersectSolid") != nullptr) return 1;
+    if (g5r_feat_find(object, "MultiElement") != nullptr) return 3;
     return 0;
 }
 
 int g5r_feature_read_axis_system(const g5r_SpecObject* object, Kit_feat_axis_system* axis)
 {
     if (axis == nullptr) return 0;
-    if (const g5r_SpecAttribute* block = Find(object, "DataBloc")) {
+    if (const g5r_SpecAttribute* block = g5r_feat_find(object, "DataBloc")) {
         ReadDataBloc(block, *axis);
         return 1;
     }
-    const g5r_SpecAttribute* absolute = Find(object, "AbsoluteAxis");
+    const g5r_SpecAttribute* absolute = g5r_feat_find(object, "AbsoluteAxis");
     if (absolute == nullptr) return 0;
     const g5r_SpecValue* value = g5r_spec_attribute_get_entry(absolute, 0);
     if (value == nullptr) return 0;
-    const g5r_SpecObject* linked = LinkedObject(value);
+    const g5r_SpecObject* linked = g5r_feat_linked(value);
     if (linked == nullptr) return 1;
-    const g5r_SpecAttribute* block = Find(linked, "DataBloc");
+    const g5r_SpecAttribute* block = g5r_feat_find(linked, "DataBloc");
     if (block == nullptr) return 0;
     ReadDataBloc(block, *axis);
     return 1;
@@ -110,8 +66,8 @@ int g5r_feature_read_tolerance(const g5r_SpecObject* object, const char* name,
                                std::unique_ptr<Kit_feat_tolerance>& out)
 {
     const g5r_SpecObject* parameter =
-        LinkedObject(g5r_spec_attribute_get_entry(Find(object, name), 0));
-    const g5r_SpecAttribute* tolerance = Find(parameter, "Tolerance");
+        g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(object, name), 0));
+    const g5r_SpecAttribute* tolerance = g5r_feat_find(parameter, "Tolerance");
     if (tolerance == nullptr) return 0;
     auto record = std::make_unique<Kit_feat_tolerance>();
     record->first = EntryOr(tolerance, 0, 0);
@@ -123,25 +79,25 @@ int g5r_feature_read_tolerance(const g5r_SpecObject* object, const char* name,
 int g5r_feature_read_thin_params(const g5r_SpecObject* object, Kit_feat_thin& thin)
 {
     double flag = 0;
-    const bool thinRead = LastLinkedNumber(object, "Thin", flag);
+    const bool thinRead = g5r_feat_param(object, "Thin", flag);
     if (!thinRead || flag != 1) {
         thin.thin = 0;
         return thinRead ? 1 : 0;
     }
     thin.thin = 1;
     double neutral = 0;
-    const bool neutralRead = LastLinkedNumber(object, "NeutralFiber", neutral);
+    const bool neutralRead = g5r_feat_param(object, "NeutralFiber", neutral);
     if (neutralRead) thin.neutralFiber = static_cast<std::uint8_t>(neutral);
     double first = 0;
     if (neutralRead && neutral == 1) {
-        if (!LastLinkedNumber(object, "ThickThin1", first)) return 0;
+        if (!g5r_feat_param(object, "ThickThin1", first)) return 0;
         thin.firstThickness = first / 2;
         thin.secondThickness = first / 2;
         return 1;
     }
-    if (LastLinkedNumber(object, "ThickThin1", first)) thin.firstThickness = first;
+    if (g5r_feat_param(object, "ThickThin1", first)) thin.firstThickness = first;
     double second = 0;
-    if (!LastLinkedNumber(object, "ThickThin2", second)) return 0;
+    if (!g5r_feat_param(object, "ThickThin2", second)) return 0;
     thin.secondThickness = second;
     return 1;
 }
@@ -150,7 +106,7 @@ int g5r_feature_read_databloc_range(const g5r_SpecObject* object, double origin[
                                     double direction[3])
 {
     if (origin == nullptr || direction == nullptr) return 0;
-    const g5r_SpecAttribute* block = Find(object, "DataBloc");
+    const g5r_SpecAttribute* block = g5r_feat_find(object, "DataBloc");
     if (block == nullptr) return 0;
     Triple(block, 6, origin);
     Triple(block, 0, direction);
@@ -160,9 +116,9 @@ int g5r_feature_read_databloc_range(const g5r_SpecObject* object, double origin[
 int g5r_feature_read_sketch_normal(const g5r_SpecAttribute* attribute, Kit_feat_axis& out,
                                    std::int32_t sign)
 {
-    const g5r_SpecObject* sketch = LinkedObject(g5r_spec_attribute_get_entry(attribute, 0));
-    const g5r_SpecAttribute* absolute = Find(sketch, "AbsoluteAxis");
-    const g5r_SpecObject* axisObject = LinkedObject(g5r_spec_attribute_get_entry(absolute, 0));
+    const g5r_SpecObject* sketch = g5r_feat_linked(g5r_spec_attribute_get_entry(attribute, 0));
+    const g5r_SpecAttribute* absolute = g5r_feat_find(sketch, "AbsoluteAxis");
+    const g5r_SpecObject* axisObject = g5r_feat_linked(g5r_spec_attribute_get_entry(absolute, 0));
     if (axisObject == nullptr) return 0;
     Kit_feat_axis_system axis;
     if (g5r_feature_read_axis_system(axisObject, &axis) != 1) return 0;
@@ -185,13 +141,13 @@ int g5r_feature_read_limit(const g5r_SpecObject* object, Kit_feat_limit& limit)
     double value = 0;
     if (type <= 1) {
         limit.type = 1;
-        if (LastLinkedNumber(object, "Length", value)) limit.value = value;
+        if (g5r_feat_param(object, "Length", value)) limit.value = value;
         return 1;
     }
     limit.type = type;
     if (type == 4 || type == 5) {
         const g5r_SpecObject* init =
-            LinkedObject(g5r_spec_attribute_get_entry(Find(object, "Init"), 0));
+            g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(object, "Init"), 0));
         if (init != nullptr) {
             if (!limit.elements) limit.elements = std::make_unique<Kit_feat_list>();
             g5r_FeatEntityList entities;
@@ -200,30 +156,30 @@ int g5r_feature_read_limit(const g5r_SpecObject* object, Kit_feat_limit& limit)
             if (!entities.groups.empty()) limit.elements->AddItem(std::move(entities.groups[0]));
         }
     }
-    if (LastLinkedNumber(object, "OffsetFromSurface", value)) limit.value = value;
+    if (g5r_feat_param(object, "OffsetFromSurface", value)) limit.value = value;
     return 1;
 }
 
 int g5r_feature_read_element_list(const g5r_SpecObject* object, const char* name,
                                   std::vector<std::unique_ptr<Kit_feat_list>>& out)
 {
-    const g5r_SpecAttribute* attribute = Find(object, name);
+    const g5r_SpecAttribute* attribute = g5r_feat_find(object, name);
     if (attribute == nullptr) return 0;
     const int count = attribute->ValueCount();
     out.clear();
     for (int i = 0; i < count; ++i) {
-        const g5r_SpecObject* linked = LinkedObject(g5r_spec_attribute_get_entry(attribute, i));
+        const g5r_SpecObject* linked = g5r_feat_linked(g5r_spec_attribute_get_entry(attribute, i));
         std::int32_t key = linked != nullptr ? linked->geometryId : -1;
         int room = count;
         if (key == -1 && linked != nullptr) {
             const g5r_SpecObject* element =
-                LinkedObject(g5r_spec_attribute_get_entry(Find(linked, "Element"), 0));
+                g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(linked, "Element"), 0));
             key = element != nullptr ? element->geometryId : -1;
             room = 1;
         }
         if (key == -1) return 0;
         auto list = std::make_unique<Kit_feat_list>();
-        CollectInto(key, *list, room);
+        g5r_feat_collect(key, *list, room);
         out.push_back(std::move(list));
     }
     return 1;
@@ -234,7 +190,7 @@ namespace {
 // Entries 0 and 1 of the point's "DataBloc"; (0, 0) when missing.
 void Point2d(const g5r_SpecObject* point, double out[2])
 {
-    const g5r_SpecAttribute* block = Find(point, "DataBloc");
+    const g5r_SpecAttribute* block = g5r_feat_find(point, "DataBloc");
     out[0] = EntryOr(block, 0, 0);
     out[1] = EntryOr(block, 1, 0);
 }
@@ -244,7 +200,7 @@ void Point2d(const g5r_SpecObject* point, double out[2])
 int g5r_feature_read_center_line(const g5r_SpecObject* object, g5r_ProfilePlacement& placement)
 {
     const g5r_SpecObject* axisObject =
-        LinkedObject(g5r_spec_attribute_get_entry(Find(object, "AbsoluteAxis"), 0));
+        g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(object, "AbsoluteAxis"), 0));
     if (axisObject != nullptr) {
         Kit_feat_axis_system axis;
         for (int i = 0; i < 3; ++i) {
@@ -259,17 +215,18 @@ int g5r_feature_read_center_line(const g5r_SpecObject* object, g5r_ProfilePlacem
             placement.v[i] = axis.secondAxis[i];
         }
     }
-    const g5r_SpecObject* line =
-        LinkedObject(g5r_spec_attribute_get_entry(Find(object, "CurrentCenterLine"), 0));
+    const g5r_SpecObject* line = g5r_feat_linked(
+        g5r_spec_attribute_get_entry(g5r_feat_find(object, "CurrentCenterLine"), 0));
     if (line == nullptr) return 0;
     double start[2] = {0, 0};
     double end[2] = {0, 0};
     const g5r_SpecObject* startPoint =
-        LinkedObject(g5r_spec_attribute_get_entry(Find(line, "StartPoint"), 0));
+        g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(line, "StartPoint"), 0));
     if (startPoint != nullptr) {
         Point2d(startPoint, start);
-        Point2d(LinkedObject(g5r_spec_attribute_get_entry(Find(line, "EndPoint"), 0)), end);
-    } else if (const g5r_SpecAttribute* block = Find(line, "DataBloc")) {
+        Point2d(g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(line, "EndPoint"), 0)),
+                end);
+    } else if (const g5r_SpecAttribute* block = g5r_feat_find(line, "DataBloc")) {
         bool reals = block->ValueCount() == 7;
         for (int i = 0; reals && i < 7; ++i) reals = block->values[i].kind == g5r_kValueReal;
         if (reals) {

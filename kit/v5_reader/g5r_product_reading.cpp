@@ -28,6 +28,7 @@
 #include "kit/v5/g5r_path_resolver.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_component_attributes.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
 namespace {
@@ -171,8 +172,16 @@ public:
                 Kit_Severity::Warning, "product structure", 0, -1,
                 "linked document " + path + " not loaded (status " + std::to_string(status) + ")");
         }
-        data_.RegisterComponentUuid(prototype);
         if (kind == kKindProduct) AddLinks(*prototype, path, depth);
+        // The same document found under another path (a copy of it) with
+        // the same instances below is one prototype.
+        Kit_SmartPtr<Kit_Component> shared;
+        if (g5r_find_shared_prototype(*prototype, shared, cache_, 0) && shared) {
+            prototypes_[path] = shared;
+            return shared;
+        }
+        cache_.Add(prototype);
+        data_.RegisterComponentUuid(prototype);
         return prototype;
     }
 
@@ -261,16 +270,19 @@ private:
         bool placed = false;
     };
 
-    static void SetInstanceAttributes(const Kit_Component& placed,
-                                      const g5r_ProductInstance& instance)
+    static void SetInstanceAttributes(Kit_Component& placed, const g5r_ProductInstance& instance)
     {
+        g5r_InstanceValues values;
+        values.blankedStatus = instance.blanked;
+        values.activation = instance.activated;
+        values.colour = instance.colour;
+        values.curveLineType = instance.lineType;
+        values.curveThickness = instance.thickness;
+        values.specId = instance.objectId;
+        values.partNumber = Kit_string(instance.referenceProductName.c_str());
+        g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
-        SetAttribute(placed, "Activation", Kit_Val(instance.activated));
-        SetAttribute(placed, "V5IdSpec", Kit_Val(instance.objectId));
         SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
-        if (!instance.referenceProductName.empty())
-            SetAttribute(placed, "V5PartNumber",
-                         Kit_Val(Kit_string(instance.referenceProductName.c_str())));
     }
 
     Kit_SmartPtr<Kit_Component> AddInstance(Kit_Component& product, const std::string& path,
@@ -319,6 +331,7 @@ private:
     Kit_MainDoc& document_;
     std::vector<std::string> searchFolders_;
     std::map<std::string, Kit_SmartPtr<Kit_Component>> prototypes_;
+    g5r_PrototypeCache cache_;
     std::set<std::string> open_;
 };
 

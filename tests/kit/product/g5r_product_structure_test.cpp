@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "kit/spec/g5r_graphic_props.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -198,6 +199,46 @@ TEST(ProductStructure, ActivationOfAnInstance)
     state.extraValues.push_back(SpecInt(0));
     EXPECT_EQ(g5r_product_read_activation(&instance), 0);
     EXPECT_EQ(g5r_product_read_activation(nullptr), 1);
+}
+
+TEST(ProductStructure, InstanceDisplayFromGraphicProperties)
+{
+    SpecObjectStore store;
+    g5r_ProductInstance untouched;
+    g5r_product_read_display(&store.Add(), untouched);  // no graphic properties
+    EXPECT_EQ(untouched.blanked, 0);
+    EXPECT_TRUE(untouched.colour.IsUnset());
+    const struct {
+        const char* what;
+        std::uint8_t blanked;
+        int red;
+        int expectBlanked;
+        bool colour;
+        std::int32_t thickness;
+    } cases[] = {
+        {"hidden and coloured", 1, 200, 1, true, 3},
+        {"shown", 0, 200, 0, true, 3},
+        {"unset show byte", 255, 200, 0, true, -1},
+        {"a colour without red stays unset", 1, -1, 1, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_SpecObject& object = store.Add();
+        g5r_GraphicProps& g = object.Graphics();
+        g.blanked = c.blanked;
+        g.red = c.red;
+        g.green = 10;
+        g.blue = 20;
+        g.thickness = c.thickness == -1 ? 255 : static_cast<std::uint8_t>(c.thickness);
+        g5r_ProductInstance instance;
+        g5r_product_read_display(&object, instance);
+        EXPECT_EQ(instance.blanked, c.expectBlanked);
+        EXPECT_EQ(instance.colour.IsUnset(), !c.colour);
+        if (c.colour) {
+            EXPECT_EQ(instance.colour.green(), 10);
+        }
+        EXPECT_EQ(instance.thickness, c.thickness);
+    }
 }
 
 TEST(ProductStructure, DocumentReferenceFromIdListElseReferenceProduct)

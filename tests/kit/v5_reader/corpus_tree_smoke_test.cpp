@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_status_names.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
@@ -37,6 +39,8 @@ struct Counts {
     int missingLinks = 0;
     int instances = 0;
     int placed = 0;
+    int hidden = 0;
+    int coloured = 0;
     int linksFound = 0;
     int linksMissing = 0;
     int inDocument = 0;
@@ -80,6 +84,10 @@ void WalkComponent(Walk& walk, const Kit_SmartPtr<Kit_Component>& component, int
         ++walk.instances;
         ++walk.counts.instances;
         walk.counts.placed += g5r_element_int(*component, "V5Placed", 0);
+        if (const Kit_SmartPtr<Kit_Info> info = component->GetInfo()) {
+            walk.counts.hidden += info->GetBlankedStatus() == 1 ? 1 : 0;
+            walk.counts.coloured += info->GetColor().red() != -1 ? 1 : 0;
+        }
         if (g5r_element_int(*component, "V5InDocument", 0) == 1) {
             ++walk.counts.inDocument;
         } else {
@@ -159,10 +167,12 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
     for (const auto& [release, c] : byRelease) {
         std::printf(
             "%-16s read %2d / %2d, bodies %4d, faces %6ld, with mass properties %d, "
-            "components %d (linked documents missing %d), instances %d (placed %d, of products "
-            "in the same document %d, linked document found %d, missing %d)\n",
+            "components %d (linked documents missing %d), instances %d (placed %d, hidden %d, "
+            "coloured %d, of "
+            "products in the same document %d, linked document found %d, missing %d)\n",
             release.c_str(), c.read, c.documents, c.bodies, c.faces, c.withMass, c.components,
-            c.missingLinks, c.instances, c.placed, c.inDocument, c.linksFound, c.linksMissing);
+            c.missingLinks, c.instances, c.placed, c.hidden, c.coloured, c.inDocument, c.linksFound,
+            c.linksMissing);
         for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);
     }
 }

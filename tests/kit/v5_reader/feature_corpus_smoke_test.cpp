@@ -13,6 +13,7 @@
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
@@ -29,7 +30,38 @@ struct FeatureCounts {
     int booleans = 0;
     int booleansWithOperand = 0;
     int holesWithRecord = 0;
+    // Features whose reader found their values, by type.
+    std::map<int, int> readByType;
 };
+
+// Whether the reader of the feature's kind found its values.
+bool ValuesRead(const Kit_feat& feature)
+{
+    if (const auto* hole = feature.DataAs<Kit_feat_hole>()) return hole->diameter > 0;
+    if (const auto* thread = feature.DataAs<Kit_feat_thread_feature>())
+        return thread->thread->diameter > 0;
+    if (const auto* pattern = feature.DataAs<Kit_feat_pattern>()) {
+        const Kit_feat_pattern_direction* first = pattern->GetFirstDirection();
+        return first != nullptr && first->instanceCount > 0;
+    }
+    if (const auto* user = feature.DataAs<Kit_feat_user_pattern>())
+        return user->positions.size() > 0;
+    if (const auto* prism = feature.DataAs<Kit_feat_prism>())
+        return prism->endLimit->type != 8 && prism->profile->Count() > 0;
+    if (const auto* revolution = feature.DataAs<Kit_feat_revolution>())
+        return revolution->endAngle != 0 || revolution->startAngle != 0;
+    if (const auto* fillet = feature.DataAs<Kit_feat_edge_fillet>())
+        return !fillet->ribbons.empty() && fillet->filletType != 2;
+    if (const auto* draft = feature.DataAs<Kit_feat_draft>())
+        return draft->mode != 4 && draft->angle != 0;
+    if (const auto* thick = feature.DataAs<Kit_feat_thick_surface>())
+        return thick->topOffset != 0 || thick->bottomOffset != 0;
+    if (const auto* chamfer = feature.DataAs<Kit_feat_chamfer>())
+        return !chamfer->ribbons.empty() && chamfer->firstLength != 0;
+    if (const auto* mirror = feature.DataAs<Kit_feat_mirror>())
+        return !mirror->elementResults.empty();
+    return false;
+}
 
 void WalkNodes(FeatureCounts& counts, const Kit_SmartPtr<Kit_DocElement>& element, int depth)
 {
@@ -44,6 +76,7 @@ void WalkNodes(FeatureCounts& counts, const Kit_SmartPtr<Kit_DocElement>& elemen
         Kit_feat_hole* hole = nullptr;
         feature->GetHoleData(&hole);
         if (hole != nullptr) ++counts.holesWithRecord;
+        if (ValuesRead(*feature)) ++counts.readByType[feature->TypeCode()];
     }
     for (int i = 0; i < node->GetNumChildren(); ++i)
         WalkNodes(counts, node->GetChild(i), depth + 1);
@@ -85,7 +118,8 @@ TEST(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
     for (const auto& [type, n] : counts.byType) features += n;
     std::printf("parts %d, features %d, Booleans %d (with operand %d), hole records %d\n", parts,
                 features, counts.booleans, counts.booleansWithOperand, counts.holesWithRecord);
-    for (const auto& [type, n] : counts.byType) std::printf("    type %2d: %d\n", type, n);
+    for (const auto& [type, n] : counts.byType)
+        std::printf("    type %2d: %d (values read %d)\n", type, n, counts.readByType[type]);
     EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
 }
 

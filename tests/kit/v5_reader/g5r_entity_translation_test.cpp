@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_feat_records.h"
+#include "kit/records/st_base_records.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_records.h"
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/v5_reader/g5r_feature_geometry.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -14,12 +19,31 @@ namespace {
 
 using rivu_test::CgmCubeKeys;
 
+// Point objects beside the cube, each on a cartesian point (100 + i, 2, 3).
+constexpr std::int32_t kPoint = 900;
+constexpr std::int32_t kSet = 950;
+
 class EntityTranslationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g5r_cgm_state().reset();
-        stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords(10.0));
+        std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords(10.0);
+        for (std::int32_t i = 0; i < 3; ++i) {
+            const double x = 100.0 + i;
+            records.push_back(
+                {10, kPoint + 10 + i, {}, rivu_test::CgmValues().Doubles({x, 2, 3}).Take()});
+            records.push_back({13, kPoint + i, {kPoint + 10 + i}, {}});
+            records.push_back(
+                {510, kPoint + 20 + i, {kPoint + i}, rivu_test::CgmValues().Tagged(0).Take()});
+        }
+        // Sets: two vertices, a line and a face (no record); one holding
+        // itself and a point; one of faces only.
+        records.push_back(
+            {502, kSet, {kPoint + 20, kPoint + 21, CgmCubeKeys::line, CgmCubeKeys::face}, {}});
+        records.push_back({502, kSet + 1, {kSet + 1, kPoint}, {}});
+        records.push_back({502, kSet + 2, {CgmCubeKeys::face}, {}});
+        stream = rivu_test::ReadCgmObjects(records);
         ASSERT_TRUE(stream.reader);
         g5r_cgm_set_current_reader(stream.reader.get());
     }
@@ -39,6 +63,14 @@ TEST_F(EntityTranslationTest, GivesTheRecordOfEachKindItReads)
         {CgmCubeKeys::line, 0, g5r_kRecordCurveEntity},     // 3D line
         {CgmCubeKeys::fin, 0, g5r_kRecordCurveEntity},      // line in a parameter plane
         {CgmCubeKeys::plane, 0, g5r_kRecordSurfaceEntity},  // plane
+        {CgmCubeKeys::point, 0, 0},                         // a point object without geometry
+        {kPoint, 0, g5r_kRecordPoint},                      // a point object at a cartesian point
+        {kPoint + 20, 0, g5r_kRecordCoords},                // a vertex at that point
+        {CgmCubeKeys::vertex, 0, 0},                        // a vertex of a point without geometry
+        {CgmCubeKeys::edge, 0, g5r_kRecordCurveEntity},     // an edge's bounded curve
+        {kSet, 0, g5r_kRecordGeometricSet},                 // a set of what translates
+        {kSet + 1, 0, g5r_kRecordGeometricSet},             // a set inside itself ends
+        {kSet + 2, 0, 0},                                   // a set of nothing translatable
         {CgmCubeKeys::face, 0, 0},                          // no record decoder yet
         {CgmCubeKeys::body, 0, 0},
         {99999, 1, 0},  // not in the table
@@ -51,6 +83,63 @@ TEST_F(EntityTranslationTest, GivesTheRecordOfEachKindItReads)
         EXPECT_EQ(record != nullptr, c.kind != 0) << c.key;
         if (record != nullptr) st_free_entity(kind, record);
     }
+}
+
+// Feature readers take points and directions from the geometry of the
+// elements a feature links: every call translates afresh and releases.
+TEST_F(EntityTranslationTest, FeatureElementsGiveTheirGeometry)
+{
+    g5r_SpecObject element;
+    Kit_tab<Kit_pnt> points;
+    for (std::int32_t key = kPoint; key < kPoint + 3; ++key) {
+        element.geometryId = key;
+        EXPECT_EQ(g5r_feature_collect_vertex_points(&element, points), 1);
+    }
+    ASSERT_EQ(points.size(), 3u);
+    for (std::uint32_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].x, 100.0 + i);
+        EXPECT_EQ(points[i].z, 3.0);
+    }
+
+    // A line gives a unit direction, twice in a row; a face gives nothing.
+    for (int pass = 0; pass < 2; ++pass) {
+        element.geometryId = CgmCubeKeys::line;
+        Kit_feat_axis axis;
+        ASSERT_EQ(g5r_feature_pattern_direction_from_element(&element, axis, 1, 21), 1);
+        const Kit_pnt d(axis.direction[0], axis.direction[1], axis.direction[2]);
+        EXPECT_NEAR(d.Norm(), 1.0, 1e-12);
+    }
+    element.geometryId = CgmCubeKeys::face;
+    Kit_feat_axis untouched;
+    EXPECT_EQ(g5r_feature_pattern_direction_from_element(&element, untouched, 1, 21), 0);
+    EXPECT_EQ(g5r_feature_collect_vertex_points(&element, points), 0);
+    element.geometryId = -1;
+    EXPECT_EQ(g5r_feature_collect_vertex_points(&element, points), 0);
+    EXPECT_EQ(points.size(), 3u);
+}
+
+TEST_F(EntityTranslationTest, SetsHoldTheirMembersInOrder)
+{
+    std::int32_t kind = 0;
+    void* record = nullptr;
+    ASSERT_EQ(g5r_translate_entity(kSet, kind, record), 0);
+    ASSERT_EQ(kind, g5r_kRecordGeometricSet);
+    const auto* set = static_cast<const St_kind262*>(record);
+    ASSERT_EQ(set->count, 3);
+    // Vertices go in as points of the direction layout, as a set holds them.
+    EXPECT_EQ(set->members[0]->kind, g5r_kRecordPoint);
+    EXPECT_EQ(static_cast<const St_direction*>(set->members[0]->item)->x, 100.0);
+    EXPECT_EQ(static_cast<const St_direction*>(set->members[1]->item)->x, 101.0);
+    EXPECT_EQ(set->members[2]->kind, g5r_kRecordCurveEntity);
+    st_free_entity(kind, record);
+
+    // A feature element on the set gives the set's points.
+    g5r_SpecObject element;
+    element.geometryId = kSet;
+    Kit_tab<Kit_pnt> points;
+    EXPECT_EQ(g5r_feature_collect_vertex_points(&element, points), 1);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].x, 101.0);
 }
 
 TEST(EntityTranslationNoReaderTest, WithoutACurrentReaderGivesOne)

@@ -1,0 +1,17 @@
+#pragma once
+// The reader of edge fillets (Kit_feat_edge_fillet): the limiting
+// elements, the set-backs of the blend vertices, the trim mode and the
+// ribbons, of constant radius or with their radius points.
+
+class Kit_feat;
+struct g5r_SpecObject;
+
+// 0 without "TrimRibbonMode" (no ribbons read), when the first ribbon's
+// "FilletType" is neither 0 nor 1, or when a ribbon's elements or a radius
+// point's geometry are missing; else 1.
+int g5r_feat_read_edge_fillet(const g5r_SpecObject* object, Kit_feat& feature);
+// Constant ribbons: each its own "Radius" (the first ribbon's when it has
+// none), propagation, edges and kept edges.
+int g5r_feat_read_fillet_ribbons(const g5r_SpecObject* object, Kit_feat& feature);
+// Variable ribbons: edges, propagation, spine, variation and radius points.
+int g5r_feat_read_variable_fillet_ribbons(const g5r_SpecObject* object, Kit_feat& feature);

@@ -1,0 +1,25 @@
+#pragma once
+// The readers of features that push or turn a sketched profile: pads,
+// pockets and extrudes (Kit_feat_prism), shafts, grooves and revolves
+// (Kit_feat_revolution): the profile list, the direction or axis (explicit,
+// from geometry, from the sketch, or the sketch's centre line), limits or
+// angles and the thin data.
+
+#include <cstdint>
+
+class Kit_feat;
+struct g5r_SpecAttribute;
+struct g5r_SpecObject;
+struct Kit_feat_axis;
+struct Kit_feat_list;
+
+// One group per profile element the attribute links with geometry (every
+// linked element when withoutGeometry: an element without geometry then
+// gives an empty group). The list is restarted.
+void g5r_feature_read_profile_list(const g5r_SpecAttribute* attribute, Kit_feat_list& list,
+                                   bool withoutGeometry);
+
+int g5r_feat_read_pad_pocket(const g5r_SpecObject* object, Kit_feat& feature);
+int g5r_feat_read_extrude(const g5r_SpecObject* object, Kit_feat& feature);
+int g5r_feat_read_shaft_groove(const g5r_SpecObject* object, Kit_feat& feature);
+int g5r_feat_read_revolve(const g5r_SpecObject* object, Kit_feat& feature);

@@ -1,0 +1,140 @@
+#include "kit/v5_reader/g5r_feature_read_surface.h"
+
+#include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_element_records.h"
+#include "kit/model/kit_feat_records.h"
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/v5_reader/g5r_feature_geometry.h"
+#include "kit/v5_reader/g5r_feature_params.h"
+#include "kit/v5_reader/g5r_feature_read_support.h"
+
+int g5r_feat_read_thick_surface(const g5r_SpecObject* object, Kit_feat_thick_surface& thick)
+{
+    if (g5r_feat_find(object, "Surface") == nullptr) return 0;
+    if (const g5r_SpecObject* surface = g5r_feat_first_link(object, "Surface"))
+        g5r_feat_collect(surface->geometryId, *thick.surface, 1);
+    g5r_feat_param(object, "TopOffset", thick.topOffset);
+    g5r_feat_param(object, "BotOffset", thick.bottomOffset);
+    std::int32_t sense = 0;
+    thick.offsetSense = g5r_feat_first_int(object, "IsensOffset", sense) ? (sense & 0xFF) : 0;
+    return 1;
+}
+
+namespace {
+
+std::int32_t FirstInt(const g5r_SpecObject* object, const char* name)
+{
+    std::int32_t value = 0;
+    return g5r_feat_first_int(object, name, value) ? value : 0;
+}
+
+// The pull direction: explicit vector components, else the direction of
+// the element "PullDirSpec" links; flag 1 for an "Orientation" of -1.
+void PullDirection(const g5r_SpecObject* object, const char* name, Kit_feat_axis& axis)
+{
+    const g5r_SpecObject* pull = g5r_feat_first_link(object, name);
+    if (pull == nullptr) return;
+    std::int32_t orientation = 0;
+    if (g5r_feat_first_int(pull, "Orientation", orientation) && orientation == -1)
+        axis.reversed = 1;
+    const char* names[] = {"XVector", "YVector", "ZVector"};
+    for (int i = 0; i < 3; ++i) {
+        double value = 0;
+        if (g5r_feat_first_number(pull, names[i], value)) {
+            axis.origin[i] = 0;
+            axis.direction[i] = value;
+        }
+    }
+    if (axis.direction[0] != 0 || axis.direction[1] != 0 || axis.direction[2] != 0) return;
+    const g5r_SpecObject* element = g5r_feat_first_link(pull, "PullDirSpec");
+    if (element != nullptr && element->geometryId != -1)
+        g5r_feature_read_direction_geometry(element, axis, 1);
+}
+
+// The neutral element: "NeutralList", else (basic drafts) the "Face1" of
+// its first object, else "Neutral"; the propagation of
+// "NeutralPropagation" (0 gives 1, 1 gives 0, others 2).
+void Neutral(const g5r_SpecObject* object, Kit_feat_draft_neutral& neutral, bool faceStep)
+{
+    const bool listed = g5r_feat_find(object, "NeutralList") != nullptr;
+    if (listed) g5r_feature_read_element_list(object, "NeutralList", neutral.elements);
+    const auto none = [&neutral] { return neutral.elements.empty() || !neutral.elements[0]; };
+    if (faceStep && listed && none()) {
+        const g5r_SpecObject* first = g5r_feat_first_link(object, "NeutralList");
+        if (g5r_feat_find(first, "Face1") != nullptr)
+            g5r_feature_read_element_list(first, "Face1", neutral.elements);
+    }
+    if (none() && g5r_feat_find(object, "Neutral") != nullptr)
+        g5r_feature_read_element_list(object, "Neutral", neutral.elements);
+    const std::int32_t propagation = FirstInt(object, "NeutralPropagation");
+    neutral.propagation = propagation == 0 ? 1 : propagation == 1 ? 0 : 2;
+}
+
+// "MultiselMode": 0 reads the faces to draft (unless forced off), 1 is 1,
+// anything else 2.
+void MultiSelection(const g5r_SpecObject* object, Kit_feat_draft& draft, bool forced)
+{
+    const std::int32_t multi = FirstInt(object, "MultiselMode");
+    draft.modeRecord->multiSelection = multi == 0 ? (forced ? 2 : 0) : multi == 1 ? 1 : 2;
+    if (multi == 0 && !forced)
+        g5r_feature_read_element_list(object, "SupportToDraft", draft.elements);
+}
+
+}  // namespace
+
+int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    Kit_feat_draft* draft = feature.DataAs<Kit_feat_draft>();
+    if (draft == nullptr) return 0;
+    g5r_feat_param(object, "Angle", draft->angle);
+    PullDirection(object, "PullDir", *draft->pullingDirection);
+    g5r_feature_read_element_list(object, "DraftLimitingElementList", draft->limitingElements);
+    const g5r_SpecObject* parting = g5r_feat_first_link(object, "Parting");
+    if (parting != nullptr && parting->geometryId != -1)
+        g5r_feat_collect(parting->geometryId, *draft->parting,
+                         g5r_feat_value_count(object, "Parting"));
+    draft->modeRecord = std::make_unique<Kit_feat_draft_mode>();
+    Kit_feat_draft_mode& mode = *draft->modeRecord;
+    if (FirstInt(object, "Variation") == 1) {
+        draft->mode = 1;
+        const g5r_SpecObject* domain = g5r_feat_first_link(object, "DraftSubDomainList");
+        if (domain != nullptr &&
+            g5r_feature_read_element_list(domain, "InitFaces", draft->elements) == 0)
+            return 0;
+        Neutral(object, *mode.neutral, false);
+        return 1;
+    }
+    const std::int32_t m1 = FirstInt(object, "Mode");
+    const std::int32_t m2 = FirstInt(object, "Mode2");
+    const std::int32_t m3 = FirstInt(object, "BothSidesType");
+    if (m1 == 1 && m2 == 0) {
+        draft->mode = 2;
+        return g5r_feature_read_element_list(object, "SupportToDraft", draft->elements) != 0 ? 1
+                                                                                             : 0;
+    }
+    if ((m1 == 1 && m2 != 0) || (m1 == 0 && m3 == 2)) {
+        draft->mode = 3;
+        const bool secondSide = (m1 == 0 && m2 == 0 && m3 == 2) || (m1 == 1 && m2 == 1);
+        MultiSelection(object, *draft, m1 == 1 && (m2 == -1 || m2 == 1));
+        Neutral(object, *mode.neutral, false);
+        if (secondSide) {
+            // The second side's neutral, under the attributes ending in "2".
+            mode.secondNeutral = std::make_unique<Kit_feat_draft_neutral>();
+            const bool listed = g5r_feat_find(object, "NeutralList2") != nullptr;
+            if (listed)
+                g5r_feature_read_element_list(object, "NeutralList2", mode.secondNeutral->elements);
+            if (mode.secondNeutral->elements.empty() &&
+                g5r_feat_find(object, "Neutral2") != nullptr)
+                g5r_feature_read_element_list(object, "Neutral2", mode.secondNeutral->elements);
+            mode.direction = std::make_unique<Kit_feat_axis>();
+            PullDirection(object, "PullDir2", *mode.direction);
+        }
+        return 1;
+    }
+    draft->mode = 0;
+    MultiSelection(object, *draft, false);
+    const std::int32_t basic = FirstInt(object, "Mode");
+    mode.neutralMode = basic == 0 ? 0 : basic == 3 ? 1 : 2;
+    Neutral(object, *mode.neutral, true);
+    return 1;
+}
