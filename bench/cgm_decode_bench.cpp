@@ -23,16 +23,9 @@ namespace {
 
 std::vector<std::string> CorpusParts()
 {
-    namespace fs = std::filesystem;
     std::vector<std::string> files;
-    const fs::path corpus = rivu_test::CorpusDirectory();
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(corpus, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file() && it->path().extension() == ".CATPart") {
-            files.push_back(it->path().string());
-        }
-    }
+    for (const auto& path : rivu_test::CorpusFiles(rivu_test::CorpusDirectory(), {".catpart"}))
+        files.push_back(path.string());
     return files;
 }
 

@@ -61,17 +61,9 @@ int main(int argc, char** argv)
     mc_tools_Init();
     cat5_InitLogFiles(GetReadV5Settings());
 
-    std::vector<fs::path> parts;
-    const fs::path corpus = rivu_test::CorpusDirectory();
-    std::error_code error;
-    if (!corpus.empty() && fs::is_directory(corpus, error)) {
-        for (const auto& entry : fs::recursive_directory_iterator(corpus, error)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".CATPart") {
-                parts.push_back(entry.path());
-            }
-        }
-    }
-    std::sort(parts.begin(), parts.end());
+    // Real files carry the extension in either case.
+    const std::vector<fs::path> parts =
+        rivu_test::CorpusFiles(rivu_test::CorpusDirectory(), {".catpart"});
     if (parts.empty()) std::fprintf(stderr, "import_bench: no corpus; nothing to measure\n");
     for (const fs::path& part : parts) {
         const std::string name = "BM_ImportPart/" + part.parent_path().filename().string() + "/" +
