@@ -6,8 +6,10 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
@@ -175,6 +177,44 @@ void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
     return set;
 }
 
+// Bodies (500), lumps (525), volumes (513) and shells (520): named sets of
+// their topology; nothing when the reader refuses the object.
+void* Topology(g5r_CgmReader& reader, std::int32_t key, std::int32_t type)
+{
+    St_kind262* set = st_new_kind262();
+    int result = 1;
+    if (type == 500) result = g5r_cgm_read_body(reader, key, set);
+    if (type == 525) result = g5r_cgm_read_lump(reader, key, set);
+    if (type == 513) result = g5r_cgm_read_volume(reader, key, set);
+    if (type == 520) result = g5r_cgm_read_shell(reader, key, set);
+    if (result == 0) return set;
+    st_free_entity(g5r_kRecordGeometricSet, set);
+    return nullptr;
+}
+
+// A face (512) alone: its surface bounded by its loops.
+void* Face(g5r_CgmReader& reader, std::int32_t key)
+{
+    St_curve_bounded_surface* face = st_new_curve_bounded_surface();
+    if (g5r_cgm_read_face(reader, key, -1, 0, face) == 0) return face;
+    st_free_entity(g5r_kRecordBoundedSurface, face);
+    return nullptr;
+}
+
+// A free vertex (524): the point of its vertex, when that point reads.
+void* FreeVertex(g5r_CgmReader& reader, std::int32_t key)
+{
+    St_coords coords;
+    if (reader.GetChildCount(key) < 1) return nullptr;
+    const std::int32_t vertex = reader.GetChild(key, 0);
+    if (vertex <= 0 || reader.GetChildCount(vertex) < 1 ||
+        !PointPosition(reader, reader.GetChild(vertex, 0), coords))
+        return nullptr;
+    St_direction* point = st_new_direction_xyz(coords.x, coords.y, coords.z);
+    point->header.source_id = vertex;
+    return point;
+}
+
 void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void*& record,
                Walk& walk)
 {
@@ -201,6 +241,15 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
         } else if (IsSurface(type)) {
             record = Surface(reader, key);
             kind = record != nullptr ? g5r_kRecordSurfaceEntity : 0;
+        } else if (type == 500 || type == 513 || type == 520 || type == 525) {
+            record = Topology(reader, key, type);
+            kind = record != nullptr ? g5r_kRecordGeometricSet : 0;
+        } else if (type == 512) {
+            record = Face(reader, key);
+            kind = record != nullptr ? g5r_kRecordBoundedSurface : 0;
+        } else if (type == 524) {
+            record = FreeVertex(reader, key);
+            kind = record != nullptr ? g5r_kRecordPoint : 0;
         }
     } catch (const std::exception& error) {
         // The record the decoder had begun is released above.

@@ -3,9 +3,10 @@
 // entities: curves and edges into curve-entity records (kind 120),
 // surfaces into surface-entity records (kind 237), point objects into
 // points of the direction layout (kind 37), vertices into coordinates (kind
-// 30), geometric sets into sets of their children's records (kind 262).
-// Objects whose record decoders are not here yet (bodies, faces, free
-// vertices, meshes) are processed and give nothing.
+// 30), geometric sets into sets of their children's records (kind 262),
+// bodies, lumps, volumes and shells into named sets of their topology (kind
+// 262), faces into curve-bounded surfaces (kind 222), free vertices into
+// points (kind 37). Other objects (meshes) are processed and give nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ inline constexpr std::int32_t g5r_kRecordSurfaceEntity = 237;
 inline constexpr std::int32_t g5r_kRecordCoords = 30;
 inline constexpr std::int32_t g5r_kRecordPoint = 37;
 inline constexpr std::int32_t g5r_kRecordGeometricSet = 262;
+inline constexpr std::int32_t g5r_kRecordBoundedSurface = 222;
 
 // 0 when the object was processed (record null when nothing was made), 1
 // when the key is not in the table or no CGM reader is current. The caller

@@ -22,6 +22,7 @@ using rivu_test::CgmCubeKeys;
 // Point objects beside the cube, each on a cartesian point (100 + i, 2, 3).
 constexpr std::int32_t kPoint = 900;
 constexpr std::int32_t kSet = 950;
+constexpr std::int32_t kFreeVertex = 960;
 
 class EntityTranslationTest : public ::testing::Test {
 protected:
@@ -38,11 +39,15 @@ protected:
                 {510, kPoint + 20 + i, {kPoint + i}, rivu_test::CgmValues().Tagged(0).Take()});
         }
         // Sets: two vertices, a line and a face (no record); one holding
-        // itself and a point; one of faces only.
+        // itself and a point; one of a face.
         records.push_back(
             {502, kSet, {kPoint + 20, kPoint + 21, CgmCubeKeys::line, CgmCubeKeys::face}, {}});
         records.push_back({502, kSet + 1, {kSet + 1, kPoint}, {}});
         records.push_back({502, kSet + 2, {CgmCubeKeys::face}, {}});
+        // Free vertices: one on a point at (100, 2, 3), one on a point
+        // without geometry.
+        records.push_back({524, kFreeVertex, {kPoint + 20}, {}});
+        records.push_back({524, kFreeVertex + 1, {CgmCubeKeys::vertex}, {}});
         stream = rivu_test::ReadCgmObjects(records);
         ASSERT_TRUE(stream.reader);
         g5r_cgm_set_current_reader(stream.reader.get());
@@ -70,9 +75,14 @@ TEST_F(EntityTranslationTest, GivesTheRecordOfEachKindItReads)
         {CgmCubeKeys::edge, 0, g5r_kRecordCurveEntity},     // an edge's bounded curve
         {kSet, 0, g5r_kRecordGeometricSet},                 // a set of what translates
         {kSet + 1, 0, g5r_kRecordGeometricSet},             // a set inside itself ends
-        {kSet + 2, 0, 0},                                   // a set of nothing translatable
-        {CgmCubeKeys::face, 0, 0},                          // no record decoder yet
-        {CgmCubeKeys::body, 0, 0},
+        {kSet + 2, 0, g5r_kRecordGeometricSet},             // a set of a face
+        {CgmCubeKeys::face, 0, g5r_kRecordBoundedSurface},  // a face bounded by its loop
+        {CgmCubeKeys::shell, 0, g5r_kRecordGeometricSet},   // topology as named sets
+        {CgmCubeKeys::volume, 0, g5r_kRecordGeometricSet},
+        {CgmCubeKeys::lump, 0, g5r_kRecordGeometricSet},
+        {CgmCubeKeys::body, 0, g5r_kRecordGeometricSet},
+        {kFreeVertex, 0, g5r_kRecordPoint},                 // a free vertex's point
+        {kFreeVertex + 1, 0, 0},                            // its point has no geometry
         {99999, 1, 0},  // not in the table
     };
     for (const Case& c : cases) {
@@ -125,12 +135,13 @@ TEST_F(EntityTranslationTest, SetsHoldTheirMembersInOrder)
     ASSERT_EQ(g5r_translate_entity(kSet, kind, record), 0);
     ASSERT_EQ(kind, g5r_kRecordGeometricSet);
     const auto* set = static_cast<const St_kind262*>(record);
-    ASSERT_EQ(set->count, 3);
+    ASSERT_EQ(set->count, 4);
     // Vertices go in as points of the direction layout, as a set holds them.
     EXPECT_EQ(set->members[0]->kind, g5r_kRecordPoint);
     EXPECT_EQ(static_cast<const St_direction*>(set->members[0]->item)->x, 100.0);
     EXPECT_EQ(static_cast<const St_direction*>(set->members[1]->item)->x, 101.0);
     EXPECT_EQ(set->members[2]->kind, g5r_kRecordCurveEntity);
+    EXPECT_EQ(set->members[3]->kind, g5r_kRecordBoundedSurface);
     st_free_entity(kind, record);
 
     // A feature element on the set gives the set's points.
