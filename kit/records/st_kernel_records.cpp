@@ -2,14 +2,17 @@
 #include "kit/records/st_kernel_records.h"
 
 #include <cmath>
+#include <vector>
 
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_kit.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_kinds.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_kit.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 
@@ -192,4 +195,61 @@ St_bspline_surface* kit_iw_restrict_surface(St_bspline_surface* record, double b
     St_bspline_surface* out = st_nurbs_surface_from_kit(*result);
     if (out != nullptr) st_copy_header(&out->header, &record->header);
     return out;
+}
+
+int kit_iw_project_curve_on_surface(const St_surface_entity* surface, const St_curve_entity* pcurve,
+                                    St_curve_entity* out)
+{
+    if (out == nullptr) return 1;
+    if (out->item != nullptr) st_free_entity(out->kind, out->item);
+    auto* target = st_new_nurbs_curve();
+    out->kind = kNurbsCurveKind;
+    out->item = target;
+    St_bspline_surface* form =
+        surface != nullptr ? st_surface_to_bspline_box(surface, nullptr) : nullptr;
+    if (form == nullptr) {
+        st_free_bspline_curve(target);
+        out->item = nullptr;
+        return 1;
+    }
+    int32_t spans = -1;
+    St_bspline_curve* curve =
+        pcurve != nullptr ? st_curve_to_bspline_ex(pcurve, &spans, 1.0) : nullptr;
+    // A failed mapping leaves the empty record in place.
+    if (curve != nullptr) kit_iw_record_pcurve_to_3d(form, curve, target);
+    st_free_bspline_curve(curve);
+    st_free_bspline_surface(form);
+    return 1;
+}
+
+int kit_iw_project_curves_on_surface(St_composite_curve* out, const St_composite_curve* in,
+                                     const St_surface_entity* surface)
+{
+    if (out == nullptr || in == nullptr) return 0;
+    st_copy_header(&out->header, &in->header);
+    St_bspline_surface* form =
+        surface != nullptr ? st_surface_to_bspline_box(surface, nullptr) : nullptr;
+    Kit_SmartPtr<Kit_NurbsSurface> kit = st_nurbs_surface_to_kit(form);
+    st_free_bspline_surface(form);
+    std::vector<St_composite_curve_segment*> pieces;
+    for (int32_t i = 0; kit && i < in->count; ++i) {
+        const St_composite_curve_segment* segment = in->segment(i);
+        if (segment == nullptr) continue;
+        Kit_SmartPtr<Kit_NurbsCurve> curve = BasisToKit(segment->parent);
+        if (!curve) continue;
+        Kit_SmartPtr<Kit_NurbsCurve> projected = kit_iw_project_nurbs_curve_on_surface(curve, kit);
+        St_bspline_curve* record = projected ? st_nurbs_curve_from_kit(*projected) : nullptr;
+        if (record == nullptr) continue;
+        St_curve_entity* reference = st_new_curve_entity();
+        reference->kind = kNurbsCurveKind;
+        reference->item = record;
+        St_composite_curve_segment* piece = st_new_composite_curve_segment();
+        piece->parent = reference;
+        pieces.push_back(piece);
+    }
+    out->list_form = kStSegmentRecords;
+    out->count = static_cast<int32_t>(pieces.size());
+    out->segments = pieces.empty() ? nullptr : st_new_ptr_array<void>(out->count);
+    for (int32_t i = 0; i < out->count; ++i) out->segments[i] = pieces[static_cast<std::size_t>(i)];
+    return 0;
 }

@@ -40,3 +40,15 @@ St_bspline_curve* kit_iw_combine_curves(const St_bspline_curve* const* records, 
 // knots; the box keeps both changes): a new record, or the input with one
 // more holder when nothing is cut; null when the record does not convert.
 St_bspline_surface* kit_iw_restrict_surface(St_bspline_surface* record, double box[4]);
+// The 3D curve of the pcurve reference on the surface reference, into out
+// (its old item released; kind 126). Returns 1 in every case: out holds the
+// curve, an empty NURBS record when the mapping fails, or nothing when the
+// surface has no NURBS form.
+int kit_iw_project_curve_on_surface(const St_surface_entity* surface, const St_curve_entity* pcurve,
+                                    St_curve_entity* out);
+// The (u, v) curves of the input's 3D segments on the surface, appended in
+// order as segments of out (a composite record without segments; it takes
+// the input's header). A segment that does not convert or project adds
+// nothing. Returns 0.
+int kit_iw_project_curves_on_surface(St_composite_curve* out, const St_composite_curve* in,
+                                     const St_surface_entity* surface);

@@ -312,4 +312,68 @@ TEST_F(KernelRecordsTest, PlanarOffsetOfAnOffsetCurveRecord)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// A surface reference holding the patch.
+St_surface_entity* PatchReference()
+{
+    St_surface_entity* reference = st_make<St_surface_entity>();
+    reference->kind = 236;
+    reference->item = PlanePatch();
+    return reference;
+}
+
+TEST_F(KernelRecordsTest, PCurveReferenceMappedThroughSurfaceReference)
+{
+    St_surface_entity* surface = PatchReference();
+    St_curve_entity* pcurve = Wrap(126, Segment({0, 0, 0}, {0.5, 1, 0}));
+    // The out reference's old item is released and replaced.
+    St_curve_entity* out = Wrap(100, MakeLine({0, 0, 0}, {1, 0, 0}));
+    EXPECT_EQ(kit_iw_project_curve_on_surface(surface, pcurve, out), 1);
+    ASSERT_EQ(out->kind, 126);
+    auto* mapped = static_cast<St_bspline_curve*>(out->item);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_GT(mapped->count, 0);
+    ExpectPoint(Last(mapped), 1, 2, 0);
+
+    // No surface: no curve at all.
+    EXPECT_EQ(kit_iw_project_curve_on_surface(nullptr, pcurve, out), 1);
+    EXPECT_EQ(out->item, nullptr);
+
+    st_free_curve_entity(out);
+    st_free_curve_entity(pcurve);
+    st_free_surface_entity(surface);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(KernelRecordsTest, CompositeSegmentsProjectedOntoTheSurfaceSkippingBadOnes)
+{
+    St_surface_entity* surface = PatchReference();
+    St_bspline_curve* unreadable = Segment({2, 2, 0}, {0, 2, 0});
+    unreadable->degree = 0;
+    St_composite_curve* in =
+        MakeComposite({Wrap(126, Segment({0, 0, 0}, {2, 0, 0})), Wrap(126, unreadable),
+                       Wrap(126, Segment({2, 0, 0}, {2, 2, 0}))});
+    in->header.color_id = 4;
+    St_composite_curve* out = st_new_composite_curve();
+    EXPECT_EQ(kit_iw_project_curves_on_surface(out, in, surface), 0);
+    EXPECT_EQ(out->header.color_id, 4);
+    ASSERT_EQ(out->count, 2);
+    // (u, v) of the first and third segments on (2u, 2v, 0).
+    auto* first = static_cast<St_bspline_curve*>(out->segment(0)->parent->item);
+    auto* second = static_cast<St_bspline_curve*>(out->segment(1)->parent->item);
+    ExpectPoint(Last(first), 1, 0, Last(first).z);
+    ExpectPoint(First(second), 1, 0, First(second).z);
+    ExpectPoint(Last(second), 1, 1, Last(second).z);
+
+    St_composite_curve* none = st_new_composite_curve();
+    EXPECT_EQ(kit_iw_project_curves_on_surface(none, in, nullptr), 0);
+    EXPECT_EQ(none->count, 0);
+
+    unreadable->degree = 1;
+    st_free_composite_curve(none);
+    st_free_composite_curve(out);
+    st_free_composite_curve(in);
+    st_free_surface_entity(surface);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 }  // namespace
