@@ -82,8 +82,9 @@ public:
     Kit_ErrorStatus SwapUV();
     // An outer loop of four edges along the sides of the parameter box,
     // with straight parameter-space curves and, where the surface gives
-    // corner points, straight 3D curves. An unset box first takes the
-    // surface's box; nothing is built when there is none.
+    // corner points, 3D curves on the surface (lines on a plane, the images
+    // of the sides elsewhere). An unset box first takes the surface's box;
+    // nothing is built when there is none.
     Kit_ErrorStatus BuildBoundaryFromDomain();
 
 private:

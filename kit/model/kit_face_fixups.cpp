@@ -43,6 +43,12 @@ double LineScale(const Kit_SmartPtr<Kit_Curve>& curve)
     return Kit_Line::CheckedCast(curve.get())->GetDirection().Norm();
 }
 
+bool FrameIsUnit(Kit_RevolutionBase& surface)
+{
+    return IsUnit(surface.GetZDirection().Norm()) && IsUnit(surface.GetXDirection().Norm()) &&
+           IsUnit(surface.GetYDirection().Norm());
+}
+
 // What the frame normalisation of one surface does: the factors on the face
 // box and pcurves, and whether the surface changes at all.
 struct FrameScale {
@@ -67,28 +73,19 @@ FrameScale MeasureFrame(Kit_Surface& surface)
         case kitClassConicalSurface: {
             auto* surf = Kit_RevolutionSurface::CheckedCast(&surface);
             scale.kv = surf->GetZDirection().Norm();
-            scale.changes = !IsUnit(scale.kv) || !IsUnit(surf->GetXDirection().Norm()) ||
-                            !IsUnit(surf->GetYDirection().Norm());
+            scale.changes = !IsUnit(scale.kv) || !FrameIsUnit(*surf);
             break;
         }
         case kitClassSphericalSurface:
         case kitClassToroidalSurface:
-        case kitClassRevolutionSurface: {
-            auto* surf = Kit_RevolutionSurface::CheckedCast(&surface);
-            scale.kv = LineScale(surf->GetSweptCurve());
-            scale.changes = !IsUnit(scale.kv) || IsOffsetCurve(surf->GetSweptCurve()) ||
-                            !IsUnit(surf->GetZDirection().Norm()) ||
-                            !IsUnit(surf->GetXDirection().Norm()) ||
-                            !IsUnit(surf->GetYDirection().Norm());
-            break;
-        }
+        case kitClassRevolutionSurface:
         case kitClassStandardRevolutionSurface: {
-            auto* surf = Kit_StandardRevolutionSurface::CheckedCast(&surface);
-            scale.ku = LineScale(surf->GetSweptCurve());
-            scale.changes = !IsUnit(scale.ku) || IsOffsetCurve(surf->GetSweptCurve()) ||
-                            !IsUnit(surf->GetZDirection().Norm()) ||
-                            !IsUnit(surf->GetXDirection().Norm()) ||
-                            !IsUnit(surf->GetYDirection().Norm());
+            // The profile parameter is V, or U on a standard one.
+            auto* surf = static_cast<Kit_RevolutionBase*>(&surface);
+            const double k = LineScale(surf->GetSweptCurve());
+            (surface.GetType() == kitClassStandardRevolutionSurface ? scale.ku : scale.kv) = k;
+            scale.changes =
+                !IsUnit(k) || IsOffsetCurve(surf->GetSweptCurve()) || !FrameIsUnit(*surf);
             break;
         }
         case kitClassLinearExtrusionSurface: {

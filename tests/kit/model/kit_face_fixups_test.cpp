@@ -178,11 +178,14 @@ TEST_F(FaceFixupsTest, ResolvingAfterAScalingPlacementKeepsThePoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-        Kit_SmartPtr<Kit_Face> face = FaceOn(body, c.surface, c.box);
-        std::vector<Kit_pnt> expected = PCurveImages(*face);
+        // Two faces on one surface: each resolves once, the surface moves once.
+        Kit_SmartPtr<Kit_Face> faces[2] = {FaceOn(body, c.surface, c.box),
+                                           FaceOn(body, c.surface, c.box)};
+        std::vector<Kit_pnt> expected = PCurveImages(*faces[0]);
         for (Kit_pnt& p : expected) p = Kit_transfo::applyToPoint(scale, p);
         ASSERT_EQ(body->Transform(scale), kitNoError);
-        ExpectSamePoints(PCurveImages(*face), expected);
+        ExpectSamePoints(PCurveImages(*faces[0]), expected);
+        ExpectSamePoints(PCurveImages(*faces[1]), expected);
     }
 }
 
