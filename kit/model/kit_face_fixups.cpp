@@ -113,6 +113,17 @@ Kit_SmartPtr<Kit_Curve> RebuiltProfile(const Kit_SmartPtr<Kit_Curve>& profile)
     return profile ? Kit_CloneCurve(profile) : profile;
 }
 
+// The trim box of the surface a rebuilt one replaces, its U scaled by ku.
+void CarryTrim(Kit_Surface& from, Kit_Surface& to, double ku)
+{
+    if (!from.IsTrimmed()) return;
+    double box[4];
+    from.GetTrimUVBox(box);
+    box[0] *= ku;
+    box[1] *= ku;
+    to.SetTrimUVBox(box);
+}
+
 // The surface with a unit frame, in place where the class can do so, else
 // rebuilt (the result replaces the surface); empty when it cannot be made.
 Kit_SmartPtr<Kit_Surface> NormaliseFrame(const Kit_SmartPtr<Kit_Surface>& surface,
@@ -136,11 +147,7 @@ Kit_SmartPtr<Kit_Surface> NormaliseFrame(const Kit_SmartPtr<Kit_Surface>& surfac
                     RebuiltProfile(surf->GetSweptCurve()), surf->GetOrigin(), surf->GetZDirection(),
                     surf->GetXDirection(), surf->GetYDirection());
                 if (!result) return result;
-                if (surface->IsTrimmed()) {
-                    double box[4];
-                    surface->GetTrimUVBox(box);
-                    result->SetTrimUVBox(box);
-                }
+                CarryTrim(*surface, *result, 1.0);
             }
             Kit_RevolutionSurface::CheckedCast(result.get())->RescaleFrame();
             break;
@@ -155,12 +162,7 @@ Kit_SmartPtr<Kit_Surface> NormaliseFrame(const Kit_SmartPtr<Kit_Surface>& surfac
                 profile, surf->GetOrigin(), surf->GetZDirection(), surf->GetXDirection(),
                 surf->GetYDirection());
             if (!result) return result;
-            if (surface->IsTrimmed()) {
-                double box[4];
-                surface->GetTrimUVBox(box);
-                const double scaled[4] = {box[0] * scale.ku, box[1] * scale.ku, box[2], box[3]};
-                result->SetTrimUVBox(scaled);
-            }
+            CarryTrim(*surface, *result, scale.ku);
             break;
         }
         case kitClassLinearExtrusionSurface: {
@@ -176,11 +178,7 @@ Kit_SmartPtr<Kit_Surface> NormaliseFrame(const Kit_SmartPtr<Kit_Surface>& surfac
                 if (!nurbs) return nullptr;
                 result = Kit_LinearExtrusionSurface::Create(nurbs, surf->GetZDirection());
                 if (!result) return result;
-                if (surface->IsTrimmed()) {
-                    double box[4];
-                    surface->GetTrimUVBox(box);
-                    result->SetTrimUVBox(box);
-                }
+                CarryTrim(*surface, *result, 1.0);
             }
             Kit_LinearExtrusionSurface::CheckedCast(result.get())->RescaleFrame();
             break;
@@ -265,7 +263,12 @@ Kit_ErrorStatus Kit_Face::ResolveSurface()
     if (!copyCore) return kitNoError;
     Kit_SmartPtr<Kit_Surface> normalised = NormaliseFrame(copyCore, scale);
     if (!normalised) return kitErrorCannotCompute;
-    if (normalised != copyCore) copy = wrapped ? Rewrap(copy, normalised) : normalised;
+    if (normalised != copyCore) {
+        copy = wrapped ? Rewrap(copy, normalised) : normalised;
+    } else if (wrapped && copy) {
+        // The wrapper's box follows its basis's new parameters.
+        CarryTrim(*normalised, *copy, 1.0);
+    }
     if (!copy) return kitErrorCannotCompute;
     m_surface = copy;
 

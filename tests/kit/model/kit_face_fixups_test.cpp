@@ -9,6 +9,7 @@
 
 #include "kit/curves/kit_polyline.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_offset_surface.h"
 #include "tests/kit/model/topology_fixture.h"
 
 namespace {
@@ -172,6 +173,9 @@ TEST_F(FaceFixupsTest, ResolvingAfterAScalingPlacementKeepsThePoints)
          Kit_SmartPtr<Kit_Surface>(Kit_CylindricalSurface::Create(
              Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), 1.0, Kit_vec(0, 1, 0))),
          Box(0, 2, 0, 1)},
+        {"offset of a plane",
+         Kit_SmartPtr<Kit_Surface>(Kit_OffsetSurface::create(SamplePlane(0, 1, 0, 1), 0.5)),
+         Box(0, 1, 0, 1)},
     };
     Kit_transfo scale;
     scale.SetScale(3.0);
