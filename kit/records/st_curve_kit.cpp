@@ -80,18 +80,10 @@ bool st_fill_nurbs_curve(St_bspline_curve* record, const Kit_NurbsCurve& curve)
     if (!record) return false;
     St_bspline_curve* fresh = st_nurbs_curve_from_kit(curve);
     if (!fresh) return false;
-    // The curve data change hands; the old data leave with the fresh record.
-    std::swap(record->degree, fresh->degree);
-    std::swap(record->count, fresh->count);
-    std::swap(record->points, fresh->points);
-    std::swap(record->form, fresh->form);
-    std::swap(record->closed, fresh->closed);
-    std::swap(record->self_intersect, fresh->self_intersect);
-    std::swap(record->knot_count, fresh->knot_count);
-    std::swap(record->multiplicities, fresh->multiplicities);
-    std::swap(record->knots, fresh->knots);
-    std::swap(record->knot_spec, fresh->knot_spec);
-    std::swap(record->weights, fresh->weights);
+    // The curve data change hands, the headers stay; the old data leave
+    // with the fresh record.
+    std::swap(*record, *fresh);
+    std::swap(record->header, fresh->header);
     st_free_bspline_curve(fresh);
     return true;
 }
