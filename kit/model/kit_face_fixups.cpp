@@ -287,10 +287,13 @@ Kit_ErrorStatus Kit_Face::ResolveSurface()
 Kit_ErrorStatus Kit_Face::RemapDomain(const Kit_UVBox& oldBox, Kit_UVBox& newBox)
 {
     constexpr double kKeep = -1e50;
-    bool mapped = false;
     Kit_UVBox box = m_box;
+    // The map of the pcurves, direction by direction; a direction that is
+    // kept maps [0, 1] onto itself.
+    double from[4] = {0, 1, 0, 1}, to[4] = {0, 1, 0, 1};
+    bool mapped = false;
     auto mapRange = [&mapped](double& low, double& high, double oldLow, double oldHigh,
-                              double& newLow, double& newHigh) {
+                              double& newLow, double& newHigh, double* source, double* target) {
         if (std::fabs(newLow - kKeep) <= 1e-8 * std::fabs(kKeep)) {
             newLow = oldLow;
             newHigh = oldHigh;
@@ -301,17 +304,21 @@ Kit_ErrorStatus Kit_Face::RemapDomain(const Kit_UVBox& oldBox, Kit_UVBox& newBox
         const double k = (newHigh - newLow) / (oldHigh - oldLow);
         low = newLow + (low - oldLow) * k;
         high = newLow + (high - oldLow) * k;
+        source[0] = oldLow;
+        source[1] = oldHigh;
+        target[0] = newLow;
+        target[1] = newHigh;
         mapped = true;
     };
-    mapRange(box.umin, box.umax, oldBox.umin, oldBox.umax, newBox.umin, newBox.umax);
-    mapRange(box.vmin, box.vmax, oldBox.vmin, oldBox.vmax, newBox.vmin, newBox.vmax);
+    mapRange(box.umin, box.umax, oldBox.umin, oldBox.umax, newBox.umin, newBox.umax, from, to);
+    mapRange(box.vmin, box.vmax, oldBox.vmin, oldBox.vmax, newBox.vmin, newBox.vmax, from + 2,
+             to + 2);
     if (!mapped) return kitNoError;
     m_box = box;
-    const double from[4] = {oldBox.umin, oldBox.umax, oldBox.vmin, oldBox.vmax};
-    const double to[4] = {newBox.umin, newBox.umax, newBox.vmin, newBox.vmax};
     bool differ = false;
     for (int i = 0; i < 4; ++i) differ = differ || from[i] != to[i];
-    if (differ && oldBox.umax - oldBox.umin > 1e-8 && oldBox.vmax - oldBox.vmin > 1e-8) {
+    // The pcurves follow the box in every direction it moved in.
+    if (differ) {
         ForEachPCurve(*this, [&from, &to](Kit_SmartPtr<Kit_Curve>& pcurve) {
             return Kit_RemapCurveUV(pcurve, from, to);
         });

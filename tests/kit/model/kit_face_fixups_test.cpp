@@ -3,6 +3,7 @@
 // where it was in space: its pcurves keep landing on the same 3D points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -213,7 +214,7 @@ TEST_F(FaceFixupsTest, RemappedBoxKeepsTheFacePointsOnTheRemappedSurface)
     ExpectSamePoints(PCurveImages(*face), before);
 }
 
-TEST_F(FaceFixupsTest, RemapKeepsADirectionMarkedToKeepOrWithoutRange)
+TEST_F(FaceFixupsTest, RemapKeepsADirectionMarkedToKeepOrWithoutRangeAndPCurvesFollowTheBox)
 {
     struct Case {
         const char* name;
@@ -241,10 +242,15 @@ TEST_F(FaceFixupsTest, RemapKeepsADirectionMarkedToKeepOrWithoutRange)
         EXPECT_DOUBLE_EQ(box.vmax, c.expectedBox.vmax);
         EXPECT_DOUBLE_EQ(target.umin, c.expectedTarget.umin);
         EXPECT_DOUBLE_EQ(target.umax, c.expectedTarget.umax);
+        // The pcurves follow the box: their corners are the box's.
+        double umax = -1e300, vmax = -1e300;
         for (const Kit_SmartPtr<Kit_Coedge>& coedge : Coedges(*face)) {
             const Kit_pnt end = coedge->GetPCurve()->EndPoint();
-            EXPECT_TRUE(std::isfinite(end.x) && std::isfinite(end.y));
+            umax = std::max(umax, end.x);
+            vmax = std::max(vmax, end.y);
         }
+        EXPECT_DOUBLE_EQ(umax, box.umax);
+        EXPECT_DOUBLE_EQ(vmax, box.vmax);
     }
 }
 
