@@ -144,15 +144,22 @@ Kit_ErrorStatus Kit_Body::Transform(const Kit_transfo& placement)
         Kit_TopologicalEntity* entity = m_entities[i].get();
         if (entity == nullptr) continue;
         if (Kit_Face* face = Kit_CheckedCastTo<Kit_Face>(entity)) {
-            if (scales) face->ResolveSurface();
             // The stored surface: the face box does not belong to it.
             moveOnce(face->GetStoredSurface().get());
-            if (scales) face->ResolveSurface();
         } else if (Kit_Edge* edge = Kit_CheckedCastTo<Kit_Edge>(entity)) {
             moveOnce(edge->GetCurve(false).get());
         } else if (Kit_Vertex* vertex = Kit_CheckedCastTo<Kit_Vertex>(entity)) {
             if (vertex->HasPosition()) {
                 vertex->SetPosition(Kit_transfo::applyToPoint(placement, vertex->GetPosition()));
+            }
+        }
+    }
+    // Only once everything has moved: a face that resolves takes its own copy
+    // of a shared surface, which the pass above must not move a second time.
+    if (scales) {
+        for (std::uint32_t i = 1; i < m_entities.size(); ++i) {
+            if (Kit_Face* face = Kit_CheckedCastTo<Kit_Face>(m_entities[i].get())) {
+                face->ResolveSurface();
             }
         }
     }

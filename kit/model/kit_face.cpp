@@ -177,8 +177,6 @@ Kit_ErrorStatus Kit_Face::AddShellId(int id)
     return kitWarningNonManifoldTopology;
 }
 
-void Kit_Face::ResolveSurface() {}
-
 Kit_ErrorStatus Kit_Face::Serialize(Kit_Stream& stream)
 {
     const Kit_ErrorStatus status = Kit_Entity::Serialize(stream);

@@ -65,14 +65,26 @@ public:
     // Appends; a face in two or more shells is marked non-manifold (202).
     Kit_ErrorStatus AddShellId(int id);
 
-    // Puts the surface into a form that can be read and transformed. The
-    // surface classes built so far need nothing; the composite ones
-    // (offset, transformed) will be resolved here.
-    void ResolveSurface();
+    // Makes the surface frame unit (after decoding, or after a scaling
+    // placement) and rescales the face box and pcurves to match; offset and
+    // evenly transformed surfaces are looked through, an unevenly
+    // transformed one becomes its NURBS form. The face takes its own copy
+    // of the surface when the frame changes. -1002 when a surface that had
+    // to be rebuilt could not be; the face is then left as it was.
+    Kit_ErrorStatus ResolveSurface();
+    // Maps the face box and pcurves from oldBox onto newBox. A direction
+    // whose newBox minimum is -1e50 is kept and takes oldBox's bounds in
+    // newBox; a direction whose oldBox range is collapsed is kept too.
+    Kit_ErrorStatus RemapDomain(const Kit_UVBox& oldBox, Kit_UVBox& newBox);
+    // Exchanges U and V of the surface, the face box and every pcurve, and
+    // reverses the loops' orientations. Nothing changes, and the status
+    // says why, when the surface or a pcurve has no swapped form.
+    Kit_ErrorStatus SwapUV();
     // An outer loop of four edges along the sides of the parameter box,
     // with straight parameter-space curves and, where the surface gives
-    // corner points, straight 3D curves. An unset box first takes the
-    // surface's box; nothing is built when there is none.
+    // corner points, 3D curves on the surface (lines on a plane, the images
+    // of the sides elsewhere). An unset box first takes the surface's box;
+    // nothing is built when there is none.
     Kit_ErrorStatus BuildBoundaryFromDomain();
 
 private:

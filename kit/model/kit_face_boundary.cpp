@@ -10,6 +10,29 @@
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/occt/kit_pcurve_map.h"
+#include "kit/surfaces/kit_clone.h"
+
+namespace {
+
+// The 3D curve of one side: the straight line between the corners on a
+// plane, the image of the side's pcurve on any other surface (a chord
+// would leave the surface), none when neither can be made.
+Kit_SmartPtr<Kit_Curve> SideCurve(const Kit_SmartPtr<Kit_Surface>& surface,
+                                  const Kit_SmartPtr<Kit_Curve>& pcurve, const Kit_Vertex& start,
+                                  const Kit_Vertex& end)
+{
+    if (!surface || !start.HasPosition() || !end.HasPosition()) return nullptr;
+    if (surface->GetType() == kitClassPlaneSurface) {
+        if ((end.GetPosition() - start.GetPosition()).Norm() <= 1e-8) return nullptr;
+        return Kit_Line::create(start.GetPosition(), end.GetPosition());
+    }
+    // A side whose ends meet (a full turn) still has its curve; a side
+    // collapsed to a pole gets none from the mapping.
+    return Kit_MapPCurveOnSurface(surface, Kit_CloneCurve(pcurve), false);
+}
+
+}  // namespace
 
 Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
 {
@@ -47,14 +70,11 @@ Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
         Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(m_body);
         edge->SetStartVertex(start);
         edge->SetEndVertex(end);
-        // A straight 3D curve between the corner points when both exist.
-        if (start->HasPosition() && end->HasPosition() &&
-            (end->GetPosition() - start->GetPosition()).Norm() > 1e-8) {
-            edge->SetCurve(Kit_Line::create(start->GetPosition(), end->GetPosition()));
-        }
+        Kit_SmartPtr<Kit_Curve> pcurve = Kit_Polyline::create(corners[k], corners[(k + 1) % 4]);
+        edge->SetCurve(SideCurve(m_surface, pcurve, *start, *end));
         Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(m_body);
         coedge->SetOrientation(1);
-        coedge->SetPCurve(Kit_Polyline::create(corners[k], corners[(k + 1) % 4]));
+        coedge->SetPCurve(pcurve);
         coedge->SetEdge(edge);
         loop->AddCoedge(coedge, 1);
     }

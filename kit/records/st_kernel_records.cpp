@@ -1,0 +1,255 @@
+// Record wrappers over the kernel operations of kit/occt.
+#include "kit/records/st_kernel_records.h"
+
+#include <cmath>
+#include <vector>
+
+#include "kit/base/kit_tab.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/occt/kit_iw_bridge.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
+#include "kit/records/st_curve_kit.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_kinds.h"
+#include "kit/records/st_surface_bspline.h"
+#include "kit/records/st_surface_kit.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+
+namespace {
+
+constexpr int32_t kNurbsCurveKind = 126;
+constexpr int32_t kTrimmedCurveKind = 130;
+
+// The parameter of one end: the first value when it is a parameter, else
+// the second one's (0 when neither is).
+double TrimParameter(const St_trim_value trim[2])
+{
+    return trim[0].kind == kStTrimParameter ? trim[0].parameter() : trim[1].parameter();
+}
+
+// The basis reference as a kit curve, through the record layer's exact
+// conversion; empty when it has none.
+Kit_SmartPtr<Kit_NurbsCurve> BasisToKit(const St_curve_entity* basis)
+{
+    if (basis == nullptr) return nullptr;
+    int32_t status = -1;
+    St_bspline_curve* record = st_curve_to_bspline_entry(basis, &status);
+    if (record == nullptr || status < 0) return nullptr;
+    Kit_SmartPtr<Kit_NurbsCurve> curve = st_nurbs_curve_to_kit(record);
+    if (status == 0) st_free_bspline_curve(record);
+    return curve;
+}
+
+// A new record of the curve with the header of the record it replaces.
+St_bspline_curve* RecordWithHeader(const Kit_NurbsCurve& curve, const St_header& header)
+{
+    St_bspline_curve* out = st_nurbs_curve_from_kit(curve);
+    if (out != nullptr) st_copy_header(&out->header, &header);
+    return out;
+}
+
+}  // namespace
+
+int kit_iw_surface_record_normal_at(const St_bspline_surface* surface, double u, double v,
+                                    St_cartesian_point* out)
+{
+    if (out == nullptr) return 1;
+    Kit_SmartPtr<Kit_NurbsSurface> kit = st_nurbs_surface_to_kit(surface);
+    if (!kit) return 1;
+    Kit_pnt normal;
+    if (kit_iw_surface_normal_at(Kit_SmartPtr<Kit_Surface>(kit), u, v, normal) != 0) return 1;
+    out->x = normal.x;
+    out->y = normal.y;
+    out->z = normal.z;
+    return 0;
+}
+
+int kit_iw_record_pcurve_to_3d(const St_bspline_surface* surface, const St_bspline_curve* pcurve,
+                               St_bspline_curve* out)
+{
+    const Handle(Geom_BSplineCurve) curve =
+        kit_iw_nurbs_curve_to_kernel(st_nurbs_curve_to_kit(pcurve));
+    const Handle(Geom_BSplineSurface) basis =
+        kit_iw_nurbs_surface_to_kernel(st_nurbs_surface_to_kit(surface));
+    if (out == nullptr || curve.IsNull() || basis.IsNull()) return 1;
+    Handle(Geom_BSplineCurve) mapped;
+    if (kit_iw_pcurve_to_3d(basis, curve, mapped) != 0 || mapped.IsNull()) return 1;
+    Kit_SmartPtr<Kit_NurbsCurve> result = kit_iw_kernel_curve_to_nurbs_curve(mapped);
+    return result && st_fill_nurbs_curve(out, *result) ? 0 : 1;
+}
+
+int kit_iw_offset_curve_on_surface(const St_bspline_surface* basis, double distance,
+                                   const St_bspline_curve* pcurve, St_bspline_curve* out)
+{
+    if (out == nullptr) return 1;
+    Kit_SmartPtr<Kit_NurbsSurface> surface = st_nurbs_surface_to_kit(basis);
+    Kit_SmartPtr<Kit_NurbsCurve> curve = st_nurbs_curve_to_kit(pcurve);
+    if (!surface || !curve) return 1;
+    Kit_SmartPtr<Kit_NurbsCurve> result =
+        kit_iw_pcurve_to_3d_on_offset_surface(surface, distance, curve);
+    return result && st_fill_nurbs_curve(out, *result) ? 0 : 1;
+}
+
+St_bspline_curve* kit_iw_offset_curve_planar(const St_offset_curve* offset)
+{
+    if (offset == nullptr || offset->ref_direction == nullptr) return nullptr;
+    Kit_SmartPtr<Kit_NurbsCurve> basis = BasisToKit(offset->basis_curve);
+    if (!basis) return nullptr;
+    const Kit_pnt direction(offset->ref_direction->x, offset->ref_direction->y,
+                            offset->ref_direction->z);
+    Kit_SmartPtr<Kit_NurbsCurve> result = kit_iw_offset_nurbs_curve_planar(
+        Kit_SmartPtr<Kit_Curve>(basis), offset->distance, direction);
+    return result ? st_nurbs_curve_from_kit(*result) : nullptr;
+}
+
+int kit_iw_trim_basis_curve(St_trimmed_curve* trimmed)
+{
+    if (trimmed == nullptr || trimmed->basis_curve == nullptr) return kitErrorNullPointer;
+    St_curve_entity* basis = trimmed->basis_curve;
+    if (basis->kind != kNurbsCurveKind) {
+        // The whole trimmed curve through the record layer; a temporary
+        // reference points at this record and lets go of it before release.
+        St_curve_entity* reference = st_new_curve_entity();
+        reference->kind = kTrimmedCurveKind;
+        reference->item = trimmed;
+        St_bspline_curve* converted = st_curve_to_bspline_default(reference);
+        reference->kind = 0;
+        reference->item = nullptr;
+        st_free_curve_entity(reference);
+        if (converted == nullptr) return kitErrorNullPointer;
+        St_curve_entity* replacement = st_new_curve_entity();
+        replacement->kind = kNurbsCurveKind;
+        replacement->item = converted;
+        st_free_curve_entity(basis);
+        trimmed->basis_curve = basis = replacement;
+    }
+    auto* record = static_cast<St_bspline_curve*>(basis->item);
+    Kit_SmartPtr<Kit_NurbsCurve> curve = st_nurbs_curve_to_kit(record);
+    if (!curve) return kitErrorNullPointer;
+    Kit_SmartPtr<Kit_NurbsCurve> cut = kit_iw_trim_nurbs_curve(curve, TrimParameter(trimmed->trim1),
+                                                               TrimParameter(trimmed->trim2));
+    if (!cut) return kitErrorNullPointer;
+    if (cut == curve) return kitNoError;
+    St_bspline_curve* replacement = RecordWithHeader(*cut, record->header);
+    if (replacement == nullptr) return kitErrorNullPointer;
+    st_free_bspline_curve(record);
+    basis->item = replacement;
+    return kitNoError;
+}
+
+St_bspline_curve* kit_iw_trimmed_curve_to_bspline(const St_trimmed_curve* trimmed)
+{
+    if (trimmed == nullptr || trimmed->basis_curve == nullptr ||
+        trimmed->basis_curve->kind != kNurbsCurveKind || trimmed->basis_curve->item == nullptr) {
+        return nullptr;
+    }
+    auto* copy = static_cast<St_trimmed_curve*>(st_new_entity(kTrimmedCurveKind));
+    if (copy == nullptr) return nullptr;
+    St_bspline_curve* out = nullptr;
+    if (st_copy_entity(kTrimmedCurveKind, copy, trimmed) == 0 &&
+        kit_iw_trim_basis_curve(copy) == kitNoError) {
+        Kit_SmartPtr<Kit_NurbsCurve> cut =
+            st_nurbs_curve_to_kit(static_cast<St_bspline_curve*>(copy->basis_curve->item));
+        if (cut) out = st_nurbs_curve_from_kit(*cut);
+    }
+    st_free_entity(kTrimmedCurveKind, copy);
+    return out;
+}
+
+St_bspline_curve* kit_iw_bounded_curve_to_bspline(const St_trimmed_curve* trimmed)
+{
+    if (trimmed == nullptr) return nullptr;
+    Kit_SmartPtr<Kit_NurbsCurve> basis = BasisToKit(trimmed->basis_curve);
+    if (!basis) return nullptr;
+    Kit_SmartPtr<Kit_NurbsCurve> result = kit_iw_bounded_nurbs_curve(
+        basis, TrimParameter(trimmed->trim1), TrimParameter(trimmed->trim2));
+    return result ? st_nurbs_curve_from_kit(*result) : nullptr;
+}
+
+St_bspline_curve* kit_iw_combine_curves(const St_bspline_curve* const* records, int32_t count)
+{
+    if (records == nullptr || count < 1) return nullptr;
+    Kit_tab<Kit_SmartPtr<Kit_NurbsCurve>> curves;
+    for (int32_t i = 0; i < count; ++i) {
+        Kit_SmartPtr<Kit_NurbsCurve> curve = st_nurbs_curve_to_kit(records[i]);
+        // A piece left out would join the others across a gap.
+        if (!curve) return nullptr;
+        curves.push_back(curve);
+    }
+    Kit_SmartPtr<Kit_NurbsCurve> joined = kit_iw_combine_nurbs_curves(curves);
+    return joined ? st_nurbs_curve_from_kit(*joined) : nullptr;
+}
+
+St_bspline_surface* kit_iw_restrict_surface(St_bspline_surface* record, double box[4])
+{
+    if (record == nullptr || box == nullptr) return nullptr;
+    Kit_SmartPtr<Kit_NurbsSurface> surface = st_nurbs_surface_to_kit(record);
+    if (!surface) return nullptr;
+    Kit_SmartPtr<Kit_NurbsSurface> result = kit_iw_restrict_nurbs_surface(surface, box);
+    if (!result) return nullptr;
+    if (result == surface) {
+        ++record->header.ref_count;
+        return record;
+    }
+    St_bspline_surface* out = st_nurbs_surface_from_kit(*result);
+    if (out != nullptr) st_copy_header(&out->header, &record->header);
+    return out;
+}
+
+int kit_iw_project_curve_on_surface(const St_surface_entity* surface, const St_curve_entity* pcurve,
+                                    St_curve_entity* out)
+{
+    if (out == nullptr) return 1;
+    if (out->item != nullptr) st_free_entity(out->kind, out->item);
+    auto* target = st_new_nurbs_curve();
+    out->kind = kNurbsCurveKind;
+    out->item = target;
+    St_bspline_surface* form =
+        surface != nullptr ? st_surface_to_bspline_box(surface, nullptr) : nullptr;
+    if (form == nullptr) {
+        st_free_bspline_curve(target);
+        out->item = nullptr;
+        return 1;
+    }
+    int32_t spans = -1;
+    St_bspline_curve* curve =
+        pcurve != nullptr ? st_curve_to_bspline_ex(pcurve, &spans, 1.0) : nullptr;
+    // A failed mapping leaves the empty record in place.
+    if (curve != nullptr) kit_iw_record_pcurve_to_3d(form, curve, target);
+    st_free_bspline_curve(curve);
+    st_free_bspline_surface(form);
+    return 1;
+}
+
+int kit_iw_project_curves_on_surface(St_composite_curve* out, const St_composite_curve* in,
+                                     const St_surface_entity* surface)
+{
+    if (out == nullptr || in == nullptr) return 0;
+    st_copy_header(&out->header, &in->header);
+    St_bspline_surface* form =
+        surface != nullptr ? st_surface_to_bspline_box(surface, nullptr) : nullptr;
+    Kit_SmartPtr<Kit_NurbsSurface> kit = st_nurbs_surface_to_kit(form);
+    st_free_bspline_surface(form);
+    std::vector<St_composite_curve_segment*> pieces;
+    for (int32_t i = 0; kit && i < in->count; ++i) {
+        const St_composite_curve_segment* segment = in->segment(i);
+        if (segment == nullptr) continue;
+        Kit_SmartPtr<Kit_NurbsCurve> curve = BasisToKit(segment->parent);
+        if (!curve) continue;
+        Kit_SmartPtr<Kit_NurbsCurve> projected = kit_iw_project_nurbs_curve_on_surface(curve, kit);
+        St_bspline_curve* record = projected ? st_nurbs_curve_from_kit(*projected) : nullptr;
+        if (record == nullptr) continue;
+        St_curve_entity* reference = st_new_curve_entity();
+        reference->kind = kNurbsCurveKind;
+        reference->item = record;
+        St_composite_curve_segment* piece = st_new_composite_curve_segment();
+        piece->parent = reference;
+        pieces.push_back(piece);
+    }
+    out->list_form = kStSegmentRecords;
+    out->count = static_cast<int32_t>(pieces.size());
+    out->segments = pieces.empty() ? nullptr : st_new_ptr_array<void>(out->count);
+    for (int32_t i = 0; i < out->count; ++i) out->segments[i] = pieces[static_cast<std::size_t>(i)];
+    return 0;
+}
