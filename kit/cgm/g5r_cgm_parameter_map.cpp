@@ -10,10 +10,12 @@
 // children, not the other child: an edge's ends on the second face's fin
 // come through this map.
 // A point's stored parameter on a spline (120, 160), or on a curve on a
-// surface over one, counts from the start of its span (1-based): from
-// 2011Spring on, an edge's ends at t = 2.789 in span 3 and t = 1.760 in span
-// 8 of a spline with nodes 0, 3.38, 7.77, ... 29.94 are the curve on a
-// surface's own range ends 10.563 and 31.703.
+// surface over one, counts from the start of its span (1-based) in every
+// release: from 2011Spring on, an edge's ends at t = 2.789 in span 3 and
+// t = 1.760 in span 8 of a spline with nodes 0, 3.38, 7.77, ... 29.94 are
+// the curve on a surface's own range ends 10.563 and 31.703; in V5R19 an
+// end at 0.647 in span 6 of nodes 0, 0.648, ... 3.240, 3.887 is the
+// spline's end.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -53,10 +55,11 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
     }
     try {
         g5r_CgmRecordCursor in(reader, *curve);
-        // Earlier heads carry a span base whose use no part shows.
-        if (!in.Context().IsR21OrLater()) return p.t;
         g5r_CgmHermite spline;
         g5r_cgm_layout_hermite_head(in, spline);
+        // Earlier heads carry a span base, 0 in every part seen (whose
+        // spans count from 1 as later); another base is left as stored.
+        if (!in.Context().IsR21OrLater() && spline.spanBase != 0) return p.t;
         const auto span = static_cast<std::size_t>(p.span);
         if (span < spline.nodes.size()) return spline.nodes[span - 1] + p.t;
     } catch (const std::exception&) {

@@ -123,11 +123,11 @@ std::vector<std::uint8_t> CgmCircle2DData(double u, double v, double radius, dou
 }
 
 std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
-                                           double t1)
+                                           double t1, std::int32_t spanBase)
 {
     CgmValues out;
     const auto n = static_cast<std::int32_t>(nodes.size());
-    OldSplineHead(out, 5, 1, NodeParameters(nodes));
+    OldSplineHead(out, 5, spanBase, NodeParameters(nodes));
     out.CgmShort(n).CgmShort(0);
     for (double CgmHermiteNode::*field :
          {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {

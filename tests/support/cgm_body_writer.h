@@ -68,8 +68,9 @@ std::vector<std::uint8_t> CgmCircle2DData(double u, double v, double radius, dou
 struct CgmHermiteNode {
     double t, u, v, du, dv, ddu, ddv;
 };
+// spanBase: the head's span base (0 in the parts seen).
 std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
-                                           double t1);
+                                           double t1, std::int32_t spanBase = 1);
 // The same spline as 2011Spring writes it (four-byte integers, H 04).
 std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
                                                double t1);

@@ -166,8 +166,9 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
     const fs::path directory = CorpusDirectory();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, ReleaseCounts> byRelease;
-    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        if (entry.path().extension() != ".CATPart") continue;
+    // Real files carry the extension in either case.
+    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+        const fs::directory_entry entry(path);
         SCOPED_TRACE(entry.path().string());
         std::vector<std::unique_ptr<g5r_CgmReader>> readers;
         std::string error;

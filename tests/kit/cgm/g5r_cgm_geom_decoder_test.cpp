@@ -624,29 +624,51 @@ TEST(CgmGeomDecoderTest, RuledSurfaceJoinsItsTwoCurves)
     }
 }
 
-// From 2011Spring an edge end's parameter on a spline (160) counts from the
-// start node of its span: t 1.5 in span 2 of the nodes 0, 2, 5 is 3.5. A
-// span the spline does not have leaves the value as stored.
+// An edge end's parameter on a spline (160) counts from the start node of
+// its span, in V5R19 streams (span base 0) as from 2011Spring: t 1.5 in span
+// 2 of the nodes 0, 2, 5 is 3.5. A span the spline does not have, or an
+// older head's span base other than 0, leaves the value as stored.
 TEST(CgmGeomDecoderTest, EdgeEndsOnASplineCountFromTheirSpan)
 {
     constexpr std::int32_t spline = 1, start = 2, end = 3, edge = 4, plane = 5;
     const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
     const std::vector<rivu_test::CgmHermiteNode> nodes = {
         {0, 0, 0, 1, 0, 0, 0}, {2, 2, 0, 1, 0, 0, 0}, {5, 5, 0, 1, 0, 0, 0}};
+    // The earlier point on curves: a child count, then (t, span) per child.
+    const auto olderPoint = [](double t, std::int32_t span) {
+        rivu_test::CgmValues out;
+        out.Tagged(1).Double(t).Int(span);
+        return out.Take();
+    };
+    constexpr int kNoBase = -1;  // the 2011Spring head has none
     const struct {
+        int base;
         std::int32_t span;
         double expected;
-    } cases[] = {{2, 3.5}, {1, 1.5}, {3, 1.5}, {0, 1.5}};
+    } cases[] = {{kNoBase, 2, 3.5}, {kNoBase, 1, 1.5}, {kNoBase, 3, 1.5}, {kNoBase, 0, 1.5},
+                 {0, 2, 3.5},       {0, 1, 1.5},       {0, 3, 1.5},       {1, 2, 1.5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.span);
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " span " << c.span);
+        const bool r21 = c.base == kNoBase;
         const std::vector<CgmRecord> records = {
             {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
-            {160, spline, {plane}, rivu_test::CgmHermite2DData2011(nodes, 0, 5)},
-            {14, start, {spline}, rivu_test::CgmPointOnCurvesData2011({{0.5, 1}})},
-            {14, end, {spline}, rivu_test::CgmPointOnCurvesData2011({{1.5, c.span}})},
+            {160,
+             spline,
+             {plane},
+             r21 ? rivu_test::CgmHermite2DData2011(nodes, 0, 5)
+                 : rivu_test::CgmHermite2DData(nodes, 0, 5, c.base)},
+            {14,
+             start,
+             {spline},
+             r21 ? rivu_test::CgmPointOnCurvesData2011({{0.5, 1}}) : olderPoint(0.5, 1)},
+            {14,
+             end,
+             {spline},
+             r21 ? rivu_test::CgmPointOnCurvesData2011({{1.5, c.span}}) : olderPoint(1.5, c.span)},
             {511, edge, {start, end}, {}},
         };
-        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(records);
+        rivu_test::CgmTestStream stream =
+            r21 ? rivu_test::ReadCgmObjects2011(records) : rivu_test::ReadCgmObjects(records);
         Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
         g5r_CgmConversionReport report;
         g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
