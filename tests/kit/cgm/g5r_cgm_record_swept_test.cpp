@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
@@ -100,10 +102,11 @@ namespace {
 
 // Turned about z from (0, 0, 0), frame x, y; angles w0..w1, the profile
 // limited to (0, 2) at both ends; v runs over the angle times k = n / m.
-std::vector<std::uint8_t> Revolution(double w1, double n, double m, double sense)
+std::vector<std::uint8_t> Revolution(double w1, double n, double m, double sense, double u0 = 0,
+                                     double u1 = 2)
 {
     CgmValues v;
-    v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, w1, 0, 2}).Int32(1).Int32(1);
+    v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, w1, u0, u1}).Int32(1).Int32(1);
     v.Doubles({n, m, sense, 0}).Int32(0).Doubles({0});
     return v.Take();
 }
@@ -168,6 +171,39 @@ TEST_F(CgmRecordSweptTest, RevolutionsTurnTheirProfileAboutTheAxis)
         EXPECT_NEAR(nurbs->points[0]->x, 1, 1e-9) << c.key;
         EXPECT_NEAR(nurbs->points[0]->z, c.firstZ, 1e-9) << c.key;
         EXPECT_NEAR(nurbs->points[nurbs->count - 1]->z, 2 - c.firstZ, 1e-9) << c.key;
+        st_free_surface_entity(surface);
+    }
+}
+
+TEST_F(CgmRecordSweptTest, ReversedRevolutionsMirrorAHalfTurnOfACircle)
+{
+    CgmValues circle;  // radius 2 about the origin in the xy plane, lengths (0, 4 pi)
+    circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 4 * std::numbers::pi, 1, 0});
+    constexpr double kTurn = 2 * std::numbers::pi;
+    auto stream = rivu_test::ReadCgmObjects({{211, 1, {20}, Revolution(kTurn, 1, 1, 1, 5, 8)},
+                                             {211, 2, {20}, Revolution(kTurn, 1, 1, -1, 1, 3)},
+                                             {211, 3, {20}, Revolution(kTurn, 1, 1, -1, 5, 8)},
+                                             {101, 20, {}, circle.Take()}});
+    struct Case {
+        std::int32_t key;
+        double firstAngle;  // of the swept curve's first point
+    };
+    const Case cases[] = {
+        {1, 2.5},          // lengths 5..8 are angles 2.5..4
+        {2, 1.5},          // reversed: from the end
+        {3, kTurn - 2.5},  // across the half turn: mirrored, then reversed
+    };
+    for (const Case& c : cases) {
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        ASSERT_EQ(g5r_cgm_read_revolution(*stream.reader, c.key, surface, box), 0) << c.key;
+        const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+        const auto* revolution =
+            static_cast<const St_revolution_surface*>(trimmed->basis_surface->item);
+        const auto* nurbs = static_cast<const St_bspline_curve*>(revolution->swept_curve->item);
+        const St_coords* first = nurbs->points[0];
+        EXPECT_NEAR(first->x, 2 * std::cos(c.firstAngle), 1e-9) << c.key;
+        EXPECT_NEAR(first->y, 2 * std::sin(c.firstAngle), 1e-9) << c.key;
         st_free_surface_entity(surface);
     }
 }
