@@ -272,12 +272,9 @@ std::int32_t ExactGeometry(const g5r_CgmReader& reader, std::int32_t key)
     return reader.GetChild(key, 0);
 }
 
-}  // namespace
-
-int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
+// The position from one geometry of a point: 0, or 1 (coords unchanged).
+int ReadGeometry(g5r_CgmReader& reader, std::int32_t geometry, St_coords* coords)
 {
-    if (!coords || reader.GetObjectType(key) != 13 || reader.GetChildCount(key) < 1) return 1;
-    const std::int32_t geometry = ExactGeometry(reader, key);
     const std::int32_t type = reader.GetObjectType(geometry);
     if (type != 10 && type != 11 && type != 12 && type != 14) return 1;
     g5r_CgmObject* object = reader.LoadObject(geometry);
@@ -314,4 +311,16 @@ int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coor
         reader.Problem(g5r_format("point geometry %d of type %d: ", geometry, type) + error.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
+{
+    if (!coords || reader.GetObjectType(key) != 13 || reader.GetChildCount(key) < 1) return 1;
+    const std::int32_t exact = ExactGeometry(reader, key);
+    if (ReadGeometry(reader, exact, coords) == 0) return 0;
+    // The preferred geometry may not read where the first does.
+    const std::int32_t first = reader.GetChild(key, 0);
+    return first != exact ? ReadGeometry(reader, first, coords) : 1;
 }

@@ -67,6 +67,7 @@ TEST_F(CgmRecordPointsTest, PointGeometriesByType)
         {14, 16, {20, 23}, Data(onLineAndSpline)},
         {14, 17, {24}, Data(onSecondLine)},
         {13, 18, {16}, {}},
+        {13, 19, {16, 12}, {}},
         {160, 23, {}, {}},
         {100, 24, {}, Data(secondLine)},
         {100, 20, {}, Data(line)},
@@ -90,6 +91,7 @@ TEST_F(CgmRecordPointsTest, PointGeometriesByType)
         {"not a point", 2, 1, -7, -7, -7},
         {"past a geometry over a spline", 15, 0, 5, 0, 2},
         {"every geometry over a spline", 18, 0, 1, 2, 0},
+        {"the exact geometry cut short", 19, 0, 1, 2, 0},
     };
     for (const Case& c : cases) {
         St_coords p;
