@@ -237,7 +237,7 @@ void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out)
     out.span1 = in.I();
 }
 
-//  211 | O 3R, A 3R, B 3R, axis 3R, 2 skip R, U0 R, U1 R, F0 I, F1 I,
+//  211 | O 3R, A 3R, B 3R, axis 3R, W0 R, W1 R, U0 R, U1 R, F0 I, F1 I,
 //      | n R, m R, sense R, skip R, skip I, skip R
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out)
 {
@@ -245,7 +245,8 @@ void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out)
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
     out.axis = g5r_cgm_layout_xyz(in);
-    in.SkipR(2);
+    out.w0 = in.R();
+    out.w1 = in.R();
     out.u0 = in.R();
     out.u1 = in.R();
     out.limited0 = in.I();

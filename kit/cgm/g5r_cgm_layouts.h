@@ -170,6 +170,7 @@ struct g5r_CgmExtrusion {
 // 211 surface of revolution of its child 0 (the profile).
 struct g5r_CgmRevolution {
     g5r_CgmXyz origin, first, second, axis;
+    double w0 = 0, w1 = 0;  // angular start and end (in v)
     double u0 = 0, u1 = 0;  // profile limits (-1e6 / +1e6: unbounded)
     std::int32_t limited0 = 0, limited1 = 0;
     double numerator = 1, divisor = 1;  // v runs over 0..2 pi n / m: angle = v m / n

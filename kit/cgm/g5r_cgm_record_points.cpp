@@ -248,10 +248,33 @@ int g5r_cgm_read_geometry_object(g5r_CgmReader& reader, std::int32_t key, St_cur
     return result;
 }
 
-int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
+namespace {
+
+// A point holds one geometry per set of curves through it. A geometry that
+// lists a spline in a parameter plane (160, 170) is placed through that
+// approximation and lands measurably off the exact curves (2.5e-3 on a
+// radius of 10 in real files), so the first geometry without one stands;
+// the first of all when every one has one.
+std::int32_t ExactGeometry(const g5r_CgmReader& reader, std::int32_t key)
 {
-    if (!coords || reader.GetObjectType(key) != 13 || reader.GetChildCount(key) < 1) return 1;
-    const std::int32_t geometry = reader.GetChild(key, 0);
+    const std::int32_t count = reader.GetChildCount(key);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t geometry = reader.GetChild(key, i);
+        const std::int32_t type = reader.GetObjectType(geometry);
+        if (type != 10 && type != 11 && type != 12 && type != 14) continue;
+        bool spline = false;
+        for (std::int32_t j = 0; j < reader.GetChildCount(geometry) && !spline; ++j) {
+            const std::int32_t curveType = reader.GetObjectType(reader.GetChild(geometry, j));
+            spline = curveType == 160 || curveType == 170;
+        }
+        if (!spline) return geometry;
+    }
+    return reader.GetChild(key, 0);
+}
+
+// The position from one geometry of a point: 0, or 1 (coords unchanged).
+int ReadGeometry(g5r_CgmReader& reader, std::int32_t geometry, St_coords* coords)
+{
     const std::int32_t type = reader.GetObjectType(geometry);
     if (type != 10 && type != 11 && type != 12 && type != 14) return 1;
     g5r_CgmObject* object = reader.LoadObject(geometry);
@@ -288,4 +311,16 @@ int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coor
         reader.Problem(g5r_format("point geometry %d of type %d: ", geometry, type) + error.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
+{
+    if (!coords || reader.GetObjectType(key) != 13 || reader.GetChildCount(key) < 1) return 1;
+    const std::int32_t exact = ExactGeometry(reader, key);
+    if (ReadGeometry(reader, exact, coords) == 0) return 0;
+    // The preferred geometry may not read where the first does.
+    const std::int32_t first = reader.GetChild(key, 0);
+    return first != exact ? ReadGeometry(reader, first, coords) : 1;
 }

@@ -1,7 +1,7 @@
 // The record road's topology readers on every CGM stream of the shared
 // corpus, compressed releases included: parameter lists of curves on surfaces read to their
 // record end, curve parameters found at edge vertices, coedge items of every
-// loop and edges turned into 3D curves. Skipped when the corpus is absent;
+// loop, edges turned into 3D curves and surfaces read alone. Skipped when the corpus is absent;
 // prints the counts per release.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
@@ -39,6 +40,8 @@ struct Counts {
     int edgesBuilt = 0, edgesRefused = 0, edgesChecked = 0, edgesOffVertices = 0;
     int pointsBuilt = 0, pointsRefused = 0;
     int curvesBuilt = 0, curvesRefused = 0;
+    int surfacesBuilt = 0, surfacesRefused = 0;
+    std::map<std::int32_t, int> surfacesRefusedByType;
     int bodies = 0, bodyFaces = 0, faces = 0, facesRefused = 0;
 };
 
@@ -86,6 +89,18 @@ void CountGeometry(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys,
                 ? ++counts.curvesBuilt
                 : ++counts.curvesRefused;
             st_free_curve_entity(curve);
+        } else if (type >= 200 && type < 250) {
+            St_surface_entity* surface = st_make<St_surface_entity>();
+            double box[4] = {-1e50, 1e50, -1e50, 1e50};
+            std::int32_t read = 0;
+            std::int32_t bases[2] = {};
+            if (g5r_cgm_read_surface(reader, key, surface, box, read, bases, 0) == 0) {
+                ++counts.surfacesBuilt;
+            } else {
+                ++counts.surfacesRefused;
+                ++counts.surfacesRefusedByType[type];
+            }
+            st_free_surface_entity(surface);
         }
     }
 }
@@ -205,12 +220,16 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             "%-24s streams %3d | lists exact %5d left %4d failed %4d | vertex parameters "
             "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
             "refused %5d (checked %5d, ends off their vertices %4d) | points built %5d refused %5d "
-            "| curves built %5d refused %5d | bodies %4d with faces %5d | faces built %5d "
+            "| curves built %5d refused %5d | surfaces built %5d refused %4d | bodies %4d with "
+            "faces %5d | faces built %5d "
             "refused %4d\n",
             text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
             c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.edgesChecked,
             c.edgesOffVertices, c.pointsBuilt, c.pointsRefused, c.curvesBuilt, c.curvesRefused,
-            c.bodies, c.bodyFaces, c.faces, c.facesRefused);
+            c.surfacesBuilt, c.surfacesRefused, c.bodies, c.bodyFaces, c.faces, c.facesRefused);
+        std::printf("%-24s surfaces refused by type:", "");
+        for (const auto& [type, n] : c.surfacesRefusedByType) std::printf(" %d x%d", type, n);
+        std::printf("\n");
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }
 }

@@ -40,7 +40,11 @@ std::vector<CgmRecord> Objects()
     derived.Doubles({0, 0}).Int(3).Doubles({0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 0, 0});
     extrusion.Doubles({0, 0, 1, -1, 4, 1, 0, 0, 1}).Int32(1).Int32(1);
     onCurve.Double(0.5).Int(1);
-    CgmValues circle, wrapper, offset, cylinder, offsetSurface;
+    CgmValues circle, wrapper, offset, cylinder, offsetSurface, revolution, circle3d;
+    // Reversed, across the half turn of its circle profile.
+    revolution.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 6, 5, 8}).Int32(1).Int32(1);
+    revolution.Doubles({1, 1, -1, 0}).Int32(0).Doubles({0});
+    circle3d.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 12, 1, 0});
     cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 3, -5, 5, 4, 1, 0});
     offsetSurface.Doubles({1, 0, 0, 1, 1});
     circle.Doubles({0.5, 0.25}).Int32(2).Int32(1).Doubles({0.1, 0, 0.3, 1, 0});
@@ -70,6 +74,8 @@ std::vector<CgmRecord> Objects()
         {216, 82, {}, rivu_test::CgmFilletData({0, 1, 3})},
         {193, 83, {79}, Data(wrapper)},
         {110, 84, {83}, Data(offset)},
+        {211, 85, {86}, Data(revolution)},
+        {101, 86, {}, Data(circle3d)},
         // Faces, shells, a body, a wire, a free vertex; wrapped, offset and
         // analytic surfaces, one wrapping itself.
         {512, 90, {66, 80}, {}},

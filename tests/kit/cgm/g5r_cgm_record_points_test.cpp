@@ -34,12 +34,16 @@ protected:
 TEST_F(CgmRecordPointsTest, PointGeometriesByType)
 {
     CgmValues cartesian, onLine, onCircle, onPlane, orphan, line, circle, plane;
+    CgmValues onLineAndSpline, onSecondLine, secondLine;
     cartesian.Doubles({1, 2, 3});
     onLine.Double(2).Int(1);
     onCircle.Tagged(1).Double(std::numbers::pi).Int(1);
     onPlane.Doubles({2, 3});
     orphan.Doubles({2, 3});
     line.Doubles({1, 0, 0, 0, 1, 0, 1, 0, 4});
+    onLineAndSpline.Tagged(2).Double(2).Int(1).Double(0).Int(1);
+    onSecondLine.Tagged(1).Double(2).Int(1);
+    secondLine.Doubles({5, 0, 0, 0, 0, 1, 1, 0, 4});
     circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 2, 1, 0});
     // The plane x = 10, u along y, v along z.
     plane.Doubles({10, 0, 0}).Byte(0).Doubles({0, 1, 0, 0, 0, 1, 20, 30, 0, 0, 0, 0});
@@ -57,6 +61,15 @@ TEST_F(CgmRecordPointsTest, PointGeometriesByType)
         {13, 11, {12}, {}},
         {11, 12, {}, {}},
         {13, 13, {20}, {}},
+        // One geometry per set of curves through the point; the one listing
+        // a spline in a parameter plane is placed through that approximation.
+        {13, 15, {16, 17}, {}},
+        {14, 16, {20, 23}, Data(onLineAndSpline)},
+        {14, 17, {24}, Data(onSecondLine)},
+        {13, 18, {16}, {}},
+        {13, 19, {16, 12}, {}},
+        {160, 23, {}, {}},
+        {100, 24, {}, Data(secondLine)},
         {100, 20, {}, Data(line)},
         {101, 21, {}, Data(circle)},
         {200, 22, {}, Data(plane)},
@@ -76,6 +89,9 @@ TEST_F(CgmRecordPointsTest, PointGeometriesByType)
         {"on a curve cut short", 11, 1, -7, -7, -7},
         {"geometry of another type", 13, 1, -7, -7, -7},
         {"not a point", 2, 1, -7, -7, -7},
+        {"past a geometry over a spline", 15, 0, 5, 0, 2},
+        {"every geometry over a spline", 18, 0, 1, 2, 0},
+        {"the exact geometry cut short", 19, 0, 1, 2, 0},
     };
     for (const Case& c : cases) {
         St_coords p;

@@ -1,10 +1,12 @@
-// Linear extrusions: the profile as a NURBS curve over (0, 1), moved by the
-// start offset, the extrusion vector over the linear range, and rings of
-// objects that refer to each other.
+// Linear extrusions and surfaces of revolution: the profile as a NURBS curve over (0, 1), moved by
+// the start offset, the extrusion vector over the linear range, and rings of objects that refer to
+// each other.
 #include "kit/cgm/g5r_cgm_record_swept.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
@@ -90,6 +92,118 @@ TEST_F(CgmRecordSweptTest, BadExtrusionsAndRingsAreRefused)
         double box[4] = {-1e50, 1e50, -1e50, 1e50};
         EXPECT_EQ(g5r_cgm_read_extrusion(*stream.reader, key, surface, box), 1) << key;
         EXPECT_EQ(surface->item, nullptr);
+        st_free_surface_entity(surface);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Turned about z from (0, 0, 0), frame x, y; angles w0..w1, the profile
+// limited to (0, 2) at both ends; v runs over the angle times k = n / m.
+std::vector<std::uint8_t> Revolution(double w1, double n, double m, double sense, double u0 = 0,
+                                     double u1 = 2)
+{
+    CgmValues v;
+    v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, w1, u0, u1}).Int32(1).Int32(1);
+    v.Doubles({n, m, sense, 0}).Int32(0).Doubles({0});
+    return v.Take();
+}
+
+TEST_F(CgmRecordSweptTest, RevolutionsTurnTheirProfileAboutTheAxis)
+{
+    CgmValues line;  // (1, 0, 0) to (1, 0, 2)
+    line.Doubles({1, 0, 0, 0, 0, 1, 1, 0, 2});
+    constexpr double kTurn = 6.283185307179586;
+    const std::vector<std::uint8_t> full = Revolution(kTurn, 1, 1, 1);
+    auto stream = rivu_test::ReadCgmObjects(
+        {{211, 1, {20}, full},
+         {211, 2, {20}, Revolution(kTurn, 2, 1, 1)},
+         {211, 3, {20}, Revolution(kTurn / 2, 1, 1, -1)},
+         {211, 4, {20}, Revolution(kTurn, 1, 0, 1)},  // no turn scale
+         {211, 5, {}, full},                          // no profile
+         {211, 6, {20}, std::vector<std::uint8_t>(full.begin(), full.end() - 1)},
+         {100, 20, {}, line.Take()}});
+    struct Case {
+        std::int32_t key;
+        int result;
+        double vEnd, boxV1, firstZ;
+    };
+    const Case cases[] = {
+        {1, 0, kTurn, kTurn, 0},
+        {2, 0, kTurn / 2, 2 * kTurn, 0},  // v counts turns scaled by 2
+        {3, 0, kTurn / 2, kTurn, 2},      // the reversed sense runs the profile back
+        {4, 1, 0, 0, 0},
+        {5, 1, 0, 0, 0},
+        {6, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        std::int32_t type = 0;
+        std::int32_t bases[2] = {};
+        ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, c.key, surface, box, type, bases, 0),
+                  c.result)
+            << c.key;
+        if (c.result != 0) {
+            EXPECT_EQ(surface->item, nullptr) << c.key;
+            st_free_surface_entity(surface);
+            continue;
+        }
+        ASSERT_EQ(surface->kind, 221);
+        const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+        EXPECT_EQ(trimmed->v_start, 0) << c.key;
+        EXPECT_NEAR(trimmed->v_end, c.vEnd, 1e-12) << c.key;
+        EXPECT_EQ(box[0], 0) << c.key;
+        EXPECT_EQ(box[1], 2) << c.key;
+        EXPECT_EQ(box[2], 0) << c.key;
+        EXPECT_NEAR(box[3], c.boxV1, 1e-12) << c.key;
+        ASSERT_EQ(trimmed->basis_surface->kind, 212);
+        const auto* revolution =
+            static_cast<const St_revolution_surface*>(trimmed->basis_surface->item);
+        EXPECT_EQ(revolution->axis->axis->z, 1);
+        ASSERT_NE(revolution->swept_curve, nullptr);
+        ASSERT_EQ(revolution->swept_curve->kind, 126);
+        const auto* nurbs = static_cast<const St_bspline_curve*>(revolution->swept_curve->item);
+        EXPECT_EQ(nurbs->knots[0], 0);
+        EXPECT_EQ(nurbs->knots[nurbs->knot_count - 1], 1);
+        EXPECT_NEAR(nurbs->points[0]->x, 1, 1e-9) << c.key;
+        EXPECT_NEAR(nurbs->points[0]->z, c.firstZ, 1e-9) << c.key;
+        EXPECT_NEAR(nurbs->points[nurbs->count - 1]->z, 2 - c.firstZ, 1e-9) << c.key;
+        st_free_surface_entity(surface);
+    }
+}
+
+TEST_F(CgmRecordSweptTest, ReversedRevolutionsMirrorAHalfTurnOfACircle)
+{
+    CgmValues circle;  // radius 2 about the origin in the xy plane, lengths (0, 4 pi)
+    circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 4 * std::numbers::pi, 1, 0});
+    constexpr double kTurn = 2 * std::numbers::pi;
+    auto stream = rivu_test::ReadCgmObjects({{211, 1, {20}, Revolution(kTurn, 1, 1, 1, 5, 8)},
+                                             {211, 2, {20}, Revolution(kTurn, 1, 1, -1, 1, 3)},
+                                             {211, 3, {20}, Revolution(kTurn, 1, 1, -1, 5, 8)},
+                                             {101, 20, {}, circle.Take()}});
+    struct Case {
+        std::int32_t key;
+        double firstAngle;  // of the swept curve's first point
+    };
+    const Case cases[] = {
+        {1, 2.5},          // lengths 5..8 are angles 2.5..4
+        {2, 1.5},          // reversed: from the end
+        {3, kTurn - 2.5},  // across the half turn: mirrored, then reversed
+    };
+    for (const Case& c : cases) {
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        ASSERT_EQ(g5r_cgm_read_revolution(*stream.reader, c.key, surface, box), 0) << c.key;
+        const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+        const auto* revolution =
+            static_cast<const St_revolution_surface*>(trimmed->basis_surface->item);
+        const auto* nurbs = static_cast<const St_bspline_curve*>(revolution->swept_curve->item);
+        const St_coords* first = nurbs->points[0];
+        EXPECT_NEAR(first->x, 2 * std::cos(c.firstAngle), 1e-9) << c.key;
+        EXPECT_NEAR(first->y, 2 * std::sin(c.firstAngle), 1e-9) << c.key;
         st_free_surface_entity(surface);
     }
 }
