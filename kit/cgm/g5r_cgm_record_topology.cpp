@@ -9,6 +9,7 @@
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_header.h"
+#include "kit/records/st_kind_table.h"
 
 namespace {
 
@@ -58,8 +59,13 @@ void AddShell(g5r_CgmReader& reader, St_kind262* set, std::int32_t child)
 
 void AddVertex(g5r_CgmReader& reader, St_kind262* set, std::int32_t child)
 {
+    // A vertex whose point does not read is left out, as unreadable faces
+    // are: a point at the origin would be wrong geometry.
     St_direction* point = st_new_direction();
-    g5r_cgm_read_vertex(reader, child, point);
+    if (g5r_cgm_read_vertex(reader, child, point) != 0) {
+        st_free_entity(37, point);
+        return;
+    }
     Add(set, 37, point);
 }
 
@@ -173,19 +179,19 @@ int g5r_cgm_read_wire(g5r_CgmReader& reader, std::int32_t key, St_composite_curv
 
 int g5r_cgm_read_single_child_point(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
 {
-    if (coords && reader.GetChildCount(key) > 0) {
-        g5r_cgm_read_point_geometry(reader, reader.GetChild(key, 0), coords);
-    }
-    return 0;
+    if (!coords || reader.GetChildCount(key) < 1) return 1;
+    return g5r_cgm_read_point_geometry(reader, reader.GetChild(key, 0), coords);
 }
 
 int g5r_cgm_read_vertex(g5r_CgmReader& reader, std::int32_t key, St_direction* point)
 {
     if (!point || !reader.FindObject(key)) return 1;
-    if (reader.GetObjectType(key) != 524 || reader.GetChildCount(key) == 0) return 0;
+    if (reader.GetObjectType(key) != 524) return 0;
+    if (reader.GetChildCount(key) == 0) return 1;
     const std::int32_t vertex = reader.GetChild(key, 0);
     St_coords coords;
     const int result = g5r_cgm_read_single_child_point(reader, vertex, &coords);
+    if (result != 0) return result;
     point->dimension = 3;
     point->x = coords.x;
     point->y = coords.y;

@@ -32,12 +32,13 @@ int g5r_cgm_read_wire(g5r_CgmReader& reader, std::int32_t key, St_composite_curv
 // The wire's sense: 0 when data bytes 3 and 4 are both 255, else the low
 // bit of byte 3; 1 when the data is shorter.
 std::uint8_t g5r_cgm_read_wire_sense(g5r_CgmReader& reader, std::int32_t key);
-// A free vertex's point, with the vertex's key as id; a vertex whose point
-// cannot be read gives 0, 0, 0 (and success). Unchanged for another type or
-// no child.
+// A free vertex's point, with the vertex's key as id. 1, point unchanged,
+// when the free vertex has no vertex or its point cannot be read (an
+// unreadable vertex is an error, never the origin); 0 and unchanged for
+// another type.
 int g5r_cgm_read_vertex(g5r_CgmReader& reader, std::int32_t key, St_direction* point);
-// The point under a vertex (510); coordinates not read stay as they are.
-// Always 0.
+// The point under a vertex (510): the point reader's result, 1 when the
+// vertex has no child; coordinates not read stay as they are.
 int g5r_cgm_read_single_child_point(g5r_CgmReader& reader, std::int32_t key, St_coords* coords);
 // A point object (13) alone, with its key as id; the point reader's result.
 int g5r_cgm_read_point_object(g5r_CgmReader& reader, std::int32_t key, St_direction* point);

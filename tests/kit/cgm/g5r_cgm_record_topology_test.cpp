@@ -39,6 +39,11 @@ protected:
         records.push_back({502, 205, {K::edge, K::edge + 1}, {0, 0, 0, 0, 229}});
         records.push_back({524, 206, {K::vertex}, {}});
         records.push_back({524, 207, {}, {}});
+        // A free vertex whose point lies at (4, 5, 6).
+        records.push_back({10, 210, {}, rivu_test::CgmValues().Doubles({4, 5, 6}).Take()});
+        records.push_back({13, 211, {210}, {}});
+        records.push_back({510, 212, {211}, rivu_test::CgmValues().Tagged(0).Take()});
+        records.push_back({524, 213, {212}, {}});
         stream = rivu_test::ReadCgmObjects(records);
     }
     void TearDown() override { g5r_cgm_state().reset(); }
@@ -151,18 +156,20 @@ TEST_F(CgmRecordTopologyTest, WiresInTheirSense)
 
 TEST_F(CgmRecordTopologyTest, FreeVerticesTakeTheirVertexKey)
 {
-    // The cube's points carry no geometry: the point stays at the origin,
-    // with the vertex's key; a free vertex without a vertex is left alone.
+    // A readable point gives its position with the vertex's key.
     St_direction* point = st_new_direction();
-    point->x = 5;
-    EXPECT_EQ(g5r_cgm_read_vertex(*stream.reader, 206, point), 0);
-    EXPECT_EQ(point->header.source_id, K::vertex);
-    EXPECT_EQ(point->x, 0);
+    EXPECT_EQ(g5r_cgm_read_vertex(*stream.reader, 213, point), 0);
+    EXPECT_EQ(point->header.source_id, 212);
+    EXPECT_EQ(point->x, 4);
+    EXPECT_EQ(point->z, 6);
+    // The cube's points carry no geometry: an error, never the origin; so
+    // is a free vertex without a vertex, and a key outside the table.
     St_direction* untouched = st_new_direction();
     untouched->x = 5;
-    EXPECT_EQ(g5r_cgm_read_vertex(*stream.reader, 207, untouched), 0);
-    EXPECT_EQ(untouched->x, 5);
-    EXPECT_EQ(g5r_cgm_read_vertex(*stream.reader, 9999, untouched), 1);
+    for (const std::int32_t key : {206, 207, 9999}) {
+        EXPECT_EQ(g5r_cgm_read_vertex(*stream.reader, key, untouched), 1) << key;
+        EXPECT_EQ(untouched->x, 5) << key;
+    }
     st_free_entity(37, point);
     st_free_entity(37, untouched);
 }
