@@ -13,6 +13,7 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5_reader/g5r_feature_read_face.h"
 #include "kit/v5_reader/g5r_feature_read_fillet.h"
 #include "kit/v5_reader/g5r_feature_read_hole.h"
 #include "kit/v5_reader/g5r_feature_read_pattern.h"
@@ -329,6 +330,29 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         case 24:
             g5r_feat_read_mirror(object, feature);
+            return;
+        case 8:
+            g5r_feat_read_shell(object, feature);
+            return;
+        case 16:
+            if (auto* split = feature.DataAs<Kit_feat_split>()) g5r_feat_read_split(object, *split);
+            return;
+        case 18:
+            if (auto* sew = feature.DataAs<Kit_feat_sew_surface>())
+                g5r_feat_read_sew_surface(object, *sew);
+            return;
+        case 19:
+            if (auto* close = feature.DataAs<Kit_feat_element>())
+                g5r_feat_read_close_surface(object, *close);
+            return;
+        case 37:
+            g5r_feat_read_remove_face(object, feature);
+            return;
+        case 44:
+            g5r_feat_read_thickness(object, feature);
+            return;
+        case 56:
+            g5r_feat_read_align(object, feature);
             return;
         default:
             return;
