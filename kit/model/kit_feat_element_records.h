@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_transfo.h"
 #include "kit/model/kit_feat_records.h"
 
 using Kit_feat_lists = std::vector<std::unique_ptr<Kit_feat_list>>;
@@ -186,12 +188,14 @@ struct Kit_feat_transformation_kind {
     Kit_pnt points[3];
     std::unique_ptr<Kit_feat_list> firstElement;
     std::unique_ptr<Kit_feat_list> secondElement;
+    Kit_SmartPtr<Kit_transfo> referenceAxis;  // translation by coordinates
 };
 
 struct Kit_feat_transformation : Kit_feat_data {
     std::int32_t kind = 3;
     std::int32_t elementsFlag = 0;
     std::unique_ptr<Kit_feat_list> elements;
+    std::int32_t elementObjectId = 0;  // the object the element links
     std::unique_ptr<Kit_feat_transformation_kind> kindRecord;
 };
 

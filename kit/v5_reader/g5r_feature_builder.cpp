@@ -20,6 +20,7 @@
 #include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 #include "kit/v5_reader/g5r_feature_read_surface.h"
+#include "kit/v5_reader/g5r_feature_read_transform.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -353,6 +354,18 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         case 56:
             g5r_feat_read_align(object, feature);
+            return;
+        case 35:
+            g5r_feat_read_translate(object, feature);
+            return;
+        case 36:
+            g5r_feat_read_rotate(object, feature);
+            return;
+        case 45:
+            g5r_feat_read_scaling(object, feature);
+            return;
+        case 57:
+            g5r_feat_read_symmetry(object, feature);
             return;
         default:
             return;
