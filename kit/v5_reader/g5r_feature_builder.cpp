@@ -367,6 +367,9 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         case 57:
             g5r_feat_read_symmetry(object, feature);
             return;
+        case 38:
+            g5r_feat_read_stiffener(object, feature);
+            return;
         default:
             return;
     }
