@@ -370,6 +370,12 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         case 38:
             g5r_feat_read_stiffener(object, feature);
             return;
+        case 39:
+            g5r_feat_read_face_fillet(object, feature);
+            return;
+        case 40:
+            g5r_feat_read_tritangent_fillet(object, feature);
+            return;
         default:
             return;
     }

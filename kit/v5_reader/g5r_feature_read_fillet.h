@@ -15,3 +15,9 @@ int g5r_feat_read_edge_fillet(const g5r_SpecObject* object, Kit_feat& feature);
 int g5r_feat_read_fillet_ribbons(const g5r_SpecObject* object, Kit_feat& feature);
 // Variable ribbons: edges, propagation, spine, variation and radius points.
 int g5r_feat_read_variable_fillet_ribbons(const g5r_SpecObject* object, Kit_feat& feature);
+// A face-face fillet: radius, the two faces, limiting element, hold curve
+// and spine. 0 when "Face1" or "Face2" names no face (what was read stays).
+int g5r_feat_read_face_fillet(const g5r_SpecObject* object, Kit_feat& feature);
+// A tritangent fillet: the two faces, the removed face and the limiting
+// element. 0 at the first face that names nothing.
+int g5r_feat_read_tritangent_fillet(const g5r_SpecObject* object, Kit_feat& feature);
