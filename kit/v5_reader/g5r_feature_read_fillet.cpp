@@ -48,9 +48,9 @@ void BlendVertices(const g5r_SpecObject* object, Kit_feat_edge_fillet& fillet)
     }
 }
 
-// How a radius point is placed, by the first rule its vertex object meets;
-// false for a point of its own geometry (mode 5) when the object has none.
-bool RadiusPoint(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point)
+}  // namespace
+
+bool g5r_feature_read_vertex_point(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point)
 {
     std::int32_t type = 0;
     if (g5r_feat_find(vertex, "Ratio") != nullptr) {
@@ -91,8 +91,6 @@ bool RadiusPoint(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point)
     }
     return true;
 }
-
-}  // namespace
 
 int g5r_feat_read_edge_fillet(const g5r_SpecObject* object, Kit_feat& feature)
 {
@@ -169,7 +167,8 @@ int g5r_feat_read_variable_fillet_ribbons(const g5r_SpecObject* object, Kit_feat
                 ribbon.radii->radii.push_back(std::make_unique<Kit_feat_vertex_radius>());
                 Kit_feat_vertex_radius& point = *ribbon.radii->radii.back();
                 g5r_feat_param(v, "Radius", point.radius);
-                if (!RadiusPoint(g5r_feat_first_link(v, "Vertex"), point)) return 0;
+                if (!g5r_feature_read_vertex_point(g5r_feat_first_link(v, "Vertex"), point))
+                    return 0;
             }
         }
         g5r_feature_read_element_list(r, "KeepEdgeList", ribbon.keptEdges);

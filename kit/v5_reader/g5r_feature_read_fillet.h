@@ -5,6 +5,13 @@
 
 class Kit_feat;
 struct g5r_SpecObject;
+struct Kit_feat_vertex_radius;
+
+// How a point on an edge is placed, by the first rule its vertex object
+// meets (ratio on an edge, vertex, intersection, projection, its own
+// geometry); false for its own geometry (mode 5) when the object has none.
+// Shared by variable fillets and variable drafts.
+bool g5r_feature_read_vertex_point(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point);
 
 // 0 without "TrimRibbonMode" (no ribbons read), when the first ribbon's
 // "FilletType" is neither 0 nor 1, or when a ribbon's elements or a radius
