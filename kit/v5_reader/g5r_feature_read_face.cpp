@@ -9,14 +9,6 @@
 
 namespace {
 
-// The element value 0 of the attribute links, collected into list, when it
-// names geometry.
-void SingleElement(const g5r_SpecObject* object, const char* name, Kit_feat_list& list)
-{
-    if (const g5r_SpecObject* element = g5r_feat_first_link(object, name))
-        g5r_feat_collect(element->geometryId, list, 1);
-}
-
 // One list per value that links an object with geometry; values naming
 // nothing add no list.
 void FaceLists(const g5r_SpecObject* object, const char* name, Kit_feat_lists& out)
@@ -43,7 +35,7 @@ std::int32_t FirstInt(const g5r_SpecObject* object, const char* name)
 int g5r_feat_read_split(const g5r_SpecObject* object, Kit_feat_split& split)
 {
     if (g5r_feat_find(object, "SplitPlane") == nullptr) return 0;
-    SingleElement(object, "SplitPlane", *split.element);
+    g5r_feat_collect_first(object, "SplitPlane", *split.element);
     split.splitType = g5r_feat_first_byte(object, "SplitType");
     return 1;
 }
@@ -58,7 +50,7 @@ int g5r_feat_read_sew_surface(const g5r_SpecObject* object, Kit_feat_sew_surface
 
 int g5r_feat_read_close_surface(const g5r_SpecObject* object, Kit_feat_element& close)
 {
-    SingleElement(object, "CloseElement", *close.element);
+    g5r_feat_collect_first(object, "CloseElement", *close.element);
     g5r_feat_first_number(object, "CloseTolerance", close.value);
     return 1;
 }
@@ -67,8 +59,8 @@ int g5r_feat_read_align(const g5r_SpecObject* object, Kit_feat& feature)
 {
     auto* align = feature.DataAs<Kit_feat_align>();
     if (align == nullptr) return 1;
-    SingleElement(object, "SplitPlane", *align->splitPlane);
-    SingleElement(object, "SewingRemoveFace", *align->removedFaces);
+    g5r_feat_collect_first(object, "SplitPlane", *align->splitPlane);
+    g5r_feat_collect_first(object, "SewingRemoveFace", *align->removedFaces);
     return 1;
 }
 
@@ -124,7 +116,7 @@ int g5r_feat_read_thickness(const g5r_SpecObject* object, Kit_feat& feature)
         for (const g5r_SpecValue& value : skins->values) {
             auto skin = std::make_unique<Kit_feat_face_offset>();
             const g5r_SpecObject* s = g5r_feat_linked(&value);
-            SingleElement(s, "InitFace", *skin->faces);
+            g5r_feat_collect_first(s, "InitFace", *skin->faces);
             g5r_feat_param(s, "Offset", skin->firstOffset);
             thickness->skins.push_back(std::move(skin));
         }

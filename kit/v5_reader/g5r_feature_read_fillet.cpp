@@ -178,28 +178,12 @@ int g5r_feat_read_variable_fillet_ribbons(const g5r_SpecObject* object, Kit_feat
 
 namespace {
 
-// The object value 0 of the attribute links, when it names geometry.
-const g5r_SpecObject* FaceObject(const g5r_SpecObject* object, const char* name)
-{
-    const g5r_SpecObject* face = g5r_feat_first_link(object, name);
-    return face != nullptr && face->geometryId != -1 ? face : nullptr;
-}
-
-// A face reference into list: false when the attribute names no face.
-bool FaceReference(const g5r_SpecObject* object, const char* name, Kit_feat_list& list)
-{
-    const g5r_SpecObject* face = FaceObject(object, name);
-    if (face == nullptr) return false;
-    g5r_feat_collect(face->geometryId, list, 1);
-    return true;
-}
-
 // An optional reference: a new list only when the attribute names a face.
 void OptionalReference(const g5r_SpecObject* object, const char* name,
                        std::unique_ptr<Kit_feat_list>& out)
 {
     auto list = std::make_unique<Kit_feat_list>();
-    if (FaceReference(object, name, *list)) out = std::move(list);
+    if (g5r_feat_collect_first(object, name, *list)) out = std::move(list);
 }
 
 // The limiting element: the element "FilletLimitingElementList" links, else
@@ -221,8 +205,8 @@ int g5r_feat_read_face_fillet(const g5r_SpecObject* object, Kit_feat& feature)
     auto* fillet = feature.DataAs<Kit_feat_face_fillet>();
     if (fillet == nullptr) return 0;
     g5r_feat_param(object, "Radius", fillet->radius);
-    if (!FaceReference(object, "Face1", *fillet->firstFace)) return 0;
-    if (!FaceReference(object, "Face2", *fillet->secondFace)) return 0;
+    if (!g5r_feat_collect_first(object, "Face1", *fillet->firstFace)) return 0;
+    if (!g5r_feat_collect_first(object, "Face2", *fillet->secondFace)) return 0;
     LimitingElement(object, fillet->limitingElements);
     OptionalReference(object, "HoldCurve", fillet->holdCurve);
     OptionalReference(object, "Spine", fillet->spine);
@@ -233,9 +217,9 @@ int g5r_feat_read_tritangent_fillet(const g5r_SpecObject* object, Kit_feat& feat
 {
     auto* fillet = feature.DataAs<Kit_feat_tritangent_fillet>();
     if (fillet == nullptr) return 0;
-    if (!FaceReference(object, "Face1", *fillet->firstFace)) return 0;
-    if (!FaceReference(object, "Face2", *fillet->secondFace)) return 0;
-    if (!FaceReference(object, "RemoveFace", *fillet->removedFace)) return 0;
+    if (!g5r_feat_collect_first(object, "Face1", *fillet->firstFace)) return 0;
+    if (!g5r_feat_collect_first(object, "Face2", *fillet->secondFace)) return 0;
+    if (!g5r_feat_collect_first(object, "RemoveFace", *fillet->removedFace)) return 0;
     std::unique_ptr<Kit_feat_list> limiting;
     LimitingElement(object, limiting);
     if (limiting) fillet->limitingElements = std::move(limiting);

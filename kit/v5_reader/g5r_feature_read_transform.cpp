@@ -12,22 +12,9 @@
 
 namespace {
 
-// The object value 0 of the attribute links, when it has geometry.
-const g5r_SpecObject* WithGeometry(const g5r_SpecObject* object, const char* name)
-{
-    const g5r_SpecObject* element = g5r_feat_first_link(object, name);
-    return element != nullptr && element->geometryId != -1 ? element : nullptr;
-}
-
-void Element(const g5r_SpecObject* object, const char* name, Kit_feat_list& list)
-{
-    if (const g5r_SpecObject* element = WithGeometry(object, name))
-        g5r_feat_collect(element->geometryId, list, 1);
-}
-
 void Axis(const g5r_SpecObject* object, const char* name, Kit_feat_axis& axis)
 {
-    if (const g5r_SpecObject* element = WithGeometry(object, name))
+    if (const g5r_SpecObject* element = g5r_feat_first_element(object, name))
         g5r_feature_read_direction_geometry(element, axis, 1);
 }
 
@@ -35,7 +22,7 @@ void Axis(const g5r_SpecObject* object, const char* name, Kit_feat_axis& axis)
 // the point as it is.
 void Point(const g5r_SpecObject* object, const char* name, Kit_pnt& point)
 {
-    const g5r_SpecObject* element = WithGeometry(object, name);
+    const g5r_SpecObject* element = g5r_feat_first_element(object, name);
     if (element == nullptr) return;
     Kit_tab<Kit_pnt> points;
     g5r_feature_collect_vertex_points(element, points);
@@ -44,8 +31,8 @@ void Point(const g5r_SpecObject* object, const char* name, Kit_pnt& point)
 
 // The mode number and the transformed element, shared by translations and
 // rotations.
-std::int32_t TransformedElement(const g5r_SpecObject* object, const char* modeName,
-                                Kit_feat_transformation& record)
+std::int32_t Transformedg5r_feat_collect_first(const g5r_SpecObject* object, const char* modeName,
+                                               Kit_feat_transformation& record)
 {
     std::int32_t mode = 0;
     if (!g5r_feat_first_int(object, modeName, mode)) mode = 0;
@@ -77,7 +64,7 @@ Kit_feat_transformation_kind& NewKind(Kit_feat_transformation& record, std::int3
 int g5r_feat_read_symmetry(const g5r_SpecObject* object, Kit_feat& feature)
 {
     if (auto* symmetry = feature.DataAs<Kit_feat_symmetry>())
-        Element(object, "Reference", *symmetry->reference);
+        g5r_feat_collect_first(object, "Reference", *symmetry->reference);
     return 1;
 }
 
@@ -86,7 +73,7 @@ int g5r_feat_read_scaling(const g5r_SpecObject* object, Kit_feat& feature)
     auto* scaling = feature.DataAs<Kit_feat_element>();
     if (scaling == nullptr) return 1;
     g5r_feat_param(object, "Ratio", scaling->value);
-    Element(object, "Reference", *scaling->element);
+    g5r_feat_collect_first(object, "Reference", *scaling->element);
     return 1;
 }
 
@@ -94,7 +81,7 @@ int g5r_feat_read_translate(const g5r_SpecObject* object, Kit_feat& feature)
 {
     auto* record = feature.DataAs<Kit_feat_transformation>();
     if (record == nullptr) return 1;
-    const std::int32_t mode = TransformedElement(object, "Type", *record);
+    const std::int32_t mode = Transformedg5r_feat_collect_first(object, "Type", *record);
     if (mode == 0) {
         Kit_feat_transformation_kind& kind = NewKind(*record, mode);
         kind.axis = std::make_unique<Kit_feat_axis>();
@@ -125,7 +112,7 @@ int g5r_feat_read_rotate(const g5r_SpecObject* object, Kit_feat& feature)
 {
     auto* record = feature.DataAs<Kit_feat_transformation>();
     if (record == nullptr) return 1;
-    const std::int32_t mode = TransformedElement(object, "RotationType", *record);
+    const std::int32_t mode = Transformedg5r_feat_collect_first(object, "RotationType", *record);
     if (mode == 0 || mode == 1) {
         Kit_feat_transformation_kind& kind = NewKind(*record, mode);
         kind.axis = std::make_unique<Kit_feat_axis>();
@@ -135,8 +122,8 @@ int g5r_feat_read_rotate(const g5r_SpecObject* object, Kit_feat& feature)
         } else {
             kind.firstElement = std::make_unique<Kit_feat_list>();
             kind.secondElement = std::make_unique<Kit_feat_list>();
-            Element(object, "Element1", *kind.firstElement);
-            Element(object, "Element2", *kind.secondElement);
+            g5r_feat_collect_first(object, "Element1", *kind.firstElement);
+            g5r_feat_collect_first(object, "Element2", *kind.secondElement);
         }
     } else if (mode == 2) {
         Kit_feat_transformation_kind& kind = NewKind(*record, mode);
