@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_transfo.h"
 #include "kit/model/kit_feat_records.h"
 
 using Kit_feat_lists = std::vector<std::unique_ptr<Kit_feat_list>>;
@@ -151,9 +153,13 @@ struct Kit_feat_draft_neutral {
     Kit_feat_lists elements;
 };
 
+// A point of a variable draft: its angle and how it is placed (kind 0 by
+// ratio on an edge, 1 on a vertex, 2 and 3 on an intersection, 4 projected,
+// 5 a point of its own geometry, 6 not read).
 struct Kit_feat_draft_edge_point {
     double point[3] = {0, 0, 0};
-    std::int32_t words[2] = {0, 0};
+    double angle = 0;
+    double ratio = 0;
     std::int32_t kind = 6;
     std::int32_t index = -1;
     std::unique_ptr<Kit_feat_list> list = std::make_unique<Kit_feat_list>();
@@ -165,7 +171,8 @@ struct Kit_feat_draft_mode {
     std::int32_t neutralMode = 2;
     std::unique_ptr<Kit_feat_draft_neutral> neutral = std::make_unique<Kit_feat_draft_neutral>();
     std::unique_ptr<Kit_feat_draft_neutral> secondNeutral;
-    std::unique_ptr<Kit_feat_axis> direction;
+    std::unique_ptr<Kit_feat_axis> direction;  // the second side's pull direction
+    double secondAngle = 0;
     std::vector<std::unique_ptr<Kit_feat_draft_edge_point>> edgePoints;
 };
 
@@ -186,12 +193,14 @@ struct Kit_feat_transformation_kind {
     Kit_pnt points[3];
     std::unique_ptr<Kit_feat_list> firstElement;
     std::unique_ptr<Kit_feat_list> secondElement;
+    Kit_SmartPtr<Kit_transfo> referenceAxis;  // translation by coordinates
 };
 
 struct Kit_feat_transformation : Kit_feat_data {
     std::int32_t kind = 3;
     std::int32_t elementsFlag = 0;
     std::unique_ptr<Kit_feat_list> elements;
+    std::int32_t elementObjectId = 0;  // the object the element links
     std::unique_ptr<Kit_feat_transformation_kind> kindRecord;
 };
 

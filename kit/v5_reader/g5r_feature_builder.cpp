@@ -13,12 +13,14 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5_reader/g5r_feature_read_face.h"
 #include "kit/v5_reader/g5r_feature_read_fillet.h"
 #include "kit/v5_reader/g5r_feature_read_hole.h"
 #include "kit/v5_reader/g5r_feature_read_pattern.h"
 #include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 #include "kit/v5_reader/g5r_feature_read_surface.h"
+#include "kit/v5_reader/g5r_feature_read_transform.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -329,6 +331,50 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         case 24:
             g5r_feat_read_mirror(object, feature);
+            return;
+        case 8:
+            g5r_feat_read_shell(object, feature);
+            return;
+        case 16:
+            if (auto* split = feature.DataAs<Kit_feat_split>()) g5r_feat_read_split(object, *split);
+            return;
+        case 18:
+            if (auto* sew = feature.DataAs<Kit_feat_sew_surface>())
+                g5r_feat_read_sew_surface(object, *sew);
+            return;
+        case 19:
+            if (auto* close = feature.DataAs<Kit_feat_element>())
+                g5r_feat_read_close_surface(object, *close);
+            return;
+        case 37:
+            g5r_feat_read_remove_face(object, feature);
+            return;
+        case 44:
+            g5r_feat_read_thickness(object, feature);
+            return;
+        case 56:
+            g5r_feat_read_align(object, feature);
+            return;
+        case 35:
+            g5r_feat_read_translate(object, feature);
+            return;
+        case 36:
+            g5r_feat_read_rotate(object, feature);
+            return;
+        case 45:
+            g5r_feat_read_scaling(object, feature);
+            return;
+        case 57:
+            g5r_feat_read_symmetry(object, feature);
+            return;
+        case 38:
+            g5r_feat_read_stiffener(object, feature);
+            return;
+        case 39:
+            g5r_feat_read_face_fillet(object, feature);
+            return;
+        case 40:
+            g5r_feat_read_tritangent_fillet(object, feature);
             return;
         default:
             return;

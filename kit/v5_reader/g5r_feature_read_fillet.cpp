@@ -48,9 +48,9 @@ void BlendVertices(const g5r_SpecObject* object, Kit_feat_edge_fillet& fillet)
     }
 }
 
-// How a radius point is placed, by the first rule its vertex object meets;
-// false for a point of its own geometry (mode 5) when the object has none.
-bool RadiusPoint(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point)
+}  // namespace
+
+bool g5r_feature_read_vertex_point(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point)
 {
     std::int32_t type = 0;
     if (g5r_feat_find(vertex, "Ratio") != nullptr) {
@@ -91,8 +91,6 @@ bool RadiusPoint(const g5r_SpecObject* vertex, Kit_feat_vertex_radius& point)
     }
     return true;
 }
-
-}  // namespace
 
 int g5r_feat_read_edge_fillet(const g5r_SpecObject* object, Kit_feat& feature)
 {
@@ -169,10 +167,61 @@ int g5r_feat_read_variable_fillet_ribbons(const g5r_SpecObject* object, Kit_feat
                 ribbon.radii->radii.push_back(std::make_unique<Kit_feat_vertex_radius>());
                 Kit_feat_vertex_radius& point = *ribbon.radii->radii.back();
                 g5r_feat_param(v, "Radius", point.radius);
-                if (!RadiusPoint(g5r_feat_first_link(v, "Vertex"), point)) return 0;
+                if (!g5r_feature_read_vertex_point(g5r_feat_first_link(v, "Vertex"), point))
+                    return 0;
             }
         }
         g5r_feature_read_element_list(r, "KeepEdgeList", ribbon.keptEdges);
     }
+    return 1;
+}
+
+namespace {
+
+// An optional reference: a new list only when the attribute names a face.
+void OptionalReference(const g5r_SpecObject* object, const char* name,
+                       std::unique_ptr<Kit_feat_list>& out)
+{
+    auto list = std::make_unique<Kit_feat_list>();
+    if (g5r_feat_collect_first(object, name, *list)) out = std::move(list);
+}
+
+// The limiting element: the element "FilletLimitingElementList" links, else
+// that element's own "Element"; null when neither names geometry.
+void LimitingElement(const g5r_SpecObject* object, std::unique_ptr<Kit_feat_list>& out)
+{
+    const g5r_SpecObject* linked = g5r_feat_first_link(object, "FilletLimitingElementList");
+    if (linked == nullptr) return;
+    if (linked->geometryId == -1) linked = g5r_feat_first_link(linked, "Element");
+    if (linked == nullptr || linked->geometryId == -1) return;
+    out = std::make_unique<Kit_feat_list>();
+    g5r_feat_collect(linked->geometryId, *out, 1);
+}
+
+}  // namespace
+
+int g5r_feat_read_face_fillet(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    auto* fillet = feature.DataAs<Kit_feat_face_fillet>();
+    if (fillet == nullptr) return 0;
+    g5r_feat_param(object, "Radius", fillet->radius);
+    if (!g5r_feat_collect_first(object, "Face1", *fillet->firstFace)) return 0;
+    if (!g5r_feat_collect_first(object, "Face2", *fillet->secondFace)) return 0;
+    LimitingElement(object, fillet->limitingElements);
+    OptionalReference(object, "HoldCurve", fillet->holdCurve);
+    OptionalReference(object, "Spine", fillet->spine);
+    return 1;
+}
+
+int g5r_feat_read_tritangent_fillet(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    auto* fillet = feature.DataAs<Kit_feat_tritangent_fillet>();
+    if (fillet == nullptr) return 0;
+    if (!g5r_feat_collect_first(object, "Face1", *fillet->firstFace)) return 0;
+    if (!g5r_feat_collect_first(object, "Face2", *fillet->secondFace)) return 0;
+    if (!g5r_feat_collect_first(object, "RemoveFace", *fillet->removedFace)) return 0;
+    std::unique_ptr<Kit_feat_list> limiting;
+    LimitingElement(object, limiting);
+    if (limiting) fillet->limitingElements = std::move(limiting);
     return 1;
 }

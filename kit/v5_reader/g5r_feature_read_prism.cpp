@@ -252,3 +252,41 @@ int g5r_feat_read_revolve(const g5r_SpecObject* object, Kit_feat& feature)
         g5r_feature_read_direction_geometry(line, *revolution->axis, sign);
     return 1;
 }
+
+int g5r_feat_read_stiffener(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    auto* stiffener = feature.DataAs<Kit_feat_stiffener>();
+    if (stiffener == nullptr) return 0;
+    std::int32_t mode = 0;
+    if (!g5r_feat_first_int(object, "StiffenerMode", mode)) mode = 0;
+    stiffener->mode = mode == 0 || mode == 1 ? mode : 2;
+    if (stiffener->mode == 2) return 0;
+    if (g5r_feat_find(object, "ExtendedProfile") == nullptr) return 0;
+    const g5r_SpecAttribute* profile = nullptr;
+    if (const g5r_SpecObject* extended = g5r_feat_first_link(object, "ExtendedProfile")) {
+        profile = g5r_feat_find(extended, "ProfileList");
+    } else if (g5r_feat_first_link(object, "Sketch") != nullptr) {
+        profile = g5r_feat_find(object, "Sketch");
+    }
+    g5r_feature_read_profile_list(profile, *stiffener->profile, false);
+    std::int32_t value = 0;
+    if (g5r_feat_first_int(object, "Sym", value)) {
+        stiffener->flags[0] = value != 0 ? 1 : 0;
+        double thickness = 0;
+        const bool hasThickness = g5r_feat_param(object, "ThicknessValue", thickness);
+        if (stiffener->flags[0] == 1) {
+            if (hasThickness) stiffener->values[0] = stiffener->values[1] = thickness * 0.5;
+        } else {
+            if (hasThickness) stiffener->values[0] = thickness;
+            if (mode == 0 && g5r_feat_first_int(object, "ThicknessDirection", value)) {
+                stiffener->flags[1] = value == 1 ? 1 : 0;
+            } else if (mode == 1) {
+                g5r_feat_param(object, "ThicknessTop", stiffener->values[1]);
+                stiffener->flags[1] = 0;
+            }
+        }
+    }
+    if (g5r_feat_first_int(object, "DepthDirection", value))
+        stiffener->flags[2] = value == 1 ? 1 : 0;
+    return 1;
+}

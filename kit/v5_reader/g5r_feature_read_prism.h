@@ -23,3 +23,7 @@ int g5r_feat_read_pad_pocket(const g5r_SpecObject* object, Kit_feat& feature);
 int g5r_feat_read_extrude(const g5r_SpecObject* object, Kit_feat& feature);
 int g5r_feat_read_shaft_groove(const g5r_SpecObject* object, Kit_feat& feature);
 int g5r_feat_read_revolve(const g5r_SpecObject* object, Kit_feat& feature);
+// A stiffener: mode, profile, thicknesses and directions. 0 for a
+// "StiffenerMode" other than 0 or 1 (mode 2 then) or without
+// "ExtendedProfile"; what was read before stays.
+int g5r_feat_read_stiffener(const g5r_SpecObject* object, Kit_feat& feature);

@@ -92,3 +92,17 @@ void g5r_feat_collect(std::int32_t key, Kit_feat_list& list, int room)
     list.FreeItems();
     for (auto& group : entities.groups) list.AddItem(std::move(group));
 }
+
+const g5r_SpecObject* g5r_feat_first_element(const g5r_SpecObject* object, const char* name)
+{
+    const g5r_SpecObject* element = g5r_feat_first_link(object, name);
+    return element != nullptr && element->geometryId != -1 ? element : nullptr;
+}
+
+bool g5r_feat_collect_first(const g5r_SpecObject* object, const char* name, Kit_feat_list& list)
+{
+    const g5r_SpecObject* element = g5r_feat_first_element(object, name);
+    if (element == nullptr) return false;
+    g5r_feat_collect(element->geometryId, list, 1);
+    return true;
+}

@@ -20,6 +20,11 @@ int g5r_feat_value_count(const g5r_SpecObject* object, const char* name);
 const g5r_SpecObject* g5r_feat_linked(const g5r_SpecValue* value);
 // The object value 0 of the named attribute links.
 const g5r_SpecObject* g5r_feat_first_link(const g5r_SpecObject* object, const char* name);
+// The object value 0 of the attribute links when it has geometry, else null.
+const g5r_SpecObject* g5r_feat_first_element(const g5r_SpecObject* object, const char* name);
+// That element's result entities into list (room 1): false when there is
+// no such element.
+bool g5r_feat_collect_first(const g5r_SpecObject* object, const char* name, Kit_feat_list& list);
 // A value of any numeric kind (integer, character, boolean, real, real with
 // a magnitude).
 bool g5r_feat_number(const g5r_SpecValue* value, double& out);

@@ -6,6 +6,7 @@
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5_reader/g5r_feature_geometry.h"
 #include "kit/v5_reader/g5r_feature_params.h"
+#include "kit/v5_reader/g5r_feature_read_fillet.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 
 int g5r_feat_read_thick_surface(const g5r_SpecObject* object, Kit_feat_thick_surface& thick)
@@ -51,6 +52,9 @@ void PullDirection(const g5r_SpecObject* object, const char* name, Kit_feat_axis
         g5r_feature_read_direction_geometry(element, axis, 1);
 }
 
+// "NeutralPropagation": 0 gives 1, 1 gives 0, others 2.
+std::int32_t Propagation(std::int32_t stored) { return stored == 0 ? 1 : stored == 1 ? 0 : 2; }
+
 // The neutral element: "NeutralList", else (basic drafts) the "Face1" of
 // its first object, else "Neutral"; the propagation of
 // "NeutralPropagation" (0 gives 1, 1 gives 0, others 2).
@@ -66,8 +70,34 @@ void Neutral(const g5r_SpecObject* object, Kit_feat_draft_neutral& neutral, bool
     }
     if (none() && g5r_feat_find(object, "Neutral") != nullptr)
         g5r_feature_read_element_list(object, "Neutral", neutral.elements);
-    const std::int32_t propagation = FirstInt(object, "NeutralPropagation");
-    neutral.propagation = propagation == 0 ? 1 : propagation == 1 ? 0 : 2;
+    neutral.propagation = Propagation(FirstInt(object, "NeutralPropagation"));
+}
+
+// The points of a variable draft, one per value of the sub-domain's
+// "DraftParamList": its angle and its placing; a value linking nothing keeps
+// a point not read. False at a point of its own geometry that has none
+// (the points before it stay).
+bool DraftPoints(const g5r_SpecObject* domain, Kit_feat_draft_mode& mode)
+{
+    const g5r_SpecAttribute* list = g5r_feat_find(domain, "DraftParamList");
+    if (list == nullptr) return true;
+    for (const g5r_SpecValue& value : list->values) {
+        mode.edgePoints.push_back(std::make_unique<Kit_feat_draft_edge_point>());
+        Kit_feat_draft_edge_point& point = *mode.edgePoints.back();
+        const g5r_SpecObject* parameter = g5r_feat_linked(&value);
+        if (parameter == nullptr) continue;
+        g5r_feat_param(parameter, "Angle", point.angle);
+        Kit_feat_vertex_radius placed;
+        const bool read =
+            g5r_feature_read_vertex_point(g5r_feat_first_link(parameter, "Point"), placed);
+        for (int k = 0; k < 3; ++k) point.point[k] = placed.point[k];
+        point.ratio = placed.further;
+        point.kind = placed.word;
+        point.index = placed.index;
+        point.list = std::move(placed.support);
+        if (!read) return false;
+    }
+    return true;
 }
 
 // "MultiselMode": 0 reads the faces to draft (unless forced off), 1 is 1,
@@ -101,6 +131,7 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
         if (domain != nullptr &&
             g5r_feature_read_element_list(domain, "InitFaces", draft->elements) == 0)
             return 0;
+        if (!DraftPoints(domain, mode)) return 0;
         Neutral(object, *mode.neutral, false);
         return 1;
     }
@@ -126,6 +157,8 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
             if (mode.secondNeutral->elements.empty() &&
                 g5r_feat_find(object, "Neutral2") != nullptr)
                 g5r_feature_read_element_list(object, "Neutral2", mode.secondNeutral->elements);
+            mode.secondNeutral->propagation = Propagation(FirstInt(object, "NeutralPropagation2"));
+            g5r_feat_param(object, "Angle2", mode.secondAngle);
             mode.direction = std::make_unique<Kit_feat_axis>();
             PullDirection(object, "PullDir2", *mode.direction);
         }

@@ -151,3 +151,60 @@ TEST_F(FilletReaderTest, VariableRibbonRadiusPoints)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilletReaderTest, FaceAndTritangentFilletsStopAtTheFirstMissingFace)
+{
+    // Which face reference names nothing: -1 none, else its index in
+    // "Face1", "Face2", "RemoveFace".
+    const struct {
+        const char* name;
+        int missing;
+        int faceResult, tritangentResult;
+    } cases[] = {
+        {"all faces", -1, 1, 1},
+        {"no first face", 0, 0, 0},
+        {"second face without geometry", 1, 0, 0},
+        {"no removed face: only the tritangent fails", 2, 1, 0},
+    };
+    const char* faces[] = {"Face1", "Face2", "RemoveFace"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject* objects[2] = {&store.Add(v5_reader_test::kPartDesign, 20),
+                                      &store.Add(v5_reader_test::kPartDesign, 21)};
+        for (g5r_SpecObject* object : objects) {
+            for (int i = 0; i < 3; ++i) {
+                if (i == c.missing) {
+                    if (i == 1) AddAttribute(*object, faces[i], SpecLink(store.Add()));
+                    continue;
+                }
+                AddAttribute(*object, faces[i], Edge());
+            }
+            // The limiting element through the linked object's "Element".
+            g5r_SpecObject& limit = store.Add();
+            AddAttribute(limit, "Element", Edge());
+            AddAttribute(*object, "FilletLimitingElementList", SpecLink(limit));
+            Length(*object, "Radius", 4);
+            AddAttribute(*object, "Spine", Edge());
+        }
+        const Kit_SmartPtr<Kit_feat> face = Kit_feat::Create();
+        face->SetData(kit_feat_new_data(kitFeatFaceFillet));
+        EXPECT_EQ(g5r_feat_read_face_fillet(objects[0], *face), c.faceResult);
+        const auto* faceRecord = face->DataAs<Kit_feat_face_fillet>();
+        ASSERT_NE(faceRecord, nullptr);
+        EXPECT_EQ(faceRecord->radius, 4);  // read before the faces
+        EXPECT_EQ(faceRecord->limitingElements != nullptr, c.faceResult == 1);
+        EXPECT_EQ(faceRecord->spine != nullptr, c.faceResult == 1);
+        EXPECT_EQ(faceRecord->holdCurve, nullptr);  // none named
+
+        const Kit_SmartPtr<Kit_feat> tritangent = Build(*objects[1]);
+        ASSERT_TRUE(tritangent);
+        EXPECT_EQ(tritangent->TypeCode(), kitFeatTritangentFillet);
+        const auto* tri = tritangent->DataAs<Kit_feat_tritangent_fillet>();
+        ASSERT_NE(tri, nullptr);
+        EXPECT_EQ(g5r_feat_read_tritangent_fillet(objects[1], *tritangent), c.tritangentResult);
+    }
+}
+
+}  // namespace

@@ -162,3 +162,66 @@ TEST_F(PrismReaderTest, ShaftAnglesAndCentreLineAxis)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrismReaderTest, StiffenerModesThicknessesAndProfile)
+{
+    const struct {
+        const char* name;
+        std::int32_t mode;
+        std::int32_t sym;
+        bool extended;
+        int result;
+        std::int32_t expectMode;
+        double first, second;
+        std::uint8_t thicknessDirection;
+        int groups;
+    } cases[] = {
+        {"symmetric halves the thickness", 0, 1, true, 1, 0, 3, 3, 0, 2},
+        {"from top, one side", 0, 0, true, 1, 0, 6, 0, 1, 2},
+        {"from side: top thickness", 1, 0, true, 1, 1, 6, 2, 0, 2},
+        {"unknown mode reads nothing", 5, 1, true, 0, 2, 0, 0, 0, 0},
+        {"no extended profile", 0, 1, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& stiffener = store.Add(kPartDesign, 41);
+        AddAttribute(stiffener, "StiffenerMode", SpecInt(c.mode));
+        if (c.extended) {
+            // Three sketches, the second without geometry: two groups.
+            g5r_SpecObject& profile = store.Add();
+            AddAttribute(profile, "ProfileList", SpecLink(Sketch(40)), SpecLink(Sketch(-1)),
+                         SpecLink(Sketch(42)));
+            AddAttribute(stiffener, "ExtendedProfile", SpecLink(profile));
+        }
+        AddAttribute(stiffener, "Sym", SpecInt(c.sym));
+        Length(stiffener, "ThicknessValue", 6);
+        Length(stiffener, "ThicknessTop", 2);
+        AddAttribute(stiffener, "ThicknessDirection", SpecInt(1));
+        AddAttribute(stiffener, "DepthDirection", SpecInt(1));
+        const Kit_SmartPtr<Kit_feat> feature = Kit_feat::Create();
+        feature->SetData(kit_feat_new_data(kitFeatStiffener));
+        EXPECT_EQ(g5r_feat_read_stiffener(&stiffener, *feature), c.result);
+        const auto* record = feature->DataAs<Kit_feat_stiffener>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mode, c.expectMode);
+        EXPECT_EQ(record->values[0], c.first);
+        EXPECT_EQ(record->values[1], c.second);
+        EXPECT_EQ(record->flags[0], c.result == 1 ? c.sym : 0);
+        EXPECT_EQ(record->flags[1], c.thicknessDirection);
+        EXPECT_EQ(record->flags[2], c.result);
+        EXPECT_EQ(record->profile->Count(), c.groups);
+    }
+    // Through the builder the stiffener gets its record read.
+    g5r_SpecObject& built = store.Add(kPartDesign, 41);
+    AddAttribute(built, "ExtendedProfile", SpecInt(0));
+    AddAttribute(built, "Sym", SpecInt(1));
+    Length(built, "ThicknessValue", 4);
+    const Kit_SmartPtr<Kit_feat> feature = Build(built);
+    ASSERT_TRUE(feature);
+    ASSERT_NE(feature->DataAs<Kit_feat_stiffener>(), nullptr);
+    EXPECT_EQ(feature->DataAs<Kit_feat_stiffener>()->values[1], 2);
+}
+
+}  // namespace

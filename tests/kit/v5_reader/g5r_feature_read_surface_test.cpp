@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "kit/model/kit_feat_element_records.h"
 #include "tests/kit/v5_reader/feature_reader_fixture.h"
 
@@ -92,6 +95,110 @@ TEST_F(SurfaceReaderTest, DraftModePullDirectionAndNeutral)
             EXPECT_EQ(record->modeRecord->neutral->propagation, 0);
             EXPECT_EQ(record->modeRecord->neutral->elements.size(), 1u);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SurfaceReaderTest, VariableDraftPoints)
+{
+    const struct {
+        const char* name;
+        bool lastWithoutGeometry;  // a last point placed by its own missing geometry
+        int result;
+        std::int32_t neutralPropagation;  // 2 is the initial value, kept when not read
+    } cases[] = {
+        {"every point placed", false, 1, 0},
+        {"a point of no geometry stops the reading", true, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& draft = store.Add(v5_reader_test::kPartDesign, 14);
+        AddAttribute(draft, "Variation", SpecInt(1));
+        AddAttribute(draft, "Neutral", Element());
+        AddAttribute(draft, "NeutralPropagation", SpecInt(1));
+        g5r_SpecObject& domain = store.Add();
+        AddAttribute(domain, "InitFaces", Element());
+        // By ratio on an edge, at x 10 with no "YptOnEdge".
+        g5r_SpecObject& onEdge = store.Add();
+        AddAttribute(onEdge, "Ratio", SpecReal(0.25));
+        AddAttribute(onEdge, "XptOnEdge", SpecReal(10));
+        g5r_SpecObject& first = store.Add();
+        Param(first, "Angle", rivu_test::SpecMagnitude("ANGLE", 3));
+        AddAttribute(first, "Point", SpecLink(onEdge));
+        // On a vertex.
+        g5r_SpecObject& vertex = store.Add();
+        vertex.geometryId = 77;
+        AddAttribute(vertex, "Type", SpecInt(6));
+        g5r_SpecObject& second = store.Add();
+        Param(second, "Angle", rivu_test::SpecMagnitude("ANGLE", 7));
+        AddAttribute(second, "Point", SpecLink(vertex));
+        std::vector<g5r_SpecValue> points;
+        points.push_back(SpecLink(first));
+        points.push_back(SpecInt(0));  // links nothing: a point not read
+        points.push_back(SpecLink(second));
+        if (c.lastWithoutGeometry) {
+            g5r_SpecObject& last = store.Add();
+            AddAttribute(last, "Point", SpecLink(store.Add()));
+            points.push_back(SpecLink(last));
+        }
+        rivu_test::AddAttributeValues(domain, "DraftParamList", std::move(points));
+        AddAttribute(draft, "DraftSubDomainList", SpecLink(domain));
+
+        const Kit_SmartPtr<Kit_feat> feature = Kit_feat::Create();
+        feature->SetData(kit_feat_new_data(kitFeatDraft));
+        EXPECT_EQ(g5r_feat_read_draft(&draft, *feature), c.result);
+        const auto* record = feature->DataAs<Kit_feat_draft>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mode, 1);
+        ASSERT_NE(record->modeRecord, nullptr);
+        const auto& edgePoints = record->modeRecord->edgePoints;
+        ASSERT_EQ(edgePoints.size(), c.lastWithoutGeometry ? 4u : 3u);
+        EXPECT_EQ(edgePoints[0]->angle, 3);
+        EXPECT_EQ(edgePoints[0]->kind, 0);
+        EXPECT_EQ(edgePoints[0]->ratio, 0.25);
+        EXPECT_EQ(edgePoints[0]->point[0], 10);
+        EXPECT_EQ(edgePoints[0]->point[1], 0);
+        EXPECT_EQ(edgePoints[1]->kind, 6);
+        EXPECT_EQ(edgePoints[1]->index, -1);
+        EXPECT_EQ(edgePoints[2]->angle, 7);
+        EXPECT_EQ(edgePoints[2]->kind, 1);
+        EXPECT_EQ(edgePoints[2]->index, 77);
+        if (c.lastWithoutGeometry) {
+            EXPECT_EQ(edgePoints[3]->kind, 5);
+        }
+        EXPECT_EQ(record->modeRecord->neutral->propagation, c.neutralPropagation);
+    }
+}
+
+TEST_F(SurfaceReaderTest, SecondSideNeutralPropagationAndAngle)
+{
+    const struct {
+        const char* name;
+        std::optional<std::int32_t> propagation2;
+        std::int32_t expect;
+    } cases[] = {{"missing gives 1", std::nullopt, 1}, {"1 gives 0", 1, 0}, {"4 gives 2", 4, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& draft = store.Add(v5_reader_test::kPartDesign, 14);
+        AddAttribute(draft, "Mode", SpecInt(1));
+        AddAttribute(draft, "Mode2", SpecInt(1));
+        AddAttribute(draft, "NeutralPropagation", SpecInt(1));
+        AddAttribute(draft, "Neutral2", Element());
+        if (c.propagation2) AddAttribute(draft, "NeutralPropagation2", SpecInt(*c.propagation2));
+        Param(draft, "Angle2", rivu_test::SpecMagnitude("ANGLE", 9));
+        const Kit_SmartPtr<Kit_feat> feature = Build(draft);
+        ASSERT_TRUE(feature);
+        const auto* record = feature->DataAs<Kit_feat_draft>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mode, 3);
+        ASSERT_NE(record->modeRecord->secondNeutral, nullptr);
+        EXPECT_EQ(record->modeRecord->secondNeutral->elements.size(), 1u);
+        EXPECT_EQ(record->modeRecord->secondNeutral->propagation, c.expect);
+        EXPECT_EQ(record->modeRecord->neutral->propagation, 0);  // the first side's own
+        EXPECT_EQ(record->modeRecord->secondAngle, 9);
     }
 }
 
