@@ -158,9 +158,9 @@ Kit_ErrorStatus Kit_Body::Transform(const Kit_transfo& placement)
     // of a shared surface, which the pass above must not move a second time.
     if (scales) {
         for (std::uint32_t i = 1; i < m_entities.size(); ++i) {
-            if (Kit_Face* face = Kit_CheckedCastTo<Kit_Face>(m_entities[i].get())) {
-                face->ResolveSurface();
-            }
+            Kit_TopologicalEntity* entity = m_entities[i].get();
+            if (entity == nullptr) continue;  // slots a stream left empty
+            if (Kit_Face* face = Kit_CheckedCastTo<Kit_Face>(entity)) face->ResolveSurface();
         }
     }
     return kitNoError;

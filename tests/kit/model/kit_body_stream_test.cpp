@@ -286,4 +286,32 @@ TEST_F(BodyStreamTest, AFailedReadLeavesTheEntityAsItWas)
     EXPECT_EQ(target->GetNumChildren(), 0);
 }
 
+// A stream may leave slots of the table empty: a scaling transform of such
+// a body resolves its faces and passes the empty slots by.
+TEST_F(BodyStreamTest, ABodyWithEmptySlotsTransforms)
+{
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
+    face->SetSurface(Plane(0, 1, 0, 2));
+    Kit_SmartPtr<Kit_Vertex> vertex = Kit_Vertex::Create(body);
+    const std::size_t vertexSize = Write([&vertex](Kit_Stream& s) { vertex->Serialize(s); }).size();
+    Bytes bytes = Write([&body](Kit_Stream& s) { Kit_BodyStream::Write(s, *body); });
+    // The vertex is the table's last entry: its class id becomes 0, its
+    // record goes.
+    ASSERT_GT(bytes.size(), vertexSize + 4);
+    bytes.resize(bytes.size() - vertexSize);
+    PutU32(bytes, bytes.size() - 4, 0);
+    std::string error;
+    Kit_SmartPtr<Kit_Body> read = Read(bytes, error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->GetLastId(), 2);
+    ASSERT_FALSE(read->FindEntity(2));
+
+    Kit_transfo placement;
+    placement.SetOrigin(1.0, 2.0, 3.0);
+    placement.SetScale(2.0);
+    EXPECT_EQ(read->Transform(placement), kitNoError);
+    ASSERT_TRUE(read->FindEntity(1));
+}
+
 }  // namespace
