@@ -22,8 +22,9 @@ const Command kCommands[] = {
      true},
     {"log", RunLogCommand, "print the log of the last imports", true},
     {"probe", RunProbe,
-     "[--streams] <files or folders>: print the kind, release and last-save\n"
-     "                    version of V5 files (with --streams, their streams)",
+     "[--streams | --tree] <files or folders>: print the kind, release and\n"
+     "                    last-save version of V5 files (with --streams, their streams;\n"
+     "                    with --tree, the document tree the kit reads)",
      false},
     {"import", RunImportCommand,
      "FILE... --doc OUT: import CATIA files into the host document, one line\n"
