@@ -273,8 +273,9 @@ void ReadPlaneConic(g5r_CgmRecordCursor& in, bool parabola, St_curve_entity* cur
     }
 }
 
-// A Hermite spline into a polynomial curve of n - 1 quintic segments.
-St_polynomial_curve* HermitePolynomial(const g5r_CgmHermite& h)
+}  // namespace
+
+St_polynomial_curve* g5r_cgm_hermite_polynomial(const g5r_CgmHermite& h)
 {
     const auto n = static_cast<int32_t>(h.nodes.size());
     St_polynomial_curve* curve = st_new_polynomial_curve();
@@ -309,6 +310,8 @@ St_polynomial_curve* HermitePolynomial(const g5r_CgmHermite& h)
     return curve;
 }
 
+namespace {
+
 void ReadHermite(g5r_CgmRecordCursor& in, int dimension, St_curve_entity* curve, double range[2])
 {
     g5r_CgmHermite h;
@@ -318,7 +321,7 @@ void ReadHermite(g5r_CgmRecordCursor& in, int dimension, St_curve_entity* curve,
             Pcatiav5r::Binary::g5r_throw_read_error("spline nodes do not increase");
         }
     }
-    St_trimmed_curve* trimmed = Trim(curve, kKindPolynomial, HermitePolynomial(h));
+    St_trimmed_curve* trimmed = Trim(curve, kKindPolynomial, g5r_cgm_hermite_polynomial(h));
     trimmed->value = h.spanBase;
     // The 2D spline is trimmed where the record says; the 3D one at its nodes.
     const double t0 = dimension == 2 ? h.t0 : h.nodes.front();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/records/st_curve_records.h"
 
 class g5r_CgmReader;
@@ -24,6 +25,10 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
 // a bad record. range receives the trimmed parameter range.
 int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                              double range[2]);
+
+// A Hermite spline (at least two nodes) into a new polynomial curve of
+// n - 1 quintic segments over its nodes.
+St_polynomial_curve* g5r_cgm_hermite_polynomial(const g5r_CgmHermite& h);
 
 // The point of a conic basis (circle 111 or ellipse 112) at a record
 // parameter (an angle).

@@ -14,7 +14,8 @@ class g5r_CgmReader;
 // id takes the key). box: u min, u max, v min, v max (1e50 in magnitude:
 // unbounded), rewritten as each type says; type receives the object's type;
 // knotBases the NURBS knot bases (0, 0 otherwise); boxFlags bit 0 / bit 1
-// take the u / v range from the stream. 0, or 1 for a type not read here
+// take the u / v range from the stream, bit 3 keeps a ruled surface's (243)
+// ruling range. 0, or 1 for a type not read here
 // or a bad record. Surfaces are built in their analytic form.
 int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                          double box[4], std::int32_t& type, std::int32_t knotBases[2],

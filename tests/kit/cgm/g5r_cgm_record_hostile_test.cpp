@@ -1,4 +1,4 @@
-// The record road's topology, face, point, derived, swept, wrapped and
+// The record road's topology, face, point, derived, swept, ruled, wrapped and
 // analytic-surface readers on hostile
 // bytes: every data byte of a stream of related objects is changed in turn
 // and every reader runs on every object. Nothing may crash, hang or leak
@@ -18,6 +18,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -88,6 +89,12 @@ std::vector<CgmRecord> Objects()
         {244, 97, {96}, {}},
         {251, 98, {64, 97}, {}},
         {247, 99, {99}, {}},
+        {243,
+         100,
+         {},
+         rivu_test::CgmRuledSurfaceData({{0, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 0, 1}},
+                                         {1, {1, 0, 0}, {1, 0, 0}, {1, 2, 1}, {1, 0, 1}}},
+                                        1, 3, false)},
     };
 }
 

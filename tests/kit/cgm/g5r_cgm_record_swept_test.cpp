@@ -12,6 +12,8 @@
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_nurbs_eval.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -209,3 +211,104 @@ TEST_F(CgmRecordSweptTest, ReversedRevolutionsMirrorAHalfTurnOfACircle)
 }
 
 }  // namespace
+
+namespace {
+
+// Rail 1 runs along x, rail 2 along (1, 0, 1) two above it, both over the
+// nodes 0, 1, 2; the stream's v is 1 on rail 1 and 3 on rail 2.
+std::vector<rivu_test::CgmRuledNode> RuledNodes()
+{
+    std::vector<rivu_test::CgmRuledNode> nodes;
+    for (const double t : {0.0, 1.0, 2.0}) {
+        nodes.push_back({t, {t, 0, 0}, {1, 0, 0}, {t, 2, t}, {1, 0, 1}});
+    }
+    return nodes;
+}
+
+St_coords RailPoint(const St_curve_entity* rail, double u)
+{
+    St_coords p;
+    EXPECT_EQ(rail->kind, 126);
+    EXPECT_EQ(st_nurbs_curve_eval_point_derivative(static_cast<const St_bspline_curve*>(rail->item),
+                                                   u, &p, nullptr),
+              0);
+    return p;
+}
+
+}  // namespace
+
+// The record's rails are moved along their rulings to the ruling targets of
+// the box: whatever the targets, the surface between the new rails over the
+// new v range is the one the stream describes (v 1 on rail 1, 3 on rail 2).
+TEST_F(CgmRecordSweptTest, RuledSurfacesJoinTheirRailsAtTheStreamsV)
+{
+    for (const bool r21 : {false, true}) {
+        const std::vector<rivu_test::CgmRecord> records = {
+            {243, 1, {}, rivu_test::CgmRuledSurfaceData(RuledNodes(), 1, 3, r21)}};
+        auto stream =
+            r21 ? rivu_test::ReadCgmObjects2011(records) : rivu_test::ReadCgmObjects(records);
+        struct Case {
+            double v0, v1;  // the caller's v range
+            std::int32_t flags;
+            double t0, t1;  // the ruling range expected
+        };
+        const Case cases[] = {
+            {-1e50, 1e50, 0, 0, 4},  // the stored range widened by one each side
+            {-2, 5, 0, -2, 9},       // and by the box's bounds
+            {1, 3, 8, 1, 3},         // flag 8 keeps the box's range
+            {2, 2, 8, -2, 6},        // but not an empty one
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "r21 " << r21 << " v " << c.v0 << " flags " << c.flags);
+            St_surface_entity* surface = st_make<St_surface_entity>();
+            double box[4] = {-1e50, 1e50, c.v0, c.v1};
+            std::int32_t type = 0;
+            std::int32_t bases[2] = {};
+            ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, 1, surface, box, type, bases, c.flags),
+                      0);
+            ASSERT_EQ(surface->kind, 213);
+            EXPECT_EQ(type, 243);
+            EXPECT_EQ(box[0], 0);
+            EXPECT_EQ(box[1], 2);
+            EXPECT_EQ(box[2], c.t0);
+            EXPECT_EQ(box[3], c.t1);
+            const auto* ruled = static_cast<const St_ruled_surface*>(surface->item);
+            ASSERT_TRUE(ruled->curve1 && ruled->curve2);
+            for (const double u : {0.0, 0.5, 1.0, 2.0}) {
+                const St_coords a = RailPoint(ruled->curve1, u), b = RailPoint(ruled->curve2, u);
+                for (const double v : {1.0, 2.0, 3.0}) {
+                    const double f = (v - box[2]) / (box[3] - box[2]);
+                    const double expected[3] = {u, v - 1, (v - 1) * u / 2};
+                    EXPECT_NEAR(a.x + (b.x - a.x) * f, expected[0], 1e-9) << u << " " << v;
+                    EXPECT_NEAR(a.y + (b.y - a.y) * f, expected[1], 1e-9) << u << " " << v;
+                    EXPECT_NEAR(a.z + (b.z - a.z) * f, expected[2], 1e-9) << u << " " << v;
+                }
+            }
+            st_free_surface_entity(surface);
+        }
+    }
+}
+
+TEST_F(CgmRecordSweptTest, BadRuledSurfacesAreRefused)
+{
+    const std::vector<std::uint8_t> full = rivu_test::CgmRuledSurfaceData(RuledNodes(), 1, 3, true);
+    std::vector<rivu_test::CgmRuledNode> backwards = RuledNodes();
+    backwards[2].t = 0.5;
+    auto stream = rivu_test::ReadCgmObjects2011(
+        {{243, 1, {}, std::vector<std::uint8_t>(full.begin(), full.end() - 1)},
+         {243, 2, {}, std::vector<std::uint8_t>(full.begin(), full.begin() + 40)},
+         {243, 3, {}, rivu_test::CgmRuledSurfaceData(RuledNodes(), 2, 2, true)},
+         {243, 4, {}, rivu_test::CgmRuledSurfaceData(backwards, 1, 3, true)}});
+    for (const std::int32_t key : {1, 2, 3, 4}) {
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        double box[4] = {-1e50, 1e50, -1e50, 1e50};
+        std::int32_t type = 0;
+        std::int32_t bases[2] = {};
+        EXPECT_EQ(g5r_cgm_read_surface(*stream.reader, key, surface, box, type, bases, 0), 1)
+            << key;
+        EXPECT_EQ(surface->item, nullptr) << key;
+        EXPECT_EQ(box[2], -1e50) << key;
+        st_free_surface_entity(surface);
+    }
+}
