@@ -204,15 +204,10 @@ void* Face(g5r_CgmReader& reader, std::int32_t key)
 // A free vertex (524): the point of its vertex, when that point reads.
 void* FreeVertex(g5r_CgmReader& reader, std::int32_t key)
 {
-    St_coords coords;
-    if (reader.GetChildCount(key) < 1) return nullptr;
-    const std::int32_t vertex = reader.GetChild(key, 0);
-    if (vertex <= 0 || reader.GetChildCount(vertex) < 1 ||
-        !PointPosition(reader, reader.GetChild(vertex, 0), coords))
-        return nullptr;
-    St_direction* point = st_new_direction_xyz(coords.x, coords.y, coords.z);
-    point->header.source_id = vertex;
-    return point;
+    St_direction* point = st_new_direction();
+    if (g5r_cgm_read_vertex(reader, key, point) == 0) return point;
+    st_free_entity(g5r_kRecordPoint, point);
+    return nullptr;
 }
 
 void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void*& record,
