@@ -20,6 +20,7 @@ struct g5r_PrototypeCache;
 class Kit_DocElement;
 class Kit_MainDoc;
 class Kit_Node;
+class Kit_Preview;
 class g5r_TreeNode;
 template <class T>
 class Kit_tree;
@@ -121,6 +122,14 @@ public:
                             std::int32_t state, g5r_PrototypeCache& cache);
     // "AsmIdCounter" := text.
     static void SetAsmIdCounter(const Kit_string& text, Kit_Component& component);
+    // The component tree of the loaded material library: root is a container
+    // named after the file, with one prototype per family (given the release
+    // and preview) holding a container of the family's material prototypes.
+    // 0; -1003 without a library (root untouched, the container stays in
+    // the document) or without a document.
+    int ReadMaterialLibrary(const Kit_string& fileName, Kit_SmartPtr<Kit_MainDoc>& document,
+                            Kit_SmartPtr<Kit_Component>& root, const Kit_string& release,
+                            const Kit_SmartPtr<Kit_Preview>& preview);
 
 private:
     Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,

@@ -92,13 +92,21 @@ Kit_ErrorStatus CatiaV5Reader::ReadDocument(const Kit_string& path,
             m_data->RegisterComponentUuid(root);
             break;
         }
-        case 10:
-            root = document->CreatePrototypeComponent(m_name, m_name.FileName(), g5r_kV5ReaderSlot);
+        case 10: {
+            const int status = ReadMaterialLibrary(m_name, document, root, Kit_string(""),
+                                                   Kit_SmartPtr<Kit_Preview>());
             if (root) {
                 root->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(0));
                 m_data->LoadComponentDocument(root);
             }
+            // No library loaded is a failed read, not an empty document.
+            if (status != 0) {
+                g5r_reader_free_paths();
+                m_name = Kit_string();
+                return static_cast<Kit_ErrorStatus>(status);
+            }
             break;
+        }
         default:
             break;
     }

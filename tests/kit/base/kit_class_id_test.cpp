@@ -40,6 +40,7 @@
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_material.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_mesh_face.h"
 #include "kit/model/kit_metadata.h"
@@ -49,6 +50,7 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/properties/kit_material_library.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_equation_curve.h"
 #include "kit/surfaces/kit_fillet_surface.h"
@@ -130,6 +132,7 @@ TEST(KitClassIdTest, ChainsOfKnownClasses)
         {"Kit_Symbol", {870, 903, 1007, 1002, 1000}},
         {"Kit_NodeConnector", {1019, 1002, 1000}},
         {"Kit_transfo", {1000}},
+        {"Kit_material", {4025, 1000}},
         {"Kit_Properties", {1000}},
         {"Kit_ToleranceSpecificationContainer", {906, 1000}},
         {"Kit_GeometricalTolerance", {906, 903, 1007, 1002, 1000}},
@@ -297,6 +300,8 @@ std::vector<KitClass> KitClasses()
         {"Kit_Vertex", [=] { return Kit_Vertex::Create(body); }},
         {"Kit_mesh", [] { return Kit_mesh::Create(0, 0); }},
         {"Kit_mesh_face", [=] { return Kit_SmartPtr<Kit_Object>(new Kit_mesh_face(mesh.get())); }},
+        {"Kit_material", [] { return Kit_material::Create(); }},
+        {"Kit_MaterialLibrary", [] { return Kit_MaterialLibrary::Create(); }},
     };
 }
 
