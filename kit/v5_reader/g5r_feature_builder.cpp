@@ -20,7 +20,9 @@
 #include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 #include "kit/v5_reader/g5r_feature_read_surface.h"
+#include "kit/v5_reader/g5r_feature_read_sweep.h"
 #include "kit/v5_reader/g5r_feature_read_transform.h"
+#include "kit/v5_reader/g5r_feature_read_user.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -372,6 +374,21 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         case 39:
             g5r_feat_read_face_fillet(object, feature);
+            return;
+        case 13:
+        case 14:
+            g5r_feat_read_rib_slot(object, feature);
+            return;
+        case 41:
+        case 42:
+            g5r_feat_read_multi_pad_pocket(object, feature);
+            return;
+        case 43:
+            g5r_feat_read_loft(object, feature);
+            return;
+        case 58:
+            if (auto* user = feature.DataAs<Kit_feat_user_feature>())
+                g5r_feat_read_user_feature(object, *user);
             return;
         case 40:
             g5r_feat_read_tritangent_fillet(object, feature);
