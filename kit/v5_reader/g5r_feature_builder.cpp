@@ -412,8 +412,13 @@ int g5r_feat_build_kit_feature(g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& f
 
 int g5r_feat_get_kit_feature(const std::int32_t* id, Kit_SmartPtr<Kit_feat>& feature)
 {
+    if (id == nullptr) return 0;
     g5r_SpecObject* object = nullptr;
-    if (id == nullptr || g5r_spec_get_object(object, *id) == 0 || object == nullptr) return 0;
+    if (g5r_spec_get_object(object, *id) == 0 || object == nullptr) {
+        // Not the part's own: a result of the technological results.
+        g5r_techno_result_feature_of_id(*id, feature);
+        return 0;
+    }
     const std::uint8_t saved = object->flagByte;
     object->flagByte &= static_cast<std::uint8_t>(~kVisited);
     BuildPass pass;
