@@ -146,7 +146,7 @@ int g5r_feat_read_loft(const g5r_SpecObject* object, Kit_feat& feature)
     std::int32_t relimitation = 0;
     if (g5r_feat_first_int(object, "Relimitation", relimitation) && relimitation >= 1 &&
         relimitation <= 4) {
-        // 1 both ends kept, 2 neither, 3 the start only, 4 the end only.
+        // 1 both relimited, 2 neither, 3 the first only, 4 the second only.
         loft->flags[1] = relimitation == 1 || relimitation == 3 ? 1 : 0;
         loft->flags[2] = relimitation == 1 || relimitation == 4 ? 1 : 0;
     }
