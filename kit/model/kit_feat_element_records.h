@@ -174,6 +174,12 @@ struct Kit_feat_draft_mode {
     std::unique_ptr<Kit_feat_axis> direction;  // the second side's pull direction
     double secondAngle = 0;
     std::vector<std::unique_ptr<Kit_feat_draft_edge_point>> edgePoints;
+    // Drafts with parameters: how the parameters are given (from
+    // "BothSidesType"; 3 unread), which side drives (from "DrivingMode";
+    // 2 unread) and "DraftFittedParameter".
+    std::int32_t parameterMode = 3;
+    std::int32_t drivingMode = 2;
+    double fittedParameter = 0;
 };
 
 struct Kit_feat_draft : Kit_feat_data {
@@ -184,6 +190,10 @@ struct Kit_feat_draft : Kit_feat_data {
     std::unique_ptr<Kit_feat_axis> pullingDirection = std::make_unique<Kit_feat_axis>();
     double angle = 0;
     Kit_feat_lists elements;
+    // "PartingEqualNeutral": 1 the parting is the neutral element, 2 the
+    // same with the parting kept as well.
+    std::uint8_t partingFlag = 0;
+    std::uint8_t partingEqualsNeutral = 0;
 };
 
 // The kind record of a translation or rotation.
@@ -235,6 +245,8 @@ struct Kit_feat_tritangent_fillet : Kit_feat_data {
 struct Kit_feat_section {
     std::unique_ptr<Kit_feat_list> curve = std::make_unique<Kit_feat_list>();
     std::unique_ptr<Kit_pnt> point;
+    // The entities of the section's "SectionPoint"; null until read.
+    std::unique_ptr<Kit_feat_list> pointElements;
 };
 
 struct Kit_feat_spine {
@@ -247,6 +259,9 @@ struct Kit_feat_loft : Kit_feat_data {
     std::int32_t booleanOperation = 2;
     std::vector<std::unique_ptr<Kit_feat_section>> sections;
     Kit_feat_lists guides;
+    // One per guide: 3 a sketch, 2 any other wire.
+    std::vector<std::int32_t> guideKinds;
+    // Section coupling: kind (4 unread) and the coupling points' lists.
     Kit_feat_spine spineRecord;
     std::unique_ptr<Kit_feat_list> spine = std::make_unique<Kit_feat_list>();
     std::uint8_t flags[3] = {1, 1, 1};
@@ -296,13 +311,18 @@ struct Kit_feat_symmetry : Kit_feat_data {
 
 struct Kit_feat_user_parameter {
     Kit_string name;
-    Kit_string value;
+    Kit_string value;  // the text of a text parameter
     std::int32_t words[2] = {0, 0};
+    // 0 real, 1 integer, 2 text, 3 geometry key (in integer), 4 length,
+    // 5 angle, 6 no value.
+    std::int32_t kind = 6;
+    std::int32_t integer = -1;
+    double real = 0;
 };
 
 struct Kit_feat_user_feature : Kit_feat_data {
-    Kit_string featureName;
-    Kit_string second;
+    Kit_string featureName;  // the user feature's type
+    Kit_string second;       // its name
     std::vector<Kit_feat_user_parameter> parameters;
 };
 

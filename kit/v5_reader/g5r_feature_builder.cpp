@@ -20,7 +20,9 @@
 #include "kit/v5_reader/g5r_feature_read_prism.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 #include "kit/v5_reader/g5r_feature_read_surface.h"
+#include "kit/v5_reader/g5r_feature_read_sweep.h"
 #include "kit/v5_reader/g5r_feature_read_transform.h"
+#include "kit/v5_reader/g5r_feature_read_user.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -373,6 +375,21 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         case 39:
             g5r_feat_read_face_fillet(object, feature);
             return;
+        case 13:
+        case 14:
+            g5r_feat_read_rib_slot(object, feature);
+            return;
+        case 41:
+        case 42:
+            g5r_feat_read_multi_pad_pocket(object, feature);
+            return;
+        case 43:
+            g5r_feat_read_loft(object, feature);
+            return;
+        case 58:
+            if (auto* user = feature.DataAs<Kit_feat_user_feature>())
+                g5r_feat_read_user_feature(object, *user);
+            return;
         case 40:
             g5r_feat_read_tritangent_fillet(object, feature);
             return;
@@ -395,8 +412,13 @@ int g5r_feat_build_kit_feature(g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& f
 
 int g5r_feat_get_kit_feature(const std::int32_t* id, Kit_SmartPtr<Kit_feat>& feature)
 {
+    if (id == nullptr) return 0;
     g5r_SpecObject* object = nullptr;
-    if (id == nullptr || g5r_spec_get_object(object, *id) == 0 || object == nullptr) return 0;
+    if (g5r_spec_get_object(object, *id) == 0 || object == nullptr) {
+        // Not the part's own: a result of the technological results.
+        g5r_techno_result_feature_of_id(*id, feature);
+        return 0;
+    }
     const std::uint8_t saved = object->flagByte;
     object->flagByte &= static_cast<std::uint8_t>(~kVisited);
     BuildPass pass;

@@ -14,7 +14,9 @@ struct g5r_SpecObject;
 inline constexpr int g5r_kFeatureBuildMaxDepth = 256;
 
 // Builds the feature of the spec object with that id into feature (left
-// empty when the object is none or cannot be built). Every visited bit the
+// empty when the object cannot be built). An id the part's spec stream does
+// not hold is looked up among the technological results, whose branches of
+// the feature tree carry their own objects' ids. Every visited bit the
 // pass set is put back afterwards, so a later request finds the operands
 // and members of earlier ones still buildable. Always 0.
 int g5r_feat_get_kit_feature(const std::int32_t* id, Kit_SmartPtr<Kit_feat>& feature);

@@ -24,12 +24,6 @@ void FaceLists(const g5r_SpecObject* object, const char* name, Kit_feat_lists& o
     }
 }
 
-std::int32_t FirstInt(const g5r_SpecObject* object, const char* name)
-{
-    std::int32_t value = 0;
-    return g5r_feat_first_int(object, name, value) ? value : 0;
-}
-
 }  // namespace
 
 int g5r_feat_read_split(const g5r_SpecObject* object, Kit_feat_split& split)
@@ -43,8 +37,8 @@ int g5r_feat_read_split(const g5r_SpecObject* object, Kit_feat_split& split)
 int g5r_feat_read_sew_surface(const g5r_SpecObject* object, Kit_feat_sew_surface& sew)
 {
     if (g5r_feat_read_split(object, *sew.element) == 0) return 0;
-    sew.intersectMode = FirstInt(object, "SewingIntersectMode");
-    sew.simplifyMode = FirstInt(object, "SewingSimplifyMode");
+    sew.intersectMode = g5r_feat_int_or_zero(object, "SewingIntersectMode");
+    sew.simplifyMode = g5r_feat_int_or_zero(object, "SewingSimplifyMode");
     return 1;
 }
 

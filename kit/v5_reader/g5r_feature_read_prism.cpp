@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "kit/features/g5r_feature_results.h"
 #include "kit/model/kit_feat.h"
@@ -73,11 +74,11 @@ double FirstReal(const g5r_SpecObject* object, const char* name)
 }
 
 // The direction of a pad's direction target T (not a sketch): explicit
-// components, else its geometry, else the placement of its support.
-void TargetDirection(const g5r_SpecObject* holder, const g5r_SpecObject* target,
-                     Kit_feat_prism& prism, const Kit_feat_axis* normal, double sign)
+// components, else its geometry, else the placement of its support. False
+// when it is not given by components (the direction is then no sketch's).
+bool TargetDirection(const g5r_SpecObject* holder, const g5r_SpecObject* target,
+                     Kit_feat_axis& axis, const Kit_feat_axis* normal, double sign)
 {
-    Kit_feat_axis& axis = *prism.direction;
     if (g5r_feat_find(target, "DX") != nullptr) {
         axis.direction[0] = FirstReal(target, "DX");
         axis.direction[1] = FirstReal(target, "DY");
@@ -86,20 +87,65 @@ void TargetDirection(const g5r_SpecObject* holder, const g5r_SpecObject* target,
         axis.origin[1] = FirstReal(holder, "OY");
         axis.origin[2] = FirstReal(holder, "OZ");
         CheckAgainstNormal(normal, axis);
-        return;
+        return true;
     }
-    prism.directionFromProfile = 0;
     if (target->geometryId != -1) {
         g5r_feature_read_direction_geometry(target, axis, sign);
         CheckAgainstNormal(normal, axis);
     } else if (g5r_feat_find(target, "Support") != nullptr) {
         g5r_feature_read_placement_transfo(g5r_feat_first_link(target, "Support"), axis, sign);
     }
+    return false;
 }
 
 void Limit(const g5r_SpecObject* object, const char* name, Kit_feat_limit& limit)
 {
     g5r_feature_read_limit(g5r_feat_first_link(object, name), limit);
+}
+
+// A domain's limit: read only when value 0 is a link (a null link reads as
+// a limit of type 1).
+void LinkedLimit(const g5r_SpecObject* object, const char* name, Kit_feat_limit& limit)
+{
+    const g5r_SpecValue* value = g5r_feat_first_value(object, name);
+    if (value != nullptr && value->kind == g5r_kValueObjectLink)
+        g5r_feature_read_limit(value->object, limit);
+}
+
+// The profile attribute of a multi-pad: "Profile" itself when value 0 links
+// an element, else "Sketch" when that links one; none unless value 0 of
+// "Profile" is a link.
+const g5r_SpecAttribute* MultiProfileAttribute(const g5r_SpecObject* object)
+{
+    const g5r_SpecValue* first = g5r_feat_first_value(object, "Profile");
+    if (first == nullptr || first->kind != g5r_kValueObjectLink) return nullptr;
+    if (first->object != nullptr) return g5r_feat_find(object, "Profile");
+    return g5r_feat_first_link(object, "Sketch") != nullptr ? g5r_feat_find(object, "Sketch")
+                                                            : nullptr;
+}
+
+// A multi-pad's direction from the direction object D: the sketch D's
+// "Direction" links, the sketch of a profile, explicit components, geometry
+// or a support's placement; without a target, the centre line.
+void MultiDirection(const g5r_SpecObject* object, const g5r_SpecObject* holder,
+                    Kit_feat_multi_prism& multi, const Kit_feat_axis* normal)
+{
+    Kit_feat_axis& axis = *multi.direction;
+    const double sign = Reversal(holder, "Rev", axis);
+    const g5r_SpecObject* target = g5r_feat_first_link(holder, "Direction");
+    if (target == nullptr) {
+        CentreLine(FirstProfileElement(object), axis, sign);
+        return;
+    }
+    const auto intSign = static_cast<std::int32_t>(sign);
+    if (g5r_feature_read_sketch_normal(g5r_feat_find(holder, "Direction"), axis, intSign) == 1) {
+        multi.directionFromProfile = 1;
+    } else if (const g5r_SpecAttribute* list = g5r_feat_find(target, "ProfileList")) {
+        multi.directionFromProfile = 1;
+        g5r_feature_read_sketch_normal(list, axis, intSign);
+    } else if (!TargetDirection(holder, target, axis, normal, sign)) {
+        multi.directionFromProfile = 0;
+    }
 }
 
 // An extrude's length: a parameter of type 1 whose real, when not 0, is the
@@ -172,7 +218,8 @@ int g5r_feat_read_pad_pocket(const g5r_SpecObject* object, Kit_feat& feature)
             g5r_feature_read_sketch_normal(list, *prism->direction,
                                            static_cast<std::int32_t>(sign));
         } else {
-            TargetDirection(holder, target, *prism, normal, sign);
+            if (!TargetDirection(holder, target, *prism->direction, normal, sign))
+                prism->directionFromProfile = 0;
         }
     } else {
         CentreLine(FirstProfileElement(object), *prism->direction, sign);
@@ -288,5 +335,46 @@ int g5r_feat_read_stiffener(const g5r_SpecObject* object, Kit_feat& feature)
     }
     if (g5r_feat_first_int(object, "DepthDirection", value))
         stiffener->flags[2] = value == 1 ? 1 : 0;
+    return 1;
+}
+
+int g5r_feat_read_profile_limits(const g5r_SpecObject* object, Kit_feat_domain& domain)
+{
+    const g5r_SpecValue* first = g5r_feat_first_value(object, "Profile");
+    if (first != nullptr && first->kind == g5r_kValueObjectLink) {
+        const g5r_SpecAttribute* profile = nullptr;
+        if (first->object != nullptr) {
+            profile = g5r_feat_find(first->object, "ProfileList");
+        } else if (g5r_feat_first_link(object, "Sketch") != nullptr) {
+            profile = g5r_feat_find(object, "Sketch");
+        }
+        if (profile != nullptr) g5r_feature_read_profile_list(profile, *domain.profile, false);
+    }
+    LinkedLimit(object, "EndLimit", *domain.endLimit);
+    LinkedLimit(object, "StartLimit", *domain.startLimit);
+    return 1;
+}
+
+int g5r_feat_read_multi_pad_pocket(const g5r_SpecObject* object, Kit_feat& feature)
+{
+    auto* multi = feature.DataAs<Kit_feat_multi_prism>();
+    if (multi == nullptr) return 0;
+    Kit_feat_axis normalRecord;
+    const Kit_feat_axis* normal = nullptr;
+    if (const g5r_SpecAttribute* profile = MultiProfileAttribute(object)) {
+        g5r_feature_read_profile_list(profile, *multi->profile, false);
+        if (g5r_feature_read_sketch_normal(profile, normalRecord, 1) == 1) normal = &normalRecord;
+    }
+    const g5r_SpecValue* direction = g5r_feat_first_value(object, "Direction");
+    if (direction != nullptr && direction->kind == g5r_kValueObjectLink)
+        MultiDirection(object, direction->object, *multi, normal);
+    if (const g5r_SpecAttribute* domains = g5r_feat_find(object, "DomainList")) {
+        for (const g5r_SpecValue& value : domains->values) {
+            if (value.kind != g5r_kValueObjectLink) continue;
+            auto domain = std::make_unique<Kit_feat_domain>();
+            g5r_feat_read_profile_limits(value.object, *domain);
+            multi->domains.push_back(std::move(domain));
+        }
+    }
     return 1;
 }

@@ -23,9 +23,14 @@ const g5r_SpecObject* g5r_feat_linked(const g5r_SpecValue* value)
     return value != nullptr && value->kind == g5r_kValueObjectLink ? value->object : nullptr;
 }
 
+const g5r_SpecValue* g5r_feat_first_value(const g5r_SpecObject* object, const char* name)
+{
+    return g5r_spec_attribute_get_entry(g5r_feat_find(object, name), 0);
+}
+
 const g5r_SpecObject* g5r_feat_first_link(const g5r_SpecObject* object, const char* name)
 {
-    return g5r_feat_linked(g5r_spec_attribute_get_entry(g5r_feat_find(object, name), 0));
+    return g5r_feat_linked(g5r_feat_first_value(object, name));
 }
 
 bool g5r_feat_number(const g5r_SpecValue* value, double& out)
@@ -70,6 +75,12 @@ bool g5r_feat_first_int(const g5r_SpecObject* object, const char* name, std::int
     return true;
 }
 
+std::int32_t g5r_feat_int_or_zero(const g5r_SpecObject* object, const char* name)
+{
+    std::int32_t value = 0;
+    return g5r_feat_first_int(object, name, value) ? value : 0;
+}
+
 std::uint8_t g5r_feat_first_byte(const g5r_SpecObject* object, const char* name)
 {
     std::int32_t value = 0;
@@ -84,13 +95,14 @@ void g5r_feat_param_tolerated(const g5r_SpecObject* object, const char* name, do
     g5r_feature_read_tolerance(object, name, tolerance);
 }
 
-void g5r_feat_collect(std::int32_t key, Kit_feat_list& list, int room)
+bool g5r_feat_collect(std::int32_t key, Kit_feat_list& list, int room)
 {
-    if (key == -1) return;
+    if (key == -1) return false;
     g5r_FeatEntityList entities;
-    if (g5r_cgm_collect_result_entities(key, entities, room) == 0) return;
+    if (g5r_cgm_collect_result_entities(key, entities, room) == 0) return false;
     list.FreeItems();
     for (auto& group : entities.groups) list.AddItem(std::move(group));
+    return true;
 }
 
 const g5r_SpecObject* g5r_feat_first_element(const g5r_SpecObject* object, const char* name)

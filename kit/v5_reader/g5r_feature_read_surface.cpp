@@ -23,12 +23,6 @@ int g5r_feat_read_thick_surface(const g5r_SpecObject* object, Kit_feat_thick_sur
 
 namespace {
 
-std::int32_t FirstInt(const g5r_SpecObject* object, const char* name)
-{
-    std::int32_t value = 0;
-    return g5r_feat_first_int(object, name, value) ? value : 0;
-}
-
 // The pull direction: explicit vector components, else the direction of
 // the element "PullDirSpec" links; flag 1 for an "Orientation" of -1.
 void PullDirection(const g5r_SpecObject* object, const char* name, Kit_feat_axis& axis)
@@ -70,7 +64,7 @@ void Neutral(const g5r_SpecObject* object, Kit_feat_draft_neutral& neutral, bool
     }
     if (none() && g5r_feat_find(object, "Neutral") != nullptr)
         g5r_feature_read_element_list(object, "Neutral", neutral.elements);
-    neutral.propagation = Propagation(FirstInt(object, "NeutralPropagation"));
+    neutral.propagation = Propagation(g5r_feat_int_or_zero(object, "NeutralPropagation"));
 }
 
 // The points of a variable draft, one per value of the sub-domain's
@@ -104,10 +98,20 @@ bool DraftPoints(const g5r_SpecObject* domain, Kit_feat_draft_mode& mode)
 // anything else 2.
 void MultiSelection(const g5r_SpecObject* object, Kit_feat_draft& draft, bool forced)
 {
-    const std::int32_t multi = FirstInt(object, "MultiselMode");
+    const std::int32_t multi = g5r_feat_int_or_zero(object, "MultiselMode");
     draft.modeRecord->multiSelection = multi == 0 ? (forced ? 2 : 0) : multi == 1 ? 1 : 2;
     if (multi == 0 && !forced)
         g5r_feature_read_element_list(object, "SupportToDraft", draft.elements);
+}
+
+// How a draft on both sides gives its parameters ("BothSidesType" 1 gives
+// 1 and a driving side from "DrivingMode", 2 gives 0, 3 gives 2, others 3).
+void ParameterModes(const g5r_SpecObject* object, std::int32_t bothSides, Kit_feat_draft_mode& mode)
+{
+    mode.parameterMode = bothSides == 1 ? 1 : bothSides == 2 ? 0 : bothSides == 3 ? 2 : 3;
+    std::int32_t driving = 0;
+    if (bothSides == 1 && g5r_feat_first_int(object, "DrivingMode", driving))
+        mode.drivingMode = driving == 1 ? 0 : driving == 2 ? 1 : 2;
 }
 
 }  // namespace
@@ -123,9 +127,14 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
     if (parting != nullptr && parting->geometryId != -1)
         g5r_feat_collect(parting->geometryId, *draft->parting,
                          g5r_feat_value_count(object, "Parting"));
+    const std::int32_t partingEqual = g5r_feat_int_or_zero(object, "PartingEqualNeutral");
+    if (partingEqual == 1 || partingEqual == 2) {
+        draft->partingEqualsNeutral = 1;
+        draft->partingFlag = partingEqual == 2 ? 1 : 0;
+    }
     draft->modeRecord = std::make_unique<Kit_feat_draft_mode>();
     Kit_feat_draft_mode& mode = *draft->modeRecord;
-    if (FirstInt(object, "Variation") == 1) {
+    if (g5r_feat_int_or_zero(object, "Variation") == 1) {
         draft->mode = 1;
         const g5r_SpecObject* domain = g5r_feat_first_link(object, "DraftSubDomainList");
         if (domain != nullptr &&
@@ -135,9 +144,9 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
         Neutral(object, *mode.neutral, false);
         return 1;
     }
-    const std::int32_t m1 = FirstInt(object, "Mode");
-    const std::int32_t m2 = FirstInt(object, "Mode2");
-    const std::int32_t m3 = FirstInt(object, "BothSidesType");
+    const std::int32_t m1 = g5r_feat_int_or_zero(object, "Mode");
+    const std::int32_t m2 = g5r_feat_int_or_zero(object, "Mode2");
+    const std::int32_t m3 = g5r_feat_int_or_zero(object, "BothSidesType");
     if (m1 == 1 && m2 == 0) {
         draft->mode = 2;
         return g5r_feature_read_element_list(object, "SupportToDraft", draft->elements) != 0 ? 1
@@ -146,8 +155,10 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
     if ((m1 == 1 && m2 != 0) || (m1 == 0 && m3 == 2)) {
         draft->mode = 3;
         const bool secondSide = (m1 == 0 && m2 == 0 && m3 == 2) || (m1 == 1 && m2 == 1);
+        if (m1 == 1 && m2 == 1) ParameterModes(object, m3, mode);
         MultiSelection(object, *draft, m1 == 1 && (m2 == -1 || m2 == 1));
         Neutral(object, *mode.neutral, false);
+        g5r_feat_param(object, "DraftFittedParameter", mode.fittedParameter);
         if (secondSide) {
             // The second side's neutral, under the attributes ending in "2".
             mode.secondNeutral = std::make_unique<Kit_feat_draft_neutral>();
@@ -157,7 +168,8 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
             if (mode.secondNeutral->elements.empty() &&
                 g5r_feat_find(object, "Neutral2") != nullptr)
                 g5r_feature_read_element_list(object, "Neutral2", mode.secondNeutral->elements);
-            mode.secondNeutral->propagation = Propagation(FirstInt(object, "NeutralPropagation2"));
+            mode.secondNeutral->propagation =
+                Propagation(g5r_feat_int_or_zero(object, "NeutralPropagation2"));
             g5r_feat_param(object, "Angle2", mode.secondAngle);
             mode.direction = std::make_unique<Kit_feat_axis>();
             PullDirection(object, "PullDir2", *mode.direction);
@@ -166,7 +178,7 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
     }
     draft->mode = 0;
     MultiSelection(object, *draft, false);
-    const std::int32_t basic = FirstInt(object, "Mode");
+    const std::int32_t basic = g5r_feat_int_or_zero(object, "Mode");
     mode.neutralMode = basic == 0 ? 0 : basic == 3 ? 1 : 2;
     Neutral(object, *mode.neutral, true);
     return 1;

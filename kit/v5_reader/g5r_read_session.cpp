@@ -18,6 +18,7 @@
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_entity_translation.h"
+#include "kit/v5_reader/g5r_techno_results.h"
 
 void g5r_ReadSessionState::reset()
 {
@@ -55,6 +56,7 @@ void g5r_read_session_reset()
     g5r_reader_free_paths();
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();
+    g5r_techno_results_register_hooks();
     // Spec-defined wireframe kept in the geometry stream comes from there.
     g5r_wireframe_services().translateEntity = [](std::int32_t key, std::int32_t& kind) {
         void* record = nullptr;

@@ -1,12 +1,16 @@
 #include "kit/v5_reader/g5r_techno_results.h"
 
 #include <memory>
+#include <vector>
 
 #include "kit/catalog/g5r_spec_type_tests.h"
+#include "kit/features/g5r_feature_tree_document.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/spec/g5r_cst_infos.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/v5_reader/g5r_feature_read_support.h"
 
 namespace {
@@ -127,4 +131,101 @@ void g5r_techno_result_build_feature(Kit_SmartPtr<Kit_feat>& feature, const g5r_
     feature->name = Kit_string(g5r_spec_get_alias_wide(object).c_str());
     if (object != nullptr) feature->featureId = object->objectId;
     status = g5r_techno_result_fill_feature(object, *feature);
+}
+
+namespace {
+
+constexpr std::int32_t kTechnoResultsStream = 83;
+
+g5r_TreeNode* NewNode(const char16_t* name, const char16_t* catalogue, int type, int specObject)
+{
+    auto* node = new g5r_TreeNode;
+    node->SetName(Kit_string(name));
+    node->SetCatalogName(Kit_string(catalogue));
+    node->typeNumber = type;
+    node->specObject = specObject;
+    return node;
+}
+
+// Puts the reader that was current back, whatever selecting another did (a
+// failed open leaves none current).
+struct CurrentReaderScope {
+    G5r_SpecReader* previous = g5r_spec_current_reader();
+    CurrentReaderScope() = default;
+    CurrentReaderScope(const CurrentReaderScope&) = delete;
+    CurrentReaderScope& operator=(const CurrentReaderScope&) = delete;
+    ~CurrentReaderScope() { g5r_spec_state().current = previous; }
+};
+
+}  // namespace
+
+void g5r_techno_result_read_body(const g5r_SpecObject* body, int& status, g5r_FeatureTree& tree)
+{
+    status = 0;
+    std::int32_t bodyId = -1;
+    if (tree.value != nullptr && Integer(body, "TechnoResultBodyId", bodyId))
+        tree.value->specObject = bodyId;
+    const g5r_SpecAttribute* results = g5r_feat_find(body, "TechnoResultListTR");
+    if (results == nullptr) return;
+    for (const g5r_SpecValue& value : results->values) {
+        const g5r_SpecObject* result = g5r_feat_linked(&value);
+        g5r_TreeNode* node = nullptr;
+        if (g5r_is_CATTRThread(result)) {
+            node = NewNode(u"Thread", u"PartDesignTR.feat", 2, result->objectId);
+        } else if (g5r_is_CATTRHole(result)) {
+            node = NewNode(u"Hole", u"PartDesignTR.feat", 3, result->objectId);
+        } else {
+            continue;
+        }
+        node->showState = 0;
+        tree.push(new g5r_FeatureTree(node));
+    }
+}
+
+void g5r_techno_results_build_tree(int& status, std::vector<g5r_FeatureTree*>& trees)
+{
+    status = -1;
+    const g5r_ContainerStream* stream =
+        g5r_container_find_stream(g5r_container_get_current(), kTechnoResultsStream);
+    if (stream == nullptr) return;
+    CurrentReaderScope scope;
+    if (g5r_spec_select_reader(stream->id, 0) != 0) return;
+    status = 0;
+    std::int32_t index = 0;
+    g5r_SpecObject* body = nullptr;
+    // Each search starts after the body found last, so the walk ends.
+    while (g5r_spec_find_object_by_name(body, "CATTechnoResultBody", index) == 1 &&
+           body != nullptr) {
+        auto* tree =
+            new g5r_FeatureTree(NewNode(u"Technological Results", u"TechnoResult.feat", 1, -1));
+        int bodyStatus = 0;
+        g5r_techno_result_read_body(body, bodyStatus, *tree);
+        trees.push_back(tree);
+        ++index;
+    }
+}
+
+int g5r_techno_result_feature_of_id(std::int32_t id, Kit_SmartPtr<Kit_feat>& feature)
+{
+    const g5r_ContainerStream* stream =
+        g5r_container_find_stream(g5r_container_get_current(), kTechnoResultsStream);
+    if (stream == nullptr) return -1;
+    CurrentReaderScope scope;
+    g5r_SpecObject* object = nullptr;
+    if (g5r_spec_select_reader(stream->id, 0) != 0 || g5r_spec_get_object(object, id) != 1 ||
+        !(g5r_is_CATTRHole(object) || g5r_is_CATTRThread(object)))
+        return -1;
+    int status = -1;
+    g5r_techno_result_build_feature(feature, object, status);
+    return status;
+}
+
+void g5r_techno_results_register_hooks()
+{
+    g5r_visibility_services().technoResults = [] {
+        int status = 0;
+        std::vector<g5r_FeatureTree*> trees;
+        g5r_techno_results_build_tree(status, trees);
+        return trees;
+    };
 }

@@ -3,8 +3,13 @@
 // objects of their own ("PartDesignTR.feat" CATTRHole and CATTRThread), with
 // their placement, values and the keys of their faces
 // ("TechnoResultFaces"). The plug-in treats them as any hole or thread.
+// The feature tree shows them in branches of their own, one per result
+// body, each hung under the body it belongs to.
+
+#include <vector>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/features/g5r_feature_tree.h"
 
 class Kit_feat;
 struct g5r_SpecObject;
@@ -25,3 +30,22 @@ int g5r_techno_result_fill_feature(const g5r_SpecObject* object, Kit_feat& featu
 void g5r_techno_result_read_hole(const g5r_SpecObject* object, Kit_feat_hole& hole);
 // Depth, diameter, pitch, sense, support diameter and description.
 void g5r_techno_result_read_thread(const g5r_SpecObject* object, Kit_feat_thread_feature& thread);
+
+// One branch ("Technological Results") per result body of the part's
+// technological-results stream, appended to trees; the caller owns them.
+// status 0 (also without any body), or -1 when the part has no such stream
+// or its reader cannot be made current. The spec reader current before is
+// current again afterwards.
+void g5r_techno_results_build_tree(int& status, std::vector<g5r_FeatureTree*>& trees);
+// The branch of one result body: the root takes the body's
+// "TechnoResultBodyId", every thread and hole of "TechnoResultListTR" a
+// child. status 0.
+void g5r_techno_result_read_body(const g5r_SpecObject* body, int& status, g5r_FeatureTree& tree);
+// The feature of the result object with that id in the part's
+// technological-results stream (the branches' nodes carry those ids): 0 and
+// a hole or thread feature, or -1 and feature untouched when there is no
+// such stream or object or the object is neither. The spec reader current
+// before is current again afterwards.
+int g5r_techno_result_feature_of_id(std::int32_t id, Kit_SmartPtr<Kit_feat>& feature);
+// Hands the branches to the visibility step of the feature tree.
+void g5r_techno_results_register_hooks();

@@ -60,6 +60,12 @@ bool ValuesRead(const Kit_feat& feature)
         return !chamfer->ribbons.empty() && chamfer->firstLength != 0;
     if (const auto* mirror = feature.DataAs<Kit_feat_mirror>())
         return !mirror->elementResults.empty();
+    if (const auto* rib = feature.DataAs<Kit_feat_rib_slot>())
+        return !rib->profiles.empty() && rib->centreCurve->Count() > 0;
+    if (const auto* multi = feature.DataAs<Kit_feat_multi_prism>()) return !multi->domains.empty();
+    if (const auto* loft = feature.DataAs<Kit_feat_loft>()) return !loft->sections.empty();
+    if (const auto* user = feature.DataAs<Kit_feat_user_feature>())
+        return !user->parameters.empty();
     return false;
 }
 

@@ -225,3 +225,105 @@ TEST_F(PrismReaderTest, StiffenerModesThicknessesAndProfile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrismReaderTest, MultiPadDomainsInOrder)
+{
+    g5r_SpecObject& multi = store.Add(kPartDesign, 69);
+    AddAttribute(multi, "Profile", SpecLink(Sketch(5)), SpecLink(Sketch(-1)), SpecLink(Sketch(6)));
+    // A domain over a profile of two sketches, limited by a length at its
+    // end; its start limit is no link and stays unread.
+    g5r_SpecObject& first = store.Add();
+    Profile(first, {&Sketch(7), &Sketch(8)});
+    g5r_SpecObject& end = store.Add();
+    Param(end, "Type", rivu_test::SpecChar(0));
+    Length(end, "Length", 20);
+    AddAttribute(first, "EndLimit", SpecLink(end));
+    AddAttribute(first, "StartLimit", SpecInt(4));
+    // A domain whose profile link is empty takes its own sketch; an empty
+    // end link reads as a length of 0.
+    g5r_SpecObject& second = store.Add();
+    AddAttribute(second, "Profile", g5r_SpecValue::Link(nullptr));
+    AddAttribute(second, "Sketch", SpecLink(Sketch(9)));
+    AddAttribute(second, "EndLimit", g5r_SpecValue::Link(nullptr));
+    AddAttribute(multi, "DomainList", SpecLink(first), SpecInt(2), SpecLink(second),
+                 SpecLink(store.Add()));
+
+    const Kit_SmartPtr<Kit_feat> feature = Build(multi);
+    const auto* record = feature->DataAs<Kit_feat_multi_prism>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->subKind, 0);
+    EXPECT_EQ(record->profile->Count(), 2);
+    ASSERT_EQ(record->domains.size(), 3u);
+    const struct {
+        int groups;
+        std::int32_t endType;
+        double endValue;
+        std::int32_t startType;
+    } expected[] = {{2, 1, 20, 8}, {1, 1, 0, 8}, {0, 8, 0, 8}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Kit_feat_domain& domain = *record->domains[i];
+        EXPECT_EQ(domain.profile->Count(), expected[i].groups);
+        EXPECT_EQ(domain.endLimit->type, expected[i].endType);
+        EXPECT_EQ(domain.endLimit->value, expected[i].endValue);
+        EXPECT_EQ(domain.startLimit->type, expected[i].startType);
+    }
+}
+
+TEST_F(PrismReaderTest, MultiPocketDirection)
+{
+    enum Given { kNoLink, kSketch, kComponents, kGeometry, kNoTarget };
+    const struct {
+        const char* name;
+        Given given;
+        bool rev;
+        double direction[3];
+        std::int32_t reversed;
+        std::int32_t fromProfile;
+    } cases[] = {
+        {"a direction that is no link reads nothing", kNoLink, true, {0, 0, 0}, 0, 1},
+        {"a sketch gives its normal", kSketch, false, {0, 0, 1}, 0, 1},
+        {"reversed sketch normal", kSketch, true, {0, 0, -1}, 1, 1},
+        {"components against the profile's normal", kComponents, false, {0, 0, -1}, 1, 1},
+        // Its geometry does not translate here: the zero direction then
+        // disagrees with the profile's normal.
+        {"an element of its own is no sketch's", kGeometry, false, {0, 0, 0}, 1, 0},
+        {"no target: the centre line", kNoTarget, false, {0, 4, 0}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& multi = store.Add(kPartDesign, 70);
+        if (c.given == kNoTarget) {
+            Profile(multi, {&Sketch(5, true)});
+        } else {
+            AddAttribute(multi, "Profile", SpecLink(Sketch(5)));
+        }
+        g5r_SpecObject& holder = store.Add();
+        if (c.rev) AddAttribute(holder, "Rev", SpecInt(1));
+        if (c.given == kSketch) AddAttribute(holder, "Direction", SpecLink(Sketch(11)));
+        if (c.given == kComponents) {
+            g5r_SpecObject& target = store.Add();
+            AddAttribute(target, "DX", SpecReal(0));
+            AddAttribute(target, "DY", SpecReal(0));
+            AddAttribute(target, "DZ", SpecReal(-1));
+            AddAttribute(holder, "Direction", SpecLink(target));
+        }
+        if (c.given == kGeometry) AddAttribute(holder, "Direction", Element());
+        if (c.given == kNoLink) {
+            AddAttribute(multi, "Direction", SpecInt(1));
+        } else {
+            AddAttribute(multi, "Direction", SpecLink(holder));
+        }
+        const Kit_SmartPtr<Kit_feat> feature = Build(multi);
+        const auto* record = feature->DataAs<Kit_feat_multi_prism>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->subKind, 1);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(record->direction->direction[k], c.direction[k]);
+        EXPECT_EQ(record->direction->reversed, c.reversed);
+        EXPECT_EQ(record->directionFromProfile, c.fromProfile);
+    }
+}
+
+}  // namespace

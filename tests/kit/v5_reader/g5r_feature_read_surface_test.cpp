@@ -203,3 +203,65 @@ TEST_F(SurfaceReaderTest, SecondSideNeutralPropagationAndAngle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurfaceReaderTest, PartingEqualToTheNeutral)
+{
+    const struct {
+        std::optional<std::int32_t> stored;
+        std::uint8_t flag, equal;
+    } cases[] = {{std::nullopt, 0, 0}, {0, 0, 0}, {1, 0, 1}, {2, 1, 1}, {3, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        g5r_SpecObject& draft = store.Add(v5_reader_test::kPartDesign, 14);
+        AddAttribute(draft, "Mode", SpecInt(2));
+        if (c.stored) AddAttribute(draft, "PartingEqualNeutral", SpecInt(*c.stored));
+        const Kit_SmartPtr<Kit_feat> feature = Build(draft);
+        const auto* record = feature->DataAs<Kit_feat_draft>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->partingFlag, c.flag);
+        EXPECT_EQ(record->partingEqualsNeutral, c.equal);
+    }
+}
+
+TEST_F(SurfaceReaderTest, TwoSidedParameterAndDrivingModes)
+{
+    const struct {
+        const char* name;
+        int mode, mode2, bothSides;
+        std::optional<std::int32_t> driving;
+        std::int32_t parameterMode, drivingMode;
+        bool secondSide;
+    } cases[] = {
+        {"both sides 1 reads the driving side", 1, 1, 1, 2, 1, 1, true},
+        {"driving 1 gives 0", 1, 1, 1, 1, 1, 0, true},
+        {"any other driving value gives 2", 1, 1, 1, 5, 1, 2, true},
+        {"no driving mode keeps 2", 1, 1, 1, std::nullopt, 1, 2, true},
+        {"both sides 2 gives 0, driving not read", 1, 1, 2, 1, 0, 2, true},
+        {"both sides 3 gives 2", 1, 1, 3, 1, 2, 2, true},
+        {"another both-sides value gives 3", 1, 1, 7, 1, 3, 2, true},
+        {"forced multi-selection reads no modes", 1, -1, 1, 1, 3, 2, false},
+        {"both sides without mode 1 reads no modes", 0, 0, 2, 1, 3, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& draft = store.Add(v5_reader_test::kPartDesign, 14);
+        AddAttribute(draft, "Mode", SpecInt(c.mode));
+        AddAttribute(draft, "Mode2", SpecInt(c.mode2));
+        AddAttribute(draft, "BothSidesType", SpecInt(c.bothSides));
+        if (c.driving) AddAttribute(draft, "DrivingMode", SpecInt(*c.driving));
+        Param(draft, "DraftFittedParameter", SpecReal(0.75));
+        const Kit_SmartPtr<Kit_feat> feature = Build(draft);
+        const auto* record = feature->DataAs<Kit_feat_draft>();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mode, 3);
+        ASSERT_NE(record->modeRecord, nullptr);
+        EXPECT_EQ(record->modeRecord->parameterMode, c.parameterMode);
+        EXPECT_EQ(record->modeRecord->drivingMode, c.drivingMode);
+        EXPECT_EQ(record->modeRecord->fittedParameter, 0.75);
+        EXPECT_EQ(record->modeRecord->secondNeutral != nullptr, c.secondSide);
+    }
+}
+
+}  // namespace
