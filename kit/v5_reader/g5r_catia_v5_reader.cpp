@@ -3,12 +3,15 @@
 #include <exception>
 
 #include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/properties/g5r_properties_state.h"
+#include "kit/v5/g5r_frame_utils.h"
 #include "kit/v5_reader/g5r_product_tree.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
@@ -81,6 +84,10 @@ Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,
 
 Kit_ErrorStatus CatiaV5Reader::EndComponent(const Kit_SmartPtr<Kit_Component>&)
 {
+    // The trace lists the object types the component's geometry stream loaded.
+    if (const g5r_CgmReader* reader = g5r_cgm_get_current_reader()) {
+        g5r_log_entity_statistics(reader->loadCounters);
+    }
     g5r_reader_free_paths();
     m_name = Kit_string();
     kit_set_current_file_name(Kit_string(""));

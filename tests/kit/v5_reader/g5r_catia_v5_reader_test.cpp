@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "kit/base/kit_exception.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
@@ -18,7 +22,9 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_file_utils.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_model_state.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -26,6 +32,7 @@
 #include "kit/surfaces/kit_plane_surface.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -142,6 +149,28 @@ TEST_F(V5ReaderTest, PartGivesRootNodeHoldingItsShownBody)
     EXPECT_EQ(counts.edges, 12);
     EXPECT_EQ(counts.vertices, 8);
     End();
+}
+
+// Ending a component writes the object types its geometry stream loaded to
+// the trace (outside a session, where the trace file takes the lines).
+TEST(CatiaV5ReaderTraceTest, EndingAComponentTracesTheLoadedObjectTypes)
+{
+    ScratchFolder folder;
+    g5r_CgmReader geometry;
+    geometry.loadCounters[512] = 6;
+    g5r_cgm_set_current_reader(&geometry);
+    const std::string trace = folder.Path() + "/trace.txt";
+    kit_model_state().traceFile = std::fopen(trace.c_str(), "w");
+    ASSERT_NE(kit_model_state().traceFile, nullptr);
+    CatiaV5Reader reader;
+    EXPECT_EQ(reader.EndComponent(Kit_SmartPtr<Kit_Component>()), kitNoError);
+    g5r_cgm_set_current_reader(nullptr);
+    kit_close_file(kit_model_state().traceFile);
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("LIST OF V5 ENTITIES :"), std::string::npos);
+    EXPECT_NE(text.str().find("    6 entitie(s)"), std::string::npos) << text.str();
 }
 
 // Whether the point lies on the curve, by 256 chords of it.
