@@ -30,6 +30,7 @@ int Kit_ReadOptions::SetDefaults(Kit_ReadOptions* options)
     options->approximationCount = 10;
     options->nurbsSurfaceExtraStep = 1;
     options->searchLinkedDocuments = 1;
+    options->translateAgain = 1;
     return 0;
 }
 

@@ -48,6 +48,13 @@ struct Kit_ReadOptions {
     uint8_t searchLinkedDocuments;
     uint8_t documentTreeSwitch;
     int32_t language;
+    // Single-entity translation of the V5 reader: 1 translates an object on
+    // every call, else only on the first; B-spline conversion of wire edges
+    // and faces (0 none, 1 exact, 2 with tolerance 1.0); reference points
+    // named by their Corresp id.
+    uint8_t translateAgain;
+    uint8_t bsplineConversionMode;
+    uint8_t correspIdentifier;
 
     // The address of the current options pointer: the session's while one is
     // started, else a process-wide pointer that nothing fills.

@@ -11,10 +11,13 @@
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_records.h"
 
 namespace {
@@ -210,6 +213,61 @@ void* FreeVertex(g5r_CgmReader& reader, std::int32_t key)
     return nullptr;
 }
 
+const Kit_ReadOptions* Options() { return *Kit_ReadOptions::Current(); }
+
+int BsplineMode()
+{
+    const Kit_ReadOptions* options = Options();
+    return options != nullptr ? options->bsplineConversionMode : 0;
+}
+
+// A wire edge as the options ask: shown when hidden entities are taken, and
+// its curve as a NURBS curve in a new reference when a conversion is asked;
+// null (the edge released) for a mode the options do not know.
+void* EdgeAsOptions(void* decoded)
+{
+    auto* curve = static_cast<St_curve_entity*>(decoded);
+    if (curve == nullptr) return nullptr;
+    if (Kit_ReadOptions::GetHiddenEntitiesMode() == 0) curve->header.blanked = 0;
+    const int mode = BsplineMode();
+    if (mode == 0) return curve;
+    St_bspline_curve* nurbs = nullptr;
+    if (mode == 1) {
+        std::int32_t status = -1;
+        nurbs = st_curve_to_bspline(curve, &status);
+        // The reference's own NURBS record gains the new reference as a holder.
+        if (status == 1) st_retain(nurbs);
+    } else if (mode == 2) {
+        std::int32_t spans = -1;
+        nurbs = st_curve_to_bspline_ex(curve, &spans, 1.0);
+    }
+    St_curve_entity* converted = nullptr;
+    if (nurbs != nullptr) {
+        converted = st_new_curve_entity();
+        st_copy_select_header(&converted->header, &curve->header);
+        converted->kind = 126;
+        converted->item = nurbs;
+    }
+    st_free_entity(g5r_kRecordCurveEntity, curve);
+    return converted;
+}
+
+// A face as the options ask: shown when hidden entities are taken; its basis
+// and boundaries in NURBS form when a conversion is asked.
+void* FaceAsOptions(void* decoded)
+{
+    auto* face = static_cast<St_curve_bounded_surface*>(decoded);
+    if (face == nullptr) return nullptr;
+    if (Kit_ReadOptions::GetHiddenEntitiesMode() == 0) face->header.blanked = 0;
+    const int mode = BsplineMode();
+    if (mode == 1) st_bounded_surface_to_nurbs(face);
+    if (mode == 2) {
+        int failed = 0;
+        st_bounded_surface_rebuild_boundaries(face, &failed);
+    }
+    return face;
+}
+
 void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void*& record,
                Walk& walk)
 {
@@ -228,7 +286,7 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
             record = Vertex(reader, key);
             kind = record != nullptr ? g5r_kRecordCoords : 0;
         } else if (type == 511) {
-            record = Edge(reader, key);
+            record = EdgeAsOptions(Edge(reader, key));
             kind = record != nullptr ? g5r_kRecordCurveEntity : 0;
         } else if (type == 502) {
             record = GeometricSet(reader, key, walk);
@@ -240,7 +298,7 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
             record = Topology(reader, key, type);
             kind = record != nullptr ? g5r_kRecordGeometricSet : 0;
         } else if (type == 512) {
-            record = Face(reader, key);
+            record = FaceAsOptions(Face(reader, key));
             kind = record != nullptr ? g5r_kRecordBoundedSurface : 0;
         } else if (type == 524) {
             record = FreeVertex(reader, key);
@@ -256,21 +314,37 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
 
 }  // namespace
 
-int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
+namespace {
+
+// Translates the key's object; again: whatever its first-load mark says.
+int TranslateKey(std::int32_t key, std::int32_t& kind, void*& record, bool again)
 {
     kind = 0;
     record = nullptr;
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    if (reader == nullptr || reader->FindObject(key) == nullptr) return 1;
+    const g5r_CgmObject* object = reader != nullptr ? reader->FindObject(key) : nullptr;
+    if (object == nullptr) return 1;
+    // Without the translate-again option an object is translated once.
+    const Kit_ReadOptions* options = Options();
+    if (!again && options != nullptr && options->translateAgain != 1 && object->loadCounter != 0) {
+        return 1;
+    }
+    reader->LoadObject(key);  // sets the first-load mark
     Walk walk;
     Translate(*reader, key, kind, record, walk);
     return 0;
 }
 
+}  // namespace
+
+int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record)
+{
+    return TranslateKey(key, kind, record, false);
+}
+
 void* g5r_translate_entity_again(std::int32_t key, std::int32_t& kind)
 {
-    // Every call translates: there is no first-load mark to clear.
     void* record = nullptr;
-    if (g5r_translate_entity(key, kind, record) != 0) kind = 0;
+    if (TranslateKey(key, kind, record, true) != 0) kind = 0;
     return record;
 }

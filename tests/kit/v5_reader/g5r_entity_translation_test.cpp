@@ -7,6 +7,8 @@
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat_records.h"
+#include "kit/model/kit_model_state.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_records.h"
@@ -81,9 +83,9 @@ TEST_F(EntityTranslationTest, GivesTheRecordOfEachKindItReads)
         {CgmCubeKeys::volume, 0, g5r_kRecordGeometricSet},
         {CgmCubeKeys::lump, 0, g5r_kRecordGeometricSet},
         {CgmCubeKeys::body, 0, g5r_kRecordGeometricSet},
-        {kFreeVertex, 0, g5r_kRecordPoint},                 // a free vertex's point
-        {kFreeVertex + 1, 0, 0},                            // its point has no geometry
-        {99999, 1, 0},  // not in the table
+        {kFreeVertex, 0, g5r_kRecordPoint},  // a free vertex's point
+        {kFreeVertex + 1, 0, 0},             // its point has no geometry
+        {99999, 1, 0},                       // not in the table
     };
     for (const Case& c : cases) {
         std::int32_t kind = -1;
@@ -151,6 +153,88 @@ TEST_F(EntityTranslationTest, SetsHoldTheirMembersInOrder)
     EXPECT_EQ(g5r_feature_collect_vertex_points(&element, points), 1);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1].x, 101.0);
+}
+
+// Read options steer single translations: once only without translate
+// again (the again call still translates, and the mark stays), and wire
+// edges and faces in NURBS form when a B-spline conversion is asked.
+class EntityTranslationOptionsTest : public EntityTranslationTest {
+protected:
+    void SetUp() override
+    {
+        EntityTranslationTest::SetUp();
+        Kit_ReadOptions::SetDefaults(&options);
+        kit_model_state().optionsOutsideSession = &options;
+    }
+    void TearDown() override
+    {
+        kit_model_state().optionsOutsideSession = nullptr;
+        EntityTranslationTest::TearDown();
+    }
+    // Translates the key; the inner kind of a curve or the basis kind of a
+    // face, -1 when nothing results.
+    std::int32_t InnerKind(std::int32_t key)
+    {
+        std::int32_t kind = 0;
+        void* record = nullptr;
+        EXPECT_EQ(g5r_translate_entity(key, kind, record), 0);
+        std::int32_t inner = -1;
+        if (kind == g5r_kRecordCurveEntity) inner = static_cast<St_select*>(record)->kind;
+        if (kind == g5r_kRecordBoundedSurface) {
+            inner = static_cast<St_curve_bounded_surface*>(record)->basis_surface->kind;
+        }
+        if (record != nullptr) st_free_entity(kind, record);
+        return inner;
+    }
+
+    Kit_ReadOptions options{};
+};
+
+TEST_F(EntityTranslationOptionsTest, WithoutTranslateAgainAnObjectTranslatesOnce)
+{
+    options.translateAgain = 0;
+    std::int32_t kind = 0;
+    void* record = nullptr;
+    ASSERT_EQ(g5r_translate_entity(kPoint, kind, record), 0);
+    EXPECT_EQ(kind, g5r_kRecordPoint);
+    st_free_entity(kind, record);
+    EXPECT_EQ(g5r_translate_entity(kPoint, kind, record), 1);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(record, nullptr);
+    record = g5r_translate_entity_again(kPoint, kind);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(kind, g5r_kRecordPoint);
+    st_free_entity(kind, record);
+    EXPECT_EQ(g5r_translate_entity(kPoint, kind, record), 1);
+    // With the default every call translates.
+    options.translateAgain = 1;
+    ASSERT_EQ(g5r_translate_entity(kPoint, kind, record), 0);
+    st_free_entity(kind, record);
+}
+
+TEST_F(EntityTranslationOptionsTest, BsplineConversionModes)
+{
+    const std::int32_t plainEdge = InnerKind(CgmCubeKeys::edge);
+    const std::int32_t plainFace = InnerKind(CgmCubeKeys::face);
+    ASSERT_NE(plainEdge, 126);
+    ASSERT_NE(plainEdge, -1);
+    ASSERT_NE(plainFace, -1);
+    struct Case {
+        std::uint8_t mode;
+        std::int32_t edge;  // inner kind of the edge's curve, -1 none
+        bool faceNurbs;     // the face's basis a NURBS surface
+    };
+    const Case cases[] = {{0, plainEdge, false}, {1, 126, true}, {2, 126, true}, {3, -1, false}};
+    for (const Case& c : cases) {
+        options.bsplineConversionMode = c.mode;
+        EXPECT_EQ(InnerKind(CgmCubeKeys::edge), c.edge) << int(c.mode);
+        const std::int32_t face = InnerKind(CgmCubeKeys::face);
+        if (c.faceNurbs) {
+            EXPECT_TRUE(face >= 128 && face <= 236) << int(c.mode) << " " << face;
+        } else {
+            EXPECT_EQ(face, plainFace) << int(c.mode);
+        }
+    }
 }
 
 TEST(EntityTranslationNoReaderTest, WithoutACurrentReaderGivesOne)
