@@ -39,45 +39,50 @@ constexpr std::int32_t kOnPlane = 270;       // face > plane
 constexpr std::int32_t kEmptyWrap = 280;     // face > compound with no surface
 constexpr std::int32_t kCylinderCell = 290;  // body > cell > face > cylinder
 
+void AxisSystem(std::vector<CgmRecord>& records, std::int32_t key, std::vector<std::int32_t> faces)
+{
+    records.push_back({500, key, {key + 1}, {}});
+    records.push_back({520, key + 1, std::move(faces), {}});
+}
+
+// The cube and the reference objects described with their keys above.
+std::vector<CgmRecord> Records()
+{
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
+    records.push_back({200, kPlanes, {}, rivu_test::CgmPlaneData(kOrigin, kX, kY)});
+    records.push_back({200, kPlanes + 1, {}, rivu_test::CgmPlaneData(kOrigin, kY, kZ)});
+    records.push_back({200, kPlanes + 2, {}, rivu_test::CgmPlaneData(kOrigin, kZ, kX)});
+    records.push_back(
+        {201, kPlanes + 3, {}, rivu_test::CgmCylinderData(kOrigin, kX, kY, 2, 0, 1, 0, 1, 1)});
+    for (std::int32_t i = 0; i < 4; ++i)
+        records.push_back({512, kPlanes + 5 + i, {kPlanes + i}, {}});
+    AxisSystem(records, kAxes, {kPlanes + 5, kPlanes + 6, kPlanes + 7});
+    AxisSystem(records, kTwoPlanes, {kPlanes + 5, kPlanes + 6});
+    AxisSystem(records, kNotPlane, {kPlanes + 5, kPlanes + 6, kPlanes + 8});
+    records.push_back({500, kAnnotation, {kAnnotation + 1}, {}});
+    records.push_back({525, kAnnotation + 1, {kAnnotation + 2}, {}});
+    records.push_back({513, kAnnotation + 2, {kPlanes}, {}});
+    records.push_back({500, kShallow, {kShallow + 1}, {}});
+    records.push_back({525, kShallow + 1, {}, {}});
+    records.push_back({512, kCylinder, {kPlanes + 3}, {}});
+    records.push_back({512, kOnPlane, {kPlanes}, {}});
+    records.push_back({512, kEmptyWrap, {kEmptyWrap + 1}, {}});
+    records.push_back({251, kEmptyWrap + 1, {}, {}});
+    records.push_back({500, kCylinderCell, {kCylinderCell + 1}, {}});
+    records.push_back({525, kCylinderCell + 1, {kCylinder}, {}});
+    return records;
+}
+
 class CgmReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g5r_cgm_state().reset();
-        std::vector<CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
-        records.push_back({200, kPlanes, {}, rivu_test::CgmPlaneData(kOrigin, kX, kY)});
-        records.push_back({200, kPlanes + 1, {}, rivu_test::CgmPlaneData(kOrigin, kY, kZ)});
-        records.push_back({200, kPlanes + 2, {}, rivu_test::CgmPlaneData(kOrigin, kZ, kX)});
-        records.push_back(
-            {201, kPlanes + 3, {}, rivu_test::CgmCylinderData(kOrigin, kX, kY, 2, 0, 1, 0, 1, 1)});
-        for (std::int32_t i = 0; i < 4; ++i)
-            records.push_back({512, kPlanes + 5 + i, {kPlanes + i}, {}});
-        AxisSystem(records, kAxes, {kPlanes + 5, kPlanes + 6, kPlanes + 7});
-        AxisSystem(records, kTwoPlanes, {kPlanes + 5, kPlanes + 6});
-        AxisSystem(records, kNotPlane, {kPlanes + 5, kPlanes + 6, kPlanes + 8});
-        records.push_back({500, kAnnotation, {kAnnotation + 1}, {}});
-        records.push_back({525, kAnnotation + 1, {kAnnotation + 2}, {}});
-        records.push_back({513, kAnnotation + 2, {kPlanes}, {}});
-        records.push_back({500, kShallow, {kShallow + 1}, {}});
-        records.push_back({525, kShallow + 1, {}, {}});
-        records.push_back({512, kCylinder, {kPlanes + 3}, {}});
-        records.push_back({512, kOnPlane, {kPlanes}, {}});
-        records.push_back({512, kEmptyWrap, {kEmptyWrap + 1}, {}});
-        records.push_back({251, kEmptyWrap + 1, {}, {}});
-        records.push_back({500, kCylinderCell, {kCylinderCell + 1}, {}});
-        records.push_back({525, kCylinderCell + 1, {kCylinder}, {}});
-        stream = rivu_test::ReadCgmObjects(records);
+        stream = rivu_test::ReadCgmObjects(Records());
         ASSERT_TRUE(stream.reader);
         g5r_cgm_set_current_reader(stream.reader.get());
     }
     void TearDown() override { g5r_cgm_state().reset(); }
-
-    static void AxisSystem(std::vector<CgmRecord>& records, std::int32_t key,
-                           std::vector<std::int32_t> faces)
-    {
-        records.push_back({500, key, {key + 1}, {}});
-        records.push_back({520, key + 1, std::move(faces), {}});
-    }
 
     g5r_CgmReader& Reader() { return *stream.reader; }
     rivu_test::CgmTestStream stream;
@@ -204,6 +209,45 @@ TEST_F(CgmReferenceTest, WholeGeometryReferenceAlwaysGivesABody)
     std::int32_t type = -1;
     EXPECT_EQ(g5r_cgm_convert_reference_geometry(Reader(), 999, type, result, 3), 0);
     EXPECT_EQ(type, 0);
+}
+
+// Every data byte of the planes and the cylinder changed in turn, every
+// converter on every reference object: nothing may crash or leak (the
+// sanitizers watch); results are not compared.
+TEST(CgmReferenceHostileTest, ChangedPlaneAndCylinderBytesAreReadSafely)
+{
+    g5r_cgm_state().reset();
+    const std::vector<CgmRecord> records = Records();
+    rivu_test::CgmStreamWriter writer(rivu_test::CgmLayout::R6, "  V5R19-JMA:112007");
+    for (const CgmRecord& record : records) writer.Add(record);
+    const std::vector<std::uint8_t> bytes = writer.Build();
+    const std::int32_t keys[] = {kAxes,     kTwoPlanes, kNotPlane,  kAnnotation,
+                                 kCylinder, kOnPlane,   kEmptyWrap, kCylinderCell};
+    int runs = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (records[r].key < kPlanes || records[r].key > kPlanes + 3) continue;
+        const std::size_t begin = writer.DataOffsets()[r];
+        for (std::size_t i = begin; i < begin + records[r].data.size(); ++i) {
+            for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0xff}}) {
+                std::vector<std::uint8_t> changed = bytes;
+                changed[i] = value;
+                std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(changed);
+                if (!reader || reader->ReadInventory() != 0) continue;
+                for (const std::int32_t key : keys) {
+                    st_free_entity(22, g5r_cgm_convert_axis_system(*reader, key));
+                    st_free_entity(201, g5r_cgm_convert_role2_body(*reader, key));
+                    for (const int kind : {g5r_kCgmPointReference, g5r_kCgmLineReference}) {
+                        std::int32_t type = 0;
+                        Kit_SmartPtr<Kit_Entity> result;
+                        g5r_cgm_convert_reference_geometry(*reader, key, type, result, kind);
+                    }
+                }
+                ++runs;
+            }
+        }
+    }
+    EXPECT_GT(runs, 100);
+    g5r_cgm_state().reset();
 }
 
 TEST(CgmLineReferenceTest, AxisRecordWithoutPointOrDirection)
