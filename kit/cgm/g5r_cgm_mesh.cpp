@@ -31,9 +31,24 @@ int VertexIndex(std::int32_t number, const Kit_mesh& mesh, const char* what)
 {
     const std::int64_t index = std::int64_t{number} - 1;
     if (index < 0 || index >= std::int64_t{mesh.GetNumVertices()}) {
-        g5r_throw_read_error("%s names vertex %d of %u", what, number, mesh.GetNumVertices());
+        g5r_throw_read_error("%s: vertex %d named, %u read", what, number, mesh.GetNumVertices());
     }
     return static_cast<int>(index);
+}
+
+// A count and that many entries of a 1-based vertex number and a byte, as
+// vertex indices of the mesh.
+std::vector<int> ReadVertexNumbers(g5r_CgmRecordCursor& in, const Kit_mesh& mesh, const char* what)
+{
+    const std::int32_t count = in.I();
+    in.CheckCount(count, IntBytes(in) + 1, what);
+    std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        indices.push_back(VertexIndex(in.I(), mesh, what));
+        in.Skip(1);
+    }
+    return indices;
 }
 
 // Runs read on a cursor over the object's data; a missing object or a
@@ -82,14 +97,7 @@ int g5r_CgmMeshReader::ReadPointSet(Kit_mesh& mesh, std::int32_t key)
 {
     return ReadObject(m_reader, key, "mesh point set", [&](g5r_CgmRecordCursor& in) {
         in.Skip(1);
-        const std::int32_t count = in.I();
-        in.CheckCount(count, IntBytes(in) + 1, "points");
-        std::vector<int> indices;
-        indices.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            indices.push_back(VertexIndex(in.I(), mesh, "point"));
-            in.Skip(1);
-        }
+        const std::vector<int> indices = ReadVertexNumbers(in, mesh, "points");
         in.Skip(24);
         auto face = std::make_unique<Kit_mesh_face>(&mesh);
         for (const int index : indices) face->AddPointIndex(index);
@@ -101,15 +109,9 @@ int g5r_CgmMeshReader::ReadTriangleSet(Kit_mesh& mesh, std::int32_t key)
 {
     return ReadObject(m_reader, key, "mesh triangle set", [&](g5r_CgmRecordCursor& in) {
         in.Skip(5);
-        const std::int32_t localCount = in.I();
-        in.CheckCount(localCount, IntBytes(in) + 1, "local vertices");
         // Entry k - 1 holds the mesh vertex of local number k.
-        std::vector<int> local;
-        local.reserve(static_cast<std::size_t>(localCount));
-        for (std::int32_t k = 0; k < localCount; ++k) {
-            local.push_back(VertexIndex(in.I(), mesh, "local vertex"));
-            in.Skip(1);
-        }
+        const std::vector<int> local = ReadVertexNumbers(in, mesh, "local vertices");
+        const auto localCount = static_cast<std::int32_t>(local.size());
         const std::int32_t triangles = in.I();
         in.CheckCount(triangles, 6 * IntBytes(in), "triangles");
         Kit_MeshIndices corners;
