@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "kit/base/kit_info.h"
@@ -152,8 +153,16 @@ int g5r_cgm_read_mesh(g5r_CgmReader& reader, Kit_mesh& mesh)
     g5r_CgmMeshReader read(reader);
     if (read.ReadVertices(mesh, children.front()) != 0) return g5r_kCgmMeshDamaged;
     int status = g5r_kCgmMeshRead;
+    // A set listed again is read once: a root repeating one large set would
+    // otherwise multiply the work by the length of its child list.
+    std::set<std::int32_t> seen = {children.front()};
     for (std::size_t i = 1; i < children.size(); ++i) {
         const std::int32_t type = reader.GetObjectType(children[i]);
+        if ((type == kPointSet || type == kTriangleSet) && !seen.insert(children[i]).second) {
+            reader.Problem(g5r_format("mesh %d: set %d listed again", key, children[i]));
+            status = g5r_kCgmMeshDamaged;
+            continue;
+        }
         int result = 0;
         if (type == kPointSet) result = read.ReadPointSet(mesh, children[i]);
         if (type == kTriangleSet) result = read.ReadTriangleSet(mesh, children[i]);

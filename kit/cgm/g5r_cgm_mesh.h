@@ -47,5 +47,6 @@ private:
 // Fills the mesh whose entity id (the id of its Kit_Info) is the key of a
 // tessellated object: its colour (the object's, else the default colour),
 // its vertices from the first child, a face per point or triangle set; other
-// children are passed over.
+// children are passed over, and so is a set the root lists again (reported).
+// Meant for an empty mesh: vertex numbers count from its first vertex.
 int g5r_cgm_read_mesh(g5r_CgmReader& reader, Kit_mesh& mesh);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/base/kit_info.h"
@@ -35,14 +36,15 @@ protected:
     }
 
     // Reads the writer's root into a fresh mesh; the reader stays current.
-    int Read(const CgmMeshWriter& writer)
+    int Read(const CgmMeshWriter& writer) { return Read(writer.Read(), writer.RootKey()); }
+    int Read(rivu_test::CgmTestStream read, std::int32_t root)
     {
-        stream = writer.Read();
+        stream = std::move(read);
         EXPECT_TRUE(stream.reader);
         g5r_cgm_set_current_reader(stream.reader.get());
         mesh = Kit_mesh::Create(kitMeshPositions, 1);
         mesh->GetRecord()->info = Kit_Info::create();
-        mesh->GetRecord()->info->SetId(writer.RootKey());
+        mesh->GetRecord()->info->SetId(root);
         return g5r_cgm_read_mesh(*stream.reader, *mesh);
     }
     std::vector<int> Triangles(unsigned face) const
@@ -196,6 +198,19 @@ TEST_F(CgmMeshTest, DamagedSetsAreReportedAndLeftOut)
                   std::string::npos)
             << stream.reader->report.problems[0];
     }
+}
+
+// A root listing its sets many times over reads each once.
+TEST_F(CgmMeshTest, SetListedAgainIsReadOnce)
+{
+    CgmMeshWriter writer(1);
+    writer.Vertices(kPoints).TriangleSet({1, 2, 3}, {{1, 2, 3}}).PointSet({4});
+    std::vector<rivu_test::CgmRecord> records = writer.Records();
+    for (int i = 0; i < 50; ++i) records[0].children.push_back(i % 2 == 0 ? 3 : 4);
+    EXPECT_EQ(Read(rivu_test::ReadCgmObjects(records), 1), g5r_kCgmMeshDamaged);
+    EXPECT_EQ(mesh->GetNumFaces(), 2u);
+    EXPECT_EQ(mesh->GetNumTriangles(), 1u);
+    EXPECT_EQ(stream.reader->report.problems.size(), 50u);
 }
 
 // Vertices that do not read leave the mesh without vertices or faces.
