@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "fuzz/fuzz_cgm_stream.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -15,12 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1) return 0;
     g5r_cgm_state().reset();
-    const std::span<const std::uint8_t> stream(data + 1, size - 1);
-    std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);
+    std::unique_ptr<g5r_CgmReader> reader =
+        FuzzCgmStream(std::span<const std::uint8_t>(data + 1, size - 1));
     if (!reader) return 0;
-    const int header = g5r_cgm_check_header(*reader, 0);
-    if (header != 0 && header != 2051) return 0;
-    if (reader->ReadInventory() != 0) return 0;
     std::vector<std::int32_t> keys;
     for (const auto& object : reader->objects) {
         const std::int32_t type = object->type;

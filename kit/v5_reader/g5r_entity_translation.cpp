@@ -3,6 +3,8 @@
 #include <exception>
 #include <vector>
 
+#include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
@@ -10,7 +12,9 @@
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_record_topology.h"
+#include "kit/cgm/g5r_cgm_reference.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
@@ -159,6 +163,12 @@ void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
         Translate(reader, child, childKind, childRecord, walk);
         --walk.depth;
         if (childRecord == nullptr) continue;
+        // A set holds records of the record layer only: a mesh or a
+        // placement cannot be a member.
+        if (childKind == g5r_kRecordMesh || childKind == g5r_kRecordPlacement) {
+            st_free_entity(childKind, childRecord);
+            continue;
+        }
         if (childKind == g5r_kRecordCoords) {
             const auto* coords = static_cast<St_coords*>(childRecord);
             void* point = st_new_direction_xyz(coords->x, coords->y, coords->z);
@@ -193,6 +203,47 @@ void* Topology(g5r_CgmReader& reader, std::int32_t key, std::int32_t type)
     if (result == 0) return set;
     st_free_entity(g5r_kRecordGeometricSet, set);
     return nullptr;
+}
+
+// A tessellated object (400): a mesh (vertex positions only) whose entity id
+// is the key; nothing when the object has no children. A mesh some of whose
+// sets did not read keeps the others, and the loss is reported.
+void* Mesh(g5r_CgmReader& reader, std::int32_t key)
+{
+    auto* mesh = new Kit_mesh(kitMeshPositions, 1);
+    mesh->GetRecord()->info = Kit_Info::create();
+    mesh->GetRecord()->info->SetId(key);
+    const int status = g5r_cgm_read_mesh(reader, *mesh);
+    if (status == g5r_kCgmMeshNoChildren) {
+        delete mesh;
+        return nullptr;
+    }
+    if (status != g5r_kCgmMeshRead) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGM mesh", 0, key,
+                                         "sets that did not read are left out");
+    }
+    return mesh;
+}
+
+// A body (500) by its spec role: an axis system gives its placement, an
+// annotation plane its plane, any other body the named set of its topology.
+void* Body(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    const std::int32_t role = object != nullptr ? object->specRole : -1;
+    void* record = nullptr;
+    kind = 0;
+    if (role == 1) {
+        record = g5r_cgm_convert_axis_system(reader, key);
+        if (record != nullptr) kind = g5r_kRecordPlacement;
+    } else if (role == 2) {
+        record = g5r_cgm_convert_role2_body(reader, key);
+        if (record != nullptr) kind = g5r_kRecordPlane;
+    } else {
+        record = Topology(reader, key, 500);
+        if (record != nullptr) kind = g5r_kRecordGeometricSet;
+    }
+    return record;
 }
 
 // A face (512) alone: its surface bounded by its loops.
@@ -294,7 +345,12 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
         } else if (IsSurface(type)) {
             record = Surface(reader, key);
             kind = record != nullptr ? g5r_kRecordSurfaceEntity : 0;
-        } else if (type == 500 || type == 513 || type == 520 || type == 525) {
+        } else if (type == 500) {
+            record = Body(reader, key, kind);
+        } else if (type == 400) {
+            record = Mesh(reader, key);
+            kind = record != nullptr ? g5r_kRecordMesh : 0;
+        } else if (type == 513 || type == 520 || type == 525) {
             record = Topology(reader, key, type);
             kind = record != nullptr ? g5r_kRecordGeometricSet : 0;
         } else if (type == 512) {

@@ -6,7 +6,9 @@
 // 30), geometric sets into sets of their children's records (kind 262),
 // bodies, lumps, volumes and shells into named sets of their topology (kind
 // 262), faces into curve-bounded surfaces (kind 222), free vertices into
-// points (kind 37). Other objects (meshes) are processed and give nothing.
+// points (kind 37), tessellated objects into meshes (1013, a Kit_mesh), axis
+// systems into placements (kind 22) and annotation planes into planes (kind
+// 201). Other objects are processed and give nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ inline constexpr std::int32_t g5r_kRecordCoords = 30;
 inline constexpr std::int32_t g5r_kRecordPoint = 37;
 inline constexpr std::int32_t g5r_kRecordGeometricSet = 262;
 inline constexpr std::int32_t g5r_kRecordBoundedSurface = 222;
+inline constexpr std::int32_t g5r_kRecordPlacement = 22;
+inline constexpr std::int32_t g5r_kRecordPlane = 201;
+inline constexpr std::int32_t g5r_kRecordMesh = 1013;
 
 // 0 when the object was processed (record null when nothing was made), 1
 // when the key is not in the table or no CGM reader is current. The caller

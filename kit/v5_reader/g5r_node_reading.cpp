@@ -8,12 +8,15 @@
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_feat.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr std::int32_t kCgmBody = 500;
+constexpr std::int32_t kCgmMesh = 400;
 constexpr Kit_ErrorStatus kAxisSystemFaces = static_cast<Kit_ErrorStatus>(-33);
 
 void ReportConversion(std::int32_t key, const g5r_CgmConversionReport& report)
@@ -63,6 +67,25 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
     }
     ReportConversion(key, report);
     return status;
+}
+
+Kit_ErrorStatus g5r_read_node_mesh(std::int32_t key, Kit_SmartPtr<Kit_mesh>& mesh)
+{
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    const bool started = Kit_API::IsStarted();
+    if (reader == nullptr || reader->GetObjectType(key) != kCgmMesh) {
+        if (started) return kitErrorNullPointer;
+        mesh.Clear();
+        return kitNoError;
+    }
+    if (!started) return kitNoError;
+    mesh = Kit_mesh::Create(kitMeshPositions, 1);
+    mesh->GetRecord()->info = Kit_Info::create();
+    mesh->GetRecord()->info->SetId(key);
+    if (g5r_cgm_read_mesh(*reader, *mesh) != g5r_kCgmMeshDamaged) return kitNoError;
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGM mesh " + std::to_string(key), 0,
+                                     key, "sets that did not read are left out");
+    return kitErrorUnspecified;
 }
 
 Kit_ErrorStatus g5r_axis_system_from_body(const Kit_Body& body,
@@ -109,6 +132,10 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
         Kit_SmartPtr<Kit_Body> body;
         g5r_read_node_body(node.GetDataId(), body);
         entity = body;
+    } else if (node.GetNodeType() == kitNodeMesh) {
+        Kit_SmartPtr<Kit_mesh> mesh;
+        g5r_read_node_mesh(node.GetDataId(), mesh);
+        entity = mesh;
     }
     return entity ? kitNoError : kitErrorNullPointer;
 }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat_records.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_model_state.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/records/st_base_records.h"
@@ -15,6 +18,7 @@
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5_reader/g5r_feature_geometry.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_mesh_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -25,6 +29,47 @@ using rivu_test::CgmCubeKeys;
 constexpr std::int32_t kPoint = 900;
 constexpr std::int32_t kSet = 950;
 constexpr std::int32_t kFreeVertex = 960;
+// Tessellated objects: vertices and a triangle set; vertices only; no
+// children.
+constexpr std::int32_t kMesh = 1000;
+constexpr std::int32_t kVerticesOnly = 1010;
+constexpr std::int32_t kEmptyMesh = 1020;
+// Planes through (1, 2, 3) with normals z, x, y on faces 1033..1035; an
+// axis-system body over the three, an annotation-plane body over the first.
+constexpr std::int32_t kPlanes = 1030;
+constexpr std::int32_t kAxes = 1040;
+constexpr std::int32_t kAnnotation = 1050;
+// A set of a mesh and a point object.
+constexpr std::int32_t kMeshSet = 1060;
+
+void AddReferenceBodies(std::vector<rivu_test::CgmRecord>& records)
+{
+    const double origin[3] = {1, 2, 3};
+    const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        records.push_back(
+            {200, kPlanes + i, {}, rivu_test::CgmPlaneData(origin, axes[i], axes[(i + 1) % 3])});
+        records.push_back({512, kPlanes + 3 + i, {kPlanes + i}, {}});
+    }
+    records.push_back({500, kAxes, {kAxes + 1}, {}});
+    records.push_back({520, kAxes + 1, {kPlanes + 3, kPlanes + 4, kPlanes + 5}, {}});
+    records.push_back({500, kAnnotation, {kAnnotation + 1}, {}});
+    records.push_back({525, kAnnotation + 1, {kPlanes + 3}, {}});
+}
+
+void AddMeshes(std::vector<rivu_test::CgmRecord>& records)
+{
+    const std::vector<rivu_test::CgmMeshPoint> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<rivu_test::CgmMeshWriter> writers = {rivu_test::CgmMeshWriter(kMesh),
+                                                     rivu_test::CgmMeshWriter(kVerticesOnly),
+                                                     rivu_test::CgmMeshWriter(kEmptyMesh)};
+    writers[0].Vertices(points).TriangleSet({3, 2, 1}, {{1, 2, 3}});
+    writers[1].Vertices(points);
+    for (const rivu_test::CgmMeshWriter& writer : writers) {
+        for (rivu_test::CgmRecord& record : writer.Records()) records.push_back(std::move(record));
+    }
+    records.push_back({502, kMeshSet, {kMesh, kPoint}, {}});
+}
 
 class EntityTranslationTest : public ::testing::Test {
 protected:
@@ -50,8 +95,12 @@ protected:
         // without geometry.
         records.push_back({524, kFreeVertex, {kPoint + 20}, {}});
         records.push_back({524, kFreeVertex + 1, {CgmCubeKeys::vertex}, {}});
+        AddReferenceBodies(records);
+        AddMeshes(records);
         stream = rivu_test::ReadCgmObjects(records);
         ASSERT_TRUE(stream.reader);
+        stream.reader->FindObject(kAxes)->specRole = 1;
+        stream.reader->FindObject(kAnnotation)->specRole = 2;
         g5r_cgm_set_current_reader(stream.reader.get());
     }
     void TearDown() override { g5r_cgm_state().reset(); }
@@ -83,9 +132,15 @@ TEST_F(EntityTranslationTest, GivesTheRecordOfEachKindItReads)
         {CgmCubeKeys::volume, 0, g5r_kRecordGeometricSet},
         {CgmCubeKeys::lump, 0, g5r_kRecordGeometricSet},
         {CgmCubeKeys::body, 0, g5r_kRecordGeometricSet},
-        {kFreeVertex, 0, g5r_kRecordPoint},  // a free vertex's point
-        {kFreeVertex + 1, 0, 0},             // its point has no geometry
-        {99999, 1, 0},                       // not in the table
+        {kFreeVertex, 0, g5r_kRecordPoint},      // a free vertex's point
+        {kFreeVertex + 1, 0, 0},                 // its point has no geometry
+        {kMesh, 0, g5r_kRecordMesh},             // a tessellated object
+        {kVerticesOnly, 0, g5r_kRecordMesh},     // even without triangles
+        {kEmptyMesh, 0, 0},                      // but not without children
+        {kAxes, 0, g5r_kRecordPlacement},        // an axis-system body
+        {kAnnotation, 0, g5r_kRecordPlane},      // an annotation-plane body
+        {kMeshSet, 0, g5r_kRecordGeometricSet},  // a set keeps its point
+        {99999, 1, 0},                           // not in the table
     };
     for (const Case& c : cases) {
         std::int32_t kind = -1;
@@ -235,6 +290,46 @@ TEST_F(EntityTranslationOptionsTest, BsplineConversionModes)
             EXPECT_EQ(face, plainFace) << int(c.mode);
         }
     }
+}
+
+TEST_F(EntityTranslationTest, MeshesAndReferenceBodies)
+{
+    std::int32_t kind = 0;
+    void* record = nullptr;
+    ASSERT_EQ(g5r_translate_entity(kMesh, kind, record), 0);
+    ASSERT_EQ(kind, g5r_kRecordMesh);
+    auto* mesh = static_cast<Kit_mesh*>(record);
+    EXPECT_EQ(mesh->info()->GetId(), kMesh);
+    EXPECT_EQ(mesh->GetNumVertices(), 3u);
+    ASSERT_EQ(mesh->GetNumFaces(), 1u);
+    const int* corners = mesh->GetFace(0)->GetTriangleIndices(0);
+    ASSERT_NE(corners, nullptr);
+    EXPECT_EQ(corners[0], 2);
+    EXPECT_EQ(corners[2], 0);
+    st_free_entity(kind, record);
+
+    ASSERT_EQ(g5r_translate_entity(kAxes, kind, record), 0);
+    ASSERT_EQ(kind, g5r_kRecordPlacement);
+    const auto* placement = static_cast<const St_transformation*>(record);
+    EXPECT_EQ(placement->origin->y, 2);
+    EXPECT_NEAR(placement->x_axis->z, 1, 1e-12);
+    EXPECT_NEAR(placement->y_axis->x, 1, 1e-12);
+    EXPECT_NEAR(placement->z_axis->y, 1, 1e-12);
+    st_free_entity(kind, record);
+
+    // A mesh is no member of a set: the set holds the point alone.
+    ASSERT_EQ(g5r_translate_entity(kMeshSet, kind, record), 0);
+    ASSERT_EQ(kind, g5r_kRecordGeometricSet);
+    const auto* set = static_cast<const St_kind262*>(record);
+    ASSERT_EQ(set->count, 1);
+    EXPECT_EQ(set->members[0]->kind, g5r_kRecordPoint);
+    st_free_entity(kind, record);
+
+    // Without its role the axis-system body is read as a body of cells.
+    stream.reader->FindObject(kAxes)->specRole = -1;
+    ASSERT_EQ(g5r_translate_entity(kAxes, kind, record), 0);
+    EXPECT_NE(kind, g5r_kRecordPlacement);
+    if (record != nullptr) st_free_entity(kind, record);
 }
 
 TEST(EntityTranslationNoReaderTest, WithoutACurrentReaderGivesOne)

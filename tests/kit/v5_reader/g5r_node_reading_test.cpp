@@ -1,0 +1,94 @@
+// The data behind mesh nodes: a node on a tessellated object of the part
+// gives its mesh, filled from the stream; a node on any other object gives
+// none.
+#include "kit/v5_reader/g5r_node_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/base/kit_info.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_mesh.h"
+#include "kit/model/kit_node.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_mesh_writer.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+
+constexpr std::int32_t kMesh = 300;
+constexpr std::int32_t kDamagedMesh = 310;
+
+// The cube part with two tessellated objects beside it: a square of two
+// triangles, and the same with a triangle naming a local vertex it lacks.
+class MeshNodeTest : public v5_reader_test::V5SessionTest {
+protected:
+    void SetUp() override
+    {
+        V5SessionTest::SetUp();
+        rivu_test::V5PartSpec part = rivu_test::CubePart();
+        const std::vector<rivu_test::CgmMeshPoint> square = {
+            {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        rivu_test::CgmMeshWriter mesh(kMesh);
+        mesh.Vertices(square).TriangleSet({1, 2, 3, 4}, {{1, 2, 3}, {1, 3, 4}});
+        rivu_test::CgmMeshWriter damaged(kDamagedMesh);
+        damaged.Vertices(square).TriangleSet({1, 2, 3}, {{1, 2, 4}}).PointSet({2});
+        for (const rivu_test::CgmMeshWriter* writer : {&mesh, &damaged}) {
+            for (rivu_test::CgmRecord& record : writer->Records()) part.objects.push_back(record);
+        }
+        const std::string path = folder.Write("mesh.CATPart", rivu_test::WriteV5Part(part));
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> ignored;
+        ASSERT_EQ(api->ReadComponent(component, ignored), kitNoError);
+    }
+    void TearDown() override
+    {
+        api->EndComponent(component);
+        api->EndDocument(document);
+        V5SessionTest::TearDown();
+    }
+
+    Kit_SmartPtr<Kit_Component> component;
+};
+
+TEST_F(MeshNodeTest, MeshNodeGivesTheMeshOfItsObject)
+{
+    Kit_SmartPtr<Kit_Node> node = component->CreateMeshNode(Kit_string("Mesh"), kMesh);
+    ASSERT_TRUE(node);
+    Kit_SmartPtr<Kit_mesh> mesh = node->GetMesh<Kit_mesh>();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->info()->GetId(), kMesh);
+    EXPECT_EQ(mesh->GetNumVertices(), 4u);
+    ASSERT_EQ(mesh->GetNumFaces(), 1u);
+    EXPECT_EQ(mesh->GetNumTriangles(), 2u);
+
+    // A mesh node on the body, or on a key outside the table: no mesh.
+    for (const std::int32_t key : {CgmCubeKeys::body, 999}) {
+        node = component->CreateMeshNode(Kit_string("Other"), key);
+        EXPECT_FALSE(node->GetMesh<Kit_mesh>()) << key;
+        Kit_SmartPtr<Kit_mesh> untouched = Kit_mesh::Create(kitMeshPositions, 1);
+        Kit_mesh* before = untouched.get();
+        EXPECT_EQ(g5r_read_node_mesh(key, untouched), kitErrorNullPointer);
+        EXPECT_EQ(untouched.get(), before);
+    }
+}
+
+// A set that does not read is left out and the loss is reported: the mesh
+// keeps the sets that read, and the status says it is not whole.
+TEST_F(MeshNodeTest, DamagedSetIsLeftOutAndReported)
+{
+    Kit_SmartPtr<Kit_mesh> mesh;
+    EXPECT_EQ(g5r_read_node_mesh(kDamagedMesh, mesh), kitErrorUnspecified);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetNumVertices(), 4u);
+    ASSERT_EQ(mesh->GetNumFaces(), 1u);
+    EXPECT_EQ(mesh->GetFace(0)->GetNumPoints(), 1);
+    EXPECT_EQ(mesh->GetNumTriangles(), 0u);
+}
+
+}  // namespace
