@@ -6,6 +6,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_analytic.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
@@ -23,6 +24,7 @@
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_records.h"
+#include "kit/spec/g5r_corresp_reader.h"
 
 namespace {
 
@@ -403,4 +405,47 @@ void* g5r_translate_entity_again(std::int32_t key, std::int32_t& kind)
     void* record = nullptr;
     if (TranslateKey(key, kind, record, true) != 0) kind = 0;
     return record;
+}
+
+int g5r_cgm_convert_reference_entity(std::int32_t key, std::int32_t& kind, void*& record, int mode)
+{
+    kind = 0;
+    record = nullptr;
+    if (mode != 1 && mode != 2) return g5r_translate_entity(key, kind, record) == 1 ? 0 : 1;
+    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    if (reader == nullptr || reader->FindObject(key) == nullptr) return 0;
+    St_line* axis = st_new_line();
+    double origin[3] = {0.0, 0.0, 0.0};
+    std::uint32_t type = 0;
+    bool recognised = false;
+    try {
+        recognised = g5r_cgm_recognise_analytic_surface(*reader, reader->GetChild(key, 0), type,
+                                                        axis, origin) == 0 &&
+                     axis->start != nullptr;
+    } catch (const std::exception& error) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGM reference", 0, key,
+                                         error.what());
+    }
+    if (!recognised) {
+        st_free_entity(g5r_kRecordLine, axis);
+        return 0;
+    }
+    if (mode == 2) {
+        kind = g5r_kRecordLine;
+        record = axis;
+        return 1;
+    }
+    st_free_entity(g5r_kRecordLine, axis);
+    St_direction* point = st_new_direction_xyz(origin[0], origin[1], origin[2]);
+    point->header.source_id = key;
+    const Kit_ReadOptions* options = Options();
+    std::uint32_t number = 0;
+    if (options != nullptr && options->correspIdentifier != 0 &&
+        g5r_corresp_query(static_cast<std::uint32_t>(key), number) == 0) {
+        point->header.source_id = static_cast<std::int32_t>(number);
+    }
+    // The caller releases it as what it is: a point of the direction layout.
+    kind = g5r_kRecordPoint;
+    record = point;
+    return 1;
 }

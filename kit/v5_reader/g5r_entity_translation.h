@@ -31,3 +31,11 @@ int g5r_translate_entity(std::int32_t key, std::int32_t& kind, void*& record);
 // The record of the object with that key translated again, null when the key
 // is unknown or nothing was made; kind receives its kind code.
 void* g5r_translate_entity_again(std::int32_t key, std::int32_t& kind);
+
+// The geometry a product reference points to. Mode 1: a point record (kind
+// 37) at the origin of the analytic surface under the object's first child,
+// named by the key (by its Corresp id under the Corresp-identifier option);
+// mode 2: that surface's axis line (kind 100). Any other mode translates the
+// object. 1 when a record was made, else 0.
+inline constexpr std::int32_t g5r_kRecordLine = 100;
+int g5r_cgm_convert_reference_entity(std::int32_t key, std::int32_t& kind, void*& record, int mode);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -13,6 +15,7 @@
 #include "kit/model/kit_model_state.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/records/st_base_records.h"
+#include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_spec_object.h"
@@ -41,6 +44,8 @@ constexpr std::int32_t kAxes = 1040;
 constexpr std::int32_t kAnnotation = 1050;
 // A set of a mesh and a point object.
 constexpr std::int32_t kMeshSet = 1060;
+// A face on a cylinder about the line through (1, 2, 3) along z.
+constexpr std::int32_t kCylinderFace = 1071;
 
 void AddReferenceBodies(std::vector<rivu_test::CgmRecord>& records)
 {
@@ -55,6 +60,11 @@ void AddReferenceBodies(std::vector<rivu_test::CgmRecord>& records)
     records.push_back({520, kAxes + 1, {kPlanes + 3, kPlanes + 4, kPlanes + 5}, {}});
     records.push_back({500, kAnnotation, {kAnnotation + 1}, {}});
     records.push_back({525, kAnnotation + 1, {kPlanes + 3}, {}});
+    records.push_back({201,
+                       kCylinderFace - 1,
+                       {},
+                       rivu_test::CgmCylinderData(origin, axes[0], axes[1], 2, 0, 1, 0, 1, 1)});
+    records.push_back({512, kCylinderFace, {kCylinderFace - 1}, {}});
 }
 
 void AddMeshes(std::vector<rivu_test::CgmRecord>& records)
@@ -330,6 +340,54 @@ TEST_F(EntityTranslationTest, MeshesAndReferenceBodies)
     ASSERT_EQ(g5r_translate_entity(kAxes, kind, record), 0);
     EXPECT_NE(kind, g5r_kRecordPlacement);
     if (record != nullptr) st_free_entity(kind, record);
+}
+
+// A product reference's geometry: the origin or the axis of the analytic
+// surface under the object, named by its key; other modes translate.
+TEST_F(EntityTranslationTest, ReferenceEntitiesTakeTheAxisOfTheirSurface)
+{
+    std::int32_t kind = -1;
+    void* record = nullptr;
+    ASSERT_EQ(g5r_cgm_convert_reference_entity(kCylinderFace, kind, record, 1), 1);
+    ASSERT_EQ(kind, g5r_kRecordPoint);
+    const auto* point = static_cast<const St_direction*>(record);
+    EXPECT_EQ(point->header.source_id, kCylinderFace);
+    EXPECT_DOUBLE_EQ(point->x, 1);
+    EXPECT_DOUBLE_EQ(point->y, 2);
+    EXPECT_DOUBLE_EQ(point->z, 3);
+    st_free_entity(kind, record);
+
+    ASSERT_EQ(g5r_cgm_convert_reference_entity(kCylinderFace, kind, record, 2), 1);
+    ASSERT_EQ(kind, g5r_kRecordLine);
+    const auto* axis = static_cast<const St_line*>(record);
+    ASSERT_NE(axis->start, nullptr);
+    EXPECT_DOUBLE_EQ(axis->start->x, 1);
+    EXPECT_DOUBLE_EQ(axis->start->y, 2);
+    ASSERT_NE(axis->direction, nullptr);
+    ASSERT_NE(axis->direction->orientation, nullptr);
+    EXPECT_NEAR(std::abs(axis->direction->orientation->z), 1, 1e-12);
+    st_free_entity(kind, record);
+
+    struct Case {
+        std::int32_t key;
+        int mode;
+        int result;
+        std::int32_t kind;
+    };
+    const Case cases[] = {
+        {kPlanes + 3, 1, 0, 0},  // a plane has no axis
+        {kPlanes + 3, 2, 0, 0},
+        {99999, 1, 0, 0},                  // not in the table
+        {kPoint, 0, 1, g5r_kRecordPoint},  // other modes translate
+        {kCylinderFace, 3, 1, g5r_kRecordBoundedSurface},
+        {99999, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g5r_cgm_convert_reference_entity(c.key, kind, record, c.mode), c.result)
+            << c.key << " " << c.mode;
+        EXPECT_EQ(kind, c.kind) << c.key << " " << c.mode;
+        if (record != nullptr) st_free_entity(kind, record);
+    }
 }
 
 TEST(EntityTranslationNoReaderTest, WithoutACurrentReaderGivesOne)
