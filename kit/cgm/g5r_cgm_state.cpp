@@ -49,6 +49,10 @@ void g5r_doc_set_cgm_reader(std::unique_ptr<g5r_CgmReader> reader)
     }
     state.documentReader = std::move(reader);
     state.current = state.documentReader.get();
+    // The inventory of the document's stream asks the document's kind.
+    if (g5r_doc_get_file_info() != nullptr) {
+        state.fileType = g5r_doc_get_file_type();
+    }
 }
 
 g5r_CgmReader* g5r_doc_get_cgm_reader() { return g5r_cgm_state().documentReader.get(); }

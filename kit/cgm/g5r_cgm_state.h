@@ -37,7 +37,8 @@ struct g5r_CgmState {
 
 g5r_CgmState& g5r_cgm_state();
 
-// The document's reader: adopts it and makes it current.
+// The document's reader: adopts it and makes it current; with a document
+// open, the file type becomes the document's.
 void g5r_doc_set_cgm_reader(std::unique_ptr<g5r_CgmReader> reader);
 g5r_CgmReader* g5r_doc_get_cgm_reader();
 void g5r_cgm_set_current_reader(g5r_CgmReader* reader);

@@ -48,8 +48,8 @@ struct g5r_StreamSet {
 
 // A numerical-display setting of the drafting standard.
 struct g5r_NumericalDisplay {
-    std::array<std::string, 4> texts;  // name, type, unit and format texts
-    std::int32_t first = 0;
+    std::array<std::string, 4> texts;  // name, type and unit texts, and one more
+    std::int32_t first = 0;            // read by nothing yet
     std::int32_t unitCode = 1;
     double factor = 1.0;
     std::uint8_t nullFactorFlag = 1;

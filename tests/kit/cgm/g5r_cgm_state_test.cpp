@@ -57,6 +57,19 @@ TEST_F(CgmStateTest, TheContextOwnsTheDocumentsReader)
     EXPECT_EQ(g5r_doc_get_release_or_cgm_version(), 0);
 }
 
+TEST_F(CgmStateTest, TheDocumentsReaderTakesTheDocumentsFileType)
+{
+    g5r_cgm_state().fileType = 2;
+    NewDocumentReader(20);  // no document open: as it was
+    EXPECT_EQ(g5r_cgm_state().fileType, 2);
+    g5r_doc_context_create();
+    g5r_doc_set_path("/data/model.ncgm");
+    g5r_doc_detect_file_type();
+    NewDocumentReader(20);
+    // A ".NCGM" document's inventory shows the head's identifiers.
+    EXPECT_EQ(g5r_cgm_state().fileType, 11);
+}
+
 TEST_F(CgmStateTest, ListedBodiesReadByTheHiddenEntitiesOption)
 {
     EXPECT_EQ(g5r_cgm_count_listed_objects(), 0);  // no reader
