@@ -1,13 +1,15 @@
 // Opening a V5 container from memory and walking what it holds: typed
 // streams, nested containers, the last-save version, the stored type name,
-// the stream sets and the PLM data stream.
+// the stream sets, the release stamps, the preview and the PLM data stream.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_probes.h"
 #include "kit/v5/g5r_document_kind.h"
 #include "kit/v5/g5r_plm_complementary_data.h"
 #include "kit/v5/g5r_release_probe.h"
@@ -33,6 +35,11 @@ void Walk()
     g5r_doc_build_stream_sets(1);
     g5r_check_last_save_version();
     g5r_stored_document_type();
+    std::int32_t release = 0, byteOrder = 0, servicePack = 0;
+    g5r_probe_document_release(0, release, byteOrder, servicePack);
+    g5r_probe_document_release(2, release, byteOrder, servicePack);
+    std::vector<std::uint8_t> preview;
+    g5r_read_preview(preview, release);
     if (g5r_ContainerStream* plm =
             g5r_container_find_stream(directory, BLOCK_PLM_COMPLEMENTARY_DATA)) {
         try {

@@ -1,6 +1,26 @@
 #include "kit/cgm/g5r_cgm_state.h"
 
+#include <algorithm>
+
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/v5/g5r_doc_context.h"
+
+namespace {
+
+// The document context below asks for the modeller version of the current
+// reader and frees the document's reader with the context.
+const bool kRegistered = [] {
+    g5r_register_doc_cgm_services({[] { return std::max(g5r_cgm_get_modeler_version(), 0); },
+                                   [] {
+                                       auto& state = g5r_cgm_state();
+                                       state.current = nullptr;
+                                       state.documentReader.reset();
+                                   }});
+    return true;
+}();
+
+}  // namespace
 
 void g5r_CgmState::reset()
 {
@@ -12,6 +32,7 @@ void g5r_CgmState::reset()
     referenceMarkingOff = 1;
     fileType = -1;
     surfaceWrapperDepth = 0;
+    currentObject = 0;
 }
 
 g5r_CgmState& g5r_cgm_state()
@@ -28,6 +49,10 @@ void g5r_doc_set_cgm_reader(std::unique_ptr<g5r_CgmReader> reader)
     }
     state.documentReader = std::move(reader);
     state.current = state.documentReader.get();
+    // The inventory of the document's stream asks the document's kind.
+    if (g5r_doc_get_file_info() != nullptr) {
+        state.fileType = g5r_doc_get_file_type();
+    }
 }
 
 g5r_CgmReader* g5r_doc_get_cgm_reader() { return g5r_cgm_state().documentReader.get(); }
@@ -54,3 +79,42 @@ void g5r_cgm_set_object_count(std::uint32_t count)
         reader->objectCount = count;
     }
 }
+
+std::int32_t g5r_cgm_get_log_header()
+{
+    const g5r_CgmReader* reader = g5r_cgm_state().current;
+    return reader ? reader->axisSystemCounter : 0;
+}
+
+void g5r_cgm_set_log_header(std::int32_t count)
+{
+    if (g5r_CgmReader* reader = g5r_cgm_state().current) {
+        reader->axisSystemCounter = count;
+    }
+}
+
+std::int32_t g5r_cgm_count_listed_objects()
+{
+    const g5r_CgmReader* reader = g5r_cgm_state().current;
+    if (!reader) {
+        return 0;
+    }
+    const bool hiddenToo = Kit_ReadOptions::GetHiddenEntitiesMode() >= 0;
+    return static_cast<std::int32_t>(
+        std::count_if(reader->bodies.begin(), reader->bodies.end(), [hiddenToo](const auto& body) {
+            return body.state == g5r_kCgmShown || (hiddenToo && body.state == g5r_kCgmHidden);
+        }));
+}
+
+bool g5r_cgm_is_listed_visible(std::int32_t key)
+{
+    const g5r_CgmReader* reader = g5r_cgm_state().current;
+    return reader &&
+           std::any_of(reader->bodies.begin(), reader->bodies.end(), [key](const auto& body) {
+               return body.key == key && body.state == g5r_kCgmShown;
+           });
+}
+
+std::int32_t g5r_cgm_get_current_object() { return g5r_cgm_state().currentObject; }
+
+void g5r_cgm_set_current_object(std::int32_t key) { g5r_cgm_state().currentObject = key; }

@@ -29,13 +29,16 @@ struct g5r_CgmState {
     // Surface wrappers being read inside one another on the record road
     // (bounded there).
     int surfaceWrapperDepth = 0;
+    // The key of the object being translated.
+    std::int32_t currentObject = 0;
 
     void reset();
 };
 
 g5r_CgmState& g5r_cgm_state();
 
-// The document's reader: adopts it and makes it current.
+// The document's reader: adopts it and makes it current; with a document
+// open, the file type becomes the document's.
 void g5r_doc_set_cgm_reader(std::unique_ptr<g5r_CgmReader> reader);
 g5r_CgmReader* g5r_doc_get_cgm_reader();
 void g5r_cgm_set_current_reader(g5r_CgmReader* reader);
@@ -44,3 +47,15 @@ g5r_CgmReader* g5r_cgm_get_current_reader();
 std::int32_t g5r_cgm_get_modeler_version();
 std::uint32_t g5r_cgm_get_object_count();
 void g5r_cgm_set_object_count(std::uint32_t count);
+// The number of axis systems the part's log header counts, kept on the
+// current reader (0 without one).
+std::int32_t g5r_cgm_get_log_header();
+void g5r_cgm_set_log_header(std::int32_t count);
+// The bodies of the current reader's body list that are read: the shown
+// ones, and the hidden ones too when the hidden-entities read option is 0 or
+// more.
+std::int32_t g5r_cgm_count_listed_objects();
+// Whether the body list holds the key as shown.
+bool g5r_cgm_is_listed_visible(std::int32_t key);
+std::int32_t g5r_cgm_get_current_object();
+void g5r_cgm_set_current_object(std::int32_t key);

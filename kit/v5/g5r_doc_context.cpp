@@ -1,6 +1,7 @@
 #include "kit/v5/g5r_doc_context.h"
 
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
 
@@ -8,7 +9,18 @@ namespace {
 
 g5r_DocContext* Context() { return g5r_v5_state().docContext.get(); }
 
+// The document kinds this reader knows as documents of its own.
+bool IsDocumentKind(std::int32_t kind)
+{
+    return (kind >= 1 && kind <= 7) || (kind >= 10 && kind <= 12);
+}
+
 }  // namespace
+
+void g5r_register_doc_cgm_services(const g5r_DocCgmServices& services)
+{
+    g5r_v5_state().docCgmServices = services;
+}
 
 int g5r_doc_context_create()
 {
@@ -16,7 +28,15 @@ int g5r_doc_context_create()
     return 0;
 }
 
-void g5r_doc_free() { g5r_v5_state().docContext.reset(); }
+void g5r_doc_free()
+{
+    auto& state = g5r_v5_state();
+    // The context owns the document's CGM reader: no reader outlives it.
+    if (state.docCgmServices.freeReader) {
+        state.docCgmServices.freeReader();
+    }
+    state.docContext.reset();
+}
 
 void g5r_doc_set_path(const std::string& path)
 {
@@ -62,6 +82,13 @@ void g5r_doc_set_file_type(std::int32_t type)
 
 std::int32_t g5r_doc_get_file_type() { return Context() ? Context()->fileType : -1; }
 
+void g5r_doc_detect_file_type()
+{
+    const std::string extension = g5r_doc_get_extension();
+    const std::int32_t kind = extension.empty() ? 0 : g5r_file_type_from_name(extension);
+    g5r_doc_set_file_type(IsDocumentKind(kind) ? kind : -1);
+}
+
 Kit_UUID g5r_doc_get_uuid() { return Context() ? Context()->uuid : Kit_UUID(); }
 
 void g5r_doc_set_uuid(const Kit_UUID& uuid)
@@ -97,6 +124,8 @@ std::int32_t g5r_doc_get_release()
     const g5r_FileInfo* info = g5r_doc_get_file_info();
     return info ? info->release : 0;
 }
+
+bool g5r_doc_is_after_r6() { return g5r_doc_get_release() > 6; }
 
 std::int32_t g5r_doc_get_byte_order()
 {
@@ -185,10 +214,94 @@ void g5r_doc_set_version_list(const std::vector<std::int32_t>& buildDate)
 
 std::int32_t g5r_doc_get_release_or_cgm_version()
 {
-    // The geometry stream's modeller version is the next source once its
-    // reader exists; until then only the version-info release is known.
     const g5r_VersionInfo* info = g5r_doc_get_version_info();
-    return info ? info->release : 0;
+    if (info && info->release != 0) {
+        return info->release;
+    }
+    const auto modelerVersion = g5r_v5_state().docCgmServices.modelerVersion;
+    return modelerVersion ? modelerVersion() : 0;
+}
+
+void g5r_doc_set_numerical_display_list(std::optional<g5r_NumericalDisplayTable> table)
+{
+    if (g5r_DocContext* context = Context()) {
+        // The display in use may be an entry of the table replaced.
+        context->currentNumericalDisplay = nullptr;
+        context->numericalDisplays = std::move(table);
+    }
+}
+
+const g5r_NumericalDisplayTable* g5r_doc_get_numerical_display_list()
+{
+    const g5r_DocContext* context = Context();
+    return context && context->numericalDisplays ? &*context->numericalDisplays : nullptr;
+}
+
+void g5r_doc_set_numerical_display(const g5r_NumericalDisplay* display)
+{
+    if (g5r_DocContext* context = Context()) {
+        context->currentNumericalDisplay = display;
+    }
+}
+
+const g5r_NumericalDisplay* g5r_doc_get_numerical_display()
+{
+    return Context() ? Context()->currentNumericalDisplay : nullptr;
+}
+
+void g5r_doc_set_tolerance_display_list(std::optional<std::vector<g5r_TolDisplay>> table)
+{
+    if (g5r_DocContext* context = Context()) {
+        context->toleranceDisplays = std::move(table);
+    }
+}
+
+const g5r_TolDisplay* g5r_doc_get_tolerance_display(int index)
+{
+    const g5r_DocContext* context = Context();
+    if (!context || !context->toleranceDisplays || index < 0 ||
+        index >= static_cast<int>(context->toleranceDisplays->size())) {
+        return nullptr;
+    }
+    return &(*context->toleranceDisplays)[static_cast<std::size_t>(index)];
+}
+
+void g5r_doc_set_dress_up_symbols(std::optional<std::map<std::string, std::string>> symbols)
+{
+    if (g5r_DocContext* context = Context()) {
+        context->dressUpSymbols = std::move(symbols);
+    }
+}
+
+void g5r_doc_set_dim_symbol_sizes(std::optional<std::vector<double>> sizes)
+{
+    if (g5r_DocContext* context = Context()) {
+        context->dimSymbolSizes = std::move(sizes);
+    }
+}
+
+const std::vector<double>* g5r_doc_get_dim_symbol_sizes()
+{
+    const g5r_DocContext* context = Context();
+    return context && context->dimSymbolSizes ? &*context->dimSymbolSizes : nullptr;
+}
+
+void g5r_doc_set_layer_filters(std::unique_ptr<g5r_LayerVisibility> filters)
+{
+    if (g5r_DocContext* context = Context()) {
+        context->layerFilters = std::move(filters);
+    }
+}
+
+const g5r_LayerVisibility* g5r_doc_get_layer_filters()
+{
+    return Context() ? Context()->layerFilters.get() : nullptr;
+}
+
+bool g5r_doc_is_entity_visible(std::int32_t layer)
+{
+    const g5r_LayerVisibility* filters = g5r_doc_get_layer_filters();
+    return !filters || filters->IsLayerVisible(layer);
 }
 
 std::int32_t g5r_get_entity_number_1() { return -1; }

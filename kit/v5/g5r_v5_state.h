@@ -30,8 +30,10 @@ struct g5r_V5State {
     std::optional<std::vector<g5r_StreamSet>> streamSets;
     const g5r_Container* streamSetsDirectory = nullptr;
 
-    // Registered by kit/v4data when it is linked in; kept by reset().
+    // Registered by kit/v4data and kit/cgm when they are linked in; kept by
+    // reset().
     g5r_V4Services v4Services;
+    g5r_DocCgmServices docCgmServices;
 
     // Frees every directory and the document context and closes the file.
     void reset();

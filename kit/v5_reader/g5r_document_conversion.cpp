@@ -17,6 +17,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_links.h"
+#include "kit/v5/g5r_doc_paths.h"
 #include "kit/v5/g5r_document_kind.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_release_probe.h"
@@ -87,14 +88,15 @@ std::string g5r_make_document_file_name(const std::string& path, bool correct)
 int g5r_convert_document(bool setPath)
 {
     const std::string current = CurrentFileName();
-    const std::string& input = g5r_read_session_state().inputPath;
+    const std::string* inputPath = g5r_input_path_get();
+    const std::string input = inputPath ? *inputPath : std::string();
     const std::int32_t kindCurrent = g5r_file_type_from_name(current);
     const std::int32_t kindInput = g5r_file_type_from_name(input);
     if (kindInput == 0) return kitErrorInputFile;
     if (setPath) {
         const std::string& path = kindCurrent == kindInput ? current : input;
         g5r_doc_set_path(path);
-        g5r_doc_set_file_type(g5r_file_type_from_name(path));
+        g5r_doc_detect_file_type();
     }
     try {
         return RunRoute(g5r_doc_get_file_type());

@@ -4,6 +4,7 @@
 #include "kit/model/kit_file_utils.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_paths.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_document_conversion.h"
@@ -17,9 +18,15 @@ constexpr std::int32_t kFirstOtherFormat = 101;
 
 bool FileExists(const std::string& path) { return kit_file_exists(Kit_string(path.c_str())); }
 
+std::string InputPath()
+{
+    const std::string* input = g5r_input_path_get();
+    return input ? *input : std::string();
+}
+
 std::int32_t KindOf(const std::string& path)
 {
-    const std::string& input = g5r_read_session_state().inputPath;
+    const std::string input = InputPath();
     return g5r_file_type_from_name(input.empty() ? path : input);
 }
 
@@ -27,10 +34,9 @@ std::int32_t KindOf(const std::string& path)
 // the name gives, else the path itself.
 void SetDocumentPathAndType(std::int32_t nameKind, std::int32_t kind, const std::string& path)
 {
-    const std::string& input = g5r_read_session_state().inputPath;
-    const std::string& chosen = !input.empty() && kind != nameKind ? input : path;
-    g5r_doc_set_path(chosen);
-    g5r_doc_set_file_type(g5r_file_type_from_name(chosen));
+    const std::string input = InputPath();
+    g5r_doc_set_path(!input.empty() && kind != nameKind ? input : path);
+    g5r_doc_detect_file_type();
 }
 
 }  // namespace
@@ -42,7 +48,7 @@ int g5r_begin_document(const std::string& path)
         g5r_doc_free();
         return kitErrorFileNotExist;
     }
-    g5r_read_session_state().inputPath = g5r_make_document_file_name(path, true);
+    g5r_input_path_create() = g5r_make_document_file_name(path, true);
     return 0;
 }
 
@@ -56,7 +62,7 @@ int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind, std::
         g5r_doc_free();
         return kitErrorFileNotExist;
     }
-    g5r_read_session_state().inputPath = g5r_make_document_file_name(path, true);
+    g5r_input_path_create() = g5r_make_document_file_name(path, true);
     kind = KindOf(path);
     switch (kind) {
         case 1:

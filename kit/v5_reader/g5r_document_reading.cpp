@@ -13,6 +13,8 @@
 #include "kit/model/kit_reading_session.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_paths.h"
+#include "kit/v5/g5r_doc_probes.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -23,7 +25,6 @@
 
 namespace {
 
-constexpr std::int32_t kPreviewStream = 34;
 constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kKindNcgm = 11;
 constexpr std::int32_t kFirstOtherFormat = 101;
@@ -41,13 +42,12 @@ void SetReleaseAttributes(Kit_Component& component, std::int32_t release)
 
 void ReadPreview(Kit_Component& component)
 {
-    g5r_ContainerStream* stream =
-        g5r_container_find_stream(g5r_container_get_current(), kPreviewStream);
-    if (stream == nullptr) return;
-    const std::vector<std::uint8_t>* bytes = stream->load();
-    if (bytes == nullptr || bytes->empty()) return;
-    Kit_SmartPtr<Kit_Preview> preview =
-        Kit_Preview::create(bytes->data(), static_cast<int>(bytes->size()));
+    if (!g5r_has_preview()) return;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t length = 0;
+    g5r_read_preview(bytes, length);
+    if (length <= 0) return;
+    Kit_SmartPtr<Kit_Preview> preview = Kit_Preview::create(bytes.data(), length);
     if (!preview) return;
     preview->SetKind(1);
     component.SetPreview(preview);
@@ -129,7 +129,8 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
 
     g5r_reader_free_paths();
     if (const int begun = g5r_begin_document(path); begun != 0) return begun;
-    const std::int32_t kind = g5r_file_type_from_name(g5r_read_session_state().inputPath);
+    const std::string* input = g5r_input_path_get();
+    const std::int32_t kind = input ? g5r_file_type_from_name(*input) : 0;
     if (kind == 0 || kind >= kFirstOtherFormat) {
         g5r_reader_free_paths();
         return kitErrorFileNotExist;

@@ -12,29 +12,25 @@
 #include "kit/model/kit_input_file.h"
 #include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/spec/g5r_cgm_table.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_cst_infos.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_paths.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_entity_translation.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
-void g5r_ReadSessionState::reset()
+void g5r_document_free_globals()
 {
-    inputPath.clear();
-}
-
-g5r_ReadSessionState& g5r_read_session_state()
-{
-    static g5r_ReadSessionState state;
-    return state;
-}
-
-void g5r_reader_free_paths()
-{
-    // The feature tree holds pointers into the spec objects, the table
-    // adapter a reference to the CGM reader: both go before what they use.
+    // Each goes before what it points into: the feature tree holds pointers
+    // into the spec objects, the table adapter answers for the CGM reader,
+    // the Corresp reader reads through the spec readers, and every reader
+    // reads the container's payloads.
     g5r_spec_link_state().featureTreeRoot = nullptr;
     g5r_spec_link_state().currentFeatureNode = nullptr;
     g5r_feature_tree_document().reset();
@@ -42,12 +38,21 @@ void g5r_reader_free_paths()
     g5r_feature_tree_state().reset();
     g5r_cgm_table_set(nullptr);
     g5r_cgm_spec_table().reset();
-    g5r_read_session_state().reset();
+    g5r_corresp_free();
     g5r_spec_link_state().reset();
-    g5r_spec_state().reset();
+    g5r_cst_free_infos();
+    g5r_doc_free();
     g5r_cgm_state().reset();
     g5r_v4_state().reset();
+    g5r_container_free_all();
     g5r_v5_state().reset();
+}
+
+void g5r_reader_free_paths()
+{
+    g5r_asm_path_free();
+    g5r_input_path_free();
+    g5r_document_free_globals();
     kit_close_files();
 }
 

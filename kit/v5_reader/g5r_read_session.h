@@ -4,23 +4,18 @@
 // behind for the next one.
 #pragma once
 
-#include <string>
-
-struct g5r_ReadSessionState {
-    // The path the conversion reads: the document's path, or that path
-    // with the extension of the kind its content says.
-    std::string inputPath;
-
-    void reset();
-};
-
-g5r_ReadSessionState& g5r_read_session_state();
-
 // Resets the state of every subsystem a document read touches (container,
 // CGM, spec, Corresp, feature tree, V4 data) and registers again the
 // services the layers below ask of the layers above.
 void g5r_read_session_reset();
 
-// The per-document data of the document just read: the same reset without
-// touching the reader's own tables.
+// Frees every per-document global of the reader at the end of a document:
+// the document context with its CGM reader, the feature tree, the spec and
+// Corresp readers, the V4 part and the container directory. The kit is then
+// ready for the next document.
+void g5r_document_free_globals();
+
+// The per-document data of the document just read: the two process-wide
+// paths (input and assembly path), the per-document globals and the files
+// the kit opened, without touching the reader's own tables.
 void g5r_reader_free_paths();

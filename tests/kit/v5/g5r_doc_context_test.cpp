@@ -8,6 +8,36 @@
 
 namespace {
 
+// Stands in for the CGM layer's services, so that the tests see what the
+// context asks of it; puts back what was registered before.
+class FakeCgmServices {
+public:
+    FakeCgmServices() : saved_(g5r_v5_state().docCgmServices)
+    {
+        version = 0;
+        freed = 0;
+        g5r_register_doc_cgm_services({[] { return version; }, [] { ++freed; }});
+    }
+    ~FakeCgmServices() { g5r_register_doc_cgm_services(saved_); }
+    FakeCgmServices(const FakeCgmServices&) = delete;
+    FakeCgmServices& operator=(const FakeCgmServices&) = delete;
+
+    static inline std::int32_t version = 0;
+    static inline int freed = 0;
+
+private:
+    g5r_DocCgmServices saved_;
+};
+
+class HidesLayer : public g5r_LayerVisibility {
+public:
+    explicit HidesLayer(std::int32_t layer) : layer_(layer) {}
+    bool IsLayerVisible(std::int32_t layer) const override { return layer != layer_; }
+
+private:
+    std::int32_t layer_;
+};
+
 class DocContextTest : public ::testing::Test {
 protected:
     void SetUp() override { g5r_v5_state().reset(); }
@@ -118,6 +148,98 @@ TEST_F(DocContextTest, StreamSetsAreBuiltOncePerDocument)
 
     g5r_container_free_all();  // the sets go with their directory
     EXPECT_EQ(g5r_doc_get_stream_set(0, set), -1);
+}
+
+TEST_F(DocContextTest, FileTypeFromTheExtensionKeepsDocumentKindsOnly)
+{
+    const struct {
+        const char* path;
+        std::int32_t type;
+    } cases[] = {
+        {"C:\\parts\\part.catpart", 2},  // any case
+        {"/a/Assembly.CATPRODUCT", 1},
+        {"sheet.CATDrawing", 3},
+        {"shape.CATShape", 7},
+        {"steel.CATMaterial", 10},
+        {"model.NCGM", 11},
+        {"scene.NavRep", 12},
+        {"scene.3DRep", -1},  // a kind of its own, not read as a document
+        {"tools.catalog", -1},
+        {"cell.CATProcess", -1},
+        {"bracket.stp", -1},  // another format
+        {"noextension", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        g5r_doc_context_create();
+        g5r_doc_set_file_type(5);
+        g5r_doc_set_path(c.path);
+        g5r_doc_detect_file_type();
+        EXPECT_EQ(g5r_doc_get_file_type(), c.type);
+    }
+}
+
+TEST_F(DocContextTest, ReleaseFallsBackToTheCgmModellerVersion)
+{
+    FakeCgmServices cgm;
+    EXPECT_EQ(g5r_doc_get_release_or_cgm_version(), 0);  // no context: no version info
+    g5r_doc_context_create();
+    FakeCgmServices::version = 19;
+    EXPECT_EQ(g5r_doc_get_release_or_cgm_version(), 19);
+    g5r_doc_set_file_release(0, 1, 0);
+    EXPECT_EQ(g5r_doc_get_release(), 19);
+    g5r_doc_set_version_release(21);
+    EXPECT_EQ(g5r_doc_get_release_or_cgm_version(), 21);
+
+    const struct {
+        std::int32_t release;
+        bool after;
+    } cases[] = {{0, false}, {6, false}, {7, true}, {218, true}};
+    for (const auto& c : cases) {
+        g5r_doc_get_file_info()->release = c.release;
+        EXPECT_EQ(g5r_doc_is_after_r6(), c.after) << c.release;
+    }
+}
+
+TEST_F(DocContextTest, FreeingTheContextFreesTheCgmReader)
+{
+    FakeCgmServices cgm;
+    g5r_doc_context_create();
+    g5r_doc_free();
+    EXPECT_EQ(FakeCgmServices::freed, 1);
+    EXPECT_EQ(g5r_doc_get_file_info(), nullptr);
+}
+
+TEST_F(DocContextTest, DraftingStandardSlots)
+{
+    EXPECT_TRUE(g5r_doc_is_entity_visible(3));  // no context
+    g5r_doc_context_create();
+    EXPECT_TRUE(g5r_doc_is_entity_visible(3));  // no layers and filters: all visible
+    EXPECT_EQ(g5r_doc_get_tolerance_display(0), nullptr);
+    EXPECT_EQ(g5r_doc_get_dim_symbol_sizes(), nullptr);
+
+    g5r_doc_set_layer_filters(std::make_unique<HidesLayer>(3));
+    EXPECT_FALSE(g5r_doc_is_entity_visible(3));
+    EXPECT_TRUE(g5r_doc_is_entity_visible(4));
+
+    g5r_doc_set_tolerance_display_list(std::vector<g5r_TolDisplay>(2));
+    EXPECT_NE(g5r_doc_get_tolerance_display(1), nullptr);
+    EXPECT_EQ(g5r_doc_get_tolerance_display(2), nullptr);  // index equal to the count
+    EXPECT_EQ(g5r_doc_get_tolerance_display(-1), nullptr);
+
+    const g5r_NumericalDisplay display;
+    EXPECT_EQ(display.unitCode, 1);
+    EXPECT_EQ(display.factor, 1.0);
+    EXPECT_EQ(display.trailingZeros, 1);
+    g5r_NumericalDisplayTable table;
+    table.entries.resize(3);
+    g5r_doc_set_numerical_display_list(std::move(table));
+    g5r_doc_set_numerical_display(&g5r_doc_get_numerical_display_list()->entries[1]);
+    ASSERT_NE(g5r_doc_get_numerical_display(), nullptr);
+    // The display in use was an entry of the table replaced: it is not kept.
+    g5r_doc_set_numerical_display_list(std::nullopt);
+    EXPECT_EQ(g5r_doc_get_numerical_display(), nullptr);
+    EXPECT_EQ(g5r_doc_get_numerical_display_list(), nullptr);
 }
 
 }  // namespace
