@@ -2,8 +2,8 @@
 // faces, loops and coedges (edge curves and vertices are built in
 // g5r_cgm_geom_edges.cpp). Faces and loops are built from the object
 // table's children; the few record fields read here (shell face senses,
-// loop flags and coedge senses) go through the record cursor. A face that
-// fails is reported and left out; the walk goes on.
+// loop flags and coedge senses) come from the layout readers both roads
+// share. A face that fails is reported and left out; the walk goes on.
 #include <algorithm>
 #include <cmath>
 #include <exception>
