@@ -2,8 +2,8 @@
 // faces, loops and coedges (edge curves and vertices are built in
 // g5r_cgm_geom_edges.cpp). Faces and loops are built from the object
 // table's children; the few record fields read here (shell face senses,
-// loop flags and coedge senses) go through the record cursor. A face that
-// fails is reported and left out; the walk goes on.
+// loop flags and coedge senses) come from the layout readers both roads
+// share. A face that fails is reported and left out; the walk goes on.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -33,42 +33,22 @@ namespace {
 constexpr int kFaceNoSurface = 215;
 constexpr int kFaceBadLoop = 201;
 
-// Two bytes in the stream's byte order, whatever the integer coding.
-std::uint16_t Raw16(g5r_CgmRecordCursor& in)
-{
-    const std::uint16_t a = in.UByte();
-    const std::uint16_t b = in.UByte();
-    return static_cast<std::uint16_t>(in.Context().byteOrder == 1 ? a | (b << 8) : (a << 8) | b);
-}
-
-// The lead value of a topology record.
-void SkipLead(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader)
-{
-    if (reader.versionNumber > 5) {
-        in.Tagged();
-    } else {
-        in.Skip(4);
-    }
-}
-
 struct LoopFlags {
     std::uint8_t orientation = 1;
     std::uint8_t outer = 1;
     std::vector<std::uint8_t> coedgeSense, loopSense;
 };
 
-LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, const g5r_CgmReader& reader, std::uint32_t coedges)
+LoopFlags ReadLoopFlags(g5r_CgmRecordCursor& in, std::uint32_t coedges)
 {
     LoopFlags flags;
-    SkipLead(in, reader);
-    flags.orientation = in.UByte() != 0 ? 1 : 0;
-    flags.outer = in.UByte() != 0 ? 1 : 0;
-    in.UByte();
-    in.CheckCount(coedges, 6, "coedge senses");
-    for (std::uint32_t k = 0; k < coedges; ++k) {
-        Raw16(in);
-        flags.coedgeSense.push_back(Raw16(in) == 1 ? 1 : 0);
-        flags.loopSense.push_back(Raw16(in) == 1 ? 1 : 0);
+    g5r_CgmLoopSenses senses;
+    g5r_cgm_layout_loop(in, coedges, senses);
+    flags.orientation = senses.orientation == 1 ? 1 : 0;
+    flags.outer = senses.outer == 1 ? 1 : 0;
+    for (const g5r_CgmLoopEntry& entry : senses.entries) {
+        flags.coedgeSense.push_back(entry.coedge == 1 ? 1 : 0);
+        flags.loopSense.push_back(entry.loop == 1 ? 1 : 0);
     }
     return flags;
 }
@@ -211,25 +191,12 @@ std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint3
     if (object == nullptr) return 255;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        if (in.Context().IsR21OrLater()) {
-            // A little-endian bit string: bits 0-3 the kind, bit 4 + i the
-            // face at position i (a leading zero byte in the newest streams).
-            if (in.PeekByte() == 0) in.UByte();
-            const std::uint32_t bit = 4 + index;
-            std::uint8_t first = in.UByte();
-            const int kind = first & 0x0f;
-            if (kind != 1 && kind != 3) return 255;
-            in.Skip(bit / 8 - (bit / 8 > 0 ? 1 : 0));
-            const std::uint8_t byte = bit / 8 == 0 ? first : in.UByte();
-            return static_cast<std::uint8_t>((byte >> (bit % 8)) & 1);
-        }
-        SkipLead(in, reader);
-        const std::int16_t kind = static_cast<std::int16_t>(Raw16(in));
-        if (kind != 1 && kind != 3 && kind != -1) return 255;
-        in.Skip(2 * std::int64_t{index});
-        const std::uint16_t v = Raw16(in);
-        if (kind == 3) return v == 1 ? 1 : 0;
-        return v != 1 ? 1 : 0;
+        g5r_CgmShellFaceSense sense;
+        g5r_cgm_layout_shell_face_sense(in, index, sense);
+        if (!sense.listed) return 255;
+        if (sense.bits) return static_cast<std::uint8_t>(sense.word);
+        if (sense.kind == 3) return sense.word == 1 ? 1 : 0;
+        return sense.word != 1 ? 1 : 0;
     } catch (const std::exception&) {
         return 255;
     }
@@ -414,7 +381,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     try {
         g5r_CgmRecordCursor in(reader, *object);
         if (fromRecord) {
-            flags = ReadLoopFlags(in, reader, coedges);
+            flags = ReadLoopFlags(in, coedges);
         } else {
             // From R21 the loop record is a bit string not read yet: the
             // senses come from the edges' shared vertices, the p-curves'

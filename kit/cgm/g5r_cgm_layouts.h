@@ -39,6 +39,23 @@ struct g5r_CgmVertex {
     std::int32_t value = 0;
 };
 
+// 520 shell: the sense entry of one of its faces.
+struct g5r_CgmShellFaceSense {
+    std::int32_t kind = 0;    // 1, 3 or -1 (from R21 the four kind bits: 1 or 3)
+    std::uint16_t word = 0;   // the face's word (from R21 its bit)
+    bool bits = false;        // from R21: a bit string
+    bool listed = false;      // false: the record lists no senses
+};
+// 521 loop, up to R20: three words (a word of 1 is true), then per coedge
+// three raw words; the second and third are its coedge and loop senses.
+struct g5r_CgmLoopEntry {
+    std::int16_t first = 0, coedge = 1, loop = 1;
+};
+struct g5r_CgmLoopSenses {
+    std::int16_t orientation = 1, outer = 1, third = 0;
+    std::vector<g5r_CgmLoopEntry> entries;
+};
+
 // 100 line.
 struct g5r_CgmLine {
     g5r_CgmXyz origin, direction;
@@ -217,6 +234,12 @@ void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurf
 void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                     g5r_CgmPointOnCurves& out);
 void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out);
+// The entry of the face at position index of a shell's child list.
+void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t index,
+                                     g5r_CgmShellFaceSense& out);
+// False, nothing read, from R21 on: that loop record is a bit string whose
+// layout is not known.
+bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out);
 // The sense of an edge from its first bytes (0 or 1).
 std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in);
 

@@ -2,15 +2,20 @@
 
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_domain.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
 
 namespace {
 
@@ -117,15 +122,60 @@ St_curve_entity* ReadPCurve(g5r_CgmReader& reader, const Coedge& coedge,
 
 }  // namespace
 
+std::int32_t g5r_cgm_read_face_sense(g5r_CgmReader& reader, std::int32_t shell, std::int32_t index,
+                                     bool singleFaceShells)
+{
+    g5r_CgmObject* object = reader.LoadObject(shell);
+    if (!object || index < 0) return -1;
+    g5r_CgmShellFaceSense sense;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (in.AtEnd()) return -1;
+        g5r_cgm_layout_shell_face_sense(in, static_cast<std::uint32_t>(index), sense);
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("face senses of shell %d: ", shell) + error.what());
+        return -1;
+    }
+    if (!sense.listed) return -1;
+    if (sense.kind == 3 && object->children.size() <= 1 && !singleFaceShells) return -1;
+    if (sense.bits) return sense.word;
+    return sense.word == 1 ? 0 : 1;
+}
+
+bool g5r_cgm_read_loop_senses(g5r_CgmReader& reader, std::int32_t loop, g5r_CgmLoopSenses& senses)
+{
+    senses = g5r_CgmLoopSenses{};
+    g5r_CgmObject* object = reader.LoadObject(loop);
+    if (!object) return false;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        // A loop without data says nothing: its coedges run with their curves.
+        if (in.AtEnd()) return false;
+        return g5r_cgm_layout_loop(in, static_cast<std::uint32_t>(object->children.size() / 2),
+                                   senses);
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("senses of loop %d: ", loop) + error.what());
+        senses = g5r_CgmLoopSenses{};
+        return false;
+    }
+}
+
+bool g5r_cgm_coedge_against_pcurve(const g5r_CgmLoopSenses& senses, std::int32_t n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= senses.entries.size()) return false;
+    const g5r_CgmLoopEntry& entry = senses.entries[static_cast<std::size_t>(n)];
+    return std::int32_t{entry.coedge} * std::int32_t{entry.loop} != 1;
+}
+
 int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
                       std::int32_t shell, St_curve_bounded_surface* face)
 {
-    (void)index;
-    (void)shell;
     const g5r_CgmObject* object = reader.LoadObject(key);
     if (!face || !object || object->type != 512 || object->children.empty()) return 1;
-    face->header.source_id = key;
     const std::vector<std::int32_t> children = object->children;
+    face->header.source_id = key;
+    if (shell != 0 && index >= 0)
+        face->header.sense = g5r_cgm_read_face_sense(reader, shell, index);
     const auto loops = static_cast<std::int32_t>(children.size() - 1);
     face->count = loops;
     face->boundaries = loops > 0 ? st_new_ptr_array<St_composite_curve_162>(loops) : nullptr;
@@ -137,6 +187,9 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
         face->boundaries[w] = boundary;
         const std::int32_t loop = children[static_cast<std::size_t>(w) + 1];
         if (reader.GetObjectType(loop) != 521) continue;
+        g5r_CgmLoopSenses senses;
+        g5r_cgm_read_loop_senses(reader, loop, senses);
+        boundary->header.sense = senses.orientation == 1 ? 1 : 0;
         const std::vector<Coedge> coedges = LoopCoedges(reader, loop, items, counter);
         const auto count = static_cast<std::int32_t>(coedges.size());
         if (count == 0) continue;
@@ -151,7 +204,10 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
         for (std::int32_t d = 0; d < count; ++d) {
             const Coedge& coedge = coedges[static_cast<std::size_t>(d)];
             St_curve_entity* pcurve = ReadPCurve(reader, coedge, items);
-            if (pcurve) st_curve_bounding_box(pcurve, box);
+            if (pcurve) {
+                st_curve_bounding_box(pcurve, box);
+                if (g5r_cgm_coedge_against_pcurve(senses, d)) st_curve_entity_reverse(pcurve);
+            }
             St_curve_entity* curve3d = nullptr;
             if (coedge.edge >= 0) {
                 curve3d = st_new_curve_entity();

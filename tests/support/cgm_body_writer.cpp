@@ -253,7 +253,7 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
     const std::int32_t surfaces[2] = {K::cylinder, K::plane};
     for (int f = 0; f < 2; ++f) {
         CgmValues loop;
-        loop.Tagged(0).Byte(1).Byte(1).Byte(0);
+        loop.Tagged(0).CgmShort(1).CgmShort(1).CgmShort(-1);
         loop.Short(0).Short(f == 0 ? 1 : 0).Short(1);
         records.push_back({521, K::loop + f, {fins[f], K::edge}, loop.Take()});
         records.push_back({512, K::face + f, {surfaces[f], K::loop + f}, {}});
@@ -306,7 +306,7 @@ std::vector<CgmRecord> CgmCubeRecords(double size)
         records.push_back({200, K::plane + f, {}, plane.Take()});
         std::vector<std::int32_t> loopChildren;
         CgmValues loop;
-        loop.Tagged(0).Byte(1).Byte(1).Byte(0);
+        loop.Tagged(0).CgmShort(1).CgmShort(1).CgmShort(-1);
         for (int k = 0; k < 4; ++k) {
             const int a0 = face[k], b0 = face[(k + 1) % 4];
             const int e = edgeIndex[{std::min(a0, b0), std::max(a0, b0)}];
@@ -352,7 +352,7 @@ CgmRecord Loop(std::int32_t key, const std::vector<std::pair<std::int32_t, std::
 {
     CgmRecord record{521, key, {}, {}};
     CgmValues data;
-    data.Tagged(0).Byte(1).Byte(1).Byte(0);
+    data.Tagged(0).CgmShort(1).CgmShort(1).CgmShort(-1);
     for (std::size_t i = 0; i < fins.size(); ++i) {
         record.children.push_back(fins[i].first);
         record.children.push_back(fins[i].second);

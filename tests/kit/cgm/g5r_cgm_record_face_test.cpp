@@ -1,0 +1,132 @@
+// The record road's face senses: the sense of a face in its shell by the
+// shell's kind and word, coedges turned against their p-curves by their two
+// loop words, and a cube face whose loop says so.
+#include "kit/cgm/g5r_cgm_record_face.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmValues;
+
+struct SenseCase {
+    const char* name;
+    std::int16_t kind;
+    std::vector<std::uint16_t> words;  // one per face of the shell
+    std::int32_t index;
+    bool singleFaceShells;
+    std::int32_t sense;
+};
+
+TEST(CgmRecordFaceTest, FaceSenseInItsShell)
+{
+    const SenseCase cases[] = {
+        {"kind 1, word 1", 1, {1, 2}, 0, false, 0},
+        {"kind 1, word 2", 1, {1, 2}, 1, false, 1},
+        {"kind 1, word -1", 1, {0xffff, 1}, 0, false, 1},
+        {"kind -1, word 1", -1, {2, 1}, 1, false, 0},
+        {"kind 3 of two faces", 3, {1, 2}, 0, false, 0},
+        {"kind 3 of two faces, word 2", 3, {1, 2}, 1, false, 1},
+        {"kind 3 of one face gives none", 3, {1}, 0, false, -1},
+        {"kind 3 of one face with the option", 3, {1}, 0, true, 0},
+        {"kind 3 of one face with the option, word 2", 3, {2}, 0, true, 1},
+        {"kind 2 lists none", 2, {1, 1}, 0, false, -1},
+        {"no index", 1, {1, 1}, -1, false, -1},
+    };
+    for (const SenseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        CgmValues shell;
+        shell.Tagged(0).Short(static_cast<std::uint16_t>(c.kind));
+        std::vector<std::int32_t> faces;
+        for (std::size_t i = 0; i < c.words.size(); ++i) {
+            shell.Short(c.words[i]);
+            faces.push_back(10 + static_cast<std::int32_t>(i));
+        }
+        std::vector<rivu_test::CgmRecord> records = {{520, 1, faces, shell.Take()}};
+        for (const std::int32_t face : faces) records.push_back({512, face, {}, {}});
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+        EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, c.index, c.singleFaceShells), c.sense);
+        EXPECT_TRUE(stream.reader->report.problems.empty());
+    }
+    // A list cut short is reported and gives no sense.
+    g5r_cgm_state().reset();
+    CgmValues cut;
+    cut.Tagged(0).Short(1).Short(1);
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(
+        {{520, 1, {10, 11}, cut.Take()}, {512, 10, {}, {}}, {512, 11, {}, {}}});
+    EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, 1), -1);
+    EXPECT_FALSE(stream.reader->report.problems.empty());
+    g5r_cgm_state().reset();
+}
+
+TEST(CgmRecordFaceTest, CoedgeAgainstItsPCurveUnlessBothWordsAgree)
+{
+    struct Case {
+        std::int16_t coedge, loop;
+        bool against;
+    };
+    const Case cases[] = {
+        {1, 1, false}, {-1, -1, false}, {1, -1, true}, {-1, 1, true}, {0, 1, true}};
+    for (const Case& c : cases) {
+        g5r_CgmLoopSenses senses;
+        senses.entries.push_back({1, c.coedge, c.loop});
+        EXPECT_EQ(g5r_cgm_coedge_against_pcurve(senses, 0), c.against) << c.coedge << " " << c.loop;
+    }
+    // A coedge the loop lists no entry for runs with its p-curve.
+    EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(g5r_CgmLoopSenses{}, 0));
+    EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(g5r_CgmLoopSenses{}, -1));
+}
+
+// The cube's bottom face: corners 0, 2, 3, 1; its loop says the coedges
+// from corner 3 to 1 and from 1 to 0 run against their p-curves, the unit
+// square's sides (0,0)-(1,0), (1,0)-(1,1), (1,1)-(0,1), (0,1)-(0,0).
+TEST(CgmRecordFaceTest, CubeFaceTakesItsSenseAndTurnsItsPCurves)
+{
+    using K = rivu_test::CgmCubeKeys;
+    g5r_cgm_state().reset();
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords(2.0));
+    St_curve_bounded_surface* face = st_new_curve_bounded_surface();
+    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, face), 0);
+    // A shell of kind 3 over six faces, each with the word 1.
+    EXPECT_EQ(face->header.sense, 0);
+    ASSERT_EQ(face->count, 1);
+    EXPECT_EQ(face->boundaries[0]->header.sense, 1);
+    const St_composite_curve_163* outer = face->boundaries[0]->boundary;
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->count, 4);
+    const double starts[4][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 0}};
+    for (int s = 0; s < 4; ++s) {
+        const auto* curve = static_cast<const St_surface_curve*>(outer->segments[s]->parent->item);
+        const auto* pcurve = static_cast<const St_pcurve*>(curve->geometry[0]->item);
+        St_curve_entity* view = st_make<St_curve_entity>();
+        view->kind = pcurve->reference->items[0]->kind;
+        view->item = pcurve->reference->items[0]->item;
+        St_coords start;
+        st_curve_start_point(view, &start);
+        view->item = nullptr;
+        view->kind = 0;
+        st_free_curve_entity(view);
+        EXPECT_NEAR(start.x, starts[s][0], 1e-9) << s;
+        EXPECT_NEAR(start.y, starts[s][1], 1e-9) << s;
+    }
+    st_free_curve_bounded_surface(face);
+    // Read alone the face keeps the default sense.
+    face = st_new_curve_bounded_surface();
+    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face + 1, -1, 0, face), 0);
+    EXPECT_EQ(face->header.sense, 0);
+    st_free_curve_bounded_surface(face);
+    g5r_cgm_state().reset();
+}
+
+}  // namespace
