@@ -19,6 +19,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_open.h"
+#include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
 
@@ -206,6 +207,9 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         if (!node) continue;
         SetInt(*node, kBlanked, blanked);
         SetInt(*node, Kit_string("Kit_FeatureID"), index);
+        // Its id names an object of the results stream: the part's own stream
+        // may hold another object under the same id.
+        if (g5r_techno_result_is_node(*tree)) SetInt(*node, Kit_string("Kit_TechnoResult"), 1);
         if (tree->layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), tree->layer);
         if (tree->IsPlaneKind() == 1 || tree->IsAxisLineKind() == 1 || tree->IsLineKind() == 1 ||
             g5r_tree_node_is_sketch_support(*tree)) {

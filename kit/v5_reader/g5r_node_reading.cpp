@@ -25,6 +25,7 @@
 #include "kit/v5_reader/g5r_document_conversion.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
 #include "kit/v5_reader/g5r_read_session.h"
+#include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
 
@@ -153,7 +154,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
     } else if (node.GetNodeType() == kitNodeBody || node.GetNodeType() == kitNodeGroup) {
         const int featureId = g5r_element_int(node, "Kit_FeatureID", -1);
         Kit_SmartPtr<Kit_feat> feature;
-        if (featureId != -1) g5r_feat_get_kit_feature(&featureId, feature);
+        if (featureId != -1 && g5r_element_int(node, "Kit_TechnoResult", 0) == 1) {
+            g5r_techno_result_feature_of_id(featureId, feature);
+        } else if (featureId != -1) {
+            g5r_feat_get_kit_feature(&featureId, feature);
+        }
         object = feature;
     }
     return object ? kitNoError : kitErrorNullPointer;

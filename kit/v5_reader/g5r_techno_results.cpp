@@ -137,6 +137,8 @@ namespace {
 
 constexpr std::int32_t kTechnoResultsStream = 83;
 
+constexpr const char16_t* kResultCatalogue = u"PartDesignTR.feat";
+
 g5r_TreeNode* NewNode(const char16_t* name, const char16_t* catalogue, int type, int specObject)
 {
     auto* node = new g5r_TreeNode;
@@ -171,9 +173,9 @@ void g5r_techno_result_read_body(const g5r_SpecObject* body, int& status, g5r_Fe
         const g5r_SpecObject* result = g5r_feat_linked(&value);
         g5r_TreeNode* node = nullptr;
         if (g5r_is_CATTRThread(result)) {
-            node = NewNode(u"Thread", u"PartDesignTR.feat", 2, result->objectId);
+            node = NewNode(u"Thread", kResultCatalogue, 2, result->objectId);
         } else if (g5r_is_CATTRHole(result)) {
-            node = NewNode(u"Hole", u"PartDesignTR.feat", 3, result->objectId);
+            node = NewNode(u"Hole", kResultCatalogue, 3, result->objectId);
         } else {
             continue;
         }
@@ -228,4 +230,9 @@ void g5r_techno_results_register_hooks()
         g5r_techno_results_build_tree(status, trees);
         return trees;
     };
+}
+
+bool g5r_techno_result_is_node(const g5r_TreeNode& node)
+{
+    return node.GetCatalogName() == Kit_string(kResultCatalogue);
 }

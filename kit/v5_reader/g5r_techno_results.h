@@ -12,6 +12,7 @@
 #include "kit/features/g5r_feature_tree.h"
 
 class Kit_feat;
+class g5r_TreeNode;
 struct g5r_SpecObject;
 struct Kit_feat_hole;
 struct Kit_feat_thread_feature;
@@ -49,3 +50,6 @@ void g5r_techno_result_read_body(const g5r_SpecObject* body, int& status, g5r_Fe
 int g5r_techno_result_feature_of_id(std::int32_t id, Kit_SmartPtr<Kit_feat>& feature);
 // Hands the branches to the visibility step of the feature tree.
 void g5r_techno_results_register_hooks();
+// Whether a feature-tree node is a thread or hole of a technological-results
+// branch: its id names an object of the results stream, not of the part's.
+bool g5r_techno_result_is_node(const g5r_TreeNode& node);

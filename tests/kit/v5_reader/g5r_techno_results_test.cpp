@@ -212,7 +212,10 @@ TEST_F(TechnoResultBranchTest, OneBranchPerResultBody)
         EXPECT_EQ(node.typeNumber, children[i].type);
         EXPECT_EQ(node.specObject, children[i].id);
         EXPECT_EQ(node.showState, 0);
+        // Their ids name results objects, not the part's.
+        EXPECT_TRUE(g5r_techno_result_is_node(node));
     }
+    EXPECT_FALSE(g5r_techno_result_is_node(*branch.value));
     // A body without its part body's id stays unattached.
     EXPECT_EQ(trees[1]->value->specObject, -1);
     EXPECT_EQ(trees[1]->GetNumChildren(), 0);
