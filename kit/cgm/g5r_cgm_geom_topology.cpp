@@ -277,7 +277,9 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
             Report(key, g5r_CgmFailure::noVertexPoint, "free vertex without a readable point");
             return;
         }
-        GiveInfo(*point, key);
+        // The point stands for the vertex: its key and its graphic values.
+        GiveInfo(*point, object->children[0]);
+        SetGraphicAttributes(object->children[0], *point->GetRecord()->info);
         Kit_tab<Kit_SmartPtr<Kit_Point>> points;
         points.push_back(point);
         shell->AddWireframePoints(points);
@@ -349,6 +351,8 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     const g5r_CgmObject* object = Object(key, "face");
     if (object == nullptr) return -33;
     GiveInfo(*face, key);
+    SetGraphicAttributes(key, *face->GetRecord()->info);
+    SetNamingId(key, *face->GetRecord()->info);
     const std::vector<std::int32_t> children = object->children;
     if (children.empty()) {
         Report(key, g5r_CgmFailure::missingObject, "face without a surface child");
@@ -360,31 +364,79 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
     }
+    // The surface decoders that bound themselves by the face (fillets, bent
+    // surfaces) see the box of its p-curves in the stream's parameters.
+    struct FaceScope {
+        FaceContext& context;
+        std::int32_t& type;
+        ~FaceScope()
+        {
+            context = FaceContext();
+            type = -1;
+        }
+    } scope{faceContext, surfaceType};
+    faceContext = FaceContext();
+    faceContext.key = key;
+    PCurveBox(face, faceContext.box);
+    surfaceType = -1;
     g5r_CgmParameterMap map;
     Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0], &map);
     if (!surface) return kFaceNoSurface;
     face->SetSurface(surface);
     if (!map.IsIdentity()) MapFacePCurves(face, map, key);
-    // The face's domain is the box of its p-curves.
-    Kit_UVBox box{1e50, -1e50, 1e50, -1e50};
+    if (faceContext.offsetComputed) CheckOffsetSide(children[0], face, surface);
+    double box[4];
+    PCurveBox(face, box);
+    double own[4], domain[4];
+    const bool hasOwn = surface->GetDomain(own) == kitNoError;
+    if (!(box[0] <= box[1] && box[2] <= box[3])) {
+        if (!hasOwn) return 0;
+        std::copy(own, own + 4, domain);
+    } else if (!hasOwn) {
+        std::copy(box, box + 4, domain);
+    } else {
+        g5r_cgm_face_domain(surfaceType, box, own, domain);
+    }
+    face->SetDomain(Kit_UVBox{domain[0], domain[1], domain[2], domain[3]});
+    return 0;
+}
+
+void g5r_CgmGeomDecoder::PCurveBox(const Kit_SmartPtr<Kit_Face>& face, double box[4])
+{
+    box[0] = box[2] = 1e50;
+    box[1] = box[3] = -1e50;
     for (const Kit_SmartPtr<Kit_Coedge>& coedge : g5r_cgm_face_coedges(face)) {
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         Kit_pnt lo, hi;
         if (!pcurve || pcurve->GetBoundingBox(lo, hi) != kitNoError) continue;
-        box.umin = std::min(box.umin, lo.x);
-        box.umax = std::max(box.umax, hi.x);
-        box.vmin = std::min(box.vmin, lo.y);
-        box.vmax = std::max(box.vmax, hi.y);
+        if (!std::isfinite(lo.x + lo.y + hi.x + hi.y)) continue;
+        box[0] = std::min(box[0], lo.x);
+        box[1] = std::max(box[1], hi.x);
+        box[2] = std::min(box[2], lo.y);
+        box[3] = std::max(box[3], hi.y);
     }
-    if (box.umin <= box.umax && box.vmin <= box.vmax) {
-        face->SetDomain(box);
-    } else {
-        double own[4];
-        if (surface->GetDomain(own) == kitNoError) {
-            face->SetDomain(Kit_UVBox{own[0], own[1], own[2], own[3]});
+}
+
+void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double own[4], double out[4])
+{
+    std::copy(box, box + 4, out);
+    if (type == 216 || type == 241) {
+        // A fillet's face runs over the whole fillet when the fillet
+        // reaches past its p-curves.
+        if (own[0] < box[0] || own[1] > box[1] || own[2] < box[2] || own[3] > box[3]) {
+            std::copy(own, own + 4, out);
+        }
+    } else if (type == 231) {
+        // A NURBS face keeps a thousandth of its extent around its p-curves
+        // while that stays inside the surface; else it is the whole surface.
+        const double du = (box[1] - box[0]) / 1000, dv = (box[3] - box[2]) / 1000;
+        const double wide[4] = {box[0] - du, box[1] + du, box[2] - dv, box[3] + dv};
+        if (wide[0] > own[0] && wide[1] < own[1] && wide[2] > own[2] && wide[3] < own[3]) {
+            std::copy(wide, wide + 4, out);
+        } else {
+            std::copy(own, own + 4, out);
         }
     }
-    return 0;
 }
 
 void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
@@ -463,6 +515,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         if (found == edges_.end()) {
             Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
             GiveInfo(*edge, edgeKey);
+            SetNamingId(edgeKey, *edge->GetRecord()->info);
             coedge->SetEdge(edge);
             edges_[edgeKey] = edge->GetId();
             edgeKeys_[edge->GetId()] = edgeKey;

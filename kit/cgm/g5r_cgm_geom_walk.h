@@ -18,3 +18,11 @@ bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, st
 
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face);
+
+// The parameter domain of a face from the box of its p-curves and its
+// surface's own domain, by the surface's CGM type: fillets (216, 241) take
+// their own domain when it reaches past the box; NURBS surfaces (231) the
+// box widened by a thousandth of its extent when that stays strictly
+// inside their domain, else their domain; every other surface the box.
+void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double own[4],
+                         double out[4]);

@@ -969,7 +969,7 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
          [&] {
              auto r = cube;
              for (CgmRecord& x : r) {
-                 if (x.key == K::fin + 9) x.type = 153;
+                 if (x.key == K::fin + 9) x.type = 156;
              }
              return r;
          }(),

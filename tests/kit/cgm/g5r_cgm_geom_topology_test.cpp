@@ -1,0 +1,194 @@
+// What the direct road's topology walk puts on faces, edges and points
+// besides their geometry: the parameter domain a face takes by its
+// surface's kind, and the graphic values and naming numbers of the
+// objects they come from.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_walk.h"
+#include "kit/cgm/g5r_cgm_graphics.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_graphic_props.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "tests/support/cgm_body_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+
+TEST(CgmGeomTopologyTest, FaceDomainByTheSurfaceKind)
+{
+    const double own[4] = {-2, 2, 0, 4};
+    const double inside[4] = {-1, 1, 1, 3}, touching[4] = {-1, 2, 1, 3}, around[4] = {-3, 3, -1, 5};
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        const double* box;
+        double want[4];
+    };
+    const Case cases[] = {
+        // A thousandth of the extent also when the box straddles 0.
+        {"NURBS face inside its surface", 231, inside, {-1.002, 1.002, 0.998, 3.002}},
+        {"NURBS face reaching its surface's side", 231, touching, {-2, 2, 0, 4}},
+        {"fillet reaching past its face", 216, inside, {-2, 2, 0, 4}},
+        {"carrier reaching past its face", 241, inside, {-2, 2, 0, 4}},
+        {"fillet within its face", 216, around, {-3, 3, -1, 5}},
+        {"plane", 200, inside, {-1, 1, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double out[4] = {0, 0, 0, 0};
+        g5r_cgm_face_domain(c.type, c.box, own, out);
+        for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(out[i], c.want[i]) << i;
+    }
+}
+
+int Int(const Kit_Val& value)
+{
+    Kit_StatusValue status;
+    return value.GetInt(status);
+}
+
+class CgmGeomAttributesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        g5r_cgm_set_current_reader(nullptr);
+        g5r_cgm_spec_table().reset();
+        g5r_spec_link_state().reset();
+        g5r_cgm_state().reset();
+    }
+    static Kit_SmartPtr<Kit_Face> FaceOf(const Kit_Body& body, std::int32_t key)
+    {
+        for (std::uint32_t i = 0; i < body.GetEntities().size(); ++i) {
+            const auto& entity = body.GetEntities()[i];
+            if (entity && entity->IsKindOf(Kit_Face::kClassId) && entity->info() &&
+                entity->info()->GetId() == key) {
+                return Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
+            }
+        }
+        return {};
+    }
+    static int Naming(const Kit_Entity& entity)
+    {
+        Kit_Val value;
+        if (!entity.info() ||
+            entity.info()->GetValue(Kit_string("IdNaming"), value) != kitNoError) {
+            return -2;
+        }
+        return Int(value);
+    }
+};
+
+TEST_F(CgmGeomAttributesTest, FacesCarryTheirFeatureValuesAndNamingNumbers)
+{
+    using K = CgmCubeKeys;
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords());
+    g5r_cgm_set_current_reader(stream.reader.get());
+    g5r_spec_link_state().specLoaded = true;
+    g5r_cgm_state().specLoaded = true;
+    g5r_GraphicProps red;
+    red.red = 200;
+    red.green = 10;
+    red.blue = 20;
+    red.layer = 7;
+    g5r_cgm_spec_table().ApplyGraphicProps(K::face, red);
+    g5r_cgm_apply_graphic_values(*stream.reader, K::face, 0, 4, 2, 3);
+    auto corresp = std::make_unique<g5r_CorrespReader>();
+    corresp->cellNumbers[K::face] = 17;
+    corresp->edgeNumbers[K::edge] = 23;
+    g5r_spec_link_state().corresp = std::move(corresp);
+
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, K::body, *body, report), kitNoError);
+    Kit_SmartPtr<Kit_Face> coloured = FaceOf(*body, K::face);
+    Kit_SmartPtr<Kit_Face> plain = FaceOf(*body, K::face + 1);
+    ASSERT_TRUE(coloured && plain);
+    const Kit_Info& info = *coloured->info();
+    EXPECT_EQ(info.GetColor(), Kit_RGB(200, 10, 20, 255));
+    EXPECT_EQ(info.GetLayer(), 7);
+    Kit_Val style;
+    ASSERT_EQ(info.GetValue(Kit_string("PointType"), style), kitNoError);
+    EXPECT_EQ(Int(style), 4);
+    EXPECT_EQ(info.GetCurveLineType(), 2);
+    EXPECT_EQ(info.GetCurveThickNess(), 3);
+    EXPECT_EQ(Naming(*coloured), 17);
+    // A face the feature data says nothing of keeps the defaults.
+    EXPECT_EQ(plain->info()->GetLayer(), -1);
+    EXPECT_EQ(plain->info()->GetColorId(), -1);
+    EXPECT_EQ(Naming(*plain), -1);
+
+    int named = 0, unnamed = 0;
+    for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+        const auto& entity = body->GetEntities()[i];
+        if (!entity || !entity->IsKindOf(Kit_Edge::kClassId)) continue;
+        const int number = Naming(*entity);
+        if (entity->info()->GetId() == K::edge) {
+            EXPECT_EQ(number, 23);
+            ++named;
+        } else {
+            EXPECT_EQ(number, -1);
+            ++unnamed;
+        }
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(unnamed, 11);
+}
+
+TEST_F(CgmGeomAttributesTest, FreeVertexPointIsItsVertex)
+{
+    constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5;
+    rivu_test::CgmValues none;
+    none.Tagged(0);
+    rivu_test::CgmValues bodyData;
+    bodyData.Int(1).Byte(0).Short(0);
+    rivu_test::CgmValues coordinates;
+    coordinates.Doubles({1, 2, 3});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+        {10, where, {}, coordinates.Data()},
+        {13, point, {where}, {}},
+        {510, vertex, {point}, none.Data()},
+        {524, free, {vertex}, none.Data()},
+        {500, body, {free}, bodyData.Data()},
+    });
+    g5r_cgm_set_current_reader(stream.reader.get());
+    g5r_cgm_state().specLoaded = true;
+    g5r_cgm_apply_graphic_values(*stream.reader, vertex, 0, 5, 0, -1);
+    Kit_SmartPtr<Kit_Body> converted = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, body, *converted, report), kitNoError);
+    // The shell's wireframe vertex holds the point and its attributes.
+    Kit_SmartPtr<Kit_Info> info;
+    int vertices = 0;
+    for (std::uint32_t i = 0; i < converted->GetEntities().size(); ++i) {
+        const auto& entity = converted->GetEntities()[i];
+        if (entity && entity->IsKindOf(Kit_Vertex::kClassId)) {
+            info = entity->info();
+            ++vertices;
+        }
+    }
+    ASSERT_EQ(vertices, 1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetId(), vertex);
+    Kit_Val style;
+    ASSERT_EQ(info->GetValue(Kit_string("PointType"), style), kitNoError);
+    EXPECT_EQ(Int(style), 5);
+}
+
+}  // namespace
