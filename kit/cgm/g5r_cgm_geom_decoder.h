@@ -93,6 +93,9 @@ public:
     // The point of a free vertex (524): its vertex's point object; empty
     // when it has none or its geometry cannot be read.
     Kit_SmartPtr<Kit_Point> FreeVertexPoint(const g5r_CgmObject& object);
+    // The position of a point object (13): given, on a curve or on a
+    // surface; empty when it cannot be read or evaluated.
+    Kit_SmartPtr<Kit_Point> DecodePoint(std::int32_t key);
     // One wireframe face of the shell holding the free edges.
     void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
                      const std::vector<std::int32_t>& edgeKeys);
@@ -110,6 +113,9 @@ public:
     // The box (u-min, u-max, v-min, v-max) of the face's p-curves; u-min
     // above u-max when it has none.
     static void PCurveBox(const Kit_SmartPtr<Kit_Face>& face, double box[4]);
+    // Whether a degenerate fin's record holds the one equation form known
+    // (an unreadable one counts as known: its decode reports it).
+    bool KnownEquation(std::int32_t fin);
     bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
     Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key);

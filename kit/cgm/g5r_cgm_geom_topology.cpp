@@ -12,6 +12,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -293,9 +294,14 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject&
     if (object.children.empty() || TypeOf(object.children[0]) != 510) return {};
     const g5r_CgmObject* vertex = reader.FindObject(object.children[0]);
     if (vertex == nullptr || vertex->children.empty()) return {};
+    return DecodePoint(vertex->children[0]);
+}
+
+Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePoint(std::int32_t key)
+{
     // A point on a surface is evaluated on the surface this road decodes
     // (compressed planes included).
-    const g5r_CgmObject* point = reader.FindObject(vertex->children[0]);
+    const g5r_CgmObject* point = reader.FindObject(key);
     const g5r_CgmObject* onSurface =
         point != nullptr && point->type == 13 && !point->children.empty()
             ? reader.FindObject(point->children[0])
@@ -322,8 +328,7 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject&
         return Kit_Point::create(p);
     }
     St_coords at;
-    if (g5r_cgm_read_point_geometry(reader, vertex->children[0], &at) != 0 ||
-        !std::isfinite(at.x + at.y + at.z)) {
+    if (g5r_cgm_read_point_geometry(reader, key, &at) != 0 || !std::isfinite(at.x + at.y + at.z)) {
         return {};
     }
     return Kit_Point::create(at.x, at.y, at.z);
@@ -338,6 +343,7 @@ void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
         if (TypeOf(child) != 511) continue;
         Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child);
         if (!edge) continue;
+        if (edge->info()) SetNamingId(child, *edge->info());
         Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(&body);
         coedge->SetEdge(edge);
         loop->AddCoedge(coedge, 255);
@@ -484,7 +490,13 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         return false;
     }
     loop->SetOuter(flags.outer);
+    // Per coedge made: its p-curve, sense along the loop, whether its fin is
+    // degenerate and whether that fin's course comes from its neighbours.
     std::vector<Kit_SmartPtr<Kit_Curve>> pcurves;
+    std::vector<Kit_SmartPtr<Kit_Coedge>> made;
+    std::vector<std::int32_t> fins;
+    std::vector<std::uint8_t> senses;
+    std::vector<bool> degenerate, bridged;
     for (std::uint32_t k = 0; k < coedges; ++k) {
         const std::int32_t fin = children[2 * k];
         const std::int32_t edgeKey = children[2 * k + 1];
@@ -503,14 +515,22 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             !ClosedEdge(edgeKey)) {
             ranged = false;
         }
-        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
+        const bool pole = TypeOf(fin) == 155;
+        Kit_SmartPtr<Kit_Curve> pcurve;
+        const bool bridge = pole && !KnownEquation(fin);
+        if (!bridge) pcurve = DecodePCurve(fin, ranged ? range : nullptr);
         if (!ranged) unranged_.insert(coedge->GetId());
-        if (!pcurve) {
+        if (!pcurve && !bridge) {
             Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
             return false;
         }
-        coedge->SetPCurve(pcurve);
+        if (pcurve) coedge->SetPCurve(pcurve);
         pcurves.push_back(pcurve);
+        made.push_back(coedge);
+        fins.push_back(fin);
+        senses.push_back(flags.loopSense[k]);
+        degenerate.push_back(pole);
+        bridged.push_back(bridge);
         const auto found = edges_.find(edgeKey);
         if (found == edges_.end()) {
             Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
@@ -524,5 +544,36 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         }
     }
     if (!fromRecord) ChainPCurves(pcurves);
+    if (!g5r_cgm_bridge_degenerate_fins(pcurves, senses, bridged)) {
+        for (std::size_t i = 0; i < bridged.size(); ++i) {
+            if (!bridged[i] || pcurves[i]) continue;
+            Report(fins[i], g5r_CgmFailure::noPCurve,
+                   "degenerate fin without a known equation or two ordinary neighbours");
+        }
+        return false;
+    }
+    for (std::size_t i = 0; i < bridged.size(); ++i) {
+        if (bridged[i]) made[i]->SetPCurve(pcurves[i]);
+    }
+    if (fromRecord) {
+        g5r_cgm_orient_degenerate_fins(pcurves, senses, degenerate);
+    } else {
+        ChainPCurves(pcurves);
+    }
     return true;
+}
+
+bool g5r_CgmGeomDecoder::KnownEquation(std::int32_t fin)
+{
+    const g5r_CgmObject* object = reader.FindObject(fin);
+    if (object == nullptr) return false;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        g5r_CgmEquationPCurve equation;
+        g5r_cgm_layout_equation_pcurve(in, equation);
+        return equation.valid;
+    } catch (const std::exception&) {
+        // An unreadable record is reported where it is decoded.
+        return true;
+    }
 }

@@ -191,4 +191,59 @@ TEST_F(CgmGeomAttributesTest, FreeVertexPointIsItsVertex)
     EXPECT_EQ(Int(style), 5);
 }
 
+// A point object converted on its own is a wire body of one point; one
+// whose position cannot be found is reported, not an empty success.
+TEST_F(CgmGeomAttributesTest, PointObjectIsAPointBody)
+{
+    constexpr std::int32_t where = 1, point = 2, plane = 3;
+    rivu_test::CgmValues coordinates;
+    coordinates.Doubles({1, 2, 3});
+    rivu_test::CgmValues uv;
+    uv.Doubles({2, 3});
+    const double origin[3] = {0, 0, 5}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    struct Case {
+        const char* name;
+        std::vector<rivu_test::CgmRecord> records;
+        bool placed;
+        Kit_pnt at;
+    };
+    const std::vector<Case> cases = {
+        {"coordinates", {{10, where, {}, coordinates.Data()}}, true, Kit_pnt(1, 2, 3)},
+        {"on a plane",
+         {{200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)}, {12, where, {plane}, uv.Data()}},
+         true,
+         Kit_pnt(2, 3, 5)},
+        {"on a missing surface", {{12, where, {plane}, uv.Data()}}, false, Kit_pnt()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<rivu_test::CgmRecord> records = c.records;
+        records.push_back({13, point, {where}, {}});
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        const Kit_ErrorStatus status = g5r_convert_cgm_body(*stream.reader, point, *body, report);
+        std::vector<Kit_SmartPtr<Kit_Vertex>> vertices;
+        for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+            const auto& entity = body->GetEntities()[i];
+            if (entity && entity->IsKindOf(Kit_Vertex::kClassId)) {
+                vertices.push_back(Kit_SmartPtr<Kit_Vertex>::CheckedCast(entity));
+            }
+        }
+        if (!c.placed) {
+            EXPECT_NE(status, kitNoError);
+            EXPECT_TRUE(vertices.empty());
+            EXPECT_FALSE(report.diagnostics.empty());
+            continue;
+        }
+        EXPECT_EQ(status, kitNoError);
+        EXPECT_EQ(body->GetNumShells(), 1);
+        ASSERT_EQ(vertices.size(), 1u);
+        ASSERT_TRUE(vertices[0]->HasPosition());
+        EXPECT_NEAR((vertices[0]->GetPosition() - c.at).Norm(), 0, 1e-12);
+        ASSERT_TRUE(vertices[0]->info());
+        EXPECT_EQ(vertices[0]->info()->GetId(), point);
+    }
+}
+
 }  // namespace
