@@ -243,6 +243,20 @@ std::vector<std::uint8_t> CgmPlaneConicData(bool parabola, const double centre[2
     return out.Take();
 }
 
+std::vector<CgmRecord> CgmFreeVertexBodyRecords(const CgmFreeVertexKeys& k)
+{
+    CgmValues vertex, free, body;
+    vertex.Tagged(0);
+    free.Tagged(0);
+    body.Int(1).Byte(0).Short(0);
+    return {
+        {13, k.point, {k.where}, {}},
+        {510, k.vertex, {k.point}, vertex.Take()},
+        {524, k.free, {k.vertex}, free.Take()},
+        {500, k.body, {k.free}, body.Take()},
+    };
+}
+
 std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
                                                  double z)
 {

@@ -115,6 +115,13 @@ std::vector<std::uint8_t> CgmPlaneConicData(bool parabola, const double centre[2
                                             const double first[2], const double second[2], double p,
                                             double q, double t0, double t1);
 
+// The records of a body (500) of one free vertex (524) whose vertex (510)
+// holds the point object (13) whose geometry is `where`.
+struct CgmFreeVertexKeys {
+    std::int32_t where, point, vertex, free, body;
+};
+std::vector<CgmRecord> CgmFreeVertexBodyRecords(const CgmFreeVertexKeys& keys);
+
 // A point on curves as 2011Spring writes it: one (t, span) per child, no count.
 std::vector<std::uint8_t> CgmPointOnCurvesData2011(
     std::initializer_list<std::pair<double, std::int32_t>> parameters);

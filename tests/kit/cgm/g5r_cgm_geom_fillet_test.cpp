@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
@@ -31,6 +32,20 @@ std::vector<std::uint8_t> QuarterFillet(double radius, double t0 = 0, double t1 
                          {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}});
     }
     return rivu_test::CgmFilletSurfaceData(nodes, t0, t1, radius);
+}
+
+// The fillet alone, or held by a carrier of `children` children (the
+// fillet, then planes) whose record holds the carrier's data.
+std::vector<CgmRecord> Fillet(std::vector<std::uint8_t> fillet, int children = 0,
+                              std::vector<std::uint8_t> carrier = {})
+{
+    std::vector<CgmRecord> records = {{216, kFillet, {}, std::move(fillet)}};
+    if (children == 0) return records;
+    std::vector<std::int32_t> held(static_cast<std::size_t>(children), kPlane);
+    held[0] = kFillet;
+    records.push_back({200, kPlane, {}, {}});
+    records.push_back({241, kCarrier, held, std::move(carrier)});
+    return records;
 }
 
 struct Decoded {
@@ -64,7 +79,7 @@ std::string Why(const g5r_CgmConversionReport& report)
 TEST(CgmGeomFilletTest, FilletLiesOnTheBallAboutItsCentreCurve)
 {
     const double radius = 3;
-    const Decoded d = Decode({{216, kFillet, {}, QuarterFillet(radius)}}, kFillet);
+    const Decoded d = Decode(Fillet(QuarterFillet(radius)), kFillet);
     ASSERT_TRUE(d.surface) << Why(d.report);
     EXPECT_TRUE(d.surface->IsKindOf(Kit_FilletSurface::kClassId));
     EXPECT_NEAR(d.domain[0], 0, 1e-9);
@@ -98,48 +113,18 @@ TEST(CgmGeomFilletTest, ExtentAcrossTheBall)
         double v0, v1;
     };
     const std::vector<Case> cases = {
-        {"below the face's low side",
-         {{216, kFillet, {}, QuarterFillet(radius)}},
-         kFillet,
-         lowFace,
-         -1,
-         radius},
-        {"the face reaches past the radius",
-         {{216, kFillet, {}, QuarterFillet(radius)}},
-         kFillet,
-         highFace,
-         0,
+        {"below the face's low side", Fillet(QuarterFillet(radius)), kFillet, lowFace, -1, radius},
+        {"the face reaches past the radius", Fillet(QuarterFillet(radius)), kFillet, highFace, 0,
          5},
         {"the carrier's limit past the face",
-         {{216, kFillet, {}, QuarterFillet(radius)},
-          {200, kPlane, {}, {}},
-          {241,
-           kCarrier,
-           {kFillet, kPlane, kPlane, kPlane, kPlane},
-           rivu_test::CgmFilletCarrierData(7)}},
-         kCarrier,
-         highFace,
-         0,
-         7},
+         Fillet(QuarterFillet(radius), 5, rivu_test::CgmFilletCarrierData(7)), kCarrier, highFace,
+         0, 7},
         {"a limit below the radius",
-         {{216, kFillet, {}, QuarterFillet(radius)},
-          {200, kPlane, {}, {}},
-          {241,
-           kCarrier,
-           {kFillet, kPlane, kPlane, kPlane, kPlane},
-           rivu_test::CgmFilletCarrierData(1)}},
-         kCarrier,
-         nullptr,
-         0,
+         Fillet(QuarterFillet(radius), 5, rivu_test::CgmFilletCarrierData(1)), kCarrier, nullptr, 0,
          radius},
         // Four children: the carrier holds no limit, the fillet stands alone.
         {"carrier of four children",
-         {{216, kFillet, {}, QuarterFillet(radius)},
-          {200, kPlane, {}, {}},
-          {241, kCarrier, {kFillet, kPlane, kPlane, kPlane}, rivu_test::CgmFilletCarrierData(7)}},
-         kCarrier,
-         nullptr,
-         0,
+         Fillet(QuarterFillet(radius), 4, rivu_test::CgmFilletCarrierData(7)), kCarrier, nullptr, 0,
          radius},
     };
     for (const Case& c : cases) {
@@ -166,39 +151,15 @@ TEST(CgmGeomFilletTest, UnusableFilletsAreReportedWithoutFallingBack)
         std::int32_t reported;
     };
     const std::vector<Case> cases = {
-        {"no radius",
-         {{216, kFillet, {}, QuarterFillet(0)}},
-         kFillet,
-         g5r_CgmFailure::refusedGeometry,
-         kFillet},
-        {"cut short",
-         {{216, kFillet, {}, shortRecord}},
-         kFillet,
-         g5r_CgmFailure::unreadable,
-         kFillet},
-        {"one breakpoint",
-         {{216, kFillet, {}, single}},
-         kFillet,
-         g5r_CgmFailure::unreadable,
-         kFillet},
+        {"no radius", Fillet(QuarterFillet(0)), kFillet, g5r_CgmFailure::refusedGeometry, kFillet},
+        {"cut short", Fillet(shortRecord), kFillet, g5r_CgmFailure::unreadable, kFillet},
+        {"one breakpoint", Fillet(single), kFillet, g5r_CgmFailure::unreadable, kFillet},
         // The carrier's own fillet fails: no other child stands in for it.
         {"carrier over a fillet without radius",
-         {{216, kFillet, {}, QuarterFillet(0)},
-          {200, kPlane, {}, {}},
-          {241,
-           kCarrier,
-           {kFillet, kPlane, kPlane, kPlane, kPlane},
-           rivu_test::CgmFilletCarrierData(7)}},
-         kCarrier,
-         g5r_CgmFailure::refusedGeometry,
-         kFillet},
-        {"carrier cut short",
-         {{216, kFillet, {}, QuarterFillet(3)},
-          {200, kPlane, {}, {}},
-          {241, kCarrier, {kFillet, kPlane, kPlane, kPlane, kPlane}, {0, 0}}},
-         kCarrier,
-         g5r_CgmFailure::unreadable,
-         kCarrier},
+         Fillet(QuarterFillet(0), 5, rivu_test::CgmFilletCarrierData(7)), kCarrier,
+         g5r_CgmFailure::refusedGeometry, kFillet},
+        {"carrier cut short", Fillet(QuarterFillet(3), 5, {0, 0}), kCarrier,
+         g5r_CgmFailure::unreadable, kCarrier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,19 +154,12 @@ TEST_F(CgmGeomAttributesTest, FacesCarryTheirFeatureValuesAndNamingNumbers)
 TEST_F(CgmGeomAttributesTest, FreeVertexPointIsItsVertex)
 {
     constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5;
-    rivu_test::CgmValues none;
-    none.Tagged(0);
-    rivu_test::CgmValues bodyData;
-    bodyData.Int(1).Byte(0).Short(0);
     rivu_test::CgmValues coordinates;
     coordinates.Doubles({1, 2, 3});
-    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
-        {10, where, {}, coordinates.Data()},
-        {13, point, {where}, {}},
-        {510, vertex, {point}, none.Data()},
-        {524, free, {vertex}, none.Data()},
-        {500, body, {free}, bodyData.Data()},
-    });
+    std::vector<rivu_test::CgmRecord> records =
+        rivu_test::CgmFreeVertexBodyRecords({where, point, vertex, free, body});
+    records.push_back({10, where, {}, coordinates.Data()});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
     g5r_cgm_set_current_reader(stream.reader.get());
     g5r_cgm_state().specLoaded = true;
     g5r_cgm_apply_graphic_values(*stream.reader, vertex, 0, 5, 0, -1);
