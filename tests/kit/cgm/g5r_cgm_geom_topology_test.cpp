@@ -23,6 +23,7 @@
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_body_writer.h"
 
 namespace {
@@ -60,6 +61,79 @@ int Int(const Kit_Val& value)
 {
     Kit_StatusValue status;
     return value.GetInt(status);
+}
+
+// A face on a reference (212) to the bilinear NURBS surface over u in
+// (5, 7), v in (3, 4), bounded by the four lines of the box (u0, u1, v0, v1).
+std::vector<rivu_test::CgmRecord> NurbsFace(const double box[4])
+{
+    enum : std::int32_t { nurbs = 1, reference, loop, face, fin = 10, edge = 20, vertex = 30 };
+    std::vector<rivu_test::CgmRecord> records = {
+        {231, nurbs, {}, rivu_test::CgmNurbsSurfaceData()},
+        {212, reference, {nurbs}, {}},
+        {512, face, {reference, loop}, {}},
+    };
+    const double corners[4][2] = {
+        {box[0], box[2]}, {box[1], box[2]}, {box[1], box[3]}, {box[0], box[3]}};
+    rivu_test::CgmValues loopData;
+    loopData.Tagged(0).Byte(1).Byte(1).Byte(0);
+    std::vector<std::int32_t> loopChildren;
+    for (int k = 0; k < 4; ++k) {
+        const double* a = corners[k];
+        const double* b = corners[(k + 1) % 4];
+        records.push_back({150,
+                           fin + k,
+                           {nurbs},
+                           rivu_test::CgmLine2DData(a[0], a[1], b[0] - a[0], b[1] - a[1], 0, 1)});
+        rivu_test::CgmValues sense, none;
+        sense.Byte(1).Byte(0);
+        none.Tagged(0);
+        records.push_back({13, vertex + 10 + k, {}, {}});
+        records.push_back({510, vertex + k, {vertex + 10 + k}, none.Take()});
+        records.push_back({511, edge + k, {vertex + k, vertex + (k + 1) % 4}, sense.Take()});
+        loopChildren.push_back(fin + k);
+        loopChildren.push_back(edge + k);
+        loopData.Short(0).Short(1).Short(1);
+    }
+    records.push_back({521, loop, loopChildren, loopData.Take()});
+    return records;
+}
+
+TEST(CgmGeomTopologyTest, NurbsFaceDomainThroughAReference)
+{
+    constexpr std::int32_t faceKey = 4;
+    const double inside[4] = {5.5, 6.5, 3.2, 3.8}, touching[4] = {5, 6.5, 3.2, 3.8};
+    struct Case {
+        const char* name;
+        const double* box;
+        double want[4];
+    };
+    const Case cases[] = {
+        {"inside", inside, {5.499, 6.501, 3.1994, 3.8006}},
+        {"on the surface's side", touching, {5, 7, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(NurbsFace(c.box));
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, faceKey, *body, report), kitNoError);
+        Kit_SmartPtr<Kit_Face> face;
+        for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+            const auto& entity = body->GetEntities()[i];
+            if (entity && entity->IsKindOf(Kit_Face::kClassId)) {
+                face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
+            }
+        }
+        ASSERT_TRUE(face && face->GetSurface())
+            << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        Kit_UVBox domain;
+        ASSERT_EQ(face->GetDomain(domain), kitNoError);
+        EXPECT_NEAR(domain.umin, c.want[0], 1e-12);
+        EXPECT_NEAR(domain.umax, c.want[1], 1e-12);
+        EXPECT_NEAR(domain.vmin, c.want[2], 1e-12);
+        EXPECT_NEAR(domain.vmax, c.want[3], 1e-12);
+    }
 }
 
 class CgmGeomAttributesTest : public ::testing::Test {
