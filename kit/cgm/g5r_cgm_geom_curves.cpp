@@ -421,6 +421,8 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmO
             TypeOf(fin->children[0]) < 200) {
             continue;
         }
+        // A degenerate fin first gives way to the curve after it.
+        if (fin->type == 155 && child == children.front() && children.size() > 1) continue;
         g5r_CgmParameterMap map;
         Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
         if (!surface) return {};

@@ -171,4 +171,26 @@ TEST(CgmGeomPCurvesTest, DegenerateFinFollowsItsEquation)
     }
 }
 
+// A curve on surfaces whose first fin is degenerate is the image of the
+// fin after it: the degenerate one only stands for a pole.
+TEST(CgmGeomPCurvesTest, CurveOnSurfacesPassesOverALeadingDegenerateFin)
+{
+    constexpr std::int32_t plane = 1, pole = 2, line = 3, curve = 4;
+    const double origin[3] = {0, 0, 2}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const double off[3] = {0, 1, 0.5}, c[5] = {0, 1, 0, 0, 0};
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+        {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+        {155, pole, {plane}, rivu_test::CgmEquationPCurveData(0, 1, 1, off, c)},
+        {150, line, {plane}, rivu_test::CgmLine2DData(1, 1, 1, 0, 0, 3)},
+        {192, curve, {pole, line}, {}},
+    });
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    Kit_SmartPtr<Kit_Curve> image = decoder.DecodeSpaceCurve(curve);
+    ASSERT_TRUE(image) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+    EXPECT_NEAR((image->GetStartPoint() - Kit_pnt(1, 1, 2)).Norm(), 0, 1e-9);
+    EXPECT_NEAR((image->GetEndPoint() - Kit_pnt(4, 1, 2)).Norm(), 0, 1e-9);
+}
+
 }  // namespace
