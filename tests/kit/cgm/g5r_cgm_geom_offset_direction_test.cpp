@@ -15,6 +15,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_face.h"
 #include "kit/surfaces/kit_surface.h"
+#include "tests/kit/cgm/geom_test_faces.h"
 #include "tests/support/cgm_body_writer.h"
 
 namespace {
@@ -102,19 +103,11 @@ TEST(CgmGeomOffsetDirectionTest, FaceTakesTheSideItsEdgeLiesOn)
     constexpr std::int32_t faceKey = 8;
     for (const double height : {0.5, -0.5}) {
         SCOPED_TRACE(height);
-        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(SweptFace(height, 0.5));
-        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-        g5r_CgmConversionReport report;
-        ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, faceKey, *body, report), kitNoError);
-        Kit_SmartPtr<Kit_Face> face;
-        for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
-            const auto& entity = body->GetEntities()[i];
-            if (entity && entity->IsKindOf(Kit_Face::kClassId)) {
-                face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
-            }
-        }
-        ASSERT_TRUE(face && face->GetSurface())
-            << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        const rivu_test::ConvertedFace converted =
+            rivu_test::ConvertFace(SweptFace(height, 0.5), faceKey);
+        ASSERT_EQ(converted.status, kitNoError);
+        const Kit_SmartPtr<Kit_Face>& face = converted.face;
+        ASSERT_TRUE(face && face->GetSurface()) << converted.Why();
         for (const double u : {0.0, 0.5, 1.0}) {
             Kit_pnt p;
             ASSERT_EQ(face->GetSurface()->EvaluatePoint(u, 0, p), kitNoError);

@@ -23,6 +23,7 @@
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/cgm/geom_test_faces.h"
 #include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_body_writer.h"
 
@@ -114,19 +115,11 @@ TEST(CgmGeomTopologyTest, NurbsFaceDomainThroughAReference)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(NurbsFace(c.box));
-        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-        g5r_CgmConversionReport report;
-        ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, faceKey, *body, report), kitNoError);
-        Kit_SmartPtr<Kit_Face> face;
-        for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
-            const auto& entity = body->GetEntities()[i];
-            if (entity && entity->IsKindOf(Kit_Face::kClassId)) {
-                face = Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
-            }
-        }
-        ASSERT_TRUE(face && face->GetSurface())
-            << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        const rivu_test::ConvertedFace converted =
+            rivu_test::ConvertFace(NurbsFace(c.box), faceKey);
+        ASSERT_EQ(converted.status, kitNoError);
+        const Kit_SmartPtr<Kit_Face>& face = converted.face;
+        ASSERT_TRUE(face && face->GetSurface()) << converted.Why();
         Kit_UVBox domain;
         ASSERT_EQ(face->GetDomain(domain), kitNoError);
         EXPECT_NEAR(domain.umin, c.want[0], 1e-12);
