@@ -1,5 +1,5 @@
 // The direct road on a CGM stream: the object table, then the first bodies,
-// faces and edges converted into Kit bodies. The first input byte is kept
+// faces, edges, surfaces and points converted into Kit bodies. The first input byte is kept
 // for options; the rest is the stream.
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::int32_t> keys;
     for (const auto& object : reader->objects) {
         const std::int32_t type = object->type;
-        if (type == 500 || type == 512 || type == 511 || (type >= 200 && type <= 231)) {
+        if (type == 500 || type == 512 || type == 511 || type == 13 ||
+            (type >= 200 && type <= 251)) {
             keys.push_back(object->key);
         }
         if (keys.size() >= 16) break;

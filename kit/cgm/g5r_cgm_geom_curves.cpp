@@ -1,4 +1,4 @@
-// Curves of the direct road: p-curves of fins (150, 151, 152, 160, 170), space curves
+// Curves of the direct road: p-curves of fins (150-155, 160, 170), space curves
 // of free edges (100, 101, 120, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
@@ -9,6 +9,7 @@
 #include "kit/base/kit_transfo.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
@@ -157,6 +158,21 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 break;
             }
+            case 153:
+            case 154: {
+                g5r_CgmConicPlane conic;
+                const bool parabola = object->type == 153;
+                parabola ? g5r_cgm_layout_parabola_2d(in, conic)
+                         : g5r_cgm_layout_hyperbola_2d(in, conic);
+                curve = g5r_cgm_plane_conic_pcurve(conic, parabola, range, why);
+                break;
+            }
+            case 155: {
+                g5r_CgmEquationPCurve equation;
+                g5r_cgm_layout_equation_pcurve(in, equation);
+                curve = g5r_cgm_equation_pcurve(equation, range, why);
+                break;
+            }
             case 160:
                 curve = HermiteCurve(in, 2, range, why);
                 break;
@@ -251,7 +267,18 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
     // direction (turned over when a mode-2 frame is left-handed), as a
     // B-spline the host can sweep.
     Kit_vec side = vec(d.direction);
-    if (d.mode == 2) {
+    const bool given =
+        std::abs(side.x) > 1e-8 || std::abs(side.y) > 1e-8 || std::abs(side.z) > 1e-8;
+    if (std::abs(d.distance) <= 1e-10 || (d.mode == 1 && !given)) return basis;
+    if (d.mode == 2 && !given) {
+        // No side stored: the normal of the plane of the frame's axis and
+        // the basis, whose sign the face decode checks.
+        const Kit_transfo frame(vec(d.axes[0]), vec(d.axes[1]), vec(d.axes[2]),
+                                Kit_pnt(d.origin.x, d.origin.y, d.origin.z), 1.0);
+        side = g5r_cgm_offset_direction(basis, frame);
+        if (faceContext.flipOffsets) side = side * -1.0;
+        faceContext.offsetComputed = true;
+    } else if (d.mode == 2) {
         const Kit_vec z = vec(d.axes[0]).Cross(vec(d.axes[1]));
         if ((z - vec(d.axes[2])).Norm() > 1e-9) side = side * -1.0;
     }
@@ -394,6 +421,8 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmO
             TypeOf(fin->children[0]) < 200) {
             continue;
         }
+        // A degenerate fin first gives way to the curve after it.
+        if (fin->type == 155 && child == children.front() && children.size() > 1) continue;
         g5r_CgmParameterMap map;
         Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
         if (!surface) return {};

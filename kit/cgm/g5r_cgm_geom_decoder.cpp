@@ -8,6 +8,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
@@ -98,6 +99,22 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             BuildEdgeCurves(shell);
             return kitNoError;
         }
+        if (type == 13) {
+            Kit_SmartPtr<Kit_Point> point = DecodePoint(key);
+            if (!point) {
+                Report(key, g5r_CgmFailure::noVertexPoint, "point without a readable position");
+                return kitErrorNotProcessed;
+            }
+            GiveInfo(*point, key);
+            SetGraphicAttributes(key, *point->info());
+            Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
+            Kit_tab<Kit_SmartPtr<Kit_Point>> points;
+            points.push_back(point);
+            shell->AddWireframePoints(points);
+            body.AddWireShell(shell);
+            body.SetStatus(0);
+            return kitNoError;
+        }
         if (type == 511) {
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             AddWireFace(shell, {key});
@@ -125,8 +142,8 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
         Report(key, g5r_CgmFailure::unreadable, error.what());
         return kitErrorNotProcessed;
     }
-    // Points (13) have no data of their own and the rest has no conversion:
-    // say so rather than hand back an empty body as a success.
+    // The rest has no conversion: say so rather than hand back an empty
+    // body as a success.
     Report(key, g5r_CgmFailure::unsupportedType,
            "no body conversion for type " + std::to_string(type));
     return kitErrorNotYetImplemented;

@@ -32,6 +32,7 @@ class Kit_Vertex;
 class Kit_Lump;
 class Kit_Volume;
 class Kit_Entity;
+class Kit_Info;
 
 // What went wrong with one object of the conversion.
 enum class g5r_CgmFailure {
@@ -92,6 +93,9 @@ public:
     // The point of a free vertex (524): its vertex's point object; empty
     // when it has none or its geometry cannot be read.
     Kit_SmartPtr<Kit_Point> FreeVertexPoint(const g5r_CgmObject& object);
+    // The position of a point object (13): given, on a curve or on a
+    // surface; empty when it cannot be read or evaluated.
+    Kit_SmartPtr<Kit_Point> DecodePoint(std::int32_t key);
     // One wireframe face of the shell holding the free edges.
     void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
                      const std::vector<std::int32_t>& edgeKeys);
@@ -100,6 +104,18 @@ public:
     // Brings the face's p-curves from the stream's parameters to its surface's.
     void MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face, const g5r_CgmParameterMap& map,
                         std::int32_t key);
+    // When the face's surface is swept over an offset curve whose side was
+    // computed and its first edge's ends are both off the image of that
+    // edge's fin, the surface over the other side replaces it if it brings
+    // the image nearer (g5r_cgm_geom_offset_direction.cpp).
+    void CheckOffsetSide(std::int32_t surfaceKey, const Kit_SmartPtr<Kit_Face>& face,
+                         Kit_SmartPtr<Kit_Surface>& surface);
+    // The box (u-min, u-max, v-min, v-max) of the face's p-curves; u-min
+    // above u-max when it has none.
+    static void PCurveBox(const Kit_SmartPtr<Kit_Face>& face, double box[4]);
+    // Whether a degenerate fin's record holds the one equation form known
+    // (an unreadable one counts as known: its decode reports it).
+    bool KnownEquation(std::int32_t fin);
     bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
     Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key);
@@ -133,6 +149,22 @@ public:
                                                        g5r_CgmParameterMap& map, std::string& why);
     Kit_SmartPtr<Kit_Surface> DecodeBasisSurface(const g5r_CgmObject& object,
                                                  g5r_CgmParameterMap& map, std::string& why);
+    // A rolling-ball fillet (216) over its record's three Hermite curves
+    // (g5r_cgm_geom_fillet.cpp): u the curves' parameter, v across the
+    // ball up to its radius, or to limit when that is larger (a fillet
+    // carrier's, 1e50 when none).
+    Kit_SmartPtr<Kit_Surface> DecodeFilletSurface(g5r_CgmRecordCursor& in, double limit,
+                                                  std::string& why);
+    // A fillet carrier (241): the fillet child with the carrier's limit
+    // when it holds one, else the surface of its first child.
+    Kit_SmartPtr<Kit_Surface> DecodeFilletCarrier(const g5r_CgmObject& object,
+                                                  g5r_CgmParameterMap* map);
+    // A surface bent about an axis (245): its child's NURBS form placed,
+    // turned through angle k y and placed again (g5r_cgm_geom_bent.cpp).
+    // Only inside a face, whose box it takes as its domain.
+    Kit_SmartPtr<Kit_Surface> DecodeBentSurface(const g5r_CgmObject& object,
+                                                g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
+                                                std::string& why);
     // A derived curve (110): its basis (child 0) offset in its plane (modes
     // 1 and 2) or placed by a frame (mode 3).
     Kit_SmartPtr<Kit_Curve> DerivedCurve(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
@@ -170,6 +202,27 @@ public:
     Kit_SmartPtr<Kit_Curve> MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
                                       const Kit_SmartPtr<Kit_Curve>& pcurve);
 
+    // The object's colour, layer, point style and line values, and its
+    // key as the identifier (g5r_cgm_geom_attributes.cpp).
+    void SetGraphicAttributes(std::int32_t key, Kit_Info& info) const;
+    // "IdNaming": the naming number of the object, -1 when it has none.
+    static void SetNamingId(std::int32_t key, Kit_Info& info);
+
+    // The face being decoded: its key (0 outside a face) and the box of its
+    // p-curves in the stream's parameters, as the surface decoders see it.
+    struct FaceContext {
+        std::int32_t key = 0;
+        double box[4] = {1e50, -1e50, 1e50, -1e50};
+        // An offset curve of the face's surface computed its side; the
+        // second decode of the surface takes the other side.
+        bool offsetComputed = false;
+        bool flipOffsets = false;
+        bool HasBox() const { return box[0] <= box[1] && box[2] <= box[3]; }
+    };
+    FaceContext faceContext;
+    // The CGM type of the innermost surface the last face decode built.
+    std::int32_t surfaceType = -1;
+
     void Report(std::int32_t key, g5r_CgmFailure kind, std::string reason);
     // The object, or null with a missing-object report.
     const g5r_CgmObject* Object(std::int32_t key, const char* role);
@@ -204,6 +257,14 @@ private:
     std::set<int> unranged_;                // coedges whose fin the edge gave no range for
     int depth_ = 0;
 };
+
+// The u range a fillet (216) is skinned over: its stored ends (a, b), each
+// replaced by the face's box (u-min, u-max, ...) when more than 0.1 from
+// it, then snapped to whole spans of breaks (an end within 0.01 of a break
+// takes in the span it touches); a range shorter than 0.01 becomes all the
+// breaks. faceBox null outside a face.
+void g5r_cgm_fillet_u_range(const std::vector<double>& breaks, double a, double b,
+                            const double* faceBox, double range[2]);
 
 // Converts the CGM object `key` of the reader's table into body. kitNoError
 // when converted; kitErrorNullPointer for an object without children (or

@@ -11,6 +11,7 @@
 #include "kit/base/kit_tab.h"
 
 class Kit_Curve;
+class Kit_transfo;
 struct g5r_CgmHermite;
 
 // The expanded knot vector of distinct knots and their multiplicities,
@@ -35,3 +36,10 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_hermite_curve(const g5r_CgmHermite& in, std::str
 Kit_SmartPtr<Kit_Curve> g5r_cgm_offset_nurbs(Kit_Curve& basis, double distance,
                                              const Kit_vec& reference, double tolerance,
                                              std::string& why);
+
+// The side to offset a curve placed in a frame to when its record gives
+// none: the unit normal of the plane through the frame's z axis and the
+// curve (for a conic, normal to the surface it sweeps about the axis; else
+// through its start, or its end when the start is on the axis). The zero
+// vector for a curve on the axis.
+Kit_vec g5r_cgm_offset_direction(const Kit_SmartPtr<Kit_Curve>& curve, const Kit_transfo& frame);

@@ -130,6 +130,8 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
     g5r_CgmParameterMap scales;
     const g5r_CgmObject* object = Object(key, "surface");
     if (object == nullptr) return {};
+    // A reference records the type of what it stands for after its own.
+    surfaceType = object->type;
     std::string why;
     Kit_SmartPtr<Kit_Surface> surface;
     try {
@@ -169,10 +171,17 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case 246:
                 surface = DecodeTransformedSurface(*object, in, scales, why);
                 break;
+            case 216:
+                surface = DecodeFilletSurface(in, 1e50, why);
+                break;
+            case 245:
+                surface = DecodeBentSurface(*object, in, scales, why);
+                break;
+            case 241:
+                return DecodeFilletCarrier(*object, map);
             case 212:
             case 214:
             case 239:
-            case 241:
             case 242:
             case 244:
             case 247:
@@ -246,9 +255,12 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
         }
         profile = Kit_Line::create(Kit_pnt(line.origin.x, line.origin.y, line.origin.z), d);
     } else {
+        // The profile's own surfaces are not the face's.
+        const std::int32_t type = surfaceType;
         ++depth_;
         profile = DecodeSpaceCurve(object.children[0]);
         --depth_;
+        surfaceType = type;
     }
     if (!profile) {
         why = "profile not decoded";

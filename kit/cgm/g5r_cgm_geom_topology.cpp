@@ -12,6 +12,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -244,7 +245,9 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
             Report(key, g5r_CgmFailure::noVertexPoint, "free vertex without a readable point");
             return;
         }
-        GiveInfo(*point, key);
+        // The point stands for the vertex: its key and its graphic values.
+        GiveInfo(*point, object->children[0]);
+        SetGraphicAttributes(object->children[0], *point->GetRecord()->info);
         Kit_tab<Kit_SmartPtr<Kit_Point>> points;
         points.push_back(point);
         shell->AddWireframePoints(points);
@@ -258,9 +261,14 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject&
     if (object.children.empty() || TypeOf(object.children[0]) != 510) return {};
     const g5r_CgmObject* vertex = reader.FindObject(object.children[0]);
     if (vertex == nullptr || vertex->children.empty()) return {};
+    return DecodePoint(vertex->children[0]);
+}
+
+Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePoint(std::int32_t key)
+{
     // A point on a surface is evaluated on the surface this road decodes
     // (compressed planes included).
-    const g5r_CgmObject* point = reader.FindObject(vertex->children[0]);
+    const g5r_CgmObject* point = reader.FindObject(key);
     const g5r_CgmObject* onSurface =
         point != nullptr && point->type == 13 && !point->children.empty()
             ? reader.FindObject(point->children[0])
@@ -287,8 +295,7 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject&
         return Kit_Point::create(p);
     }
     St_coords at;
-    if (g5r_cgm_read_point_geometry(reader, vertex->children[0], &at) != 0 ||
-        !std::isfinite(at.x + at.y + at.z)) {
+    if (g5r_cgm_read_point_geometry(reader, key, &at) != 0 || !std::isfinite(at.x + at.y + at.z)) {
         return {};
     }
     return Kit_Point::create(at.x, at.y, at.z);
@@ -303,6 +310,7 @@ void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
         if (TypeOf(child) != 511) continue;
         Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child);
         if (!edge) continue;
+        if (edge->info()) SetNamingId(child, *edge->info());
         Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(&body);
         coedge->SetEdge(edge);
         loop->AddCoedge(coedge, 255);
@@ -316,6 +324,8 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     const g5r_CgmObject* object = Object(key, "face");
     if (object == nullptr) return -33;
     GiveInfo(*face, key);
+    SetGraphicAttributes(key, *face->GetRecord()->info);
+    SetNamingId(key, *face->GetRecord()->info);
     const std::vector<std::int32_t> children = object->children;
     if (children.empty()) {
         Report(key, g5r_CgmFailure::missingObject, "face without a surface child");
@@ -327,31 +337,79 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
     }
+    // The surface decoders that bound themselves by the face (fillets, bent
+    // surfaces) see the box of its p-curves in the stream's parameters.
+    struct FaceScope {
+        FaceContext& context;
+        std::int32_t& type;
+        ~FaceScope()
+        {
+            context = FaceContext();
+            type = -1;
+        }
+    } scope{faceContext, surfaceType};
+    faceContext = FaceContext();
+    faceContext.key = key;
+    PCurveBox(face, faceContext.box);
+    surfaceType = -1;
     g5r_CgmParameterMap map;
     Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0], &map);
     if (!surface) return kFaceNoSurface;
     face->SetSurface(surface);
     if (!map.IsIdentity()) MapFacePCurves(face, map, key);
-    // The face's domain is the box of its p-curves.
-    Kit_UVBox box{1e50, -1e50, 1e50, -1e50};
+    if (faceContext.offsetComputed) CheckOffsetSide(children[0], face, surface);
+    double box[4];
+    PCurveBox(face, box);
+    double own[4], domain[4];
+    const bool hasOwn = surface->GetDomain(own) == kitNoError;
+    if (!(box[0] <= box[1] && box[2] <= box[3])) {
+        if (!hasOwn) return 0;
+        std::copy(own, own + 4, domain);
+    } else if (!hasOwn) {
+        std::copy(box, box + 4, domain);
+    } else {
+        g5r_cgm_face_domain(surfaceType, box, own, domain);
+    }
+    face->SetDomain(Kit_UVBox{domain[0], domain[1], domain[2], domain[3]});
+    return 0;
+}
+
+void g5r_CgmGeomDecoder::PCurveBox(const Kit_SmartPtr<Kit_Face>& face, double box[4])
+{
+    box[0] = box[2] = 1e50;
+    box[1] = box[3] = -1e50;
     for (const Kit_SmartPtr<Kit_Coedge>& coedge : g5r_cgm_face_coedges(face)) {
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         Kit_pnt lo, hi;
         if (!pcurve || pcurve->GetBoundingBox(lo, hi) != kitNoError) continue;
-        box.umin = std::min(box.umin, lo.x);
-        box.umax = std::max(box.umax, hi.x);
-        box.vmin = std::min(box.vmin, lo.y);
-        box.vmax = std::max(box.vmax, hi.y);
+        if (!std::isfinite(lo.x + lo.y + hi.x + hi.y)) continue;
+        box[0] = std::min(box[0], lo.x);
+        box[1] = std::max(box[1], hi.x);
+        box[2] = std::min(box[2], lo.y);
+        box[3] = std::max(box[3], hi.y);
     }
-    if (box.umin <= box.umax && box.vmin <= box.vmax) {
-        face->SetDomain(box);
-    } else {
-        double own[4];
-        if (surface->GetDomain(own) == kitNoError) {
-            face->SetDomain(Kit_UVBox{own[0], own[1], own[2], own[3]});
+}
+
+void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double own[4], double out[4])
+{
+    std::copy(box, box + 4, out);
+    if (type == 216 || type == 241) {
+        // A fillet's face runs over the whole fillet when the fillet
+        // reaches past its p-curves.
+        if (own[0] < box[0] || own[1] > box[1] || own[2] < box[2] || own[3] > box[3]) {
+            std::copy(own, own + 4, out);
+        }
+    } else if (type == 231) {
+        // A NURBS face keeps a thousandth of its extent around its p-curves
+        // while that stays inside the surface; else it is the whole surface.
+        const double du = (box[1] - box[0]) / 1000, dv = (box[3] - box[2]) / 1000;
+        const double wide[4] = {box[0] - du, box[1] + du, box[2] - dv, box[3] + dv};
+        if (wide[0] > own[0] && wide[1] < own[1] && wide[2] > own[2] && wide[3] < own[3]) {
+            std::copy(wide, wide + 4, out);
+        } else {
+            std::copy(own, own + 4, out);
         }
     }
-    return 0;
 }
 
 void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
@@ -399,7 +457,13 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         return false;
     }
     loop->SetOuter(flags.outer);
+    // Per coedge made: its p-curve, sense along the loop, whether its fin is
+    // degenerate and whether that fin's course comes from its neighbours.
     std::vector<Kit_SmartPtr<Kit_Curve>> pcurves;
+    std::vector<Kit_SmartPtr<Kit_Coedge>> made;
+    std::vector<std::int32_t> fins;
+    std::vector<std::uint8_t> senses;
+    std::vector<bool> degenerate, bridged;
     for (std::uint32_t k = 0; k < coedges; ++k) {
         const std::int32_t fin = children[2 * k];
         const std::int32_t edgeKey = children[2 * k + 1];
@@ -418,18 +482,27 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             !ClosedEdge(edgeKey)) {
             ranged = false;
         }
-        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(fin, ranged ? range : nullptr);
+        const bool pole = TypeOf(fin) == 155;
+        Kit_SmartPtr<Kit_Curve> pcurve;
+        const bool bridge = pole && !KnownEquation(fin);
+        if (!bridge) pcurve = DecodePCurve(fin, ranged ? range : nullptr);
         if (!ranged) unranged_.insert(coedge->GetId());
-        if (!pcurve) {
+        if (!pcurve && !bridge) {
             Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
             return false;
         }
-        coedge->SetPCurve(pcurve);
+        if (pcurve) coedge->SetPCurve(pcurve);
         pcurves.push_back(pcurve);
+        made.push_back(coedge);
+        fins.push_back(fin);
+        senses.push_back(flags.loopSense[k]);
+        degenerate.push_back(pole);
+        bridged.push_back(bridge);
         const auto found = edges_.find(edgeKey);
         if (found == edges_.end()) {
             Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
             GiveInfo(*edge, edgeKey);
+            SetNamingId(edgeKey, *edge->GetRecord()->info);
             coedge->SetEdge(edge);
             edges_[edgeKey] = edge->GetId();
             edgeKeys_[edge->GetId()] = edgeKey;
@@ -438,5 +511,36 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         }
     }
     if (!fromRecord) ChainPCurves(pcurves);
+    if (!g5r_cgm_bridge_degenerate_fins(pcurves, senses, bridged)) {
+        for (std::size_t i = 0; i < bridged.size(); ++i) {
+            if (!bridged[i] || pcurves[i]) continue;
+            Report(fins[i], g5r_CgmFailure::noPCurve,
+                   "degenerate fin without a known equation or two ordinary neighbours");
+        }
+        return false;
+    }
+    for (std::size_t i = 0; i < bridged.size(); ++i) {
+        if (bridged[i]) made[i]->SetPCurve(pcurves[i]);
+    }
+    if (fromRecord) {
+        g5r_cgm_orient_degenerate_fins(pcurves, senses, degenerate);
+    } else {
+        ChainPCurves(pcurves);
+    }
     return true;
+}
+
+bool g5r_CgmGeomDecoder::KnownEquation(std::int32_t fin)
+{
+    const g5r_CgmObject* object = reader.FindObject(fin);
+    if (object == nullptr) return false;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        g5r_CgmEquationPCurve equation;
+        g5r_cgm_layout_equation_pcurve(in, equation);
+        return equation.valid;
+    } catch (const std::exception&) {
+        // An unreadable record is reported where it is decoded.
+        return true;
+    }
 }

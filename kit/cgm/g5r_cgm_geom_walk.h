@@ -8,6 +8,7 @@
 
 class g5r_CgmReader;
 class Kit_Coedge;
+class Kit_Curve;
 class Kit_Face;
 
 // The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
@@ -18,3 +19,25 @@ bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, st
 
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face);
+
+// The parameter domain of a face from the box of its p-curves and its
+// surface's own domain, by the surface's CGM type: fillets (216, 241) take
+// their own domain when it reaches past the box; NURBS surfaces (231) the
+// box widened by a thousandth of its extent when that stays strictly
+// inside their domain, else their domain; every other surface the box.
+void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double own[4],
+                         double out[4]);
+
+// Turns each degenerate fin's p-curve (a fin along a surface's pole) so its
+// end in the loop's direction meets its neighbour's: the next fin's start,
+// or, when the next is degenerate too, the previous fin's end (ends in the
+// stored senses; 1 runs with the loop). Ends within 0.001 meet.
+void g5r_cgm_orient_degenerate_fins(std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves,
+                                    const std::vector<std::uint8_t>& senses,
+                                    const std::vector<bool>& degenerate);
+// Fills each bridged entry with the line from where the previous fin leaves
+// off to where the next begins (in its own sense). False when a bridged
+// fin has no ordinary neighbour on both sides or they meet already.
+bool g5r_cgm_bridge_degenerate_fins(std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves,
+                                    const std::vector<std::uint8_t>& senses,
+                                    const std::vector<bool>& bridged);

@@ -183,6 +183,80 @@ std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& n
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmFilletSurfaceData(const std::vector<CgmFilletNode>& nodes, double t0,
+                                               double t1, double radius)
+{
+    CgmValues out;
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    out.Int(n);
+    for (int i = 0; i < 5; ++i) out.Int(0);
+    for (const CgmFilletNode& node : nodes) out.Double(node.t);
+    for (std::int32_t i = 0; i < n; ++i) out.Int(0);
+    for (const auto field : {&CgmFilletNode::p, &CgmFilletNode::d}) {
+        for (const CgmFilletNode& node : nodes) {
+            for (const double* xyz : node.*field) out.Doubles({xyz[0], xyz[1], xyz[2]});
+            out.Double(0);
+        }
+    }
+    for (std::int32_t i = 0; i < n * 10; ++i) out.Double(0);
+    out.Doubles({t0, t1, 0, 0, radius}).Int(0).Doubles({0, 0}).CgmShort(0);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmFilletCarrierData(double limit)
+{
+    CgmValues out;
+    out.CgmShort(0).CgmShort(0).Double(limit);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmBentSurfaceData(double k, const double first[12],
+                                             const double second[12])
+{
+    CgmValues out;
+    out.Doubles({0, 0, 0, 0}).Int(0).Int(0).Int(0).Int(0);
+    out.Double(0).CgmShort(0).Int(0).Double(k).Double(0).CgmShort(0);
+    for (int i = 0; i < 12; ++i) out.Double(first[i]);
+    out.CgmShort(0);
+    for (int i = 0; i < 12; ++i) out.Double(second[i]);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmEquationPCurveData(double t0, double t1, std::int16_t unitKind,
+                                                const double unit[3], const double coefficients[5])
+{
+    CgmValues out;
+    out.Doubles({t0, t1, 0, 0}).CgmShort(unitKind).Tagged(0);
+    out.Doubles({unit[0], unit[1], unit[2]}).CgmShort(7);
+    for (int i = 0; i < 5; ++i) out.Double(coefficients[i]);
+    return out.Take();
+}
+
+std::vector<std::uint8_t> CgmPlaneConicData(bool parabola, const double centre[2],
+                                            const double first[2], const double second[2], double p,
+                                            double q, double t0, double t1)
+{
+    CgmValues out;
+    out.Doubles({centre[0], centre[1], first[0], first[1], second[0], second[1], p});
+    if (!parabola) out.Double(q);
+    out.Doubles({t0, t1});
+    return out.Take();
+}
+
+std::vector<CgmRecord> CgmFreeVertexBodyRecords(const CgmFreeVertexKeys& k)
+{
+    CgmValues vertex, free, body;
+    vertex.Tagged(0);
+    free.Tagged(0);
+    body.Int(1).Byte(0).Short(0);
+    return {
+        {13, k.point, {k.where}, {}},
+        {510, k.vertex, {k.point}, vertex.Take()},
+        {524, k.free, {k.vertex}, free.Take()},
+        {500, k.body, {k.free}, body.Take()},
+    };
+}
+
 std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
                                                  double z)
 {

@@ -88,6 +88,40 @@ std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& n
 // 2011Spring: first derivatives only, each coordinate's values in a block.
 std::vector<std::uint8_t> CgmRuledSurface240Data(const std::vector<CgmRuledNode>& nodes, double w,
                                                  double z);
+// A rolling-ball fillet (216): three quintic Hermite curves over common
+// nodes (the two rails, then the path of the ball's centre), per node each
+// curve's point and first derivative (second derivatives 0), the stored
+// range and the radius.
+struct CgmFilletNode {
+    double t;
+    double p[3][3], d[3][3];
+};
+std::vector<std::uint8_t> CgmFilletSurfaceData(const std::vector<CgmFilletNode>& nodes, double t0,
+                                               double t1, double radius);
+// A fillet carrier (241) of five children: its fillet's extent across the
+// ball.
+std::vector<std::uint8_t> CgmFilletCarrierData(double limit);
+// A surface bent about an axis (245): the bend k (angle per unit of y)
+// between two frames, each x axis, y axis, z axis, origin.
+std::vector<std::uint8_t> CgmBentSurfaceData(double k, const double first[12],
+                                             const double second[12]);
+// A degenerate fin's equation (155): a range, then sub-records of kinds
+// unitKind (values unit) and 7 (the five coefficients).
+std::vector<std::uint8_t> CgmEquationPCurveData(double t0, double t1, std::int16_t unitKind,
+                                                const double unit[3], const double coefficients[5]);
+// A parabola (153, parameter p) or hyperbola (154, semi-axes p and q) in
+// a parameter plane: centre, first and second direction, sizes, range.
+std::vector<std::uint8_t> CgmPlaneConicData(bool parabola, const double centre[2],
+                                            const double first[2], const double second[2], double p,
+                                            double q, double t0, double t1);
+
+// The records of a body (500) of one free vertex (524) whose vertex (510)
+// holds the point object (13) whose geometry is `where`.
+struct CgmFreeVertexKeys {
+    std::int32_t where, point, vertex, free, body;
+};
+std::vector<CgmRecord> CgmFreeVertexBodyRecords(const CgmFreeVertexKeys& keys);
+
 // A point on curves as 2011Spring writes it: one (t, span) per child, no count.
 std::vector<std::uint8_t> CgmPointOnCurvesData2011(
     std::initializer_list<std::pair<double, std::int32_t>> parameters);

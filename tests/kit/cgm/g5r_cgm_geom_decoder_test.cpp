@@ -903,21 +903,13 @@ TEST(CgmGeomDecoderTest, OffsetDerivedCurveIsASplineOverTheBasisParameter)
 TEST(CgmGeomDecoderTest, FreeVertexIsAPointOfTheBody)
 {
     constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5, plane = 6;
-    rivu_test::CgmValues none;
-    none.Tagged(0);
-    rivu_test::CgmValues bodyData;
-    bodyData.Int(1).Byte(0).Short(0);
     rivu_test::CgmValues coordinates;
     coordinates.Doubles({1, 2, 3});
     rivu_test::CgmValues uv;
     uv.Doubles({2, 3});
     const double origin[3] = {0, 0, 5}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
-    const std::vector<CgmRecord> top = {
-        {13, point, {where}, {}},
-        {510, vertex, {point}, none.Data()},
-        {524, free, {vertex}, none.Data()},
-        {500, body, {free}, bodyData.Data()},
-    };
+    const std::vector<CgmRecord> top =
+        rivu_test::CgmFreeVertexBodyRecords({where, point, vertex, free, body});
     const struct {
         const char* name;
         std::vector<CgmRecord> geometry;
@@ -969,7 +961,7 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
          [&] {
              auto r = cube;
              for (CgmRecord& x : r) {
-                 if (x.key == K::fin + 9) x.type = 153;
+                 if (x.key == K::fin + 9) x.type = 156;
              }
              return r;
          }(),

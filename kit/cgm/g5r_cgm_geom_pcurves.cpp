@@ -1,0 +1,138 @@
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/curves/kit_hyperbola.h"
+#include "kit/curves/kit_nurbs_fit.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/curves/kit_parabola.h"
+#include "kit/surfaces/kit_equation_curve.h"
+
+namespace {
+
+constexpr double kUnitTolerance = 1e-8;
+constexpr double kLeast = 1e-12;
+// Farther out the conic's points lose every digit of the parameter plane.
+constexpr double kFarthest = 1e12;
+constexpr int kFirstSpans = 2;
+constexpr int kMostSpans = 256;
+// In the parameter plane.
+constexpr double kFitTolerance = 1e-7;
+
+// The trim (lowest first): the edge's ends when given, else the stored ones.
+bool Trim(const double* range, double t0, double t1, double out[2])
+{
+    if (range != nullptr) {
+        t0 = range[0];
+        t1 = range[1];
+    }
+    out[0] = std::min(t0, t1);
+    out[1] = std::max(t0, t1);
+    return std::isfinite(out[0]) && std::isfinite(out[1]) && out[1] > out[0] &&
+           out[1] - out[0] < kFarthest;
+}
+
+}  // namespace
+
+void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out)
+{
+    out.t0 = in.R();
+    out.t1 = in.R();
+    in.SkipR(2);
+    out.valid = false;
+    if (in.S() != 1) return;
+    in.Tagged();
+    const double unit[3] = {0, 1, 0};
+    bool identity = true;
+    for (double want : unit) identity = std::abs(in.R() - want) <= kUnitTolerance && identity;
+    if (!identity || in.S() != 7) return;
+    for (double& c : out.coefficients) c = in.R();
+    out.valid = true;
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& conic, bool parabola,
+                                                   const double* range, std::string& why)
+{
+    Kit_vec x(conic.dx, conic.dy, 0), y(conic.ex, conic.ey, 0);
+    const Kit_pnt centre(conic.x, conic.y, 0);
+    Kit_vec normal = x.Cross(y);
+    if (!std::isfinite(centre.x + centre.y) || !(x.Normalize() > kLeast) ||
+        !(normal.Normalize() > kLeast)) {
+        why = "conic without a centre or a frame";
+        return {};
+    }
+    const bool sized =
+        parabola ? conic.p > kLeast && std::isfinite(conic.p)
+                 : conic.p > kLeast && conic.q > kLeast && std::isfinite(conic.p + conic.q);
+    if (!sized) {
+        why = parabola ? "parabola without a positive parameter"
+                       : "hyperbola without positive semi-axes";
+        return {};
+    }
+    double trim[2];
+    if (!Trim(range, conic.t0, conic.t1, trim)) {
+        why = "conic without a finite, non-empty range";
+        return {};
+    }
+    Kit_SmartPtr<Kit_Curve> curve;
+    if (parabola) {
+        curve = Kit_Parabola::create(centre, normal, x, conic.p / 2);
+    } else {
+        curve = Kit_Hyperbola::create(centre, normal, x, conic.p, conic.q);
+    }
+    if (!curve || curve->SetTrimParameters(trim[0], trim[1]) != kitNoError) {
+        why = "conic refused by the kit";
+        return {};
+    }
+    return curve;
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equation,
+                                                const double* range, std::string& why)
+{
+    if (!equation.valid) {
+        why = "degenerate fin whose equation is not of the one known form";
+        return {};
+    }
+    for (double c : equation.coefficients) {
+        if (!std::isfinite(c)) {
+            why = "equation coefficients not finite";
+            return {};
+        }
+    }
+    double trim[2];
+    if (!Trim(range, equation.t0, equation.t1, trim)) {
+        why = "equation without a finite, non-empty range";
+        return {};
+    }
+    Kit_SmartPtr<Kit_PCurveEquation> curve = Kit_PCurveEquation::create(equation.coefficients);
+    if (curve->SetTrimParameters(trim[0], trim[1]) != kitNoError) {
+        why = "equation range refused";
+        return {};
+    }
+    // The quintic through the curve's samples, its spans doubled until it
+    // stays within the tolerance between them (the wave's frequency, not
+    // only its amplitude, says how many it needs).
+    for (int count = kFirstSpans; count <= kMostSpans; count *= 2) {
+        Kit_tab<double> parameters, knots;
+        int spans = count;
+        if (Kit_PCurveEquation::FitLayout(curve.get(), spans, trim[0], trim[1], 1.0, parameters,
+                                          knots) != kitNoError) {
+            break;
+        }
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(*curve, parameters, knots);
+        if (!nurbs) break;
+        bool within = true;
+        for (std::uint32_t i = 0; within && i + 1 < parameters.size(); ++i) {
+            const double t = (parameters[i] + parameters[i + 1]) / 2;
+            Kit_pnt want, got;
+            within = curve->EvaluatePoint(t, want) == kitNoError &&
+                     nurbs->EvaluatePoint(t, got) == kitNoError &&
+                     (got - want).Norm() <= kFitTolerance;
+        }
+        if (within) return nurbs;
+    }
+    why = "equation not fitted within the tolerance";
+    return {};
+}

@@ -1,0 +1,196 @@
+// Parabolas (153), hyperbolas (154) and degenerate fins' equations (155) as
+// p-curves of the direct road: on their conic in their stored frame,
+// trimmed to the edge's ends or their own range; sizes, frames and
+// equations no kit curve takes are reported, never a curve elsewhere.
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_body.h"
+#include "tests/support/cgm_body_writer.h"
+
+namespace {
+
+constexpr std::int32_t kCurve = 1;
+
+struct Decoded {
+    Kit_SmartPtr<Kit_Curve> curve;
+    g5r_CgmConversionReport report;
+};
+
+Decoded DecodeFin(std::int32_t type, std::vector<std::uint8_t> data, const double* range)
+{
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({{type, kCurve, {}, data}});
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    Decoded out;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, out.report);
+    out.curve = decoder.DecodePCurve(kCurve, range);
+    return out;
+}
+
+// (x, y) of p in the frame at centre with first axis (c, s).
+void InFrame(const Kit_pnt& p, const double centre[2], double angle, double& x, double& y)
+{
+    const double du = p.x - centre[0], dv = p.y - centre[1];
+    x = du * std::cos(angle) + dv * std::sin(angle);
+    y = -du * std::sin(angle) + dv * std::cos(angle);
+}
+
+TEST(CgmGeomPCurvesTest, PlaneConicsLieOnTheirConicInTheirFrame)
+{
+    const double centre[2] = {1, 2};
+    const double edge[2] = {2, -1};
+    struct Case {
+        const char* name;
+        bool parabola;
+        double angle;  // of the first direction
+        const double* range;
+        double t0, t1;  // the trim expected
+    };
+    const Case cases[] = {
+        {"parabola", true, 0, nullptr, -1, 3},
+        {"parabola turned a quarter", true, std::acos(-1.0) / 2, nullptr, -1, 3},
+        {"parabola over its edge's ends", true, 0, edge, -1, 2},
+        {"hyperbola", false, 0, nullptr, -1, 3},
+        {"hyperbola turned", false, 0.3, edge, -1, 2},
+    };
+    const double p = 2, q = 0.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double first[2] = {std::cos(c.angle), std::sin(c.angle)};
+        const double second[2] = {-first[1], first[0]};
+        const Decoded d = DecodeFin(
+            c.parabola ? 153 : 154,
+            rivu_test::CgmPlaneConicData(c.parabola, centre, first, second, p, q, -1, 3), c.range);
+        ASSERT_TRUE(d.curve) << (d.report.diagnostics.empty() ? ""
+                                                              : d.report.diagnostics[0].reason);
+        EXPECT_DOUBLE_EQ(d.curve->GetStartParameter(), c.t0);
+        EXPECT_DOUBLE_EQ(d.curve->GetEndParameter(), c.t1);
+        // Every point on y^2 = 2 p x, or x^2 / p^2 - y^2 / q^2 = 1 with x > 0.
+        for (int i = 0; i <= 8; ++i) {
+            Kit_pnt at;
+            ASSERT_EQ(d.curve->EvaluatePoint(c.t0 + (c.t1 - c.t0) * i / 8, at), kitNoError);
+            EXPECT_EQ(at.z, 0);
+            double x = 0, y = 0;
+            InFrame(at, centre, c.angle, x, y);
+            if (c.parabola) {
+                EXPECT_NEAR(y * y, 2 * p * x, 1e-9);
+            } else {
+                EXPECT_GT(x, 0);
+                EXPECT_NEAR(x * x / (p * p) - y * y / (q * q), 1, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(CgmGeomPCurvesTest, UnusableConicsAreRefused)
+{
+    const double centre[2] = {0, 0}, x[2] = {1, 0}, y[2] = {0, 1}, none[2] = {0, 0};
+    struct Case {
+        const char* name;
+        bool parabola;
+        const double *first, *second;
+        double p, q, t0, t1;
+    };
+    const Case cases[] = {
+        {"parabola without parameter", true, x, y, 0, 0, 0, 1},
+        {"parabola opening backwards", true, x, y, -2, 0, 0, 1},
+        {"hyperbola without second axis", false, x, y, 1, 0, 0, 1},
+        {"no first direction", true, none, y, 1, 0, 0, 1},
+        {"parallel directions", false, x, x, 1, 1, 0, 1},
+        {"empty range", false, x, y, 1, 1, 2, 2},
+        {"range not finite", true, x, y, 1, 0, 0, INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded d = DecodeFin(c.parabola ? 153 : 154,
+                                    rivu_test::CgmPlaneConicData(c.parabola, centre, c.first,
+                                                                 c.second, c.p, c.q, c.t0, c.t1),
+                                    nullptr);
+        EXPECT_FALSE(d.curve);
+        ASSERT_EQ(d.report.diagnostics.size(), 1u);
+        EXPECT_EQ(d.report.diagnostics[0].kind, g5r_CgmFailure::refusedGeometry);
+    }
+    // A record cut short is unreadable.
+    std::vector<std::uint8_t> data = rivu_test::CgmPlaneConicData(false, centre, x, y, 1, 1, 0, 1);
+    data.resize(data.size() - 4);
+    const Decoded d = DecodeFin(154, data, nullptr);
+    EXPECT_FALSE(d.curve);
+    ASSERT_EQ(d.report.diagnostics.size(), 1u);
+    EXPECT_EQ(d.report.diagnostics[0].kind, g5r_CgmFailure::unreadable);
+}
+
+TEST(CgmGeomPCurvesTest, DegenerateFinFollowsItsEquation)
+{
+    const double unit[3] = {0, 1, 0}, skewed[3] = {0, 1, 1e-6}, nearly[3] = {1e-9, 1, 0};
+    const double c[5] = {0.5, 2, 3, 0.25, 1};
+    const auto v = [&](double t) {
+        return c[0] * std::atan(c[1] * std::cos(c[2] * t + c[3])) + c[4];
+    };
+    const double edge[2] = {0.75, 0.25};
+    struct Case {
+        const char* name;
+        std::int16_t kind;
+        const double* unit;
+        const double* range;
+        bool made;
+        double t0, t1;
+    };
+    const Case cases[] = {
+        {"own range", 1, unit, nullptr, true, 0, 1},
+        {"the edge's ends", 1, unit, edge, true, 0.25, 0.75},
+        {"unit within its tolerance", 1, nearly, nullptr, true, 0, 1},
+        {"unit off", 1, skewed, nullptr, false, 0, 0},
+        {"first sub-record of another kind", 2, unit, nullptr, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Decoded d =
+            DecodeFin(155, rivu_test::CgmEquationPCurveData(0, 1, k.kind, k.unit, c), k.range);
+        if (!k.made) {
+            EXPECT_FALSE(d.curve);
+            ASSERT_EQ(d.report.diagnostics.size(), 1u);
+            EXPECT_EQ(d.report.diagnostics[0].kind, g5r_CgmFailure::refusedGeometry);
+            continue;
+        }
+        ASSERT_TRUE(d.curve) << (d.report.diagnostics.empty() ? ""
+                                                              : d.report.diagnostics[0].reason);
+        for (const double f : {0.0, 0.37, 0.81, 1.0}) {
+            const double t = k.t0 + (k.t1 - k.t0) * f;
+            Kit_pnt at;
+            ASSERT_EQ(d.curve->EvaluatePoint(t, at), kitNoError);
+            EXPECT_NEAR(at.x, t, 1e-6) << t;
+            EXPECT_NEAR(at.y, v(t), 1e-6) << t;
+        }
+        EXPECT_NEAR(d.curve->GetStartParameter(), k.t0, 1e-12);
+        EXPECT_NEAR(d.curve->GetEndParameter(), k.t1, 1e-12);
+    }
+}
+
+// A curve on surfaces whose first fin is degenerate is the image of the
+// fin after it: the degenerate one only stands for a pole.
+TEST(CgmGeomPCurvesTest, CurveOnSurfacesPassesOverALeadingDegenerateFin)
+{
+    constexpr std::int32_t plane = 1, pole = 2, line = 3, curve = 4;
+    const double origin[3] = {0, 0, 2}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const double off[3] = {0, 1, 0.5}, c[5] = {0, 1, 0, 0, 0};
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+        {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+        {155, pole, {plane}, rivu_test::CgmEquationPCurveData(0, 1, 1, off, c)},
+        {150, line, {plane}, rivu_test::CgmLine2DData(1, 1, 1, 0, 0, 3)},
+        {192, curve, {pole, line}, {}},
+    });
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    Kit_SmartPtr<Kit_Curve> image = decoder.DecodeSpaceCurve(curve);
+    ASSERT_TRUE(image) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+    EXPECT_NEAR((image->GetStartPoint() - Kit_pnt(1, 1, 2)).Norm(), 0, 1e-9);
+    EXPECT_NEAR((image->GetEndPoint() - Kit_pnt(4, 1, 2)).Norm(), 0, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// What the direct road's topology walk puts on faces, edges and points
+// besides their geometry: the parameter domain a face takes by its
+// surface's kind, and the graphic values and naming numbers of the
+// objects they come from.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_walk.h"
+#include "kit/cgm/g5r_cgm_graphics.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_graphic_props.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/cgm/geom_test_faces.h"
+#include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_body_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+
+TEST(CgmGeomTopologyTest, FaceDomainByTheSurfaceKind)
+{
+    const double own[4] = {-2, 2, 0, 4};
+    const double inside[4] = {-1, 1, 1, 3}, touching[4] = {-1, 2, 1, 3}, around[4] = {-3, 3, -1, 5};
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        const double* box;
+        double want[4];
+    };
+    const Case cases[] = {
+        // A thousandth of the extent also when the box straddles 0.
+        {"NURBS face inside its surface", 231, inside, {-1.002, 1.002, 0.998, 3.002}},
+        {"NURBS face reaching its surface's side", 231, touching, {-2, 2, 0, 4}},
+        {"fillet reaching past its face", 216, inside, {-2, 2, 0, 4}},
+        {"carrier reaching past its face", 241, inside, {-2, 2, 0, 4}},
+        {"fillet within its face", 216, around, {-3, 3, -1, 5}},
+        {"plane", 200, inside, {-1, 1, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double out[4] = {0, 0, 0, 0};
+        g5r_cgm_face_domain(c.type, c.box, own, out);
+        for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(out[i], c.want[i]) << i;
+    }
+}
+
+int Int(const Kit_Val& value)
+{
+    Kit_StatusValue status;
+    return value.GetInt(status);
+}
+
+// A face on a reference (212) to the bilinear NURBS surface over u in
+// (5, 7), v in (3, 4), bounded by the four lines of the box (u0, u1, v0, v1).
+std::vector<rivu_test::CgmRecord> NurbsFace(const double box[4])
+{
+    enum : std::int32_t { nurbs = 1, reference, loop, face, fin = 10, edge = 20, vertex = 30 };
+    std::vector<rivu_test::CgmRecord> records = {
+        {231, nurbs, {}, rivu_test::CgmNurbsSurfaceData()},
+        {212, reference, {nurbs}, {}},
+        {512, face, {reference, loop}, {}},
+    };
+    const double corners[4][2] = {
+        {box[0], box[2]}, {box[1], box[2]}, {box[1], box[3]}, {box[0], box[3]}};
+    rivu_test::CgmValues loopData;
+    loopData.Tagged(0).Byte(1).Byte(1).Byte(0);
+    std::vector<std::int32_t> loopChildren;
+    for (int k = 0; k < 4; ++k) {
+        const double* a = corners[k];
+        const double* b = corners[(k + 1) % 4];
+        records.push_back({150,
+                           fin + k,
+                           {nurbs},
+                           rivu_test::CgmLine2DData(a[0], a[1], b[0] - a[0], b[1] - a[1], 0, 1)});
+        rivu_test::CgmValues sense, none;
+        sense.Byte(1).Byte(0);
+        none.Tagged(0);
+        records.push_back({13, vertex + 10 + k, {}, {}});
+        records.push_back({510, vertex + k, {vertex + 10 + k}, none.Take()});
+        records.push_back({511, edge + k, {vertex + k, vertex + (k + 1) % 4}, sense.Take()});
+        loopChildren.push_back(fin + k);
+        loopChildren.push_back(edge + k);
+        loopData.Short(0).Short(1).Short(1);
+    }
+    records.push_back({521, loop, loopChildren, loopData.Take()});
+    return records;
+}
+
+TEST(CgmGeomTopologyTest, NurbsFaceDomainThroughAReference)
+{
+    constexpr std::int32_t faceKey = 4;
+    const double inside[4] = {5.5, 6.5, 3.2, 3.8}, touching[4] = {5, 6.5, 3.2, 3.8};
+    struct Case {
+        const char* name;
+        const double* box;
+        double want[4];
+    };
+    const Case cases[] = {
+        {"inside", inside, {5.499, 6.501, 3.1994, 3.8006}},
+        {"on the surface's side", touching, {5, 7, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rivu_test::ConvertedFace converted =
+            rivu_test::ConvertFace(NurbsFace(c.box), faceKey);
+        ASSERT_EQ(converted.status, kitNoError);
+        const Kit_SmartPtr<Kit_Face>& face = converted.face;
+        ASSERT_TRUE(face && face->GetSurface()) << converted.Why();
+        Kit_UVBox domain;
+        ASSERT_EQ(face->GetDomain(domain), kitNoError);
+        EXPECT_NEAR(domain.umin, c.want[0], 1e-12);
+        EXPECT_NEAR(domain.umax, c.want[1], 1e-12);
+        EXPECT_NEAR(domain.vmin, c.want[2], 1e-12);
+        EXPECT_NEAR(domain.vmax, c.want[3], 1e-12);
+    }
+}
+
+class CgmGeomAttributesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        g5r_cgm_set_current_reader(nullptr);
+        g5r_cgm_spec_table().reset();
+        g5r_spec_link_state().reset();
+        g5r_cgm_state().reset();
+    }
+    static Kit_SmartPtr<Kit_Face> FaceOf(const Kit_Body& body, std::int32_t key)
+    {
+        for (std::uint32_t i = 0; i < body.GetEntities().size(); ++i) {
+            const auto& entity = body.GetEntities()[i];
+            if (entity && entity->IsKindOf(Kit_Face::kClassId) && entity->info() &&
+                entity->info()->GetId() == key) {
+                return Kit_SmartPtr<Kit_Face>::CheckedCast(entity);
+            }
+        }
+        return {};
+    }
+    static int Naming(const Kit_Entity& entity)
+    {
+        Kit_Val value;
+        if (!entity.info() ||
+            entity.info()->GetValue(Kit_string("IdNaming"), value) != kitNoError) {
+            return -2;
+        }
+        return Int(value);
+    }
+};
+
+TEST_F(CgmGeomAttributesTest, FacesCarryTheirFeatureValuesAndNamingNumbers)
+{
+    using K = CgmCubeKeys;
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords());
+    g5r_cgm_set_current_reader(stream.reader.get());
+    g5r_spec_link_state().specLoaded = true;
+    g5r_cgm_state().specLoaded = true;
+    g5r_GraphicProps red;
+    red.red = 200;
+    red.green = 10;
+    red.blue = 20;
+    red.layer = 7;
+    g5r_cgm_spec_table().ApplyGraphicProps(K::face, red);
+    g5r_cgm_apply_graphic_values(*stream.reader, K::face, 0, 4, 2, 3);
+    auto corresp = std::make_unique<g5r_CorrespReader>();
+    corresp->cellNumbers[K::face] = 17;
+    corresp->edgeNumbers[K::edge] = 23;
+    g5r_spec_link_state().corresp = std::move(corresp);
+
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, K::body, *body, report), kitNoError);
+    Kit_SmartPtr<Kit_Face> coloured = FaceOf(*body, K::face);
+    Kit_SmartPtr<Kit_Face> plain = FaceOf(*body, K::face + 1);
+    ASSERT_TRUE(coloured && plain);
+    const Kit_Info& info = *coloured->info();
+    EXPECT_EQ(info.GetColor(), Kit_RGB(200, 10, 20, 255));
+    EXPECT_EQ(info.GetLayer(), 7);
+    Kit_Val style;
+    ASSERT_EQ(info.GetValue(Kit_string("PointType"), style), kitNoError);
+    EXPECT_EQ(Int(style), 4);
+    EXPECT_EQ(info.GetCurveLineType(), 2);
+    EXPECT_EQ(info.GetCurveThickNess(), 3);
+    EXPECT_EQ(Naming(*coloured), 17);
+    // A face the feature data says nothing of keeps the defaults.
+    EXPECT_EQ(plain->info()->GetLayer(), -1);
+    EXPECT_EQ(plain->info()->GetColorId(), -1);
+    EXPECT_EQ(Naming(*plain), -1);
+
+    int named = 0, unnamed = 0;
+    for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+        const auto& entity = body->GetEntities()[i];
+        if (!entity || !entity->IsKindOf(Kit_Edge::kClassId)) continue;
+        const int number = Naming(*entity);
+        if (entity->info()->GetId() == K::edge) {
+            EXPECT_EQ(number, 23);
+            ++named;
+        } else {
+            EXPECT_EQ(number, -1);
+            ++unnamed;
+        }
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(unnamed, 11);
+}
+
+TEST_F(CgmGeomAttributesTest, FreeVertexPointIsItsVertex)
+{
+    constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5;
+    rivu_test::CgmValues coordinates;
+    coordinates.Doubles({1, 2, 3});
+    std::vector<rivu_test::CgmRecord> records =
+        rivu_test::CgmFreeVertexBodyRecords({where, point, vertex, free, body});
+    records.push_back({10, where, {}, coordinates.Data()});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    g5r_cgm_set_current_reader(stream.reader.get());
+    g5r_cgm_state().specLoaded = true;
+    g5r_cgm_apply_graphic_values(*stream.reader, vertex, 0, 5, 0, -1);
+    Kit_SmartPtr<Kit_Body> converted = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, body, *converted, report), kitNoError);
+    // The shell's wireframe vertex holds the point and its attributes.
+    Kit_SmartPtr<Kit_Info> info;
+    int vertices = 0;
+    for (std::uint32_t i = 0; i < converted->GetEntities().size(); ++i) {
+        const auto& entity = converted->GetEntities()[i];
+        if (entity && entity->IsKindOf(Kit_Vertex::kClassId)) {
+            info = entity->info();
+            ++vertices;
+        }
+    }
+    ASSERT_EQ(vertices, 1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetId(), vertex);
+    Kit_Val style;
+    ASSERT_EQ(info->GetValue(Kit_string("PointType"), style), kitNoError);
+    EXPECT_EQ(Int(style), 5);
+}
+
+// A point object converted on its own is a wire body of one point; one
+// whose position cannot be found is reported, not an empty success.
+TEST_F(CgmGeomAttributesTest, PointObjectIsAPointBody)
+{
+    constexpr std::int32_t where = 1, point = 2, plane = 3;
+    rivu_test::CgmValues coordinates;
+    coordinates.Doubles({1, 2, 3});
+    rivu_test::CgmValues uv;
+    uv.Doubles({2, 3});
+    const double origin[3] = {0, 0, 5}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    struct Case {
+        const char* name;
+        std::vector<rivu_test::CgmRecord> records;
+        bool placed;
+        Kit_pnt at;
+    };
+    const std::vector<Case> cases = {
+        {"coordinates", {{10, where, {}, coordinates.Data()}}, true, Kit_pnt(1, 2, 3)},
+        {"on a plane",
+         {{200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)}, {12, where, {plane}, uv.Data()}},
+         true,
+         Kit_pnt(2, 3, 5)},
+        {"on a missing surface", {{12, where, {plane}, uv.Data()}}, false, Kit_pnt()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<rivu_test::CgmRecord> records = c.records;
+        records.push_back({13, point, {where}, {}});
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        const Kit_ErrorStatus status = g5r_convert_cgm_body(*stream.reader, point, *body, report);
+        std::vector<Kit_SmartPtr<Kit_Vertex>> vertices;
+        for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+            const auto& entity = body->GetEntities()[i];
+            if (entity && entity->IsKindOf(Kit_Vertex::kClassId)) {
+                vertices.push_back(Kit_SmartPtr<Kit_Vertex>::CheckedCast(entity));
+            }
+        }
+        if (!c.placed) {
+            EXPECT_NE(status, kitNoError);
+            EXPECT_TRUE(vertices.empty());
+            EXPECT_FALSE(report.diagnostics.empty());
+            continue;
+        }
+        EXPECT_EQ(status, kitNoError);
+        EXPECT_EQ(body->GetNumShells(), 1);
+        ASSERT_EQ(vertices.size(), 1u);
+        ASSERT_TRUE(vertices[0]->HasPosition());
+        EXPECT_NEAR((vertices[0]->GetPosition() - c.at).Norm(), 0, 1e-12);
+        ASSERT_TRUE(vertices[0]->info());
+        EXPECT_EQ(vertices[0]->info()->GetId(), point);
+    }
+}
+
+}  // namespace
