@@ -76,7 +76,7 @@ std::vector<CgmRecord> SweptFace(double height, double distance)
     rivu_test::CgmValues sense;
     sense.Byte(1).Byte(0);
     rivu_test::CgmValues loopData;
-    loopData.Tagged(0).Byte(1).Byte(1).Byte(0).Short(0).Short(1).Short(1);
+    loopData.Tagged(0).CgmShort(1).CgmShort(1).CgmShort(-1).Short(0).Short(1).Short(1);
     std::vector<CgmRecord> records = {
         {100, basis, {}, rivu_test::CgmLineData(origin, along, 0, 1)},
         {110, derived, {basis}, offset.Take()},

@@ -77,7 +77,7 @@ std::vector<rivu_test::CgmRecord> NurbsFace(const double box[4])
     const double corners[4][2] = {
         {box[0], box[2]}, {box[1], box[2]}, {box[1], box[3]}, {box[0], box[3]}};
     rivu_test::CgmValues loopData;
-    loopData.Tagged(0).Byte(1).Byte(1).Byte(0);
+    loopData.Tagged(0).CgmShort(1).CgmShort(1).CgmShort(-1);
     std::vector<std::int32_t> loopChildren;
     for (int k = 0; k < 4; ++k) {
         const double* a = corners[k];
