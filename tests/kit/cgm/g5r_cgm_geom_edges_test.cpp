@@ -9,9 +9,11 @@
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_line.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
 #include "tests/support/cgm_body_writer.h"
 
 namespace {
@@ -169,6 +171,45 @@ TEST(CgmGeomEdgesTest, HalvesOfACircleKeepTwoVertices)
         Decoded d = Decode(records);
         EXPECT_TRUE(d.report.diagnostics.empty());
         ExpectVerticesOnCurveEnds(*d.body, {Kit_pnt(1 + r, 2, 0), Kit_pnt(1 - r, 2, 0)});
+    }
+}
+
+// An edge's curve is its fin's image: it ends where the fin does, also
+// when the fin's range rounds (t0 + (t1 - t0) is not t1 for this range).
+TEST(CgmGeomEdgesTest, ImageOfAFinEndsWhereTheFinDoes)
+{
+    Kit_SmartPtr<Kit_Surface> cylinder = Kit_CylindricalSurface::Create(
+        Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), 6.75, Kit_vec(0, 1, 0));
+    ASSERT_TRUE(cylinder);
+    const double ranges[][2] = {{-1.5707963267948966, 7.89492e-16}, {0.1, 0.7}, {-2, 3}};
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({});
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range[0]);
+        Kit_SmartPtr<Kit_Curve> fin = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_vec(1, 0.5, 0));
+        ASSERT_EQ(fin->SetTrimParameters(range[0], range[1]), kitNoError);
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Curve> image = decoder.MapPCurve(cylinder, fin);
+        ASSERT_TRUE(image);
+        for (const bool end : {false, true}) {
+            Kit_pnt uv, expected, atParameter;
+            ASSERT_EQ(fin->EvaluatePoint(range[end ? 1 : 0], uv), kitNoError);
+            ASSERT_EQ(cylinder->EvaluatePoint(uv.x, uv.y, expected), kitNoError);
+            const double t = end ? image->GetEndParameter() : image->GetStartParameter();
+            ASSERT_EQ(image->EvaluatePoint(t, atParameter), kitNoError);
+            EXPECT_TRUE(atParameter.IsEqual(expected, 1e-9)) << (end ? "end" : "start");
+            EXPECT_TRUE(
+                (end ? image->GetEndPoint() : image->GetStartPoint()).IsEqual(expected, 1e-9));
+        }
+        // Evenly spaced parameters from start to end stay on the cylinder
+        // (within the chords' sag).
+        const double t0 = image->GetStartParameter(), t1 = image->GetEndParameter();
+        for (int i = 0; i <= 64; ++i) {
+            Kit_pnt p;
+            ASSERT_EQ(image->EvaluatePoint(t0 + (t1 - t0) * i / 64, p), kitNoError);
+            EXPECT_NEAR(std::hypot(p.x, p.y), 6.75, 0.03) << i;
+        }
     }
 }
 
