@@ -98,6 +98,44 @@ bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size
     }
 }
 
+namespace {
+
+constexpr int kMaxWrapperDepth = 8;
+
+// The parameter on curve key below the wrapper, whose own parameter is t:
+// through the entry of the child that is key, or of the child wrapper that
+// holds it (nested curves on surfaces share one edge's ends).
+bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t, std::int32_t key,
+             int depth, double& out)
+{
+    if (depth > kMaxWrapperDepth) return false;
+    g5r_CgmCurveOnSurface curve;
+    try {
+        g5r_CgmRecordCursor in(reader, wrapper);
+        if (!g5r_cgm_curve_on_surface_readable(in.Context())) return false;
+        g5r_cgm_layout_curve_on_surface(in, wrapper.ChildCount(), curve);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
+        if (wrapper.children[i] == key) {
+            return g5r_cgm_map_wrapped_parameter(curve, i, t, out) && std::isfinite(out);
+        }
+    }
+    for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
+        const g5r_CgmObject* inner = reader.FindObject(wrapper.children[i]);
+        double at = 0;
+        if (inner == nullptr || inner == &wrapper || inner->type < 191 || inner->type > 193 ||
+            !g5r_cgm_map_wrapped_parameter(curve, i, t, at) || !std::isfinite(at)) {
+            continue;
+        }
+        if (MapDown(reader, *inner, at, key, depth + 1, out)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
                              const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
 {
@@ -116,18 +154,7 @@ bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& p
         }
         // The wrapper's parameter is its child 0's.
         const double at = Absolute(reader, wrapper->children[0], values.parameters[j]);
-        for (std::size_t i = 0; i < wrapper->children.size(); ++i) {
-            if (wrapper->children[i] != key) continue;
-            try {
-                g5r_CgmRecordCursor in(reader, *wrapper);
-                if (!in.Context().IsR21OrLater()) return false;
-                g5r_CgmCurveOnSurface curve;
-                g5r_cgm_layout_curve_on_surface(in, wrapper->ChildCount(), curve);
-                return g5r_cgm_map_wrapped_parameter(curve, i, at, t) && std::isfinite(t);
-            } catch (const std::exception&) {
-                return false;
-            }
-        }
+        if (MapDown(reader, *wrapper, at, key, 0, t)) return true;
     }
     return false;
 }
