@@ -139,8 +139,8 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
     }
 }
 
-//  14 compressed | C B; bit 7: child 0 takes child 1's parameter (nothing
-//    stored for it). Children 0-2 have a 2-bit code in bits (4 - 2i, 5 - 2i)
+//  14 compressed | C B; bit 7: child 0 takes child 1's parameter and span
+//    (nothing stored for it). Children 0-2 have a 2-bit code in bits (4 - 2i, 5 - 2i)
 //    of C; from the fourth child on, each has its own code byte first.
 //    code 2: the start of that child's range; 1: its end; 0: t R, then a
 //    span C unless the child is a line, circle or ellipse in parameter space.
@@ -173,7 +173,10 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
         }
         p.t = code == 2 ? range[0] : range[1];
     }
-    if (childCount > 1 && Bit(c, 7)) out.parameters[0].t = out.parameters[1].t;
+    if (childCount > 1 && Bit(c, 7)) {
+        out.parameters[0].t = out.parameters[1].t;
+        out.parameters[0].span = out.parameters[1].span;
+    }
 }
 
 //  170 compressed | F B (bit 0: rational); X C unless F bit 2; one R (the

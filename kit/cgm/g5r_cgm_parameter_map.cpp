@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int kMaxWrapperDepth = 8;
+
 double Linear(double t, double a0, double a1, double b0, double b1)
 {
     return b0 + (t - a0) * (b1 - b0) / (a1 - a0);
@@ -49,8 +51,15 @@ bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
 double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurveParameter& p)
 {
     const g5r_CgmObject* curve = reader.FindObject(key);
-    if (p.from != g5r_CgmCurveParameter::stored || p.span < 1 || curve == nullptr ||
-        (curve->type != 120 && curve->type != 160)) {
+    // A curve on a surface counts as the curve it shares its parameter with.
+    for (int depth = 0; curve != nullptr && curve->type >= 191 && curve->type <= 193 &&
+                        !curve->children.empty() && depth < kMaxWrapperDepth;
+         ++depth) {
+        curve = reader.FindObject(curve->children[0]);
+    }
+    const bool stored =
+        p.from == g5r_CgmCurveParameter::stored || p.from == g5r_CgmCurveParameter::sameAsNext;
+    if (!stored || p.span < 1 || curve == nullptr || (curve->type != 120 && curve->type != 160)) {
         return p.t;
     }
     try {
@@ -99,8 +108,6 @@ bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size
 }
 
 namespace {
-
-constexpr int kMaxWrapperDepth = 8;
 
 // The parameter on curve key below the wrapper, whose own parameter is t:
 // through the entry of the child that is key, or of the child wrapper that

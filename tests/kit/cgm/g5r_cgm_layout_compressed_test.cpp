@@ -216,6 +216,9 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
     withSpan.Byte(0x18).Double(12).Compact(3);
     CgmValues fourth = Values();
     fourth.Byte(0x19).Byte(0x00).Double(3.25).Compact(7);
+    // Bit 7: child 0 takes child 1's stored value and its span.
+    CgmValues shared = Values();
+    shared.Byte(0x82).Double(12.5).Compact(6);
     const Case cases[] = {
         {"start through the wrapper", {3, 2}, {0x88}, {1, 1}, {0, 0}},
         {"end through the wrapper", {3, 2}, {0x84}, {5, 5}, {0, 0}},
@@ -226,6 +229,7 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
          fourth.Take(),
          {20, 1, 5, 3.25},
          {0, 0, 0, 7}},
+        {"child 0 as child 1", {4, 4, 2}, shared.Take(), {12.5, 12.5, 1}, {6, 6, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

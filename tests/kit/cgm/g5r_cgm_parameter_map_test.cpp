@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -77,6 +78,33 @@ TEST(CgmParameterMapTest, FinsBelowNestedCurvesOnSurfaces)
         if (c.found) {
             EXPECT_DOUBLE_EQ(t, c.t);
         }
+    }
+}
+
+// A point that lists a curve on a surface over a spline counts its value
+// from the start node of its span, as on the spline itself: t 1.5 in span 2
+// of the nodes 0, 2, 5 is 3.5.
+TEST(CgmParameterMapTest, CurveOnASplineCountsFromTheSpan)
+{
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {
+        {0, 0, 0, 1, 0, 0, 0}, {2, 2, 0, 1, 0, 0, 0}, {5, 5, 0, 1, 0, 0, 0}};
+    CgmValues point;
+    point.Tagged(2).Double(1.5).Int(2).Double(1.5).Int(2);
+    const std::vector<CgmRecord> records = {
+        {14, kPoint, {kOuter, kFirst}, point.Take()},
+        {192, kOuter, {kFirst}, CurveOnSurfaces(0)},
+        {160, kFirst, {}, rivu_test::CgmHermite2DData(nodes, 0, 5, 0)},
+    };
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    const g5r_CgmObject* object = stream.reader->FindObject(kPoint);
+    ASSERT_NE(object, nullptr);
+    g5r_CgmPointOnCurves values;
+    g5r_CgmRecordCursor in(*stream.reader, *object);
+    g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+    for (const std::int32_t key : {kOuter, kFirst}) {
+        double t = 0;
+        ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, key, t)) << key;
+        EXPECT_DOUBLE_EQ(t, 3.5) << key;
     }
 }
 
