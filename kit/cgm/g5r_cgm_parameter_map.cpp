@@ -143,16 +143,13 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
 
 }  // namespace
 
-bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
-                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
+namespace {
+
+// The parameter on curve key through the curves on surfaces the point lists.
+bool ThroughWrappers(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                     const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
 {
     const std::size_t count = std::min(point.children.size(), values.parameters.size());
-    for (std::size_t j = 0; j < count; ++j) {
-        if (point.children[j] == key && std::isfinite(values.parameters[j].t)) {
-            t = Absolute(reader, key, values.parameters[j]);
-            return true;
-        }
-    }
     for (std::size_t j = 0; j < count; ++j) {
         const g5r_CgmObject* wrapper = reader.FindObject(point.children[j]);
         if (wrapper == nullptr || wrapper->type < 191 || wrapper->type > 193 ||
@@ -164,4 +161,31 @@ bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& p
         if (MapDown(reader, *wrapper, at, key, 0, t)) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
+{
+    const std::size_t count = std::min(point.children.size(), values.parameters.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        const g5r_CgmCurveParameter& p = values.parameters[j];
+        if (point.children[j] != key || !std::isfinite(p.t)) continue;
+        t = Absolute(reader, key, p);
+        // An end of a closed fin's range is also its other end: the curve on
+        // a surface over the fin says which one the edge reaches.
+        double range[2] = {0, 0}, mapped = 0;
+        if ((p.from == g5r_CgmCurveParameter::rangeStart ||
+             p.from == g5r_CgmCurveParameter::rangeEnd) &&
+            g5r_cgm_curve_range(reader, key, 0, range) &&
+            ThroughWrappers(reader, point, values, key, mapped)) {
+            const double other = p.from == g5r_CgmCurveParameter::rangeStart ? range[1] : range[0];
+            if (std::abs(mapped - other) <= 1e-9 * std::max(1.0, std::abs(range[1] - range[0]))) {
+                t = mapped;
+            }
+        }
+        return true;
+    }
+    return ThroughWrappers(reader, point, values, key, t);
 }
