@@ -8,7 +8,9 @@
 //  5    | 5, n breaks, n targets | piecewise linear from breaks to targets
 // A point on curves (14) often lists the curve on a surface and one of its
 // children, not the other child: an edge's ends on the second face's fin
-// come through this map.
+// come through this map, down through curves on surfaces nested in each
+// other (V5R19: a 193 over a 192 over the fins). Where a compressed point
+// names an end of a closed fin's range by its code, the map picks the end.
 // A point's stored parameter on a spline (120, 160), or on a curve on a
 // surface over one, counts from the start of its span (1-based) in every
 // release: from 2011Spring on, an edge's ends at t = 2.789 in span 3 and
