@@ -391,7 +391,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
     Kit_tab<double> knots;
     knots.push_back(t0);
     for (int i = 0; i < kMapSamples; ++i) {
-        const double t = t0 + (t1 - t0) * i / (kMapSamples - 1);
+        // The last sample at t1 itself: t0 + (t1 - t0) may round past it
+        // and leave the knots out of order.
+        const double t = i + 1 < kMapSamples ? t0 + (t1 - t0) * i / (kMapSamples - 1) : t1;
         Kit_pnt p;
         if (!image(t, p)) return {};
         points.push_back(p);

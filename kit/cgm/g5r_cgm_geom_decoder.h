@@ -118,7 +118,7 @@ public:
     bool KnownEquation(std::int32_t fin);
     bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
-    Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key);
+
     // 1, 0 or 255 (no list).
     std::uint8_t ReadFaceSense(std::int32_t shellKey, std::uint32_t index);
 
@@ -242,6 +242,11 @@ private:
         Kit_pnt from, to;                 // the curve's ends
         std::int32_t start = 0, end = 0;  // vertex keys in the stored sense
     };
+    // A free edge with its curve; its vertices wait in pending.
+    Kit_SmartPtr<Kit_Edge> DecodeWireEdge(std::int32_t key, std::vector<PendingEdge>& pending);
+    // The edge (its curve set) waits for its vertices in their stored sense.
+    void AddPendingEdge(const Kit_SmartPtr<Kit_Edge>& edge, std::int32_t edgeKey,
+                        std::vector<PendingEdge>& pending);
     bool BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge, const Kit_SmartPtr<Kit_Coedge>& coedge,
                    std::int32_t edgeKey, std::vector<PendingEdge>& pending);
     void PlaceVertices(const std::vector<PendingEdge>& pending);

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kFaceNoEdgeCurve = 210;
+// Meeting scores closer than this (relative to the point's size) tie.
+constexpr double kTie = 1e-9;
 
 }  // namespace
 
@@ -61,22 +63,29 @@ bool g5r_CgmGeomDecoder::BuildEdge(const Kit_SmartPtr<Kit_Edge>& edge,
     if (!curve) return false;
     if (coedge->GetOrientation() == 0) curve->Reverse();
 
-    const g5r_CgmObject* object = reader.FindObject(edgeKey);
-    PendingEdge entry{edge, curve->GetStartPoint(), curve->GetEndPoint(), 0, 0};
-    if (object != nullptr && g5r_cgm_edge_vertices(reader, edgeKey, entry.start, entry.end)) {
-        // An edge record without data (R21 on) runs from its first vertex.
-        std::uint8_t sense = 1;
-        try {
-            g5r_CgmRecordCursor in(reader, *object);
-            if (!in.AtEnd()) sense = g5r_cgm_layout_edge_sense(in);
-        } catch (const std::exception& error) {
-            Report(edgeKey, g5r_CgmFailure::unreadable, std::string("edge sense: ") + error.what());
-        }
-        if (sense != 1) std::swap(entry.start, entry.end);
-        pending.push_back(entry);
-    }
     edge->SetCurve(curve);
+    AddPendingEdge(edge, edgeKey, pending);
     return true;
+}
+
+void g5r_CgmGeomDecoder::AddPendingEdge(const Kit_SmartPtr<Kit_Edge>& edge, std::int32_t edgeKey,
+                                        std::vector<PendingEdge>& pending)
+{
+    const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(false);
+    const g5r_CgmObject* object = reader.FindObject(edgeKey);
+    if (!curve || object == nullptr) return;
+    PendingEdge entry{edge, curve->GetStartPoint(), curve->GetEndPoint(), 0, 0};
+    if (!g5r_cgm_edge_vertices(reader, edgeKey, entry.start, entry.end)) return;
+    // An edge record without data (R21 on) runs from its first vertex.
+    std::uint8_t sense = 1;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (!in.AtEnd()) sense = g5r_cgm_layout_edge_sense(in);
+    } catch (const std::exception& error) {
+        Report(edgeKey, g5r_CgmFailure::unreadable, std::string("edge sense: ") + error.what());
+    }
+    if (sense != 1) std::swap(entry.start, entry.end);
+    pending.push_back(entry);
 }
 
 void g5r_CgmGeomDecoder::PlaceVertices(const std::vector<PendingEdge>& pending)
@@ -104,14 +113,20 @@ void g5r_CgmGeomDecoder::PlaceVertices(const std::vector<PendingEdge>& pending)
         Kit_pnt best = first.start == key ? first.from : first.to;
         double bestScore = std::numeric_limits<double>::max();
         if (edges.size() > 1) {
-            for (const PendingEdge* candidateEdge : edges) {
-                for (const Kit_pnt& candidate : {candidateEdge->from, candidateEdge->to}) {
+            // The ends the stored senses give come first and keep a tie:
+            // two edges between the same two vertices (the halves of a
+            // circle) meet at both of them equally well.
+            for (const bool sensed : {true, false}) {
+                for (const PendingEdge* candidateEdge : edges) {
+                    const bool atStart = (candidateEdge->start == key) == sensed;
+                    const Kit_pnt& candidate = atStart ? candidateEdge->from : candidateEdge->to;
                     double score = 0;
                     for (const PendingEdge* other : edges) {
                         score += std::min((other->from - candidate).Norm(),
                                           (other->to - candidate).Norm());
                     }
-                    if (score < bestScore) {
+                    const double slack = kTie * std::max(1.0, candidate.Norm());
+                    if (score < bestScore - slack) {
                         bestScore = score;
                         best = candidate;
                     }
@@ -231,7 +246,8 @@ std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const
     return key;
 }
 
-Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
+Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key,
+                                                          std::vector<PendingEdge>& pending)
 {
     const g5r_CgmObject* object = Object(key, "edge");
     if (object == nullptr || object->children.empty()) return {};
@@ -249,12 +265,6 @@ Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key)
     Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey, ranged ? range : nullptr);
     if (!curve) return edge;
     edge->SetCurve(curve);
-    std::int32_t a = 0, b = 0;
-    if (g5r_cgm_edge_vertices(reader, key, a, b)) {
-        const Kit_pnt start = curve->GetStartPoint();
-        const Kit_pnt end = curve->GetEndPoint();
-        edge->SetStartVertexId(VertexOf(a, edge, &start)->GetId());
-        edge->SetEndVertexId(VertexOf(b, edge, &end)->GetId());
-    }
+    AddPendingEdge(edge, key, pending);
     return edge;
 }

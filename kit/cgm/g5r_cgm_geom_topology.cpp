@@ -306,15 +306,18 @@ void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
 {
     Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
     Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
+    // Free edges meet at their shared vertices as the edges of faces do.
+    std::vector<PendingEdge> pending;
     for (std::int32_t child : edgeKeys) {
         if (TypeOf(child) != 511) continue;
-        Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child);
+        Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child, pending);
         if (!edge) continue;
         if (edge->info()) SetNamingId(child, *edge->info());
         Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(&body);
         coedge->SetEdge(edge);
         loop->AddCoedge(coedge, 255);
     }
+    PlaceVertices(pending);
     face->AddLoop(loop, 255);
     shell->AddFace(face, 1, kitShellWireframeFaces);
 }

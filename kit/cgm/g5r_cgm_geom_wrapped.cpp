@@ -43,7 +43,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurface(std::int32_t ke
     bool ranged = false;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        if (in.Context().IsR21OrLater()) {
+        if (g5r_cgm_curve_on_surface_readable(in.Context())) {
             g5r_CgmCurveOnSurface curve;
             g5r_cgm_layout_curve_on_surface(in, object->ChildCount(), curve);
             range[0] = curve.t0;

@@ -139,8 +139,8 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
     }
 }
 
-//  14 compressed | C B; bit 7: child 0 takes child 1's parameter (nothing
-//    stored for it). Children 0-2 have a 2-bit code in bits (4 - 2i, 5 - 2i)
+//  14 compressed | C B; bit 7: child 0 takes child 1's parameter and span
+//    (nothing stored for it). Children 0-2 have a 2-bit code in bits (4 - 2i, 5 - 2i)
 //    of C; from the fourth child on, each has its own code byte first.
 //    code 2: the start of that child's range; 1: its end; 0: t R, then a
 //    span C unless the child is a line, circle or ellipse in parameter space.
@@ -173,7 +173,10 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
         }
         p.t = code == 2 ? range[0] : range[1];
     }
-    if (childCount > 1 && Bit(c, 7)) out.parameters[0].t = out.parameters[1].t;
+    if (childCount > 1 && Bit(c, 7)) {
+        out.parameters[0].t = out.parameters[1].t;
+        out.parameters[0].span = out.parameters[1].span;
+    }
 }
 
 //  170 compressed | F B (bit 0: rational); X C unless F bit 2; one R (the
@@ -299,6 +302,24 @@ bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int dept
     });
 }
 
+namespace {
+
+void ReadParameterEntry(g5r_CgmRecordCursor& in, g5r_CgmParameterEntry& entry)
+{
+    entry.kind = in.S();
+    const int values[] = {0, 3, 5, 7, 0, 5};
+    if (entry.kind < 0 || entry.kind > 5) return;
+    entry.values = in.Rs(values[entry.kind]);
+    if (entry.kind == 5) {
+        const std::int32_t n = in.Tagged();
+        in.CheckCount(n, 16, "parameter breaks");
+        entry.breaks = in.Rs(n);
+        entry.targets = in.Rs(n);
+    }
+}
+
+}  // namespace
+
 //  191-193 from 2011Spring | L B: bit 0 no tolerance; bit 2 no entries;
 //    bit 3 one entry; otherwise the entry count E follows (tagged; in
 //    compressed records it is in the next byte instead)
@@ -308,9 +329,29 @@ bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int dept
 //    kind 2: 5 R, kind 3: 7 R, kind 5: 5 R, n (tagged), n breaks R, n
 //    targets R; other kinds nothing
 //  t0 R, t1 R, tolerance R unless L bit 0
+//  191-193 in V5R18/V5R19 | E (tagged; 1 in every record seen), entries
+//    (kind S), t0 R, t1 R, tolerance R, then 4 bytes (meaning unknown)
+bool g5r_cgm_curve_on_surface_readable(const g5r_CgmLayoutContext& context)
+{
+    return context.IsR21OrLater() ||
+           (context.season == 0 && context.versionNumber >= 18 && context.versionNumber <= 19);
+}
+
 void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                      g5r_CgmCurveOnSurface& out)
 {
+    if (!in.Context().IsR21OrLater()) {
+        const std::int32_t count = in.Tagged();
+        in.CheckCount(count, 2, "parameter entries");
+        out.entries.resize(static_cast<std::size_t>(count));
+        for (g5r_CgmParameterEntry& entry : out.entries) ReadParameterEntry(in, entry);
+        out.t0 = in.R();
+        out.t1 = in.R();
+        out.hasTolerance = true;
+        out.tolerance = in.R();
+        in.Skip(4);
+        return;
+    }
     const std::uint8_t lead = in.UByte();
     const bool compressed = in.Context().IsCompressed();
     const std::uint8_t b = compressed ? in.UByte() : 0;
@@ -322,18 +363,7 @@ void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t chil
     }
     in.CheckCount(count, 1, "parameter entries");
     out.entries.resize(static_cast<std::size_t>(count));
-    for (g5r_CgmParameterEntry& entry : out.entries) {
-        entry.kind = in.S();
-        const int values[] = {0, 3, 5, 7, 0, 5};
-        if (entry.kind < 0 || entry.kind > 5) continue;
-        entry.values = in.Rs(values[entry.kind]);
-        if (entry.kind == 5) {
-            const std::int32_t n = in.Tagged();
-            in.CheckCount(n, 16, "parameter breaks");
-            entry.breaks = in.Rs(n);
-            entry.targets = in.Rs(n);
-        }
-    }
+    for (g5r_CgmParameterEntry& entry : out.entries) ReadParameterEntry(in, entry);
     double range[2] = {kNaN, kNaN};
     if ((b & 3) != 0 && in.Reader() != nullptr && childCount > 0) {
         g5r_cgm_curve_range(*in.Reader(), ChildKey(in, 0), in.Depth() + 1, range);

@@ -257,7 +257,9 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
 void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out);
 // dimension 3 for 130, 2 for 170.
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out);
-// 191-193, from 2011Spring on.
+// 191-193 in V5R18 and V5R19 streams and from 2011Spring on; whether a
+// stream's curves on surfaces have one of those layouts.
+bool g5r_cgm_curve_on_surface_readable(const g5r_CgmLayoutContext& context);
 void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                      g5r_CgmCurveOnSurface& out);
 

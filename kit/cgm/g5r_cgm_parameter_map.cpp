@@ -8,7 +8,9 @@
 //  5    | 5, n breaks, n targets | piecewise linear from breaks to targets
 // A point on curves (14) often lists the curve on a surface and one of its
 // children, not the other child: an edge's ends on the second face's fin
-// come through this map.
+// come through this map, down through curves on surfaces nested in each
+// other (V5R19: a 193 over a 192 over the fins). Where a compressed point
+// names an end of a closed fin's range by its code, the map picks the end.
 // A point's stored parameter on a spline (120, 160), or on a curve on a
 // surface over one, counts from the start of its span (1-based) in every
 // release: from 2011Spring on, an edge's ends at t = 2.789 in span 3 and
@@ -25,6 +27,8 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 
 namespace {
+
+constexpr int kMaxWrapperDepth = 8;
 
 double Linear(double t, double a0, double a1, double b0, double b1)
 {
@@ -49,8 +53,15 @@ bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
 double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurveParameter& p)
 {
     const g5r_CgmObject* curve = reader.FindObject(key);
-    if (p.from != g5r_CgmCurveParameter::stored || p.span < 1 || curve == nullptr ||
-        (curve->type != 120 && curve->type != 160)) {
+    // A curve on a surface counts as the curve it shares its parameter with.
+    for (int depth = 0; curve != nullptr && curve->type >= 191 && curve->type <= 193 &&
+                        !curve->children.empty() && depth < kMaxWrapperDepth;
+         ++depth) {
+        curve = reader.FindObject(curve->children[0]);
+    }
+    const bool stored =
+        p.from == g5r_CgmCurveParameter::stored || p.from == g5r_CgmCurveParameter::sameAsNext;
+    if (!stored || p.span < 1 || curve == nullptr || (curve->type != 120 && curve->type != 160)) {
         return p.t;
     }
     try {
@@ -98,16 +109,49 @@ bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size
     }
 }
 
-bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
-                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
+namespace {
+
+// The parameter on curve key below the wrapper, whose own parameter is t:
+// through the entry of the child that is key, or of the child wrapper that
+// holds it (nested curves on surfaces share one edge's ends).
+bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t, std::int32_t key,
+             int depth, double& out)
 {
-    const std::size_t count = std::min(point.children.size(), values.parameters.size());
-    for (std::size_t j = 0; j < count; ++j) {
-        if (point.children[j] == key && std::isfinite(values.parameters[j].t)) {
-            t = Absolute(reader, key, values.parameters[j]);
-            return true;
+    if (depth > kMaxWrapperDepth) return false;
+    g5r_CgmCurveOnSurface curve;
+    try {
+        g5r_CgmRecordCursor in(reader, wrapper);
+        if (!g5r_cgm_curve_on_surface_readable(in.Context())) return false;
+        g5r_cgm_layout_curve_on_surface(in, wrapper.ChildCount(), curve);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
+        if (wrapper.children[i] == key) {
+            return g5r_cgm_map_wrapped_parameter(curve, i, t, out) && std::isfinite(out);
         }
     }
+    for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
+        const g5r_CgmObject* inner = reader.FindObject(wrapper.children[i]);
+        double at = 0;
+        if (inner == nullptr || inner == &wrapper || inner->type < 191 || inner->type > 193 ||
+            !g5r_cgm_map_wrapped_parameter(curve, i, t, at) || !std::isfinite(at)) {
+            continue;
+        }
+        if (MapDown(reader, *inner, at, key, depth + 1, out)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The parameter on curve key through the curves on surfaces the point lists.
+bool ThroughWrappers(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                     const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
+{
+    const std::size_t count = std::min(point.children.size(), values.parameters.size());
     for (std::size_t j = 0; j < count; ++j) {
         const g5r_CgmObject* wrapper = reader.FindObject(point.children[j]);
         if (wrapper == nullptr || wrapper->type < 191 || wrapper->type > 193 ||
@@ -116,18 +160,34 @@ bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& p
         }
         // The wrapper's parameter is its child 0's.
         const double at = Absolute(reader, wrapper->children[0], values.parameters[j]);
-        for (std::size_t i = 0; i < wrapper->children.size(); ++i) {
-            if (wrapper->children[i] != key) continue;
-            try {
-                g5r_CgmRecordCursor in(reader, *wrapper);
-                if (!in.Context().IsR21OrLater()) return false;
-                g5r_CgmCurveOnSurface curve;
-                g5r_cgm_layout_curve_on_surface(in, wrapper->ChildCount(), curve);
-                return g5r_cgm_map_wrapped_parameter(curve, i, at, t) && std::isfinite(t);
-            } catch (const std::exception&) {
-                return false;
-            }
-        }
+        if (MapDown(reader, *wrapper, at, key, 0, t)) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& point,
+                             const g5r_CgmPointOnCurves& values, std::int32_t key, double& t)
+{
+    const std::size_t count = std::min(point.children.size(), values.parameters.size());
+    for (std::size_t j = 0; j < count; ++j) {
+        const g5r_CgmCurveParameter& p = values.parameters[j];
+        if (point.children[j] != key || !std::isfinite(p.t)) continue;
+        t = Absolute(reader, key, p);
+        // An end of a closed fin's range is also its other end: the curve on
+        // a surface over the fin says which one the edge reaches.
+        double range[2] = {0, 0}, mapped = 0;
+        if ((p.from == g5r_CgmCurveParameter::rangeStart ||
+             p.from == g5r_CgmCurveParameter::rangeEnd) &&
+            g5r_cgm_curve_range(reader, key, 0, range) &&
+            ThroughWrappers(reader, point, values, key, mapped)) {
+            const double other = p.from == g5r_CgmCurveParameter::rangeStart ? range[1] : range[0];
+            if (std::abs(mapped - other) <= 1e-9 * std::max(1.0, std::abs(range[1] - range[0]))) {
+                t = mapped;
+            }
+        }
+        return true;
+    }
+    return ThroughWrappers(reader, point, values, key, t);
 }

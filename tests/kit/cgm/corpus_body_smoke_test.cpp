@@ -4,6 +4,8 @@
 // when the corpus is absent; prints per release the parts decoded, the
 // faces, the fins off their edges and the failures by kind. Parts whose
 // values are compressed inside records (2012Spring on) are decoded too.
+// With RIVU_SMOKE_LIST set, every fin off its edge and every edge off its
+// vertices is listed with its file and stream keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -161,11 +164,30 @@ bool EndsOnVertices(const Kit_SmartPtr<Kit_Edge>& edge, double tolerance)
            (curve->GetEndPoint() - end->GetPosition()).Norm() <= tolerance;
 }
 
+// The stream key an entity was decoded from; -1 without one.
+int KeyOf(const Kit_Entity& entity)
+{
+    const Kit_SmartPtr<Kit_Info> info = entity.info();
+    return info ? info->GetId() : -1;
+}
+
+// One line naming a fin off its edge.
+void ListCoedge(const std::string& file, const Kit_SmartPtr<Kit_Coedge>& coedge)
+{
+    Kit_SmartPtr<Kit_Edge> edge;
+    Kit_SmartPtr<Kit_Face> face;
+    coedge->GetEdge(edge);
+    coedge->GetFace(face);
+    std::printf("    %s: fin %d of face %d off edge %d\n", file.c_str(), KeyOf(*coedge),
+                face ? KeyOf(*face) : -1, edge ? KeyOf(*edge) : -1);
+}
+
 TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
 {
     const fs::path directory = CorpusDirectory();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, ReleaseCounts> byRelease;
+    const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
     // Real files carry the extension in either case.
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
         const fs::directory_entry entry(path);
@@ -238,9 +260,10 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                     const auto& entity = body->GetEntities()[i];
                     if (entity && entity->IsKindOf(Kit_Coedge::kClassId)) {
                         ++counts.coedges;
-                        if (!PCurveOnEdge(Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity),
-                                          1e-3 * size)) {
+                        const auto coedge = Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity);
+                        if (!PCurveOnEdge(coedge, 1e-3 * size)) {
                             ++counts.coedgesOffEdge;
+                            if (list) ListCoedge(path.filename().string(), coedge);
                         }
                     }
                     if (entity && entity->IsKindOf(Kit_Edge::kClassId)) {
@@ -248,6 +271,10 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                         if (!EndsOnVertices(Kit_SmartPtr<Kit_Edge>::CheckedCast(entity),
                                             1e-3 * size)) {
                             ++counts.edgesOffVertices;
+                            if (list) {
+                                std::printf("    %s: edge %d off its vertices\n",
+                                            path.filename().string().c_str(), KeyOf(*entity));
+                            }
                         }
                     }
                     if (!entity || !entity->IsKindOf(Kit_Face::kClassId)) continue;

@@ -216,6 +216,9 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
     withSpan.Byte(0x18).Double(12).Compact(3);
     CgmValues fourth = Values();
     fourth.Byte(0x19).Byte(0x00).Double(3.25).Compact(7);
+    // Bit 7: child 0 takes child 1's stored value and its span.
+    CgmValues shared = Values();
+    shared.Byte(0x82).Double(12.5).Compact(6);
     const Case cases[] = {
         {"start through the wrapper", {3, 2}, {0x88}, {1, 1}, {0, 0}},
         {"end through the wrapper", {3, 2}, {0x84}, {5, 5}, {0, 0}},
@@ -226,6 +229,7 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
          fourth.Take(),
          {20, 1, 5, 3.25},
          {0, 0, 0, 7}},
+        {"child 0 as child 1", {4, 4, 2}, shared.Take(), {12.5, 12.5, 1}, {6, 6, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,6 +398,46 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
 }  // namespace
 
 namespace {
+
+// A point naming an end of a fin's range by its code names either end of a
+// closed fin: where the curve on a surface over the fin maps the point to
+// the other end, that end is the edge's. Stored values stand.
+TEST(CgmParameterMapTest, RangeCodesGiveWayToTheOtherEndTheCurveMapsTo)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t codes;  // child 0 (the curve) stored; child 1 (fin 3) as coded
+        double curve;        // the curve's stored value (fin 3's through kind 1)
+        double expected;
+    };
+    const Case cases[] = {
+        {"end coded, the curve maps to the start", 0x04, 1, 1},
+        {"start coded, the curve maps to the end", 0x08, 5, 5},
+        {"the curve maps to no end: the code stands", 0x04, 3, 5},
+        {"a stored value stands", 0x00, 1, 4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        CgmValues curve = Values();
+        curve.Byte(0x0b).Byte(0x87).Compact(1).Doubles({0, 0, 0});
+        CgmValues point = Values();
+        point.Byte(c.codes).Double(c.curve).Compact(1);
+        if (c.codes == 0x00) point.Double(4.5);
+        const auto stream =
+            rivu_test::ReadCompressedObjects(OnBoxedFin({{150, 3, {1}, {0x1e}},
+                                                         {192, 4, {2, 3}, curve.Take()},
+                                                         {14, 5, {4, 3}, point.Take()}}));
+        const g5r_CgmObject* object = stream.reader->FindObject(5);
+        ASSERT_NE(object, nullptr);
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        g5r_CgmPointOnCurves values;
+        g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+        double t = 0;
+        ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, 3, t));
+        EXPECT_DOUBLE_EQ(t, c.expected);
+    }
+}
 
 TEST(CgmParameterMapTest, PointsReachAFinThroughTheCurveOnTheSurfaceOverIt)
 {

@@ -359,6 +359,42 @@ TEST(CgmLayoutCurvesTest, NurbsCurveCountsAreChecked)
     }
 }
 
+// Curves on surfaces in V5R18/V5R19: a tagged entry count, the entries
+// (a two-byte kind and its values), t0, t1, the tolerance and four bytes.
+TEST(CgmLayoutCurvesTest, CurvesOnSurfacesInV5R19)
+{
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        std::size_t values;
+    };
+    const Case cases[] = {{"no map", 0, 0}, {"same", 1, 3}, {"scaled", 3, 7}, {"segments", 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmValues v = ValuesFor(R19());
+        v.Tagged(1).Short(static_cast<std::uint16_t>(c.kind));
+        for (std::size_t i = 0; i < c.values; ++i) v.Double(0.5 * static_cast<double>(i));
+        if (c.kind == 5) v.Tagged(2).Doubles({-1, 1, 0, 4});
+        v.Doubles({-0.75, 0.75, 1e-14}).Int32(0);
+        g5r_CgmCurveOnSurface out;
+        ReadExactly(v.Data(), R19(),
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_curve_on_surface(in, 2, out); });
+        ASSERT_EQ(out.entries.size(), 1u);
+        EXPECT_EQ(out.entries[0].kind, c.kind);
+        EXPECT_EQ(out.entries[0].values.size(), c.values);
+        EXPECT_EQ(out.t0, -0.75);
+        EXPECT_EQ(out.t1, 0.75);
+        EXPECT_TRUE(out.hasTolerance);
+        EXPECT_EQ(out.tolerance, 1e-14);
+        if (c.kind == 5) {
+            EXPECT_EQ(out.entries[0].targets, (std::vector<double>{0, 4}));
+        }
+    }
+    EXPECT_TRUE(g5r_cgm_curve_on_surface_readable(R19()));
+    EXPECT_FALSE(g5r_cgm_curve_on_surface_readable(R20()));
+    EXPECT_TRUE(g5r_cgm_curve_on_surface_readable(R21()));
+}
+
 TEST(CgmLayoutSurfacesTest, PlanesByRelease)
 {
     struct PlaneCase {

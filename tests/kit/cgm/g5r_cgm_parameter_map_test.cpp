@@ -1,0 +1,111 @@
+// An edge end's parameter on a fin that its point on curves does not list:
+// found through the curves on surfaces the point does list, however deeply
+// they nest, and through the maps of their parameter lists.
+#include <gtest/gtest.h>
+
+#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_object.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmRecord;
+using rivu_test::CgmValues;
+
+constexpr std::int32_t kPoint = 1, kOuter = 2, kOther = 3, kInner = 4, kFirst = 5, kSecond = 6,
+                       kLoose = 7;
+
+// A V5R19 curve on surfaces with one entry: kind 2 maps (0, 10) onto
+// (100, 110); kind 3 maps t to (t - 1) / 2.
+std::vector<std::uint8_t> CurveOnSurfaces(std::int32_t kind)
+{
+    CgmValues v;
+    v.Tagged(1).Short(static_cast<std::uint16_t>(kind));
+    if (kind == 2) v.Doubles({0, 10, 1e-9, 100, 110});
+    if (kind == 3) v.Doubles({0, 10, 1e-9, 0, 10, 2, 1});
+    v.Doubles({0, 10, 1e-9}).Int32(0);
+    return v.Take();
+}
+
+// The point lists the outer curve on surfaces (at 5) and its first child
+// (at 7); the outer one's second child is the inner curve on surfaces
+// over the two fins.
+std::vector<CgmRecord> Nested(std::int32_t innerSecond)
+{
+    CgmValues point;
+    point.Tagged(2).Double(5).Int(1).Double(7).Int(1);
+    return {
+        {14, kPoint, {kOuter, kOther}, point.Take()},
+        {193, kOuter, {kOther, kInner}, CurveOnSurfaces(3)},
+        {192, kInner, {kFirst, innerSecond}, CurveOnSurfaces(2)},
+        {150, kOther, {}, {}},
+        {150, kFirst, {}, {}},
+        {150, kSecond, {}, {}},
+        {150, kLoose, {}, {}},
+    };
+}
+
+TEST(CgmParameterMapTest, FinsBelowNestedCurvesOnSurfaces)
+{
+    struct Case {
+        const char* name;
+        std::int32_t innerSecond;  // the inner curve's second child
+        std::int32_t fin;
+        bool found;
+        double t;
+    };
+    const Case cases[] = {
+        {"listed fin", kSecond, kOther, true, 7},
+        {"first fin of the inner curve: its parameter", kSecond, kFirst, true, 2},
+        {"second fin through both maps", kSecond, kSecond, true, 102},
+        {"the inner curve itself", kSecond, kInner, true, 2},
+        {"a fin under no listed curve", kSecond, kLoose, false, 0},
+        // Curves on surfaces over each other in a cycle end the search.
+        {"cycle", kOuter, kSecond, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(Nested(c.innerSecond));
+        const g5r_CgmObject* point = stream.reader->FindObject(kPoint);
+        ASSERT_NE(point, nullptr);
+        g5r_CgmPointOnCurves values;
+        g5r_CgmRecordCursor in(*stream.reader, *point);
+        g5r_cgm_layout_point_on_curves(in, point->ChildCount(), values);
+        double t = 0;
+        EXPECT_EQ(g5r_cgm_point_parameter(*stream.reader, *point, values, c.fin, t), c.found);
+        if (c.found) {
+            EXPECT_DOUBLE_EQ(t, c.t);
+        }
+    }
+}
+
+// A point that lists a curve on a surface over a spline counts its value
+// from the start node of its span, as on the spline itself: t 1.5 in span 2
+// of the nodes 0, 2, 5 is 3.5.
+TEST(CgmParameterMapTest, CurveOnASplineCountsFromTheSpan)
+{
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {
+        {0, 0, 0, 1, 0, 0, 0}, {2, 2, 0, 1, 0, 0, 0}, {5, 5, 0, 1, 0, 0, 0}};
+    CgmValues point;
+    point.Tagged(2).Double(1.5).Int(2).Double(1.5).Int(2);
+    const std::vector<CgmRecord> records = {
+        {14, kPoint, {kOuter, kFirst}, point.Take()},
+        {192, kOuter, {kFirst}, CurveOnSurfaces(0)},
+        {160, kFirst, {}, rivu_test::CgmHermite2DData(nodes, 0, 5, 0)},
+    };
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    const g5r_CgmObject* object = stream.reader->FindObject(kPoint);
+    ASSERT_NE(object, nullptr);
+    g5r_CgmPointOnCurves values;
+    g5r_CgmRecordCursor in(*stream.reader, *object);
+    g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+    for (const std::int32_t key : {kOuter, kFirst}) {
+        double t = 0;
+        ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, key, t)) << key;
+        EXPECT_DOUBLE_EQ(t, 3.5) << key;
+    }
+}
+
+}  // namespace
