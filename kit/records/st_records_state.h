@@ -20,6 +20,9 @@ struct St_RecordsState {
     // Nesting of draughting transforms (replicas inside sets inside
     // replicas); bounded so that a cycle of records cannot recurse forever.
     int32_t transform_depth = 0;
+    // Nesting of offset curve and surface conversions, which pass through
+    // the kernel and the approximation library and back; bounded likewise.
+    int32_t offset_depth = 0;
 
     void reset();
 };
