@@ -14,7 +14,7 @@
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_kinds.h"
 #include "kit/records/st_nurbs_cleanup.h"
-#include "kit/records/st_records_state.h"
+#include "kit/records/st_offset_approximation.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_kit.h"
 #include "kit/surfaces/kit_nurbssurface.h"
@@ -34,21 +34,6 @@ double TrimParameter(const St_trim_value trim[2])
 // End spans shorter than this in parameter are merged away before a planar
 // offset of a resampled basis.
 constexpr double kShortEndSpan = 1e-5;
-// Offsets of offsets are converted through the kernel, outside the record
-// layer's own depth count: a chain (or a cycle of records) stops here.
-constexpr int32_t kMaxOffsetNesting = 64;
-
-class OffsetNesting {
-public:
-    OffsetNesting() : m_ok(++st_records_state().offset_depth <= kMaxOffsetNesting) {}
-    ~OffsetNesting() { --st_records_state().offset_depth; }
-    OffsetNesting(const OffsetNesting&) = delete;
-    OffsetNesting& operator=(const OffsetNesting&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    bool m_ok;
-};
 
 St_bspline_curve* CopyOf(const St_bspline_curve* source)
 {
@@ -136,7 +121,7 @@ int kit_iw_offset_curve_on_surface(const St_bspline_surface* basis, double dista
 
 St_bspline_curve* kit_iw_offset_curve_planar(const St_offset_curve* offset)
 {
-    OffsetNesting nesting;
+    St_OffsetNesting nesting;
     if (!nesting.ok() || offset == nullptr) return nullptr;
     int32_t status = -1;
     St_bspline_curve* basis = st_curve_to_bspline_entry(offset->basis_curve, &status);
@@ -148,7 +133,7 @@ St_bspline_curve* kit_iw_offset_curve_planar(const St_offset_curve* offset)
 
 St_bspline_curve* kit_iw_offset_curve_planar_any(const St_offset_curve* offset)
 {
-    OffsetNesting nesting;
+    St_OffsetNesting nesting;
     if (!nesting.ok() || offset == nullptr || offset->basis_curve == nullptr) return nullptr;
     int32_t spans = -1;
     St_bspline_curve* basis = st_curve_to_bspline_ex(offset->basis_curve, &spans, 1.0);
