@@ -214,6 +214,21 @@ std::unique_ptr<Kit_Ci_S_NURBS> Kit_Ci_S_NURBS::Offset(double distance, OffsetRe
     }
 }
 
+std::unique_ptr<Kit_Ci_S_NURBS> Kit_CiRunOffset(Kit_Ci_S_NURBS& basis, double distance,
+                                                Kit_Ci_S_NURBS::OffsetReport* report)
+{
+    if (!std::isfinite(distance)) return nullptr;
+    Ci_TOLERANCE::set_scale(1.0);
+    std::unique_ptr<Kit_Ci_S_NURBS> offset;
+    try {
+        offset = basis.Offset(distance, report);
+    } catch (const Kit_Ci_EXCEPTION& error) {
+        offset.reset();
+    }
+    Ci_TCHEBY::release();
+    return offset;
+}
+
 Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance)
 {
     Kit_CiOffsetResult result;
@@ -224,15 +239,8 @@ Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance)
     }
     std::unique_ptr<Kit_Ci_S_NURBS> basis = Kit_Ci_FromNurbsSurface(surface);
     if (!basis) return result;
-    Ci_TOLERANCE::set_scale(1.0);
     Kit_Ci_S_NURBS::OffsetReport report;
-    std::unique_ptr<Kit_Ci_S_NURBS> offset;
-    try {
-        offset = basis->Offset(distance, &report);
-    } catch (const Kit_Ci_EXCEPTION& error) {
-        offset.reset();
-    }
-    Ci_TCHEBY::release();
+    std::unique_ptr<Kit_Ci_S_NURBS> offset = Kit_CiRunOffset(*basis, distance, &report);
     if (!offset) return result;
     result.surface = Kit_Ci_ToNurbsSurface(*offset);
     if (!result.surface) return result;

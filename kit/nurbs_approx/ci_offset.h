@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/nurbs_approx/ci_surface.h"
 
 class Kit_NurbsSurface;
 class Kit_OffsetSurface;
-class Kit_Ci_S_NURBS;
 
 struct Kit_CiOffsetResult {
     Kit_SmartPtr<Kit_NurbsSurface> surface;
@@ -28,6 +28,11 @@ inline constexpr long kKitCiMaxNetPoints = 1L << 12;
 // The offset of the surface by the distance over its whole domain; no
 // surface for a degree 0, a domain without a span or a vanishing normal.
 Kit_CiOffsetResult Kit_CiOffsetNurbs(Kit_NurbsSurface& surface, double distance);
+// The same on a library surface, as every entry point runs it: the
+// tolerance scale set to 1 first, the interpolation tables released after,
+// and the library's exceptions taken as no result.
+std::unique_ptr<Kit_Ci_S_NURBS> Kit_CiRunOffset(Kit_Ci_S_NURBS& basis, double distance,
+                                                Kit_Ci_S_NURBS::OffsetReport* report);
 
 // The NURBS form of an offset surface: its basis's form, cut down to the
 // widened trim box when trimmed (a copy: the basis is not changed), offset.

@@ -1,10 +1,13 @@
-// The offset surfaces' NURBS form: registered with kit/surfaces when this
+// The offset surfaces' NURBS form: registered with kit/surfaces (offset
+// surface entities) and kit/records (offset surface records) when this
 // library is linked.
 
 #include <algorithm>
 #include <cmath>
 
 #include "kit/nurbs_approx/ci_offset.h"
+#include "kit/nurbs_approx/ci_offset_record.h"
+#include "kit/records/st_offset_approximation.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_approximation.h"
 #include "kit/surfaces/kit_offset_surface.h"
@@ -60,6 +63,7 @@ Kit_SmartPtr<Kit_NurbsSurface> Approximate(Kit_OffsetSurface& surface)
 
 const bool registered = [] {
     Kit_OffsetApproximation().approximate = &Approximate;
+    st_offset_approximation().offset_surface = &Kit_Ci_OffsetSurfaceRecord;
     return true;
 }();
 

@@ -7,6 +7,7 @@
 #include "kit/records/st_conic_eval.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_interpolation.h"
+#include "kit/records/st_kernel_records.h"
 #include "kit/records/st_kinds.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "kit/records/st_nurbs_resample.h"
@@ -204,6 +205,16 @@ St_bspline_curve* exact(const St_curve_entity* curve, int32_t* status, int depth
             if (composite->count != 1 || !segment) return nullptr;
             return exact(segment->parent, status, depth + 1);
         }
+        case 181: {
+            // The kernel's planar offset of the exact basis.
+            const auto* offset = static_cast<const St_offset_curve*>(item);
+            result = kit_iw_offset_curve_planar(offset);
+            if (result)
+                st_copy_header(&result->header, &offset->header);
+            else
+                *status = -1;
+            return result;
+        }
         default:
             *status = -1;
             return nullptr;
@@ -255,6 +266,8 @@ St_bspline_curve* resampled(const St_curve_entity* curve, int32_t* span_count, d
             if (composite->count != 1 || !segment) return nullptr;
             return resampled(segment->parent, span_count, 1.0, depth + 1);
         }
+        case 181:
+            return kit_iw_offset_curve_planar_any(static_cast<const St_offset_curve*>(item));
         default:
             return nullptr;
     }

@@ -10,8 +10,11 @@
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_kit.h"
+#include "kit/records/st_curve_points.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_kinds.h"
+#include "kit/records/st_nurbs_cleanup.h"
+#include "kit/records/st_offset_approximation.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_kit.h"
 #include "kit/surfaces/kit_nurbssurface.h"
@@ -26,6 +29,31 @@ constexpr int32_t kTrimmedCurveKind = 130;
 double TrimParameter(const St_trim_value trim[2])
 {
     return trim[0].kind == kStTrimParameter ? trim[0].parameter() : trim[1].parameter();
+}
+
+// End spans shorter than this in parameter are merged away before a planar
+// offset of a resampled basis.
+constexpr double kShortEndSpan = 1e-5;
+
+St_bspline_curve* CopyOf(const St_bspline_curve* source)
+{
+    St_bspline_curve* copy = st_new_nurbs_curve();
+    st_copy_nurbs_curve(copy, source);
+    return copy;
+}
+
+// The NURBS basis offset in its plane by the record's distance, to the side
+// of its reference direction: a new record, or null.
+St_bspline_curve* OffsetInPlane(const St_offset_curve& offset, const St_bspline_curve* basis)
+{
+    if (offset.ref_direction == nullptr) return nullptr;
+    Kit_SmartPtr<Kit_NurbsCurve> curve = st_nurbs_curve_to_kit(basis);
+    if (!curve) return nullptr;
+    const Kit_pnt direction(offset.ref_direction->x, offset.ref_direction->y,
+                            offset.ref_direction->z);
+    Kit_SmartPtr<Kit_NurbsCurve> result = kit_iw_offset_nurbs_curve_planar(
+        Kit_SmartPtr<Kit_Curve>(curve), offset.distance, direction);
+    return result ? st_nurbs_curve_from_kit(*result) : nullptr;
 }
 
 // The basis reference as a kit curve, through the record layer's exact
@@ -93,14 +121,37 @@ int kit_iw_offset_curve_on_surface(const St_bspline_surface* basis, double dista
 
 St_bspline_curve* kit_iw_offset_curve_planar(const St_offset_curve* offset)
 {
-    if (offset == nullptr || offset->ref_direction == nullptr) return nullptr;
-    Kit_SmartPtr<Kit_NurbsCurve> basis = BasisToKit(offset->basis_curve);
-    if (!basis) return nullptr;
-    const Kit_pnt direction(offset->ref_direction->x, offset->ref_direction->y,
-                            offset->ref_direction->z);
-    Kit_SmartPtr<Kit_NurbsCurve> result = kit_iw_offset_nurbs_curve_planar(
-        Kit_SmartPtr<Kit_Curve>(basis), offset->distance, direction);
-    return result ? st_nurbs_curve_from_kit(*result) : nullptr;
+    St_OffsetNesting nesting;
+    if (!nesting.ok() || offset == nullptr) return nullptr;
+    int32_t status = -1;
+    St_bspline_curve* basis = st_curve_to_bspline_entry(offset->basis_curve, &status);
+    if (basis == nullptr || status < 0) return nullptr;
+    St_bspline_curve* result = OffsetInPlane(*offset, basis);
+    if (status == 0) st_free_bspline_curve(basis);
+    return result;
+}
+
+St_bspline_curve* kit_iw_offset_curve_planar_any(const St_offset_curve* offset)
+{
+    St_OffsetNesting nesting;
+    if (!nesting.ok() || offset == nullptr || offset->basis_curve == nullptr) return nullptr;
+    int32_t spans = -1;
+    St_bspline_curve* basis = st_curve_to_bspline_ex(offset->basis_curve, &spans, 1.0);
+    if (basis == nullptr) {
+        int32_t status = -1;
+        St_bspline_curve* exact = st_curve_to_bspline_entry(offset->basis_curve, &status);
+        if (exact == nullptr || status < 0) return nullptr;
+        // The short spans are merged in place: the reference's own record
+        // is copied first.
+        basis = status == 1 ? CopyOf(exact) : exact;
+    }
+    // A span this short makes the kernel pull the end knots apart, which
+    // moves the offset off the basis's parameter range.
+    const double close = kShortEndSpan;
+    st_nurbs_curve_remove_short_end_spans(&basis, &close);
+    St_bspline_curve* result = OffsetInPlane(*offset, basis);
+    st_free_bspline_curve(basis);
+    return result;
 }
 
 int kit_iw_trim_basis_curve(St_trimmed_curve* trimmed)
@@ -215,10 +266,12 @@ int kit_iw_project_curve_on_surface(const St_surface_entity* surface, const St_c
     int32_t spans = -1;
     St_bspline_curve* curve =
         pcurve != nullptr ? st_curve_to_bspline_ex(pcurve, &spans, 1.0) : nullptr;
-    // A failed mapping leaves the empty record in place.
-    if (curve != nullptr) kit_iw_record_pcurve_to_3d(form, curve, target);
+    const bool mapped = curve != nullptr && kit_iw_record_pcurve_to_3d(form, curve, target) == 0;
     st_free_bspline_curve(curve);
     st_free_bspline_surface(form);
+    // What the kernel does not map is sampled on the surface and fitted; when
+    // that fails too the empty record stays.
+    if (!mapped && pcurve != nullptr) st_curve_on_surface_to_bspline(pcurve, surface, out);
     return 1;
 }
 

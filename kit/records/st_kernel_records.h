@@ -20,8 +20,13 @@ int kit_iw_record_pcurve_to_3d(const St_bspline_surface* surface, const St_bspli
 int kit_iw_offset_curve_on_surface(const St_bspline_surface* basis, double distance,
                                    const St_bspline_curve* pcurve, St_bspline_curve* out);
 // The offset curve record's basis offset in its plane, to the side of the
-// record's reference direction: a new record, or null.
+// record's reference direction: a new record, or null. The basis is taken
+// in its exact NURBS form.
 St_bspline_curve* kit_iw_offset_curve_planar(const St_offset_curve* offset);
+// The same over the basis's resampled form (its exact one when there is
+// none), whose end spans shorter than 1e-5 in parameter are merged away
+// first, so that the offset keeps the basis's parameter range.
+St_bspline_curve* kit_iw_offset_curve_planar_any(const St_offset_curve* offset);
 // The trimmed curve's basis replaced by a NURBS record that starts and ends
 // at the trims (the trims stay as they are): 0, or -1003 when the basis has
 // no NURBS form the kernel takes. The old basis record is released, so
@@ -41,9 +46,10 @@ St_bspline_curve* kit_iw_combine_curves(const St_bspline_curve* const* records, 
 // more holder when nothing is cut; null when the record does not convert.
 St_bspline_surface* kit_iw_restrict_surface(St_bspline_surface* record, double box[4]);
 // The 3D curve of the pcurve reference on the surface reference, into out
-// (its old item released; kind 126). Returns 1 in every case: out holds the
-// curve, an empty NURBS record when the mapping fails, or nothing when the
-// surface has no NURBS form.
+// (its old item released; kind 126). What the kernel cannot map is sampled
+// on the surface and fitted instead. Returns 1 in every case: out holds the
+// curve, an empty NURBS record when both fail, or nothing when the surface
+// has no NURBS form.
 int kit_iw_project_curve_on_surface(const St_surface_entity* surface, const St_curve_entity* pcurve,
                                     St_curve_entity* out);
 // The (u, v) curves of the input's 3D segments on the surface, appended in

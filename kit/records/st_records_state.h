@@ -20,6 +20,10 @@ struct St_RecordsState {
     // Nesting of draughting transforms (replicas inside sets inside
     // replicas); bounded so that a cycle of records cannot recurse forever.
     int32_t transform_depth = 0;
+    // Nesting of offset curve and surface conversions (St_OffsetNesting),
+    // and whether the current outermost one went too deep.
+    int32_t offset_depth = 0;
+    bool offset_overflow = false;
 
     void reset();
 };

@@ -3,9 +3,9 @@
 
 #include "kit/records/st_bspline_nurbs.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_offset_approximation.h"
 #include "kit/records/st_polynomial_patch.h"
 #include "kit/records/st_surface_bspline.h"
-#include "kit/records/st_surface_kit.h"
 #include "kit/records/st_swept_surfaces.h"
 #include "kit/records/st_transform.h"
 
@@ -119,16 +119,10 @@ St_bspline_surface* exact_inner(const St_surface_entity* surface, int32_t* statu
         case 236:
             *status = 1;
             return static_cast<St_bspline_surface*>(item);
-        case 240: {
-            const auto* offset = static_cast<const St_offset_surface*>(item);
-            int32_t basis_status = -1;
-            St_bspline_surface* basis = exact(offset->basis_surface, &basis_status, depth + 1);
-            St_bspline_surface* out = st_offset_bspline(basis, offset->distance);
-            if (basis_status == 0) st_free_bspline_surface(basis);
-            if (out) st_copy_header(&out->header, &offset->header);
-            *status = 0;
-            return out;
-        }
+        case 240:
+            // The approximation carries the offset's header over itself.
+            return st_offset_surface_to_bspline(static_cast<const St_offset_surface*>(item),
+                                                nullptr);
         case 245:
             return patch_grid(static_cast<const St_kind245*>(item), true);
         case 250: {
@@ -245,13 +239,8 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
             }
             return boxed(basis, box, depth + 1);
         }
-        case 240: {
-            const auto* offset = static_cast<const St_offset_surface*>(item);
-            St_bspline_surface* basis = boxed(offset->basis_surface, box, depth + 1);
-            St_bspline_surface* out = st_offset_bspline(basis, offset->distance);
-            st_free_bspline_surface(basis);
-            return out;
-        }
+        case 240:
+            return st_offset_surface_to_bspline(static_cast<const St_offset_surface*>(item), box);
         case 245:
             return patch_grid(static_cast<const St_kind245*>(item), false);
         case 231:

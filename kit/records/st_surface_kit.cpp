@@ -1,13 +1,11 @@
-// Records and kit NURBS surfaces, and offset surfaces through the kit.
+// Records and kit NURBS surfaces.
 #include "kit/records/st_surface_kit.h"
 
 #include <cmath>
 
 #include "kit/base/kit_tab.h"
 #include "kit/records/st_constructors.h"
-#include "kit/records/st_surface_bspline.h"
 #include "kit/surfaces/kit_nurbssurface.h"
-#include "kit/surfaces/kit_offset_surface.h"
 
 namespace {
 
@@ -99,26 +97,5 @@ St_bspline_surface* st_nurbs_surface_from_kit(const Kit_NurbsSurface& s)
         out->v_knots[k] = s.GetVKnotValue(k);
         out->v_multiplicities[k] = s.GetVMultiplicity(k);
     }
-    return out;
-}
-
-St_bspline_surface* st_offset_bspline(const St_bspline_surface* basis, double distance)
-{
-    if (!(std::fabs(distance) >= 1e-10) || !std::isfinite(distance)) return nullptr;
-    Kit_SmartPtr<Kit_NurbsSurface> kit = st_nurbs_surface_to_kit(basis);
-    if (!kit) return nullptr;
-    Kit_SmartPtr<Kit_OffsetSurface> surface =
-        Kit_OffsetSurface::create(Kit_SmartPtr<Kit_Surface>(kit), distance);
-    if (!surface) return nullptr;
-    Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface->ToNurbs(nullptr);
-    return nurbs ? st_nurbs_surface_from_kit(*nurbs) : nullptr;
-}
-
-St_bspline_surface* st_offset_surface_to_bspline(const St_offset_surface* offset, const double* box)
-{
-    if (!offset || !offset->basis_surface) return nullptr;
-    St_bspline_surface* basis = st_surface_to_bspline_box(offset->basis_surface, box);
-    St_bspline_surface* out = st_offset_bspline(basis, offset->distance);
-    st_free_bspline_surface(basis);
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_kit.h"
 #include "kit/records/st_kernel_records.h"
 #include "kit/records/st_kind_table.h"
@@ -312,6 +313,96 @@ TEST_F(KernelRecordsTest, PlanarOffsetOfAnOffsetCurveRecord)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// A planar quadratic along x whose last span is 5e-6 long in parameter.
+St_bspline_curve* ShortEndedBasis()
+{
+    return MakeNurbs(2, {{0, 0, 0}, {1, 0.5, 0}, {2, 0, 0}, {3, 0.5, 0}, {3, 0.5 + 1e-6, 0}},
+                     {0, 0.5, 1 - 5e-6, 1}, {3, 1, 1, 3});
+}
+
+St_offset_curve* OffsetRecord(St_curve_entity* basis, double distance)
+{
+    St_offset_curve* offset = st_make<St_offset_curve>();
+    offset->basis_curve = basis;
+    offset->distance = distance;
+    offset->ref_direction = st_new_cartesian_point();
+    offset->ref_direction->z = 1.0;
+    return offset;
+}
+
+double FirstKnot(const St_bspline_curve* r) { return r->knots[0]; }
+double LastKnot(const St_bspline_curve* r) { return r->knots[r->knot_count - 1]; }
+
+TEST_F(KernelRecordsTest, OffsetOfAResampledBasisKeepsItsParameterRange)
+{
+    St_offset_curve* offset = OffsetRecord(Wrap(126, ShortEndedBasis()), 0.25);
+    St_bspline_curve* result = kit_iw_offset_curve_planar_any(offset);
+    ASSERT_NE(result, nullptr);
+    // The short span is merged away, so the kernel does not stretch the end.
+    EXPECT_DOUBLE_EQ(FirstKnot(result), 0.0);
+    EXPECT_NEAR(LastKnot(result), 1.0, 1e-12);
+    EXPECT_NEAR((First(result) - Kit_pnt(0, 0, 0)).Norm(), 0.25, 1e-6);
+    EXPECT_NEAR((Last(result) - Kit_pnt(3, 0.5, 0)).Norm(), 0.25, 1e-5);
+    // The basis itself is not touched.
+    const auto* basis = static_cast<const St_bspline_curve*>(offset->basis_curve->item);
+    EXPECT_EQ(basis->knot_count, 4);
+    EXPECT_EQ(basis->count, 5);
+    st_free_bspline_curve(result);
+
+    offset->basis_curve->kind = 999;  // no conversion at all
+    EXPECT_EQ(kit_iw_offset_curve_planar_any(offset), nullptr);
+    offset->basis_curve->kind = 126;
+    st_free_entity(181, offset);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(KernelRecordsTest, OffsetCurveReferencesConvertThroughTheKernel)
+{
+    St_offset_curve* offset = OffsetRecord(Wrap(126, ShortEndedBasis()), 0.25);
+    offset->header.color_id = 6;
+    St_curve_entity* reference = Wrap(181, offset);
+
+    int32_t status = -1;
+    St_bspline_curve* exact = st_curve_to_bspline(reference, &status);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(exact->header.color_id, 6);
+    EXPECT_NEAR((First(exact) - Kit_pnt(0, 0, 0)).Norm(), 0.25, 1e-6);
+    st_free_bspline_curve(exact);
+
+    int32_t spans = -1;
+    St_bspline_curve* resampled = st_curve_to_bspline_ex(reference, &spans, 1.0);
+    ASSERT_NE(resampled, nullptr);
+    EXPECT_NE(resampled->header.color_id, 6);
+    EXPECT_NEAR(LastKnot(resampled), 1.0, 1e-12);
+    st_free_bspline_curve(resampled);
+
+    // A basis without a form: a failed conversion, said so.
+    offset->basis_curve->kind = 999;
+    EXPECT_EQ(st_curve_to_bspline(reference, &status), nullptr);
+    EXPECT_EQ(status, -1);
+    offset->basis_curve->kind = 126;
+    st_free_curve_entity(reference);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(KernelRecordsTest, AnOffsetCurveThatIsItsOwnBasisStops)
+{
+    St_offset_curve* offset = OffsetRecord(nullptr, 1.0);
+    St_curve_entity* reference = Wrap(181, offset);
+    offset->basis_curve = reference;  // a cycle of records
+    int32_t status = 0;
+    EXPECT_EQ(st_curve_to_bspline(reference, &status), nullptr);
+    EXPECT_EQ(status, -1);
+    int32_t spans = -1;
+    EXPECT_EQ(st_curve_to_bspline_ex(reference, &spans, 1.0), nullptr);
+    EXPECT_EQ(kit_iw_offset_curve_planar(offset), nullptr);
+    EXPECT_EQ(kit_iw_offset_curve_planar_any(offset), nullptr);
+    offset->basis_curve = nullptr;
+    st_free_curve_entity(reference);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 // A surface reference holding the patch.
 St_surface_entity* PatchReference()
 {
@@ -337,6 +428,19 @@ TEST_F(KernelRecordsTest, PCurveReferenceMappedThroughSurfaceReference)
     // No surface: no curve at all.
     EXPECT_EQ(kit_iw_project_curve_on_surface(nullptr, pcurve, out), 1);
     EXPECT_EQ(out->item, nullptr);
+
+    // A pcurve the kernel refuses (a weight of 0 inside) is sampled on the
+    // surface instead: the straight (u, v) path from (0, 0) to (0.5, 0.5).
+    St_curve_entity* refused = Wrap(
+        126, MakeNurbs(2, {{0, 0, 0}, {0.9, 0.1, 0}, {0.5, 0.5, 0}}, {0, 1}, {3, 3}, {1, 0, 1}));
+    EXPECT_EQ(kit_iw_project_curve_on_surface(surface, refused, out), 1);
+    ASSERT_EQ(out->kind, 126);
+    mapped = static_cast<St_bspline_curve*>(out->item);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_GT(mapped->count, 0);
+    ExpectPoint(First(mapped), 0, 0, 0);
+    ExpectPoint(Last(mapped), 1, 1, 0);
+    st_free_curve_entity(refused);
 
     st_free_curve_entity(out);
     st_free_curve_entity(pcurve);
