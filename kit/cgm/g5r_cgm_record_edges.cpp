@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_curve_points.h"
 #include "kit/records/st_kind_table.h"
@@ -132,6 +133,42 @@ void CurveUvBox(St_curve_entity* curve, double box[4])
     }
 }
 
+// A polynomial, hyperbola or parabola basis becomes the NURBS of the
+// trimmed piece, trimmed at its whole knot range: the box mapping and the
+// surface image move control points, and these bases have none (a spline
+// p-curve kept its stored values, so its image stayed where it started).
+// False when the piece does not convert.
+bool SplineBasis(St_trimmed_curve* trimmed)
+{
+    St_curve_entity* basis = trimmed->basis_curve;
+    if (!basis || (basis->kind != 151 && basis->kind != 113 && basis->kind != 114)) return true;
+    St_curve_entity piece{};
+    piece.kind = 130;
+    piece.item = trimmed;
+    std::int32_t spans = -1;
+    St_bspline_curve* nurbs = st_curve_to_bspline_ex(&piece, &spans, 1.0);
+    if (!nurbs || !nurbs->knots || nurbs->knot_count < 2) {
+        if (nurbs) st_free_bspline_curve(nurbs);
+        return false;
+    }
+    st_free_entity(basis->kind, basis->item);
+    basis->kind = 126;
+    basis->item = nurbs;
+    trimmed->value = -9999;
+    const double ends[2] = {nurbs->knots[0], nurbs->knots[nurbs->knot_count - 1]};
+    St_trim_value* trims[2] = {trimmed->trim1, trimmed->trim2};
+    for (int i = 0; i < 2; ++i) {
+        St_coords point;
+        st_curve_eval_point(basis, ends[i], &point);
+        for (int j = 0; j < 2; ++j) {
+            if (trims[i][j].kind == kStTrimPoint) st_release_coords(trims[i][j].point());
+        }
+        trims[i][0].set_parameter(ends[i]);
+        trims[i][1].set_point(st_new_coords_xyz(point.x, point.y, point.z));
+    }
+    return true;
+}
+
 // Up to 2010Fall the centre of a circle or ellipse in the parameter plane
 // of a NURBS surface is stored relative to the knots at its two knot
 // indexes: it is moved by those knot values. Indexes outside the knots, or
@@ -217,6 +254,7 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
     if (St_trimmed_curve* trimmed = TrimmedOf(curve)) {
         if (trimmed->trim1[0].kind == kStTrimParameter) box[0] = trimmed->trim1[0].parameter();
         if (trimmed->trim2[0].kind == kStTrimParameter) box[1] = trimmed->trim2[0].parameter();
+        if (!SplineBasis(trimmed)) return 1;
     }
     CurveUvBox(curve, surfaceBox);
     bool open = true;

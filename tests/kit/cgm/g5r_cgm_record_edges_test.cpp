@@ -14,6 +14,8 @@
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_surface_domain.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -171,6 +173,82 @@ TEST_F(CgmRecordEdgesTest, EdgeOnACylinderIsTheImageOfItsPCurve)
     EXPECT_NEAR(distance(start, wholeStart), 0, 1e-6);
     EXPECT_NEAR(distance(end, wholeEnd), 0, 1e-6);
     EXPECT_GT(distance(wholeStart, wholeEnd), distance(first, last));
+}
+
+TEST_F(CgmRecordEdgesTest, SplinePCurveOnACylinderTurnsWithItsAngle)
+{
+    // The cylinder of radius 2 about z stores angles times the radius. The
+    // quintic spline p-curve passes its nodes at (angle 0, height 0),
+    // (pi/2, 0.5) and (pi/4, 1): it turns a quarter and comes back to end
+    // inside its own range. The image must end at the eighth turn: a spline
+    // basis has no control points for the box mapping to move, so left as
+    // it is its angle stays in stored units (twice the angle, clamped to
+    // the surface's quarter).
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const double pi = M_PI;
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {
+        {0, 0, 0, 0, 0.5, 0, 0}, {1, pi, 0.5, 0, 0.5, 0, 0}, {2, pi / 2, 1, 0, 0.5, 0, 0}};
+    CgmValues list;
+    list.Int32(0).Doubles({-1e6, 1e6, 0}).Int32(0);
+    CgmValues vertex;
+    vertex.Tagged(0);
+    const std::vector<std::uint8_t> v = vertex.Take();
+    // The second node starts span 2: the end is 1 into it.
+    const auto pair = [](double t, std::int32_t span) {
+        CgmValues p;
+        p.Tagged(1).Double(t).Int(span);
+        return p.Take();
+    };
+    auto stream = rivu_test::ReadCgmObjects(
+        {{511, 60, {61, 62, 63, 62, 63}, {1}},
+         {192, 61, {64}, Bytes(list)},
+         {510, 62, {70}, v},
+         {510, 63, {72}, v},
+         {160, 64, {65}, rivu_test::CgmHermite2DData(nodes, 0, 2, 0)},
+         {201, 65, {}, rivu_test::CgmCylinderData(origin, x, y, 2, 0, 4 * pi, 0, 1, 1)},
+         {13, 70, {71}, {}},
+         {14, 71, {61}, pair(0, 1)},
+         {13, 72, {73}, {}},
+         {14, 73, {61}, pair(1, 2)}});
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    St_coords first, last;
+    st_curve_start_point(curve.reference, &first);
+    st_curve_end_point(curve.reference, &last);
+    const auto near = [](const St_coords& p, double px, double py, double pz) {
+        return std::hypot(p.x - px, std::hypot(p.y - py, p.z - pz)) < 1e-6;
+    };
+    const double r = std::sqrt(2.0);
+    const bool forward = near(first, 2, 0, 0) && near(last, r, r, 1);
+    const bool backward = near(first, r, r, 1) && near(last, 2, 0, 0);
+    EXPECT_TRUE(forward || backward) << first.x << " " << first.y << " " << first.z << " -> "
+                                     << last.x << " " << last.y << " " << last.z;
+}
+
+TEST_F(CgmRecordEdgesTest, CompressedVertexParametersWithoutASpanBoundTheEdge)
+{
+    // The compressed sheet over the box u 0..4, v 0..2; its first edge runs
+    // along its fin v = 0. The start point's parameter is stored (1, span
+    // 0) where the sheet's takes the start of the fin: spans count from 1,
+    // and read as 0 the start was left unbounded (the whole fin).
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {0, 4, 0, 2};
+    std::vector<CgmRecord> records = rivu_test::CgmCompressedSheetRecords(box, 5);
+    CgmValues start(true, true);
+    start.Byte(0x08).Double(1).Compact(0);
+    for (CgmRecord& record : records) {
+        if (record.key == K::start) record.data = start.Take();
+    }
+    auto stream = rivu_test::ReadCompressedObjects(records);
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, K::edge, curve.reference), 0);
+    St_coords first, last;
+    st_curve_start_point(curve.reference, &first);
+    st_curve_end_point(curve.reference, &last);
+    EXPECT_NEAR(first.x, 1, 1e-9);
+    EXPECT_NEAR(first.y, 0, 1e-9);
+    EXPECT_NEAR(first.z, 5, 1e-9);
+    EXPECT_NEAR(last.x, 4, 1e-9);
 }
 
 TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
