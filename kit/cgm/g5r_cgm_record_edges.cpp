@@ -63,8 +63,45 @@ struct SurfaceHolder {
 bool TrimmedAsNurbs(const St_surface_entity* trimmed, St_surface_entity* out)
 {
     const auto* t = static_cast<const St_rectangular_trimmed_surface*>(trimmed->item);
-    St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, nullptr) : nullptr;
+    // The cone, sphere and torus convert over the box given (their whole
+    // default range without one: a cone of unit height, turns from angle
+    // 0): the trims go in, in each one's order.
+    const St_surface_entity* basis = t ? t->basis_surface : nullptr;
+    const std::int32_t basisKind = basis && basis->item ? basis->kind : 0;
+    double trims[4] = {0, 0, 0, 0};
+    const double* box = nullptr;
+    if (basisKind == 203) {
+        // The stream measures the cone along its lines, the record along
+        // its axis.
+        const double axial =
+            std::cos(static_cast<const St_elementary_surface*>(basis->item)->second);
+        trims[0] = t->u_start * axial;
+        trims[1] = t->u_end * axial;
+        trims[2] = t->v_start;
+        trims[3] = t->v_end;
+        box = trims;
+    } else if (basisKind == 204) {
+        trims[0] = t->v_start;
+        trims[1] = t->v_end;
+        box = trims;
+    } else if (basisKind == 205) {
+        trims[2] = t->v_start;
+        trims[3] = t->v_end;
+        box = trims;
+    }
+    St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, box) : nullptr;
     if (!nurbs) return false;
+    // The cone's profile line comes out over (0, 1); the stream's lengths
+    // along it run linearly, so its knots go onto the trims.
+    if (basisKind == 203 && nurbs->u_knots && nurbs->u_knot_count >= 2) {
+        const double from[2] = {nurbs->u_knots[0], nurbs->u_knots[nurbs->u_knot_count - 1]};
+        const double to[2] = {t->u_start, t->u_end};
+        if (std::fabs(from[1] - from[0]) > kTiny && std::fabs(to[1] - to[0]) > kTiny) {
+            for (std::int32_t i = 0; i < nurbs->u_knot_count; ++i) {
+                g5r_cgm_map_value(nurbs->u_knots[i], from, to);
+            }
+        }
+    }
     if (nurbs->u_knots && nurbs->v_knots && nurbs->u_knot_count >= 2 && nurbs->v_knot_count >= 2) {
         const double domain[4] = {nurbs->u_knots[0], nurbs->u_knots[nurbs->u_knot_count - 1],
                                   nurbs->v_knots[0], nurbs->v_knots[nurbs->v_knot_count - 1]};
