@@ -243,7 +243,9 @@ bool SplineParameters(const St_trimmed_curve& trimmed, const St_bspline_curve& s
         end = k1;
     }
     double n0 = 0, n1 = 0;
-    if (std::fabs(start - end) < kTiny && knot(base + startSpan, n0) && knot(base + endSpan, n1)) {
+    // Two unlimited ends are not one parameter.
+    if (Limited(start) && Limited(end) && std::fabs(start - end) < kTiny &&
+        knot(base + startSpan, n0) && knot(base + endSpan, n1)) {
         start = n0;
         end = n1;
     }
