@@ -346,7 +346,9 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     if (type == 216) return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
     if (type == 210) return g5r_cgm_read_extrusion(reader, key, surface, box);
     if (type == 211) return g5r_cgm_read_revolution(reader, key, surface, box);
-    if (type == 243) return g5r_cgm_read_ruled_surface(reader, key, surface, box, boxFlags);
+    if (type == 243 || type == 240) {
+        return g5r_cgm_read_ruled_surface(reader, key, surface, box, boxFlags);
+    }
     if (g5r_cgm_is_wrapped_surface(type)) {
         return g5r_cgm_read_wrapped_surface(reader, key, surface, box, type, knotBases, boxFlags);
     }
