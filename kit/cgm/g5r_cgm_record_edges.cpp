@@ -57,10 +57,9 @@ struct SurfaceHolder {
     ~SurfaceHolder() { st_free_surface_entity(reference); }
 };
 
-// A trimmed surface (221) as a NURBS surface (236) over its trims, with u
-// and v in the trimmed surface's order (the cylinder converts with them
-// transposed). False when it does not convert.
-bool TrimmedAsNurbs(const St_surface_entity* trimmed, St_surface_entity* out)
+}  // namespace
+
+bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surface_entity* out)
 {
     const auto* t = static_cast<const St_rectangular_trimmed_surface*>(trimmed->item);
     // The cone, sphere and torus convert over the box given (their whole
@@ -119,6 +118,8 @@ bool TrimmedAsNurbs(const St_surface_entity* trimmed, St_surface_entity* out)
     out->item = nurbs;
     return true;
 }
+
+namespace {
 
 St_trimmed_curve* TrimmedOf(St_curve_entity* curve)
 {
@@ -448,7 +449,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     SurfaceHolder trimmed;
     const St_surface_entity* under = q.reference;
     if (q.reference->kind == 221) {
-        if (!TrimmedAsNurbs(q.reference, trimmed.reference)) return 1;
+        if (!g5r_cgm_trimmed_surface_to_nurbs(q.reference, trimmed.reference)) return 1;
         under = trimmed.reference;
     }
     if (!endsOnly) {
