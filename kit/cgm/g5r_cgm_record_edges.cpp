@@ -49,14 +49,6 @@ struct CurveHolder {
     }
 };
 
-struct SurfaceHolder {
-    St_surface_entity* reference = st_make<St_surface_entity>();
-    SurfaceHolder() = default;
-    SurfaceHolder(const SurfaceHolder&) = delete;
-    SurfaceHolder& operator=(const SurfaceHolder&) = delete;
-    ~SurfaceHolder() { st_free_surface_entity(reference); }
-};
-
 }  // namespace
 
 bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surface_entity* out)
@@ -229,7 +221,7 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
             return;
         }
     }
-    SurfaceHolder support;
+    g5r_CgmSurfaceHolder support;
     double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
     std::int32_t supportType = -1;
     std::int32_t bases[2] = {0, 0};
@@ -409,7 +401,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
                                St_coords* end, int option)
 {
     CurveHolder a;
-    SurfaceHolder q;
+    g5r_CgmSurfaceHolder q;
     std::int32_t k = -1;
     double w[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
     if (g5r_cgm_read_pcurve_and_surface(reader, key, a.reference, q.reference, k, w, box, limits,
@@ -446,7 +438,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     if (swap) st_curve_swap_uv(a.reference);
     if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
     // A trimmed surface is evaluated through its NURBS form over its trims.
-    SurfaceHolder trimmed;
+    g5r_CgmSurfaceHolder trimmed;
     const St_surface_entity* under = q.reference;
     if (q.reference->kind == 221) {
         if (!g5r_cgm_trimmed_surface_to_nurbs(q.reference, trimmed.reference)) return 1;

@@ -167,15 +167,6 @@ St_transformation* Placement(const g5r_CgmTransformedSurface& placed)
     return t;
 }
 
-// Owns a surface reference until its item is handed over.
-struct SurfaceHolder {
-    St_surface_entity* reference = st_make<St_surface_entity>();
-    SurfaceHolder() = default;
-    SurfaceHolder(const SurfaceHolder&) = delete;
-    SurfaceHolder& operator=(const SurfaceHolder&) = delete;
-    ~SurfaceHolder() { st_free_surface_entity(reference); }
-};
-
 // The NURBS form of a surface read alone; null when it has none.
 St_bspline_surface* NurbsOf(const St_surface_entity* surface)
 {
@@ -213,7 +204,7 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
         copy[3] += 1e-5;
         flags = 0;
     }
-    SurfaceHolder read;
+    g5r_CgmSurfaceHolder read;
     std::int32_t readType = -1;
     if (g5r_cgm_read_surface(reader, child, read.reference, box, readType, knotBases, flags) != 0) {
         return 1;
@@ -226,7 +217,7 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
         St_transformation* plane = st_new_transformation();
         const auto* record = static_cast<const St_plane*>(read.reference->item);
         if (st_transformation_from_axis2_placement(record->position, plane)) {
-            SurfaceHolder sheet;
+            g5r_CgmSurfaceHolder sheet;
             g5r_cgm_new_parameter_plane(sheet.reference, copy[0], copy[1], copy[2], copy[3]);
             nurbs = static_cast<St_bspline_surface*>(sheet.reference->item);
             sheet.reference->item = nullptr;
@@ -242,7 +233,7 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
         bounds[1] = bounded->u_end;
         bounds[2] = bounded->v_start;
         bounds[3] = bounded->v_end;
-        SurfaceHolder form;
+        g5r_CgmSurfaceHolder form;
         if (g5r_cgm_trimmed_surface_to_nurbs(read.reference, form.reference)) {
             nurbs = static_cast<St_bspline_surface*>(form.reference->item);
             form.reference->item = nullptr;

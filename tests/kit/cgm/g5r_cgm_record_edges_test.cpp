@@ -274,13 +274,7 @@ TEST_F(CgmRecordEdgesTest, CompressedVertexParametersWithoutASpanBoundTheEdge)
     auto stream = rivu_test::ReadCompressedObjects(records);
     Curve curve;
     ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, K::edge, curve.reference), 0);
-    St_coords first, last;
-    st_curve_start_point(curve.reference, &first);
-    st_curve_end_point(curve.reference, &last);
-    EXPECT_NEAR(first.x, 1, 1e-9);
-    EXPECT_NEAR(first.y, 0, 1e-9);
-    EXPECT_NEAR(first.z, 5, 1e-9);
-    EXPECT_NEAR(last.x, 4, 1e-9);
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 5), Point(4, 0, 5)));
 }
 
 TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)
