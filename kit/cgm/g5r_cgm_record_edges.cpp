@@ -305,6 +305,66 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
     return 0;
 }
 
+// Directions of a NURBS surface whose spans are circular arcs: degree 2,
+// knots in angles, each span's middle weight the cosine of half its angle.
+// Such a span is not run at an even angle: the parameter of an angle in it
+// goes through the half-angle tangent.
+struct ArcDirections {
+    const St_bspline_surface* surface = nullptr;
+    bool u = false, v = false;
+};
+
+bool CircularArcs(const St_bspline_surface& s, bool u)
+{
+    const std::int32_t degree = u ? s.u_degree : s.v_degree;
+    const std::int32_t count = u ? s.u_knot_count : s.v_knot_count;
+    const double* knots = u ? s.u_knots : s.v_knots;
+    const std::int32_t* multiplicities = u ? s.u_multiplicities : s.v_multiplicities;
+    const std::int32_t points = u ? s.u_count : s.v_count;
+    if (degree != 2 || count < 2 || !knots || !multiplicities || !s.weights || !s.weights[0] ||
+        points != 2 * count - 1) {
+        return false;
+    }
+    for (std::int32_t i = 0; i + 1 < count; ++i) {
+        const double span = knots[i + 1] - knots[i];
+        if (i > 0 && multiplicities[i] != 2) return false;
+        if (!(span > kTiny) || span > 3.2) return false;
+        const double weight = u ? s.weights[2 * i + 1][0] : s.weights[0][2 * i + 1];
+        if (std::fabs(weight - std::cos(span / 2)) > 1e-9) return false;
+    }
+    return true;
+}
+
+double ArcParameter(const double* knots, std::int32_t count, double angle)
+{
+    for (std::int32_t i = 0; i + 1 < count; ++i) {
+        if (angle < knots[i] || angle > knots[i + 1]) continue;
+        const double half = (knots[i + 1] - knots[i]) / 2;
+        const double off = angle - (knots[i] + half);
+        const double s = (std::tan(off / 2) / std::tan(half / 2) + 1) / 2;
+        return knots[i] + s * 2 * half;
+    }
+    return angle;
+}
+
+void MapAngles(const void* context, double& u, double& v)
+{
+    const auto& arcs = *static_cast<const ArcDirections*>(context);
+    if (arcs.u) u = ArcParameter(arcs.surface->u_knots, arcs.surface->u_knot_count, u);
+    if (arcs.v) v = ArcParameter(arcs.surface->v_knots, arcs.surface->v_knot_count, v);
+}
+
+ArcDirections ArcsOf(const St_surface_entity* surface)
+{
+    ArcDirections arcs;
+    if (surface && surface->kind == 236 && surface->item) {
+        arcs.surface = static_cast<const St_bspline_surface*>(surface->item);
+        arcs.u = CircularArcs(*arcs.surface, true);
+        arcs.v = CircularArcs(*arcs.surface, false);
+    }
+    return arcs;
+}
+
 // The plane's placement as a transformation; the scale from the box's v
 // minimum (below 1e-8 it acts as 1).
 bool PlaneTransformation(const St_surface_entity* surface, const double surfaceBox[4],
@@ -444,13 +504,24 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         if (!g5r_cgm_trimmed_surface_to_nurbs(q.reference, trimmed.reference)) return 1;
         under = trimmed.reference;
     }
+    const ArcDirections arcs = ArcsOf(under);
     if (!endsOnly) {
         // The image of the p-curve on its surface.
+        if (arcs.u || arcs.v) {
+            return st_curve_on_nurbs_surface_to_bspline(a.reference, arcs.surface, MapAngles, &arcs,
+                                                        curve) == 1
+                       ? 0
+                       : 1;
+        }
         return st_curve_on_surface_to_bspline(a.reference, under, curve) == 1 ? 0 : 1;
     }
     St_coords s, e;
     st_curve_start_point(a.reference, &s);
     st_curve_end_point(a.reference, &e);
+    if (arcs.u || arcs.v) {
+        MapAngles(&arcs, s.x, s.y);
+        MapAngles(&arcs, e.x, e.y);
+    }
     if (!st_surface_eval_ok(under, s.x, s.y, start) || !st_surface_eval_ok(under, e.x, e.y, end)) {
         return 1;
     }

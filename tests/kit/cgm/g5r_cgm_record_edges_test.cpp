@@ -238,6 +238,33 @@ TEST_F(CgmRecordEdgesTest, SplinePCurveOnACylinderTurnsWithItsAngle)
     EXPECT_TRUE(RunsBetween(curve.reference, Point(2, 0, 0), Point(r, r, 1)));
 }
 
+TEST_F(CgmRecordEdgesTest, HelixOnACylinderClimbsWithItsAngle)
+{
+    // The p-curve climbs one unit per radian round the cylinder of radius 2
+    // (angles stored times the radius), over two radians. The cylinder's
+    // NURBS form runs its arcs unevenly in angle: taken as angles its
+    // parameters put the image up to about 0.01 off the helix between the
+    // arcs' ends.
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    CgmValues line;
+    line.Doubles({0, 0, 2, 1, 0, 2});
+    auto stream =
+        EdgeOver(150, line.Take(), 201,
+                 rivu_test::CgmCylinderData(origin, x, y, 2, 0, 4 * M_PI, 0, 2, 1), {0, 1}, {2, 1});
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(2, 0, 0),
+                            Point(2 * std::cos(2.0), 2 * std::sin(2.0), 2)));
+    double t0 = 0, t1 = 0;
+    ASSERT_TRUE(st_curve_get_range(curve.reference, &t0, &t1));
+    for (int i = 0; i <= 40; ++i) {
+        St_coords p;
+        ASSERT_EQ(st_curve_eval_point(curve.reference, t0 + (t1 - t0) * i / 40, &p), 0);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 2, 1e-6) << i;
+        EXPECT_NEAR(std::atan2(p.y, p.x), p.z, 1e-6) << i;
+    }
+}
+
 TEST_F(CgmRecordEdgesTest, EdgeAlongAConeRunsItsLine)
 {
     // The cone through the unit circle about z whose lines leave it at 60
