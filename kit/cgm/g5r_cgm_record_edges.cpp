@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_curve_points.h"
 #include "kit/records/st_kind_table.h"
@@ -48,22 +49,50 @@ struct CurveHolder {
     }
 };
 
-struct SurfaceHolder {
-    St_surface_entity* reference = st_make<St_surface_entity>();
-    SurfaceHolder() = default;
-    SurfaceHolder(const SurfaceHolder&) = delete;
-    SurfaceHolder& operator=(const SurfaceHolder&) = delete;
-    ~SurfaceHolder() { st_free_surface_entity(reference); }
-};
+}  // namespace
 
-// A trimmed surface (221) as a NURBS surface (236) over its trims, with u
-// and v in the trimmed surface's order (the cylinder converts with them
-// transposed). False when it does not convert.
-bool TrimmedAsNurbs(const St_surface_entity* trimmed, St_surface_entity* out)
+bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surface_entity* out)
 {
     const auto* t = static_cast<const St_rectangular_trimmed_surface*>(trimmed->item);
-    St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, nullptr) : nullptr;
+    // The cone, sphere and torus convert over the box given (their whole
+    // default range without one: a cone of unit height, turns from angle
+    // 0): the trims go in, in each one's order.
+    const St_surface_entity* basis = t ? t->basis_surface : nullptr;
+    const std::int32_t basisKind = basis && basis->item ? basis->kind : 0;
+    double trims[4] = {0, 0, 0, 0};
+    const double* box = nullptr;
+    if (basisKind == 203) {
+        // The stream measures the cone along its lines, the record along
+        // its axis.
+        const double axial =
+            std::cos(static_cast<const St_elementary_surface*>(basis->item)->second);
+        trims[0] = t->u_start * axial;
+        trims[1] = t->u_end * axial;
+        trims[2] = t->v_start;
+        trims[3] = t->v_end;
+        box = trims;
+    } else if (basisKind == 204) {
+        trims[0] = t->v_start;
+        trims[1] = t->v_end;
+        box = trims;
+    } else if (basisKind == 205) {
+        trims[2] = t->v_start;
+        trims[3] = t->v_end;
+        box = trims;
+    }
+    St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, box) : nullptr;
     if (!nurbs) return false;
+    // The cone's profile line comes out over (0, 1); the stream's lengths
+    // along it run linearly, so its knots go onto the trims.
+    if (basisKind == 203 && nurbs->u_knots && nurbs->u_knot_count >= 2) {
+        const double from[2] = {nurbs->u_knots[0], nurbs->u_knots[nurbs->u_knot_count - 1]};
+        const double to[2] = {t->u_start, t->u_end};
+        if (std::fabs(from[1] - from[0]) > kTiny && std::fabs(to[1] - to[0]) > kTiny) {
+            for (std::int32_t i = 0; i < nurbs->u_knot_count; ++i) {
+                g5r_cgm_map_value(nurbs->u_knots[i], from, to);
+            }
+        }
+    }
     if (nurbs->u_knots && nurbs->v_knots && nurbs->u_knot_count >= 2 && nurbs->v_knot_count >= 2) {
         const double domain[4] = {nurbs->u_knots[0], nurbs->u_knots[nurbs->u_knot_count - 1],
                                   nurbs->v_knots[0], nurbs->v_knots[nurbs->v_knot_count - 1]};
@@ -81,6 +110,8 @@ bool TrimmedAsNurbs(const St_surface_entity* trimmed, St_surface_entity* out)
     out->item = nurbs;
     return true;
 }
+
+namespace {
 
 St_trimmed_curve* TrimmedOf(St_curve_entity* curve)
 {
@@ -132,6 +163,42 @@ void CurveUvBox(St_curve_entity* curve, double box[4])
     }
 }
 
+// A polynomial, hyperbola or parabola basis becomes the NURBS of the
+// trimmed piece, trimmed at its whole knot range: the box mapping and the
+// surface image move control points, and these bases have none (a spline
+// p-curve kept its stored values, so its image stayed where it started).
+// False when the piece does not convert.
+bool SplineBasis(St_trimmed_curve* trimmed)
+{
+    St_curve_entity* basis = trimmed->basis_curve;
+    if (!basis || (basis->kind != 151 && basis->kind != 113 && basis->kind != 114)) return true;
+    St_curve_entity piece{};
+    piece.kind = 130;
+    piece.item = trimmed;
+    std::int32_t spans = -1;
+    St_bspline_curve* nurbs = st_curve_to_bspline_ex(&piece, &spans, 1.0);
+    if (!nurbs || !nurbs->knots || nurbs->knot_count < 2) {
+        if (nurbs) st_free_bspline_curve(nurbs);
+        return false;
+    }
+    st_free_entity(basis->kind, basis->item);
+    basis->kind = 126;
+    basis->item = nurbs;
+    trimmed->value = -9999;
+    const double ends[2] = {nurbs->knots[0], nurbs->knots[nurbs->knot_count - 1]};
+    St_trim_value* trims[2] = {trimmed->trim1, trimmed->trim2};
+    for (int i = 0; i < 2; ++i) {
+        St_coords point;
+        st_curve_eval_point(basis, ends[i], &point);
+        for (int j = 0; j < 2; ++j) {
+            if (trims[i][j].kind == kStTrimPoint) st_release_coords(trims[i][j].point());
+        }
+        trims[i][0].set_parameter(ends[i]);
+        trims[i][1].set_point(st_new_coords_xyz(point.x, point.y, point.z));
+    }
+    return true;
+}
+
 // Up to 2010Fall the centre of a circle or ellipse in the parameter plane
 // of a NURBS surface is stored relative to the knots at its two knot
 // indexes: it is moved by those knot values. Indexes outside the knots, or
@@ -154,7 +221,7 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
             return;
         }
     }
-    SurfaceHolder support;
+    g5r_CgmSurfaceHolder support;
     double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
     std::int32_t supportType = -1;
     std::int32_t bases[2] = {0, 0};
@@ -217,6 +284,7 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
     if (St_trimmed_curve* trimmed = TrimmedOf(curve)) {
         if (trimmed->trim1[0].kind == kStTrimParameter) box[0] = trimmed->trim1[0].parameter();
         if (trimmed->trim2[0].kind == kStTrimParameter) box[1] = trimmed->trim2[0].parameter();
+        if (!SplineBasis(trimmed)) return 1;
     }
     CurveUvBox(curve, surfaceBox);
     bool open = true;
@@ -235,6 +303,66 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
         return 1;
     }
     return 0;
+}
+
+// Directions of a NURBS surface whose spans are circular arcs: degree 2,
+// knots in angles, each span's middle weight the cosine of half its angle.
+// Such a span is not run at an even angle: the parameter of an angle in it
+// goes through the half-angle tangent.
+struct ArcDirections {
+    const St_bspline_surface* surface = nullptr;
+    bool u = false, v = false;
+};
+
+bool CircularArcs(const St_bspline_surface& s, bool u)
+{
+    const std::int32_t degree = u ? s.u_degree : s.v_degree;
+    const std::int32_t count = u ? s.u_knot_count : s.v_knot_count;
+    const double* knots = u ? s.u_knots : s.v_knots;
+    const std::int32_t* multiplicities = u ? s.u_multiplicities : s.v_multiplicities;
+    const std::int32_t points = u ? s.u_count : s.v_count;
+    if (degree != 2 || count < 2 || !knots || !multiplicities || !s.weights || !s.weights[0] ||
+        points != 2 * count - 1) {
+        return false;
+    }
+    for (std::int32_t i = 0; i + 1 < count; ++i) {
+        const double span = knots[i + 1] - knots[i];
+        if (i > 0 && multiplicities[i] != 2) return false;
+        if (!(span > kTiny) || span > 3.2) return false;
+        const double weight = u ? s.weights[2 * i + 1][0] : s.weights[0][2 * i + 1];
+        if (std::fabs(weight - std::cos(span / 2)) > 1e-9) return false;
+    }
+    return true;
+}
+
+double ArcParameter(const double* knots, std::int32_t count, double angle)
+{
+    for (std::int32_t i = 0; i + 1 < count; ++i) {
+        if (angle < knots[i] || angle > knots[i + 1]) continue;
+        const double half = (knots[i + 1] - knots[i]) / 2;
+        const double off = angle - (knots[i] + half);
+        const double s = (std::tan(off / 2) / std::tan(half / 2) + 1) / 2;
+        return knots[i] + s * 2 * half;
+    }
+    return angle;
+}
+
+void MapAngles(const void* context, double& u, double& v)
+{
+    const auto& arcs = *static_cast<const ArcDirections*>(context);
+    if (arcs.u) u = ArcParameter(arcs.surface->u_knots, arcs.surface->u_knot_count, u);
+    if (arcs.v) v = ArcParameter(arcs.surface->v_knots, arcs.surface->v_knot_count, v);
+}
+
+ArcDirections ArcsOf(const St_surface_entity* surface)
+{
+    ArcDirections arcs;
+    if (surface && surface->kind == 236 && surface->item) {
+        arcs.surface = static_cast<const St_bspline_surface*>(surface->item);
+        arcs.u = CircularArcs(*arcs.surface, true);
+        arcs.v = CircularArcs(*arcs.surface, false);
+    }
+    return arcs;
 }
 
 // The plane's placement as a transformation; the scale from the box's v
@@ -333,7 +461,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
                                St_coords* end, int option)
 {
     CurveHolder a;
-    SurfaceHolder q;
+    g5r_CgmSurfaceHolder q;
     std::int32_t k = -1;
     double w[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
     if (g5r_cgm_read_pcurve_and_surface(reader, key, a.reference, q.reference, k, w, box, limits,
@@ -370,19 +498,30 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     if (swap) st_curve_swap_uv(a.reference);
     if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
     // A trimmed surface is evaluated through its NURBS form over its trims.
-    SurfaceHolder trimmed;
+    g5r_CgmSurfaceHolder trimmed;
     const St_surface_entity* under = q.reference;
     if (q.reference->kind == 221) {
-        if (!TrimmedAsNurbs(q.reference, trimmed.reference)) return 1;
+        if (!g5r_cgm_trimmed_surface_to_nurbs(q.reference, trimmed.reference)) return 1;
         under = trimmed.reference;
     }
+    const ArcDirections arcs = ArcsOf(under);
     if (!endsOnly) {
         // The image of the p-curve on its surface.
+        if (arcs.u || arcs.v) {
+            return st_curve_on_nurbs_surface_to_bspline(a.reference, arcs.surface, MapAngles, &arcs,
+                                                        curve) == 1
+                       ? 0
+                       : 1;
+        }
         return st_curve_on_surface_to_bspline(a.reference, under, curve) == 1 ? 0 : 1;
     }
     St_coords s, e;
     st_curve_start_point(a.reference, &s);
     st_curve_end_point(a.reference, &e);
+    if (arcs.u || arcs.v) {
+        MapAngles(&arcs, s.x, s.y);
+        MapAngles(&arcs, e.x, e.y);
+    }
     if (!st_surface_eval_ok(under, s.x, s.y, start) || !st_surface_eval_ok(under, e.x, e.y, end)) {
         return 1;
     }

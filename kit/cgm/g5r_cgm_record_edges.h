@@ -37,6 +37,11 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
                                double box[4], g5r_CgmCurveLimits* limits, St_coords* start,
                                St_coords* end, int option);
 
+// A trimmed surface (221) as a NURBS surface (236) over its trims into out
+// (what it held released), u and v in the trimmed surface's order (the
+// cylinder converts with them transposed). False when it does not convert.
+bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surface_entity* out);
+
 // The edge's 3D curve, bounded by its vertices; 0, or 1 when the object is
 // not an edge or none of its curves reads.
 int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve);

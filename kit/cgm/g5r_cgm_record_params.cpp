@@ -243,7 +243,9 @@ bool SplineParameters(const St_trimmed_curve& trimmed, const St_bspline_curve& s
         end = k1;
     }
     double n0 = 0, n1 = 0;
-    if (std::fabs(start - end) < kTiny && knot(base + startSpan, n0) && knot(base + endSpan, n1)) {
+    // Two unlimited ends are not one parameter.
+    if (Limited(start) && Limited(end) && std::fabs(start - end) < kTiny &&
+        knot(base + startSpan, n0) && knot(base + endSpan, n1)) {
         start = n0;
         end = n1;
     }
@@ -353,7 +355,10 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
             return g5r_kCgmUnlimited;
         }
         const g5r_CgmCurveParameter& pair = pairs.parameters[static_cast<std::size_t>(position)];
-        span = pair.span;
+        // Compressed records store no span for lines and conics (they have
+        // one), nor for a range end: spans count from 1, and a span of 0
+        // would leave that end of the curve unbounded.
+        span = pair.span >= 1 ? pair.span : 1;
         return pair.t;
     } catch (const g5r_ReadError& error) {
         reader.Problem(g5r_format("vertex point %d: ", geometry) + error.what());

@@ -108,6 +108,51 @@ void Bound(St_curve_entity* curve, g5r_CgmCurveLimits* limits)
                                 limits->end, limits->endSpan, limits->endRelative != 0, true);
 }
 
+// Whether a knot of the trimmed curve's basis lies within 0.01 of value
+// and on the trim parameter.
+bool KnotAtTrim(const St_curve_entity* curve, double value, const St_trim_value* trim)
+{
+    const auto* trimmed =
+        curve->kind == 130 ? static_cast<const St_trimmed_curve*>(curve->item) : nullptr;
+    const St_curve_entity* basis = trimmed ? trimmed->basis_curve : nullptr;
+    if (!basis || (basis->kind != 124 && basis->kind != 126) || !basis->item ||
+        trim[0].kind != kStTrimParameter) {
+        return false;
+    }
+    const auto* spline = static_cast<const St_bspline_curve*>(basis->item);
+    for (std::int32_t i = 0; spline->knots && i < spline->knot_count; ++i) {
+        const double knot = spline->knots[i];
+        if (std::fabs(knot - value) < 0.01 && std::fabs(knot - trim[0].parameter()) < kTiny) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A NURBS space curve asked for beyond its stored trims is opened to the
+// range wanted (absolute parameters); a wanted end just short of a trim
+// lying on a knot takes that trim instead.
+void WidenToWanted(const St_curve_entity* curve, const double wanted[2], double box[4],
+                   g5r_CgmCurveLimits& limits)
+{
+    const auto* trimmed = static_cast<const St_trimmed_curve*>(curve->item);
+    const double margin = std::fabs(wanted[1] - wanted[0]) / 10;
+    if (wanted[0] < box[0] - kTiny && std::fabs(wanted[0]) < g5r_kCgmUnlimited) {
+        const bool onKnot = KnotAtTrim(curve, wanted[0], trimmed->trim1);
+        limits.start = onKnot ? trimmed->trim1[0].parameter() : wanted[0];
+        limits.startSpan = 1;
+        limits.startRelative = 0;
+        if (!onKnot) box[0] = wanted[0] - margin;
+    }
+    if (wanted[1] > box[1] + kTiny && std::fabs(wanted[1]) < g5r_kCgmUnlimited) {
+        const bool onKnot = KnotAtTrim(curve, wanted[1], trimmed->trim2);
+        limits.end = onKnot ? trimmed->trim2[0].parameter() : wanted[1];
+        limits.endSpan = 1;
+        limits.endRelative = 0;
+        if (!onKnot) box[1] = wanted[1] + margin;
+    }
+}
+
 int ReadObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, double box[4],
                g5r_CgmCurveLimits* limits, St_coords* start, St_coords* end, int option, int depth)
 {
@@ -119,10 +164,12 @@ int ReadObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, 
         case 102:
         case 120:
         case 130: {
+            const double wanted[2] = {box[0], box[1]};
             double range[2] = {0, 0};
             if (g5r_cgm_read_space_curve(reader, key, curve, range) != 0) return 1;
             box[0] = range[0];
             box[1] = range[1];
+            if (type == 130 && limits) WidenToWanted(curve, wanted, box, *limits);
             Bound(curve, limits);
             if (type == 100 || type == 101) g5r_cgm_set_curve_parameter_scale(curve, 1.0);
             return 0;

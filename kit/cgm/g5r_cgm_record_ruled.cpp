@@ -51,9 +51,15 @@ bool Finite(const g5r_CgmRuledSurface& r)
 int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                                double box[4], std::int32_t boxFlags)
 {
-    if (!surface || reader.GetObjectType(key) != 243) return 1;
+    const std::int32_t type = reader.GetObjectType(key);
+    if (!surface || (type != 243 && type != 240)) return 1;
+    // 240 is the same surface with first derivatives only.
     g5r_CgmRuledSurface r;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface, r)) return 1;
+    if (!(type == 243
+              ? g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface, r)
+              : g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface_240, r))) {
+        return 1;
+    }
     const std::vector<double>& nodes = r.curves[0].nodes;
     bool increasing = nodes.size() >= 2;
     for (std::size_t i = 1; increasing && i < nodes.size(); ++i)
@@ -61,7 +67,7 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
     // The rescale divides by the rails' v distance.
     if (!increasing || !Finite(r) || !(std::fabs(r.z - r.w) > kTiny)) {
         reader.Problem(Pcatiav5r::Binary::g5r_format(
-            "object %d of type 243: nodes that do not increase or rails at one v", key));
+            "object %d of type %d: nodes that do not increase or rails at one v", key, type));
         return 1;
     }
     const double railStart = nodes.front(), railEnd = nodes.back();
@@ -80,7 +86,8 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
     }
     const double c0 = std::max(F, railStart), c1 = std::min(E, railEnd);
     if (!(c1 - c0 > kTiny)) {
-        reader.Problem(Pcatiav5r::Binary::g5r_format("object %d of type 243: empty u range", key));
+        reader.Problem(
+            Pcatiav5r::Binary::g5r_format("object %d of type %d: empty u range", key, type));
         return 1;
     }
     St_bspline_curve* rails[2] = {RailNurbs(r.curves[0], c0, c1), RailNurbs(r.curves[1], c0, c1)};
@@ -91,7 +98,7 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
             if (rail) st_free_entity(126, rail);
         }
         reader.Problem(
-            Pcatiav5r::Binary::g5r_format("object %d of type 243: rails not converted", key));
+            Pcatiav5r::Binary::g5r_format("object %d of type %d: rails not converted", key, type));
         return 1;
     }
     const double a = (t0 - r.w) / (r.z - r.w), b = (t1 - r.w) / (r.z - r.w);

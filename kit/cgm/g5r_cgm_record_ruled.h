@@ -9,7 +9,8 @@
 
 class g5r_CgmReader;
 
-// Reads a 243 object into the surface reference (kind 213). box: u the rail
+// Reads a 243 (or 240: first derivatives only) object into the surface
+// reference (kind 213). box: u the rail
 // range, v the ruling range, both rewritten; boxFlags bit 3 keeps a
 // non-empty box v range as the ruling range. 0, or 1 for another type, a
 // bad record (reported) or rails that cannot be converted.

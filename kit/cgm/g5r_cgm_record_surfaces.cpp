@@ -13,6 +13,7 @@
 #include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/cgm/g5r_cgm_record_wrapped.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_kernel_records.h"
 #include "kit/records/st_kind_table.h"
 
 using Pcatiav5r::Binary::g5r_format;
@@ -254,6 +255,8 @@ void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     }
 }
 
+void RestrictToBox(St_surface_entity* surface, const double box[4]);
+
 void ReadNurbsSurface(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
                       std::int32_t knotBases[2])
 {
@@ -297,6 +300,36 @@ void ReadNurbsSurface(g5r_CgmRecordCursor& in, St_surface_entity* surface, doubl
             box[2 * d + 1] = -kOpen;
         }
     }
+    RestrictToBox(surface, box);
+}
+
+// A NURBS surface asked for over a bounded box keeps that box with a tenth
+// of a margin (at least 0.01 each side when that stays inside the knots);
+// the caller's box is not changed.
+void RestrictToBox(St_surface_entity* surface, const double box[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(box[i]) || g5r_cgm_is_unbounded(box[i])) return;
+    }
+    auto* record = static_cast<St_bspline_surface*>(surface->item);
+    double cut[4];
+    for (int d = 0; d < 2; ++d) {
+        const double low = box[2 * d], high = box[2 * d + 1];
+        const double margin = std::fabs(std::fabs(high) - std::fabs(low)) / 10;
+        cut[2 * d] = low - margin;
+        cut[2 * d + 1] = high + margin;
+        const double* knots = d == 0 ? record->u_knots : record->v_knots;
+        const std::int32_t count = d == 0 ? record->u_knot_count : record->v_knot_count;
+        if (cut[2 * d + 1] - cut[2 * d] < 0.01 && knots && count > 0 && cut[2 * d] > knots[0] &&
+            cut[2 * d + 1] < knots[count - 1]) {
+            cut[2 * d] = low - 0.01;
+            cut[2 * d + 1] = high + 0.01;
+        }
+    }
+    St_bspline_surface* restricted = kit_iw_restrict_surface(record, cut);
+    if (!restricted) return;
+    st_free_bspline_surface(record);
+    surface->item = restricted;
 }
 
 }  // namespace
@@ -313,7 +346,9 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     if (type == 216) return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
     if (type == 210) return g5r_cgm_read_extrusion(reader, key, surface, box);
     if (type == 211) return g5r_cgm_read_revolution(reader, key, surface, box);
-    if (type == 243) return g5r_cgm_read_ruled_surface(reader, key, surface, box, boxFlags);
+    if (type == 243 || type == 240) {
+        return g5r_cgm_read_ruled_surface(reader, key, surface, box, boxFlags);
+    }
     if (g5r_cgm_is_wrapped_surface(type)) {
         return g5r_cgm_read_wrapped_surface(reader, key, surface, box, type, knotBases, boxFlags);
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_surface_records.h"
 
 class g5r_CgmReader;
@@ -20,3 +21,12 @@ class g5r_CgmReader;
 int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                          double box[4], std::int32_t& type, std::int32_t knotBases[2],
                          std::int32_t boxFlags);
+
+// Owns a surface reference (and what it holds) for the span of a read.
+struct g5r_CgmSurfaceHolder {
+    St_surface_entity* reference = st_make<St_surface_entity>();
+    g5r_CgmSurfaceHolder() = default;
+    g5r_CgmSurfaceHolder(const g5r_CgmSurfaceHolder&) = delete;
+    g5r_CgmSurfaceHolder& operator=(const g5r_CgmSurfaceHolder&) = delete;
+    ~g5r_CgmSurfaceHolder() { st_free_surface_entity(reference); }
+};

@@ -1,18 +1,22 @@
 #include "kit/cgm/g5r_cgm_record_wrapped.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_fillets.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_surface_bspline.h"
+#include "kit/records/st_transform.h"
 
 using Pcatiav5r::Binary::g5r_format;
 
@@ -20,6 +24,7 @@ namespace {
 
 // Wrappers nested deeper than this (or wrapping themselves) are refused.
 constexpr int kMaxDepth = 32;
+constexpr double kTiny = 1e-8;
 
 struct DepthGuard {
     DepthGuard() { ++g5r_cgm_state().surfaceWrapperDepth; }
@@ -139,6 +144,133 @@ int ReadComposite(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* su
     return result;
 }
 
+// The placement of a 246: axes of one length become a unit frame scaled by
+// that length; others stay as stored with scale 1.
+St_transformation* Placement(const g5r_CgmTransformedSurface& placed)
+{
+    double norms[3];
+    for (int i = 0; i < 3; ++i) {
+        const g5r_CgmXyz& a = placed.axes[i];
+        norms[i] = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    }
+    const bool uniform = std::fabs(norms[0] - norms[1]) < kTiny &&
+                         std::fabs(norms[0] - norms[2]) < kTiny && norms[0] > kTiny;
+    St_transformation* t = st_new_transformation();
+    St_cartesian_point** axes[3] = {&t->x_axis, &t->y_axis, &t->z_axis};
+    for (int i = 0; i < 3; ++i) {
+        const g5r_CgmXyz& a = placed.axes[i];
+        const double n = uniform ? norms[0] : 1.0;
+        *axes[i] = st_new_cartesian_point_xyz(a.x / n, a.y / n, a.z / n);
+    }
+    t->origin = st_new_coords_xyz(placed.origin.x, placed.origin.y, placed.origin.z);
+    t->scale = uniform ? norms[0] : 1.0;
+    return t;
+}
+
+// The NURBS form of a surface read alone; null when it has none.
+St_bspline_surface* NurbsOf(const St_surface_entity* surface)
+{
+    if (St_bspline_surface* nurbs = st_surface_to_bspline_box(surface, nullptr)) return nurbs;
+    std::int32_t status = -1;
+    St_bspline_surface* nurbs = st_surface_to_bspline(surface, &status);
+    if (nurbs && status == 1) {
+        // The reference's own record: copied through the boxed conversion
+        // failed, so it is not handed out twice.
+        return nullptr;
+    }
+    return nurbs;
+}
+
+// 246: the first child placed by the stored frame. The child is read alone
+// and turned into a NURBS surface that is moved; a plane becomes its
+// parameter plane over the box, a trimmed surface keeps its bounds over
+// the moved NURBS.
+int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
+                    double box[4], std::int32_t& type, std::int32_t knotBases[2],
+                    std::int32_t boxFlags)
+{
+    g5r_CgmTransformedSurface placed;
+    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_transformed_surface, placed)) {
+        return 1;
+    }
+    const std::int32_t child = FirstChild(reader, key);
+    type = reader.GetObjectType(child);
+    if (child < 0 || type == 200 || type == 245 || type == 246 || type == 251) return 1;
+    double copy[4] = {box[0], box[1], box[2], box[3]};
+    std::int32_t flags = boxFlags;
+    const bool elementary = (type >= 201 && type <= 204) || type == 211;
+    if (elementary && std::fabs(std::fabs(box[2]) - std::fabs(box[3])) < kTiny) {
+        copy[2] -= 1e-5;
+        copy[3] += 1e-5;
+        flags = 0;
+    }
+    g5r_CgmSurfaceHolder read;
+    std::int32_t readType = -1;
+    if (g5r_cgm_read_surface(reader, child, read.reference, box, readType, knotBases, flags) != 0) {
+        return 1;
+    }
+    St_transformation* t = Placement(placed);
+    St_bspline_surface* nurbs = nullptr;
+    double bounds[4] = {0, 0, 0, 0};
+    bool trimmed = false;
+    if (read.reference->kind == 201 && read.reference->item) {
+        St_transformation* plane = st_new_transformation();
+        const auto* record = static_cast<const St_plane*>(read.reference->item);
+        if (st_transformation_from_axis2_placement(record->position, plane)) {
+            g5r_CgmSurfaceHolder sheet;
+            g5r_cgm_new_parameter_plane(sheet.reference, copy[0], copy[1], copy[2], copy[3]);
+            nurbs = static_cast<St_bspline_surface*>(sheet.reference->item);
+            sheet.reference->item = nullptr;
+            sheet.reference->kind = 0;
+            st_transform_entity(plane, 236, nurbs, kStTransformForward);
+        }
+        st_free_entity(22, plane);
+        type = 231;
+    } else if (read.reference->kind == 221) {
+        const auto* bounded =
+            static_cast<const St_rectangular_trimmed_surface*>(read.reference->item);
+        bounds[0] = bounded->u_start;
+        bounds[1] = bounded->u_end;
+        bounds[2] = bounded->v_start;
+        bounds[3] = bounded->v_end;
+        g5r_CgmSurfaceHolder form;
+        if (g5r_cgm_trimmed_surface_to_nurbs(read.reference, form.reference)) {
+            nurbs = static_cast<St_bspline_surface*>(form.reference->item);
+            form.reference->item = nullptr;
+            form.reference->kind = 0;
+        }
+        trimmed = true;
+    } else {
+        nurbs = NurbsOf(read.reference);
+    }
+    if (!nurbs) {
+        st_free_entity(22, t);
+        reader.Problem(g5r_format("object %d of type 246: its surface does not convert", key));
+        return 1;
+    }
+    st_transform_entity(t, 236, nurbs, kStTransformForward);
+    st_free_entity(22, t);
+    if (surface->item) st_free_entity(surface->kind, surface->item);
+    surface->header.source_id = key;
+    if (!trimmed) {
+        surface->kind = 236;
+        surface->item = nurbs;
+        return 0;
+    }
+    St_rectangular_trimmed_surface* out = st_new_rectangular_trimmed_surface();
+    St_surface_entity* basis = st_make<St_surface_entity>();
+    basis->kind = 236;
+    basis->item = nurbs;
+    out->basis_surface = basis;
+    out->u_start = bounds[0];
+    out->u_end = bounds[1];
+    out->v_start = bounds[2];
+    out->v_end = bounds[3];
+    surface->kind = 221;
+    surface->item = out;
+    return 0;
+}
+
 }  // namespace
 
 bool g5r_cgm_is_wrapped_surface(std::int32_t type)
@@ -150,6 +282,7 @@ bool g5r_cgm_is_wrapped_surface(std::int32_t type)
         case 241:
         case 242:
         case 244:
+        case 246:
         case 247:
         case 251:
             return true;
@@ -173,6 +306,8 @@ int g5r_cgm_read_wrapped_surface(g5r_CgmReader& reader, std::int32_t key,
             return ReadWithFilletSupport(reader, key, surface, box, type, knotBases, boxFlags);
         case 251:
             return ReadComposite(reader, key, surface, box, type, knotBases, boxFlags);
+        case 246:
+            return ReadTransformed(reader, key, surface, box, type, knotBases, boxFlags);
         case 212:
         case 214:
         case 242:

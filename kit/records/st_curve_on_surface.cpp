@@ -39,10 +39,21 @@ int st_curve_on_surface_to_bspline(const St_curve_entity* curve, const St_kind_s
         }
     }
     St_bspline_surface* nurbs = st_surface_to_bspline_box(surface, use_box);
+    const int result = st_curve_on_nurbs_surface_to_bspline(curve, nurbs, nullptr, nullptr, out);
+    st_free_bspline_surface(nurbs);
+    return result;
+}
+
+int st_curve_on_nurbs_surface_to_bspline(const St_curve_entity* curve,
+                                         const St_bspline_surface* nurbs,
+                                         St_surface_parameter_map map, const void* context,
+                                         St_curve_entity* out)
+{
+    if (!curve || !nurbs || !out) return 0;
     int32_t spans = -1;
     St_bspline_curve* pcurve = st_curve_to_bspline_ex(curve, &spans, 1.0);
     St_bspline_curve* result = nullptr;
-    if (nurbs && pcurve && pcurve->knots && pcurve->knot_count >= 2) {
+    if (pcurve && pcurve->knots && pcurve->knot_count >= 2) {
         const double t0 = pcurve->knots[0];
         const double t1 = pcurve->knots[pcurve->knot_count - 1];
         const int32_t n = kSpans * kDegree + 1;
@@ -52,8 +63,9 @@ int st_curve_on_surface_to_bspline(const St_curve_entity* curve, const St_kind_s
             St_coords uv;
             double p[3];
             ok = st_nurbs_curve_eval_point_derivative(pcurve, t0 + (t1 - t0) * i / (n - 1), &uv,
-                                                      nullptr) == 0 &&
-                 st_nurbs_surface_eval_point(nurbs, uv.x, uv.y, p);
+                                                      nullptr) == 0;
+            if (ok && map) map(context, uv.x, uv.y);
+            ok = ok && st_nurbs_surface_eval_point(nurbs, uv.x, uv.y, p);
             if (ok) points.push_back(st_new_coords_from_array(p));
         }
         int32_t status = -1;
@@ -63,7 +75,6 @@ int st_curve_on_surface_to_bspline(const St_curve_entity* curve, const St_kind_s
         st_free_sample_points(points);
     }
     st_free_bspline_curve(pcurve);
-    st_free_bspline_surface(nurbs);
     if (!result) return 0;
     if (out->item) {
         // The previous curve goes with a temporary reference of its kind.

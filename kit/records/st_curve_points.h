@@ -11,6 +11,8 @@
 #include "kit/base/kit_pnt.h"
 #include "kit/records/st_curve_records.h"
 
+struct St_bspline_surface;
+
 // The read options' curveSampleCount and approximationCount (50 and 10
 // without read options).
 int32_t st_curve_sample_count();
@@ -65,3 +67,10 @@ void st_curve_points_tol(const St_curve_entity* curve, St_polyline* polyline, do
 // 0 and `out` untouched when there is none.
 int st_curve_on_surface_to_bspline(const St_curve_entity* curve, const St_kind_select* surface,
                                    St_curve_entity* out);
+// The same on a NURBS surface, each sampled (u, v) passed through map (when
+// given, with its context) before the surface is evaluated there.
+using St_surface_parameter_map = void (*)(const void* context, double& u, double& v);
+int st_curve_on_nurbs_surface_to_bspline(const St_curve_entity* curve,
+                                         const St_bspline_surface* nurbs,
+                                         St_surface_parameter_map map, const void* context,
+                                         St_curve_entity* out);

@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -175,6 +176,32 @@ TEST_F(CgmRecordCurvesTest, NurbsTrimsAreKnotRelativeAndChecked)
     EXPECT_EQ(g5r_cgm_read_space_curve(*stream.reader, 5, full.reference, range), 1)
         << "a knot index outside the knots";
     EXPECT_EQ(full.reference->item, nullptr);
+}
+
+TEST_F(CgmRecordCurvesTest, CompressedNurbsPCurveRunsOverItsWholeKnots)
+{
+    // 2012Spring on, a 170 stores no trims: a byte F (bit 2: no leading
+    // integer), the smallest span, degree 1, two knots 1 and 3 with their
+    // multiplicities (H bit 3 clear), two points. Read with the older
+    // knot-relative trims its zero knot indexes fall outside the knots and
+    // the curve was refused.
+    CgmValues v(true, true);
+    v.Byte(0x04).Double(2).Compact(1).Compact(2).Byte(0x00).Doubles({1, 3});
+    v.Compact(2).Compact(2).Doubles({0, 0, 4, 2});
+    auto stream = rivu_test::ReadCompressedObjects(
+        {{200, 1, {}, {0x08, 0xef, 0x1d}}, {170, 4, {1}, v.Take()}});
+    Curve curve;
+    double range[2] = {};
+    std::int32_t trailer[2] = {7, 7};
+    ASSERT_EQ(g5r_cgm_read_curve(*stream.reader, 4, curve.reference, range, trailer), 0)
+        << (stream.reader->report.problems.empty() ? "" : stream.reader->report.problems.back());
+    EXPECT_EQ(range[0], 1);
+    EXPECT_EQ(range[1], 3);
+    EXPECT_EQ(trailer[0], 0);
+    ASSERT_NE(curve.Trimmed(), nullptr);
+    const St_coords* end = curve.Trimmed()->trim2[1].point();
+    EXPECT_NEAR(end->x, 4, 1e-12);
+    EXPECT_NEAR(end->y, 2, 1e-12);
 }
 
 TEST_F(CgmRecordCurvesTest, HermiteSplineBecomesQuinticSegments)

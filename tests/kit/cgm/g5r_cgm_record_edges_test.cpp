@@ -14,6 +14,8 @@
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_surface_domain.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -23,21 +25,27 @@ using rivu_test::CgmValues;
 
 using Curve = rivu_test::RecordCurve;
 
-std::vector<std::uint8_t> Pairs(double t)
+// One (parameter, span) pair of a vertex point, older layout.
+std::vector<std::uint8_t> Pairs(double t, std::int32_t span = 1)
 {
     CgmValues v;
-    v.Tagged(1).Double(t).Int(1);
+    v.Tagged(1).Double(t).Int(span);
     return v.Take();
 }
 
 std::vector<std::uint8_t> Bytes(CgmValues& values) { return values.Take(); }
 
-// Edge 60 on the curve on surface 61 over the line 64 (u = v = t, t 0..5)
-// on support 65; its vertices list 61 at the parameters 1 and 3.
-rivu_test::CgmTestStream EdgeOn(int supportType, std::vector<std::uint8_t> support)
+struct VertexParameter {
+    double t;
+    std::int32_t span;
+};
+
+// Edge 60 on the curve on surface 61 over the p-curve 64 on support 65; its
+// vertices list 61 at the parameters given.
+rivu_test::CgmTestStream EdgeOver(int curveType, std::vector<std::uint8_t> curve, int supportType,
+                                  std::vector<std::uint8_t> support, VertexParameter start,
+                                  VertexParameter end)
 {
-    CgmValues line;
-    line.Doubles({0, 0, 1, 1, 0, 5});
     CgmValues list;
     list.Int32(0).Doubles({-1e6, 1e6, 0}).Int32(0);
     CgmValues vertex;
@@ -47,12 +55,46 @@ rivu_test::CgmTestStream EdgeOn(int supportType, std::vector<std::uint8_t> suppo
                                       {192, 61, {64}, Bytes(list)},
                                       {510, 62, {70}, v},
                                       {510, 63, {72}, v},
-                                      {150, 64, {65}, Bytes(line)},
+                                      {curveType, 64, {65}, std::move(curve)},
                                       {supportType, 65, {}, std::move(support)},
                                       {13, 70, {71}, {}},
-                                      {14, 71, {61}, Pairs(1)},
+                                      {14, 71, {61}, Pairs(start.t, start.span)},
                                       {13, 72, {73}, {}},
-                                      {14, 73, {61}, Pairs(3)}});
+                                      {14, 73, {61}, Pairs(end.t, end.span)}});
+}
+
+// The edge over the line u = v = t (t 0..5) between the parameters 1 and 3.
+rivu_test::CgmTestStream EdgeOn(int supportType, std::vector<std::uint8_t> support)
+{
+    CgmValues line;
+    line.Doubles({0, 0, 1, 1, 0, 5});
+    return EdgeOver(150, line.Take(), supportType, std::move(support), {1, 1}, {3, 1});
+}
+
+// Whether the curve runs between the two points, either way round.
+bool RunsBetween(const St_curve_entity* curve, const St_coords& a, const St_coords& b)
+{
+    St_coords first, last;
+    st_curve_start_point(curve, &first);
+    st_curve_end_point(curve, &last);
+    const auto near = [](const St_coords& p, const St_coords& q) {
+        return std::hypot(p.x - q.x, std::hypot(p.y - q.y, p.z - q.z)) < 1e-6;
+    };
+    const bool on = (near(first, a) && near(last, b)) || (near(first, b) && near(last, a));
+    if (!on) {
+        ADD_FAILURE() << first.x << " " << first.y << " " << first.z << " -> " << last.x << " "
+                      << last.y << " " << last.z;
+    }
+    return on;
+}
+
+St_coords Point(double x, double y, double z)
+{
+    St_coords p;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    return p;
 }
 
 // The plane x = 10 with u along y and v along z.
@@ -171,6 +213,95 @@ TEST_F(CgmRecordEdgesTest, EdgeOnACylinderIsTheImageOfItsPCurve)
     EXPECT_NEAR(distance(start, wholeStart), 0, 1e-6);
     EXPECT_NEAR(distance(end, wholeEnd), 0, 1e-6);
     EXPECT_GT(distance(wholeStart, wholeEnd), distance(first, last));
+}
+
+TEST_F(CgmRecordEdgesTest, SplinePCurveOnACylinderTurnsWithItsAngle)
+{
+    // The cylinder of radius 2 about z stores angles times the radius. The
+    // quintic spline p-curve passes its nodes at (angle 0, height 0),
+    // (pi/2, 0.5) and (pi/4, 1): it turns a quarter and comes back to end
+    // inside its own range. The image must end at the eighth turn: a spline
+    // basis has no control points for the box mapping to move, so left as
+    // it is its angle stays in stored units (twice the angle, clamped to
+    // the surface's quarter). The second node starts span 2: the end is 1
+    // into it.
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const double pi = M_PI;
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {
+        {0, 0, 0, 0, 0.5, 0, 0}, {1, pi, 0.5, 0, 0.5, 0, 0}, {2, pi / 2, 1, 0, 0.5, 0, 0}};
+    auto stream =
+        EdgeOver(160, rivu_test::CgmHermite2DData(nodes, 0, 2, 0), 201,
+                 rivu_test::CgmCylinderData(origin, x, y, 2, 0, 4 * pi, 0, 1, 1), {0, 1}, {1, 2});
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    const double r = std::sqrt(2.0);
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(2, 0, 0), Point(r, r, 1)));
+}
+
+TEST_F(CgmRecordEdgesTest, HelixOnACylinderClimbsWithItsAngle)
+{
+    // The p-curve climbs one unit per radian round the cylinder of radius 2
+    // (angles stored times the radius), over two radians. The cylinder's
+    // NURBS form runs its arcs unevenly in angle: taken as angles its
+    // parameters put the image up to about 0.01 off the helix between the
+    // arcs' ends.
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    CgmValues line;
+    line.Doubles({0, 0, 2, 1, 0, 2});
+    auto stream =
+        EdgeOver(150, line.Take(), 201,
+                 rivu_test::CgmCylinderData(origin, x, y, 2, 0, 4 * M_PI, 0, 2, 1), {0, 1}, {2, 1});
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(2, 0, 0),
+                            Point(2 * std::cos(2.0), 2 * std::sin(2.0), 2)));
+    double t0 = 0, t1 = 0;
+    ASSERT_TRUE(st_curve_get_range(curve.reference, &t0, &t1));
+    for (int i = 0; i <= 40; ++i) {
+        St_coords p;
+        ASSERT_EQ(st_curve_eval_point(curve.reference, t0 + (t1 - t0) * i / 40, &p), 0);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 2, 1e-6) << i;
+        EXPECT_NEAR(std::atan2(p.y, p.x), p.z, 1e-6) << i;
+    }
+}
+
+TEST_F(CgmRecordEdgesTest, EdgeAlongAConeRunsItsLine)
+{
+    // The cone through the unit circle about z whose lines leave it at 60
+    // degrees to the plane (stored lengths run along those lines); the
+    // p-curve runs along the line at angle 0 over the lengths 0..2. The
+    // record cone converts over a unit height unless given its trims, and
+    // measures heights along its axis.
+    const double pi = M_PI;
+    CgmValues cone;
+    cone.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+    cone.Doubles({pi / 3, 1, 0, 2 * pi, 0, 2, 1, 1, 0, 0, 2 * pi});
+    CgmValues line;
+    line.Doubles({0, 0, 0, 1, 0, 2});
+    auto stream = EdgeOver(150, line.Take(), 202, cone.Take(), {0, 1}, {2, 1});
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 0), Point(2, 0, std::sqrt(3.0))));
+}
+
+TEST_F(CgmRecordEdgesTest, CompressedVertexParametersWithoutASpanBoundTheEdge)
+{
+    // The compressed sheet over the box u 0..4, v 0..2; its first edge runs
+    // along its fin v = 0. The start point's parameter is stored (1, span
+    // 0) where the sheet's takes the start of the fin: spans count from 1,
+    // and read as 0 the start was left unbounded (the whole fin).
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {0, 4, 0, 2};
+    std::vector<CgmRecord> records = rivu_test::CgmCompressedSheetRecords(box, 5);
+    CgmValues start(true, true);
+    start.Byte(0x08).Double(1).Compact(0);
+    for (CgmRecord& record : records) {
+        if (record.key == K::start) record.data = start.Take();
+    }
+    auto stream = rivu_test::ReadCompressedObjects(records);
+    Curve curve;
+    ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, K::edge, curve.reference), 0);
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 5), Point(4, 0, 5)));
 }
 
 TEST_F(CgmRecordEdgesTest, EdgesThatCannotBePlacedAreRefused)

@@ -51,6 +51,9 @@ std::vector<CgmRecord> Objects()
     circle.Doubles({0.5, 0.25}).Int32(2).Int32(1).Doubles({0.1, 0, 0.3, 1, 0});
     wrapper.Int32(0).Doubles({0, 1, 0}).Int32(0);
     offset.Doubles({0, 0}).Int(2).Doubles({1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0});
+    CgmValues placement;
+    placement.Doubles({0, 0, 0, 0}).Int32(0).Int32(0).Int32(0).Int32(0);
+    placement.Doubles({2, 0, 0, 0, 2, 0, 0, 0, 2, 10, 0, 0});
     const std::vector<std::uint8_t> pairData = Data(pairs);
     return {
         {521, 80, {61, 60, 61, 60}, {}},
@@ -77,8 +80,8 @@ std::vector<CgmRecord> Objects()
         {110, 84, {83}, Data(offset)},
         {211, 85, {86}, Data(revolution)},
         {101, 86, {}, Data(circle3d)},
-        // Faces, shells, a body, a wire, a free vertex; wrapped, offset and
-        // analytic surfaces, one wrapping itself.
+        // Faces, shells, a body, a wire, a free vertex; wrapped, offset,
+        // placed and analytic surfaces, one wrapping itself.
         {512, 90, {66, 80}, {}},
         {520, 91, {90, 90}, {}},
         {500, 92, {91, 93, 94}, {}},
@@ -95,6 +98,13 @@ std::vector<CgmRecord> Objects()
          rivu_test::CgmRuledSurfaceData({{0, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 0, 1}},
                                          {1, {1, 0, 0}, {1, 0, 0}, {1, 2, 1}, {1, 0, 1}}},
                                         1, 3, false)},
+        {240,
+         101,
+         {},
+         rivu_test::CgmRuledSurface240Data({{0, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 0, 1}},
+                                            {1, {1, 0, 0}, {1, 0, 0}, {1, 2, 1}, {1, 0, 1}}},
+                                           1, 3)},
+        {246, 102, {100}, Data(placement)},
     };
 }
 

@@ -112,6 +112,40 @@ std::vector<std::uint8_t> Derived(std::int32_t mode, const std::vector<double>& 
     return v.Take();
 }
 
+TEST_F(CgmRecordPointsTest, NurbsSpaceCurveOpensToTheRangeWanted)
+{
+    // The quadratic over knots 0..2 trimmed at 1.5..2.25, or at the knot 1
+    // (and 2.25). Wanted ends beyond the trims become absolute limits; one
+    // just short of a trim on a knot keeps the trim.
+    struct Case {
+        const char* name;
+        double d1;
+        double wanted0, wanted1;
+        double start, end;
+    };
+    const Case cases[] = {
+        {"start opened", 0.5, 0.5, 1e50, 0.5, 2},
+        {"inside the trims", 0.5, 1.7, 1.8, 1.5, 2},
+        {"end opened to the last knot", 0.5, 1.7, 2.5, 1.5, 2},
+        {"trim on a knot kept", 0, 0.995, 1.8, 1, 2},
+    };
+    auto stream = rivu_test::ReadCgmObjects({{130, 4, {}, rivu_test::CgmNurbsCurveData(0.5, 0)},
+                                             {130, 5, {}, rivu_test::CgmNurbsCurveData(0, 0)}});
+    for (const Case& c : cases) {
+        Curve curve;
+        double box[4] = {c.wanted0, c.wanted1, -1e50, 1e50};
+        g5r_CgmCurveLimits limits;
+        limits.start = limits.end = 1e50;
+        ASSERT_EQ(g5r_cgm_read_geometry_object(*stream.reader, c.d1 == 0 ? 5 : 4, curve.reference,
+                                               box, &limits, nullptr, nullptr, 0),
+                  0)
+            << c.name;
+        ASSERT_NE(curve.Trimmed(), nullptr) << c.name;
+        EXPECT_NEAR(curve.Trimmed()->trim1[0].parameter(), c.start, 1e-12) << c.name;
+        EXPECT_NEAR(curve.Trimmed()->trim2[0].parameter(), c.end, 1e-12) << c.name;
+    }
+}
+
 TEST_F(CgmRecordPointsTest, DerivedCurvesOffsetOrPlaceTheirBasis)
 {
     CgmValues line;

@@ -9,6 +9,8 @@
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_nurbs_cleanup.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -192,6 +194,43 @@ TEST_F(CgmRecordSurfacesTest, NurbsSurfaceNetKnotsAndBases)
     EXPECT_EQ(box[0], kOpen) << "a u range of no width is the whole direction";
     EXPECT_EQ(box[1], -kOpen);
     EXPECT_EQ(box[3], 1);
+}
+
+TEST_F(CgmRecordSurfacesTest, NurbsSurfaceIsCutToItsBoxWithAMargin)
+{
+    // The bilinear sheet over u knots 5..7 and v knots 3..4: a bounded box
+    // cuts it a tenth wider, at least 0.01 each side when that stays inside
+    // the knots; a box with an unbounded side leaves it whole. The caller's
+    // box is not changed.
+    struct Case {
+        const char* name;
+        double box[4];
+        double u0, u1, v0, v1;
+    };
+    const Case cases[] = {
+        {"tenth wider", {5.5, 6, 3.2, 3.4}, 5.45, 6.05, 3.18, 3.42},
+        {"at least 0.01", {6, 6.001, 3.5, 3.5005}, 5.99, 6.011, 3.49, 3.5105},
+        {"unbounded", {5.5, 6, -kOpen, kOpen}, 5, 7, 3, 4},
+    };
+    for (const Case& c : cases) {
+        Surface surface;
+        double box[4] = {c.box[0], c.box[1], c.box[2], c.box[3]};
+        ASSERT_EQ(Read(231, rivu_test::CgmNurbsSurfaceData(), surface, box), 0) << c.name;
+        const auto* nurbs = static_cast<St_bspline_surface*>(surface.reference->item);
+        ASSERT_GE(nurbs->u_knot_count, 2) << c.name;
+        EXPECT_NEAR(nurbs->u_knots[0], c.u0, 1e-9) << c.name;
+        EXPECT_NEAR(nurbs->u_knots[nurbs->u_knot_count - 1], c.u1, 1e-9) << c.name;
+        EXPECT_NEAR(nurbs->v_knots[0], c.v0, 1e-9) << c.name;
+        EXPECT_NEAR(nurbs->v_knots[nurbs->v_knot_count - 1], c.v1, 1e-9) << c.name;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(box[i], c.box[i]) << c.name << " " << i;
+        // The sheet is the plane z = 0 with x = (u - 5) / 2: a cut keeps it.
+        St_coords p;
+        ASSERT_TRUE(
+            st_surface_eval_ok(surface.reference, 0.5 * (c.u0 + c.u1), 0.5 * (c.v0 + c.v1), &p))
+            << c.name;
+        EXPECT_NEAR(p.x, (0.5 * (c.u0 + c.u1) - 5) / 2, 1e-9) << c.name;
+        EXPECT_NEAR(p.z, 0, 1e-12) << c.name;
+    }
 }
 
 TEST_F(CgmRecordSurfacesTest, TypesNotReadHereAnswerOne)

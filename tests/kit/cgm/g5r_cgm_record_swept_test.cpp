@@ -240,11 +240,21 @@ St_coords RailPoint(const St_curve_entity* rail, double u)
 // The record's rails are moved along their rulings to the ruling targets of
 // the box: whatever the targets, the surface between the new rails over the
 // new v range is the one the stream describes (v 1 on rail 1, 3 on rail 2).
+// The older 240 (first derivatives only) reads the same way.
 TEST_F(CgmRecordSweptTest, RuledSurfacesJoinTheirRailsAtTheStreamsV)
 {
-    for (const bool r21 : {false, true}) {
+    struct Layout {
+        std::int32_t type;
+        bool r21;
+    };
+    for (const Layout layout : {Layout{243, false}, Layout{243, true}, Layout{240, false}}) {
+        const bool r21 = layout.r21;
         const std::vector<rivu_test::CgmRecord> records = {
-            {243, 1, {}, rivu_test::CgmRuledSurfaceData(RuledNodes(), 1, 3, r21)}};
+            {layout.type,
+             1,
+             {},
+             layout.type == 240 ? rivu_test::CgmRuledSurface240Data(RuledNodes(), 1, 3)
+                                : rivu_test::CgmRuledSurfaceData(RuledNodes(), 1, 3, r21)}};
         auto stream =
             r21 ? rivu_test::ReadCgmObjects2011(records) : rivu_test::ReadCgmObjects(records);
         struct Case {
@@ -259,8 +269,8 @@ TEST_F(CgmRecordSweptTest, RuledSurfacesJoinTheirRailsAtTheStreamsV)
             {2, 2, 8, -2, 6},        // but not an empty one
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << "r21 " << r21 << " v " << c.v0 << " flags " << c.flags);
+            SCOPED_TRACE(testing::Message() << "type " << layout.type << " r21 " << r21 << " v "
+                                            << c.v0 << " flags " << c.flags);
             St_surface_entity* surface = st_make<St_surface_entity>();
             double box[4] = {-1e50, 1e50, c.v0, c.v1};
             std::int32_t type = 0;
@@ -268,7 +278,7 @@ TEST_F(CgmRecordSweptTest, RuledSurfacesJoinTheirRailsAtTheStreamsV)
             ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, 1, surface, box, type, bases, c.flags),
                       0);
             ASSERT_EQ(surface->kind, 213);
-            EXPECT_EQ(type, 243);
+            EXPECT_EQ(type, layout.type);
             EXPECT_EQ(box[0], 0);
             EXPECT_EQ(box[1], 2);
             EXPECT_EQ(box[2], c.t0);

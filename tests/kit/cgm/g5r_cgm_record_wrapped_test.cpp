@@ -7,9 +7,11 @@
 
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_nurbs_cleanup.h"
 #include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -143,6 +145,74 @@ TEST_F(CgmRecordWrappedTest, OffsetsCarryTheirDistanceAndAPointOnTheBasis)
     EXPECT_NEAR(point->x, 0.5, 1e-12);
     EXPECT_NEAR(point->y, 0.5, 1e-12);
     EXPECT_NEAR(point->z, 0, 1e-12);
+}
+
+TEST_F(CgmRecordWrappedTest, TransformedSurfacesMoveWhatTheyPlace)
+{
+    // A 246 over the bilinear sheet (u knots 5..7, v 3..4: the point
+    // ((u - 5) / 2, v - 3, 0)) or over the unit cylinder about z, placed at
+    // x = 10. Axes of one length make a unit frame scaled by that length;
+    // axes of different lengths stay as stored with scale 1. A plane, or
+    // no child at all, is refused.
+    const auto placement = [](double a, double b) {
+        CgmValues v;
+        v.Doubles({0, 0, 0, 0}).Int32(0).Int32(0).Int32(0).Int32(0);
+        v.Doubles({a, 0, 0, 0, b, 0, 0, 0, b, 10, 0, 0});
+        return v.Take();
+    };
+    CgmValues cylinder;
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 6.283185307179586, 0, 1, 1, 1, 0});
+    auto placed = rivu_test::ReadCgmObjects({{200, 1, {}, Plane()},
+                                             {201, 2, {}, cylinder.Take()},
+                                             {231, 3, {}, rivu_test::CgmNurbsSurfaceData()},
+                                             {246, 4, {3}, placement(2, 2)},
+                                             {246, 5, {3}, placement(1, 2)},
+                                             {246, 6, {2}, placement(2, 2)},
+                                             {246, 7, {1}, placement(2, 2)},
+                                             {246, 8, {}, placement(2, 2)}});
+    struct Case {
+        std::int32_t key;
+        std::int32_t kind, type;
+        double u, v;
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {4, 236, 231, 6, 3.5, 11, 1, 0},
+        {5, 236, 231, 6, 3.5, 10.5, 1, 0},
+        // The cylinder keeps its bounds (u the height, v the angle).
+        {6, 221, 201, 0.5, 0, 12, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Surface surface;
+        double box[4] = {0, 6.283185307179586, 0, 1};
+        std::int32_t type = 0;
+        std::int32_t bases[2] = {0, 0};
+        ASSERT_EQ(
+            g5r_cgm_read_surface(*placed.reader, c.key, surface.reference, box, type, bases, 0), 0);
+        EXPECT_EQ(type, c.type);
+        ASSERT_EQ(surface.reference->kind, c.kind);
+        Surface nurbs;
+        const St_surface_entity* form = surface.reference;
+        if (c.kind == 221) {
+            ASSERT_TRUE(g5r_cgm_trimmed_surface_to_nurbs(surface.reference, nurbs.reference));
+            form = nurbs.reference;
+        }
+        St_coords p;
+        ASSERT_TRUE(st_surface_eval_ok(form, c.u, c.v, &p));
+        EXPECT_NEAR(p.x, c.x, 1e-9);
+        EXPECT_NEAR(p.y, c.y, 1e-9);
+        EXPECT_NEAR(p.z, c.z, 1e-9);
+    }
+    for (const std::int32_t key : {7, 8}) {
+        Surface surface;
+        double box[4] = {-kOpen, kOpen, -kOpen, kOpen};
+        std::int32_t type = 0;
+        std::int32_t bases[2] = {0, 0};
+        EXPECT_EQ(g5r_cgm_read_surface(*placed.reader, key, surface.reference, box, type, bases, 0),
+                  1)
+            << key;
+    }
 }
 
 TEST_F(CgmRecordWrappedTest, WrappersWithoutWhatTheyNeedAreRefused)

@@ -41,13 +41,13 @@ inline St_curve_entity* RecordLine(double x0, double y0, double x1, double y1)
 }
 
 // A 130 NURBS curve object of the older releases: quadratic, knots 0, 1, 2
-// with the knot base 1, trimmed at knot-relative (1, 0.5) and (2, 0.25).
-inline std::vector<std::uint8_t> CgmNurbsCurveData()
+// with the knot base 1, trimmed at knot-relative (1, d1) and (2, d2).
+inline std::vector<std::uint8_t> CgmNurbsCurveData(double d1 = 0.5, double d2 = 0.25)
 {
     CgmValues v;
     v.Int32(2).Double(0).Int32(3).Int32(1).Doubles({0, 1, 2}).Int32(3).Int32(1).Int32(3);
     v.Short(0).Doubles({0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0});
-    v.Short(1).Short(2).Doubles({0.5, 0.25, 0, 0});
+    v.Short(1).Short(2).Doubles({d1, d2, 0, 0});
     return v.Take();
 }
 
