@@ -25,6 +25,7 @@
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_corresp_reader.h"
+#include "kit/v5/g5r_doc_context.h"
 
 namespace {
 
@@ -229,9 +230,27 @@ void* Mesh(g5r_CgmReader& reader, std::int32_t key)
 
 // A body (500) by its spec role: an axis system gives its placement, an
 // annotation plane its plane, any other body the named set of its topology.
+// While a body translates, the file counts as not shown when the body is
+// not shown; the body is the current object.
+class BodyShowScope {
+public:
+    explicit BodyShowScope(const g5r_CgmObject* object) : shown_(g5r_doc_get_show_state())
+    {
+        if (object != nullptr && object->visibility != g5r_kCgmShown) g5r_doc_set_show_state(false);
+    }
+    ~BodyShowScope() { g5r_doc_set_show_state(shown_); }
+    BodyShowScope(const BodyShowScope&) = delete;
+    BodyShowScope& operator=(const BodyShowScope&) = delete;
+
+private:
+    bool shown_;
+};
+
 void* Body(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind)
 {
     const g5r_CgmObject* object = reader.FindObject(key);
+    const BodyShowScope scope(object);
+    g5r_cgm_set_current_object(key);
     const std::int32_t role = object != nullptr ? object->specRole : -1;
     void* record = nullptr;
     kind = 0;

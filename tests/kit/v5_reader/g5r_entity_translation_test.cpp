@@ -19,6 +19,7 @@
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5_reader/g5r_feature_geometry.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_mesh_writer.h"
@@ -388,6 +389,24 @@ TEST_F(EntityTranslationTest, ReferenceEntitiesTakeTheAxisOfTheirSurface)
         EXPECT_EQ(kind, c.kind) << c.key << " " << c.mode;
         if (record != nullptr) st_free_entity(kind, record);
     }
+}
+
+// A body translates as the current object, with the file counted as not
+// shown while a hidden body translates; the file's state comes back after.
+TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
+{
+    ASSERT_EQ(g5r_doc_context_create(), 0);
+    for (const bool shown : {true, false}) {
+        g5r_doc_set_show_state(shown);
+        stream.reader->FindObject(CgmCubeKeys::body)->visibility = g5r_kCgmHidden;
+        std::int32_t kind = 0;
+        void* record = nullptr;
+        ASSERT_EQ(g5r_translate_entity(CgmCubeKeys::body, kind, record), 0);
+        if (record != nullptr) st_free_entity(kind, record);
+        EXPECT_EQ(g5r_cgm_get_current_object(), CgmCubeKeys::body);
+        EXPECT_EQ(g5r_doc_get_show_state(), shown);
+    }
+    g5r_doc_free();
 }
 
 TEST(EntityTranslationNoReaderTest, WithoutACurrentReaderGivesOne)
