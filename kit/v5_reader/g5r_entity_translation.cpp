@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_analytic.h"
@@ -92,11 +93,18 @@ bool PointPosition(g5r_CgmReader& reader, std::int32_t key, St_coords& coords)
 }
 
 // A point object (13): a point record of the direction layout (kind 37).
+// Its line type is the object's style value (1 when it has none); shown
+// when hidden entities are taken.
 void* Point(g5r_CgmReader& reader, std::int32_t key)
 {
     St_coords coords;
     if (!PointPosition(reader, key, coords)) return nullptr;
-    return st_new_direction_xyz(coords.x, coords.y, coords.z);
+    St_direction* point = st_new_direction_xyz(coords.x, coords.y, coords.z);
+    std::int32_t style = 1;
+    g5r_cgm_get_object_style_value(reader, key, style);
+    point->header.line_type = style;
+    if (Kit_ReadOptions::GetHiddenEntitiesMode() == 0) point->header.blanked = 0;
+    return point;
 }
 
 // A vertex (510): the coordinates of its point.
@@ -457,6 +465,11 @@ int g5r_cgm_convert_reference_entity(std::int32_t key, std::int32_t& kind, void*
     st_free_entity(g5r_kRecordLine, axis);
     St_direction* point = st_new_direction_xyz(origin[0], origin[1], origin[2]);
     point->header.source_id = key;
+    if (reader->GetObjectType(key) == 13) {
+        std::int32_t style = 1;
+        g5r_cgm_get_object_style_value(*reader, key, style);
+        point->header.line_type = style;
+    }
     const Kit_ReadOptions* options = Options();
     std::uint32_t number = 0;
     if (options != nullptr && options->correspIdentifier != 0 &&

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat_records.h"
@@ -407,6 +408,22 @@ TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
         EXPECT_EQ(g5r_doc_get_show_state(), shown);
     }
     g5r_doc_free();
+}
+
+// A point object's line type is its style value once the feature-tree data
+// is read, 1 before.
+TEST_F(EntityTranslationTest, PointObjectsTakeTheirStyleAsLineType)
+{
+    g5r_cgm_apply_graphic_values(*stream.reader, kPoint, 0, 4, 0, -1);
+    for (const bool loaded : {false, true}) {
+        g5r_cgm_state().specLoaded = loaded;
+        std::int32_t kind = 0;
+        void* record = nullptr;
+        ASSERT_EQ(g5r_translate_entity(kPoint, kind, record), 0);
+        ASSERT_EQ(kind, g5r_kRecordPoint);
+        EXPECT_EQ(static_cast<St_direction*>(record)->header.line_type, loaded ? 4 : 1);
+        st_free_entity(kind, record);
+    }
 }
 
 TEST(EntityTranslationNoReaderTest, WithoutACurrentReaderGivesOne)
