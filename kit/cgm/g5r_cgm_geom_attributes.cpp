@@ -9,6 +9,7 @@
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/spec/g5r_corresp_reader.h"
 
 void g5r_CgmGeomDecoder::SetGraphicAttributes(std::int32_t key, Kit_Info& info) const
@@ -44,4 +45,14 @@ void g5r_CgmGeomDecoder::SetNamingId(std::int32_t key, Kit_Info& info)
     // Numbers beyond the int range are no numbers a host can hold.
     const int id = found == 0 && number <= 0x7fffffffu ? static_cast<int>(number) : -1;
     info.SetValue(Kit_string("IdNaming"), Kit_Val(id));
+}
+
+void g5r_CgmGeomDecoder::NamePointByCorresp(std::int32_t key, Kit_Info& info)
+{
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    if (options == nullptr || options->correspIdentifier == 0 || key < 0) return;
+    std::uint32_t number = 0;
+    if (g5r_corresp_query(static_cast<std::uint32_t>(key), number) == 0 && number <= 0x7fffffffu) {
+        info.SetId(static_cast<int>(number));
+    }
 }

@@ -107,6 +107,7 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             }
             GiveInfo(*point, key);
             SetGraphicAttributes(key, *point->info());
+            NamePointByCorresp(key, *point->info());
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             Kit_tab<Kit_SmartPtr<Kit_Point>> points;
             points.push_back(point);

@@ -19,6 +19,8 @@
 class g5r_CgmReader;
 class g5r_CgmRecordCursor;
 struct g5r_CgmObject;
+struct g5r_CgmPointOnSurface;
+class Kit_Ellipse;
 class Kit_Body;
 class Kit_Curve;
 class Kit_Point;
@@ -96,6 +98,13 @@ public:
     // The position of a point object (13): given, on a curve or on a
     // surface; empty when it cannot be read or evaluated.
     Kit_SmartPtr<Kit_Point> DecodePoint(std::int32_t key);
+    // One geometry of a point object (g5r_cgm_geom_points.cpp); empty also
+    // when its curve is of a kind this road does not decode.
+    Kit_SmartPtr<Kit_Point> DecodePointGeometry(std::int32_t key);
+    Kit_SmartPtr<Kit_Point> PointOnSurface(const g5r_CgmObject& object,
+                                           const g5r_CgmPointOnSurface& uv);
+    // The point of a 3D curve at the stream's parameter t.
+    Kit_SmartPtr<Kit_Point> PointOnCurve(std::int32_t curveKey, double t);
     // One wireframe face of the shell holding the free edges.
     void AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
                      const std::vector<std::int32_t>& edgeKeys);
@@ -207,6 +216,9 @@ public:
     void SetGraphicAttributes(std::int32_t key, Kit_Info& info) const;
     // "IdNaming": the naming number of the object, -1 when it has none.
     static void SetNamingId(std::int32_t key, Kit_Info& info);
+    // When the read options ask for it, a point body is identified by its
+    // point's Corresp number instead of its key (none: the key stays).
+    static void NamePointByCorresp(std::int32_t key, Kit_Info& info);
 
     // The face being decoded: its key (0 outside a face) and the box of its
     // p-curves in the stream's parameters, as the surface decoders see it.
@@ -270,6 +282,10 @@ private:
 // breaks. faceBox null outside a face.
 void g5r_cgm_fillet_u_range(const std::vector<double>& breaks, double a, double b,
                             const double* faceBox, double range[2]);
+
+// The angle of a conic at the stream's parameter t, which runs along the
+// conic's arc measure (r for a circle, sqrt(a^2 + b^2) for an ellipse).
+double g5r_cgm_conic_angle(const Kit_Ellipse& conic, double t);
 
 // Converts the CGM object `key` of the reader's table into body. kitNoError
 // when converted; kitErrorNullPointer for an object without children (or

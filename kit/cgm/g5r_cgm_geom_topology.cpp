@@ -16,7 +16,6 @@
 #include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
-#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -152,6 +151,13 @@ void g5r_CgmGeomDecoder::DecodeBody(std::int32_t key)
             Report(child, g5r_CgmFailure::missingObject, "body child not in the object table");
         }
     }
+    // A body whose feature has reference kind 2 or 3 stands for unbounded
+    // geometry.
+    const g5r_CgmObject* listed = reader.FindObject(key);
+    if (listed != nullptr && (listed->specRole == 2 || listed->specRole == 3)) {
+        if (!body.info()) body.GetRecord()->info = Kit_Info::create();
+        body.info()->SetInfiniteGeometryFlag(1);
+    }
 }
 
 void g5r_CgmGeomDecoder::DecodeLump(std::int32_t key, Kit_SmartPtr<Kit_Lump>& lump)
@@ -254,51 +260,6 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
         return;
     }
     AddWireFace(shell, children);
-}
-
-Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject& object)
-{
-    if (object.children.empty() || TypeOf(object.children[0]) != 510) return {};
-    const g5r_CgmObject* vertex = reader.FindObject(object.children[0]);
-    if (vertex == nullptr || vertex->children.empty()) return {};
-    return DecodePoint(vertex->children[0]);
-}
-
-Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePoint(std::int32_t key)
-{
-    // A point on a surface is evaluated on the surface this road decodes
-    // (compressed planes included).
-    const g5r_CgmObject* point = reader.FindObject(key);
-    const g5r_CgmObject* onSurface =
-        point != nullptr && point->type == 13 && !point->children.empty()
-            ? reader.FindObject(point->children[0])
-            : nullptr;
-    if (onSurface != nullptr && onSurface->type == 12 && !onSurface->children.empty()) {
-        g5r_CgmPointOnSurface uv;
-        try {
-            g5r_CgmRecordCursor in(reader, *onSurface);
-            g5r_cgm_layout_point_on_surface(in, uv);
-        } catch (const std::exception&) {
-            return {};
-        }
-        g5r_CgmParameterMap map;
-        Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(onSurface->children[0], &map);
-        if (!surface) return {};
-        double u = uv.u, v = uv.v;
-        if (map.swap) std::swap(u, v);
-        Kit_pnt p;
-        if (surface->EvaluatePoint(map.uOffset + u * map.uScale, map.vOffset + v * map.vScale, p) !=
-                kitNoError ||
-            !std::isfinite(p.x + p.y + p.z)) {
-            return {};
-        }
-        return Kit_Point::create(p);
-    }
-    St_coords at;
-    if (g5r_cgm_read_point_geometry(reader, key, &at) != 0 || !std::isfinite(at.x + at.y + at.z)) {
-        return {};
-    }
-    return Kit_Point::create(at.x, at.y, at.z);
 }
 
 void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
