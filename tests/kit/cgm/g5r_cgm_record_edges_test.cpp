@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
@@ -282,6 +283,58 @@ TEST_F(CgmRecordEdgesTest, EdgeAlongAConeRunsItsLine)
     Curve curve;
     ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
     EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 0), Point(2, 0, std::sqrt(3.0))));
+}
+
+TEST_F(CgmRecordEdgesTest, PointsOnACurveOnASurfaceLandAtTheirParameters)
+{
+    // A point on a curve over a p-curve on a non-planar surface is placed on
+    // the image of the p-curve, which comes out over parameters of its own:
+    // they must be carried onto the p-curve's, or a stream parameter lands
+    // elsewhere on the curve (the vertex points of real files, a line with
+    // no span, fell on the end of their whole line). The edge bounded by the
+    // same parameters gives where they belong. Cylinder and cone, the line
+    // p-curve (0.6 t, 0.8 t) (t 0..5) and the line along the cone's angle 0.
+    const double pi = M_PI;
+    CgmValues cylinder;
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, 0, 6, 1, 1, 0});
+    CgmValues cone;
+    cone.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+    cone.Doubles({pi / 3, 1, 0, 2 * pi, 0, 2, 1, 1, 0, 0, 2 * pi});
+    CgmValues diagonal, along;
+    diagonal.Doubles({0, 0, 0.6, 0.8, 0, 5});
+    along.Doubles({0, 0, 0, 1, 0, 2});
+    struct Case {
+        const char* name;
+        std::int32_t supportType;
+        std::vector<std::uint8_t> support, line;
+        double t0, t1;
+    };
+    const Case cases[] = {
+        {"cylinder", 201, cylinder.Take(), diagonal.Take(), 1, 3},
+        {"cone", 202, cone.Take(), along.Take(), 0.5, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bounded = EdgeOver(150, c.line, c.supportType, c.support, {c.t0, 1}, {c.t1, 1});
+        Curve curve;
+        ASSERT_EQ(g5r_cgm_read_edge(*bounded.reader, 60, curve.reference), 0);
+        St_coords first, last;
+        st_curve_start_point(curve.reference, &first);
+        st_curve_end_point(curve.reference, &last);
+        // Span 0: the line is not bounded when the points are read.
+        for (const std::int32_t span : {1, 0}) {
+            auto stream =
+                EdgeOver(150, c.line, c.supportType, c.support, {c.t0, span}, {c.t1, span});
+            St_coords a, b;
+            ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 70, &a), 0);
+            ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 72, &b), 0);
+            const auto distance = [](const St_coords& p, const St_coords& q) {
+                return std::hypot(p.x - q.x, std::hypot(p.y - q.y, p.z - q.z));
+            };
+            EXPECT_LT(distance(a, first), 1e-3) << span;
+            EXPECT_LT(distance(b, last), 1e-3) << span;
+        }
+    }
 }
 
 TEST_F(CgmRecordEdgesTest, CompressedVertexParametersWithoutASpanBoundTheEdge)
