@@ -285,15 +285,17 @@ TEST_F(CgmRecordEdgesTest, EdgeAlongAConeRunsItsLine)
     EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 0), Point(2, 0, std::sqrt(3.0))));
 }
 
-TEST_F(CgmRecordEdgesTest, PointsOnACurveOnASurfaceLandAtTheirParameters)
+TEST_F(CgmRecordEdgesTest, CurvesOnSurfacesKeepTheParametersOfTheirPCurves)
 {
-    // A point on a curve over a p-curve on a non-planar surface is placed on
-    // the image of the p-curve, which comes out over parameters of its own:
-    // they must be carried onto the p-curve's, or a stream parameter lands
-    // elsewhere on the curve (the vertex points of real files, a line with
-    // no span, fell on the end of their whole line). The edge bounded by the
-    // same parameters gives where they belong. Cylinder and cone, the line
-    // p-curve (0.6 t, 0.8 t) (t 0..5) and the line along the cone's angle 0.
+    // The image of a p-curve on a non-planar surface comes out over
+    // parameters of its own: they must be carried onto the p-curve's, or a
+    // stream parameter lands elsewhere on the curve. The edge bounded by
+    // the vertex parameters t0..t1 runs over t0..t1, its point at the middle
+    // parameter is the point on the curve there, and the vertex points
+    // (read alone, as points on the curve) are its ends, also with no span
+    // stored (0: a line has one; left unbounded, a point landed at the
+    // whole line's end). Cylinder and cone, the line p-curve (0.6 t, 0.8 t)
+    // (t 0..5) and the line along the cone's angle 0.
     const double pi = M_PI;
     CgmValues cylinder;
     cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, 0, 6, 1, 1, 0});
@@ -313,24 +315,32 @@ TEST_F(CgmRecordEdgesTest, PointsOnACurveOnASurfaceLandAtTheirParameters)
         {"cylinder", 201, cylinder.Take(), diagonal.Take(), 1, 3},
         {"cone", 202, cone.Take(), along.Take(), 0.5, 1.5},
     };
+    const auto distance = [](const St_coords& p, const St_coords& q) {
+        return std::hypot(p.x - q.x, std::hypot(p.y - q.y, p.z - q.z));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto bounded = EdgeOver(150, c.line, c.supportType, c.support, {c.t0, 1}, {c.t1, 1});
         Curve curve;
         ASSERT_EQ(g5r_cgm_read_edge(*bounded.reader, 60, curve.reference), 0);
-        St_coords first, last;
+        double r0 = 0, r1 = 0;
+        ASSERT_TRUE(st_curve_get_range(curve.reference, &r0, &r1));
+        EXPECT_NEAR(r0, c.t0, 1e-9);
+        EXPECT_NEAR(r1, c.t1, 1e-9);
+        const double middle = (c.t0 + c.t1) / 2;
+        St_coords first, last, halfway, onCurve;
         st_curve_start_point(curve.reference, &first);
         st_curve_end_point(curve.reference, &last);
-        // Span 0: the line is not bounded when the points are read.
+        ASSERT_EQ(st_curve_eval_point(curve.reference, middle, &halfway), 0);
+        auto atMiddle = EdgeOver(150, c.line, c.supportType, c.support, {middle, 1}, {c.t1, 1});
+        ASSERT_EQ(g5r_cgm_read_point_geometry(*atMiddle.reader, 70, &onCurve), 0);
+        EXPECT_LT(distance(halfway, onCurve), 1e-3);
         for (const std::int32_t span : {1, 0}) {
             auto stream =
                 EdgeOver(150, c.line, c.supportType, c.support, {c.t0, span}, {c.t1, span});
             St_coords a, b;
             ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 70, &a), 0);
             ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 72, &b), 0);
-            const auto distance = [](const St_coords& p, const St_coords& q) {
-                return std::hypot(p.x - q.x, std::hypot(p.y - q.y, p.z - q.z));
-            };
             EXPECT_LT(distance(a, first), 1e-3) << span;
             EXPECT_LT(distance(b, last), 1e-3) << span;
         }
