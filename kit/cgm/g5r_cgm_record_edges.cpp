@@ -379,6 +379,46 @@ bool PlaneTransformation(const St_surface_entity* surface, const double surfaceB
 
 void ClearTransformation(St_transformation* t) { st_free_entity(22, t); }
 
+// A line p-curve has no trims: its range runs between the parameters of its
+// end points (origin + t * scale * direction).
+void LineRange(const St_curve_entity* curve, double range[2])
+{
+    if (curve->kind != 100 || !curve->item) return;
+    const auto* line = static_cast<const St_line*>(curve->item);
+    if (!line->start || !line->end || !line->further_point || !line->direction ||
+        !line->direction->orientation) {
+        return;
+    }
+    const St_cartesian_point& d = *line->direction->orientation;
+    const double step = line->last * (d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(std::fabs(step) > kTiny)) return;
+    const St_coords& o = *line->further_point;
+    const auto at = [&](const St_coords& p) {
+        return ((p.x - o.x) * d.x + (p.y - o.y) * d.y + (p.z - o.z) * d.z) / step;
+    };
+    range[0] = at(*line->start);
+    range[1] = at(*line->end);
+}
+
+// The image of a p-curve comes out over parameters of its own; its knots go
+// onto the p-curve's range so that a parameter read from
+// the stream (a vertex, a point on the curve) lands where it belongs. Left
+// as made when that range is not a bounded increasing one.
+void CarryParameters(St_curve_entity* image, const double range[2])
+{
+    if (image->kind != 126 || !image->item || !Finite(range[0]) || !Finite(range[1]) ||
+        !(range[1] - range[0] > kTiny)) {
+        return;
+    }
+    auto* nurbs = static_cast<St_bspline_curve*>(image->item);
+    if (!nurbs->knots || nurbs->knot_count < 2) return;
+    const double from[2] = {nurbs->knots[0], nurbs->knots[nurbs->knot_count - 1]};
+    const double to[2] = {range[0], range[1]};
+    if (!(from[1] - from[0] > kTiny)) return;
+    for (std::int32_t i = 0; i < nurbs->knot_count; ++i)
+        g5r_cgm_map_value(nurbs->knots[i], from, to);
+}
+
 }  // namespace
 
 void g5r_cgm_update_curve_limits(std::int32_t type, double u0, double u1, double box[2],
@@ -490,6 +530,9 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         }
         return 0;
     }
+    // The p-curve's own range, before it moves to the surface's box.
+    double range[2] = {box[0], box[1]};
+    LineRange(a.reference, range);
     // Other surfaces: the curve goes to the surface's own parameter box.
     double target[4] = {0, 1, 0, 1};
     std::int32_t swap = 0;
@@ -507,13 +550,16 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     const ArcDirections arcs = ArcsOf(under);
     if (!endsOnly) {
         // The image of the p-curve on its surface.
-        if (arcs.u || arcs.v) {
-            return st_curve_on_nurbs_surface_to_bspline(a.reference, arcs.surface, MapAngles, &arcs,
-                                                        curve) == 1
-                       ? 0
-                       : 1;
-        }
-        return st_curve_on_surface_to_bspline(a.reference, under, curve) == 1 ? 0 : 1;
+        CurveHolder image;
+        const int made = arcs.u || arcs.v
+                             ? st_curve_on_nurbs_surface_to_bspline(
+                                   a.reference, arcs.surface, MapAngles, &arcs, image.reference)
+                             : st_curve_on_surface_to_bspline(a.reference, under, image.reference);
+        if (made != 1) return 1;
+        CarryParameters(image.reference, range);
+        if (curve->item) st_free_entity(curve->kind, curve->item);
+        image.MoveTo(curve);
+        return 0;
     }
     St_coords s, e;
     st_curve_start_point(a.reference, &s);

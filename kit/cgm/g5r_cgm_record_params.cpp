@@ -292,8 +292,10 @@ int BoundLine(St_line* line, double start, std::int32_t startSpan, double end, s
         point = st_new_coords_xyz(o.x + t * line->last * d.x, o.y + t * line->last * d.y,
                                   o.z + t * line->last * d.z);
     };
-    if (startSpan == 1 && Limited(start)) move(line->start, start);
-    if (endSpan == 1 && Limited(end)) move(line->end, end);
+    // A line has one span; compressed points on curves store none for it
+    // (span 0), and left unbounded the line would be placed whole.
+    if ((startSpan == 1 || startSpan == 0) && Limited(start)) move(line->start, start);
+    if ((endSpan == 1 || endSpan == 0) && Limited(end)) move(line->end, end);
     const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (length > 0) {
         d.x /= length;

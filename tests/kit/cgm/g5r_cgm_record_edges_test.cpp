@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
@@ -282,6 +283,68 @@ TEST_F(CgmRecordEdgesTest, EdgeAlongAConeRunsItsLine)
     Curve curve;
     ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
     EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 0), Point(2, 0, std::sqrt(3.0))));
+}
+
+TEST_F(CgmRecordEdgesTest, CurvesOnSurfacesKeepTheParametersOfTheirPCurves)
+{
+    // The image of a p-curve on a non-planar surface comes out over
+    // parameters of its own: they must be carried onto the p-curve's, or a
+    // stream parameter lands elsewhere on the curve. The edge bounded by
+    // the vertex parameters t0..t1 runs over t0..t1, its point at the middle
+    // parameter is the point on the curve there, and the vertex points
+    // (read alone, as points on the curve) are its ends, also with no span
+    // stored (0: a line has one; left unbounded, a point landed at the
+    // whole line's end). Cylinder and cone, the line p-curve (0.6 t, 0.8 t)
+    // (t 0..5) and the line along the cone's angle 0.
+    const double pi = M_PI;
+    CgmValues cylinder;
+    cylinder.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, 0, 6, 1, 1, 0});
+    CgmValues cone;
+    cone.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+    cone.Doubles({pi / 3, 1, 0, 2 * pi, 0, 2, 1, 1, 0, 0, 2 * pi});
+    CgmValues diagonal, along;
+    diagonal.Doubles({0, 0, 0.6, 0.8, 0, 5});
+    along.Doubles({0, 0, 0, 1, 0, 2});
+    struct Case {
+        const char* name;
+        std::int32_t supportType;
+        std::vector<std::uint8_t> support, line;
+        double t0, t1;
+    };
+    const Case cases[] = {
+        {"cylinder", 201, cylinder.Take(), diagonal.Take(), 1, 3},
+        {"cone", 202, cone.Take(), along.Take(), 0.5, 1.5},
+    };
+    const auto distance = [](const St_coords& p, const St_coords& q) {
+        return std::hypot(p.x - q.x, std::hypot(p.y - q.y, p.z - q.z));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bounded = EdgeOver(150, c.line, c.supportType, c.support, {c.t0, 1}, {c.t1, 1});
+        Curve curve;
+        ASSERT_EQ(g5r_cgm_read_edge(*bounded.reader, 60, curve.reference), 0);
+        double r0 = 0, r1 = 0;
+        ASSERT_TRUE(st_curve_get_range(curve.reference, &r0, &r1));
+        EXPECT_NEAR(r0, c.t0, 1e-9);
+        EXPECT_NEAR(r1, c.t1, 1e-9);
+        const double middle = (c.t0 + c.t1) / 2;
+        St_coords first, last, halfway, onCurve;
+        st_curve_start_point(curve.reference, &first);
+        st_curve_end_point(curve.reference, &last);
+        ASSERT_EQ(st_curve_eval_point(curve.reference, middle, &halfway), 0);
+        auto atMiddle = EdgeOver(150, c.line, c.supportType, c.support, {middle, 1}, {c.t1, 1});
+        ASSERT_EQ(g5r_cgm_read_point_geometry(*atMiddle.reader, 70, &onCurve), 0);
+        EXPECT_LT(distance(halfway, onCurve), 1e-3);
+        for (const std::int32_t span : {1, 0}) {
+            auto stream =
+                EdgeOver(150, c.line, c.supportType, c.support, {c.t0, span}, {c.t1, span});
+            St_coords a, b;
+            ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 70, &a), 0);
+            ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 72, &b), 0);
+            EXPECT_LT(distance(a, first), 1e-3) << span;
+            EXPECT_LT(distance(b, last), 1e-3) << span;
+        }
+    }
 }
 
 TEST_F(CgmRecordEdgesTest, CompressedVertexParametersWithoutASpanBoundTheEdge)

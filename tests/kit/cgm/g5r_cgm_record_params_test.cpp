@@ -313,4 +313,32 @@ TEST_F(CgmRecordParamsTest, BoundedLinesMoveTheirEndsAndMissingCurvesAreLeft)
     EXPECT_EQ(g5r_cgm_set_curve_parameter_scale(&empty, 2), 0);
 }
 
+TEST_F(CgmRecordParamsTest, LinesAreBoundedInTheirOneSpan)
+{
+    // Compressed points on a line store no span (read as 0): the line has
+    // one, and left unbounded a point read on it was placed at the whole
+    // line's end. Other spans leave the end where it is.
+    CgmValues data;
+    data.Doubles({1, 0, 0, 0, 2, 0, 0.5, 0, 1});
+    const std::vector<std::uint8_t> bytes = data.Take();
+    struct Case {
+        std::int32_t span;
+        bool moved;
+    };
+    for (const Case c : {Case{1, true}, Case{0, true}, Case{2, false}, Case{-1, false}}) {
+        auto stream = rivu_test::ReadCgmObjects({{100, 4, {}, bytes}});
+        Curve curve;
+        double range[2] = {};
+        ASSERT_EQ(g5r_cgm_read_space_curve(*stream.reader, 4, curve.reference, range), 0);
+        const auto* l = static_cast<St_line*>(curve.reference->item);
+        const double before[2] = {l->start->y, l->end->y};
+        double start = 2, end = 4;
+        ASSERT_EQ(g5r_cgm_build_bounded_curve(curve.reference, start, c.span, true, end, c.span,
+                                              true, false),
+                  1);
+        EXPECT_DOUBLE_EQ(l->start->y, c.moved ? 2 : before[0]) << c.span;
+        EXPECT_DOUBLE_EQ(l->end->y, c.moved ? 4 : before[1]) << c.span;
+    }
+}
+
 }  // namespace
