@@ -227,11 +227,11 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     g5r_CgmPlanarTrimResult result;
     int status = 0;
     if (loops.empty() || boundaries.front() != 0) {
-        problem = "planar face without an outer loop";
+        problem = "planar face without an outer loop: kept as read";
         status = 1;
     } else if (g5r_cgm_build_planar_face_trim(face->basis_surface, loops, box, options, result) <
                0) {
-        problem = "planar face trim refused";
+        problem = "planar face trim refused: kept as read";
         status = 1;
     } else if (!result.rebuildable) {
         problem = "planar face with a segment without a p-curve: boundaries kept as read";
