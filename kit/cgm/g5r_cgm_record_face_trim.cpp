@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kTiny = 1e-8;
 constexpr double kChainedAfter = 0.1;
+constexpr double kSnapped = 0.085;
 
 // The inner kinds a boundary segment takes as its p-curve.
 bool SegmentKind(std::int32_t kind)
@@ -299,6 +300,8 @@ void g5r_cgm_build_pcurve_edge(St_curve_bounded_surface* face, std::int32_t i,
     const bool trimmedSurface = face->basis_surface && face->basis_surface->kind == 221;
     if (n < 4 || trimmedSurface)
         st_composite_curve_orient_segments(loop, ChainTolerance(face->basis_surface));
+    else
+        g5r_cgm_snap_loop_gaps(loop, kSnapped);
     st_composite_curve_orient_segments(loop, kChainedAfter);
     n = st_composite_segment_count(loop);
     if (n < 1) return;

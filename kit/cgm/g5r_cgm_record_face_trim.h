@@ -31,6 +31,17 @@ St_composite_curve* g5r_cgm_face_boundary_loop(const St_curve_bounded_surface* f
 void g5r_cgm_build_pcurve_edge(St_curve_bounded_surface* face, std::int32_t i,
                                St_composite_curve* loop, const std::vector<const void*>& origins);
 
+// Closes the gaps of a loop of at least four lines and trimmed curves (no
+// trimmed circle of radius over 500): walking the loop, a segment's start
+// takes, per coordinate, the end before it when they lie more than the
+// tolerance and less than 0.3 apart; the last joint moves the first
+// segment's start. Short arcs become NURBS curves on the way.
+void g5r_cgm_snap_loop_gaps(St_composite_curve* loop, double tolerance);
+
+// A trimmed circle shorter than 0.02 becomes the NURBS curve of its arc
+// (kind 126); true when replaced.
+bool g5r_cgm_small_arc_to_bspline(St_curve_entity* curve);
+
 // The face trim of a face read with its parameter box and the CGM type of
 // its surface. Never drops the face: 0 when trimmed, else the face keeps
 // the boundaries as read and problem says why.

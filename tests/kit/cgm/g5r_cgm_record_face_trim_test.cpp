@@ -1,7 +1,7 @@
 // The record road's face trim: loops fitted and oriented whatever order
 // they come in, each p-curve kept with its own edge curve, a face of a
-// single closed segment trimmed like any other, and a face whose trim
-// fails kept as read.
+// single closed segment trimmed like any other, a face whose trim fails
+// kept as read, and the small gaps of loops of lines and arcs closed.
 #include "kit/cgm/g5r_cgm_record_face_trim.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +192,136 @@ TEST(CgmRecordFaceTrimTest, FaceWhoseTrimFailsIsKeptAsRead)
     Face bare({st_new_composite_curve_162()});
     EXPECT_EQ(g5r_cgm_trim_record_face(bare.record, unit, 231, problem), 0);
     EXPECT_TRUE(problem.empty());
+}
+
+// A trimmed circle about (cx, cy) from angle a to angle b.
+St_curve_entity* RecordArc(double cx, double cy, double radius, double a, double b)
+{
+    auto* placement = st_new_axis2_placement_3d();
+    placement->location = st_new_coords_xyz(cx, cy, 0);
+    placement->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    placement->ref_direction = st_new_cartesian_point_xyz(1, 0, 0);
+    auto* position = st_make<St_kind_select>();
+    position->kind = 13;
+    position->item = placement;
+    auto* circle = st_make<St_conic>();
+    circle->position = position;
+    circle->first = radius;
+    auto* basis = st_make<St_curve_entity>();
+    basis->kind = 111;
+    basis->item = circle;
+    auto* trimmed = st_new_trimmed_curve();
+    trimmed->basis_curve = basis;
+    trimmed->trim1[0].set_parameter(a);
+    trimmed->trim1[1].set_point(
+        st_new_coords_xyz(cx + radius * std::cos(a), cy + radius * std::sin(a), 0));
+    trimmed->trim2[0].set_parameter(b);
+    trimmed->trim2[1].set_point(
+        st_new_coords_xyz(cx + radius * std::cos(b), cy + radius * std::sin(b), 0));
+    auto* curve = st_make<St_curve_entity>();
+    curve->kind = 130;
+    curve->item = trimmed;
+    return curve;
+}
+
+double Gap(const St_composite_curve* loop, std::int32_t before, std::int32_t after)
+{
+    St_coords end, start;
+    st_curve_end_point(st_composite_segment_curve(loop, before), &end);
+    st_curve_start_point(st_composite_segment_curve(loop, after), &start);
+    return std::hypot(end.x - start.x, end.y - start.y);
+}
+
+TEST(CgmRecordFaceTrimTest, SmallGapsOfLoopsOfLinesAndArcsAreClosed)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    struct Case {
+        const char* name;
+        std::int32_t moved;  // segment whose start is moved off
+        double dx, dy;
+        bool fourth;       // a fourth segment
+        double radius;     // the arc of the second segment (0: a line)
+        double arcOffset;  // its start angle moved by this much
+        bool closed;
+    };
+    const Case cases[] = {
+        {"gap of 0.1 in u", 2, 0.1, 0, true, 0, 0, true},
+        {"gap of 0.1 in u and v", 2, 0.1, -0.2, true, 0, 0, true},
+        {"the closing joint", 0, 0, 0.1, true, 0, 0, true},
+        {"gap below the tolerance", 2, 0.05, 0, true, 0, 0, false},
+        {"gap of 0.3 or more", 2, 0.5, 0, true, 0, 0, false},
+        {"three segments", 2, 0.1, 0, false, 0, 0, false},
+        {"arc: its trim follows", 0, 0, 0, true, 1, 0.1, true},
+        {"arc of radius over 500", 0, 0, 0, true, 600, 0.1 / 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // (0,0) -> (1,0) -> [line or quarter arc] -> (2,1) -> (0,1) [-> (0,0)].
+        St_composite_curve* loop = rivu_test::RecordPolygon({{0, 0}, {1, 0}, {2, 1}, {0, 1}}, 1);
+        if (c.radius > 0) {
+            St_composite_curve_segment* arc = loop->segment(1);
+            st_free_curve_entity(arc->parent);
+            const double cx = 2 - c.radius, cy = c.radius;
+            arc->parent = RecordArc(cx, cy, c.radius, -kHalfPi + c.arcOffset, 0);
+            // The loop's other corners follow the arc's ends.
+            st_free_curve_entity(loop->segment(0)->parent);
+            loop->segment(0)->parent = rivu_test::RecordLine(0, 0, cx, 0);
+            st_free_curve_entity(loop->segment(2)->parent);
+            loop->segment(2)->parent = rivu_test::RecordLine(2, cy, 0, 1);
+        }
+        if (!c.fourth) loop->count = 3;
+        const std::int32_t n = loop->count;
+        if (c.dx != 0 || c.dy != 0) {
+            auto* line = static_cast<St_line*>(loop->segment(c.moved)->parent->item);
+            line->start->x += c.dx;
+            line->start->y += c.dy;
+        }
+        const std::int32_t at = c.radius > 0 ? 1 : c.moved;
+        const double before = Gap(loop, (at + n - 1) % n, at);
+        EXPECT_GT(before, 0.04);
+        g5r_cgm_snap_loop_gaps(loop, 0.085);
+        const double after = Gap(loop, (at + n - 1) % n, at);
+        if (c.closed && c.radius > 0) {
+            // u snaps; the v gap of 1 - cos 0.1 is below the tolerance and
+            // stays; the first trim follows its point back to -pi/2.
+            EXPECT_NEAR(after, 1 - std::cos(0.1), 1e-9);
+            const auto* trimmed =
+                static_cast<const St_trimmed_curve*>(st_composite_segment_curve(loop, 1)->item);
+            EXPECT_NEAR(trimmed->trim1[0].parameter(), -kHalfPi, 1e-9);
+        } else if (c.closed) {
+            EXPECT_LT(after, 1e-6);
+        } else {
+            EXPECT_NEAR(after, before, 1e-12);
+        }
+        if (!c.fourth) loop->count = 4;
+        st_free_composite_curve(loop);
+    }
+}
+
+TEST(CgmRecordFaceTrimTest, OnlyShortArcsBecomeNurbs)
+{
+    struct Case {
+        double radius, sweep;
+        bool replaced;
+    };
+    const Case cases[] = {{1, 0.01, true}, {1, 0.03, false}, {0.01, 1.5, true}, {10, 0.01, false}};
+    for (const Case& c : cases) {
+        St_curve_entity* arc = RecordArc(0, 0, c.radius, 0, c.sweep);
+        St_coords start, end;
+        st_curve_start_point(arc, &start);
+        st_curve_end_point(arc, &end);
+        EXPECT_EQ(g5r_cgm_small_arc_to_bspline(arc), c.replaced) << c.radius << " " << c.sweep;
+        EXPECT_EQ(arc->kind, c.replaced ? 126 : 130);
+        St_coords first, last;
+        st_curve_start_point(arc, &first);
+        st_curve_end_point(arc, &last);
+        EXPECT_LT(std::hypot(first.x - start.x, first.y - start.y), 1e-9);
+        EXPECT_LT(std::hypot(last.x - end.x, last.y - end.y), 1e-9);
+        st_free_curve_entity(arc);
+    }
+    St_curve_entity* line = rivu_test::RecordLine(0, 0, 0.001, 0);
+    EXPECT_FALSE(g5r_cgm_small_arc_to_bspline(line));
+    st_free_curve_entity(line);
 }
 
 }  // namespace
