@@ -194,34 +194,9 @@ TEST(CgmRecordFaceTrimTest, FaceWhoseTrimFailsIsKeptAsRead)
     EXPECT_TRUE(problem.empty());
 }
 
-// A trimmed circle about (cx, cy) from angle a to angle b.
 St_curve_entity* RecordArc(double cx, double cy, double radius, double a, double b)
 {
-    auto* placement = st_new_axis2_placement_3d();
-    placement->location = st_new_coords_xyz(cx, cy, 0);
-    placement->axis = st_new_cartesian_point_xyz(0, 0, 1);
-    placement->ref_direction = st_new_cartesian_point_xyz(1, 0, 0);
-    auto* position = st_make<St_kind_select>();
-    position->kind = 13;
-    position->item = placement;
-    auto* circle = st_make<St_conic>();
-    circle->position = position;
-    circle->first = radius;
-    auto* basis = st_make<St_curve_entity>();
-    basis->kind = 111;
-    basis->item = circle;
-    auto* trimmed = st_new_trimmed_curve();
-    trimmed->basis_curve = basis;
-    trimmed->trim1[0].set_parameter(a);
-    trimmed->trim1[1].set_point(
-        st_new_coords_xyz(cx + radius * std::cos(a), cy + radius * std::sin(a), 0));
-    trimmed->trim2[0].set_parameter(b);
-    trimmed->trim2[1].set_point(
-        st_new_coords_xyz(cx + radius * std::cos(b), cy + radius * std::sin(b), 0));
-    auto* curve = st_make<St_curve_entity>();
-    curve->kind = 130;
-    curve->item = trimmed;
-    return curve;
+    return rivu_test::RecordTrimmedConic(111, cx, cy, radius, radius, a, b);
 }
 
 double Gap(const St_composite_curve* loop, std::int32_t before, std::int32_t after)

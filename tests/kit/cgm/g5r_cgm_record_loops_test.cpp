@@ -109,29 +109,7 @@ TEST(CgmRecordLoopsTest, LoopsAreMappedAndSwappedIntoTheTargetBox)
 TEST(CgmRecordLoopsTest, SwappedEllipseKeepsItsShapeInTheTargetBox)
 {
     constexpr double kPi = 3.141592653589793;
-    auto* placement = st_new_axis2_placement_3d();
-    placement->location = st_new_coords_xyz(1, 1, 0);
-    placement->axis = st_new_cartesian_point_xyz(0, 0, 1);
-    placement->ref_direction = st_new_cartesian_point_xyz(1, 0, 0);
-    auto* position = st_make<St_kind_select>();
-    position->kind = 13;
-    position->item = placement;
-    auto* ellipse = st_make<St_conic>();
-    ellipse->position = position;
-    ellipse->first = 1;
-    ellipse->second = 0.5;
-    auto* basis = st_make<St_curve_entity>();
-    basis->kind = 112;
-    basis->item = ellipse;
-    auto* trimmed = st_new_trimmed_curve();
-    trimmed->basis_curve = basis;
-    trimmed->trim1[0].set_parameter(0);
-    trimmed->trim1[1].set_point(st_new_coords_xyz(2, 1, 0));
-    trimmed->trim2[0].set_parameter(kPi);
-    trimmed->trim2[1].set_point(st_new_coords_xyz(0, 1, 0));
-    auto* arc = st_make<St_curve_entity>();
-    arc->kind = 130;
-    arc->item = trimmed;
+    St_curve_entity* arc = rivu_test::RecordTrimmedConic(112, 1, 1, 1, 0.5, 0, kPi);
 
     Loop loop({{2, 1}, {0, 1}});
     St_composite_curve_segment* first = loop.composite->segment(0);
