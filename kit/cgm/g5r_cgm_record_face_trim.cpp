@@ -8,12 +8,14 @@
 #include "kit/cgm/g5r_cgm_record_loops.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_resample.h"
 #include "kit/records/st_surface_domain.h"
 #include "kit/spec/g5r_face_trim.h"
 
 namespace {
 
 constexpr double kTiny = 1e-8;
+constexpr double kChained = 0.001;
 constexpr double kChainedAfter = 0.1;
 constexpr double kSnapped = 0.085;
 
@@ -296,6 +298,7 @@ void g5r_cgm_build_pcurve_edge(St_curve_bounded_surface* face, std::int32_t i,
     if (!face || i < 0 || i >= face->count || !face->boundaries || !loop) return;
     // Each segment is turned to run on from the one before; gaps are left
     // as they are (no segment is invented without a 3D curve).
+    st_curve_resample(loop, kChained);
     std::int32_t n = st_composite_segment_count(loop);
     const bool trimmedSurface = face->basis_surface && face->basis_surface->kind == 221;
     if (n < 4 || trimmedSurface)

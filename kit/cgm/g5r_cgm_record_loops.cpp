@@ -7,6 +7,7 @@
 #include "kit/records/st_composite.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_curve_resample.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_domain.h"
@@ -182,6 +183,7 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
     }
     if (!keep) {
         if (orientation == 0) Reverse(loop);
+        st_curve_resample(loop, kChained);
         // Positive area: clockwise.
         const double area = st_composite_curve_measure(loop);
         if (outer ? area > 0 : area < 0) Reverse(loop);

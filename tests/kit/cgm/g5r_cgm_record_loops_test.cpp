@@ -131,6 +131,28 @@ TEST(CgmRecordLoopsTest, SwappedEllipseKeepsItsShapeInTheTargetBox)
     st_free_polyline(points);
 }
 
+// Loops whose coedges turn some p-curves the wrong way do not chain; put in
+// chain order first, they come out chained and in their sense.
+TEST(CgmRecordLoopsTest, SegmentsTurnedAgainstTheLoopAreChainedFirst)
+{
+    const double box[4] = {0, 1, 0, 2};
+    for (const bool outer : {true, false}) {
+        SCOPED_TRACE(outer ? "outer" : "inner");
+        Loop loop(outer ? kClockwise : kCounterClockwise);
+        st_curve_entity_reverse(st_composite_segment_curve(loop.composite, 1));
+        st_curve_entity_reverse(st_composite_segment_curve(loop.composite, 3));
+        ASSERT_TRUE(st_composite_curve_has_gap(loop.composite, 0.001));
+        std::int32_t orientation = 1;
+        const int result = outer ? g5r_cgm_fit_face_uv_box(nullptr, loop.composite, orientation,
+                                                           box, box, false, false)
+                                 : g5r_cgm_orient_face_loops(nullptr, loop.composite, orientation,
+                                                             box, box, false, false);
+        ASSERT_EQ(result, 0);
+        EXPECT_FALSE(st_composite_curve_has_gap(loop.composite, 0.001));
+        EXPECT_EQ(loop.Area() < 0, outer);
+    }
+}
+
 TEST(CgmRecordLoopsTest, DegenerateBoxesAndMissingLoopsAreRefused)
 {
     const double flat[4] = {0, 1, 3, 3};
