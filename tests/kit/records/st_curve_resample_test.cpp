@@ -7,21 +7,13 @@
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "tests/kit/records/curve_builders.h"
 
 namespace {
 
 St_curve_entity* Line(double x0, double y0, double x1, double y1)
 {
-    St_line* line = st_new_line();
-    line->start = st_new_coords_xyz(x0, y0, 0);
-    line->end = st_new_coords_xyz(x1, y1, 0);
-    line->direction = st_make<St_vector>();
-    line->direction->orientation = st_new_cartesian_point_xyz(x1 - x0, y1 - y0, 0);
-    line->direction->magnitude = 1;
-    St_curve_entity* curve = st_make<St_curve_entity>();
-    curve->kind = 100;
-    curve->item = line;
-    return curve;
+    return Wrap(100, MakeLine({x0, y0, 0}, {x1, y1, 0}));
 }
 
 struct Segment {
