@@ -1,5 +1,6 @@
 #include "kit/cgm/g5r_cgm_record_face.h"
 
+#include <string>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -7,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
+#include "kit/cgm/g5r_cgm_record_face_trim.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_composite.h"
@@ -22,25 +24,6 @@ namespace {
 bool IsPCurve(std::int32_t type)
 {
     return (type >= 150 && type <= 154) || type == 160 || type == 170;
-}
-
-// The inner kinds a boundary segment takes as its p-curve.
-bool SegmentKind(std::int32_t kind)
-{
-    switch (kind) {
-        case 100:
-        case 101:
-        case 111:
-        case 112:
-        case 114:
-        case 122:
-        case 124:
-        case 126:
-        case 130:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // One coedge of a loop: its p-curve and the edge after it (-1 when none).
@@ -75,28 +58,6 @@ St_composite_curve_segment** Segments(St_composite_curve_162* boundary)
 {
     return boundary->form == kStBoundaryOuter && boundary->boundary ? boundary->boundary->segments
                                                                     : boundary->segments;
-}
-
-// Puts the p-curve and the 3D curve (both handed over) in the segment.
-void SetSegment(St_composite_curve_segment* segment, St_curve_entity* pcurve,
-                St_curve_entity* curve3d)
-{
-    auto* surfaceCurve = static_cast<St_surface_curve*>(segment->parent->item);
-    auto* pcurveRecord = static_cast<St_pcurve*>(surfaceCurve->geometry[0]->item);
-    St_kind_select* slot = pcurveRecord->reference->items[0];
-    if (pcurve && pcurve->item && SegmentKind(pcurve->kind)) {
-        slot->kind = pcurve->kind;
-        slot->item = pcurve->item;
-        pcurve->item = nullptr;
-        pcurve->kind = 0;
-        segment->flag = 1;
-    }
-    if (curve3d && curve3d->item) {
-        surfaceCurve->curve_3d = curve3d;
-    } else {
-        st_free_curve_entity(curve3d);
-    }
-    st_free_curve_entity(pcurve);
 }
 
 // The coedge's p-curve bounded to its range; null when it does not read.
@@ -216,11 +177,18 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
                     curve3d = nullptr;
                 }
             }
-            SetSegment(segments[d], pcurve, curve3d);
+            g5r_cgm_set_boundary_segment(segments[d], pcurve, curve3d, 1);
         }
     }
     face->basis_surface = st_new_surface_entity();
     std::int32_t type = -1;
     std::int32_t bases[2] = {0, 0};
-    return g5r_cgm_read_surface(reader, children.front(), face->basis_surface, box, type, bases, 0);
+    if (g5r_cgm_read_surface(reader, children.front(), face->basis_surface, box, type, bases, 0) !=
+        0)
+        return 1;
+    // A face whose loops do not fit its surface is kept as read: reported.
+    std::string problem;
+    if (g5r_cgm_trim_record_face(face, box, type, problem) != 0)
+        reader.Problem(g5r_format("face %d: ", key) + problem);
+    return 0;
 }

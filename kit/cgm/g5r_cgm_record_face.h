@@ -8,9 +8,10 @@
 // reversed; each boundary's header sense word holds its loop's orientation
 // (0: the loop is to be reversed).
 //
-// Not done here yet: p-curves of type 155 and the face trim (box fitting
-// and loop orientation); the record keeps the p-curves in the box the
-// stream gives them.
+// Once its surface reads, the face is trimmed (g5r_cgm_trim_record_face):
+// its loops are fitted into the surface's parameter box and oriented. A
+// face whose trim fails keeps its p-curves in the box the stream gives
+// them, and the reader reports it. Not done here yet: p-curves of type 155.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,9 @@ bool g5r_cgm_read_loop_senses(g5r_CgmReader& reader, std::int32_t loop, g5r_CgmL
 bool g5r_cgm_coedge_against_pcurve(const g5r_CgmLoopSenses& senses, std::int32_t n);
 
 // index: the face's position in its shell (-1 when not known); shell: the
-// shell's key (0 for a face read alone). 0 when the record is filled; 1
-// when the object is not a face or its surface cannot be read (the record
+// shell's key (0 for a face read alone). 0 when the record is filled
+// (trimmed or not); 1 when the object is not a face or its surface cannot
+// be read (the record
 // then holds what was built; the caller releases it).
 int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
                       std::int32_t shell, St_curve_bounded_surface* face);

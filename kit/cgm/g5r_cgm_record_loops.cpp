@@ -5,7 +5,10 @@
 
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/records/st_composite.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_curve_resample.h"
+#include "kit/records/st_kind_table.h"
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_domain.h"
 
@@ -135,6 +138,26 @@ void CloseSeamGaps(St_surface_entity* surface, St_composite_curve* loop, bool co
     }
 }
 
+// Trimmed ellipses of the outer loop become their NURBS form before u and
+// v are exchanged: the box mapping scales a conic by the u scale alone,
+// which bends an ellipse out of shape once the two scales differ.
+void EllipsesToNurbs(St_composite_curve* loop)
+{
+    const std::int32_t n = st_composite_segment_count(loop);
+    for (std::int32_t i = 0; i < n; ++i) {
+        St_curve_entity* curve = st_composite_segment_curve(loop, i);
+        if (!curve || curve->kind != 130 || !curve->item) continue;
+        const auto* trimmed = static_cast<const St_trimmed_curve*>(curve->item);
+        if (!trimmed->basis_curve || trimmed->basis_curve->kind != 112) continue;
+        std::int32_t spans = -1;
+        St_bspline_curve* nurbs = st_curve_to_bspline_ex(curve, &spans, 1.0);
+        if (!nurbs) continue;
+        st_free_entity(curve->kind, curve->item);
+        curve->kind = 126;
+        curve->item = nurbs;
+    }
+}
+
 // Exchange, mapping and orientation shared by both loops; outer: map only
 // the segments read from the stream and run counter-clockwise.
 int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orientation,
@@ -142,6 +165,7 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
 {
     if (Degenerate(faceBox) || !loop) return 1;
     if (swap) {
+        if (outer) EllipsesToNurbs(loop);
         st_composite_curve_swap_uv(loop);
         orientation = 1 - orientation;
     }
@@ -159,6 +183,7 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
     }
     if (!keep) {
         if (orientation == 0) Reverse(loop);
+        st_curve_resample(loop, kChained);
         // Positive area: clockwise.
         const double area = st_composite_curve_measure(loop);
         if (outer ? area > 0 : area < 0) Reverse(loop);

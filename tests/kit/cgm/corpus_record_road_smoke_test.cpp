@@ -42,7 +42,7 @@ struct Counts {
     int curvesBuilt = 0, curvesRefused = 0;
     int surfacesBuilt = 0, surfacesRefused = 0;
     std::map<std::int32_t, int> surfacesRefusedByType;
-    int bodies = 0, bodyFaces = 0, faces = 0, facesRefused = 0;
+    int bodies = 0, bodyFaces = 0, faces = 0, facesRefused = 0, facesUntrimmed = 0;
 };
 
 // Every body as a record tree; the faces its shells keep, and every face
@@ -65,8 +65,13 @@ void CountBodies(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, C
             st_free_kind262(body);
         } else if (type == 512) {
             St_curve_bounded_surface* face = st_new_curve_bounded_surface();
+            const std::size_t problems = reader.report.problems.size();
             g5r_cgm_read_face(reader, key, -1, 0, face) == 0 ? ++counts.faces
                                                              : ++counts.facesRefused;
+            // A face whose trim failed is kept as read and reported.
+            for (std::size_t p = problems; p < reader.report.problems.size(); ++p)
+                if (reader.report.problems[p].find("kept as read") != std::string::npos)
+                    ++counts.facesUntrimmed;
             st_free_curve_bounded_surface(face);
         }
     }
@@ -221,12 +226,13 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             "found %5d missing %5d | coedge items %5d with both ends %5d | edges built %5d "
             "refused %5d (checked %5d, ends off their vertices %4d) | points built %5d refused %5d "
             "| curves built %5d refused %5d | surfaces built %5d refused %4d | bodies %4d with "
-            "faces %5d | faces built %5d "
+            "faces %5d | faces built %5d (untrimmed %4d) "
             "refused %4d\n",
             text.c_str(), c.streams, c.listsExact, c.listsLeft, c.listsFailed, c.vertexFound,
             c.vertexMissing, c.items, c.itemsBothEnds, c.edgesBuilt, c.edgesRefused, c.edgesChecked,
             c.edgesOffVertices, c.pointsBuilt, c.pointsRefused, c.curvesBuilt, c.curvesRefused,
-            c.surfacesBuilt, c.surfacesRefused, c.bodies, c.bodyFaces, c.faces, c.facesRefused);
+            c.surfacesBuilt, c.surfacesRefused, c.bodies, c.bodyFaces, c.faces, c.facesUntrimmed,
+            c.facesRefused);
         std::printf("%-24s surfaces refused by type:", "");
         for (const auto& [type, n] : c.surfacesRefusedByType) std::printf(" %d x%d", type, n);
         std::printf("\n");

@@ -6,6 +6,7 @@
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "tests/kit/cgm/record_test_samples.h"
 
 namespace {
 
@@ -42,23 +43,11 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
 {
     // A trimmed circle of radius 1 at (1, 1) in the box 0..2 x 0..2, mapped
     // onto 0..1 x 0..4: centre (0.5, 2), radius scaled by the u scale 0.5.
-    auto* placement = st_new_axis2_placement_3d();
-    placement->location = st_new_coords_xyz(1, 1, 0);
-    auto* position = st_make<St_kind_select>();
-    position->kind = 13;
-    position->item = placement;
-    auto* circle = st_make<St_conic>();
-    circle->position = position;
-    circle->first = 1;
-    auto* basis = st_make<St_curve_entity>();
-    basis->kind = 111;
-    basis->item = circle;
-    auto* trimmed = st_new_trimmed_curve();
-    trimmed->basis_curve = basis;
-    trimmed->trim1[1].set_point(st_new_coords_xyz(2, 1, 7));
-    auto* curve = st_make<St_curve_entity>();
-    curve->kind = 130;
-    curve->item = trimmed;
+    St_curve_entity* curve = rivu_test::RecordTrimmedConic(111, 1, 1, 1, 1, 0, 1);
+    auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
+    auto* circle = static_cast<St_conic*>(trimmed->basis_curve->item);
+    auto* placement = static_cast<St_axis2_placement_3d*>(circle->position->item);
+    trimmed->trim1[1].point()->z = 7;
 
     const double source[4] = {0, 2, 0, 2}, target[4] = {0, 1, 0, 4};
     g5r_cgm_map_curve_to_box(curve, source, target);

@@ -1,6 +1,6 @@
 // The record road's face senses: the sense of a face in its shell by the
 // shell's kind and word, coedges turned against their p-curves by their two
-// loop words, and a cube face whose loop says so.
+// loop words, and a cube face whose loop says so, trimmed.
 #include "kit/cgm/g5r_cgm_record_face.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_nurbs_cleanup.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -88,37 +89,55 @@ TEST(CgmRecordFaceTest, CoedgeAgainstItsPCurveUnlessBothWordsAgree)
     EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(g5r_CgmLoopSenses{}, -1));
 }
 
-// The cube's bottom face: corners 0, 2, 3, 1; its loop says the coedges
-// from corner 3 to 1 and from 1 to 0 run against their p-curves, the unit
-// square's sides (0,0)-(1,0), (1,0)-(1,1), (1,1)-(0,1), (0,1)-(0,0).
-TEST(CgmRecordFaceTest, CubeFaceTakesItsSenseAndTurnsItsPCurves)
+// The unit cube's bottom face: corners 0, 2, 3, 1; its loop says the coedges
+// from corner 3 to 1 and from 1 to 0 run against their p-curves. Once
+// trimmed, the plane is a patch over the loop, the loop runs on from
+// segment to segment counter-clockwise, and every p-curve, put on the
+// patch, runs between the ends of its own edge's curve.
+TEST(CgmRecordFaceTest, CubeFaceTakesItsSenseAndKeepsEachPCurveWithItsEdge)
 {
     using K = rivu_test::CgmCubeKeys;
     g5r_cgm_state().reset();
-    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords(2.0));
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords(1.0));
     St_curve_bounded_surface* face = st_new_curve_bounded_surface();
     ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, face), 0);
+    EXPECT_TRUE(stream.reader->report.problems.empty());
     // A shell of kind 3 over six faces, each with the word 1.
     EXPECT_EQ(face->header.sense, 0);
     ASSERT_EQ(face->count, 1);
     EXPECT_EQ(face->boundaries[0]->header.sense, 1);
+    ASSERT_NE(face->basis_surface, nullptr);
+    EXPECT_EQ(face->basis_surface->kind, 236);
     const St_composite_curve_163* outer = face->boundaries[0]->boundary;
     ASSERT_NE(outer, nullptr);
     ASSERT_EQ(outer->count, 4);
-    const double starts[4][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 0}};
+    const double starts[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(outer->segments[s]->flag, 1);
         const auto* curve = static_cast<const St_surface_curve*>(outer->segments[s]->parent->item);
         const auto* pcurve = static_cast<const St_pcurve*>(curve->geometry[0]->item);
         St_curve_entity* view = st_make<St_curve_entity>();
         view->kind = pcurve->reference->items[0]->kind;
         view->item = pcurve->reference->items[0]->item;
-        St_coords start;
+        St_coords start, end;
         st_curve_start_point(view, &start);
+        st_curve_end_point(view, &end);
         view->item = nullptr;
         view->kind = 0;
         st_free_curve_entity(view);
-        EXPECT_NEAR(start.x, starts[s][0], 1e-9) << s;
-        EXPECT_NEAR(start.y, starts[s][1], 1e-9) << s;
+        EXPECT_NEAR(start.x, starts[s][0], 1e-9);
+        EXPECT_NEAR(start.y, starts[s][1], 1e-9);
+        ASSERT_NE(curve->curve_3d, nullptr);
+        St_coords a, b, p, q;
+        st_curve_start_point(curve->curve_3d, &a);
+        st_curve_end_point(curve->curve_3d, &b);
+        ASSERT_TRUE(st_surface_eval_ok(face->basis_surface, start.x, start.y, &p));
+        ASSERT_TRUE(st_surface_eval_ok(face->basis_surface, end.x, end.y, &q));
+        const auto near = [](const St_coords& x, const St_coords& y) {
+            return std::hypot(x.x - y.x, x.y - y.y, x.z - y.z) < 1e-6;
+        };
+        EXPECT_TRUE((near(p, a) && near(q, b)) || (near(p, b) && near(q, a)));
     }
     st_free_curve_bounded_surface(face);
     // Read alone the face keeps the default sense.

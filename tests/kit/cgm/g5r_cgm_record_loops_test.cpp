@@ -11,6 +11,7 @@
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_curve_points.h"
 #include "kit/records/st_surface_records.h"
 #include "tests/kit/cgm/record_test_samples.h"
 
@@ -98,6 +99,58 @@ TEST(CgmRecordLoopsTest, LoopsAreMappedAndSwappedIntoTheTargetBox)
     EXPECT_EQ(orientation, 0);
     EXPECT_EQ(swapped.Start(1).y, 1);
     EXPECT_EQ(swapped.Start(1).x, 0);
+}
+
+// Half an ellipse about (1, 1), semi-axes 1 along u and 0.5 along v, from
+// (2, 1) over (1, 1.5) to (0, 1), closed by a line. Swapped and mapped from
+// 0..2 x 0..2 onto 0..1 x 0..4 (u scale 0.5, v scale 2), every point (u, v)
+// of the arc must land on the image of the ellipse: (4U - 2)^2 + (V/2 - 1)^2
+// = 1, which scaling the conic by the u scale alone misses.
+TEST(CgmRecordLoopsTest, SwappedEllipseKeepsItsShapeInTheTargetBox)
+{
+    constexpr double kPi = 3.141592653589793;
+    St_curve_entity* arc = rivu_test::RecordTrimmedConic(112, 1, 1, 1, 0.5, 0, kPi);
+
+    Loop loop({{2, 1}, {0, 1}});
+    St_composite_curve_segment* first = loop.composite->segment(0);
+    st_free_curve_entity(first->parent);
+    first->parent = arc;
+
+    const double face[4] = {0, 2, 0, 2}, target[4] = {0, 1, 0, 4};
+    std::int32_t orientation = 1;
+    ASSERT_EQ(
+        g5r_cgm_fit_face_uv_box(nullptr, loop.composite, orientation, face, target, true, true), 0);
+    St_polyline* points = st_make<St_polyline>();
+    st_curve_points(st_composite_segment_curve(loop.composite, 0), points);
+    ASSERT_GT(points->count, 2);
+    for (std::int32_t i = 0; i < points->count; ++i) {
+        const St_coords* p = points->points[i];
+        EXPECT_NEAR(std::pow(4 * p->x - 2, 2) + std::pow(p->y / 2 - 1, 2), 1, 1e-3)
+            << p->x << ", " << p->y;
+    }
+    st_free_polyline(points);
+}
+
+// Loops whose coedges turn some p-curves the wrong way do not chain; put in
+// chain order first, they come out chained and in their sense.
+TEST(CgmRecordLoopsTest, SegmentsTurnedAgainstTheLoopAreChainedFirst)
+{
+    const double box[4] = {0, 1, 0, 2};
+    for (const bool outer : {true, false}) {
+        SCOPED_TRACE(outer ? "outer" : "inner");
+        Loop loop(outer ? kClockwise : kCounterClockwise);
+        st_curve_entity_reverse(st_composite_segment_curve(loop.composite, 1));
+        st_curve_entity_reverse(st_composite_segment_curve(loop.composite, 3));
+        ASSERT_TRUE(st_composite_curve_has_gap(loop.composite, 0.001));
+        std::int32_t orientation = 1;
+        const int result = outer ? g5r_cgm_fit_face_uv_box(nullptr, loop.composite, orientation,
+                                                           box, box, false, false)
+                                 : g5r_cgm_orient_face_loops(nullptr, loop.composite, orientation,
+                                                             box, box, false, false);
+        ASSERT_EQ(result, 0);
+        EXPECT_FALSE(st_composite_curve_has_gap(loop.composite, 0.001));
+        EXPECT_EQ(loop.Area() < 0, outer);
+    }
 }
 
 TEST(CgmRecordLoopsTest, DegenerateBoxesAndMissingLoopsAreRefused)

@@ -87,7 +87,8 @@ TEST_F(CgmRecordTopologyTest, CubeBodyDownToItsFacesAndEdgeCurves)
         const auto* face = static_cast<const St_curve_bounded_surface*>(shell->members[f]->item);
         EXPECT_EQ(face->header.source_id, K::face + f);
         ASSERT_NE(face->basis_surface, nullptr);
-        EXPECT_EQ(face->basis_surface->kind, 201);
+        // The plane under each face becomes its bounded patch.
+        EXPECT_EQ(face->basis_surface->kind, 236);
         ASSERT_EQ(face->count, 1);
         const St_composite_curve_162* outer = face->boundaries[0];
         ASSERT_EQ(outer->form, kStBoundaryOuter);

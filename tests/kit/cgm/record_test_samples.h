@@ -2,6 +2,7 @@
 // the end of a test, and closed polygons of 2D lines as face loops.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -89,6 +90,39 @@ inline std::vector<std::uint8_t> CgmFilletData(const std::vector<double>& breaks
     }
     v.Doubles({0, 2, 0, 5, 7}).Int32(0).Doubles({0, 0}).Short(0);
     return v.Take();
+}
+
+// A trimmed circle (kind 111, semi-axes equal) or ellipse (112) about
+// (cx, cy) with the semi-axes along u and v, from angle a to angle b.
+inline St_curve_entity* RecordTrimmedConic(std::int32_t kind, double cx, double cy, double first,
+                                           double second, double a, double b)
+{
+    auto* placement = st_new_axis2_placement_3d();
+    placement->location = st_new_coords_xyz(cx, cy, 0);
+    placement->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    placement->ref_direction = st_new_cartesian_point_xyz(1, 0, 0);
+    auto* position = st_make<St_kind_select>();
+    position->kind = 13;
+    position->item = placement;
+    auto* conic = st_make<St_conic>();
+    conic->position = position;
+    conic->first = first;
+    conic->second = kind == 112 ? second : 0;
+    auto* basis = st_make<St_curve_entity>();
+    basis->kind = kind;
+    basis->item = conic;
+    auto* trimmed = st_new_trimmed_curve();
+    trimmed->basis_curve = basis;
+    trimmed->trim1[0].set_parameter(a);
+    trimmed->trim1[1].set_point(
+        st_new_coords_xyz(cx + first * std::cos(a), cy + second * std::sin(a), 0));
+    trimmed->trim2[0].set_parameter(b);
+    trimmed->trim2[1].set_point(
+        st_new_coords_xyz(cx + first * std::cos(b), cy + second * std::sin(b), 0));
+    auto* curve = st_make<St_curve_entity>();
+    curve->kind = 130;
+    curve->item = trimmed;
+    return curve;
 }
 
 using RecordPoints = std::vector<std::pair<double, double>>;

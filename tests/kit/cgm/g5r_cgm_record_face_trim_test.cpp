@@ -1,0 +1,302 @@
+// The record road's face trim: loops fitted and oriented whatever order
+// they come in, each p-curve kept with its own edge curve, a face of a
+// single closed segment trimmed like any other, a face whose trim fails
+// kept as read, and the small gaps of loops of lines and arcs closed.
+#include "kit/cgm/g5r_cgm_record_face_trim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/records/st_composite.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_domain.h"
+#include "tests/kit/cgm/record_test_samples.h"
+
+namespace {
+
+using rivu_test::RecordPoints;
+
+// A closed polyline through the points in one curve reference.
+St_curve_entity* RecordRing(const RecordPoints& points)
+{
+    auto* polyline = st_make<St_polyline>();
+    const auto n = static_cast<std::int32_t>(points.size());
+    polyline->count = n + 1;
+    polyline->points = st_new_ptr_array<St_coords>(n + 1);
+    for (std::int32_t i = 0; i <= n; ++i) {
+        const auto& p = points[static_cast<std::size_t>(i % n)];
+        polyline->points[i] = st_new_coords_xyz(p.first, p.second, 0);
+    }
+    St_curve_entity* curve = st_make<St_curve_entity>();
+    curve->kind = 101;
+    curve->item = polyline;
+    return curve;
+}
+
+// One boundary: per segment a p-curve and the same curve as its edge curve,
+// or (ring) one closed polyline; the orientation word in its header.
+St_composite_curve_162* Boundary(const RecordPoints& points, bool outer, bool ring,
+                                 std::int32_t orientation)
+{
+    St_composite_curve_162* boundary = st_new_composite_curve_162();
+    boundary->header.sense = orientation;
+    const auto n = ring ? 1 : static_cast<std::int32_t>(points.size());
+    St_composite_curve_segment** segments = nullptr;
+    if (outer) {
+        boundary->form = kStBoundaryOuter;
+        boundary->boundary = st_new_composite_curve_163();
+        EXPECT_TRUE(st_build_pcurve_boundary(n, boundary->boundary));
+        segments = boundary->boundary->segments;
+    } else {
+        EXPECT_TRUE(st_build_restricted_surface_boundary(n, boundary));
+        segments = boundary->segments;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto& a = points[static_cast<std::size_t>(i)];
+        const auto& b = points[static_cast<std::size_t>((i + 1) % n)];
+        St_curve_entity* pcurve =
+            ring ? RecordRing(points) : rivu_test::RecordLine(a.first, a.second, b.first, b.second);
+        St_curve_entity* edge =
+            ring ? RecordRing(points) : rivu_test::RecordLine(a.first, a.second, b.first, b.second);
+        g5r_cgm_set_boundary_segment(segments[i], pcurve, edge, 1);
+    }
+    return boundary;
+}
+
+// A face over the unit parameter patch with the given boundaries.
+struct Face {
+    St_curve_bounded_surface* record = st_new_curve_bounded_surface();
+    explicit Face(const std::vector<St_composite_curve_162*>& boundaries)
+    {
+        record->basis_surface = st_new_surface_entity();
+        g5r_cgm_new_parameter_plane(record->basis_surface, 0, 1, 0, 1);
+        record->count = static_cast<std::int32_t>(boundaries.size());
+        record->boundaries = st_new_ptr_array<St_composite_curve_162>(record->count);
+        for (std::int32_t b = 0; b < record->count; ++b)
+            record->boundaries[b] = boundaries[static_cast<std::size_t>(b)];
+    }
+    ~Face() { st_free_curve_bounded_surface(record); }
+
+    // Signed area of boundary b's p-curves: negative counter-clockwise.
+    double Area(std::int32_t b) const
+    {
+        std::vector<const void*> origins;
+        St_composite_curve* loop = g5r_cgm_face_boundary_loop(record, b, origins);
+        const double area = st_composite_curve_measure(loop);
+        st_free_composite_curve(loop);
+        return area;
+    }
+};
+
+const St_surface_curve* SurfaceCurve(const St_composite_curve_segment* segment)
+{
+    return static_cast<const St_surface_curve*>(segment->parent->item);
+}
+
+// Whether every segment's p-curve runs between the ends of its edge curve.
+void ExpectEachPCurveOnItsEdge(const St_curve_bounded_surface* face, std::int32_t b)
+{
+    std::vector<const void*> origins;
+    St_composite_curve* loop = g5r_cgm_face_boundary_loop(face, b, origins);
+    ASSERT_NE(loop, nullptr);
+    const St_composite_curve_162* boundary = face->boundaries[b];
+    St_composite_curve_segment** segments =
+        boundary->form == kStBoundaryOuter ? boundary->boundary->segments : boundary->segments;
+    for (std::int32_t k = 0; k < loop->count; ++k) {
+        SCOPED_TRACE(k);
+        const St_curve_entity* edge = SurfaceCurve(segments[k])->curve_3d;
+        ASSERT_NE(edge, nullptr);
+        St_coords p, q, a, e;
+        st_curve_start_point(st_composite_segment_curve(loop, k), &p);
+        st_curve_end_point(st_composite_segment_curve(loop, k), &q);
+        st_curve_start_point(edge, &a);
+        st_curve_end_point(edge, &e);
+        const auto same = [](const St_coords& x, const St_coords& y) {
+            return std::hypot(x.x - y.x, x.y - y.y) < 1e-9;
+        };
+        EXPECT_TRUE((same(p, a) && same(q, e)) || (same(p, e) && same(q, a)));
+    }
+    st_free_composite_curve(loop);
+}
+
+const RecordPoints kClockwise = {{0.2, 0.2}, {0.2, 0.8}, {0.8, 0.8}, {0.8, 0.2}};
+const RecordPoints kCounterClockwise = {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}};
+const RecordPoints kHoleCounterClockwise = {{0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.6}};
+
+TEST(CgmRecordFaceTrimTest, LoopsOrientedAndEachPCurveKeepsItsEdge)
+{
+    const double unit[4] = {0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        const RecordPoints* outer;
+        bool ring;
+        std::int32_t orientation;
+    };
+    const Case cases[] = {
+        {"clockwise outer loop", &kClockwise, false, 1},
+        {"counter-clockwise loop, orientation word 0", &kCounterClockwise, false, 0},
+        {"counter-clockwise outer loop", &kCounterClockwise, false, 1},
+        {"a single closed segment", &kClockwise, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Face face({Boundary(*c.outer, true, c.ring, c.orientation),
+                   Boundary(kHoleCounterClockwise, false, false, 1)});
+        std::string problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, unit, 231, problem), 0) << problem;
+        EXPECT_TRUE(problem.empty());
+        EXPECT_LT(face.Area(0), 0);
+        EXPECT_GT(face.Area(1), 0);
+        for (std::int32_t b = 0; b < 2; ++b) {
+            SCOPED_TRACE(b);
+            EXPECT_EQ(face.record->boundaries[b]->header.sense, 1);
+            ExpectEachPCurveOnItsEdge(face.record, b);
+        }
+        ASSERT_EQ(face.record->boundaries[0]->form, kStBoundaryOuter);
+        EXPECT_EQ(face.record->boundaries[0]->boundary->count, c.ring ? 1 : 4);
+    }
+}
+
+TEST(CgmRecordFaceTrimTest, FaceWhoseTrimFailsIsKeptAsRead)
+{
+    // A face box of no extent in u: the loop cannot be fitted.
+    const double flat[4] = {0.5, 0.5, 0, 1};
+    Face face({Boundary(kClockwise, true, false, 1)});
+    const St_composite_curve_162* before = face.record->boundaries[0];
+    std::string problem;
+    EXPECT_NE(g5r_cgm_trim_record_face(face.record, flat, 0, problem), 0);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(face.record->boundaries[0], before);
+    EXPECT_GT(face.Area(0), 0);
+
+    // A segment without a p-curve: its loop is fitted but not rebuilt.
+    const double unit[4] = {0, 1, 0, 1};
+    Face gap({Boundary(kClockwise, true, false, 1)});
+    St_composite_curve_segment* empty = gap.record->boundaries[0]->boundary->segments[1];
+    auto* pcurve = static_cast<St_pcurve*>(SurfaceCurve(empty)->geometry[0]->item);
+    st_free_entity(pcurve->reference->items[0]->kind, pcurve->reference->items[0]->item);
+    pcurve->reference->items[0]->kind = 0;
+    pcurve->reference->items[0]->item = nullptr;
+    const St_composite_curve_162* kept = gap.record->boundaries[0];
+    EXPECT_EQ(g5r_cgm_trim_record_face(gap.record, unit, 231, problem), 0);
+    EXPECT_EQ(gap.record->boundaries[0], kept);
+    EXPECT_EQ(gap.record->boundaries[0]->boundary->count, 4);
+
+    // A face without coedges has nothing to fit and nothing to report.
+    Face bare({st_new_composite_curve_162()});
+    EXPECT_EQ(g5r_cgm_trim_record_face(bare.record, unit, 231, problem), 0);
+    EXPECT_TRUE(problem.empty());
+}
+
+St_curve_entity* RecordArc(double cx, double cy, double radius, double a, double b)
+{
+    return rivu_test::RecordTrimmedConic(111, cx, cy, radius, radius, a, b);
+}
+
+double Gap(const St_composite_curve* loop, std::int32_t before, std::int32_t after)
+{
+    St_coords end, start;
+    st_curve_end_point(st_composite_segment_curve(loop, before), &end);
+    st_curve_start_point(st_composite_segment_curve(loop, after), &start);
+    return std::hypot(end.x - start.x, end.y - start.y);
+}
+
+TEST(CgmRecordFaceTrimTest, SmallGapsOfLoopsOfLinesAndArcsAreClosed)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    struct Case {
+        const char* name;
+        std::int32_t moved;  // segment whose start is moved off
+        double dx, dy;
+        bool fourth;       // a fourth segment
+        double radius;     // the arc of the second segment (0: a line)
+        double arcOffset;  // its start angle moved by this much
+        bool closed;
+    };
+    const Case cases[] = {
+        {"gap of 0.1 in u", 2, 0.1, 0, true, 0, 0, true},
+        {"gap of 0.1 in u and v", 2, 0.1, -0.2, true, 0, 0, true},
+        {"the closing joint", 0, 0, 0.1, true, 0, 0, true},
+        {"gap below the tolerance", 2, 0.05, 0, true, 0, 0, false},
+        {"gap of 0.3 or more", 2, 0.5, 0, true, 0, 0, false},
+        {"three segments", 2, 0.1, 0, false, 0, 0, false},
+        {"arc: its trim follows", 0, 0, 0, true, 1, 0.1, true},
+        {"arc of radius over 500", 0, 0, 0, true, 600, 0.1 / 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // (0,0) -> (1,0) -> [line or quarter arc] -> (2,1) -> (0,1) [-> (0,0)].
+        St_composite_curve* loop = rivu_test::RecordPolygon({{0, 0}, {1, 0}, {2, 1}, {0, 1}}, 1);
+        if (c.radius > 0) {
+            St_composite_curve_segment* arc = loop->segment(1);
+            st_free_curve_entity(arc->parent);
+            const double cx = 2 - c.radius, cy = c.radius;
+            arc->parent = RecordArc(cx, cy, c.radius, -kHalfPi + c.arcOffset, 0);
+            // The loop's other corners follow the arc's ends.
+            st_free_curve_entity(loop->segment(0)->parent);
+            loop->segment(0)->parent = rivu_test::RecordLine(0, 0, cx, 0);
+            st_free_curve_entity(loop->segment(2)->parent);
+            loop->segment(2)->parent = rivu_test::RecordLine(2, cy, 0, 1);
+        }
+        if (!c.fourth) loop->count = 3;
+        const std::int32_t n = loop->count;
+        if (c.dx != 0 || c.dy != 0) {
+            auto* line = static_cast<St_line*>(loop->segment(c.moved)->parent->item);
+            line->start->x += c.dx;
+            line->start->y += c.dy;
+        }
+        const std::int32_t at = c.radius > 0 ? 1 : c.moved;
+        const double before = Gap(loop, (at + n - 1) % n, at);
+        EXPECT_GT(before, 0.04);
+        g5r_cgm_snap_loop_gaps(loop, 0.085);
+        const double after = Gap(loop, (at + n - 1) % n, at);
+        if (c.closed && c.radius > 0) {
+            // u snaps; the v gap of 1 - cos 0.1 is below the tolerance and
+            // stays; the first trim follows its point back to -pi/2.
+            EXPECT_NEAR(after, 1 - std::cos(0.1), 1e-9);
+            const auto* trimmed =
+                static_cast<const St_trimmed_curve*>(st_composite_segment_curve(loop, 1)->item);
+            EXPECT_NEAR(trimmed->trim1[0].parameter(), -kHalfPi, 1e-9);
+        } else if (c.closed) {
+            EXPECT_LT(after, 1e-6);
+        } else {
+            EXPECT_NEAR(after, before, 1e-12);
+        }
+        if (!c.fourth) loop->count = 4;
+        st_free_composite_curve(loop);
+    }
+}
+
+TEST(CgmRecordFaceTrimTest, OnlyShortArcsBecomeNurbs)
+{
+    struct Case {
+        double radius, sweep;
+        bool replaced;
+    };
+    const Case cases[] = {{1, 0.01, true}, {1, 0.03, false}, {0.01, 1.5, true}, {10, 0.01, false}};
+    for (const Case& c : cases) {
+        St_curve_entity* arc = RecordArc(0, 0, c.radius, 0, c.sweep);
+        St_coords start, end;
+        st_curve_start_point(arc, &start);
+        st_curve_end_point(arc, &end);
+        EXPECT_EQ(g5r_cgm_small_arc_to_bspline(arc), c.replaced) << c.radius << " " << c.sweep;
+        EXPECT_EQ(arc->kind, c.replaced ? 126 : 130);
+        St_coords first, last;
+        st_curve_start_point(arc, &first);
+        st_curve_end_point(arc, &last);
+        EXPECT_LT(std::hypot(first.x - start.x, first.y - start.y), 1e-9);
+        EXPECT_LT(std::hypot(last.x - end.x, last.y - end.y), 1e-9);
+        st_free_curve_entity(arc);
+    }
+    St_curve_entity* line = rivu_test::RecordLine(0, 0, 0.001, 0);
+    EXPECT_FALSE(g5r_cgm_small_arc_to_bspline(line));
+    st_free_curve_entity(line);
+}
+
+}  // namespace
