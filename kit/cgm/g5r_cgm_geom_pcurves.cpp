@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kUnitTolerance = 1e-8;
 constexpr double kLeast = 1e-12;
 // Farther out the conic's points lose every digit of the parameter plane.
 constexpr double kFarthest = 1e12;
@@ -34,22 +33,6 @@ bool Trim(const double* range, double t0, double t1, double out[2])
 }
 
 }  // namespace
-
-void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out)
-{
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR(2);
-    out.valid = false;
-    if (in.S() != 1) return;
-    in.Tagged();
-    const double unit[3] = {0, 1, 0};
-    bool identity = true;
-    for (double want : unit) identity = std::abs(in.R() - want) <= kUnitTolerance && identity;
-    if (!identity || in.S() != 7) return;
-    for (double& c : out.coefficients) c = in.R();
-    out.valid = true;
-}
 
 Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& conic, bool parabola,
                                                    const double* range, std::string& why)
