@@ -4,13 +4,16 @@
 //
 //  245 | u0 R, skip R, u1 R, skip R, 4 skip I, skip R, skip S, skip I,
 //      | bend R, skip R, skip S, first frame 12 R, skip S, second frame 12 R
-//      | (the values after the second frame are not used)
+//      | (the values after the second frame are not used; no compressed
+//      | form is known: such records are refused)
 //
 //  155 | t0 R, t1 R, 2 skip R, kind S (1), T, 3 R (0, 1, 0), kind S (7),
 //      | 5 coefficients R
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
+
+using Pcatiav5r::Binary::g5r_throw_read_error;
 
 namespace {
 
@@ -20,6 +23,9 @@ constexpr double kUnitTolerance = 1e-8;
 
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out)
 {
+    if (in.Context().IsCompressed()) {
+        g5r_throw_read_error("no known compressed form of type %d", 245);
+    }
     out.u0 = in.R();
     in.SkipR();
     out.u1 = in.R();
