@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/curves/kit_hyperbola.h"
 #include "kit/curves/kit_nurbs_fit.h"
 #include "kit/curves/kit_nurbscurve.h"
@@ -118,4 +120,18 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equ
     }
     why = "equation not fitted within the tolerance";
     return {};
+}
+
+g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr) return g5r_CgmEquationState::missing;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        g5r_CgmEquationPCurve equation;
+        g5r_cgm_layout_equation_pcurve(in, equation);
+        return equation.valid ? g5r_CgmEquationState::known : g5r_CgmEquationState::unknown;
+    } catch (const std::exception&) {
+        return g5r_CgmEquationState::unreadable;
+    }
 }

@@ -9,6 +9,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 
 class Kit_Curve;
+class g5r_CgmReader;
 
 // A parabola (y^2 = 2 p x in its frame) or hyperbola (semi-axes p, q) in
 // the parameter plane, its frame the stored first and second directions,
@@ -21,3 +22,8 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& coni
 // given, else over its stored range; empty with the reason otherwise.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equation,
                                                 const double* range, std::string& why);
+
+// What a fin's (155) record holds, read quietly: an equation of the known
+// form, another form, a record cut short, or no such object.
+enum class g5r_CgmEquationState { known, unknown, unreadable, missing };
+g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key);

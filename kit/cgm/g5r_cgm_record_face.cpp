@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
@@ -57,7 +58,9 @@ std::vector<Coedge> LoopCoedges(g5r_CgmReader& reader, std::int32_t loop,
     const std::vector<std::int32_t> children = reader.FindObject(loop)->children;
     for (const std::int32_t child : children) {
         const std::int32_t type = reader.GetObjectType(child);
-        if (IsPCurve(type)) {
+        // A fin's p-curve takes part when its equation is known.
+        if (IsPCurve(type) ||
+            (type == 155 && g5r_cgm_equation_state(reader, child) == g5r_CgmEquationState::known)) {
             coedges.push_back({child, -1, -1});
         } else if (type == 511 && !coedges.empty() && coedges.back().edge < 0) {
             Coedge& last = coedges.back();
