@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_face_loop.h"
 #include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -185,6 +186,10 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
     std::vector<g5r_CgmCoedgeItem> items;
     std::int32_t counter = 0;
     double box[4] = {1e50, -1e50, 1e50, -1e50};
+    // The edges' polylines while the surface is a bent one, for this read.
+    const std::int32_t surfaceKey = children.front();
+    const auto bentLoops =
+        reader.GetObjectType(surfaceKey) == 245 ? g5r_cgm_new_object_list() : nullptr;
     for (std::int32_t w = 0; w < loops; ++w) {
         St_composite_curve_162* boundary = st_new_composite_curve_162();
         face->boundaries[w] = boundary;
@@ -218,6 +223,8 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
                     st_free_curve_entity(curve3d);
                     curve3d = nullptr;
                 }
+                g5r_cgm_build_face_loop(reader, coedge.edge, surfaceKey, coedge.item, items,
+                                        bentLoops.get());
             }
             SetSegment(segments[d], pcurve, curve3d);
         }
@@ -225,5 +232,5 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
     face->basis_surface = st_new_surface_entity();
     std::int32_t type = -1;
     std::int32_t bases[2] = {0, 0};
-    return g5r_cgm_read_surface(reader, children.front(), face->basis_surface, box, type, bases, 0);
+    return g5r_cgm_read_surface(reader, surfaceKey, face->basis_surface, box, type, bases, 0);
 }
