@@ -45,13 +45,7 @@ std::vector<std::uint8_t> Cylinder()
     return v.Take();
 }
 
-struct Surface {
-    St_surface_entity* reference = st_make<St_surface_entity>();
-    Surface() = default;
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface() { st_free_surface_entity(reference); }
-};
+using Surface = g5r_CgmSurfaceHolder;
 
 class CgmRecordBentTest : public ::testing::Test {
 protected:

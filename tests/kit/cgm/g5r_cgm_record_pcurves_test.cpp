@@ -16,6 +16,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -31,13 +32,7 @@ double Wave(double t)
     return kWave[0] * std::atan(kWave[1] * std::cos(kWave[2] * t + kWave[3])) + kWave[4];
 }
 
-struct Curve {
-    St_curve_entity* reference = st_make<St_curve_entity>();
-    Curve() = default;
-    Curve(const Curve&) = delete;
-    Curve& operator=(const Curve&) = delete;
-    ~Curve() { st_free_curve_entity(reference); }
-};
+using Curve = rivu_test::RecordCurve;
 
 TEST(CgmRecordPCurvesTest, AKnownEquationReadsAsItsCurve)
 {
