@@ -1,14 +1,12 @@
 // Surfaces bent about an axis (245) on the direct road: the child surface's
-// NURBS form over the face's box is placed by a first frame, each control
-// point (x, y, z) is turned to (x cos ky, x sin ky, z), and the net is
-// placed by a second frame. The result keeps the child's parameters.
+// NURBS form over the face's box has its control points bent
+// (g5r_cgm_bend_point). The result keeps the child's parameters.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "kit/base/kit_info.h"
-#include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_bend.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
@@ -16,49 +14,6 @@
 #include "kit/surfaces/kit_nurbssurface.h"
 
 namespace {
-
-struct Frame {
-    double values[12] = {};  // x axis, y axis, z axis, origin
-    Kit_transfo Transfo() const
-    {
-        const double* v = values;
-        return Kit_transfo(Kit_vec(v[0], v[1], v[2]), Kit_vec(v[3], v[4], v[5]),
-                           Kit_vec(v[6], v[7], v[8]), Kit_pnt(v[9], v[10], v[11]), 1.0);
-    }
-    bool Finite() const
-    {
-        for (double v : values) {
-            if (!std::isfinite(v)) return false;
-        }
-        return true;
-    }
-};
-
-struct BentRecord {
-    double k = 0;
-    Frame first, second;
-};
-
-void ReadFrame(g5r_CgmRecordCursor& in, Frame& frame)
-{
-    for (double& v : frame.values) v = in.R();
-}
-
-//  245 | 4 R, 4 I, R, S, I, k R, R, S, first frame 12 R, S, second frame 12 R
-void ReadBent(g5r_CgmRecordCursor& in, BentRecord& out)
-{
-    in.SkipR(4);
-    for (int i = 0; i < 4; ++i) in.I();
-    in.SkipR();
-    in.S();
-    in.I();
-    out.k = in.R();
-    in.SkipR();
-    in.S();
-    ReadFrame(in, out.first);
-    in.S();
-    ReadFrame(in, out.second);
-}
 
 // The face's box in the basis's own parameters.
 void BasisBox(const g5r_CgmParameterMap& map, const double face[4], double out[4])
@@ -88,9 +43,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeBentSurface(const g5r_CgmObj
         why = "bent surface outside a face";
         return {};
     }
-    BentRecord bent;
-    ReadBent(in, bent);
-    if (!std::isfinite(bent.k) || !bent.first.Finite() || !bent.second.Finite()) {
+    g5r_CgmBentSurface bent;
+    g5r_cgm_layout_bent_surface(in, bent);
+    if (!g5r_cgm_bend_finite(bent)) {
         why = "bend or frames not finite";
         return {};
     }
@@ -108,20 +63,15 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeBentSurface(const g5r_CgmObj
     Kit_SmartPtr<Kit_Surface> copy =
         form ? Kit_CloneSurface(Kit_SmartPtr<Kit_Surface>(form)) : Kit_SmartPtr<Kit_Surface>();
     Kit_SmartPtr<Kit_NurbsSurface> net = Kit_SmartPtr<Kit_NurbsSurface>::CheckedCast(copy);
-    if (!net || net->Transform(bent.first.Transfo()) != kitNoError) {
+    if (!net) {
         why = "basis without a NURBS form to bend";
         return {};
     }
     for (int i = 0; i < net->GetNumUPoints(); ++i) {
         for (int j = 0; j < net->GetNumVPoints(); ++j) {
             Kit_pnt& p = net->GetPoint(i, j);
-            const double angle = bent.k * p.y;
-            p = Kit_pnt(p.x * std::cos(angle), p.x * std::sin(angle), p.z);
+            p = g5r_cgm_bend_point(bent, p);
         }
-    }
-    if (net->Transform(bent.second.Transfo()) != kitNoError) {
-        why = "bent surface not placed";
-        return {};
     }
     return net;
 }

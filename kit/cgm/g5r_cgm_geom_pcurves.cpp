@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/curves/kit_hyperbola.h"
 #include "kit/curves/kit_nurbs_fit.h"
 #include "kit/curves/kit_nurbscurve.h"
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr double kUnitTolerance = 1e-8;
 constexpr double kLeast = 1e-12;
 // Farther out the conic's points lose every digit of the parameter plane.
 constexpr double kFarthest = 1e12;
@@ -34,22 +35,6 @@ bool Trim(const double* range, double t0, double t1, double out[2])
 }
 
 }  // namespace
-
-void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out)
-{
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR(2);
-    out.valid = false;
-    if (in.S() != 1) return;
-    in.Tagged();
-    const double unit[3] = {0, 1, 0};
-    bool identity = true;
-    for (double want : unit) identity = std::abs(in.R() - want) <= kUnitTolerance && identity;
-    if (!identity || in.S() != 7) return;
-    for (double& c : out.coefficients) c = in.R();
-    out.valid = true;
-}
 
 Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& conic, bool parabola,
                                                    const double* range, std::string& why)
@@ -135,4 +120,18 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equ
     }
     why = "equation not fitted within the tolerance";
     return {};
+}
+
+g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr) return g5r_CgmEquationState::missing;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        g5r_CgmEquationPCurve equation;
+        g5r_cgm_layout_equation_pcurve(in, equation);
+        return equation.valid ? g5r_CgmEquationState::known : g5r_CgmEquationState::unknown;
+    } catch (const std::exception&) {
+        return g5r_CgmEquationState::unreadable;
+    }
 }

@@ -1,4 +1,4 @@
-// The p-curves of the direct road that the common layouts do not cover as
+// The p-curves that the common layouts do not cover as
 // kit curves: parabolas (153), hyperbolas (154) and the closed-form curves
 // of degenerate fins (155).
 #pragma once
@@ -9,17 +9,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 
 class Kit_Curve;
-
-// 155: a range, then two sub-records: the first must be of kind 1 with
-// values (0, 1, 0), the second of kind 7 with the five coefficients of
-// u = t, v = a atan(b cos(c t + d)) + e. Any other kind or value leaves
-// valid false (reading stops at the first such sub-record).
-struct g5r_CgmEquationPCurve {
-    double t0 = 0, t1 = 0;
-    bool valid = false;
-    double coefficients[5] = {};
-};
-void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out);
+class g5r_CgmReader;
 
 // A parabola (y^2 = 2 p x in its frame) or hyperbola (semi-axes p, q) in
 // the parameter plane, its frame the stored first and second directions,
@@ -32,3 +22,8 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& coni
 // given, else over its stored range; empty with the reason otherwise.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equation,
                                                 const double* range, std::string& why);
+
+// What a fin's (155) record holds, read quietly: an equation of the known
+// form, another form, a record cut short, or no such object.
+enum class g5r_CgmEquationState { known, unknown, unreadable, missing };
+g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key);

@@ -496,15 +496,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
 
 bool g5r_CgmGeomDecoder::KnownEquation(std::int32_t fin)
 {
-    const g5r_CgmObject* object = reader.FindObject(fin);
-    if (object == nullptr) return false;
-    try {
-        g5r_CgmRecordCursor in(reader, *object);
-        g5r_CgmEquationPCurve equation;
-        g5r_cgm_layout_equation_pcurve(in, equation);
-        return equation.valid;
-    } catch (const std::exception&) {
-        // An unreadable record is reported where it is decoded.
-        return true;
-    }
+    // An unreadable record is reported where it is decoded.
+    const g5r_CgmEquationState state = g5r_cgm_equation_state(reader, fin);
+    return state == g5r_CgmEquationState::known || state == g5r_CgmEquationState::unreadable;
 }

@@ -116,6 +116,23 @@ struct g5r_CgmOffsetSurface {
 struct g5r_CgmTransformedSurface {
     g5r_CgmXyz axes[3], origin;
 };
+// 245 its child 0 bent about an axis between two frames: each frame is
+// x axis, y axis, z axis, origin (as stored); bend is the angle per unit of
+// the first frame's y; u0, u1 the stored u range.
+struct g5r_CgmBentSurface {
+    double u0 = 0, u1 = 0;
+    double bend = 0;
+    double first[12] = {}, second[12] = {};
+};
+// 155: a range, then two sub-records: the first must be of kind 1 with
+// values (0, 1, 0), the second of kind 7 with the five coefficients of
+// u = t, v = a atan(b cos(c t + d)) + e. Any other kind or value leaves
+// valid false (reading stops at the first such sub-record).
+struct g5r_CgmEquationPCurve {
+    double t0 = 0, t1 = 0;
+    bool valid = false;
+    double coefficients[5] = {};
+};
 // 130 (3D) and 170 (2D) NURBS curves.
 struct g5r_CgmNurbsCurve {
     bool rational = false;
@@ -276,6 +293,9 @@ void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& 
 void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out);
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out);
+// g5r_cgm_layout_bent.cpp
+void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out);
+void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out);
 
 // The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
 // the readers above turn to them for such streams.

@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/cgm/g5r_cgm_record_pcurves.h"
 #include "kit/curves/kit_bspline_core.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
@@ -385,6 +386,7 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
         case 152:
         case 153:
         case 154:
+        case 155:
         case 160:
         case 170:
             break;
@@ -393,6 +395,9 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
     }
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
         switch (type) {
+            case 155:
+                g5r_cgm_record_equation_pcurve(in, curve, range);
+                break;
             case 150:
                 ReadLine2D(in, curve, range);
                 break;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_face_loop.h"
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
@@ -40,7 +42,9 @@ std::vector<Coedge> LoopCoedges(g5r_CgmReader& reader, std::int32_t loop,
     const std::vector<std::int32_t> children = reader.FindObject(loop)->children;
     for (const std::int32_t child : children) {
         const std::int32_t type = reader.GetObjectType(child);
-        if (IsPCurve(type)) {
+        // A fin's p-curve takes part when its equation is known.
+        if (IsPCurve(type) ||
+            (type == 155 && g5r_cgm_equation_state(reader, child) == g5r_CgmEquationState::known)) {
             coedges.push_back({child, -1, -1});
         } else if (type == 511 && !coedges.empty() && coedges.back().edge < 0) {
             Coedge& last = coedges.back();
@@ -143,6 +147,10 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
     std::vector<g5r_CgmCoedgeItem> items;
     std::int32_t counter = 0;
     double box[4] = {1e50, -1e50, 1e50, -1e50};
+    // The edges' polylines while the surface is a bent one, for this read.
+    const std::int32_t surfaceKey = children.front();
+    const auto bentLoops =
+        reader.GetObjectType(surfaceKey) == 245 ? g5r_cgm_new_object_list() : nullptr;
     for (std::int32_t w = 0; w < loops; ++w) {
         St_composite_curve_162* boundary = st_new_composite_curve_162();
         face->boundaries[w] = boundary;
@@ -176,6 +184,8 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
                     st_free_curve_entity(curve3d);
                     curve3d = nullptr;
                 }
+                g5r_cgm_build_face_loop(reader, coedge.edge, surfaceKey, coedge.item, items,
+                                        bentLoops.get());
             }
             g5r_cgm_set_boundary_segment(segments[d], pcurve, curve3d, 1);
         }
@@ -183,8 +193,7 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
     face->basis_surface = st_new_surface_entity();
     std::int32_t type = -1;
     std::int32_t bases[2] = {0, 0};
-    if (g5r_cgm_read_surface(reader, children.front(), face->basis_surface, box, type, bases, 0) !=
-        0)
+    if (g5r_cgm_read_surface(reader, surfaceKey, face->basis_surface, box, type, bases, 0) != 0)
         return 1;
     // A face whose loops do not fit its surface is kept as read: reported.
     std::string problem;

@@ -7,6 +7,7 @@
 
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_bent.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
@@ -182,9 +183,7 @@ St_bspline_surface* NurbsOf(const St_surface_entity* surface)
 }
 
 // 246: the first child placed by the stored frame. The child is read alone
-// and turned into a NURBS surface that is moved; a plane becomes its
-// parameter plane over the box, a trimmed surface keeps its bounds over
-// the moved NURBS.
+// and turned into a NURBS surface that is moved.
 int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                     double box[4], std::int32_t& type, std::int32_t knotBases[2],
                     std::int32_t boxFlags)
@@ -204,70 +203,17 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
         copy[3] += 1e-5;
         flags = 0;
     }
-    g5r_CgmSurfaceHolder read;
-    std::int32_t readType = -1;
-    if (g5r_cgm_read_surface(reader, child, read.reference, box, readType, knotBases, flags) != 0) {
-        return 1;
-    }
-    St_transformation* t = Placement(placed);
-    St_bspline_surface* nurbs = nullptr;
-    double bounds[4] = {0, 0, 0, 0};
-    bool trimmed = false;
-    if (read.reference->kind == 201 && read.reference->item) {
-        St_transformation* plane = st_new_transformation();
-        const auto* record = static_cast<const St_plane*>(read.reference->item);
-        if (st_transformation_from_axis2_placement(record->position, plane)) {
-            g5r_CgmSurfaceHolder sheet;
-            g5r_cgm_new_parameter_plane(sheet.reference, copy[0], copy[1], copy[2], copy[3]);
-            nurbs = static_cast<St_bspline_surface*>(sheet.reference->item);
-            sheet.reference->item = nullptr;
-            sheet.reference->kind = 0;
-            st_transform_entity(plane, 236, nurbs, kStTransformForward);
-        }
-        st_free_entity(22, plane);
-        type = 231;
-    } else if (read.reference->kind == 221) {
-        const auto* bounded =
-            static_cast<const St_rectangular_trimmed_surface*>(read.reference->item);
-        bounds[0] = bounded->u_start;
-        bounds[1] = bounded->u_end;
-        bounds[2] = bounded->v_start;
-        bounds[3] = bounded->v_end;
-        g5r_CgmSurfaceHolder form;
-        if (g5r_cgm_trimmed_surface_to_nurbs(read.reference, form.reference)) {
-            nurbs = static_cast<St_bspline_surface*>(form.reference->item);
-            form.reference->item = nullptr;
-            form.reference->kind = 0;
-        }
-        trimmed = true;
-    } else {
-        nurbs = NurbsOf(read.reference);
-    }
-    if (!nurbs) {
-        st_free_entity(22, t);
+    g5r_CgmWrappedNurbs form;
+    const int read =
+        g5r_cgm_wrapped_child_nurbs(reader, child, box, copy, type, knotBases, flags, form);
+    if (read == 2) {
         reader.Problem(g5r_format("object %d of type 246: its surface does not convert", key));
-        return 1;
     }
-    st_transform_entity(t, 236, nurbs, kStTransformForward);
+    if (read != 0) return 1;
+    St_transformation* t = Placement(placed);
+    st_transform_entity(t, 236, form.nurbs, kStTransformForward);
     st_free_entity(22, t);
-    if (surface->item) st_free_entity(surface->kind, surface->item);
-    surface->header.source_id = key;
-    if (!trimmed) {
-        surface->kind = 236;
-        surface->item = nurbs;
-        return 0;
-    }
-    St_rectangular_trimmed_surface* out = st_new_rectangular_trimmed_surface();
-    St_surface_entity* basis = st_make<St_surface_entity>();
-    basis->kind = 236;
-    basis->item = nurbs;
-    out->basis_surface = basis;
-    out->u_start = bounds[0];
-    out->u_end = bounds[1];
-    out->v_start = bounds[2];
-    out->v_end = bounds[3];
-    surface->kind = 221;
-    surface->item = out;
+    g5r_cgm_put_wrapped_nurbs(surface, key, form);
     return 0;
 }
 
@@ -282,6 +228,7 @@ bool g5r_cgm_is_wrapped_surface(std::int32_t type)
         case 241:
         case 242:
         case 244:
+        case 245:
         case 246:
         case 247:
         case 251:
@@ -308,6 +255,8 @@ int g5r_cgm_read_wrapped_surface(g5r_CgmReader& reader, std::int32_t key,
             return ReadComposite(reader, key, surface, box, type, knotBases, boxFlags);
         case 246:
             return ReadTransformed(reader, key, surface, box, type, knotBases, boxFlags);
+        case 245:
+            return g5r_cgm_read_bent_surface(reader, key, surface, box, type, knotBases, boxFlags);
         case 212:
         case 214:
         case 242:
@@ -320,4 +269,77 @@ int g5r_cgm_read_wrapped_surface(g5r_CgmReader& reader, std::int32_t key,
         default:
             return 1;
     }
+}
+
+int g5r_cgm_wrapped_child_nurbs(g5r_CgmReader& reader, std::int32_t child, double box[4],
+                                const double sheet[4], std::int32_t& type,
+                                std::int32_t knotBases[2], std::int32_t boxFlags,
+                                g5r_CgmWrappedNurbs& out)
+{
+    st_free_bspline_surface(out.nurbs);
+    out.nurbs = nullptr;
+    out.trimmed = false;
+    g5r_CgmSurfaceHolder read;
+    std::int32_t readType = -1;
+    if (g5r_cgm_read_surface(reader, child, read.reference, box, readType, knotBases, boxFlags) !=
+        0) {
+        return 1;
+    }
+    if (read.reference->kind == 201 && read.reference->item) {
+        St_transformation* plane = st_new_transformation();
+        const auto* record = static_cast<const St_plane*>(read.reference->item);
+        if (st_transformation_from_axis2_placement(record->position, plane)) {
+            g5r_CgmSurfaceHolder parameterPlane;
+            g5r_cgm_new_parameter_plane(parameterPlane.reference, sheet[0], sheet[1], sheet[2],
+                                        sheet[3]);
+            out.nurbs = static_cast<St_bspline_surface*>(parameterPlane.reference->item);
+            parameterPlane.reference->item = nullptr;
+            parameterPlane.reference->kind = 0;
+            st_transform_entity(plane, 236, out.nurbs, kStTransformForward);
+        }
+        st_free_entity(22, plane);
+        type = 231;
+    } else if (read.reference->kind == 221) {
+        const auto* bounded =
+            static_cast<const St_rectangular_trimmed_surface*>(read.reference->item);
+        out.bounds[0] = bounded->u_start;
+        out.bounds[1] = bounded->u_end;
+        out.bounds[2] = bounded->v_start;
+        out.bounds[3] = bounded->v_end;
+        g5r_CgmSurfaceHolder form;
+        if (g5r_cgm_trimmed_surface_to_nurbs(read.reference, form.reference)) {
+            out.nurbs = static_cast<St_bspline_surface*>(form.reference->item);
+            form.reference->item = nullptr;
+            form.reference->kind = 0;
+        }
+        out.trimmed = true;
+    } else {
+        out.nurbs = NurbsOf(read.reference);
+    }
+    return out.nurbs ? 0 : 2;
+}
+
+void g5r_cgm_put_wrapped_nurbs(St_surface_entity* surface, std::int32_t key,
+                               g5r_CgmWrappedNurbs& form)
+{
+    if (surface->item) st_free_entity(surface->kind, surface->item);
+    surface->header.source_id = key;
+    St_bspline_surface* nurbs = form.nurbs;
+    form.nurbs = nullptr;
+    if (!form.trimmed) {
+        surface->kind = 236;
+        surface->item = nurbs;
+        return;
+    }
+    St_rectangular_trimmed_surface* out = st_new_rectangular_trimmed_surface();
+    St_surface_entity* basis = st_make<St_surface_entity>();
+    basis->kind = 236;
+    basis->item = nurbs;
+    out->basis_surface = basis;
+    out->u_start = form.bounds[0];
+    out->u_end = form.bounds[1];
+    out->v_start = form.bounds[2];
+    out->v_end = form.bounds[3];
+    surface->kind = 221;
+    surface->item = out;
 }

@@ -1,5 +1,5 @@
-// The record road's topology, face, point, derived, swept, ruled, wrapped and
-// analytic-surface readers on hostile
+// The record road's topology, face, point, derived, swept, ruled, wrapped,
+// bent, fin-equation and analytic-surface readers on hostile
 // bytes: every data byte of a stream of related objects is changed in turn
 // and every reader runs on every object. Nothing may crash, hang or leak
 // (the sanitizers watch); results are not compared.
@@ -27,6 +27,10 @@ using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
 std::vector<std::uint8_t> Data(CgmValues& v) { return v.Take(); }
+
+constexpr double kFrame[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1};
+constexpr double kUnit[3] = {0, 1, 0};
+constexpr double kWave[5] = {0.5, 2, 3, 0.1, 0.2};
 
 std::vector<CgmRecord> Objects()
 {
@@ -105,6 +109,13 @@ std::vector<CgmRecord> Objects()
                                             {1, {1, 0, 0}, {1, 0, 0}, {1, 2, 1}, {1, 0, 1}}},
                                            1, 3)},
         {246, 102, {100}, Data(placement)},
+        // A bent plane under a face, so that it is read within a box.
+        {245, 103, {66}, rivu_test::CgmBentSurfaceData(0.5, kFrame, kFrame)},
+        {512, 104, {103, 80}, {}},
+        // A fin's equation, alone and in a face's loop.
+        {155, 105, {}, rivu_test::CgmEquationPCurveData(0, 1, 1, kUnit, kWave)},
+        {521, 106, {105, 60}, {}},
+        {512, 107, {66, 106}, {}},
     };
 }
 
