@@ -185,6 +185,9 @@ public:
     Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,
                                                       g5r_CgmParameterMap* map);
     static constexpr int kMaxSurfaceNesting = 32;
+    // References visited for one surface at most: sets whose children are
+    // sets again would otherwise multiply the work at every level.
+    static constexpr int kMaxSurfaceReferenceVisits = 1024;
     // range: the edge's ends on the curve, when known.
     Kit_SmartPtr<Kit_Curve> DecodePCurve(std::int32_t key, const double* range = nullptr);
     // The parameters of a curve at an edge's two ends, from the edge's
@@ -273,6 +276,7 @@ private:
     std::map<int, std::int32_t> edgeKeys_;  // kit edge id -> CGM edge key
     std::set<int> unranged_;                // coedges whose fin the edge gave no range for
     int depth_ = 0;
+    int referenceVisits_ = 0;  // since the outermost reference began
 };
 
 // The u range a fillet (216) is skinned over: its stored ends (a, b), each

@@ -309,6 +309,11 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeReferencedSurface(const g5r_
         Report(object.key, g5r_CgmFailure::refusedGeometry, "surface references nest too deep");
         return {};
     }
+    if (depth_ == 0) referenceVisits_ = 0;
+    if (++referenceVisits_ > kMaxSurfaceReferenceVisits) {
+        Report(object.key, g5r_CgmFailure::refusedGeometry, "too many surface references");
+        return {};
+    }
     // A set holds several surfaces: the last that decodes stands for it
     // (an empty last child does not lose an earlier surface).
     const std::vector<std::int32_t> children = object.children;

@@ -483,6 +483,23 @@ TEST(CgmGeomDecoderTest, SurfaceReferencesStandForTheirChild)
     }
 }
 
+// Sets whose children are the set itself, twice over, end in bounded work:
+// the face on them is refused and reported (it would take 2^32 visits).
+TEST(CgmGeomDecoderTest, SetsOfThemselvesEndInBoundedWork)
+{
+    using K = CgmCubeKeys;
+    constexpr std::int32_t set = 200;
+    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
+    records.push_back({251, set, {set, set, set}, {}});
+    for (CgmRecord& r : records) {
+        if (r.key == K::face) r.children[0] = set;
+    }
+    Converted c = Convert(records, K::body);
+    ASSERT_EQ(c.status, kitNoError);
+    EXPECT_EQ(c.report.facesDecoded, 5);
+    EXPECT_EQ(c.report.facesRefused, 1);
+}
+
 // A linear extrusion (210) sweeps its profile along its direction; the
 // profile's parameter is offset + u * scale (the p-curves' map), so the kit
 // surface itself runs over the profile's own parameter.
