@@ -146,15 +146,8 @@ int g5r_cgm_convert_reference_geometry(g5r_CgmReader& reader, std::int32_t key,
             reader.Problem("reference geometry: " + std::string(error.what()));
         }
     } else {
-        const std::int32_t child = reader.GetChild(key, 0);
-        if (child <= 0) return 0;
-        St_line* axis = st_new_line();
         double origin[3] = {0, 0, 0};
-        std::uint32_t type = 0;
-        // The recogniser may answer 0 and touch nothing (a wrapper with no
-        // analytic surface under it): no axis, no reference.
-        if (g5r_cgm_recognise_analytic_surface(reader, child, type, axis, origin) == 0 &&
-            axis->start != nullptr) {
+        if (St_line* axis = g5r_cgm_reference_axis(reader, key, origin)) {
             if (referenceKind == g5r_kCgmLineReference) {
                 body = g5r_cgm_line_reference_body(key, *axis);
             } else {
@@ -165,11 +158,32 @@ int g5r_cgm_convert_reference_geometry(g5r_CgmReader& reader, std::int32_t key,
                     shell.AddWireframePoints(points);
                 });
             }
+            st_free_line(axis);
         }
-        st_free_line(axis);
     }
     if (!body) return 0;
     entityType = kBodyClass;
     result = body;
     return 1;
+}
+
+St_line* g5r_cgm_reference_axis(g5r_CgmReader& reader, std::int32_t key, double origin[3])
+{
+    const std::int32_t child = reader.GetChild(key, 0);
+    if (child <= 0) return nullptr;
+    St_line* axis = st_new_line();
+    std::uint32_t type = 0;
+    bool found = false;
+    try {
+        // The recogniser may answer 0 and touch nothing (a wrapper with no
+        // analytic surface under it): no axis, no reference.
+        found = g5r_cgm_recognise_analytic_surface(reader, child, type, axis, origin) == 0 &&
+                axis->start != nullptr;
+    } catch (...) {
+        st_free_line(axis);
+        throw;
+    }
+    if (found) return axis;
+    st_free_line(axis);
+    return nullptr;
 }

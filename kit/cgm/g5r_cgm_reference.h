@@ -39,6 +39,11 @@ int g5r_cgm_convert_reference_geometry(g5r_CgmReader& reader, std::int32_t key,
                                        std::int32_t& entityType, Kit_SmartPtr<Kit_Entity>& result,
                                        int referenceKind);
 
+// The axis line (owned by the caller, st_free_line) of the analytic surface
+// under the object's first child, origin its origin; null when there is none
+// (the recogniser may answer without an axis).
+St_line* g5r_cgm_reference_axis(g5r_CgmReader& reader, std::int32_t key, double origin[3]);
+
 // The wireframe body of one line along an axis line record, identified by
 // the key: through the record's first point (the origin when it has none);
 // null when the record has no direction or a zero one.

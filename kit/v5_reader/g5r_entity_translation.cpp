@@ -7,7 +7,6 @@
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
-#include "kit/cgm/g5r_cgm_record_analytic.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
@@ -441,22 +440,15 @@ int g5r_cgm_convert_reference_entity(std::int32_t key, std::int32_t& kind, void*
     if (mode != 1 && mode != 2) return g5r_translate_entity(key, kind, record) == 1 ? 0 : 1;
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
     if (reader == nullptr || reader->FindObject(key) == nullptr) return 0;
-    St_line* axis = st_new_line();
     double origin[3] = {0.0, 0.0, 0.0};
-    std::uint32_t type = 0;
-    bool recognised = false;
+    St_line* axis = nullptr;
     try {
-        recognised = g5r_cgm_recognise_analytic_surface(*reader, reader->GetChild(key, 0), type,
-                                                        axis, origin) == 0 &&
-                     axis->start != nullptr;
+        axis = g5r_cgm_reference_axis(*reader, key, origin);
     } catch (const std::exception& error) {
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGM reference", 0, key,
                                          error.what());
     }
-    if (!recognised) {
-        st_free_entity(g5r_kRecordLine, axis);
-        return 0;
-    }
+    if (axis == nullptr) return 0;
     if (mode == 2) {
         kind = g5r_kRecordLine;
         record = axis;
