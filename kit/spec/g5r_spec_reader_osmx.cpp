@@ -1,5 +1,7 @@
 #include "kit/spec/g5r_spec_reader_osmx.h"
 
+#include <limits>
+
 using Pcatiav5r::Binary::g5r_throw_read_error;
 
 int G5r_SpecReaderOSMX::CheckSectionMarker(int number, std::int32_t& length)
@@ -13,6 +15,10 @@ int G5r_SpecReaderOSMX::CheckSectionMarker(int number, std::int32_t& length)
     r.Skip(1);
     const std::uint8_t found = r.ReadByte();
     const auto total = static_cast<std::int32_t>(r.ReadUInt32());
+    // A stored total that leaves no room for the marker itself is damage.
+    if (total < std::numeric_limits<std::int32_t>::min() + 6) {
+        g5r_throw_read_error("spec stream: section length %d out of range", total);
+    }
     length = total - 6;
     return number == 0 || number == found ? 0 : -1001;
 }
