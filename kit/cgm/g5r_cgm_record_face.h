@@ -16,23 +16,10 @@
 
 #include <cstdint>
 
-#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_record_senses.h"
 #include "kit/records/st_surface_records.h"
 
 class g5r_CgmReader;
-
-// The sense of the face at position index of a shell: 0 or 1, -1 when the
-// shell lists none (no data, or a record cut short: reported on the reader).
-// A shell of kind 3 holding a single face gives -1 unless singleFaceShells.
-std::int32_t g5r_cgm_read_face_sense(g5r_CgmReader& reader, std::int32_t shell, std::int32_t index,
-                                     bool singleFaceShells = false);
-// The senses of a loop's record; false (senses left at their defaults: no
-// coedge reversed) for a loop without data, a loop the layouts do not read
-// or a record cut short (reported on the reader).
-bool g5r_cgm_read_loop_senses(g5r_CgmReader& reader, std::int32_t loop, g5r_CgmLoopSenses& senses);
-// Whether coedge n runs against its p-curve: its two sense words are not
-// both 1 or both -1.
-bool g5r_cgm_coedge_against_pcurve(const g5r_CgmLoopSenses& senses, std::int32_t n);
 
 // index: the face's position in its shell (-1 when not known); shell: the
 // shell's key (0 for a face read alone). 0 when the record is filled
