@@ -74,6 +74,22 @@ Kit_SmartPtr<Kit_Curve> HermiteCurve(g5r_CgmRecordCursor& in, int dimension, con
     return curve;
 }
 
+// A circle's stored parameter runs along its arc: the angle is t k / r. The
+// edge's range, when given, stands for the stored pair.
+void TrimCircle(Kit_Curve& curve, double radius, double k, double t0, double t1,
+                const double* range)
+{
+    if (!Finite(k) || k == 0) k = 1.0;
+    if (range != nullptr) {
+        t0 = std::min(range[0], range[1]);
+        t1 = std::max(range[0], range[1]);
+    }
+    const double a0 = t0 * k / radius, a1 = t1 * k / radius;
+    if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
+        curve.SetTrimParameters(a0, a1);
+    }
+}
+
 }  // namespace
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const double* range)
@@ -119,18 +135,8 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 curve = Kit_Ellipse::createCircle(Kit_pnt(circle.u, circle.v, 0), Kit_vec(0, 0, 1),
                                                   Kit_vec(1, 0, 0), circle.a);
-                if (curve) {
-                    // The parameter runs along the arc: the angle is t k / r.
-                    const double k = Finite(circle.secondValue) && circle.secondValue != 0
-                                         ? circle.secondValue
-                                         : 1.0;
-                    const double t0 = range != nullptr ? std::min(range[0], range[1]) : circle.t0;
-                    const double t1 = range != nullptr ? std::max(range[0], range[1]) : circle.t1;
-                    const double a0 = t0 * k / circle.a, a1 = t1 * k / circle.a;
-                    if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
-                        curve->SetTrimParameters(a0, a1);
-                    }
-                }
+                if (curve)
+                    TrimCircle(*curve, circle.a, circle.secondValue, circle.t0, circle.t1, range);
                 break;
             }
             case 152: {
@@ -329,8 +335,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 curve = Kit_Ellipse::createCircle(
                     Kit_pnt(circle.centre.x, circle.centre.y, circle.centre.z), first.Cross(second),
                     first, circle.radius);
-                if (curve && circle.t1 > circle.t0 && circle.t1 - circle.t0 <= kTwoPi + 1e-9) {
-                    curve->SetTrimParameters(circle.t0, circle.t1);
+                if (curve) {
+                    TrimCircle(*curve, circle.radius, circle.secondValue, circle.t0, circle.t1,
+                               range);
                 }
                 break;
             }

@@ -858,6 +858,46 @@ TEST(CgmGeomDecoderTest, DerivedCurvePlacesItsBasis)
     }
 }
 
+// A 3D circle's stored range runs along its arc (times its scale k): the
+// curve keeps the angles t k / r, and a range of more than a turn (or none)
+// leaves it whole.
+TEST(CgmGeomDecoderTest, SpaceCircleRangeRunsAlongTheArc)
+{
+    constexpr double pi = std::numbers::pi;
+    const struct {
+        const char* name;
+        double radius, t0, t1, k;
+        bool trimmed;
+        double a0, a1;
+    } cases[] = {
+        {"quarter turn of radius 2", 2, 0, pi, 1, true, 0, pi / 2},
+        {"from a start of radius 4", 4, 2 * pi, 4 * pi, 1, true, pi / 2, pi},
+        {"scale 2", 2, 0, pi / 2, 2, true, 0, pi / 2},
+        {"scale 0 taken as 1", 2, 0, pi, 0, true, 0, pi / 2},
+        {"more than a turn", 1, 0, 7, 1, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmValues circle;
+        circle.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, c.radius, c.t0, c.t1, c.k, 0});
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({{101, 40, {}, circle.Data()}});
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Curve> curve = decoder.DecodeSpaceCurve(40);
+        ASSERT_TRUE(curve);
+        if (!c.trimmed) {
+            EXPECT_NEAR(curve->GetEndParameter() - curve->GetStartParameter(), 2 * pi, 1e-12);
+            continue;
+        }
+        EXPECT_NEAR(curve->GetStartParameter(), c.a0, 1e-12);
+        EXPECT_NEAR(curve->GetEndParameter(), c.a1, 1e-12);
+        const Kit_pnt end = curve->GetEndPoint();
+        EXPECT_NEAR(end.x, c.radius * std::cos(c.a1), 1e-12);
+        EXPECT_NEAR(end.y, c.radius * std::sin(c.a1), 1e-12);
+    }
+}
+
 // A derived curve of mode 1 offsets its basis in its plane, to the side of
 // T x direction; it comes out as a B-spline (the host sweeps no procedural
 // offset) over the basis's own parameter, within the tolerance: offsetting
@@ -872,7 +912,8 @@ TEST(CgmGeomDecoderTest, OffsetDerivedCurveIsASplineOverTheBasisParameter)
         return v.Take();
     };
     rivu_test::CgmValues circle;
-    circle.Doubles({1, 2, 0, 1, 0, 0, 0, 1, 0, 5, 0, std::numbers::pi, 1, 0});
+    // Radius 5, half a turn: its range runs along the arc.
+    circle.Doubles({1, 2, 0, 1, 0, 0, 0, 1, 0, 5, 0, 5 * std::numbers::pi, 1, 0});
     const double origin[3] = {0, 0, 0}, along[3] = {1, 0, 0};
     const struct {
         double dz, radius;

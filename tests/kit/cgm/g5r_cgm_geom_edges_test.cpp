@@ -155,7 +155,8 @@ TEST(CgmGeomEdgesTest, HalvesOfACircleKeepTwoVertices)
         for (std::int32_t k = 0; k < 2; ++k) {
             CgmValues circle;
             circle.Doubles({1, 2, 0, 1, 0, 0, 0, 1, 0});  // centre, first and second axes
-            circle.Doubles({r, c.start[k], c.start[k] + pi, 1, 0});
+            // The range runs along the arc.
+            circle.Doubles({r, r * c.start[k], r * (c.start[k] + pi), 1, 0});
             records.push_back({101, kCurve + k, {}, circle.Take()});
             AddVertex(records, k);
         }
