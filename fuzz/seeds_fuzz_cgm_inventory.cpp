@@ -12,6 +12,7 @@ int main(int argc, char** argv)
         std::uint16_t flags;
     };
     const Layout layouts[] = {
+        {CgmLayout::R4, "CXR4 SP1", 0},
         {CgmLayout::R6, "  V5R19-JMA:112007", 0},
         {CgmLayout::R20, "www.3ds.com/2009Fall", 0x000b},
         {CgmLayout::Fall2010, "2011Spring@3ds.com", 0x77b5},

@@ -126,8 +126,7 @@ int g5r_CgmReader::ReadInventory()
         return ReadInventoryR6();
     }
     if (versionNumber == 4 || versionNumber == 5) {
-        Problem("release-4 streams are not read");
-        return 1;
+        return ReadInventoryR4();
     }
     if (g5r_cgm_state().newestLayoutOption == 1) {
         return ReadInventoryR20();

@@ -304,8 +304,8 @@ int g5r_cgm_check_header(g5r_CgmReader& reader, int strict)
     std::int32_t kind = 0;
     const std::int32_t number = g5r_cgm_parse_modeler_version(text, kind);
     if (number == 4 || number == 5) {
-        // The release-4 layout needs a pre-scan this reader does not have:
-        // the inventory refuses these streams.
+        // The release-4 records are counted before the inventory reads them.
+        g5r_cgm_prescan_objects(reader);
         return 2051;
     }
     if ((number >= 6 && number <= 20) || number == 207 || number == 208) {

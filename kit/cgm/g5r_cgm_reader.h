@@ -50,6 +50,7 @@ public:
     CgmBaseReader& CreateStreamReader();
 
     // The layouts.
+    int ReadInventoryR4();
     int ReadInventoryR6();
     int ReadInventoryR20();
     int ReadInventory2010Fall();
@@ -175,3 +176,6 @@ std::unique_ptr<g5r_CgmReader> g5r_cgm_create_reader(g5r_ContainerStream* stream
 // 0, 2051 (go on, release 6 and the pre-scanned 4 and 5), 2004 (bad text
 // length) or -27 (strict and below release 10).
 int g5r_cgm_check_header(g5r_CgmReader& reader, int strict);
+// Release 4 and 5: counts the records and sets the object count to the last
+// non-zero key + 1 (the records above it are not read); 0.
+int g5r_cgm_prescan_objects(g5r_CgmReader& reader);

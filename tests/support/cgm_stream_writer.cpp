@@ -183,7 +183,20 @@ void CgmStreamWriter::WriteRecord(ByteWriter& out, const CgmRecord& record,
     recordStarts_.push_back(out.Size());
     const int raw = CgmRawType(record.type);
     ByteWriter keys(little_);
-    if (layout_ == CgmLayout::R6) {
+    if (layout_ == CgmLayout::R4) {
+        out.U32(static_cast<std::uint32_t>(record.key))
+            .U16(static_cast<std::uint16_t>(record.type));
+        out.U16(179).U32(0);
+        if (record.type == 1) {
+            out.U32(0).Filler(5, 0x00);
+            dataOffsets_.push_back(out.Size());
+            return;
+        }
+        keys.U32(static_cast<std::uint32_t>(record.children.size()));
+        for (const std::int32_t child : record.children)
+            keys.U32(static_cast<std::uint32_t>(child));
+        out.U32(static_cast<std::uint32_t>(keys.Size() + record.data.size())).Filler(5, 0x00);
+    } else if (layout_ == CgmLayout::R6) {
         keys.Bytes(CgmTaggedBytes(static_cast<std::int32_t>(record.children.size())));
         for (const std::int32_t child : record.children) keys.Bytes(CgmTaggedBytes(child));
         out.U8(229).U8(13).U8(0).U16(static_cast<std::uint16_t>(record.type));
@@ -271,6 +284,14 @@ std::vector<std::uint8_t> CgmStreamWriter::Build() const
                             version.kind == g5r_kCgmKind2010Spring || version.number == 207;
     if (secondText) {
         out.U32(static_cast<std::uint32_t>(text_.size())).Text(text_);
+    }
+    if (layout_ == CgmLayout::R4) {
+        out.Filler(25, 0x00);
+        for (const CgmRecord& record : records_) WriteRecord(out, record, 0);
+        // A trailer whose head is no record's.
+        out.U8(0x80).U8(0x18).Filler(22, 0x00);
+        out.PatchU32(1, static_cast<std::uint32_t>(out.Size()));
+        return out.Take();
     }
     if (layout_ == CgmLayout::R6 && version.kind == g5r_kCgmKindFDN) {
         out.U16(0x0003);

@@ -1,5 +1,5 @@
 // Builds CGM geometry streams for tests: the header, the inventory heads of
-// the release-6, release-20, 2010Fall and later layouts, records with their
+// the release-4, release-6, release-20, 2010Fall and later layouts, records with their
 // child keys, and the values inside records in either byte order, plain or
 // compact.
 #pragma once
@@ -58,6 +58,7 @@ std::vector<std::uint8_t> CgmRelativeKeyBytes(std::int32_t base, std::int32_t re
 int CgmRawType(int type);
 
 enum class CgmLayout {
+    R4,        // fixed 32-bit heads marked 179 ("CXR4", "  V5R5-..." texts)
     R6,        // "  V5R19-JMA:112007" style heads
     R20,       // web-domain text, absolute keys
     Fall2010,  // relative keys, head as written up to 2011Spring

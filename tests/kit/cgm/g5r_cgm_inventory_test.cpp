@@ -2,6 +2,7 @@
 // types, children and data positions; declared counts; damaged heads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -325,6 +326,171 @@ TEST(CgmInventoryTest, TruncatedStreamsNeverReadPastTheirEnd)
             EXPECT_LE(reader->report.recordCount, 5);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample in key order, as release-4 streams write their records: the
+// count taken before the table then covers every record before a damage.
+std::vector<CgmRecord> SortedRecords()
+{
+    std::vector<CgmRecord> records = SampleRecords();
+    std::sort(records.begin(), records.end(),
+              [](const CgmRecord& a, const CgmRecord& b) { return a.key < b.key; });
+    return records;
+}
+
+// Release-4 streams have no declared count: the records are counted first,
+// and the table (sorted for the lookups) holds what the heads give.
+TEST(CgmInventoryR4Test, TableFromFixedHeadsWithChildrenAndDataPositions)
+{
+    g5r_cgm_state().reset();
+    CgmStreamWriter writer(CgmLayout::R4, "CXR4 SP1");
+    std::vector<CgmRecord> records = SampleRecords();
+    records.insert(records.begin() + 2, CgmRecord{1, 4, {}, {}});  // a head without a body
+    for (const CgmRecord& record : records) writer.Add(record);
+    const std::vector<std::uint8_t> bytes = writer.Build();
+
+    std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(bytes);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(g5r_cgm_check_header(*reader, 0), 2051);
+    EXPECT_EQ(reader->objectCount, 10u) << "the last key read + 1";
+    ASSERT_EQ(reader->ReadInventory(), 0);
+    EXPECT_TRUE(reader->report.problems.empty()) << reader->report.problems.front();
+    EXPECT_EQ(reader->report.recordCount, 6);
+    EXPECT_EQ(bytes[static_cast<std::size_t>(reader->report.stopOffset)], 0x80);
+    for (std::size_t i = 1; i < reader->objects.size(); ++i) {
+        EXPECT_LE(reader->objects[i - 1]->key, reader->objects[i]->key);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CgmRecord& record = records[i];
+        SCOPED_TRACE(record.key);
+        const g5r_CgmObject* object = reader->FindObject(record.key);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->type, record.type);
+        EXPECT_EQ(object->children, record.children);
+        EXPECT_EQ(object->recordStart, static_cast<std::int32_t>(writer.RecordStarts()[i]));
+        EXPECT_EQ(reader->ObjectData(*object).size(), record.data.size());
+        if (record.type == 1) continue;
+        EXPECT_EQ(reader->DataOffset(*object), static_cast<std::int64_t>(writer.DataOffsets()[i]));
+    }
+    ASSERT_NE(reader->LoadObject(9), nullptr);
+    EXPECT_EQ(reader->Cursor().Offset(), static_cast<std::int64_t>(writer.DataOffsets()[5]));
+    g5r_cgm_state().reset();
+}
+
+// What ends the record loop early still gives a table of what was read: a
+// key above the object count, a head without its marker. A negative child
+// key ends the child list, the data staying after the declared keys.
+TEST(CgmInventoryR4Test, LoopAndChildListEndings)
+{
+    struct Case {
+        const char* name;
+        std::size_t record;  // index of the record changed
+        std::size_t offset;  // from its start
+        std::uint8_t value;
+        std::int32_t records;
+    };
+    const Case cases[] = {
+        {"key above the object count", 3, 2, 0x40, 3},
+        {"no marker", 2, 6, 0x00, 2},
+        {"negative child key", 2, 32, 0xFF, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(CgmLayout::R4, "CXR4 SP1");
+        for (const CgmRecord& record : SortedRecords()) writer.Add(record);
+        std::vector<std::uint8_t> bytes = writer.Build();
+        bytes[writer.RecordStarts()[c.record] + c.offset] = c.value;
+        auto reader = g5r_cgm_create_reader(bytes);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->ReadInventory(), 0);
+        EXPECT_EQ(reader->report.recordCount, c.records);
+        EXPECT_TRUE(reader->report.problems.empty());
+        if (c.records == 5) {
+            // Face 5 lists 7 and then a negative key: only 7 is kept.
+            const g5r_CgmObject* face = reader->FindObject(5);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->children, (std::vector<std::int32_t>{7}));
+            EXPECT_EQ(reader->DataOffset(*face),
+                      static_cast<std::int64_t>(writer.DataOffsets()[2]));
+        }
+    }
+    g5r_cgm_state().reset();
+}
+
+// A stream whose first record lies one byte later (its byte 7 is the
+// marker): the key-0 record there holds its type and marker little-endian
+// and one byte less before its length.
+TEST(CgmInventoryR4Test, ShiftedStreamReadsOneByteLater)
+{
+    g5r_cgm_state().reset();
+    CgmStreamWriter writer(CgmLayout::R4, "CXR4 SP1", false);
+    writer.Add({1, 0, {}, {}});
+    writer.Add({200, 7, {}, Data(41)});
+    std::vector<std::uint8_t> bytes = writer.Build();
+    const std::size_t first = writer.RecordStarts()[0];
+    // Type 1 and marker 179 little-endian, three bytes instead of four.
+    const std::uint8_t head[] = {0, 0, 0, 0, 0x01, 0x00, 0xB3, 0x00, 0, 0, 0};
+    bytes.erase(bytes.begin() + static_cast<long>(first),
+                bytes.begin() + static_cast<long>(first + 12));
+    bytes.insert(bytes.begin() + static_cast<long>(first), 0x5A);
+    bytes.insert(bytes.begin() + static_cast<long>(first + 1), std::begin(head), std::end(head));
+    auto reader = g5r_cgm_create_reader(bytes);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->ReadInventory(), 0);
+    EXPECT_TRUE(reader->report.problems.empty()) << reader->report.problems.front();
+    ASSERT_EQ(reader->report.recordCount, 2);
+    EXPECT_EQ(reader->report.firstRecord, static_cast<std::int64_t>(first + 1));
+    EXPECT_EQ(reader->GetObjectType(0), 1);
+    const g5r_CgmObject* plane = reader->FindObject(7);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->type, 200);
+    EXPECT_EQ(reader->ObjectData(*plane).size(), 41u);
+    g5r_cgm_state().reset();
+}
+
+// Damaged heads: a child count or body length the record area cannot hold
+// is reported and ends the loop; cut streams never read past their end.
+TEST(CgmInventoryR4Test, DamagedAndCutStreams)
+{
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::uint8_t value;
+    } cases[] = {
+        {"child count", 24, 0x7F},
+        {"body length", 15, 0x7F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(CgmLayout::R4, "CXR4 SP1");
+        for (const CgmRecord& record : SortedRecords()) writer.Add(record);
+        std::vector<std::uint8_t> bytes = writer.Build();
+        bytes[writer.RecordStarts()[1] + c.offset] = c.value;
+        auto reader = g5r_cgm_create_reader(bytes);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->ReadInventory(), 0);
+        EXPECT_EQ(reader->report.recordCount, 1);
+        EXPECT_FALSE(reader->report.problems.empty());
+    }
+    CgmStreamWriter writer(CgmLayout::R4, "CXR4 SP1");
+    for (const CgmRecord& record : SampleRecords()) writer.Add(record);
+    const std::vector<std::uint8_t> full = writer.Build();
+    for (std::size_t size = 9; size < full.size(); size += 5) {
+        g5r_cgm_state().reset();
+        std::vector<std::uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(size));
+        auto reader = g5r_cgm_create_reader(bytes);
+        if (!reader) continue;
+        g5r_cgm_check_header(*reader, 0);
+        reader->ReadInventory();
+        EXPECT_LE(reader->report.recordCount, 5);
+    }
+    g5r_cgm_state().reset();
 }
 
 }  // namespace
