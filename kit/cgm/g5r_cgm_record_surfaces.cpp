@@ -218,8 +218,6 @@ void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     const double c = Divisor(t.c, "profile scale");
     St_rectangular_trimmed_surface* trimmed =
         Trimmed(surface, 205, Elementary(Placement(t.origin, t.first, t.third), t.major, t.minor));
-    trimmed->u_start = t.b0;  // the profile range as stored
-    trimmed->u_end = t.b1;
     trimmed->v_start = t.v0;
     trimmed->v_end = t.v1;
     ResetRanges(box, flags);
@@ -243,8 +241,13 @@ void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     if (g5r_cgm_is_unbounded(box[2])) {
         n = 0;
     }
-    box[0] = c * (kTwoPi * n + b0);
-    box[1] = c * (kTwoPi * n + b1);
+    // The box holds the profile's lengths (angles times c), the trims the
+    // angles they stand for: the curves on the torus are mapped from the
+    // one onto the other.
+    trimmed->u_start = kTwoPi * n + b0;
+    trimmed->u_end = kTwoPi * n + b1;
+    box[0] = c * trimmed->u_start;
+    box[1] = c * trimmed->u_end;
     box[2] = 0;
     box[3] = kTwoPi * t.j;
     if (trimmed->v_start < 0) {
