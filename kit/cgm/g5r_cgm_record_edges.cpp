@@ -49,13 +49,12 @@ struct CurveHolder {
     }
 };
 
-// The stream's torus turns its profile from the reference direction
-// towards the axis; the record layer's NURBS form of a torus turns it away
-// from the axis. Mirroring the net in the torus' middle plane gives the
-// stream's surface at the same parameters (weights stay).
-void MirrorTorusProfile(const St_elementary_surface& torus, St_bspline_surface* nurbs)
+// Mirrors a NURBS net in the plane through the surface's location normal to
+// its axis; the same parameters then give the mirrored points (weights
+// stay).
+void MirrorAlongAxis(const St_elementary_surface& surface, St_bspline_surface* nurbs)
 {
-    const St_axis2_placement_3d* frame = torus.position;
+    const St_axis2_placement_3d* frame = surface.position;
     if (!frame || !frame->location || !frame->axis || !nurbs->grid) return;
     const St_cartesian_point& a = *frame->axis;
     const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
@@ -107,8 +106,12 @@ bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surfa
     }
     St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, box) : nullptr;
     if (!nurbs) return false;
-    if (basisKind == 205) {
-        MirrorTorusProfile(*static_cast<const St_elementary_surface*>(basis->item), nurbs);
+    // The stream's torus turns its profile from the reference direction
+    // towards the axis, the record layer's NURBS form away from it; a cone
+    // whose trimmed surface runs against its basis has its lines going
+    // against the axis.
+    if (basisKind == 205 || (basisKind == 203 && t->u_sense == 0)) {
+        MirrorAlongAxis(*static_cast<const St_elementary_surface*>(basis->item), nurbs);
     }
     // The cone's profile line comes out over (0, 1); the stream's lengths
     // along it run linearly, so its knots go onto the trims.

@@ -156,6 +156,11 @@ void ReadCone(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4]
         Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, kPi / 2 - c.angle));
     trimmed->u_start = c0;
     trimmed->u_end = c1;
+    // The lines run along D3; the record's axis is D1 x D2. In a left-handed
+    // frame the two are opposite: the trimmed surface runs against its basis
+    // along the lines.
+    const g5r_CgmXyz axis = Cross(c.first, c.second);
+    if (axis.x * c.third.x + axis.y * c.third.y + axis.z * c.third.z < 0) trimmed->u_sense = 0;
     const bool stored = (flags & 3) == 1 || (flags & 3) == 3;
     trimmed->v_start = stored ? c.s0 : box[0] / k;
     trimmed->v_end = stored ? c.s1 : box[1] / k;
