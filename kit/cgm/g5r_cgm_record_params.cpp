@@ -567,12 +567,22 @@ int g5r_cgm_curve_point_at_parameter(const St_curve_entity* curve, double& t, st
             break;
         }
         case 151: {
+            // Each segment runs over its own local parameter; the record
+            // parameter is the span's start plus t. A parameter past the
+            // span (a bounded curve's, given with span 1) is evaluated on the
+            // segment that holds it rather than on the span's polynomial
+            // far beyond its end.
             const auto& poly = *static_cast<const St_polynomial_curve*>(basis->item);
-            if (span < 1 || span > poly.count || !poly.segments || !poly.segments[span - 1]) {
-                return -1002;
+            if (span < 1 || span > poly.count || !poly.segments) return -1002;
+            for (std::int32_t i = 0; i < poly.count; ++i) {
+                if (!poly.segments[i]) return -1002;
             }
-            t = u;
-            st_polynomial_segment_eval(poly.segments[span - 1], u, point);
+            const double global = t + poly.segments[span - 1]->start;
+            std::int32_t at = span - 1;
+            while (at + 1 < poly.count && global > poly.segments[at]->end) ++at;
+            while (at > 0 && global < poly.segments[at]->start) --at;
+            t = global;
+            st_polynomial_segment_eval(poly.segments[at], global - poly.segments[at]->start, point);
             return 0;
         }
         default:
