@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
@@ -338,6 +339,44 @@ TEST_F(CgmRecordParamsTest, LinesAreBoundedInTheirOneSpan)
                   1);
         EXPECT_DOUBLE_EQ(l->start->y, c.moved ? 2 : before[0]) << c.span;
         EXPECT_DOUBLE_EQ(l->end->y, c.moved ? 4 : before[1]) << c.span;
+    }
+}
+
+TEST_F(CgmRecordParamsTest, PointsOnPolynomialCurvesUseTheSegmentOfTheirSpan)
+{
+    // A 3D spline over the nodes 0, 1, 3: x = t, y rises from 0 to 1 and
+    // falls back to 0 (slopes 0), z 5. A point at 1.5 in span 2 (t = 2.5)
+    // lies on the second segment; evaluated on the first one, far past its
+    // end, it landed elsewhere (y = 0.1035... there, with segment 1's
+    // polynomial extended: y about 1.6).
+    CgmValues v;
+    v.Int32(5).Double(0).Int32(3).Int32(0).Doubles({0, 1, 3}).Int32(0).Int32(0).Int32(0);
+    v.Short(3);
+    v.Doubles({0, 1, 3, 0, 1, 0, 5, 5, 5});
+    v.Doubles({1, 1, 1, 0, 0, 0, 0, 0, 0});
+    v.Short(1);
+    v.Doubles({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    v.Doubles({0, 3});
+    const std::vector<std::uint8_t> spline = v.Take();
+    struct Case {
+        double t;
+        std::int32_t span;
+        double x;
+    };
+    const Case cases[] = {{0.5, 1, 0.5}, {1.5, 2, 2.5}, {2, 2, 3}, {0, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t << " span " << c.span);
+        CgmValues pair;
+        pair.Tagged(1).Double(c.t).Int(c.span);
+        auto stream = rivu_test::ReadCgmObjects(
+            {{13, 70, {71}, {}}, {14, 71, {4}, pair.Take()}, {120, 4, {}, spline}});
+        St_coords point;
+        ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 70, &point), 0);
+        const double s = c.x <= 1 ? c.x : (c.x - 1) / 2;
+        const double rise = 10 * s * s * s - 15 * s * s * s * s + 6 * s * s * s * s * s;
+        EXPECT_NEAR(point.x, c.x, 1e-9);
+        EXPECT_NEAR(point.y, c.x <= 1 ? rise : 1 - rise, 1e-9);
+        EXPECT_NEAR(point.z, 5, 1e-9);
     }
 }
 
