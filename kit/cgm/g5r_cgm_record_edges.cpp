@@ -49,6 +49,30 @@ struct CurveHolder {
     }
 };
 
+// Mirrors a NURBS net in the plane through the surface's location normal to
+// its axis; the same parameters then give the mirrored points (weights
+// stay).
+void MirrorAlongAxis(const St_elementary_surface& surface, St_bspline_surface* nurbs)
+{
+    const St_axis2_placement_3d* frame = surface.position;
+    if (!frame || !frame->location || !frame->axis || !nurbs->grid) return;
+    const St_cartesian_point& a = *frame->axis;
+    const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    if (!(length > kTiny)) return;
+    const double z[3] = {a.x / length, a.y / length, a.z / length};
+    const St_coords& o = *frame->location;
+    for (std::int32_t i = 0; i < nurbs->u_count; ++i) {
+        for (std::int32_t j = 0; nurbs->grid[i] && j < nurbs->v_count; ++j) {
+            St_coords* p = nurbs->grid[i][j];
+            if (!p) continue;
+            const double h = (p->x - o.x) * z[0] + (p->y - o.y) * z[1] + (p->z - o.z) * z[2];
+            p->x -= 2 * h * z[0];
+            p->y -= 2 * h * z[1];
+            p->z -= 2 * h * z[2];
+        }
+    }
+}
+
 }  // namespace
 
 bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surface_entity* out)
@@ -82,6 +106,13 @@ bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surfa
     }
     St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, box) : nullptr;
     if (!nurbs) return false;
+    // The stream's torus turns its profile from the reference direction
+    // towards the axis, the record layer's NURBS form away from it; a cone
+    // whose trimmed surface runs against its basis has its lines going
+    // against the axis.
+    if (basisKind == 205 || (basisKind == 203 && t->u_sense == 0)) {
+        MirrorAlongAxis(*static_cast<const St_elementary_surface*>(basis->item), nurbs);
+    }
     // The cone's profile line comes out over (0, 1); the stream's lengths
     // along it run linearly, so its knots go onto the trims.
     if (basisKind == 203 && nurbs->u_knots && nurbs->u_knot_count >= 2) {
@@ -419,6 +450,40 @@ void CarryParameters(St_curve_entity* image, const double range[2])
         g5r_cgm_map_value(nurbs->knots[i], from, to);
 }
 
+// A torus' box holds its profile in lengths (angles times its profile
+// scale); the curve goes to the angles its trims hold.
+void TorusProfileAngles(const St_surface_entity* surface, double faceBox[4])
+{
+    if (!surface || surface->kind != 221 || !surface->item) return;
+    const auto* t = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+    if (!t->basis_surface || t->basis_surface->kind != 205) return;
+    faceBox[0] = t->u_start;
+    faceBox[1] = t->u_end;
+}
+
+// A ruled surface's NURBS form runs over (0, 1) along its rails unless a
+// box says otherwise; the curves on it hold the rails' own parameters, so
+// the rails' knots are kept. False when the rails do not pair.
+bool RuledToNurbs(const St_surface_entity* surface, St_surface_entity* out)
+{
+    const auto* ruled = static_cast<const St_ruled_surface*>(surface->item);
+    const St_curve_entity* rail = ruled ? ruled->curve1 : nullptr;
+    if (!rail || rail->kind != 126 || !rail->item) return false;
+    const auto* nurbs = static_cast<const St_bspline_curve*>(rail->item);
+    if (!nurbs->knots || nurbs->knot_count < 2) return false;
+    const double box[4] = {nurbs->knots[0], nurbs->knots[nurbs->knot_count - 1], 0, 1};
+    St_bspline_surface* result = st_new_nurbs_surface();
+    if (!result) return false;
+    if (!st_ruled_surface_to_bspline(ruled, result, box)) {
+        st_free_bspline_surface(result);
+        return false;
+    }
+    if (out->item) st_free_entity(out->kind, out->item);
+    out->kind = 236;
+    out->item = result;
+    return true;
+}
+
 }  // namespace
 
 void g5r_cgm_update_curve_limits(std::int32_t type, double u0, double u1, double box[2],
@@ -537,6 +602,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     double target[4] = {0, 1, 0, 1};
     std::int32_t swap = 0;
     double faceBox[4] = {w[0], w[1], w[2], w[3]};
+    TorusProfileAngles(q.reference, faceBox);
     g5r_cgm_prepare_surface_range(faceBox, target, swap, k, false);
     if (swap) st_curve_swap_uv(a.reference);
     if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
@@ -545,6 +611,9 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     const St_surface_entity* under = q.reference;
     if (q.reference->kind == 221) {
         if (!g5r_cgm_trimmed_surface_to_nurbs(q.reference, trimmed.reference)) return 1;
+        under = trimmed.reference;
+    } else if (q.reference->kind == 213) {
+        if (!RuledToNurbs(q.reference, trimmed.reference)) return 1;
         under = trimmed.reference;
     }
     const ArcDirections arcs = ArcsOf(under);

@@ -562,17 +562,27 @@ int g5r_cgm_curve_point_at_parameter(const St_curve_entity* curve, double& t, st
         case 124:
         case 126: {
             const auto& spline = *static_cast<const St_bspline_curve*>(basis->item);
+            if (span == 0) break;  // already a record parameter
             if (span < 1 || span > spline.knot_count || !spline.knots) return -1002;
             u = t + spline.knots[span - 1];
             break;
         }
         case 151: {
+            // Each segment runs over its own local parameter; the record
+            // parameter is the span's start plus t (t itself for span 0),
+            // evaluated on the segment that holds it rather than on the
+            // span's polynomial far beyond its end.
             const auto& poly = *static_cast<const St_polynomial_curve*>(basis->item);
-            if (span < 1 || span > poly.count || !poly.segments || !poly.segments[span - 1]) {
-                return -1002;
+            if (span < 0 || span > poly.count || !poly.segments || poly.count < 1) return -1002;
+            for (std::int32_t i = 0; i < poly.count; ++i) {
+                if (!poly.segments[i]) return -1002;
             }
-            t = u;
-            st_polynomial_segment_eval(poly.segments[span - 1], u, point);
+            const double global = span == 0 ? t : t + poly.segments[span - 1]->start;
+            std::int32_t at = span == 0 ? 0 : span - 1;
+            while (at + 1 < poly.count && global > poly.segments[at]->end) ++at;
+            while (at > 0 && global < poly.segments[at]->start) --at;
+            t = global;
+            st_polynomial_segment_eval(poly.segments[at], global - poly.segments[at]->start, point);
             return 0;
         }
         default:

@@ -101,9 +101,9 @@ int g5r_cgm_build_bounded_curve(St_curve_entity* curve, double& start, std::int3
 int g5r_cgm_set_curve_parameter_scale(St_curve_entity* curve, double scale);
 
 // The point of a curve record at a CGM parameter (span-local for B-splines
-// and polynomials, a length along circles and ellipses) into point; t comes
-// back as the record parameter. 0, or -1002 when the parameter cannot be
-// converted (radius 0, span outside the basis; point unchanged). Kinds
-// without points: 0, point unchanged.
+// and polynomials, a record parameter for them with span 0, a length along
+// circles and ellipses) into point; t comes back as the record parameter. 0, or -1002 when the
+// parameter cannot be converted (radius 0, span outside the basis; point unchanged). Kinds without
+// points: 0, point unchanged.
 int g5r_cgm_curve_point_at_parameter(const St_curve_entity* curve, double& t, std::int32_t span,
                                      St_coords* point);

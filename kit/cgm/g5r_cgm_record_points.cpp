@@ -204,9 +204,11 @@ int PointOnCurve(g5r_CgmReader& reader, std::int32_t curveKey, double t, std::in
     St_curve_entity* curve = st_make<St_curve_entity>();
     int result = ReadObject(reader, curveKey, curve, box, &limits, nullptr, nullptr, 1, 0);
     if (result == 0) {
+        // The bounding gave a record parameter for splines and polynomials
+        // (span 0: no span's offset to add again), a length for conics.
         double at = limits.start + kPointRange;
         St_coords point = *coords;
-        if (g5r_cgm_curve_point_at_parameter(curve, at, 1, &point) == 0) {
+        if (g5r_cgm_curve_point_at_parameter(curve, at, 0, &point) == 0) {
             *coords = point;
         } else {
             result = 1;

@@ -156,6 +156,11 @@ void ReadCone(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4]
         Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, kPi / 2 - c.angle));
     trimmed->u_start = c0;
     trimmed->u_end = c1;
+    // The lines run along D3; the record's axis is D1 x D2. In a left-handed
+    // frame the two are opposite: the trimmed surface runs against its basis
+    // along the lines.
+    const g5r_CgmXyz axis = Cross(c.first, c.second);
+    if (axis.x * c.third.x + axis.y * c.third.y + axis.z * c.third.z < 0) trimmed->u_sense = 0;
     const bool stored = (flags & 3) == 1 || (flags & 3) == 3;
     trimmed->v_start = stored ? c.s0 : box[0] / k;
     trimmed->v_end = stored ? c.s1 : box[1] / k;
@@ -218,8 +223,6 @@ void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     const double c = Divisor(t.c, "profile scale");
     St_rectangular_trimmed_surface* trimmed =
         Trimmed(surface, 205, Elementary(Placement(t.origin, t.first, t.third), t.major, t.minor));
-    trimmed->u_start = t.b0;  // the profile range as stored
-    trimmed->u_end = t.b1;
     trimmed->v_start = t.v0;
     trimmed->v_end = t.v1;
     ResetRanges(box, flags);
@@ -243,8 +246,13 @@ void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     if (g5r_cgm_is_unbounded(box[2])) {
         n = 0;
     }
-    box[0] = c * (kTwoPi * n + b0);
-    box[1] = c * (kTwoPi * n + b1);
+    // The box holds the profile's lengths (angles times c), the trims the
+    // angles they stand for: the curves on the torus are mapped from the
+    // one onto the other.
+    trimmed->u_start = kTwoPi * n + b0;
+    trimmed->u_end = kTwoPi * n + b1;
+    box[0] = c * trimmed->u_start;
+    box[1] = c * trimmed->u_end;
     box[2] = 0;
     box[3] = kTwoPi * t.j;
     if (trimmed->v_start < 0) {

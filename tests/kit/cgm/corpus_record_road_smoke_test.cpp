@@ -2,12 +2,14 @@
 // corpus, compressed releases included: parameter lists of curves on surfaces read to their
 // record end, curve parameters found at edge vertices, coedge items of every
 // loop, edges turned into 3D curves and surfaces read alone. Skipped when the corpus is absent;
-// prints the counts per release.
+// prints the counts per release. With RIVU_SMOKE_LIST set, every edge whose ends
+// are off its vertices is listed with its file, key and distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -126,8 +128,10 @@ void CountLists(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
 
 // Whether a built edge curve starts and ends at its vertices' points (either
 // way round: the stored sense is not applied here): 1 yes, 0 no, -1 when a
-// vertex has no readable point.
-int EndsOnVertices(g5r_CgmReader& reader, std::int32_t key, const St_curve_entity* curve)
+// vertex has no readable point. `gap` gets the larger end distance of the
+// closer pairing.
+int EndsOnVertices(g5r_CgmReader& reader, std::int32_t key, const St_curve_entity* curve,
+                   double& gap)
 {
     St_coords a, b, s, e;
     const std::int32_t va = reader.GetChild(reader.GetChild(key, 1), 0);
@@ -143,14 +147,15 @@ int EndsOnVertices(g5r_CgmReader& reader, std::int32_t key, const St_curve_entit
                          (p.z - q.z) * (p.z - q.z));
     };
     const double tolerance = 1e-3 * std::max(1.0, distance(a, b));
-    return (distance(s, a) < tolerance && distance(e, b) < tolerance) ||
-                   (distance(s, b) < tolerance && distance(e, a) < tolerance)
-               ? 1
-               : 0;
+    gap = std::min(std::max(distance(s, a), distance(e, b)),
+                   std::max(distance(s, b), distance(e, a)));
+    return gap < tolerance ? 1 : 0;
 }
 
-void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts)
+void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Counts& counts,
+                const fs::path& file)
 {
+    static const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
     for (const std::int32_t key : keys) {
         const std::int32_t type = reader.GetObjectType(key);
         if (type == 511) {
@@ -161,9 +166,16 @@ void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
             St_curve_entity* curve = st_make<St_curve_entity>();
             if (g5r_cgm_read_edge(reader, key, curve) == 0) {
                 ++counts.edgesBuilt;
-                const int on = EndsOnVertices(reader, key, curve);
+                double gap = 0.0;
+                const int on = EndsOnVertices(reader, key, curve, gap);
                 if (on >= 0) ++counts.edgesChecked;
-                if (on == 0) ++counts.edgesOffVertices;
+                if (on == 0) {
+                    ++counts.edgesOffVertices;
+                    if (list) {
+                        std::printf("edge off its vertices: %s edge %d distance %.6g\n",
+                                    file.string().c_str(), key, gap);
+                    }
+                }
             } else {
                 ++counts.edgesRefused;
             }
@@ -213,7 +225,7 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             std::vector<std::int32_t> keys;
             for (const auto& object : reader->objects) keys.push_back(object->key);
             CountLists(*reader, keys, counts);
-            CountEdges(*reader, keys, counts);
+            CountEdges(*reader, keys, counts, entry.path());
             CountGeometry(*reader, keys, counts);
             CountBodies(*reader, keys, counts);
         }

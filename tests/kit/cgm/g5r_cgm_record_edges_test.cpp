@@ -269,20 +269,90 @@ TEST_F(CgmRecordEdgesTest, HelixOnACylinderClimbsWithItsAngle)
 TEST_F(CgmRecordEdgesTest, EdgeAlongAConeRunsItsLine)
 {
     // The cone through the unit circle about z whose lines leave it at 60
-    // degrees to the plane (stored lengths run along those lines); the
-    // p-curve runs along the line at angle 0 over the lengths 0..2. The
-    // record cone converts over a unit height unless given its trims, and
-    // measures heights along its axis.
+    // degrees to the plane (stored lengths run along those lines, towards
+    // D3); the p-curve runs along the line at angle a over the lengths
+    // 0..2. The record cone converts over a unit height unless given its
+    // trims, and measures heights along its axis. Angles turn from D1
+    // towards D2: with D2 = -y the frame is left-handed and the record's
+    // axis D1 x D2 points against D3 (the lines went down).
     const double pi = M_PI;
-    CgmValues cone;
-    cone.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
-    cone.Doubles({pi / 3, 1, 0, 2 * pi, 0, 2, 1, 1, 0, 0, 2 * pi});
+    struct Case {
+        const char* name;
+        double d2y, angle;
+        St_coords start, end;
+    };
+    const double h = std::sqrt(3.0);
+    const Case cases[] = {
+        {"right-handed", 1, 0, Point(1, 0, 0), Point(2, 0, h)},
+        {"right-handed, quarter turn", 1, pi / 2, Point(0, 1, 0), Point(0, 2, h)},
+        {"left-handed", -1, 0, Point(1, 0, 0), Point(2, 0, h)},
+        {"left-handed, quarter turn", -1, pi / 2, Point(0, -1, 0), Point(0, -2, h)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmValues cone;
+        cone.Doubles({0, 0, 0, 1, 0, 0, 0, c.d2y, 0, 0, 0, 1});
+        cone.Doubles({pi / 3, 1, 0, 2 * pi, 0, 2, 1, 1, 0, 0, 2 * pi});
+        CgmValues line;
+        line.Doubles({c.angle, 0, 0, 1, 0, 2});
+        auto stream = EdgeOver(150, line.Take(), 202, cone.Take(), {0, 1}, {2, 1});
+        Curve curve;
+        ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+        EXPECT_TRUE(RunsBetween(curve.reference, c.start, c.end));
+    }
+}
+
+TEST_F(CgmRecordEdgesTest, EdgeAcrossATorusTurnsItsProfileTowardsTheAxis)
+{
+    // The torus about z of radii 5 and 1; the p-curve runs at longitude a
+    // (stored as a times the longitude scale 5) along the profile from 0
+    // to a quarter turn, stored as the angle times the profile scale c.
+    // The profile turns from the reference direction towards the axis:
+    // (6, 0, 0) to (5, 0, 1) at longitude 0 (it ran to (5, 0, -1)), and the
+    // profile's lengths are divided by c (with c = 2 the edge ended half a
+    // turn round, at (4, 0, 0)).
+    const double pi = M_PI;
+    struct Case {
+        double c, longitude;
+        St_coords start, end;
+    };
+    const Case cases[] = {
+        {1, 0, Point(6, 0, 0), Point(5, 0, 1)},
+        {2, 0, Point(6, 0, 0), Point(5, 0, 1)},
+        {2, pi / 2, Point(0, 6, 0), Point(0, 5, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "c " << c.c << " longitude " << c.longitude);
+        CgmValues torus;
+        torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, 0, 2 * pi});
+        torus.Doubles({0, pi / 2, 0, 2 * pi, 5, c.c, 0});
+        CgmValues line;
+        line.Doubles({5 * c.longitude, 0, 0, 1, 0, c.c * pi / 2});
+        auto stream = EdgeOver(150, line.Take(), 204, torus.Take(), {0, 1}, {c.c * pi / 2, 1});
+        Curve curve;
+        ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
+        EXPECT_TRUE(RunsBetween(curve.reference, c.start, c.end));
+    }
+}
+
+TEST_F(CgmRecordEdgesTest, EdgeAlongARulingKeepsTheRailsParameter)
+{
+    // Rail 1 runs along x, rail 2 along (1, 0, 1) two above it (nodes 0, 1,
+    // 2; v 1 on rail 1, 3 on rail 2); the edge runs along the ruling at
+    // u = 1.5. The surface read for it converts its rails around 1.5 only;
+    // its NURBS form ran over (0, 1) along them and the edge landed at the
+    // end of that piece (u 1.6).
+    std::vector<rivu_test::CgmRuledNode> nodes;
+    for (const double t : {0.0, 1.0, 2.0}) {
+        nodes.push_back({t, {t, 0, 0}, {1, 0, 0}, {t, 2, t}, {1, 0, 1}});
+    }
     CgmValues line;
-    line.Doubles({0, 0, 0, 1, 0, 2});
-    auto stream = EdgeOver(150, line.Take(), 202, cone.Take(), {0, 1}, {2, 1});
+    line.Doubles({1.5, 1, 0, 1, 0, 2});
+    auto stream = EdgeOver(150, line.Take(), 243,
+                           rivu_test::CgmRuledSurfaceData(nodes, 1, 3, false), {0, 1}, {2, 1});
     Curve curve;
     ASSERT_EQ(g5r_cgm_read_edge(*stream.reader, 60, curve.reference), 0);
-    EXPECT_TRUE(RunsBetween(curve.reference, Point(1, 0, 0), Point(2, 0, std::sqrt(3.0))));
+    EXPECT_TRUE(RunsBetween(curve.reference, Point(1.5, 0, 0), Point(1.5, 2, 1.5)));
 }
 
 TEST_F(CgmRecordEdgesTest, CurvesOnSurfacesKeepTheParametersOfTheirPCurves)

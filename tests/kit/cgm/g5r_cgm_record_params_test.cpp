@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
@@ -338,6 +339,87 @@ TEST_F(CgmRecordParamsTest, LinesAreBoundedInTheirOneSpan)
                   1);
         EXPECT_DOUBLE_EQ(l->start->y, c.moved ? 2 : before[0]) << c.span;
         EXPECT_DOUBLE_EQ(l->end->y, c.moved ? 4 : before[1]) << c.span;
+    }
+}
+
+TEST_F(CgmRecordParamsTest, PointsOnPolynomialCurvesUseTheSegmentOfTheirSpan)
+{
+    // A 3D spline over the nodes 2, 3, 5: x = t, y rises from 0 to 1 and
+    // falls back to 0 (slopes 0), z 5. A point at 1.5 in span 2 (t = 4.5)
+    // lies on the second segment; evaluated on the first one, far past its
+    // end, it landed elsewhere, and the first node's 2 was added twice.
+    CgmValues v;
+    v.Int32(5).Double(0).Int32(3).Int32(0).Doubles({2, 3, 5}).Int32(0).Int32(0).Int32(0);
+    v.Short(3);
+    v.Doubles({2, 3, 5, 0, 1, 0, 5, 5, 5});
+    v.Doubles({1, 1, 1, 0, 0, 0, 0, 0, 0});
+    v.Short(1);
+    v.Doubles({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    v.Doubles({2, 5});
+    const std::vector<std::uint8_t> spline = v.Take();
+    struct Case {
+        double t;
+        std::int32_t span;
+        double x;
+    };
+    const Case cases[] = {{0.5, 1, 2.5}, {1.5, 2, 4.5}, {2, 2, 5}, {0, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t << " span " << c.span);
+        CgmValues pair;
+        pair.Tagged(1).Double(c.t).Int(c.span);
+        auto stream = rivu_test::ReadCgmObjects(
+            {{13, 70, {71}, {}}, {14, 71, {4}, pair.Take()}, {120, 4, {}, spline}});
+        St_coords point;
+        ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 70, &point), 0);
+        const bool first = c.x <= 3;
+        const double s = first ? c.x - 2 : (c.x - 3) / 2;
+        const double rise = 10 * s * s * s - 15 * s * s * s * s + 6 * s * s * s * s * s;
+        EXPECT_NEAR(point.x, c.x, 1e-9);
+        EXPECT_NEAR(point.y, first ? rise : 1 - rise, 1e-9);
+        EXPECT_NEAR(point.z, 5, 1e-9);
+    }
+}
+
+TEST_F(CgmRecordParamsTest, SplinePointsTakeTheSpanOffsetOnlyForSpanLocalParameters)
+{
+    // The line x = u as a linear NURBS over the knots 10, 11, 12, trimmed
+    // whole: span 2 and t 0.5 is u = 11.5; span 0 says t is the record's
+    // own parameter already (a bounded curve's: adding the first knot again
+    // put the point 10 off); a span past the knots cannot be converted.
+    St_bspline_curve* nurbs = st_make<St_bspline_curve>();
+    nurbs->degree = 1;
+    nurbs->count = 3;
+    nurbs->points = st_new_ptr_array<St_coords>(3);
+    for (int i = 0; i < 3; ++i) nurbs->points[i] = st_new_coords_xyz(10 + i, 0, 0);
+    const double knots[3] = {10, 11, 12};
+    const std::int32_t multiplicities[3] = {2, 1, 2};
+    nurbs->knot_count = 3;
+    nurbs->knots = st_dup_values(knots, 3);
+    nurbs->multiplicities = st_dup_values(multiplicities, 3);
+    St_trimmed_curve* trimmed = st_new_trimmed_curve();
+    trimmed->basis_curve = st_make<St_curve_entity>();
+    trimmed->basis_curve->kind = 126;
+    trimmed->basis_curve->item = nurbs;
+    trimmed->trim1[0].set_parameter(10);
+    trimmed->trim2[0].set_parameter(12);
+    Curve curve;
+    curve.reference->kind = 130;
+    curve.reference->item = trimmed;
+    struct Case {
+        double t;
+        std::int32_t span;
+        int result;
+        double x;
+    };
+    const Case cases[] = {
+        {0.5, 2, 0, 11.5}, {0.5, 1, 0, 10.5}, {11.5, 0, 0, 11.5}, {0.5, 4, -1002, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t << " span " << c.span);
+        St_coords point;
+        point.x = -1;
+        double t = c.t;
+        EXPECT_EQ(g5r_cgm_curve_point_at_parameter(curve.reference, t, c.span, &point), c.result);
+        EXPECT_NEAR(point.x, c.x, 1e-12);
     }
 }
 
