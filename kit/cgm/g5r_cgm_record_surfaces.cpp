@@ -115,9 +115,10 @@ void ReadCylinder(g5r_CgmRecordCursor& in, St_surface_entity* surface, double bo
         box[2] = b;
         box[3] = e;
     }
-    St_rectangular_trimmed_surface* trimmed = Trimmed(
-        surface, 202,
-        Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, std::fabs(e - b)));
+    St_elementary_surface* cylinder =
+        Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, std::fabs(e - b));
+    cylinder->height = cylinder->second;
+    St_rectangular_trimmed_surface* trimmed = Trimmed(surface, 202, cylinder);
     trimmed->u_start = b;
     trimmed->u_end = e;
     ResetRanges(box, flags);
@@ -148,12 +149,11 @@ void ReadCone(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4]
         c0 = 0;
         c1 = c.h;
     }
-    // The cone's height |p0 - p1| (p = m + (c - m) / t) has no slot in the
-    // analytic record; the linear scale is still checked.
-    (void)t;
-    St_rectangular_trimmed_surface* trimmed = Trimmed(
-        surface, 203,
-        Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, kPi / 2 - c.angle));
+    St_elementary_surface* cone =
+        Elementary(Placement(c.origin, c.first, Cross(c.first, c.second)), c.r, kPi / 2 - c.angle);
+    // The lengths along the lines, p = m + (c - m) / t.
+    cone->height = std::fabs((c.m + (c0 - c.m) / t) - (c.m + (c1 - c.m) / t));
+    St_rectangular_trimmed_surface* trimmed = Trimmed(surface, 203, cone);
     trimmed->u_start = c0;
     trimmed->u_end = c1;
     // The lines run along D3; the record's axis is D1 x D2. In a left-handed

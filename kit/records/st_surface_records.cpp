@@ -167,6 +167,7 @@ void st_copy_elementary_surface(St_elementary_surface* dst, const St_elementary_
     dst->position = dup_placement(src->position);
     dst->radius = src->radius;
     dst->second = src->second;
+    dst->height = src->height;
 }
 
 void st_copy_linear_extrusion_surface(St_linear_extrusion_surface* dst,

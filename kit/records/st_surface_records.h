@@ -21,6 +21,7 @@ struct St_elementary_surface {  // 202-205: radius, then semi-angle or minor rad
     St_axis2_placement_3d* position = nullptr;
     double radius = 0.0;
     double second = 0.0;
+    double height = 0.0;  // 202 and 203: the extent along the axis
 };
 
 struct St_swept_surface_select {  // 210

@@ -98,6 +98,7 @@ TEST_F(CgmRecordSurfacesTest, CylinderOpenBoxTakesTheStoredAngles)
     EXPECT_EQ(stored.Trimmed()->u_start, -5);
     EXPECT_EQ(stored.Trimmed()->u_end, 5);
     EXPECT_EQ(stored.Basis()->second, 10) << "height";
+    EXPECT_EQ(stored.Basis()->height, 10);
 }
 
 TEST_F(CgmRecordSurfacesTest, ZeroScalesAndRadiiAreReported)
@@ -133,6 +134,25 @@ TEST_F(CgmRecordSurfacesTest, ConeRangesAndTheAlternativeAngles)
     EXPECT_EQ(b.Trimmed()->u_start, 0);
     EXPECT_DOUBLE_EQ(b.Trimmed()->u_end, 0.1) << "height 0 gets 0.1";
     EXPECT_DOUBLE_EQ(flat[3], kTwoPi * 2);
+}
+
+// A cone's height is the length along its lines between the linear range's
+// ends, p = m + (c - m) / t.
+TEST_F(CgmRecordSurfacesTest, ConeHeightFromTheLinearScaleAndOffset)
+{
+    const struct {
+        double h, t, m, height;
+    } cases[] = {{4, 1, 0, 4}, {4, 2, 1, 2}, {6, 0.5, 3, 12}, {0, 1, 0, 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        CgmValues v;
+        v.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+        v.Doubles({0.5, 3, 0, 1, 0, c.h, 2, c.t, c.m, 7, 8});
+        Surface surface;
+        double box[4] = {0, 2, -kOpen, kOpen};
+        ASSERT_EQ(Read(202, v.Take(), surface, box, 2), 0);
+        EXPECT_DOUBLE_EQ(surface.Basis()->height, c.height);
+    }
 }
 
 TEST_F(CgmRecordSurfacesTest, SphereLatitudesAndTurns)

@@ -195,4 +195,22 @@ TEST_F(CopyTest, PropagatedHeaderReachesTheCurve)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// An elementary surface's three values go with it: radius, semi-angle and
+// the cone's height.
+TEST_F(CopyTest, ConeKeepsItsRadiusAngleAndHeight)
+{
+    auto* src = static_cast<St_elementary_surface*>(SampleRecord(203));
+    src->radius = 3;
+    src->second = 0.25;
+    src->height = 7;
+    auto* dst = Copied(203, src);
+    ASSERT_NE(dst, nullptr);
+    EXPECT_EQ(dst->radius, 3);
+    EXPECT_EQ(dst->second, 0.25);
+    EXPECT_EQ(dst->height, 7);
+    st_free_entity(203, src);
+    st_free_entity(203, dst);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 }  // namespace
