@@ -21,6 +21,7 @@
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_domain.h"
+#include "kit/records/st_transform.h"
 
 namespace {
 
@@ -60,15 +61,29 @@ St_composite_curve* OneSegment(const St_curve_entity* curve)
     return composite;
 }
 
-// The plane's (u, v) of each point, through the plane's own evaluation:
-// its origin and the images of the unit steps.
+// The image of (u, v) on the plane, through its placement (scale
+// included).
+bool PlanePoint(const St_surface_entity* surface, double u, double v, St_coords& out)
+{
+    const auto* plane = static_cast<const St_plane*>(surface->item);
+    St_transformation* t = st_new_transformation();
+    const bool placed = plane && st_transformation_from_axis2_placement(plane->position, t);
+    double x = u, y = v, z = 0;
+    if (placed) st_transform_point(t, &x, &y, &z, kStTransformForward);
+    st_free_entity(22, t);
+    out.x = x;
+    out.y = y;
+    out.z = z;
+    return placed;
+}
+
+// The plane's (u, v) of each point: its origin and the images of the unit
+// steps give the plane's frame.
 St_curve_entity* OnPlane(const St_surface_entity* plane, const St_curve_entity* polyline)
 {
     St_coords o, a, b;
-    if (!st_surface_eval_ok(plane, 0, 0, &o) || !st_surface_eval_ok(plane, 1, 0, &a) ||
-        !st_surface_eval_ok(plane, 0, 1, &b)) {
+    if (!PlanePoint(plane, 0, 0, o) || !PlanePoint(plane, 1, 0, a) || !PlanePoint(plane, 0, 1, b))
         return nullptr;
-    }
     const double ax = a.x - o.x, ay = a.y - o.y, az = a.z - o.z;
     const double bx = b.x - o.x, by = b.y - o.y, bz = b.z - o.z;
     const double aa = ax * ax + ay * ay + az * az, bb = bx * bx + by * by + bz * bz;
