@@ -232,6 +232,10 @@ void FaceRead::ReadLoop(std::int32_t w, std::int32_t loop)
 
 bool FaceRead::CompleteFins()
 {
+    // Only planes and trimmed surfaces take a p-curve made from points; on
+    // other surfaces the fin's segment stays empty.
+    const std::int32_t kind = face_->basis_surface->kind;
+    if (kind != 201 && kind != 221) return true;
     for (const PendingFin& fin : pending_) {
         std::string why = "it has no coedge item";
         St_curve_entity* pcurve = nullptr;
@@ -243,18 +247,19 @@ bool FaceRead::CompleteFins()
             curve3d = CopyOf(item.curve);
         }
         if (!pcurve) {
-            // The face still reads with the others: the fin's segment stays
-            // empty.
-            reader_.Problem(g5r_format("face %d: fin %d: no p-curve, ", key_, fin.pcurve) + why);
+            reader_.Problem(
+                g5r_format("face %d dropped: fin %d has no p-curve, ", key_, fin.pcurve) + why);
             st_free_curve_entity(curve3d);
-            continue;
+            return false;
         }
         std::int32_t* n = nullptr;
         St_composite_curve_segment** segments = Segments(face_->boundaries[fin.boundary], n);
-        if (segments && fin.segment < *n)
+        if (segments && fin.segment < *n) {
             g5r_cgm_set_boundary_segment(segments[fin.segment], pcurve, curve3d, 0);
-        else
-            st_free_curve_entity(pcurve), st_free_curve_entity(curve3d);
+        } else {
+            st_free_curve_entity(pcurve);
+            st_free_curve_entity(curve3d);
+        }
     }
     return true;
 }
@@ -360,7 +365,7 @@ int FaceRead::Read(const std::vector<std::int32_t>& children)
         return 1;
     face_->basis_surface->header.color_id = face_->header.color_id;
     bentLoops_.reset();
-    if (shown_) CompleteFins();
+    if (shown_ && !CompleteFins()) return 1;
     reader_.loopCounter = 0;
     ReadSurfaceAgain(before);
     // A face whose loops do not fit its surface is kept as read: reported.

@@ -315,10 +315,55 @@ TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnACylinderRunsThroughItsEdgesPoints)
     st_free_surface_entity(nurbs);
 }
 
-TEST_F(CgmRecordFacePartsTest, AFinWithoutPointsIsReportedAndItsFaceKept)
+TEST_F(CgmRecordFacePartsTest, AnOuterPCurveStartsAtItsEdgeOnTheSurface)
+{
+    // The side's bottom fin, the line v = 0 along u in the stream's box,
+    // starts on the surface at (2, 0, 0): at the bottom edge's first or last
+    // point, 3 below the top edge's points.
+    using K = rivu_test::CgmCylinderKeys;
+    rivu_test::CgmTestStream stream =
+        rivu_test::ReadCgmObjects(rivu_test::CgmCylinderRecords(2.0, 3.0));
+    const g5r_CgmSurfaceHolder holder;
+    const double turn = 2 * std::acos(-1.0);
+    double box[4] = {0, turn, 0, 3};
+    std::int32_t type = -1;
+    std::int32_t bases[2] = {0, 0};
+    ASSERT_EQ(
+        g5r_cgm_read_surface(*stream.reader, K::surface, holder.reference, box, type, bases, 0), 0);
+    const rivu_test::RecordCurve line;
+    St_curve_entity* bottom = rivu_test::RecordLine(0, 0, turn, 0);
+    line.reference->kind = bottom->kind;
+    line.reference->item = bottom->item;
+    bottom->item = nullptr;
+    st_free_curve_entity(bottom);
+    struct Case {
+        const char* what;
+        double first[3], last[3];
+        bool near;
+        double distance;
+    };
+    const Case cases[] = {
+        {"its first point", {2, 0, 0}, {0, 2, 0}, true, 0},
+        {"its last point", {-2, 0, 0}, {2, 0.05, 0.05}, true, 0.0707},
+        {"another edge", {-2, 0, 3}, {2, 0, 3}, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<St_coords*> points = {st_new_coords_xyz(c.first[0], c.first[1], c.first[2]),
+                                          st_new_coords_xyz(c.last[0], c.last[1], c.last[2])};
+        double distance = -1;
+        EXPECT_EQ(
+            g5r_cgm_pcurve_starts_at(holder.reference, line.reference, box, type, points, distance),
+            c.near);
+        EXPECT_NEAR(distance, c.distance, 1e-3);
+        for (St_coords* p : points) st_release_coords(p);
+    }
+}
+
+TEST_F(CgmRecordFacePartsTest, AFinWithoutPointsDropsItsFace)
 {
     // The fin's edge has no curve and the document keeps no point lists:
-    // the fin's segment stays empty and the face still reads.
+    // no p-curve can be made, the face is reported and not read.
     using K = rivu_test::CgmCubeKeys;
     Show(true);
     std::vector<CgmRecord> records = WithUnknownFin(rivu_test::CgmCubeRecords(1.0), K::fin + 2);
@@ -331,18 +376,17 @@ TEST_F(CgmRecordFacePartsTest, AFinWithoutPointsIsReportedAndItsFaceKept)
     ASSERT_GE(edge, 0);
     stream.reader->FindObject(edge)->children.clear();
     const FaceRecord record;
-    St_curve_bounded_surface* face = record.face;
-    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, face), 0);
+    EXPECT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, record.face), 1);
     bool reported = false;
     for (const std::string& problem : stream.reader->report.problems)
         reported = reported || problem.find("no points") != std::string::npos;
     EXPECT_TRUE(reported);
-    const St_composite_curve_163* outer = Outer(face);
-    ASSERT_NE(outer, nullptr);
-    ASSERT_EQ(outer->count, 4);
-    const SegmentPCurve segment(outer->segments[2]);
-    EXPECT_EQ(segment.curve(), nullptr);
-    EXPECT_EQ(outer->segments[2]->flag, 0);
+    // Not shown, the fin takes no part and the face reads without it.
+    Show(false);
+    const FaceRecord hidden;
+    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, hidden.face), 0);
+    ASSERT_NE(Outer(hidden.face), nullptr);
+    EXPECT_EQ(Outer(hidden.face)->count, 3);
 }
 
 // A quadratic NURBS record over knots (0, 0, 0, k1, 2, 2, 2) through
