@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
@@ -315,6 +316,41 @@ TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnACylinderRunsThroughItsEdgesPoints)
     st_free_surface_entity(nurbs);
 }
 
+TEST_F(CgmRecordFacePartsTest, EveryByteOfAFinsEdgeChangedReadsOrDropsTheFace)
+{
+    // The points of a fin's edge come from its curve's bytes: each byte of
+    // the curve record set to 0 and to 0xff gives a face or a refusal,
+    // never a crash or a hang.
+    using K = rivu_test::CgmCubeKeys;
+    Show(true);
+    const std::vector<CgmRecord> records =
+        WithUnknownFin(rivu_test::CgmCubeRecords(1.0), K::fin + 2);
+    rivu_test::CgmTestStream base = rivu_test::ReadCgmObjects(records);
+    const std::vector<std::int32_t> loop = base.reader->FindObject(K::loop)->children;
+    std::int32_t edge = -1;
+    for (std::size_t i = 0; i + 1 < loop.size(); ++i)
+        if (loop[i] == K::fin + 2) edge = loop[i + 1];
+    ASSERT_GE(edge, 0);
+    const std::int32_t line = base.reader->GetChild(edge, 0);
+    std::size_t size = 0;
+    for (const CgmRecord& r : records)
+        if (r.key == line) size = r.data.size();
+    ASSERT_GT(size, 0u);
+    int read = 0, refused = 0;
+    for (std::size_t at = 0; at < size; ++at) {
+        for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0xff}}) {
+            std::vector<CgmRecord> changed = records;
+            for (CgmRecord& r : changed)
+                if (r.key == line) r.data[at] = value;
+            rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(changed);
+            const FaceRecord record;
+            g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, record.face) == 0 ? ++read
+                                                                                      : ++refused;
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
 TEST_F(CgmRecordFacePartsTest, AnOuterPCurveStartsAtItsEdgeOnTheSurface)
 {
     // The side's bottom fin, the line v = 0 along u in the stream's box,
@@ -514,6 +550,33 @@ TEST_F(CgmRecordFacePartsTest, FaceIdentityByTheReadOptions)
     EXPECT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, face), 1);
     EXPECT_EQ(face->basis_surface, nullptr);
     EXPECT_EQ(face->count, 0);
+}
+
+TEST_F(CgmRecordFacePartsTest, AFaceTakesItsGraphicValuesAndItsSurfaceItsColour)
+{
+    using K = rivu_test::CgmCubeKeys;
+    struct Case {
+        const char* what;
+        bool specLoaded;
+        std::int32_t line, thickness;
+    };
+    const Case cases[] = {{"feature-tree data read", true, 3, 2},
+                          {"not read yet: the defaults", false, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords());
+        g5r_cgm_set_current_reader(stream.reader.get());
+        ASSERT_EQ(g5r_cgm_apply_graphic_values(*stream.reader, K::face, 0, 0, 3, 2), 1);
+        g5r_cgm_state().specLoaded = c.specLoaded;
+        const FaceRecord record;
+        ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, record.face), 0);
+        EXPECT_EQ(record.face->header.line_type, c.line);
+        EXPECT_EQ(record.face->header.thickness, c.thickness);
+        ASSERT_NE(record.face->basis_surface, nullptr);
+        EXPECT_EQ(record.face->basis_surface->header.color_id, record.face->header.color_id);
+        g5r_cgm_set_current_reader(nullptr);
+    }
 }
 
 TEST_F(CgmRecordFacePartsTest, TheBoxOfAFinOnAConeIsItsFirstFourDoubles)
