@@ -63,6 +63,17 @@ St_curve_entity* g5r_cgm_pcurve_from_edge_points(const g5r_CgmCoedgeItem& item,
                                                  const St_surface_entity* surface,
                                                  std::int32_t surfaceType, std::string& why);
 
+// The p-curve of a fin whose points a revolution (212) or NURBS basis
+// mapped into mapped (its segments may be turned and shifted): a new
+// curve, or null for none. Two pieces are joined into one NURBS curve (on
+// a NURBS basis only when the map's self-intersect word is 0), except on a
+// revolution where one of them is a sliver (two knots whose ends differ in
+// magnitude by 0.1 or less): the other stands. On a revolution, a piece
+// starting more than 0.01 before vStart (u and v run exchanged there) goes
+// a turn on in u before the join.
+St_curve_entity* g5r_cgm_join_mapped_pcurve(St_composite_curve* mapped, bool revolution,
+                                            double vStart);
+
 // Whether the start of the p-curve's image on the surface lies within 0.1
 // (per coordinate) of the first or the last point; distance receives the
 // shorter distance to them (1e300 when the image has no start).

@@ -29,6 +29,8 @@ constexpr double kCloseKnots = 0.00001;
 constexpr double kHugeSpan = 1e10;
 constexpr double kNearStart = 0.1;
 constexpr double kResample = 0.001;
+constexpr double kBelowStart = 0.01;
+constexpr double kTwoPi = 6.283185307179586;
 
 // Owns a composite curve for the span of a step.
 struct CompositeHolder {
@@ -118,13 +120,50 @@ const St_surface_entity* BasisOf(const St_surface_entity* surface)
     return surface;
 }
 
-// Segments of a mapped loop joined into one NURBS curve, each resampled
-// and converted first; the first segment alone when they do not join.
+// A B-spline of two knots whose ends differ in magnitude by 0.1 or less.
+bool ShortSpline(const St_curve_entity* curve)
+{
+    if (!curve || (curve->kind != 124 && curve->kind != 126) || !curve->item) return false;
+    const auto* record = static_cast<const St_bspline_curve*>(curve->item);
+    return record->knot_count == 2 && record->knots &&
+           std::fabs(std::fabs(record->knots[0]) - std::fabs(record->knots[1])) <= 0.1;
+}
+
+const St_bspline_curve* Spline(const St_curve_entity* curve)
+{
+    if (!curve || (curve->kind != 124 && curve->kind != 126) || !curve->item) return nullptr;
+    const auto* record = static_cast<const St_bspline_curve*>(curve->item);
+    return record->count > 0 && record->points ? record : nullptr;
+}
+
+// Revolution p-curves run with u and v exchanged: u is compared with the
+// surface's v start.
+bool FirstPointBelow(const St_curve_entity* curve, double vStart)
+{
+    const St_bspline_curve* record = Spline(curve);
+    return record && record->points[0] && record->points[0]->x < vStart - kBelowStart;
+}
+
+bool LastPointBelow(const St_curve_entity* curve, double vStart)
+{
+    const St_bspline_curve* record = Spline(curve);
+    const St_coords* last = record ? record->points[record->count - 1] : nullptr;
+    return last && last->x < vStart - kBelowStart;
+}
+
+void ShiftU(St_curve_entity* curve, double by)
+{
+    const St_bspline_curve* record = Spline(curve);
+    for (std::int32_t i = 0; record && i < record->count; ++i)
+        if (record->points[i]) record->points[i]->x += by;
+}
+
+// Segments of a mapped loop joined into one NURBS curve, resampled and
+// each converted first; the first segment alone when they do not join.
 St_curve_entity* Joined(St_composite_curve* loop)
 {
+    st_curve_resample(loop, kResample);
     const std::int32_t n = st_composite_segment_count(loop);
-    if (n < 1) return nullptr;
-    if (n > 1) st_curve_resample(loop, kResample);
     std::vector<St_bspline_curve*> records;
     for (std::int32_t i = 0; i < n; ++i) {
         int32_t spans = -1;
@@ -133,16 +172,8 @@ St_curve_entity* Joined(St_composite_curve* loop)
         if (record) records.push_back(record);
     }
     St_bspline_curve* joined = nullptr;
-    if (records.size() == 1) {
-        joined = records.front();
-        records.clear();
-    } else if (!records.empty()) {
+    if (records.size() == static_cast<std::size_t>(n) && n > 0)
         joined = kit_iw_combine_curves(records.data(), static_cast<int32_t>(records.size()));
-        if (!joined) {
-            joined = records.front();
-            records.erase(records.begin());
-        }
-    }
     for (St_bspline_curve* record : records) st_free_bspline_curve(record);
     return NurbsReference(joined);
 }
@@ -179,7 +210,11 @@ St_curve_entity* OnSurface(const St_surface_entity* surface, std::int32_t surfac
             static_cast<const St_bspline_surface*>(basis->item), in.curve, 1, 0);
     }
     const CompositeHolder result(mapped);
-    return mapped ? Joined(mapped) : nullptr;
+    const double vStart =
+        surface->kind == 221
+            ? static_cast<const St_rectangular_trimmed_surface*>(surface->item)->v_start
+            : 0.0;
+    return mapped ? g5r_cgm_join_mapped_pcurve(mapped, basis->kind == 212, vStart) : nullptr;
 }
 
 // Knot spans of a NURBS p-curve on a cone brought to 0..1 when huge, then
@@ -222,6 +257,43 @@ bool Near(const St_coords& a, const St_coords& b)
 }
 
 }  // namespace
+
+St_curve_entity* g5r_cgm_join_mapped_pcurve(St_composite_curve* mapped, bool revolution,
+                                            double vStart)
+{
+    const std::int32_t n = st_composite_segment_count(mapped);
+    if (n < 1) return nullptr;
+    const St_curve_entity* first = st_composite_segment_curve(mapped, 0);
+    St_curve_entity* joined = nullptr;
+    if (n == 2) {
+        const St_curve_entity* second = st_composite_segment_curve(mapped, 1);
+        if (revolution && ShortSpline(second)) {
+            // A sliver past the seam: the first piece is the curve.
+        } else if (revolution && ShortSpline(first)) {
+            first = second;
+        } else if (revolution || mapped->self_intersect == 0) {
+            if (revolution) {
+                const double hundred[2] = {0, 100};
+                for (std::int32_t i = 0; i < 2; ++i) {
+                    St_curve_entity* piece = st_composite_segment_curve(mapped, i);
+                    st_bspline_curve_reparametrize(piece, nullptr, hundred);
+                    if (FirstPointBelow(piece, vStart)) ShiftU(piece, kTwoPi);
+                }
+            }
+            joined = Joined(mapped);
+        }
+    }
+    if (!joined && first) {
+        joined = st_new_curve_entity();
+        st_copy_curve_entity(joined, first);
+    }
+    // A piece left wholly before the revolution's start goes a turn on.
+    if (revolution && joined && joined->kind == 124 && FirstPointBelow(joined, vStart) &&
+        LastPointBelow(joined, vStart)) {
+        ShiftU(joined, kTwoPi);
+    }
+    return joined;
+}
 
 bool g5r_cgm_fill_edge_points(g5r_CgmReader& reader, g5r_CgmCoedgeItem& item,
                               const St_curve_entity* curve3d)

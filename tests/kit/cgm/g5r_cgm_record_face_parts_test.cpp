@@ -505,6 +505,142 @@ TEST_F(CgmRecordFacePartsTest, ATrimmedNurbsPCurveBecomesItsPieceBetweenTheTrims
     }
 }
 
+// A degree-1 B-spline through the (u, v) points over knots t0..t1.
+St_curve_entity* Polygon(const std::vector<std::pair<double, double>>& points, double t0, double t1,
+                         std::int32_t kind = 126)
+{
+    St_bspline_curve* record = st_new_nurbs_curve();
+    const auto n = static_cast<std::int32_t>(points.size());
+    record->degree = 1;
+    record->count = n;
+    record->points = st_new_ptr_array<St_coords>(n);
+    record->weights = static_cast<double*>(st_alloc_array(points.size(), sizeof(double)));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto& [u, v] = points[static_cast<std::size_t>(i)];
+        record->points[i] = st_new_coords_xyz(u, v, 0);
+        record->weights[i] = 1;
+    }
+    record->knot_count = n;
+    record->knots = static_cast<double*>(st_alloc_array(points.size(), sizeof(double)));
+    record->multiplicities =
+        static_cast<std::int32_t*>(st_alloc_array(points.size(), sizeof(std::int32_t)));
+    for (std::int32_t i = 0; i < n; ++i) {
+        record->knots[i] = t0 + (t1 - t0) * i / (n - 1);
+        record->multiplicities[i] = i == 0 || i == n - 1 ? 2 : 1;
+    }
+    St_curve_entity* curve = st_new_curve_entity();
+    curve->kind = kind;
+    curve->item = record;
+    return curve;
+}
+
+St_composite_curve* Pieces(const std::vector<St_curve_entity*>& curves, std::int32_t word)
+{
+    St_composite_curve* composite = st_new_composite_curve();
+    composite->self_intersect = word;
+    composite->count = static_cast<std::int32_t>(curves.size());
+    composite->segments = st_new_ptr_array<void>(composite->count);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        St_composite_curve_segment* segment = st_new_composite_curve_segment();
+        segment->parent = curves[i];
+        composite->segments[i] = segment;
+    }
+    return composite;
+}
+
+TEST_F(CgmRecordFacePartsTest, MappedPiecesOfAFinJoinOrGiveWayToASliver)
+{
+    const double turn = 2 * std::acos(-1.0);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::pair<double, double>>> pieces;
+        std::vector<std::pair<double, double>> knots;
+        bool revolution;
+        std::int32_t word;
+        std::int32_t kind;  // of the pieces
+        double start[2], end[2];
+    };
+    const Case cases[] = {
+        {"a sliver after the curve",
+         {{{0, 0}, {1, 0}}, {{1, 0}, {1, 0.01}}},
+         {{0, 1}, {1, 1.05}},
+         true,
+         -1,
+         126,
+         {0, 0},
+         {1, 0}},
+        {"a sliver before the curve",
+         {{{1, 0}, {1, 0.01}}, {{1, 0}, {2, 1}}},
+         {{1, 1.05}, {0, 1}},
+         true,
+         -1,
+         126,
+         {1, 0},
+         {2, 1}},
+        {"two pieces joined",
+         {{{0, 0}, {1, 0}}, {{1, 0}, {2, 1}}},
+         {{0, 1}, {1, 2}},
+         true,
+         -1,
+         126,
+         {0, 0},
+         {2, 1}},
+        {"a piece before the start goes a turn on",
+         {{{0, 0}, {1, 0}}, {{1 - turn, 0}, {2 - turn, 1}}},
+         {{0, 1}, {1, 2}},
+         true,
+         -1,
+         126,
+         {0, 0},
+         {2, 1}},
+        {"on a NURBS basis, word 0: joined",
+         {{{0, 0}, {1, 0}}, {{1, 0}, {2, 1}}},
+         {{0, 1}, {1, 2}},
+         false,
+         0,
+         126,
+         {0, 0},
+         {2, 1}},
+        {"on a NURBS basis, another word: the first",
+         {{{0, 0}, {1, 0}}, {{1, 0}, {2, 1}}},
+         {{0, 1}, {1, 2}},
+         false,
+         1,
+         126,
+         {0, 0},
+         {1, 0}},
+        {"one B-spline wholly before the start",
+         {{{-3, 0}, {-2, 1}}},
+         {{0, 1}},
+         true,
+         -1,
+         124,
+         {-3 + turn, 0},
+         {-2 + turn, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<St_curve_entity*> curves;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i)
+            curves.push_back(Polygon(c.pieces[i], c.knots[i].first, c.knots[i].second, c.kind));
+        St_composite_curve* mapped = Pieces(curves, c.word);
+        St_curve_entity* joined = g5r_cgm_join_mapped_pcurve(mapped, c.revolution, 0);
+        st_free_composite_curve(mapped);
+        ASSERT_NE(joined, nullptr);
+        St_coords s, e;
+        st_curve_start_point(joined, &s);
+        st_curve_end_point(joined, &e);
+        EXPECT_NEAR(s.x, c.start[0], 1e-6);
+        EXPECT_NEAR(s.y, c.start[1], 1e-6);
+        EXPECT_NEAR(e.x, c.end[0], 1e-6);
+        EXPECT_NEAR(e.y, c.end[1], 1e-6);
+        st_free_curve_entity(joined);
+    }
+    St_composite_curve* none = Pieces({}, 0);
+    EXPECT_EQ(g5r_cgm_join_mapped_pcurve(none, true, 0), nullptr);
+    st_free_composite_curve(none);
+}
+
 TEST_F(CgmRecordFacePartsTest, FaceIdentityByTheReadOptions)
 {
     using K = rivu_test::CgmCubeKeys;
