@@ -67,6 +67,17 @@ int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
 {
     g5r_CgmDerivedCurve d;
     if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_derived_curve, d)) return 1;
+    // Every offset read marks the face being read: the face reader reads its
+    // surface again when a frame offset may have taken the wrong side.
+    struct Marks {
+        g5r_CgmReader& reader;
+        bool frame;
+        ~Marks()
+        {
+            if (frame) reader.faceCounter = 1;
+            reader.loopCounter = 1;
+        }
+    } marks{reader, d.mode == 2};
     const bool zero = std::fabs(d.direction.x) < kTiny && std::fabs(d.direction.y) < kTiny &&
                       std::fabs(d.direction.z) < kTiny;
     // The direction of a frame offset without a stored one would come from
@@ -92,7 +103,10 @@ int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
     offset->basis_curve = basis;
     offset->distance = d.distance;
     g5r_CgmXyz direction = d.direction;
-    if (d.mode == 2 && !RightHanded(d.axes)) {
+    // The second read of a face's surface (face flag set, loop flag cleared)
+    // takes the other side.
+    const bool otherSide = reader.faceCounter != 0 && reader.loopCounter == 0;
+    if (d.mode == 2 && (!RightHanded(d.axes) != otherSide)) {
         direction = {-direction.x, -direction.y, -direction.z};
     }
     offset->ref_direction = Direction(direction);

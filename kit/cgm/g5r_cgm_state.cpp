@@ -30,6 +30,10 @@ void g5r_CgmState::reset()
     specLoaded = false;
     newestLayoutOption = 0;
     referenceMarkingOff = 1;
+    faceNaming = 0;
+    correspNames = 0;
+    noFaces = 0;
+    singleFaceShellSense = 0;
     fileType = -1;
     surfaceWrapperDepth = 0;
     currentObject = 0;

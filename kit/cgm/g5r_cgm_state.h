@@ -24,6 +24,13 @@ struct g5r_CgmState {
     // layout (0 by default); reference marking off (1 by default).
     std::uint8_t newestLayoutOption = 0;
     std::uint8_t referenceMarkingOff = 1;
+    // Faces on the record road: named "F_<index in the shell>", identified
+    // by their Corresp number, not read at all; a one-face kind-3 shell
+    // gives its face's sense (all 0 by default).
+    std::uint8_t faceNaming = 0;
+    std::uint8_t correspNames = 0;
+    std::uint8_t noFaces = 0;
+    std::uint8_t singleFaceShellSense = 0;
     // The document's file type code (11 ".NCGM" shows the head's identifiers).
     std::int32_t fileType = -1;
     // Surface wrappers being read inside one another on the record road

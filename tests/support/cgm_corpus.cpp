@@ -50,6 +50,27 @@ bool CgmHeaderAccepted(g5r_CgmReader& reader)
     return header == 0 || header == 2051;
 }
 
+bool ForEachCorpusCgmStream(
+    const std::filesystem::path& directory,
+    const std::function<void(const std::filesystem::path&, g5r_CgmReader&)>& visit,
+    std::string& error)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".CATPart" && extension != ".CATProduct") continue;
+        std::vector<std::unique_ptr<g5r_CgmReader>> readers;
+        if (!OpenCgmReaders(entry.path(), readers, error)) {
+            error = entry.path().string() + ": " + error;
+            return false;
+        }
+        for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
+            if (!reader || !CgmHeaderAccepted(*reader) || reader->ReadInventory() != 0) continue;
+            visit(entry.path(), *reader);
+        }
+    }
+    return true;
+}
+
 std::vector<std::int32_t> UnhiddenBodyKeys(const g5r_CgmReader& reader)
 {
     std::vector<std::int32_t> keys;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ std::string CgmStreamRelease(const g5r_CgmReader& reader);
 
 // Whether the stream's header is one the readers accept.
 bool CgmHeaderAccepted(g5r_CgmReader& reader);
+
+// Each CGM stream of every part and product under the folder whose header
+// is accepted and whose inventory reads, in turn, with its file (the state
+// is reset for each file, see OpenCgmReaders). False, with the message, at
+// the first file that does not open.
+bool ForEachCorpusCgmStream(
+    const std::filesystem::path& directory,
+    const std::function<void(const std::filesystem::path&, g5r_CgmReader&)>& visit,
+    std::string& error);
 
 // Keys of the bodies (type 500) the stream does not hide, in table order.
 std::vector<std::int32_t> UnhiddenBodyKeys(const g5r_CgmReader& reader);

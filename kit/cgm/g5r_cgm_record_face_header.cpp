@@ -1,0 +1,91 @@
+// A record-road face's identity and graphic values, and the data a face
+// read takes from outside its loops: the point lists of objects and the box
+// a fin on a cone stores.
+#include <cstdio>
+
+#include "kit/base/kit_color_services.h"
+#include "kit/cgm/g5r_cgm_graphics.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
+#include "kit/cgm/g5r_cgm_point_list.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_cursor.h"
+#include "kit/cgm/g5r_cgm_record_face_parts.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+
+using Pcatiav5r::Binary::g5r_format;
+using Pcatiav5r::Binary::g5r_ReadError;
+
+void g5r_cgm_read_graphic_props(g5r_CgmReader& reader, std::int32_t key, St_header& header)
+{
+    // The colour lookup answers for the current stream: another stream's
+    // object under the same key would lend its colour.
+    if (g5r_cgm_get_current_reader() == &reader) {
+        Kit_RGB colour;
+        std::int32_t layer = -1;
+        if (g5r_cgm_read_object_color(key, colour, layer) == 0) {
+            const int id = kit_color_table_get_id(colour);
+            if (id >= 0) header.color_id = id;
+        }
+        if (layer != -1) header.layer = layer;
+    }
+    std::int32_t line = -1, thickness = -1;
+    g5r_cgm_get_object_line_values(reader, key, line, thickness);
+    if (line != -1) header.line_type = line;
+    if (thickness != -1) header.thickness = thickness;
+}
+
+void g5r_cgm_set_face_header(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
+                             St_header& header)
+{
+    const g5r_CgmState& state = g5r_cgm_state();
+    header.source_id = key;
+    std::uint32_t number = 0;
+    // Numbers beyond the int range are no ids a record can hold.
+    if (state.correspNames != 0 && key >= 0 &&
+        g5r_corresp_query(static_cast<std::uint32_t>(key), number) == 0 && number <= 0x7fffffffu) {
+        header.source_id = static_cast<std::int32_t>(number);
+    }
+    if (state.faceNaming != 0 && index >= 0)
+        std::snprintf(header.name, sizeof header.name, "F_%d", index);
+    g5r_cgm_read_graphic_props(reader, key, header);
+}
+
+bool g5r_cgm_read_object_points(g5r_CgmReader& reader, std::int32_t key,
+                                std::vector<St_coords*>& points)
+{
+    points.clear();
+    // Later versions keep their lists with the tessellation, which this
+    // reader does not hold.
+    if (!g5r_doc_get_show_state() || reader.versionNumber >= 10) return false;
+    g5r_ContainerStream* stream = nullptr;
+    if (g5r_doc_get_main_stream(stream) != 0 || !stream) return false;
+    const std::vector<std::uint8_t>* bytes = stream->load();
+    if (!bytes) return false;
+    std::vector<g5r_CgmXyz> found;
+    if (!g5r_cgm_find_point_list(*bytes, key, reader.versionNumber,
+                                 reader.Cursor().IsLittleEndian(), found)) {
+        return false;
+    }
+    points.reserve(found.size());
+    for (const g5r_CgmXyz& p : found) points.push_back(st_new_coords_xyz(p.x, p.y, p.z));
+    return !points.empty();
+}
+
+bool g5r_cgm_read_param_box(g5r_CgmReader& reader, std::int32_t key, double box[4])
+{
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return false;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        double read[4];
+        for (double& value : read) value = in.D();
+        for (int i = 0; i < 4; ++i) box[i] = read[i];
+        return true;
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("box of fin %d: ", key) + error.what());
+        return false;
+    }
+}
