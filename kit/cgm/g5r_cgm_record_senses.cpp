@@ -48,8 +48,9 @@ bool g5r_cgm_coedge_against_pcurve(const g5r_CgmLoopSenses& senses, std::int32_t
     if (n < 0 || static_cast<std::size_t>(n) >= senses.entries.size()) return false;
     const g5r_CgmLoopEntry& entry = senses.entries[static_cast<std::size_t>(n)];
     // From R21 the third bit (the coedge along its edge) alone: a p-curve
-    // mostly runs with its edge, and the second bit, mostly 1, only spoils
-    // the product on real files.
+    // bounded between its edge's vertices mostly runs with the edge; the
+    // second bit, mostly 1, makes the product agree with real loops a little
+    // less often.
     if (senses.bits) return entry.loop != 1;
     return std::int32_t{entry.coedge} * std::int32_t{entry.loop} != 1;
 }

@@ -4,8 +4,9 @@
 // - loops whose record reads, and (from R21) those read exactly: the bit
 //   string and the closing integer end the record, or a closing integer
 //   other than 0 announces more data;
-// - coedges whose p-curve, turned as the loop says, runs on to the next
-//   coedge's p-curve in (u, v) (of those whose ends decide it);
+// - coedges whose p-curve, bounded between its edge's vertices as the face
+//   reader bounds it, runs on to the next one in (u, v) (of those whose ends
+//   decide it): as read, and turned as the loop says;
 // - (from R21) coedges whose third bit says they run along their edge as
 //   the edges' shared vertices and the edge's own sense show;
 // - faces on planes of shells of four faces or more whose sense says their
@@ -28,6 +29,8 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_senses.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -43,7 +46,7 @@ namespace fs = std::filesystem;
 
 struct Counts {
     int loops = 0, loopsRead = 0, loopsExact = 0, loopsWithMore = 0;
-    int chained = 0, chainAgrees = 0;
+    int chained = 0, chainedAsRead = 0, chainedAsSaid = 0;
     int alongMeasured = 0, alongAgrees = 0;
     int facesMeasured = 0, facesAgree = 0;
 };
@@ -52,15 +55,24 @@ struct Ends {
     St_coords start, end;
 };
 
-// The (u, v) ends of a p-curve as read, none for types not read here.
-std::optional<Ends> PCurveEnds(g5r_CgmReader& reader, std::int32_t key)
+// The ends of a loop's p-curve bounded between its edge's vertices as the
+// face reader bounds it; none when it does not read.
+std::optional<Ends> BoundedPCurveEnds(g5r_CgmReader& reader, std::int32_t loop, std::int32_t k,
+                                      std::int32_t pcurve, std::int32_t edge)
 {
-    const std::int32_t type = reader.GetObjectType(key);
-    if (type < 150 || type > 170 || type == 155) return std::nullopt;
-    St_curve_entity* curve = st_make<St_curve_entity>();
-    double box[4] = {-1e50, 1e50, -1e50, 1e50};
+    std::vector<g5r_CgmCoedgeItem> items;
+    std::int32_t counter = 0;
+    if (reader.GetObjectType(edge) != 511) return std::nullopt;
+    g5r_cgm_add_coedge_item(reader, loop, k, edge, counter, pcurve, items);
+    if (items.size() != 1) return std::nullopt;
+    St_curve_entity* curve = st_new_curve_entity();
+    double range[2] = {0, 0};
+    std::int32_t trailer[2] = {0, 0};
     std::optional<Ends> ends;
-    if (g5r_cgm_read_geometry_object(reader, key, curve, box, nullptr, nullptr, nullptr, 0) == 0) {
+    if (g5r_cgm_read_curve(reader, pcurve, curve, range, trailer) == 0) {
+        double start = items[0].start, end = items[0].end;
+        g5r_cgm_build_bounded_curve(curve, start, items[0].startSpan, true, end, items[0].endSpan,
+                                    true, true);
         ends.emplace();
         st_curve_start_point(curve, &ends->start);
         st_curve_end_point(curve, &ends->end);
@@ -117,16 +129,20 @@ void CountLoop(g5r_CgmReader& reader, const g5r_CgmObject& loop, Counts& counts)
         } catch (const std::exception&) {
         }
     }
-    std::vector<std::optional<Ends>> ends;
-    for (std::size_t k = 0; k < n; ++k) ends.push_back(PCurveEnds(reader, children[2 * k]));
+    std::vector<std::optional<Ends>> bounded;
+    for (std::size_t k = 0; k < n; ++k) {
+        bounded.push_back(BoundedPCurveEnds(reader, loop.key, static_cast<std::int32_t>(k),
+                                            children[2 * k], children[2 * k + 1]));
+    }
     for (std::size_t k = 0; k < n && n > 1; ++k) {
         const std::size_t next = (k + 1) % n;
         const bool against = g5r_cgm_coedge_against_pcurve(senses, static_cast<std::int32_t>(k));
-        if (ends[k] && ends[next]) {
-            const int on = RunsOn(*ends[k], *ends[next]);
+        if (bounded[k] && bounded[next]) {
+            const int on = RunsOn(*bounded[k], *bounded[next]);
             if (on >= 0) {
                 ++counts.chained;
-                if ((on == 1) != against) ++counts.chainAgrees;
+                if (on == 1) ++counts.chainedAsRead;
+                if ((on == 1) != against) ++counts.chainedAsSaid;
             }
         }
         if (!senses.bits) continue;
@@ -237,11 +253,12 @@ TEST(CgmCorpusLoopSensesSmokeTest, SensesAgainstTheGeometryOfEveryPart)
     g5r_cgm_state().reset();
     for (const auto& [text, c] : byVersion) {
         std::printf(
-            "%-24s loops read %4d / %4d (exactly %4d, more data %3d) | p-curves chained as the "
-            "loop says %4d / %4d | along the edge as the third bit says %4d / %4d | plane faces "
-            "facing out as their sense says %3d / %3d\n",
-            text.c_str(), c.loopsRead, c.loops, c.loopsExact, c.loopsWithMore, c.chainAgrees,
-            c.chained, c.alongAgrees, c.alongMeasured, c.facesAgree, c.facesMeasured);
+            "%-24s loops read %4d / %4d (exactly %4d, more data %3d) | p-curves chained %4d: as "
+            "read %4d, as the loop says %4d | along the edge as the third bit says %4d / %4d | "
+            "plane faces facing out as their sense says %3d / %3d\n",
+            text.c_str(), c.loopsRead, c.loops, c.loopsExact, c.loopsWithMore, c.chained,
+            c.chainedAsRead, c.chainedAsSaid, c.alongAgrees, c.alongMeasured, c.facesAgree,
+            c.facesMeasured);
         EXPECT_EQ(c.loopsRead, c.loops) << text;
     }
 }
