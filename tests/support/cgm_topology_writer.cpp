@@ -25,6 +25,19 @@ std::vector<bool> KindBits(int kind)
     return bits;
 }
 
+// The bits as whole bytes, then the closing integer (compact, or two bytes).
+std::vector<std::uint8_t> Finish(CgmValues& out, const std::vector<bool>& bits, bool compact,
+                                 std::int32_t closing)
+{
+    for (const std::uint8_t byte : PackBits(bits)) out.Byte(byte);
+    if (compact) {
+        out.Compact(closing);
+    } else {
+        out.Short(static_cast<std::uint16_t>(closing));
+    }
+    return out.Take();
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> CgmLoopBitsData(bool outer, const std::vector<CgmCoedgeBits>& coedges,
@@ -35,13 +48,7 @@ std::vector<std::uint8_t> CgmLoopBitsData(bool outer, const std::vector<CgmCoedg
     for (const CgmCoedgeBits& c : coedges) bits.insert(bits.end(), {c.first, c.coedge, c.along});
     CgmValues out(littleEndian, compact);
     out.Tagged(count >= 0 ? count : static_cast<int>(coedges.size()));
-    for (const std::uint8_t byte : PackBits(bits)) out.Byte(byte);
-    if (compact) {
-        out.Compact(0);
-    } else {
-        out.Short(0);
-    }
-    return out.Take();
+    return Finish(out, bits, compact, 0);
 }
 
 std::vector<std::uint8_t> CgmShellBitsData(int kind, const std::vector<bool>& faceBits,
@@ -51,13 +58,7 @@ std::vector<std::uint8_t> CgmShellBitsData(int kind, const std::vector<bool>& fa
     bits.insert(bits.end(), faceBits.begin(), faceBits.end());
     CgmValues out(true, compact);
     if (compact) out.Byte(0);
-    for (const std::uint8_t byte : PackBits(bits)) out.Byte(byte);
-    if (compact) {
-        out.Compact(3);
-    } else {
-        out.Short(0xffff);
-    }
-    return out.Take();
+    return Finish(out, bits, compact, compact ? 3 : -1);
 }
 
 }  // namespace rivu_test
