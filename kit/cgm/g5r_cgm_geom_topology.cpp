@@ -201,7 +201,6 @@ std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint3
         g5r_CgmShellFaceSense sense;
         g5r_cgm_layout_shell_face_sense(in, index, sense);
         if (!sense.listed) return 255;
-        if (sense.bits) return static_cast<std::uint8_t>(sense.word);
         if (sense.kind == 3) return sense.word == 1 ? 1 : 0;
         return sense.word != 1 ? 1 : 0;
     } catch (const std::exception&) {
@@ -405,9 +404,10 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         if (fromRecord) {
             flags = ReadLoopFlags(in, coedges);
         } else {
-            // From R21 the loop record is a bit string not read yet: the
-            // senses come from the edges' shared vertices, the p-curves'
-            // directions from their meeting ends.
+            // From R21 the loop's bits say how a coedge runs along its edge,
+            // not how a p-curve shared by faces runs: the senses come from
+            // the edges' shared vertices, the p-curves' directions from
+            // their meeting ends.
             flags.outer = outerLoop ? 1 : 0;
             for (std::uint32_t k = 0; k < coedges; ++k) {
                 const std::uint8_t sense = TopologicalSense(reader, children[2 * k + 1],

@@ -2,6 +2,8 @@
 // senses of a shell (520) and the senses of a loop (521).
 #include "kit/cgm/g5r_cgm_layouts.h"
 
+#include "kit/v5/g5r_base_reader.h"
+
 namespace {
 
 // Two bytes in the stream's byte order, whatever the integer coding.
@@ -31,6 +33,9 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
     if (in.Context().IsR21OrLater()) {
         // A little-endian bit string: bits 0-3 the kind, bit 4 + i the
         // face at position i (a leading zero byte in the newest streams).
+        // A bit of 1 stands where the word list holds 1: the face's normal
+        // points into the body, as a plane's normal measured against the
+        // body's middle shows.
         out.bits = true;
         if (in.PeekByte() == 0) in.UByte();
         const std::uint8_t first = in.UByte();
@@ -39,7 +44,7 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
         const std::uint64_t bit = 4 + std::uint64_t{index};
         if (bit / 8 > 1) in.Skip(static_cast<std::int64_t>(bit / 8 - 1));
         const std::uint8_t byte = bit / 8 == 0 ? first : in.UByte();
-        out.word = static_cast<std::uint16_t>((byte >> (bit % 8)) & 1);
+        out.word = ((byte >> (bit % 8)) & 1) != 0 ? 1 : 0xffff;
         out.listed = true;
         return;
     }
@@ -51,10 +56,44 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
     out.listed = true;
 }
 
+namespace {
+
+// From R21: the coedge count, then the bit string; what follows it (an
+// integer, and more data after some) is not needed here.
+void LoopBits(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out)
+{
+    out.bits = true;
+    const std::int32_t count = in.Tagged();
+    if (count != static_cast<std::int64_t>(coedges)) {
+        Pcatiav5r::Binary::g5r_throw_read_error("loop record lists %d coedges, the loop has %u",
+                                                count, coedges);
+    }
+    const std::int64_t bits = 8 + 3 * std::int64_t{coedges};
+    in.CheckCount((bits + 7) / 8, 1, "bytes of coedge senses");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((bits + 7) / 8));
+    for (std::uint8_t& byte : bytes) byte = in.UByte();
+    const auto bit = [&bytes](std::int64_t i) -> std::int16_t {
+        return (bytes[static_cast<std::size_t>(i / 8)] >> (i % 8)) & 1 ? 1 : -1;
+    };
+    out.outer = (bytes[0] & 0x0f) == 1 ? 1 : 0;
+    out.entries.resize(coedges);
+    for (std::uint32_t k = 0; k < coedges; ++k) {
+        g5r_CgmLoopEntry& entry = out.entries[k];
+        entry.first = bit(8 + 3 * std::int64_t{k});
+        entry.coedge = bit(9 + 3 * std::int64_t{k});
+        entry.loop = bit(10 + 3 * std::int64_t{k});
+    }
+}
+
+}  // namespace
+
 bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out)
 {
     out = g5r_CgmLoopSenses{};
-    if (in.Context().IsR21OrLater()) return false;
+    if (in.Context().IsR21OrLater()) {
+        LoopBits(in, coedges, out);
+        return true;
+    }
     SkipLead(in);
     out.orientation = in.S();
     out.outer = in.S();

@@ -41,19 +41,23 @@ struct g5r_CgmVertex {
 
 // 520 shell: the sense entry of one of its faces.
 struct g5r_CgmShellFaceSense {
-    std::int32_t kind = 0;    // 1, 3 or -1 (from R21 the four kind bits: 1 or 3)
-    std::uint16_t word = 0;   // the face's word (from R21 its bit)
-    bool bits = false;        // from R21: a bit string
-    bool listed = false;      // false: the record lists no senses
+    std::int32_t kind = 0;   // 1, 3 or -1 (from R21 the four kind bits: 1 or 3)
+    std::uint16_t word = 0;  // the face's word; a bit of 1 reads as 1, of 0 as 0xffff
+    bool bits = false;       // from R21: a bit string
+    bool listed = false;     // false: the record lists no senses
 };
 // 521 loop, up to R20: three words (a word of 1 is true), then per coedge
 // three raw words; the second and third are its coedge and loop senses.
+// From R21 (bits): the kind bits give outer, each coedge three bits read as
+// 1 or -1 into the same places; the third is 1 when the coedge runs along
+// its edge.
 struct g5r_CgmLoopEntry {
     std::int16_t first = 0, coedge = 1, loop = 1;
 };
 struct g5r_CgmLoopSenses {
     std::int16_t orientation = 1, outer = 1, third = 0;
     std::vector<g5r_CgmLoopEntry> entries;
+    bool bits = false;  // from R21: read from a bit string
 };
 
 // 100 line.
@@ -254,8 +258,10 @@ void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out);
 // The entry of the face at position index of a shell's child list.
 void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t index,
                                      g5r_CgmShellFaceSense& out);
-// False, nothing read, from R21 on: that loop record is a bit string whose
-// layout is not known.
+// The senses of a loop of that many coedges (true; a record that cannot
+// hold them is a read error). From R21 the record is the coedge count, then
+// a little-endian bit string: bits 0-3 a kind (1 the outer loop, 0 an inner
+// one), bits 4-7 not known, then three bits per coedge.
 bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out);
 // The sense of an edge from its first bytes (0 or 1).
 std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in);

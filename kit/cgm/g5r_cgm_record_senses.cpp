@@ -22,7 +22,6 @@ std::int32_t g5r_cgm_read_face_sense(g5r_CgmReader& reader, std::int32_t shell, 
     }
     if (!sense.listed) return -1;
     if (sense.kind == 3 && object->children.size() <= 1 && !singleFaceShells) return -1;
-    if (sense.bits) return sense.word;
     return sense.word == 1 ? 0 : 1;
 }
 
@@ -48,5 +47,10 @@ bool g5r_cgm_coedge_against_pcurve(const g5r_CgmLoopSenses& senses, std::int32_t
 {
     if (n < 0 || static_cast<std::size_t>(n) >= senses.entries.size()) return false;
     const g5r_CgmLoopEntry& entry = senses.entries[static_cast<std::size_t>(n)];
+    // From R21 the third bit (the coedge along its edge) alone: a p-curve
+    // bounded between its edge's vertices mostly runs with the edge; the
+    // second bit, mostly 1, makes the product agree with real loops a little
+    // less often.
+    if (senses.bits) return entry.loop != 1;
     return std::int32_t{entry.coedge} * std::int32_t{entry.loop} != 1;
 }

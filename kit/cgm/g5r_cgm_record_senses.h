@@ -14,9 +14,12 @@ class g5r_CgmReader;
 std::int32_t g5r_cgm_read_face_sense(g5r_CgmReader& reader, std::int32_t shell, std::int32_t index,
                                      bool singleFaceShells = false);
 // The senses of a loop's record; false (senses left at their defaults: no
-// coedge reversed) for a loop without data, a loop the layouts do not read
-// or a record cut short (reported on the reader).
+// coedge reversed) for a loop without data or a record that does not read
+// (cut short, or from R21 listing another coedge count: reported on the
+// reader).
 bool g5r_cgm_read_loop_senses(g5r_CgmReader& reader, std::int32_t loop, g5r_CgmLoopSenses& senses);
-// Whether coedge n runs against its p-curve: its two sense words are not
-// both 1 or both -1.
+// Whether coedge n runs against its p-curve: up to R20 its two sense words
+// are not both 1 or both -1; from R21 its third bit is 0 (it runs against
+// its edge). That holds where the p-curve runs with the edge, as most do:
+// the loop record does not say how a p-curve shared by faces runs.
 bool g5r_cgm_coedge_against_pcurve(const g5r_CgmLoopSenses& senses, std::int32_t n);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/support/cgm_topology_writer.h"
+
 namespace rivu_test {
 
 std::vector<std::uint8_t> CgmCompressedPlaneData(const double origin[3], const double a[3],
@@ -76,7 +78,7 @@ std::vector<CgmRecord> CgmCompressedSheetRecords(const double* box, double heigh
         loop.push_back(K::edge + k);
     }
     loop.push_back(K::plane);
-    records.push_back({521, K::loop, loop, {0x01}});
+    records.push_back({521, K::loop, loop, CgmLoopBitsData(true, {{}, {}, {}, {}}, true, true)});
     records.push_back({512, K::face, {K::plane, K::loop}, {0x05}});
     // A leading zero, kind 3 with face 0's bit set, then the closing integer.
     records.push_back({520, K::shell, {K::face}, {0x00, 0x13, 0x03}});

@@ -1,11 +1,16 @@
 // The topology layouts both roads share: the face-sense entry of a shell
-// in both of its forms and the senses of a loop, whose header is three
-// 16-bit words (read as single bytes, every coedge entry came out shifted).
+// in both of its forms and the senses of a loop, whose header up to R20 is
+// three 16-bit words (read as single bytes, every coedge entry came out
+// shifted) and which from R21 is a bit string.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_version.h"
 #include "tests/support/cgm_stream_writer.h"
+#include "tests/support/cgm_topology_writer.h"
 
 namespace {
 
@@ -13,7 +18,15 @@ using Pcatiav5r::Binary::g5r_ReadError;
 using rivu_test::CgmValues;
 
 g5r_CgmLayoutContext R19(bool little = true) { return {g5r_kCgmKindFDN, 19, 0, 0, little ? 1 : 0}; }
-g5r_CgmLayoutContext R21() { return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, 1}; }
+g5r_CgmLayoutContext R21(bool little = true)
+{
+    return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, little ? 1 : 0};
+}
+// Compact integers (R22 on).
+g5r_CgmLayoutContext R22(bool little = true)
+{
+    return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Fall, 0xb506, little ? 1 : 0};
+}
 
 TEST(CgmLayoutTopologyTest, LoopHeaderWordsThenOneEntryPerCoedge)
 {
@@ -39,13 +52,90 @@ TEST(CgmLayoutTopologyTest, LoopHeaderWordsThenOneEntryPerCoedge)
         g5r_CgmRecordCursor shorter(data, R19(little));
         EXPECT_THROW(g5r_cgm_layout_loop(shorter, 3, out), g5r_ReadError);
     }
-    // From R21 the record is not read.
-    const std::vector<std::uint8_t> bits = {0x41, 0xfa, 0x05, 0x00, 0x00};
-    g5r_CgmRecordCursor in(bits, R21());
+}
+
+using rivu_test::CgmCoedgeBits;
+using rivu_test::CgmLoopBitsData;
+
+struct LoopBitsCase {
+    const char* name;
+    bool outer;
+    std::vector<CgmCoedgeBits> coedges;
+};
+
+TEST(CgmLayoutTopologyTest, LoopBitStringFromR21)
+{
+    // 42 coedges take 17 bytes; every third one runs against its edge, every
+    // fifth has its first bit clear, every seventh its second.
+    std::vector<CgmCoedgeBits> many;
+    for (int k = 0; k < 42; ++k) many.push_back({k % 5 != 0, k % 7 != 0, k % 3 != 0});
+    const LoopBitsCase cases[] = {
+        {"outer, two coedges along their edges", true, {{false, true, true}, {false, true, true}}},
+        {"outer, four, the first and last against",
+         true,
+         {{false, true, false}, {true, true, true}, {true, true, true}, {false, true, false}}},
+        {"inner, three crossing a byte",
+         false,
+         {{true, false, true}, {false, true, false}, {true, true, false}}},
+        {"one coedge", true, {{true, true, false}}},
+        {"42 coedges", true, many},
+    };
+    for (const LoopBitsCase& c : cases) {
+        for (const bool little : {true, false}) {
+            for (const bool compact : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (little ? " little" : " big") +
+                             (compact ? " compact" : ""));
+                const auto coedges = static_cast<std::uint32_t>(c.coedges.size());
+                const std::vector<std::uint8_t> data =
+                    CgmLoopBitsData(c.outer, c.coedges, little, compact);
+                g5r_CgmRecordCursor in(data, compact ? R22(little) : R21(little));
+                g5r_CgmLoopSenses out;
+                ASSERT_TRUE(g5r_cgm_layout_loop(in, coedges, out));
+                EXPECT_TRUE(out.bits);
+                EXPECT_EQ(out.outer, c.outer ? 1 : 0);
+                EXPECT_EQ(out.orientation, 1);
+                ASSERT_EQ(out.entries.size(), c.coedges.size());
+                for (std::size_t k = 0; k < c.coedges.size(); ++k) {
+                    EXPECT_EQ(out.entries[k].first, c.coedges[k].first ? 1 : -1) << k;
+                    EXPECT_EQ(out.entries[k].coedge, c.coedges[k].coedge ? 1 : -1) << k;
+                    EXPECT_EQ(out.entries[k].loop, c.coedges[k].along ? 1 : -1) << k;
+                }
+                // Only the closing integer is left.
+                EXPECT_EQ(in.Remaining(), compact ? 1 : 2);
+                // Cut anywhere inside the count or the bits, the record is refused.
+                for (std::size_t cut = 0; cut + (compact ? 1 : 2) < data.size(); ++cut) {
+                    const std::vector<std::uint8_t> part(data.begin(),
+                                                         data.begin() + static_cast<long>(cut));
+                    g5r_CgmRecordCursor shorter(part, compact ? R22(little) : R21(little));
+                    EXPECT_THROW(g5r_cgm_layout_loop(shorter, coedges, out), g5r_ReadError) << cut;
+                }
+            }
+        }
+    }
+}
+
+TEST(CgmLayoutTopologyTest, LoopBitStringOfAnotherCoedgeCountIsRefused)
+{
+    // Bytes of a real four-coedge loop: count 4, kind 1, the first and last
+    // coedges against their edges.
+    const std::vector<std::uint8_t> real = {0x84, 0x41, 0xfa, 0x05, 0x00, 0x00};
+    g5r_CgmRecordCursor in(real, R21());
     g5r_CgmLoopSenses out;
-    EXPECT_FALSE(g5r_cgm_layout_loop(in, 2, out));
-    EXPECT_TRUE(out.entries.empty());
-    EXPECT_EQ(in.Offset(), 0);
+    ASSERT_TRUE(g5r_cgm_layout_loop(in, 4, out));
+    ASSERT_EQ(out.entries.size(), 4u);
+    EXPECT_EQ(out.entries[0].loop, -1);
+    EXPECT_EQ(out.entries[1].loop, 1);
+    EXPECT_EQ(out.entries[2].loop, 1);
+    EXPECT_EQ(out.entries[3].loop, -1);
+    // The same record for a loop of other children, or a count the bytes
+    // cannot hold, is a read error: no entry is taken from other bytes.
+    for (const std::uint32_t coedges : {3u, 5u}) {
+        g5r_CgmRecordCursor other(real, R21());
+        EXPECT_THROW(g5r_cgm_layout_loop(other, coedges, out), g5r_ReadError) << coedges;
+    }
+    const std::vector<std::uint8_t> huge = CgmLoopBitsData(true, {{}, {}}, true, false, 100000);
+    g5r_CgmRecordCursor big(huge, R21());
+    EXPECT_THROW(g5r_cgm_layout_loop(big, 100000, out), g5r_ReadError);
 }
 
 struct ShellCase {
@@ -72,11 +162,19 @@ TEST(CgmLayoutTopologyTest, ShellFaceSenseEntries)
         {"kind 3", words(3), false, 1, true, 3, 1},
         {"kind -1", words(-1), false, 1, true, -1, 1},
         {"kind 2 lists nothing", words(2), false, 1, false, 2, 0},
-        // From R21: bits 0-3 the kind, bit 4 + i the face at position i.
+        // From R21: bits 0-3 the kind, bit 4 + i the face at position i; a
+        // bit of 1 reads as the word 1, of 0 as -1 (as the list would hold).
         {"bits, face 0", {0x13, 0xff, 0xff}, true, 0, true, 3, 1},
         {"bits, face 1", {0x31, 0x06, 0xff, 0xff}, true, 1, true, 1, 1},
-        {"bits, face 2", {0x31, 0x06, 0xff, 0xff}, true, 2, true, 1, 0},
+        {"bits, face 2", {0x31, 0x06, 0xff, 0xff}, true, 2, true, 1, 0xffff},
         {"bits, face 5 in the second byte", {0x31, 0x06, 0xff, 0xff}, true, 5, true, 1, 1},
+        {"bits, face 7 clear in the second byte",
+         {0x31, 0x06, 0xff, 0xff},
+         true,
+         7,
+         true,
+         1,
+         0xffff},
         {"bits after a zero byte", {0x00, 0x13, 0x03}, true, 0, true, 3, 1},
         {"bits, kind 8 lists nothing", {0x18, 0xff}, true, 0, false, 8, 0},
     };

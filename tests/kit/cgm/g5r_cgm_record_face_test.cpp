@@ -15,6 +15,7 @@
 #include "kit/records/st_nurbs_cleanup.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
+#include "tests/support/cgm_topology_writer.h"
 
 namespace {
 
@@ -87,6 +88,75 @@ TEST(CgmRecordFaceTest, CoedgeAgainstItsPCurveUnlessBothWordsAgree)
     // A coedge the loop lists no entry for runs with its p-curve.
     EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(g5r_CgmLoopSenses{}, 0));
     EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(g5r_CgmLoopSenses{}, -1));
+}
+
+// From R21 a shell's bit of 1 is the list's word 1 (the face against its
+// surface's normal, sense 0) and a bit of 0 is sense 1; a coedge runs
+// against its p-curve when its third loop bit (along its edge) is clear.
+TEST(CgmRecordFaceTest, SensesFromTheBitStringsOfR21)
+{
+    struct ShellCase {
+        const char* name;
+        int kind;
+        std::vector<bool> bits;
+        std::int32_t index;
+        std::int32_t sense;
+    };
+    const ShellCase shells[] = {
+        {"kind 1, bit 1", 1, {true, false, true}, 0, 0},
+        {"kind 1, bit 0", 1, {true, false, true}, 1, 1},
+        {"kind 1, third face", 1, {true, false, true}, 2, 0},
+        {"kind 3 of two faces, bit 1", 3, {true, false}, 0, 0},
+        {"kind 3 of one face gives none", 3, {true}, 0, -1},
+    };
+    for (const ShellCase& c : shells) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        std::vector<std::int32_t> faces;
+        for (std::size_t i = 0; i < c.bits.size(); ++i)
+            faces.push_back(10 + static_cast<std::int32_t>(i));
+        std::vector<rivu_test::CgmRecord> records = {
+            {520, 1, faces, rivu_test::CgmShellBitsData(c.kind, c.bits)}};
+        for (const std::int32_t face : faces) records.push_back({512, face, {}, {}});
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(records);
+        EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, c.index), c.sense);
+        EXPECT_TRUE(stream.reader->report.problems.empty());
+    }
+    // A loop of three coedges, the second against its edge; the same bits
+    // under a loop of two coedges are reported and reverse nothing; a loop
+    // without data reverses nothing, unreported.
+    const std::vector<std::uint8_t> bits =
+        rivu_test::CgmLoopBitsData(true, {{true, true, true}, {true, true, false}, {}});
+    const std::vector<std::vector<std::int32_t>> children = {{20, 30, 21, 31, 22, 32},
+                                                             {20, 30, 21, 31}};
+    for (std::size_t l = 0; l < children.size(); ++l) {
+        g5r_cgm_state().reset();
+        std::vector<rivu_test::CgmRecord> records = {{521, 1, children[l], bits},
+                                                     {521, 2, {20, 30}, {}}};
+        for (std::int32_t k = 0; k < 3; ++k) {
+            records.push_back({150, 20 + k, {}, {}});
+            records.push_back({511, 30 + k, {}, {}});
+        }
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(records);
+        g5r_CgmLoopSenses senses;
+        const bool read = g5r_cgm_read_loop_senses(*stream.reader, 1, senses);
+        EXPECT_EQ(read, l == 0);
+        EXPECT_EQ(stream.reader->report.problems.empty(), l == 0);
+        EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(senses, 0));
+        EXPECT_EQ(g5r_cgm_coedge_against_pcurve(senses, 1), l == 0);
+        EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(senses, 2));
+        g5r_CgmLoopSenses none;
+        EXPECT_FALSE(g5r_cgm_read_loop_senses(*stream.reader, 2, none));
+        EXPECT_TRUE(none.entries.empty());
+    }
+    // From R21 the second bit is not part of the rule.
+    g5r_CgmLoopSenses senses;
+    senses.bits = true;
+    senses.entries = {{1, -1, 1}, {1, 1, -1}, {-1, -1, -1}};
+    EXPECT_FALSE(g5r_cgm_coedge_against_pcurve(senses, 0));
+    EXPECT_TRUE(g5r_cgm_coedge_against_pcurve(senses, 1));
+    EXPECT_TRUE(g5r_cgm_coedge_against_pcurve(senses, 2));
+    g5r_cgm_state().reset();
 }
 
 // The unit cube's bottom face: corners 0, 2, 3, 1; its loop says the coedges
