@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_constructors.h"
@@ -336,66 +337,6 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
     return 0;
 }
 
-// Directions of a NURBS surface whose spans are circular arcs: degree 2,
-// knots in angles, each span's middle weight the cosine of half its angle.
-// Such a span is not run at an even angle: the parameter of an angle in it
-// goes through the half-angle tangent.
-struct ArcDirections {
-    const St_bspline_surface* surface = nullptr;
-    bool u = false, v = false;
-};
-
-bool CircularArcs(const St_bspline_surface& s, bool u)
-{
-    const std::int32_t degree = u ? s.u_degree : s.v_degree;
-    const std::int32_t count = u ? s.u_knot_count : s.v_knot_count;
-    const double* knots = u ? s.u_knots : s.v_knots;
-    const std::int32_t* multiplicities = u ? s.u_multiplicities : s.v_multiplicities;
-    const std::int32_t points = u ? s.u_count : s.v_count;
-    if (degree != 2 || count < 2 || !knots || !multiplicities || !s.weights || !s.weights[0] ||
-        points != 2 * count - 1) {
-        return false;
-    }
-    for (std::int32_t i = 0; i + 1 < count; ++i) {
-        const double span = knots[i + 1] - knots[i];
-        if (i > 0 && multiplicities[i] != 2) return false;
-        if (!(span > kTiny) || span > 3.2) return false;
-        const double weight = u ? s.weights[2 * i + 1][0] : s.weights[0][2 * i + 1];
-        if (std::fabs(weight - std::cos(span / 2)) > 1e-9) return false;
-    }
-    return true;
-}
-
-double ArcParameter(const double* knots, std::int32_t count, double angle)
-{
-    for (std::int32_t i = 0; i + 1 < count; ++i) {
-        if (angle < knots[i] || angle > knots[i + 1]) continue;
-        const double half = (knots[i + 1] - knots[i]) / 2;
-        const double off = angle - (knots[i] + half);
-        const double s = (std::tan(off / 2) / std::tan(half / 2) + 1) / 2;
-        return knots[i] + s * 2 * half;
-    }
-    return angle;
-}
-
-void MapAngles(const void* context, double& u, double& v)
-{
-    const auto& arcs = *static_cast<const ArcDirections*>(context);
-    if (arcs.u) u = ArcParameter(arcs.surface->u_knots, arcs.surface->u_knot_count, u);
-    if (arcs.v) v = ArcParameter(arcs.surface->v_knots, arcs.surface->v_knot_count, v);
-}
-
-ArcDirections ArcsOf(const St_surface_entity* surface)
-{
-    ArcDirections arcs;
-    if (surface && surface->kind == 236 && surface->item) {
-        arcs.surface = static_cast<const St_bspline_surface*>(surface->item);
-        arcs.u = CircularArcs(*arcs.surface, true);
-        arcs.v = CircularArcs(*arcs.surface, false);
-    }
-    return arcs;
-}
-
 // The plane's placement as a transformation; the scale from the box's v
 // minimum (below 1e-8 it acts as 1).
 bool PlaneTransformation(const St_surface_entity* surface, const double surfaceBox[4],
@@ -448,17 +389,6 @@ void CarryParameters(St_curve_entity* image, const double range[2])
     if (!(from[1] - from[0] > kTiny)) return;
     for (std::int32_t i = 0; i < nurbs->knot_count; ++i)
         g5r_cgm_map_value(nurbs->knots[i], from, to);
-}
-
-// A torus' box holds its profile in lengths (angles times its profile
-// scale); the curve goes to the angles its trims hold.
-void TorusProfileAngles(const St_surface_entity* surface, double faceBox[4])
-{
-    if (!surface || surface->kind != 221 || !surface->item) return;
-    const auto* t = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
-    if (!t->basis_surface || t->basis_surface->kind != 205) return;
-    faceBox[0] = t->u_start;
-    faceBox[1] = t->u_end;
 }
 
 // A ruled surface's NURBS form runs over (0, 1) along its rails unless a
@@ -602,7 +532,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     double target[4] = {0, 1, 0, 1};
     std::int32_t swap = 0;
     double faceBox[4] = {w[0], w[1], w[2], w[3]};
-    TorusProfileAngles(q.reference, faceBox);
+    g5r_cgm_profile_angle_box(q.reference, faceBox);
     g5r_cgm_prepare_surface_range(faceBox, target, swap, k, false);
     if (swap) st_curve_swap_uv(a.reference);
     if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
@@ -616,14 +546,15 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         if (!RuledToNurbs(q.reference, trimmed.reference)) return 1;
         under = trimmed.reference;
     }
-    const ArcDirections arcs = ArcsOf(under);
+    const g5r_CgmArcDirections arcs = g5r_cgm_arc_directions(under);
     if (!endsOnly) {
         // The image of the p-curve on its surface.
         CurveHolder image;
-        const int made = arcs.u || arcs.v
-                             ? st_curve_on_nurbs_surface_to_bspline(
-                                   a.reference, arcs.surface, MapAngles, &arcs, image.reference)
-                             : st_curve_on_surface_to_bspline(a.reference, under, image.reference);
+        const int made =
+            arcs.u || arcs.v
+                ? st_curve_on_nurbs_surface_to_bspline(
+                      a.reference, arcs.surface, g5r_cgm_map_arc_angles, &arcs, image.reference)
+                : st_curve_on_surface_to_bspline(a.reference, under, image.reference);
         if (made != 1) return 1;
         CarryParameters(image.reference, range);
         if (curve->item) st_free_entity(curve->kind, curve->item);
@@ -634,8 +565,8 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     st_curve_start_point(a.reference, &s);
     st_curve_end_point(a.reference, &e);
     if (arcs.u || arcs.v) {
-        MapAngles(&arcs, s.x, s.y);
-        MapAngles(&arcs, e.x, e.y);
+        g5r_cgm_map_arc_angles(&arcs, s.x, s.y);
+        g5r_cgm_map_arc_angles(&arcs, e.x, e.y);
     }
     if (!st_surface_eval_ok(under, s.x, s.y, start) || !st_surface_eval_ok(under, e.x, e.y, end)) {
         return 1;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_faces.h"
 #include "kit/cgm/g5r_cgm_record_loops.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_resample.h"
+#include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_domain.h"
 #include "kit/spec/g5r_face_trim.h"
 
@@ -95,6 +98,24 @@ double ChainTolerance(const St_surface_entity* surface)
     return std::fabs(d) < kTiny || d > 0.01 ? 0.01 : d;
 }
 
+// Every segment curve of the loop that is not a NURBS curve made one.
+void NurbsSegments(St_composite_curve* loop)
+{
+    const std::int32_t n = st_composite_segment_count(loop);
+    for (std::int32_t i = 0; i < n; ++i) {
+        St_curve_entity* curve = st_composite_segment_curve(loop, i);
+        if (!curve || !curve->item || curve->kind == 122 || curve->kind == 124 ||
+            curve->kind == 126)
+            continue;
+        std::int32_t spans = -1;
+        St_bspline_curve* nurbs = st_curve_to_bspline_ex(curve, &spans, 1.0);
+        if (!nurbs) continue;
+        st_free_entity(curve->kind, curve->item);
+        curve->kind = 126;
+        curve->item = nurbs;
+    }
+}
+
 // The loops of the face as the face-trim builder works on them.
 class RecordTrimSteps : public g5r_FaceTrimSteps {
 public:
@@ -114,7 +135,12 @@ public:
 
     void PrepareSurfaceRange(bool& reversed) override
     {
-        g5r_cgm_prepare_surface_range(faceBox_, targetBox_, swap_, type_, false);
+        // The loops are mapped from the box read; a torus or sphere runs
+        // over the angles that box stands for.
+        double angles[4] = {faceBox_[0], faceBox_[1], faceBox_[2], faceBox_[3]};
+        g5r_cgm_profile_angle_box(face_->basis_surface, angles);
+        g5r_cgm_prepare_surface_range(angles, targetBox_, swap_, type_, false);
+        mirrored_ = g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
         reversed = false;
     }
     int BoundaryCount() const override { return face_->count; }
@@ -123,6 +149,9 @@ public:
         const auto at = static_cast<std::size_t>(b);
         loops_[at] = g5r_cgm_face_boundary_loop(face_, b, origins_[at]);
         if (!loops_[at]) return false;
+        // Turned over in u, a line or arc keeps its shape only as a NURBS
+        // curve.
+        if (mirrored_) NurbsSegments(loops_[at]);
         for (std::int32_t k = 0; k < loops_[at]->count; ++k) {
             const St_curve_entity* curve = st_composite_segment_curve(loops_[at], k);
             // A segment without a p-curve leaves the boundary as read.
@@ -166,6 +195,7 @@ private:
     double faceBox_[4] = {0, 0, 0, 0};
     double targetBox_[4] = {0, 0, 0, 0};
     std::int32_t swap_ = 0;
+    bool mirrored_ = false;
     std::vector<St_composite_curve*> loops_;
     std::vector<std::vector<const void*>> origins_;
     std::vector<std::int32_t> orientation_;

@@ -5,6 +5,7 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
@@ -258,16 +259,20 @@ int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v
         }
         st_free_entity(22, t);
     } else if (result == 0) {
+        // The point goes from the box read (lengths on a torus or sphere)
+        // to the angles the surface runs over, as the curves on it do.
         double target[4] = {0, 1, 0, 1};
         std::int32_t swap = 0;
-        g5r_cgm_prepare_surface_range(box, target, swap, type, false);
+        double angles[4] = {box[0], box[1], box[2], box[3]};
+        g5r_cgm_profile_angle_box(surface, angles);
+        g5r_cgm_prepare_surface_range(angles, target, swap, type, false);
         double a = swap ? v : u, b = swap ? u : v;
         const double su[2] = {box[0], box[1]}, tu[2] = {target[0], target[1]};
         const double sv[2] = {box[2], box[3]}, tv[2] = {target[2], target[3]};
         g5r_cgm_map_value(a, su, tu);
         g5r_cgm_map_value(b, sv, tv);
         St_coords p;
-        if (st_surface_eval_ok(surface, a, b, &p)) {
+        if (g5r_cgm_record_surface_point(surface, a, b, &p)) {
             *coords = p;
         } else {
             result = 1;

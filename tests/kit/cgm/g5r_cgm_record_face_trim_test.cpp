@@ -6,17 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_angles.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_domain.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_stream_writer.h"
 
 namespace {
 
@@ -297,6 +304,87 @@ TEST(CgmRecordFaceTrimTest, OnlyShortArcsBecomeNurbs)
     St_curve_entity* line = rivu_test::RecordLine(0, 0, 0.001, 0);
     EXPECT_FALSE(g5r_cgm_small_arc_to_bspline(line));
     st_free_curve_entity(line);
+}
+
+}  // namespace
+
+namespace {
+
+// The point of a face's basis as the record layer takes it (its NURBS
+// form, the arcs run at even angles) at (u, v).
+bool PointOfBasis(const St_surface_entity* surface, double u, double v, double out[3])
+{
+    const g5r_CgmSurfaceHolder nurbs;
+    nurbs.reference->kind = 236;
+    nurbs.reference->item = st_surface_to_bspline_box(surface, nullptr);
+    if (!nurbs.reference->item) return false;
+    const g5r_CgmArcDirections arcs = g5r_cgm_arc_directions(nurbs.reference);
+    g5r_cgm_map_arc_angles(&arcs, u, v);
+    return st_nurbs_surface_eval_point(
+        static_cast<const St_bspline_surface*>(nurbs.reference->item), u, v, out);
+}
+
+TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
+{
+    // The torus about z of radii 5 and 1, longitude scale 5, profile scale
+    // c; the face spans longitudes 0 to a quarter turn and its profile from
+    // 0 to a quarter turn, stored as (longitude times 5, angle times c). The
+    // profile turns from the reference direction towards the axis: the
+    // corners are (6, 0, 0), (0, 6, 0), (0, 5, 1) and (5, 0, 1), and the
+    // middle of the side at longitude 0 lies at 45 degrees up the profile.
+    // The face's p-curves, evaluated on its basis as the record layer
+    // converts it, reach every one of them (they ran away from the axis, and
+    // for c = 2 half a turn round the profile).
+    const double pi = M_PI;
+    const double r = 5 + std::cos(pi / 4), h = std::sin(pi / 4);
+    const std::vector<std::array<double, 3>> corners = {{6, 0, 0}, {0, 6, 0}, {0, 5, 1}, {5, 0, 1}};
+    for (const double c : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "c " << c);
+        rivu_test::CgmValues torus;
+        torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, 0, 2 * pi});
+        torus.Doubles({0, pi / 2, 0, 2 * pi, 5, c, 0});
+        auto stream = rivu_test::ReadCgmObjects({{204, 3, {}, torus.Take()}});
+        double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited,
+                         g5r_kCgmUnlimited};
+        std::int32_t type = -1;
+        std::int32_t bases[2] = {0, 0};
+        St_surface_entity* surface = st_new_surface_entity();
+        ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, 3, surface, box, type, bases, 0), 0);
+        ASSERT_EQ(type, 204);
+        // The loop in the stream's order: (longitude length, profile length).
+        const double a = 5 * pi / 2, b = c * pi / 2;
+        const RecordPoints loop = {{0, 0}, {a, 0}, {a, b}, {0, b}};
+        Face face({Boundary(loop, true, false, 1)});
+        st_free_surface_entity(face.record->basis_surface);
+        face.record->basis_surface = surface;
+        std::string problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, type, problem), 0) << problem;
+        std::vector<const void*> origins;
+        St_composite_curve* trimmed = g5r_cgm_face_boundary_loop(face.record, 0, origins);
+        ASSERT_NE(trimmed, nullptr);
+        std::vector<bool> reached(corners.size(), false);
+        bool middle = false;
+        for (std::int32_t k = 0; k < trimmed->count; ++k) {
+            const St_curve_entity* pcurve = st_composite_segment_curve(trimmed, k);
+            ASSERT_NE(pcurve, nullptr);
+            double t0 = 0, t1 = 0;
+            ASSERT_TRUE(st_curve_get_range(pcurve, &t0, &t1));
+            for (const double t : {t0, (t0 + t1) / 2, t1}) {
+                St_coords uv;
+                ASSERT_EQ(st_curve_eval_point(pcurve, t, &uv), 0);
+                double x[3];
+                ASSERT_TRUE(PointOfBasis(face.record->basis_surface, uv.x, uv.y, x));
+                for (std::size_t i = 0; i < corners.size(); ++i)
+                    if (std::hypot(x[0] - corners[i][0], x[1] - corners[i][1],
+                                   x[2] - corners[i][2]) < 1e-6)
+                        reached[i] = true;
+                if (std::hypot(x[0] - r, x[1], x[2] - h) < 1e-6) middle = true;
+            }
+        }
+        st_free_composite_curve(trimmed);
+        for (std::size_t i = 0; i < corners.size(); ++i) EXPECT_TRUE(reached[i]) << "corner " << i;
+        EXPECT_TRUE(middle);
+    }
 }
 
 }  // namespace

@@ -216,3 +216,42 @@ TEST_F(CgmRecordPointsTest, DerivedCurvesOffsetOrPlaceTheirBasis)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CgmRecordPointsTest, PointOnATorusLandsWhereItsProfileTurnsTowardsTheAxis)
+{
+    // The torus about z of radii 5 and 1, longitude scale 5, profile scale
+    // c; the point stores its longitude times 5 and its profile angle times
+    // c. The profile turns from the reference direction towards the axis,
+    // and the stored profile lengths are divided by c.
+    const double pi = std::numbers::pi;
+    struct Case {
+        double c, longitude, profile;
+        double at[3];
+    };
+    const double r = 5 + std::cos(pi / 4), h = std::sin(pi / 4);
+    const Case cases[] = {
+        {1, 0, 0, {6, 0, 0}},
+        {1, pi / 2, pi / 4, {0, r, h}},
+        {2, pi / 2, pi / 4, {0, r, h}},
+        {2, 0, pi / 2, {5, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "c " << c.c << " longitude " << c.longitude << " profile " << c.profile);
+        CgmValues torus, uv;
+        torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, 0, 2 * pi});
+        torus.Doubles({0, pi / 2, 0, 2 * pi, 5, c.c, 0});
+        uv.Doubles({5 * c.longitude, c.c * c.profile});
+        auto stream = rivu_test::ReadCgmObjects(
+            {{13, 1, {2}, {}}, {12, 2, {3}, Data(uv)}, {204, 3, {}, Data(torus)}});
+        St_coords p;
+        ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 1, &p), 0);
+        EXPECT_NEAR(p.x, c.at[0], 1e-6);
+        EXPECT_NEAR(p.y, c.at[1], 1e-6);
+        EXPECT_NEAR(p.z, c.at[2], 1e-6);
+    }
+}
+
+}  // namespace
