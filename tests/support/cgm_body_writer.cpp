@@ -405,8 +405,10 @@ namespace {
 // A circle of the xy frame about the centre (record 101, before R21).
 std::vector<std::uint8_t> CgmCircleData(double z, double radius)
 {
+    // The parameter runs along the arc (angle = t / r): a whole turn ends
+    // at 2 pi r.
     CgmValues out;
-    out.Doubles({0, 0, z, 1, 0, 0, 0, 1, 0, radius, 0, 2 * kCgmPi, 1, 0});
+    out.Doubles({0, 0, z, 1, 0, 0, 0, 1, 0, radius, 0, 2 * kCgmPi * radius, 1, 0});
     return out.Take();
 }
 

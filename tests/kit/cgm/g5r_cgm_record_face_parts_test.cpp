@@ -15,6 +15,7 @@
 
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
@@ -770,6 +771,46 @@ TEST_F(CgmRecordFacePartsTest, AFrameOffsetMarksTheFaceAndTakesTheOtherSideOnThe
         EXPECT_EQ(made->ref_direction->z, c.dz);
         EXPECT_EQ(stream.reader->faceCounter, 1);
         EXPECT_EQ(stream.reader->loopCounter, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CgmRecordFacePartsTest, TheCylinderSidesPCurvesMeetTheirEdges)
+{
+    // The side face of the closed cylinder (radius 2, height 3): each
+    // trimmed p-curve, evaluated on the trimmed cylinder as the stream
+    // means it, runs between its edge curve's ends (the circles whole
+    // turns, the seam from bottom to top).
+    using K = rivu_test::CgmCylinderKeys;
+    rivu_test::CgmTestStream stream =
+        rivu_test::ReadCgmObjects(rivu_test::CgmCylinderRecords(2.0, 3.0));
+    const FaceRecord record;
+    St_curve_bounded_surface* face = record.face;
+    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, face), 0);
+    for (const std::string& problem : stream.reader->report.problems) ADD_FAILURE() << problem;
+    const St_composite_curve_163* outer = Outer(face);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->count, 4);
+    for (std::int32_t s = 0; s < outer->count; ++s) {
+        SCOPED_TRACE(s);
+        const SegmentPCurve segment(outer->segments[s]);
+        ASSERT_NE(segment.curve(), nullptr);
+        ASSERT_NE(segment.curve3d, nullptr);
+        St_coords s0, s1, a, b, p, q;
+        st_curve_start_point(segment.curve(), &s0);
+        st_curve_end_point(segment.curve(), &s1);
+        st_curve_start_point(segment.curve3d, &a);
+        st_curve_end_point(segment.curve3d, &b);
+        ASSERT_TRUE(g5r_cgm_record_surface_point(face->basis_surface, s0.x, s0.y, &p));
+        ASSERT_TRUE(g5r_cgm_record_surface_point(face->basis_surface, s1.x, s1.y, &q));
+        EXPECT_TRUE((Distance(p, a) < 1e-6 && Distance(q, b) < 1e-6) ||
+                    (Distance(p, b) < 1e-6 && Distance(q, a) < 1e-6))
+            << "(" << p.x << ", " << p.y << ", " << p.z << ") to (" << q.x << ", " << q.y << ", "
+            << q.z << ") for (" << a.x << ", " << a.y << ", " << a.z << ") to (" << b.x << ", "
+            << b.y << ", " << b.z << ")";
     }
 }
 
