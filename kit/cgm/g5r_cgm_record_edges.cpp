@@ -23,6 +23,7 @@
 namespace {
 
 constexpr double kTiny = 1e-8;
+constexpr double kPi = 3.141592653589793;
 constexpr double kClose = 0.00001;
 // Points sampled along a curve without control points for its box.
 constexpr int kBoxSamples = 16;
@@ -123,6 +124,16 @@ bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surfa
             for (std::int32_t i = 0; i < nurbs->u_knot_count; ++i) {
                 g5r_cgm_map_value(nurbs->u_knots[i], from, to);
             }
+        }
+    }
+    // The sphere's meridian comes out over (0, pi) from its south pole; the
+    // stream's latitudes run from -pi / 2.
+    if (basisKind == 204 && nurbs->u_knots && nurbs->u_knot_count >= 2) {
+        const double from[2] = {nurbs->u_knots[0], nurbs->u_knots[nurbs->u_knot_count - 1]};
+        const double to[2] = {-kPi / 2, kPi / 2};
+        if (std::fabs(from[1] - from[0] - kPi) < 1e-9) {
+            for (std::int32_t i = 0; i < nurbs->u_knot_count; ++i)
+                g5r_cgm_map_value(nurbs->u_knots[i], from, to);
         }
     }
     if (nurbs->u_knots && nurbs->v_knots && nurbs->u_knot_count >= 2 && nurbs->v_knot_count >= 2) {

@@ -255,3 +255,41 @@ TEST_F(CgmRecordPointsTest, PointOnATorusLandsWhereItsProfileTurnsTowardsTheAxis
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CgmRecordPointsTest, PointOnASphereTakesItsAnglesOverItsScale)
+{
+    // The sphere about z of radius 2 and scale k: the point stores its
+    // longitude and latitude times k (with k = 2 the latitude went to the
+    // surface at twice its angle).
+    const double pi = std::numbers::pi;
+    struct Case {
+        double k, longitude, latitude;
+        double at[3];
+    };
+    const double s = std::sqrt(2.0);
+    const Case cases[] = {
+        {1, 0, 0, {2, 0, 0}},
+        {1, pi / 2, pi / 4, {0, s, s}},
+        {2, pi / 2, pi / 4, {0, s, s}},
+        {2, pi, -pi / 4, {-s, 0, -s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "k " << c.k << " longitude " << c.longitude << " latitude " << c.latitude);
+        CgmValues sphere, uv;
+        sphere.Doubles({0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 2});
+        sphere.Doubles({0, 2 * pi, -pi / 2, pi / 2, c.k, 0});
+        uv.Doubles({c.k * c.longitude, c.k * c.latitude});
+        auto stream = rivu_test::ReadCgmObjects(
+            {{13, 1, {2}, {}}, {12, 2, {3}, Data(uv)}, {203, 3, {}, Data(sphere)}});
+        St_coords p;
+        ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 1, &p), 0);
+        EXPECT_NEAR(p.x, c.at[0], 1e-6);
+        EXPECT_NEAR(p.y, c.at[1], 1e-6);
+        EXPECT_NEAR(p.z, c.at[2], 1e-6);
+    }
+}
+
+}  // namespace
