@@ -32,6 +32,8 @@ void g5r_cgm_profile_angle_box(const St_surface_entity* surface, double box[4]);
 // The point of a record-road surface at (u, v), as the stream places it: a
 // trimmed surface (221) through g5r_cgm_trimmed_surface_to_nurbs, its arcs
 // run at even angles; other surfaces as the record layer evaluates them.
+// Not for the basis of a trimmed face on a torus: the face trim has turned
+// its profile over for the record layer (g5r_cgm_mirror_torus_profile).
 // False when nothing evaluates.
 bool g5r_cgm_record_surface_point(const St_surface_entity* surface, double u, double v,
                                   St_coords* out);

@@ -9,9 +9,7 @@
 #include "kit/cgm/g5r_cgm_record_loops.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
-#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_resample.h"
-#include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_domain.h"
 #include "kit/spec/g5r_face_trim.h"
 
@@ -98,22 +96,9 @@ double ChainTolerance(const St_surface_entity* surface)
     return std::fabs(d) < kTiny || d > 0.01 ? 0.01 : d;
 }
 
-// Every segment curve of the loop that is not a NURBS curve made one.
-void NurbsSegments(St_composite_curve* loop)
+bool NotNurbs(const St_curve_entity* curve)
 {
-    const std::int32_t n = st_composite_segment_count(loop);
-    for (std::int32_t i = 0; i < n; ++i) {
-        St_curve_entity* curve = st_composite_segment_curve(loop, i);
-        if (!curve || !curve->item || curve->kind == 122 || curve->kind == 124 ||
-            curve->kind == 126)
-            continue;
-        std::int32_t spans = -1;
-        St_bspline_curve* nurbs = st_curve_to_bspline_ex(curve, &spans, 1.0);
-        if (!nurbs) continue;
-        st_free_entity(curve->kind, curve->item);
-        curve->kind = 126;
-        curve->item = nurbs;
-    }
+    return curve->kind != 122 && curve->kind != 124 && curve->kind != 126;
 }
 
 // The loops of the face as the face-trim builder works on them.
@@ -151,7 +136,7 @@ public:
         if (!loops_[at]) return false;
         // Turned over in u, a line or arc keeps its shape only as a NURBS
         // curve.
-        if (mirrored_) NurbsSegments(loops_[at]);
+        if (mirrored_) g5r_cgm_segments_to_nurbs(loops_[at], NotNurbs);
         for (std::int32_t k = 0; k < loops_[at]->count; ++k) {
             const St_curve_entity* curve = st_composite_segment_curve(loops_[at], k);
             // A segment without a p-curve leaves the boundary as read.

@@ -138,25 +138,17 @@ void CloseSeamGaps(St_surface_entity* surface, St_composite_curve* loop, bool co
     }
 }
 
+bool TrimmedEllipse(const St_curve_entity* curve)
+{
+    if (curve->kind != 130) return false;
+    const auto* trimmed = static_cast<const St_trimmed_curve*>(curve->item);
+    return trimmed->basis_curve && trimmed->basis_curve->kind == 112;
+}
+
 // Trimmed ellipses of the outer loop become their NURBS form before u and
 // v are exchanged: the box mapping scales a conic by the u scale alone,
 // which bends an ellipse out of shape once the two scales differ.
-void EllipsesToNurbs(St_composite_curve* loop)
-{
-    const std::int32_t n = st_composite_segment_count(loop);
-    for (std::int32_t i = 0; i < n; ++i) {
-        St_curve_entity* curve = st_composite_segment_curve(loop, i);
-        if (!curve || curve->kind != 130 || !curve->item) continue;
-        const auto* trimmed = static_cast<const St_trimmed_curve*>(curve->item);
-        if (!trimmed->basis_curve || trimmed->basis_curve->kind != 112) continue;
-        std::int32_t spans = -1;
-        St_bspline_curve* nurbs = st_curve_to_bspline_ex(curve, &spans, 1.0);
-        if (!nurbs) continue;
-        st_free_entity(curve->kind, curve->item);
-        curve->kind = 126;
-        curve->item = nurbs;
-    }
-}
+void EllipsesToNurbs(St_composite_curve* loop) { g5r_cgm_segments_to_nurbs(loop, TrimmedEllipse); }
 
 // Exchange, mapping and orientation shared by both loops; outer: map only
 // the segments read from the stream and run counter-clockwise.
@@ -195,6 +187,21 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
 }
 
 }  // namespace
+
+void g5r_cgm_segments_to_nurbs(St_composite_curve* loop, bool (*which)(const St_curve_entity*))
+{
+    const std::int32_t n = st_composite_segment_count(loop);
+    for (std::int32_t i = 0; i < n; ++i) {
+        St_curve_entity* curve = st_composite_segment_curve(loop, i);
+        if (!curve || !curve->item || !which(curve)) continue;
+        std::int32_t spans = -1;
+        St_bspline_curve* nurbs = st_curve_to_bspline_ex(curve, &spans, 1.0);
+        if (!nurbs) continue;
+        st_free_entity(curve->kind, curve->item);
+        curve->kind = 126;
+        curve->item = nurbs;
+    }
+}
 
 int g5r_cgm_fit_face_uv_box(St_surface_entity* surface, St_composite_curve* loop,
                             std::int32_t& orientation, const double faceBox[4],

@@ -29,3 +29,8 @@ int g5r_cgm_fit_face_uv_box(St_surface_entity* surface, St_composite_curve* loop
 int g5r_cgm_orient_face_loops(St_surface_entity* surface, St_composite_curve* loop,
                               std::int32_t& orientation, const double faceBox[4],
                               const double targetBox[4], bool swap, bool keep);
+
+// Every segment curve of the loop that which picks (given a curve with an
+// item) replaced by its NURBS form (kind 126); one that does not convert
+// stays.
+void g5r_cgm_segments_to_nurbs(St_composite_curve* loop, bool (*which)(const St_curve_entity*));

@@ -219,6 +219,19 @@ TEST_F(CgmRecordPointsTest, DerivedCurvesOffsetOrPlaceTheirBasis)
 
 namespace {
 
+// The point of a point object (13) on a surface of the given type at the
+// stored (u, v).
+void ExpectPointOnSurface(CgmValues& uv, std::int32_t type, CgmValues& surface, const double at[3])
+{
+    auto stream = rivu_test::ReadCgmObjects(
+        {{13, 1, {2}, {}}, {12, 2, {3}, Data(uv)}, {type, 3, {}, Data(surface)}});
+    St_coords p;
+    ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 1, &p), 0);
+    EXPECT_NEAR(p.x, at[0], 1e-6);
+    EXPECT_NEAR(p.y, at[1], 1e-6);
+    EXPECT_NEAR(p.z, at[2], 1e-6);
+}
+
 TEST_F(CgmRecordPointsTest, PointOnATorusLandsWhereItsProfileTurnsTowardsTheAxis)
 {
     // The torus about z of radii 5 and 1, longitude scale 5, profile scale
@@ -244,19 +257,9 @@ TEST_F(CgmRecordPointsTest, PointOnATorusLandsWhereItsProfileTurnsTowardsTheAxis
         torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, 0, 2 * pi});
         torus.Doubles({0, pi / 2, 0, 2 * pi, 5, c.c, 0});
         uv.Doubles({5 * c.longitude, c.c * c.profile});
-        auto stream = rivu_test::ReadCgmObjects(
-            {{13, 1, {2}, {}}, {12, 2, {3}, Data(uv)}, {204, 3, {}, Data(torus)}});
-        St_coords p;
-        ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 1, &p), 0);
-        EXPECT_NEAR(p.x, c.at[0], 1e-6);
-        EXPECT_NEAR(p.y, c.at[1], 1e-6);
-        EXPECT_NEAR(p.z, c.at[2], 1e-6);
+        ExpectPointOnSurface(uv, 204, torus, c.at);
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(CgmRecordPointsTest, PointOnASphereTakesItsAnglesOverItsScale)
 {
@@ -282,13 +285,7 @@ TEST_F(CgmRecordPointsTest, PointOnASphereTakesItsAnglesOverItsScale)
         sphere.Doubles({0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 2});
         sphere.Doubles({0, 2 * pi, -pi / 2, pi / 2, c.k, 0});
         uv.Doubles({c.k * c.longitude, c.k * c.latitude});
-        auto stream = rivu_test::ReadCgmObjects(
-            {{13, 1, {2}, {}}, {12, 2, {3}, Data(uv)}, {203, 3, {}, Data(sphere)}});
-        St_coords p;
-        ASSERT_EQ(g5r_cgm_read_point_geometry(*stream.reader, 1, &p), 0);
-        EXPECT_NEAR(p.x, c.at[0], 1e-6);
-        EXPECT_NEAR(p.y, c.at[1], 1e-6);
-        EXPECT_NEAR(p.z, c.at[2], 1e-6);
+        ExpectPointOnSurface(uv, 203, sphere, c.at);
     }
 }
 
