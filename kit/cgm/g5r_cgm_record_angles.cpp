@@ -125,3 +125,31 @@ bool g5r_cgm_mirror_torus_profile(St_surface_entity* surface, double targetBox[4
     torus->u_end = targetBox[0];
     return true;
 }
+
+bool g5r_cgm_rebase_torus_turn(St_surface_entity* surface, double targetBox[4])
+{
+    if (!TrimmedOver(surface, 205)) return false;
+    auto* torus = static_cast<St_rectangular_trimmed_surface*>(surface->item);
+    const double start = torus->v_start;
+    if (!std::isfinite(start) || !std::isfinite(torus->v_end) || std::fabs(start) < kTiny ||
+        torus->v_end - start > kTwoPi + 1e-6)
+        return false;
+    const auto* basis = static_cast<const St_elementary_surface*>(torus->basis_surface->item);
+    St_axis2_placement_3d* frame = basis ? basis->position : nullptr;
+    if (!frame || !frame->axis || !frame->ref_direction) return false;
+    const St_cartesian_point& z = *frame->axis;
+    St_cartesian_point& x = *frame->ref_direction;
+    const double length = std::sqrt(z.x * z.x + z.y * z.y + z.z * z.z);
+    if (!(length > kTiny)) return false;
+    const double n[3] = {z.x / length, z.y / length, z.z / length};
+    const double y[3] = {n[1] * x.z - n[2] * x.y, n[2] * x.x - n[0] * x.z, n[0] * x.y - n[1] * x.x};
+    const double c = std::cos(start), s = std::sin(start);
+    x.x = c * x.x + s * y[0];
+    x.y = c * x.y + s * y[1];
+    x.z = c * x.z + s * y[2];
+    targetBox[2] -= start;
+    targetBox[3] -= start;
+    torus->v_end -= start;
+    torus->v_start = 0;
+    return true;
+}

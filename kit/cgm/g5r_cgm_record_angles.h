@@ -46,3 +46,11 @@ bool g5r_cgm_record_surface_point(const St_surface_entity* surface, double u, do
 // torus' u trims become the range they now span. False (nothing changed)
 // for other surfaces.
 bool g5r_cgm_mirror_torus_profile(St_surface_entity* surface, double targetBox[4]);
+
+// A face on a trimmed torus whose turn about the axis starts off 0 (the
+// stream's range runs, say, from 0.5 to 2 pi + 0.5): the record layer's
+// torus runs its turn from 0 to 2 pi, so the torus' reference direction is
+// turned by that start about its axis, the target box's v range and the
+// torus' v trims moved down by it. False (nothing changed) for other
+// surfaces, a torus starting at 0 or one spanning more than a turn.
+bool g5r_cgm_rebase_torus_turn(St_surface_entity* surface, double targetBox[4]);

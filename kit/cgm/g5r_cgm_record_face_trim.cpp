@@ -126,6 +126,7 @@ public:
         g5r_cgm_profile_angle_box(face_->basis_surface, angles);
         g5r_cgm_prepare_surface_range(angles, targetBox_, swap_, type_, false);
         mirrored_ = g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
+        g5r_cgm_rebase_torus_turn(face_->basis_surface, targetBox_);
         reversed = false;
     }
     int BoundaryCount() const override { return face_->count; }

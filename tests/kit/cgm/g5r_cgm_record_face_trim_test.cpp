@@ -327,21 +327,33 @@ bool PointOfBasis(const St_surface_entity* surface, double u, double v, double o
 TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
 {
     // The torus about z of radii 5 and 1, longitude scale 5, profile scale
-    // c; the face spans longitudes 0 to a quarter turn and its profile from
-    // 0 to a quarter turn, stored as (longitude times 5, angle times c). The
+    // c, its turn about the axis running from s to s + 2 pi; the face spans
+    // a quarter turn of longitudes from f and its profile from 0 to a
+    // quarter turn, stored as (longitude times 5, angle times c). The
     // profile turns from the reference direction towards the axis: the
-    // corners are (6, 0, 0), (0, 6, 0), (0, 5, 1) and (5, 0, 1), and the
-    // middle of the side at longitude 0 lies at 45 degrees up the profile.
-    // The face's p-curves, evaluated on its basis as the record layer
-    // converts it, reach every one of them (they ran away from the axis, and
-    // for c = 2 half a turn round the profile).
+    // corners lie at radius 6 (height 0) and 5 (height 1) at longitudes f
+    // and f + pi / 2, and the middle of the side at longitude f lies at 45
+    // degrees up the profile. The face's p-curves, evaluated on its basis
+    // as the record layer converts it, reach every one of them (they ran
+    // away from the axis, for c = 2 half a turn round the profile, and past
+    // 2 pi they stopped at the end of the record layer's turn).
     const double pi = M_PI;
     const double r = 5 + std::cos(pi / 4), h = std::sin(pi / 4);
-    const std::vector<std::array<double, 3>> corners = {{6, 0, 0}, {0, 6, 0}, {0, 5, 1}, {5, 0, 1}};
-    for (const double c : {1.0, 2.0}) {
-        SCOPED_TRACE(testing::Message() << "c " << c);
+    struct Case {
+        double c, s, f;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 0, 0}, {1, 0.5, 5}};
+    for (const Case& one : cases) {
+        SCOPED_TRACE(testing::Message() << "c " << one.c << " s " << one.s << " f " << one.f);
+        const double c = one.c, f0 = one.f, f1 = one.f + pi / 2;
+        const std::vector<std::array<double, 3>> corners = {
+            {6 * std::cos(f0), 6 * std::sin(f0), 0},
+            {6 * std::cos(f1), 6 * std::sin(f1), 0},
+            {5 * std::cos(f1), 5 * std::sin(f1), 1},
+            {5 * std::cos(f0), 5 * std::sin(f0), 1}};
+        const std::array<double, 3> middle3 = {r * std::cos(f0), r * std::sin(f0), h};
         rivu_test::CgmValues torus;
-        torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, 0, 2 * pi});
+        torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, one.s, one.s + 2 * pi});
         torus.Doubles({0, pi / 2, 0, 2 * pi, 5, c, 0});
         auto stream = rivu_test::ReadCgmObjects({{204, 3, {}, torus.Take()}});
         double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited,
@@ -352,8 +364,8 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
         ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, 3, surface, box, type, bases, 0), 0);
         ASSERT_EQ(type, 204);
         // The loop in the stream's order: (longitude length, profile length).
-        const double a = 5 * pi / 2, b = c * pi / 2;
-        const RecordPoints loop = {{0, 0}, {a, 0}, {a, b}, {0, b}};
+        const double a0 = 5 * f0, a1 = 5 * f1, b = c * pi / 2;
+        const RecordPoints loop = {{a0, 0}, {a1, 0}, {a1, b}, {a0, b}};
         Face face({Boundary(loop, true, false, 1)});
         st_free_surface_entity(face.record->basis_surface);
         face.record->basis_surface = surface;
@@ -378,7 +390,8 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
                     if (std::hypot(x[0] - corners[i][0], x[1] - corners[i][1],
                                    x[2] - corners[i][2]) < 1e-6)
                         reached[i] = true;
-                if (std::hypot(x[0] - r, x[1], x[2] - h) < 1e-6) middle = true;
+                if (std::hypot(x[0] - middle3[0], x[1] - middle3[1], x[2] - middle3[2]) < 1e-6)
+                    middle = true;
             }
         }
         st_free_composite_curve(trimmed);
