@@ -43,7 +43,15 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
             map.Apply(line->end);
             map.Apply(line->further_point);
             if (line->direction && line->start && line->end) {
-                line->direction->magnitude = Distance(line->start, line->end);
+                // Unequal scales turn the line: its direction follows its ends.
+                const double length = Distance(line->start, line->end);
+                line->direction->magnitude = length;
+                St_cartesian_point* along = line->direction->orientation;
+                if (along && length > 0) {
+                    along->x = (line->end->x - line->start->x) / length;
+                    along->y = (line->end->y - line->start->y) / length;
+                    along->z = (line->end->z - line->start->z) / length;
+                }
             }
             break;
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "tests/kit/cgm/record_test_samples.h"
@@ -65,16 +67,22 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
     EXPECT_EQ(placement->location->x, 0.5);
     st_free_curve_entity(curve);
 
+    // A diagonal line: unequal scales turn it, its direction follows.
     auto* line = st_new_line();
     line->start = st_new_coords_xyz(0, 0, 0);
-    line->end = st_new_coords_xyz(2, 0, 0);
+    line->end = st_new_coords_xyz(2, 2, 0);
     line->direction = st_make<St_vector>();
+    line->direction->orientation = st_make<St_cartesian_point>();
+    line->direction->orientation->x = line->direction->orientation->y = std::sqrt(0.5);
     auto* lineRef = st_make<St_curve_entity>();
     lineRef->kind = 100;
     lineRef->item = line;
     g5r_cgm_map_curve_to_box(lineRef, source, target);
     EXPECT_EQ(line->end->x, 1);
-    EXPECT_EQ(line->direction->magnitude, 1);
+    EXPECT_EQ(line->end->y, 4);
+    EXPECT_DOUBLE_EQ(line->direction->magnitude, std::sqrt(17.0));
+    EXPECT_DOUBLE_EQ(line->direction->orientation->x, 1 / std::sqrt(17.0));
+    EXPECT_DOUBLE_EQ(line->direction->orientation->y, 4 / std::sqrt(17.0));
     st_free_curve_entity(lineRef);
 }
 
