@@ -1,5 +1,7 @@
 #include "kit/cgm/g5r_cgm_graphics.h"
 
+#include "kit/base/kit_color_services.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 
@@ -83,4 +85,17 @@ int g5r_cgm_apply_graphic_values(g5r_CgmReader& reader, std::int32_t key, std::i
                                  std::int32_t style, std::int32_t line, std::int8_t lineByte)
 {
     return Apply(reader, key, style, line, lineByte, 0);
+}
+
+g5r_CgmObjectLook g5r_cgm_object_look(const g5r_CgmReader& reader, std::int32_t key)
+{
+    g5r_CgmObjectLook values;
+    if (g5r_cgm_get_current_reader() == &reader) {
+        Kit_RGB colour;
+        if (g5r_cgm_read_object_color(key, colour, values.layer) == 0) {
+            values.colorId = kit_color_table_get_id(colour);
+        }
+    }
+    g5r_cgm_get_object_line_values(reader, key, values.lineType, values.thickness);
+    return values;
 }

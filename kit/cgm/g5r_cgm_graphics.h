@@ -20,3 +20,14 @@ int g5r_cgm_get_object_line_values(const g5r_CgmReader& reader, std::int32_t key
 // byte of -1 leave the stored value. 0 for a key not in the table, else 1.
 int g5r_cgm_apply_graphic_values(g5r_CgmReader& reader, std::int32_t key, std::int32_t unused,
                                  std::int32_t style, std::int32_t line, std::int8_t lineByte);
+
+// What an object shows: its colour-table id and layer (read only for the
+// current stream's objects: another stream's object under the same key would
+// lend its colour), its line type and thickness; -1 where it has none.
+struct g5r_CgmObjectLook {
+    int colorId = -1;
+    std::int32_t layer = -1;
+    std::int32_t lineType = -1;
+    std::int32_t thickness = -1;
+};
+g5r_CgmObjectLook g5r_cgm_object_look(const g5r_CgmReader& reader, std::int32_t key);

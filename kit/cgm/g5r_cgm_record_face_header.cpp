@@ -3,9 +3,7 @@
 // a fin on a cone stores.
 #include <cstdio>
 
-#include "kit/base/kit_color_services.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
-#include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_point_list.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
@@ -20,21 +18,11 @@ using Pcatiav5r::Binary::g5r_ReadError;
 
 void g5r_cgm_read_graphic_props(g5r_CgmReader& reader, std::int32_t key, St_header& header)
 {
-    // The colour lookup answers for the current stream: another stream's
-    // object under the same key would lend its colour.
-    if (g5r_cgm_get_current_reader() == &reader) {
-        Kit_RGB colour;
-        std::int32_t layer = -1;
-        if (g5r_cgm_read_object_color(key, colour, layer) == 0) {
-            const int id = kit_color_table_get_id(colour);
-            if (id >= 0) header.color_id = id;
-        }
-        if (layer != -1) header.layer = layer;
-    }
-    std::int32_t line = -1, thickness = -1;
-    g5r_cgm_get_object_line_values(reader, key, line, thickness);
-    if (line != -1) header.line_type = line;
-    if (thickness != -1) header.thickness = thickness;
+    const g5r_CgmObjectLook values = g5r_cgm_object_look(reader, key);
+    if (values.colorId >= 0) header.color_id = values.colorId;
+    if (values.layer != -1) header.layer = values.layer;
+    if (values.lineType != -1) header.line_type = values.lineType;
+    if (values.thickness != -1) header.thickness = values.thickness;
 }
 
 void g5r_cgm_set_face_header(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
@@ -42,12 +30,8 @@ void g5r_cgm_set_face_header(g5r_CgmReader& reader, std::int32_t key, std::int32
 {
     const g5r_CgmState& state = g5r_cgm_state();
     header.source_id = key;
-    std::uint32_t number = 0;
-    // Numbers beyond the int range are no ids a record can hold.
-    if (state.correspNames != 0 && key >= 0 &&
-        g5r_corresp_query(static_cast<std::uint32_t>(key), number) == 0 && number <= 0x7fffffffu) {
-        header.source_id = static_cast<std::int32_t>(number);
-    }
+    std::int32_t id = 0;
+    if (state.correspNames != 0 && g5r_corresp_query_id(key, id)) header.source_id = id;
     if (state.faceNaming != 0 && index >= 0)
         std::snprintf(header.name, sizeof header.name, "F_%d", index);
     g5r_cgm_read_graphic_props(reader, key, header);

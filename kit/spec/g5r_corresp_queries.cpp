@@ -15,6 +15,17 @@ int g5r_corresp_query(std::uint32_t id, std::uint32_t& number)
     return reader->Query(id, number);
 }
 
+bool g5r_corresp_query_id(std::int32_t key, std::int32_t& id)
+{
+    std::uint32_t number = 0;
+    if (key < 0 || g5r_corresp_query(static_cast<std::uint32_t>(key), number) != 0 ||
+        number > 0x7fffffffu) {
+        return false;
+    }
+    id = static_cast<std::int32_t>(number);
+    return true;
+}
+
 void g5r_corresp_get_cell_ids(int& status, std::uint32_t id, std::vector<std::uint32_t>& out,
                               int /*unused*/)
 {

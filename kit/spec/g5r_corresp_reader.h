@@ -167,6 +167,9 @@ std::map<std::int32_t, std::int32_t> g5r_corresp_resolve_equivalences(
 // 0 and the number (cells first, then edges); -1001 unknown (number
 // untouched); -1003 and 0 without a current reader.
 int g5r_corresp_query(std::uint32_t id, std::uint32_t& number);
+// The number of an object key as an id: false for a negative key, one the
+// reader does not know, or a number beyond the int range (no id holds it).
+bool g5r_corresp_query_id(std::int32_t key, std::int32_t& id);
 void g5r_corresp_get_cell_ids(int& status, std::uint32_t id, std::vector<std::uint32_t>& out,
                               int unused = 0);
 Mfbrp_BlockPart1* g5r_corresp_find_block_by_id(std::int32_t id);
