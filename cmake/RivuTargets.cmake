@@ -41,10 +41,24 @@ function(rivu_folder_tests folder)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock rivu_warnings)
     # One CTest entry per program: starting a sanitized process per test
-    # case costs more than the cases themselves.
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # case costs more than the cases themselves. A long program is split
+    # into RIVU_TEST_SHARDS_<name> shards that CTest runs side by side.
+    set(shards 1)
+    if(DEFINED RIVU_TEST_SHARDS_${name})
+      set(shards ${RIVU_TEST_SHARDS_${name}})
+    endif()
+    if(shards GREATER 1)
+      math(EXPR last "${shards} - 1")
+      foreach(shard RANGE ${last})
+        add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
+          "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+      endforeach()
+    else()
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endif()
   endforeach()
 endfunction()
 

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one briefly over its
-# seed corpus. FUZZ_SECONDS sets the time per target; the default keeps all
-# targets together under three minutes.
+# Runs each libFuzzer target briefly over its seed corpus, from the tests'
+# build (scripts/test_build.sh; built here when it is not). FUZZ_SECONDS sets
+# the time per target; the default keeps all targets together under three
+# minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f fuzz/CMakeLists.txt ]; then exit 0; fi
 if ! command -v clang++ >/dev/null; then echo "fuzz: clang++ missing, skipped"; exit 0; fi
-
-JOBS=${JOBS:-$(nproc)}
-BUILD=build/fuzz
+. scripts/test_build.sh
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-15}
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DRIVU_FUZZ=ON -DRIVU_SANITIZE=ON -DRIVU_TESTS=OFF >/dev/null
+if [ ! -f "$BUILD/build.ninja" ]; then rivu_configure_test_build; fi
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_all
 
 for target in "$BUILD"/fuzz/fuzz_*; do

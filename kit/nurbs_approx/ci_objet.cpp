@@ -27,7 +27,7 @@ bool SameBytes(const double* a, const double* b, int count)
 }  // namespace
 
 Kit_Ci_OBJET::Kit_Ci_OBJET(const Kit_Ci_OBJET& other)
-    : m_attribut(other.m_attribut), m_notify(other.m_notify), m_notifyWord(0)
+    : m_attribut(other.m_attribut), m_notify(other.m_notify)
 {
 }
 

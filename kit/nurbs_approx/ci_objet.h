@@ -47,7 +47,6 @@ protected:
 private:
     std::shared_ptr<Kit_Ci_ATTRIBUT> m_attribut;
     bool m_notify = false;
-    std::int32_t m_notifyWord = 0;
 };
 
 #define KIT_CI_IDENTITY(Class, Code, Name)                   \

@@ -13,7 +13,7 @@ struct g5r_SpecObject;
 struct Kit_feat_pattern;
 struct Kit_feat_pattern_direction;
 struct Kit_feat_user_pattern;
-struct Kit_pnt;
+class Kit_pnt;
 
 // Rectangular (kind 0) or circular (kind 1) pattern; the builder has set the
 // kind and made its direction records. 1.

@@ -39,8 +39,10 @@ TEST(KitCiObjet, ClassCodesArePrefixTests)
 
 TEST(KitCiObjet, PointsCompareWithinATenThousandthAndHashOnAGrid)
 {
-    EXPECT_TRUE(Kit_Ci_POINT(1, 2, 3) == Kit_Ci_POINT(1.0001, 2, 3));
-    EXPECT_FALSE(Kit_Ci_POINT(1, 2, 3) == Kit_Ci_POINT(1.00011, 2, 3));
+    // Compared through the base class, as the library compares objects.
+    const Kit_Ci_POINT near(1.0001, 2, 3), far(1.00011, 2, 3);
+    EXPECT_TRUE(Kit_Ci_POINT(1, 2, 3) == static_cast<const Kit_Ci_OBJET&>(near));
+    EXPECT_FALSE(Kit_Ci_POINT(1, 2, 3) == static_cast<const Kit_Ci_OBJET&>(far));
     EXPECT_FALSE(Kit_Ci_POINT(1, 2, 3) == Kit_Ci_U_VECTEUR());
     struct Case {
         Kit_Ci_POINT p;

@@ -1,0 +1,11 @@
+# The one build of the tests and the fuzz targets, sourced by test.sh and
+# fuzz.sh: clang with AddressSanitizer and UndefinedBehaviorSanitizer, every
+# file compiled once; the fuzz targets link the fuzzing engine on top.
+JOBS=${JOBS:-$(nproc)}
+BUILD=${BUILD_DIR:-build/test}
+
+rivu_configure_test_build() {
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DRIVU_SANITIZE=ON -DRIVU_WERROR=ON -DRIVU_FUZZ=ON -DRIVU_TESTS=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" >/dev/null
+}
