@@ -55,6 +55,13 @@ int Kit_mesh::AddMeshFace(Kit_mesh_face* face)
     return 0;
 }
 
+int Kit_mesh::RemoveFace(unsigned i)
+{
+    if (i >= m_faces.size()) return 1;
+    m_faces.erase(m_faces.begin() + static_cast<std::ptrdiff_t>(i));
+    return 0;
+}
+
 Kit_mesh_face* Kit_mesh::GetFace(unsigned i) const
 {
     return i < m_faces.size() ? m_faces[i].get() : nullptr;

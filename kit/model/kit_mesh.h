@@ -67,6 +67,8 @@ public:
 
     // Takes ownership; 1 for null.
     int AddMeshFace(Kit_mesh_face* face);
+    // Deletes face i; the faces after it move down. 1 for a bad index.
+    int RemoveFace(unsigned i);
     unsigned GetNumFaces() const { return static_cast<unsigned>(m_faces.size()); }
     Kit_mesh_face* GetFace(unsigned i) const;
 

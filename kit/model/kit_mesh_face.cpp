@@ -187,13 +187,13 @@ int Kit_mesh_face::AddPointsWithVertices(const Kit_MeshIndices& indices,
     return AddWithVertices(m_points, false, indices, positions, normals, colours, us, vs);
 }
 
-int Kit_mesh_face::AddSubEntity(const Kit_SmartPtr<Kit_Entity>& entity)
+int Kit_mesh_face::AddSubEntity(const Kit_SmartPtr<Kit_Object>& entity)
 {
     m_subEntities.push_back(entity);
     return 0;
 }
 
-const Kit_SmartPtr<Kit_Entity>* Kit_mesh_face::GetSubEntity(int i) const
+const Kit_SmartPtr<Kit_Object>* Kit_mesh_face::GetSubEntity(int i) const
 {
     if (i < 0 || static_cast<std::uint32_t>(i) >= m_subEntities.size()) return nullptr;
     return &m_subEntities[static_cast<std::uint32_t>(i)];

@@ -16,7 +16,6 @@
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_tab.h"
 
-class Kit_Entity;
 class Kit_mesh;
 
 // A cylindrical face: axis, centre and radius.
@@ -83,11 +82,13 @@ public:
                               const Kit_tab<Kit_RGB>* colours = nullptr,
                               const Kit_tab<float>* us = nullptr,
                               const Kit_tab<float>* vs = nullptr);
-    int AddSubEntity(const Kit_SmartPtr<Kit_Entity>& entity);
+    // Objects attached to the face: the attribute records (Kit_Info) of its
+    // polylines and point sets, one per element, in element order.
+    int AddSubEntity(const Kit_SmartPtr<Kit_Object>& entity);
 
     int GetNumSubEntities() const { return static_cast<int>(m_subEntities.size()); }
     // Null beyond the list.
-    const Kit_SmartPtr<Kit_Entity>* GetSubEntity(int i) const;
+    const Kit_SmartPtr<Kit_Object>* GetSubEntity(int i) const;
     int GetNumTriangles() const { return static_cast<int>(m_triangles.size() / 3); }
     // The three indices of triangle t; null beyond the triangles.
     const int* GetTriangleIndices(int t) const;
@@ -156,6 +157,6 @@ private:
     Kit_tab<Kit_tab<Kit_MeshIndices>> m_loopSets;
     Kit_tab<Kit_MeshIndices> m_polylines;
     Kit_MeshIndices m_points;
-    Kit_tab<Kit_SmartPtr<Kit_Entity>> m_subEntities;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> m_subEntities;
     Kit_SmartPtr<Kit_Info> m_info;
 };

@@ -1,0 +1,54 @@
+// Queries on the loaded CGR data: the colour of a face, body or edge of the
+// geometry stream, the tessellated points of an edge, and the meshes of the
+// tessellation. Each re-reads one node (found by its geometry key, or in the
+// document's list of geometric nodes) in colour mode or build mode; the
+// colours and points of the last node read are kept for the next query.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/cgr/g5r_cgr_reader.h"
+
+struct St_coords;
+
+// The query kinds 1, 0 and 2 (by object id, by object id, by the node's
+// own key) for the geometry-stream object being translated: 0 and the
+// colour, 2301 when no CGR data is loaded, 2302 when not found.
+int g5r_cgr_get_node_items1(const std::uint32_t* id, Kit_RGB& colour);
+int g5r_cgr_get_node_items2(const std::uint32_t* id, Kit_RGB& colour);
+int g5r_cgr_get_node_items3(const std::uint32_t* id, Kit_RGB& colour);
+// The points of an edge polyline of the object being translated: new
+// coordinate records the caller frees (none when there is nothing), and the
+// polyline's curve type (0 circle, 1 line, 2 other) when the points were
+// read anew.
+std::vector<St_coords*> g5r_cgr_get_edge_points(std::uint32_t edge, std::int32_t& curveType);
+
+int g5r_cgr_query_node(g5r_CgrReader& reader, Pcgrr::Cgr_node* node, std::uint32_t currentKey,
+                       std::uint32_t id, int kind, Kit_RGB& colour, std::vector<Kit_pnt>& points,
+                       std::int32_t& curveType);
+// Re-reads one node in the reader's current mode into a temporary tree:
+// 0 with the tree, or 2302. A damaged node is reported and gives 2302.
+int g5r_cgr_read_node_for_query(g5r_CgrReader& reader, const Pcgrr::Cgr_node& node,
+                                 std::unique_ptr<g5r_CgrTree>& out);
+
+// The mesh of one geometric node, built (mesh query): null when the node
+// gives none or is damaged (reported).
+Kit_SmartPtr<Kit_mesh> g5r_cgr_build_node_mesh(g5r_CgrReader& reader, const Pcgrr::Cgr_node& node);
+
+// The tessellation of the loaded document, one mesh per geometric node in
+// stream order (a node shown several times once); nodes that give no mesh
+// are counted in `refused` with their reasons in the diagnostics.
+struct g5r_CgrDocumentMeshes {
+    std::vector<Kit_SmartPtr<Kit_mesh>> meshes;
+    std::vector<std::int32_t> types;  // node type of each mesh
+    int refused = 0;
+};
+g5r_CgrDocumentMeshes g5r_cgr_document_meshes();
+
+// The geometric nodes of the loaded document in stream order, each once.
+std::vector<const Pcgrr::Cgr_node*> g5r_cgr_geometric_nodes();
+
+// Registers the colour queries with the geometry-stream reader.
+void g5r_cgr_register_hooks();

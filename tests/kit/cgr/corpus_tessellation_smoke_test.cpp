@@ -1,0 +1,150 @@
+// CATIA's own tessellation of every part of the shared corpus, read as the
+// part reader reads it and built into meshes: the face records match the
+// faces, no index names a missing vertex, the box of all points is the box
+// CATIA stored, and closed meshes enclose a positive volume. Skipped when
+// the corpus is absent; prints per release the parts decoded, faces and
+// triangles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/cgr/g5r_cgr_summary.h"
+#include "kit/model/kit_mesh_face.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "tests/support/cgr_corpus.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReleaseCounts {
+    int parts = 0, decoded = 0, empty = 0, closed = 0;
+    long faces = 0, triangles = 0, polylines = 0;
+};
+
+// Closedness and volume of the faces' triangles, vertices welded by their
+// exact position: closed when every edge runs once each way.
+struct Solidity {
+    bool closed = false;
+    double volume = 0;
+};
+
+Solidity Measure(const g5r_CgrDocumentMeshes& meshes)
+{
+    using Key = std::tuple<double, double, double>;
+    std::map<Key, int> welded;
+    std::map<std::pair<int, int>, int> edges;
+    Solidity result;
+    long triangles = 0;
+    for (const Kit_SmartPtr<Kit_mesh>& mesh : meshes.meshes) {
+        for (unsigned f = 0; f < mesh->GetNumFaces(); ++f) {
+            const Kit_mesh_face* face = mesh->GetFace(f);
+            if (!face || face->GetNumSubEntities() > 0) continue;
+            Kit_MeshIndices indices = face->GetTriangles();
+            face->ExplodeStrips(&indices);
+            face->ExplodeFans(&indices);
+            for (std::uint32_t t = 0; t + 2 < indices.size(); t += 3) {
+                Kit_pnt p[3];
+                int id[3];
+                for (int k = 0; k < 3; ++k) {
+                    p[k] = mesh->GetVertexPosition(static_cast<unsigned>(indices[t + k]));
+                    id[k] = welded.try_emplace(Key(p[k].x, p[k].y, p[k].z),
+                                               static_cast<int>(welded.size()))
+                                .first->second;
+                }
+                if (id[0] == id[1] || id[1] == id[2] || id[0] == id[2]) continue;
+                ++triangles;
+                result.volume += p[0].Dot(p[1].Cross(p[2])) / 6.0;
+                for (int k = 0; k < 3; ++k) ++edges[{id[k], id[(k + 1) % 3]}];
+            }
+        }
+    }
+    result.closed = triangles > 0;
+    for (const auto& [edge, count] : edges) {
+        const auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) {
+            result.closed = false;
+            break;
+        }
+    }
+    return result;
+}
+
+TEST(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    std::map<std::string, ReleaseCounts> byRelease;
+    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+        SCOPED_TRACE(path.string());
+        ReleaseCounts& counts = byRelease[rivu_test::CorpusRelease(directory, path)];
+        ++counts.parts;
+        kit_reading_diagnostics().Clear();
+        int status = 0;
+        std::string error;
+        if (!rivu_test::ReadPartTessellation(path, status, error) || status != 0) {
+            ADD_FAILURE() << "not read (status " << status << "): " << error;
+            continue;
+        }
+        g5r_CgrReader* reader = g5r_cgr_current();
+        if (!reader || !reader->tree) {
+            ++counts.empty;  // an empty CGR container: nothing stored to compare
+            continue;
+        }
+        // The scene graph is read to its last byte.
+        EXPECT_EQ(reader->in.Remaining(), 0) << "face records not read to the end";
+
+        const g5r_CgrDocumentMeshes meshes = g5r_cgr_document_meshes();
+        const g5r_CgrTessellation summary = g5r_cgr_summarise(meshes);
+        EXPECT_EQ(summary.refusedNodes, 0);
+        EXPECT_EQ(reader->badIndices, 0);
+        long records = 0;
+        for (const Pcgrr::Cgr_node* node : g5r_cgr_geometric_nodes()) {
+            if (node->type == 149 && node->geometry->keys.size() >= 4) records += node->geometry->keys[3];
+        }
+        // Old-layout faces have records too and are removed by the face pass.
+        EXPECT_LE(summary.faces, records);
+        for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
+            ADD_FAILURE() << Kit_Diagnostics::Format(d);
+        }
+
+        const auto stored = g5r_cgr_stored_box();
+        if (summary.hasPoints) {
+            ASSERT_TRUE(stored.has_value());
+            double scale = 1.0;
+            for (const double value : *stored) scale = std::max(scale, std::abs(value));
+            for (int k = 0; k < 6; ++k) {
+                EXPECT_NEAR(summary.box[static_cast<std::size_t>(k)],
+                            (*stored)[static_cast<std::size_t>(k)], 1e-3 * scale)
+                    << "box coordinate " << k;
+            }
+        }
+        const Solidity solidity = Measure(meshes);
+        if (solidity.closed) {
+            ++counts.closed;
+            EXPECT_GT(solidity.volume, 0.0);
+        }
+        ++counts.decoded;
+        counts.faces += summary.faces;
+        counts.triangles += summary.triangles;
+        counts.polylines += summary.polylines;
+    }
+    g5r_cgr_state().reset();
+    for (const auto& [release, c] : byRelease) {
+        std::printf("%-4s parts decoded %d / %d (empty %d, closed %d), faces %ld, triangles %ld, "
+                    "polylines %ld\n",
+                    release.c_str(), c.decoded, c.parts, c.empty, c.closed, c.faces, c.triangles,
+                    c.polylines);
+    }
+}
+
+}  // namespace

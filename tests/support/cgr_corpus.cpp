@@ -1,0 +1,71 @@
+#include "tests/support/cgr_corpus.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+
+namespace rivu_test {
+
+bool ReadPartTessellation(const std::filesystem::path& file, int& status, std::string& error)
+{
+    g5r_cgr_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    std::FILE* handle = std::fopen(file.c_str(), "rb");
+    if (handle == nullptr) {
+        error = "cannot open " + file.string();
+        return false;
+    }
+    const int opened = g5r_container_open(handle, g5r_kOpenFile);
+    std::fclose(handle);
+    if (opened != 0) {
+        error = g5r_container_last_error();
+        return false;
+    }
+    g5r_doc_set_main_stream(g5r_container_find_stream(g5r_container_get_current(), BLOCK_CGR_CONT));
+    try {
+        status = g5r_cgr_read(8, 4);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+    return true;
+}
+
+std::string CorpusRelease(const std::filesystem::path& directory,
+                          const std::filesystem::path& file)
+{
+    static std::map<std::string, std::map<std::string, std::string>> cache;
+    auto& releases = cache[directory.string()];
+    if (releases.empty()) {
+        std::ifstream manifest(directory / "MANIFEST.tsv");
+        std::string line;
+        const std::regex release("V5R([0-9]+)");
+        while (std::getline(manifest, line)) {
+            std::istringstream fields(line);
+            std::string path, column;
+            std::getline(fields, path, '\t');
+            for (int i = 1; i < 8 && std::getline(fields, column, '\t'); ++i) {
+                std::smatch match;
+                if (i == 7 && std::regex_search(column, match, release)) {
+                    releases[path] = "R" + match[1].str();
+                }
+            }
+        }
+        releases.emplace("", "");
+    }
+    const std::string relative = std::filesystem::relative(file, directory).string();
+    const auto found = releases.find(relative);
+    return found == releases.end() ? "R?" : found->second;
+}
+
+}  // namespace rivu_test
