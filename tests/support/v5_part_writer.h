@@ -20,6 +20,7 @@ struct V5PartSpec {
     std::vector<std::uint8_t> spec;     // the part's spec stream; none when empty
     std::vector<std::uint8_t> corresp;  // the Corresp stream; none when empty
     bool withShowStream = true;         // false: the visibility container is left out
+    std::vector<std::uint8_t> cgr;      // the CGR container's bytes; none when empty
     std::string typeName = "CATPart";   // the document type the container stores
 };
 
