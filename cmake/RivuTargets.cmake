@@ -40,6 +40,10 @@ function(rivu_folder_tests folder)
     string(REPLACE "/" "_" name "test_${rel}")
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock rivu_warnings)
+    # A test's own code is assertions and fixtures: without optimisation it
+    # compiles about three times faster under the sanitizers, while the code
+    # it tests keeps the build's optimisation.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
     # One CTest entry per program: starting a sanitized process per test
     # case costs more than the cases themselves. A long program is split
     # into RIVU_TEST_SHARDS_<name> shards that CTest runs side by side.
