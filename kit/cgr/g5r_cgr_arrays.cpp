@@ -11,18 +11,16 @@ using Pcatiav5r::Binary::g5r_throw_read_error;
 
 namespace {
 
-// Throws unless `count` values of a ranged array can be in the bytes left
-// (one bit each with bit fields, one byte each otherwise).
-void RequireValues(g5r_CgrReader& reader, std::int64_t count, const char* field)
+std::int32_t ReadIndex(g5r_CgrReader& reader, std::int64_t n) { return g5r_cgr_read_value(reader, n); }
+
+}  // namespace
+
+void g5r_cgr_require_values(g5r_CgrReader& reader, std::int64_t count, const char* field)
 {
     if (count <= 0) return;
     const auto values = static_cast<std::uint64_t>(count);
     reader.in.RequireCount(reader.BitFields() ? (values + 7) / 8 : values, 1, field);
 }
-
-std::int32_t ReadIndex(g5r_CgrReader& reader, std::int64_t n) { return g5r_cgr_read_value(reader, n); }
-
-}  // namespace
 
 void g5r_cgr_check_indices(g5r_CgrReader& reader, const Kit_mesh_face* face,
                            const Kit_MeshIndices& indices)
@@ -43,7 +41,7 @@ std::int64_t g5r_cgr_decode_index_arrays(g5r_CgrReader& reader, Kit_mesh_face* f
     s = std::max(s, 0);
     f = std::max(f, 0);
     const bool escapedLengths = reader.release >= 19 && !reader.BitFields();
-    RequireValues(reader, static_cast<std::int64_t>(s) + f, "strip and fan lengths");
+    g5r_cgr_require_values(reader, static_cast<std::int64_t>(s) + f, "strip and fan lengths");
     std::vector<std::int32_t> stripLengths(static_cast<std::size_t>(s));
     std::vector<std::int32_t> fanLengths(static_cast<std::size_t>(f));
     for (auto* table : {&stripLengths, &fanLengths}) {
@@ -52,7 +50,7 @@ std::int64_t g5r_cgr_decode_index_arrays(g5r_CgrReader& reader, Kit_mesh_face* f
         }
     }
     std::int64_t indices = 0;
-    RequireValues(reader, 3 * static_cast<std::int64_t>(t), "triangle indices");
+    g5r_cgr_require_values(reader, 3 * static_cast<std::int64_t>(t), "triangle indices");
     for (std::int32_t i = 0; i < t; ++i) {
         Kit_MeshIndices triangle;
         for (int k = 0; k < 3; ++k) triangle.push_back(ReadIndex(reader, n));
@@ -64,7 +62,7 @@ std::int64_t g5r_cgr_decode_index_arrays(g5r_CgrReader& reader, Kit_mesh_face* f
         const bool strips = table == &stripLengths;
         for (const std::int32_t length : *table) {
             if (length <= 0) continue;
-            RequireValues(reader, length, strips ? "strip indices" : "fan indices");
+            g5r_cgr_require_values(reader, length, strips ? "strip indices" : "fan indices");
             Kit_MeshIndices run;
             for (std::int32_t i = 0; i < length; ++i) run.push_back(ReadIndex(reader, n));
             indices += length;

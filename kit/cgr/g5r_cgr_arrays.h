@@ -47,6 +47,10 @@ void g5r_cgr_read_indexed_vertex_block(g5r_CgrReader& reader, Pcgrr::Cgr_node* n
                                        Kit_mesh* mesh, std::int32_t& first, std::int32_t& count,
                                        std::int32_t& second);
 
+// Throws unless `count` ranged values can be in the bytes left (one bit
+// each with bit fields, one byte each otherwise).
+void g5r_cgr_require_values(g5r_CgrReader& reader, std::int64_t count, const char* field);
+
 // Counts the indices of an element that name no vertex of the face's mesh
 // (the mesh refuses such an element).
 void g5r_cgr_check_indices(g5r_CgrReader& reader, const Kit_mesh_face* face,

@@ -160,11 +160,12 @@ void g5r_cgr_read_indexed_face_block(g5r_CgrReader& reader, Kit_mesh_face* face,
     reader.stripCount += s;
     reader.fanCount += f;
     in.Skip(kind == 80 ? 2 : 8);
-    in.RequireCount(3 * static_cast<std::uint64_t>(t) + s + f, reader.BitFields() ? 0 : 1,
-                    "face index arrays");
+    // With bit fields too: the length tables are made from s and f.
+    g5r_cgr_require_values(reader, 3 * static_cast<std::int64_t>(t) + s + f, "face index arrays");
     for (std::int32_t i = 0; i < t; ++i) {
         Kit_MeshIndices triangle;
         for (int k = 0; k < 3; ++k) triangle.push_back(g5r_cgr_read_value(reader, range));
+        g5r_cgr_check_indices(reader, face, triangle);
         if (face) face->AddTriangles(triangle);
     }
     for (int table = 0; table < 2; ++table) {
@@ -173,9 +174,10 @@ void g5r_cgr_read_indexed_face_block(g5r_CgrReader& reader, Kit_mesh_face* face,
         for (std::int32_t& length : lengths) length = g5r_cgr_read_value(reader, range);
         for (const std::int32_t length : lengths) {
             if (length <= 0) continue;
-            if (!reader.BitFields()) in.RequireCount(static_cast<std::uint64_t>(length), 1, "index run");
+            g5r_cgr_require_values(reader, length, "index run");
             Kit_MeshIndices run;
             for (std::int32_t i = 0; i < length; ++i) run.push_back(g5r_cgr_read_value(reader, range));
+            g5r_cgr_check_indices(reader, face, run);
             if (!face) continue;
             if (table == 0) {
                 face->AddTriangleStrip(run);

@@ -65,20 +65,11 @@ void ReadPolyline(g5r_CgrReader& reader, g5r_CgrGeometry& geometry, Kit_mesh* me
     const std::int32_t id = g5r_cgr_read_int(reader);
     if (info) info->SetId(id);
     reader.in.Skip(2);
-    const std::int32_t count = g5r_cgr_read_count(reader, 12, "polyline sub-record");
-    reader.in.Skip(1);
-    Kit_tab<Kit_pnt> points;
-    Kit_MeshIndices indices;
-    for (std::int32_t k = 0; k < count; ++k) {
-        points.push_back(g5r_cgr_read_point(reader));
-        indices.push_back(k);
-    }
+    g5r_cgr_read_point_polyline(reader, face.get(), info, "polyline sub-record");
     const Kit_RGB colour = g5r_cgr_read_colour(reader);
     if (face) {
         info->SetColorId(g5r_cgr_colour_id(colour));
         info->SetValue("Type", Kit_Val(1));
-        face->AddSubEntity(AsObject(info));
-        face->AddPolylineWithVertices(indices, points);
         mesh->AddMeshFace(face.release());
     } else if (reader.ColourMode()) {
         if (id != 0) reader.colourMap[static_cast<std::uint32_t>(id)] = colour;

@@ -6,23 +6,43 @@
 #include "kit/cgr/g5r_cgr_primitives.h"
 #include "kit/model/kit_mesh_face.h"
 
-namespace {
+Kit_SmartPtr<Kit_Info> g5r_cgr_new_curve_info(std::int32_t id, int type)
+{
+    Kit_SmartPtr<Kit_Info> info = Kit_Info::create();
+    info->SetId(id);
+    info->SetValue("Type", Kit_Val(type));
+    info->SetValue("CurveType", Kit_Val(2));
+    return info;
+}
 
-// The attribute block of a wire element: '3' '6' a line, '3' '7' a circle
-// with its centre and radius as big-endian floats; any other block is
-// stepped over whole.
-void ReadWireAttributes(g5r_CgrReader& reader, Kit_Info* info)
+void g5r_cgr_read_point_polyline(g5r_CgrReader& reader, Kit_mesh_face* face,
+                                 const Kit_SmartPtr<Kit_Info>& info, const char* field)
+{
+    const std::int32_t count = g5r_cgr_read_count(reader, 12, field);
+    reader.in.Skip(1);
+    Kit_tab<Kit_pnt> points;
+    Kit_MeshIndices indices;
+    for (std::int32_t k = 0; k < count; ++k) {
+        points.push_back(g5r_cgr_read_point(reader));
+        indices.push_back(k);
+    }
+    if (!face) return;
+    face->AddSubEntity(Kit_SmartPtr<Kit_Object>(info.get()));
+    face->AddPolylineWithVertices(indices, points);
+}
+
+int g5r_cgr_read_curve_attributes(g5r_CgrReader& reader, Kit_Info* info)
 {
     auto& in = reader.in;
     const std::int16_t length = g5r_cgr_read_short(reader);
-    if (length <= 0) return;
+    if (length <= 0) return 2;
     const std::int64_t start = in.Offset();
     in.Require(2);
     const std::uint8_t a = in.ReadByte();
     const std::uint8_t b = in.ReadByte();
     if (a == '3' && b == '6') {
         if (info) info->SetValue("CurveType", Kit_Val(1));
-        return;
+        return 1;
     }
     if (a == '3' && b == '7') {
         double v[4];
@@ -34,13 +54,12 @@ void ReadWireAttributes(g5r_CgrReader& reader, Kit_Info* info)
             info->SetValue("CenterZ", Kit_Val(v[2]));
             info->SetValue("Radius", Kit_Val(v[3]));
         }
-        return;
+        return 0;
     }
     in.Seek(start + length);
     in.Require(0);
+    return 2;
 }
-
-}  // namespace
 
 int g5r_cgr_read_node_120(g5r_CgrReader& reader, Pcgrr::Cgr_node* node)
 {
@@ -66,26 +85,12 @@ int g5r_cgr_read_node_120(g5r_CgrReader& reader, Pcgrr::Cgr_node* node)
         const std::int32_t id = g5r_cgr_read_int(reader);
         Kit_SmartPtr<Kit_Info> info;
         if (face) {
-            info = Kit_Info::create();
-            info->SetId(id);
-            info->SetValue("Type", Kit_Val(1));
-            info->SetValue("CurveType", Kit_Val(2));
+            info = g5r_cgr_new_curve_info(id, 1);
         } else if (reader.IndexMode()) {
             geometry.elementKinds.push_back(1);
         }
-        ReadWireAttributes(reader, info.get());
-        const std::int32_t count = g5r_cgr_read_count(reader, 12, "wire points");
-        in.Skip(1);
-        Kit_tab<Kit_pnt> points;
-        Kit_MeshIndices indices;
-        for (std::int32_t k = 0; k < count; ++k) {
-            points.push_back(g5r_cgr_read_point(reader));
-            indices.push_back(k);
-        }
-        if (face) {
-            face->AddSubEntity(Kit_SmartPtr<Kit_Object>(info.get()));
-            face->AddPolylineWithVertices(indices, points);
-        }
+        g5r_cgr_read_curve_attributes(reader, info.get());
+        g5r_cgr_read_point_polyline(reader, face.get(), info, "wire points");
         std::vector<Kit_RGB> colours;
         g5r_cgr_read_subentity_colours(reader, 1, 120, 120, face.get(), colours);
         if (reader.ColourMode() && id != 0 && !colours.empty()) {

@@ -22,19 +22,6 @@ bool HasFaceRecord(const Kit_mesh_face& face)
     return face.GetNumSubEntities() == 0 && !NameIs(face, "KIT_MESH_CURVE");
 }
 
-std::vector<Kit_pnt> FacePoints(const Kit_mesh& mesh, const Kit_mesh_face& face)
-{
-    Kit_MeshIndices indices = face.GetTriangles();
-    face.ExplodeStrips(&indices);
-    face.ExplodeFans(&indices);
-    std::vector<Kit_pnt> points;
-    for (std::uint32_t i = 0; i < indices.size(); ++i) {
-        Kit_pnt p;
-        if (mesh.GetVertexPosition(static_cast<unsigned>(indices[i]), p) == 0) points.push_back(p);
-    }
-    return points;
-}
-
 int IntValue(const Kit_Info& info, const char* key, int otherwise)
 {
     Kit_Val value;
@@ -76,7 +63,7 @@ void ReadFaceRecord(g5r_CgrReader& reader, const g5r_CgrGeometry& geometry, Kit_
                 Kit_CylinderInfo cylinder;
                 cylinder.SetCenter(centre);
                 cylinder.SetAxis(g5r_cgr_cylinder_axis(v[3], v[4], centre, std::abs(v[5]),
-                                                       FacePoints(*face->GetMesh(), *face)));
+                                                       g5r_cgr_face_points(*face->GetMesh(), *face)));
                 cylinder.SetRadius(v[5]);
                 face->SetType(0);
                 face->SetCylinderInfo(cylinder);
@@ -90,23 +77,6 @@ void ReadFaceRecord(g5r_CgrReader& reader, const g5r_CgrGeometry& geometry, Kit_
     if (!noExtra) in.Skip(1);
     if (reader.ColourMode() && index < geometry.faceColours.size()) {
         reader.colourMap[static_cast<std::uint32_t>(id)] = geometry.faceColours[index];
-    }
-}
-
-// The edge block: groups of entries that are stepped over.
-void SkipEdgeBlock(g5r_CgrReader& reader, std::int32_t groups)
-{
-    auto& in = reader.in;
-    for (std::int32_t g = 0; g < groups; ++g) {
-        const std::int32_t n = g5r_cgr_read_count(reader, 6, "edge entries");
-        in.Skip(8);
-        for (std::int32_t i = 0; i < n; ++i) {
-            in.Skip(6);
-            if (g5r_cgr_looks_like_entry_start(reader)) continue;
-            const std::int32_t c = g5r_cgr_read_escaped(reader);
-            in.Skip(1);
-            if (c > 0) in.Skip(12 * static_cast<std::int64_t>(c));
-        }
     }
 }
 
@@ -162,6 +132,35 @@ void ReadEdgeCurve(g5r_CgrReader& reader, Kit_Info* info, std::int32_t pointType
 }
 
 }  // namespace
+
+std::vector<Kit_pnt> g5r_cgr_face_points(const Kit_mesh& mesh, const Kit_mesh_face& face)
+{
+    Kit_MeshIndices indices = face.GetTriangles();
+    face.ExplodeStrips(&indices);
+    face.ExplodeFans(&indices);
+    std::vector<Kit_pnt> points;
+    for (std::uint32_t i = 0; i < indices.size(); ++i) {
+        Kit_pnt p;
+        if (mesh.GetVertexPosition(static_cast<unsigned>(indices[i]), p) == 0) points.push_back(p);
+    }
+    return points;
+}
+
+void g5r_cgr_skip_edge_entries(g5r_CgrReader& reader, std::int32_t groups)
+{
+    auto& in = reader.in;
+    for (std::int32_t g = 0; g < groups; ++g) {
+        const std::int32_t n = g5r_cgr_read_count(reader, 6, "edge entries");
+        in.Skip(8);
+        for (std::int32_t i = 0; i < n; ++i) {
+            in.Skip(6);
+            if (g5r_cgr_looks_like_entry_start(reader)) continue;
+            const std::int32_t c = g5r_cgr_read_escaped(reader);
+            in.Skip(1);
+            if (c > 0) in.Skip(12 * static_cast<std::int64_t>(c));
+        }
+    }
+}
 
 Kit_pnt g5r_cgr_cylinder_axis(double x, double y, const Kit_pnt& centre, double radius,
                               const std::vector<Kit_pnt>& points)
@@ -244,7 +243,7 @@ void g5r_cgr_read_face_records(g5r_CgrReader& reader, Pcgrr::Cgr_node& node)
             ReadFaceRecord(reader, geometry, nullptr, static_cast<std::size_t>(i));
         }
     }
-    SkipEdgeBlock(reader, groups);
+    g5r_cgr_skip_edge_entries(reader, groups);
 }
 
 void g5r_cgr_read_edge_curves(g5r_CgrReader& reader, Pcgrr::Cgr_node& node)

@@ -19,9 +19,15 @@ void g5r_cgr_read_face_records(g5r_CgrReader& reader, Pcgrr::Cgr_node& node);
 void g5r_cgr_read_edge_curves(g5r_CgrReader& reader, Pcgrr::Cgr_node& node);
 // The start test on the nine bytes at the cursor (nothing consumed).
 bool g5r_cgr_looks_like_entry_start(g5r_CgrReader& reader);
+// Groups of edge entries, stepped over: per group an escaped count and 8
+// bytes, then per entry 6 bytes and, unless the next bytes look like an
+// entry start, an escaped count c, a byte and c x 12 bytes.
+void g5r_cgr_skip_edge_entries(g5r_CgrReader& reader, std::int32_t groups);
 // Moves the cursor by NbPoint x 7 bytes.
 int g5r_cgr_skip_point_set(g5r_CgrReader& reader, std::int32_t count);
 
+// The positions of the corners of a face's triangles, strips and fans.
+std::vector<Kit_pnt> g5r_cgr_face_points(const Kit_mesh& mesh, const Kit_mesh_face& face);
 // The axis of a cylinder record: (x, y, +-sqrt(1 - x^2 - y^2)); the sign is
 // not stored, and is the one that puts the points on the cylinder of that
 // centre and radius (+ when both fit as well).

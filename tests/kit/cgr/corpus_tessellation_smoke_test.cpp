@@ -112,13 +112,22 @@ TEST(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
             if (node->type == 149 && node->geometry->keys.size() >= 4) records += node->geometry->keys[3];
         }
         // Old-layout faces have records too and are removed by the face pass.
-        EXPECT_LE(summary.faces, records);
+        // (Type-103 faces carry their records inline, one per face read.)
+        g5r_CgrDocumentMeshes tessellated;
+        for (std::size_t i = 0; i < meshes.meshes.size(); ++i) {
+            if (meshes.types[i] != 149) continue;
+            tessellated.meshes.push_back(meshes.meshes[i]);
+            tessellated.types.push_back(149);
+        }
+        EXPECT_LE(g5r_cgr_summarise(tessellated).faces, records);
         for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
             ADD_FAILURE() << Kit_Diagnostics::Format(d);
         }
 
+        // A CGR stream of releases 10 and 11 is no container and stores no
+        // box; every nested container does.
         const auto stored = g5r_cgr_stored_box();
-        if (summary.hasPoints) {
+        if (summary.hasPoints && (reader->ownsContainer || stored)) {
             ASSERT_TRUE(stored.has_value());
             double scale = 1.0;
             for (const double value : *stored) scale = std::max(scale, std::abs(value));
