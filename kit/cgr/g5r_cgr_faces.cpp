@@ -160,8 +160,9 @@ void g5r_cgr_read_indexed_face_block(g5r_CgrReader& reader, Kit_mesh_face* face,
     reader.stripCount += s;
     reader.fanCount += f;
     in.Skip(kind == 80 ? 2 : 8);
-    in.RequireCount(3 * static_cast<std::uint64_t>(t) + s + f, reader.BitFields() ? 0 : 1,
-                    "face index arrays");
+    // A value takes a byte, or a bit at least with bit fields.
+    const std::uint64_t values = 3 * static_cast<std::uint64_t>(t) + s + f;
+    in.RequireCount(reader.BitFields() ? (values + 7) / 8 : values, 1, "face index arrays");
     for (std::int32_t i = 0; i < t; ++i) {
         Kit_MeshIndices triangle;
         for (int k = 0; k < 3; ++k) triangle.push_back(g5r_cgr_read_value(reader, range));
