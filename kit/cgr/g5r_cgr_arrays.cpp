@@ -277,8 +277,9 @@ void g5r_cgr_read_compressed_normals(g5r_CgrReader& reader, std::int32_t length,
                              static_cast<unsigned long long>(in.Offset()), length);
     }
     if (release < 12) {
-        in.Skip(length + length / 3);
-        in.Skip(length / 24 + (length % 2 != 0 ? 1 : 0));
+        const std::int64_t l = length;
+        in.Skip(l + l / 3);
+        in.Skip(l / 24 + (l % 2 != 0 ? 1 : 0));
         return;
     }
     const std::int32_t stored = g5r_cgr_read_count(reader, 2, "stored normal components");
@@ -365,8 +366,9 @@ void g5r_cgr_read_indexed_vertex_block(g5r_CgrReader& reader, Pcgrr::Cgr_node* n
                              static_cast<unsigned long long>(in.Offset()), l);
     }
     if (reader.release < 12) {
-        in.Skip(l + l / 3);
-        in.Skip(l / 24 + (l % 2 != 0 ? 1 : 0));
+        const std::int64_t wide = l;
+        in.Skip(wide + wide / 3);
+        in.Skip(wide / 24 + (wide % 2 != 0 ? 1 : 0));
     } else {
         const std::int32_t o = g5r_cgr_read_escaped(reader);
         in.Skip(2 * static_cast<std::int64_t>(std::max(o, 0)));

@@ -21,6 +21,9 @@ int g5r_make_bmp_image(std::uint32_t width, std::uint32_t height,
     out.clear();
     if (width == 0 || height == 0) return 0;
     const std::uint64_t count = static_cast<std::uint64_t>(width) * height;
+    // Every form takes a byte a pixel at least; checked before the sizes
+    // below are multiplied out, which could wrap for huge pictures.
+    if (count > pixels.size()) return 0;
     // Pixels of 3 bytes (RGB), of 4 (RGBA: the alpha byte is dropped) or of
     // one grey byte.
     std::uint64_t stride = 1;

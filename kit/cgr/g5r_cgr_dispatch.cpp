@@ -112,7 +112,7 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
     const std::int32_t type = in.PeekByte();
     if (type == 0) {
         in.Seek(in.Length());
-        return 0;
+        return 2;
     }
     const NodeKind* kind = FindKind(type);
     if (!kind) return 1;
@@ -168,7 +168,13 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
                                  static_cast<unsigned long long>(p), declared, i);
         }
         const std::int64_t at = in.Offset();
-        if (g5r_cgr_read_node(reader, group, i, records) == 1) {
+        const int status = g5r_cgr_read_node(reader, group, i, records);
+        // The end record ends the whole graph: the slots left stay empty.
+        if (status == 2) {
+            --reader.depth;
+            return 2;
+        }
+        if (status == 1) {
             kit_reading_diagnostics().Report(
                 Kit_Severity::Warning, "CGR scene graph", static_cast<std::uint64_t>(at), i,
                 "record type " + std::to_string(in.PeekByte()) + " is no node type: the child " +

@@ -10,8 +10,9 @@
 
 // Reads the record at the cursor (and, for a group, its children) into the
 // reader's tree under `parent` (null for the stream's first record) at slot
-// `index`. 0 when a record was read (or the end record), 1 when the type
-// byte is not a node type.
+// `index`. 0 when a record was read, 1 when the type byte is not a node
+// type, 2 when the end record (type 0) ended the scene graph, here or among
+// the children of the record read.
 int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t index,
                       std::int32_t& records);
 // A group header and its body: the declared child count (-1 when the body

@@ -1,6 +1,7 @@
 // Type 149: the tessellation of one body of recent releases: a header with
 // the geometry key, a vertex part, a face list and a curve block of
 // polylines and point sets lying on the tessellation.
+#include <algorithm>
 #include <array>
 
 #include "kit/base/kit_info.h"
@@ -262,7 +263,8 @@ void g5r_cgr_read_curve_block(g5r_CgrReader& reader, Pcgrr::Cgr_node& node,
     while (blocks == 1 || blocks == 2) {
         if (in.Remaining() <= 0) break;
         const std::int32_t pointType = in.ReadByte();
-        const std::int32_t count = g5r_cgr_read_escaped(reader);
+        // A negative count reads no element.
+        const std::int32_t count = std::max(g5r_cgr_read_escaped(reader), 0);
         const std::int32_t kind = in.Remaining() > 0 ? in.PeekByte() : -1;
         if (kind == 2 || kind == 3) {
             ReadPolylineSegment(reader, geometry, pointType, count, kind, vertexCount, segment);

@@ -15,7 +15,8 @@
 
 namespace rivu_test {
 
-bool ReadPartTessellation(const std::filesystem::path& file, int& status, std::string& error)
+bool ReadPartTessellation(const std::filesystem::path& file, int& status, std::string& error,
+                          std::int32_t savedRelease)
 {
     g5r_cgr_state().reset();
     g5r_v5_state().reset();
@@ -31,6 +32,7 @@ bool ReadPartTessellation(const std::filesystem::path& file, int& status, std::s
         error = g5r_container_last_error();
         return false;
     }
+    if (savedRelease != 0) g5r_doc_set_file_release(savedRelease, 1, 3);
     g5r_doc_set_main_stream(g5r_container_find_stream(g5r_container_get_current(), BLOCK_CGR_CONT));
     try {
         status = g5r_cgr_read(8, 4);

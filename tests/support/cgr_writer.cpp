@@ -115,6 +115,9 @@ void WriteBodyNode(ByteWriter& out, const CgrTestBody& body, int release)
         CgrColour(out, 0x000000FF);
         out.U8(0);                    // end of the block
     }
+    // The record tail: a byte above 1 (skipped), before the next record's
+    // type byte or the marker that ends the stream.
+    out.U8(2);
 }
 
 // The face and edge records of one body, in the stream's order.

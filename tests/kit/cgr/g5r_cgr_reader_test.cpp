@@ -60,4 +60,32 @@ TEST(CgrReaderTest, APartsTessellatedBoxReadsIntoItsFacesAndEdges)
     g5r_cgr_state().reset();
 }
 
+TEST(CgrReaderTest, LayoutFollowsTheCgrStampNotTheSavingRelease)
+{
+    // A part saved by R28 whose CGR data is stamped 19 reads with the
+    // release-19 rules: taken from the saving release, it would be refused
+    // (-27). With 300 vertices the strip and fan lengths of release 19 (one
+    // escaped byte) differ from the ranged values of 18 (two bytes).
+    rivu_test::CgrTestScene scene;
+    rivu_test::CgrTestBody body = rivu_test::CgrBoxBody(40, {0, 0, 0}, {10, 20, 30});
+    while (body.vertices.size() < 300) body.vertices.push_back({1, 1, 1});
+    scene.bodies.push_back(body);
+    rivu_test::V5PartSpec part = rivu_test::CubePart();
+    part.cgr = rivu_test::WriteCgrContainer(scene);
+    const ScratchFolder folder;
+    const std::string path = folder.Write("r28.CATPart", rivu_test::WriteV5Part(part));
+    int status = -1;
+    std::string error;
+    ASSERT_TRUE(rivu_test::ReadPartTessellation(path, status, error, 28)) << error;
+    ASSERT_EQ(status, 0);
+    const g5r_CgrReader* reader = g5r_cgr_current();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->release, 19);
+    const g5r_CgrTessellation summary = g5r_cgr_summarise(g5r_cgr_document_meshes());
+    EXPECT_EQ(summary.faces, 6);
+    EXPECT_EQ(summary.triangles, 12);
+    EXPECT_EQ(reader->badIndices, 0);
+    g5r_cgr_state().reset();
+}
+
 }  // namespace
