@@ -1,5 +1,6 @@
 #include "kit/v5/g5r_doc_context.h"
 
+#include "kit/base/kit_status.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -107,13 +108,28 @@ void g5r_doc_set_spec_available(bool available)
     }
 }
 
+void g5r_FileInfo::Init()
+{
+    savedShown = false;
+    mainStream = nullptr;
+    shown = false;
+    release = 0;
+    byteOrder = 1;
+    servicePack = 0;
+}
+
+void g5r_FileInfo::SetRelease(std::int32_t value)
+{
+    release = value != 0 ? value : g5r_doc_get_release_or_cgm_version();
+}
+
 g5r_FileInfo* g5r_doc_get_file_info() { return Context() ? &Context()->fileInfo : nullptr; }
 
 void g5r_doc_set_file_release(std::int32_t release, std::int32_t byteOrder,
                               std::int32_t servicePack)
 {
     if (g5r_FileInfo* info = g5r_doc_get_file_info()) {
-        info->release = release != 0 ? release : g5r_doc_get_release_or_cgm_version();
+        info->SetRelease(release);
         info->byteOrder = byteOrder;
         info->servicePack = servicePack;
     }
@@ -148,7 +164,7 @@ bool g5r_doc_get_show_state()
 void g5r_doc_set_show_state(bool shown)
 {
     if (g5r_FileInfo* info = g5r_doc_get_file_info()) {
-        info->shown = shown;
+        info->SetShown(shown);
     }
 }
 
@@ -220,6 +236,11 @@ std::int32_t g5r_doc_get_release_or_cgm_version()
     }
     const auto modelerVersion = g5r_v5_state().docCgmServices.modelerVersion;
     return modelerVersion ? modelerVersion() : 0;
+}
+
+int g5r_stub_return_null_pointer(const std::int32_t*, Kit_SmartPtr<Kit_mesh>&, int)
+{
+    return kitErrorNullPointer;
 }
 
 void g5r_doc_set_numerical_display_list(std::optional<g5r_NumericalDisplayTable> table)

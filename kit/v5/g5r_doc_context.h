@@ -16,17 +16,30 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_uuid.h"
 
+class Kit_mesh;
 class g5r_ContainerStream;
 
+// The file being read: its release, byte order and service pack, its main
+// stream (not owned) and whether what is read counts as shown.
 struct g5r_FileInfo {
-    bool savedShown = false;
-    g5r_ContainerStream* mainStream = nullptr;
-    bool shown = false;
-    std::int32_t release = 0;
-    std::int32_t byteOrder = 1;  // 1 little-endian, 0 big-endian
-    std::int32_t servicePack = 0;
+    g5r_FileInfo() { Init(); }
+    // No release, no main stream, not shown, service pack 0; the byte order
+    // alone starts at 1: a new record reads as a little-endian file.
+    void Init();
+    // A release of 0 is taken from g5r_doc_get_release_or_cgm_version (kept
+    // even when that is 0 too).
+    void SetRelease(std::int32_t value);
+    void SetShown(bool value) { shown = value; }
+
+    bool savedShown;  // the shown flag as the CGR reader left it
+    g5r_ContainerStream* mainStream;
+    bool shown;
+    std::int32_t release;
+    std::int32_t byteOrder;  // 1 little-endian, 0 big-endian
+    std::int32_t servicePack;
 };
 
 struct g5r_VersionInfo {
@@ -152,6 +165,11 @@ void g5r_doc_set_version_list(const std::vector<std::int32_t>& buildDate);
 // The version-info release; when that is 0, the modeller version of the
 // current CGM reader; else 0.
 std::int32_t g5r_doc_get_release_or_cgm_version();
+
+// The status of a node whose entity cannot be produced: -1003
+// (kitErrorNullPointer) whatever it is given; the entity is left as it was.
+int g5r_stub_return_null_pointer(const std::int32_t* key, Kit_SmartPtr<Kit_mesh>& entity,
+                                 int flag);
 
 // The drafting standard's settings (the context owns what is stored).
 void g5r_doc_set_numerical_display_list(std::optional<g5r_NumericalDisplayTable> table);

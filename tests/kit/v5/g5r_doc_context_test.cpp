@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/model/kit_mesh.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -16,7 +17,12 @@ public:
     {
         version = 0;
         freed = 0;
-        g5r_register_doc_cgm_services({[] { return version; }, [] { ++freed; }});
+        asked = 0;
+        g5r_register_doc_cgm_services({[] {
+                                           ++asked;
+                                           return version;
+                                       },
+                                       [] { ++freed; }});
     }
     ~FakeCgmServices() { g5r_register_doc_cgm_services(saved_); }
     FakeCgmServices(const FakeCgmServices&) = delete;
@@ -24,6 +30,7 @@ public:
 
     static inline std::int32_t version = 0;
     static inline int freed = 0;
+    static inline int asked = 0;  // modeller version queries
 
 private:
     g5r_DocCgmServices saved_;
@@ -199,6 +206,79 @@ TEST_F(DocContextTest, ReleaseFallsBackToTheCgmModellerVersion)
         g5r_doc_get_file_info()->release = c.release;
         EXPECT_EQ(g5r_doc_is_after_r6(), c.after) << c.release;
     }
+}
+
+TEST_F(DocContextTest, NewFileInfoReadsAsALittleEndianFileOfNoRelease)
+{
+    const g5r_FileInfo fresh;
+    g5r_doc_context_create();
+    const g5r_FileInfo* context = g5r_doc_get_file_info();
+    for (const g5r_FileInfo* info : {&fresh, context}) {
+        EXPECT_FALSE(info->savedShown);
+        EXPECT_EQ(info->mainStream, nullptr);
+        EXPECT_FALSE(info->shown);
+        EXPECT_EQ(info->release, 0);
+        EXPECT_EQ(info->byteOrder, 1);
+        EXPECT_EQ(info->servicePack, 0);
+    }
+}
+
+TEST_F(DocContextTest, FileInfoReleaseOfZeroIsTakenFromTheDocument)
+{
+    FakeCgmServices cgm;
+    g5r_doc_context_create();
+    FakeCgmServices::version = 19;
+    g5r_FileInfo info;
+    for (const std::int32_t release : {21, -3, 1}) {
+        info.SetRelease(release);
+        EXPECT_EQ(info.release, release);
+    }
+    EXPECT_EQ(FakeCgmServices::asked, 0);  // a release of its own: nothing asked
+
+    const struct {
+        std::int32_t versionRelease;
+        std::int32_t modeller;
+        std::int32_t stored;
+    } cases[] = {{24, 19, 24}, {0, 19, 19}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        g5r_doc_set_version_release(c.versionRelease);
+        FakeCgmServices::version = c.modeller;
+        info.release = 77;
+        info.SetRelease(0);
+        EXPECT_EQ(info.release, c.stored) << c.versionRelease << " " << c.modeller;
+    }
+}
+
+TEST_F(DocContextTest, FileInfoShownFlagChangesNothingElse)
+{
+    g5r_ContainerStream main;
+    g5r_FileInfo info;
+    info.savedShown = true;
+    info.mainStream = &main;
+    info.release = 20;
+    info.byteOrder = 0;
+    info.servicePack = 4;
+    for (const bool shown : {true, false}) {
+        info.SetShown(shown);
+        EXPECT_EQ(info.shown, shown);
+        EXPECT_TRUE(info.savedShown);
+        EXPECT_EQ(info.mainStream, &main);
+        EXPECT_EQ(info.release, 20);
+        EXPECT_EQ(info.byteOrder, 0);
+        EXPECT_EQ(info.servicePack, 4);
+    }
+}
+
+TEST_F(DocContextTest, NullPointerStubLeavesTheEntityAsItWas)
+{
+    Kit_SmartPtr<Kit_mesh> mesh = Kit_mesh::Create(kitMeshPositions, 1);
+    Kit_mesh* given = mesh.get();
+    const std::int32_t key = 42;
+    EXPECT_EQ(g5r_stub_return_null_pointer(&key, mesh, 1), kitErrorNullPointer);
+    EXPECT_EQ(mesh.get(), given);
+    Kit_SmartPtr<Kit_mesh> none;
+    EXPECT_EQ(g5r_stub_return_null_pointer(nullptr, none, 0), -1003);
+    EXPECT_FALSE(none);
 }
 
 TEST_F(DocContextTest, FreeingTheContextFreesTheCgmReader)
