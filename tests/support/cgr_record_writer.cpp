@@ -39,6 +39,12 @@ CgrWriter& CgrWriter::Float(double value)
     return *this;
 }
 
+CgrWriter& CgrWriter::F64(double value)
+{
+    bytes_.Uint(std::bit_cast<std::uint64_t>(value), 8);
+    return *this;
+}
+
 CgrWriter& CgrWriter::FloatBig(double value)
 {
     const auto word = std::bit_cast<std::uint32_t>(static_cast<float>(value));
@@ -104,6 +110,16 @@ void AimCgrReader(g5r_CgrReader& reader, const std::vector<std::uint8_t>& bytes,
     reader.byteOrder = littleEndian ? 1 : 0;
     reader.in.Init(bytes);
     reader.in.SetByteOrder(reader.byteOrder);
+}
+
+std::unique_ptr<g5r_CgrReader> CgrReaderOn(const std::vector<std::uint8_t>& bytes, int release,
+                                           int options, bool littleEndian)
+{
+    auto reader = std::make_unique<g5r_CgrReader>();
+    reader->release = release;
+    reader->options = options;
+    AimCgrReader(*reader, bytes, littleEndian);
+    return reader;
 }
 
 }  // namespace rivu_test

@@ -11,20 +11,20 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
-#include "tests/kit/cgr/cgr_test_bytes.h"
+#include "tests/support/cgr_record_writer.h"
 
 namespace {
 
-using rivu_test::CgrBytes;
+using rivu_test::CgrWriter;
 
 // Bytes before the buffer in the shared reader's window.
 constexpr std::int64_t kLead = 5;
 
 // The buffer header up to the record count: 12 bytes, the byte-order flag,
 // release code 1900 (release 19), 2 + 4 bytes, an escaped count, 30 bytes.
-CgrBytes Buffer(bool little, std::uint32_t records)
+CgrWriter Buffer(bool little, std::uint32_t records)
 {
-    CgrBytes w(little);
+    CgrWriter w(little);
     w.Filler(kLead, 0x77);
     w.Filler(12).U8(little ? 1 : 0).Escaped(1900);
     w.Filler(2).U32(0).Escaped(3).Filler(30);
@@ -34,7 +34,7 @@ CgrBytes Buffer(bool little, std::uint32_t records)
 
 // 129: from the code + 7, the point count, a byte, the points (x, y), the
 // colour word (4 bytes not read, then RGBA).
-void Polyline(CgrBytes& w, const std::vector<std::pair<float, float>>& points,
+void Polyline(CgrWriter& w, const std::vector<std::pair<float, float>>& points,
               std::uint8_t r = 200, std::uint8_t g = 100, std::uint8_t b = 50)
 {
     w.U8(129).Filler(6).Escaped(static_cast<std::uint32_t>(points.size())).U8(0);
@@ -42,7 +42,7 @@ void Polyline(CgrBytes& w, const std::vector<std::pair<float, float>>& points,
     w.Colour(r, g, b, 7);
 }
 
-void Text(CgrBytes& w, const std::string& font, std::uint8_t e, bool symbolFont)
+void Text(CgrWriter& w, const std::string& font, std::uint8_t e, bool symbolFont)
 {
     w.U8(105).Escaped(static_cast<std::uint32_t>(font.size()));
     w.Text(font);
@@ -98,7 +98,7 @@ TEST_F(DrawingTest, PolylineBecomesARecordInThePlaneZ0)
 {
     for (const bool little : {true, false}) {
         SCOPED_TRACE(little ? "little-endian buffer" : "big-endian buffer");
-        CgrBytes w = Buffer(little, 1);
+        CgrWriter w = Buffer(little, 1);
         Polyline(w, {{1.5f, -2}, {3, 4}, {5, 6.25f}});
         const std::vector<std::uint8_t> bytes = w.Take();
         // The shared reader's flag is the other order; it stays so.
@@ -125,29 +125,29 @@ TEST_F(DrawingTest, EveryRecordKindEndsWhereTheNextBegins)
 {
     struct Case {
         const char* name;
-        std::function<void(CgrBytes&)> write;
+        std::function<void(CgrWriter&)> write;
     };
     const Case cases[] = {
-        {"text, symbol font", [](CgrBytes& w) { Text(w, "SSS1.font", 0, true); }},
-        {"text, symbol font, E = 1", [](CgrBytes& w) { Text(w, "SYM2.font", 1, true); }},
-        {"text, other font", [](CgrBytes& w) { Text(w, "Arial.font", 0, false); }},
-        {"text, other font, E = 1", [](CgrBytes& w) { Text(w, "SYM4.font", 1, false); }},
+        {"text, symbol font", [](CgrWriter& w) { Text(w, "SSS1.font", 0, true); }},
+        {"text, symbol font, E = 1", [](CgrWriter& w) { Text(w, "SYM2.font", 1, true); }},
+        {"text, other font", [](CgrWriter& w) { Text(w, "Arial.font", 0, false); }},
+        {"text, other font, E = 1", [](CgrWriter& w) { Text(w, "SYM4.font", 1, false); }},
         {"arc",
-         [](CgrBytes& w) {
+         [](CgrWriter& w) {
              w.U8(121).Filler(6);
              for (int i = 0; i < 5; ++i) w.F64(i);
              w.Filler(2).F64(7).F64(8).Colour(4, 5, 6);
          }},
-        {"131, b = 1", [](CgrBytes& w) { w.U8(131).Filler(7).U8(2).Filler(16).U8(1).Filler(32); }},
-        {"131, b = 0", [](CgrBytes& w) { w.U8(131).Filler(7).U8(0).U8(0).Filler(7); }},
-        {"132", [](CgrBytes& w) { w.U8(132).Filler(31); }},
-        {"135", [](CgrBytes& w) { w.U8(135).Filler(40); }},
-        {"136", [](CgrBytes& w) { w.U8(136).Filler(28); }},
+        {"131, b = 1", [](CgrWriter& w) { w.U8(131).Filler(7).U8(2).Filler(16).U8(1).Filler(32); }},
+        {"131, b = 0", [](CgrWriter& w) { w.U8(131).Filler(7).U8(0).U8(0).Filler(7); }},
+        {"132", [](CgrWriter& w) { w.U8(132).Filler(31); }},
+        {"135", [](CgrWriter& w) { w.U8(135).Filler(40); }},
+        {"136", [](CgrWriter& w) { w.U8(136).Filler(28); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit_reading_diagnostics().Clear();
-        CgrBytes w = Buffer(true, 2);
+        CgrWriter w = Buffer(true, 2);
         c.write(w);
         Polyline(w, {{1, 2}, {3, 4}});
         const std::vector<std::uint8_t> bytes = w.Take();
@@ -163,7 +163,7 @@ TEST_F(DrawingTest, EveryRecordKindEndsWhereTheNextBegins)
 
 TEST_F(DrawingTest, TextAndArcColoursEnterTheColourTable)
 {
-    CgrBytes w = Buffer(true, 2);
+    CgrWriter w = Buffer(true, 2);
     Text(w, "SYM1.font", 0, true);
     w.U8(121).Filler(6 + 40 + 2 + 16).Colour(4, 5, 6);
     const std::vector<std::uint8_t> bytes = w.Take();
@@ -180,7 +180,7 @@ TEST_F(DrawingTest, TextAndArcColoursEnterTheColourTable)
 
 TEST_F(DrawingTest, UnknownCodeEndsTheListKeepingWhatCameBefore)
 {
-    CgrBytes w = Buffer(true, 3);
+    CgrWriter w = Buffer(true, 3);
     Polyline(w, {{1, 1}});
     w.U8(200).Filler(20);
     Polyline(w, {{2, 2}});
@@ -198,7 +198,7 @@ TEST_F(DrawingTest, LoadedReaderOfTheDocumentIsPutBack)
     document->release = 18;
     document->options = g5r_kCgrIndex;
 
-    CgrBytes w = Buffer(true, 1);
+    CgrWriter w = Buffer(true, 1);
     Polyline(w, {{1, 1}, {2, 2}});
     std::vector<St_polyline*> polylines = ReadEmbedded(w.Take());
     EXPECT_EQ(polylines.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(DrawingTest, LoadedReaderOfTheDocumentIsPutBack)
     Free(polylines);
 
     // Also when the buffer is damaged.
-    CgrBytes cut = Buffer(true, 1);
+    CgrWriter cut = Buffer(true, 1);
     cut.U8(129);
     polylines = ReadEmbedded(cut.Take());
     EXPECT_TRUE(polylines.empty());
@@ -219,7 +219,7 @@ TEST_F(DrawingTest, LoadedReaderOfTheDocumentIsPutBack)
 // report; it never reads past its bytes.
 TEST_F(DrawingTest, CutBufferKeepsTheWholeRecordsBeforeTheCut)
 {
-    CgrBytes w = Buffer(false, 2);
+    CgrWriter w = Buffer(false, 2);
     Polyline(w, {{1, 1}, {2, 2}});
     const std::size_t firstEnd = w.Size();
     Polyline(w, {{3, 3}});
@@ -240,7 +240,7 @@ TEST_F(DrawingTest, CountsBeyondTheBufferAreRefused)
 {
     {
         SCOPED_TRACE("record count");
-        CgrBytes w = Buffer(true, 0x7FFFFFFF);
+        CgrWriter w = Buffer(true, 0x7FFFFFFF);
         Polyline(w, {{1, 1}});
         std::vector<St_polyline*> polylines = ReadEmbedded(w.Take());
         EXPECT_EQ(polylines.size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(DrawingTest, CountsBeyondTheBufferAreRefused)
     }
     {
         SCOPED_TRACE("point count");
-        CgrBytes w = Buffer(true, 1);
+        CgrWriter w = Buffer(true, 1);
         w.U8(129).Filler(6).Escaped(0x10000000).U8(0).F32(1).F32(1);
         std::vector<St_polyline*> polylines = ReadEmbedded(w.Take());
         EXPECT_TRUE(polylines.empty());
@@ -277,7 +277,7 @@ TEST_F(DrawingTest, RecordsOfAStreamEndWithTheirSignature)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CgrBytes w;
+        CgrWriter w;
         w.Filler(2).U32(0).Escaped(0).Filler(30).Escaped(2);
         Polyline(w, {{1, 1}});
         w.Bytes(c.after);

@@ -8,11 +8,11 @@
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
-#include "tests/kit/cgr/cgr_test_bytes.h"
+#include "tests/support/cgr_record_writer.h"
 
 namespace {
 
-using rivu_test::CgrBytes;
+using rivu_test::CgrWriter;
 using rivu_test::CgrReaderOn;
 
 std::vector<int> Indices(const Kit_MeshIndices& table) { return {table.begin(), table.end()}; }
@@ -34,7 +34,7 @@ std::vector<g5r_CgrRing> Rings(int count)
 // A tube record of `count` rings of Ring(k), with its 35 closing bytes.
 std::vector<std::uint8_t> TubeRecord(int count, int points = 4)
 {
-    CgrBytes w;
+    CgrWriter w;
     w.Escaped(static_cast<std::uint32_t>(count));
     for (int k = 0; k < count; ++k) w.Point({0, 0, 5.0 * k});
     w.Escaped(static_cast<std::uint32_t>(points));
@@ -199,8 +199,8 @@ TEST_F(TubeRecordsTest, TubeRecordMeshesItsRingsInTheMeshQuery)
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->GetId(), 0);
         EXPECT_EQ(info->GetColorId(), black);
-        EXPECT_EQ(rivu_test::IntValue(*info, "Type"), 3);
-        EXPECT_EQ(rivu_test::IntValue(*info, "CurveType"), 2);
+        EXPECT_EQ(rivu_test::InfoInt(*info, "Type"), 3);
+        EXPECT_EQ(rivu_test::InfoInt(*info, "CurveType"), 2);
     }
 }
 
@@ -287,9 +287,9 @@ TEST_F(TubeRecordsTest, CutOrOverlongTubeRecordsThrow)
             << "cut at " << cut;
     }
     // Counts the bytes left cannot hold are refused before anything is made.
-    CgrBytes rings;
+    CgrWriter rings;
     rings.Escaped(0x7FFFFFFF).Point({0, 0, 0});
-    CgrBytes points;
+    CgrWriter points;
     points.Escaped(1).Point({0, 0, 0}).Escaped(0x7FFFFFFF).Point({1, 0, 0});
     for (const std::vector<std::uint8_t>& damaged : {rings.Take(), points.Take()}) {
         auto reader = CgrReaderOn(damaged, 19, g5r_kCgrBuild);
@@ -300,7 +300,7 @@ TEST_F(TubeRecordsTest, CutOrOverlongTubeRecordsThrow)
 
 std::vector<std::uint8_t> SectionRecord(std::int16_t count, int points)
 {
-    CgrBytes w;
+    CgrWriter w;
     w.Filler(40);
     w.U16(static_cast<std::uint16_t>(count));
     w.Point({0, 0, 1});

@@ -6,14 +6,14 @@
 #include "kit/base/kit_color_services.h"
 #include "kit/cgr/g5r_cgr_nodes.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
-#include "tests/kit/cgr/cgr_test_bytes.h"
+#include "tests/support/cgr_record_writer.h"
 
 namespace {
 
 using Pcatiav5r::Binary::g5r_ReadError;
-using rivu_test::CgrBytes;
+using rivu_test::CgrWriter;
 using rivu_test::CgrReaderOn;
-using rivu_test::IntValue;
+using rivu_test::InfoInt;
 
 constexpr std::int32_t kKey = 0x5150;
 const Kit_RGB kTubeColour(10, 20, 30, 255);
@@ -23,7 +23,7 @@ constexpr std::int64_t kLead = 3;
 
 // The header of both tube types up to the counted entries (two of them).
 // From release 14 a byte (255: four more bytes follow), before it 4 bytes.
-void Header(CgrBytes& w, std::uint8_t type, int release, bool wideByte)
+void Header(CgrWriter& w, std::uint8_t type, int release, bool wideByte)
 {
     w.U8(type);  // p
     w.U8(0);     // p + 1
@@ -44,7 +44,7 @@ void Header(CgrBytes& w, std::uint8_t type, int release, bool wideByte)
 // Ring of four points at radius 2 round the origin in the plane z = 0.
 const std::vector<Kit_pnt> kRing = {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}};
 
-void Section(CgrBytes& w, const std::vector<Kit_pnt>& ring, const Kit_pnt& e1, const Kit_pnt& e2)
+void Section(CgrWriter& w, const std::vector<Kit_pnt>& ring, const Kit_pnt& e1, const Kit_pnt& e2)
 {
     w.Filler(40);
     w.U16(static_cast<std::uint16_t>(ring.size()));
@@ -67,7 +67,7 @@ struct Straight {
 // A type-101 record; `end` is where its record end starts.
 std::vector<std::uint8_t> StraightTube(const Straight& s, std::size_t* end = nullptr)
 {
-    CgrBytes w;
+    CgrWriter w;
     w.Filler(kLead);
     Header(w, 101, s.release, s.wideByte);
     w.Filler(6);
@@ -108,7 +108,7 @@ void ReadNode(Read& read, int release, int options, std::uint8_t type)
 // Type 99: three tube records, the first meshed in the mesh query.
 std::vector<std::uint8_t> Tube99(int release, bool marker)
 {
-    CgrBytes w;
+    CgrWriter w;
     w.Filler(kLead);
     Header(w, 99, release, false);
     w.Filler(46);
@@ -155,8 +155,8 @@ void ExpectEndRingFace(const Kit_mesh& mesh, const Kit_mesh_face& face, double f
         const Kit_Info* info = Kit_Info::CheckedCast(face.GetSubEntity(i)->get());
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->GetColorId(), kit_color_table_get_id_rgba(0, 0, 0, 255));
-        EXPECT_EQ(IntValue(*info, "Type"), 3);
-        EXPECT_EQ(IntValue(*info, "CurveType"), 2);
+        EXPECT_EQ(InfoInt(*info, "Type"), 3);
+        EXPECT_EQ(InfoInt(*info, "CurveType"), 2);
     }
 }
 
@@ -198,8 +198,8 @@ TEST_F(TubesTest, StraightTubeBuildsSideCapsAndEndRings)
         }
         EXPECT_EQ(start.GetNormal(), Kit_pnt(0, 0, -1));
         EXPECT_EQ(end.GetNormal(), Kit_pnt(0, 0, 1));
-        EXPECT_EQ(IntValue(*start.GetInfo(), "type"), 1);
-        EXPECT_EQ(IntValue(*end.GetInfo(), "type"), 1);
+        EXPECT_EQ(InfoInt(*start.GetInfo(), "type"), 1);
+        EXPECT_EQ(InfoInt(*end.GetInfo(), "type"), 1);
 
         // Section ring at even numbers, far ring at odd ones in z = 10, then
         // the two centres: the first and the last axis point.
