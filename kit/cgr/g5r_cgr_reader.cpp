@@ -199,7 +199,10 @@ void Guarded(const char* what, Step step)
     try {
         step();
     } catch (const std::exception& failure) {
-        throw g5r_ReadError(std::string("CGR ") + what + ": " + failure.what());
+        // The decoders' own messages name their record already.
+        const std::string message = failure.what();
+        if (message.rfind("CGR ", 0) == 0) throw g5r_ReadError(message);
+        throw g5r_ReadError(std::string("CGR ") + what + ": " + message);
     }
 }
 
