@@ -1,11 +1,14 @@
 # The one build of the tests and the fuzz targets, sourced by test.sh and
 # fuzz.sh: clang with AddressSanitizer and UndefinedBehaviorSanitizer, every
-# file compiled once; the fuzz targets link the fuzzing engine on top.
+# file compiled once; the fuzz targets link the fuzzing engine on top. lld
+# links the sanitized programs several times faster than the default linker.
 JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_DIR:-build/test}
 
 rivu_configure_test_build() {
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DRIVU_SANITIZE=ON -DRIVU_WERROR=ON -DRIVU_FUZZ=ON -DRIVU_TESTS=ON \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+    -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" >/dev/null
 }

@@ -1,10 +1,10 @@
 #include "tests/support/cgr_corpus.h"
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "kit/cgr/g5r_cgr_reader.h"
@@ -51,16 +51,17 @@ std::string CorpusRelease(const std::filesystem::path& directory,
     if (releases.empty()) {
         std::ifstream manifest(directory / "MANIFEST.tsv");
         std::string line;
-        const std::regex release("V5R([0-9]+)");
         while (std::getline(manifest, line)) {
             std::istringstream fields(line);
             std::string path, column;
             std::getline(fields, path, '\t');
             for (int i = 1; i < 8 && std::getline(fields, column, '\t'); ++i) {
-                std::smatch match;
-                if (i == 7 && std::regex_search(column, match, release)) {
-                    releases[path] = "R" + match[1].str();
-                }
+                // "V5R21SP0HF0 (...)": the digits after "V5R".
+                const std::size_t at = column.find("V5R");
+                if (i != 7 || at == std::string::npos) continue;
+                std::size_t end = at + 3;
+                while (end < column.size() && std::isdigit(static_cast<unsigned char>(column[end]))) ++end;
+                if (end > at + 3) releases[path] = "R" + column.substr(at + 3, end - at - 3);
             }
         }
         releases.emplace("", "");
