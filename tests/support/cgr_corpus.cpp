@@ -6,8 +6,13 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
+#include "kit/base/kit_info.h"
+#include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/model/kit_mesh.h"
+#include "kit/model/kit_mesh_face.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -69,6 +74,72 @@ std::string CorpusRelease(const std::filesystem::path& directory,
     const std::string relative = std::filesystem::relative(file, directory).string();
     const auto found = releases.find(relative);
     return found == releases.end() ? "R?" : found->second;
+}
+
+std::vector<TessellatedFace> TessellatedFaces(const g5r_CgrDocumentMeshes& meshes)
+{
+    std::vector<TessellatedFace> faces;
+    for (const Kit_SmartPtr<Kit_mesh>& mesh : meshes.meshes) {
+        if (!mesh) continue;
+        for (unsigned f = 0; f < mesh->GetNumFaces(); ++f) {
+            const Kit_mesh_face* face = mesh->GetFace(f);
+            if (!face || face->GetNumSubEntities() > 0 ||
+                face->GetName().CompareNoCase(Kit_string("KIT_MESH_CURVE")) == 0) {
+                continue;
+            }
+            TessellatedFace out;
+            out.key = face->GetInfoId();
+            Kit_Val type;
+            Kit_StatusValue status;
+            if (face->GetInfo() && face->GetInfo()->GetValue("type", type) == 0 &&
+                type.GetType() == Kit_Val::kInt) {
+                out.type = type.GetInt(status);
+            }
+            Kit_MeshIndices indices = face->GetTriangles();
+            face->ExplodeStrips(&indices);
+            face->ExplodeFans(&indices);
+            for (std::uint32_t t = 0; t + 2 < indices.size(); t += 3) {
+                std::array<Kit_pnt, 3> corners;
+                for (std::uint32_t k = 0; k < 3; ++k)
+                    corners[k] = mesh->GetVertexPosition(static_cast<unsigned>(indices[t + k]));
+                out.triangles.push_back(corners);
+            }
+            faces.push_back(std::move(out));
+        }
+    }
+    return faces;
+}
+
+Solidity MeasureSolidity(const std::vector<TessellatedFace>& faces)
+{
+    using Key = std::tuple<double, double, double>;
+    std::map<Key, int> welded;
+    std::map<std::pair<int, int>, int> edges;
+    Solidity result;
+    long triangles = 0;
+    for (const TessellatedFace& face : faces) {
+        for (const std::array<Kit_pnt, 3>& p : face.triangles) {
+            int id[3];
+            for (std::size_t k = 0; k < 3; ++k) {
+                id[k] = welded.try_emplace(Key(p[k].x, p[k].y, p[k].z),
+                                           static_cast<int>(welded.size()))
+                            .first->second;
+            }
+            if (id[0] == id[1] || id[1] == id[2] || id[0] == id[2]) continue;
+            ++triangles;
+            result.volume += p[0].Dot(p[1].Cross(p[2])) / 6.0;
+            for (int k = 0; k < 3; ++k) ++edges[{id[k], id[(k + 1) % 3]}];
+        }
+    }
+    result.closed = triangles > 0;
+    for (const auto& [edge, count] : edges) {
+        const auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) {
+            result.closed = false;
+            break;
+        }
+    }
+    return result;
 }
 
 }  // namespace rivu_test

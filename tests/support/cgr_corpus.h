@@ -2,9 +2,15 @@
 // for the corpus smoke tests and benchmarks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "kit/base/kit_pnt.h"
+
+struct g5r_CgrDocumentMeshes;
 
 namespace rivu_test {
 
@@ -21,5 +27,26 @@ bool ReadPartTessellation(const std::filesystem::path& file, int& status, std::s
 // MANIFEST.tsv; "R?" when the manifest does not list it.
 std::string CorpusRelease(const std::filesystem::path& directory,
                           const std::filesystem::path& file);
+
+// One tessellated CATIA face: its key in the geometry stream, its shape
+// (1 plane, 0 cylinder, 2 other) and its triangles, strips and fans
+// included, in the orientation CATIA gave them.
+struct TessellatedFace {
+    int key = -1;
+    int type = 2;
+    std::vector<std::array<Kit_pnt, 3>> triangles;
+};
+
+// The tessellated faces of a document's meshes in stream order; faces that
+// hold only polylines or point sets are left out.
+std::vector<TessellatedFace> TessellatedFaces(const g5r_CgrDocumentMeshes& meshes);
+
+// Closedness and volume of the faces' triangles, vertices welded by their
+// exact position: closed when every edge runs once each way.
+struct Solidity {
+    bool closed = false;
+    double volume = 0;
+};
+Solidity MeasureSolidity(const std::vector<TessellatedFace>& faces);
 
 }  // namespace rivu_test

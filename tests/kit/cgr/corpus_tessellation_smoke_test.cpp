@@ -13,11 +13,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <tuple>
 
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/cgr/g5r_cgr_summary.h"
-#include "kit/model/kit_mesh_face.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/support/cgr_corpus.h"
 #include "tests/support/corpus.h"
@@ -30,54 +28,6 @@ struct ReleaseCounts {
     int parts = 0, decoded = 0, empty = 0, closed = 0;
     long faces = 0, triangles = 0, polylines = 0;
 };
-
-// Closedness and volume of the faces' triangles, vertices welded by their
-// exact position: closed when every edge runs once each way.
-struct Solidity {
-    bool closed = false;
-    double volume = 0;
-};
-
-Solidity Measure(const g5r_CgrDocumentMeshes& meshes)
-{
-    using Key = std::tuple<double, double, double>;
-    std::map<Key, int> welded;
-    std::map<std::pair<int, int>, int> edges;
-    Solidity result;
-    long triangles = 0;
-    for (const Kit_SmartPtr<Kit_mesh>& mesh : meshes.meshes) {
-        for (unsigned f = 0; f < mesh->GetNumFaces(); ++f) {
-            const Kit_mesh_face* face = mesh->GetFace(f);
-            if (!face || face->GetNumSubEntities() > 0) continue;
-            Kit_MeshIndices indices = face->GetTriangles();
-            face->ExplodeStrips(&indices);
-            face->ExplodeFans(&indices);
-            for (std::uint32_t t = 0; t + 2 < indices.size(); t += 3) {
-                Kit_pnt p[3];
-                int id[3];
-                for (int k = 0; k < 3; ++k) {
-                    p[k] = mesh->GetVertexPosition(static_cast<unsigned>(indices[t + k]));
-                    id[k] = welded.try_emplace(Key(p[k].x, p[k].y, p[k].z),
-                                               static_cast<int>(welded.size()))
-                                .first->second;
-                }
-                if (id[0] == id[1] || id[1] == id[2] || id[0] == id[2]) continue;
-                ++triangles;
-                result.volume += p[0].Dot(p[1].Cross(p[2])) / 6.0;
-                for (int k = 0; k < 3; ++k) ++edges[{id[k], id[(k + 1) % 3]}];
-            }
-        }
-    }
-    result.closed = triangles > 0;
-    for (const auto& [edge, count] : edges) {
-        const auto back = edges.find({edge.second, edge.first});
-        if (count != 1 || back == edges.end() || back->second != 1) {
-            result.closed = false;
-            break;
-        }
-    }
-    return result;
-}
 
 TEST(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
 {
@@ -137,7 +87,8 @@ TEST(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
                     << "box coordinate " << k;
             }
         }
-        const Solidity solidity = Measure(meshes);
+        const rivu_test::Solidity solidity =
+            rivu_test::MeasureSolidity(rivu_test::TessellatedFaces(meshes));
         if (solidity.closed) {
             ++counts.closed;
             EXPECT_GT(solidity.volume, 0.0);

@@ -1,0 +1,161 @@
+// Host surfaces measured as the yardstick measures imported ones: a plane
+// patch and a trapezoid (whose |Su x Sv| varies across it), each whole or
+// trimmed by loops given in either turn, with a hole, folded on itself, or
+// broken.
+#include "tests/plugin/import_v5/host_surface_measure.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/host_bytes.h"
+#include "platform/host/host_db.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/host/host_store.h"
+
+namespace {
+
+using UV = std::array<double, 2>;
+using Loops = std::vector<std::vector<UV>>;
+
+class HostSurfaceMeasure : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        dbinit();
+    }
+
+    // A trimmed-surface record over the base, its buffer kept here.
+    ent Trimmed(db_list_ent_type* base, const Loops& loops, std::uint16_t flags = 0)
+    {
+        std::size_t points = 0;
+        for (const auto& loop : loops) points += loop.size();
+        buffer_.assign(points * 16 + loops.size() * 4, 0);
+        std::size_t at = 0;
+        for (std::size_t l = 0; l < loops.size(); ++l) {
+            rivu::host::PutU16(&buffer_[points * 16 + l * 4], static_cast<std::uint16_t>(at));
+            rivu::host::PutU16(&buffer_[points * 16 + l * 4 + 2],
+                               static_cast<std::uint16_t>(loops[l].size() - 1));
+            for (const UV& p : loops[l]) {
+                rivu::host::PutF64(&buffer_[at * 16], p[0]);
+                rivu::host::PutF64(&buffer_[at * 16 + 8], p[1]);
+                ++at;
+            }
+        }
+        ent e = HostRecord(base);
+        e.persistent_id = 77;
+        e.surf.type = SURF_TRIMMED;
+        e.surf.flags = flags;
+        e.surf.trim = {};
+        e.surf.trim.base = base;
+        e.surf.trim.n_pts = static_cast<std::uint16_t>(points);
+        e.surf.trim.trim = buffer_.data();
+        e.surf.trim.n_bnd = static_cast<std::uint16_t>(loops.size());
+        return e;
+    }
+
+    std::vector<std::uint8_t> buffer_;
+};
+
+// 10 x 20 in x and y: |Su x Sv| = 200 everywhere.
+db_list_ent_type* Plane()
+{
+    const double c[4][3] = {{0, 0, 0}, {10, 0, 0}, {0, 20, 0}, {10, 20, 0}};
+    return rivu_test::StorePlanePatch(c);
+}
+
+// x = 10 u (1 + v), y = 10 v: |Su x Sv| = 100 (1 + v).
+db_list_ent_type* Trapezoid()
+{
+    const double c[4][3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {20, 10, 0}};
+    return rivu_test::StorePlanePatch(c);
+}
+
+const std::vector<UV> kSquare{{0.1, 0.1}, {0.9, 0.1}, {0.9, 0.9}, {0.1, 0.9}};
+const std::vector<UV> kSquareClockwise{{0.1, 0.1}, {0.1, 0.9}, {0.9, 0.9}, {0.9, 0.1}};
+const std::vector<UV> kHole{{0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.6}};
+const std::vector<UV> kHoleClockwise{{0.4, 0.4}, {0.4, 0.6}, {0.6, 0.6}, {0.6, 0.4}};
+const std::vector<UV> kTriangle{{0, 0}, {1, 0}, {0, 1}};
+
+struct AreaCase {
+    const char* name;
+    db_list_ent_type* (*base)();
+    Loops loops;
+    double area;
+};
+
+TEST_F(HostSurfaceMeasure, AreaOfTheRegionTheLoopsBound)
+{
+    const AreaCase cases[] = {
+        {"square", Plane, {kSquare}, 0.64 * 200},
+        {"square turning clockwise", Plane, {kSquareClockwise}, 0.64 * 200},
+        {"square less a hole", Plane, {kSquare, kHole}, 0.60 * 200},
+        {"hole turning as the outer loop", Plane, {kSquare, kHoleClockwise}, 0.60 * 200},
+        // Each loop's crossing parts cancel: the area shows the fold.
+        {"outer loop folded on itself", Plane, {{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}, 0},
+        {"trapezoid triangle", Trapezoid, {kTriangle}, 200.0 / 3},
+        {"trapezoid square", Trapezoid, {kSquare}, 100 * 0.64 * 1.5},
+    };
+    for (const AreaCase& c : cases) {
+        const rivu_test::SurfaceMeasure m =
+            rivu_test::MeasureSurface(Trimmed(c.base(), c.loops), 1);
+        ASSERT_TRUE(m.usable) << c.name << ": " << m.why;
+        EXPECT_NEAR(m.area, c.area, 1e-6 * (1 + c.area)) << c.name;
+        EXPECT_EQ(m.hostId, 77) << c.name;
+    }
+}
+
+TEST_F(HostSurfaceMeasure, UntrimmedPatchBoxPointAndNormal)
+{
+    const ent plane = HostRecord(Plane());
+    const rivu_test::SurfaceMeasure m = rivu_test::MeasureSurface(plane, 1);
+    ASSERT_TRUE(m.usable) << m.why;
+    EXPECT_NEAR(m.area, 200, 1e-9);
+    EXPECT_NEAR((m.box.lo - Kit_pnt(0, 0, 0)).Norm(), 0, 1e-12);
+    EXPECT_NEAR((m.box.hi - Kit_pnt(10, 20, 0)).Norm(), 0, 1e-12);
+    ASSERT_TRUE(m.hasNormal);
+    EXPECT_NEAR((m.normal - Kit_pnt(0, 0, 1)).Norm(), 0, 1e-12);
+    EXPECT_NEAR((m.point - Kit_pnt(5, 10, 0)).Norm(), 0, 1.0) << "near the middle";
+}
+
+TEST_F(HostSurfaceMeasure, ReversedFlagAndHostUnits)
+{
+    const rivu_test::SurfaceMeasure m =
+        rivu_test::MeasureSurface(Trimmed(Plane(), {kSquare, kHole}, SURF_FLAG_REVERSED), 25.4);
+    ASSERT_TRUE(m.usable) << m.why;
+    EXPECT_NEAR(m.area, 120 * 25.4 * 25.4, 1e-6);
+    EXPECT_NEAR((m.box.lo - Kit_pnt(25.4, 50.8, 0)).Norm(), 0, 1e-9);
+    EXPECT_NEAR((m.box.hi - Kit_pnt(228.6, 457.2, 0)).Norm(), 0, 1e-9);
+    ASSERT_TRUE(m.hasNormal);
+    EXPECT_NEAR((m.normal - Kit_pnt(0, 0, -1)).Norm(), 0, 1e-12);
+    // The inner point is off the hole.
+    EXPECT_FALSE(m.point.x > 0.4 * 254 && m.point.x < 0.6 * 254 && m.point.y > 0.4 * 508 &&
+                 m.point.y < 0.6 * 508);
+}
+
+TEST_F(HostSurfaceMeasure, BrokenTrimsAreUnusableWithTheirReason)
+{
+    struct Broken {
+        const char* name;
+        void (*damage)(ent&);
+        const char* why;
+    };
+    const Broken cases[] = {
+        {"no boundary", [](ent& e) { e.surf.trim.n_bnd = 0; }, "no trim loop"},
+        {"boundary past the points", [](ent& e) { e.surf.trim.n_pts = 2; }, "boundary points"},
+        {"no buffer", [](ent& e) { e.surf.trim.trim = nullptr; }, "no trim loop"},
+    };
+    for (const Broken& c : cases) {
+        ent e = Trimmed(Plane(), {kSquare});
+        c.damage(e);
+        const rivu_test::SurfaceMeasure m = rivu_test::MeasureSurface(e, 1);
+        EXPECT_FALSE(m.usable) << c.name;
+        EXPECT_NE(m.why.find(c.why), std::string::npos) << c.name << ": " << m.why;
+    }
+}
+
+}  // namespace
