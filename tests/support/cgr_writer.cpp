@@ -115,6 +115,9 @@ void WriteBodyNode(ByteWriter& out, const CgrTestBody& body, int release)
         CgrColour(out, 0x000000FF);
         out.U8(0);                    // end of the block
     }
+    // The record tail: a byte above 1 (skipped), before the next record's
+    // type byte or the marker that ends the stream.
+    out.U8(2);
 }
 
 // The face and edge records of one body, in the stream's order.
@@ -174,9 +177,6 @@ CgrTestStreams WriteCgrStreams(const CgrTestScene& scene)
     graph.U8(0xFF).U32(static_cast<std::uint32_t>(scene.bodies.size()));
     ByteWriter records(scene.littleEndian);
     for (const CgrTestBody& body : scene.bodies) {
-        // Between two records, the first one's tail: no tail byte, no
-        // marker, an empty record prefix.
-        if (!streams.nodeOffsets.empty()) graph.U8(0);
         streams.nodeOffsets.push_back(graph.Size());
         WriteBodyNode(graph, body, scene.release);
         WriteBodyRecords(records, body);
