@@ -22,6 +22,7 @@ int RunContentsCommand(int argc, char** argv)
         const DbCensus all = TakeCensus(false);
         std::printf("%s: %d entities: %s", opts.doc.c_str(), all.total, KindsText(all).c_str());
         if (all.other > 0) std::printf(", %d others", all.other);
+        if (all.meshes > 0) std::printf("\nmeshes: %d of %ld triangles", all.meshes, all.mesh_triangles);
         std::printf("\n\nby level:\n");
         for (const auto& [level, count] : all.by_level) {
             char name[260] = {};

@@ -41,6 +41,7 @@ DbCensus TakeCensus(bool only_unmarked)
                 break;
             case ENT_MESH:
                 ++census.meshes;
+                census.mesh_triangles += e.mesh.n_triangles;
                 break;
             case ENT_NOTE:
                 ++census.notes;

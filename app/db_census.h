@@ -13,6 +13,7 @@ struct DbCensus {
     int points = 0;
     int solids = 0;
     int meshes = 0;
+    long mesh_triangles = 0;
     int notes = 0;
     int other = 0;
     std::map<int, int> by_level;

@@ -36,8 +36,10 @@ int RunImportCommand(int argc, char** argv)
             const DbCensus made = TakeCensus(true);
             MarkAllEntities(false);
             if (read == 1) {
-                std::printf("%s: %d entities: %s\n", file.c_str(), made.total,
-                            KindsText(made).c_str());
+                // What the import logged as left out follows the counts.
+                const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
+                std::printf("%s: %d entities: %s%s\n", file.c_str(), made.total,
+                            KindsText(made).c_str(), problems.c_str());
                 result.document_changed = true;
             } else {
                 std::printf("%s: not imported: %s\n", file.c_str(),

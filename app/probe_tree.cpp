@@ -6,16 +6,20 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_status_names.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgr/g5r_cgr_summary.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 
 namespace {
@@ -28,6 +32,8 @@ struct Totals {
     int bodies = 0;
     long faces = 0;
     long edges = 0;
+    int meshes = 0;
+    long triangles = 0;
 };
 
 const char* NodeKind(std::int32_t type)
@@ -44,7 +50,11 @@ const char* ComponentKind(const Kit_Component& component)
         case kitComponentInstance:
             return "instance";
         case kitComponentPrototype:
-            return g5r_element_int(component, "FileType", 0) == 1 ? "product" : "part";
+            if (g5r_element_int(component, "FileType", 0) == 1) return "product";
+            return g5r_is_tessellated_kind(
+                       g5r_file_type_from_name(component.GetFullPathName().Utf8()))
+                       ? "tessellated document"
+                       : "part";
         default:
             return "document";
     }
@@ -86,6 +96,56 @@ void PrintMetaData(const Kit_DocElement& element, int depth, std::FILE* out)
     }
 }
 
+// The counts of one mesh: its triangles once exploded, its polylines and
+// its points.
+void PrintMesh(const Kit_SmartPtr<Kit_mesh>& mesh, Totals& totals, std::FILE* out)
+{
+    if (!mesh) {
+        std::fprintf(out, " (not read)");
+        return;
+    }
+    long polylines = 0, points = 0;
+    for (unsigned f = 0; f < mesh->GetNumFaces(); ++f) {
+        if (const Kit_mesh_face* face = mesh->GetFace(f)) {
+            polylines += face->GetNumPolylines();
+            points += face->GetNumPoints();
+        }
+    }
+    // Strips and fans count by their triangles.
+    mesh->ExplodeToTriangles();
+    const long triangles = static_cast<long>(mesh->GetNumTriangles());
+    ++totals.meshes;
+    totals.triangles += triangles;
+    std::fprintf(out, ": %ld triangles, %ld polylines, %ld points", triangles, polylines, points);
+}
+
+// CATIA's display tessellation that a part carries beside its bodies (never
+// imported: the bodies are its exact form).
+void PrintTessellation(int depth, std::FILE* out)
+{
+    Indent(out, depth);
+    const g5r_CgrReader* reader = g5r_cgr_current();
+    const g5r_CgrTessellation tessellation =
+        reader && !reader->standalone ? g5r_cgr_summarise(g5r_cgr_document_meshes())
+                                      : g5r_CgrTessellation();
+    if (tessellation.nodes == 0 && tessellation.refusedNodes == 0) {
+        std::fprintf(out, "no tessellation\n");
+        return;
+    }
+    std::fprintf(out, "tessellation: %d faces, %lld triangles, %d polylines", tessellation.faces,
+                 static_cast<long long>(tessellation.triangles), tessellation.polylines);
+    if (tessellation.pointSets > 0) std::fprintf(out, ", %d point sets", tessellation.pointSets);
+    if (tessellation.refusedNodes > 0)
+        std::fprintf(out, " (%d nodes not read)", tessellation.refusedNodes);
+    std::fprintf(out, "\n");
+}
+
+bool IsPart(const Kit_Component& component)
+{
+    const int type = g5r_element_int(component, "FileType", 0);
+    return type == 2 || type == 7 || type == 11;
+}
+
 void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& totals,
                std::FILE* out)
 {
@@ -113,6 +173,8 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         }
         std::fprintf(out, ": %ld faces, %ld edges, %ld vertices", faces, edges, vertices);
         if (!body) std::fprintf(out, " (not read)");
+    } else if (node->GetNodeType() == kitNodeMesh) {
+        PrintMesh(node->GetMesh(), totals, out);
     }
     std::fprintf(out, "\n");
     PrintMetaData(*node, depth + 1, out);
@@ -145,6 +207,8 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         if (status != kitNoError) {
             Indent(out, depth + 1);
             std::fprintf(out, "not read: %s\n", StatusName(status).c_str());
+        } else if (IsPart(*component)) {
+            PrintTessellation(depth + 1, out);
         }
         if (root) PrintNode(root, depth + 1, totals, out);
         Kit_SmartPtr<Kit_Component> ended = component;
@@ -175,8 +239,11 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
     PrintDiagnostics(out);
     const bool read = status == kitNoError && document;
     if (read) {
-        std::fprintf(out, "%s: %d bodies, %ld faces, %ld edges\n", file.c_str(), totals.bodies,
+        std::fprintf(out, "%s: %d bodies, %ld faces, %ld edges", file.c_str(), totals.bodies,
                      totals.faces, totals.edges);
+        if (totals.meshes > 0)
+            std::fprintf(out, ", %d meshes, %ld triangles", totals.meshes, totals.triangles);
+        std::fprintf(out, "\n");
     } else {
         const Kit_ErrorStatus failed = status != kitNoError ? status : kitErrorInputFile;
         std::fprintf(out, "%s: error: %s: %s\n", file.c_str(), StatusName(failed).c_str(),

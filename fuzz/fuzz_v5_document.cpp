@@ -1,8 +1,8 @@
 // A whole V5 document opened as the plug-in opens it: through the kit's
 // session and the V5 reader, its component tree walked, each prototype
-// read into nodes, every body node's body converted and every node's
-// feature built. The first byte picks the document's extension, the rest is
-// the file.
+// read into nodes, every body node's body converted, every mesh node's mesh
+// built and every node's feature built. The first byte picks the document's
+// extension, the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,13 +15,15 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 
 namespace {
 
-constexpr const char* kExtensions[] = {".CATPart", ".CATProduct", ".CATMaterial", ".NCGM"};
+constexpr const char* kExtensions[] = {".CATPart", ".CATProduct", ".CATMaterial", ".NCGM", ".cgr"};
+constexpr std::size_t kKinds = sizeof kExtensions / sizeof kExtensions[0];
 // The walks are bounded like any caller's should be: the fuzzer looks for
 // faults of the reader, not for slow callers.
 constexpr int kMaxElements = 4096;
@@ -46,6 +48,7 @@ void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
         if (!node) continue;
         if (node->GetNodeType() == kitNodeBody) node->GetBody();
         if (node->GetNodeType() == kitNodeAxisSystem) node->GetAxisSystem();
+        if (node->GetNodeType() == kitNodeMesh) node->GetMesh();
         // The feature of a body or group node runs the readers of its kind.
         node->GetFeature();
         for (int i = 0; i < node->GetNumChildren(); ++i)
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     Kit_API& api = Session();
     FuzzScratch().Empty();
-    const std::string name = std::string("doc") + kExtensions[data[0] % 4];
+    const std::string name = std::string("doc") + kExtensions[data[0] % kKinds];
     const std::string path =
         FuzzScratch().Write(name, std::vector<std::uint8_t>(data + 1, data + size));
     kit_reading_diagnostics().Clear();

@@ -1,12 +1,13 @@
 // Seeds of the whole-document target: parts written by the project's
 // writers (with and without their visibility container, damaged in a few
 // places) and, where the shared corpus is present, its real documents.
-// Each seed's first byte picks the extension (0 part, 1 product).
+// Each seed's first byte picks the extension (0 part, 1 product, 4 .cgr).
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "fuzz/fuzz_seeds.h"
+#include "tests/support/cgr_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/v5_document_writer.h"
 #include "tests/support/v5_part_writer.h"
@@ -64,6 +65,15 @@ int main(int argc, char** argv)
                                            {{0, "doc.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0}},
                                             {0, "doc.2", {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 5, 0}},
                                             {4, "stray.1", {}}})));
+    // A part with its tessellation, and tessellated documents of both forms.
+    CgrTestScene boxes;
+    boxes.bodies.push_back(CgrBoxBody(124, {0, 0, 0}, {10, 10, 10}));
+    boxes.bodies.push_back(CgrBoxBody(200, {20, 0, 0}, {30, 5, 5}));
+    V5PartSpec tessellated = CubePart();
+    tessellated.cgr = WriteCgrContainer(boxes);
+    seeds.push_back(Seed(0, WriteV5Part(tessellated)));
+    seeds.push_back(Seed(4, WriteCgrContainer(boxes)));
+    seeds.push_back(Seed(4, WriteRawCgrFile(boxes, 1910)));
     AddCorpus(seeds);
     return WriteSeeds(argc, argv, seeds);
 }

@@ -243,6 +243,17 @@ std::vector<const Pcgrr::Cgr_node*> g5r_cgr_geometric_nodes()
     return nodes;
 }
 
+const Pcgrr::Cgr_node* g5r_cgr_find_geometric_node(std::int32_t recordOffset)
+{
+    const g5r_CgrReader* reader = g5r_cgr_current();
+    if (!reader) return nullptr;
+    for (const g5r_CgrTree* treeNode : reader->geometricNodes) {
+        const Pcgrr::Cgr_node* node = treeNode ? treeNode->value.get() : nullptr;
+        if (node && node->recordOffset == recordOffset) return node;
+    }
+    return nullptr;
+}
+
 g5r_CgrDocumentMeshes g5r_cgr_document_meshes()
 {
     g5r_CgrDocumentMeshes result;

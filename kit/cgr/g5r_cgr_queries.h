@@ -49,6 +49,9 @@ g5r_CgrDocumentMeshes g5r_cgr_document_meshes();
 
 // The geometric nodes of the loaded document in stream order, each once.
 std::vector<const Pcgrr::Cgr_node*> g5r_cgr_geometric_nodes();
+// The geometric node whose record starts at that offset of the scene graph,
+// null when none does.
+const Pcgrr::Cgr_node* g5r_cgr_find_geometric_node(std::int32_t recordOffset);
 
 // Registers the colour queries with the geometry-stream reader.
 void g5r_cgr_register_hooks();

@@ -218,6 +218,7 @@ int g5r_cgr_read(int source, char options)
     g5r_Container* previous = g5r_container_get_current();
 
     if (source == -1) {
+        reader.standalone = true;
         reader.release = g5r_doc_get_release();
         reader.byteOrder = g5r_doc_get_byte_order();
         reader.servicePack = g5r_doc_get_service_pack();

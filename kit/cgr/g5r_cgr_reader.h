@@ -146,6 +146,9 @@ public:
     std::int32_t savedOffsetB = 0;
     bool annotationFlag = false;
     bool hasStream55 = false;
+    // The data of a stand-alone tessellated document, not of a part: its
+    // nodes are the document's meshes.
+    bool standalone = false;
     std::unique_ptr<g5r_CgrTree> tree;
     // The container that holds the CGR streams (owned by the V5 layer's
     // directory list; freed at the release when the reader opened it).

@@ -22,10 +22,16 @@ Kit_ErrorStatus Kit_Reader::ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnect
 bool kit_register_reader(int slot, Kit_Reader* reader)
 {
     if (slot < 0 || slot >= kKitReaderSlots || slot == kUnregisteredSlot) return false;
-    Kit_Reader*& registered = kit_model_state().readers[slot];
-    // A reader replaced before any session took it over would be lost.
-    if (registered && registered != reader && !Kit_API::IsStarted()) delete registered;
-    registered = reader;
+    auto& readers = kit_model_state().readers;
+    Kit_Reader* replaced = readers[slot];
+    readers[slot] = reader;
+    // A reader replaced before any session took it over would be lost; one
+    // that serves other slots too goes from them with it.
+    if (replaced && replaced != reader && !Kit_API::IsStarted()) {
+        for (Kit_Reader*& same : readers)
+            if (same == replaced) same = nullptr;
+        delete replaced;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_probes.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_text.h"
@@ -172,12 +173,13 @@ void Close(std::FILE*& file)
     }
 }
 
-// Opens a container with `open`, reads its last-save version and frees what
-// it made. The directory, the document context and the stream sets that were
+// Opens a container with `open`, reads its last-save version (with
+// stampToo, else the release stamp of its tessellation) and frees what it
+// made. The directory, the document context and the stream sets that were
 // there before belong to the document being read: they are put back as they
 // were afterwards.
 template <typename Open>
-std::int32_t ContainerRelease(Open open, int setsKind)
+std::int32_t ContainerRelease(Open open, int setsKind, bool stampToo = false)
 {
     auto& state = g5r_v5_state();
     g5r_DirectoryScope scope;
@@ -192,6 +194,10 @@ std::int32_t ContainerRelease(Open open, int setsKind)
         g5r_doc_build_stream_sets(setsKind);
         g5r_check_last_save_version();
         release = g5r_doc_get_version_info()->release;
+        if (release == 0 && stampToo) {
+            std::int32_t byteOrder = 0, servicePack = 0;
+            g5r_probe_document_release(0, release, byteOrder, servicePack);
+        }
         g5r_container_free_all();
     }
     state.docContext = std::move(savedContext);
@@ -309,11 +315,12 @@ std::int32_t V5Release(std::span<const std::uint8_t> data, const g5r_MarkScan& s
     }
     if (g5r_text_at(data, 0, "V5_CFV2", true) || scan.Find(kContainerMark, 0) != g5r_kNotFound) {
         // A container: its release is in its summary information, and else
-        // in the last-save version of the container itself.
+        // in the last-save version of the container itself, and else in the
+        // stamp of the tessellation it holds.
         std::int32_t release = SummaryRelease(data, scan);
         if (release == 0 && g5r_text_at(data, 0, "V5_CFV", false)) {
             release = ContainerRelease(
-                [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2);
+                [data] { return g5r_container_open_memory(data, g5r_kOpenFile); }, 2, true);
         }
         return release;
     }
@@ -369,6 +376,7 @@ std::int32_t g5r_file_release_by_kind(const std::string& path)
             break;
         case 4:
         case 12:
+        case 13:
             release = g5r_probe_v5_release(file, size);
             break;
         case 5:

@@ -112,6 +112,10 @@ void CatiaV5Reader::EndDocument()
 bool g5r_catia_v5_reader_create()
 {
     if (g5r_catia_v5_reader() == nullptr) kit_register_reader(g5r_kV5ReaderSlot, new CatiaV5Reader);
+    // Tessellated documents are the kit's format of their own; this reader
+    // reads them too.
+    if (kit_registered_reader(g5r_kTessellationReaderSlot) == nullptr)
+        kit_register_reader(g5r_kTessellationReaderSlot, g5r_catia_v5_reader());
     return true;
 }
 

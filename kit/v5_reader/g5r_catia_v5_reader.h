@@ -136,6 +136,10 @@ private:
                                         Kit_SmartPtr<Kit_Component>& root);
     void AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_SmartPtr<Kit_Node>& root);
+    // One mesh node per geometric node of a tessellated document's scene,
+    // its data id the node's record offset.
+    void AddTessellationNodes(const Kit_SmartPtr<Kit_Component>& component,
+                              const Kit_SmartPtr<Kit_Node>& root);
 
     g5r_ReaderData* m_data;
     // Tree-node index -> id of the grouping node made for it, per
@@ -144,7 +148,8 @@ private:
 };
 
 // Creates the reader into the V5 entry of the table of readers when that
-// entry holds no V5 reader; true in every case.
+// entry holds no V5 reader, and puts it in the tessellation entry when that
+// is free; true in every case.
 bool g5r_catia_v5_reader_create();
 // The registered V5 reader, or null.
 CatiaV5Reader* g5r_catia_v5_reader();
@@ -152,5 +157,7 @@ CatiaV5Reader* g5r_catia_v5_reader();
 // The integer attribute of a component or node, fallback when it has none.
 int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback);
 
-// The ids under which a V5 reader is registered.
+// The ids under which a V5 reader is registered: V5 documents, and the
+// tessellated documents (.cgr, .NavRep, .3DRep).
 inline constexpr int g5r_kV5ReaderSlot = 0;
+inline constexpr int g5r_kTessellationReaderSlot = 14;

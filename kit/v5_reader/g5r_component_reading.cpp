@@ -1,6 +1,7 @@
 // The component read of the V5 reader: the component's file is opened and
 // converted, its "Root" node made, and the part's nodes hung under it from
-// the feature tree, or from the list of bodies when there is no tree.
+// the feature tree, or from the list of bodies when there is no tree; a
+// tessellated document's nodes are its scene's meshes.
 #include <string>
 
 #include "kit/base/kit_info.h"
@@ -8,6 +9,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/model/kit_component.h"
@@ -79,6 +81,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             if (component->GetKind() == kitComponentInstance || component->GetKind() == 3)
                 return kitNoError;
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
+            break;
+        case 4:
+        case 12:
+        case 13:
+            AddTessellationNodes(component, root);
             break;
         default:
             break;
@@ -163,6 +170,28 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
         if (object->specRole == 2 || IsReferenceKey(object->key)) SetInt(*node, kInfinite, 1);
         SetInt(*node, kBlanked, shown ? 0 : 1);
         root->AddChild(node);
+    }
+}
+
+void CatiaV5Reader::AddTessellationNodes(const Kit_SmartPtr<Kit_Component>& component,
+                                         const Kit_SmartPtr<Kit_Node>& root)
+{
+    const g5r_CgrReader* reader = g5r_cgr_current();
+    if (reader == nullptr || !reader->standalone) return;
+    // The scene's nodes carry no names: they are numbered as CATIA numbers
+    // new features, in the order of the scene.
+    int count = 0;
+    for (const Pcgrr::Cgr_node* node : g5r_cgr_geometric_nodes()) {
+        const std::string name = "Mesh." + std::to_string(++count);
+        Kit_SmartPtr<Kit_Node> mesh =
+            component->CreateMeshNode(Kit_string(name.c_str()), node->recordOffset);
+        if (!mesh) continue;
+        SetInt(*mesh, kBlanked, 0);
+        root->AddChild(mesh);
+    }
+    if (count == 0) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGR document", 0, -1,
+                                         "the scene holds no tessellated node");
     }
 }
 

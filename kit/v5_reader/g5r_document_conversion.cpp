@@ -9,6 +9,8 @@
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_version.h"
+#include "kit/cgr/g5r_cgr_file.h"
+#include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
@@ -34,6 +36,7 @@ constexpr char kInventoryProblem2[] = "Problem during inventory (2) \nEnd of tre
 constexpr char kVersionNotSupported[] = "Catia Version not supported";
 
 constexpr int kKindNcgm = 11;
+constexpr int kKind3DRep = 13;
 constexpr int kSpecKindProduct = 2;
 
 std::string CurrentFileName() { return kit_current_file_name().c_str(); }
@@ -67,10 +70,14 @@ int RunRoute(int type)
         case 7:
         case 11:
             return g5r_convert_part();
+        case 4:
+        case 12:
+        case kKind3DRep:
+            return g5r_convert_tessellated_document();
         case 10:
             return g5r_convert_material();
         default:
-            // Drawings and tessellated documents have no route here yet.
+            // Drawings have no route here yet.
             return kitErrorInputFile;
     }
 }
@@ -98,8 +105,11 @@ int g5r_convert_document(bool setPath)
         g5r_doc_set_path(path);
         g5r_doc_detect_file_type();
     }
+    // The context keeps no file type for a .3DRep (a kind of its own), which
+    // is read as a .cgr is.
+    const std::int32_t type = g5r_doc_get_file_type();
     try {
-        return RunRoute(g5r_doc_get_file_type());
+        return RunRoute(type == -1 && kindInput == kKind3DRep ? kKind3DRep : type);
     } catch (const std::exception&) {
         return kitErrorInputFile;
     }
@@ -116,6 +126,31 @@ void LoadDocumentReferences()
     g5r_load_doc_links(references);
     for (const auto& [number, reference] : references) {
         g5r_docref_set(number, reference.name, reference.uuid);
+    }
+}
+
+// CATIA's display tessellation of the part, which the colour queries of its
+// geometry read. A tessellation that does not read costs the part its
+// tessellation colours, never the part: it is reported and left out.
+void ReadPartTessellation()
+{
+    int status = 0;
+    try {
+        status = g5r_cgr_read(8, g5r_kCgrIndex);
+    } catch (const std::exception& failure) {
+        g5r_cgr_release(0);
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "CGR container", 0, -1,
+            std::string("the part's tessellation does not read, its colours are left to the "
+                        "features: ") +
+                failure.what());
+        return;
+    }
+    if (status == g5r_kCgrReleaseRefused) {
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "CGR container", 0, -1,
+            "the part's tessellation is of CGR release " + std::to_string(g5r_doc_get_release()) +
+                ", which is not read; its colours are left to the features");
     }
 }
 
@@ -171,7 +206,49 @@ int g5r_convert_part()
         g5r_cgm_spec_table_install();
         g5r_spec_cst_load(1);
     }
+    ReadPartTessellation();
     return 0;
+}
+
+namespace {
+
+void ReportRefusedRelease()
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Error, "CGR document", 0, -1,
+                                     "CGR release " + std::to_string(g5r_doc_get_release()) +
+                                         " is not read");
+}
+
+}  // namespace
+
+int g5r_read_tessellated_scene(bool reportDamage)
+{
+    int status = 0;
+    try {
+        status = g5r_cgr_read(-1, g5r_kCgrIndex);
+    } catch (const std::exception& failure) {
+        // The nodes read before the damage stay: each is a mesh of its own.
+        if (reportDamage) {
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Error, "CGR document", 0, -1,
+                std::string("the scene graph stops, what follows the damage is left out: ") +
+                    failure.what());
+        }
+        return 0;
+    }
+    if (status == g5r_kCgrReleaseRefused) {
+        g5r_cgr_status_report(status);
+        ReportRefusedRelease();
+    }
+    return status;
+}
+
+int g5r_convert_tessellated_document()
+{
+    const int converted = g5r_convert_cgr_file();
+    if (converted == kitErrorVersionNotSupported) ReportRefusedRelease();
+    if (converted != 0) return converted;
+    return g5r_read_tessellated_scene(true);
 }
 
 int g5r_convert_product()

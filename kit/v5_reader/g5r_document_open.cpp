@@ -1,11 +1,14 @@
 #include "kit/v5_reader/g5r_document_open.h"
 
+#include <string>
+
 #include "kit/base/kit_status.h"
 #include "kit/model/kit_file_utils.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_paths.h"
 #include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_document_conversion.h"
 #include "kit/v5_reader/g5r_read_session.h"
@@ -37,6 +40,16 @@ void SetDocumentPathAndType(std::int32_t nameKind, std::int32_t kind, const std:
     const std::string input = InputPath();
     g5r_doc_set_path(!input.empty() && kind != nameKind ? input : path);
     g5r_doc_detect_file_type();
+}
+
+// A tessellated document is read at once: its release first, then its
+// scene. Damage is left to the component read, which reads the scene again
+// and reports it; a release the reader does not read refuses the document.
+int ReadTessellatedDocument(const std::string& path)
+{
+    const int status = g5r_read_file_release(path);
+    if (status != 0 && status != kitErrorVersionNotSupported) return status;
+    return g5r_read_tessellated_scene(false);
 }
 
 }  // namespace
@@ -73,14 +86,18 @@ int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind, std::
         case 7:
         case 11:
             return 0;
+        case 4:
+        case 12:
+        case 13:
+            return ReadTessellatedDocument(path);
         case 10: {
             std::int32_t release = 0;
             std::int32_t type = kMaterial;
             return g5r_open_linked_document(path, Kit_UUID(), false, type, release);
         }
         default:
-            // Analyses, layouts, catalogues, processes and the tessellated kinds
-            // are not read here; a name of no kind gives up its context.
+            // Analyses, layouts, catalogues and processes are not read here; a
+            // name of no kind gives up its context.
             if (kind == 0 || kind >= kFirstOtherFormat) g5r_doc_free();
             return kitErrorInputFile;
     }

@@ -17,6 +17,7 @@
 #include "kit/v5/g5r_doc_probes.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_open.h"
@@ -83,7 +84,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadDocument(const Kit_string& path,
         case 4:
         case 7:
         case 11:
-        case 12: {
+        case 12:
+        case 13: {
             root = document->CreatePrototypeComponent(m_name, m_name.FileName(), g5r_kV5ReaderSlot);
             if (!root) break;
             root->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(0));
@@ -134,6 +136,14 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
     if (kind == 0 || kind >= kFirstOtherFormat) {
         g5r_reader_free_paths();
         return kitErrorFileNotExist;
+    }
+    if (g5r_is_tessellated_kind(kind)) {
+        // A raw CGR file is no container; its release is in its head.
+        const int status = g5r_read_file_release(path);
+        const bool read = status == 0 || status == kitErrorVersionNotSupported;
+        if (read) SetReleaseAttributes(*component, g5r_doc_get_release());
+        g5r_reader_free_paths();
+        return read ? 0 : status;
     }
     if (g5r_doc_file_open(path) != 0) {
         g5r_reader_free_paths();

@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
@@ -47,6 +48,36 @@ void ReportConversion(std::int32_t key, const g5r_CgmConversionReport& report)
     }
 }
 
+class CurrentObjectScope {
+public:
+    explicit CurrentObjectScope(std::int32_t key) : saved_(g5r_cgm_get_current_object())
+    {
+        g5r_cgm_set_current_object(key);
+    }
+    ~CurrentObjectScope() { g5r_cgm_set_current_object(saved_); }
+    CurrentObjectScope(const CurrentObjectScope&) = delete;
+    CurrentObjectScope& operator=(const CurrentObjectScope&) = delete;
+
+private:
+    std::int32_t saved_;
+};
+
+// The mesh of a stand-alone tessellated document's node, whose data id is
+// the record offset of its node in the scene graph.
+Kit_ErrorStatus ReadDocumentMesh(std::int32_t offset, Kit_SmartPtr<Kit_mesh>& mesh)
+{
+    g5r_CgrReader* reader = g5r_cgr_current();
+    const Pcgrr::Cgr_node* node = reader ? g5r_cgr_find_geometric_node(offset) : nullptr;
+    if (node == nullptr) return kitErrorNullPointer;
+    mesh = g5r_cgr_build_node_mesh(*reader, *node);
+    if (mesh) return kitNoError;
+    // The reason of a damaged node is in the diagnostics already.
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGR document", 0, offset,
+                                     "node of type " + std::to_string(node->type) +
+                                         " gives no mesh");
+    return kitErrorUnspecified;
+}
+
 }  // namespace
 
 Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& body)
@@ -59,6 +90,8 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
     body->GetRecord()->info->SetId(key);
     g5r_CgmConversionReport report;
     Kit_ErrorStatus status = kitNoError;
+    // The colour queries find the body's tessellation by the current object.
+    const CurrentObjectScope current(key);
     try {
         status = g5r_convert_cgm_body(*reader, key, *body, report);
     } catch (const std::exception& error) {
@@ -74,6 +107,10 @@ Kit_ErrorStatus g5r_read_node_mesh(std::int32_t key, Kit_SmartPtr<Kit_mesh>& mes
 {
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
     const bool started = Kit_API::IsStarted();
+    const g5r_CgrReader* tessellation = g5r_cgr_current();
+    if (started && reader == nullptr && tessellation != nullptr && tessellation->standalone) {
+        return ReadDocumentMesh(key, mesh);
+    }
     if (reader == nullptr || reader->GetObjectType(key) != kCgmMesh) {
         if (started) return kitErrorNullPointer;
         mesh.Clear();

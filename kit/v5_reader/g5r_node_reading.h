@@ -19,6 +19,9 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
 
 // Reads the tessellated object (400) of the key into a new mesh whose
 // entity id is the key; 0 with nothing done while no session is started.
+// In a stand-alone tessellated document the key is the record offset of a
+// geometric node, whose mesh is built from the CGR data (-1003 for no such
+// node, -1001 when it gives no mesh, reported).
 // -1003 (mesh unchanged) for another object or without a current CGM
 // reader. A mesh some of whose sets did not read keeps the others: the loss
 // goes to the reading context's diagnostics and the status is -1001.

@@ -3,6 +3,7 @@
 #include "kit/catalog/g5r_catalog_spec_services.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
@@ -30,7 +31,9 @@ void g5r_document_free_globals()
     // Each goes before what it points into: the feature tree holds pointers
     // into the spec objects, the table adapter answers for the CGM reader,
     // the Corresp reader reads through the spec readers, and every reader
-    // reads the container's payloads.
+    // reads the container's payloads (the CGR reader frees the nested
+    // container it opened, so it goes while the directories are there).
+    g5r_cgr_release(0);
     g5r_spec_link_state().featureTreeRoot = nullptr;
     g5r_spec_link_state().currentFeatureNode = nullptr;
     g5r_feature_tree_document().reset();
@@ -70,6 +73,8 @@ void g5r_read_session_reset()
     };
     g5r_brep_references_register_hooks();
     g5r_face_colours_register_hooks();
+    // The geometry's colours come from the part's tessellation.
+    g5r_cgr_register_hooks();
     // A relation's reference names its document by the link's UUID.
     g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
         return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));

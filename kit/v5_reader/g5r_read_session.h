@@ -10,8 +10,9 @@
 void g5r_read_session_reset();
 
 // Frees every per-document global of the reader at the end of a document:
-// the document context with its CGM reader, the feature tree, the spec and
-// Corresp readers, the V4 part and the container directory. The kit is then
+// the CGR reader, the document context with its CGM reader, the feature
+// tree, the spec and Corresp readers, the V4 part and the container
+// directory. The kit is then
 // ready for the next document.
 void g5r_document_free_globals();
 

@@ -12,6 +12,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_component_attributes.h"
 #include "kit/v5_reader/g5r_product_tree.h"
@@ -193,7 +194,10 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
             idText += std::to_string(counter++);
             const std::int32_t kind = g5r_file_type_from_name(path.c_str());
             Kit_SmartPtr<Kit_Component> file;
-            if (kind == 1 || kind == 2 || (kind >= 5 && kind <= 9) || kind == 11) {
+            // This reader reads tessellated files itself: handing them to
+            // the session would start a second document read inside this one.
+            if (kind == 1 || kind == 2 || (kind >= 5 && kind <= 9) || kind == 11 ||
+                g5r_is_tessellated_kind(kind)) {
                 file = document.CreatePrototypeComponent(path, fileName, g5r_kV5ReaderSlot);
                 if (file) {
                     Set(*file, "V5IsRoot", Kit_Val(0));

@@ -8,6 +8,8 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_tessellation_file.h"
 #include "platform/host/host_levels.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
@@ -47,6 +49,12 @@ bool cat5_IsCATPartComponent(const Kit_SmartPtr<Kit_Component>& component)
     return dot != std::string::npos && strcasecmp(path.c_str() + dot, ".CATPart") == 0;
 }
 
+bool cat5_IsTessellatedComponent(const Kit_SmartPtr<Kit_Component>& component)
+{
+    return g5r_is_tessellated_kind(
+        g5r_file_type_from_name(cat5_Text(component->GetFullPathName())));
+}
+
 int Cat5ComponentTreeWalker::Walk(const Kit_SmartPtr<Kit_MainDoc>& document)
 {
     hidden_depth = 0;
@@ -55,7 +63,8 @@ int Cat5ComponentTreeWalker::Walk(const Kit_SmartPtr<Kit_MainDoc>& document)
     Kit_SmartPtr<Kit_Component> root = document ? document->GetRootComponent() : nullptr;
     if (!root) return -1003;
     root_path = cat5_Text(root->GetFullPathName());
-    is_assembly = !cat5_IsCATPartComponent(root);
+    // A tessellated document is one document, as a part is.
+    is_assembly = !cat5_IsCATPartComponent(root) && !cat5_IsTessellatedComponent(root);
     OnBegin(root);
     Visit(root, 0);
     OnEnd();
@@ -201,6 +210,8 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
         cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d)",
                       cat5_Text(component->GetName()).c_str(), static_cast<int>(status));
     }
+    // What the readers passed over in this part goes into its log.
+    cat5_LogReaderReports();
     AddPartTreeItem(component, seen, part_tree);
     Kit_SmartPtr<Kit_Component> ended = component;
     if (api != nullptr) api->EndComponent(ended);

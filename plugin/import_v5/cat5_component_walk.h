@@ -22,6 +22,8 @@ class Kit_MainDoc;
 constexpr int kMaxComponentDepth = 64;
 
 bool cat5_IsCATPartComponent(const Kit_SmartPtr<Kit_Component>& component);
+// A .cgr, .NavRep or .3DRep document.
+bool cat5_IsTessellatedComponent(const Kit_SmartPtr<Kit_Component>& component);
 
 class Cat5ComponentTreeWalker {
 public:

@@ -12,6 +12,8 @@ enum Cat5Category : int {
     CAT5_CURVES = 2,
     CAT5_POINTS = 3,
     CAT5_FEATURES = 4,
+    // Host meshes (each node's triangles as one mesh).
+    CAT5_MESHES = 5,
     CAT5_TOLERANCES = 7,
     CAT5_DIMENSIONS = 8,
     CAT5_DATUMS = 9,

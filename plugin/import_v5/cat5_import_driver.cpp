@@ -8,6 +8,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "platform/host/host_app.h"
@@ -66,6 +67,9 @@ int cat5_ResetImportState()
     Cat5ImportState& state = cat5_import_state();
     state.callbacks = Cat5ImportCallbacks();
     cat5_log_state().totals.Reset();
+    cat5_log_state().errors = 0;
+    cat5_log_state().warnings = 0;
+    cat5_log_state().first_problem.clear();
     state.ask_degraded_once = true;
     state.progress = nullptr;
     driver_state().last_open_error.clear();
@@ -163,14 +167,20 @@ int cat5_ImportDocument(const std::string& path, int)
     }
 
     DocumentOwner document;
+    kit_reading_diagnostics().Clear();
     status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
     if (status != kitNoError || !document.document) {
-        driver_state().last_open_error =
-            status == kitErrorNoReader ? std::string("no reader for this kind of file")
-                                       : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
+        std::string& reason = driver_state().last_open_error;
+        reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
+                                            : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
+        // What the reader found says more than its status.
+        const auto& reports = kit_reading_diagnostics().Kept();
+        if (!reports.empty()) reason += ": " + reports.front().message;
+        cat5_LogReaderReports();
         document.document.Clear();
         return -1;
     }
+    cat5_LogReaderReports();
     document.api = api_owner.api;
     Kit_ReadOptions::SetBuildDimensionPresentation(1);
 

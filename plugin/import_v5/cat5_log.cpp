@@ -3,8 +3,10 @@
 #include <strings.h>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "platform/host/host_app.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/shell/debug_mode.h"
@@ -43,6 +45,11 @@ int WriteLine(const char* prefix, const std::string& message)
 {
     Cat5LogState& state = cat5_log_state();
     state.has_entries = true;
+    const bool error = std::strcmp(prefix, "Error: ") == 0;
+    const bool warning = std::strcmp(prefix, "Warning: ") == 0;
+    state.errors += error ? 1 : 0;
+    state.warnings += warning ? 1 : 0;
+    if ((error || warning) && state.first_problem.empty()) state.first_problem = message;
     const std::string line = std::string(prefix) + message + "\n";
     if (state.error_log != nullptr) {
         return std::fputs(line.c_str(), state.error_log) < 0 ? 0 : static_cast<int>(line.size());
@@ -68,10 +75,17 @@ std::string FileStem(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool IsCatPartPath(const std::string& path)
+// The document type the report names: parts and tessellated documents by
+// their extension, anything else as a product.
+std::string DocumentType(const std::string& path)
 {
     const std::size_t dot = path.rfind('.');
-    return dot != std::string::npos && strcasecmp(path.c_str() + dot, ".CATPart") == 0;
+    if (dot != std::string::npos) {
+        for (const char* type : {"CATPart", "cgr", "NavRep", "3DRep"}) {
+            if (strcasecmp(path.c_str() + dot + 1, type) == 0) return type;
+        }
+    }
+    return "CATProduct";
 }
 
 std::string TimeText(const char* format)
@@ -125,6 +139,38 @@ void cat5_LogPrintf(const char* format, ...)
     WriteLine("", message);
 }
 
+void cat5_LogReaderReports()
+{
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    for (const Kit_Diagnostic& report : reports.Kept()) {
+        // The line's own prefix says the severity.
+        std::string text = Kit_Diagnostics::Format(report);
+        text.erase(0, text.find(": ") + 2);
+        if (report.severity == Kit_Severity::Error) {
+            cat5_LogError("V5 reader - %s", text.c_str());
+        } else {
+            cat5_LogWarning("V5 reader - %s", text.c_str());
+        }
+    }
+    if (reports.Dropped() > 0)
+        cat5_LogWarning("V5 reader - %zu more reports not kept", reports.Dropped());
+    reports.Clear();
+}
+
+std::string cat5_ProblemsText()
+{
+    const Cat5LogState& state = cat5_log_state();
+    std::string text;
+    const auto add = [&text](int n, const char* one, const char* many) {
+        if (n <= 0) return;
+        if (!text.empty()) text += " and ";
+        text += std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    add(state.errors, "error", "errors");
+    add(state.warnings, "warning", "warnings");
+    return text.empty() ? text : text + " in the log, the first: " + state.first_problem;
+}
+
 bool cat5_ErrorLogged() { return cat5_log_state().error_logged; }
 void cat5_ClearErrorLogged() { cat5_log_state().error_logged = false; }
 
@@ -156,7 +202,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     std::fprintf(f, "File Name: %s\n", FileStem(path).c_str());
     std::fprintf(f, "File Path: %s\n", path.c_str());
     std::fprintf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(),
-                 IsCatPartPath(path) ? "CATPart" : "CATProduct");
+                 DocumentType(path).c_str());
     std::fprintf(f, "File Units: millimeters\n");
     std::fprintf(f, "Rivuduzod Units: %s\n", IsMetric() ? "millimeters" : "inches");
     if (!IsMetric() && std::abs(cat5_import_state().unit_scale - 1.0) < 0.00001) {
@@ -202,8 +248,10 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     const struct {
         const char* text;
         int category;
-    } kinds[] = {{"Faces", 1}, {"Curves", 2}, {"Points", 3}, {"Features", 4}};
+    } kinds[] = {{"Faces", 1}, {"Curves", 2}, {"Points", 3}, {"Features", 4}, {"Meshes", 5}};
     for (const auto& line : kinds) {
+        // Only a document that has meshes says how they went.
+        if (line.category == CAT5_MESHES && c.GetCount(CAT5_MESHES) == 0) continue;
         std::fprintf(f, "- %-20s   %4d imported, %4d failed\n", line.text,
                      c.GetImported(line.category), c.GetFailed(line.category));
     }

@@ -18,6 +18,10 @@ struct Cat5LogState {
     int lost_lines = 0;
     Cat5ImportCounters part;
     Cat5ImportCounters totals;
+    // Error and warning lines of the whole import, and the first of them.
+    int errors = 0;
+    int warnings = 0;
+    std::string first_problem;
 
     void reset();
 };
@@ -31,6 +35,12 @@ int cat5_LogError(const char* format, ...) __attribute__((format(printf, 1, 2)))
 int cat5_LogErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void cat5_LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void cat5_LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What the kit's readers reported (and passed over) as lines of the log;
+// the reports are emptied.
+void cat5_LogReaderReports();
+// "<n> errors and <m> warnings in the log, the first: <line>" for the
+// import so far, empty when there are none.
+std::string cat5_ProblemsText();
 bool cat5_ErrorLogged();
 void cat5_ClearErrorLogged();
 

@@ -10,6 +10,7 @@
 #include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_mesh_import.h"
 #include "plugin/import_v5/cat5_shell_import.h"
 #include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
@@ -167,6 +168,8 @@ void Cat5NodeImporter::OnBody(const Kit_SmartPtr<Kit_Node>& node)
     ++body_count;
     cat5_ProgressLowerPos(body_count);
 }
+
+void Cat5NodeImporter::OnMesh(const Kit_SmartPtr<Kit_Node>& node) { cat5_ImportMesh(node); }
 
 void Cat5NodeImporter::OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node)
 {

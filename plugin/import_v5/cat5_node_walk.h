@@ -51,6 +51,7 @@ public:
     int Walk(const Kit_SmartPtr<Kit_Node>& root) override;
     void OnNodeEnd(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnBody(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnMesh(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>& node) override;

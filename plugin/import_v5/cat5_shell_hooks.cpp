@@ -71,6 +71,7 @@ const bool kRegistered = [] {
     hooks.last_error = [] {
         return hook_state().failure.empty() ? cat5_LastOpenError() : hook_state().failure;
     };
+    hooks.problems = cat5_ProblemsText;
     RegisterV5ImportHooks(hooks);
     return true;
 }();

@@ -17,6 +17,9 @@ struct V5ImportHooks {
     std::function<int()> delete_temp_logs;
     std::function<int(const std::string& path, std::string* text, int* number)> check_release;
     std::function<std::string()> last_error;
+    // What an import that went through logged as errors and warnings, for
+    // the caller's summary; empty when nothing.
+    std::function<std::string()> problems;
 };
 
 V5ImportHooks& v5_import_hooks();

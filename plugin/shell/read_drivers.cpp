@@ -177,7 +177,8 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
             }
         }
         read_driver_state().result = 1;
-        read_driver_state().reason.clear();
+        // An import that left something out says so to its caller.
+        read_driver_state().reason = hooks.problems ? hooks.problems() : std::string();
     } else {
         read_driver_state().result = result;
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
@@ -235,11 +236,12 @@ void cat_OpenAndRead(const char* given, bool merge)
         rivu::ui::FileDialogRequest request;
         request.initial_folder = GetMainSettings()->read_file_path;
         request.filters = {
-            {"Catia V4 & V5 (*.CATPart;*.CATProduct;*.exp;*.cat;*.mod;*.mdl;*.model)",
-             "*.CATPart;*.CATProduct;*.exp;*.cat;*.mod;*.mdl;*.model"},
+            {"Catia V4 & V5 (*.CATPart;*.CATProduct;*.cgr;*.exp;*.cat;*.mod;*.mdl;*.model)",
+             "*.CATPart;*.CATProduct;*.cgr;*.exp;*.cat;*.mod;*.mdl;*.model"},
             {"Catia V4 (*.exp;*.cat;*.mod;*.mdl;*.model)", "*.exp;*.cat;*.mod;*.mdl;*.model"},
             {"Catia V5 Part files (*.CATPart)", "*.CATPart"},
             {"Catia V5 Assembly files (*.CATProduct)", "*.CATProduct"},
+            {"Catia V5 tessellated files (*.cgr)", "*.cgr"},
             {"*.*", "*.*"},
         };
         std::optional<std::string> chosen = rivu::ui::CurrentService()->OpenFile(request);
@@ -253,7 +255,8 @@ void cat_OpenAndRead(const char* given, bool merge)
         path = given;
     }
     const std::string extension = Upper(Extension(path));
-    if (extension == ".CATPART" || extension == ".CATPRODUCT") {
+    if (extension == ".CATPART" || extension == ".CATPRODUCT" || extension == ".CGR" ||
+        extension == ".NAVREP" || extension == ".3DREP") {
         std::string release;
         int number = 0;
         const V5ImportHooks& hooks = v5_import_hooks();

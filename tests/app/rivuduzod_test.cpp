@@ -18,6 +18,8 @@
 
 extern char** environ;
 #include "read_file.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgr_writer.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
@@ -495,6 +497,9 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
                            part.string() + ": 1 bodies, 3 faces, 3 edges\n"),
               std::string::npos)
         << run.out;
+    // The sample part carries no tessellation, and says so.
+    EXPECT_NE(run.out.find("release 21\n  no tessellation\n  group \"Root\"\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("instance \"Wheel\": " + part.string() + " (found)"), std::string::npos)
         << run.out;
     EXPECT_NE(
@@ -509,6 +514,73 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     EXPECT_NE(run.out.find(text.string() + ": error: kitErrorNoFormat: "), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(part.string() + ": 1 bodies"), std::string::npos) << run.out;
+}
+
+// The tessellation a part carries is shown beside its bodies (never
+// imported), and a tessellated document shows and imports as its meshes,
+// with their edges as curves.
+TEST_F(Rivuduzod, TessellationsAreProbedAndTessellatedDocumentsImportAsMeshes)
+{
+    rivu_test::CgrTestScene box;
+    box.bodies.push_back(rivu_test::CgrBoxBody(rivu_test::CgmCubeKeys::body, {0, 0, 0}, {10, 10, 10}));
+    rivu_test::V5PartSpec cube = rivu_test::CubePart();
+    cube.cgr = rivu_test::WriteCgrContainer(box);
+    const fs::path part = DataHome() / "Cube.CATPart";
+    const std::vector<std::uint8_t> partBytes = rivu_test::WriteV5Part(cube);
+    WriteFile(part, std::string(partBytes.begin(), partBytes.end()));
+    rivu_test::CgrTestScene boxes = box;
+    boxes.bodies.push_back(rivu_test::CgrBoxBody(300, {20, 0, 0}, {30, 5, 5}));
+    const fs::path cgr = DataHome() / "Boxes.cgr";
+    const std::vector<std::uint8_t> cgrBytes = rivu_test::WriteCgrContainer(boxes);
+    WriteFile(cgr, std::string(cgrBytes.begin(), cgrBytes.end()));
+
+    Outcome run = Start({"probe", "--tree", part.string(), cgr.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  tessellation: 6 faces, 12 triangles, 12 polylines\n  group \"Root\"\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("tessellated document \"Boxes\": " + cgr.string() +
+                           " (found), release 19\n  group \"Root\"\n"
+                           "    mesh \"Mesh.1\": 12 triangles, 12 polylines, 0 points\n"
+                           "    mesh \"Mesh.2\": 12 triangles, 12 polylines, 0 points\n" +
+                           cgr.string() + ": 0 bodies, 0 faces, 0 edges, 2 meshes, 24 triangles\n"),
+              std::string::npos)
+        << run.out;
+
+    const fs::path doc = DataHome() / "out.rvd";
+    run = Start({"import", cgr.string(), part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(cgr.string() +
+                           ": 27 entities: 0 surfaces, 24 curves, 0 points, 0 solids, 2 meshes, 1 "
+                           "notes\n"),
+              std::string::npos)
+        << run.out;
+    // The part brings its exact faces, not its tessellation.
+    EXPECT_NE(run.out.find(part.string() + ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 "
+                                           "solids, 0 meshes, 0 notes\n"),
+              std::string::npos)
+        << run.out;
+    run = Start({"contents", "--doc", doc.string()});
+    EXPECT_NE(run.out.find("\nmeshes: 2 of 24 triangles\n"), std::string::npos) << run.out;
+}
+
+// A part whose tessellation does not read comes in, and its line says what
+// the log holds.
+TEST_F(Rivuduzod, ImportLineSaysWhatTheLogHolds)
+{
+    rivu_test::V5PartSpec cube = rivu_test::CubePart();
+    cube.cgr = std::vector<std::uint8_t>(300, 0x41);
+    const fs::path part = DataHome() / "Damaged.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(cube);
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const Outcome run = Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(part.string() + ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 "
+                                           "solids, 0 meshes, 0 notes (1 error in the log, the "
+                                           "first: V5 reader - CGR container at 0x0: the part's "
+                                           "tessellation does not read"),
+              std::string::npos)
+        << run.out;
 }
 
 // Every real file of the corpus beside the project (skipped without it) gets a

@@ -219,7 +219,12 @@ std::vector<std::uint8_t> CgrBoxStream(const CgrTestScene& scene)
 
 std::vector<std::uint8_t> WriteCgrContainer(const CgrTestScene& scene)
 {
-    const CgrTestStreams streams = WriteCgrStreams(scene);
+    return WriteCgrContainer(scene, WriteCgrStreams(scene));
+}
+
+std::vector<std::uint8_t> WriteCgrContainer(const CgrTestScene& scene,
+                                            const CgrTestStreams& streams)
+{
     const std::vector<std::uint8_t> stamp = CgrStampStream(scene);
     std::vector<V5TestEntry> entries(1);
     entries.push_back({".0123456789abcdef0123456789abcdef", 2, 0, true,
@@ -236,6 +241,17 @@ std::vector<std::uint8_t> WriteCgrContainer(const CgrTestScene& scene)
     entries.push_back({"MainDataStream", 9, 7, false, streams.sceneGraph, {}});
     entries.push_back({"SurfacicReps", 10, 7, false, streams.faceRecords, {}});
     return WriteV5Container(2, entries).bytes;
+}
+
+std::vector<std::uint8_t> WriteRawCgrFile(const CgrTestScene& scene, std::int32_t number)
+{
+    ByteWriter out(scene.littleEndian);
+    out.U8(scene.littleEndian ? 1 : 0).Filler(100, 0).U32(static_cast<std::uint32_t>(number));
+    out.Filler(170 - out.Size(), 0);
+    std::vector<std::uint8_t> bytes = out.Take();
+    const std::vector<std::uint8_t> graph = WriteCgrStreams(scene).sceneGraph;
+    bytes.insert(bytes.end(), graph.begin(), graph.end());
+    return bytes;
 }
 
 CgrTestBody CgrBoxBody(std::int32_t key, std::array<float, 3> low, std::array<float, 3> high)

@@ -73,6 +73,13 @@ std::vector<std::uint8_t> CgrBoxStream(const CgrTestScene& scene);
 // The nested V5 container of a part's CGR stream; a stand-alone .cgr
 // document is this container as a file.
 std::vector<std::uint8_t> WriteCgrContainer(const CgrTestScene& scene);
+// The same holding the given streams (written for the scene, then damaged).
+std::vector<std::uint8_t> WriteCgrContainer(const CgrTestScene& scene,
+                                            const CgrTestStreams& streams);
+// A raw CGR file, the other form of a stand-alone document: the byte order,
+// 100 bytes, the release number (release * 100 + service pack), a head up to
+// offset 170, then the scene graph.
+std::vector<std::uint8_t> WriteRawCgrFile(const CgrTestScene& scene, std::int32_t number);
 
 // A closed, outward-facing box of two corners as one body: six planar
 // faces (two of them as strips, one as a fan), twelve edges.

@@ -37,4 +37,17 @@ TEST_F(ReaderTest, ReplacedReaderIsDeletedBeforeAnySession)
     EXPECT_EQ(kit_registered_reader(0), nullptr);
 }
 
+TEST_F(ReaderTest, AReaderOfTwoSlotsReplacedInOneGoesFromBoth)
+{
+    auto log = std::make_shared<TestReaderLog>();
+    TestReader* shared = new TestReader(log);
+    ASSERT_TRUE(kit_register_reader(0, shared));
+    ASSERT_TRUE(kit_register_reader(14, shared));
+    ASSERT_TRUE(kit_register_reader(0, new TestReader(log)));
+    EXPECT_EQ(log->destroyed, 1);
+    EXPECT_EQ(kit_registered_reader(14), nullptr) << "no slot keeps a deleted reader";
+    kit_delete_registered_readers();
+    EXPECT_EQ(log->destroyed, 2);
+}
+
 }  // namespace

@@ -42,27 +42,7 @@ using v5_reader_test::BodyCounts;
 using v5_reader_test::Count;
 using v5_reader_test::IntAttribute;
 
-class V5ReaderTest : public v5_reader_test::V5SessionTest {
-protected:
-    // Opens the document and reads its root component; the root node of
-    // that component, or null.
-    Kit_SmartPtr<Kit_Node> ReadRoot(const std::string& path, Kit_ErrorStatus& status)
-    {
-        status = api->OpenDocument(Kit_string(path.c_str()), document);
-        if (status != kitNoError || !document) return {};
-        component = document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        status = api->ReadComponent(component, root);
-        return root;
-    }
-    void End()
-    {
-        if (component) api->EndComponent(component);
-        api->EndDocument(document);
-    }
-
-    Kit_SmartPtr<Kit_Component> component;
-};
+using V5ReaderTest = v5_reader_test::V5SessionTest;
 
 TEST(CatiaV5ReaderCreateTest, CreatingTwiceGivesOneReader)
 {
@@ -72,6 +52,8 @@ TEST(CatiaV5ReaderCreateTest, CreatingTwiceGivesOneReader)
     EXPECT_TRUE(g5r_catia_v5_reader_create());
     EXPECT_EQ(g5r_catia_v5_reader(), first);
     EXPECT_EQ(kit_registered_reader(g5r_kV5ReaderSlot), first);
+    // The same reader reads tessellated documents.
+    EXPECT_EQ(kit_registered_reader(g5r_kTessellationReaderSlot), first);
     kit_delete_registered_readers();
     EXPECT_EQ(g5r_catia_v5_reader(), nullptr);
 }

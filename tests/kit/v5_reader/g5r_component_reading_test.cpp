@@ -2,17 +2,20 @@
 // into "Root", groups for features without geometry, bodies carrying the
 // feature's id, layer and visibility, references to a group added again,
 // and a hostile depth cut with a report instead of exhausting the stack.
+// A tessellated document's tree: one mesh node per body of its scene.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -20,6 +23,7 @@
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgr_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -152,6 +156,90 @@ TEST_F(FeatureTreeConversionTest, HostileDepthIsCutWithAReport)
     EXPECT_NE(kit_reading_diagnostics().Kept().front().message.find("deeper"), std::string::npos);
     // The cursor came back up to where the walk began.
     EXPECT_EQ(g5r_spec_link_state().currentFeatureNode, tree);
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-alone tessellated document of two boxes in each of its forms.
+class TessellatedDocumentTest : public v5_reader_test::V5SessionTest {
+protected:
+    static rivu_test::CgrTestScene TwoBoxes()
+    {
+        rivu_test::CgrTestScene scene;
+        scene.bodies.push_back(rivu_test::CgrBoxBody(40, {0, 0, 0}, {10, 20, 30}));
+        scene.bodies.push_back(rivu_test::CgrBoxBody(80, {50, 0, 0}, {60, 10, 10}));
+        return scene;
+    }
+    static unsigned Triangles(Kit_mesh& mesh)
+    {
+        mesh.ExplodeToTriangles();
+        return mesh.GetNumTriangles();
+    }
+};
+
+TEST_F(TessellatedDocumentTest, EachBodyOfTheSceneIsAMeshNode)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int kind;
+    } cases[] = {
+        {"boxes.cgr", rivu_test::WriteCgrContainer(TwoBoxes()), 4},
+        {"raw.cgr", rivu_test::WriteRawCgrFile(TwoBoxes(), 1910), 4},
+        {"boxes.NavRep", rivu_test::WriteCgrContainer(TwoBoxes()), 12},
+        {"boxes.3DRep", rivu_test::WriteCgrContainer(TwoBoxes()), 13},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit_ErrorStatus status = kitNoError;
+        Kit_SmartPtr<Kit_Node> root = ReadRoot(folder.Write(c.name, c.bytes), status);
+        ASSERT_EQ(status, kitNoError);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(IntAttribute(*component, "FileType"), c.kind);
+        EXPECT_EQ(component->GetFileRelease(), Kit_string("19"));
+        ASSERT_EQ(root->GetNumChildren(), 2);
+        for (int i = 0; i < 2; ++i) {
+            Kit_SmartPtr<Kit_Node> node = Child(root, i);
+            ASSERT_TRUE(node);
+            EXPECT_EQ(node->GetNodeType(), kitNodeMesh);
+            EXPECT_EQ(node->GetName(), Kit_string(i == 0 ? "Mesh.1" : "Mesh.2"));
+            EXPECT_EQ(IntAttribute(*node, "Kit_BlankedStatus"), 0);
+            // The node's data id finds its mesh again, as often as asked.
+            for (int read = 0; read < 2; ++read) {
+                Kit_SmartPtr<Kit_mesh> mesh = node->GetMesh();
+                ASSERT_TRUE(mesh);
+                EXPECT_EQ(Triangles(*mesh), 12u);
+            }
+        }
+        EXPECT_NE(Child(root, 0)->GetDataId(), Child(root, 1)->GetDataId());
+        End();
+        EXPECT_EQ(g5r_cgr_current(), nullptr);
+    }
+}
+
+TEST_F(TessellatedDocumentTest, ASceneCutShortKeepsTheNodesBeforeTheDamage)
+{
+    const rivu_test::CgrTestScene scene = TwoBoxes();
+    std::vector<std::uint8_t> bytes = rivu_test::WriteRawCgrFile(scene, 1910);
+    bytes.resize(170 + rivu_test::WriteCgrStreams(scene).nodeOffsets[1] + 60);
+    Kit_ErrorStatus status = kitNoError;
+    Kit_SmartPtr<Kit_Node> root = ReadRoot(folder.Write("cut.cgr", bytes), status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    ASSERT_GE(root->GetNumChildren(), 1);
+    Kit_SmartPtr<Kit_mesh> first = Child(root, 0)->GetMesh();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Triangles(*first), 12u);
+    // The damage is reported once, by the component read.
+    int reports = 0;
+    for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept())
+        reports += report.message.find("the scene graph stops") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+    // A node the damage reached gives no mesh, with a report.
+    for (int i = 1; i < root->GetNumChildren(); ++i) EXPECT_FALSE(Child(root, i)->GetMesh());
+    End();
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/support/scratch_folder.h"
@@ -54,9 +56,27 @@ protected:
         kit_delete_registered_readers();
     }
 
+    // Opens the document and reads its root component; the root node of
+    // that component, or null.
+    Kit_SmartPtr<Kit_Node> ReadRoot(const std::string& path, Kit_ErrorStatus& status)
+    {
+        status = api->OpenDocument(Kit_string(path.c_str()), document);
+        if (status != kitNoError || !document) return {};
+        component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        status = api->ReadComponent(component, root);
+        return root;
+    }
+    void End()
+    {
+        if (component) api->EndComponent(component);
+        api->EndDocument(document);
+    }
+
     ScratchFolder folder;
     Kit_API* api = nullptr;
     Kit_SmartPtr<Kit_MainDoc> document;
+    Kit_SmartPtr<Kit_Component> component;
 };
 
 }  // namespace v5_reader_test

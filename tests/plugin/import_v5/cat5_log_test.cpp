@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "platform/host/host_app.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 
@@ -65,6 +66,24 @@ TEST_F(ImportLog, LinesOutsideAPartGoToTheSessionLog)
     import_log_state().session_log.clear();
     EXPECT_EQ(cat5_LogError("x"), 0);
     EXPECT_EQ(cat5_log_state().lost_lines, 1);
+}
+
+TEST_F(ImportLog, ReaderReportsBecomeLinesAndTheImportCountsItsProblems)
+{
+    EXPECT_EQ(cat5_ProblemsText(), "");
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    reports.Clear();
+    reports.Report(Kit_Severity::Error, "CGR container", 0, -1, "does not read");
+    reports.Report(Kit_Severity::Warning, "CGM body 4", 0x1c, 9, "face left out");
+    cat5_LogReaderReports();
+    EXPECT_TRUE(reports.Empty());
+    EXPECT_EQ(SessionLog(),
+              "Error: V5 reader - CGR container at 0x0: does not read\n"
+              "Warning: V5 reader - CGM body 4 at 0x1c, record 9: face left out\n");
+    EXPECT_EQ(cat5_ProblemsText(), "1 error and 1 warning in the log, the first: V5 reader - "
+                                   "CGR container at 0x0: does not read");
+    cat5_LogError("a second");
+    EXPECT_EQ(cat5_ProblemsText().rfind("2 errors and 1 warning in the log", 0), 0u);
 }
 
 TEST_F(ImportLog, PartReportsWithAndWithoutErrors)

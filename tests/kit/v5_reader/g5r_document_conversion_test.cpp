@@ -1,0 +1,149 @@
+// The conversion routes that read tessellations: a part reads its CGR
+// container after its model (its bodies take their colours from it, and a
+// container that does not read costs the part nothing but a report); a
+// stand-alone tessellated document is read as its scene, and a release the
+// reader does not read refuses it with its reason.
+#include "kit/v5_reader/g5r_document_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_color_services.h"
+#include "kit/base/kit_info.h"
+#include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgr_writer.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+using v5_reader_test::Count;
+
+// The tessellation of the cube part: one box whose node is the cube's body
+// and whose faces are the cube's faces, each in a colour of its own.
+rivu_test::CgrTestScene CubeTessellation()
+{
+    rivu_test::CgrTestScene scene;
+    rivu_test::CgrTestBody body = rivu_test::CgrBoxBody(CgmCubeKeys::body, {0, 0, 0}, {10, 10, 10});
+    for (std::size_t f = 0; f < body.faces.size(); ++f) {
+        body.faces[f].id = CgmCubeKeys::face + static_cast<std::int32_t>(f);
+        const auto red = static_cast<std::uint32_t>(0x10 * (f + 1));
+        body.faces[f].rgba = red << 24 | 0x002030FFu;  // 0xRRGGBBAA
+    }
+    scene.bodies.push_back(body);
+    return scene;
+}
+
+bool Reported(const std::string& text)
+{
+    for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+        if (report.message.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+using DocumentConversionTest = v5_reader_test::V5SessionTest;
+
+TEST_F(DocumentConversionTest, APartReadsItsTessellationAndItsBodiesTakeItsColours)
+{
+    rivu_test::V5PartSpec part = rivu_test::CubePart();
+    part.cgr = rivu_test::WriteCgrContainer(CubeTessellation());
+    const std::string path = folder.Write("cube.CATPart", rivu_test::WriteV5Part(part));
+    Kit_ErrorStatus status = kitNoError;
+    Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    const g5r_CgrReader* tessellation = g5r_cgr_current();
+    ASSERT_NE(tessellation, nullptr);
+    EXPECT_FALSE(tessellation->standalone);
+    EXPECT_EQ(tessellation->release, 19);
+    Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0));
+    ASSERT_TRUE(node);
+    Kit_SmartPtr<Kit_Body> body = node->GetBody();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(Count(*body).faces, 6);
+    // Each face has the colour its tessellated face carries.
+    int faces = 0;
+    for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+        const auto& entity = body->GetEntities()[i];
+        if (!entity || !entity->IsKindOf(kitClassFace)) continue;
+        const Kit_SmartPtr<Kit_Info> info = entity->info();
+        ASSERT_TRUE(info);
+        const int f = info->GetId() - CgmCubeKeys::face;
+        EXPECT_EQ(info->GetColorId(), kit_color_table_get_id(Kit_RGB(0x10 * (f + 1), 0x20, 0x30, 255)))
+            << "face " << info->GetId();
+        ++faces;
+    }
+    EXPECT_EQ(faces, 6);
+    // The document's end frees the tessellation with its containers.
+    End();
+    EXPECT_EQ(g5r_cgr_current(), nullptr);
+}
+
+TEST_F(DocumentConversionTest, ATessellationThatDoesNotReadCostsThePartOnlyAReport)
+{
+    const rivu_test::CgrTestScene scene = CubeTessellation();
+    rivu_test::CgrTestStreams cut = rivu_test::WriteCgrStreams(scene);
+    cut.sceneGraph.resize(cut.nodeOffsets[0] + 60);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> cgr;
+    } cases[] = {
+        {"no container", std::vector<std::uint8_t>(200, 0x41)},
+        {"scene graph cut short", rivu_test::WriteCgrContainer(scene, cut)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::V5PartSpec part = rivu_test::CubePart();
+        part.cgr = c.cgr;
+        const std::string path =
+            folder.Write(std::string(c.name) + ".CATPart", rivu_test::WriteV5Part(part));
+        Kit_ErrorStatus status = kitNoError;
+        Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+        EXPECT_EQ(status, kitNoError);
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(Reported("the part's tessellation does not read"));
+        EXPECT_EQ(g5r_cgr_current(), nullptr);
+        Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0));
+        ASSERT_TRUE(node);
+        Kit_SmartPtr<Kit_Body> body = node->GetBody();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(Count(*body).faces, 6);
+        End();
+        kit_reading_diagnostics().Clear();
+    }
+}
+
+TEST_F(DocumentConversionTest, ATessellatedDocumentOfAReleaseNotReadIsRefusedWithItsReason)
+{
+    rivu_test::CgrTestScene box;
+    box.bodies.push_back(rivu_test::CgrBoxBody(40, {0, 0, 0}, {1, 1, 1}));
+    rivu_test::CgrTestScene later = box;
+    later.release = 20;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"r9", rivu_test::WriteRawCgrFile(box, 905), "CGR release 9 is not read"},
+        {"r20", rivu_test::WriteCgrContainer(later), "CGR release 20 is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write(std::string(c.name) + ".cgr", c.bytes);
+        EXPECT_EQ(api->OpenDocument(Kit_string(path.c_str()), document),
+                  kitErrorVersionNotSupported);
+        EXPECT_FALSE(document);
+        EXPECT_TRUE(Reported(c.reason));
+        api->EndDocument(document);
+        kit_reading_diagnostics().Clear();
+    }
+}
+
+}  // namespace
