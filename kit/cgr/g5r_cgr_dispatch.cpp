@@ -412,12 +412,17 @@ int g5r_cgr_read_point_set(g5r_CgrReader& reader, Pcgrr::Cgr_node* node)
         in.Seek(p + 2 + length);
         in.Require(0);
     }
+    return g5r_cgr_finish_record(reader, node);
+}
+
+int g5r_cgr_finish_record(g5r_CgrReader& reader, Pcgrr::Cgr_node* node)
+{
     if (g5r_cgr_skip_record_marker(reader) == 1) {
-        node->headerEndOffset = static_cast<std::int32_t>(in.Offset());
+        if (node) node->headerEndOffset = static_cast<std::int32_t>(reader.in.Offset());
         return 1;
     }
     std::vector<std::int32_t> keys;
     g5r_cgr_read_record_prefix(reader, keys);
-    node->headerEndOffset = static_cast<std::int32_t>(in.Offset());
+    if (node) node->headerEndOffset = static_cast<std::int32_t>(reader.in.Offset());
     return 0;
 }

@@ -194,14 +194,7 @@ int ReadRecord(g5r_CgrReader& reader, Pcgrr::Cgr_node& node, const Layout& layou
             if (tail == 0xFF) in.Skip(4);
         }
     }
-    if (g5r_cgr_skip_record_marker(reader) == 1) {
-        node.headerEndOffset = static_cast<std::int32_t>(in.Offset());
-        return 1;
-    }
-    std::vector<std::int32_t> keys;
-    g5r_cgr_read_record_prefix(reader, keys);
-    node.headerEndOffset = static_cast<std::int32_t>(in.Offset());
-    return 0;
+    return g5r_cgr_finish_record(reader, &node);
 }
 
 }  // namespace

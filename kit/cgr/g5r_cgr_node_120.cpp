@@ -31,6 +31,18 @@ void g5r_cgr_read_point_polyline(g5r_CgrReader& reader, Kit_mesh_face* face,
     face->AddPolylineWithVertices(indices, points);
 }
 
+void g5r_cgr_read_circle(g5r_CgrReader& reader, Kit_Info* info)
+{
+    double v[4];
+    for (double& value : v) value = g5r_cgr_read_float_big(reader);
+    if (!info) return;
+    info->SetValue("CurveType", Kit_Val(0));
+    info->SetValue("CenterX", Kit_Val(v[0]));
+    info->SetValue("CenterY", Kit_Val(v[1]));
+    info->SetValue("CenterZ", Kit_Val(v[2]));
+    info->SetValue("Radius", Kit_Val(v[3]));
+}
+
 int g5r_cgr_read_curve_attributes(g5r_CgrReader& reader, Kit_Info* info)
 {
     auto& in = reader.in;
@@ -45,15 +57,7 @@ int g5r_cgr_read_curve_attributes(g5r_CgrReader& reader, Kit_Info* info)
         return 1;
     }
     if (a == '3' && b == '7') {
-        double v[4];
-        for (double& value : v) value = g5r_cgr_read_float_big(reader);
-        if (info) {
-            info->SetValue("CurveType", Kit_Val(0));
-            info->SetValue("CenterX", Kit_Val(v[0]));
-            info->SetValue("CenterY", Kit_Val(v[1]));
-            info->SetValue("CenterZ", Kit_Val(v[2]));
-            info->SetValue("Radius", Kit_Val(v[3]));
-        }
+        g5r_cgr_read_circle(reader, info);
         return 0;
     }
     in.Seek(start + length);
@@ -117,12 +121,5 @@ int g5r_cgr_read_node_120(g5r_CgrReader& reader, Pcgrr::Cgr_node* node)
         in.Skip(1);
         if (tail == 0xFF) in.Skip(4);
     }
-    if (g5r_cgr_skip_record_marker(reader) == 1) {
-        node->headerEndOffset = static_cast<std::int32_t>(in.Offset());
-        return 1;
-    }
-    std::vector<std::int32_t> keys;
-    g5r_cgr_read_record_prefix(reader, keys);
-    node->headerEndOffset = static_cast<std::int32_t>(in.Offset());
-    return 0;
+    return g5r_cgr_finish_record(reader, node);
 }

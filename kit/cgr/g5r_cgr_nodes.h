@@ -48,3 +48,13 @@ int g5r_cgr_read_record_tail(g5r_CgrReader& reader, Pcgrr::Cgr_node* node);
 // The curve block of a type-149 node: polyline and point-set segments.
 void g5r_cgr_read_curve_block(g5r_CgrReader& reader, Pcgrr::Cgr_node& node,
                               std::int32_t vertexCount, std::uint32_t key, bool faceList);
+
+// The four big-endian floats of a circle attribute (centre x, y, z and
+// radius): "CurveType" 0 and the centre and radius attributes on `info`
+// when there is one.
+void g5r_cgr_read_circle(g5r_CgrReader& reader, Kit_Info* info);
+
+// The end of a record: the record marker, then a record prefix whose keys
+// are dropped; the node's header end offset is where the cursor stops. 1 when
+// the marker found the end of the data.
+int g5r_cgr_finish_record(g5r_CgrReader& reader, Pcgrr::Cgr_node* node);

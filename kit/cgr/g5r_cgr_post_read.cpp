@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/base/kit_info.h"
+#include "kit/cgr/g5r_cgr_nodes.h"
 #include "kit/cgr/g5r_cgr_primitives.h"
 #include "kit/model/kit_mesh_face.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -102,15 +103,7 @@ void ReadEdgeCurve(g5r_CgrReader& reader, Kit_Info* info, std::int32_t pointType
         if (a == '3' && b == '6') {
             if (info) info->SetValue("CurveType", Kit_Val(1));
         } else if (a == '3' && b == '7' && length >= 18) {
-            double v[4];
-            for (double& value : v) value = g5r_cgr_read_float_big(reader);
-            if (info) {
-                info->SetValue("CurveType", Kit_Val(0));
-                info->SetValue("CenterX", Kit_Val(v[0]));
-                info->SetValue("CenterY", Kit_Val(v[1]));
-                info->SetValue("CenterZ", Kit_Val(v[2]));
-                info->SetValue("Radius", Kit_Val(v[3]));
-            }
+            g5r_cgr_read_circle(reader, info);
         }
         in.Seek(part + length);
     }
