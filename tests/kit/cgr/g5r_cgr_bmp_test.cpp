@@ -60,8 +60,8 @@ TEST(CgrBmpTest, PixelFormsByByteCount)
     ASSERT_EQ(g5r_make_bmp_image(2, 2, std::vector<std::uint8_t>{10, 20, 30, 40}, file), 1);
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.begin() + 62),
               (std::vector<std::uint8_t>{10, 10, 10, 20, 20, 20, 0, 0}));
-    // Four bytes a pixel: RGBA, the alpha dropped (the spec's builder would
-    // take it as grey; real textures are stored so).
+    // Four bytes a pixel: RGBA, the alpha dropped (real textures are stored
+    // so; read as grey they would lose their colours).
     const std::vector<std::uint8_t> rgba = {1, 2, 3, 99, 4, 5, 6, 99, 7, 8, 9, 99, 10, 11, 12, 99};
     ASSERT_EQ(g5r_make_bmp_image(2, 2, rgba, file), 1);
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.begin() + 62),
