@@ -44,6 +44,13 @@ function(rivu_folder_tests folder)
     # compiles about three times faster under the sanitizers, while the code
     # it tests keeps the build's optimisation.
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    # The test framework's headers, parsed once per program rather than once
+    # per file (most of a test file's compile time otherwise). Without a
+    # timestamp in the header, ccache can keep the files that use it.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
     # One CTest entry per program: starting a sanitized process per test
     # case costs more than the cases themselves. A long program is split
     # into RIVU_TEST_SHARDS_<name> shards that CTest runs side by side.
