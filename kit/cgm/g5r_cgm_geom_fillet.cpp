@@ -10,8 +10,8 @@
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
-#include "kit/cgm/g5r_cgm_record_fillets.h"
 #include "kit/surfaces/kit_fillet_surface.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_parametric_curve.h"

@@ -398,7 +398,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     const std::vector<std::int32_t> children = object->children;
     const std::uint32_t coedges = static_cast<std::uint32_t>(children.size() / 2);
     LoopFlags flags;
-    const bool fromRecord = !g5r_CgmLayoutContext::Of(reader).IsR21OrLater();
+    const bool fromRecord = !g5r_cgm_topology_senses_are_bits(g5r_CgmLayoutContext::Of(reader));
     try {
         g5r_CgmRecordCursor in(reader, *object);
         if (fromRecord) {

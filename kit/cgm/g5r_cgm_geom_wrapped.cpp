@@ -1,8 +1,7 @@
 // Curves on surfaces (191-193) on the direct road. Such a curve shares its
 // parameter with its child 0: a p-curve, whose own child 0 is its surface,
-// or a 3D curve. Its range (from 2011Spring, when finite) bounds the
-// p-curve before the p-curve is mapped onto the surface; earlier records
-// are not read and the p-curve keeps its own range.
+// or a 3D curve. Its range (when finite) bounds the p-curve before the
+// p-curve is mapped onto the surface.
 #include <cmath>
 #include <exception>
 
@@ -43,13 +42,11 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurface(std::int32_t ke
     bool ranged = false;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        if (g5r_cgm_curve_on_surface_readable(in.Context())) {
-            g5r_CgmCurveOnSurface curve;
-            g5r_cgm_layout_curve_on_surface(in, object->ChildCount(), curve);
-            range[0] = curve.t0;
-            range[1] = curve.t1;
-            ranged = std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] != range[1];
-        }
+        g5r_CgmCurveOnSurface curve;
+        g5r_cgm_layout_curve_on_surface(in, object->ChildCount(), curve);
+        range[0] = curve.t0;
+        range[1] = curve.t1;
+        ranged = std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] != range[1];
     } catch (const std::exception& error) {
         Report(key, g5r_CgmFailure::unreadable, error.what());
         return {};

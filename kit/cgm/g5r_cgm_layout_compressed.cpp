@@ -188,6 +188,7 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
 void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out)
 {
     out.dimension = 2;
+    out.untrimmed = true;
     const std::uint8_t f = in.UByte();
     out.rational = Bit(f, 0);
     if (!Bit(f, 2)) in.C();
@@ -304,6 +305,8 @@ bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int dept
 
 namespace {
 
+// Kind 5 entries of streams up to version 10 count their breaks in a
+// plain integer, later ones in a tagged one.
 void ReadParameterEntry(g5r_CgmRecordCursor& in, g5r_CgmParameterEntry& entry)
 {
     entry.kind = in.S();
@@ -311,37 +314,46 @@ void ReadParameterEntry(g5r_CgmRecordCursor& in, g5r_CgmParameterEntry& entry)
     if (entry.kind < 0 || entry.kind > 5) return;
     entry.values = in.Rs(values[entry.kind]);
     if (entry.kind == 5) {
-        const std::int32_t n = in.Tagged();
+        const std::int32_t n = in.Context().versionNumber <= 10 ? in.I() : in.Tagged();
         in.CheckCount(n, 16, "parameter breaks");
         entry.breaks = in.Rs(n);
         entry.targets = in.Rs(n);
     }
 }
 
+// The entry count of the older lists: four bytes holding 0..127 in the
+// stream's byte order, or a tagged integer.
+std::int32_t OlderEntryCount(g5r_CgmRecordCursor& in)
+{
+    if (in.Remaining() >= 4) {
+        const std::int32_t raw = in.PeekFixedInt();
+        if (raw >= 0 && raw <= 127) {
+            in.Skip(4);
+            return raw;
+        }
+    }
+    return in.Tagged();
+}
+
 }  // namespace
 
+//  191-193 up to 2010Fall | E (four bytes holding 0..127, else tagged; 1 in
+//    every record seen), entries (kind S), t0 R, t1 R, tolerance R, then I
+//    (0 in every record seen)
 //  191-193 from 2011Spring | L B: bit 0 no tolerance; bit 2 no entries;
 //    bit 3 one entry; otherwise the entry count E follows (tagged; in
 //    compressed records it is in the next byte instead)
 //  compressed: b B = 0x80 | E << 2 | m; m bit 0: t0 absent, bit 1: t1 absent
 //    (then the range end of child 0)
 //  entries: kind S (2 bytes in 2011Spring, compact after), then kind 1: 3 R,
-//    kind 2: 5 R, kind 3: 7 R, kind 5: 5 R, n (tagged), n breaks R, n
-//    targets R; other kinds nothing
+//    kind 2: 5 R, kind 3: 7 R, kind 5: 5 R, n (tagged; I up to version 10),
+//    n breaks R, n targets R; other kinds nothing
 //  t0 R, t1 R, tolerance R unless L bit 0
-//  191-193 in V5R18/V5R19 | E (tagged; 1 in every record seen), entries
-//    (kind S), t0 R, t1 R, tolerance R, then 4 bytes (meaning unknown)
-bool g5r_cgm_curve_on_surface_readable(const g5r_CgmLayoutContext& context)
-{
-    return context.IsR21OrLater() ||
-           (context.season == 0 && context.versionNumber >= 18 && context.versionNumber <= 19);
-}
-
 void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                      g5r_CgmCurveOnSurface& out)
 {
     if (!in.Context().IsR21OrLater()) {
-        const std::int32_t count = in.Tagged();
+        const std::int32_t count = OlderEntryCount(in);
         in.CheckCount(count, 2, "parameter entries");
         out.entries.resize(static_cast<std::size_t>(count));
         for (g5r_CgmParameterEntry& entry : out.entries) ReadParameterEntry(in, entry);
@@ -349,7 +361,7 @@ void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t chil
         out.t1 = in.R();
         out.hasTolerance = true;
         out.tolerance = in.R();
-        in.Skip(4);
+        in.I();
         return;
     }
     const std::uint8_t lead = in.UByte();

@@ -1,4 +1,4 @@
-// Layouts of the 3D curves (100, 101, 102, 120, 130) and of the curves in a
+// Layouts of the 3D curves (100, 101, 102, 110, 120, 130) and of the curves in a
 // surface's parameter plane (150-154, 160, 170). R: raw 8-byte double;
 // I, S, D: CGM int, short and double (compact when the stream says so);
 // B: byte.
@@ -38,6 +38,34 @@ void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
     out.t0 = in.R();
     out.t1 = in.R();
     in.SkipR(2);
+}
+
+//  110 | 2 skip R, mode I, then
+//      |   mode 1: distance R, direction 3R
+//      |   mode 2: distance R, direction 3R, origin 3R, axes 3 x 3R, 2 skip R
+//      |           (absent when the record's next byte is 229)
+//      |   mode 3: axes 3 x 3R, origin 3R
+void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out)
+{
+    in.SkipR(2);
+    out.mode = in.I();
+    if (out.mode == 1) {
+        out.distance = in.R();
+        out.direction = g5r_cgm_layout_xyz(in);
+    } else if (out.mode == 2) {
+        out.distance = in.R();
+        out.direction = g5r_cgm_layout_xyz(in);
+        out.origin = g5r_cgm_layout_xyz(in);
+        for (g5r_CgmXyz& axis : out.axes) axis = g5r_cgm_layout_xyz(in);
+        // Two more doubles unless the next bytes are 229, 13.
+        const bool marker = in.Remaining() >= 2 && in.PeekByte() == 229;
+        if (!marker) in.SkipR(2);
+    } else if (out.mode == 3) {
+        for (g5r_CgmXyz& axis : out.axes) axis = g5r_cgm_layout_xyz(in);
+        out.origin = g5r_cgm_layout_xyz(in);
+    } else {
+        Pcatiav5r::Binary::g5r_throw_read_error("derived curve of mode %d", out.mode);
+    }
 }
 
 //  150 | kinds 5-7: form S (1 along v, 2 along u, else general)
@@ -85,7 +113,8 @@ void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
 {
     out.u = in.R();
     out.v = in.R();
-    if (in.Context().IsR21OrLater()) {
+    out.knotRelative = !in.Context().IsR21OrLater();
+    if (!out.knotRelative) {
         out.a = in.R();
         out.t0 = in.R();
         out.t1 = in.R();
@@ -107,6 +136,9 @@ void g5r_cgm_layout_ellipse_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
 {
     out.u = in.R();
     out.v = in.R();
+    // The same bytes in every release seen; only the older centres count
+    // from the knots.
+    out.knotRelative = !in.Context().IsR21OrLater();
     out.ku = in.I();
     out.kv = in.I();
     out.a = in.R();
@@ -206,6 +238,7 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
         in.D();
         n = in.I();
         out.spanBase = in.I();
+        out.spanBaseStored = true;
     }
     if (n < 2) {
         Pcatiav5r::Binary::g5r_throw_read_error("spline of %d nodes", n);

@@ -1,9 +1,11 @@
 // Layouts of the surfaces placed over their child 0: the offset surface
 // (215) and the affinely transformed surface (246). R: raw 8-byte double;
-// I: CGM int. No part of the corpus holds either, so only the forms up to
-// 2011Fall are read; a compressed record is refused, not guessed.
+// I: CGM int. No real file seen holds either, so only the forms up to
+// 2011Fall are read; a compressed record is refused, not guessed. The four
+// doubles after the offset's distance are taken as the box of the basis it
+// covers (what the face's box is widened to), unconfirmed by a real record.
 //
-//  215 | distance R, 4 skip R
+//  215 | distance R, u0 R, v0 R, u1 R, v1 R
 //  246 | 4 skip R, 4 skip I, X axis 3R, Y axis 3R, Z axis 3R, origin 3R
 #include "kit/cgm/g5r_cgm_layouts.h"
 
@@ -22,7 +24,10 @@ void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface
 {
     RefuseCompressed(in, 215);
     out.distance = in.R();
-    in.SkipR(4);
+    out.box[0] = in.R();
+    out.box[2] = in.R();
+    out.box[1] = in.R();
+    out.box[3] = in.R();
 }
 
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out)
@@ -32,4 +37,9 @@ void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransfor
     for (int i = 0; i < 4; ++i) in.I();
     for (g5r_CgmXyz& axis : out.axes) axis = g5r_cgm_layout_xyz(in);
     out.origin = g5r_cgm_layout_xyz(in);
+}
+
+bool g5r_cgm_old_transformed_surfaces(const g5r_CgmLayoutContext& context)
+{
+    return context.versionNumber <= 13;
 }

@@ -59,6 +59,11 @@ void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t child
     }
 }
 
+bool g5r_cgm_spans_count_from_stored_knots(const g5r_CgmLayoutContext& context)
+{
+    return !context.IsCompressed();
+}
+
 void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out) { out.value = in.Tagged(); }
 
 std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in)

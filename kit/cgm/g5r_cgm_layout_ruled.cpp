@@ -1,6 +1,7 @@
-// Layout of the ruled surface (243) between two quintic Hermite curves. R:
-// raw 8-byte double; I: CGM int (4 bytes in 2011Spring, compact from
-// 2011Fall on, compact in the compressed streams too).
+// Layouts of the surfaces made of quintic Hermite curves: the ruled surface
+// (243, 240) and the rolling-ball fillet (216). R: raw 8-byte double; I: CGM
+// int (4 bytes in 2011Spring, compact from 2011Fall on, compact in the
+// compressed streams too).
 //
 //  243 | break count n I
 //      | the spline head of 120/160 (g5r_cgm_layout_hermite_head):
@@ -120,4 +121,56 @@ void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurfa
         curve.t0 = out.u0;
         curve.t1 = out.u1;
     }
+}
+
+namespace {
+
+// One block of positions or derivatives: per breakpoint three points and a
+// skipped value.
+void ReadBlock(g5r_CgmRecordCursor& in, std::size_t n, std::vector<g5r_CgmXyz> (&out)[3])
+{
+    for (auto& curve : out) curve.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        for (auto& curve : out) curve[k] = g5r_cgm_layout_xyz(in);
+        in.SkipR();
+    }
+}
+
+}  // namespace
+
+//  216 up to 2011Fall (the compressed records of the corpus do not read so:
+//  most end before the layout does, and are refused):
+//      | n I, 5 skip I, n breakpoints R (increasing), n skip I,
+//      | values, then first, then second derivatives: per breakpoint the
+//      |   three curves' points (3 x 3R) and a skip R
+//      | t0 R, t1 R, skip R, a R, b R, skip I, 2 skip R, skip S
+void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    if (in.Context().IsCompressed()) {
+        g5r_throw_read_error("no known compressed form of type 216");
+    }
+    const std::int32_t n = in.I();
+    for (int i = 0; i < 5; ++i) in.I();
+    if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);
+    // Each breakpoint holds at least its value and three blocks of ten doubles.
+    in.CheckCount(n, 8 * 31, "fillet breakpoints");
+    out.breaks = in.Rs(n);
+    for (std::size_t i = 1; i < out.breaks.size(); ++i) {
+        if (!(out.breaks[i] > out.breaks[i - 1])) {
+            Pcatiav5r::Binary::g5r_throw_read_error("fillet breakpoints do not increase");
+        }
+    }
+    for (std::int32_t i = 0; i < n; ++i) in.I();
+    const auto count = static_cast<std::size_t>(n);
+    ReadBlock(in, count, out.value);
+    ReadBlock(in, count, out.first);
+    ReadBlock(in, count, out.second);
+    out.t0 = in.R();
+    out.t1 = in.R();
+    in.SkipR();
+    out.a = in.R();
+    out.b = in.R();
+    in.I();
+    in.SkipR(2);
+    in.S();
 }

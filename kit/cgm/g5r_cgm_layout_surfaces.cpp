@@ -1,6 +1,8 @@
 // Layouts of the plane (200), the elementary surfaces (201-204), the
 // extrusion and revolution (210, 211) and the NURBS surface (231). R: raw 8-byte double; I, S, D:
 // CGM int, short and double; B: byte.
+#include <algorithm>
+
 #include "kit/cgm/g5r_cgm_layouts.h"
 
 namespace {
@@ -27,7 +29,7 @@ void Directions(g5r_CgmRecordCursor& in, std::uint8_t flags, g5r_CgmXyz& first, 
 void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 {
     const g5r_CgmLayoutContext& context = in.Context();
-    if (context.IsCompressed()) {
+    if (g5r_cgm_plane_box_stored(context)) {
         g5r_cgm_layout_plane_compressed(in, out);
         return;
     }
@@ -44,6 +46,13 @@ void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
     if (!r21 || (out.presence & 0x80) == 0) {
         in.SkipR(4);
     }
+    const double box[4] = {0, out.uMax, 0, out.vMax};
+    std::copy(box, box + 4, out.box);
+}
+
+bool g5r_cgm_plane_box_stored(const g5r_CgmLayoutContext& context)
+{
+    return context.IsCompressed();
 }
 
 //  201 up to 2010Fall: origin 3R, D1 3R, D2 3R, r, s0, s1, l0, l1, k, t, one more R
@@ -185,6 +194,9 @@ void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 //      | 4 knot indexes S, 4 offsets R, 5 R, 3 I, 7 R, 2 S
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 {
+    if (in.Context().IsCompressed()) {
+        Pcatiav5r::Binary::g5r_throw_read_error("no known compressed form of type 231");
+    }
     const bool r21 = in.Context().IsR21OrLater();
     for (int d = 0; d < 2; ++d) {
         r21 ? DirectionR21(in, out, d) : DirectionPart(in, out, d);
@@ -269,6 +281,7 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             case 13:
             case 14:
             case 100:
+            case 110:
             case 150:
             case 151:
             case 160:
@@ -333,6 +346,11 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             g5r_cgm_layout_ellipse(in, v);
             return true;
         }
+        case 110: {
+            g5r_CgmDerivedCurve v;
+            g5r_cgm_layout_derived_curve(in, v);
+            return true;
+        }
         case 120: {
             g5r_CgmHermite v;
             g5r_cgm_layout_hermite(in, 3, v);
@@ -381,7 +399,6 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
         case 191:
         case 192:
         case 193: {
-            if (!in.Context().IsR21OrLater()) return false;
             g5r_CgmCurveOnSurface v;
             g5r_cgm_layout_curve_on_surface(in, childCount, v);
             return true;
@@ -429,6 +446,11 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             } else {
                 g5r_cgm_layout_ruled_surface(in, v);
             }
+            return true;
+        }
+        case 216: {
+            g5r_CgmFilletSurface v;
+            g5r_cgm_layout_fillet_surface(in, v);
             return true;
         }
         case 215: {

@@ -30,7 +30,7 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
                                      g5r_CgmShellFaceSense& out)
 {
     out = g5r_CgmShellFaceSense{};
-    if (in.Context().IsR21OrLater()) {
+    if (g5r_cgm_topology_senses_are_bits(in.Context())) {
         // A little-endian bit string: bits 0-3 the kind, bit 4 + i the
         // face at position i (a leading zero byte in the newest streams).
         // A bit of 1 stands where the word list holds 1: the face's normal
@@ -90,7 +90,7 @@ void LoopBits(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses&
 bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out)
 {
     out = g5r_CgmLoopSenses{};
-    if (in.Context().IsR21OrLater()) {
+    if (g5r_cgm_topology_senses_are_bits(in.Context())) {
         LoopBits(in, coedges, out);
         return true;
     }
@@ -106,4 +106,9 @@ bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_Cgm
         entry.loop = static_cast<std::int16_t>(Raw16(in));
     }
     return true;
+}
+
+bool g5r_cgm_topology_senses_are_bits(const g5r_CgmLayoutContext& context)
+{
+    return context.IsR21OrLater();
 }

@@ -87,6 +87,9 @@ struct g5r_CgmConic2D {
     double t0 = 0, t1 = 0;
     double secondValue = 1;  // 151
     double scale = 0;        // 152 placement scale
+    // Up to 2010Fall the centre is stored relative to the knots at ku, kv
+    // of a NURBS support.
+    bool knotRelative = false;
 };
 // 153 parabola, 154 hyperbola.
 struct g5r_CgmConicPlane {
@@ -94,10 +97,19 @@ struct g5r_CgmConicPlane {
     double p = 0, q = 0;  // p; or semi-axis and semi-imaginary axis
     double t0 = 0, t1 = 0;
 };
+// 110 derived curve: mode 1 offset by a vector, 2 offset in a frame, 3
+// transformed; its child 0 is the basis curve.
+struct g5r_CgmDerivedCurve {
+    std::int32_t mode = 0;
+    double distance = 0;
+    g5r_CgmXyz direction;
+    g5r_CgmXyz origin, axes[3];
+};
 // 120 (3D) and 160 (2D) quintic Hermite splines.
 struct g5r_CgmHermite {
     std::int32_t form = 0;
     std::int32_t spanBase = -9999;
+    bool spanBaseStored = false;  // up to 2010Fall
     std::vector<double> nodes;
     std::vector<double> value[3], first[3], second[3];  // per coordinate
     double t0 = 0, t1 = 0;
@@ -112,9 +124,22 @@ struct g5r_CgmRuledSurface {
     double r0 = 0, r1 = 0;  // the v range of the box
     double w = 0, z = 1;    // v of the first and of the second curve
 };
-// 215 offset of its child 0 (the basis).
+// 216 rolling-ball fillet: three quintic Hermite curves over shared
+// breakpoints (the two rails and the centre of the ball) and two fillet
+// values.
+struct g5r_CgmFilletSurface {
+    std::vector<double> breaks;
+    // [curve][breakpoint]: position, first and second derivative.
+    std::vector<g5r_CgmXyz> value[3], first[3], second[3];
+    double t0 = 0, t1 = 0;
+    double a = 0, b = 0;  // the two fillet values
+};
+
+// 215 offset of its child 0 (the basis), with the parameter box u0, u1,
+// v0, v1 of the basis it covers.
 struct g5r_CgmOffsetSurface {
     double distance = 0;
+    double box[4] = {0, 0, 0, 0};
 };
 // 246 its child 0 placed by axes (as stored, not normalised) and an origin.
 struct g5r_CgmTransformedSurface {
@@ -150,6 +175,9 @@ struct g5r_CgmNurbsCurve {
     double d1 = 0, d2 = 0;
     std::int32_t trailer[2] = {0, 0};  // 170
     int dimension = 3;
+    // Compressed 170: no trims stored (k1, k2, d1, d2 unset); the curve runs
+    // over its whole knots.
+    bool untrimmed = false;
 };
 
 // 191-193 curve on a surface: its parameter list (entries mapping child
@@ -171,8 +199,9 @@ struct g5r_CgmPlane {
     g5r_CgmXyz origin, first, second;
     double uMax = 0, vMax = 0;
     std::uint8_t presence = 0;
-    // Compressed records: the parameter box u0, u1, v0, v1 (the default
-    // when the record stores none) and the mask of absent values.
+    // The parameter box u0, u1, v0, v1: 0..uMax, 0..vMax up to 2011Fall;
+    // compressed records store it (or none: the default) and the mask of
+    // absent values.
     double box[4] = {-1e7, 1e7, -1e7, 1e7};
     std::int32_t mask = 0;
 };
@@ -254,6 +283,10 @@ void g5r_cgm_layout_point_on_curve(g5r_CgmRecordCursor& in, g5r_CgmCurveParamete
 void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurface& out);
 void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                     g5r_CgmPointOnCurves& out);
+// Whether the record road turns the stream's span-local parameters of
+// points on curves into knot values of the curve's stored knots (up to
+// 2011Fall; compressed streams' parameters are taken as stored).
+bool g5r_cgm_spans_count_from_stored_knots(const g5r_CgmLayoutContext& context);
 void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out);
 // The entry of the face at position index of a shell's child list.
 void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t index,
@@ -263,12 +296,18 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
 // a little-endian bit string: bits 0-3 a kind (1 the outer loop, 0 an inner
 // one), bits 4-7 not known, then three bits per coedge.
 bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out);
+// Whether the stream's shells and loops hold their senses as bit strings
+// (from R21), which say how a coedge runs along its edge rather than how a
+// p-curve shared by faces runs.
+bool g5r_cgm_topology_senses_are_bits(const g5r_CgmLayoutContext& context);
 // The sense of an edge from its first bytes (0 or 1).
 std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in);
 
 void g5r_cgm_layout_line(g5r_CgmRecordCursor& in, g5r_CgmLine& out);
 void g5r_cgm_layout_circle(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out);
 void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out);
+// Throws for a mode other than 1-3.
+void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out);
 void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out);
 void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out);
 void g5r_cgm_layout_ellipse_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out);
@@ -280,13 +319,13 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
 void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out);
 // dimension 3 for 130, 2 for 170.
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out);
-// 191-193 in V5R18 and V5R19 streams and from 2011Spring on; whether a
-// stream's curves on surfaces have one of those layouts.
-bool g5r_cgm_curve_on_surface_readable(const g5r_CgmLayoutContext& context);
 void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                      g5r_CgmCurveOnSurface& out);
 
 void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out);
+// Whether the stream's planes store their parameter box (from 2012Spring);
+// older ones run from 0, their lengths a scale.
+bool g5r_cgm_plane_box_stored(const g5r_CgmLayoutContext& context);
 void g5r_cgm_layout_cylinder(g5r_CgmRecordCursor& in, g5r_CgmCylinder& out);
 void g5r_cgm_layout_cone(g5r_CgmRecordCursor& in, g5r_CgmCone& out);
 void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out);
@@ -297,8 +336,14 @@ void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
 void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
 // 240: the same surface with first derivatives only (second ones 0).
 void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
+// Throws for fewer than two breakpoints or breakpoints that do not increase.
+void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out);
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out);
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out);
+// Whether the stream's transformed surfaces are of the old kind (up to
+// version 13), whose faces leave a coedge that does not read out of the
+// count.
+bool g5r_cgm_old_transformed_surfaces(const g5r_CgmLayoutContext& context);
 // g5r_cgm_layout_bent.cpp
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out);
 void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out);

@@ -70,7 +70,7 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
         g5r_cgm_layout_hermite_head(in, spline);
         // Earlier heads carry a span base, 0 in every part seen (whose
         // spans count from 1 as later); another base is left as stored.
-        if (!in.Context().IsR21OrLater() && spline.spanBase != 0) return p.t;
+        if (spline.spanBaseStored && spline.spanBase != 0) return p.t;
         const auto span = static_cast<std::size_t>(p.span);
         if (span < spline.nodes.size()) return spline.nodes[span - 1] + p.t;
     } catch (const std::exception&) {
@@ -121,7 +121,6 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
     g5r_CgmCurveOnSurface curve;
     try {
         g5r_CgmRecordCursor in(reader, wrapper);
-        if (!g5r_cgm_curve_on_surface_readable(in.Context())) return false;
         g5r_cgm_layout_curve_on_surface(in, wrapper.ChildCount(), curve);
     } catch (const std::exception&) {
         return false;

@@ -57,7 +57,7 @@ bool g5r_cgm_find_point_list(std::span<const std::uint8_t> mainStream, std::int3
                              std::vector<g5r_CgmXyz>& points)
 {
     points.clear();
-    if (version >= 10 || mainStream.size() < 6) {
+    if (!g5r_cgm_point_lists_in_main_stream(version) || mainStream.size() < 6) {
         return false;
     }
     const auto bits = static_cast<std::uint32_t>(key);
@@ -101,3 +101,5 @@ bool g5r_cgm_find_point_list(std::span<const std::uint8_t> mainStream, std::int3
         }
     }
 }
+
+bool g5r_cgm_point_lists_in_main_stream(std::int32_t version) { return version < 10; }

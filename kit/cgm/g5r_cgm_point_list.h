@@ -17,3 +17,7 @@
 bool g5r_cgm_find_point_list(std::span<const std::uint8_t> mainStream, std::int32_t key,
                              std::int32_t version, bool littleEndian,
                              std::vector<g5r_CgmXyz>& points);
+
+// Whether streams of that modeller version keep point lists in the main
+// stream (below 10).
+bool g5r_cgm_point_lists_in_main_stream(std::int32_t version);

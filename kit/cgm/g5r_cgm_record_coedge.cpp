@@ -89,7 +89,7 @@ bool g5r_cgm_read_curve_knots(g5r_CgmReader& reader, std::int32_t key, std::vect
     g5r_CgmObject* object = reader.LoadObject(key);
     if (!object) return false;
     g5r_CgmRecordCursor in(reader, *object);
-    if (in.Context().IsCompressed()) return false;
+    if (!g5r_cgm_spans_count_from_stored_knots(in.Context())) return false;
     try {
         if (type == 120 || type == 160) {
             g5r_CgmHermite spline;

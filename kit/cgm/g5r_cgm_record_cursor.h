@@ -46,6 +46,8 @@ public:
     std::int32_t C() { return cursor_.ReadCompactInt(); }  // compact whatever the flags
     std::uint8_t UByte() { return cursor_.ReadByte(); }
     std::uint8_t PeekByte() const { return cursor_.PeekByte(); }
+    // Four bytes in the stream's byte order whatever the integer coding.
+    std::int32_t PeekFixedInt() const { return cursor_.PeekInt32(cursor_.IsLittleEndian()); }
     std::int32_t Tagged();
     float F() { return std::bit_cast<float>(cursor_.ReadUInt32()); }
     void SkipR(int count = 1) { Skip(8 * std::int64_t{count}); }

@@ -188,8 +188,7 @@ void ReadNurbs(g5r_CgmRecordCursor& in, int dimension, St_curve_entity* curve, d
 {
     g5r_CgmNurbsCurve nurbs;
     g5r_cgm_layout_nurbs_curve(in, dimension, nurbs);
-    // Compressed p-curves store no trims: they run over their whole knots.
-    const bool whole = dimension == 2 && in.Context().IsCompressed() && !nurbs.knots.empty();
+    const bool whole = nurbs.untrimmed && !nurbs.knots.empty();
     const double t1 = whole ? nurbs.knots.front() : KnotValue(nurbs, nurbs.k1, nurbs.d1);
     const double t2 = whole ? nurbs.knots.back() : KnotValue(nurbs, nurbs.k2, nurbs.d2);
     St_trimmed_curve* trimmed = Trim(curve, kKindNurbs, NurbsRecord(nurbs));

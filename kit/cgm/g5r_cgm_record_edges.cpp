@@ -256,7 +256,6 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
     g5r_CgmConic2D conic;
     {
         g5r_CgmRecordCursor in(reader, *object);
-        if (in.Context().IsR21OrLater()) return;
         try {
             type == 151 ? g5r_cgm_layout_circle_2d(in, conic)
                         : g5r_cgm_layout_ellipse_2d(in, conic);
@@ -264,6 +263,7 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
             return;
         }
     }
+    if (!conic.knotRelative) return;
     g5r_CgmSurfaceHolder support;
     double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
     std::int32_t supportType = -1;
@@ -519,7 +519,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         // The older planes leave their box's v minimum at 0 (a scale of 1);
         // compressed planes hold their real bounds there.
         double scaleBox[4] = {w[0], w[1], w[2], w[3]};
-        if (g5r_CgmLayoutContext::Of(reader).IsCompressed()) scaleBox[2] = 0;
+        if (g5r_cgm_plane_box_stored(g5r_CgmLayoutContext::Of(reader))) scaleBox[2] = 0;
         St_transformation* t = st_new_transformation();
         const bool placed = PlaneTransformation(q.reference, scaleBox, t);
         if (placed) st_transform_curve_entity(t, a.reference, kStTransformForward);

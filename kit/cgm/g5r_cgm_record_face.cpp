@@ -192,7 +192,9 @@ void FaceRead::ReadLoop(std::int32_t w, std::int32_t loop)
     }
     // Old versions of transformed surfaces leave a coedge that does not read
     // out of the count.
-    const bool dropFailed = !shown_ || (surfaceObjectType_ == 246 && reader_.versionNumber <= 13);
+    const bool dropFailed =
+        !shown_ || (surfaceObjectType_ == 246 &&
+                    g5r_cgm_old_transformed_surfaces(g5r_CgmLayoutContext::Of(reader_)));
     std::int32_t d = 0;
     for (std::int32_t c = 0; c < count; ++c) {
         const Coedge& coedge = coedges[static_cast<std::size_t>(c)];

@@ -43,7 +43,9 @@ bool g5r_cgm_read_object_points(g5r_CgmReader& reader, std::int32_t key,
     points.clear();
     // Later versions keep their lists with the tessellation, which this
     // reader does not hold.
-    if (!g5r_doc_get_show_state() || reader.versionNumber >= 10) return false;
+    if (!g5r_doc_get_show_state() || !g5r_cgm_point_lists_in_main_stream(reader.versionNumber)) {
+        return false;
+    }
     g5r_ContainerStream* stream = nullptr;
     if (g5r_doc_get_main_stream(stream) != 0 || !stream) return false;
     const std::vector<std::uint8_t>* bytes = stream->load();

@@ -13,17 +13,6 @@ namespace {
 constexpr double kTiny = 1e-8;
 constexpr double kOpen = 1e50;
 
-// One block of positions or derivatives: per breakpoint three points and a
-// skipped value.
-void ReadBlock(g5r_CgmRecordCursor& in, std::size_t n, std::vector<g5r_CgmXyz> (&out)[3])
-{
-    for (auto& curve : out) curve.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        for (auto& curve : out) curve[k] = g5r_cgm_layout_xyz(in);
-        in.SkipR();
-    }
-}
-
 double Coordinate(const g5r_CgmXyz& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
 
 St_curve_entity* Polynomial(const g5r_CgmFilletSurface& f, int curve)
@@ -60,34 +49,6 @@ St_curve_entity* Polynomial(const g5r_CgmFilletSurface& f, int curve)
 }
 
 }  // namespace
-
-void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
-{
-    const std::int32_t n = in.I();
-    for (int i = 0; i < 5; ++i) in.I();
-    if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);
-    // Each breakpoint holds at least its value and three blocks of ten doubles.
-    in.CheckCount(n, 8 * 31, "fillet breakpoints");
-    out.breaks = in.Rs(n);
-    for (std::size_t i = 1; i < out.breaks.size(); ++i) {
-        if (!(out.breaks[i] > out.breaks[i - 1])) {
-            Pcatiav5r::Binary::g5r_throw_read_error("fillet breakpoints do not increase");
-        }
-    }
-    for (std::int32_t i = 0; i < n; ++i) in.I();
-    const auto count = static_cast<std::size_t>(n);
-    ReadBlock(in, count, out.value);
-    ReadBlock(in, count, out.first);
-    ReadBlock(in, count, out.second);
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR();
-    out.a = in.R();
-    out.b = in.R();
-    in.I();
-    in.SkipR(2);
-    in.S();
-}
 
 int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                                 double box[4], std::int32_t boxFlags)

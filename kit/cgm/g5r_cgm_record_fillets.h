@@ -12,17 +12,6 @@
 
 class g5r_CgmReader;
 
-struct g5r_CgmFilletSurface {
-    std::vector<double> breaks;
-    // [curve][breakpoint]: position, first and second derivative.
-    std::vector<g5r_CgmXyz> value[3], first[3], second[3];
-    double t0 = 0, t1 = 0;
-    double a = 0, b = 0;  // the two fillet values
-};
-// Throws when the record ends before its layout or holds fewer than two
-// breakpoints.
-void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out);
-
 // Reads a 216 object into the surface reference (kind 244). box: the
 // caller's range, its u range fitted to the breakpoints (bit 0 of boxFlags
 // opens it first), its v range widened by 0.1 when boxFlags is above 3. 0,

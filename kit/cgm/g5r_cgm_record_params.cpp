@@ -1,7 +1,6 @@
 #include "kit/cgm/g5r_cgm_record_params.h"
 
 #include <cmath>
-#include <span>
 #include <utility>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
@@ -21,43 +20,12 @@ constexpr double kClose = 0.00001;
 // must not recurse without end.
 constexpr int kMaxPathDepth = 16;
 
-// The count at the head of an old list: four bytes holding 0..127, or a
-// tagged integer.
-std::int32_t ListCount(g5r_CgmRecordCursor& in, std::span<const std::uint8_t> data)
-{
-    if (data.size() >= 4) {
-        const bool big = in.Context().byteOrder != 1;
-        std::uint32_t raw = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t byte = data[static_cast<std::size_t>(big ? i : 3 - i)];
-            raw = (raw << 8) | byte;
-        }
-        if (raw <= 127) {
-            in.Skip(4);
-            return static_cast<std::int32_t>(raw);
-        }
-    }
-    return in.Tagged();
-}
-
-// The values after the entries (zeros when fewer entries were handed out
-// than stored), a kind-1 last entry's start and end repeated, the count.
-void FinishList(g5r_CgmParameterList& out, std::int32_t handed, std::int32_t count,
-                const double tail[3], const g5r_CgmRecordCursor& in)
-{
-    for (int i = 0; i < 3; ++i) out.values.push_back(handed < count ? 0.0 : tail[i]);
-    if (out.lastKind == 1 && out.values.size() >= 5) {
-        out.values[3] = out.values[0];
-        out.values[4] = out.values[1];
-    }
-    out.count = handed;
-    out.left = in.Remaining();
-}
-
-// Compressed streams (2012Spring on): the shared layout of curves on
-// surfaces reads the list.
-void ReadCompressedList(const g5r_CgmObject& object, g5r_CgmRecordCursor& in, std::int32_t wanted,
-                        g5r_CgmParameterList& out)
+// The list of a curve on a surface, its first `wanted` entries handed out
+// (every one when wanted < 0), then the values after the entries (zeros
+// when fewer entries were handed out than stored), a kind-1 last entry's
+// start and end repeated.
+void ReadList(const g5r_CgmObject& object, g5r_CgmRecordCursor& in, std::int32_t wanted,
+              g5r_CgmParameterList& out)
 {
     g5r_CgmCurveOnSurface list;
     g5r_cgm_layout_curve_on_surface(in, object.ChildCount(), list);
@@ -71,67 +39,13 @@ void ReadCompressedList(const g5r_CgmObject& object, g5r_CgmRecordCursor& in, st
         out.lastKind = entry.kind;
     }
     const double tail[3] = {list.t0, list.t1, list.hasTolerance ? list.tolerance : 0.0};
-    FinishList(out, handed, count, tail, in);
-}
-
-void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
-              std::int32_t wanted, g5r_CgmParameterList& out)
-{
-    const g5r_CgmLayoutContext& context = in.Context();
-    if (context.IsCompressed()) {
-        ReadCompressedList(object, in, wanted, out);
-        return;
+    for (const double value : tail) out.values.push_back(handed < count ? 0.0 : value);
+    if (out.lastKind == 1 && out.values.size() >= 5) {
+        out.values[3] = out.values[0];
+        out.values[4] = out.values[1];
     }
-    const bool newer = context.IsR21OrLater();
-    bool tolerance = true;
-    std::int32_t count = 0;
-    if (newer) {
-        const std::uint8_t lead = in.UByte();
-        tolerance = (lead & 1) == 0;
-        count = (lead & 4) ? 0 : (lead & 8) ? 1 : in.Tagged();
-    } else {
-        count = ListCount(in, reader.ObjectData(object));
-    }
-    in.CheckCount(count, 2, "parameter list entries");
-    const std::int32_t handed = wanted < 0 || wanted > count ? count : wanted;
-    const bool compactKind = newer && (context.flags & 2) != 0;
-    out.arrays.resize(static_cast<std::size_t>(handed));
-    for (std::int32_t i = 0; i < handed; ++i) {
-        const std::int32_t kind = compactKind ? in.I() : in.S();
-        int doubles = 0;
-        switch (kind) {
-            case 1:
-                doubles = 3;
-                break;
-            case 2:
-            case 5:
-                doubles = 5;
-                break;
-            case 3:
-                doubles = 7;
-                break;
-            default:
-                break;
-        }
-        out.values = in.Rs(doubles);
-        if (kind == 5) {
-            const std::int32_t n = reader.versionNumber <= 10 ? in.I() : in.Tagged();
-            in.CheckCount(n, 16, "parameter list breakpoints");
-            g5r_CgmParameterList::Arrays& arrays = out.arrays[static_cast<std::size_t>(i)];
-            arrays.breaks = in.Rs(n);
-            arrays.targets = in.Rs(n);
-        }
-        out.lastKind = kind;
-    }
-    double tail[3] = {0, 0, 0};
-    if (handed == count) {
-        tail[0] = in.R();
-        tail[1] = in.R();
-        tail[2] = tolerance ? in.R() : 0.0;
-        // Up to 2010Fall a 4-byte value (0 in every file seen) ends the list.
-        if (!newer) in.I();
-    }
-    FinishList(out, handed, count, tail, in);
+    out.count = handed;
+    out.left = in.Remaining();
 }
 
 bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int depth,
@@ -320,7 +234,7 @@ int g5r_cgm_read_curve_parameter_list(g5r_CgmReader& reader, std::int32_t key, s
     if (!object) return 1;
     g5r_CgmRecordCursor in(reader, *object);
     try {
-        ReadList(reader, *object, in, wanted, out);
+        ReadList(*object, in, wanted, out);
         return 0;
     } catch (const g5r_ReadError& error) {
         reader.Problem(g5r_format("parameter list of object %d: ", key) + error.what());

@@ -25,8 +25,6 @@ constexpr double kTiny = 1e-8;
 constexpr int kMaxDerivedDepth = 8;
 constexpr double kPointRange = 0.0001;
 
-g5r_CgmXyz Xyz(g5r_CgmRecordCursor& in) { return g5r_cgm_layout_xyz(in); }
-
 St_cartesian_point* Direction(const g5r_CgmXyz& v)
 {
     return st_new_cartesian_point_xyz(v.x, v.y, v.z);
@@ -283,29 +281,6 @@ int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v
 }
 
 }  // namespace
-
-void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out)
-{
-    in.SkipR(2);
-    out.mode = in.I();
-    if (out.mode == 1) {
-        out.distance = in.R();
-        out.direction = Xyz(in);
-    } else if (out.mode == 2) {
-        out.distance = in.R();
-        out.direction = Xyz(in);
-        out.origin = Xyz(in);
-        for (g5r_CgmXyz& axis : out.axes) axis = Xyz(in);
-        // Two more doubles unless the next bytes are 229, 13.
-        const bool marker = in.Remaining() >= 2 && in.PeekByte() == 229;
-        if (!marker) in.SkipR(2);
-    } else if (out.mode == 3) {
-        for (g5r_CgmXyz& axis : out.axes) axis = Xyz(in);
-        out.origin = Xyz(in);
-    } else {
-        Pcatiav5r::Binary::g5r_throw_read_error("derived curve of mode %d", out.mode);
-    }
-}
 
 int g5r_cgm_read_geometry_object(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                                  double box[4], g5r_CgmCurveLimits* limits, St_coords* start,

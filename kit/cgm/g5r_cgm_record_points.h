@@ -11,17 +11,6 @@
 
 class g5r_CgmReader;
 
-// 110 derived curve: mode 1 offset by a vector, 2 offset in a frame, 3
-// transformed; its child is the basis curve.
-struct g5r_CgmDerivedCurve {
-    std::int32_t mode = 0;
-    double distance = 0;
-    g5r_CgmXyz direction;
-    g5r_CgmXyz origin, axes[3];
-};
-// Throws when the record ends before its layout or the mode is not 1-3.
-void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out);
-
 // Reads a curve object of any type the record road knows into curve: 3D
 // curves (100, 101, 102, 110, 120, 130), p-curves and curves on surfaces
 // placed in space. box: the wanted range, updated with the range read;

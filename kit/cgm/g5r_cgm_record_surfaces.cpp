@@ -90,15 +90,7 @@ void ReadPlane(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     plane->position = Placement(p.origin, p.first, Cross(p.first, p.second), scale);
     surface->kind = 201;
     surface->item = plane;
-    if (in.Context().IsCompressed()) {
-        // Compressed planes store their parameter box (or none: the default).
-        std::copy(p.box, p.box + 4, box);
-        return;
-    }
-    box[0] = 0;
-    box[1] = p.uMax;
-    box[2] = 0;
-    box[3] = p.vMax;
+    std::copy(p.box, p.box + 4, box);
 }
 
 void ReadCylinder(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
@@ -375,10 +367,6 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     surface->header.source_id = key;
     knotBases[0] = knotBases[1] = 0;
     g5r_CgmRecordCursor in(reader, *object);
-    if (in.Context().IsCompressed() && type == 231) {
-        reader.Problem(g5r_format("object %d of type %d: compressed record not read", key, type));
-        return 1;
-    }
     double work[4] = {box[0], box[1], box[2], box[3]};
     try {
         switch (type) {

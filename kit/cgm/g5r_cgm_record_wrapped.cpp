@@ -39,31 +39,21 @@ std::int32_t FirstChild(const g5r_CgmReader& reader, std::int32_t key)
     return reader.GetChildCount(key) > 0 ? reader.GetChild(key, 0) : -1;
 }
 
-// 215: distance, u min, v min, u max, v max, then the basis (child 0).
+// 215: the basis (child 0) offset, the box widened to the offset's box.
 int ReadOffset(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface, double box[4],
                std::int32_t& type, std::int32_t knotBases[2], std::int32_t boxFlags)
 {
     const g5r_CgmObject* object = reader.LoadObject(key);
     if (!object || object->children.empty()) return 1;
-    double values[5] = {};
-    try {
-        g5r_CgmRecordCursor in(reader, *object);
-        if (in.Context().IsCompressed()) {
-            reader.Problem(g5r_format("object %d of type 215: compressed record not read", key));
-            return 1;
-        }
-        for (double& value : values) value = in.R();
-    } catch (const std::exception& error) {
-        reader.Problem(g5r_format("object %d of type 215: ", key) + error.what());
-        return 1;
-    }
+    g5r_CgmOffsetSurface stored;
+    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_offset_surface, stored)) return 1;
     if (boxFlags & 1) {
-        box[0] = std::min(box[0], values[1]);
-        box[1] = std::max(box[1], values[3]);
+        box[0] = std::min(box[0], stored.box[0]);
+        box[1] = std::max(box[1], stored.box[1]);
     }
     if (boxFlags & 2) {
-        box[2] = std::min(box[2], values[2]);
-        box[3] = std::max(box[3], values[4]);
+        box[2] = std::min(box[2], stored.box[2]);
+        box[3] = std::max(box[3], stored.box[3]);
     }
     St_surface_entity* basis = st_make<St_surface_entity>();
     std::int32_t basisType = -1;
@@ -87,7 +77,7 @@ int ReadOffset(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surfa
     St_offset_surface* offset = st_new_offset_surface();
     offset->basis_surface = basis;
     // The elementary surfaces keep their normal the other way round.
-    offset->distance = basisType >= 201 && basisType <= 204 ? -values[0] : values[0];
+    offset->distance = basisType >= 201 && basisType <= 204 ? -stored.distance : stored.distance;
     offset->point = st_new_cartesian_point_xyz(middle[0], middle[1], middle[2]);
     g5r_cgm_geometry::Drop(surface);
     surface->kind = 240;

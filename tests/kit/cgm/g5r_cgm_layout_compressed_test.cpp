@@ -366,6 +366,8 @@ TEST(CgmCompressedNurbsTest, KnotsMultiplicitiesAndWeights)
         EXPECT_EQ(out.points.size(), c.points);
         EXPECT_EQ(out.rational, c.rational);
         EXPECT_EQ(out.weights.size(), c.rational ? c.points : 0u);
+        // No trims stored: the curve runs over its knots.
+        EXPECT_TRUE(out.untrimmed);
     }
 }
 

@@ -24,6 +24,11 @@ g5r_CgmLayoutContext R21(bool little = true)
     return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, little ? 1 : 0};
 }
 g5r_CgmLayoutContext R22() { return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Fall, 0xb506, 1}; }
+// A compressed stream of R28 (compact integers).
+g5r_CgmLayoutContext R28()
+{
+    return {g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb50a, 1};
+}
 
 CgmValues ValuesFor(const g5r_CgmLayoutContext& context)
 {
@@ -211,6 +216,7 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
                 [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_circle_2d(in, circle); });
     EXPECT_EQ(circle.ku, 2);
     EXPECT_EQ(circle.kv, 3);
+    EXPECT_TRUE(circle.knotRelative);
     EXPECT_EQ(circle.a, 2);
     EXPECT_EQ(circle.t1, 4);
 
@@ -222,6 +228,7 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     ReadExactly(r21.Data(), R21(),
                 [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_circle_2d(in, newer); });
     EXPECT_EQ(newer.ku, 0);
+    EXPECT_FALSE(newer.knotRelative);
     EXPECT_EQ(newer.a, 2);
     EXPECT_EQ(newer.t1, 4);
 
@@ -273,6 +280,7 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
         ReadExactly(old.Data(), R20(),
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, a); });
         EXPECT_EQ(a.spanBase, -1);
+        EXPECT_TRUE(a.spanBaseStored);
         EXPECT_EQ(a.value[1][1], 111);
         EXPECT_EQ(a.first[0][0], 200);
         EXPECT_EQ(a.second[dimension - 1][1], 310 + dimension - 1);
@@ -289,6 +297,7 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
         ReadExactly(r21.Data(), R21(),
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, b); });
         EXPECT_EQ(b.nodes, (std::vector<double>{0, 2}));
+        EXPECT_FALSE(b.spanBaseStored);
         EXPECT_EQ(b.second[0], (std::vector<double>{0, 0}));
     }
     // Fewer than two nodes is refused.
@@ -326,6 +335,7 @@ TEST(CgmLayoutCurvesTest, NurbsCurvesTwoAndThreeDimensional)
                 EXPECT_EQ(out.points[3].z, dimension == 3 ? 9 : 0);
                 EXPECT_EQ(out.weights.size(), rational ? 4u : 0u);
                 EXPECT_EQ(out.k2, 2);
+                EXPECT_FALSE(out.untrimmed);
                 EXPECT_EQ(out.d2, 0.2);
                 if (dimension == 2) {
                     EXPECT_EQ(out.trailer[0], 3);
@@ -390,9 +400,126 @@ TEST(CgmLayoutCurvesTest, CurvesOnSurfacesInV5R19)
             EXPECT_EQ(out.entries[0].targets, (std::vector<double>{0, 4}));
         }
     }
-    EXPECT_TRUE(g5r_cgm_curve_on_surface_readable(R19()));
-    EXPECT_FALSE(g5r_cgm_curve_on_surface_readable(R20()));
-    EXPECT_TRUE(g5r_cgm_curve_on_surface_readable(R21()));
+}
+
+// One reader of curves on surfaces for every release: the older count of
+// four bytes or a tagged one, the compact trailing integer of R20, the
+// plain break count of version 10, the lead byte from R21 and the count in
+// the compressed byte.
+TEST(CgmLayoutCurvesTest, CurvesOnSurfacesByRelease)
+{
+    const g5r_CgmLayoutContext version10{g5r_kCgmKindFDN, 10, 0, 0, 1};
+    struct Case {
+        const char* name;
+        g5r_CgmLayoutContext context;
+        std::function<void(CgmValues&)> write;
+        std::size_t entries;
+        std::int32_t kind;
+        std::size_t breaks;
+        bool tolerance;
+    };
+    const Case cases[] = {
+        {"R19, count in four bytes", R19(),
+         [](CgmValues& v) {
+             v.Int32(1).Short(1).Doubles({0, 1, 0, -2, 2, 1e-9}).Int32(0);
+         },
+         1, 1, 0, true},
+        {"R19 big-endian, count in four bytes", R19(false),
+         [](CgmValues& v) {
+             v.Int32(2).Short(0).Short(2).Doubles({1, 2, 3, 4, 5, -2, 2, 0}).Int32(0);
+         },
+         2, 0, 0, true},
+        {"R20, tagged count and compact end", R20(),
+         [](CgmValues& v) {
+             v.Tagged(1).CgmShort(3).Doubles({1, 0, 0, 0, 1, 2, 0, -2, 2, 0}).Int(0);
+         },
+         1, 3, 0, true},
+        {"version 10, plain break count", version10,
+         [](CgmValues& v) {
+             v.Int32(1).Short(5).Doubles({0, 1, 0, 0, 1}).Int32(2).Doubles({0, 1, 0, 4});
+             v.Doubles({-2, 2, 0}).Int32(0);
+         },
+         1, 5, 2, true},
+        {"R21, one entry", R21(),
+         [](CgmValues& v) {
+             v.Byte(0x08).Short(1).Doubles({0, 1, 0, -2, 2, 1e-9});
+         },
+         1, 1, 0, true},
+        {"R21, no entries and no tolerance", R21(),
+         [](CgmValues& v) {
+             v.Byte(0x05).Doubles({-2, 2});
+         },
+         0, 0, 0, false},
+        {"R22, tagged count and tagged breaks", R22(),
+         [](CgmValues& v) {
+             v.Byte(0x00).Tagged(2).CgmShort(1).Doubles({0, 1, 0}).CgmShort(5);
+             v.Doubles({0, 1, 0, 0, 1}).Tagged(3).Doubles({0, 1, 2, 0, 2, 4}).Doubles({-2, 2, 0});
+         },
+         2, 1, 3, true},
+        {"compressed, count in the second byte", R28(),
+         [](CgmValues& v) {
+             v.Byte(0x00).Byte(0x84).CgmShort(1).Doubles({0, 1, 0, -2, 2, 0});
+         },
+         1, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmValues v = ValuesFor(c.context);
+        c.write(v);
+        g5r_CgmCurveOnSurface out;
+        ReadExactly(v.Data(), c.context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_curve_on_surface(in, 2, out); });
+        ASSERT_EQ(out.entries.size(), c.entries);
+        if (c.entries > 0) EXPECT_EQ(out.entries[0].kind, c.kind);
+        EXPECT_EQ(out.entries.empty() ? 0u : out.entries.back().breaks.size(), c.breaks);
+        EXPECT_EQ(out.t0, -2);
+        EXPECT_EQ(out.t1, 2);
+        EXPECT_EQ(out.hasTolerance, c.tolerance);
+    }
+}
+
+// Derived curves (110) are laid out alike in every release; their integer
+// follows the stream's coding.
+TEST(CgmLayoutCurvesTest, DerivedCurvesInEveryRelease)
+{
+    struct Case {
+        std::int32_t mode;
+        std::function<void(CgmValues&)> write;
+    };
+    const Case cases[] = {
+        {1,
+         [](CgmValues& v) {
+             v.Doubles({2.5, 0, 0, 1});
+         }},
+        {2,
+         [](CgmValues& v) {
+             v.Doubles({2.5, 0, 0, 1, 7, 8, 9, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0});
+         }},
+        {3,
+         [](CgmValues& v) {
+             v.Doubles({1, 0, 0, 0, 1, 0, 0, 0, 1, 7, 8, 9});
+         }},
+    };
+    for (const auto& context : {R19(), R20(), R21(), R22(), R28()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.mode);
+            CgmValues v = ValuesFor(context);
+            v.Doubles({0, 0}).Int(c.mode);
+            c.write(v);
+            g5r_CgmDerivedCurve out;
+            ReadExactly(v.Data(), context,
+                        [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_derived_curve(in, out); });
+            EXPECT_EQ(out.mode, c.mode);
+            EXPECT_EQ(out.distance, c.mode == 3 ? 0 : 2.5);
+            EXPECT_EQ(out.origin.z, c.mode == 1 ? 0 : 9);
+            EXPECT_EQ(out.axes[2].z, c.mode == 1 ? 0 : 1);
+        }
+        CgmValues bad = ValuesFor(context);
+        bad.Doubles({0, 0}).Int(4).Doubles({1, 2, 3, 4});
+        g5r_CgmRecordCursor in(bad.Data(), context);
+        g5r_CgmDerivedCurve out;
+        EXPECT_THROW(g5r_cgm_layout_derived_curve(in, out), g5r_ReadError);
+    }
 }
 
 TEST(CgmLayoutSurfacesTest, PlanesByRelease)
@@ -459,6 +586,10 @@ TEST(CgmLayoutSurfacesTest, PlanesByRelease)
         EXPECT_EQ(out.second.y, c.second.y);
         EXPECT_EQ(out.second.z, c.second.z);
         EXPECT_EQ(out.uMax, c.uMax);
+        // The box of the older planes runs from 0 to the lengths.
+        EXPECT_EQ(out.box[0], 0);
+        EXPECT_EQ(out.box[1], c.uMax);
+        EXPECT_EQ(out.box[3], out.vMax);
     }
 }
 
@@ -668,6 +799,120 @@ TEST(CgmLayoutSurfacesTest, RuledSurfaceInterleavesItsTwoCurves)
     g5r_CgmRecordCursor in(miscounted, R21());
     g5r_CgmRuledSurface out;
     EXPECT_THROW(g5r_cgm_layout_ruled_surface(in, out), g5r_ReadError);
+}
+
+// A fillet (216) of two breakpoints: per block and breakpoint the three
+// curves' points and a skipped value.
+std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double secondBreak)
+{
+    CgmValues v = ValuesFor(context);
+    v.Int(2);
+    for (int i = 0; i < 5; ++i) v.Int(0);
+    v.Doubles({0, secondBreak}).Int(0).Int(0);
+    for (int block = 0; block < 3; ++block) {
+        for (int k = 0; k < 2; ++k) {
+            for (int curve = 0; curve < 3; ++curve) {
+                v.Doubles({100.0 * block + 10 * curve + k, 0, 0});
+            }
+            v.Double(-1);
+        }
+    }
+    v.Doubles({0, secondBreak, 0, 4, 5}).Int(0).Doubles({0, 0}).CgmShort(0);
+    return v.Take();
+}
+
+TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
+{
+    for (const auto& context : {R19(), R20(), R21(), R22()}) {
+        g5r_CgmFilletSurface out;
+        ReadExactly(FilletData(context, 2), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });
+        EXPECT_EQ(out.breaks, (std::vector<double>{0, 2}));
+        EXPECT_EQ(out.value[2][1].x, 21);
+        EXPECT_EQ(out.first[0][1].x, 101);
+        EXPECT_EQ(out.second[1][0].x, 210);
+        EXPECT_EQ(out.t1, 2);
+        EXPECT_EQ(out.a, 4);
+        EXPECT_EQ(out.b, 5);
+        // Breakpoints that do not increase are refused.
+        const std::vector<std::uint8_t> flat = FilletData(context, 0);
+        g5r_CgmRecordCursor in(flat, context);
+        EXPECT_THROW(g5r_cgm_layout_fillet_surface(in, out), g5r_ReadError);
+    }
+}
+
+// The offset surface's four doubles after the distance are its box, stored
+// u0, v0, u1, v1. Compressed records of the types whose compressed form is
+// not known are refused, and the catch-all reader leaves them unread.
+TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
+{
+    for (const auto& context : {R19(), R20(), R21(), R22()}) {
+        CgmValues v = ValuesFor(context);
+        v.Doubles({1.5, -1, -2, 3, 4});
+        g5r_CgmOffsetSurface out;
+        ReadExactly(v.Data(), context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_offset_surface(in, out); });
+        EXPECT_EQ(out.distance, 1.5);
+        EXPECT_EQ(out.box[0], -1);
+        EXPECT_EQ(out.box[1], 3);
+        EXPECT_EQ(out.box[2], -2);
+        EXPECT_EQ(out.box[3], 4);
+    }
+    CgmValues v = ValuesFor(R28());
+    for (int i = 0; i < 64; ++i) v.Double(1);
+    for (const std::int32_t type : {215, 216, 231, 246}) {
+        SCOPED_TRACE(type);
+        g5r_CgmRecordCursor in(v.Data(), R28());
+        try {
+            if (type == 215) {
+                g5r_CgmOffsetSurface out;
+                g5r_cgm_layout_offset_surface(in, out);
+            } else if (type == 216) {
+                g5r_CgmFilletSurface out;
+                g5r_cgm_layout_fillet_surface(in, out);
+            } else if (type == 231) {
+                g5r_CgmNurbsSurface out;
+                g5r_cgm_layout_nurbs_surface(in, out);
+            } else {
+                g5r_CgmTransformedSurface out;
+                g5r_cgm_layout_transformed_surface(in, out);
+            }
+            ADD_FAILURE() << "read";
+        } catch (const g5r_ReadError& error) {
+            EXPECT_NE(std::string(error.what())
+                          .find("no known compressed form of type " + std::to_string(type)),
+                      std::string::npos)
+                << error.what();
+        }
+        g5r_CgmRecordCursor any(v.Data(), R28());
+        EXPECT_FALSE(g5r_cgm_layout_read_any(any, type, 1));
+    }
+}
+
+// The release facts the roads ask the layouts rather than the release.
+TEST(CgmLayoutReleaseTest, FactsByRelease)
+{
+    const g5r_CgmLayoutContext version13{g5r_kCgmKindFDN, 13, 0, 0, 1};
+    struct Case {
+        const char* name;
+        g5r_CgmLayoutContext context;
+        bool planeBox, senseBits, storedKnots, oldTransformed;
+    };
+    const Case cases[] = {
+        {"version 13", version13, false, false, true, true},
+        {"R19", R19(), false, false, true, false},
+        {"R20", R20(), false, false, true, false},
+        {"R21", R21(), false, true, true, false},
+        {"R22", R22(), false, true, true, false},
+        {"R28", R28(), true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(g5r_cgm_plane_box_stored(c.context), c.planeBox);
+        EXPECT_EQ(g5r_cgm_topology_senses_are_bits(c.context), c.senseBits);
+        EXPECT_EQ(g5r_cgm_spans_count_from_stored_knots(c.context), c.storedKnots);
+        EXPECT_EQ(g5r_cgm_old_transformed_surfaces(c.context), c.oldTransformed);
+    }
 }
 
 TEST(CgmLayoutDispatchTest, CompressedRecordsReadOnlyWhereTheirFormIsKnown)
