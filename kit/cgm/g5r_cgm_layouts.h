@@ -134,7 +134,6 @@ struct g5r_CgmFilletSurface {
     double t0 = 0, t1 = 0;
     double a = 0, b = 0;  // the two fillet values
 };
-
 // 215 offset of its child 0 (the basis), with the parameter box u0, u1,
 // v0, v1 of the basis it covers.
 struct g5r_CgmOffsetSurface {
