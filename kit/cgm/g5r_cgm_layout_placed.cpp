@@ -23,18 +23,18 @@ void RefuseCompressed(const g5r_CgmRecordCursor& in, int type)
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out)
 {
     RefuseCompressed(in, 215);
-    out.distance = in.R();
-    out.box[0] = in.R();
-    out.box[2] = in.R();
-    out.box[1] = in.R();
-    out.box[3] = in.R();
+    out.distance = in.ReadDouble();
+    out.box[0] = in.ReadDouble();
+    out.box[2] = in.ReadDouble();
+    out.box[1] = in.ReadDouble();
+    out.box[3] = in.ReadDouble();
 }
 
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out)
 {
     RefuseCompressed(in, 246);
-    in.SkipR(4);
-    for (int i = 0; i < 4; ++i) in.I();
+    in.SkipDoubles(4);
+    for (int i = 0; i < 4; ++i) in.ReadInt();
     for (g5r_CgmXyz& axis : out.axes) axis = g5r_cgm_layout_xyz(in);
     out.origin = g5r_cgm_layout_xyz(in);
 }

@@ -39,7 +39,7 @@ using Pcatiav5r::Binary::g5r_throw_read_error;
 
 void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out)
 {
-    const std::int32_t breaks = in.I();
+    const std::int32_t breaks = in.ReadInt();
     g5r_CgmHermite& first = out.curves[0];
     first.dimension = 3;
     g5r_cgm_layout_hermite_head(in, first);
@@ -66,16 +66,16 @@ void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& 
             for (g5r_CgmHermite& curve : out.curves) {
                 std::vector<double>* values =
                     order == 0 ? curve.value : (order == 1 ? curve.first : curve.second);
-                for (int c = 0; c < 3; ++c) values[c][k] = in.R();
+                for (int c = 0; c < 3; ++c) values[c][k] = in.ReadDouble();
             }
         }
     }
-    out.u0 = in.R();
-    out.u1 = in.R();
-    out.r0 = in.R();
-    out.r1 = in.R();
-    out.w = in.R();
-    out.z = in.R();
+    out.u0 = in.ReadDouble();
+    out.u1 = in.ReadDouble();
+    out.r0 = in.ReadDouble();
+    out.r1 = in.ReadDouble();
+    out.w = in.ReadDouble();
+    out.z = in.ReadDouble();
     first.t0 = second.t0 = out.u0;
     first.t1 = second.t1 = out.u1;
 }
@@ -85,16 +85,16 @@ void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurfa
     if (in.Context().IsR21OrLater()) {
         g5r_throw_read_error("no known 2011Spring form of type %d", 240);
     }
-    in.I();
-    in.D();
-    const std::int32_t n = in.I();
-    in.I();
+    in.ReadInt();
+    in.ReadPackedDouble();
+    const std::int32_t n = in.ReadInt();
+    in.ReadInt();
     if (n < 2) g5r_throw_read_error("ruled surface of %d breaks", n);
     in.CheckCount(static_cast<std::int64_t>(n) * 13, 8, "ruled surface values");
-    const std::vector<double> nodes = in.Rs(n);
-    for (std::int32_t i = 0; i < n; ++i) in.I();
-    in.I();
-    in.S();
+    const std::vector<double> nodes = in.ReadDoubles(n);
+    for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
+    in.ReadInt();
+    in.ReadShort();
     const auto count = static_cast<std::size_t>(n);
     for (g5r_CgmHermite& curve : out.curves) {
         curve.dimension = 3;
@@ -105,14 +105,14 @@ void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurfa
     for (int order = 0; order < 2; ++order) {
         for (g5r_CgmHermite& curve : out.curves) {
             std::vector<double>* values = order == 0 ? curve.value : curve.first;
-            for (int c = 0; c < 3; ++c) values[c] = in.Rs(n);
+            for (int c = 0; c < 3; ++c) values[c] = in.ReadDoubles(n);
         }
     }
-    in.D();
-    in.D();
-    in.SkipR(2);
-    out.w = in.R();
-    out.z = in.R();
+    in.ReadPackedDouble();
+    in.ReadPackedDouble();
+    in.SkipDoubles(2);
+    out.w = in.ReadDouble();
+    out.z = in.ReadDouble();
     out.u0 = nodes.front();
     out.u1 = nodes.back();
     out.r0 = out.w;
@@ -132,7 +132,7 @@ void ReadBlock(g5r_CgmRecordCursor& in, std::size_t n, std::vector<g5r_CgmXyz> (
     for (auto& curve : out) curve.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         for (auto& curve : out) curve[k] = g5r_cgm_layout_xyz(in);
-        in.SkipR();
+        in.SkipDoubles();
     }
 }
 
@@ -149,28 +149,28 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
     if (in.Context().IsCompressed()) {
         g5r_throw_read_error("no known compressed form of type 216");
     }
-    const std::int32_t n = in.I();
-    for (int i = 0; i < 5; ++i) in.I();
+    const std::int32_t n = in.ReadInt();
+    for (int i = 0; i < 5; ++i) in.ReadInt();
     if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);
     // Each breakpoint holds at least its value and three blocks of ten doubles.
     in.CheckCount(n, 8 * 31, "fillet breakpoints");
-    out.breaks = in.Rs(n);
+    out.breaks = in.ReadDoubles(n);
     for (std::size_t i = 1; i < out.breaks.size(); ++i) {
         if (!(out.breaks[i] > out.breaks[i - 1])) {
             Pcatiav5r::Binary::g5r_throw_read_error("fillet breakpoints do not increase");
         }
     }
-    for (std::int32_t i = 0; i < n; ++i) in.I();
+    for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
     const auto count = static_cast<std::size_t>(n);
     ReadBlock(in, count, out.value);
     ReadBlock(in, count, out.first);
     ReadBlock(in, count, out.second);
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR();
-    out.a = in.R();
-    out.b = in.R();
-    in.I();
-    in.SkipR(2);
-    in.S();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    in.SkipDoubles();
+    out.a = in.ReadDouble();
+    out.b = in.ReadDouble();
+    in.ReadInt();
+    in.SkipDoubles(2);
+    in.ReadShort();
 }
