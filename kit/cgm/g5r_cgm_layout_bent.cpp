@@ -13,8 +13,6 @@
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 
-using Pcatiav5r::Binary::g5r_throw_read_error;
-
 namespace {
 
 constexpr double kUnitTolerance = 1e-8;
@@ -23,9 +21,7 @@ constexpr double kUnitTolerance = 1e-8;
 
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out)
 {
-    if (in.Context().IsCompressed()) {
-        g5r_throw_read_error("no known compressed form of type %d", 245);
-    }
+    g5r_cgm_refuse_unknown_compressed(in, 245);
     out.u0 = in.ReadDouble();
     in.SkipDoubles();
     out.u1 = in.ReadDouble();

@@ -194,9 +194,7 @@ void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 //      | 4 knot indexes S, 4 offsets R, 5 R, 3 I, 7 R, 2 S
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 {
-    if (in.Context().IsCompressed()) {
-        Pcatiav5r::Binary::g5r_throw_read_error("no known compressed form of type 231");
-    }
+    g5r_cgm_refuse_unknown_compressed(in, 231);
     const bool r21 = in.Context().IsR21OrLater();
     for (int d = 0; d < 2; ++d) {
         r21 ? DirectionR21(in, out, d) : DirectionPart(in, out, d);
@@ -271,38 +269,48 @@ void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out)
     in.SkipDoubles();
 }
 
+bool g5r_cgm_compressed_form_known(std::int32_t type)
+{
+    // Plain in every release, or with a known compressed form.
+    switch (type) {
+        case 10:
+        case 12:
+        case 13:
+        case 14:
+        case 100:
+        case 110:
+        case 150:
+        case 151:
+        case 160:
+        case 170:
+        case 191:
+        case 192:
+        case 193:
+        case 200:
+        case 201:
+        case 202:
+        case 203:
+        case 204:
+        case 210:
+        case 211:
+        case 243:
+        case 510:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void g5r_cgm_refuse_unknown_compressed(const g5r_CgmRecordCursor& in, std::int32_t type)
+{
+    if (in.Context().IsCompressed() && !g5r_cgm_compressed_form_known(type)) {
+        Pcatiav5r::Binary::g5r_throw_read_error("no known compressed form of type %d", type);
+    }
+}
+
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount)
 {
-    if (in.Context().IsCompressed()) {
-        // Plain in every release, or with a known compressed form.
-        switch (type) {
-            case 10:
-            case 12:
-            case 13:
-            case 14:
-            case 100:
-            case 110:
-            case 150:
-            case 151:
-            case 160:
-            case 170:
-            case 191:
-            case 192:
-            case 193:
-            case 200:
-            case 201:
-            case 202:
-            case 203:
-            case 204:
-            case 210:
-            case 211:
-            case 243:
-            case 510:
-                break;
-            default:
-                return false;
-        }
-    }
+    if (in.Context().IsCompressed() && !g5r_cgm_compressed_form_known(type)) return false;
     switch (type) {
         case 10: {
             g5r_CgmPoint v;

@@ -355,6 +355,12 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
                                                g5r_CgmPointOnCurves& out);
 void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out);
 
+// Whether type's records in compressed streams are known: plain in every
+// release, or with a known compressed form.
+bool g5r_cgm_compressed_form_known(std::int32_t type);
+// Throws the read error for a compressed record of a type whose compressed
+// form is not known; the readers of such types refuse so rather than guess.
+void g5r_cgm_refuse_unknown_compressed(const g5r_CgmRecordCursor& in, std::int32_t type);
 // Reads an object of any type above with its layout; false for a type
 // without one here (and, in compressed streams, for the types whose
 // compressed form is not known yet). Throws as the readers do.
