@@ -41,7 +41,8 @@ void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
 }
 
 //  110 | 2 skip R, mode I, then
-//      |   mode 1: distance R, direction 3R
+//      |   mode 1: distance R, direction 3R, 2 skip R (absent at the
+//      |           record end or when its next byte is 229)
 //      |   mode 2: distance R, direction 3R, origin 3R, axes 3 x 3R, 2 skip R
 //      |           (absent when the record's next byte is 229)
 //      |   mode 3: axes 3 x 3R, origin 3R
@@ -52,6 +53,10 @@ void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& 
     if (out.mode == 1) {
         out.distance = in.ReadDouble();
         out.direction = g5r_cgm_layout_xyz(in);
+        // Two more doubles, as after mode 2, where the record holds them
+        // (a 2013Fall record does).
+        const bool more = in.Remaining() >= 2 && in.PeekByte() != 229;
+        if (more) in.SkipDoubles(2);
     } else if (out.mode == 2) {
         out.distance = in.ReadDouble();
         out.direction = g5r_cgm_layout_xyz(in);

@@ -456,11 +456,6 @@ bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::ui
             }
             return true;
         }
-        case 216: {
-            g5r_CgmFilletSurface v;
-            g5r_cgm_layout_fillet_surface(in, v);
-            return true;
-        }
         case 215: {
             g5r_CgmOffsetSurface v;
             g5r_cgm_layout_offset_surface(in, v);

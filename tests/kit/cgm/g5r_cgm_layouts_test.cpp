@@ -514,6 +514,22 @@ TEST(CgmLayoutCurvesTest, DerivedCurvesInEveryRelease)
             EXPECT_EQ(out.origin.z, c.mode == 1 ? 0 : 9);
             EXPECT_EQ(out.axes[2].z, c.mode == 1 ? 0 : 1);
         }
+        // Mode 1 with the two doubles of mode 2 after its direction: read
+        // to the end; before the bytes 229, 13 they are absent.
+        for (const bool marker : {false, true}) {
+            CgmValues v = ValuesFor(context);
+            v.Doubles({0, 0}).Int(1).Doubles({2.5, 0, 0, 1});
+            if (marker) {
+                v.Byte(229).Byte(13);
+            } else {
+                v.Doubles({0, 118.75});
+            }
+            g5r_CgmRecordCursor in(v.Data(), context);
+            g5r_CgmDerivedCurve out;
+            g5r_cgm_layout_derived_curve(in, out);
+            EXPECT_EQ(out.direction.z, 1);
+            EXPECT_EQ(in.Remaining(), marker ? 2 : 0);
+        }
         CgmValues bad = ValuesFor(context);
         bad.Doubles({0, 0}).Int(4).Doubles({1, 2, 3, 4});
         g5r_CgmRecordCursor in(bad.Data(), context);
