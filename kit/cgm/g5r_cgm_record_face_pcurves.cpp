@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_face_parts.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
@@ -186,7 +187,7 @@ St_curve_entity* OnSurface(const St_surface_entity* surface, std::int32_t surfac
 {
     St_bspline_surface* form = st_surface_to_bspline_box(surface, nullptr);
     if (!form) return nullptr;
-    if (surfaceType == 212) st_nurbs_surface_swap_uv(form);
+    if (surfaceType == g5r_CgmType::Sweep) st_nurbs_surface_swap_uv(form);
     St_surface_entity* copy = st_new_surface_entity();
     copy->kind = 236;
     copy->item = form;
@@ -397,7 +398,8 @@ St_curve_entity* g5r_cgm_pcurve_from_edge_points(const g5r_CgmCoedgeItem& item,
             return nullptr;
         }
     }
-    if (surface->kind == 221 && surfaceType == 202 && pcurve->kind == 126) TidyOnCone(pcurve);
+    if (surface->kind == 221 && surfaceType == g5r_CgmType::Cone && pcurve->kind == 126)
+        TidyOnCone(pcurve);
     if (pcurve->kind == 126 && pcurve->item)
         static_cast<St_bspline_curve*>(pcurve->item)->header.second_id = item.edge;
     return pcurve;

@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
 
@@ -337,11 +338,13 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
     // point (13); a vertex use may name the vertex, its point or that
     // geometry.
     std::int32_t geometry = vertex;
-    for (int depth = 0; depth < 3 && geometry != -1 && reader.GetObjectType(geometry) != 14;
+    for (int depth = 0; depth < 3 && geometry != -1 &&
+                        reader.GetObjectType(geometry) != g5r_CgmType::PointOnCurves;
          ++depth) {
         geometry = reader.GetChild(geometry, 0);
     }
-    if (geometry == -1 || reader.GetObjectType(geometry) != 14) return g5r_kCgmUnlimited;
+    if (geometry == -1 || reader.GetObjectType(geometry) != g5r_CgmType::PointOnCurves)
+        return g5r_kCgmUnlimited;
     std::int32_t position = -1;
     const std::int32_t children = reader.GetChildCount(geometry);
     for (std::int32_t i = 0; i < children; ++i) {

@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_swept.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -52,10 +53,10 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
                                double box[4], std::int32_t boxFlags)
 {
     const std::int32_t type = reader.GetObjectType(key);
-    if (!surface || (type != 243 && type != 240)) return 1;
+    if (!surface || (type != g5r_CgmType::GenericRuled && type != g5r_CgmType::Ruled)) return 1;
     // 240 is the same surface with first derivatives only.
     g5r_CgmRuledSurface r;
-    if (!(type == 243
+    if (!(type == g5r_CgmType::GenericRuled
               ? g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface, r)
               : g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface_240, r))) {
         return 1;
