@@ -25,7 +25,6 @@ constexpr int32_t kKindEllipse = 112;
 constexpr int32_t kKindHyperbola = 113;
 constexpr int32_t kKindParabola = 114;
 constexpr int32_t kKindNurbs = 126;
-constexpr int32_t kKindTrimmed = 130;
 constexpr int32_t kKindPolynomial = 151;
 constexpr int32_t kKindPlacement = 13;
 constexpr double kTiny = 1e-8;
@@ -67,7 +66,7 @@ St_trimmed_curve* Trim(St_curve_entity* curve, int32_t basisKind, void* basis)
     reference->kind = basisKind;
     reference->item = basis;
     trimmed->basis_curve = reference;
-    curve->kind = kKindTrimmed;
+    curve->kind = kStKindTrimmedCurve;
     curve->item = trimmed;
     return trimmed;
 }

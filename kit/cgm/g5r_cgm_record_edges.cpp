@@ -159,8 +159,9 @@ namespace {
 
 St_trimmed_curve* TrimmedOf(St_curve_entity* curve)
 {
-    return curve && curve->kind == 130 && curve->item ? static_cast<St_trimmed_curve*>(curve->item)
-                                                      : nullptr;
+    return curve && curve->kind == kStKindTrimmedCurve && curve->item
+               ? static_cast<St_trimmed_curve*>(curve->item)
+               : nullptr;
 }
 
 void Extend(double box[4], double u, double v)
@@ -217,7 +218,7 @@ bool SplineBasis(St_trimmed_curve* trimmed)
     St_curve_entity* basis = trimmed->basis_curve;
     if (!basis || (basis->kind != 151 && basis->kind != 113 && basis->kind != 114)) return true;
     St_curve_entity piece{};
-    piece.kind = 130;
+    piece.kind = kStKindTrimmedCurve;
     piece.item = trimmed;
     std::int32_t spans = -1;
     St_bspline_curve* nurbs = st_curve_to_bspline_ex(&piece, &spans, 1.0);

@@ -336,7 +336,7 @@ int g5r_cgm_edge_points_to_polyline(St_curve_entity* curve, g5r_CgmCoedgeItem& i
 void g5r_cgm_clean_pcurve(St_curve_entity* curve)
 {
     if (!curve || !curve->item) return;
-    if (curve->kind == 130) {
+    if (curve->kind == kStKindTrimmedCurve) {
         auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
         St_curve_entity* basis = trimmed->basis_curve;
         if (basis && basis->kind == 126 && basis->item && kit_iw_trim_basis_curve(trimmed) == 0 &&
@@ -351,11 +351,12 @@ void g5r_cgm_clean_pcurve(St_curve_entity* curve)
             curve->item = record;
             basis->item = nullptr;
             basis->kind = 0;
-            st_free_entity(130, trimmed);
+            st_free_entity(kStKindTrimmedCurve, trimmed);
         }
     }
     St_curve_entity* nurbs = curve;
-    if (curve->kind == 130) nurbs = static_cast<St_trimmed_curve*>(curve->item)->basis_curve;
+    if (curve->kind == kStKindTrimmedCurve)
+        nurbs = static_cast<St_trimmed_curve*>(curve->item)->basis_curve;
     if (!nurbs || nurbs->kind != 126 || !nurbs->item) return;
     auto* record = static_cast<St_bspline_curve*>(nurbs->item);
     const double close = kCloseKnots;

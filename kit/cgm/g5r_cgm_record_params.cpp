@@ -435,7 +435,7 @@ int g5r_cgm_build_bounded_curve(St_curve_entity* curve, double& start, std::int3
     if (curve->kind == 181) {
         holder = static_cast<St_offset_curve*>(curve->item)->basis_curve;
     }
-    if (!holder || holder->kind != 130 || !holder->item) return 0;
+    if (!holder || holder->kind != kStKindTrimmedCurve || !holder->item) return 0;
     St_trimmed_curve& trimmed = *static_cast<St_trimmed_curve*>(holder->item);
     const St_curve_entity* basis = trimmed.basis_curve;
     if (!basis || !basis->item) return 0;
@@ -518,7 +518,7 @@ int g5r_cgm_set_curve_parameter_scale(St_curve_entity* curve, double scale)
     }
     St_curve_entity* holder = curve;
     if (curve->kind == 181) holder = static_cast<St_offset_curve*>(curve->item)->basis_curve;
-    if (!holder || holder->kind != 130 || !holder->item) return 0;
+    if (!holder || holder->kind != kStKindTrimmedCurve || !holder->item) return 0;
     St_curve_entity* basis = static_cast<St_trimmed_curve*>(holder->item)->basis_curve;
     if (basis && basis->kind == 111 && basis->item) {
         static_cast<St_conic*>(basis->item)->second = scale;
@@ -544,7 +544,7 @@ int g5r_cgm_curve_point_at_parameter(const St_curve_entity* curve, double& t, st
         st_curve_eval_point(curve, t, point);
         return 0;
     }
-    if (curve->kind != 130) return 0;
+    if (curve->kind != kStKindTrimmedCurve) return 0;
     const auto& trimmed = *static_cast<const St_trimmed_curve*>(curve->item);
     const St_curve_entity* basis = trimmed.basis_curve;
     if (!basis || !basis->item) return -1002;

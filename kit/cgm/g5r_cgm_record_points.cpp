@@ -128,8 +128,9 @@ void Bound(St_curve_entity* curve, g5r_CgmCurveLimits* limits)
 // and on the trim parameter.
 bool KnotAtTrim(const St_curve_entity* curve, double value, const St_trim_value* trim)
 {
-    const auto* trimmed =
-        curve->kind == 130 ? static_cast<const St_trimmed_curve*>(curve->item) : nullptr;
+    const auto* trimmed = curve->kind == kStKindTrimmedCurve
+                              ? static_cast<const St_trimmed_curve*>(curve->item)
+                              : nullptr;
     const St_curve_entity* basis = trimmed ? trimmed->basis_curve : nullptr;
     if (!basis || (basis->kind != 124 && basis->kind != 126) || !basis->item ||
         trim[0].kind != kStTrimParameter) {

@@ -32,7 +32,7 @@ St_bspline_curve* RailNurbs(const g5r_CgmHermite& rail, double t0, double t1)
     trimmed->trim1[0].set_parameter(t0);
     trimmed->trim2[0].set_parameter(t1);
     St_curve_entity* curve = st_make<St_curve_entity>();
-    curve->kind = 130;
+    curve->kind = kStKindTrimmedCurve;
     curve->item = trimmed;
     St_bspline_curve* nurbs = g5r_cgm_profile_to_nurbs(curve);
     st_free_curve_entity(curve);

@@ -224,7 +224,7 @@ void ProfileRange(g5r_CgmReader& reader, std::int32_t profileKey, const g5r_CgmR
 // rebuilt between the limits mirrored about the full length.
 void MirrorProfile(St_curve_entity* profile, double p0, double p1)
 {
-    if (profile->kind != 130 || !profile->item) return;
+    if (profile->kind != kStKindTrimmedCurve || !profile->item) return;
     const St_curve_entity* basis = static_cast<St_trimmed_curve*>(profile->item)->basis_curve;
     if (!basis || !basis->item) return;
     const St_conic* conic = static_cast<const St_conic*>(basis->item);
