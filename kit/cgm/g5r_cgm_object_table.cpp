@@ -10,6 +10,12 @@
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
 
+// The spec layer names the few types it looks at itself (it sits below
+// this folder): they must be the table's.
+static_assert(g5r_kCgmBody == g5r_CgmType::Body && g5r_kCgmVertex == g5r_CgmType::Vertex &&
+              g5r_kCgmEdge == g5r_CgmType::Edge && g5r_kCgmFace == g5r_CgmType::Face &&
+              g5r_kCgmLoop == g5r_CgmType::Loop && g5r_kCgmLump == g5r_CgmType::Lump);
+
 namespace {
 
 g5r_CgmReader* Reader() { return g5r_cgm_get_current_reader(); }
