@@ -162,7 +162,11 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
         if (code == 0) {
             p.t = in.R();
             const std::int32_t type = ChildType(in, j);
-            if (type < g5r_CgmType::Line2D || type > g5r_CgmType::Ellipse2D) p.span = in.C();
+            // No span after the parameter on a line, circle or ellipse.
+            if (type != g5r_CgmType::Line2D && type != g5r_CgmType::Circle2D &&
+                type != g5r_CgmType::Ellipse2D) {
+                p.span = in.C();
+            }
             continue;
         }
         if (code != 1 && code != 2) g5r_throw_read_error("point code %d of child %u", code, j);
