@@ -1,6 +1,7 @@
 // Every CGM stream of the shared corpus: its object table reads completely
-// (records equal to the declared count), every type code is known, and every
-// object whose type has a layout reader reads exactly to its record's end.
+// (records equal to the declared count), every type code is known (and in
+// the type table), and every object whose type has a layout reader reads
+// exactly to its record's end.
 // Skipped when the corpus is absent; prints the counts per release.
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ void ReadLayouts(const g5r_CgmReader& reader, std::map<std::int32_t, LayoutCount
         if (object->type < 0) {
             continue;
         }
+        // The type table lists every type the corpus holds.
+        EXPECT_NE(g5r_cgm_type_name(object->type), nullptr) << object->type;
         g5r_CgmRecordCursor cursor(reader, *object);
         try {
             if (!g5r_cgm_layout_read_any(cursor, object->type, object->ChildCount())) {
