@@ -126,8 +126,22 @@ Kit_SmartPtr<Kit_Curve> FromPolynomial(const St_polynomial_curve& record)
 
 Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth, Conversion how);
 
+// The kinds whose kit curve runs over the record's own parameters, so that
+// the trim parameters of a trimmed curve hold on it.
+bool KeepsRecordParameters(std::int32_t kind)
+{
+    return kind == 100 || kind == 101 || kind == 111 || kind == 112 || kind == kNurbsKind ||
+           kind == 130 || kind == 151;
+}
+
 Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth, Conversion how)
 {
+    // Any other basis comes in a NURBS form of other parameters: the whole
+    // trimmed curve then takes its own NURBS form.
+    if (how.forTranslation &&
+        (record.basis_curve == nullptr || !KeepsRecordParameters(record.basis_curve->kind))) {
+        return nullptr;
+    }
     Kit_SmartPtr<Kit_Curve> curve = FromReference(record.basis_curve, depth + 1, how);
     if (!curve) return curve;
     bool haveStart = false, haveEnd = false, pointsOnly = false;

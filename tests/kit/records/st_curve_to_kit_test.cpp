@@ -10,7 +10,6 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_point.h"
 #include "kit/curves/kit_polyline.h"
-#include "kit/records/st_curve_eval.h"
 #include "kit/surfaces/kit_parametric_curve.h"
 #include "tests/kit/curves/curve_test_util.h"
 
@@ -163,8 +162,8 @@ TEST(StCurveToKit, ForTranslationLinesStayLinesAndOtherKindsComeAsNurbs)
     ASSERT_TRUE(line->info());
     EXPECT_EQ(line->info()->GetColorId(), 5);
 
-    // A parabola has no kit class: its exact NURBS form, through the same
-    // points as the record.
+    // A parabola has no kit class: the trimmed curve takes its exact NURBS
+    // form.
     CircleRecord c;
     St_parabola parabola;
     parabola.position = &c.position;
@@ -183,15 +182,9 @@ TEST(StCurveToKit, ForTranslationLinesStayLinesAndOtherKindsComeAsNurbs)
     EXPECT_EQ(arc->GetType(), kitClassNurbsCurve);
     // The trimmed curve's own layer, not its basis's.
     EXPECT_EQ(arc->info()->GetLayer(), 3);
-    St_select whole;
-    whole.kind = 130;
-    whole.item = &trimmed;
-    double ends[2][3];
-    st_curve_start_xyz(&whole, ends[0]);
-    st_curve_end_xyz(&whole, ends[1]);
-    whole.item = nullptr;
-    EXPECT_TRUE(Near(arc->GetStartPoint(), Kit_pnt(ends[0][0], ends[0][1], ends[0][2]), 1e-9));
-    EXPECT_TRUE(Near(arc->GetEndPoint(), Kit_pnt(ends[1][0], ends[1][1], ends[1][2]), 1e-9));
+    // The parabola (f t^2, 2 f t) from t = -1 to 2.
+    EXPECT_TRUE(Near(arc->GetStartPoint(), Kit_pnt(1, -2, 0), 1e-9));
+    EXPECT_TRUE(Near(arc->GetEndPoint(), Kit_pnt(4, 4, 0), 1e-9));
 
     // A NURBS record: the kit NURBS curve of its poles and knots.
     St_coords p0{3, 0, 0, 0, 0, 0}, p1{3, 0, 0, 1, 1, 0};

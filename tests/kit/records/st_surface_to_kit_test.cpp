@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/kit_info.h"
+#include "kit/curves/kit_curve.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/surfaces/kit_nurbssurface.h"
