@@ -17,8 +17,8 @@
 #include "kit/curves/kit_polyline.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_kit.h"
-#include "kit/records/st_kinds.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_kinds.h"
 #include "kit/surfaces/kit_parametric_curve.h"
 
 namespace {

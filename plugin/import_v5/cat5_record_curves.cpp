@@ -103,8 +103,8 @@ db_list_ent_type* cat5_TranslateRecordEntity(std::int32_t kind, void* record, bo
             auto* curve = static_cast<St_curve_entity*>(record);
             shown[0] = &curve->header;
             // The attributes of a curve are those of its inner record.
-            shown[1] = curve->item != nullptr ? st_header_of_kind(curve->kind, curve->item)
-                                              : nullptr;
+            shown[1] =
+                curve->item != nullptr ? st_header_of_kind(curve->kind, curve->item) : nullptr;
         }
     }
     int saved[2] = {0, 0};

@@ -78,6 +78,33 @@ bool HostKeepsProfileParameters(const Kit_SmartPtr<Kit_Curve>& profile)
     return HostCurveOnUnitRange(profile);
 }
 
+// The attributes of a base surface and its storing in the host, into the
+// builder's handle (null when the host refuses).
+void StoreBaseSurface(mc::CDomain& builder, surf_type& s, const Kit_SmartPtr<Kit_Info>& info)
+{
+    Cat5EntAttributes at;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &at.colour, &at.level, &at.hidden);
+    put_surf_in_db(&s, at.colour, at.level, at.hidden ? 1 : 0, &builder.base);
+}
+
+// The host curve of a swept surface's profile; null (logged as the
+// caller's failure) without a profile or when it cannot be translated.
+db_list_ent_type* TranslateProfile(const Kit_SmartPtr<Kit_Curve>& profile, const char* caller,
+                                   const char* missing)
+{
+    if (!profile) {
+        cat5_LogErrorf("%s - %s", caller, missing);
+        return nullptr;
+    }
+    Cat5CurveContext curve;
+    cat5_TranslateCurve(curve, profile);
+    if (cat5_ErrorLogged() || curve.result == nullptr) {
+        cat5_LogErrorf("%s - cat5_TranslateCurve error", caller);
+        return nullptr;
+    }
+    return curve.result;
+}
+
 void FillCylinderReference(mc::CDomain& builder, Kit_RevolutionBase& surface)
 {
     Kit_RevolutionSurface* rev = Kit_RevolutionSurface::CheckedCast(&surface);
@@ -207,16 +234,9 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
                            const Kit_SmartPtr<Kit_Info>& info)
 {
     Kit_SmartPtr<Kit_Curve> profile = surface.GetSweptCurve();
-    if (!profile) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - Null revolved curve");
-        return;
-    }
-    Cat5CurveContext curve;
-    cat5_TranslateCurve(curve, profile);
-    if (cat5_ErrorLogged() || curve.result == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_TranslateCurve error");
-        return;
-    }
+    db_list_ent_type* const curve =
+        TranslateProfile(profile, "cat5_TranslateSurfSOR", "Null revolved curve");
+    if (curve == nullptr) return;
     // The host turns the profile right-handed about its axis; the kit's
     // angle turns from X toward Y, so the axis is X x Y.
     const Kit_vec x = surface.GetXDirection();
@@ -229,7 +249,7 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     Cat5CurveContext axis_line;
     cat5_CreateLine(axis_line, from, to, kAxisLineColour, host_state().main_level, STATUS_VISIBLE);
     if (axis_line.result == nullptr) {
-        DeleteEntity(curve.result);
+        DeleteEntity(curve);
         cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_CreateLine error");
         return;
     }
@@ -257,13 +277,9 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     s.rev.start_angle = a0;
     s.rev.end_angle = a1;
     s.rev.axis_line = axis_line.result;
-    s.rev.profile = curve.result;
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
-    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
-    DeleteEntity(curve.result);
+    s.rev.profile = curve;
+    StoreBaseSurface(builder, s, info);
+    DeleteEntity(curve);
     DeleteEntity(axis_line.result);
     if (builder.base == nullptr) {
         cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error");
@@ -276,16 +292,9 @@ void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurfac
                                  const Kit_SmartPtr<Kit_Info>& info, const double* faceBox)
 {
     Kit_SmartPtr<Kit_Curve> profile = surface.GetSweptCurve();
-    if (!profile) {
-        cat5_LogErrorf("cat5_TranslateSurfExtrusion - Null swept curve");
-        return;
-    }
-    Cat5CurveContext curve;
-    cat5_TranslateCurve(curve, profile);
-    if (cat5_ErrorLogged() || curve.result == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfExtrusion - cat5_TranslateCurve error");
-        return;
-    }
+    db_list_ent_type* const curve =
+        TranslateProfile(profile, "cat5_TranslateSurfExtrusion", "Null swept curve");
+    if (curve == nullptr) return;
     builder.normalise = HostCurveOnUnitRange(profile);
     double u0, u1, v0, v1;
     if (!builder.GetDomain(&u0, &u1, &v0, &v1)) {
@@ -309,15 +318,12 @@ void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurfac
     s.extr.vec[1] = d.y * Scale();
     s.extr.vec[2] = d.z * Scale();
     s.extr.spare = 0.0;
-    s.extr.curve = curve.result;
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
-    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
+    s.extr.curve = curve;
+    StoreBaseSurface(builder, s, info);
     // Stored first: the surface owns its curve, which leaves the top level.
-    DeleteEntity(curve.result);
-    if (builder.base == nullptr) cat5_LogErrorf("cat5_TranslateSurfExtrusion - put_surf_in_db error");
+    DeleteEntity(curve);
+    if (builder.base == nullptr)
+        cat5_LogErrorf("cat5_TranslateSurfExtrusion - put_surf_in_db error");
 }
 
 void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
@@ -334,22 +340,18 @@ void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
     // The basis's axis and radius are not the offset surface's.
     builder.reference_filled = false;
     builder.reference = Cat5FaceReference();
-    surf_type s = cat5_NewSurface(SURF_OFFSET, basis.surf.u0, basis.surf.u1, basis.surf.v0,
-                                  basis.surf.v1);
+    surf_type s =
+        cat5_NewSurface(SURF_OFFSET, basis.surf.u0, basis.surf.u1, basis.surf.v0, basis.surf.v1);
     // The host goes along its own normal of the basis, which turns over when
     // the basis's parameters are exchanged.
     const double side = builder.exchange ? -1.0 : 1.0;
     s.offset.dist = side * surface.GetDistance() * Scale();
     s.offset.basis = builder.base;
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
     // Stored first, as for trimmed surfaces: the offset surface then owns
     // its basis, which leaves the top level.
     db_list_ent_type* owned = builder.base;
     builder.base = nullptr;
-    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
+    StoreBaseSurface(builder, s, info);
     DeleteEntity(owned);
     if (builder.base == nullptr) cat5_LogErrorf("cat5_TranslateSurfOffset - put_surf_in_db error");
 }

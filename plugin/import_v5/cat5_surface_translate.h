@@ -73,7 +73,6 @@ void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurfac
 // The basis translated, then a host offset surface over it at the distance
 // along the kit basis's normal.
 void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
-                              const Kit_SmartPtr<Kit_Info>& info,
-                              const double* faceBox = nullptr);
+                              const Kit_SmartPtr<Kit_Info>& info, const double* faceBox = nullptr);
 void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
                                const double* faceBox = nullptr);

@@ -11,10 +11,10 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
-#include "plugin/import_v5/cat5_face_trim.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_surface_translate.h"
 #include "tests/plugin/import_v5/host_compare.h"
@@ -387,8 +387,8 @@ const SurfacePair kSurfacePairs[] = {
      [] { return Select(221, RectTrim(RecordLineExtrusion(), kBox)); }},
     {"extrusion of a NURBS curve",
      [] {
-         return Kit_SmartPtr<Kit_Surface>(WithAttributes(
-             Kit_LinearExtrusionSurface::Create(KitProfile(), Kit_vec(0, 0, 5))));
+         return Kit_SmartPtr<Kit_Surface>(
+             WithAttributes(Kit_LinearExtrusionSurface::Create(KitProfile(), Kit_vec(0, 0, 5))));
      },
      [] {
          St_kind_select* extrusion = Extrusion({0, 1}, {2, 2});

@@ -51,10 +51,10 @@ inline ::testing::AssertionResult SameRecord(const ent& a, const ent& b, int dep
             return SameValues("line", pa, pb, 6);
         }
         case ENT_ARC: {
-            const double pa[6] = {a.arc.c[0], a.arc.c[1], a.arc.c[2], a.arc.r, a.arc.sa,
-                                  a.arc.sweep};
-            const double pb[6] = {b.arc.c[0], b.arc.c[1], b.arc.c[2], b.arc.r, b.arc.sa,
-                                  b.arc.sweep};
+            const double pa[6] = {a.arc.c[0], a.arc.c[1], a.arc.c[2],
+                                  a.arc.r,    a.arc.sa,   a.arc.sweep};
+            const double pb[6] = {b.arc.c[0], b.arc.c[1], b.arc.c[2],
+                                  b.arc.r,    b.arc.sa,   b.arc.sweep};
             if (a.arc.view != b.arc.view) return ::testing::AssertionFailure() << "arc view";
             return SameValues("arc", pa, pb, 6);
         }
@@ -105,28 +105,26 @@ inline ::testing::AssertionResult SameRecord(const ent& a, const ent& b, int dep
             return SameEntity(s.extr.curve, t.extr.curve, depth + 1);
         }
         case SURF_OFFSET: {
-            const double oa[4] = {s.offset.dir[0], s.offset.dir[1], s.offset.dir[2],
-                                  s.offset.dist};
-            const double ob[4] = {t.offset.dir[0], t.offset.dir[1], t.offset.dir[2],
-                                  t.offset.dist};
+            const double oa[4] = {s.offset.dir[0], s.offset.dir[1], s.offset.dir[2], s.offset.dist};
+            const double ob[4] = {t.offset.dir[0], t.offset.dir[1], t.offset.dir[2], t.offset.dist};
             auto offset = SameValues("offset", oa, ob, 4);
             if (!offset) return offset;
             return SameEntity(s.offset.basis, t.offset.basis, depth + 1);
         }
         case SURF_REVOLUTION: {
-            const double ra[8] = {s.rev.axis[0],  s.rev.axis[1],  s.rev.axis[2],
-                                  s.rev.point[0], s.rev.point[1], s.rev.point[2],
+            const double ra[8] = {s.rev.axis[0],     s.rev.axis[1],  s.rev.axis[2],
+                                  s.rev.point[0],    s.rev.point[1], s.rev.point[2],
                                   s.rev.start_angle, s.rev.end_angle};
-            const double rb[8] = {t.rev.axis[0],  t.rev.axis[1],  t.rev.axis[2],
-                                  t.rev.point[0], t.rev.point[1], t.rev.point[2],
+            const double rb[8] = {t.rev.axis[0],     t.rev.axis[1],  t.rev.axis[2],
+                                  t.rev.point[0],    t.rev.point[1], t.rev.point[2],
                                   t.rev.start_angle, t.rev.end_angle};
             auto rev = SameValues("revolution", ra, rb, 8);
             if (!rev) return rev;
             return SameEntity(s.rev.profile, t.rev.profile, depth + 1);
         }
         default:
-            return ::testing::AssertionFailure() << "surface type " << int(s.type)
-                                                 << " not compared";
+            return ::testing::AssertionFailure()
+                   << "surface type " << int(s.type) << " not compared";
     }
 }
 
