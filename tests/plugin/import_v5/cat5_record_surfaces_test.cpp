@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -217,6 +218,36 @@ TEST_F(RecordSurfaces, ExtrusionsKeepTheirProfileAndVector)
     EXPECT_NE(PartLog().find("cat5_TranslateSurfAsNURBS - Unknown surf type: 211"),
               std::string::npos);
     st_free_entity(237, single);
+}
+
+TEST_F(RecordSurfaces, FaceLoopsFollowTheHostParametersOfTheirSurface)
+{
+    // An extrusion of a circle: the host runs the circle over [0, 1], so the
+    // loop's angles 0.5 to 2.5 arrive divided by 2 pi.
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    auto* extrusion = st_make<St_linear_extrusion_surface>();
+    extrusion->swept_curve = st_new_curve_entity();
+    extrusion->swept_curve->kind = 111;
+    extrusion->swept_curve->item = st_new_circle_from_frame(o, x, z, 2.0);
+    extrusion->extrusion_axis = st_make<St_vector>();
+    extrusion->extrusion_axis->orientation = st_new_cartesian_point_xyz(0, 0, 1);
+    extrusion->extrusion_axis->magnitude = 4;
+    St_curve_bounded_surface* face = Face(Select(211, extrusion), 0.5, 2.5);
+    mc::CDomain result;
+    db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(result.normalise);
+    const ent e = HostRecord(out);
+    const ent base = HostRecord(e.surf.trim.base);
+    ASSERT_EQ(base.surf.type, SURF_EXTRUSION);
+    EXPECT_EQ(base.surf.u1, 1.0);
+    const double* uv = reinterpret_cast<const double*>(e.surf.trim.trim);
+    ASSERT_GE(e.surf.trim.n_pts, 8);
+    for (int i = 0; i < e.surf.trim.n_pts; ++i) {
+        EXPECT_GE(uv[2 * i], 0.5 / (2 * M_PI) - 1e-9) << i;
+        EXPECT_LE(uv[2 * i], 2.5 / (2 * M_PI) + 1e-9) << i;
+    }
+    st_free_entity(222, face);
 }
 
 TEST_F(RecordSurfaces, InfinitePlanesAreSquaresOfThePlaneSize)
