@@ -10,16 +10,11 @@
 #include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "tests/support/surface_record_samples.h"
 
 namespace {
 
-St_kind_select* Select(int32_t kind, void* item)
-{
-    auto* select = st_make<St_kind_select>();
-    select->kind = kind;
-    select->item = item;
-    return select;
-}
+St_kind_select* Select(int32_t kind, void* item) { return rivu_test::SurfaceSelect(kind, item); }
 
 // A bilinear NURBS record over the square [0, 10]^2 of z = 0, parameters
 // [0, 1]^2, on layer 4.
@@ -49,15 +44,9 @@ St_bspline_surface* Square()
 St_kind_select* LineExtrusion()
 {
     const double a[3] = {0, 0, 0}, b[3] = {0, 6, 0};
-    auto* extrusion = st_make<St_linear_extrusion_surface>();
-    extrusion->swept_curve = st_new_curve_entity();
-    extrusion->swept_curve->kind = 100;
-    extrusion->swept_curve->item = st_new_line_from_points(a, b);
-    extrusion->extrusion_axis = st_make<St_vector>();
-    extrusion->extrusion_axis->orientation = st_new_cartesian_point_xyz(0, 0, 1);
-    extrusion->extrusion_axis->magnitude = 3;
-    extrusion->header.layer = 2;
-    return Select(211, extrusion);
+    St_kind_select* extrusion = rivu_test::LineExtrusionRecord(a, b, 3);
+    static_cast<St_linear_extrusion_surface*>(extrusion->item)->header.layer = 2;
+    return extrusion;
 }
 
 }  // namespace

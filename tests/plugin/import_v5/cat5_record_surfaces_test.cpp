@@ -21,18 +21,13 @@
 #include "tests/plugin/import_v5/host_compare.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/surface_record_samples.h"
 
 namespace {
 
 using RecordSurfaces = ImportTest;
 
-St_kind_select* Select(int32_t kind, void* item)
-{
-    auto* select = st_make<St_kind_select>();
-    select->kind = kind;
-    select->item = item;
-    return select;
-}
+St_kind_select* Select(int32_t kind, void* item) { return rivu_test::SurfaceSelect(kind, item); }
 
 // A NURBS surface record (kind 236) of degree 1 x 1 over the square
 // [0, size] x [0, size] of the plane z = 0, parameters [0, 1] x [0, 1];
@@ -353,14 +348,11 @@ St_bspline_surface* RecordNet()
 St_kind_select* RecordLineExtrusion()
 {
     const double a[3] = {1, 0, 0}, b[3] = {1, 6, 0};
-    auto* extrusion = st_make<St_linear_extrusion_surface>();
-    extrusion->swept_curve = st_new_curve_entity();
-    extrusion->swept_curve->kind = 100;
-    extrusion->swept_curve->item = st_new_line_from_points(a, b);
-    extrusion->extrusion_axis = st_make<St_vector>();
-    extrusion->extrusion_axis->orientation = st_new_cartesian_point_xyz(0, 0, 1);
-    extrusion->extrusion_axis->magnitude = 4;
-    return Record(211, extrusion);
+    St_kind_select* extrusion = rivu_test::LineExtrusionRecord(a, b, 4);
+    auto* item = static_cast<St_linear_extrusion_surface*>(extrusion->item);
+    item->header.color_id = 6;
+    item->header.layer = 2;
+    return extrusion;
 }
 
 Kit_SmartPtr<Kit_LinearExtrusionSurface> KitLineExtrusion()
