@@ -131,7 +131,7 @@ Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth, Con
 bool KeepsRecordParameters(std::int32_t kind)
 {
     return kind == 100 || kind == 101 || kind == 111 || kind == 112 || kind == kNurbsKind ||
-           kind == 130 || kind == 151;
+           kind == kStKindTrimmedCurve || kind == 151;
 }
 
 Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth, Conversion how)

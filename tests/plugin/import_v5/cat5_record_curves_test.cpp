@@ -102,7 +102,7 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     trimmed->sense = 0;
     trimmed->header.layer = 2;
     Cat5CurveContext part;
-    cat5_TranslateRecordCurve(part, kCat5RecordTrimmed, trimmed);
+    cat5_TranslateRecordCurve(part, kStKindTrimmedCurve, trimmed);
     ASSERT_NE(part.result, nullptr);
     const ent piece = HostRecord(part.result);
     ASSERT_EQ(piece.kind, ENT_ARC);
@@ -122,7 +122,7 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     EXPECT_NE(PartLog().find("cat5_TranslateCurve - Unknown curve type: 111"), std::string::npos);
     bad->position->kind = 13;
     st_free_entity(kCat5RecordCircle, circle);
-    st_free_entity(kCat5RecordTrimmed, trimmed);
+    st_free_entity(kStKindTrimmedCurve, trimmed);
     st_free_entity(kCat5RecordCircle, bad);
 }
 
@@ -321,7 +321,7 @@ const CurvePair kCurvePairs[] = {
          return WithAttributes(circle);
      },
      [] {
-         return Record(kCat5RecordTrimmed,
+         return Record(kStKindTrimmedCurve,
                        TrimmedRecord(kCat5RecordCircle, Circle(kO, kX, kZ, 2.5), 0.5, 2.0));
      }},
     {"ellipse",
@@ -343,7 +343,7 @@ const CurvePair kCurvePairs[] = {
          return WithAttributes(nurbs);
      },
      [] {
-         return Record(kCat5RecordTrimmed,
+         return Record(kStKindTrimmedCurve,
                        TrimmedRecord(kCat5RecordBSpline, RecordNurbs(false), 0.5, 2.5));
      }},
     {"polyline",
