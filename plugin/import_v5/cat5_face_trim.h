@@ -70,6 +70,11 @@ private:
     };
 
     [[noreturn]] void Fail(int code);
+    // The map from the face's parameters to the host surface's: exchanged
+    // when the host runs them the other way, the first scaled to [0, 1]
+    // when normalised.
+    void PrepareParameterMap();
+    std::pair<double, double> ToHostUV(double u, double v) const;
     void ReadBaseRecord();
     // Enlarges the tolerance while a face asks for too many points.
     void LimitPoints(const std::function<void()>& resample);
