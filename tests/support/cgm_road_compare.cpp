@@ -21,25 +21,31 @@ namespace rivu_test {
 
 namespace {
 
+// The object's decoded values; false when it is missing, does not read or
+// its values are refused.
+template <class Values, class Decode>
+bool Decoded(g5r_CgmReader& reader, std::int32_t key, Decode decode, Values& values)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr) return false;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        std::string why;
+        return decode(in, object->type, values, why);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A curve's stored range in the stream's parameter: its decode's, or a
 // curve on a surface's own (its child 0's parameter).
 bool CurveRange(g5r_CgmReader& reader, std::int32_t key, double range[2])
 {
-    const g5r_CgmObject* object = reader.FindObject(key);
-    if (object == nullptr) return false;
-    if (g5r_cgm_decodes_curve(object->type)) {
-        try {
-            g5r_CgmRecordCursor in(reader, *object);
-            g5r_CgmCurveValues values;
-            std::string why;
-            if (!g5r_cgm_decode_curve(in, object->type, values, why) || !values.ranged) {
-                return false;
-            }
-            range[0] = values.range[0];
-            range[1] = values.range[1];
-        } catch (const std::exception&) {
-            return false;
-        }
+    g5r_CgmCurveValues values;
+    if (g5r_cgm_decodes_curve(reader.GetObjectType(key))) {
+        if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
+        range[0] = values.range[0];
+        range[1] = values.range[1];
     } else if (!g5r_cgm_curve_range(reader, key, 0, range)) {
         return false;
     }
@@ -196,16 +202,8 @@ bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance
 bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                       CgmRoadComparison& out)
 {
-    const g5r_CgmObject* object = reader.FindObject(key);
-    if (object == nullptr || !g5r_cgm_decodes_curve(object->type)) return false;
     g5r_CgmCurveValues values;
-    try {
-        g5r_CgmRecordCursor in(reader, *object);
-        std::string why;
-        if (!g5r_cgm_decode_curve(in, object->type, values, why) || !values.ranged) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     g5r_CgmConversionReport report;
     g5r_CgmGeomDecoder direct(reader, *body, report);
@@ -242,16 +240,8 @@ bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
 bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                          CgmRoadComparison& out)
 {
-    const g5r_CgmObject* object = reader.FindObject(key);
-    if (object == nullptr || !g5r_cgm_decodes_surface(object->type)) return false;
     g5r_CgmSurfaceValues values;
-    try {
-        g5r_CgmRecordCursor in(reader, *object);
-        std::string why;
-        if (!g5r_cgm_decode_surface(in, object->type, values, why)) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!Decoded(reader, key, g5r_cgm_decode_surface, values)) return false;
     std::vector<double> us, vs;
     double size = 1;
     if (!SurfaceSamples(values, us, vs, size)) return false;
