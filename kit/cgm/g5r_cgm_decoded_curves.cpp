@@ -330,7 +330,8 @@ g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t)
     for (int j = 0; j <= p; ++j) {
         const auto i = static_cast<std::size_t>(span - p + j);
         if (i >= form.points.size()) continue;
-        const double f = N[static_cast<std::size_t>(j)] * (form.weights.empty() ? 1.0 : form.weights[i]);
+        const double f =
+            N[static_cast<std::size_t>(j)] * (form.weights.empty() ? 1.0 : form.weights[i]);
         x += f * form.points[i].x;
         y += f * form.points[i].y;
         z += f * form.points[i].z;

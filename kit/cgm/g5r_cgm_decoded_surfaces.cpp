@@ -71,7 +71,10 @@ bool Nurbs(g5r_CgmRecordCursor& in, g5r_CgmSurfaceValues& out, std::string& why)
 
 }  // namespace
 
-bool g5r_cgm_decodes_surface(std::int32_t type) { return type >= 200 && (type <= 204 || type == 231); }
+bool g5r_cgm_decodes_surface(std::int32_t type)
+{
+    return type >= 200 && (type <= 204 || type == 231);
+}
 
 bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmSurfaceValues& out,
                             std::string& why)

@@ -133,13 +133,12 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
             case 170: {
                 g5r_CgmCurveValues values;
                 if (!g5r_cgm_decode_curve(in, object->type, values, why)) break;
-                if (object->type == 150 &&
-                    (!Finite(values.origin.x + values.origin.y) ||
-                     !Finite(values.range[0] + values.range[1]) ||
-                     std::abs(values.range[1] - values.range[0]) > 1e12 ||
-                     values.direction.x * values.direction.x +
-                             values.direction.y * values.direction.y ==
-                         0)) {
+                if (object->type == 150 && (!Finite(values.origin.x + values.origin.y) ||
+                                            !Finite(values.range[0] + values.range[1]) ||
+                                            std::abs(values.range[1] - values.range[0]) > 1e12 ||
+                                            values.direction.x * values.direction.x +
+                                                    values.direction.y * values.direction.y ==
+                                                0)) {
                     why = "line without a finite range";
                     break;
                 }

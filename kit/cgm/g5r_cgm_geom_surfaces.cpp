@@ -7,8 +7,8 @@
 #include <cmath>
 #include <exception>
 
-#include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/curves/kit_curve.h"

@@ -158,8 +158,7 @@ void ReadNurbs(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curv
 
 // A conic at the decoded values: trims at the record's parameters of the
 // stored range (given so for space conics, as stored for plane ones).
-void ReadConic(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curve,
-               double range[2])
+void ReadConic(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curve, double range[2])
 {
     const g5r_CgmCurveValues c = Decode(in, type);
     const bool ellipse = type == 102 || type == 152;

@@ -253,8 +253,8 @@ void ReadTorus(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, d
 
 void RestrictToBox(St_surface_entity* surface, const double box[4]);
 
-void ReadNurbsSurface(const g5r_CgmSurfaceValues& values, St_surface_entity* surface,
-                      double box[4], std::int32_t knotBases[2])
+void ReadNurbsSurface(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
+                      std::int32_t knotBases[2])
 {
     const g5r_CgmNurbsSurface& n = values.stored;
     St_bspline_surface* record = st_new_bspline_surface();

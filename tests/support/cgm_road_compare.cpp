@@ -12,10 +12,10 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/curves/kit_curve.h"
-#include "kit/records/st_constructors.h"
-#include "kit/records/st_curve_eval.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
 
 namespace rivu_test {
 

@@ -15,7 +15,7 @@ struct CgmRoadComparison {
     int agreed = 0;      // both roads gave a point, and the same one
     int disagreed = 0;   // both gave a point, but apart
     int directOnly = 0, recordOnly = 0, neither = 0;
-    double worst = 0;  // the largest distance between the roads' points
+    double worst = 0;   // the largest distance between the roads' points
     std::string where;  // the parameter of the worst distance, as text
 };
 

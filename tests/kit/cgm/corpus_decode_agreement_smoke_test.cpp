@@ -40,12 +40,13 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
         [&](const fs::path& file, g5r_CgmReader& reader) {
             const std::string release = rivu_test::CgmStreamRelease(reader);
             std::vector<std::pair<std::int32_t, std::int32_t>> objects;
-            for (const auto& object : reader.objects) objects.emplace_back(object->key, object->type);
+            for (const auto& object : reader.objects)
+                objects.emplace_back(object->key, object->type);
             for (const auto& [key, type] : objects) {
                 // Space curves and curves on surfaces at points along
                 // them, p-curves at their ends, surfaces on a grid.
-                const bool along = (type >= 100 && type <= 130 && type != 110) ||
-                                   (type >= 191 && type <= 193);
+                const bool along =
+                    (type >= 100 && type <= 130 && type != 110) || (type >= 191 && type <= 193);
                 const bool ends = g5r_cgm_decodes_curve(type);
                 const bool surface = g5r_cgm_decodes_surface(type);
                 if (!along && !ends && !surface) continue;
@@ -54,7 +55,8 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 rivu_test::CgmRoadComparison c;
                 bool sampled = false;
                 if (along) sampled = rivu_test::CompareCurveRoads(reader, key, kTolerance, c);
-                if (ends) sampled = rivu_test::CompareCurveEnds(reader, key, kTolerance, c) || sampled;
+                if (ends)
+                    sampled = rivu_test::CompareCurveEnds(reader, key, kTolerance, c) || sampled;
                 if (surface) sampled = rivu_test::CompareSurfaceRoads(reader, key, kTolerance, c);
                 if (!sampled) {
                     ++tally.unsampled;
@@ -68,8 +70,8 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 tally.sum.neither += c.neither;
                 if (c.disagreed > 0 && c.worst > tally.worst) {
                     tally.worst = c.worst;
-                    tally.worstAt = file.filename().string() + " key " + std::to_string(key) +
-                                    " " + c.where;
+                    tally.worstAt =
+                        file.filename().string() + " key " + std::to_string(key) + " " + c.where;
                 }
             }
         },
@@ -79,11 +81,12 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
     g5r_cgm_state().reset();
     for (const auto& [label, t] : tallies) {
         const auto& [release, type] = label;
-        std::printf("%-24s %d objects %5d unsampled %4d | points %6d agreed %6d apart %5d | direct "
-                    "only %4d record only %4d neither %4d | worst %.3g %s\n",
-                    release.c_str(), type, t.objects, t.unsampled, t.sum.parameters, t.sum.agreed,
-                    t.sum.disagreed, t.sum.directOnly, t.sum.recordOnly, t.sum.neither, t.worst,
-                    t.worstAt.c_str());
+        std::printf(
+            "%-24s %d objects %5d unsampled %4d | points %6d agreed %6d apart %5d | direct "
+            "only %4d record only %4d neither %4d | worst %.3g %s\n",
+            release.c_str(), type, t.objects, t.unsampled, t.sum.parameters, t.sum.agreed,
+            t.sum.disagreed, t.sum.directOnly, t.sum.recordOnly, t.sum.neither, t.worst,
+            t.worstAt.c_str());
         // The decoded types: both roads build every object and agree. Curves
         // on surfaces go through each road's own parameter maps and p-curve
         // choice (not one decode yet): counted, not held to agreement.

@@ -14,8 +14,8 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
-#include "kit/surfaces/kit_surface.h"
 #include "kit/records/st_constructors.h"
+#include "kit/surfaces/kit_surface.h"
 #include "tests/support/cgm_road_compare.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -135,13 +135,13 @@ rivu_test::CgmTestStream EveryType()
         // 201: radius 2 about the z axis; k 1.5, t 1; s 0 .. 6, l -1 .. 4.
         {201, 11, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0})},
         // 202: half-angle 0.3 from the axis, radius 1, h 2, k 2, t 1, m 0.
-        {202, 12, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.3, 1, 0, 6, 0, 2, 2, 1, 0,
-                               0, 0})},
+        {202, 12, {}, Doubles({0,   0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
+                               0.3, 1, 0, 6, 0, 2, 2, 1, 0, 0, 0})},
         // 203: radius 3 at (1, 1, 1); longitude 0 .. 6, latitude -1 .. 1.2; k 2.
         {203, 13, {}, Doubles({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 0, 6, -1, 1.2, 2, 0})},
         // 204: radii 5 and 1, j 2, c 0.5.
-        {204, 14, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 0, 0, 6.28, 0, 6.28, 0,
-                               6.28, 2, 0.5, 0})},
+        {204, 14, {}, Doubles({0, 0, 0, 1, 0,    0, 0,    1, 0,    0, 0,   1, 5,
+                               1, 0, 0, 0, 6.28, 0, 6.28, 0, 6.28, 2, 0.5, 0})},
         {231, 15, {}, NurbsSurface()},
         // 151: radius 2 about (1, 1), knot indexes 0, t 1 .. 5, second value 1.
         {151, 20, {}, Circle2D()},
@@ -279,9 +279,11 @@ TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
         const char* reason;
     };
     const Case cases[] = {
-        {"circle of radius 0", {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0})},
+        {"circle of radius 0",
+         {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0})},
          "positive radii"},
-        {"circle without a frame", {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 1, 1, 0})},
+        {"circle without a frame",
+         {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 1, 1, 0})},
          "frame"},
         {"ellipse with a negative axis",
          {102, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, -1, 0, 1, 0, 0})},
@@ -293,12 +295,10 @@ TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
          {203, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -1, 1, 0, 6, 1, 0})},
          "sphere without a radius"},
         {"torus of profile scale 0",
-         {204, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 0, 0, 1, 0, 1, 0, 1,
-                               1, 0, 0})},
+         {204, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5,
+                               1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0})},
          "profile scale of 0"},
-        {"plane without directions",
-         {200, 1, {}, Plane({0, 0, 0, 0, 1, 0})},
-         "plane without"},
+        {"plane without directions", {200, 1, {}, Plane({0, 0, 0, 0, 1, 0})}, "plane without"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
