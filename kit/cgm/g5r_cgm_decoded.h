@@ -43,11 +43,12 @@ struct g5r_CgmCurveValues {
     int dimension = 3;
     Form form = Form::line;
     // line: the point at the stream's t is origin + t * direction.
-    // conic: origin + a cos(s) x + b sin(s) y at the angle s = t * perUnit
-    // (the stream's parameter runs along the arc); x, y, z a unit frame.
-    // A circle's angle is its record's parameter (t / r) times parameterScale.
+    // conic: origin + a cos(s) x + b sin(s) y at the angle
+    // s = t * parameterScale / divisor (g5r_cgm_conic_values_angle: the
+    // stream's parameter runs along the arc); x, y, z a unit frame. The
+    // records keep a circle's parameter scale and take t / divisor.
     g5r_CgmXyz origin, direction, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-    double a = 0, b = 0, perUnit = 1, parameterScale = 1;
+    double a = 0, b = 0, divisor = 1, parameterScale = 1;
     // The stored trims in the stream's parameter; ranged false when they
     // do not resolve (a NURBS trim whose knot index is outside its knots).
     double range[2] = {0, 0};
@@ -76,6 +77,9 @@ bool g5r_cgm_decodes_curve(std::int32_t type);
 // when its values make no curve (a type not decoded here included).
 bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCurveValues& out,
                           std::string& why);
+
+// A conic's angle at the stream's parameter t.
+double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t);
 
 // The curve's point at the stream's parameter t: lines and conics by their
 // formula, NURBS forms clamped into their knots.

@@ -52,7 +52,7 @@ bool Conic(double a, double b, bool ellipse, double scale, g5r_CgmCurveValues& o
     out.b = b;
     const bool usable = std::isfinite(scale) && (ellipse ? scale > kTiny : scale != 0);
     out.parameterScale = ellipse || !usable ? 1 : scale;
-    out.perUnit = ellipse ? 1 / (divisor * (usable ? scale : 1)) : out.parameterScale / divisor;
+    out.divisor = ellipse && usable ? divisor * scale : divisor;
     return true;
 }
 
@@ -301,6 +301,11 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
     }
 }
 
+double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t)
+{
+    return t * conic.parameterScale / conic.divisor;
+}
+
 g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t)
 {
     switch (curve.form) {
@@ -308,7 +313,7 @@ g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t)
             return {curve.origin.x + t * curve.direction.x, curve.origin.y + t * curve.direction.y,
                     curve.origin.z + t * curve.direction.z};
         case g5r_CgmCurveValues::Form::conic: {
-            const double s = t * curve.perUnit;
+            const double s = g5r_cgm_conic_values_angle(curve, t);
             const double c = curve.a * std::cos(s), d = curve.b * std::sin(s);
             return {curve.origin.x + c * curve.x.x + d * curve.y.x,
                     curve.origin.y + c * curve.x.y + d * curve.y.y,

@@ -52,11 +52,16 @@ void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
 void TrimConic(Kit_Curve& curve, const g5r_CgmCurveValues& conic, const double* range)
 {
     double t0 = conic.range[0], t1 = conic.range[1];
-    if (range != nullptr) {
-        t0 = std::min(range[0], range[1]);
-        t1 = std::max(range[0], range[1]);
+    // A circle's stored range that runs backwards leaves it whole; an
+    // ellipse's is taken either way round.
+    const bool circle = conic.type == 101 || conic.type == 151;
+    if (range != nullptr || !circle) {
+        const double* ends = range != nullptr ? range : conic.range;
+        t0 = std::min(ends[0], ends[1]);
+        t1 = std::max(ends[0], ends[1]);
     }
-    const double a0 = std::min(t0, t1) * conic.perUnit, a1 = std::max(t0, t1) * conic.perUnit;
+    const double a0 = g5r_cgm_conic_values_angle(conic, t0);
+    const double a1 = g5r_cgm_conic_values_angle(conic, t1);
     if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
         curve.SetTrimParameters(a0, a1);
     }
@@ -72,16 +77,24 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
 {
     switch (values.form) {
         case g5r_CgmCurveValues::Form::line: {
+            // A p-curve takes any edge range; a space line only a finite,
+            // non-empty one.
+            const bool plane = values.dimension == 2;
             double t0 = values.range[0], t1 = values.range[1];
-            if (range != nullptr && Finite(range[0]) && Finite(range[1]) && range[0] != range[1]) {
+            if (range != nullptr &&
+                (plane || (Finite(range[0]) && Finite(range[1]) && range[0] != range[1]))) {
                 const double lo = std::min(range[0], range[1]), hi = std::max(range[0], range[1]);
                 const bool forward = t0 <= t1;
                 t0 = forward ? lo : hi;
                 t1 = forward ? hi : lo;
             }
+            if (plane && t0 == t1) {
+                why = "line with an empty range";
+                return {};
+            }
             const Kit_pnt a = Pnt(g5r_cgm_curve_values_point(values, t0));
             const Kit_pnt b = Pnt(g5r_cgm_curve_values_point(values, t1));
-            if (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12)) {
+            if (!plane && (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12))) {
                 why = "line without a finite, non-empty range";
                 return {};
             }

@@ -196,19 +196,17 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
     if (TypeOf(object.children[0]) == 100) {
         // A line's own parameter: the kit line made from its two ends would
         // run over (0, 1) instead.
-        g5r_CgmLine line;
         const g5r_CgmObject* child = Object(object.children[0], "profile");
         if (child == nullptr) return {};
         g5r_CgmRecordCursor lineIn(reader, *child);
-        g5r_cgm_layout_line(lineIn, line);
-        const double scale = line.scale != 0 ? line.scale : 1.0;
-        const Kit_vec d(line.direction.x / scale, line.direction.y / scale,
-                        line.direction.z / scale);
+        g5r_CgmCurveValues line;
+        if (!g5r_cgm_decode_curve(lineIn, 100, line, why)) return {};
+        const Kit_vec d = Vec(line.direction);
         if (!(d.Norm() > 1e-12) || !std::isfinite(d.Norm())) {
             why = "profile line without a direction";
             return {};
         }
-        profile = Kit_Line::create(Kit_pnt(line.origin.x, line.origin.y, line.origin.z), d);
+        profile = Kit_Line::create(Pnt(line.origin), d);
     } else {
         // The profile's own surfaces are not the face's.
         const std::int32_t type = surfaceType;

@@ -166,9 +166,8 @@ void ReadConic(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curv
     conic->position = PlacementSelect(c.origin, c.x, c.z);
     conic->first = c.a;
     conic->second = ellipse ? c.b : c.secondValue;
-    // The circle record keeps its parameter scale: its trims are t / r.
-    const double a0 = c.range[0] * c.perUnit / c.parameterScale;
-    const double a1 = c.range[1] * c.perUnit / c.parameterScale;
+    // Trims at t / divisor: a circle record keeps its parameter scale apart.
+    const double a0 = c.range[0] / c.divisor, a1 = c.range[1] / c.divisor;
     TrimConic(curve, conic, ellipse, a0, a1);
     range[0] = c.dimension == 3 ? a0 : c.range[0];
     range[1] = c.dimension == 3 ? a1 : c.range[1];
