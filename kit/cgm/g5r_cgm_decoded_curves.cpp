@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_decoded.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_bspline_core.h"
 
 namespace {
@@ -201,17 +202,17 @@ bool g5r_cgm_hermite_nurbs(const g5r_CgmHermite& in, g5r_CgmNurbsForm& out, std:
 
 bool g5r_cgm_decodes_curve(std::int32_t type)
 {
-    switch (type) {
-        case 100:
-        case 101:
-        case 102:
-        case 120:
-        case 130:
-        case 150:
-        case 151:
-        case 152:
-        case 160:
-        case 170:
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Line:
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse:
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Nurbs:
+        case g5r_CgmType::Line2D:
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D:
+        case g5r_CgmType::Hermite2D:
+        case g5r_CgmType::Nurbs2D:
             return true;
         default:
             return false;
@@ -223,9 +224,9 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
 {
     out = g5r_CgmCurveValues();
     out.type = type;
-    out.dimension = type < 150 ? 3 : 2;
-    switch (type) {
-        case 100: {
+    out.dimension = type < g5r_CgmType::Line2D ? 3 : 2;
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Line: {
             g5r_CgmLine line;
             g5r_cgm_layout_line(in, line);
             // The stream's parameter runs at scale times the direction.
@@ -237,10 +238,10 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
             out.range[1] = line.t1;
             return true;
         }
-        case 101:
-        case 102: {
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse: {
             g5r_CgmConic3D conic;
-            const bool ellipse = type == 102;
+            const bool ellipse = type == g5r_CgmType::Ellipse;
             ellipse ? g5r_cgm_layout_ellipse(in, conic) : g5r_cgm_layout_circle(in, conic);
             if (!Frame(conic.first, conic.second, out) || !Finite(conic.centre)) {
                 why = "conic without a centre or frame";
@@ -253,7 +254,7 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
             return Conic(conic.radius, ellipse ? conic.semiAxis2 : conic.radius, ellipse,
                          ellipse ? 1.0 : conic.secondValue, out, why);
         }
-        case 150: {
+        case g5r_CgmType::Line2D: {
             g5r_CgmLine2D line;
             g5r_cgm_layout_line_2d(in, line);
             out.origin = {line.uo, line.vo, 0};
@@ -262,10 +263,10 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
             out.range[1] = line.t1;
             return true;
         }
-        case 151:
-        case 152: {
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D: {
             g5r_CgmConic2D conic;
-            const bool ellipse = type == 152;
+            const bool ellipse = type == g5r_CgmType::Ellipse2D;
             ellipse ? g5r_cgm_layout_ellipse_2d(in, conic) : g5r_cgm_layout_circle_2d(in, conic);
             out.origin = {conic.u, conic.v, 0};
             if (ellipse) {
@@ -282,17 +283,18 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
             return Conic(conic.a, ellipse ? conic.b : conic.a, ellipse,
                          ellipse ? conic.scale : conic.secondValue, out, why);
         }
-        case 120:
-        case 160: {
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Hermite2D: {
             g5r_CgmHermite spline;
             g5r_cgm_layout_hermite(in, out.dimension, spline);
             return Spline(spline, out, why);
         }
-        case 130:
-        case 170: {
+        case g5r_CgmType::Nurbs:
+        case g5r_CgmType::Nurbs2D: {
             g5r_CgmNurbsCurve nurbs;
             g5r_cgm_layout_nurbs_curve(in, out.dimension, nurbs);
-            const bool whole = type == 170 && in.Context().IsCompressed() && !nurbs.knots.empty();
+            const bool whole =
+                type == g5r_CgmType::Nurbs2D && in.Context().IsCompressed() && !nurbs.knots.empty();
             return Nurbs(nurbs, whole, out, why);
         }
         default:

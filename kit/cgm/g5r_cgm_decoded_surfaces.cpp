@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_decoded.h"
+#include "kit/cgm/g5r_cgm_types.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ bool Nurbs(g5r_CgmRecordCursor& in, g5r_CgmSurfaceValues& out, std::string& why)
 
 bool g5r_cgm_decodes_surface(std::int32_t type)
 {
-    return type >= 200 && (type <= 204 || type == 231);
+    return (type >= g5r_CgmType::Plane && type <= g5r_CgmType::Torus) ||
+           type == g5r_CgmType::NurbsSurface;
 }
 
 bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmSurfaceValues& out,
@@ -81,10 +83,10 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
 {
     out = g5r_CgmSurfaceValues();
     out.type = type;
-    switch (type) {
-        case 200:
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Plane:
             return Plane(in, out, why);
-        case 201: {
+        case g5r_CgmType::Cylinder: {
             g5r_CgmCylinder& c = out.cylinder;
             g5r_cgm_layout_cylinder(in, c);
             if (!(c.r > kTiny) || !Finite(c.origin) || !Scale(c.k, "angular scale", why)) {
@@ -95,7 +97,7 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             out.uScale = c.k / c.r;
             return true;
         }
-        case 202: {
+        case g5r_CgmType::Cone: {
             g5r_CgmCone& c = out.cone;
             g5r_cgm_layout_cone(in, c);
             if (!std::isfinite(c.angle) || !std::isfinite(c.r) || !Finite(c.origin)) {
@@ -109,7 +111,7 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             if (std::isfinite(c.m)) out.vOffset = -c.m;
             return true;
         }
-        case 203: {
+        case g5r_CgmType::Sphere: {
             g5r_CgmSphere& s = out.sphere;
             g5r_cgm_layout_sphere(in, s);
             if (!(s.r > kTiny) || !Finite(s.origin)) {
@@ -121,7 +123,7 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             out.uScale = out.vScale = 1 / s.k;
             return true;
         }
-        case 204: {
+        case g5r_CgmType::Torus: {
             g5r_CgmTorus& t = out.torus;
             g5r_cgm_layout_torus(in, t);
             if (!(t.major > 0) || !(t.minor > 0) || !Finite(t.origin)) {
@@ -136,7 +138,7 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             out.vScale = 1 / t.c;
             return true;
         }
-        case 231:
+        case g5r_CgmType::NurbsSurface:
             return Nurbs(in, out, why);
         default:
             why = "no surface decode for type " + std::to_string(type);

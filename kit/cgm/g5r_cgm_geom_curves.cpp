@@ -14,6 +14,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
@@ -54,7 +55,7 @@ void TrimConic(Kit_Curve& curve, const g5r_CgmCurveValues& conic, const double* 
     double t0 = conic.range[0], t1 = conic.range[1];
     // A circle's stored range that runs backwards leaves it whole; an
     // ellipse's is taken either way round.
-    const bool circle = conic.type == 101 || conic.type == 151;
+    const bool circle = conic.type == g5r_CgmType::Circle || conic.type == g5r_CgmType::Circle2D;
     if (range != nullptr || !circle) {
         const double* ends = range != nullptr ? range : conic.range;
         t0 = std::min(ends[0], ends[1]);
@@ -102,7 +103,7 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
         }
         case g5r_CgmCurveValues::Form::conic: {
             Kit_SmartPtr<Kit_Curve> curve =
-                values.type == 101 || values.type == 151
+                values.type == g5r_CgmType::Circle || values.type == g5r_CgmType::Circle2D
                     ? Kit_SmartPtr<Kit_Curve>(Kit_Ellipse::createCircle(
                           Pnt(values.origin), Vec(values.z), Vec(values.x), values.a))
                     : Kit_SmartPtr<Kit_Curve>(Kit_Ellipse::create(
@@ -115,7 +116,8 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
             Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_kit_nurbs_curve(values.nurbs, why);
             // A spline runs over its stored range; a NURBS curve over its
             // whole knots unless the edge gives its ends.
-            const bool spline = values.type == 120 || values.type == 160;
+            const bool spline =
+                values.type == g5r_CgmType::Hermite || values.type == g5r_CgmType::Hermite2D;
             double d0 = 0, d1 = 0;
             if (curve && spline) {
                 TrimToRange(*curve, range, values.range[0], values.range[1]);
@@ -138,36 +140,37 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
     Kit_SmartPtr<Kit_Curve> curve;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        switch (object->type) {
-            case 150:
-            case 151:
-            case 152:
-            case 160:
-            case 170: {
+        switch (g5r_CgmType{object->type}) {
+            case g5r_CgmType::Line2D:
+            case g5r_CgmType::Circle2D:
+            case g5r_CgmType::Ellipse2D:
+            case g5r_CgmType::Hermite2D:
+            case g5r_CgmType::Nurbs2D: {
                 g5r_CgmCurveValues values;
                 if (!g5r_cgm_decode_curve(in, object->type, values, why)) break;
-                if (object->type == 150 && (!Finite(values.origin.x + values.origin.y) ||
-                                            !Finite(values.range[0] + values.range[1]) ||
-                                            std::abs(values.range[1] - values.range[0]) > 1e12 ||
-                                            values.direction.x * values.direction.x +
-                                                    values.direction.y * values.direction.y ==
-                                                0)) {
+                if (object->type == g5r_CgmType::Line2D &&
+                    (!Finite(values.origin.x + values.origin.y) ||
+                     !Finite(values.range[0] + values.range[1]) ||
+                     std::abs(values.range[1] - values.range[0]) > 1e12 ||
+                     values.direction.x * values.direction.x +
+                             values.direction.y * values.direction.y ==
+                         0)) {
                     why = "line without a finite range";
                     break;
                 }
                 curve = CurveFromValues(values, range, why);
                 break;
             }
-            case 153:
-            case 154: {
+            case g5r_CgmType::Parabola2D:
+            case g5r_CgmType::Hyperbola2D: {
                 g5r_CgmConicPlane conic;
-                const bool parabola = object->type == 153;
+                const bool parabola = object->type == g5r_CgmType::Parabola2D;
                 parabola ? g5r_cgm_layout_parabola_2d(in, conic)
                          : g5r_cgm_layout_hyperbola_2d(in, conic);
                 curve = g5r_cgm_plane_conic_pcurve(conic, parabola, range, why);
                 break;
             }
-            case 155: {
+            case g5r_CgmType::EquationPCurve: {
                 g5r_CgmEquationPCurve equation;
                 g5r_cgm_layout_equation_pcurve(in, equation);
                 curve = g5r_cgm_equation_pcurve(equation, range, why);
@@ -197,7 +200,7 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     int found = 0;
     for (std::int32_t child : edge->children) {
         const g5r_CgmObject* end = reader.FindObject(child);
-        if (end == nullptr || end->type != 14 || found == 2) continue;
+        if (end == nullptr || end->type != g5r_CgmType::PointOnCurves || found == 2) continue;
         try {
             g5r_CgmRecordCursor in(reader, *end);
             g5r_CgmPointOnCurves point;
@@ -217,7 +220,7 @@ bool g5r_CgmGeomDecoder::ClosedEdge(std::int32_t edgeKey) const
     if (edge == nullptr) return true;
     std::vector<std::int32_t> vertices;
     for (std::int32_t child : edge->children) {
-        if (TypeOf(child) == 510) vertices.push_back(child);
+        if (TypeOf(child) == g5r_CgmType::Vertex) vertices.push_back(child);
     }
     return vertices.size() < 2 || vertices[0] == vertices[1];
 }
@@ -282,24 +285,24 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
     Kit_SmartPtr<Kit_Curve> curve;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        switch (object->type) {
-            case 100:
-            case 101:
-            case 102:
-            case 120:
-            case 130: {
+        switch (g5r_CgmType{object->type}) {
+            case g5r_CgmType::Line:
+            case g5r_CgmType::Circle:
+            case g5r_CgmType::Ellipse:
+            case g5r_CgmType::Hermite:
+            case g5r_CgmType::Nurbs: {
                 g5r_CgmCurveValues values;
                 if (g5r_cgm_decode_curve(in, object->type, values, why)) {
                     curve = CurveFromValues(values, range, why);
                 }
                 break;
             }
-            case 110:
+            case g5r_CgmType::DerivedCurve:
                 curve = DerivedCurve(*object, in, why);
                 break;
-            case 191:
-            case 192:
-            case 193:
+            case g5r_CgmType::IntCurve:
+            case g5r_CgmType::SimCurve:
+            case g5r_CgmType::MergedCurve:
                 return DecodeCurveOnSurfaces(*object, range);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
@@ -366,12 +369,14 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmO
     const std::vector<std::int32_t> children = object.children;
     for (std::int32_t child : children) {
         const g5r_CgmObject* fin = reader.FindObject(child);
-        if (fin == nullptr || fin->type < 150 || fin->type > 170 || fin->children.empty() ||
-            TypeOf(fin->children[0]) < 200) {
+        if (fin == nullptr || !g5r_cgm_is_pcurve(fin->type) || fin->children.empty() ||
+            TypeOf(fin->children[0]) < g5r_CgmType::Plane) {
             continue;
         }
         // A degenerate fin first gives way to the curve after it.
-        if (fin->type == 155 && child == children.front() && children.size() > 1) continue;
+        if (fin->type == g5r_CgmType::EquationPCurve && child == children.front() &&
+            children.size() > 1)
+            continue;
         g5r_CgmParameterMap map;
         Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
         if (!surface) return {};

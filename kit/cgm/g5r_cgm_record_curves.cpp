@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_pcurves.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -24,7 +25,6 @@ constexpr int32_t kKindEllipse = 112;
 constexpr int32_t kKindHyperbola = 113;
 constexpr int32_t kKindParabola = 114;
 constexpr int32_t kKindNurbs = 126;
-constexpr int32_t kKindTrimmed = 130;
 constexpr int32_t kKindPolynomial = 151;
 constexpr int32_t kKindPlacement = 13;
 
@@ -65,7 +65,7 @@ St_trimmed_curve* Trim(St_curve_entity* curve, int32_t basisKind, void* basis)
     reference->kind = basisKind;
     reference->item = basis;
     trimmed->basis_curve = reference;
-    curve->kind = kKindTrimmed;
+    curve->kind = kStKindTrimmedCurve;
     curve->item = trimmed;
     return trimmed;
 }
@@ -161,7 +161,7 @@ void ReadNurbs(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curv
 void ReadConic(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curve, double range[2])
 {
     const g5r_CgmCurveValues c = Decode(in, type);
-    const bool ellipse = type == 102 || type == 152;
+    const bool ellipse = type == g5r_CgmType::Ellipse || type == g5r_CgmType::Ellipse2D;
     St_conic* conic = st_make<St_conic>();
     conic->position = PlacementSelect(c.origin, c.x, c.z);
     conic->first = c.a;
@@ -324,38 +324,38 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
                        double range[2], std::int32_t trailer[2])
 {
     trailer[0] = trailer[1] = 0;
-    switch (reader.GetObjectType(key)) {
-        case 150:
-        case 151:
-        case 152:
-        case 153:
-        case 154:
-        case 155:
-        case 160:
-        case 170:
+    switch (g5r_CgmType{reader.GetObjectType(key)}) {
+        case g5r_CgmType::Line2D:
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D:
+        case g5r_CgmType::Parabola2D:
+        case g5r_CgmType::Hyperbola2D:
+        case g5r_CgmType::EquationPCurve:
+        case g5r_CgmType::Hermite2D:
+        case g5r_CgmType::Nurbs2D:
             break;
         default:
             return 1;
     }
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
-        switch (type) {
-            case 155:
+        switch (g5r_CgmType{type}) {
+            case g5r_CgmType::EquationPCurve:
                 g5r_cgm_record_equation_pcurve(in, curve, range);
                 break;
-            case 150:
+            case g5r_CgmType::Line2D:
                 ReadLine2D(in, curve, range);
                 break;
-            case 151:
-            case 152:
+            case g5r_CgmType::Circle2D:
+            case g5r_CgmType::Ellipse2D:
                 ReadConic(in, type, curve, range);
                 break;
-            case 153:
+            case g5r_CgmType::Parabola2D:
                 ReadPlaneConic(in, true, curve, range);
                 break;
-            case 154:
+            case g5r_CgmType::Hyperbola2D:
                 ReadPlaneConic(in, false, curve, range);
                 break;
-            case 160:
+            case g5r_CgmType::Hermite2D:
                 ReadHermite(in, type, curve, range);
                 break;
             default:
@@ -368,18 +368,18 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
 int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                              double range[2])
 {
-    switch (reader.GetObjectType(key)) {
-        case 100:
-        case 101:
-        case 102:
-        case 120:
-        case 130:
+    switch (g5r_CgmType{reader.GetObjectType(key)}) {
+        case g5r_CgmType::Line:
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse:
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Nurbs:
             break;
         default:
             return 1;
     }
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
-        if (type == 100) {
+        if (type == g5r_CgmType::Line) {
             const g5r_CgmCurveValues l = Decode(in, type);
             const g5r_CgmXyz start = g5r_cgm_curve_values_point(l, l.range[0]);
             const g5r_CgmXyz end = g5r_cgm_curve_values_point(l, l.range[1]);
@@ -388,9 +388,9 @@ int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_e
                                   l.storedScale);
             range[0] = l.range[0];
             range[1] = l.range[1];
-        } else if (type == 101 || type == 102) {
+        } else if (type == g5r_CgmType::Circle || type == g5r_CgmType::Ellipse) {
             ReadConic(in, type, curve, range);
-        } else if (type == 120) {
+        } else if (type == g5r_CgmType::Hermite) {
             ReadHermite(in, type, curve, range);
         } else {
             ReadNurbs(in, type, curve, range, nullptr);
