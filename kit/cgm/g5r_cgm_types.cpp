@@ -27,8 +27,6 @@ bool ReleaseKnown(g5r_CgmReleases releases, const g5r_CgmLayoutContext& context)
             return context.IsR21OrLater();
         case g5r_CgmReleases::UpToR20:
             return !context.IsR21OrLater();
-        case g5r_CgmReleases::R18R19OrR21On:
-            return g5r_cgm_curve_on_surface_readable(context);
         case g5r_CgmReleases::Any:
             break;
     }
@@ -50,14 +48,9 @@ const char* Refusal(bool hasReader, g5r_CgmReleases releases, bool compressed,
     // reads in compressed streams only when the table says so.
     if (context.IsCompressed() && !compressed) return "no known compressed form of the type";
     if (!ReleaseKnown(releases, context)) {
-        switch (releases) {
-            case g5r_CgmReleases::R21On:
-                return "no known layout of the type before 2011Spring";
-            case g5r_CgmReleases::UpToR20:
-                return "no known layout of the type from 2011Spring on";
-            default:
-                return "no known layout of the type in the stream's release";
-        }
+        return releases == g5r_CgmReleases::R21On
+                   ? "no known layout of the type before 2011Spring"
+                   : "no known layout of the type from 2011Spring on";
     }
     return nullptr;
 }

@@ -28,9 +28,8 @@ enum class g5r_CgmFamily : std::uint8_t {
 // The releases a layout is known for.
 enum class g5r_CgmReleases : std::uint8_t {
     Any,
-    R21On,          // from 2011Spring on
-    UpToR20,        // before 2011Spring
-    R18R19OrR21On,  // release 18 or 19, or from 2011Spring on
+    R21On,    // from 2011Spring on
+    UpToR20,  // before 2011Spring
 };
 
 constexpr std::int32_t g5r_cgm_code(g5r_CgmType type) { return static_cast<std::int32_t>(type); }

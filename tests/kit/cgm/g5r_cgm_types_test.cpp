@@ -83,7 +83,6 @@ TEST(CgmTypeTableTest, FamiliesAreTheDecodersRanges)
 }
 
 g5r_CgmLayoutContext R19() { return {g5r_kCgmKindFDN, 19, 0, 0, 1}; }
-g5r_CgmLayoutContext R20() { return {g5r_kCgmKindWeb, 20, g5r_cgm_season(2009, true), 2, 1}; }
 g5r_CgmLayoutContext R21() { return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, 1}; }
 g5r_CgmLayoutContext R28()
 {
@@ -105,8 +104,7 @@ TEST(CgmTypeTableTest, ReadAnyRefusesWithTheTablesReason)
         {101, R21(), nullptr},
         {101, R28(), "no known compressed form of the type"},
         {231, R28(), "no known compressed form of the type"},
-        {191, R19(), nullptr},
-        {192, R20(), "no known layout of the type in the stream's release"},
+        {191, R19(), "no known layout of the type before 2011Spring"},
         {193, R21(), nullptr},
         {240, R19(), nullptr},
         {240, R21(), "no known layout of the type from 2011Spring on"},
