@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
@@ -1145,13 +1146,13 @@ TEST(CgmGeomNurbsTest, KnotExpansionChecksEveryCount)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Kit_tab<double> out;
+        std::vector<double> out;
         std::string why;
         EXPECT_EQ(g5r_cgm_expand_knots(test.knots, test.multiplicities, test.degree, test.points,
                                        out, why),
                   test.ok);
         if (test.ok) {
-            EXPECT_EQ(out.size(), static_cast<std::uint32_t>(test.points + test.degree + 1));
+            EXPECT_EQ(out.size(), static_cast<std::size_t>(test.points + test.degree + 1));
         } else {
             EXPECT_FALSE(why.empty());
         }
