@@ -70,6 +70,7 @@ int cat5_ResetImportState()
     cat5_log_state().errors = 0;
     cat5_log_state().warnings = 0;
     cat5_log_state().first_problem.clear();
+    cat5_log_state().faces_not_imported = 0;
     state.ask_degraded_once = true;
     state.progress = nullptr;
     driver_state().last_open_error.clear();
