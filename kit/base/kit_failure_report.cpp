@@ -13,7 +13,7 @@ Kit_FailureSink& Sink()
 
 }  // namespace
 
-void kit_set_failure_sink(Kit_FailureSink sink) { Sink() = sink; }
+Kit_FailureSink kit_set_failure_sink(Kit_FailureSink sink) { return std::exchange(Sink(), sink); }
 
 void kit_report_failure(std::string_view source, std::string message)
 {

@@ -12,5 +12,6 @@
 // included.
 using Kit_FailureSink = void (*)(std::string_view source, std::string message);
 
-void kit_set_failure_sink(Kit_FailureSink sink);
+// The sink installed before (null when none).
+Kit_FailureSink kit_set_failure_sink(Kit_FailureSink sink);
 void kit_report_failure(std::string_view source, std::string message);
