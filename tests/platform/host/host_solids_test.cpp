@@ -110,6 +110,42 @@ TEST_F(HostSolidsTest, OpenFacesStaySheets)
     std::free(result);
 }
 
+// Surfaces the sewing cannot take stay surfaces, and the host's last error
+// says how many and why; a stitch that makes nothing says so too.
+TEST_F(HostSolidsTest, WhatTheStitchLeavesOutIsSaid)
+{
+    const double point[4][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+    struct Case {
+        const char* name;
+        bool withCube;
+        int solids;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a collapsed patch beside the cube", true, 1,
+         "1 surface left out of the stitch: outer boundary is degenerate"},
+        {"a collapsed patch alone", false, 0,
+         "1 surface left out of the stitch: outer boundary is degenerate; no surface to stitch"},
+        {"the cube alone", true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_state().reset();
+        std::vector<db_list_ent_type*> faces = c.withCube ? CubeFaces() : std::vector<db_list_ent_type*>();
+        if (c.error[0] != '\0') faces.push_back(StorePlanePatch(point));
+        Select(faces);
+        sld_stitch_struct rec{};
+        rec.tol = 0.01;
+        rec.mode = 2;
+        int n = 0;
+        db_list_ent_type** result = nullptr;
+        stitchSurfaces(&rec, nullptr, nullptr, &n, &result);
+        EXPECT_EQ(n, c.solids);
+        std::free(result);
+        EXPECT_EQ(host_last_error(), c.error);
+    }
+}
+
 // Tables of a unit cube: shell, six faces, six loops, twelve edges, eight
 // vertices, as a solid import receives them.
 struct CubeTables {
