@@ -40,15 +40,16 @@ int RunImportCommand(int argc, char** argv)
             if (read == 1) {
                 // What did not come and what the import logged follow the counts.
                 const int lost = faces_lost != nullptr ? faces_lost() : 0;
-                const std::string faces =
-                    lost > 0 ? "; " + std::to_string(lost) + (lost == 1 ? " face" : " faces") +
-                                   " not imported (see log)"
-                             : "";
+                const std::string faces = lost > 0 ? "; " + std::to_string(lost) +
+                                                         (lost == 1 ? " face" : " faces") +
+                                                         " not imported (see log)"
+                                                   : "";
                 const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
                 if (made.total == 0 && faces.empty() && problems.empty()) {
-                    std::printf("%s: nothing imported: the document holds no geometry the "
-                                "import takes\n",
-                                file.c_str());
+                    std::printf(
+                        "%s: nothing imported: the document holds no geometry the "
+                        "import takes\n",
+                        file.c_str());
                 } else if (made.total == 0) {
                     std::printf("%s: nothing imported%s%s\n", file.c_str(), faces.c_str(),
                                 problems.c_str());

@@ -58,7 +58,7 @@ struct g5r_CgmDiagnostic {
 struct g5r_CgmConversionReport {
     int facesDecoded = 0;
     int facesRefused = 0;
-    int facesLeftOut = 0;  // of the refused, those not in the body at all
+    int facesLeftOut = 0;                        // of the refused, those not in the body at all
     std::vector<g5r_CgmDiagnostic> diagnostics;  // bounded, see kMaxDiagnostics
     int diagnosticsDropped = 0;
     static constexpr std::size_t kMaxDiagnostics = 1000;

@@ -37,11 +37,11 @@ std::int32_t ChildType(const g5r_CgmRecordCursor& in, std::size_t index)
 // false when the object is missing, too deep or unreadable, which is
 // reported: the values the caller wanted from it stay at their defaults.
 template <class Read>
-bool LookUp(const g5r_CgmReader& reader, std::int32_t key, int depth, const char* what, Read&& read)
+bool LookUp(const g5r_CgmReader& reader, std::int32_t key, int depth, Read&& read)
 {
     const auto fail = [&](const std::string& why) {
-        g5r_cgm_report(key, std::string(what) + " of object " + std::to_string(key) +
-                                " not known: " + why);
+        g5r_cgm_report(key,
+                       "values taken from object " + std::to_string(key) + " not known: " + why);
         return false;
     };
     if (depth > g5r_kCgmMaxLookupDepth) return fail("look-ups nested too deep");
@@ -242,7 +242,7 @@ void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNu
 
 bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int depth, double box[4])
 {
-    return LookUp(reader, key, depth, "box", [&](g5r_CgmRecordCursor& in, const g5r_CgmObject& object) {
+    return LookUp(reader, key, depth, [&](g5r_CgmRecordCursor& in, const g5r_CgmObject& object) {
         if (object.type == 200) {
             g5r_CgmPlane plane;
             g5r_cgm_layout_plane(in, plane);
@@ -264,7 +264,7 @@ bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int dept
 
 bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int depth, double range[2])
 {
-    return LookUp(reader, key, depth, "range", [&](g5r_CgmRecordCursor& in, const g5r_CgmObject& object) {
+    return LookUp(reader, key, depth, [&](g5r_CgmRecordCursor& in, const g5r_CgmObject& object) {
         switch (object.type) {
             case 150: {
                 g5r_CgmLine2D line;

@@ -75,9 +75,9 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
         const auto span = static_cast<std::size_t>(p.span);
         if (span < spline.nodes.size()) return spline.nodes[span - 1] + p.t;
     } catch (const std::exception& error) {
-        g5r_cgm_report(curve->key, "spans of curve " + std::to_string(curve->key) +
-                                       " do not read, a parameter on it is left as stored: " +
-                                       error.what());
+        g5r_cgm_report(curve->key,
+                       "spans of curve " + std::to_string(curve->key) +
+                           " do not read, a parameter on it is left as stored: " + error.what());
     }
     return p.t;
 }

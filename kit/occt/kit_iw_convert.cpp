@@ -172,9 +172,9 @@ Handle(Geom_BSplineSurface)
         return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, surface->GetUDegree(),
                                        surface->GetVDegree());
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure("B-spline surface of " + std::to_string(nu) + " x " +
-                                  std::to_string(nv) + " poles",
-                              failure);
+        kit_iw_kernel_failure(
+            "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles",
+            failure);
         return nullptr;
     }
 }
@@ -301,8 +301,7 @@ Handle(Geom2d_BSplineCurve) kit_iw_curve_to_pcurve(const Handle(Geom_BSplineCurv
         }
         return new Geom2d_BSplineCurve(poles, knots, mults, curve->Degree(), curve->IsPeriodic());
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure("parameter-space curve of degree " +
-                                  std::to_string(curve->Degree()),
+        kit_iw_kernel_failure("parameter-space curve of degree " + std::to_string(curve->Degree()),
                               failure);
         return nullptr;
     }

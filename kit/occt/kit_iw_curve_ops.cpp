@@ -60,9 +60,8 @@ Kit_SmartPtr<Kit_NurbsCurve> Segment(const Kit_SmartPtr<Kit_NurbsCurve>& curve, 
     try {
         kernel->Segment(a, b);
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure("cut of a curve to [" + std::to_string(a) + ", " +
-                                  std::to_string(b) + "]",
-                              failure);
+        kit_iw_kernel_failure(
+            "cut of a curve to [" + std::to_string(a) + ", " + std::to_string(b) + "]", failure);
         return nullptr;
     }
     Kit_SmartPtr<Kit_NurbsCurve> out = kit_iw_kernel_curve_to_nurbs_curve(kernel);

@@ -107,9 +107,9 @@ int kit_iw_surface_normal_at(const Kit_SmartPtr<Kit_Surface>& surface, const dou
         normal = Kit_pnt(n.X(), n.Y(), n.Z());
         return 0;
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure("normal of a surface at (" + std::to_string(u) + ", " +
-                                  std::to_string(v) + ")",
-                              failure);
+        kit_iw_kernel_failure(
+            "normal of a surface at (" + std::to_string(u) + ", " + std::to_string(v) + ")",
+            failure);
         return 1;
     }
 }

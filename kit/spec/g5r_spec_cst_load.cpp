@@ -38,8 +38,8 @@ int g5r_spec_cst_load(unsigned char withVisibility)
         // -1: no spec stream; -2: none this reader knows (parts written
         // without one). Any other error is a spec stream that did not read.
         if (error != -1 && error != -2) {
-            ReportTreeNotRead("the spec stream does not read (" + std::to_string(error) + "): " +
-                              g5r_spec_state().lastError);
+            ReportTreeNotRead("the spec stream does not read (" + std::to_string(error) +
+                              "): " + g5r_spec_state().lastError);
         }
         return 0;
     }

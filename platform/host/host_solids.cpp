@@ -59,9 +59,9 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
         bodies = SewBodies(faces, tol, rec->mode == 2);
     } catch (const Standard_Failure& failure) {
         if (!problem.empty()) problem += "; ";
-        problem += std::string("sewing refused by the kernel: ") +
-                   (failure.DynamicType().IsNull() ? "Standard_Failure"
-                                                   : failure.DynamicType()->Name());
+        problem +=
+            std::string("sewing refused by the kernel: ") +
+            (failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name());
         const char* text = failure.GetMessageString();
         if (text != nullptr && *text != '\0') problem += std::string(": ") + text;
         return;

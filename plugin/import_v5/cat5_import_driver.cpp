@@ -172,9 +172,10 @@ int cat5_ImportDocument(const std::string& path, int)
     status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
     if (status != kitNoError || !document.document) {
         std::string& reason = driver_state().last_open_error;
-        reason = status == kitErrorNoReader   ? std::string("no reader for this kind of file")
-                 : status == kitErrorNoFormat ? std::string("not a document the kit reads")
-                                              : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
+        reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
+                 : status == kitErrorNoFormat
+                     ? std::string("not a document the kit reads")
+                     : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
         // What the reader found says more than its status.
         const auto& reports = kit_reading_diagnostics().Kept();
         if (!reports.empty()) reason += ": " + reports.front().message;

@@ -133,7 +133,8 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
                    &builder.base);
     if (builder.base == nullptr) {
         free_surf_data_ptr(&s);
-        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error: %s", host_last_error().c_str());
+        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error: %s",
+                       host_last_error().c_str());
     }
 }
 
@@ -248,7 +249,8 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     DeleteEntity(curve.result);
     DeleteEntity(axis_line.result);
     if (builder.base == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error: %s", host_last_error().c_str());
+        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error: %s",
+                       host_last_error().c_str());
         return;
     }
     if (class_id == kitClassCylindricalSurface) FillCylinderReference(builder, surface);

@@ -206,8 +206,8 @@ TEST(CgmCompressedLineTest, AFailedBoxLookUpIsReported)
         const char* report;
     };
     const Case cases[] = {
-        {"plane cut short", {{200, 1, {}, {0x08}}}, "box of object 1 not known: "},
-        {"no such surface", {}, "box of object 1 not known: not in the object table"},
+        {"plane cut short", {{200, 1, {}, {0x08}}}, "values taken from object 1 not known: "},
+        {"no such surface", {}, "values taken from object 1 not known: not in the object table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

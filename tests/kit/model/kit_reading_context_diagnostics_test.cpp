@@ -61,8 +61,9 @@ TEST(DiagnosticsTest, FailuresFromBelowAndFacesLeftOutReachTheSink)
     kit_reading_diagnostics().AddFacesLeftOut(-5);  // never lowers the count
     const Kit_Diagnostics& sink = kit_reading_diagnostics();
     ASSERT_EQ(sink.Kept().size(), 1u);
-    EXPECT_EQ(Kit_Diagnostics::Format(sink.Kept()[0]),
-              "warning: kernel at 0x0: B-spline curve refused by the kernel: Standard_Failure: why");
+    EXPECT_EQ(
+        Kit_Diagnostics::Format(sink.Kept()[0]),
+        "warning: kernel at 0x0: B-spline curve refused by the kernel: Standard_Failure: why");
     EXPECT_EQ(sink.FacesLeftOut(), 2);
     kit_reading_diagnostics().Clear();
     EXPECT_EQ(kit_reading_diagnostics().FacesLeftOut(), 0);

@@ -132,8 +132,7 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
         Net({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}}, 3), {},
         kitClassNurbsSurface);
     ASSERT_TRUE(closeKnots);
-    auto tinyWeight =
-        curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, 1e-310});
+    auto tinyWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, 1e-310});
     ASSERT_TRUE(tinyWeight);
     struct Case {
         const char* name;

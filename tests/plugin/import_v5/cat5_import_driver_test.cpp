@@ -58,10 +58,16 @@ TEST_F(ImportReports, WhatTheReaderCouldNotReadIsLoggedAndTheFacesLostAreCounted
          "Warning: V5 reader - CGM body 124 at 0x0, record 121: unreadable record (type 520): "
          "sense of face 2 (taken as forward): "},
         // The face is left out of its body.
-        {"fin cut short", CgmCubeKeys::fin, {1, 2, 3}, 5,
+        {"fin cut short",
+         CgmCubeKeys::fin,
+         {1, 2, 3},
+         5,
          "Warning: V5 reader - CGM body 124 at 0x0, record 71: unreadable record (type 150): "},
         // The face stays in its body without a surface.
-        {"plane cut short", CgmCubeKeys::plane + 2, {0, 0}, 5,
+        {"plane cut short",
+         CgmCubeKeys::plane + 2,
+         {0, 0},
+         5,
          "Warning: cat5_ImportShellFaces - face #2 does not have attached geometry"},
     };
     for (const Case& c : cases) {
