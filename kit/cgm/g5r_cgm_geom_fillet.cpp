@@ -173,9 +173,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeFilletCarrier(const g5r_CgmO
     Kit_SmartPtr<Kit_Surface> surface;
     try {
         g5r_CgmRecordCursor carrier(reader, object);
-        carrier.S();
-        carrier.S();
-        const double limit = carrier.R();
+        carrier.ReadShort();
+        carrier.ReadShort();
+        const double limit = carrier.ReadDouble();
         g5r_CgmRecordCursor in(reader, *fillet);
         surface = DecodeFilletSurface(in, limit, why);
     } catch (const std::exception& error) {

@@ -26,34 +26,34 @@ void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& ou
     if (in.Context().IsCompressed()) {
         g5r_throw_read_error("no known compressed form of type %d", 245);
     }
-    out.u0 = in.R();
-    in.SkipR();
-    out.u1 = in.R();
-    in.SkipR();
-    for (int i = 0; i < 4; ++i) in.I();
-    in.SkipR();
-    in.S();
-    in.I();
-    out.bend = in.R();
-    in.SkipR();
-    in.S();
-    for (double& v : out.first) v = in.R();
-    in.S();
-    for (double& v : out.second) v = in.R();
+    out.u0 = in.ReadDouble();
+    in.SkipDoubles();
+    out.u1 = in.ReadDouble();
+    in.SkipDoubles();
+    for (int i = 0; i < 4; ++i) in.ReadInt();
+    in.SkipDoubles();
+    in.ReadShort();
+    in.ReadInt();
+    out.bend = in.ReadDouble();
+    in.SkipDoubles();
+    in.ReadShort();
+    for (double& v : out.first) v = in.ReadDouble();
+    in.ReadShort();
+    for (double& v : out.second) v = in.ReadDouble();
 }
 
 void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out)
 {
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR(2);
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    in.SkipDoubles(2);
     out.valid = false;
-    if (in.S() != 1) return;
-    in.Tagged();
+    if (in.ReadShort() != 1) return;
+    in.ReadTagged();
     const double unit[3] = {0, 1, 0};
     bool identity = true;
-    for (double want : unit) identity = std::abs(in.R() - want) <= kUnitTolerance && identity;
-    if (!identity || in.S() != 7) return;
-    for (double& c : out.coefficients) c = in.R();
+    for (double want : unit) identity = std::abs(in.ReadDouble() - want) <= kUnitTolerance && identity;
+    if (!identity || in.ReadShort() != 7) return;
+    for (double& c : out.coefficients) c = in.ReadDouble();
     out.valid = true;
 }

@@ -67,16 +67,16 @@ bool LookUp(const g5r_CgmReader& reader, std::int32_t key, int depth, Read&& rea
 //  e.g. 08 ef 1d is the xy plane through the origin
 void g5r_cgm_layout_plane_compressed(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 {
-    const std::int32_t mask = in.C();
+    const std::int32_t mask = in.ReadCompactInt();
     out.mask = mask;
     double* origin[3] = {&out.origin.x, &out.origin.y, &out.origin.z};
-    for (int i = 0; i < 3; ++i) *origin[i] = Bit(mask, i) ? 0.0 : in.R();
+    for (int i = 0; i < 3; ++i) *origin[i] = Bit(mask, i) ? 0.0 : in.ReadDouble();
     double* first[3] = {&out.first.x, &out.first.y, &out.first.z};
     double* second[3] = {&out.second.x, &out.second.y, &out.second.z};
-    for (int i = 0; i < 3; ++i) *first[i] = Bit(mask, 4 + i) ? 0.0 : Bit(mask, 3) ? 1.0 : in.R();
-    for (int i = 0; i < 3; ++i) *second[i] = Bit(mask, 8 + i) ? 0.0 : Bit(mask, 7) ? 1.0 : in.R();
+    for (int i = 0; i < 3; ++i) *first[i] = Bit(mask, 4 + i) ? 0.0 : Bit(mask, 3) ? 1.0 : in.ReadDouble();
+    for (int i = 0; i < 3; ++i) *second[i] = Bit(mask, 8 + i) ? 0.0 : Bit(mask, 7) ? 1.0 : in.ReadDouble();
     if (!Bit(mask, 12)) {
-        for (double& value : out.box) value = in.R();
+        for (double& value : out.box) value = in.ReadDouble();
     }
 }
 
@@ -95,7 +95,7 @@ void g5r_cgm_layout_plane_compressed(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 //  an absent value is 0. e.g. 1e alone is the line v = v0 from u0 to u1.
 void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
 {
-    const std::uint8_t f = in.UByte();
+    const std::uint8_t f = in.ReadByte();
     double box[4] = {0, 0, 0, 0};
     const std::int32_t surface = ChildKey(in, 0);
     if (in.Reader() != nullptr && surface >= 0) {
@@ -106,9 +106,9 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
         // Across is u for form 1, v for form 2; along the other.
         const double* across = form == 1 ? box : box + 2;
         const double* along = form == 1 ? box + 2 : box;
-        const double o = Bit(f, 4) ? across[0] : Bit(f, 5) ? across[1] : in.R();
-        out.t0 = Bit(f, 2) ? along[0] : in.R();
-        out.t1 = Bit(f, 3) ? along[1] : in.R();
+        const double o = Bit(f, 4) ? across[0] : Bit(f, 5) ? across[1] : in.ReadDouble();
+        out.t0 = Bit(f, 2) ? along[0] : in.ReadDouble();
+        out.t1 = Bit(f, 3) ? along[1] : in.ReadDouble();
         out.form = form;
         out.uo = form == 1 ? o : 0.0;
         out.vo = form == 2 ? o : 0.0;
@@ -124,7 +124,7 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
         // Along -v at u = across (down), or along -u at v = across (left).
         const double* across = down ? box : box + 2;
         const double* along = down ? box + 2 : box;
-        const double c = Bit(f, 4) ? across[0] : Bit(f, 5) ? across[1] : in.R();
+        const double c = Bit(f, 4) ? across[0] : Bit(f, 5) ? across[1] : in.ReadDouble();
         out.uo = down ? c : 0.0;
         out.vo = down ? 0.0 : c;
         out.du = down ? 0.0 : -1.0;
@@ -133,16 +133,16 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
         out.t1 = -along[0];
         return;
     }
-    out.t0 = in.R();
-    out.t1 = Bit(f, 3) ? -out.t0 : in.R();
-    out.uo = Bit(f, 4) ? box[0] : in.R();
-    out.vo = Bit(f, 5) ? box[2] : in.R();
+    out.t0 = in.ReadDouble();
+    out.t1 = Bit(f, 3) ? -out.t0 : in.ReadDouble();
+    out.uo = Bit(f, 4) ? box[0] : in.ReadDouble();
+    out.vo = Bit(f, 5) ? box[2] : in.ReadDouble();
     if (down || left) {
         out.du = left ? -1.0 : 0.0;
         out.dv = down ? -1.0 : 0.0;
     } else {
-        out.du = in.R();
-        out.dv = in.R();
+        out.du = in.ReadDouble();
+        out.dv = in.ReadDouble();
     }
 }
 
@@ -154,7 +154,7 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
 void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                                g5r_CgmPointOnCurves& out)
 {
-    const std::uint8_t c = in.UByte();
+    const std::uint8_t c = in.ReadByte();
     // From the fourth child on, each child takes at least its code byte.
     if (childCount > 3) in.CheckCount(std::int64_t{childCount} - 3, 1, "child codes");
     out.parameters.assign(childCount, g5r_CgmCurveParameter{});
@@ -164,11 +164,11 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
             p.from = g5r_CgmCurveParameter::sameAsNext;
             continue;
         }
-        const int code = j < 3 ? (c >> (4 - 2 * j)) & 3 : in.UByte();
+        const int code = j < 3 ? (c >> (4 - 2 * j)) & 3 : in.ReadByte();
         if (code == 0) {
-            p.t = in.R();
+            p.t = in.ReadDouble();
             const std::int32_t type = ChildType(in, j);
-            if (type < 150 || type > 152) p.span = in.C();
+            if (type < 150 || type > 152) p.span = in.ReadCompactInt();
             continue;
         }
         if (code != 1 && code != 2) g5r_throw_read_error("point code %d of child %u", code, j);
@@ -195,24 +195,24 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
 void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out)
 {
     out.dimension = 2;
-    const std::uint8_t f = in.UByte();
+    const std::uint8_t f = in.ReadByte();
     out.rational = Bit(f, 0);
-    if (!Bit(f, 2)) in.C();
-    in.SkipR();
-    out.degree = in.C();
-    const std::int32_t n = in.C();
-    const std::uint8_t h = in.UByte();
-    if (Bit(h, 3) && !Bit(h, 2)) in.C();
+    if (!Bit(f, 2)) in.ReadCompactInt();
+    in.SkipDoubles();
+    out.degree = in.ReadCompactInt();
+    const std::int32_t n = in.ReadCompactInt();
+    const std::uint8_t h = in.ReadByte();
+    if (Bit(h, 3) && !Bit(h, 2)) in.ReadCompactInt();
     if (out.degree < 1 || out.degree > 64 || n < 2) {
         g5r_throw_read_error("NURBS curve of degree %d with %d knots", out.degree, n);
     }
     in.CheckCount(n, 8, "knots");
-    out.knots = in.Rs(n);
+    out.knots = in.ReadDoubles(n);
     std::int64_t sum = 0;
     if (!Bit(h, 3)) {
         out.multiplicities.resize(static_cast<std::size_t>(n));
         for (std::int32_t& m : out.multiplicities) {
-            m = in.C();
+            m = in.ReadCompactInt();
             if (m < 1 || m > out.degree + 1) g5r_throw_read_error("knot multiplicity %d", m);
             sum += m;
         }
@@ -232,12 +232,12 @@ void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNu
     in.CheckCount(points, 16 + (out.rational ? 8 : 0), "control points");
     out.points.resize(static_cast<std::size_t>(points));
     for (g5r_CgmXyz& p : out.points) {
-        p.x = in.R();
-        p.y = in.R();
+        p.x = in.ReadDouble();
+        p.y = in.ReadDouble();
     }
-    if (out.rational) out.weights = in.Rs(points);
-    if (Bit(f, 5)) out.trailer[0] = in.C();
-    if (Bit(f, 6)) out.trailer[1] = in.C();
+    if (out.rational) out.weights = in.ReadDoubles(points);
+    if (Bit(f, 5)) out.trailer[0] = in.ReadCompactInt();
+    if (Bit(f, 6)) out.trailer[1] = in.ReadCompactInt();
 }
 
 bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int depth, double box[4])
@@ -313,15 +313,15 @@ namespace {
 
 void ReadParameterEntry(g5r_CgmRecordCursor& in, g5r_CgmParameterEntry& entry)
 {
-    entry.kind = in.S();
+    entry.kind = in.ReadShort();
     const int values[] = {0, 3, 5, 7, 0, 5};
     if (entry.kind < 0 || entry.kind > 5) return;
-    entry.values = in.Rs(values[entry.kind]);
+    entry.values = in.ReadDoubles(values[entry.kind]);
     if (entry.kind == 5) {
-        const std::int32_t n = in.Tagged();
+        const std::int32_t n = in.ReadTagged();
         in.CheckCount(n, 16, "parameter breaks");
-        entry.breaks = in.Rs(n);
-        entry.targets = in.Rs(n);
+        entry.breaks = in.ReadDoubles(n);
+        entry.targets = in.ReadDoubles(n);
     }
 }
 
@@ -348,25 +348,25 @@ void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t chil
                                      g5r_CgmCurveOnSurface& out)
 {
     if (!in.Context().IsR21OrLater()) {
-        const std::int32_t count = in.Tagged();
+        const std::int32_t count = in.ReadTagged();
         in.CheckCount(count, 2, "parameter entries");
         out.entries.resize(static_cast<std::size_t>(count));
         for (g5r_CgmParameterEntry& entry : out.entries) ReadParameterEntry(in, entry);
-        out.t0 = in.R();
-        out.t1 = in.R();
+        out.t0 = in.ReadDouble();
+        out.t1 = in.ReadDouble();
         out.hasTolerance = true;
-        out.tolerance = in.R();
+        out.tolerance = in.ReadDouble();
         in.Skip(4);
         return;
     }
-    const std::uint8_t lead = in.UByte();
+    const std::uint8_t lead = in.ReadByte();
     const bool compressed = in.Context().IsCompressed();
-    const std::uint8_t b = compressed ? in.UByte() : 0;
+    const std::uint8_t b = compressed ? in.ReadByte() : 0;
     std::int32_t count = 1;
     if (Bit(lead, 2)) {
         count = 0;
     } else if (!Bit(lead, 3)) {
-        count = compressed ? (b >> 2) & 0x1f : in.Tagged();
+        count = compressed ? (b >> 2) & 0x1f : in.ReadTagged();
     }
     in.CheckCount(count, 1, "parameter entries");
     out.entries.resize(static_cast<std::size_t>(count));
@@ -375,8 +375,8 @@ void g5r_cgm_layout_curve_on_surface(g5r_CgmRecordCursor& in, std::uint32_t chil
     if ((b & 3) != 0 && in.Reader() != nullptr && childCount > 0) {
         g5r_cgm_curve_range(*in.Reader(), ChildKey(in, 0), in.Depth() + 1, range);
     }
-    out.t0 = Bit(b, 0) ? range[0] : in.R();
-    out.t1 = Bit(b, 1) ? range[1] : in.R();
+    out.t0 = Bit(b, 0) ? range[0] : in.ReadDouble();
+    out.t1 = Bit(b, 1) ? range[1] : in.ReadDouble();
     out.hasTolerance = !Bit(lead, 0);
-    if (out.hasTolerance) out.tolerance = in.R();
+    if (out.hasTolerance) out.tolerance = in.ReadDouble();
 }

@@ -9,9 +9,9 @@ void g5r_cgm_layout_line(g5r_CgmRecordCursor& in, g5r_CgmLine& out)
 {
     out.origin = g5r_cgm_layout_xyz(in);
     out.direction = g5r_cgm_layout_xyz(in);
-    out.scale = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
+    out.scale = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
 }
 
 //  101 | centre 3R, first 3R, second 3R, radius R, ts R, te R, second value R, skip R
@@ -20,11 +20,11 @@ void g5r_cgm_layout_circle(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
     out.centre = g5r_cgm_layout_xyz(in);
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
-    out.radius = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
-    out.secondValue = in.R();
-    in.SkipR();
+    out.radius = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    out.secondValue = in.ReadDouble();
+    in.SkipDoubles();
 }
 
 //  102 | centre 3R, first 3R, second 3R, a R, b R, ts R, te R, 2 skip R
@@ -33,11 +33,11 @@ void g5r_cgm_layout_ellipse(g5r_CgmRecordCursor& in, g5r_CgmConic3D& out)
     out.centre = g5r_cgm_layout_xyz(in);
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
-    out.radius = in.R();
-    out.semiAxis2 = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR(2);
+    out.radius = in.ReadDouble();
+    out.semiAxis2 = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    in.SkipDoubles(2);
 }
 
 //  150 | kinds 5-7: form S (1 along v, 2 along u, else general)
@@ -54,16 +54,16 @@ void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
     }
     const std::int32_t kind = in.Context().versionKind;
     const bool modern = kind >= 4 && kind <= 7;
-    out.form = kind >= 5 && kind <= 7 ? in.S() : 0;
+    out.form = kind >= 5 && kind <= 7 ? in.ReadShort() : 0;
     if (out.form == 2) {
-        out.vo = in.R();
+        out.vo = in.ReadDouble();
     } else if (out.form == 1) {
-        out.uo = in.R();
+        out.uo = in.ReadDouble();
     } else {
-        out.uo = in.R();
-        out.vo = in.R();
+        out.uo = in.ReadDouble();
+        out.vo = in.ReadDouble();
     }
-    if (!modern) in.SkipR();
+    if (!modern) in.SkipDoubles();
     if (out.form == 1) {
         out.du = 0;
         out.dv = 1;
@@ -71,63 +71,63 @@ void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
         out.du = 1;
         out.dv = 0;
     } else {
-        out.du = in.R();
-        out.dv = in.R();
+        out.du = in.ReadDouble();
+        out.dv = in.ReadDouble();
     }
-    out.t0 = in.R();
-    out.t1 = in.R();
-    if (!modern) in.SkipR();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    if (!modern) in.SkipDoubles();
 }
 
 //  151 | up to 2010Fall: u R, v R, ku I, kv I, r R, ts R, te R, second value R, skip R
 //      | from 2011Spring: u R, v R, r R, ts R, te R, B (1), R (unknown); no knot indexes
 void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
 {
-    out.u = in.R();
-    out.v = in.R();
+    out.u = in.ReadDouble();
+    out.v = in.ReadDouble();
     if (in.Context().IsR21OrLater()) {
-        out.a = in.R();
-        out.t0 = in.R();
-        out.t1 = in.R();
+        out.a = in.ReadDouble();
+        out.t0 = in.ReadDouble();
+        out.t1 = in.ReadDouble();
         in.Skip(1);
-        in.SkipR();
+        in.SkipDoubles();
         return;
     }
-    out.ku = in.I();
-    out.kv = in.I();
-    out.a = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
-    out.secondValue = in.R();
-    in.SkipR();
+    out.ku = in.ReadInt();
+    out.kv = in.ReadInt();
+    out.a = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    out.secondValue = in.ReadDouble();
+    in.SkipDoubles();
 }
 
 //  152 | u R, v R, ku I, kv I, a R, b R, angle R, ts R, te R, scale R, skip R
 void g5r_cgm_layout_ellipse_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
 {
-    out.u = in.R();
-    out.v = in.R();
-    out.ku = in.I();
-    out.kv = in.I();
-    out.a = in.R();
-    out.b = in.R();
-    out.angle = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
-    out.scale = in.R();
-    in.SkipR();
+    out.u = in.ReadDouble();
+    out.v = in.ReadDouble();
+    out.ku = in.ReadInt();
+    out.kv = in.ReadInt();
+    out.a = in.ReadDouble();
+    out.b = in.ReadDouble();
+    out.angle = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    out.scale = in.ReadDouble();
+    in.SkipDoubles();
 }
 
 namespace {
 
 void PlaneConicHead(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
 {
-    out.x = in.R();
-    out.y = in.R();
-    out.dx = in.R();
-    out.dy = in.R();
-    out.ex = in.R();
-    out.ey = in.R();
+    out.x = in.ReadDouble();
+    out.y = in.ReadDouble();
+    out.dx = in.ReadDouble();
+    out.dy = in.ReadDouble();
+    out.ex = in.ReadDouble();
+    out.ey = in.ReadDouble();
 }
 
 }  // namespace
@@ -136,9 +136,9 @@ void PlaneConicHead(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
 void g5r_cgm_layout_parabola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
 {
     PlaneConicHead(in, out);
-    out.p = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
+    out.p = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
 }
 
 //  154 | centre 2R, first direction 2R, second direction 2R, semi-axis R,
@@ -146,10 +146,10 @@ void g5r_cgm_layout_parabola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
 void g5r_cgm_layout_hyperbola_2d(g5r_CgmRecordCursor& in, g5r_CgmConicPlane& out)
 {
     PlaneConicHead(in, out);
-    out.p = in.R();
-    out.q = in.R();
-    out.t0 = in.R();
-    out.t1 = in.R();
+    out.p = in.ReadDouble();
+    out.q = in.ReadDouble();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
 }
 
 namespace {
@@ -158,7 +158,7 @@ void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<d
 {
     in.CheckCount(static_cast<std::int64_t>(n) * dimension, 8, "spline values");
     for (int c = 0; c < dimension; ++c) {
-        out[c] = in.Rs(static_cast<std::int64_t>(n));
+        out[c] = in.ReadDoubles(static_cast<std::int64_t>(n));
     }
 }
 
@@ -178,45 +178,45 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
     out.dimension = dimension;
     g5r_cgm_layout_hermite_head(in, out);
     const bool r21 = in.Context().IsR21OrLater();
-    for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) in.S();
+    for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) in.ReadShort();
     const auto count = out.nodes.size();
     Blocks(in, dimension, count, out.value);
     Blocks(in, dimension, count, out.first);
-    in.S();
+    in.ReadShort();
     if (out.form == 5) {
         Blocks(in, dimension, count, out.second);
     } else {
         for (int c = 0; c < dimension; ++c) out.second[c].assign(count, 0.0);
     }
-    out.t0 = in.R();
-    out.t1 = in.R();
-    if (r21) in.S();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    if (r21) in.ReadShort();
 }
 
 void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
 {
-    out.form = in.I();
+    out.form = in.ReadInt();
     const bool r21 = in.Context().IsR21OrLater();
     std::int32_t n = 0;
     std::uint8_t h = 0;
     if (r21) {
-        n = in.I();
-        h = in.UByte();
+        n = in.ReadInt();
+        h = in.ReadByte();
     } else {
-        in.D();
-        n = in.I();
-        out.spanBase = in.I();
+        in.ReadPackedDouble();
+        n = in.ReadInt();
+        out.spanBase = in.ReadInt();
     }
     if (n < 2) {
         Pcatiav5r::Binary::g5r_throw_read_error("spline of %d nodes", n);
     }
     in.CheckCount(n, 8, "spline nodes");
-    out.nodes = in.Rs(n);
+    out.nodes = in.ReadDoubles(n);
     if (r21) {
         if ((h & 0x08) == 0) in.Skip(1);
     } else {
         in.CheckCount(n, 1, "spline node integers");
-        for (std::int32_t i = 0; i < n; ++i) in.I();
+        for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
     }
 }
 
@@ -232,23 +232,23 @@ void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmN
         return;
     }
     out.dimension = dimension;
-    if (dimension == 2) out.rational = in.S() == 1;
-    out.degree = in.I();
-    in.D();
-    const std::int32_t n = in.I();
-    out.knotBase = in.I();
+    if (dimension == 2) out.rational = in.ReadShort() == 1;
+    out.degree = in.ReadInt();
+    in.ReadPackedDouble();
+    const std::int32_t n = in.ReadInt();
+    out.knotBase = in.ReadInt();
     in.CheckCount(n, 9, "knots");
-    out.knots = in.Rs(n);
+    out.knots = in.ReadDoubles(n);
     std::int64_t sum = 0;
     out.multiplicities.resize(static_cast<std::size_t>(n));
     for (std::int32_t& m : out.multiplicities) {
-        m = in.I();
+        m = in.ReadInt();
         if (m < 0 || m > 64) {
             Pcatiav5r::Binary::g5r_throw_read_error("knot multiplicity %d", m);
         }
         sum += m;
     }
-    if (dimension == 3) out.rational = in.S() == 1;
+    if (dimension == 3) out.rational = in.ReadShort() == 1;
     const std::int64_t points = sum - out.degree - 1;
     if (out.degree < 1 || points < 1) {
         Pcatiav5r::Binary::g5r_throw_read_error("NURBS curve of degree %d with %lld points",
@@ -257,23 +257,23 @@ void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmN
     in.CheckCount(points, 8 * (dimension + (out.rational ? 1 : 0)), "control points");
     out.points.resize(static_cast<std::size_t>(points));
     for (g5r_CgmXyz& p : out.points) {
-        p.x = in.R();
-        p.y = in.R();
-        p.z = dimension == 3 ? in.R() : 0.0;
+        p.x = in.ReadDouble();
+        p.y = in.ReadDouble();
+        p.z = dimension == 3 ? in.ReadDouble() : 0.0;
     }
-    if (out.rational) out.weights = in.Rs(points);
-    out.k1 = in.S();
-    out.k2 = in.S();
-    out.d1 = in.R();
-    out.d2 = in.R();
-    in.SkipR(2);
+    if (out.rational) out.weights = in.ReadDoubles(points);
+    out.k1 = in.ReadShort();
+    out.k2 = in.ReadShort();
+    out.d1 = in.ReadDouble();
+    out.d2 = in.ReadDouble();
+    in.SkipDoubles(2);
     if (dimension == 2) {
-        const std::uint8_t b0 = in.UByte();
+        const std::uint8_t b0 = in.ReadByte();
         if (b0 != 0) {
             out.trailer[0] = b0;
-            out.trailer[1] = in.UByte();
-            const std::uint8_t b2 = in.UByte();
-            const std::uint8_t b3 = in.UByte();
+            out.trailer[1] = in.ReadByte();
+            const std::uint8_t b2 = in.ReadByte();
+            const std::uint8_t b3 = in.ReadByte();
             if (b2 != 0 || b3 != 0) {
                 in.Skip(2);
                 out.trailer[0] = 0;

@@ -21,15 +21,15 @@ void RefuseCompressed(const g5r_CgmRecordCursor& in, int type)
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out)
 {
     RefuseCompressed(in, 215);
-    out.distance = in.R();
-    in.SkipR(4);
+    out.distance = in.ReadDouble();
+    in.SkipDoubles(4);
 }
 
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out)
 {
     RefuseCompressed(in, 246);
-    in.SkipR(4);
-    for (int i = 0; i < 4; ++i) in.I();
+    in.SkipDoubles(4);
+    for (int i = 0; i < 4; ++i) in.ReadInt();
     for (g5r_CgmXyz& axis : out.axes) axis = g5r_cgm_layout_xyz(in);
     out.origin = g5r_cgm_layout_xyz(in);
 }

@@ -16,9 +16,9 @@ namespace {
 g5r_CgmXyz Xyz(g5r_CgmRecordCursor& in)
 {
     g5r_CgmXyz p;
-    p.x = in.R();
-    p.y = in.R();
-    p.z = in.R();
+    p.x = in.ReadDouble();
+    p.y = in.ReadDouble();
+    p.z = in.ReadDouble();
     return p;
 }
 
@@ -30,14 +30,14 @@ void g5r_cgm_layout_point(g5r_CgmRecordCursor& in, g5r_CgmPoint& out) { out.p = 
 
 void g5r_cgm_layout_point_on_curve(g5r_CgmRecordCursor& in, g5r_CgmCurveParameter& out)
 {
-    out.t = in.R();
-    out.span = in.I();
+    out.t = in.ReadDouble();
+    out.span = in.ReadInt();
 }
 
 void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurface& out)
 {
-    out.u = in.R();
-    out.v = in.R();
+    out.u = in.ReadDouble();
+    out.v = in.ReadDouble();
 }
 
 void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
@@ -49,7 +49,7 @@ void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t child
     }
     std::int64_t count = childCount;
     if (!in.Context().IsR21OrLater()) {
-        count = in.Tagged();
+        count = in.ReadTagged();
     }
     // A pair is at least a double and a one-byte integer.
     in.CheckCount(count, 9, "curve parameters");
@@ -59,11 +59,11 @@ void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t child
     }
 }
 
-void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out) { out.value = in.Tagged(); }
+void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out) { out.value = in.ReadTagged(); }
 
 std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in)
 {
-    const std::uint8_t a = in.UByte();
+    const std::uint8_t a = in.ReadByte();
     if (in.AtEnd()) {
         return a & 1;
     }

@@ -38,7 +38,7 @@ using Pcatiav5r::Binary::g5r_throw_read_error;
 
 void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out)
 {
-    const std::int32_t breaks = in.I();
+    const std::int32_t breaks = in.ReadInt();
     g5r_CgmHermite& first = out.curves[0];
     first.dimension = 3;
     g5r_cgm_layout_hermite_head(in, first);
@@ -65,16 +65,16 @@ void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& 
             for (g5r_CgmHermite& curve : out.curves) {
                 std::vector<double>* values =
                     order == 0 ? curve.value : (order == 1 ? curve.first : curve.second);
-                for (int c = 0; c < 3; ++c) values[c][k] = in.R();
+                for (int c = 0; c < 3; ++c) values[c][k] = in.ReadDouble();
             }
         }
     }
-    out.u0 = in.R();
-    out.u1 = in.R();
-    out.r0 = in.R();
-    out.r1 = in.R();
-    out.w = in.R();
-    out.z = in.R();
+    out.u0 = in.ReadDouble();
+    out.u1 = in.ReadDouble();
+    out.r0 = in.ReadDouble();
+    out.r1 = in.ReadDouble();
+    out.w = in.ReadDouble();
+    out.z = in.ReadDouble();
     first.t0 = second.t0 = out.u0;
     first.t1 = second.t1 = out.u1;
 }
@@ -84,16 +84,16 @@ void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurfa
     if (in.Context().IsR21OrLater()) {
         g5r_throw_read_error("no known 2011Spring form of type %d", 240);
     }
-    in.I();
-    in.D();
-    const std::int32_t n = in.I();
-    in.I();
+    in.ReadInt();
+    in.ReadPackedDouble();
+    const std::int32_t n = in.ReadInt();
+    in.ReadInt();
     if (n < 2) g5r_throw_read_error("ruled surface of %d breaks", n);
     in.CheckCount(static_cast<std::int64_t>(n) * 13, 8, "ruled surface values");
-    const std::vector<double> nodes = in.Rs(n);
-    for (std::int32_t i = 0; i < n; ++i) in.I();
-    in.I();
-    in.S();
+    const std::vector<double> nodes = in.ReadDoubles(n);
+    for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
+    in.ReadInt();
+    in.ReadShort();
     const auto count = static_cast<std::size_t>(n);
     for (g5r_CgmHermite& curve : out.curves) {
         curve.dimension = 3;
@@ -104,14 +104,14 @@ void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurfa
     for (int order = 0; order < 2; ++order) {
         for (g5r_CgmHermite& curve : out.curves) {
             std::vector<double>* values = order == 0 ? curve.value : curve.first;
-            for (int c = 0; c < 3; ++c) values[c] = in.Rs(n);
+            for (int c = 0; c < 3; ++c) values[c] = in.ReadDoubles(n);
         }
     }
-    in.D();
-    in.D();
-    in.SkipR(2);
-    out.w = in.R();
-    out.z = in.R();
+    in.ReadPackedDouble();
+    in.ReadPackedDouble();
+    in.SkipDoubles(2);
+    out.w = in.ReadDouble();
+    out.z = in.ReadDouble();
     out.u0 = nodes.front();
     out.u1 = nodes.back();
     out.r0 = out.w;

@@ -12,7 +12,7 @@ void Directions(g5r_CgmRecordCursor& in, std::uint8_t flags, g5r_CgmXyz& first, 
 {
     double* values[6] = {&first.x, &first.y, &first.z, &second.x, &second.y, &second.z};
     for (int bit = 0; bit < 6; ++bit) {
-        *values[bit] = (flags & (1u << bit)) ? 0.0 : in.R();
+        *values[bit] = (flags & (1u << bit)) ? 0.0 : in.ReadDouble();
     }
 }
 
@@ -34,15 +34,15 @@ void g5r_cgm_layout_plane(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
     out.origin = g5r_cgm_layout_xyz(in);
     const bool r21 = context.IsR21OrLater();
     if (r21 || (context.versionKind >= 2 && context.versionKind <= 4)) {
-        out.presence = in.UByte();
+        out.presence = in.ReadByte();
     }
     Directions(in, out.presence, out.first, out.second);
     if (!r21 || (out.presence & 0x40) == 0) {
-        out.uMax = in.R();
-        out.vMax = in.R();
+        out.uMax = in.ReadDouble();
+        out.vMax = in.ReadDouble();
     }
     if (!r21 || (out.presence & 0x80) == 0) {
-        in.SkipR(4);
+        in.SkipDoubles(4);
     }
 }
 
@@ -54,16 +54,16 @@ void g5r_cgm_layout_cylinder(g5r_CgmRecordCursor& in, g5r_CgmCylinder& out)
 {
     out.origin = g5r_cgm_layout_xyz(in);
     const bool r21 = in.Context().IsR21OrLater();
-    Directions(in, r21 ? in.UByte() : 0, out.first, out.second);
-    out.r = in.R();
-    out.s0 = in.R();
-    out.s1 = in.R();
-    out.l0 = in.R();
-    out.l1 = in.R();
-    const std::uint8_t g = r21 ? in.UByte() : 0;
-    if ((g & 1) == 0) out.k = in.R();
-    if ((g & 2) == 0) out.t = in.R();
-    if ((g & 4) == 0) in.SkipR();
+    Directions(in, r21 ? in.ReadByte() : 0, out.first, out.second);
+    out.r = in.ReadDouble();
+    out.s0 = in.ReadDouble();
+    out.s1 = in.ReadDouble();
+    out.l0 = in.ReadDouble();
+    out.l1 = in.ReadDouble();
+    const std::uint8_t g = r21 ? in.ReadByte() : 0;
+    if ((g & 1) == 0) out.k = in.ReadDouble();
+    if ((g & 2) == 0) out.t = in.ReadDouble();
+    if ((g & 4) == 0) in.SkipDoubles();
 }
 
 //  202 | O, D1, D2, D3 (12R), angle, r, s0, s1, skip, h, k, t, m, alt0, alt1 (23 R)
@@ -73,17 +73,17 @@ void g5r_cgm_layout_cone(g5r_CgmRecordCursor& in, g5r_CgmCone& out)
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
     out.third = g5r_cgm_layout_xyz(in);
-    out.angle = in.R();
-    out.r = in.R();
-    out.s0 = in.R();
-    out.s1 = in.R();
-    in.SkipR();
-    out.h = in.R();
-    out.k = in.R();
-    out.t = in.R();
-    out.m = in.R();
-    out.alt0 = in.R();
-    out.alt1 = in.R();
+    out.angle = in.ReadDouble();
+    out.r = in.ReadDouble();
+    out.s0 = in.ReadDouble();
+    out.s1 = in.ReadDouble();
+    in.SkipDoubles();
+    out.h = in.ReadDouble();
+    out.k = in.ReadDouble();
+    out.t = in.ReadDouble();
+    out.m = in.ReadDouble();
+    out.alt0 = in.ReadDouble();
+    out.alt1 = in.ReadDouble();
 }
 
 //  203 | O, D1, D2, D3 (12R), r, g0, g1, a0, a1, k, skip (19 R)
@@ -93,13 +93,13 @@ void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out)
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
     out.third = g5r_cgm_layout_xyz(in);
-    out.r = in.R();
-    out.g0 = in.R();
-    out.g1 = in.R();
-    out.a0 = in.R();
-    out.a1 = in.R();
-    out.k = in.R();
-    in.SkipR();
+    out.r = in.ReadDouble();
+    out.g0 = in.ReadDouble();
+    out.g1 = in.ReadDouble();
+    out.a0 = in.ReadDouble();
+    out.a1 = in.ReadDouble();
+    out.k = in.ReadDouble();
+    in.SkipDoubles();
 }
 
 //  204 | O, D1, D2, D3 (12R), R0, r0, 2 skip, v0, v1, b0, b1, q0, q1, j, c, w (25 R)
@@ -109,18 +109,18 @@ void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out)
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
     out.third = g5r_cgm_layout_xyz(in);
-    out.major = in.R();
-    out.minor = in.R();
-    in.SkipR(2);
-    out.v0 = in.R();
-    out.v1 = in.R();
-    out.b0 = in.R();
-    out.b1 = in.R();
-    out.q0 = in.R();
-    out.q1 = in.R();
-    out.j = in.R();
-    out.c = in.R();
-    out.w = in.R();
+    out.major = in.ReadDouble();
+    out.minor = in.ReadDouble();
+    in.SkipDoubles(2);
+    out.v0 = in.ReadDouble();
+    out.v1 = in.ReadDouble();
+    out.b0 = in.ReadDouble();
+    out.b1 = in.ReadDouble();
+    out.q0 = in.ReadDouble();
+    out.q1 = in.ReadDouble();
+    out.j = in.ReadDouble();
+    out.c = in.ReadDouble();
+    out.w = in.ReadDouble();
 }
 
 namespace {
@@ -146,26 +146,26 @@ std::int32_t ControlCount(const std::vector<std::int32_t>& multiplicities, std::
 // Up to 2010Fall: degree I, skip D, n I, knot base I, n knots R, n multiplicities I.
 void DirectionPart(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 {
-    out.degree[d] = in.I();
-    in.D();
-    const std::int32_t n = in.I();
-    out.knotBase[d] = in.I();
+    out.degree[d] = in.ReadInt();
+    in.ReadPackedDouble();
+    const std::int32_t n = in.ReadInt();
+    out.knotBase[d] = in.ReadInt();
     in.CheckCount(n, 9, "knots");
-    out.knots[d] = in.Rs(n);
+    out.knots[d] = in.ReadDoubles(n);
     out.multiplicities[d].resize(static_cast<std::size_t>(n));
-    for (std::int32_t& m : out.multiplicities[d]) m = in.I();
+    for (std::int32_t& m : out.multiplicities[d]) m = in.ReadInt();
 }
 
 // From 2011Spring: degree I, n I, end multiplicity m B, n knots R, B (1);
 // multiplicities m, 1, ..., 1, m.
 void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 {
-    out.degree[d] = in.I();
-    const std::int32_t n = in.I();
-    const std::uint8_t m = in.UByte();
+    out.degree[d] = in.ReadInt();
+    const std::int32_t n = in.ReadInt();
+    const std::uint8_t m = in.ReadByte();
     in.CheckCount(n, 8, "knots");
     if (n < 2) g5r_throw_read_error("NURBS direction of %d knots", n);
-    out.knots[d] = in.Rs(n);
+    out.knots[d] = in.ReadDoubles(n);
     in.Skip(1);
     out.multiplicities[d].assign(static_cast<std::size_t>(n), 1);
     out.multiplicities[d].front() = m;
@@ -190,34 +190,34 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
         r21 ? DirectionR21(in, out, d) : DirectionPart(in, out, d);
         out.count[d] = ControlCount(out.multiplicities[d], out.degree[d]);
     }
-    out.rational = in.S() == 1;
+    out.rational = in.ReadShort() == 1;
     const std::int64_t points = std::int64_t{out.count[0]} * out.count[1];
     in.CheckCount(points, 24 + (out.rational ? 8 : 0), "control points");
     out.net.resize(static_cast<std::size_t>(points));
     for (g5r_CgmXyz& p : out.net) p = g5r_cgm_layout_xyz(in);
-    if (out.rational) out.weights = in.Rs(points);
+    if (out.rational) out.weights = in.ReadDoubles(points);
     if (r21) {
-        for (int i = 0; i < 4; ++i) in.S();
-        in.SkipR(4 + 5);
-        for (int i = 0; i < 3; ++i) in.I();
-        in.SkipR(7);
-        in.S();
-        in.S();
+        for (int i = 0; i < 4; ++i) in.ReadShort();
+        in.SkipDoubles(4 + 5);
+        for (int i = 0; i < 3; ++i) in.ReadInt();
+        in.SkipDoubles(7);
+        in.ReadShort();
+        in.ReadShort();
         return;
     }
-    for (int i = 0; i < 4; ++i) in.S();
-    in.SkipR(8);
-    for (int i = 0; i < 3; ++i) in.S();
+    for (int i = 0; i < 4; ++i) in.ReadShort();
+    in.SkipDoubles(8);
+    for (int i = 0; i < 3; ++i) in.ReadShort();
     bool tested = false;
     for (int i = 0; i < 8; ++i) {
-        const double value = in.R();
+        const double value = in.ReadDouble();
         tested = tested || value >= 1e-8 || value <= -1e-8;
     }
     if (tested) {
-        in.S();
-        in.B();
-        in.S();
-        in.B();
+        in.ReadShort();
+        in.ReadSignedByte();
+        in.ReadShort();
+        in.ReadSignedByte();
     }
 }
 
@@ -227,14 +227,14 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out)
 {
     out.direction = g5r_cgm_layout_xyz(in);
-    out.start = in.R();
-    out.length = in.R();
-    out.scale = in.R();
-    out.offset = in.R();
-    out.p0 = in.R();
-    out.p1 = in.R();
-    out.span0 = in.I();
-    out.span1 = in.I();
+    out.start = in.ReadDouble();
+    out.length = in.ReadDouble();
+    out.scale = in.ReadDouble();
+    out.offset = in.ReadDouble();
+    out.p0 = in.ReadDouble();
+    out.p1 = in.ReadDouble();
+    out.span0 = in.ReadInt();
+    out.span1 = in.ReadInt();
 }
 
 //  211 | O 3R, A 3R, B 3R, axis 3R, W0 R, W1 R, U0 R, U1 R, F0 I, F1 I,
@@ -245,18 +245,18 @@ void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out)
     out.first = g5r_cgm_layout_xyz(in);
     out.second = g5r_cgm_layout_xyz(in);
     out.axis = g5r_cgm_layout_xyz(in);
-    out.w0 = in.R();
-    out.w1 = in.R();
-    out.u0 = in.R();
-    out.u1 = in.R();
-    out.limited0 = in.I();
-    out.limited1 = in.I();
-    out.numerator = in.R();
-    out.divisor = in.R();
-    out.sense = in.R();
-    in.SkipR();
-    in.I();
-    in.SkipR();
+    out.w0 = in.ReadDouble();
+    out.w1 = in.ReadDouble();
+    out.u0 = in.ReadDouble();
+    out.u1 = in.ReadDouble();
+    out.limited0 = in.ReadInt();
+    out.limited1 = in.ReadInt();
+    out.numerator = in.ReadDouble();
+    out.divisor = in.ReadDouble();
+    out.sense = in.ReadDouble();
+    in.SkipDoubles();
+    in.ReadInt();
+    in.SkipDoubles();
 }
 
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount)

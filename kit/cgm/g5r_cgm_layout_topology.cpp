@@ -9,8 +9,8 @@ namespace {
 // Two bytes in the stream's byte order, whatever the integer coding.
 std::uint16_t Raw16(g5r_CgmRecordCursor& in)
 {
-    const std::uint16_t a = in.UByte();
-    const std::uint16_t b = in.UByte();
+    const std::uint16_t a = in.ReadByte();
+    const std::uint16_t b = in.ReadByte();
     return static_cast<std::uint16_t>(in.Context().byteOrder == 1 ? a | (b << 8) : (a << 8) | b);
 }
 
@@ -18,7 +18,7 @@ std::uint16_t Raw16(g5r_CgmRecordCursor& in)
 void SkipLead(g5r_CgmRecordCursor& in)
 {
     if (in.Context().versionNumber > 5) {
-        in.Tagged();
+        in.ReadTagged();
     } else {
         in.Skip(4);
     }
@@ -37,13 +37,13 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
         // points into the body, as a plane's normal measured against the
         // body's middle shows.
         out.bits = true;
-        if (in.PeekByte() == 0) in.UByte();
-        const std::uint8_t first = in.UByte();
+        if (in.PeekByte() == 0) in.ReadByte();
+        const std::uint8_t first = in.ReadByte();
         out.kind = first & 0x0f;
         if (out.kind != 1 && out.kind != 3) return;
         const std::uint64_t bit = 4 + std::uint64_t{index};
         if (bit / 8 > 1) in.Skip(static_cast<std::int64_t>(bit / 8 - 1));
-        const std::uint8_t byte = bit / 8 == 0 ? first : in.UByte();
+        const std::uint8_t byte = bit / 8 == 0 ? first : in.ReadByte();
         out.word = ((byte >> (bit % 8)) & 1) != 0 ? 1 : 0xffff;
         out.listed = true;
         return;
@@ -63,7 +63,7 @@ namespace {
 void LoopBits(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses& out)
 {
     out.bits = true;
-    const std::int32_t count = in.Tagged();
+    const std::int32_t count = in.ReadTagged();
     if (count != static_cast<std::int64_t>(coedges)) {
         Pcatiav5r::Binary::g5r_throw_read_error("loop record lists %d coedges, the loop has %u",
                                                 count, coedges);
@@ -71,7 +71,7 @@ void LoopBits(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_CgmLoopSenses&
     const std::int64_t bits = 8 + 3 * std::int64_t{coedges};
     in.CheckCount((bits + 7) / 8, 1, "bytes of coedge senses");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>((bits + 7) / 8));
-    for (std::uint8_t& byte : bytes) byte = in.UByte();
+    for (std::uint8_t& byte : bytes) byte = in.ReadByte();
     const auto bit = [&bytes](std::int64_t i) -> std::int16_t {
         return (bytes[static_cast<std::size_t>(i / 8)] >> (i % 8)) & 1 ? 1 : -1;
     };
@@ -95,9 +95,9 @@ bool g5r_cgm_layout_loop(g5r_CgmRecordCursor& in, std::uint32_t coedges, g5r_Cgm
         return true;
     }
     SkipLead(in);
-    out.orientation = in.S();
-    out.outer = in.S();
-    out.third = in.S();
+    out.orientation = in.ReadShort();
+    out.outer = in.ReadShort();
+    out.third = in.ReadShort();
     in.CheckCount(coedges, 6, "coedge senses");
     out.entries.resize(coedges);
     for (g5r_CgmLoopEntry& entry : out.entries) {

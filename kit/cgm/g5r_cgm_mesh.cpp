@@ -41,12 +41,12 @@ int VertexIndex(std::int32_t number, const Kit_mesh& mesh, const char* what)
 // vertex indices of the mesh.
 std::vector<int> ReadVertexNumbers(g5r_CgmRecordCursor& in, const Kit_mesh& mesh, const char* what)
 {
-    const std::int32_t count = in.I();
+    const std::int32_t count = in.ReadInt();
     in.CheckCount(count, IntBytes(in) + 1, what);
     std::vector<int> indices;
     indices.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        indices.push_back(VertexIndex(in.I(), mesh, what));
+        indices.push_back(VertexIndex(in.ReadInt(), mesh, what));
         in.Skip(1);
     }
     return indices;
@@ -77,19 +77,19 @@ int ReadObject(g5r_CgmReader& reader, std::int32_t key, const char* what, Read r
 int g5r_CgmMeshReader::ReadVertices(Kit_mesh& mesh, std::int32_t key)
 {
     return ReadObject(m_reader, key, "mesh vertices", [&](g5r_CgmRecordCursor& in) {
-        const std::int32_t count = in.I();
+        const std::int32_t count = in.ReadInt();
         in.CheckCount(count, IntBytes(in) + 12, "vertices");
         // V integers and one more, not used.
-        for (std::int32_t i = 0; i <= count; ++i) in.I();
+        for (std::int32_t i = 0; i <= count; ++i) in.ReadInt();
         std::vector<Kit_pnt> points;
         points.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
-            const float x = in.F();
-            const float y = in.F();
-            const float z = in.F();
+            const float x = in.ReadFloat();
+            const float y = in.ReadFloat();
+            const float z = in.ReadFloat();
             points.emplace_back(x, y, z);
         }
-        in.SkipR(6);
+        in.SkipDoubles(6);
         for (const Kit_pnt& point : points) mesh.AddVertex(&point, nullptr, nullptr, 0.0f, 0.0f);
     });
 }
@@ -113,20 +113,20 @@ int g5r_CgmMeshReader::ReadTriangleSet(Kit_mesh& mesh, std::int32_t key)
         // Entry k - 1 holds the mesh vertex of local number k.
         const std::vector<int> local = ReadVertexNumbers(in, mesh, "local vertices");
         const auto localCount = static_cast<std::int32_t>(local.size());
-        const std::int32_t triangles = in.I();
+        const std::int32_t triangles = in.ReadInt();
         in.CheckCount(triangles, 6 * IntBytes(in), "triangles");
         Kit_MeshIndices corners;
         corners.reserve(static_cast<std::uint32_t>(triangles) * 3);
         for (std::int32_t t = 0; t < triangles; ++t) {
             for (int c = 0; c < 3; ++c) {
-                const std::int32_t number = in.I();
+                const std::int32_t number = in.ReadInt();
                 if (number < 1 || number > localCount) {
                     g5r_throw_read_error("triangle %d names local vertex %d of %d", t, number,
                                          localCount);
                 }
                 corners.push_back(local[static_cast<std::size_t>(number - 1)]);
             }
-            for (int c = 0; c < 3; ++c) in.I();
+            for (int c = 0; c < 3; ++c) in.ReadInt();
         }
         auto face = std::make_unique<Kit_mesh_face>(&mesh);
         if (corners.size() > 0) face->AddTriangles(corners);

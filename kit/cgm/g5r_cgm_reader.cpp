@@ -275,8 +275,6 @@ std::unique_ptr<g5r_CgmReader> g5r_cgm_create_reader(std::span<const std::uint8_
     reader->season = version.season;
     reader->CreateStreamReader();
     reader->SetBytes(bytes);
-    g5r_reader().Init(bytes);
-    g5r_reader().SetByteOrder(order == 0 ? 0 : 1);
     return reader;
 }
 

@@ -35,7 +35,7 @@ g5r_CgmRecordCursor::g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_
     depth_ = depth;
 }
 
-std::int32_t g5r_CgmRecordCursor::Tagged()
+std::int32_t g5r_CgmRecordCursor::ReadTagged()
 {
     std::int32_t consumed = 0;
     std::int32_t nullFlag = 0;
@@ -48,11 +48,11 @@ void g5r_CgmRecordCursor::Skip(std::int64_t count)
     cursor_.Skip(count);
 }
 
-std::vector<double> g5r_CgmRecordCursor::Rs(std::int64_t count)
+std::vector<double> g5r_CgmRecordCursor::ReadDoubles(std::int64_t count)
 {
     CheckCount(count, 8, "doubles");
     std::vector<double> values(static_cast<std::size_t>(count));
-    for (double& value : values) value = R();
+    for (double& value : values) value = ReadDouble();
     return values;
 }
 

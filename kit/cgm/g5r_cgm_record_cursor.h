@@ -38,19 +38,20 @@ public:
     // up; depth counts the lookups in progress, which are bounded.
     g5r_CgmRecordCursor(const g5r_CgmReader& reader, const g5r_CgmObject& object, int depth = 0);
 
-    double R() { return cursor_.ReadRawDouble(); }    // raw 8-byte double
-    std::int32_t I() { return cursor_.ReadInt32(); }  // 4 bytes or compact
-    std::int16_t S() { return static_cast<std::int16_t>(cursor_.ReadUInt16()); }
-    double D() { return cursor_.ReadDouble(); }  // 8 bytes or compact 16-bit
-    std::int8_t B() { return static_cast<std::int8_t>(cursor_.ReadByte()); }
-    std::int32_t C() { return cursor_.ReadCompactInt(); }  // compact whatever the flags
-    std::uint8_t UByte() { return cursor_.ReadByte(); }
+    double ReadDouble() { return cursor_.ReadRawDouble(); }  // raw 8-byte double
+    std::int32_t ReadInt() { return cursor_.ReadInt32(); }    // 4 bytes or compact
+    std::int16_t ReadShort() { return static_cast<std::int16_t>(cursor_.ReadUInt16()); }
+    // 8 bytes, or compact 16-bit when the stream packs its values.
+    double ReadPackedDouble() { return cursor_.ReadDouble(); }
+    std::int8_t ReadSignedByte() { return static_cast<std::int8_t>(cursor_.ReadByte()); }
+    std::int32_t ReadCompactInt() { return cursor_.ReadCompactInt(); }  // compact whatever the flags
+    std::uint8_t ReadByte() { return cursor_.ReadByte(); }
     std::uint8_t PeekByte() const { return cursor_.PeekByte(); }
-    std::int32_t Tagged();
-    float F() { return std::bit_cast<float>(cursor_.ReadUInt32()); }
-    void SkipR(int count = 1) { Skip(8 * std::int64_t{count}); }
+    std::int32_t ReadTagged();
+    float ReadFloat() { return std::bit_cast<float>(cursor_.ReadUInt32()); }
+    void SkipDoubles(int count = 1) { Skip(8 * std::int64_t{count}); }
     void Skip(std::int64_t count);
-    std::vector<double> Rs(std::int64_t count);
+    std::vector<double> ReadDoubles(std::int64_t count);
 
     // Throws unless count items of at least itemBytes each fit in the rest.
     void CheckCount(std::int64_t count, std::int64_t itemBytes, const char* what) const;

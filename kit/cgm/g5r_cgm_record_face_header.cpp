@@ -65,7 +65,7 @@ bool g5r_cgm_read_param_box(g5r_CgmReader& reader, std::int32_t key, double box[
     try {
         g5r_CgmRecordCursor in(reader, *object);
         double read[4];
-        for (double& value : read) value = in.D();
+        for (double& value : read) value = in.ReadPackedDouble();
         for (int i = 0; i < 4; ++i) box[i] = read[i];
         return true;
     } catch (const g5r_ReadError& error) {

@@ -20,7 +20,7 @@ void ReadBlock(g5r_CgmRecordCursor& in, std::size_t n, std::vector<g5r_CgmXyz> (
     for (auto& curve : out) curve.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         for (auto& curve : out) curve[k] = g5r_cgm_layout_xyz(in);
-        in.SkipR();
+        in.SkipDoubles();
     }
 }
 
@@ -63,30 +63,30 @@ St_curve_entity* Polynomial(const g5r_CgmFilletSurface& f, int curve)
 
 void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 {
-    const std::int32_t n = in.I();
-    for (int i = 0; i < 5; ++i) in.I();
+    const std::int32_t n = in.ReadInt();
+    for (int i = 0; i < 5; ++i) in.ReadInt();
     if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);
     // Each breakpoint holds at least its value and three blocks of ten doubles.
     in.CheckCount(n, 8 * 31, "fillet breakpoints");
-    out.breaks = in.Rs(n);
+    out.breaks = in.ReadDoubles(n);
     for (std::size_t i = 1; i < out.breaks.size(); ++i) {
         if (!(out.breaks[i] > out.breaks[i - 1])) {
             Pcatiav5r::Binary::g5r_throw_read_error("fillet breakpoints do not increase");
         }
     }
-    for (std::int32_t i = 0; i < n; ++i) in.I();
+    for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
     const auto count = static_cast<std::size_t>(n);
     ReadBlock(in, count, out.value);
     ReadBlock(in, count, out.first);
     ReadBlock(in, count, out.second);
-    out.t0 = in.R();
-    out.t1 = in.R();
-    in.SkipR();
-    out.a = in.R();
-    out.b = in.R();
-    in.I();
-    in.SkipR(2);
-    in.S();
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    in.SkipDoubles();
+    out.a = in.ReadDouble();
+    out.b = in.ReadDouble();
+    in.ReadInt();
+    in.SkipDoubles(2);
+    in.ReadShort();
 }
 
 int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,

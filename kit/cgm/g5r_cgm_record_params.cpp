@@ -37,7 +37,7 @@ std::int32_t ListCount(g5r_CgmRecordCursor& in, std::span<const std::uint8_t> da
             return static_cast<std::int32_t>(raw);
         }
     }
-    return in.Tagged();
+    return in.ReadTagged();
 }
 
 // The values after the entries (zeros when fewer entries were handed out
@@ -86,9 +86,9 @@ void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordC
     bool tolerance = true;
     std::int32_t count = 0;
     if (newer) {
-        const std::uint8_t lead = in.UByte();
+        const std::uint8_t lead = in.ReadByte();
         tolerance = (lead & 1) == 0;
-        count = (lead & 4) ? 0 : (lead & 8) ? 1 : in.Tagged();
+        count = (lead & 4) ? 0 : (lead & 8) ? 1 : in.ReadTagged();
     } else {
         count = ListCount(in, reader.ObjectData(object));
     }
@@ -97,7 +97,7 @@ void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordC
     const bool compactKind = newer && (context.flags & 2) != 0;
     out.arrays.resize(static_cast<std::size_t>(handed));
     for (std::int32_t i = 0; i < handed; ++i) {
-        const std::int32_t kind = compactKind ? in.I() : in.S();
+        const std::int32_t kind = compactKind ? in.ReadInt() : in.ReadShort();
         int doubles = 0;
         switch (kind) {
             case 1:
@@ -113,23 +113,23 @@ void ReadList(g5r_CgmReader& reader, const g5r_CgmObject& object, g5r_CgmRecordC
             default:
                 break;
         }
-        out.values = in.Rs(doubles);
+        out.values = in.ReadDoubles(doubles);
         if (kind == 5) {
-            const std::int32_t n = reader.versionNumber <= 10 ? in.I() : in.Tagged();
+            const std::int32_t n = reader.versionNumber <= 10 ? in.ReadInt() : in.ReadTagged();
             in.CheckCount(n, 16, "parameter list breakpoints");
             g5r_CgmParameterList::Arrays& arrays = out.arrays[static_cast<std::size_t>(i)];
-            arrays.breaks = in.Rs(n);
-            arrays.targets = in.Rs(n);
+            arrays.breaks = in.ReadDoubles(n);
+            arrays.targets = in.ReadDoubles(n);
         }
         out.lastKind = kind;
     }
     double tail[3] = {0, 0, 0};
     if (handed == count) {
-        tail[0] = in.R();
-        tail[1] = in.R();
-        tail[2] = tolerance ? in.R() : 0.0;
+        tail[0] = in.ReadDouble();
+        tail[1] = in.ReadDouble();
+        tail[2] = tolerance ? in.ReadDouble() : 0.0;
         // Up to 2010Fall a 4-byte value (0 in every file seen) ends the list.
-        if (!newer) in.I();
+        if (!newer) in.ReadInt();
     }
     FinishList(out, handed, count, tail, in);
 }

@@ -286,19 +286,19 @@ int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v
 
 void g5r_cgm_layout_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedCurve& out)
 {
-    in.SkipR(2);
-    out.mode = in.I();
+    in.SkipDoubles(2);
+    out.mode = in.ReadInt();
     if (out.mode == 1) {
-        out.distance = in.R();
+        out.distance = in.ReadDouble();
         out.direction = Xyz(in);
     } else if (out.mode == 2) {
-        out.distance = in.R();
+        out.distance = in.ReadDouble();
         out.direction = Xyz(in);
         out.origin = Xyz(in);
         for (g5r_CgmXyz& axis : out.axes) axis = Xyz(in);
         // Two more doubles unless the next bytes are 229, 13.
         const bool marker = in.Remaining() >= 2 && in.PeekByte() == 229;
-        if (!marker) in.SkipR(2);
+        if (!marker) in.SkipDoubles(2);
     } else if (out.mode == 3) {
         for (g5r_CgmXyz& axis : out.axes) axis = Xyz(in);
         out.origin = Xyz(in);

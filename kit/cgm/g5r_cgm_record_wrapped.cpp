@@ -52,7 +52,7 @@ int ReadOffset(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surfa
             reader.Problem(g5r_format("object %d of type 215: compressed record not read", key));
             return 1;
         }
-        for (double& value : values) value = in.R();
+        for (double& value : values) value = in.ReadDouble();
     } catch (const std::exception& error) {
         reader.Problem(g5r_format("object %d of type 215: ", key) + error.what());
         return 1;

@@ -60,19 +60,3 @@ std::uint16_t CgmBaseReader::ReadUInt16() { return ShortOn(*this, IsCompact()); 
 std::int32_t CgmBaseReader::ReadInt32() { return IntOn(*this, IsCompact()); }
 double CgmBaseReader::ReadDouble() { return DoubleOn(*this, IsCompact()); }
 
-std::int32_t g5r_cgm_read_compact_int() { return g5r_cgm_decode_compact_int(g5r_reader()); }
-
-std::uint16_t g5r_cgm_read_short(std::int32_t flags)
-{
-    return ShortOn(g5r_reader(), (flags & g5r_kCgmCompactFlag) != 0);
-}
-
-std::int32_t g5r_cgm_read_int(std::int32_t flags)
-{
-    return IntOn(g5r_reader(), (flags & g5r_kCgmCompactFlag) != 0);
-}
-
-double g5r_cgm_read_double(std::int32_t flags)
-{
-    return DoubleOn(g5r_reader(), (flags & g5r_kCgmCompactFlag) != 0);
-}

@@ -44,9 +44,3 @@ private:
     std::int32_t flags_ = 0;
 };
 
-// The same rules on the process-wide cursor of the record decoders, with the
-// flags of the given reader's stream.
-std::int32_t g5r_cgm_read_compact_int();
-std::uint16_t g5r_cgm_read_short(std::int32_t flags);
-std::int32_t g5r_cgm_read_int(std::int32_t flags);
-double g5r_cgm_read_double(std::int32_t flags);

@@ -123,7 +123,7 @@ void CountLoop(g5r_CgmReader& reader, const g5r_CgmObject& loop, Counts& counts)
         g5r_CgmRecordCursor in(reader, loop);
         try {
             g5r_cgm_layout_loop(in, static_cast<std::uint32_t>(n), senses);
-            const std::int32_t closing = (in.Context().flags & 2) != 0 ? in.C() : in.S();
+            const std::int32_t closing = (in.Context().flags & 2) != 0 ? in.ReadCompactInt() : in.ReadShort();
             if (in.AtEnd()) ++counts.loopsExact;
             if (!in.AtEnd() && closing != 0 && closing != -1) ++counts.loopsWithMore;
         } catch (const std::exception&) {

@@ -80,21 +80,6 @@ TEST(CgmValuesTest, FlagTwoSelectsTheCompactFormsElseFixedWidths)
     EXPECT_EQ(compact.ReadInt32(), 300);
 }
 
-TEST(CgmValuesTest, GlobalCursorFunctionsFollowTheGivenFlags)
-{
-    const std::vector<std::uint8_t> bytes = {0x08, 0xE8, 0x03, 0xE8, 0x03, 0x00, 0x00};
-    g5r_reader().Init(bytes);
-    g5r_reader().SetByteOrder(0);
-    EXPECT_EQ(g5r_cgm_read_int(g5r_kCgmCompactFlag), 1000);
-    EXPECT_EQ(g5r_reader().ByteOrder(), 0);
-    g5r_reader().SetByteOrder(1);
-    EXPECT_EQ(g5r_cgm_read_int(0), 1000);
-    g5r_reader().Seek(0);
-    EXPECT_EQ(g5r_cgm_read_short(0), 0xE808);
-    EXPECT_EQ(g5r_cgm_read_compact_int(), -1);  // the tag 03
-    g5r_reader().Reset();
-}
-
 TEST(CgmValuesTest, AReadPastTheEndThrowsTheReadError)
 {
     const std::vector<std::uint8_t> truncated = {0x0C, 0x34};
