@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/model/kit_mesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g5r_cgm_set_current_reader(reader.get());
     std::vector<std::int32_t> keys;
     for (const auto& object : reader->objects) {
-        if (object->type == 400) keys.push_back(object->key);
+        if (object->type == g5r_CgmType::CloudBody) keys.push_back(object->key);
         if (keys.size() >= 16) break;
     }
     for (const std::int32_t key : keys) {

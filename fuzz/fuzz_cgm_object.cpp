@@ -1,6 +1,6 @@
 // One CGM object's data read with its type's layout: the first byte picks
-// the release whose layout applies, the second the type; the rest is the
-// record's data.
+// the release whose layout applies, the second the type (its index in the
+// type table); the rest is the record's data.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,9 +10,12 @@
 
 namespace {
 
-constexpr std::int32_t kTypes[] = {10,  11,  12,  13,  14,  100, 101, 102, 120, 130,
-                                   150, 151, 152, 153, 154, 160, 170, 200, 201, 202,
-                                   203, 204, 231, 510, 191, 192, 193, 210, 211};
+// Every type of the table, those read_any refuses included.
+constexpr std::int32_t kTypes[] = {
+#define G5R_CGM_TYPE(code, raw, name, family, children, reader, releases, compressed) code,
+#include "kit/cgm/g5r_cgm_types.def"
+#undef G5R_CGM_TYPE
+};
 
 g5r_CgmLayoutContext ContextOf(std::uint8_t pick)
 {
@@ -44,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t type = kTypes[data[1] % std::size(kTypes)];
     const std::uint32_t children = data[2] % 8;
     g5r_CgmRecordCursor cursor(std::span<const std::uint8_t>(data + 3, size - 3), context);
+    const char* refusal = g5r_cgm_layout_refusal(type, context);
     try {
-        g5r_cgm_layout_read_any(cursor, type, children);
+        const bool read = g5r_cgm_layout_read_any(cursor, type, children);
+        if (read != (refusal == nullptr)) __builtin_trap();
     } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
     }
     return 0;

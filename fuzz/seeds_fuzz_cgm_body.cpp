@@ -1,6 +1,6 @@
 // Seeds: the unit cube's objects, whole and with a record cut short; the
-// cube with a degenerate fin beside a fillet carrier and a point; a
-// compressed sheet, whole and with a fin cut short.
+// cube with a degenerate fin beside a fillet carrier, a point, a wire and
+// a free vertex; a compressed sheet, whole and with a fin cut short.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_compressed_writer.h"
@@ -42,6 +42,9 @@ int main(int argc, char** argv)
         xyz.Doubles({1, 2, 3});
         writer.Add({10, 902, {}, xyz.Take()});
         writer.Add({13, 903, {902}, {}});
+        // A wire of two cube edges and a free vertex on a cube vertex.
+        writer.Add({502, 904, {CgmCubeKeys::edge, CgmCubeKeys::edge + 1}, {0, 0, 0, 1, 0}});
+        writer.Add({524, 905, {CgmCubeKeys::vertex}, {0}});
         std::vector<std::uint8_t> seed = {0};
         const std::vector<std::uint8_t> stream = writer.Build();
         seed.insert(seed.end(), stream.begin(), stream.end());

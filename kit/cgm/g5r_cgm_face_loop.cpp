@@ -4,6 +4,7 @@
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_header.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -31,7 +32,8 @@ std::vector<St_coords> EdgePoints(g5r_CgmReader& reader, std::int32_t edge)
     if (!object) return points;
     const std::vector<std::int32_t> children = object->children;
     for (const std::int32_t child : children) {
-        if (reader.GetObjectType(child) != 510 || reader.GetChildCount(child) == 0) continue;
+        if (reader.GetObjectType(child) != g5r_CgmType::Vertex || reader.GetChildCount(child) == 0)
+            continue;
         St_coords p;
         if (g5r_cgm_read_point_geometry(reader, reader.GetChild(child, 0), &p) == 0) {
             points.push_back(p);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 
 namespace {
@@ -104,9 +105,10 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
 int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::int32_t& swap,
                                   std::int32_t surfaceType, bool normalised)
 {
-    const bool elementary = surfaceType >= 201 && surfaceType <= 204;
+    const bool elementary =
+        surfaceType >= g5r_CgmType::Cylinder && surfaceType <= g5r_CgmType::Torus;
     swap = elementary ? 1 : 0;
-    if (surfaceType == 212 || surfaceType == 231) {
+    if (surfaceType == g5r_CgmType::Sweep || surfaceType == g5r_CgmType::NurbsSurface) {
         faceBox[0] = 0;
         faceBox[1] = 1;
         faceBox[2] = 0;
@@ -115,8 +117,8 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
     targetBox[0] = normalised ? 0.0 : faceBox[0];
     targetBox[1] = normalised ? 1.0 : faceBox[1];
     targetBox[2] = 0;
-    targetBox[3] = elementary || surfaceType == 211 ? kTwoPi : 1.0;
-    if (!normalised && surfaceType == 204) {
+    targetBox[3] = elementary || surfaceType == g5r_CgmType::Revolution ? kTwoPi : 1.0;
+    if (!normalised && surfaceType == g5r_CgmType::Torus) {
         // Whole turns off the torus' u range; bounded by the turns it holds.
         for (int turns = 0; turns < 1 << 20; ++turns) {
             const double start = targetBox[0] - kTwoPi;

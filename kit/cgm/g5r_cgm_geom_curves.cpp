@@ -13,6 +13,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
@@ -100,8 +101,8 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
     Kit_SmartPtr<Kit_Curve> curve;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        switch (object->type) {
-            case 150: {
+        switch (g5r_CgmType{object->type}) {
+            case g5r_CgmType::Line2D: {
                 g5r_CgmLine2D line;
                 g5r_cgm_layout_line_2d(in, line);
                 if (!Finite(line.uo) || !Finite(line.vo) || !Finite(line.t0) || !Finite(line.t1) ||
@@ -126,7 +127,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                     Kit_pnt(line.uo + line.t1 * line.du, line.vo + line.t1 * line.dv, 0));
                 break;
             }
-            case 151: {
+            case g5r_CgmType::Circle2D: {
                 g5r_CgmConic2D circle;
                 g5r_cgm_layout_circle_2d(in, circle);
                 if (!(circle.a > 0) || !Finite(circle.u) || !Finite(circle.v)) {
@@ -139,7 +140,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                     TrimCircle(*curve, circle.a, circle.secondValue, circle.t0, circle.t1, range);
                 break;
             }
-            case 152: {
+            case g5r_CgmType::Ellipse2D: {
                 g5r_CgmConic2D ellipse;
                 g5r_cgm_layout_ellipse_2d(in, ellipse);
                 // The parameter is the angle times sqrt(a^2 + b^2) times the
@@ -164,25 +165,25 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 }
                 break;
             }
-            case 153:
-            case 154: {
+            case g5r_CgmType::Parabola2D:
+            case g5r_CgmType::Hyperbola2D: {
                 g5r_CgmConicPlane conic;
-                const bool parabola = object->type == 153;
+                const bool parabola = object->type == g5r_CgmType::Parabola2D;
                 parabola ? g5r_cgm_layout_parabola_2d(in, conic)
                          : g5r_cgm_layout_hyperbola_2d(in, conic);
                 curve = g5r_cgm_plane_conic_pcurve(conic, parabola, range, why);
                 break;
             }
-            case 155: {
+            case g5r_CgmType::EquationPCurve: {
                 g5r_CgmEquationPCurve equation;
                 g5r_cgm_layout_equation_pcurve(in, equation);
                 curve = g5r_cgm_equation_pcurve(equation, range, why);
                 break;
             }
-            case 160:
+            case g5r_CgmType::Hermite2D:
                 curve = HermiteCurve(in, 2, range, why);
                 break;
-            case 170: {
+            case g5r_CgmType::Nurbs2D: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
                 curve = NurbsCurve(nurbs, why);
@@ -216,7 +217,7 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
     int found = 0;
     for (std::int32_t child : edge->children) {
         const g5r_CgmObject* end = reader.FindObject(child);
-        if (end == nullptr || end->type != 14 || found == 2) continue;
+        if (end == nullptr || end->type != g5r_CgmType::PointOnCurves || found == 2) continue;
         try {
             g5r_CgmRecordCursor in(reader, *end);
             g5r_CgmPointOnCurves point;
@@ -238,7 +239,7 @@ bool g5r_CgmGeomDecoder::ClosedEdge(std::int32_t edgeKey) const
     if (edge == nullptr) return true;
     std::vector<std::int32_t> vertices;
     for (std::int32_t child : edge->children) {
-        if (TypeOf(child) == 510) vertices.push_back(child);
+        if (TypeOf(child) == g5r_CgmType::Vertex) vertices.push_back(child);
     }
     return vertices.size() < 2 || vertices[0] == vertices[1];
 }
@@ -303,8 +304,8 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
     Kit_SmartPtr<Kit_Curve> curve;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        switch (object->type) {
-            case 100: {
+        switch (g5r_CgmType{object->type}) {
+            case g5r_CgmType::Line: {
                 g5r_CgmLine line;
                 g5r_cgm_layout_line(in, line);
                 const Kit_pnt o(line.origin.x, line.origin.y, line.origin.z);
@@ -325,7 +326,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 curve = Kit_Line::create(a, b);
                 break;
             }
-            case 101: {
+            case g5r_CgmType::Circle: {
                 g5r_CgmConic3D circle;
                 g5r_cgm_layout_circle(in, circle);
                 Kit_vec first(circle.first.x, circle.first.y, circle.first.z);
@@ -343,13 +344,13 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 }
                 break;
             }
-            case 110:
+            case g5r_CgmType::DerivedCurve:
                 curve = DerivedCurve(*object, in, why);
                 break;
-            case 120:
+            case g5r_CgmType::Hermite:
                 curve = HermiteCurve(in, 3, range, why);
                 break;
-            case 130: {
+            case g5r_CgmType::Nurbs: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 3, nurbs);
                 curve = NurbsCurve(nurbs, why);
@@ -359,9 +360,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 }
                 break;
             }
-            case 191:
-            case 192:
-            case 193:
+            case g5r_CgmType::IntCurve:
+            case g5r_CgmType::SimCurve:
+            case g5r_CgmType::MergedCurve:
                 return DecodeCurveOnSurfaces(*object, range);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
@@ -428,12 +429,14 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmO
     const std::vector<std::int32_t> children = object.children;
     for (std::int32_t child : children) {
         const g5r_CgmObject* fin = reader.FindObject(child);
-        if (fin == nullptr || fin->type < 150 || fin->type > 170 || fin->children.empty() ||
-            TypeOf(fin->children[0]) < 200) {
+        if (fin == nullptr || !g5r_cgm_is_pcurve(fin->type) || fin->children.empty() ||
+            TypeOf(fin->children[0]) < g5r_CgmType::Plane) {
             continue;
         }
         // A degenerate fin first gives way to the curve after it.
-        if (fin->type == 155 && child == children.front() && children.size() > 1) continue;
+        if (fin->type == g5r_CgmType::EquationPCurve && child == children.front() &&
+            children.size() > 1)
+            continue;
         g5r_CgmParameterMap map;
         Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
         if (!surface) return {};

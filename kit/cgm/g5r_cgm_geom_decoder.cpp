@@ -7,6 +7,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -86,11 +87,11 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
         object->visibility == g5r_kCgmNotListed ? 0 : static_cast<std::int8_t>(object->visibility));
     const std::int32_t type = object->type;
     try {
-        if (type == 500) {
+        if (type == g5r_CgmType::Body) {
             DecodeBody(key);
             return kitNoError;
         }
-        if (type == 512) {
+        if (type == g5r_CgmType::Face) {
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
             if (DecodeFace(key, face) == 0 || face->GetStatus() == 215) {
@@ -100,7 +101,7 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             BuildEdgeCurves(shell);
             return kitNoError;
         }
-        if (type == 13) {
+        if (type == g5r_CgmType::MacroPoint) {
             Kit_SmartPtr<Kit_Point> point = DecodePoint(key);
             if (!point) {
                 Report(key, g5r_CgmFailure::noVertexPoint, "point without a readable position");
@@ -117,14 +118,14 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             body.SetStatus(0);
             return kitNoError;
         }
-        if (type == 511) {
+        if (type == g5r_CgmType::Edge) {
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             AddWireFace(shell, {key});
             body.AddWireShell(shell);
             body.SetStatus(0);
             return kitNoError;
         }
-        if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
+        if (g5r_cgm_is_edge_curve(type)) {
             Kit_SmartPtr<Kit_Curve> curve = DecodeEdgeCurve(key);
             if (!curve) return kitErrorNotProcessed;
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
@@ -134,7 +135,7 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             body.AddWireShell(shell);
             return kitNoError;
         }
-        if (type >= 200 && type <= 251) {
+        if (g5r_cgm_is_surface(type)) {
             Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(key);
             if (!surface) return kitErrorNotProcessed;
             body.AddSurfaceAsFace(surface);

@@ -12,6 +12,7 @@
 #include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_coedge.h"
@@ -215,19 +216,16 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
 
 std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const
 {
-    auto isCurve = [](std::int32_t type) {
-        return (type >= 100 && type <= 130) || (type >= 191 && type <= 193);
-    };
     std::int32_t key = -1;
     for (std::int32_t child : edge.children) {
-        if (isCurve(TypeOf(child))) {
+        if (g5r_cgm_is_edge_curve(TypeOf(child))) {
             key = child;
             break;
         }
         const g5r_CgmObject* end = reader.FindObject(child);
-        if (key < 0 && end != nullptr && end->type == 14) {
+        if (key < 0 && end != nullptr && end->type == g5r_CgmType::PointOnCurves) {
             for (std::int32_t curve : end->children) {
-                if (isCurve(TypeOf(curve))) {
+                if (g5r_cgm_is_edge_curve(TypeOf(curve))) {
                     key = curve;
                     break;
                 }
@@ -237,10 +235,10 @@ std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const
     // A curve on surfaces that holds a space curve among its children
     // stands for it.
     const g5r_CgmObject* onSurfaces = key >= 0 ? reader.FindObject(key) : nullptr;
-    if (onSurfaces != nullptr && onSurfaces->type >= 191) {
+    if (onSurfaces != nullptr && g5r_cgm_is_curve_on_surface(onSurfaces->type)) {
         for (std::int32_t child : onSurfaces->children) {
             const std::int32_t type = TypeOf(child);
-            if (type >= 100 && type <= 130) return child;
+            if (g5r_cgm_is_space_curve(type)) return child;
         }
     }
     return key;

@@ -12,6 +12,7 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_fillets.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/surfaces/kit_fillet_surface.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_parametric_curve.h"
@@ -164,7 +165,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeFilletCarrier(const g5r_CgmO
 {
     // With five children the record holds the extent across the ball of
     // the fillet it carries.
-    if (object.children.size() != 5 || TypeOf(object.children[0]) != 216) {
+    if (object.children.size() != 5 || TypeOf(object.children[0]) != g5r_CgmType::GenericFillet) {
         return DecodeReferencedSurface(object, map);
     }
     const g5r_CgmObject* fillet = Object(object.children[0], "fillet");

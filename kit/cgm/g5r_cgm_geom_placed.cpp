@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_offset_surface.h"
@@ -25,7 +26,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeBasisSurface(const g5r_CgmOb
                                                                  g5r_CgmParameterMap& map,
                                                                  std::string& why)
 {
-    if (object.children.empty() || TypeOf(object.children[0]) < 200) {
+    if (object.children.empty() || TypeOf(object.children[0]) < g5r_CgmType::Plane) {
         why = "placed surface without a basis surface";
         return {};
     }

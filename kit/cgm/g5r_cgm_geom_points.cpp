@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_point.h"
@@ -31,14 +32,17 @@ bool Finite(const Kit_pnt& p) { return std::isfinite(p.x + p.y + p.z); }
 
 bool IsPointGeometry(std::int32_t type)
 {
-    return type == 10 || type == 11 || type == 12 || type == 14;
+    return type == g5r_CgmType::Point || type == g5r_CgmType::PointOnCurve ||
+           type == g5r_CgmType::PointOnSurface || type == g5r_CgmType::PointOnCurves;
 }
 
 // The 3D curves whose kit parameter this road keeps as the stream's (or, for
 // lines and circles, maps back here).
 bool IsDirectCurve(std::int32_t type)
 {
-    return type == 100 || type == 101 || type == 120 || type == 130 || (type >= 191 && type <= 193);
+    return type == g5r_CgmType::Line || type == g5r_CgmType::Circle ||
+           type == g5r_CgmType::Hermite || type == g5r_CgmType::Nurbs ||
+           g5r_cgm_is_curve_on_surface(type);
 }
 
 // A geometry that lists a spline in a parameter plane (160, 170) is placed
@@ -53,7 +57,7 @@ std::int32_t PreferredGeometry(const g5r_CgmReader& reader, const g5r_CgmObject&
         const bool spline =
             std::any_of(object->children.begin(), object->children.end(), [&](std::int32_t c) {
                 const std::int32_t type = reader.GetObjectType(c);
-                return type == 160 || type == 170;
+                return type == g5r_CgmType::Hermite2D || type == g5r_CgmType::Nurbs2D;
             });
         if (!spline) return geometry;
     }
@@ -73,7 +77,7 @@ double g5r_cgm_conic_angle(const Kit_Ellipse& conic, double t)
 
 Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject& object)
 {
-    if (object.children.empty() || TypeOf(object.children[0]) != 510) return {};
+    if (object.children.empty() || TypeOf(object.children[0]) != g5r_CgmType::Vertex) return {};
     const g5r_CgmObject* vertex = reader.FindObject(object.children[0]);
     if (vertex == nullptr || vertex->children.empty()) return {};
     return DecodePoint(vertex->children[0]);
@@ -82,7 +86,8 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject&
 Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePoint(std::int32_t key)
 {
     const g5r_CgmObject* point = reader.FindObject(key);
-    if (point == nullptr || point->type != 13 || point->children.empty()) return {};
+    if (point == nullptr || point->type != g5r_CgmType::MacroPoint || point->children.empty())
+        return {};
     const std::int32_t preferred = PreferredGeometry(reader, *point);
     const std::int32_t first = point->children.front();
     const std::size_t reported = report.diagnostics.size();
@@ -110,13 +115,13 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePointGeometry(std::int32_t key
     if (object == nullptr || !IsPointGeometry(object->type)) return {};
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        if (object->type == 10) {
+        if (object->type == g5r_CgmType::Point) {
             g5r_CgmPoint p;
             g5r_cgm_layout_point(in, p);
             const Kit_pnt at(p.p.x, p.p.y, p.p.z);
             return Finite(at) ? Kit_Point::create(at) : Kit_SmartPtr<Kit_Point>();
         }
-        if (object->type == 12) {
+        if (object->type == g5r_CgmType::PointOnSurface) {
             g5r_CgmPointOnSurface uv;
             g5r_cgm_layout_point_on_surface(in, uv);
             return PointOnSurface(*object, uv);
@@ -125,7 +130,7 @@ Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePointGeometry(std::int32_t key
         const std::int32_t curve = object->children[0];
         if (!IsDirectCurve(TypeOf(curve))) return {};
         g5r_CgmPointOnCurves values;
-        if (object->type == 11) {
+        if (object->type == g5r_CgmType::PointOnCurve) {
             values.parameters.emplace_back();
             g5r_cgm_layout_point_on_curve(in, values.parameters.back());
         } else {

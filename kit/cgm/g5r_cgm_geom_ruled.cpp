@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
 
@@ -16,7 +17,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRuledSurface(std::int32_t ty
                                                                  std::string& why)
 {
     g5r_CgmRuledSurface ruled;
-    if (type == 240) {
+    if (type == g5r_CgmType::Ruled) {
         g5r_cgm_layout_ruled_surface_240(in, ruled);
     } else {
         g5r_cgm_layout_ruled_surface(in, ruled);

@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_line.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
@@ -136,56 +137,56 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
     Kit_SmartPtr<Kit_Surface> surface;
     try {
         g5r_CgmRecordCursor in(reader, *object);
-        switch (object->type) {
-            case 200:
+        switch (g5r_CgmType{object->type}) {
+            case g5r_CgmType::Plane:
                 surface = Plane(in);
                 break;
-            case 201:
+            case g5r_CgmType::Cylinder:
                 surface = Cylinder(in, scales);
                 break;
-            case 202:
+            case g5r_CgmType::Cone:
                 surface = Cone(in, scales);
                 break;
-            case 203:
+            case g5r_CgmType::Sphere:
                 surface = Sphere(in, scales);
                 break;
-            case 204:
+            case g5r_CgmType::Torus:
                 surface = Torus(in, scales);
                 break;
-            case 231:
+            case g5r_CgmType::NurbsSurface:
                 surface = Nurbs(in, why);
                 break;
-            case 210:
+            case g5r_CgmType::Extrusion:
                 surface = DecodeExtrusion(*object, in, scales, why);
                 break;
-            case 211:
+            case g5r_CgmType::Revolution:
                 surface = DecodeRevolution(*object, in, scales, why);
                 break;
-            case 240:
-            case 243:
+            case g5r_CgmType::Ruled:
+            case g5r_CgmType::GenericRuled:
                 surface = DecodeRuledSurface(object->type, in, scales, why);
                 break;
-            case 215:
+            case g5r_CgmType::ProcOffset:
                 surface = DecodeOffsetSurface(*object, in, scales, why);
                 break;
-            case 246:
+            case g5r_CgmType::Transformed:
                 surface = DecodeTransformedSurface(*object, in, scales, why);
                 break;
-            case 216:
+            case g5r_CgmType::GenericFillet:
                 surface = DecodeFilletSurface(in, 1e50, why);
                 break;
-            case 245:
+            case g5r_CgmType::Bent:
                 surface = DecodeBentSurface(*object, in, scales, why);
                 break;
-            case 241:
+            case g5r_CgmType::Fillet:
                 return DecodeFilletCarrier(*object, map);
-            case 212:
-            case 214:
-            case 239:
-            case 242:
-            case 244:
-            case 247:
-            case 251:
+            case g5r_CgmType::Sweep:
+            case g5r_CgmType::Offset:
+            case g5r_CgmType::Directional:
+            case g5r_CgmType::Draft:
+            case g5r_CgmType::Chamfer:
+            case g5r_CgmType::SweepSegment:
+            case g5r_CgmType::SurfaceSet:
                 return DecodeReferencedSurface(*object, map);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
@@ -227,8 +228,8 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& object,
                                                           std::string& why)
 {
-    if (object.children.empty() || TypeOf(object.children[0]) < 100 ||
-        TypeOf(object.children[0]) > 193) {
+    if (object.children.empty() || TypeOf(object.children[0]) < g5r_CgmType::Line ||
+        TypeOf(object.children[0]) > g5r_CgmType::MergedCurve) {
         why = "swept surface without a profile curve";
         return {};
     }
@@ -238,7 +239,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
         return {};
     }
     Kit_SmartPtr<Kit_Curve> profile;
-    if (TypeOf(object.children[0]) == 100) {
+    if (TypeOf(object.children[0]) == g5r_CgmType::Line) {
         // A line's own parameter: the kit line made from its two ends would
         // run over (0, 1) instead.
         g5r_CgmLine line;
@@ -317,12 +318,13 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeReferencedSurface(const g5r_
     // A set holds several surfaces: the last that decodes stands for it
     // (an empty last child does not lose an earlier surface).
     const std::vector<std::int32_t> children = object.children;
-    const std::size_t count =
-        object.type == 251 ? children.size() : std::min<std::size_t>(1, children.size());
+    const std::size_t count = object.type == g5r_CgmType::SurfaceSet
+                                  ? children.size()
+                                  : std::min<std::size_t>(1, children.size());
     Kit_SmartPtr<Kit_Surface> surface;
     ++depth_;
     for (std::size_t i = 0; i < count; ++i) {
-        if (TypeOf(children[i]) < 200) continue;
+        if (TypeOf(children[i]) < g5r_CgmType::Plane) continue;
         g5r_CgmParameterMap childMap;
         Kit_SmartPtr<Kit_Surface> child = DecodeSurface(children[i], &childMap);
         if (!child) continue;

@@ -16,6 +16,7 @@
 #include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -96,8 +97,8 @@ bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, st
     if (edge == nullptr) return false;
     for (std::size_t first : {std::size_t{1}, std::size_t{0}}) {
         if (edge->children.size() >= first + 2 &&
-            reader.GetObjectType(edge->children[first]) == 510 &&
-            reader.GetObjectType(edge->children[first + 1]) == 510) {
+            reader.GetObjectType(edge->children[first]) == g5r_CgmType::Vertex &&
+            reader.GetObjectType(edge->children[first + 1]) == g5r_CgmType::Vertex) {
             a = edge->children[first];
             b = edge->children[first + 1];
             return true;
@@ -132,16 +133,16 @@ void g5r_CgmGeomDecoder::DecodeBody(std::int32_t key)
     Kit_SmartPtr<Kit_Shell> wires;
     for (std::int32_t child : children) {
         const std::int32_t type = TypeOf(child);
-        if (type == 525) {
+        if (type == g5r_CgmType::Lump) {
             Kit_SmartPtr<Kit_Lump> lump = Kit_Lump::Create(&body);
             DecodeLump(child, lump);
             body.AddLump(lump);
-        } else if (type == 520) {
+        } else if (type == g5r_CgmType::Shell) {
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             DecodeFaceShell(child, shell);
             shell->SetClosed(0);
             body.AddOpenShell(shell);
-        } else if (type == 502 || type == 524) {
+        } else if (type == g5r_CgmType::Wire || type == g5r_CgmType::VertexInVolume) {
             if (!wires) {
                 wires = Kit_Shell::Create(&body);
                 body.AddShell(wires, 1, 0);
@@ -166,7 +167,7 @@ void g5r_CgmGeomDecoder::DecodeLump(std::int32_t key, Kit_SmartPtr<Kit_Lump>& lu
     if (object == nullptr) return;
     const std::vector<std::int32_t> children = object->children;
     for (std::int32_t child : children) {
-        if (TypeOf(child) != 513) continue;
+        if (TypeOf(child) != g5r_CgmType::Volume) continue;
         Kit_SmartPtr<Kit_Volume> volume = Kit_Volume::Create(&body);
         DecodeVolume(child, volume);
         lump->AddVolume(volume);
@@ -180,7 +181,7 @@ void g5r_CgmGeomDecoder::DecodeVolume(std::int32_t key, Kit_SmartPtr<Kit_Volume>
     const std::vector<std::int32_t> children = object->children;
     bool first = true;
     for (std::int32_t child : children) {
-        if (TypeOf(child) != 520) continue;
+        if (TypeOf(child) != g5r_CgmType::Shell) continue;
         Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
         DecodeFaceShell(child, shell);
         if (first) {
@@ -217,7 +218,7 @@ void g5r_CgmGeomDecoder::DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Ki
     GiveInfo(*shell, key);
     const std::vector<std::int32_t> children = object->children;
     for (std::uint32_t i = 0; i < children.size(); ++i) {
-        if (TypeOf(children[i]) != 512) continue;
+        if (TypeOf(children[i]) != g5r_CgmType::Face) continue;
         Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
         const std::uint8_t sense = ReadFaceSense(key, i);
         int status = 0;
@@ -245,7 +246,7 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
     const g5r_CgmObject* object = Object(key, "wire");
     if (object == nullptr) return;
     const std::vector<std::int32_t> children = object->children;
-    if (object->type == 524) {
+    if (object->type == g5r_CgmType::VertexInVolume) {
         // A free vertex (a point body): the point of its vertex, a wireframe
         // point of the shell.
         Kit_SmartPtr<Kit_Point> point = FreeVertexPoint(*object);
@@ -272,7 +273,7 @@ void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
     // Free edges meet at their shared vertices as the edges of faces do.
     std::vector<PendingEdge> pending;
     for (std::int32_t child : edgeKeys) {
-        if (TypeOf(child) != 511) continue;
+        if (TypeOf(child) != g5r_CgmType::Edge) continue;
         Kit_SmartPtr<Kit_Edge> edge = DecodeWireEdge(child, pending);
         if (!edge) continue;
         if (edge->info()) SetNamingId(child, *edge->info());
@@ -298,7 +299,7 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
         return -33;
     }
     for (std::size_t i = 1; i < children.size(); ++i) {
-        if (TypeOf(children[i]) != 521) continue;
+        if (TypeOf(children[i]) != g5r_CgmType::Loop) continue;
         Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
         if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
@@ -359,13 +360,13 @@ void g5r_CgmGeomDecoder::PCurveBox(const Kit_SmartPtr<Kit_Face>& face, double bo
 void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double own[4], double out[4])
 {
     std::copy(box, box + 4, out);
-    if (type == 216 || type == 241) {
+    if (type == g5r_CgmType::GenericFillet || type == g5r_CgmType::Fillet) {
         // A fillet's face runs over the whole fillet when the fillet
         // reaches past its p-curves.
         if (own[0] < box[0] || own[1] > box[1] || own[2] < box[2] || own[3] > box[3]) {
             std::copy(own, own + 4, out);
         }
-    } else if (type == 231) {
+    } else if (type == g5r_CgmType::NurbsSurface) {
         // A NURBS face keeps a thousandth of its extent around its p-curves
         // while that stays inside the surface; else it is the whole surface.
         const double du = (box[1] - box[0]) / 1000, dv = (box[3] - box[2]) / 1000;
@@ -434,7 +435,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     for (std::uint32_t k = 0; k < coedges; ++k) {
         const std::int32_t fin = children[2 * k];
         const std::int32_t edgeKey = children[2 * k + 1];
-        if (TypeOf(edgeKey) != 511) continue;
+        if (TypeOf(edgeKey) != g5r_CgmType::Edge) continue;
         if (k == 0) loop->SetOrientation(flags.orientation);
         Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(&body);
         coedge->SetOrientation(flags.coedgeSense[k]);
@@ -449,7 +450,7 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             !ClosedEdge(edgeKey)) {
             ranged = false;
         }
-        const bool pole = TypeOf(fin) == 155;
+        const bool pole = TypeOf(fin) == g5r_CgmType::EquationPCurve;
         Kit_SmartPtr<Kit_Curve> pcurve;
         const bool bridge = pole && !KnownEquation(fin);
         if (!bridge) pcurve = DecodePCurve(fin, ranged ? range : nullptr);

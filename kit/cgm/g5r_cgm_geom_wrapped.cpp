@@ -9,6 +9,7 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/surfaces/kit_surface.h"
 
@@ -16,15 +17,12 @@ namespace {
 
 constexpr int kMaxNesting = 8;
 
-bool IsSpaceCurve(std::int32_t type) { return type >= 100 && type <= 130; }
-bool IsCurveOnSurface(std::int32_t type) { return type >= 191 && type <= 193; }
-bool IsPCurve(std::int32_t type) { return type >= 150 && type <= 170; }
-
 }  // namespace
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeEdgeCurve(std::int32_t key)
 {
-    return IsCurveOnSurface(TypeOf(key)) ? DecodeCurveOnSurface(key) : DecodeSpaceCurve(key);
+    return g5r_cgm_is_curve_on_surface(TypeOf(key)) ? DecodeCurveOnSurface(key)
+                                                    : DecodeSpaceCurve(key);
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurface(std::int32_t key)
@@ -58,9 +56,9 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurface(std::int32_t ke
     const std::int32_t type = TypeOf(child);
     ++depth_;
     Kit_SmartPtr<Kit_Curve> out;
-    if (IsSpaceCurve(type) || IsCurveOnSurface(type)) {
+    if (g5r_cgm_is_edge_curve(type)) {
         out = DecodeEdgeCurve(child);
-    } else if (IsPCurve(type)) {
+    } else if (g5r_cgm_is_pcurve(type)) {
         const g5r_CgmObject* pcurveObject = Object(child, "p-curve");
         const std::int32_t surfaceKey = pcurveObject != nullptr && !pcurveObject->children.empty()
                                             ? pcurveObject->children[0]

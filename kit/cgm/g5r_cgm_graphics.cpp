@@ -4,6 +4,7 @@
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 
 namespace {
 
@@ -19,12 +20,12 @@ int Apply(g5r_CgmReader& reader, std::int32_t key, std::int32_t style, std::int3
         return 0;
     }
     bool cell = false;
-    switch (object->type) {
-        case 13:
-        case 400:
-        case 510:
-        case 511:
-        case 512:
+    switch (g5r_CgmType{object->type}) {
+        case g5r_CgmType::MacroPoint:
+        case g5r_CgmType::CloudBody:
+        case g5r_CgmType::Vertex:
+        case g5r_CgmType::Edge:
+        case g5r_CgmType::Face:
             cell = true;
             break;
         default:
@@ -37,7 +38,7 @@ int Apply(g5r_CgmReader& reader, std::int32_t key, std::int32_t style, std::int3
         if (style != 0) object->graphics->style = style;
         if (line != 0) object->graphics->line = line;
         if (lineByte != -1) object->graphics->lineByte = static_cast<std::uint8_t>(lineByte);
-        if (object->type != 510) {
+        if (object->type != g5r_CgmType::Vertex) {
             return 1;
         }
     }

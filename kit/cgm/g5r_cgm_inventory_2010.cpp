@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/model/kit_progress.h"
 
 using Pcatiav5r::Binary::g5r_format;
@@ -17,15 +18,16 @@ constexpr std::int64_t kMaxNewerHead = 320;
 void PutEdgeCurvesFirst(g5r_CgmReader& reader)
 {
     for (const std::unique_ptr<g5r_CgmObject>& edge : reader.objects) {
-        if (edge->type != 511 || edge->children.size() != 4) continue;
+        if (edge->type != g5r_CgmType::Edge || edge->children.size() != 4) continue;
         // The edge's curve is the first child of its ends' point-on-curves
         // objects (both name the same one).
         std::int32_t curve = -1;
         for (std::size_t i = 2; i < 4 && curve < 0; ++i) {
             const g5r_CgmObject* end = reader.FindObject(edge->children[i]);
-            if (end == nullptr || end->type != 14 || end->children.empty()) continue;
+            if (end == nullptr || end->type != g5r_CgmType::PointOnCurves || end->children.empty())
+                continue;
             const std::int32_t type = reader.GetObjectType(end->children[0]);
-            if ((type >= 100 && type <= 130) || (type >= 191 && type <= 193)) {
+            if (g5r_cgm_is_edge_curve(type)) {
                 curve = end->children[0];
             }
         }
@@ -43,56 +45,11 @@ bool g5r_cgm_is_2010_record_tag(std::uint8_t tag)
 std::int32_t g5r_cgm_2010_fixed_child_count(std::int32_t type)
 {
     switch (type) {
-        case 11:
-        case 12:
-        case 110:
-        case 150:
-        case 151:
-        case 152:
-        case 153:
-        case 154:
-        case 155:
-        case 160:
-        case 170:
-        case 210:
-        case 211:
-        case 212:
-        case 215:
-        case 246:
-        case 401:
-        case 402:
-        case 403:
-        case 404:
-        case 510:
-        case 524:
-            return 1;
-        case 214:
-        case 239:
-            return 2;
-        case 511:
-            return 5;
-        case 13:
-        case 14:
-        case 105:
-        case 191:
-        case 192:
-        case 193:
-        case 241:
-        case 242:
-        case 244:
-        case 245:
-        case 247:
-        case 251:
-        case 400:
-        case 405:
-        case 500:
-        case 502:
-        case 512:
-        case 513:
-        case 520:
-        case 521:
-        case 525:
-            return -1;
+#define G5R_CGM_TYPE(code, raw, name, family, children, reader, releases, compressed) \
+    case code:                                                                        \
+        return children;
+#include "kit/cgm/g5r_cgm_types.def"
+#undef G5R_CGM_TYPE
         default:
             return 0;
     }
@@ -155,7 +112,7 @@ std::int32_t g5r_CgmReader::ReadRecords2010(std::int64_t area,
             cursor.Skip(2);
         }
         std::int64_t count = g5r_cgm_2010_fixed_child_count(object->type);
-        if (object->type == 511 && season == g5r_kSeason2011Spring) {
+        if (object->type == g5r_CgmType::Edge && season == g5r_kSeason2011Spring) {
             // 2011Spring edges store only their vertices and ends; the curve
             // is put in front once the table is read.
             count = 4;

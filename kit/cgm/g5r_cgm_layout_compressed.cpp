@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 
 namespace {
 
@@ -168,7 +169,11 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
         if (code == 0) {
             p.t = in.ReadDouble();
             const std::int32_t type = ChildType(in, j);
-            if (type < 150 || type > 152) p.span = in.ReadCompactInt();
+            // No span after the parameter on a line, circle or ellipse.
+            if (type != g5r_CgmType::Line2D && type != g5r_CgmType::Circle2D &&
+                type != g5r_CgmType::Ellipse2D) {
+                p.span = in.ReadCompactInt();
+            }
             continue;
         }
         if (code != 1 && code != 2) g5r_throw_read_error("point code %d of child %u", code, j);
@@ -243,13 +248,13 @@ void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNu
 bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int depth, double box[4])
 {
     return LookUp(reader, key, depth, [&](g5r_CgmRecordCursor& in, const g5r_CgmObject& object) {
-        if (object.type == 200) {
+        if (object.type == g5r_CgmType::Plane) {
             g5r_CgmPlane plane;
             g5r_cgm_layout_plane(in, plane);
             for (int i = 0; i < 4; ++i) box[i] = plane.box[i];
             return true;
         }
-        if (object.type == 201) {
+        if (object.type == g5r_CgmType::Cylinder) {
             g5r_CgmCylinder cylinder;
             g5r_cgm_layout_cylinder(in, cylinder);
             box[0] = cylinder.s0;
@@ -265,38 +270,38 @@ bool g5r_cgm_surface_box(const g5r_CgmReader& reader, std::int32_t key, int dept
 bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int depth, double range[2])
 {
     return LookUp(reader, key, depth, [&](g5r_CgmRecordCursor& in, const g5r_CgmObject& object) {
-        switch (object.type) {
-            case 150: {
+        switch (g5r_CgmType{object.type}) {
+            case g5r_CgmType::Line2D: {
                 g5r_CgmLine2D line;
                 g5r_cgm_layout_line_2d(in, line);
                 range[0] = line.t0;
                 range[1] = line.t1;
                 return true;
             }
-            case 151: {
+            case g5r_CgmType::Circle2D: {
                 g5r_CgmConic2D circle;
                 g5r_cgm_layout_circle_2d(in, circle);
                 range[0] = circle.t0;
                 range[1] = circle.t1;
                 return true;
             }
-            case 160: {
+            case g5r_CgmType::Hermite2D: {
                 g5r_CgmHermite spline;
                 g5r_cgm_layout_hermite(in, 2, spline);
                 range[0] = spline.t0;
                 range[1] = spline.t1;
                 return true;
             }
-            case 170: {
+            case g5r_CgmType::Nurbs2D: {
                 g5r_CgmNurbsCurve nurbs;
                 g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
                 range[0] = nurbs.knots.front();
                 range[1] = nurbs.knots.back();
                 return true;
             }
-            case 191:
-            case 192:
-            case 193: {
+            case g5r_CgmType::IntCurve:
+            case g5r_CgmType::SimCurve:
+            case g5r_CgmType::MergedCurve: {
                 g5r_CgmCurveOnSurface curve;
                 g5r_cgm_layout_curve_on_surface(in, object.ChildCount(), curve);
                 range[0] = curve.t0;

@@ -4,6 +4,7 @@
 //  10   | x, y, z (R)
 //  11   | t (R), span (I)
 //  12   | u, v (R)
+//  13   | nothing (its child is its point)
 //  14   | up to 2011Spring: n (tagged) = child count, then n × (t R, span I);
 //       | 2011Spring and 2011Fall: one (t R, span I) per child, no count
 //       | from 2012Spring: compressed (g5r_cgm_layout_compressed.cpp)
@@ -27,6 +28,8 @@ g5r_CgmXyz Xyz(g5r_CgmRecordCursor& in)
 g5r_CgmXyz g5r_cgm_layout_xyz(g5r_CgmRecordCursor& in) { return Xyz(in); }
 
 void g5r_cgm_layout_point(g5r_CgmRecordCursor& in, g5r_CgmPoint& out) { out.p = Xyz(in); }
+
+void g5r_cgm_layout_macro_point(g5r_CgmRecordCursor&) {}
 
 void g5r_cgm_layout_point_on_curve(g5r_CgmRecordCursor& in, g5r_CgmCurveParameter& out)
 {

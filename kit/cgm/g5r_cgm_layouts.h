@@ -250,6 +250,8 @@ inline constexpr int g5r_kCgmMaxLookupDepth = 8;
 // Readers; each starts at the object's data.
 g5r_CgmXyz g5r_cgm_layout_xyz(g5r_CgmRecordCursor& in);
 void g5r_cgm_layout_point(g5r_CgmRecordCursor& in, g5r_CgmPoint& out);
+// 13 holds no data (its child is its point): reads nothing.
+void g5r_cgm_layout_macro_point(g5r_CgmRecordCursor& in);
 void g5r_cgm_layout_point_on_curve(g5r_CgmRecordCursor& in, g5r_CgmCurveParameter& out);
 void g5r_cgm_layout_point_on_surface(g5r_CgmRecordCursor& in, g5r_CgmPointOnSurface& out);
 void g5r_cgm_layout_point_on_curves(g5r_CgmRecordCursor& in, std::uint32_t childCount,
@@ -311,7 +313,11 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
                                                g5r_CgmPointOnCurves& out);
 void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out);
 
-// Reads an object of any type above with its layout; false for a type
-// without one here (and, in compressed streams, for the types whose
-// compressed form is not known yet). Throws as the readers do.
+// Reads an object of any type with the whole-record reader the type table
+// gives it; false when g5r_cgm_layout_refusal refuses the type. Throws as
+// the readers do.
 bool g5r_cgm_layout_read_any(g5r_CgmRecordCursor& in, std::int32_t type, std::uint32_t childCount);
+// Why read_any refuses a type in the context (a type without a reader, or
+// of a release or compressed form the table does not know); null when it
+// reads it.
+const char* g5r_cgm_layout_refusal(std::int32_t type, const g5r_CgmLayoutContext& context);

@@ -6,8 +6,15 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
+
+// The spec layer names the few types it looks at itself (it sits below
+// this folder): they must be the table's.
+static_assert(g5r_kCgmBody == g5r_CgmType::Body && g5r_kCgmVertex == g5r_CgmType::Vertex &&
+              g5r_kCgmEdge == g5r_CgmType::Edge && g5r_kCgmFace == g5r_CgmType::Face &&
+              g5r_kCgmLoop == g5r_CgmType::Loop && g5r_kCgmLump == g5r_CgmType::Lump);
 
 namespace {
 
@@ -162,19 +169,19 @@ int TessellationColour(const g5r_CgmSpecTable& table, std::int32_t id, std::int3
     if (table.GetModelerVersion() < 10) {
         return table.streamRecordColour ? table.streamRecordColour(id, colour) : g5r_kCgrNotLoaded;
     }
-    switch (type) {
-        case 10:
-        case 12:
-        case 13:
-        case 14:
-        case 504:
-        case 510:
-        case 524:
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Point:
+        case g5r_CgmType::PointOnSurface:
+        case g5r_CgmType::MacroPoint:
+        case g5r_CgmType::PointOnCurves:
+        case g5r_CgmType::VertexInFace:
+        case g5r_CgmType::Vertex:
+        case g5r_CgmType::VertexInVolume:
             return query(2);
-        case 502:
-        case 511:
+        case g5r_CgmType::Wire:
+        case g5r_CgmType::Edge:
             return query(1);
-        case 512: {
+        case g5r_CgmType::Face: {
             const int status = query(0);
             if (status != g5r_kCgrNotLoaded) return status;
             const auto& faces = g5r_spec_link_state().faceColours;
@@ -183,7 +190,7 @@ int TessellationColour(const g5r_CgmSpecTable& table, std::int32_t id, std::int3
             colour = found->second;
             return 0;
         }
-        case 400:
+        case g5r_CgmType::CloudBody:
             return g5r_kCgrIdAbsent;
         default:
             return 0;

@@ -26,6 +26,7 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 
 namespace {
 
@@ -55,14 +56,15 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
 {
     const g5r_CgmObject* curve = reader.FindObject(key);
     // A curve on a surface counts as the curve it shares its parameter with.
-    for (int depth = 0; curve != nullptr && curve->type >= 191 && curve->type <= 193 &&
+    for (int depth = 0; curve != nullptr && g5r_cgm_is_curve_on_surface(curve->type) &&
                         !curve->children.empty() && depth < kMaxWrapperDepth;
          ++depth) {
         curve = reader.FindObject(curve->children[0]);
     }
     const bool stored =
         p.from == g5r_CgmCurveParameter::stored || p.from == g5r_CgmCurveParameter::sameAsNext;
-    if (!stored || p.span < 1 || curve == nullptr || (curve->type != 120 && curve->type != 160)) {
+    if (!stored || p.span < 1 || curve == nullptr ||
+        (curve->type != g5r_CgmType::Hermite && curve->type != g5r_CgmType::Hermite2D)) {
         return p.t;
     }
     try {
@@ -141,7 +143,7 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
     for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
         const g5r_CgmObject* inner = reader.FindObject(wrapper.children[i]);
         double at = 0;
-        if (inner == nullptr || inner == &wrapper || inner->type < 191 || inner->type > 193 ||
+        if (inner == nullptr || inner == &wrapper || !g5r_cgm_is_curve_on_surface(inner->type) ||
             !g5r_cgm_map_wrapped_parameter(curve, i, t, at) || !std::isfinite(at)) {
             continue;
         }
@@ -161,7 +163,7 @@ bool ThroughWrappers(const g5r_CgmReader& reader, const g5r_CgmObject& point,
     const std::size_t count = std::min(point.children.size(), values.parameters.size());
     for (std::size_t j = 0; j < count; ++j) {
         const g5r_CgmObject* wrapper = reader.FindObject(point.children[j]);
-        if (wrapper == nullptr || wrapper->type < 191 || wrapper->type > 193 ||
+        if (wrapper == nullptr || !g5r_cgm_is_curve_on_surface(wrapper->type) ||
             wrapper->children.empty() || !std::isfinite(values.parameters[j].t)) {
             continue;
         }

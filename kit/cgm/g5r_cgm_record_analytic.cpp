@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_vector.h"
 
@@ -97,35 +98,36 @@ int Recognise(g5r_CgmReader& reader, std::int32_t key, std::uint32_t& type, St_l
     if (!object || depth > kMaxDepth) return 1;
     type = static_cast<std::uint32_t>(object->type);
     const auto first = [&]() { return object->children.front(); };
-    switch (object->type) {
-        case 201:
+    switch (g5r_CgmType{object->type}) {
+        case g5r_CgmType::Cylinder:
             return g5r_cgm_axis_of_cylinder(reader, key, axis, origin);
-        case 202:
+        case g5r_CgmType::Cone:
             return g5r_cgm_axis_of_cone(reader, key, axis, origin);
-        case 203:
+        case g5r_CgmType::Sphere:
             return g5r_cgm_axis_of_sphere(reader, key, axis, origin);
-        case 204:
+        case g5r_CgmType::Torus:
             return g5r_cgm_axis_of_torus(reader, key, axis, origin);
-        case 211:
+        case g5r_CgmType::Revolution:
             return g5r_cgm_axis_of_revolution(reader, key, axis, origin);
-        case 212:
-        case 214:
-        case 215:
-        case 241:
-        case 242:
-        case 244:
+        case g5r_CgmType::Sweep:
+        case g5r_CgmType::Offset:
+        case g5r_CgmType::ProcOffset:
+        case g5r_CgmType::Fillet:
+        case g5r_CgmType::Draft:
+        case g5r_CgmType::Chamfer:
             if (object->children.empty()) return 1;
             type = static_cast<std::uint32_t>(reader.GetObjectType(first()));
             return Recognise(reader, first(), type, axis, origin, depth + 1);
-        case 247:
+        case g5r_CgmType::SweepSegment:
             if (object->children.empty()) return 1;
             return Recognise(reader, first(), type, axis, origin, depth + 1);
-        case 251: {
+        case g5r_CgmType::SurfaceSet: {
             int result = 0;
             for (const std::int32_t child : object->children) {
                 const std::int32_t code = reader.GetObjectType(child);
                 type = static_cast<std::uint32_t>(code);
-                if (code >= 200) result = Recognise(reader, child, type, axis, origin, depth + 1);
+                if (code >= g5r_CgmType::Plane)
+                    result = Recognise(reader, child, type, axis, origin, depth + 1);
             }
             return result;
         }

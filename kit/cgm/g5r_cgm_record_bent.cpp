@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_wrapped.h"
+#include "kit/cgm/g5r_cgm_types.h"
 
 using Pcatiav5r::Binary::g5r_format;
 
@@ -46,7 +47,7 @@ int g5r_cgm_read_bent_surface(g5r_CgmReader& reader, std::int32_t key, St_surfac
                               double box[4], std::int32_t& type, std::int32_t knotBases[2],
                               std::int32_t boxFlags)
 {
-    type = 245;
+    type = g5r_cgm_code(g5r_CgmType::Bent);
     g5r_CgmBentSurface bent;
     if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_bent_surface, bent)) return 1;
     const auto refuse = [&](const char* why) {
@@ -60,7 +61,10 @@ int g5r_cgm_read_bent_surface(g5r_CgmReader& reader, std::int32_t key, St_surfac
     const std::int32_t child = reader.GetChildCount(key) > 0 ? reader.GetChild(key, 0) : -1;
     const std::int32_t code = reader.GetObjectType(child);
     if (child < 0) return refuse("no surface to bend");
-    if (code == 245 || code == 246 || code == 251) return refuse("bends a wrapper it cannot take");
+    if (code == g5r_CgmType::Bent || code == g5r_CgmType::Transformed ||
+        code == g5r_CgmType::SurfaceSet) {
+        return refuse("bends a wrapper it cannot take");
+    }
     const double sheet[4] = {box[0], box[1], box[2], box[3]};
     g5r_CgmWrappedNurbs form;
     type = code;

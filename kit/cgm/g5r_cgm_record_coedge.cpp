@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_header.h"
 
 using Pcatiav5r::Binary::g5r_format;
@@ -85,20 +86,22 @@ bool g5r_cgm_read_curve_knots(g5r_CgmReader& reader, std::int32_t key, std::vect
     knots.clear();
     offset = 0;
     const std::int32_t type = reader.GetObjectType(key);
-    if (type != 120 && type != 130 && type != 160 && type != 170) return false;
+    if (type != g5r_CgmType::Hermite && type != g5r_CgmType::Nurbs &&
+        type != g5r_CgmType::Hermite2D && type != g5r_CgmType::Nurbs2D)
+        return false;
     g5r_CgmObject* object = reader.LoadObject(key);
     if (!object) return false;
     g5r_CgmRecordCursor in(reader, *object);
     if (in.Context().IsCompressed()) return false;
     try {
-        if (type == 120 || type == 160) {
+        if (type == g5r_CgmType::Hermite || type == g5r_CgmType::Hermite2D) {
             g5r_CgmHermite spline;
-            g5r_cgm_layout_hermite(in, type == 120 ? 3 : 2, spline);
+            g5r_cgm_layout_hermite(in, type == g5r_CgmType::Hermite ? 3 : 2, spline);
             knots = std::move(spline.nodes);
             offset = spline.spanBase == -9999 ? 0 : spline.spanBase;
         } else {
             g5r_CgmNurbsCurve nurbs;
-            g5r_cgm_layout_nurbs_curve(in, type == 130 ? 3 : 2, nurbs);
+            g5r_cgm_layout_nurbs_curve(in, type == g5r_CgmType::Nurbs ? 3 : 2, nurbs);
             knots = std::move(nurbs.knots);
             offset = nurbs.knotBase;
         }

@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_pcurves.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_bspline_core.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
@@ -24,7 +25,6 @@ constexpr int32_t kKindEllipse = 112;
 constexpr int32_t kKindHyperbola = 113;
 constexpr int32_t kKindParabola = 114;
 constexpr int32_t kKindNurbs = 126;
-constexpr int32_t kKindTrimmed = 130;
 constexpr int32_t kKindPolynomial = 151;
 constexpr int32_t kKindPlacement = 13;
 constexpr double kTiny = 1e-8;
@@ -66,7 +66,7 @@ St_trimmed_curve* Trim(St_curve_entity* curve, int32_t basisKind, void* basis)
     reference->kind = basisKind;
     reference->item = basis;
     trimmed->basis_curve = reference;
-    curve->kind = kKindTrimmed;
+    curve->kind = kStKindTrimmedCurve;
     curve->item = trimmed;
     return trimmed;
 }
@@ -380,40 +380,40 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
                        double range[2], std::int32_t trailer[2])
 {
     trailer[0] = trailer[1] = 0;
-    switch (reader.GetObjectType(key)) {
-        case 150:
-        case 151:
-        case 152:
-        case 153:
-        case 154:
-        case 155:
-        case 160:
-        case 170:
+    switch (g5r_CgmType{reader.GetObjectType(key)}) {
+        case g5r_CgmType::Line2D:
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D:
+        case g5r_CgmType::Parabola2D:
+        case g5r_CgmType::Hyperbola2D:
+        case g5r_CgmType::EquationPCurve:
+        case g5r_CgmType::Hermite2D:
+        case g5r_CgmType::Nurbs2D:
             break;
         default:
             return 1;
     }
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
-        switch (type) {
-            case 155:
+        switch (g5r_CgmType{type}) {
+            case g5r_CgmType::EquationPCurve:
                 g5r_cgm_record_equation_pcurve(in, curve, range);
                 break;
-            case 150:
+            case g5r_CgmType::Line2D:
                 ReadLine2D(in, curve, range);
                 break;
-            case 151:
+            case g5r_CgmType::Circle2D:
                 ReadConic2D(in, false, curve, range);
                 break;
-            case 152:
+            case g5r_CgmType::Ellipse2D:
                 ReadConic2D(in, true, curve, range);
                 break;
-            case 153:
+            case g5r_CgmType::Parabola2D:
                 ReadPlaneConic(in, true, curve, range);
                 break;
-            case 154:
+            case g5r_CgmType::Hyperbola2D:
                 ReadPlaneConic(in, false, curve, range);
                 break;
-            case 160:
+            case g5r_CgmType::Hermite2D:
                 ReadHermite(in, 2, curve, range);
                 break;
             default:
@@ -426,18 +426,18 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
 int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                              double range[2])
 {
-    switch (reader.GetObjectType(key)) {
-        case 100:
-        case 101:
-        case 102:
-        case 120:
-        case 130:
+    switch (g5r_CgmType{reader.GetObjectType(key)}) {
+        case g5r_CgmType::Line:
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse:
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Nurbs:
             break;
         default:
             return 1;
     }
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
-        if (type == 100) {
+        if (type == g5r_CgmType::Line) {
             g5r_CgmLine l;
             g5r_cgm_layout_line(in, l);
             auto at = [&l](double t) {
@@ -450,9 +450,9 @@ int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_e
             curve->item = NewLine(start, end, l.origin, l.direction, Distance(start, end), l.scale);
             range[0] = l.t0;
             range[1] = l.t1;
-        } else if (type == 101 || type == 102) {
+        } else if (type == g5r_CgmType::Circle || type == g5r_CgmType::Ellipse) {
             g5r_CgmConic3D c;
-            const bool ellipse = type == 102;
+            const bool ellipse = type == g5r_CgmType::Ellipse;
             ellipse ? g5r_cgm_layout_ellipse(in, c) : g5r_cgm_layout_circle(in, c);
             const double divisor =
                 ellipse ? std::sqrt(c.radius * c.radius + c.semiAxis2 * c.semiAxis2) : c.radius;
@@ -466,7 +466,7 @@ int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_e
             TrimConic(curve, conic, ellipse, c.t0 / divisor, c.t1 / divisor);
             range[0] = c.t0 / divisor;
             range[1] = c.t1 / divisor;
-        } else if (type == 120) {
+        } else if (type == g5r_CgmType::Hermite) {
             ReadHermite(in, 3, curve, range);
         } else {
             ReadNurbs(in, 3, curve, range, nullptr);

@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
@@ -30,7 +31,7 @@ constexpr int kBoxSamples = 16;
 
 bool IsPCurve(std::int32_t type)
 {
-    return (type >= 150 && type <= 154) || type == 160 || type == 170;
+    return g5r_cgm_is_pcurve(type) && type != g5r_CgmType::EquationPCurve;
 }
 
 bool Finite(double value) { return std::fabs(value) < g5r_kCgmUnlimited; }
@@ -158,8 +159,9 @@ namespace {
 
 St_trimmed_curve* TrimmedOf(St_curve_entity* curve)
 {
-    return curve && curve->kind == 130 && curve->item ? static_cast<St_trimmed_curve*>(curve->item)
-                                                      : nullptr;
+    return curve && curve->kind == kStKindTrimmedCurve && curve->item
+               ? static_cast<St_trimmed_curve*>(curve->item)
+               : nullptr;
 }
 
 void Extend(double box[4], double u, double v)
@@ -216,7 +218,7 @@ bool SplineBasis(St_trimmed_curve* trimmed)
     St_curve_entity* basis = trimmed->basis_curve;
     if (!basis || (basis->kind != 151 && basis->kind != 113 && basis->kind != 114)) return true;
     St_curve_entity piece{};
-    piece.kind = 130;
+    piece.kind = kStKindTrimmedCurve;
     piece.item = trimmed;
     std::int32_t spans = -1;
     St_bspline_curve* nurbs = st_curve_to_bspline_ex(&piece, &spans, 1.0);
@@ -250,7 +252,9 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
 {
     const std::int32_t type = reader.GetObjectType(key);
     St_trimmed_curve* trimmed = TrimmedOf(curve);
-    if ((type != 151 && type != 152) || !trimmed || reader.GetChildCount(key) < 1) return;
+    if ((type != g5r_CgmType::Circle2D && type != g5r_CgmType::Ellipse2D) || !trimmed ||
+        reader.GetChildCount(key) < 1)
+        return;
     g5r_CgmObject* object = reader.LoadObject(key);
     if (!object) return;
     g5r_CgmConic2D conic;
@@ -258,8 +262,8 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
         g5r_CgmRecordCursor in(reader, *object);
         if (in.Context().IsR21OrLater()) return;
         try {
-            type == 151 ? g5r_cgm_layout_circle_2d(in, conic)
-                        : g5r_cgm_layout_ellipse_2d(in, conic);
+            type == g5r_CgmType::Circle2D ? g5r_cgm_layout_circle_2d(in, conic)
+                                          : g5r_cgm_layout_ellipse_2d(in, conic);
         } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
             reader.Problem(
                 Pcatiav5r::Binary::g5r_format("conic %d: its centre is left as stored: ", key) +
@@ -435,12 +439,12 @@ void g5r_cgm_update_curve_limits(std::int32_t type, double u0, double u1, double
 {
     const bool wanted = std::fabs(u0 - u1) > kTiny && Finite(u0) && Finite(u1);
     const double margin = std::fabs(u1 - u0) / 10;
-    if (type == 150) {
+    if (type == g5r_CgmType::Line2D) {
         if (!wanted) return;
         limits.start = box[0] = u0;
         limits.end = box[1] = u1;
         limits.startRelative = limits.endRelative = 0;
-    } else if (type == 160) {
+    } else if (type == g5r_CgmType::Hermite2D) {
         if (!wanted) return;
         if (u0 > box[0] + kClose) {
             limits.start = u0;
@@ -452,7 +456,7 @@ void g5r_cgm_update_curve_limits(std::int32_t type, double u0, double u1, double
             limits.endRelative = 0;
             box[1] = u1 + margin;
         }
-    } else if (type == 170) {
+    } else if (type == g5r_CgmType::Nurbs2D) {
         if (u0 < box[0] - kClose && Finite(u0)) {
             limits.start = u0;
             limits.startRelative = 0;
@@ -480,7 +484,7 @@ int g5r_cgm_read_pcurve_and_surface(g5r_CgmReader& reader, std::int32_t key, St_
         work = reader.GetChild(key, 0);
     }
     const std::int32_t type = reader.GetObjectType(work);
-    if (type >= 100 && type < 150 && reader.GetChildCount(work) == 0) {
+    if (g5r_cgm_is_space_curve(type) && reader.GetChildCount(work) == 0) {
         // A 3D curve: no surface.
         double range[2] = {0, 0};
         if (g5r_cgm_read_space_curve(reader, work, curve, range) != 0) return 1;
@@ -518,7 +522,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         return 1;
     }
     const bool endsOnly = start && end;
-    if (k == 200) {
+    if (k == g5r_CgmType::Plane) {
         // The older planes leave their box's v minimum at 0 (a scale of 1);
         // compressed planes hold their real bounds there.
         double scaleBox[4] = {w[0], w[1], w[2], w[3]};
@@ -530,7 +534,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
         if (!placed) return 1;
     }
     // A 3D curve, or one placed by its plane: the curve or its ends.
-    if (k == -1 || k == 200) {
+    if (k == -1 || k == g5r_CgmType::Plane) {
         if (endsOnly) {
             st_curve_start_point(a.reference, start);
             st_curve_end_point(a.reference, end);
@@ -549,7 +553,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
     g5r_cgm_profile_angle_box(q.reference, faceBox);
     g5r_cgm_prepare_surface_range(faceBox, target, swap, k, false);
     if (swap) st_curve_swap_uv(a.reference);
-    if (k != 231) g5r_cgm_map_curve_to_box(a.reference, w, target);
+    if (k != g5r_CgmType::NurbsSurface) g5r_cgm_map_curve_to_box(a.reference, w, target);
     // A trimmed surface is evaluated through its NURBS form over its trims.
     g5r_CgmSurfaceHolder trimmed;
     const St_surface_entity* under = q.reference;
@@ -590,7 +594,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
 
 int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve)
 {
-    if (!curve || reader.GetObjectType(key) != 511) return 1;
+    if (!curve || reader.GetObjectType(key) != g5r_CgmType::Edge) return 1;
     g5r_CgmCurveLimits limits;
     const std::int32_t children = reader.GetChildCount(key);
     if (children > 0) {
@@ -606,7 +610,7 @@ int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* 
         const std::int32_t child = reader.GetChild(key, i);
         // Curves on surfaces, and space curves standing alone.
         const std::int32_t type = reader.GetObjectType(child);
-        if (!g5r_cgm_is_curve_on_surface(type) && !(type >= 100 && type <= 130)) continue;
+        if (!g5r_cgm_is_curve_on_surface(type) && !g5r_cgm_is_space_curve(type)) continue;
         double box[4] = {g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited,
                          -g5r_kCgmUnlimited};
         g5r_CgmCurveLimits local = limits;

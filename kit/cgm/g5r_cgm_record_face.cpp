@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
@@ -27,7 +28,7 @@ namespace {
 
 bool IsPCurve(std::int32_t type)
 {
-    return (type >= 150 && type <= 154) || type == 160 || type == 170;
+    return g5r_cgm_is_pcurve(type) && type != g5r_CgmType::EquationPCurve;
 }
 
 // One coedge of a loop: its p-curve and the edge after it (-1 when none).
@@ -51,11 +52,11 @@ std::vector<Coedge> LoopCoedges(g5r_CgmReader& reader, std::int32_t loop, bool s
         const std::int32_t type = reader.GetObjectType(child);
         if (IsPCurve(type)) {
             coedges.push_back({child, -1, -1, false, false});
-        } else if (type == 155) {
+        } else if (type == g5r_CgmType::EquationPCurve) {
             const g5r_CgmEquationState state = g5r_cgm_equation_state(reader, child);
             const bool known = state == g5r_CgmEquationState::known;
             if (known || shown) coedges.push_back({child, -1, -1, true, known});
-        } else if (type == 511 && !coedges.empty() && coedges.back().edge < 0) {
+        } else if (type == g5r_CgmType::Edge && !coedges.empty() && coedges.back().edge < 0) {
             Coedge& last = coedges.back();
             last.edge = child;
             last.item = static_cast<int>(items.size());
@@ -160,7 +161,7 @@ private:
 
 void FaceRead::WidenBox(const Coedge& coedge, const St_curve_entity* pcurve)
 {
-    if (coedge.fin && surfaceObjectType_ == 202) {
+    if (coedge.fin && surfaceObjectType_ == g5r_CgmType::Cone) {
         double box[4];
         if (!g5r_cgm_read_param_box(reader_, coedge.pcurve, box)) return;
         box_[0] = std::min(box_[0], box[0]);
@@ -192,7 +193,8 @@ void FaceRead::ReadLoop(std::int32_t w, std::int32_t loop)
     }
     // Old versions of transformed surfaces leave a coedge that does not read
     // out of the count.
-    const bool dropFailed = !shown_ || (surfaceObjectType_ == 246 && reader_.versionNumber <= 13);
+    const bool dropFailed =
+        !shown_ || (surfaceObjectType_ == g5r_CgmType::Transformed && reader_.versionNumber <= 13);
     std::int32_t d = 0;
     for (std::int32_t c = 0; c < count; ++c) {
         const Coedge& coedge = coedges[static_cast<std::size_t>(c)];
@@ -351,11 +353,11 @@ int FaceRead::Read(const std::vector<std::int32_t>& children)
     face_->count = loops;
     face_->boundaries = loops > 0 ? st_new_ptr_array<St_composite_curve_162>(loops) : nullptr;
     // The edges' polylines while the surface is a bent one, for this read.
-    if (surfaceObjectType_ == 245) bentLoops_ = g5r_cgm_new_object_list();
+    if (surfaceObjectType_ == g5r_CgmType::Bent) bentLoops_ = g5r_cgm_new_object_list();
     for (std::int32_t w = 0; w < loops; ++w) {
         face_->boundaries[w] = st_new_composite_curve_162();
         const std::int32_t loop = children[static_cast<std::size_t>(w) + 1];
-        if (reader_.GetObjectType(loop) == 521) ReadLoop(w, loop);
+        if (reader_.GetObjectType(loop) == g5r_CgmType::Loop) ReadLoop(w, loop);
     }
     const double before[4] = {box_[0], box_[1], box_[2], box_[3]};
     face_->basis_surface = st_new_surface_entity();
@@ -381,7 +383,7 @@ int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t inde
                       std::int32_t shell, St_curve_bounded_surface* face)
 {
     const g5r_CgmObject* object = reader.LoadObject(key);
-    if (!face || !object || object->type != 512 || object->children.empty()) return 1;
+    if (!face || !object || object->type != g5r_CgmType::Face || object->children.empty()) return 1;
     const std::vector<std::int32_t> children = object->children;
     reader.faceCounter = 0;
     reader.loopCounter = 0;

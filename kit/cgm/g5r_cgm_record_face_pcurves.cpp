@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_face_parts.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
@@ -186,7 +187,7 @@ St_curve_entity* OnSurface(const St_surface_entity* surface, std::int32_t surfac
 {
     St_bspline_surface* form = st_surface_to_bspline_box(surface, nullptr);
     if (!form) return nullptr;
-    if (surfaceType == 212) st_nurbs_surface_swap_uv(form);
+    if (surfaceType == g5r_CgmType::Sweep) st_nurbs_surface_swap_uv(form);
     St_surface_entity* copy = st_new_surface_entity();
     copy->kind = 236;
     copy->item = form;
@@ -335,7 +336,7 @@ int g5r_cgm_edge_points_to_polyline(St_curve_entity* curve, g5r_CgmCoedgeItem& i
 void g5r_cgm_clean_pcurve(St_curve_entity* curve)
 {
     if (!curve || !curve->item) return;
-    if (curve->kind == 130) {
+    if (curve->kind == kStKindTrimmedCurve) {
         auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
         St_curve_entity* basis = trimmed->basis_curve;
         if (basis && basis->kind == 126 && basis->item && kit_iw_trim_basis_curve(trimmed) == 0 &&
@@ -350,11 +351,12 @@ void g5r_cgm_clean_pcurve(St_curve_entity* curve)
             curve->item = record;
             basis->item = nullptr;
             basis->kind = 0;
-            st_free_entity(130, trimmed);
+            st_free_entity(kStKindTrimmedCurve, trimmed);
         }
     }
     St_curve_entity* nurbs = curve;
-    if (curve->kind == 130) nurbs = static_cast<St_trimmed_curve*>(curve->item)->basis_curve;
+    if (curve->kind == kStKindTrimmedCurve)
+        nurbs = static_cast<St_trimmed_curve*>(curve->item)->basis_curve;
     if (!nurbs || nurbs->kind != 126 || !nurbs->item) return;
     auto* record = static_cast<St_bspline_curve*>(nurbs->item);
     const double close = kCloseKnots;
@@ -397,7 +399,8 @@ St_curve_entity* g5r_cgm_pcurve_from_edge_points(const g5r_CgmCoedgeItem& item,
             return nullptr;
         }
     }
-    if (surface->kind == 221 && surfaceType == 202 && pcurve->kind == 126) TidyOnCone(pcurve);
+    if (surface->kind == 221 && surfaceType == g5r_CgmType::Cone && pcurve->kind == 126)
+        TidyOnCone(pcurve);
     if (pcurve->kind == 126 && pcurve->item)
         static_cast<St_bspline_curve*>(pcurve->item)->header.second_id = item.edge;
     return pcurve;

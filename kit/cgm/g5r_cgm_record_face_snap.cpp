@@ -17,7 +17,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 const St_conic* TrimmedCircle(const St_curve_entity* curve)
 {
-    if (!curve || curve->kind != 130 || !curve->item) return nullptr;
+    if (!curve || curve->kind != kStKindTrimmedCurve || !curve->item) return nullptr;
     const auto* trimmed = static_cast<const St_trimmed_curve*>(curve->item);
     const St_curve_entity* basis = trimmed->basis_curve;
     if (!basis || basis->kind != 111 || !basis->item) return nullptr;
@@ -30,7 +30,8 @@ bool Snappable(const St_composite_curve* loop)
     if (n < 4) return false;
     for (std::int32_t i = 0; i < n; ++i) {
         const St_curve_entity* curve = st_composite_segment_curve(loop, i);
-        if (!curve || !curve->item || (curve->kind != 100 && curve->kind != 130)) return false;
+        if (!curve || !curve->item || (curve->kind != 100 && curve->kind != kStKindTrimmedCurve))
+            return false;
         const St_conic* circle = TrimmedCircle(curve);
         if (circle && circle->first > kLargestSnappedRadius) return false;
     }
@@ -80,7 +81,7 @@ void MoveStart(St_curve_entity* curve, const St_coords& to)
         }
         return;
     }
-    if (curve->kind != 130) return;
+    if (curve->kind != kStKindTrimmedCurve) return;
     auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
     const TrimEnds ends = Ends(trimmed);
     if (ends.point[0]) {

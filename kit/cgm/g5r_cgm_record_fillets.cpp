@@ -5,6 +5,7 @@
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -92,7 +93,7 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
 int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                                 double box[4], std::int32_t boxFlags)
 {
-    if (!surface || reader.GetObjectType(key) != 216) return 1;
+    if (!surface || reader.GetObjectType(key) != g5r_CgmType::GenericFillet) return 1;
     g5r_CgmFilletSurface f;
     if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_fillet_surface, f)) return 1;
     surface->header.source_id = key;

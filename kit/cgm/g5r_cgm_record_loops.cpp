@@ -51,7 +51,7 @@ bool ClosedProfileRange(const St_curve_entity* profile, double range[2])
 {
     if (!profile || !profile->item) return false;
     const St_curve_entity* basis = profile;
-    if (profile->kind == 130)
+    if (profile->kind == kStKindTrimmedCurve)
         basis = static_cast<const St_trimmed_curve*>(profile->item)->basis_curve;
     if (!basis || basis->kind != 126 || !basis->item) return false;
     const auto* nurbs = static_cast<const St_bspline_curve*>(basis->item);
@@ -140,7 +140,7 @@ void CloseSeamGaps(St_surface_entity* surface, St_composite_curve* loop, bool co
 
 bool TrimmedEllipse(const St_curve_entity* curve)
 {
-    if (curve->kind != 130) return false;
+    if (curve->kind != kStKindTrimmedCurve) return false;
     const auto* trimmed = static_cast<const St_trimmed_curve*>(curve->item);
     return trimmed->basis_curve && trimmed->basis_curve->kind == 112;
 }

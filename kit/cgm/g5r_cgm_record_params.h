@@ -10,6 +10,7 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_curve_records.h"
 
 inline constexpr double g5r_kCgmUnlimited = 1e50;
@@ -30,12 +31,6 @@ bool g5r_cgm_read_object_layout(g5r_CgmReader& reader, std::int32_t key, Layout&
                        error.what());
         return false;
     }
-}
-
-// Curves on surfaces (191-193): wrappers that map a curve's parameters.
-inline bool g5r_cgm_is_curve_on_surface(std::int32_t type)
-{
-    return type == 191 || type == 192 || type == 193;
 }
 
 struct g5r_CgmCurveLimits {

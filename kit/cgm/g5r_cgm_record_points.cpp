@@ -9,6 +9,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_nurbs_cleanup.h"
@@ -127,8 +128,9 @@ void Bound(St_curve_entity* curve, g5r_CgmCurveLimits* limits)
 // and on the trim parameter.
 bool KnotAtTrim(const St_curve_entity* curve, double value, const St_trim_value* trim)
 {
-    const auto* trimmed =
-        curve->kind == 130 ? static_cast<const St_trimmed_curve*>(curve->item) : nullptr;
+    const auto* trimmed = curve->kind == kStKindTrimmedCurve
+                              ? static_cast<const St_trimmed_curve*>(curve->item)
+                              : nullptr;
     const St_curve_entity* basis = trimmed ? trimmed->basis_curve : nullptr;
     if (!basis || (basis->kind != 124 && basis->kind != 126) || !basis->item ||
         trim[0].kind != kStTrimParameter) {
@@ -173,34 +175,35 @@ int ReadObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, 
 {
     if (!curve || depth > kMaxDerivedDepth) return 1;
     const std::int32_t type = reader.GetObjectType(key);
-    switch (type) {
-        case 100:
-        case 101:
-        case 102:
-        case 120:
-        case 130: {
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Line:
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse:
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Nurbs: {
             const double wanted[2] = {box[0], box[1]};
             double range[2] = {0, 0};
             if (g5r_cgm_read_space_curve(reader, key, curve, range) != 0) return 1;
             box[0] = range[0];
             box[1] = range[1];
-            if (type == 130 && limits) WidenToWanted(curve, wanted, box, *limits);
+            if (type == g5r_CgmType::Nurbs && limits) WidenToWanted(curve, wanted, box, *limits);
             Bound(curve, limits);
-            if (type == 100 || type == 101) g5r_cgm_set_curve_parameter_scale(curve, 1.0);
+            if (type == g5r_CgmType::Line || type == g5r_CgmType::Circle)
+                g5r_cgm_set_curve_parameter_scale(curve, 1.0);
             return 0;
         }
-        case 110:
+        case g5r_CgmType::DerivedCurve:
             return ReadDerived(reader, key, curve, box, limits, option, depth);
-        case 150:
-        case 151:
-        case 152:
-        case 153:
-        case 154:
-        case 160:
-        case 170:
-        case 191:
-        case 192:
-        case 193:
+        case g5r_CgmType::Line2D:
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D:
+        case g5r_CgmType::Parabola2D:
+        case g5r_CgmType::Hyperbola2D:
+        case g5r_CgmType::Hermite2D:
+        case g5r_CgmType::Nurbs2D:
+        case g5r_CgmType::IntCurve:
+        case g5r_CgmType::SimCurve:
+        case g5r_CgmType::MergedCurve:
             return g5r_cgm_read_surface_curve(reader, key, curve, box, limits, start, end, option);
         default:
             return 1;
@@ -243,7 +246,7 @@ int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v
     std::int32_t bases[2] = {0, 0};
     int result =
         g5r_cgm_read_surface(reader, reader.GetChild(point, 0), surface, box, type, bases, 7);
-    if (result == 0 && type == 200) {
+    if (result == 0 && type == g5r_CgmType::Plane) {
         const auto* plane = static_cast<const St_plane*>(surface->item);
         St_transformation* t = st_new_transformation();
         St_coords p;
@@ -329,11 +332,13 @@ std::int32_t ExactGeometry(const g5r_CgmReader& reader, std::int32_t key)
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t geometry = reader.GetChild(key, i);
         const std::int32_t type = reader.GetObjectType(geometry);
-        if (type != 10 && type != 11 && type != 12 && type != 14) continue;
+        if (type != g5r_CgmType::Point && type != g5r_CgmType::PointOnCurve &&
+            type != g5r_CgmType::PointOnSurface && type != g5r_CgmType::PointOnCurves)
+            continue;
         bool spline = false;
         for (std::int32_t j = 0; j < reader.GetChildCount(geometry) && !spline; ++j) {
             const std::int32_t curveType = reader.GetObjectType(reader.GetChild(geometry, j));
-            spline = curveType == 160 || curveType == 170;
+            spline = curveType == g5r_CgmType::Hermite2D || curveType == g5r_CgmType::Nurbs2D;
         }
         if (!spline) return geometry;
     }
@@ -344,12 +349,14 @@ std::int32_t ExactGeometry(const g5r_CgmReader& reader, std::int32_t key)
 int ReadGeometry(g5r_CgmReader& reader, std::int32_t geometry, St_coords* coords)
 {
     const std::int32_t type = reader.GetObjectType(geometry);
-    if (type != 10 && type != 11 && type != 12 && type != 14) return 1;
+    if (type != g5r_CgmType::Point && type != g5r_CgmType::PointOnCurve &&
+        type != g5r_CgmType::PointOnSurface && type != g5r_CgmType::PointOnCurves)
+        return 1;
     g5r_CgmObject* object = reader.LoadObject(geometry);
     if (!object) return 1;
     g5r_CgmRecordCursor in(reader, *object);
     try {
-        if (type == 10) {
+        if (type == g5r_CgmType::Point) {
             g5r_CgmPoint p;
             g5r_cgm_layout_point(in, p);
             coords->dimension = 3;
@@ -358,13 +365,13 @@ int ReadGeometry(g5r_CgmReader& reader, std::int32_t geometry, St_coords* coords
             coords->z = p.p.z;
             return 0;
         }
-        if (type == 12) {
+        if (type == g5r_CgmType::PointOnSurface) {
             g5r_CgmPointOnSurface p;
             g5r_cgm_layout_point_on_surface(in, p);
             return PointOnSurface(reader, geometry, p.u, p.v, coords);
         }
         g5r_CgmCurveParameter parameter;
-        if (type == 11) {
+        if (type == g5r_CgmType::PointOnCurve) {
             g5r_cgm_layout_point_on_curve(in, parameter);
         } else {
             g5r_CgmPointOnCurves pairs;
@@ -385,7 +392,9 @@ int ReadGeometry(g5r_CgmReader& reader, std::int32_t geometry, St_coords* coords
 
 int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords)
 {
-    if (!coords || reader.GetObjectType(key) != 13 || reader.GetChildCount(key) < 1) return 1;
+    if (!coords || reader.GetObjectType(key) != g5r_CgmType::MacroPoint ||
+        reader.GetChildCount(key) < 1)
+        return 1;
     const std::int32_t exact = ExactGeometry(reader, key);
     if (ReadGeometry(reader, exact, coords) == 0) return 0;
     // The preferred geometry may not read where the first does.

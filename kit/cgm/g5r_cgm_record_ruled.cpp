@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_swept.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -31,7 +32,7 @@ St_bspline_curve* RailNurbs(const g5r_CgmHermite& rail, double t0, double t1)
     trimmed->trim1[0].set_parameter(t0);
     trimmed->trim2[0].set_parameter(t1);
     St_curve_entity* curve = st_make<St_curve_entity>();
-    curve->kind = 130;
+    curve->kind = kStKindTrimmedCurve;
     curve->item = trimmed;
     St_bspline_curve* nurbs = g5r_cgm_profile_to_nurbs(curve);
     st_free_curve_entity(curve);
@@ -52,10 +53,10 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
                                double box[4], std::int32_t boxFlags)
 {
     const std::int32_t type = reader.GetObjectType(key);
-    if (!surface || (type != 243 && type != 240)) return 1;
+    if (!surface || (type != g5r_CgmType::GenericRuled && type != g5r_CgmType::Ruled)) return 1;
     // 240 is the same surface with first derivatives only.
     g5r_CgmRuledSurface r;
-    if (!(type == 243
+    if (!(type == g5r_CgmType::GenericRuled
               ? g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface, r)
               : g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface_240, r))) {
         return 1;

@@ -12,6 +12,7 @@
 #include "kit/cgm/g5r_cgm_record_ruled.h"
 #include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/cgm/g5r_cgm_record_wrapped.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kernel_records.h"
 #include "kit/records/st_kind_table.h"
@@ -351,22 +352,23 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
         return 1;
     }
     type = reader.GetObjectType(key);
-    if (type == 216) return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
-    if (type == 210) return g5r_cgm_read_extrusion(reader, key, surface, box);
-    if (type == 211) return g5r_cgm_read_revolution(reader, key, surface, box);
-    if (type == 243 || type == 240) {
+    if (type == g5r_CgmType::GenericFillet)
+        return g5r_cgm_read_fillet_surface(reader, key, surface, box, boxFlags);
+    if (type == g5r_CgmType::Extrusion) return g5r_cgm_read_extrusion(reader, key, surface, box);
+    if (type == g5r_CgmType::Revolution) return g5r_cgm_read_revolution(reader, key, surface, box);
+    if (type == g5r_CgmType::GenericRuled || type == g5r_CgmType::Ruled) {
         return g5r_cgm_read_ruled_surface(reader, key, surface, box, boxFlags);
     }
     if (g5r_cgm_is_wrapped_surface(type)) {
         return g5r_cgm_read_wrapped_surface(reader, key, surface, box, type, knotBases, boxFlags);
     }
-    switch (type) {
-        case 200:
-        case 201:
-        case 202:
-        case 203:
-        case 204:
-        case 231:
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Plane:
+        case g5r_CgmType::Cylinder:
+        case g5r_CgmType::Cone:
+        case g5r_CgmType::Sphere:
+        case g5r_CgmType::Torus:
+        case g5r_CgmType::NurbsSurface:
             break;
         default:
             return 1;
@@ -375,26 +377,26 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     surface->header.source_id = key;
     knotBases[0] = knotBases[1] = 0;
     g5r_CgmRecordCursor in(reader, *object);
-    if (in.Context().IsCompressed() && type == 231) {
+    if (in.Context().IsCompressed() && type == g5r_CgmType::NurbsSurface) {
         reader.Problem(g5r_format("object %d of type %d: compressed record not read", key, type));
         return 1;
     }
     double work[4] = {box[0], box[1], box[2], box[3]};
     try {
-        switch (type) {
-            case 200:
+        switch (g5r_CgmType{type}) {
+            case g5r_CgmType::Plane:
                 ReadPlane(in, surface, work);
                 break;
-            case 201:
+            case g5r_CgmType::Cylinder:
                 ReadCylinder(in, surface, work, boxFlags);
                 break;
-            case 202:
+            case g5r_CgmType::Cone:
                 ReadCone(in, surface, work, boxFlags);
                 break;
-            case 203:
+            case g5r_CgmType::Sphere:
                 ReadSphere(in, surface, work, boxFlags);
                 break;
-            case 204:
+            case g5r_CgmType::Torus:
                 ReadTorus(in, surface, work, 0);
                 break;
             default:

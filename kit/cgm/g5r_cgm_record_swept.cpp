@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
@@ -75,7 +76,9 @@ void g5r_cgm_normalise_knots(St_bspline_curve* nurbs)
 int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                            double box[4])
 {
-    if (!surface || reader.GetObjectType(key) != 210 || sweptDepth >= kMaxSweptDepth) return 1;
+    if (!surface || reader.GetObjectType(key) != g5r_CgmType::Extrusion ||
+        sweptDepth >= kMaxSweptDepth)
+        return 1;
     const DepthGuard guard;
     g5r_CgmExtrusion e;
     if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_extrusion, e)) return 1;
@@ -204,7 +207,7 @@ void ProfileRange(g5r_CgmReader& reader, std::int32_t profileKey, const g5r_CgmR
         const std::int32_t circle = reader.GetChild(profileKey, 0);
         g5r_CgmConic2D c;
         double range[2];
-        if (reader.GetObjectType(circle) == 151 &&
+        if (reader.GetObjectType(circle) == g5r_CgmType::Circle2D &&
             g5r_cgm_read_object_layout(reader, circle, g5r_cgm_layout_circle_2d, c) &&
             g5r_cgm_curve_range(reader, circle, 0, range)) {
             box[0] = range[0];
@@ -221,7 +224,7 @@ void ProfileRange(g5r_CgmReader& reader, std::int32_t profileKey, const g5r_CgmR
 // rebuilt between the limits mirrored about the full length.
 void MirrorProfile(St_curve_entity* profile, double p0, double p1)
 {
-    if (profile->kind != 130 || !profile->item) return;
+    if (profile->kind != kStKindTrimmedCurve || !profile->item) return;
     const St_curve_entity* basis = static_cast<St_trimmed_curve*>(profile->item)->basis_curve;
     if (!basis || !basis->item) return;
     const St_conic* conic = static_cast<const St_conic*>(basis->item);
@@ -243,7 +246,9 @@ void MirrorProfile(St_curve_entity* profile, double p0, double p1)
 int g5r_cgm_read_revolution(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                             double box[4])
 {
-    if (!surface || reader.GetObjectType(key) != 211 || sweptDepth >= kMaxSweptDepth) return 1;
+    if (!surface || reader.GetObjectType(key) != g5r_CgmType::Revolution ||
+        sweptDepth >= kMaxSweptDepth)
+        return 1;
     const DepthGuard guard;
     g5r_CgmRevolution r;
     if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_revolution, r)) return 1;

@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_header.h"
@@ -74,20 +75,20 @@ void AddVertex(g5r_CgmReader& reader, St_kind262* set, std::int32_t child)
 int g5r_cgm_read_body(g5r_CgmReader& reader, std::int32_t key, St_kind262* set)
 {
     return ReadSet(reader, key, set, "Body%d", 500, [&](std::int32_t child, std::int32_t type) {
-        switch (type) {
-            case 502: {
+        switch (g5r_CgmType{type}) {
+            case g5r_CgmType::Wire: {
                 St_composite_curve* wire = st_new_composite_curve();
                 g5r_cgm_read_wire(reader, child, wire);
                 Add(set, 160, wire);
                 break;
             }
-            case 520:
+            case g5r_CgmType::Shell:
                 AddShell(reader, set, child);
                 break;
-            case 524:
+            case g5r_CgmType::VertexInVolume:
                 AddVertex(reader, set, child);
                 break;
-            case 525: {
+            case g5r_CgmType::Lump: {
                 St_kind262* lump = NewSet();
                 g5r_cgm_read_lump(reader, child, lump);
                 Add(set, 262, lump);
@@ -102,7 +103,7 @@ int g5r_cgm_read_body(g5r_CgmReader& reader, std::int32_t key, St_kind262* set)
 int g5r_cgm_read_lump(g5r_CgmReader& reader, std::int32_t key, St_kind262* set)
 {
     return ReadSet(reader, key, set, "Lump%d", 525, [&](std::int32_t child, std::int32_t type) {
-        if (type != 513) return;
+        if (type != g5r_CgmType::Volume) return;
         St_kind262* volume = NewSet();
         g5r_cgm_read_volume(reader, child, volume);
         Add(set, 262, volume);
@@ -112,8 +113,8 @@ int g5r_cgm_read_lump(g5r_CgmReader& reader, std::int32_t key, St_kind262* set)
 int g5r_cgm_read_volume(g5r_CgmReader& reader, std::int32_t key, St_kind262* set)
 {
     return ReadSet(reader, key, set, "Volume%d", 513, [&](std::int32_t child, std::int32_t type) {
-        if (type == 520) AddShell(reader, set, child);
-        if (type == 524) AddVertex(reader, set, child);
+        if (type == g5r_CgmType::Shell) AddShell(reader, set, child);
+        if (type == g5r_CgmType::VertexInVolume) AddVertex(reader, set, child);
     });
 }
 
@@ -147,7 +148,7 @@ std::uint8_t g5r_cgm_read_wire_sense(g5r_CgmReader& reader, std::int32_t key)
 int g5r_cgm_read_wire(g5r_CgmReader& reader, std::int32_t key, St_composite_curve* curve)
 {
     if (!curve || !reader.FindObject(key)) return 1;
-    if (reader.GetObjectType(key) != 502) return 0;
+    if (reader.GetObjectType(key) != g5r_CgmType::Wire) return 0;
     const std::uint8_t sense = g5r_cgm_read_wire_sense(reader, key);
     const std::vector<std::int32_t> children = reader.FindObject(key)->children;
     curve->list_form = kStSegmentRecords;
@@ -186,7 +187,7 @@ int g5r_cgm_read_single_child_point(g5r_CgmReader& reader, std::int32_t key, St_
 int g5r_cgm_read_vertex(g5r_CgmReader& reader, std::int32_t key, St_direction* point)
 {
     if (!point || !reader.FindObject(key)) return 1;
-    if (reader.GetObjectType(key) != 524) return 0;
+    if (reader.GetObjectType(key) != g5r_CgmType::VertexInVolume) return 0;
     if (reader.GetChildCount(key) == 0) return 1;
     const std::int32_t vertex = reader.GetChild(key, 0);
     St_coords coords;

@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_transform.h"
@@ -87,13 +88,15 @@ int ReadOffset(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surfa
     St_offset_surface* offset = st_new_offset_surface();
     offset->basis_surface = basis;
     // The elementary surfaces keep their normal the other way round.
-    offset->distance = basisType >= 201 && basisType <= 204 ? -values[0] : values[0];
+    offset->distance = basisType >= g5r_CgmType::Cylinder && basisType <= g5r_CgmType::Torus
+                           ? -values[0]
+                           : values[0];
     offset->point = st_new_cartesian_point_xyz(middle[0], middle[1], middle[2]);
     g5r_cgm_geometry::Drop(surface);
     surface->kind = 240;
     surface->item = offset;
     surface->header.source_id = key;
-    type = 215;
+    type = g5r_cgm_code(g5r_CgmType::ProcOffset);
     return 0;
 }
 
@@ -105,8 +108,9 @@ int ReadWithFilletSupport(g5r_CgmReader& reader, std::int32_t key, St_surface_en
 {
     const std::int32_t child = FirstChild(reader, key);
     if (child < 0) return 1;
-    if (reader.GetChildCount(key) == 5 && reader.GetObjectType(child) == 216) {
-        type = 216;
+    if (reader.GetChildCount(key) == 5 &&
+        reader.GetObjectType(child) == g5r_CgmType::GenericFillet) {
+        type = g5r_cgm_code(g5r_CgmType::GenericFillet);
         return g5r_cgm_read_fillet_surface(reader, child, surface, box, boxFlags);
     }
     return g5r_cgm_read_surface(reader, child, surface, box, type, knotBases, boxFlags);
@@ -125,7 +129,7 @@ int ReadComposite(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* su
     std::int32_t lastSurface = -1;
     bool holding = true;
     for (const std::int32_t child : children) {
-        if (reader.GetObjectType(child) < 200) {
+        if (reader.GetObjectType(child) < g5r_CgmType::Plane) {
             St_curve_entity* curve = st_make<St_curve_entity>();
             double range[2] = {0, 0};
             std::int32_t trailer[2] = {0, 0};
@@ -194,10 +198,13 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
     }
     const std::int32_t child = FirstChild(reader, key);
     type = reader.GetObjectType(child);
-    if (child < 0 || type == 200 || type == 245 || type == 246 || type == 251) return 1;
+    if (child < 0 || type == g5r_CgmType::Plane || type == g5r_CgmType::Bent ||
+        type == g5r_CgmType::Transformed || type == g5r_CgmType::SurfaceSet)
+        return 1;
     double copy[4] = {box[0], box[1], box[2], box[3]};
     std::int32_t flags = boxFlags;
-    const bool elementary = (type >= 201 && type <= 204) || type == 211;
+    const bool elementary = (type >= g5r_CgmType::Cylinder && type <= g5r_CgmType::Torus) ||
+                            type == g5r_CgmType::Revolution;
     if (elementary && std::fabs(std::fabs(box[2]) - std::fabs(box[3])) < kTiny) {
         copy[2] -= 1e-5;
         copy[3] += 1e-5;
@@ -221,17 +228,17 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
 
 bool g5r_cgm_is_wrapped_surface(std::int32_t type)
 {
-    switch (type) {
-        case 212:
-        case 214:
-        case 215:
-        case 241:
-        case 242:
-        case 244:
-        case 245:
-        case 246:
-        case 247:
-        case 251:
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Sweep:
+        case g5r_CgmType::Offset:
+        case g5r_CgmType::ProcOffset:
+        case g5r_CgmType::Fillet:
+        case g5r_CgmType::Draft:
+        case g5r_CgmType::Chamfer:
+        case g5r_CgmType::Bent:
+        case g5r_CgmType::Transformed:
+        case g5r_CgmType::SweepSegment:
+        case g5r_CgmType::SurfaceSet:
             return true;
         default:
             return false;
@@ -246,22 +253,22 @@ int g5r_cgm_read_wrapped_surface(g5r_CgmReader& reader, std::int32_t key,
     const DepthGuard guard;
     const std::int32_t code = reader.GetObjectType(key);
     type = code;
-    switch (code) {
-        case 215:
+    switch (g5r_CgmType{code}) {
+        case g5r_CgmType::ProcOffset:
             return ReadOffset(reader, key, surface, box, type, knotBases, boxFlags);
-        case 241:
+        case g5r_CgmType::Fillet:
             return ReadWithFilletSupport(reader, key, surface, box, type, knotBases, boxFlags);
-        case 251:
+        case g5r_CgmType::SurfaceSet:
             return ReadComposite(reader, key, surface, box, type, knotBases, boxFlags);
-        case 246:
+        case g5r_CgmType::Transformed:
             return ReadTransformed(reader, key, surface, box, type, knotBases, boxFlags);
-        case 245:
+        case g5r_CgmType::Bent:
             return g5r_cgm_read_bent_surface(reader, key, surface, box, type, knotBases, boxFlags);
-        case 212:
-        case 214:
-        case 242:
-        case 244:
-        case 247: {
+        case g5r_CgmType::Sweep:
+        case g5r_CgmType::Offset:
+        case g5r_CgmType::Draft:
+        case g5r_CgmType::Chamfer:
+        case g5r_CgmType::SweepSegment: {
             const std::int32_t child = FirstChild(reader, key);
             if (child < 0) return 1;
             return g5r_cgm_read_surface(reader, child, surface, box, type, knotBases, boxFlags);
@@ -298,7 +305,7 @@ int g5r_cgm_wrapped_child_nurbs(g5r_CgmReader& reader, std::int32_t child, doubl
             st_transform_entity(plane, 236, out.nurbs, kStTransformForward);
         }
         st_free_entity(22, plane);
-        type = 231;
+        type = g5r_cgm_code(g5r_CgmType::NurbsSurface);
     } else if (read.reference->kind == 221) {
         const auto* bounded =
             static_cast<const St_rectangular_trimmed_surface*>(read.reference->item);

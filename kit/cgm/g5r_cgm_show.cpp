@@ -2,6 +2,7 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/v5/g5r_container.h"
 
 using Pcatiav5r::Binary::BaseReader;
@@ -89,9 +90,9 @@ constexpr int kMaxBodyDepth = 32;
 
 void MarkTree(g5r_CgmReader& reader, g5r_CgmObject& object, int depth)
 {
-    if (object.type == 520) {
+    if (object.type == g5r_CgmType::Shell) {
         object.specRole = 2;
-    } else if (object.type == 500 && depth < kMaxBodyDepth) {
+    } else if (object.type == g5r_CgmType::Body && depth < kMaxBodyDepth) {
         object.specRole = 2;
         for (const std::int32_t child : object.children) {
             if (g5r_CgmObject* below = reader.FindObject(child)) {
@@ -125,7 +126,7 @@ g5r_CellList& g5r_cgm_copy_children(const g5r_CgmReader& reader, g5r_CellList& l
             continue;
         }
         const g5r_CgmObject* first = reader.FindObject(child->children.front());
-        if (!first || first->type != 513) {
+        if (!first || first->type != g5r_CgmType::Volume) {
             list.emplace_back(childKey, 0);
             continue;
         }

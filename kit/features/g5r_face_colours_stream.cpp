@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 
@@ -75,7 +76,7 @@ int g5r_stream_find_colour(std::span<const std::uint8_t> bytes, bool littleEndia
         const std::size_t shift = 8 * (littleEndian ? i : 3 - i);
         pattern[i] = static_cast<std::uint8_t>(id >> shift);
     }
-    const bool edge = type == 511;
+    const bool edge = type == g5r_CgmType::Edge;
     std::int64_t budget = g5r_kStreamColourScanBudget;
     auto from = bytes.begin() + std::min<std::size_t>(1, bytes.size());
     while (budget > 0) {

@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/features/g5r_feature_kind.h"
 #include "kit/features/g5r_input_collect_support.h"
 #include "kit/features/g5r_spec_alias.h"
@@ -35,18 +36,19 @@ public:
 
     void Of(const g5r_CgmObject& child, g5r_FeatEntityList::Pair& keys)
     {
-        switch (child.type) {
-            case 502:
-            case 520:
+        switch (g5r_CgmType{child.type}) {
+            case g5r_CgmType::Wire:
+            case g5r_CgmType::Shell:
                 LeafItems(child, keys);
                 break;
-            case 524:
+            case g5r_CgmType::VertexInVolume:
                 Type524(child, keys);
                 break;
-            case 525:
+            case g5r_CgmType::Lump:
                 for (const std::int32_t key : child.children) {
                     const g5r_CgmObject* volume = CgmObject(key);
-                    if (volume != nullptr && volume->type == 513) Type513(*volume, keys);
+                    if (volume != nullptr && volume->type == g5r_CgmType::Volume)
+                        Type513(*volume, keys);
                 }
                 break;
             default:
@@ -72,7 +74,8 @@ private:
     {
         for (const std::int32_t key : object.children) {
             const g5r_CgmObject* vertex = CgmObject(key);
-            if (vertex != nullptr && vertex->type == 510) Append(vertex->children, keys);
+            if (vertex != nullptr && vertex->type == g5r_CgmType::Vertex)
+                Append(vertex->children, keys);
         }
         if (marking_) Mark(object.key);
     }
@@ -81,8 +84,8 @@ private:
         for (const std::int32_t key : volume.children) {
             const g5r_CgmObject* child = CgmObject(key);
             if (child == nullptr) continue;
-            if (child->type == 520) LeafItems(*child, keys);
-            if (child->type == 524) Type524(*child, keys);
+            if (child->type == g5r_CgmType::Shell) LeafItems(*child, keys);
+            if (child->type == g5r_CgmType::VertexInVolume) Type524(*child, keys);
         }
     }
 
@@ -227,7 +230,7 @@ int g5r_cgm_collect_result_entities(std::int32_t key, g5r_FeatEntityList& list, 
     list.groups.reserve(static_cast<std::size_t>(n > 0 && n < 4096 ? n : 1));
     const g5r_CgmObject* object = CgmObject(key);
     if (object == nullptr) return 0;
-    if (object->type != 500) return 1;
+    if (object->type != g5r_CgmType::Body) return 1;
     BodyGroup(*object, list);
     list.groups.shrink_to_fit();
     return 1;
@@ -237,7 +240,7 @@ int g5r_cgm_collect_body_children(std::int32_t key, g5r_FeatEntityList& list)
 {
     const g5r_CgmObject* object = CgmObject(key);
     if (object == nullptr) return 0;
-    if (object->type == 500) BodyGroup(*object, list);
+    if (object->type == g5r_CgmType::Body) BodyGroup(*object, list);
     return 1;
 }
 

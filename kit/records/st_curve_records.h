@@ -89,7 +89,10 @@ struct St_trim_value {
     double parameter() const { return kind == kStTrimParameter ? value.parameter : 0.0; }
 };
 
-struct St_trimmed_curve {  // 130
+// The kind of a trimmed curve record, wherever records are made or tested.
+constexpr int32_t kStKindTrimmedCurve = 130;
+
+struct St_trimmed_curve {  // kStKindTrimmedCurve
     St_header header;
     St_curve_entity* basis_curve = nullptr;
     St_trim_value trim1[2];

@@ -22,7 +22,9 @@
 namespace {
 
 constexpr int32_t kNurbsCurveKind = 126;
-constexpr int32_t kTrimmedCurveKind = 130;
+
+// The bridge keeps its own record kinds (it sits below this layer).
+static_assert(static_cast<int32_t>(Kit_IwRecordKind::trimmedCurve) == kStKindTrimmedCurve);
 
 // The parameter of one end: the first value when it is a parameter, else
 // the second one's (0 when neither is).
@@ -162,7 +164,7 @@ int kit_iw_trim_basis_curve(St_trimmed_curve* trimmed)
         // The whole trimmed curve through the record layer; a temporary
         // reference points at this record and lets go of it before release.
         St_curve_entity* reference = st_new_curve_entity();
-        reference->kind = kTrimmedCurveKind;
+        reference->kind = kStKindTrimmedCurve;
         reference->item = trimmed;
         St_bspline_curve* converted = st_curve_to_bspline_default(reference);
         reference->kind = 0;
@@ -195,16 +197,16 @@ St_bspline_curve* kit_iw_trimmed_curve_to_bspline(const St_trimmed_curve* trimme
         trimmed->basis_curve->kind != kNurbsCurveKind || trimmed->basis_curve->item == nullptr) {
         return nullptr;
     }
-    auto* copy = static_cast<St_trimmed_curve*>(st_new_entity(kTrimmedCurveKind));
+    auto* copy = static_cast<St_trimmed_curve*>(st_new_entity(kStKindTrimmedCurve));
     if (copy == nullptr) return nullptr;
     St_bspline_curve* out = nullptr;
-    if (st_copy_entity(kTrimmedCurveKind, copy, trimmed) == 0 &&
+    if (st_copy_entity(kStKindTrimmedCurve, copy, trimmed) == 0 &&
         kit_iw_trim_basis_curve(copy) == kitNoError) {
         Kit_SmartPtr<Kit_NurbsCurve> cut =
             st_nurbs_curve_to_kit(static_cast<St_bspline_curve*>(copy->basis_curve->item));
         if (cut) out = st_nurbs_curve_from_kit(*cut);
     }
-    st_free_entity(kTrimmedCurveKind, copy);
+    st_free_entity(kStKindTrimmedCurve, copy);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr std::int32_t kCgmBody = 500;
-constexpr std::int32_t kCgmMesh = 400;
 // Deeper than the feature-tree builder ever nests (it keeps deeper
 // children as references), so only a damaged tree reaches it.
 constexpr int kMaxTreeDepth = 600;
@@ -154,7 +153,7 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
     const bool unlistedShown = reader->versionNumber >= 7;
     int unnamed = 0;
     for (const auto& object : reader->objects) {
-        if (object->type != kCgmBody) continue;
+        if (object->type != g5r_CgmType::Body) continue;
         const bool shown = object->visibility == g5r_kCgmShown ||
                            (unlistedShown && object->visibility == g5r_kCgmNotListed);
         if (!shown && !(hiddenToo && object->visibility == g5r_kCgmHidden)) continue;
@@ -244,7 +243,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         } else if (key == -1) {
             node = component->CreateGroupNode(name);
             if (node) m_groupNodes[index] = node->GetId();
-        } else if (reader != nullptr && reader->GetObjectType(key) == kCgmMesh) {
+        } else if (reader != nullptr && reader->GetObjectType(key) == g5r_CgmType::CloudBody) {
             node = component->CreateMeshNode(name, key);
         } else {
             node = component->CreateBodyNode(name, key);

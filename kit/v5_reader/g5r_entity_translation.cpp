@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_reference.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -33,19 +34,24 @@ constexpr double kUnbounded = 1e50;
 
 bool IsSpaceCurve(std::int32_t type)
 {
-    return type == 100 || type == 101 || type == 102 || type == 120 || type == 130;
+    return type == g5r_CgmType::Line || type == g5r_CgmType::Circle ||
+           type == g5r_CgmType::Ellipse || type == g5r_CgmType::Hermite ||
+           type == g5r_CgmType::Nurbs;
 }
 
 bool IsParameterCurve(std::int32_t type)
 {
-    return (type >= 150 && type <= 154) || type == 160 || type == 170;
+    return g5r_cgm_is_pcurve(type) && type != g5r_CgmType::EquationPCurve;
 }
 
 bool IsSurface(std::int32_t type)
 {
-    return (type >= 200 && type <= 204) || (type >= 210 && type <= 212) ||
-           (type >= 214 && type <= 216) || type == 231 || (type >= 241 && type <= 246) ||
-           type == 251;
+    return (type >= g5r_CgmType::Plane && type <= g5r_CgmType::Torus) ||
+           (type >= g5r_CgmType::Extrusion && type <= g5r_CgmType::Sweep) ||
+           (type >= g5r_CgmType::Offset && type <= g5r_CgmType::GenericFillet) ||
+           type == g5r_CgmType::NurbsSurface ||
+           (type >= g5r_CgmType::Fillet && type <= g5r_CgmType::Transformed) ||
+           type == g5r_CgmType::SurfaceSet;
 }
 
 void* Curve(g5r_CgmReader& reader, std::int32_t key, std::int32_t type)
@@ -206,10 +212,10 @@ void* Topology(g5r_CgmReader& reader, std::int32_t key, std::int32_t type)
 {
     St_kind262* set = st_new_kind262();
     int result = 1;
-    if (type == 500) result = g5r_cgm_read_body(reader, key, set);
-    if (type == 525) result = g5r_cgm_read_lump(reader, key, set);
-    if (type == 513) result = g5r_cgm_read_volume(reader, key, set);
-    if (type == 520) result = g5r_cgm_read_shell(reader, key, set);
+    if (type == g5r_CgmType::Body) result = g5r_cgm_read_body(reader, key, set);
+    if (type == g5r_CgmType::Lump) result = g5r_cgm_read_lump(reader, key, set);
+    if (type == g5r_CgmType::Volume) result = g5r_cgm_read_volume(reader, key, set);
+    if (type == g5r_CgmType::Shell) result = g5r_cgm_read_shell(reader, key, set);
     if (result == 0) return set;
     st_free_entity(g5r_kRecordGeometricSet, set);
     return nullptr;
@@ -268,7 +274,7 @@ void* Body(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind)
         record = g5r_cgm_convert_role2_body(reader, key);
         if (record != nullptr) kind = g5r_kRecordPlane;
     } else {
-        record = Topology(reader, key, 500);
+        record = Topology(reader, key, g5r_cgm_code(g5r_CgmType::Body));
         if (record != nullptr) kind = g5r_kRecordGeometricSet;
     }
     return record;
@@ -358,33 +364,34 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
         if (IsSpaceCurve(type) || IsParameterCurve(type)) {
             record = Curve(reader, key, type);
             kind = record != nullptr ? g5r_kRecordCurveEntity : 0;
-        } else if (type == 13) {
+        } else if (type == g5r_CgmType::MacroPoint) {
             record = Point(reader, key);
             kind = record != nullptr ? g5r_kRecordPoint : 0;
-        } else if (type == 510) {
+        } else if (type == g5r_CgmType::Vertex) {
             record = Vertex(reader, key);
             kind = record != nullptr ? g5r_kRecordCoords : 0;
-        } else if (type == 511) {
+        } else if (type == g5r_CgmType::Edge) {
             record = EdgeAsOptions(Edge(reader, key));
             kind = record != nullptr ? g5r_kRecordCurveEntity : 0;
-        } else if (type == 502) {
+        } else if (type == g5r_CgmType::Wire) {
             record = GeometricSet(reader, key, walk);
             kind = record != nullptr ? g5r_kRecordGeometricSet : 0;
         } else if (IsSurface(type)) {
             record = Surface(reader, key);
             kind = record != nullptr ? g5r_kRecordSurfaceEntity : 0;
-        } else if (type == 500) {
+        } else if (type == g5r_CgmType::Body) {
             record = Body(reader, key, kind);
-        } else if (type == 400) {
+        } else if (type == g5r_CgmType::CloudBody) {
             record = Mesh(reader, key);
             kind = record != nullptr ? g5r_kRecordMesh : 0;
-        } else if (type == 513 || type == 520 || type == 525) {
+        } else if (type == g5r_CgmType::Volume || type == g5r_CgmType::Shell ||
+                   type == g5r_CgmType::Lump) {
             record = Topology(reader, key, type);
             kind = record != nullptr ? g5r_kRecordGeometricSet : 0;
-        } else if (type == 512) {
+        } else if (type == g5r_CgmType::Face) {
             record = FaceAsOptions(Face(reader, key));
             kind = record != nullptr ? g5r_kRecordBoundedSurface : 0;
-        } else if (type == 524) {
+        } else if (type == g5r_CgmType::VertexInVolume) {
             record = FreeVertex(reader, key);
             kind = record != nullptr ? g5r_kRecordPoint : 0;
         }
@@ -457,7 +464,7 @@ int g5r_cgm_convert_reference_entity(std::int32_t key, std::int32_t& kind, void*
     st_free_entity(g5r_kRecordLine, axis);
     St_direction* point = st_new_direction_xyz(origin[0], origin[1], origin[2]);
     point->header.source_id = key;
-    if (reader->GetObjectType(key) == 13) {
+    if (reader->GetObjectType(key) == g5r_CgmType::MacroPoint) {
         std::int32_t style = 1;
         g5r_cgm_get_object_style_value(*reader, key, style);
         point->header.line_type = style;

@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr std::int32_t kCgmBody = 500;
-constexpr std::int32_t kCgmMesh = 400;
 constexpr Kit_ErrorStatus kAxisSystemFaces = static_cast<Kit_ErrorStatus>(-33);
 
 class CurrentObjectScope {
@@ -69,7 +68,9 @@ Kit_ErrorStatus ReadDocumentMesh(std::int32_t offset, Kit_SmartPtr<Kit_mesh>& me
 Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& body)
 {
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    if (reader == nullptr || reader->GetObjectType(key) != kCgmBody) return kitTypeNotSupported;
+    if (reader == nullptr || reader->GetObjectType(key) != g5r_CgmType::Body) {
+        return kitTypeNotSupported;
+    }
     body = Kit_Body::Create();
     if (!body) return kitTypeNotSupported;
     body->GetRecord()->info = Kit_Info::create();
@@ -99,7 +100,7 @@ Kit_ErrorStatus g5r_read_node_mesh(std::int32_t key, Kit_SmartPtr<Kit_mesh>& mes
     if (started && reader == nullptr && tessellation != nullptr && tessellation->standalone) {
         return ReadDocumentMesh(key, mesh);
     }
-    if (reader == nullptr || reader->GetObjectType(key) != kCgmMesh) {
+    if (reader == nullptr || reader->GetObjectType(key) != g5r_CgmType::CloudBody) {
         if (started) return kitErrorNullPointer;
         mesh.Clear();
         return kitNoError;

@@ -43,7 +43,7 @@ const St_header* HeaderOf(int32_t kind, const void* record)
         case 125:
         case kCat5RecordBSpline:
             return &static_cast<const St_bspline_curve*>(record)->header;
-        case kCat5RecordTrimmed:
+        case kStKindTrimmedCurve:
             return &static_cast<const St_trimmed_curve*>(record)->header;
         default:
             return nullptr;
@@ -166,7 +166,7 @@ void TranslateTrimmed(Cat5CurveContext& context, const St_trimmed_curve& trimmed
                         &trimmed.header);
         return;
     }
-    cat5_TranslateCurveAsNURBS(context, kCat5RecordTrimmed, &trimmed, &trimmed.header);
+    cat5_TranslateCurveAsNURBS(context, kStKindTrimmedCurve, &trimmed, &trimmed.header);
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ void cat5_TranslateCurve(Cat5CurveContext& context, int32_t kind, const void* re
         case kCat5RecordBSpline:
             TranslateBSpline(context, *static_cast<const St_bspline_curve*>(record), nullptr);
             break;
-        case kCat5RecordTrimmed:
+        case kStKindTrimmedCurve:
             TranslateTrimmed(context, *static_cast<const St_trimmed_curve*>(record));
             break;
         default:

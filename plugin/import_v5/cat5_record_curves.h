@@ -18,7 +18,6 @@ constexpr int32_t kCat5RecordLine = 100;
 constexpr int32_t kCat5RecordCircle = 111;
 constexpr int32_t kCat5RecordCurve = 120;
 constexpr int32_t kCat5RecordBSpline = 126;
-constexpr int32_t kCat5RecordTrimmed = 130;
 constexpr int32_t kCat5RecordFace = 222;
 constexpr int32_t kCat5RecordGeometricSet = 262;
 

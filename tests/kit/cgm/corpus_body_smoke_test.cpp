@@ -20,6 +20,7 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_coedge.h"
@@ -66,8 +67,8 @@ int CountShellFaces(const g5r_CgmReader& reader, std::int32_t key, int depth = 0
     int count = 0;
     for (std::int32_t child : object->children) {
         const std::int32_t type = reader.GetObjectType(child);
-        if (object->type == 520 && type == 512) ++count;
-        if (type == 525 || type == 513 || type == 520)
+        if (object->type == g5r_CgmType::Shell && type == g5r_CgmType::Face) ++count;
+        if (type == g5r_CgmType::Lump || type == g5r_CgmType::Volume || type == g5r_CgmType::Shell)
             count += CountShellFaces(reader, child, depth + 1);
     }
     return count;
@@ -79,8 +80,9 @@ int CountFreeVertices(const g5r_CgmReader& reader, std::int32_t key)
     const g5r_CgmObject* object = reader.FindObject(key);
     if (object == nullptr) return 0;
     return static_cast<int>(
-        std::count_if(object->children.begin(), object->children.end(),
-                      [&](std::int32_t child) { return reader.GetObjectType(child) == 524; }));
+        std::count_if(object->children.begin(), object->children.end(), [&](std::int32_t child) {
+            return reader.GetObjectType(child) == g5r_CgmType::VertexInVolume;
+        }));
 }
 
 // Whether the face's surface is finite on a 5 x 5 grid over its domain.
@@ -231,7 +233,9 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                 }
                 const auto unplaced =
                     std::count_if(report.diagnostics.begin(), report.diagnostics.end(),
-                                  [](const g5r_CgmDiagnostic& d) { return d.type == 524; });
+                                  [](const g5r_CgmDiagnostic& d) {
+                                      return d.type == g5r_CgmType::VertexInVolume;
+                                  });
                 if (report.diagnosticsDropped == 0) {
                     EXPECT_EQ(placed + unplaced, free) << "body " << key;
                 }

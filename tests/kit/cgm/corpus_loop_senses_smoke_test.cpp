@@ -34,6 +34,7 @@
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_record_senses.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -62,7 +63,7 @@ std::optional<Ends> BoundedPCurveEnds(g5r_CgmReader& reader, std::int32_t loop, 
 {
     std::vector<g5r_CgmCoedgeItem> items;
     std::int32_t counter = 0;
-    if (reader.GetObjectType(edge) != 511) return std::nullopt;
+    if (reader.GetObjectType(edge) != g5r_CgmType::Edge) return std::nullopt;
     g5r_cgm_add_coedge_item(reader, loop, k, edge, counter, pcurve, items);
     if (items.size() != 1) return std::nullopt;
     St_curve_entity* curve = st_new_curve_entity();
@@ -201,7 +202,7 @@ void CountShell(g5r_CgmReader& reader, const g5r_CgmObject& shell, Counts& count
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const g5r_CgmObject* plane = reader.FindObject(reader.GetChild(faces[i], 0));
         const std::vector<St_coords> points = FacePoints(reader, faces[i]);
-        if (plane == nullptr || plane->type != 200 || points.empty()) continue;
+        if (plane == nullptr || plane->type != g5r_CgmType::Plane || points.empty()) continue;
         const std::int32_t sense =
             g5r_cgm_read_face_sense(reader, shell.key, static_cast<std::int32_t>(i));
         if (sense < 0) continue;
@@ -244,8 +245,8 @@ TEST(CgmCorpusLoopSensesSmokeTest, SensesAgainstTheGeometryOfEveryPart)
             if (reader->ReadInventory() != 0) continue;
             Counts& counts = byVersion[rivu_test::CgmStreamRelease(*reader)];
             for (const auto& object : reader->objects) {
-                if (object->type == 521) CountLoop(*reader, *object, counts);
-                if (object->type == 520) CountShell(*reader, *object, counts);
+                if (object->type == g5r_CgmType::Loop) CountLoop(*reader, *object, counts);
+                if (object->type == g5r_CgmType::Shell) CountShell(*reader, *object, counts);
             }
         }
     }

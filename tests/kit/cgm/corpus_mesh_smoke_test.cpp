@@ -13,6 +13,7 @@
 #include "kit/cgm/g5r_cgm_mesh.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/model/kit_mesh.h"
 #include "tests/support/cgm_corpus.h"
 #include "tests/support/corpus.h"
@@ -44,9 +45,9 @@ TEST(CgmMeshCorpusSmokeTest, TessellatedObjectsReadOrAreReported)
             g5r_cgm_set_current_reader(reader.get());
             for (const auto& object : reader->objects) {
                 counts.tessellation += object->type >= 400 && object->type < 500 ? 1 : 0;
-                counts.pointSets += object->type == 401 ? 1 : 0;
-                counts.triangleSets += object->type == 404 ? 1 : 0;
-                if (object->type != 400) continue;
+                counts.pointSets += object->type == g5r_CgmType::CloudPoints ? 1 : 0;
+                counts.triangleSets += object->type == g5r_CgmType::CloudTriangles ? 1 : 0;
+                if (object->type != g5r_CgmType::CloudBody) continue;
                 ++counts.roots;
                 const std::size_t problems = reader->report.problems.size();
                 Kit_SmartPtr<Kit_mesh> mesh = Kit_mesh::Create(kitMeshPositions, 1);

@@ -18,6 +18,7 @@
 #include "kit/cgm/g5r_cgm_record_face_trim.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
@@ -153,7 +154,7 @@ bool HasFin(g5r_CgmReader& reader, std::int32_t face)
         for (const std::int32_t child : reader.FindObject(object->children[i])
                                             ? reader.FindObject(object->children[i])->children
                                             : std::vector<std::int32_t>{}) {
-            if (reader.GetObjectType(child) == 155) return true;
+            if (reader.GetObjectType(child) == g5r_CgmType::EquationPCurve) return true;
         }
     }
     return false;
@@ -165,7 +166,7 @@ void CountStream(g5r_CgmReader& reader, Counts& counts)
     for (const auto& object : reader.objects) keys.push_back(object->key);
     for (const std::int32_t key : keys) {
         const std::int32_t type = reader.GetObjectType(key);
-        if (type == 155) {
+        if (type == g5r_CgmType::EquationPCurve) {
             ++counts.fins;
             switch (g5r_cgm_equation_state(reader, key)) {
                 case g5r_CgmEquationState::known:
@@ -178,7 +179,7 @@ void CountStream(g5r_CgmReader& reader, Counts& counts)
                     ++counts.unreadable;
             }
         }
-        if (type != 512) continue;
+        if (type != g5r_CgmType::Face) continue;
         const bool fins = HasFin(reader, key);
         if (fins) ++counts.facesWithFins;
         St_curve_bounded_surface* face = st_new_curve_bounded_surface();

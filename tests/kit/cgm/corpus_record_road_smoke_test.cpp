@@ -22,6 +22,7 @@
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_record_topology.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/v5/g5r_container.h"
@@ -60,12 +61,12 @@ void CountBodies(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, C
     };
     for (const std::int32_t key : keys) {
         const std::int32_t type = reader.GetObjectType(key);
-        if (type == 500) {
+        if (type == g5r_CgmType::Body) {
             St_kind262* body = st_new_kind262();
             if (g5r_cgm_read_body(reader, key, body) == 0) ++counts.bodies;
             countFaces(body);
             st_free_kind262(body);
-        } else if (type == 512) {
+        } else if (type == g5r_CgmType::Face) {
             St_curve_bounded_surface* face = st_new_curve_bounded_surface();
             const std::size_t problems = reader.report.problems.size();
             g5r_cgm_read_face(reader, key, -1, 0, face) == 0 ? ++counts.faces
@@ -84,19 +85,20 @@ void CountGeometry(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys,
 {
     for (const std::int32_t key : keys) {
         const std::int32_t type = reader.GetObjectType(key);
-        if (type == 13) {
+        if (type == g5r_CgmType::MacroPoint) {
             St_coords point;
             g5r_cgm_read_point_geometry(reader, key, &point) == 0 ? ++counts.pointsBuilt
                                                                   : ++counts.pointsRefused;
-        } else if ((type >= 100 && type <= 130) || (type >= 150 && type <= 170 && type != 155) ||
-                   (type >= 191 && type <= 193)) {
+        } else if (g5r_cgm_is_space_curve(type) ||
+                   (g5r_cgm_is_pcurve(type) && type != g5r_CgmType::EquationPCurve) ||
+                   g5r_cgm_is_curve_on_surface(type)) {
             St_curve_entity* curve = st_make<St_curve_entity>();
             double box[4] = {-1e50, 1e50, -1e50, 1e50};
             g5r_cgm_read_geometry_object(reader, key, curve, box, nullptr, nullptr, nullptr, 0) == 0
                 ? ++counts.curvesBuilt
                 : ++counts.curvesRefused;
             st_free_curve_entity(curve);
-        } else if (type >= 200 && type < 250) {
+        } else if (g5r_cgm_is_surface(type) && type != g5r_CgmType::SurfaceSet) {
             St_surface_entity* surface = st_make<St_surface_entity>();
             double box[4] = {-1e50, 1e50, -1e50, 1e50};
             std::int32_t read = 0;
@@ -116,7 +118,7 @@ void CountLists(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
 {
     for (const std::int32_t key : keys) {
         const std::int32_t type = reader.GetObjectType(key);
-        if (type < 191 || type > 193) continue;
+        if (!g5r_cgm_is_curve_on_surface(type)) continue;
         g5r_CgmParameterList list;
         if (g5r_cgm_read_curve_parameter_list(reader, key, -1, list) != 0) {
             ++counts.listsFailed;
@@ -158,7 +160,7 @@ void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
     static const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
     for (const std::int32_t key : keys) {
         const std::int32_t type = reader.GetObjectType(key);
-        if (type == 511) {
+        if (type == g5r_CgmType::Edge) {
             std::int32_t span = 0;
             const double t = g5r_cgm_vertex_parameter(reader, reader.GetChild(key, 3),
                                                       reader.GetChild(key, 0), span);
@@ -180,14 +182,14 @@ void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
                 ++counts.edgesRefused;
             }
             st_free_curve_entity(curve);
-        } else if (type == 521) {
+        } else if (type == g5r_CgmType::Loop) {
             // Loops alternate (curve, edge).
             std::vector<g5r_CgmCoedgeItem> items;
             std::int32_t counter = 0;
             const std::int32_t children = reader.GetChildCount(key);
             for (std::int32_t i = 0; i + 1 < children; i += 2) {
                 const std::int32_t edge = reader.GetChild(key, i + 1);
-                if (reader.GetObjectType(edge) != 511) continue;
+                if (reader.GetObjectType(edge) != g5r_CgmType::Edge) continue;
                 g5r_cgm_add_coedge_item(reader, key, i / 2, edge, counter, reader.GetChild(key, i),
                                         items);
             }
@@ -246,7 +248,9 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
             c.surfacesBuilt, c.surfacesRefused, c.bodies, c.bodyFaces, c.faces, c.facesUntrimmed,
             c.facesRefused);
         std::printf("%-24s surfaces refused by type:", "");
-        for (const auto& [type, n] : c.surfacesRefusedByType) std::printf(" %d x%d", type, n);
+        for (const auto& [type, n] : c.surfacesRefusedByType) {
+            std::printf(" %d %s x%d", type, g5r_cgm_type_name(type), n);
+        }
         std::printf("\n");
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }

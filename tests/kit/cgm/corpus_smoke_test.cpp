@@ -1,6 +1,7 @@
 // Every CGM stream of the shared corpus: its object table reads completely
-// (records equal to the declared count), every type code is known, and every
-// object whose type has a layout reader reads exactly to its record's end.
+// (records equal to the declared count), every type code is known (and in
+// the type table), and every object whose type has a layout reader reads
+// exactly to its record's end.
 // Skipped when the corpus is absent; prints the counts per release.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -42,6 +44,8 @@ void ReadLayouts(const g5r_CgmReader& reader, std::map<std::int32_t, LayoutCount
         if (object->type < 0) {
             continue;
         }
+        // The type table lists every type the corpus holds.
+        EXPECT_NE(g5r_cgm_type_name(object->type), nullptr) << object->type;
         g5r_CgmRecordCursor cursor(reader, *object);
         try {
             if (!g5r_cgm_layout_read_any(cursor, object->type, object->ChildCount())) {
@@ -69,15 +73,18 @@ void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
         double range[2] = {};
         std::int32_t trailer[2] = {};
         int result = -1;
-        if (type == 100 || type == 101 || type == 102 || type == 120 || type == 130) {
+        if (type == g5r_CgmType::Line || type == g5r_CgmType::Circle ||
+            type == g5r_CgmType::Ellipse || type == g5r_CgmType::Hermite ||
+            type == g5r_CgmType::Nurbs) {
             St_curve_entity* curve = st_make<St_curve_entity>();
             result = g5r_cgm_read_space_curve(reader, key, curve, range);
             st_free_curve_entity(curve);
-        } else if (type >= 150 && type <= 170 && type != 155) {
+        } else if (g5r_cgm_is_pcurve(type) && type != g5r_CgmType::EquationPCurve) {
             St_curve_entity* curve = st_make<St_curve_entity>();
             result = g5r_cgm_read_curve(reader, key, curve, range, trailer);
             st_free_curve_entity(curve);
-        } else if ((type >= 200 && type <= 204) || type == 231) {
+        } else if ((type >= g5r_CgmType::Plane && type <= g5r_CgmType::Torus) ||
+                   type == g5r_CgmType::NurbsSurface) {
             St_surface_entity* surface = st_make<St_surface_entity>();
             double box[4] = {-1e50, 1e50, -1e50, 1e50};
             std::int32_t read = 0;
@@ -154,8 +161,8 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
         std::printf("    record road: %d built, %d refused\n", counts.records2.built,
                     counts.records2.refused);
         for (const auto& [type, layout] : counts.layouts) {
-            std::printf("    type %3d exact %5d left %4d failed %4d\n", type, layout.exact,
-                        layout.left, layout.failed);
+            std::printf("    type %3d %-14s exact %5d left %4d failed %4d\n", type,
+                        g5r_cgm_type_name(type), layout.exact, layout.left, layout.failed);
             EXPECT_EQ(layout.left + layout.failed, 0) << text << " type " << type;
         }
     }

@@ -93,7 +93,7 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     trimmed->sense = 0;
     trimmed->header.layer = 2;
     Cat5CurveContext part;
-    cat5_TranslateCurve(part, kCat5RecordTrimmed, trimmed);
+    cat5_TranslateCurve(part, kStKindTrimmedCurve, trimmed);
     ASSERT_NE(part.result, nullptr);
     const ent piece = HostRecord(part.result);
     ASSERT_EQ(piece.kind, ENT_ARC);
@@ -111,7 +111,7 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     EXPECT_NE(PartLog().find("cat5_Circle2Arc - Wrong position type"), std::string::npos);
     bad->position->kind = 13;
     st_free_entity(kCat5RecordCircle, circle);
-    st_free_entity(kCat5RecordTrimmed, trimmed);
+    st_free_entity(kStKindTrimmedCurve, trimmed);
     st_free_entity(kCat5RecordCircle, bad);
 }
 
