@@ -180,8 +180,9 @@ void CatiaV5Reader::ReportUnlinkedBodies() const
     // A part whose tree names none of its bodies imports nothing: say why.
     const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
     if (m_geometryNodes > 0 || reader == nullptr) return;
-    const auto bodies = std::count_if(reader->objects.begin(), reader->objects.end(),
-                                      [](const auto& object) { return object->type == kCgmBody; });
+    const auto bodies =
+        std::count_if(reader->objects.begin(), reader->objects.end(),
+                      [](const auto& object) { return object->type == g5r_CgmType::Body; });
     if (bodies == 0) return;
     kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
                                      "no feature names an object of the geometry stream, whose " +
