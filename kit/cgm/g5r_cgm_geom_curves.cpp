@@ -207,7 +207,9 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
             g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
             if (!g5r_cgm_point_parameter(reader, *end, point, curveKey, range[found])) return false;
             ++found;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            Report(child, g5r_CgmFailure::unreadable,
+                   "end of edge " + std::to_string(edgeKey) + ": " + error.what());
             return false;
         }
     }

@@ -350,6 +350,30 @@ void CDomain::Finish()
     m_built = true;
 }
 
+const char* CDomain::FailureText() const
+{
+    switch (status) {
+        case 0:
+            return m_built ? "too many trim points" : "the trim was not built";
+        case 1:
+            return "too many trim points";
+        case 2:
+            return "fewer than 4 trim points";
+        case 3:
+            return "no face, loop or base surface to trim";
+        case 4:
+            return "a coedge or edge without its curve";
+        case 5:
+            return "a domain without width";
+        case 6:
+            return "an edge without a parameter-space curve or samples";
+        case 7:
+            return "a loop segment against its curve";
+        default:
+            return "trim failure";
+    }
+}
+
 bool CDomain::GetTrimData(std::vector<std::uint8_t>* buffer, int* points, int* boundaries) const
 {
     if (status != 0 || !m_built ||

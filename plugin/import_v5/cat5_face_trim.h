@@ -47,6 +47,8 @@ public:
     void TryBuildFromRecordFace(const St_curve_bounded_surface* face, double tolerance_host);
     // False when the build failed, is not done or holds too many points.
     bool GetTrimData(std::vector<std::uint8_t>* buffer, int* points, int* boundaries) const;
+    // Why GetTrimData gives nothing, for the log.
+    const char* FailureText() const;
 
     void CopyFrom(const CDomain& other);
     void CopyResultFrom(const CDomain& other) { *this = other; }

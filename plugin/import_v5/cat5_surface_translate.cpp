@@ -182,7 +182,8 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
                    &builder.base);
     if (builder.base == nullptr) {
         free_surf_data_ptr(&s);
-        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error");
+        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error: %s",
+                       host_last_error().c_str());
     }
 }
 
@@ -282,7 +283,8 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     DeleteEntity(curve);
     DeleteEntity(axis_line.result);
     if (builder.base == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error");
+        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error: %s",
+                       host_last_error().c_str());
         return;
     }
     if (class_id == kitClassCylindricalSurface) FillCylinderReference(builder, surface);
@@ -433,7 +435,8 @@ db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
     if (!builder.GetTrimData(&trim, &n_points, &n_boundaries)) {
         // The base surface alone would show the face untrimmed: it goes.
         DeleteEntity(builder.base);
-        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face%s", id_text);
+        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face%s: %s", id_text,
+                       builder.FailureText());
         return nullptr;
     }
     ent base;
@@ -462,7 +465,8 @@ db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
     if (out == nullptr) {
         // Still top-level when the host refused the trimmed surface.
         DeleteEntity(builder.base);
-        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error%s", id_text);
+        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error%s: %s", id_text,
+                       host_last_error().c_str());
     }
     return out;
 }
