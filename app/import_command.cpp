@@ -21,6 +21,8 @@ int RunImportCommand(int argc, char** argv)
     return RunWithPlugin(options, [](const AppOptions& opts, PluginLibrary& plugin) {
         auto* import = plugin.Entry<bool(const char*, int)>("cat_DoImport");
         auto* outcome = plugin.Entry<int(char*, int)>("cat_GetLastReadResult");
+        // Older plug-ins do not count the faces that did not come.
+        auto* faces_lost = plugin.Entry<int()>("cat_GetLastReadFacesNotImported");
         if (import == nullptr || outcome == nullptr) {
             std::fprintf(stderr, "rivuduzod import: the plug-in cannot import files\n");
             return CommandResult{kExitFailed, false};
@@ -36,10 +38,25 @@ int RunImportCommand(int argc, char** argv)
             const DbCensus made = TakeCensus(true);
             MarkAllEntities(false);
             if (read == 1) {
-                // What the import logged as left out follows the counts.
+                // What did not come and what the import logged follow the counts.
+                const int lost = faces_lost != nullptr ? faces_lost() : 0;
+                const std::string faces = lost > 0 ? "; " + std::to_string(lost) +
+                                                         (lost == 1 ? " face" : " faces") +
+                                                         " not imported (see log)"
+                                                   : "";
                 const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
-                std::printf("%s: %d entities: %s%s\n", file.c_str(), made.total,
-                            KindsText(made).c_str(), problems.c_str());
+                if (made.total == 0 && faces.empty() && problems.empty()) {
+                    std::printf(
+                        "%s: nothing imported: the document holds no geometry the "
+                        "import takes\n",
+                        file.c_str());
+                } else if (made.total == 0) {
+                    std::printf("%s: nothing imported%s%s\n", file.c_str(), faces.c_str(),
+                                problems.c_str());
+                } else {
+                    std::printf("%s: %d entities: %s%s%s\n", file.c_str(), made.total,
+                                KindsText(made).c_str(), faces.c_str(), problems.c_str());
+                }
                 result.document_changed = true;
             } else {
                 std::printf("%s: not imported: %s\n", file.c_str(),

@@ -1,5 +1,5 @@
 // Curves of the direct road: p-curves of fins (150-155, 160, 170), space curves
-// of free edges (100, 101, 120, 130) and the 3D image of a p-curve on a surface.
+// of free edges (100, 101, 102, 120, 130) and the 3D image of a p-curve on a surface.
 // Values come from the shared layout readers; what a layout holds that no
 // kit curve can take is refused with its reason.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "kit/base/kit_transfo.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_geom_pcurves.h"
@@ -29,23 +30,6 @@ constexpr double kOffsetTolerance = 1e-4;
 
 bool Finite(double v) { return std::isfinite(v); }
 
-Kit_SmartPtr<Kit_Curve> NurbsCurve(const g5r_CgmNurbsCurve& in, std::string& why)
-{
-    Kit_tab<double> knots;
-    if (!g5r_cgm_expand_knots(in.knots, in.multiplicities, in.degree,
-                              static_cast<std::int64_t>(in.points.size()), knots, why)) {
-        return {};
-    }
-    Kit_tab<Kit_pnt> points;
-    for (const g5r_CgmXyz& p : in.points) points.push_back(Kit_pnt(p.x, p.y, p.z));
-    Kit_tab<double> weights;
-    for (double w : in.weights) weights.push_back(w);
-    Kit_SmartPtr<Kit_NurbsCurve> curve =
-        Kit_NurbsCurve::createFromData(in.degree, knots, points, weights);
-    if (!curve) why = "NURBS curve refused by the kit";
-    return curve;
-}
-
 // Trims a curve to the edge's ends when they lie in its domain, else to
 // its stored range when that does.
 void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
@@ -63,31 +47,86 @@ void TrimToRange(Kit_Curve& curve, const double* range, double t0, double t1)
     }
 }
 
-// A 160 (2D) or 120 (3D) spline read and trimmed.
-Kit_SmartPtr<Kit_Curve> HermiteCurve(g5r_CgmRecordCursor& in, int dimension, const double* range,
-                                     std::string& why)
+// A conic's kit parameter is its angle; the edge's range, when given,
+// stands for the stored pair.
+void TrimConic(Kit_Curve& curve, const g5r_CgmCurveValues& conic, const double* range)
 {
-    g5r_CgmHermite spline;
-    g5r_cgm_layout_hermite(in, dimension, spline);
-    Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_hermite_curve(spline, why);
-    if (curve) TrimToRange(*curve, range, spline.t0, spline.t1);
-    return curve;
-}
-
-// A circle's stored parameter runs along its arc: the angle is t k / r. The
-// edge's range, when given, stands for the stored pair.
-void TrimCircle(Kit_Curve& curve, double radius, double k, double t0, double t1,
-                const double* range)
-{
-    if (!Finite(k) || k == 0) k = 1.0;
-    if (range != nullptr) {
-        t0 = std::min(range[0], range[1]);
-        t1 = std::max(range[0], range[1]);
+    double t0 = conic.range[0], t1 = conic.range[1];
+    // A circle's stored range that runs backwards leaves it whole; an
+    // ellipse's is taken either way round.
+    const bool circle = conic.type == g5r_CgmType::Circle || conic.type == g5r_CgmType::Circle2D;
+    if (range != nullptr || !circle) {
+        const double* ends = range != nullptr ? range : conic.range;
+        t0 = std::min(ends[0], ends[1]);
+        t1 = std::max(ends[0], ends[1]);
     }
-    const double a0 = t0 * k / radius, a1 = t1 * k / radius;
+    const double a0 = g5r_cgm_conic_values_angle(conic, t0);
+    const double a1 = g5r_cgm_conic_values_angle(conic, t1);
     if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
         curve.SetTrimParameters(a0, a1);
     }
+}
+
+Kit_pnt Pnt(const g5r_CgmXyz& p) { return Kit_pnt(p.x, p.y, p.z); }
+Kit_vec Vec(const g5r_CgmXyz& p) { return Kit_vec(p.x, p.y, p.z); }
+
+// A decoded curve as a kit curve over its stored range, or over the
+// edge's ends when given (lines keep their own direction).
+Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const double* range,
+                                        std::string& why)
+{
+    switch (values.form) {
+        case g5r_CgmCurveValues::Form::line: {
+            // A p-curve takes any edge range; a space line only a finite,
+            // non-empty one.
+            const bool plane = values.dimension == 2;
+            double t0 = values.range[0], t1 = values.range[1];
+            if (range != nullptr &&
+                (plane || (Finite(range[0]) && Finite(range[1]) && range[0] != range[1]))) {
+                const double lo = std::min(range[0], range[1]), hi = std::max(range[0], range[1]);
+                const bool forward = t0 <= t1;
+                t0 = forward ? lo : hi;
+                t1 = forward ? hi : lo;
+            }
+            if (plane && t0 == t1) {
+                why = "line with an empty range";
+                return {};
+            }
+            const Kit_pnt a = Pnt(g5r_cgm_curve_values_point(values, t0));
+            const Kit_pnt b = Pnt(g5r_cgm_curve_values_point(values, t1));
+            if (!plane && (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12))) {
+                why = "line without a finite, non-empty range";
+                return {};
+            }
+            return Kit_Line::create(a, b);
+        }
+        case g5r_CgmCurveValues::Form::conic: {
+            Kit_SmartPtr<Kit_Curve> curve =
+                values.type == g5r_CgmType::Circle || values.type == g5r_CgmType::Circle2D
+                    ? Kit_SmartPtr<Kit_Curve>(Kit_Ellipse::createCircle(
+                          Pnt(values.origin), Vec(values.z), Vec(values.x), values.a))
+                    : Kit_SmartPtr<Kit_Curve>(Kit_Ellipse::create(
+                          Pnt(values.origin), Vec(values.z), Vec(values.x), values.a, values.b));
+            if (curve) TrimConic(*curve, values, range);
+            if (!curve) why = "conic refused by the kit";
+            return curve;
+        }
+        case g5r_CgmCurveValues::Form::nurbs: {
+            Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_kit_nurbs_curve(values.nurbs, why);
+            // A spline runs over its stored range; a NURBS curve over its
+            // whole knots unless the edge gives its ends.
+            const bool spline =
+                values.type == g5r_CgmType::Hermite || values.type == g5r_CgmType::Hermite2D;
+            double d0 = 0, d1 = 0;
+            if (curve && spline) {
+                TrimToRange(*curve, range, values.range[0], values.range[1]);
+            } else if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
+                TrimToRange(*curve, range, d0, d1);
+            }
+            return curve;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -101,67 +140,24 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
     try {
         g5r_CgmRecordCursor in(reader, *object);
         switch (g5r_CgmType{object->type}) {
-            case g5r_CgmType::Line2D: {
-                g5r_CgmLine2D line;
-                g5r_cgm_layout_line_2d(in, line);
-                if (!Finite(line.uo) || !Finite(line.vo) || !Finite(line.t0) || !Finite(line.t1) ||
-                    std::abs(line.t1 - line.t0) > 1e12 ||
-                    line.du * line.du + line.dv * line.dv == 0) {
+            case g5r_CgmType::Line2D:
+            case g5r_CgmType::Circle2D:
+            case g5r_CgmType::Ellipse2D:
+            case g5r_CgmType::Hermite2D:
+            case g5r_CgmType::Nurbs2D: {
+                g5r_CgmCurveValues values;
+                if (!g5r_cgm_decode_curve(in, object->type, values, why)) break;
+                if (object->type == g5r_CgmType::Line2D &&
+                    (!Finite(values.origin.x + values.origin.y) ||
+                     !Finite(values.range[0] + values.range[1]) ||
+                     std::abs(values.range[1] - values.range[0]) > 1e12 ||
+                     values.direction.x * values.direction.x +
+                             values.direction.y * values.direction.y ==
+                         0)) {
                     why = "line without a finite range";
                     break;
                 }
-                if (range != nullptr) {
-                    // The edge's ends, in the fin's own direction.
-                    const double lo = std::min(range[0], range[1]),
-                                 hi = std::max(range[0], range[1]);
-                    line.t0 = line.t0 <= line.t1 ? lo : hi;
-                    line.t1 = line.t0 == lo ? hi : lo;
-                }
-                if (line.t0 == line.t1) {
-                    why = "line with an empty range";
-                    break;
-                }
-                curve = Kit_Line::create(
-                    Kit_pnt(line.uo + line.t0 * line.du, line.vo + line.t0 * line.dv, 0),
-                    Kit_pnt(line.uo + line.t1 * line.du, line.vo + line.t1 * line.dv, 0));
-                break;
-            }
-            case g5r_CgmType::Circle2D: {
-                g5r_CgmConic2D circle;
-                g5r_cgm_layout_circle_2d(in, circle);
-                if (!(circle.a > 0) || !Finite(circle.u) || !Finite(circle.v)) {
-                    why = "circle without a positive radius";
-                    break;
-                }
-                curve = Kit_Ellipse::createCircle(Kit_pnt(circle.u, circle.v, 0), Kit_vec(0, 0, 1),
-                                                  Kit_vec(1, 0, 0), circle.a);
-                if (curve)
-                    TrimCircle(*curve, circle.a, circle.secondValue, circle.t0, circle.t1, range);
-                break;
-            }
-            case g5r_CgmType::Ellipse2D: {
-                g5r_CgmConic2D ellipse;
-                g5r_cgm_layout_ellipse_2d(in, ellipse);
-                // The parameter is the angle times sqrt(a^2 + b^2) times the
-                // stored scale.
-                const double per = std::hypot(ellipse.a, ellipse.b) * ellipse.scale;
-                if (!(ellipse.a > 0) || !(ellipse.b > 0) || !Finite(ellipse.u) ||
-                    !Finite(ellipse.v) || !Finite(ellipse.angle) || !Finite(per) || per == 0) {
-                    why = "ellipse without positive radii, a centre or a scale";
-                    break;
-                }
-                curve = Kit_Ellipse::create(
-                    Kit_pnt(ellipse.u, ellipse.v, 0), Kit_vec(0, 0, 1),
-                    Kit_vec(std::cos(ellipse.angle), std::sin(ellipse.angle), 0), ellipse.a,
-                    ellipse.b);
-                if (curve) {
-                    const double t0 = range != nullptr ? std::min(range[0], range[1]) : ellipse.t0;
-                    const double t1 = range != nullptr ? std::max(range[0], range[1]) : ellipse.t1;
-                    const double a0 = std::min(t0, t1) / per, a1 = std::max(t0, t1) / per;
-                    if (Finite(a0) && Finite(a1) && a1 > a0 && a1 - a0 <= kTwoPi + 1e-9) {
-                        curve->SetTrimParameters(a0, a1);
-                    }
-                }
+                curve = CurveFromValues(values, range, why);
                 break;
             }
             case g5r_CgmType::Parabola2D:
@@ -177,19 +173,6 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                 g5r_CgmEquationPCurve equation;
                 g5r_cgm_layout_equation_pcurve(in, equation);
                 curve = g5r_cgm_equation_pcurve(equation, range, why);
-                break;
-            }
-            case g5r_CgmType::Hermite2D:
-                curve = HermiteCurve(in, 2, range, why);
-                break;
-            case g5r_CgmType::Nurbs2D: {
-                g5r_CgmNurbsCurve nurbs;
-                g5r_cgm_layout_nurbs_curve(in, 2, nurbs);
-                curve = NurbsCurve(nurbs, why);
-                double d0 = 0, d1 = 0;
-                if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
-                    TrimToRange(*curve, range, d0, d1);
-                }
                 break;
             }
             default:
@@ -223,7 +206,9 @@ bool g5r_CgmGeomDecoder::EdgeRange(std::int32_t edgeKey, std::int32_t curveKey, 
             g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
             if (!g5r_cgm_point_parameter(reader, *end, point, curveKey, range[found])) return false;
             ++found;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            Report(child, g5r_CgmFailure::unreadable,
+                   "end of edge " + std::to_string(edgeKey) + ": " + error.what());
             return false;
         }
     }
@@ -302,61 +287,20 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
     try {
         g5r_CgmRecordCursor in(reader, *object);
         switch (g5r_CgmType{object->type}) {
-            case g5r_CgmType::Line: {
-                g5r_CgmLine line;
-                g5r_cgm_layout_line(in, line);
-                const Kit_pnt o(line.origin.x, line.origin.y, line.origin.z);
-                const Kit_pnt d(line.direction.x, line.direction.y, line.direction.z);
-                const double s = line.scale != 0 ? line.scale : 1.0;
-                if (range != nullptr && Finite(range[0]) && Finite(range[1]) &&
-                    range[0] != range[1]) {
-                    // The edge's ends, in the line's own direction.
-                    const bool forward = line.t0 <= line.t1;
-                    line.t0 = forward ? std::min(range[0], range[1]) : std::max(range[0], range[1]);
-                    line.t1 = forward ? std::max(range[0], range[1]) : std::min(range[0], range[1]);
-                }
-                const Kit_pnt a = o + d * (line.t0 / s), b = o + d * (line.t1 / s);
-                if (!Finite(a.x + a.y + a.z + b.x + b.y + b.z) || a.IsEqual(b, 1e-12)) {
-                    why = "line without a finite, non-empty range";
-                    break;
-                }
-                curve = Kit_Line::create(a, b);
-                break;
-            }
-            case g5r_CgmType::Circle: {
-                g5r_CgmConic3D circle;
-                g5r_cgm_layout_circle(in, circle);
-                Kit_vec first(circle.first.x, circle.first.y, circle.first.z);
-                Kit_vec second(circle.second.x, circle.second.y, circle.second.z);
-                if (!(circle.radius > 0) || first.Normalize() == 0 || second.Normalize() == 0) {
-                    why = "circle without a radius or frame";
-                    break;
-                }
-                curve = Kit_Ellipse::createCircle(
-                    Kit_pnt(circle.centre.x, circle.centre.y, circle.centre.z), first.Cross(second),
-                    first, circle.radius);
-                if (curve) {
-                    TrimCircle(*curve, circle.radius, circle.secondValue, circle.t0, circle.t1,
-                               range);
+            case g5r_CgmType::Line:
+            case g5r_CgmType::Circle:
+            case g5r_CgmType::Ellipse:
+            case g5r_CgmType::Hermite:
+            case g5r_CgmType::Nurbs: {
+                g5r_CgmCurveValues values;
+                if (g5r_cgm_decode_curve(in, object->type, values, why)) {
+                    curve = CurveFromValues(values, range, why);
                 }
                 break;
             }
             case g5r_CgmType::DerivedCurve:
                 curve = DerivedCurve(*object, in, why);
                 break;
-            case g5r_CgmType::Hermite:
-                curve = HermiteCurve(in, 3, range, why);
-                break;
-            case g5r_CgmType::Nurbs: {
-                g5r_CgmNurbsCurve nurbs;
-                g5r_cgm_layout_nurbs_curve(in, 3, nurbs);
-                curve = NurbsCurve(nurbs, why);
-                double d0 = 0, d1 = 0;
-                if (curve && range != nullptr && curve->GetDomain(d0, d1) == kitNoError) {
-                    TrimToRange(*curve, range, d0, d1);
-                }
-                break;
-            }
             case g5r_CgmType::IntCurve:
             case g5r_CgmType::SimCurve:
             case g5r_CgmType::MergedCurve:

@@ -13,6 +13,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
 #include "kit/surfaces/kit_surface.h"
 
@@ -159,4 +160,19 @@ Kit_ErrorStatus g5r_convert_cgm_body(g5r_CgmReader& reader, std::int32_t key, Ki
     const Kit_ErrorStatus status = decoder.Convert(key);
     body.ResolveGeometry();
     return status;
+}
+
+void g5r_cgm_report_conversion(std::int32_t key, const g5r_CgmConversionReport& report)
+{
+    Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+    const std::string stream = "CGM body " + std::to_string(key);
+    for (const g5r_CgmDiagnostic& d : report.diagnostics) {
+        diagnostics.Report(Kit_Severity::Warning, stream, 0, d.key,
+                           std::string(g5r_cgm_failure_name(d.kind)) + " (type " +
+                               std::to_string(d.type) + "): " + d.reason);
+    }
+    if (report.diagnosticsDropped > 0) {
+        diagnostics.Report(Kit_Severity::Warning, stream, 0, -1,
+                           std::to_string(report.diagnosticsDropped) + " more problems not listed");
+    }
 }

@@ -58,6 +58,7 @@ struct g5r_CgmDiagnostic {
 struct g5r_CgmConversionReport {
     int facesDecoded = 0;
     int facesRefused = 0;
+    int facesLeftOut = 0;                        // of the refused, those not in the body at all
     std::vector<g5r_CgmDiagnostic> diagnostics;  // bounded, see kMaxDiagnostics
     int diagnosticsDropped = 0;
     static constexpr std::size_t kMaxDiagnostics = 1000;
@@ -290,6 +291,10 @@ void g5r_cgm_fillet_u_range(const std::vector<double>& breaks, double a, double 
 // The angle of a conic at the stream's parameter t, which runs along the
 // conic's arc measure (r for a circle, sqrt(a^2 + b^2) for an ellipse).
 double g5r_cgm_conic_angle(const Kit_Ellipse& conic, double t);
+
+// The report's problems into the reading diagnostics ("CGM body <key>",
+// each with its object's key and type).
+void g5r_cgm_report_conversion(std::int32_t key, const g5r_CgmConversionReport& report);
 
 // Converts the CGM object `key` of the reader's table into body. kitNoError
 // when converted; kitErrorNullPointer for an object without children (or

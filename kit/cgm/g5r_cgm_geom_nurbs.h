@@ -1,5 +1,5 @@
-// Knot vectors of the direct road's NURBS curves and surfaces, and the
-// NURBS form of its quintic Hermite splines.
+// The direct road's kit NURBS curves from decoded NURBS forms (a spline's
+// included), and its offsets of curves.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,11 @@
 class Kit_Curve;
 class Kit_transfo;
 struct g5r_CgmHermite;
+struct g5r_CgmNurbsForm;
 
-// The expanded knot vector of distinct knots and their multiplicities,
-// checked: degree 1 to 25, one multiplicity per knot, each 1 to degree + 1,
-// finite increasing knots, and exactly pointCount + degree + 1 values.
-// Multiplicities stay full integers (no byte wrap). False with the reason.
-bool g5r_cgm_expand_knots(const std::vector<double>& knots,
-                          const std::vector<std::int32_t>& multiplicities, std::int32_t degree,
-                          std::int64_t pointCount, Kit_tab<double>& out, std::string& why);
+// A decoded NURBS form as a kit curve; empty, with the reason, when the
+// kit refuses it.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_kit_nurbs_curve(const g5r_CgmNurbsForm& form, std::string& why);
 
 // A quintic Hermite spline (values, first and second derivatives at its
 // nodes) as the degree-5 NURBS curve of its Bezier spans, over the nodes'

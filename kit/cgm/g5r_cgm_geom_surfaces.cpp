@@ -7,8 +7,8 @@
 #include <cmath>
 #include <exception>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
-#include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_types.h"
@@ -29,98 +29,56 @@ Kit_pnt Pnt(const g5r_CgmXyz& p) { return Kit_pnt(p.x, p.y, p.z); }
 
 bool Finite(const Kit_pnt& p) { return std::isfinite(p.x + p.y + p.z); }
 
-// A length read from the stream, or 1 when it is absent or unusable (a
-// zero length would collapse the surface).
-double Length(double value) { return std::isfinite(value) && std::abs(value) > 1e-12 ? value : 1; }
-
-Kit_SmartPtr<Kit_Surface> Plane(g5r_CgmRecordCursor& in)
+// The kit surface of decoded values; its parameter map is the values'.
+Kit_SmartPtr<Kit_Surface> FromValues(const g5r_CgmSurfaceValues& v, std::string& why)
 {
-    g5r_CgmPlane plane;
-    g5r_cgm_layout_plane(in, plane);
-    Kit_vec a = Vec(plane.first), b = Vec(plane.second);
-    if (a.Normalize() == 0 || b.Normalize() == 0 || !Finite(Pnt(plane.origin))) return {};
-    const double lu = Length(plane.uMax), lv = Length(plane.vMax);
-    return Kit_PlaneSurface::Create(Pnt(plane.origin), a.Cross(b), a * lu, b * lv);
-}
-
-Kit_SmartPtr<Kit_Surface> Cylinder(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
-{
-    g5r_CgmCylinder c;
-    g5r_cgm_layout_cylinder(in, c);
-    const Kit_vec a = Vec(c.first), b = Vec(c.second);
-    const Kit_vec axis = a.Cross(b) * Length(c.t);
-    if (!(c.r > 0) || !Finite(axis) || !Finite(Pnt(c.origin))) return {};
-    // The stream's u runs along the arc: R / Su per radian.
-    map.uScale = Length(c.k) / c.r;
-    return Kit_CylindricalSurface::Create(Pnt(c.origin), axis, a, c.r, b);
-}
-
-Kit_SmartPtr<Kit_Surface> Cone(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
-{
-    g5r_CgmCone c;
-    g5r_cgm_layout_cone(in, c);
-    // k: the stream's u per radian; t: the linear scale of the frame; m:
-    // the offset of the stream's v.
-    const double k = Length(c.t);
-    if (!std::isfinite(c.angle) || !std::isfinite(c.r) || !Finite(Pnt(c.origin))) return {};
-    map.uScale = 1 / Length(c.k);
-    if (std::isfinite(c.m)) map.vOffset = -c.m;
-    return Kit_ConicalSurface::Create(Pnt(c.origin), Vec(c.third), Vec(c.first) / k, c.r,
-                                      kHalfPi - c.angle, Vec(c.second) / k);
-}
-
-Kit_SmartPtr<Kit_Surface> Sphere(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
-{
-    g5r_CgmSphere s;
-    g5r_cgm_layout_sphere(in, s);
-    Kit_vec a = Vec(s.first), b = Vec(s.second), n = Vec(s.third);
-    a.Normalize();
-    b.Normalize();
-    n.Normalize();
-    if (!(s.r > 0) || !Finite(Pnt(s.origin))) return {};
-    // Both angles times k in the stream.
-    map.uScale = map.vScale = 1 / Length(s.k);
-    return Kit_SphericalSurface::Create(Pnt(s.origin), n, a, s.r, b);
-}
-
-Kit_SmartPtr<Kit_Surface> Torus(g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map)
-{
-    g5r_CgmTorus t;
-    g5r_cgm_layout_torus(in, t);
-    if (!(t.major > 0) || !(t.minor > 0) || !Finite(Pnt(t.origin))) return {};
-    // The stream's angles times the longitude and profile scales.
-    map.uScale = 1 / Length(t.j);
-    map.vScale = 1 / Length(t.c);
-    return Kit_ToroidalSurface::Create(Pnt(t.origin), Vec(t.third), Vec(t.first), t.major, t.minor,
-                                       Vec(t.second));
-}
-
-Kit_SmartPtr<Kit_Surface> Nurbs(g5r_CgmRecordCursor& in, std::string& why)
-{
-    g5r_CgmNurbsSurface s;
-    g5r_cgm_layout_nurbs_surface(in, s);
-    Kit_tab<double> knots[2];
-    for (int d = 0; d < 2; ++d) {
-        if (!g5r_cgm_expand_knots(s.knots[d], s.multiplicities[d], s.degree[d], s.count[d],
-                                  knots[d], why)) {
-            why = (d == 0 ? "u: " : "v: ") + why;
-            return {};
+    switch (g5r_CgmType{v.type}) {
+        case g5r_CgmType::Plane:
+            return Kit_PlaneSurface::Create(Pnt(v.plane.origin), Vec(v.normal),
+                                            Vec(v.first) * v.uLength, Vec(v.second) * v.vLength);
+        case g5r_CgmType::Cylinder: {
+            const g5r_CgmCylinder& c = v.cylinder;
+            const Kit_vec a = Vec(c.first), b = Vec(c.second);
+            const Kit_vec axis = a.Cross(b) * (std::isfinite(c.t) && c.t != 0 ? c.t : 1.0);
+            if (!Finite(axis)) break;
+            return Kit_CylindricalSurface::Create(Pnt(c.origin), axis, a, c.r, b);
         }
-    }
-    Kit_tab<Kit_pnt> points;
-    for (const g5r_CgmXyz& p : s.net) points.push_back(Pnt(p));
-    Kit_tab<double> weights;
-    for (double w : s.weights) {
-        if (!(w > 0) || !std::isfinite(w)) {
-            why = "weight not positive";
-            return {};
+        case g5r_CgmType::Cone: {
+            const g5r_CgmCone& c = v.cone;
+            return Kit_ConicalSurface::Create(Pnt(c.origin), Vec(c.third), Vec(c.first) / c.t, c.r,
+                                              kHalfPi - c.angle, Vec(c.second) / c.t);
         }
-        weights.push_back(w);
+        case g5r_CgmType::Sphere: {
+            const g5r_CgmSphere& s = v.sphere;
+            Kit_vec a = Vec(s.first), b = Vec(s.second), n = Vec(s.third);
+            a.Normalize();
+            b.Normalize();
+            n.Normalize();
+            return Kit_SphericalSurface::Create(Pnt(s.origin), n, a, s.r, b);
+        }
+        case g5r_CgmType::Torus: {
+            const g5r_CgmTorus& t = v.torus;
+            return Kit_ToroidalSurface::Create(Pnt(t.origin), Vec(t.third), Vec(t.first), t.major,
+                                               t.minor, Vec(t.second));
+        }
+        case g5r_CgmType::NurbsSurface: {
+            Kit_tab<double> knots[2];
+            for (int d = 0; d < 2; ++d) {
+                for (double k : v.knots[d]) knots[d].push_back(k);
+            }
+            Kit_tab<Kit_pnt> points;
+            for (const g5r_CgmXyz& p : v.stored.net) points.push_back(Pnt(p));
+            Kit_tab<double> weights;
+            for (double w : v.stored.weights) weights.push_back(w);
+            Kit_SmartPtr<Kit_Surface> surface = Kit_NurbsSurface::CreateFromStream(
+                v.stored.degree[0], v.stored.degree[1], knots[0], knots[1], points, weights, 231);
+            if (!surface) why = "NURBS surface refused by the kit";
+            return surface;
+        }
+        default:
+            break;
     }
-    Kit_SmartPtr<Kit_Surface> surface = Kit_NurbsSurface::CreateFromStream(
-        s.degree[0], s.degree[1], knots[0], knots[1], points, weights, 231);
-    if (!surface) why = "NURBS surface refused by the kit";
-    return surface;
+    return {};
 }
 
 }  // namespace
@@ -139,23 +97,20 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
         g5r_CgmRecordCursor in(reader, *object);
         switch (g5r_CgmType{object->type}) {
             case g5r_CgmType::Plane:
-                surface = Plane(in);
-                break;
             case g5r_CgmType::Cylinder:
-                surface = Cylinder(in, scales);
-                break;
             case g5r_CgmType::Cone:
-                surface = Cone(in, scales);
-                break;
             case g5r_CgmType::Sphere:
-                surface = Sphere(in, scales);
-                break;
             case g5r_CgmType::Torus:
-                surface = Torus(in, scales);
+            case g5r_CgmType::NurbsSurface: {
+                g5r_CgmSurfaceValues values;
+                if (!g5r_cgm_decode_surface(in, object->type, values, why)) break;
+                surface = FromValues(values, why);
+                scales.uScale = values.uScale;
+                scales.uOffset = values.uOffset;
+                scales.vScale = values.vScale;
+                scales.vOffset = values.vOffset;
                 break;
-            case g5r_CgmType::NurbsSurface:
-                surface = Nurbs(in, why);
-                break;
+            }
             case g5r_CgmType::Extrusion:
                 surface = DecodeExtrusion(*object, in, scales, why);
                 break;
@@ -242,19 +197,17 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
     if (TypeOf(object.children[0]) == g5r_CgmType::Line) {
         // A line's own parameter: the kit line made from its two ends would
         // run over (0, 1) instead.
-        g5r_CgmLine line;
         const g5r_CgmObject* child = Object(object.children[0], "profile");
         if (child == nullptr) return {};
         g5r_CgmRecordCursor lineIn(reader, *child);
-        g5r_cgm_layout_line(lineIn, line);
-        const double scale = line.scale != 0 ? line.scale : 1.0;
-        const Kit_vec d(line.direction.x / scale, line.direction.y / scale,
-                        line.direction.z / scale);
+        g5r_CgmCurveValues line;
+        if (!g5r_cgm_decode_curve(lineIn, 100, line, why)) return {};
+        const Kit_vec d = Vec(line.direction);
         if (!(d.Norm() > 1e-12) || !std::isfinite(d.Norm())) {
             why = "profile line without a direction";
             return {};
         }
-        profile = Kit_Line::create(Kit_pnt(line.origin.x, line.origin.y, line.origin.z), d);
+        profile = Kit_Line::create(Pnt(line.origin), d);
     } else {
         // The profile's own surfaces are not the face's.
         const std::int32_t type = surfaceType;

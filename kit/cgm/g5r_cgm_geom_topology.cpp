@@ -204,7 +204,9 @@ std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint3
         if (!sense.listed) return 255;
         if (sense.kind == 3) return sense.word == 1 ? 1 : 0;
         return sense.word != 1 ? 1 : 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        Report(shellKey, g5r_CgmFailure::unreadable,
+               "sense of face " + std::to_string(index) + " (taken as forward): " + error.what());
         return 255;
     }
 }
@@ -233,6 +235,7 @@ void g5r_CgmGeomDecoder::DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Ki
         } else {
             face->SetStatus(status);
             ++report.facesRefused;
+            ++report.facesLeftOut;
         }
     }
     BuildEdgeCurves(shell);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
@@ -34,18 +35,24 @@ std::int32_t ChildType(const g5r_CgmRecordCursor& in, std::size_t index)
 }
 
 // Reads `read` on the object `key` of the table through a nested cursor;
-// false when the object is missing, too deep or unreadable.
+// false when the object is missing, too deep or unreadable, which is
+// reported: the values the caller wanted from it stay at their defaults.
 template <class Read>
 bool LookUp(const g5r_CgmReader& reader, std::int32_t key, int depth, Read&& read)
 {
-    if (depth > g5r_kCgmMaxLookupDepth) return false;
+    const auto fail = [&](const std::string& why) {
+        g5r_cgm_report(key,
+                       "values taken from object " + std::to_string(key) + " not known: " + why);
+        return false;
+    };
+    if (depth > g5r_kCgmMaxLookupDepth) return fail("look-ups nested too deep");
     const g5r_CgmObject* object = reader.FindObject(key);
-    if (object == nullptr) return false;
+    if (object == nullptr) return fail("not in the object table");
     try {
         g5r_CgmRecordCursor in(reader, *object, depth);
         return read(in, *object);
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return fail(error.what());
     }
 }
 

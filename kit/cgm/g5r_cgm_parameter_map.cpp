@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
@@ -75,7 +76,10 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
         if (spline.spanBaseStored && spline.spanBase != 0) return p.t;
         const auto span = static_cast<std::size_t>(p.span);
         if (span < spline.nodes.size()) return spline.nodes[span - 1] + p.t;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        g5r_cgm_report(curve->key,
+                       "spans of curve " + std::to_string(curve->key) +
+                           " do not read, a parameter on it is left as stored: " + error.what());
     }
     return p.t;
 }
@@ -124,7 +128,10 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
     try {
         g5r_CgmRecordCursor in(reader, wrapper);
         g5r_cgm_layout_curve_on_surface(in, wrapper.ChildCount(), curve);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        g5r_cgm_report(wrapper.key, "curve on surface " + std::to_string(wrapper.key) +
+                                        " does not read, a parameter is not carried through it: " +
+                                        error.what());
         return false;
     }
     for (std::size_t i = 0; i < wrapper.children.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/v5/g5r_container.h"
 
@@ -227,8 +228,14 @@ void g5r_CgmReader::Problem(std::string text)
     // A damaged stream could repeat the same fault for every record.
     constexpr std::size_t kMaxProblems = 100;
     if (report.problems.size() < kMaxProblems) {
-        report.problems.push_back(std::move(text));
+        report.problems.push_back(text);
     }
+    g5r_cgm_report(-1, std::move(text));
+}
+
+void g5r_cgm_report(std::int32_t key, std::string text)
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGM stream", 0, key, std::move(text));
 }
 
 std::unique_ptr<g5r_CgmReader> g5r_cgm_create_reader(std::span<const std::uint8_t> bytes)

@@ -107,7 +107,8 @@ protected:
     int FinishInventory(std::int32_t expected, std::size_t firstUnfilled);
 
 public:
-    // Notes a bad record (the list is bounded).
+    // Notes a bad record (the list is bounded) and reports it to the
+    // reading diagnostics (g5r_cgm_report), which reach the import's log.
     void Problem(std::string text);
 
 protected:
@@ -154,6 +155,11 @@ class g5r_CgmReader3DS2010Fall : public g5r_CgmReader3DS2010Spring {
 public:
     int ReadInventory() override;
 };
+
+// A record the stream's readers passed over, or a value they had to guess,
+// into the reading diagnostics: "CGM stream", record key (-1 when none).
+// Also where a reader that may not change the stream's reader reports.
+void g5r_cgm_report(std::int32_t key, std::string text);
 
 // Record tags of the 2010Fall loop.
 bool g5r_cgm_is_2010_record_tag(std::uint8_t tag);

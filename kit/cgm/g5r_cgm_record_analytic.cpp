@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -69,7 +70,9 @@ bool ReadRecord(g5r_CgmReader& reader, std::int32_t key, Record& out, Layout lay
     try {
         g5r_CgmRecordCursor in(reader, *object);
         layout(in, out);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        reader.Problem("object " + std::to_string(key) + " of type " +
+                       std::to_string(object->type) + ": " + error.what());
         return false;
     }
     return true;

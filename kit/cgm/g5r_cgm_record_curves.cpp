@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/cgm/g5r_cgm_record_pcurves.h"
 #include "kit/cgm/g5r_cgm_types.h"
-#include "kit/curves/kit_bspline_core.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 
@@ -27,7 +27,6 @@ constexpr int32_t kKindParabola = 114;
 constexpr int32_t kKindNurbs = 126;
 constexpr int32_t kKindPolynomial = 151;
 constexpr int32_t kKindPlacement = 13;
-constexpr double kTiny = 1e-8;
 
 St_cartesian_point* Direction(const g5r_CgmXyz& v)
 {
@@ -99,102 +98,56 @@ double Distance(const g5r_CgmXyz& a, const g5r_CgmXyz& b)
                      (a.z - b.z) * (a.z - b.z));
 }
 
-// The absolute value of a knot-relative parameter: knots[base + k - 1] + d.
-double KnotValue(const g5r_CgmNurbsCurve& nurbs, std::int32_t k, double d)
+// Decodes the object's values; values that make no curve are a bad record.
+g5r_CgmCurveValues Decode(g5r_CgmRecordCursor& in, std::int32_t type)
 {
-    const std::int64_t index = std::int64_t{nurbs.knotBase} + k - 1;
-    if (index < 0 || index >= static_cast<std::int64_t>(nurbs.knots.size())) {
-        Pcatiav5r::Binary::g5r_throw_read_error("knot index %d from base %d outside %d knots", k,
-                                                nurbs.knotBase,
-                                                static_cast<int>(nurbs.knots.size()));
+    g5r_CgmCurveValues values;
+    std::string why;
+    if (!g5r_cgm_decode_curve(in, type, values, why)) {
+        Pcatiav5r::Binary::g5r_throw_read_error("%s", why.c_str());
     }
-    return nurbs.knots[static_cast<std::size_t>(index)] + d;
+    return values;
 }
 
-// The expanded knot vector of distinct knots and multiplicities.
-std::vector<double> Expanded(const g5r_CgmNurbsCurve& nurbs)
-{
-    std::vector<double> knots;
-    for (std::size_t i = 0; i < nurbs.knots.size(); ++i) {
-        knots.insert(knots.end(), static_cast<std::size_t>(nurbs.multiplicities[i]),
-                     nurbs.knots[i]);
-    }
-    return knots;
-}
+St_coords* Coords(const g5r_CgmXyz& p) { return st_new_coords_xyz(p.x, p.y, p.z); }
 
-// The NURBS point at t (clamped into the knot range).
-St_coords* NurbsPoint(const g5r_CgmNurbsCurve& nurbs, double t)
+St_bspline_curve* NurbsRecord(const g5r_CgmCurveValues& nurbs)
 {
-    const std::vector<double> U = Expanded(nurbs);
-    const int p = nurbs.degree;
-    const int m = static_cast<int>(U.size()) - 1;
-    const int count = static_cast<int>(nurbs.points.size());
-    if (m - p - 1 + 1 != count || p < 1) {
-        return st_new_coords_xyz(0, 0, 0);
-    }
-    // Hostile knots that decrease, or a parameter that is not a number,
-    // would take the span search outside the knots.
-    for (std::size_t i = 1; i < U.size(); ++i) {
-        if (!(U[i] >= U[i - 1])) return st_new_coords_xyz(0, 0, 0);
-    }
-    if (!std::isfinite(t)) return st_new_coords_xyz(0, 0, 0);
-    t = std::fmin(std::fmax(t, U[static_cast<std::size_t>(p)]), U[static_cast<std::size_t>(m - p)]);
-    const int span = Kit_FindKnotSpan(U.data(), m, t);
-    if (span < p || span > m - p - 1) return st_new_coords_xyz(0, 0, 0);
-    std::vector<double> N(static_cast<std::size_t>(p + 1));
-    Kit_SpanBasis(U.data(), span, p, t, N.data(), nullptr);
-    double x = 0, y = 0, z = 0, w = 0;
-    for (int j = 0; j <= p; ++j) {
-        const int i = span - p + j;
-        if (i < 0 || i >= count) continue;
-        const double weight =
-            nurbs.weights.empty() ? 1.0 : nurbs.weights[static_cast<std::size_t>(i)];
-        const g5r_CgmXyz& P = nurbs.points[static_cast<std::size_t>(i)];
-        const double f = N[static_cast<std::size_t>(j)] * weight;
-        x += f * P.x;
-        y += f * P.y;
-        z += f * P.z;
-        w += f;
-    }
-    if (!(std::fabs(w) > 0)) w = 1;
-    return st_new_coords_xyz(x / w, y / w, z / w);
-}
-
-St_bspline_curve* NurbsRecord(const g5r_CgmNurbsCurve& nurbs)
-{
+    const g5r_CgmNurbsForm& form = nurbs.nurbs;
     St_bspline_curve* record = st_new_nurbs_curve();
-    record->degree = nurbs.degree;
-    record->count = static_cast<int32_t>(nurbs.points.size());
+    record->degree = form.degree;
+    record->count = static_cast<int32_t>(form.points.size());
     record->points = st_new_ptr_array<St_coords>(record->count);
     for (int32_t i = 0; i < record->count; ++i) {
-        const g5r_CgmXyz& P = nurbs.points[static_cast<std::size_t>(i)];
-        record->points[i] = st_new_coords_xyz(P.x, P.y, P.z);
+        record->points[i] = Coords(form.points[static_cast<std::size_t>(i)]);
     }
     record->form = 5;
     record->closed = -1;
     record->self_intersect = -1;
-    record->knot_count = static_cast<int32_t>(nurbs.knots.size());
+    record->knot_count = static_cast<int32_t>(nurbs.distinctKnots.size());
     record->multiplicities = st_dup_values(nurbs.multiplicities.data(), record->knot_count);
-    record->knots = st_dup_values(nurbs.knots.data(), record->knot_count);
+    record->knots = st_dup_values(nurbs.distinctKnots.data(), record->knot_count);
     record->knot_spec = 1;
-    std::vector<double> weights = nurbs.weights;
-    weights.resize(nurbs.points.size(), 1.0);
+    std::vector<double> weights = form.weights;
+    weights.resize(form.points.size(), 1.0);
     record->weights = st_dup_values(weights.data(), record->count);
     return record;
 }
 
-void ReadNurbs(g5r_CgmRecordCursor& in, int dimension, St_curve_entity* curve, double range[2],
+void ReadNurbs(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curve, double range[2],
                std::int32_t* trailer)
 {
-    g5r_CgmNurbsCurve nurbs;
-    g5r_cgm_layout_nurbs_curve(in, dimension, nurbs);
-    const bool whole = nurbs.untrimmed && !nurbs.knots.empty();
-    const double t1 = whole ? nurbs.knots.front() : KnotValue(nurbs, nurbs.k1, nurbs.d1);
-    const double t2 = whole ? nurbs.knots.back() : KnotValue(nurbs, nurbs.k2, nurbs.d2);
+    const g5r_CgmCurveValues nurbs = Decode(in, type);
+    if (!nurbs.ranged) {
+        Pcatiav5r::Binary::g5r_throw_read_error("trim knot index outside %d knots from base %d",
+                                                static_cast<int>(nurbs.distinctKnots.size()),
+                                                nurbs.knotBase);
+    }
+    const double t1 = nurbs.range[0], t2 = nurbs.range[1];
     St_trimmed_curve* trimmed = Trim(curve, kKindNurbs, NurbsRecord(nurbs));
     trimmed->value = nurbs.knotBase;
-    SetTrim(trimmed->trim1, t1, NurbsPoint(nurbs, t1));
-    SetTrim(trimmed->trim2, t2, NurbsPoint(nurbs, t2));
+    SetTrim(trimmed->trim1, t1, Coords(g5r_cgm_curve_values_point(nurbs, t1)));
+    SetTrim(trimmed->trim2, t2, Coords(g5r_cgm_curve_values_point(nurbs, t2)));
     range[0] = t1;
     range[1] = t2;
     if (trailer) {
@@ -203,37 +156,32 @@ void ReadNurbs(g5r_CgmRecordCursor& in, int dimension, St_curve_entity* curve, d
     }
 }
 
-// Conic in a parameter plane: trims t / radius (circle) or t / sqrt(a² + b²).
-void ReadConic2D(g5r_CgmRecordCursor& in, bool ellipse, St_curve_entity* curve, double range[2])
+// A conic at the decoded values: trims at the record's parameters of the
+// stored range (given so for space conics, as stored for plane ones).
+void ReadConic(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curve, double range[2])
 {
-    g5r_CgmConic2D c;
-    ellipse ? g5r_cgm_layout_ellipse_2d(in, c) : g5r_cgm_layout_circle_2d(in, c);
-    const double divisor = ellipse ? std::sqrt(c.a * c.a + c.b * c.b) : c.a;
-    if (!(std::fabs(divisor) > kTiny) || !std::isfinite(divisor)) {
-        Pcatiav5r::Binary::g5r_throw_read_error("conic of radius 0");
-    }
+    const g5r_CgmCurveValues c = Decode(in, type);
+    const bool ellipse = type == g5r_CgmType::Ellipse || type == g5r_CgmType::Ellipse2D;
     St_conic* conic = st_make<St_conic>();
-    const g5r_CgmXyz x =
-        ellipse ? g5r_CgmXyz{std::cos(c.angle), std::sin(c.angle), 0} : g5r_CgmXyz{1, 0, 0};
-    conic->position =
-        PlacementSelect({c.u, c.v, 0}, x, {0, 0, 1}, ellipse && c.scale > kTiny ? c.scale : 1.0);
+    conic->position = PlacementSelect(c.origin, c.x, c.z);
     conic->first = c.a;
     conic->second = ellipse ? c.b : c.secondValue;
-    TrimConic(curve, conic, ellipse, c.t0 / divisor, c.t1 / divisor);
-    range[0] = c.t0;
-    range[1] = c.t1;
+    // Trims at t / divisor: a circle record keeps its parameter scale apart.
+    const double a0 = c.range[0] / c.divisor, a1 = c.range[1] / c.divisor;
+    TrimConic(curve, conic, ellipse, a0, a1);
+    range[0] = c.dimension == 3 ? a0 : c.range[0];
+    range[1] = c.dimension == 3 ? a1 : c.range[1];
 }
 
 void ReadLine2D(g5r_CgmRecordCursor& in, St_curve_entity* curve, double range[2])
 {
-    g5r_CgmLine2D l;
-    g5r_cgm_layout_line_2d(in, l);
-    const g5r_CgmXyz start{l.uo + l.t0 * l.du, l.vo + l.t0 * l.dv, 0};
-    const g5r_CgmXyz end{l.uo + l.t1 * l.du, l.vo + l.t1 * l.dv, 0};
+    const g5r_CgmCurveValues l = Decode(in, 150);
+    const g5r_CgmXyz start = g5r_cgm_curve_values_point(l, l.range[0]);
+    const g5r_CgmXyz end = g5r_cgm_curve_values_point(l, l.range[1]);
     curve->kind = kKindLine;
-    curve->item = NewLine(start, end, {l.uo, l.vo, 0}, {l.du, l.dv, 0}, Distance(start, end), 1.0);
-    range[0] = l.t0;
-    range[1] = l.t1;
+    curve->item = NewLine(start, end, l.origin, l.direction, Distance(start, end), 1.0);
+    range[0] = l.range[0];
+    range[1] = l.range[1];
 }
 
 // Parabola (153) and hyperbola (154): placement from the two directions.
@@ -314,24 +262,21 @@ St_polynomial_curve* g5r_cgm_hermite_polynomial(const g5r_CgmHermite& h)
 
 namespace {
 
-void ReadHermite(g5r_CgmRecordCursor& in, int dimension, St_curve_entity* curve, double range[2])
+void ReadHermite(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* curve,
+                 double range[2])
 {
-    g5r_CgmHermite h;
-    g5r_cgm_layout_hermite(in, dimension, h);
-    for (std::size_t i = 1; i < h.nodes.size(); ++i) {
-        if (!(h.nodes[i] > h.nodes[i - 1])) {
-            Pcatiav5r::Binary::g5r_throw_read_error("spline nodes do not increase");
-        }
-    }
+    const g5r_CgmCurveValues values = Decode(in, type);
+    const g5r_CgmHermite& h = values.spline;
     St_trimmed_curve* trimmed = Trim(curve, kKindPolynomial, g5r_cgm_hermite_polynomial(h));
     trimmed->value = h.spanBase;
     // The 2D spline is trimmed where the record says; the 3D one at its nodes.
-    const double t0 = dimension == 2 ? h.t0 : h.nodes.front();
-    const double t1 = dimension == 2 ? h.t1 : h.nodes.back();
+    const bool plane = values.dimension == 2;
+    const double t0 = plane ? values.range[0] : h.nodes.front();
+    const double t1 = plane ? values.range[1] : h.nodes.back();
     trimmed->trim1[0].set_parameter(t0);
     trimmed->trim2[0].set_parameter(t1);
-    range[0] = dimension == 2 ? h.nodes.front() : t0;
-    range[1] = dimension == 2 ? h.nodes.back() : t1;
+    range[0] = plane ? h.nodes.front() : t0;
+    range[1] = plane ? h.nodes.back() : t1;
 }
 
 // Runs a reader on an object's data; a bad record is reported and gives 1.
@@ -401,10 +346,8 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
                 ReadLine2D(in, curve, range);
                 break;
             case g5r_CgmType::Circle2D:
-                ReadConic2D(in, false, curve, range);
-                break;
             case g5r_CgmType::Ellipse2D:
-                ReadConic2D(in, true, curve, range);
+                ReadConic(in, type, curve, range);
                 break;
             case g5r_CgmType::Parabola2D:
                 ReadPlaneConic(in, true, curve, range);
@@ -413,10 +356,10 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
                 ReadPlaneConic(in, false, curve, range);
                 break;
             case g5r_CgmType::Hermite2D:
-                ReadHermite(in, 2, curve, range);
+                ReadHermite(in, type, curve, range);
                 break;
             default:
-                ReadNurbs(in, 2, curve, range, trailer);
+                ReadNurbs(in, type, curve, range, trailer);
                 break;
         }
     });
@@ -437,38 +380,20 @@ int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_e
     }
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
         if (type == g5r_CgmType::Line) {
-            g5r_CgmLine l;
-            g5r_cgm_layout_line(in, l);
-            auto at = [&l](double t) {
-                return g5r_CgmXyz{l.origin.x + t * l.scale * l.direction.x,
-                                  l.origin.y + t * l.scale * l.direction.y,
-                                  l.origin.z + t * l.scale * l.direction.z};
-            };
-            const g5r_CgmXyz start = at(l.t0), end = at(l.t1);
+            const g5r_CgmCurveValues l = Decode(in, type);
+            const g5r_CgmXyz start = g5r_cgm_curve_values_point(l, l.range[0]);
+            const g5r_CgmXyz end = g5r_cgm_curve_values_point(l, l.range[1]);
             curve->kind = kKindLine;
-            curve->item = NewLine(start, end, l.origin, l.direction, Distance(start, end), l.scale);
-            range[0] = l.t0;
-            range[1] = l.t1;
+            curve->item = NewLine(start, end, l.origin, l.storedDirection, Distance(start, end),
+                                  l.storedScale);
+            range[0] = l.range[0];
+            range[1] = l.range[1];
         } else if (type == g5r_CgmType::Circle || type == g5r_CgmType::Ellipse) {
-            g5r_CgmConic3D c;
-            const bool ellipse = type == g5r_CgmType::Ellipse;
-            ellipse ? g5r_cgm_layout_ellipse(in, c) : g5r_cgm_layout_circle(in, c);
-            const double divisor =
-                ellipse ? std::sqrt(c.radius * c.radius + c.semiAxis2 * c.semiAxis2) : c.radius;
-            if (!(std::fabs(divisor) > kTiny) || !std::isfinite(divisor)) {
-                Pcatiav5r::Binary::g5r_throw_read_error("conic of radius 0");
-            }
-            St_conic* conic = st_make<St_conic>();
-            conic->position = PlacementSelect(c.centre, c.first, Cross(c.first, c.second));
-            conic->first = c.radius;
-            conic->second = ellipse ? c.semiAxis2 : c.secondValue;
-            TrimConic(curve, conic, ellipse, c.t0 / divisor, c.t1 / divisor);
-            range[0] = c.t0 / divisor;
-            range[1] = c.t1 / divisor;
+            ReadConic(in, type, curve, range);
         } else if (type == g5r_CgmType::Hermite) {
-            ReadHermite(in, 3, curve, range);
+            ReadHermite(in, type, curve, range);
         } else {
-            ReadNurbs(in, 3, curve, range, nullptr);
+            ReadNurbs(in, type, curve, range, nullptr);
         }
     });
 }

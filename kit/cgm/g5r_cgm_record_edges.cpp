@@ -263,7 +263,10 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
         try {
             type == g5r_CgmType::Circle2D ? g5r_cgm_layout_circle_2d(in, conic)
                                           : g5r_cgm_layout_ellipse_2d(in, conic);
-        } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+        } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
+            reader.Problem(
+                Pcatiav5r::Binary::g5r_format("conic %d: its centre is left as stored: ", key) +
+                error.what());
             return;
         }
     }

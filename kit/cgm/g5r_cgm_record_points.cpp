@@ -238,12 +238,25 @@ int PointOnCurve(g5r_CgmReader& reader, std::int32_t curveKey, double t, std::in
 int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v, St_coords* coords)
 {
     if (reader.GetChildCount(point) != 1) return 1;
+    return g5r_cgm_record_point_on_surface(reader, reader.GetChild(point, 0), u, v, coords);
+}
+
+}  // namespace
+
+int g5r_cgm_record_point_on_curve(g5r_CgmReader& reader, std::int32_t curveKey, double t,
+                                  std::int32_t span, St_coords* coords)
+{
+    return PointOnCurve(reader, curveKey, t, span, coords);
+}
+
+int g5r_cgm_record_point_on_surface(g5r_CgmReader& reader, std::int32_t surfaceKey, double u,
+                                    double v, St_coords* coords)
+{
     St_surface_entity* surface = st_make<St_surface_entity>();
     double box[4] = {u - 0.001, u + 0.001, v - 0.001, v + 0.001};
     std::int32_t type = -1;
     std::int32_t bases[2] = {0, 0};
-    int result =
-        g5r_cgm_read_surface(reader, reader.GetChild(point, 0), surface, box, type, bases, 7);
+    int result = g5r_cgm_read_surface(reader, surfaceKey, surface, box, type, bases, 7);
     if (result == 0 && type == g5r_CgmType::Plane) {
         const auto* plane = static_cast<const St_plane*>(surface->item);
         St_transformation* t = st_new_transformation();
@@ -259,6 +272,15 @@ int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v
             result = 1;
         }
         st_free_entity(22, t);
+    } else if (result == 0 && type == g5r_CgmType::NurbsSurface) {
+        // A NURBS surface runs over the stream's own parameters (restricted
+        // around the point, its knots kept): no box to map through.
+        St_coords p;
+        if (g5r_cgm_record_surface_point(surface, u, v, &p)) {
+            *coords = p;
+        } else {
+            result = 1;
+        }
     } else if (result == 0) {
         // The point goes from the box read (lengths on a torus or sphere)
         // to the angles the surface runs over, as the curves on it do.
@@ -282,8 +304,6 @@ int PointOnSurface(g5r_CgmReader& reader, std::int32_t point, double u, double v
     st_free_surface_entity(surface);
     return result;
 }
-
-}  // namespace
 
 int g5r_cgm_read_geometry_object(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                                  double box[4], g5r_CgmCurveLimits* limits, St_coords* start,

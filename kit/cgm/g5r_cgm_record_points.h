@@ -26,3 +26,12 @@ int g5r_cgm_read_geometry_object(g5r_CgmReader& reader, std::int32_t key, St_cur
 // surface cannot be read (a point on a surface without its surface has no
 // position in space; coords unchanged).
 int g5r_cgm_read_point_geometry(g5r_CgmReader& reader, std::int32_t key, St_coords* coords);
+
+// The point of a curve object at the stream's parameter t in span (as a
+// point on it stores them; span 0: t absolute) and of a surface object at
+// the stream's (u, v), as the point objects above are placed. 0, or 1 when
+// the object is not read.
+int g5r_cgm_record_point_on_curve(g5r_CgmReader& reader, std::int32_t curveKey, double t,
+                                  std::int32_t span, St_coords* coords);
+int g5r_cgm_record_point_on_surface(g5r_CgmReader& reader, std::int32_t surfaceKey, double u,
+                                    double v, St_coords* coords);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_fillets.h"
@@ -29,15 +30,6 @@ constexpr double kTiny = 1e-8;
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kOpen = 1e50;
-
-// A divisor the stream gives; zero and non-finite values are refused.
-double Divisor(double value, const char* what)
-{
-    if (!(std::fabs(value) > kTiny) || !std::isfinite(value)) {
-        g5r_throw_read_error("%s of 0", what);
-    }
-    return value;
-}
 
 // Whole turns of a parameter, kept as a double: an unbounded box cannot
 // overflow an integer.
@@ -78,10 +70,10 @@ St_elementary_surface* Elementary(St_axis2_placement_3d* position, double radius
     return basis;
 }
 
-void ReadPlane(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4])
+void ReadPlane(const g5r_CgmSurfaceValues& values, bool compressed, St_surface_entity* surface,
+               double box[4])
 {
-    g5r_CgmPlane p;
-    g5r_cgm_layout_plane(in, p);
+    const g5r_CgmPlane& p = values.plane;
     St_plane* plane = st_new_plane();
     plane->word = -4;
     double scale = 1.0;
@@ -91,16 +83,23 @@ void ReadPlane(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
     plane->position = Placement(p.origin, p.first, Cross(p.first, p.second), scale);
     surface->kind = 201;
     surface->item = plane;
-    std::copy(p.box, p.box + 4, box);
+    if (compressed) {
+        // Compressed planes store their parameter box (or none: the default).
+        std::copy(p.box, p.box + 4, box);
+        return;
+    }
+    box[0] = 0;
+    box[1] = p.uMax;
+    box[2] = 0;
+    box[3] = p.vMax;
 }
 
-void ReadCylinder(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+void ReadCylinder(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
                   std::int32_t flags)
 {
-    g5r_CgmCylinder c;
-    g5r_cgm_layout_cylinder(in, c);
-    const double k = Divisor(c.k, "angular scale");
-    const double scale = Divisor(c.r, "radius") / k;
+    const g5r_CgmCylinder& c = values.cylinder;
+    const double k = c.k;
+    const double scale = 1 / values.uScale;
     double b = box[2], e = box[3];
     if ((flags & 3) >= 2) {
         b = std::min(box[2], c.l0);
@@ -124,13 +123,12 @@ void ReadCylinder(g5r_CgmRecordCursor& in, St_surface_entity* surface, double bo
     box[3] = kTwoPi * c.r / k;
 }
 
-void ReadCone(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+void ReadCone(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
               std::int32_t flags)
 {
-    g5r_CgmCone c;
-    g5r_cgm_layout_cone(in, c);
-    const double k = Divisor(c.k, "angular scale");
-    const double t = Divisor(c.t, "linear scale");
+    const g5r_CgmCone& c = values.cone;
+    const double k = c.k;
+    const double t = c.t;
     double c0 = box[2], c1 = box[3];
     if ((flags & 3) >= 2) {
         c1 = std::fabs(c.h) < kTiny ? c.h + 0.1 : c.h;
@@ -167,12 +165,11 @@ void ReadCone(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4]
     box[3] = kTwoPi * k;
 }
 
-void ReadSphere(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+void ReadSphere(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
                 std::int32_t flags)
 {
-    g5r_CgmSphere s;
-    g5r_cgm_layout_sphere(in, s);
-    const double k = Divisor(s.k, "scale");
+    const g5r_CgmSphere& s = values.sphere;
+    const double k = s.k;
     St_rectangular_trimmed_surface* trimmed = Trimmed(
         surface, 204, Elementary(Placement(s.origin, Unit(s.first), Unit(s.third)), s.r, 0));
     trimmed->u_start = s.a0;
@@ -208,12 +205,11 @@ void ReadSphere(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[
     box[3] = kTwoPi * k;
 }
 
-void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+void ReadTorus(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
                std::int32_t flags)
 {
-    g5r_CgmTorus t;
-    g5r_cgm_layout_torus(in, t);
-    const double c = Divisor(t.c, "profile scale");
+    const g5r_CgmTorus& t = values.torus;
+    const double c = t.c;
     St_rectangular_trimmed_surface* trimmed =
         Trimmed(surface, 205, Elementary(Placement(t.origin, t.first, t.third), t.major, t.minor));
     trimmed->v_start = t.v0;
@@ -258,11 +254,10 @@ void ReadTorus(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4
 
 void RestrictToBox(St_surface_entity* surface, const double box[4]);
 
-void ReadNurbsSurface(g5r_CgmRecordCursor& in, St_surface_entity* surface, double box[4],
+void ReadNurbsSurface(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
                       std::int32_t knotBases[2])
 {
-    g5r_CgmNurbsSurface n;
-    g5r_cgm_layout_nurbs_surface(in, n);
+    const g5r_CgmNurbsSurface& n = values.stored;
     St_bspline_surface* record = st_new_bspline_surface();
     record->u_degree = n.degree[0];
     record->v_degree = n.degree[1];
@@ -354,41 +349,34 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
     if (g5r_cgm_is_wrapped_surface(type)) {
         return g5r_cgm_read_wrapped_surface(reader, key, surface, box, type, knotBases, boxFlags);
     }
-    switch (g5r_CgmType{type}) {
-        case g5r_CgmType::Plane:
-        case g5r_CgmType::Cylinder:
-        case g5r_CgmType::Cone:
-        case g5r_CgmType::Sphere:
-        case g5r_CgmType::Torus:
-        case g5r_CgmType::NurbsSurface:
-            break;
-        default:
-            return 1;
-    }
+    if (!g5r_cgm_decodes_surface(type)) return 1;
     g5r_CgmObject* object = reader.LoadObject(key);
     surface->header.source_id = key;
     knotBases[0] = knotBases[1] = 0;
     g5r_CgmRecordCursor in(reader, *object);
     double work[4] = {box[0], box[1], box[2], box[3]};
     try {
+        g5r_CgmSurfaceValues values;
+        std::string why;
+        if (!g5r_cgm_decode_surface(in, type, values, why)) g5r_throw_read_error("%s", why.c_str());
         switch (g5r_CgmType{type}) {
             case g5r_CgmType::Plane:
-                ReadPlane(in, surface, work);
+                ReadPlane(values, in.Context().IsCompressed(), surface, work);
                 break;
             case g5r_CgmType::Cylinder:
-                ReadCylinder(in, surface, work, boxFlags);
+                ReadCylinder(values, surface, work, boxFlags);
                 break;
             case g5r_CgmType::Cone:
-                ReadCone(in, surface, work, boxFlags);
+                ReadCone(values, surface, work, boxFlags);
                 break;
             case g5r_CgmType::Sphere:
-                ReadSphere(in, surface, work, boxFlags);
+                ReadSphere(values, surface, work, boxFlags);
                 break;
             case g5r_CgmType::Torus:
-                ReadTorus(in, surface, work, 0);
+                ReadTorus(values, surface, work, 0);
                 break;
             default:
-                ReadNurbsSurface(in, surface, work, knotBases);
+                ReadNurbsSurface(values, surface, work, knotBases);
                 break;
         }
     } catch (const g5r_ReadError& error) {

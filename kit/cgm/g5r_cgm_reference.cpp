@@ -145,6 +145,7 @@ int g5r_cgm_convert_reference_geometry(g5r_CgmReader& reader, std::int32_t key,
             // The body keeps what was built before the damage.
             reader.Problem("reference geometry: " + std::string(error.what()));
         }
+        g5r_cgm_report_conversion(key, report);
     } else {
         double origin[3] = {0, 0, 0};
         if (St_line* axis = g5r_cgm_reference_axis(reader, key, origin)) {

@@ -2,7 +2,19 @@
 
 #include <cstdio>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/model/kit_reading_context.h"
+
+namespace {
+
+const bool kFailureSinkInstalled = [] {
+    kit_set_failure_sink([](std::string_view source, std::string message) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, source, 0, -1, std::move(message));
+    });
+    return true;
+}();
+
+}  // namespace
 
 void Kit_Diagnostics::Report(Kit_Diagnostic diagnostic)
 {
@@ -23,6 +35,7 @@ void Kit_Diagnostics::Clear()
 {
     kept_.clear();
     dropped_ = 0;
+    facesLeftOut_ = 0;
 }
 
 std::string Kit_Diagnostics::Format(const Kit_Diagnostic& diagnostic)

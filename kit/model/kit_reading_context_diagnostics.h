@@ -37,6 +37,10 @@ public:
     std::size_t Dropped() const { return dropped_; }
     std::size_t Count() const { return kept_.size() + dropped_; }
     bool Empty() const { return Count() == 0; }
+    // Faces of the document that a reader left out of their bodies (each
+    // also reported), so that the import can say how many did not come.
+    void AddFacesLeftOut(int n) { facesLeftOut_ += n > 0 ? n : 0; }
+    int FacesLeftOut() const { return facesLeftOut_; }
     void Clear();
 
     // "error: <stream> at 0x<offset>, record <n>: <message>".
@@ -46,7 +50,10 @@ private:
     std::size_t cap_;
     std::vector<Kit_Diagnostic> kept_;
     std::size_t dropped_ = 0;
+    int facesLeftOut_ = 0;
 };
 
-// The sink of the process-wide reading context (created on first use).
+// The sink of the process-wide reading context (created on first use). It
+// also receives what the layers below the context report through
+// kit_report_failure, as warnings with no record.
 Kit_Diagnostics& kit_reading_diagnostics();

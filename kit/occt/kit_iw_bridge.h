@@ -9,6 +9,9 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Standard_Failure.hxx>
+
+#include <string>
 
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
@@ -52,6 +55,8 @@ struct Kit_IwState {
     Handle(Geom_Surface) heldSurface;
     // The curve being mapped or offset; x and y are u and v for a pcurve.
     Handle(Geom_BSplineCurve) heldCurve;
+    // The kernel's words for the last thing it refused (empty before any).
+    std::string lastFailure;
     // Ends the context and empties both slots.
     void reset();
 };
@@ -66,6 +71,12 @@ void kit_iw_release_held_surface();
 void kit_iw_release_held_curve();
 // The curve-on-surface tolerance (0.01 when no context exists).
 double kit_iw_curve_on_surface_tolerance();
+
+// "<what> refused by the kernel: <exception type>: <its message>", kept as
+// the last failure; reported (kit_report_failure) unless quiet, which a try
+// that is followed by others asks for.
+void kit_iw_kernel_failure(const std::string& what, const Standard_Failure& failure,
+                           bool quiet = false);
 
 // Conversions; null or empty results for data the kernel does not take
 // (degree above its limit, knots that do not increase, bad multiplicities,

@@ -1,6 +1,9 @@
 // The bridge's process-wide state: the kernel context, the curve-on-surface
 // tolerance and the held surface and curve.
 
+#include <utility>
+
+#include "kit/base/kit_failure_report.h"
 #include "kit/base/st_memory.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_nurbscurve.h"
@@ -24,6 +27,17 @@ void Kit_IwState::reset()
     kit_iw_release_globals();
     heldSurface.Nullify();
     heldCurve.Nullify();
+    lastFailure.clear();
+}
+
+void kit_iw_kernel_failure(const std::string& what, const Standard_Failure& failure, bool quiet)
+{
+    std::string text = what + " refused by the kernel: ";
+    text += failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name();
+    const char* message = failure.GetMessageString();
+    if (message != nullptr && *message != '\0') text += std::string(": ") + message;
+    kit_iw_state().lastFailure = text;
+    if (!quiet) kit_report_failure("kernel", std::move(text));
 }
 
 void kit_iw_init_context()

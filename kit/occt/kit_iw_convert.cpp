@@ -1,6 +1,7 @@
 // Conversions between the kit's NURBS entities and kernel B-splines. The
 // data is checked before the kernel sees it, and a kernel exception is
-// caught here: a curve or surface the kernel refuses is simply not converted.
+// caught here: a curve or surface the kernel refuses is not converted, and
+// the kernel's reason is reported.
 
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Standard_Failure.hxx>
@@ -12,6 +13,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kit/curves/kit_nurbscurve.h"
@@ -124,7 +126,10 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
         if (rational)
             return new Geom_BSplineCurve(poles, weights, knots, mults, curve->GetDegree());
         return new Geom_BSplineCurve(poles, knots, mults, curve->GetDegree());
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("B-spline curve of degree " + std::to_string(curve->GetDegree()) +
+                                  " with " + std::to_string(count) + " poles",
+                              failure);
         return nullptr;
     }
 }
@@ -166,7 +171,10 @@ Handle(Geom_BSplineSurface)
         }
         return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, surface->GetUDegree(),
                                        surface->GetVDegree());
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure(
+            "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles",
+            failure);
         return nullptr;
     }
 }
@@ -185,7 +193,8 @@ Handle(Geom_Surface)
     if (kernel.IsNull()) return nullptr;
     try {
         return new Geom_SurfaceOfLinearExtrusion(kernel, gp_Dir(d.x, d.y, d.z));
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("surface of linear extrusion", failure);
         return nullptr;
     }
 }
@@ -291,7 +300,9 @@ Handle(Geom2d_BSplineCurve) kit_iw_curve_to_pcurve(const Handle(Geom_BSplineCurv
                                            curve->IsPeriodic());
         }
         return new Geom2d_BSplineCurve(poles, knots, mults, curve->Degree(), curve->IsPeriodic());
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("parameter-space curve of degree " + std::to_string(curve->Degree()),
+                              failure);
         return nullptr;
     }
 }

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "kit/base/kit_failure_report.h"
 
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
@@ -56,7 +59,9 @@ Kit_SmartPtr<Kit_NurbsCurve> Segment(const Kit_SmartPtr<Kit_NurbsCurve>& curve, 
     if (kernel.IsNull()) return nullptr;
     try {
         kernel->Segment(a, b);
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure(
+            "cut of a curve to [" + std::to_string(a) + ", " + std::to_string(b) + "]", failure);
         return nullptr;
     }
     Kit_SmartPtr<Kit_NurbsCurve> out = kit_iw_kernel_curve_to_nurbs_curve(kernel);
@@ -92,7 +97,9 @@ Kit_SmartPtr<Kit_NurbsSurface> kit_iw_restrict_nurbs_surface(
     if (!cuts) return surface;
     try {
         kernel->Segment(box[0], box[1], cutV ? box[2] : k[2], cutV ? box[3] : k[3]);
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        // The whole surface stands in for the cut one.
+        kit_iw_kernel_failure("cut of a surface to its box", failure);
         return surface;
     }
     Kit_SmartPtr<Kit_NurbsSurface> out = kit_iw_kernel_surface_to_nurbs_surface(kernel);
@@ -145,7 +152,8 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_combine_nurbs_curves(
             if (next.IsNull() || !joined.Add(next, 1e-6, Standard_True)) return nullptr;
         }
         return kit_iw_kernel_curve_to_nurbs_curve(joined.BSplineCurve());
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("join of " + std::to_string(curves.size()) + " curves", failure);
         return nullptr;
     }
 }
@@ -160,6 +168,7 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_project_nurbs_curve_on_surface(
     s->Bounds(u0, u1, v0, v1);
     // Fine first, looser only while nothing comes out: 1e-7 up to 1e-2.
     double tolerance = 1e-7;
+    bool refused = false;
     for (int attempt = 0; attempt < 6; ++attempt, tolerance *= 10) {
         try {
             double achieved = tolerance;
@@ -169,8 +178,13 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_project_nurbs_curve_on_surface(
             Handle(Geom2d_BSplineCurve) spline = Geom2dConvert::CurveToBSplineCurve(uv);
             Kit_SmartPtr<Kit_NurbsCurve> out = FromPCurve(spline);
             if (out) return out;
-        } catch (const Standard_Failure&) {
+        } catch (const Standard_Failure& failure) {
+            // A looser tolerance may still give one; the last refusal is
+            // reported below.
+            kit_iw_kernel_failure("projection of a curve on a surface", failure, true);
+            refused = true;
         }
     }
+    if (refused) kit_report_failure("kernel", kit_iw_state().lastFailure);
     return nullptr;
 }

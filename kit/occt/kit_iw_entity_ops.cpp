@@ -13,7 +13,9 @@
 #include <Standard_Failure.hxx>
 
 #include <cmath>
+#include <string>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
@@ -25,10 +27,12 @@ namespace {
 constexpr double kTargetTolerance = 0.001;
 constexpr int kMaxTighterTries = 6;
 
-// One approximation of the pcurve on the surface; null when none comes out.
+// One approximation of the pcurve on the surface; null when none comes out
+// (refused set when the kernel threw: other tries may follow, so the
+// refusal is only kept).
 Handle(Geom_BSplineCurve)
     MapOnce(const Handle(Geom_Surface) & surface, const Handle(Geom2d_BSplineCurve) & pcurve,
-            double tolerance, double& achieved)
+            double tolerance, double& achieved, bool& refused)
 {
     try {
         Handle(Adaptor2d_Curve2d) c2d = new Geom2dAdaptor_Curve(pcurve);
@@ -39,7 +43,9 @@ Handle(Geom_BSplineCurve)
         if (!approx.IsDone() || !approx.HasResult()) return nullptr;
         achieved = approx.MaxError3d();
         return approx.Curve3d();
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("image of a parameter-space curve on a surface", failure, true);
+        refused = true;
         return nullptr;
     }
 }
@@ -59,21 +65,25 @@ int kit_iw_pcurve_to_3d(const Handle(Geom_Surface) & surface,
     }
     double tolerance = std::min(kit_iw_curve_on_surface_tolerance(), 0.01);
     double achieved = 0.01;
-    Handle(Geom_BSplineCurve) result = MapOnce(surface, c2d, tolerance, achieved);
+    bool refused = false;
+    Handle(Geom_BSplineCurve) result = MapOnce(surface, c2d, tolerance, achieved, refused);
     for (int tries = 0; tries < kMaxTighterTries && !result.IsNull() && achieved > kTargetTolerance;
          ++tries) {
         tolerance /= 10.0;
         double next = achieved;
-        Handle(Geom_BSplineCurve) tighter = MapOnce(surface, c2d, tolerance, next);
+        Handle(Geom_BSplineCurve) tighter = MapOnce(surface, c2d, tolerance, next, refused);
         if (tighter.IsNull()) break;
         result = tighter;
         achieved = next;
     }
     for (double fallback : {1e-6, 1e-7, 1e-10}) {
         if (!result.IsNull()) break;
-        result = MapOnce(surface, c2d, fallback, achieved);
+        result = MapOnce(surface, c2d, fallback, achieved, refused);
     }
-    if (result.IsNull()) return 1;
+    if (result.IsNull()) {
+        if (refused) kit_report_failure("kernel", state.lastFailure);
+        return 1;
+    }
     out = result;
     if (achievedOut != nullptr) *achievedOut = achieved;
     return 0;
@@ -96,7 +106,10 @@ int kit_iw_surface_normal_at(const Kit_SmartPtr<Kit_Surface>& surface, const dou
         }
         normal = Kit_pnt(n.X(), n.Y(), n.Z());
         return 0;
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure(
+            "normal of a surface at (" + std::to_string(u) + ", " + std::to_string(v) + ")",
+            failure);
         return 1;
     }
 }
@@ -115,7 +128,8 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_offset_nurbs_curve_planar(const Kit_SmartPtr
             GeomConvert_ApproxCurve approx(offset, 1e-6, GeomAbs_C2, 64, 14);
             if (approx.HasResult()) result = kit_iw_kernel_curve_to_nurbs_curve(approx.Curve());
         }
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("offset of a curve by " + std::to_string(distance), failure);
         result.Clear();
     }
     kit_iw_release_held_curve();
@@ -135,9 +149,12 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_pcurve_to_3d_on_offset_surface(
         if (c2d.IsNull()) return nullptr;
         double achieved = 0.01;
         // One mapping, no retries.
-        const Handle(Geom_BSplineCurve) mapped = MapOnce(offset, c2d, 0.002, achieved);
+        bool refused = false;
+        const Handle(Geom_BSplineCurve) mapped = MapOnce(offset, c2d, 0.002, achieved, refused);
+        if (refused) kit_report_failure("kernel", kit_iw_state().lastFailure);
         return kit_iw_kernel_curve_to_nurbs_curve(mapped);
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("offset surface at " + std::to_string(distance), failure);
         return nullptr;
     }
 }

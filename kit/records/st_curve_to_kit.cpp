@@ -11,14 +11,30 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/curves/kit_polyline.h"
+#include "kit/records/st_curve_bspline.h"
+#include "kit/records/st_curve_kit.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_kinds.h"
 #include "kit/surfaces/kit_parametric_curve.h"
 
 namespace {
 
 constexpr int kMaxTrimNesting = 32;
 constexpr std::int32_t kMaxPoints = 1 << 24;
+constexpr std::int32_t kNurbsKind = 126;
+
+// What a conversion is for. The plain one keeps lines as two-point
+// polylines and takes the attributes of the reference; the one for
+// translation keeps lines as lines, takes every other kind in its NURBS
+// form and the attributes of the record itself, so that a record arrives
+// where the kit curve of the same geometry would.
+struct Conversion {
+    bool forTranslation = false;
+};
 
 Kit_Info& InfoOf(Kit_Entity& entity)
 {
@@ -108,11 +124,25 @@ Kit_SmartPtr<Kit_Curve> FromPolynomial(const St_polynomial_curve& record)
     return Kit_SmartPtr<Kit_Curve>(curve);
 }
 
-Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth);
+Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth, Conversion how);
 
-Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth)
+// The kinds whose kit curve runs over the record's own parameters, so that
+// the trim parameters of a trimmed curve hold on it.
+bool KeepsRecordParameters(std::int32_t kind)
 {
-    Kit_SmartPtr<Kit_Curve> curve = FromReference(record.basis_curve, depth + 1);
+    return kind == 100 || kind == 101 || kind == 111 || kind == 112 || kind == kNurbsKind ||
+           kind == kStKindTrimmedCurve || kind == 151;
+}
+
+Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth, Conversion how)
+{
+    // Any other basis comes in a NURBS form of other parameters: the whole
+    // trimmed curve then takes its own NURBS form.
+    if (how.forTranslation &&
+        (record.basis_curve == nullptr || !KeepsRecordParameters(record.basis_curve->kind))) {
+        return nullptr;
+    }
+    Kit_SmartPtr<Kit_Curve> curve = FromReference(record.basis_curve, depth + 1, how);
     if (!curve) return curve;
     bool haveStart = false, haveEnd = false, pointsOnly = false;
     double start = 0.0, end = 0.0;
@@ -149,7 +179,21 @@ Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth)
     return curve;
 }
 
-Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth)
+// The NURBS form of a record the kit has no class for.
+Kit_SmartPtr<Kit_Curve> FromNurbsForm(const St_select* reference)
+{
+    if (reference->kind == kNurbsKind) {
+        return Kit_SmartPtr<Kit_Curve>(
+            st_nurbs_curve_to_kit(static_cast<const St_bspline_curve*>(reference->item)));
+    }
+    std::int32_t status = -1;
+    St_bspline_curve* nurbs = st_curve_to_bspline_entry(reference, &status);
+    Kit_SmartPtr<Kit_Curve> curve(st_nurbs_curve_to_kit(nurbs));
+    if (nurbs != nullptr && status == 0) st_free_entity(kNurbsKind, nurbs);
+    return curve;
+}
+
+Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth, Conversion how)
 {
     if (reference == nullptr || reference->item == nullptr || depth > kMaxTrimNesting) {
         return nullptr;
@@ -160,7 +204,11 @@ Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth)
         case 100: {
             const auto* line = static_cast<const St_line*>(item);
             if (line->start == nullptr || line->end == nullptr) return nullptr;
-            curve = Kit_Polyline::create(ToPoint(*line->start), ToPoint(*line->end));
+            if (how.forTranslation) {
+                curve = Kit_Line::create(ToPoint(*line->start), ToPoint(*line->end));
+            } else {
+                curve = Kit_Polyline::create(ToPoint(*line->start), ToPoint(*line->end));
+            }
             if (curve) CopyInnerAttributes(*curve, line->header);
             break;
         }
@@ -187,7 +235,7 @@ Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth)
             break;
         }
         case 130:
-            curve = FromTrimmed(*static_cast<const St_trimmed_curve*>(item), depth);
+            curve = FromTrimmed(*static_cast<const St_trimmed_curve*>(item), depth, how);
             break;
         case 151: {
             const auto* polynomial = static_cast<const St_polynomial_curve*>(item);
@@ -196,7 +244,13 @@ Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth)
             break;
         }
         default:
-            return nullptr;
+            break;
+    }
+    if (how.forTranslation) {
+        if (!curve) curve = FromNurbsForm(reference);
+        const St_header* own = st_header_of_kind(reference->kind, const_cast<void*>(item));
+        if (curve && own != nullptr) CopyInnerAttributes(*curve, *own);
+        return curve;
     }
     if (!curve) return curve;
     const St_header& h = reference->header;
@@ -211,7 +265,24 @@ Kit_SmartPtr<Kit_Curve> FromReference(const St_select* reference, int depth)
 
 Kit_SmartPtr<Kit_Curve> Kit_CurveFromRecord(const St_select* reference)
 {
-    return FromReference(reference, 0);
+    return FromReference(reference, 0, Conversion{});
+}
+
+Kit_SmartPtr<Kit_Curve> Kit_CurveFromRecordOfKind(std::int32_t kind, const void* record)
+{
+    if (record == nullptr) return nullptr;
+    // A reference on the stack: it lends the record, never owns it.
+    St_select reference;
+    reference.kind = kind;
+    reference.item = const_cast<void*>(record);
+    Kit_SmartPtr<Kit_Curve> curve = FromReference(&reference, 0, Conversion{true});
+    reference.item = nullptr;
+    return curve;
+}
+
+void Kit_CopyRecordAttributes(Kit_Entity& entity, const St_header& header)
+{
+    CopyBasicAttributes(entity, header);
 }
 
 Kit_SmartPtr<Kit_Point> Kit_PointFromRecord(const St_cartesian_point* point)

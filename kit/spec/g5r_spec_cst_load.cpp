@@ -1,6 +1,9 @@
 #include "kit/spec/g5r_spec_cst_load.h"
 
+#include <string>
+
 #include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
@@ -11,6 +14,18 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 
+namespace {
+
+// The part is read on without its feature tree: its bodies come, its
+// features' names, colours and visibility do not.
+void ReportTreeNotRead(const std::string& why)
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
+                                     why + "; the bodies are read without the feature tree");
+}
+
+}  // namespace
+
 int g5r_spec_cst_load(unsigned char withVisibility)
 {
     g5r_SpecLinkState& state = g5r_spec_link_state();
@@ -20,14 +35,22 @@ int g5r_spec_cst_load(unsigned char withVisibility)
     if (status != 0) {
         kit_trace_print(error == -1 ? "No SPEC_CST file found..."
                                     : "Warning during SPEC_CST file...");
+        // -1: no spec stream; -2: none this reader knows (parts written
+        // without one). Any other error is a spec stream that did not read.
+        if (error != -1 && error != -2) {
+            ReportTreeNotRead("the spec stream does not read (" + std::to_string(error) +
+                              "): " + g5r_spec_state().lastError);
+        }
         return 0;
     }
     g5r_ContainerStream* stream =
         g5r_container_find_stream(g5r_container_get_current(), BLOCK_CORRESP_CONT);
     if (stream == nullptr || g5r_corresp_load(stream) != 0) {
+        if (stream != nullptr) ReportTreeNotRead("the Corresp stream does not read");
         return 0;
     }
     if (g5r_spec_link_feature_lists() != 1) {
+        ReportTreeNotRead("the feature lists do not link");
         return 0;
     }
     // Asked for, result cells are first named after their place in the
@@ -37,6 +60,7 @@ int g5r_spec_cst_load(unsigned char withVisibility)
         g5r_cst_name_tree();
     }
     if (g5r_read_cst_infos() != 1) {
+        ReportTreeNotRead("the features' results do not read");
         return 0;
     }
     state.specLoaded = true;

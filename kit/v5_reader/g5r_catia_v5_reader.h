@@ -134,6 +134,8 @@ public:
 private:
     Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
                                         Kit_SmartPtr<Kit_Component>& root);
+    // Reports a feature tree that names none of the stream's bodies.
+    void ReportUnlinkedBodies() const;
     void AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_SmartPtr<Kit_Node>& root);
     // One mesh node per geometric node of a tessellated document's scene,
@@ -145,6 +147,8 @@ private:
     // Tree-node index -> id of the grouping node made for it, per
     // ConvertFeatureTree run.
     std::map<std::int32_t, std::int32_t> m_groupNodes;
+    // Nodes of that run that name an object of the geometry stream.
+    int m_geometryNodes = 0;
 };
 
 // Creates the reader into the V5 entry of the table of readers when that

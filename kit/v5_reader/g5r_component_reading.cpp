@@ -2,6 +2,7 @@
 // converted, its "Root" node made, and the part's nodes hung under it from
 // the feature tree, or from the list of bodies when there is no tree; a
 // tessellated document's nodes are its scene's meshes.
+#include <algorithm>
 #include <string>
 
 #include "kit/base/kit_info.h"
@@ -133,8 +134,10 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     link.featureTreeRoot = tree;
     link.currentFeatureNode = tree;
     m_groupNodes.clear();
+    m_geometryNodes = 0;
     ConvertFeatureTree(component, root, 0);
     m_groupNodes.clear();
+    ReportUnlinkedBodies();
     return kitNoError;
 }
 
@@ -170,6 +173,20 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
         SetInt(*node, kBlanked, shown ? 0 : 1);
         root->AddChild(node);
     }
+}
+
+void CatiaV5Reader::ReportUnlinkedBodies() const
+{
+    // A part whose tree names none of its bodies imports nothing: say why.
+    const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    if (m_geometryNodes > 0 || reader == nullptr) return;
+    const auto bodies =
+        std::count_if(reader->objects.begin(), reader->objects.end(),
+                      [](const auto& object) { return object->type == g5r_CgmType::Body; });
+    if (bodies == 0) return;
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
+                                     "no feature names an object of the geometry stream, whose " +
+                                         std::to_string(bodies) + " bodies are left out");
 }
 
 void CatiaV5Reader::AddTessellationNodes(const Kit_SmartPtr<Kit_Component>& component,
@@ -233,6 +250,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
             node = component->CreateBodyNode(name, key);
         }
         if (!node) continue;
+        if (key != -1) ++m_geometryNodes;
         SetInt(*node, kBlanked, blanked);
         SetInt(*node, Kit_string("Kit_FeatureID"), index);
         // Its id names an object of the results stream: the part's own stream

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "kit/base/kit_status.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
@@ -53,6 +54,13 @@ bool OpenContainer(int mode)
         return false;
     }
     return true;
+}
+
+// Why the part's geometry stream gives the part nothing.
+void ReportGeometryStream(const std::string& why)
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM stream", 0, -1,
+                                     "the part's geometry is not read: " + why);
 }
 
 // Rewinds the document's file for the readers that follow.
@@ -110,7 +118,9 @@ int g5r_convert_document(bool setPath)
     const std::int32_t type = g5r_doc_get_file_type();
     try {
         return RunRoute(type == -1 && kindInput == kKind3DRep ? kKind3DRep : type);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         std::string("conversion stopped: ") + error.what());
         return kitErrorInputFile;
     }
 }
@@ -181,22 +191,28 @@ int g5r_convert_part()
     std::unique_ptr<g5r_CgmReader> reader = cgm != nullptr ? g5r_cgm_create_reader(cgm) : nullptr;
     if (reader == nullptr) {
         kit_trace_print(kInventoryProblem);
+        ReportGeometryStream(cgm == nullptr ? "no geometry stream"
+                                            : "the geometry stream is too short for its header");
         return g5r_kConvertNoCgmReader;
     }
     const int header = g5r_cgm_check_header(*reader, 0);
     if (header != 0 && header != g5r_kConvertHeaderAccepted) {
         kit_trace_print(kInventoryProblem);
+        ReportGeometryStream("its header is refused (status " + std::to_string(header) + ")");
         return header;
     }
     g5r_CgmReader& current = *reader;
     g5r_doc_set_cgm_reader(std::move(reader));
     if (current.ReadInventory() != 0) {
+        // The reader reported the records that stopped it.
         kit_trace_print(kInventoryProblem2);
+        ReportGeometryStream("its object table does not read");
         return g5r_kConvertInventory;
     }
     const std::int32_t version = current.versionNumber;
     if (version < 7 && g5r_cgm_read_show_stream() == 1) {
         kit_trace_print(kVisibilityProblem);
+        ReportGeometryStream("its visibility stream does not read");
         return g5r_kConvertShowStream;
     }
     if (version >= 5) {

@@ -33,20 +33,6 @@ namespace {
 
 constexpr Kit_ErrorStatus kAxisSystemFaces = static_cast<Kit_ErrorStatus>(-33);
 
-void ReportConversion(std::int32_t key, const g5r_CgmConversionReport& report)
-{
-    Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
-    for (const g5r_CgmDiagnostic& d : report.diagnostics) {
-        diagnostics.Report(Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, d.key,
-                           std::string(g5r_cgm_failure_name(d.kind)) + " (type " +
-                               std::to_string(d.type) + "): " + d.reason);
-    }
-    if (report.diagnosticsDropped > 0) {
-        diagnostics.Report(Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, -1,
-                           std::to_string(report.diagnosticsDropped) + " more problems not listed");
-    }
-}
-
 class CurrentObjectScope {
 public:
     explicit CurrentObjectScope(std::int32_t key) : saved_(g5r_cgm_get_current_object())
@@ -100,7 +86,9 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
                                          key, std::string("conversion stopped: ") + error.what());
         status = kitErrorUnspecified;
     }
-    ReportConversion(key, report);
+    g5r_cgm_report_conversion(key, report);
+    // The import says how many of the document's faces did not come.
+    kit_reading_diagnostics().AddFacesLeftOut(report.facesLeftOut);
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/host/host_db.h"
@@ -22,6 +23,8 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
     if (out_arr) *out_arr = nullptr;
     if (n_result) *n_result = 0;
     if (result) *result = nullptr;
+    std::string& problem = h.in().last_error;
+    problem.clear();
     if (rec == nullptr) return;
     const double tol = rec->tol > 0 && std::isfinite(rec->tol) ? rec->tol : 0.01;
 
@@ -30,11 +33,16 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
     EntityDb& db = h.in().db;
     uint8_t color = h.main_color;
     int32_t level = h.main_level;
+    int refused = 0;
     for (db_list_ent_type* n = db.Next(db.head(), SEL_SELECTED, ENT_SURFACE, false); n != nullptr;
          n = db.Next(n, SEL_SELECTED, ENT_SURFACE, false)) {
         TopoDS_Face face;
         std::string why;
-        if (!SurfaceToFace(n->rec, tol, &face, &why)) continue;
+        if (!SurfaceToFace(n->rec, tol, &face, &why)) {
+            // The first reason stands for the others; they stay surfaces.
+            if (refused++ == 0) problem = why;
+            continue;
+        }
         if (used.empty()) {
             color = n->rec.color;
             level = n->rec.level;
@@ -43,9 +51,19 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
         used.push_back(n);
     }
     std::vector<Body> bodies;
+    if (refused > 0) {
+        problem = std::to_string(refused) + " surface" + (refused == 1 ? "" : "s") +
+                  " left out of the stitch: " + problem;
+    }
     try {
         bodies = SewBodies(faces, tol, rec->mode == 2);
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+        if (!problem.empty()) problem += "; ";
+        problem +=
+            std::string("sewing refused by the kernel: ") +
+            (failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name());
+        const char* text = failure.GetMessageString();
+        if (text != nullptr && *text != '\0') problem += std::string(": ") + text;
         return;
     }
     std::vector<db_list_ent_type*> made;
@@ -53,7 +71,11 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
         db_list_ent_type* s = StoreBody(b, color, level);
         if (s != nullptr) made.push_back(s);
     }
-    if (made.empty()) return;
+    if (made.empty()) {
+        if (!problem.empty()) problem += "; ";
+        problem += faces.empty() ? "no surface to stitch" : "sewing made no body";
+        return;
+    }
     for (db_list_ent_type* n : used) delete_ent(n, 1, 1, 0, nullptr, 0);
     auto** arr = static_cast<db_list_ent_type**>(std::malloc(made.size() * sizeof(db_list_ent_type*)));
     if (arr == nullptr) return;

@@ -151,7 +151,8 @@ int sld_import_error_index();
 // shells, when `mode` is 2) or sheet bodies, within the record's tolerance.
 // The surfaces used become the bodies' faces and leave the database. The
 // results are returned in arrays from `malloc` (release them with `free`):
-// `out_arr` is unused and left null.
+// `out_arr` is unused and left null. `host_last_error` then says why
+// surfaces were left out or nothing was made (empty when all went in).
 void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, int* n_result,
                     db_list_ent_type*** result);
 

@@ -207,6 +207,8 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
         importer.Walk(root);
         part_tree = importer.tree;
     } else {
+        // Why the reader gave up comes first: the log's first problem is shown.
+        cat5_LogReaderReports();
         cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d)",
                       cat5_Text(component->GetName()).c_str(), static_cast<int>(status));
     }

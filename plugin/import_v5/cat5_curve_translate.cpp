@@ -126,10 +126,13 @@ void cat5_TranslateCurveCircle(Cat5CurveContext& context, const Kit_SmartPtr<Kit
     const double sweep = curve->GetEndParameter() - start;
     double deviation = 0;
     int16_t view = 1;
+    const bool earlier_error = cat5_ErrorLogged();
     const bool made =
         circle != nullptr && cat5_Circle2Arc(e.arc, *circle, start, sweep, &deviation, view, false);
     if (!made || deviation > host_state().tol) {
-        // The arc would not keep the circle: its NURBS form does.
+        // The arc would not keep the circle: its NURBS form does, and a
+        // failed arc then is no failure of the curve.
+        if (!made && !earlier_error) cat5_ClearErrorLogged();
         cat5_TranslateCurveAsNURBS(context, curve);
         return;
     }

@@ -1,5 +1,7 @@
 // One curve or point of a V5 document into one host entity: a line, an
-// arc, a NURBS curve or a point, in host units, with its attributes.
+// arc, a NURBS curve or a point, in host units, with its attributes. This
+// is the one curve translation: curve records come here as the kit curves
+// of their geometry.
 #pragma once
 
 #include <array>
@@ -18,10 +20,6 @@ struct Cat5CurveContext {
     double t0 = -1.0;
     double t1 = -1.0;
     db_list_ent_type* result = nullptr;
-    // Record form only: the record first given (kind and record), which a
-    // circle that cannot be an arc falls back to.
-    int32_t source_kind = 0;
-    const void* source = nullptr;
 };
 
 // Colour, level and hidden flag of one host entity.
@@ -53,7 +51,8 @@ void cat5_TranslateCurveAsNURBS(Cat5CurveContext& context, const Kit_SmartPtr<Ki
 void cat5_CreateLine(Cat5CurveContext& context, const double a[3], const double b[3],
                      unsigned char colour, int level, uint16_t status);
 // The host NURBS curve, or a line between the end poles when the control
-// polygon is degenerate (both forms of the B-spline translation end here).
+// polygon is degenerate (the B-spline translation and the mesh import's
+// polylines end here).
 void cat5_StoreNurbsCurve(Cat5CurveContext& context, const Cat5NurbsCurveData& nurbs,
                           const Cat5EntAttributes& attributes);
 // The arc of a circle given by its frame (axis, reference direction, centre).

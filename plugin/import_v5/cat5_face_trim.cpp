@@ -140,16 +140,27 @@ void CDomain::TryBuild(const Kit_SmartPtr<Kit_Face>& face, double tolerance_host
 void CDomain::Build(const Kit_SmartPtr<Kit_Face>& face)
 {
     if (!face) Fail(3);
-    if (normalise) {
-        m_offset = exchange ? m_domain[2] : m_domain[0];
-        m_end = exchange ? m_domain[3] : m_domain[1];
-        m_range = m_end - m_offset;
-        if (!(m_range >= 1e-16)) Fail(5);
-    }
+    PrepareParameterMap();
     ReadBaseRecord();
     SampleLoops(face);
     LimitPoints([&] { SampleLoops(face); });
     Finish();
+}
+
+void CDomain::PrepareParameterMap()
+{
+    if (!normalise) return;
+    m_offset = exchange ? m_domain[2] : m_domain[0];
+    m_end = exchange ? m_domain[3] : m_domain[1];
+    m_range = m_end - m_offset;
+    if (!(m_range >= 1e-16)) Fail(5);
+}
+
+std::pair<double, double> CDomain::ToHostUV(double u, double v) const
+{
+    if (exchange) std::swap(u, v);
+    if (normalise) u = (u - m_offset) / m_range;
+    return {u, v};
 }
 
 void CDomain::ReadBaseRecord()
@@ -236,9 +247,7 @@ CDomain::Sample CDomain::EvalSample(Kit_Curve& pcurve, double t)
     sample.t = t;
     Kit_pnt q;
     pcurve.EvaluatePoint(t, q);
-    double u = q.x, v = q.y;
-    if (exchange) std::swap(u, v);
-    if (normalise) u = (u - m_offset) / m_range;
+    const auto [u, v] = ToHostUV(q.x, q.y);
     sample.uv[0] = u;
     sample.uv[1] = v;
     MCSurfEval eval(&m_baseRecord.surf);
@@ -339,6 +348,30 @@ void CDomain::Finish()
     }
     cat_ResampleCurve(m_points, m_boundaries);
     m_built = true;
+}
+
+const char* CDomain::FailureText() const
+{
+    switch (status) {
+        case 0:
+            return m_built ? "too many trim points" : "the trim was not built";
+        case 1:
+            return "too many trim points";
+        case 2:
+            return "fewer than 4 trim points";
+        case 3:
+            return "no face, loop or base surface to trim";
+        case 4:
+            return "a coedge or edge without its curve";
+        case 5:
+            return "a domain without width";
+        case 6:
+            return "an edge without a parameter-space curve or samples";
+        case 7:
+            return "a loop segment against its curve";
+        default:
+            return "trim failure";
+    }
 }
 
 bool CDomain::GetTrimData(std::vector<std::uint8_t>* buffer, int* points, int* boundaries) const

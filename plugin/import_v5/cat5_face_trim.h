@@ -47,6 +47,8 @@ public:
     void TryBuildFromRecordFace(const St_curve_bounded_surface* face, double tolerance_host);
     // False when the build failed, is not done or holds too many points.
     bool GetTrimData(std::vector<std::uint8_t>* buffer, int* points, int* boundaries) const;
+    // Why GetTrimData gives nothing, for the log.
+    const char* FailureText() const;
 
     void CopyFrom(const CDomain& other);
     void CopyResultFrom(const CDomain& other) { *this = other; }
@@ -70,6 +72,11 @@ private:
     };
 
     [[noreturn]] void Fail(int code);
+    // The map from the face's parameters to the host surface's: exchanged
+    // when the host runs them the other way, the first scaled to [0, 1]
+    // when normalised.
+    void PrepareParameterMap();
+    std::pair<double, double> ToHostUV(double u, double v) const;
     void ReadBaseRecord();
     // Enlarges the tolerance while a face asks for too many points.
     void LimitPoints(const std::function<void()>& resample);

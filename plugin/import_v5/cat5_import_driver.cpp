@@ -70,6 +70,7 @@ int cat5_ResetImportState()
     cat5_log_state().errors = 0;
     cat5_log_state().warnings = 0;
     cat5_log_state().first_problem.clear();
+    cat5_log_state().faces_not_imported = 0;
     state.ask_degraded_once = true;
     state.progress = nullptr;
     driver_state().last_open_error.clear();
@@ -172,7 +173,9 @@ int cat5_ImportDocument(const std::string& path, int)
     if (status != kitNoError || !document.document) {
         std::string& reason = driver_state().last_open_error;
         reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
-                                            : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
+                 : status == kitErrorNoFormat
+                     ? std::string("not a document the kit reads")
+                     : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
         // What the reader found says more than its status.
         const auto& reports = kit_reading_diagnostics().Kept();
         if (!reports.empty()) reason += ": " + reports.front().message;

@@ -154,6 +154,10 @@ void cat5_LogReaderReports()
     }
     if (reports.Dropped() > 0)
         cat5_LogWarning("V5 reader - %zu more reports not kept", reports.Dropped());
+    if (reports.FacesLeftOut() > 0) {
+        cat5_log_state().faces_not_imported += reports.FacesLeftOut();
+        cat5_LogWarning("V5 reader - %d faces left out of their bodies", reports.FacesLeftOut());
+    }
     reports.Clear();
 }
 

@@ -22,6 +22,9 @@ struct Cat5LogState {
     int errors = 0;
     int warnings = 0;
     std::string first_problem;
+    // Faces of the import's documents that did not arrive as host surfaces:
+    // left out by the reader, or failed to translate or to trim.
+    int faces_not_imported = 0;
 
     void reset();
 };
@@ -35,8 +38,9 @@ int cat5_LogError(const char* format, ...) __attribute__((format(printf, 1, 2)))
 int cat5_LogErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void cat5_LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void cat5_LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// What the kit's readers reported (and passed over) as lines of the log;
-// the reports are emptied.
+// What the kit's readers reported (and passed over) as lines of the log,
+// the faces they left out added to faces_not_imported; the reports are
+// emptied.
 void cat5_LogReaderReports();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the
 // import so far, empty when there are none.

@@ -1,6 +1,7 @@
-// The record form of the curve and point translation: neutral curve and
-// point records into host entities, and the translation of one element of
-// the document's geometry stream asked for by its identifier.
+// Neutral curve and point records into host entities (a curve through the
+// kit curve of its geometry, so both forms arrive alike), and the
+// translation of one element of the document's geometry stream asked for
+// by its identifier.
 #pragma once
 
 #include <cstdint>
@@ -26,16 +27,10 @@ Cat5CatiaAttributes cat5_RecordAttributes(const St_header& header);
 // The attribute rule over a record's header (the defaults without one).
 Cat5EntAttributes cat5_RecordEntAttributes(int kind, const St_header* header);
 
-// A curve record of the given kind. The context's source, when not set
-// yet, becomes this record: a circle that cannot be kept as an arc falls
-// back to the NURBS form of the source.
-void cat5_TranslateCurve(Cat5CurveContext& context, int32_t kind, const void* record);
-// A curve reference (kind 120): its inner record.
-void cat5_TranslateCurve(Cat5CurveContext& context, const St_curve_entity* curve);
-void cat5_TranslateCurveAsNURBS(Cat5CurveContext& context, int32_t kind, const void* record,
-                                const St_header* attribute_source);
-bool cat5_Circle2Arc(arc_type& arc, const St_conic& circle, double start, double sweep,
-                     double* deviation, int16_t& view, bool view_known);
+// A curve record of the given kind (a curve reference, kind 120, by its
+// inner record), converted to the kit curve of the same geometry and
+// translated as that curve; an unknown or incomplete record is logged.
+void cat5_TranslateRecordCurve(Cat5CurveContext& context, int32_t kind, const void* record);
 
 // Point records: coordinates (kind 30) take the point colour and the main
 // level; point records (kind 37) their own attributes. Null for a point not

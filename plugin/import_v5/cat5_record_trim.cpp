@@ -42,6 +42,7 @@ void CDomain::TryBuildFromRecordFace(const St_curve_bounded_surface* face, doubl
 void CDomain::BuildFromRecordFace(const St_curve_bounded_surface* face)
 {
     if (face == nullptr) Fail(3);
+    PrepareParameterMap();
     ReadBaseRecord();
     SampleRecordLoops(face);
     LimitPoints([&] { SampleRecordLoops(face); });
@@ -92,8 +93,8 @@ void CDomain::AddRecordCurve(const St_curve_entity* curve)
     if (curve->kind == kLineKind && curve->item != nullptr) {
         const auto* line = static_cast<const St_line*>(curve->item);
         if (line->start == nullptr || line->end == nullptr) Fail(4);
-        const double u0 = line->start->x, v0 = line->start->y;
-        const double u1 = line->end->x, v1 = line->end->y;
+        const auto [u0, v0] = ToHostUV(line->start->x, line->start->y);
+        const auto [u1, v1] = ToHostUV(line->end->x, line->end->y);
         m_points.emplace_back(u0, v0);
         m_points.emplace_back((u0 + u1) / 2, (v0 + v1) / 2);
         m_points.emplace_back(u1, v1);
@@ -114,7 +115,7 @@ void CDomain::AddUVPolyline(const St_polyline& polyline)
     Cat5TrimPoints in;
     for (int32_t i = 0; i < polyline.count && polyline.points != nullptr; ++i) {
         const St_coords* p = polyline.points[i];
-        if (p != nullptr) in.emplace_back(p->x, p->y);
+        if (p != nullptr) in.push_back(ToHostUV(p->x, p->y));
     }
     Cat5TrimPoints out;
     MCSurfEval eval(&m_baseRecord.surf);

@@ -72,6 +72,7 @@ const bool kRegistered = [] {
         return hook_state().failure.empty() ? cat5_LastOpenError() : hook_state().failure;
     };
     hooks.problems = cat5_ProblemsText;
+    hooks.faces_not_imported = [] { return cat5_log_state().faces_not_imported; };
     RegisterV5ImportHooks(hooks);
     return true;
 }();

@@ -328,8 +328,14 @@ void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::stri
             if (handle != nullptr) handles.push_back(handle);
         }
         std::vector<db_list_ent_type*> solids;
+        std::string problem;
         sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
-                           CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true);
+                           CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true, &problem);
+        if (!problem.empty()) {
+            // What stays out of the solid stays a surface: a warning.
+            cat5_LogWarning("cat5_ImportShellFaces - stitch of shell (id=%d): %s",
+                            cat5_ShellId(shell), problem.c_str());
+        }
         unsigned char colour = 0;
         int level = 0;
         bool hidden = false;
@@ -342,6 +348,7 @@ void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::stri
         for (const auto& [id, handle] : pairs) Record(id, handle);
     }
     if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
+    cat5_log_state().faces_not_imported += count - static_cast<int>(pairs.size());
 }
 
 void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation, int surface_type)

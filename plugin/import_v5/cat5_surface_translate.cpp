@@ -10,9 +10,12 @@
 #include "kit/base/kit_info.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_face.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_surface.h"
+#include "kit/surfaces/kit_swept_surfaces.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "plugin/import_v5/cat5_attributes.h"
@@ -55,6 +58,52 @@ void cat5_DeleteEntity(db_list_ent_type* handle)
 namespace {
 
 void DeleteEntity(db_list_ent_type* handle) { cat5_DeleteEntity(handle); }
+
+// A line or a circle stands in the host on [0, 1]: the parameters of
+// the face then run over the curve's domain scaled to that range.
+bool HostCurveOnUnitRange(const Kit_SmartPtr<Kit_Curve>& curve)
+{
+    const Kit_Ellipse* ellipse = Kit_Ellipse::CheckedCast(curve.get());
+    return curve->GetType() == Kit_Line::kClassId || (ellipse != nullptr && ellipse->IsCircle());
+}
+
+// A profile whose host curve runs over the kit curve's parameters (a
+// NURBS curve), or over them scaled to [0, 1] (a bounded line, a circle):
+// the face's parameters then hold on the host extrusion.
+bool HostKeepsProfileParameters(const Kit_SmartPtr<Kit_Curve>& profile)
+{
+    if (!profile) return false;
+    if (profile->GetType() == Kit_NurbsCurve::kClassId) return true;
+    if (profile->GetType() == Kit_Line::kClassId) return profile->IsTrimmed();
+    return HostCurveOnUnitRange(profile);
+}
+
+// The attributes of a base surface and its storing in the host, into the
+// builder's handle (null when the host refuses).
+void StoreBaseSurface(mc::CDomain& builder, surf_type& s, const Kit_SmartPtr<Kit_Info>& info)
+{
+    Cat5EntAttributes at;
+    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &at.colour, &at.level, &at.hidden);
+    put_surf_in_db(&s, at.colour, at.level, at.hidden ? 1 : 0, &builder.base);
+}
+
+// The host curve of a swept surface's profile; null (logged as the
+// caller's failure) without a profile or when it cannot be translated.
+db_list_ent_type* TranslateProfile(const Kit_SmartPtr<Kit_Curve>& profile, const char* caller,
+                                   const char* missing)
+{
+    if (!profile) {
+        cat5_LogErrorf("%s - %s", caller, missing);
+        return nullptr;
+    }
+    Cat5CurveContext curve;
+    cat5_TranslateCurve(curve, profile);
+    if (cat5_ErrorLogged() || curve.result == nullptr) {
+        cat5_LogErrorf("%s - cat5_TranslateCurve error", caller);
+        return nullptr;
+    }
+    return curve.result;
+}
 
 void FillCylinderReference(mc::CDomain& builder, Kit_RevolutionBase& surface)
 {
@@ -133,7 +182,8 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
                    &builder.base);
     if (builder.base == nullptr) {
         free_surf_data_ptr(&s);
-        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error");
+        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error: %s",
+                       host_last_error().c_str());
     }
 }
 
@@ -185,16 +235,9 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
                            const Kit_SmartPtr<Kit_Info>& info)
 {
     Kit_SmartPtr<Kit_Curve> profile = surface.GetSweptCurve();
-    if (!profile) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - Null revolved curve");
-        return;
-    }
-    Cat5CurveContext curve;
-    cat5_TranslateCurve(curve, profile);
-    if (cat5_ErrorLogged() || curve.result == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_TranslateCurve error");
-        return;
-    }
+    db_list_ent_type* const curve =
+        TranslateProfile(profile, "cat5_TranslateSurfSOR", "Null revolved curve");
+    if (curve == nullptr) return;
     // The host turns the profile right-handed about its axis; the kit's
     // angle turns from X toward Y, so the axis is X x Y.
     const Kit_vec x = surface.GetXDirection();
@@ -207,15 +250,11 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     Cat5CurveContext axis_line;
     cat5_CreateLine(axis_line, from, to, kAxisLineColour, host_state().main_level, STATUS_VISIBLE);
     if (axis_line.result == nullptr) {
-        DeleteEntity(curve.result);
+        DeleteEntity(curve);
         cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_CreateLine error");
         return;
     }
-    const int profile_class = profile->GetType();
-    const Kit_Ellipse* ellipse = Kit_Ellipse::CheckedCast(profile.get());
-    builder.normalise =
-        profile_class == Kit_Line::kClassId ||
-        (profile_class == Kit_Ellipse::kClassId && ellipse != nullptr && ellipse->IsCircle());
+    builder.normalise = HostCurveOnUnitRange(profile);
     double p0 = profile->GetStartParameter(), p1 = profile->GetEndParameter();
     double a0 = 0, a1 = kTwoPi;
     double box[4];
@@ -239,19 +278,84 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
     s.rev.start_angle = a0;
     s.rev.end_angle = a1;
     s.rev.axis_line = axis_line.result;
-    s.rev.profile = curve.result;
-    unsigned char colour = 0;
-    int level = 0;
-    bool hidden = false;
-    cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, info, &colour, &level, &hidden);
-    put_surf_in_db(&s, colour, level, hidden ? 1 : 0, &builder.base);
-    DeleteEntity(curve.result);
+    s.rev.profile = curve;
+    StoreBaseSurface(builder, s, info);
+    DeleteEntity(curve);
     DeleteEntity(axis_line.result);
     if (builder.base == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error");
+        cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error: %s",
+                       host_last_error().c_str());
         return;
     }
     if (class_id == kitClassCylindricalSurface) FillCylinderReference(builder, surface);
+}
+
+void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurface& surface,
+                                 const Kit_SmartPtr<Kit_Info>& info, const double* faceBox)
+{
+    Kit_SmartPtr<Kit_Curve> profile = surface.GetSweptCurve();
+    db_list_ent_type* const curve =
+        TranslateProfile(profile, "cat5_TranslateSurfExtrusion", "Null swept curve");
+    if (curve == nullptr) return;
+    builder.normalise = HostCurveOnUnitRange(profile);
+    double u0, u1, v0, v1;
+    if (!builder.GetDomain(&u0, &u1, &v0, &v1)) {
+        // Unlimited in v: the face's box, else once along the vector.
+        u0 = faceBox != nullptr ? faceBox[0] : profile->GetStartParameter();
+        u1 = faceBox != nullptr ? faceBox[1] : profile->GetEndParameter();
+        v0 = faceBox != nullptr ? faceBox[2] : 0.0;
+        v1 = faceBox != nullptr ? faceBox[3] : 1.0;
+    }
+    if (builder.normalise) {
+        u0 = profile->GetStartParameter();
+        u1 = profile->GetEndParameter();
+    }
+    builder.SetDomain(u0, u1, v0, v1);
+    // Logged without failing the face: the surface is still made.
+    if (u0 == u1) cat5_LogError("cat5_TranslateSurfExtrusion - Bad curve domain");
+    surf_type s = cat5_NewSurface(SURF_EXTRUSION, builder.normalise ? 0.0 : u0,
+                                  builder.normalise ? 1.0 : u1, v0, v1);
+    const Kit_vec d = surface.GetZDirection();
+    s.extr.vec[0] = d.x * Scale();
+    s.extr.vec[1] = d.y * Scale();
+    s.extr.vec[2] = d.z * Scale();
+    s.extr.spare = 0.0;
+    s.extr.curve = curve;
+    StoreBaseSurface(builder, s, info);
+    // Stored first: the surface owns its curve, which leaves the top level.
+    DeleteEntity(curve);
+    if (builder.base == nullptr)
+        cat5_LogErrorf("cat5_TranslateSurfExtrusion - put_surf_in_db error");
+}
+
+void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
+                              const Kit_SmartPtr<Kit_Info>& info, const double* faceBox)
+{
+    cat5_TranslateSurf(builder, Kit_SmartPtr<Kit_Surface>(surface.GetBasisSurface()), faceBox);
+    ent basis;
+    zero_ent(basis);
+    if (cat5_ErrorLogged() || builder.base == nullptr ||
+        get_ent_from_eptr(builder.base, &basis) != 0 || basis.kind != ENT_SURFACE) {
+        cat5_LogErrorf("cat5_TranslateSurfOffset - cat5_TranslateSurf error");
+        return;
+    }
+    // The basis's axis and radius are not the offset surface's.
+    builder.reference_filled = false;
+    builder.reference = Cat5FaceReference();
+    surf_type s =
+        cat5_NewSurface(SURF_OFFSET, basis.surf.u0, basis.surf.u1, basis.surf.v0, basis.surf.v1);
+    // The host goes along its own normal of the basis, which turns over when
+    // the basis's parameters are exchanged.
+    const double side = builder.exchange ? -1.0 : 1.0;
+    s.offset.dist = side * surface.GetDistance() * Scale();
+    s.offset.basis = builder.base;
+    // Stored first, as for trimmed surfaces: the offset surface then owns
+    // its basis, which leaves the top level.
+    db_list_ent_type* owned = builder.base;
+    builder.base = nullptr;
+    StoreBaseSurface(builder, s, info);
+    DeleteEntity(owned);
+    if (builder.base == nullptr) cat5_LogErrorf("cat5_TranslateSurfOffset - put_surf_in_db error");
 }
 
 void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
@@ -272,6 +376,19 @@ void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& s
         Kit_RevolutionSurface* rev = Kit_RevolutionSurface::CheckedCast(surface.get());
         if (rev != nullptr) {
             cat5_TranslateSurfSOR(builder, *rev, type, surface->info());
+            return;
+        }
+    } else if (type == kitClassLinearExtrusionSurface) {
+        Kit_LinearExtrusionSurface* extrusion =
+            Kit_LinearExtrusionSurface::CheckedCast(surface.get());
+        if (extrusion != nullptr && HostKeepsProfileParameters(extrusion->GetSweptCurve())) {
+            cat5_TranslateSurfExtrusion(builder, *extrusion, surface->info(), faceBox);
+            return;
+        }
+    } else if (type == kitClassOffsetSurface) {
+        Kit_OffsetSurface* offset = Kit_OffsetSurface::CheckedCast(surface.get());
+        if (offset != nullptr && offset->GetBasisSurface() != nullptr) {
+            cat5_TranslateSurfOffset(builder, *offset, surface->info(), faceBox);
             return;
         }
     } else if (type == kitClassNurbsSurface) {
@@ -318,7 +435,8 @@ db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
     if (!builder.GetTrimData(&trim, &n_points, &n_boundaries)) {
         // The base surface alone would show the face untrimmed: it goes.
         DeleteEntity(builder.base);
-        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face%s", id_text);
+        cat5_LogErrorf("cat5_TranslateFace - Bad linearization end process face%s: %s", id_text,
+                       builder.FailureText());
         return nullptr;
     }
     ent base;
@@ -347,7 +465,8 @@ db_list_ent_type* cat5_StoreTrimmedSurface(mc::CDomain& builder, bool reversed,
     if (out == nullptr) {
         // Still top-level when the host refused the trimmed surface.
         DeleteEntity(builder.base);
-        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error%s", id_text);
+        cat5_LogErrorf("cat5_TranslateFace - put_surf_in_db error%s: %s", id_text,
+                       host_last_error().c_str());
     }
     return out;
 }

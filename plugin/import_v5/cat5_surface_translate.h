@@ -1,5 +1,7 @@
 // The surface of one V5 face into a host base surface of the matching kind,
-// then the face into a host trimmed surface over it.
+// then the face into a host trimmed surface over it. This is the one
+// surface translation: surface records come here as the kit surfaces of
+// their geometry.
 #pragma once
 
 #include <array>
@@ -11,7 +13,9 @@
 
 class Kit_Face;
 class Kit_Info;
+class Kit_LinearExtrusionSurface;
 class Kit_NurbsSurface;
+class Kit_OffsetSurface;
 class Kit_RevolutionBase;
 class Kit_Surface;
 
@@ -31,8 +35,8 @@ struct Cat5NurbsSurfaceData {
     std::vector<std::array<double, 4>> poles;
 };
 
-// The host NURBS base surface into the builder's handle (both forms end
-// here); its domain, unless set, runs from the first to the last knot.
+// The host NURBS base surface into the builder's handle; its domain,
+// unless set, runs from the first to the last knot.
 void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& nurbs,
                             const Cat5EntAttributes& attributes);
 // The trimmed surface over the builder's base once its loops are sampled;
@@ -58,5 +62,17 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
                            const Kit_SmartPtr<Kit_Info>& info);
 void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& surface,
                            const Kit_SmartPtr<Kit_Info>& info);
+// The swept curve as a host curve moved along the extrusion vector; u over
+// the curve's domain, v as the kit surface's (an untrimmed one takes the
+// face's box, else [0, 1]). Only for profiles whose host curve keeps their
+// parameters (NURBS curves, bounded lines, circles); the others take the
+// surface's NURBS form.
+void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurface& surface,
+                                 const Kit_SmartPtr<Kit_Info>& info,
+                                 const double* faceBox = nullptr);
+// The basis translated, then a host offset surface over it at the distance
+// along the kit basis's normal.
+void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
+                              const Kit_SmartPtr<Kit_Info>& info, const double* faceBox = nullptr);
 void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
                                const double* faceBox = nullptr);

@@ -57,8 +57,11 @@ void mc_GetUniformKnots(std::vector<double>& knots, int* count, int order, int n
 // Surfaces.
 bool mc_CheckMicroSurface(const surf_type* s, double* area, double* width);
 bool mc_AllocSurfDataPtr(surf_type* s, bool warn);
+// problem, when given, receives why surfaces were left out of the stitch or
+// nothing was made (empty when every surface went in).
 void sld_StitchSurfaces(db_list_ent_type* const* ents, int count,
-                        std::vector<db_list_ent_type*>& result, double tol, bool mode);
+                        std::vector<db_list_ent_type*>& result, double tol, bool mode,
+                        std::string* problem = nullptr);
 
 // Selection.
 void mc_ClearSelection();

@@ -68,7 +68,8 @@ bool mc_AllocSurfDataPtr(surf_type* s, bool warn)
 }
 
 void sld_StitchSurfaces(db_list_ent_type* const* ents, int count,
-                        std::vector<db_list_ent_type*>& result, double tol, bool mode)
+                        std::vector<db_list_ent_type*>& result, double tol, bool mode,
+                        std::string* problem)
 {
     set_clr_sel_bits(0, SEL_SELECTED, 0, 4, ALL_ENTITY_KINDS, SEL_ALIVE, 0);
     for (int i = 0; i < count; ++i) {
@@ -88,6 +89,7 @@ void sld_StitchSurfaces(db_list_ent_type* const* ents, int count,
     int* arr = nullptr;
     db_list_ent_type** made = nullptr;
     stitchSurfaces(&rec, &out_int, &arr, &n, &made);
+    if (problem != nullptr) *problem = host_last_error();
     result.reserve(result.size() + static_cast<size_t>(n));
     for (int i = 0; i < n && made != nullptr; ++i) result.push_back(made[i]);
     std::free(arr);

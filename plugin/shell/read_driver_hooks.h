@@ -20,6 +20,8 @@ struct V5ImportHooks {
     // What an import that went through logged as errors and warnings, for
     // the caller's summary; empty when nothing.
     std::function<std::string()> problems;
+    // Faces of the document that did not arrive as host surfaces.
+    std::function<int()> faces_not_imported;
 };
 
 V5ImportHooks& v5_import_hooks();

@@ -179,6 +179,8 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
         read_driver_state().result = 1;
         // An import that left something out says so to its caller.
         read_driver_state().reason = hooks.problems ? hooks.problems() : std::string();
+        read_driver_state().faces_not_imported =
+            hooks.faces_not_imported ? hooks.faces_not_imported() : 0;
     } else {
         read_driver_state().result = result;
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
@@ -322,5 +324,7 @@ int cat_GetLastReadResult(char* why, int size)
         std::snprintf(why, static_cast<std::size_t>(size), "%s", state.reason.c_str());
     return state.result;
 }
+
+int cat_GetLastReadFacesNotImported() { return read_driver_state().faces_not_imported; }
 
 }  // extern "C"

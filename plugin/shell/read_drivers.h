@@ -14,6 +14,8 @@ struct ReadDriverState {
     // not be opened; -2 the reader could not start.
     int result = 0;
     std::string reason;
+    // Faces of an imported document that did not arrive (see the log).
+    int faces_not_imported = 0;
 
     void reset() { *this = ReadDriverState(); }
 };
@@ -38,4 +40,6 @@ bool cat_DoImport(const char* path, int merge);
 // The result of the last read (see ReadDriverState) and its reason, copied
 // into the buffer when one is given.
 int cat_GetLastReadResult(char* why, int size);
+// The faces of the last imported document that did not arrive as surfaces.
+int cat_GetLastReadFacesNotImported();
 }

@@ -583,6 +583,46 @@ TEST_F(Rivuduzod, ImportLineSaysWhatTheLogHolds)
         << run.out;
 }
 
+// A part that came in without some of its faces says how many on its line,
+// and one that brought nothing says so, with the reason.
+TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
+{
+    struct Case {
+        const char* name;
+        rivu_test::V5PartSpec part;
+        const char* line;  // after "<file>: "
+    };
+    Case cases[] = {
+        {"Partial", rivu_test::CubePart(),
+         "5 entities: 5 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, 0 notes; 1 face not "
+         "imported (see log) ("},
+        {"Bodiless", rivu_test::CubePart(),
+         "nothing imported: the document holds no geometry the import takes\n"},
+    };
+    for (rivu_test::CgmRecord& record : cases[0].part.objects) {
+        if (record.key == rivu_test::CgmCubeKeys::fin) record.data = {1, 2, 3};
+    }
+    std::erase_if(cases[1].part.objects, [](const rivu_test::CgmRecord& record) {
+        return record.key == rivu_test::CgmCubeKeys::body;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path part = DataHome() / (std::string(c.name) + ".CATPart");
+        const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(c.part);
+        WriteFile(part, std::string(bytes.begin(), bytes.end()));
+        const Outcome run =
+            Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(part.string() + ": " + c.line), std::string::npos) << run.out;
+    }
+    // The log the user reads holds why the face did not come.
+    const Outcome log = Start({"log"});
+    EXPECT_NE(log.out.find("Warning: V5 reader - CGM body 124 at 0x0, record 71: unreadable "
+                           "record (type 150): "),
+              std::string::npos)
+        << log.out;
+}
+
 // Every real file of the corpus beside the project (skipped without it) gets a
 // kind and the release its manifest records.
 TEST_F(Rivuduzod, ProbeGivesTheCorpusReleases)

@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
@@ -1011,7 +1012,11 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
         int faces;  // faces in the shell
         g5r_CgmFailure kind;
         std::int32_t key;
+        const char* reason = "";  // the start of the reported reason, when given
     };
+    // The shell lists the senses of its first two faces only.
+    rivu_test::CgmValues twoSenses;
+    twoSenses.Tagged(0).Short(3).Short(1).Short(1);
     const std::vector<Case> cases = {
         {"fin missing", Without(cube, K::fin + 5), 5, g5r_CgmFailure::missingObject, K::fin + 5},
         {"fin cut short", WithData(cube, K::fin, {1, 2, 3}), 5, g5r_CgmFailure::unreadable, K::fin},
@@ -1029,6 +1034,9 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
          K::plane + 2},
         {"loop flags cut short", WithData(cube, K::loop + 4, {0}), 5, g5r_CgmFailure::unreadable,
          K::loop + 4},
+        // The faces stay, taken as forward, and each guess is reported.
+        {"face senses cut short", WithData(cube, K::shell, twoSenses.Take()), 6,
+         g5r_CgmFailure::unreadable, K::shell, "sense of face 2 (taken as forward): "},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -1036,9 +1044,12 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
         EXPECT_EQ(c.status, kitNoError);
         EXPECT_EQ(ShellFaces(*c.body).size(), static_cast<std::size_t>(test.faces));
         EXPECT_EQ(c.report.facesDecoded + c.report.facesRefused, 6);
+        // Only the faces the shell does not hold count as left out.
+        EXPECT_EQ(c.report.facesLeftOut, 6 - test.faces);
         bool found = false;
         for (const g5r_CgmDiagnostic& d : c.report.diagnostics) {
-            found = found || (d.kind == test.kind && d.key == test.key);
+            found = found || (d.kind == test.kind && d.key == test.key &&
+                              d.reason.rfind(test.reason, 0) == 0);
         }
         EXPECT_TRUE(found) << "no diagnostic of the expected kind for the key";
     }
@@ -1145,13 +1156,13 @@ TEST(CgmGeomNurbsTest, KnotExpansionChecksEveryCount)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Kit_tab<double> out;
+        std::vector<double> out;
         std::string why;
         EXPECT_EQ(g5r_cgm_expand_knots(test.knots, test.multiplicities, test.degree, test.points,
                                        out, why),
                   test.ok);
         if (test.ok) {
-            EXPECT_EQ(out.size(), static_cast<std::uint32_t>(test.points + test.degree + 1));
+            EXPECT_EQ(out.size(), static_cast<std::size_t>(test.points + test.degree + 1));
         } else {
             EXPECT_FALSE(why.empty());
         }

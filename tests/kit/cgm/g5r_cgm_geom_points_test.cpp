@@ -73,7 +73,7 @@ protected:
 std::vector<std::uint8_t> LineData(double scale)
 {
     rivu_test::CgmValues out;
-    out.Doubles({1, 2, 3, 1, 0, 0, scale, 0, 10 * scale});
+    out.Doubles({1, 2, 3, 1, 0, 0, scale, 0, 10 / scale});
     return out.Take();
 }
 
@@ -106,8 +106,8 @@ TEST_F(CgmGeomPointsTest, PointOnCurveIsPlacedOnTheDecodedCurve)
     const Case cases[] = {
         {"on a line", 100, LineData(1), 11, 4, Kit_pnt(5, 2, 3)},
         {"on a line listed with its curves", 100, LineData(1), 14, 4, Kit_pnt(5, 2, 3)},
-        // The window of 2e-4 / 1e9 is too short a line; 2e-3 / 1e9 is not.
-        {"on a line of a large scale", 100, LineData(1e9), 11, 4e9, Kit_pnt(5, 2, 3)},
+        // The window of 2e-4 x 1e-9 is too short a line; 2e-3 x 1e-9 is not.
+        {"on a line of a small scale", 100, LineData(1e-9), 11, 4e9, Kit_pnt(5, 2, 3)},
         // A quarter of the arc of radius 2: the parameter is pi.
         {"on a circle", 101, CircleData(2), 14, kPi, Kit_pnt(1, 3, 0)},
         {"on a circle by its own kind", 101, CircleData(2), 11, 2 * kPi, Kit_pnt(-1, 1, 0)},

@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/support/cgm_compressed_writer.h"
 
 namespace {
@@ -192,6 +193,41 @@ TEST(CgmCompressedLineTest, OnOtherSurfacesAbsentValuesAreZeroAndBadFormsFail)
     for (const std::int32_t key : {3, 4}) {
         g5r_CgmRecordCursor in(*stream.reader, *stream.reader->FindObject(key));
         EXPECT_THROW(g5r_cgm_layout_line_2d(in, out), g5r_ReadError) << key;
+    }
+}
+
+// A box that cannot be looked up leaves the line's absent values at 0, and
+// the reading diagnostics say which object and why.
+TEST(CgmCompressedLineTest, AFailedBoxLookUpIsReported)
+{
+    struct Case {
+        const char* name;
+        std::vector<CgmRecord> surface;  // object 1, when there is one
+        const char* report;
+    };
+    const Case cases[] = {
+        {"plane cut short", {{200, 1, {}, {0x08}}}, "values taken from object 1 not known: "},
+        {"no such surface", {}, "values taken from object 1 not known: not in the object table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        std::vector<CgmRecord> records = c.surface;
+        records.push_back({150, 2, {1}, {0x1e}});
+        const auto stream = rivu_test::ReadCompressedObjects(records);
+        kit_reading_diagnostics().Clear();
+        g5r_CgmLine2D out;
+        g5r_CgmRecordCursor in(*stream.reader, *stream.reader->FindObject(2));
+        g5r_cgm_layout_line_2d(in, out);
+        const Ends e = EndsOf(out);
+        EXPECT_EQ(e.u0, 0.0);
+        EXPECT_EQ(e.u1, 0.0);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].stream, "CGM stream");
+        EXPECT_EQ(kept[0].record, 1);
+        EXPECT_EQ(kept[0].message.rfind(c.report, 0), 0u) << kept[0].message;
+        kit_reading_diagnostics().Clear();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/model/kit_reading_context.h"
 
 namespace {
@@ -47,6 +48,25 @@ TEST(DiagnosticsTest, TheReadingContextHoldsTheSinkUntilItIsDeleted)
     EXPECT_EQ(kit_reading_context_get()->diagnostics.Count(), 1u);
     kit_reading_context_delete();
     EXPECT_TRUE(kit_reading_diagnostics().Empty());
+    kit_reading_context_delete();
+}
+
+// What the layers below the context report (the kernel bridge) lands in its
+// sink, and the faces readers left out are counted there until cleared.
+TEST(DiagnosticsTest, FailuresFromBelowAndFacesLeftOutReachTheSink)
+{
+    kit_reading_context_delete();
+    kit_report_failure("kernel", "B-spline curve refused by the kernel: Standard_Failure: why");
+    kit_reading_diagnostics().AddFacesLeftOut(2);
+    kit_reading_diagnostics().AddFacesLeftOut(-5);  // never lowers the count
+    const Kit_Diagnostics& sink = kit_reading_diagnostics();
+    ASSERT_EQ(sink.Kept().size(), 1u);
+    EXPECT_EQ(
+        Kit_Diagnostics::Format(sink.Kept()[0]),
+        "warning: kernel at 0x0: B-spline curve refused by the kernel: Standard_Failure: why");
+    EXPECT_EQ(sink.FacesLeftOut(), 2);
+    kit_reading_diagnostics().Clear();
+    EXPECT_EQ(kit_reading_diagnostics().FacesLeftOut(), 0);
     kit_reading_context_delete();
 }
 

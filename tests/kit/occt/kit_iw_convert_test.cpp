@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_failure_report.h"
 #include "tests/kit/occt/kit_iw_test_util.h"
 
 namespace {
@@ -94,6 +100,67 @@ TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
     auto high = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), mults, tab, {});
     ASSERT_TRUE(high);
     EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(high).IsNull());
+}
+
+// What the bridge reports while it lives; the sink installed before comes
+// back after.
+class FailureReports {
+public:
+    FailureReports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
+    ~FailureReports() { kit_set_failure_sink(previous_); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static void Keep(std::string_view source, std::string message)
+    {
+        Lines().push_back(std::string(source) + ": " + message);
+    }
+    Kit_FailureSink previous_;
+};
+
+TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
+{
+    // Passes the bridge's own checks (knots increase, weights are positive
+    // and finite), which the kernel's are stricter than.
+    const double touching = std::nextafter(1.0, 2.0);
+    auto closeKnots = Kit_NurbsSurface::Create(
+        1, 1, Tab<double>({0, 1, touching}), Tab<double>({0, 1}), Mults({2, 1, 2}), Mults({2, 2}),
+        Net({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}}, 3), {},
+        kitClassNurbsSurface);
+    ASSERT_TRUE(closeKnots);
+    auto tinyWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, 1e-310});
+    ASSERT_TRUE(tinyWeight);
+    struct Case {
+        const char* name;
+        std::function<bool()> refused;  // the conversion gave nothing
+        const char* what;
+    };
+    const Case cases[] = {
+        {"surface with touching knots",
+         [&] { return kit_iw_nurbs_surface_to_kernel(closeKnots).IsNull(); },
+         "kernel: B-spline surface of 3 x 2 poles refused by the kernel: "
+         "Standard_ConstructionError: "},
+        {"curve with a vanishing weight",
+         [&] { return kit_iw_nurbs_curve_to_kernel(tinyWeight).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles refused by the kernel: "
+         "Standard_ConstructionError: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_iw_state().lastFailure.clear();
+        FailureReports reports;
+        EXPECT_TRUE(c.refused());
+        ASSERT_EQ(FailureReports::Lines().size(), 1u);
+        const std::string& line = FailureReports::Lines()[0];
+        EXPECT_EQ(line.rfind(c.what, 0), 0u) << line;
+        // The kernel's own message follows its exception's type.
+        EXPECT_GT(line.size(), std::string(c.what).size()) << line;
+        EXPECT_EQ("kernel: " + kit_iw_state().lastFailure, line);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
 #include "kit/curves/kit_point.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/surfaces/kit_parametric_curve.h"
@@ -148,4 +149,74 @@ TEST(StCurveToKit, IncompleteOrUnknownRecordsGiveNoCurve)
     Kit_SmartPtr<Kit_Point> made = Kit_PointFromRecord(&point);
     ASSERT_TRUE(made);
     EXPECT_FALSE(Kit_PointFromRecord(nullptr));
+}
+
+TEST(StCurveToKit, ForTranslationLinesStayLinesAndOtherKindsComeAsNurbs)
+{
+    // A line: a kit line over [0, 1] with the line record's own attributes.
+    LineRecord r;
+    Kit_SmartPtr<Kit_Curve> line = Kit_CurveFromRecordOfKind(100, &r.line);
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->GetType(), Kit_Line::kClassId);
+    EXPECT_TRUE(Near(line->GetEndPoint(), Kit_pnt(4, 6, 3), 0));
+    ASSERT_TRUE(line->info());
+    EXPECT_EQ(line->info()->GetColorId(), 5);
+
+    // A parabola has no kit class: the trimmed curve takes its exact NURBS
+    // form.
+    CircleRecord c;
+    St_parabola parabola;
+    parabola.position = &c.position;
+    parabola.focal_distance = 1.0;
+    parabola.header.layer = 7;
+    St_trimmed_curve trimmed;
+    St_select basis;
+    basis.kind = 114;
+    basis.item = &parabola;
+    trimmed.basis_curve = &basis;
+    trimmed.trim1[0].set_parameter(-1.0);
+    trimmed.trim2[0].set_parameter(2.0);
+    trimmed.header.layer = 3;
+    Kit_SmartPtr<Kit_Curve> arc = Kit_CurveFromRecordOfKind(130, &trimmed);
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(arc->GetType(), kitClassNurbsCurve);
+    // The trimmed curve's own layer, not its basis's.
+    EXPECT_EQ(arc->info()->GetLayer(), 3);
+    // The parabola (f t^2, 2 f t) from t = -1 to 2.
+    EXPECT_TRUE(Near(arc->GetStartPoint(), Kit_pnt(1, -2, 0), 1e-9));
+    EXPECT_TRUE(Near(arc->GetEndPoint(), Kit_pnt(4, 4, 0), 1e-9));
+
+    // A NURBS record: the kit NURBS curve of its poles and knots.
+    St_coords p0{3, 0, 0, 0, 0, 0}, p1{3, 0, 0, 1, 1, 0};
+    St_coords* points[] = {&p0, &p1};
+    double knots[] = {0, 2};
+    int32_t mult[] = {2, 2};
+    St_bspline_curve nurbs;
+    nurbs.degree = 1;
+    nurbs.count = 2;
+    nurbs.points = points;
+    nurbs.knot_count = 2;
+    nurbs.knots = knots;
+    nurbs.multiplicities = mult;
+    Kit_SmartPtr<Kit_Curve> spline = Kit_CurveFromRecordOfKind(126, &nurbs);
+    ASSERT_TRUE(spline);
+    EXPECT_DOUBLE_EQ(spline->GetEndParameter(), 2.0);
+    nurbs.points = nullptr;
+    nurbs.count = 0;
+    nurbs.knots = nullptr;
+    nurbs.multiplicities = nullptr;
+
+    // Incomplete records, unknown kinds and a trimmed curve on itself give
+    // nothing, as for the plain conversion.
+    r.line.end = nullptr;
+    St_trimmed_curve loop;
+    St_select self;
+    self.kind = 130;
+    self.item = &loop;
+    loop.basis_curve = &self;
+    EXPECT_FALSE(Kit_CurveFromRecordOfKind(100, &r.line));
+    EXPECT_FALSE(Kit_CurveFromRecordOfKind(999, &parabola));
+    EXPECT_FALSE(Kit_CurveFromRecordOfKind(130, &loop));
+    EXPECT_FALSE(Kit_CurveFromRecordOfKind(111, nullptr));
+    r.line.end = &r.b;
 }

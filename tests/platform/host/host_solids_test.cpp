@@ -43,6 +43,21 @@ void Select(const std::vector<db_list_ent_type*>& ents)
     }
 }
 
+// Stitches the selected surfaces into closed solids or sheets (mode 2),
+// within 0.01; the bodies made.
+std::vector<db_list_ent_type*> StitchSelected()
+{
+    sld_stitch_struct rec{};
+    rec.tol = 0.01;
+    rec.mode = 2;
+    int n = 0;
+    db_list_ent_type** result = nullptr;
+    stitchSurfaces(&rec, nullptr, nullptr, &n, &result);
+    std::vector<db_list_ent_type*> out(result, result + (result != nullptr ? n : 0));
+    std::free(result);
+    return out;
+}
+
 TEST_F(HostSolidsTest, CubeFacesStitchIntoOneClosedSolid)
 {
     Select(CubeFaces());
@@ -97,17 +112,41 @@ TEST_F(HostSolidsTest, OpenFacesStaySheets)
     delete_ent(faces[1], 1, 1, 0, nullptr, 0);
     faces.erase(faces.begin() + 1);
     Select(faces);
-    sld_stitch_struct rec{};
-    rec.tol = 0.01;
-    rec.mode = 2;
-    int n = 0;
-    db_list_ent_type** result = nullptr;
-    stitchSurfaces(&rec, nullptr, nullptr, &n, &result);
-    ASSERT_EQ(n, 1);
+    const std::vector<db_list_ent_type*> made = StitchSelected();
+    ASSERT_EQ(made.size(), 1u);
     ent e{};
-    get_ent_from_eptr(result[0], &e);
+    get_ent_from_eptr(made[0], &e);
     EXPECT_EQ(e.sld.flags, SOLID_FLAG_SHEET);
-    std::free(result);
+}
+
+// Surfaces the sewing cannot take stay surfaces, and the host's last error
+// says how many and why; a stitch that makes nothing says so too.
+TEST_F(HostSolidsTest, WhatTheStitchLeavesOutIsSaid)
+{
+    const double point[4][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+    struct Case {
+        const char* name;
+        bool withCube;
+        int solids;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a collapsed patch beside the cube", true, 1,
+         "1 surface left out of the stitch: outer boundary is degenerate"},
+        {"a collapsed patch alone", false, 0,
+         "1 surface left out of the stitch: outer boundary is degenerate; no surface to stitch"},
+        {"the cube alone", true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_state().reset();
+        std::vector<db_list_ent_type*> faces =
+            c.withCube ? CubeFaces() : std::vector<db_list_ent_type*>();
+        if (c.error[0] != '\0') faces.push_back(StorePlanePatch(point));
+        Select(faces);
+        EXPECT_EQ(static_cast<int>(StitchSelected().size()), c.solids);
+        EXPECT_EQ(host_last_error(), c.error);
+    }
 }
 
 // Tables of a unit cube: shell, six faces, six loops, twelve edges, eight

@@ -9,6 +9,7 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/curves/kit_point.h"
+#include "platform/host/host_internals.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
@@ -78,6 +79,29 @@ TEST_F(CurveTranslate, CirclesBecomeArcsInTheirView)
     ASSERT_TRUE(cat5_Circle2Arc(a, *flipped, 0.5, 1.0, nullptr, view, true));
     EXPECT_NEAR(a.sweep, -1.0, 1e-12);
     EXPECT_NEAR(a.sa, 2 * M_PI - 0.5, 1e-9);
+}
+
+TEST_F(CurveTranslate, ACircleWithoutAViewIsStoredInItsNurbsFormWithoutAnError)
+{
+    // Every view taken: a circle in a plane of its own finds none.
+    auto& views = host_state().in().views;
+    while (views.size() < 32000) views.push_back(views.front());
+    Kit_SmartPtr<Kit_Ellipse> tilted =
+        Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0.6, 0, 0.8), Kit_vec(0, 1, 0), 3.0);
+    cat5_ResetPartLog();
+    Cat5CurveContext ctx;
+    cat5_TranslateCurve(ctx, tilted);
+    ASSERT_NE(ctx.result, nullptr);
+    EXPECT_EQ(HostRecord(ctx.result).kind, ENT_NURBS);
+    EXPECT_NE(PartLog().find("cat5_Circle2Arc - find_view_k error"), std::string::npos);
+    EXPECT_FALSE(cat5_ErrorLogged());
+
+    // An error logged before the curve is still there after it.
+    cat5_LogErrorf("an earlier failure");
+    Cat5CurveContext again;
+    cat5_TranslateCurve(again, tilted);
+    EXPECT_NE(again.result, nullptr);
+    EXPECT_TRUE(cat5_ErrorLogged());
 }
 
 TEST_F(CurveTranslate, EllipsesAndNurbsBecomeHostNurbs)

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_tab.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/curves/kit_polyline.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_records.h"
 #include "plugin/import_v5/cat5_import_state.h"
+#include "tests/plugin/import_v5/host_compare.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 
@@ -46,20 +55,19 @@ TEST_F(RecordCurves, LinesTakeTheirHeaderAndDropWhenDegenerate)
     line->header.layer = 6;
     cat5_import_state().unit_scale = kInchPerMillimetre;
     Cat5CurveContext ctx;
-    cat5_TranslateCurve(ctx, kCat5RecordLine, line);
+    cat5_TranslateRecordCurve(ctx, kCat5RecordLine, line);
     ASSERT_NE(ctx.result, nullptr);
     const ent e = HostRecord(ctx.result);
     EXPECT_EQ(e.kind, ENT_LINE);
     EXPECT_NEAR(e.ln.p2[0], 1.0, 1e-12);
     EXPECT_EQ(e.level, 7);  // layer 6
-    EXPECT_EQ(ctx.source, line);
 
     // Ends 0.00005 apart after scaling: nothing stored, no message.
     cat5_import_state().unit_scale = 1.0;
     const double c[3] = {0.00005, 0, 0};
     St_line* tiny = st_new_line_from_points(a, c);
     Cat5CurveContext none;
-    cat5_TranslateCurve(none, kCat5RecordLine, tiny);
+    cat5_TranslateRecordCurve(none, kCat5RecordLine, tiny);
     EXPECT_EQ(none.result, nullptr);
     EXPECT_EQ(none.t0, 0.0);
     EXPECT_EQ(none.t1, 1.0);
@@ -73,7 +81,7 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     const double o[3] = {0, 0, 0}, x[3] = {0, 1, 0}, z[3] = {0, 0, 1};
     St_conic* circle = Circle(o, x, z, 4.0);
     Cat5CurveContext full;
-    cat5_TranslateCurve(full, kCat5RecordCircle, circle);
+    cat5_TranslateRecordCurve(full, kCat5RecordCircle, circle);
     ASSERT_NE(full.result, nullptr);
     const ent arc = HostRecord(full.result);
     ASSERT_EQ(arc.kind, ENT_ARC);
@@ -82,7 +90,8 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     EXPECT_NEAR(arc.arc.sweep, 2 * M_PI, 1e-9);
     EXPECT_DOUBLE_EQ(arc.arc.r, 4.0);
 
-    // Sense cleared, trims 0.5 and 1.5: start 1.5, sweep -1.
+    // Sense cleared, trims 0.5 and 1.5: the curve runs from 0.5 backwards
+    // to 1.5, the arc of 2 pi - 1 through angle 0.
     const double xa[3] = {1, 0, 0};
     auto* trimmed = st_make<St_trimmed_curve>();
     trimmed->basis_curve = st_new_curve_entity();
@@ -93,22 +102,24 @@ TEST_F(RecordCurves, CirclesAndTrimmedCirclesBecomeArcs)
     trimmed->sense = 0;
     trimmed->header.layer = 2;
     Cat5CurveContext part;
-    cat5_TranslateCurve(part, kStKindTrimmedCurve, trimmed);
+    cat5_TranslateRecordCurve(part, kStKindTrimmedCurve, trimmed);
     ASSERT_NE(part.result, nullptr);
     const ent piece = HostRecord(part.result);
     ASSERT_EQ(piece.kind, ENT_ARC);
-    EXPECT_NEAR(piece.arc.sa, 1.5, 1e-12);
-    EXPECT_NEAR(piece.arc.sweep, -1.0, 1e-12);
+    EXPECT_NEAR(std::fmod(piece.arc.sa + piece.arc.sweep + 4 * M_PI, 2 * M_PI), 1.5, 1e-9);
+    EXPECT_NEAR(piece.arc.sweep, -(2 * M_PI - 1.0), 1e-9);
+    EXPECT_NEAR(std::fmod(piece.arc.sa, 2 * M_PI), 0.5, 1e-9);
     EXPECT_EQ(piece.level, 3);  // the trimmed curve's attributes
 
-    // A placement that is no axis placement: logged, and the NURBS form of
-    // the same record is tried.
+    // A placement that is no axis placement: no circle and no NURBS form,
+    // logged.
     St_conic* bad = Circle(o, xa, z, 1.0);
     bad->position->kind = 11;
     cat5_ResetPartLog();
     Cat5CurveContext none;
-    cat5_TranslateCurve(none, kCat5RecordCircle, bad);
-    EXPECT_NE(PartLog().find("cat5_Circle2Arc - Wrong position type"), std::string::npos);
+    cat5_TranslateRecordCurve(none, kCat5RecordCircle, bad);
+    EXPECT_EQ(none.result, nullptr);
+    EXPECT_NE(PartLog().find("cat5_TranslateCurve - Unknown curve type: 111"), std::string::npos);
     bad->position->kind = 13;
     st_free_entity(kCat5RecordCircle, circle);
     st_free_entity(kStKindTrimmedCurve, trimmed);
@@ -119,7 +130,7 @@ TEST_F(RecordCurves, NurbsRecordsAndTheirFaults)
 {
     St_bspline_curve* cubic = Nurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 3}, {3, 3});
     Cat5CurveContext ctx;
-    cat5_TranslateCurve(ctx, kCat5RecordBSpline, cubic);
+    cat5_TranslateRecordCurve(ctx, kCat5RecordBSpline, cubic);
     ASSERT_NE(ctx.result, nullptr);
     const ent e = HostRecord(ctx.result);
     ASSERT_EQ(e.kind, ENT_NURBS);
@@ -131,7 +142,7 @@ TEST_F(RecordCurves, NurbsRecordsAndTheirFaults)
     // Every control point the same: a line is tried, which stores nothing.
     St_bspline_curve* point = Nurbs(1, {{1, 1, 1}, {1, 1, 1}}, {0, 1}, {2, 2});
     Cat5CurveContext dot;
-    cat5_TranslateCurve(dot, kCat5RecordBSpline, point);
+    cat5_TranslateRecordCurve(dot, kCat5RecordBSpline, point);
     EXPECT_EQ(dot.result, nullptr);
     EXPECT_EQ(dot.t1, 1.0);
 
@@ -139,7 +150,7 @@ TEST_F(RecordCurves, NurbsRecordsAndTheirFaults)
     St_bspline_curve* broken = Nurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 3}, {3, 40});
     cat5_ResetPartLog();
     Cat5CurveContext refused;
-    cat5_TranslateCurve(refused, kCat5RecordBSpline, broken);
+    cat5_TranslateRecordCurve(refused, kCat5RecordBSpline, broken);
     EXPECT_EQ(refused.result, nullptr);
     EXPECT_TRUE(cat5_ErrorLogged());
     st_free_entity(kCat5RecordBSpline, cubic);
@@ -209,17 +220,167 @@ TEST_F(RecordCurves, EntitiesByKindShownWhenAsked)
     curve->kind = kCat5RecordLine;
     curve->item = st_new_line_from_points(a, b);
     EXPECT_NE(cat5_TranslateRecordEntity(kCat5RecordCurve, curve, false), nullptr);
-    // The source a circle falls back to is the inner record, not the reference.
+    // The reference translates as its inner record, with the inner
+    // record's attributes.
+    curve->header.layer = 8;
+    static_cast<St_line*>(curve->item)->header.layer = 3;
     Cat5CurveContext through;
-    cat5_TranslateCurve(through, kCat5RecordCurve, curve);
-    EXPECT_EQ(through.source, curve->item);
-    EXPECT_EQ(through.source_kind, kCat5RecordLine);
+    cat5_TranslateRecordCurve(through, kCat5RecordCurve, curve);
+    ASSERT_NE(through.result, nullptr);
+    EXPECT_EQ(HostRecord(through.result).kind, ENT_LINE);
+    EXPECT_EQ(HostRecord(through.result).level, 4);  // layer 3
     EXPECT_EQ(cat5_TranslateRecordEntity(237, curve, false), nullptr);
     // No reader is current: nothing to translate.
     EXPECT_EQ(cat5_TranslateEntity(5, false), nullptr);
     st_free_entity(kCat5RecordPoint, point);
     st_free_entity(kCat5RecordGeometricSet, set);
     st_free_entity(kCat5RecordCurve, curve);
+}
+
+// One geometry in both forms: the kit curve and the record of the same
+// curve, with the same attributes (colour 6, layer 2).
+struct CurvePair {
+    const char* name;
+    std::function<Kit_SmartPtr<Kit_Curve>()> kit;
+    std::function<std::pair<int32_t, void*>()> record;
+};
+
+template <class T>
+Kit_SmartPtr<Kit_Curve> WithAttributes(Kit_SmartPtr<T> curve)
+{
+    curve->GetRecord()->info = Kit_Info::create();
+    curve->info()->SetColorId(6);
+    curve->info()->SetLayer(2);
+    return Kit_SmartPtr<Kit_Curve>(curve);
+}
+
+template <class T>
+std::pair<int32_t, void*> Record(int32_t kind, T* record)
+{
+    record->header.color_id = 6;
+    record->header.layer = 2;
+    return {kind, record};
+}
+
+St_trimmed_curve* TrimmedRecord(int32_t kind, void* basis, double t0, double t1)
+{
+    auto* trimmed = st_new_trimmed_curve();
+    trimmed->basis_curve = st_new_curve_entity();
+    trimmed->basis_curve->kind = kind;
+    trimmed->basis_curve->item = basis;
+    trimmed->trim1[0].set_parameter(t0);
+    trimmed->trim2[0].set_parameter(t1);
+    return trimmed;
+}
+
+const double kO[3] = {1, 2, 3}, kX[3] = {0.6, 0.8, 0}, kZ[3] = {0, 0, 1};
+const std::vector<std::vector<double>> kPoles = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 1}};
+
+Kit_SmartPtr<Kit_NurbsCurve> KitNurbs(bool rational)
+{
+    Kit_tab<double> knots;
+    Kit_tab<std::uint8_t> mult;
+    for (double k : {0.0, 1.5, 3.0}) knots.push_back(k);
+    for (int m : {3, 1, 3}) mult.push_back(static_cast<std::uint8_t>(m));
+    Kit_tab<Kit_pnt> points;
+    Kit_tab<double> weights;
+    for (const auto& p : kPoles) points.push_back(Kit_pnt(p[0], p[1], p[2]));
+    if (rational) {
+        for (double w : {1.0, 0.5, 2.0, 1.0}) weights.push_back(w);
+    }
+    return Kit_NurbsCurve::create(2, knots, mult, points, weights);
+}
+
+St_bspline_curve* RecordNurbs(bool rational)
+{
+    St_bspline_curve* curve = Nurbs(2, kPoles, {0, 1.5, 3}, {3, 1, 3});
+    if (rational) {
+        const double weights[4] = {1.0, 0.5, 2.0, 1.0};
+        curve->weights = st_dup_values(weights, 4);
+    }
+    return curve;
+}
+
+const CurvePair kCurvePairs[] = {
+    {"line", [] { return WithAttributes(Kit_Line::create(Kit_pnt(1, 2, 3), Kit_pnt(4, 6, 3))); },
+     [] {
+         const double a[3] = {1, 2, 3}, b[3] = {4, 6, 3};
+         return Record(kCat5RecordLine, st_new_line_from_points(a, b));
+     }},
+    {"circle",
+     [] {
+         return WithAttributes(Kit_Ellipse::createCircle(Kit_pnt(1, 2, 3), Kit_vec(0, 0, 1),
+                                                         Kit_vec(0.6, 0.8, 0), 2.5));
+     },
+     [] { return Record(kCat5RecordCircle, Circle(kO, kX, kZ, 2.5)); }},
+    {"circle arc",
+     [] {
+         auto circle = Kit_Ellipse::createCircle(Kit_pnt(1, 2, 3), Kit_vec(0, 0, 1),
+                                                 Kit_vec(0.6, 0.8, 0), 2.5);
+         circle->SetTrimParameters(0.5, 2.0);
+         return WithAttributes(circle);
+     },
+     [] {
+         return Record(kStKindTrimmedCurve,
+                       TrimmedRecord(kCat5RecordCircle, Circle(kO, kX, kZ, 2.5), 0.5, 2.0));
+     }},
+    {"ellipse",
+     [] {
+         return WithAttributes(Kit_Ellipse::create(Kit_pnt(1, 2, 3), Kit_vec(0, 0, 1),
+                                                   Kit_vec(0.6, 0.8, 0), 3.0, 1.0));
+     },
+     [] {
+         St_conic* ellipse = Circle(kO, kX, kZ, 3.0);
+         ellipse->second = 1.0;
+         return Record(112, ellipse);
+     }},
+    {"rational NURBS", [] { return WithAttributes(KitNurbs(true)); },
+     [] { return Record(kCat5RecordBSpline, RecordNurbs(true)); }},
+    {"trimmed NURBS",
+     [] {
+         auto nurbs = KitNurbs(false);
+         nurbs->SetTrimParameters(0.5, 2.5);
+         return WithAttributes(nurbs);
+     },
+     [] {
+         return Record(kStKindTrimmedCurve,
+                       TrimmedRecord(kCat5RecordBSpline, RecordNurbs(false), 0.5, 2.5));
+     }},
+    {"polyline",
+     [] {
+         Kit_tab<Kit_pnt> points;
+         for (const auto& p : kPoles) points.push_back(Kit_pnt(p[0], p[1], p[2]));
+         return WithAttributes(Kit_Polyline::create(points));
+     },
+     [] {
+         auto* polyline = st_make<St_polyline>();
+         polyline->count = static_cast<int32_t>(kPoles.size());
+         polyline->points = st_new_ptr_array<St_coords>(polyline->count);
+         for (int32_t i = 0; i < polyline->count; ++i) {
+             polyline->points[i] = st_new_coords_xyz(kPoles[i][0], kPoles[i][1], kPoles[i][2]);
+         }
+         return Record(101, polyline);
+     }},
+};
+
+TEST_F(RecordCurves, RecordsArriveAsTheKitCurvesOfTheSameGeometry)
+{
+    cat5_import_state().unit_scale = kInchPerMillimetre;
+    for (const CurvePair& pair : kCurvePairs) {
+        SCOPED_TRACE(pair.name);
+        Cat5CurveContext from_kit;
+        cat5_TranslateCurve(from_kit, pair.kit());
+        const auto [kind, record] = pair.record();
+        Cat5CurveContext from_record;
+        cat5_TranslateRecordCurve(from_record, kind, record);
+        EXPECT_FALSE(cat5_ErrorLogged());
+        ASSERT_NE(from_kit.result, nullptr);
+        EXPECT_TRUE(host_compare::SameEntity(from_kit.result, from_record.result));
+        EXPECT_EQ(from_kit.t0, from_record.t0);
+        EXPECT_EQ(from_kit.t1, from_record.t1);
+        EXPECT_EQ(HostRecord(from_record.result).level, 3);  // layer 2
+        st_free_entity(kind, record);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// One decode step per CGM geometry object, between its layout struct and the
+// two roads that build on it: the values in kit units, with ranges and trims
+// resolved, knots expanded and checked, splines in their NURBS form and the
+// stream's parameter scales resolved. The direct road (kit entities) and the
+// record road (neutral records) both build from these values, so a rule
+// about an object's values is written here once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/cgm/g5r_cgm_layouts.h"
+
+// A NURBS form: expanded knots (checked), control points, and weights
+// (empty when not rational; else positive and finite, one per point).
+struct g5r_CgmNurbsForm {
+    std::int32_t degree = 0;
+    std::vector<double> knots;
+    std::vector<g5r_CgmXyz> points;
+    std::vector<double> weights;
+};
+
+// The expanded knot vector of distinct knots and their multiplicities,
+// checked: degree 1 to 25, one multiplicity per knot, each 1 to degree + 1,
+// finite increasing knots, and exactly pointCount + degree + 1 values.
+// Multiplicities stay full integers (no byte wrap). False with the reason.
+bool g5r_cgm_expand_knots(const std::vector<double>& knots,
+                          const std::vector<std::int32_t>& multiplicities, std::int32_t degree,
+                          std::int64_t pointCount, std::vector<double>& out, std::string& why);
+
+// A quintic Hermite spline (values, first and second derivatives at its
+// nodes) as the degree-5 NURBS form of its Bezier spans, over the nodes' own
+// parameter. False, with the reason, for fewer than two nodes, values short
+// of the nodes, nodes that do not increase or values that are not finite.
+bool g5r_cgm_hermite_nurbs(const g5r_CgmHermite& in, g5r_CgmNurbsForm& out, std::string& why);
+
+// A curve object (100, 101, 102, 120, 130; 150, 151, 152, 160, 170 in a
+// surface's parameter plane, z 0) in kit units.
+struct g5r_CgmCurveValues {
+    enum class Form : std::uint8_t { line, conic, nurbs };
+    std::int32_t type = 0;
+    int dimension = 3;
+    Form form = Form::line;
+    // line: the point at the stream's t is origin + t * direction.
+    // conic: origin + a cos(s) x + b sin(s) y at the angle
+    // s = t * parameterScale / divisor (g5r_cgm_conic_values_angle: the
+    // stream's parameter runs along the arc); x, y, z a unit frame. The
+    // records keep a circle's parameter scale and take t / divisor.
+    g5r_CgmXyz origin, direction, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    double a = 0, b = 0, divisor = 1, parameterScale = 1;
+    // The stored trims in the stream's parameter; ranged false when they
+    // do not resolve (a NURBS trim whose knot index is outside its knots).
+    double range[2] = {0, 0};
+    bool ranged = true;
+    // nurbs: 130 and 170, and the splines 120 and 160 over their nodes.
+    g5r_CgmNurbsForm nurbs;
+    // 130, 170: as stored, for records that keep distinct knots.
+    std::vector<double> distinctKnots;
+    std::vector<std::int32_t> multiplicities;
+    std::int32_t knotBase = 0;
+    std::int32_t trailer[2] = {0, 0};  // 170
+    // 120, 160: the spline as stored (nodes increasing, values finite).
+    g5r_CgmHermite spline;
+    // 100: the direction and scale as stored, for records that keep them.
+    g5r_CgmXyz storedDirection;
+    double storedScale = 1;
+    // 101, 151: the stored parameter scale, as read (kept by the records).
+    double secondValue = 1;
+};
+
+// Whether g5r_cgm_decode_curve takes the type.
+bool g5r_cgm_decodes_curve(std::int32_t type);
+
+// Reads the curve object's record from its data and decodes it. Throws
+// g5r_ReadError when the record does not read; false, with the reason,
+// when its values make no curve (a type not decoded here included).
+bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCurveValues& out,
+                          std::string& why);
+
+// A conic's angle at the stream's parameter t.
+double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t);
+
+// The curve's point at the stream's parameter t: lines and conics by their
+// formula, NURBS forms clamped into their knots.
+g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t);
+
+// A surface object (200-204, 231) in kit units. The elementary surfaces
+// keep their layout struct; the kit's angle per unit of the stream's
+// parameter and the offset of its v are resolved here once.
+struct g5r_CgmSurfaceValues {
+    std::int32_t type = 0;
+    // The kit parameters from the stream's: u' = u * uScale + uOffset, v' likewise.
+    double uScale = 1, uOffset = 0, vScale = 1, vOffset = 0;
+    // 200: unit directions, and the lengths per unit of u and v (1 when the
+    // stream's are absent or unusable).
+    g5r_CgmPlane plane;
+    g5r_CgmXyz first, second, normal;
+    double uLength = 1, vLength = 1;
+    g5r_CgmCylinder cylinder;
+    g5r_CgmCone cone;
+    g5r_CgmSphere sphere;
+    g5r_CgmTorus torus;
+    // 231: both directions' knots expanded and checked, the net u-major.
+    g5r_CgmNurbsSurface stored;
+    std::vector<double> knots[2];
+};
+
+// Whether g5r_cgm_decode_surface takes the type.
+bool g5r_cgm_decodes_surface(std::int32_t type);
+
+// Reads the surface object's record and decodes it; throws and refuses as
+// g5r_cgm_decode_curve does.
+bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmSurfaceValues& out,
+                            std::string& why);

@@ -1,0 +1,349 @@
+// Curves from their layout structs to kit units, once for both roads.
+#include <cmath>
+
+#include "kit/cgm/g5r_cgm_decoded.h"
+#include "kit/cgm/g5r_cgm_types.h"
+#include "kit/curves/kit_bspline_core.h"
+
+namespace {
+
+constexpr double kTiny = 1e-8;
+
+bool Finite(const g5r_CgmXyz& p) { return std::isfinite(p.x + p.y + p.z); }
+
+double Norm(const g5r_CgmXyz& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
+
+g5r_CgmXyz Scaled(const g5r_CgmXyz& p, double s) { return {p.x * s, p.y * s, p.z * s}; }
+
+g5r_CgmXyz Cross(const g5r_CgmXyz& a, const g5r_CgmXyz& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The unit frame of a conic from its two stored directions: x along the
+// first, z normal to both, y completing it. False when either is too short
+// or they are parallel.
+bool Frame(const g5r_CgmXyz& first, const g5r_CgmXyz& second, g5r_CgmCurveValues& out)
+{
+    const double lf = Norm(first), ls = Norm(second);
+    if (!(lf > kTiny) || !(ls > kTiny) || !std::isfinite(lf + ls)) return false;
+    out.x = Scaled(first, 1 / lf);
+    const g5r_CgmXyz z = Cross(out.x, Scaled(second, 1 / ls));
+    const double lz = Norm(z);
+    if (!(lz > kTiny)) return false;
+    out.z = Scaled(z, 1 / lz);
+    out.y = Cross(out.z, out.x);
+    return true;
+}
+
+// A conic's semi-axes and angle per unit of the stream's parameter, which
+// runs along the arc: the angle is t k / r for a circle (k its stored
+// parameter scale, 1 when that is 0 or unusable), t / (sqrt(a^2 + b^2) s)
+// for an ellipse (s its stored scale where it has one above 1e-8).
+bool Conic(double a, double b, bool ellipse, double scale, g5r_CgmCurveValues& out,
+           std::string& why)
+{
+    const double divisor = ellipse ? std::hypot(a, b) : a;
+    if (!(a > kTiny) || !(b > kTiny) || !std::isfinite(divisor)) {
+        why = "conic without positive radii";
+        return false;
+    }
+    out.form = g5r_CgmCurveValues::Form::conic;
+    out.a = a;
+    out.b = b;
+    const bool usable = std::isfinite(scale) && (ellipse ? scale > kTiny : scale != 0);
+    out.parameterScale = ellipse || !usable ? 1 : scale;
+    out.divisor = ellipse && usable ? divisor * scale : divisor;
+    return true;
+}
+
+bool Nurbs(const g5r_CgmNurbsCurve& in, bool wholeKnots, g5r_CgmCurveValues& out, std::string& why)
+{
+    out.form = g5r_CgmCurveValues::Form::nurbs;
+    g5r_CgmNurbsForm& form = out.nurbs;
+    if (!g5r_cgm_expand_knots(in.knots, in.multiplicities, in.degree,
+                              static_cast<std::int64_t>(in.points.size()), form.knots, why)) {
+        return false;
+    }
+    for (const double w : in.weights) {
+        if (!(w > 0) || !std::isfinite(w)) {
+            why = "weight not positive";
+            return false;
+        }
+    }
+    if (!in.weights.empty() && in.weights.size() != in.points.size()) {
+        why = "weights do not pair with the points";
+        return false;
+    }
+    form.degree = in.degree;
+    form.points = in.points;
+    form.weights = in.weights;
+    out.distinctKnots = in.knots;
+    out.multiplicities = in.multiplicities;
+    out.knotBase = in.knotBase;
+    out.trailer[0] = in.trailer[0];
+    out.trailer[1] = in.trailer[1];
+    // The trims are knot-relative: knots[base + k - 1] + d. Compressed
+    // p-curves store none and run over their whole knots.
+    const auto knot = [&](std::int32_t k, double d, double& value) {
+        const std::int64_t index = std::int64_t{in.knotBase} + k - 1;
+        if (index < 0 || index >= static_cast<std::int64_t>(in.knots.size())) return false;
+        value = in.knots[static_cast<std::size_t>(index)] + d;
+        return true;
+    };
+    if (wholeKnots) {
+        out.range[0] = in.knots.front();
+        out.range[1] = in.knots.back();
+    } else {
+        out.ranged = knot(in.k1, in.d1, out.range[0]) && knot(in.k2, in.d2, out.range[1]);
+    }
+    return true;
+}
+
+bool Spline(const g5r_CgmHermite& in, g5r_CgmCurveValues& out, std::string& why)
+{
+    out.form = g5r_CgmCurveValues::Form::nurbs;
+    if (!g5r_cgm_hermite_nurbs(in, out.nurbs, why)) return false;
+    out.spline = in;
+    out.range[0] = in.t0;
+    out.range[1] = in.t1;
+    return true;
+}
+
+}  // namespace
+
+bool g5r_cgm_expand_knots(const std::vector<double>& knots,
+                          const std::vector<std::int32_t>& multiplicities, std::int32_t degree,
+                          std::int64_t pointCount, std::vector<double>& out, std::string& why)
+{
+    if (degree < 1 || degree > 25) {
+        why = "degree " + std::to_string(degree) + " outside 1..25";
+        return false;
+    }
+    if (knots.size() < 2 || knots.size() != multiplicities.size()) {
+        why = "knots and multiplicities do not pair";
+        return false;
+    }
+    const std::int64_t wanted = pointCount + degree + 1;
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        const std::int32_t m = multiplicities[i];
+        if (!std::isfinite(knots[i]) || (i > 0 && !(knots[i] > knots[i - 1]))) {
+            why = "knots not finite and increasing";
+            return false;
+        }
+        if (m < 1 || m > degree + 1) {
+            why = "multiplicity " + std::to_string(m) + " outside 1..degree+1";
+            return false;
+        }
+        total += m;
+        if (total > wanted) break;
+    }
+    if (total != wanted) {
+        why = "knot count does not match " + std::to_string(pointCount) + " points";
+        return false;
+    }
+    out.clear();
+    out.reserve(static_cast<std::size_t>(total));
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        out.insert(out.end(), static_cast<std::size_t>(multiplicities[i]), knots[i]);
+    }
+    return true;
+}
+
+bool g5r_cgm_hermite_nurbs(const g5r_CgmHermite& in, g5r_CgmNurbsForm& out, std::string& why)
+{
+    const std::size_t n = in.nodes.size();
+    const int dimensions = in.dimension == 3 ? 3 : 2;
+    bool sized = n >= 2;
+    for (int c = 0; c < dimensions; ++c) {
+        sized =
+            sized && in.value[c].size() == n && in.first[c].size() == n && in.second[c].size() == n;
+    }
+    if (!sized) {
+        why = "spline of fewer than two nodes or short of values";
+        return false;
+    }
+    const auto at = [&](const std::vector<double>* values, std::size_t i) {
+        return g5r_CgmXyz{values[0][i], values[1][i], dimensions == 3 ? values[2][i] : 0.0};
+    };
+    // Each span's Bezier points from its ends' values and derivatives.
+    const auto plus = [](const g5r_CgmXyz& p, const g5r_CgmXyz& d, double s) {
+        return g5r_CgmXyz{p.x + d.x * s, p.y + d.y * s, p.z + d.z * s};
+    };
+    out = g5r_CgmNurbsForm();
+    out.degree = 5;
+    out.knots.assign(6, in.nodes[0]);
+    out.points.push_back(at(in.value, 0));
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double h = in.nodes[i + 1] - in.nodes[i];
+        if (!(h > 0) || !std::isfinite(h)) {
+            why = "spline nodes not increasing";
+            return false;
+        }
+        const g5r_CgmXyz p0 = at(in.value, i), p1 = at(in.value, i + 1);
+        const g5r_CgmXyz d0 = at(in.first, i), d1 = at(in.first, i + 1);
+        const g5r_CgmXyz s0 = at(in.second, i), s1 = at(in.second, i + 1);
+        out.points.push_back(plus(p0, d0, h / 5));
+        out.points.push_back(plus(plus(p0, d0, 2 * h / 5), s0, h * h / 20));
+        out.points.push_back(plus(plus(p1, d1, -2 * h / 5), s1, h * h / 20));
+        out.points.push_back(plus(p1, d1, -h / 5));
+        out.points.push_back(p1);
+        out.knots.insert(out.knots.end(), i + 2 == n ? 6 : 5, in.nodes[i + 1]);
+    }
+    for (const g5r_CgmXyz& p : out.points) {
+        if (!Finite(p)) {
+            why = "spline values not finite";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool g5r_cgm_decodes_curve(std::int32_t type)
+{
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Line:
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse:
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Nurbs:
+        case g5r_CgmType::Line2D:
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D:
+        case g5r_CgmType::Hermite2D:
+        case g5r_CgmType::Nurbs2D:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCurveValues& out,
+                          std::string& why)
+{
+    out = g5r_CgmCurveValues();
+    out.type = type;
+    out.dimension = type < g5r_CgmType::Line2D ? 3 : 2;
+    switch (g5r_CgmType{type}) {
+        case g5r_CgmType::Line: {
+            g5r_CgmLine line;
+            g5r_cgm_layout_line(in, line);
+            // The stream's parameter runs at scale times the direction.
+            out.origin = line.origin;
+            out.direction = Scaled(line.direction, line.scale);
+            out.storedDirection = line.direction;
+            out.storedScale = line.scale;
+            out.range[0] = line.t0;
+            out.range[1] = line.t1;
+            return true;
+        }
+        case g5r_CgmType::Circle:
+        case g5r_CgmType::Ellipse: {
+            g5r_CgmConic3D conic;
+            const bool ellipse = type == g5r_CgmType::Ellipse;
+            ellipse ? g5r_cgm_layout_ellipse(in, conic) : g5r_cgm_layout_circle(in, conic);
+            if (!Frame(conic.first, conic.second, out) || !Finite(conic.centre)) {
+                why = "conic without a centre or frame";
+                return false;
+            }
+            out.origin = conic.centre;
+            out.secondValue = conic.secondValue;
+            out.range[0] = conic.t0;
+            out.range[1] = conic.t1;
+            return Conic(conic.radius, ellipse ? conic.semiAxis2 : conic.radius, ellipse,
+                         ellipse ? 1.0 : conic.secondValue, out, why);
+        }
+        case g5r_CgmType::Line2D: {
+            g5r_CgmLine2D line;
+            g5r_cgm_layout_line_2d(in, line);
+            out.origin = {line.uo, line.vo, 0};
+            out.direction = {line.du, line.dv, 0};
+            out.range[0] = line.t0;
+            out.range[1] = line.t1;
+            return true;
+        }
+        case g5r_CgmType::Circle2D:
+        case g5r_CgmType::Ellipse2D: {
+            g5r_CgmConic2D conic;
+            const bool ellipse = type == g5r_CgmType::Ellipse2D;
+            ellipse ? g5r_cgm_layout_ellipse_2d(in, conic) : g5r_cgm_layout_circle_2d(in, conic);
+            out.origin = {conic.u, conic.v, 0};
+            if (ellipse) {
+                out.x = {std::cos(conic.angle), std::sin(conic.angle), 0};
+                out.y = {-out.x.y, out.x.x, 0};
+            }
+            if (!Finite(out.origin) || !Finite(out.x)) {
+                why = "conic without a centre or frame";
+                return false;
+            }
+            out.secondValue = conic.secondValue;
+            out.range[0] = conic.t0;
+            out.range[1] = conic.t1;
+            return Conic(conic.a, ellipse ? conic.b : conic.a, ellipse,
+                         ellipse ? conic.scale : conic.secondValue, out, why);
+        }
+        case g5r_CgmType::Hermite:
+        case g5r_CgmType::Hermite2D: {
+            g5r_CgmHermite spline;
+            g5r_cgm_layout_hermite(in, out.dimension, spline);
+            return Spline(spline, out, why);
+        }
+        case g5r_CgmType::Nurbs:
+        case g5r_CgmType::Nurbs2D: {
+            g5r_CgmNurbsCurve nurbs;
+            g5r_cgm_layout_nurbs_curve(in, out.dimension, nurbs);
+            const bool whole =
+                type == g5r_CgmType::Nurbs2D && in.Context().IsCompressed() && !nurbs.knots.empty();
+            return Nurbs(nurbs, whole, out, why);
+        }
+        default:
+            why = "no curve decode for type " + std::to_string(type);
+            return false;
+    }
+}
+
+double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t)
+{
+    return t * conic.parameterScale / conic.divisor;
+}
+
+g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t)
+{
+    switch (curve.form) {
+        case g5r_CgmCurveValues::Form::line:
+            return {curve.origin.x + t * curve.direction.x, curve.origin.y + t * curve.direction.y,
+                    curve.origin.z + t * curve.direction.z};
+        case g5r_CgmCurveValues::Form::conic: {
+            const double s = g5r_cgm_conic_values_angle(curve, t);
+            const double c = curve.a * std::cos(s), d = curve.b * std::sin(s);
+            return {curve.origin.x + c * curve.x.x + d * curve.y.x,
+                    curve.origin.y + c * curve.x.y + d * curve.y.y,
+                    curve.origin.z + c * curve.x.z + d * curve.y.z};
+        }
+        case g5r_CgmCurveValues::Form::nurbs:
+            break;
+    }
+    const g5r_CgmNurbsForm& form = curve.nurbs;
+    const std::vector<double>& U = form.knots;
+    const int p = form.degree;
+    const int m = static_cast<int>(U.size()) - 1;
+    if (p < 1 || m - p < 1 || !std::isfinite(t)) return {};
+    t = std::fmin(std::fmax(t, U[static_cast<std::size_t>(p)]), U[static_cast<std::size_t>(m - p)]);
+    const int span = Kit_FindKnotSpan(U.data(), m, t);
+    std::vector<double> N(static_cast<std::size_t>(p + 1));
+    Kit_SpanBasis(U.data(), span, p, t, N.data(), nullptr);
+    double x = 0, y = 0, z = 0, w = 0;
+    for (int j = 0; j <= p; ++j) {
+        const auto i = static_cast<std::size_t>(span - p + j);
+        if (i >= form.points.size()) continue;
+        const double f =
+            N[static_cast<std::size_t>(j)] * (form.weights.empty() ? 1.0 : form.weights[i]);
+        x += f * form.points[i].x;
+        y += f * form.points[i].y;
+        z += f * form.points[i].z;
+        w += f;
+    }
+    if (!(std::fabs(w) > 0)) w = 1;
+    return {x / w, y / w, z / w};
+}

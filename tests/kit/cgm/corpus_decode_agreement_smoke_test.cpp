@@ -1,0 +1,99 @@
+// Both roads over every curve and surface object of the shared corpus: the
+// points each places at the same stream parameters, per release and type.
+// Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "kit/cgm/g5r_cgm_decoded.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/cgm_corpus.h"
+#include "tests/support/cgm_road_compare.h"
+#include "tests/support/corpus.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Points within this much of the object's size (at least 1) agree.
+constexpr double kTolerance = 1e-6;
+
+struct Tally {
+    int objects = 0, unsampled = 0;
+    rivu_test::CgmRoadComparison sum;
+    double worst = 0;
+    std::string worstAt;
+};
+
+TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) {
+        GTEST_SKIP() << "no corpus at " << directory;
+    }
+    std::map<std::pair<std::string, std::int32_t>, Tally> tallies;
+    std::string error;
+    const bool walked = rivu_test::ForEachCorpusCgmStream(
+        directory,
+        [&](const fs::path& file, g5r_CgmReader& reader) {
+            const std::string release = rivu_test::CgmStreamRelease(reader);
+            std::vector<std::pair<std::int32_t, std::int32_t>> objects;
+            for (const auto& object : reader.objects)
+                objects.emplace_back(object->key, object->type);
+            for (const auto& [key, type] : objects) {
+                // Space curves and curves on surfaces at points along
+                // them, p-curves at their ends, surfaces on a grid.
+                const bool along =
+                    (type >= 100 && type <= 130 && type != 110) || (type >= 191 && type <= 193);
+                const bool ends = g5r_cgm_decodes_curve(type);
+                const bool surface = g5r_cgm_decodes_surface(type);
+                if (!along && !ends && !surface) continue;
+                Tally& tally = tallies[{release, type}];
+                ++tally.objects;
+                rivu_test::CgmRoadComparison c;
+                bool sampled = false;
+                if (along) sampled = rivu_test::CompareCurveRoads(reader, key, kTolerance, c);
+                if (ends)
+                    sampled = rivu_test::CompareCurveEnds(reader, key, kTolerance, c) || sampled;
+                if (surface) sampled = rivu_test::CompareSurfaceRoads(reader, key, kTolerance, c);
+                if (!sampled) {
+                    ++tally.unsampled;
+                    continue;
+                }
+                tally.sum.parameters += c.parameters;
+                tally.sum.agreed += c.agreed;
+                tally.sum.disagreed += c.disagreed;
+                tally.sum.directOnly += c.directOnly;
+                tally.sum.recordOnly += c.recordOnly;
+                tally.sum.neither += c.neither;
+                if (c.disagreed > 0 && c.worst > tally.worst) {
+                    tally.worst = c.worst;
+                    tally.worstAt =
+                        file.filename().string() + " key " + std::to_string(key) + " " + c.where;
+                }
+            }
+        },
+        error);
+    ASSERT_TRUE(walked) << error;
+    g5r_v5_state().reset();
+    g5r_cgm_state().reset();
+    for (const auto& [label, t] : tallies) {
+        const auto& [release, type] = label;
+        std::printf(
+            "%-24s %d objects %5d unsampled %4d | points %6d agreed %6d apart %5d | direct "
+            "only %4d record only %4d neither %4d | worst %.3g %s\n",
+            release.c_str(), type, t.objects, t.unsampled, t.sum.parameters, t.sum.agreed,
+            t.sum.disagreed, t.sum.directOnly, t.sum.recordOnly, t.sum.neither, t.worst,
+            t.worstAt.c_str());
+        // The decoded types: both roads build every object and agree. Curves
+        // on surfaces go through each road's own parameter maps and p-curve
+        // choice (not one decode yet): counted, not held to agreement.
+        if (g5r_cgm_decodes_curve(type) || g5r_cgm_decodes_surface(type)) {
+            EXPECT_EQ(t.sum.agreed, t.sum.parameters) << release << " " << type;
+        }
+    }
+}
+
+}  // namespace

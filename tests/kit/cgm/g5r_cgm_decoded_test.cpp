@@ -1,0 +1,323 @@
+// The one decode step of CGM curves and surfaces: its values, and both roads
+// built from them placing the same points at the same stream parameters.
+#include "kit/cgm/g5r_cgm_decoded.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_body.h"
+#include "kit/records/st_constructors.h"
+#include "kit/surfaces/kit_surface.h"
+#include "tests/support/cgm_road_compare.h"
+#include "tests/support/cgm_stream_writer.h"
+
+namespace {
+
+using rivu_test::CgmRecord;
+using rivu_test::CgmValues;
+
+class CgmDecodedTest : public ::testing::Test {
+protected:
+    void SetUp() override { g5r_cgm_state().reset(); }
+    void TearDown() override { g5r_cgm_state().reset(); }
+};
+
+std::vector<std::uint8_t> Doubles(std::initializer_list<double> values)
+{
+    CgmValues v;
+    v.Doubles(values);
+    return v.Take();
+}
+
+// A quadratic NURBS curve (knots 0, 1, 2 with base 1, multiplicities 3, 1,
+// 3) through four points, trimmed at knot-relative (1, 0.5) and (2, -0.25);
+// weights when rational.
+std::vector<std::uint8_t> Nurbs(const std::vector<double>& knots, bool rational = false)
+{
+    CgmValues v;
+    v.Int32(2).Double(0).Int32(3).Int32(1);
+    for (double k : knots) v.Double(k);
+    v.Int32(3).Int32(1).Int32(3);
+    v.Short(rational ? 1 : 0).Doubles({0, 0, 0, 1, 2, 0, 2, 2, 1, 3, 0, 1});
+    if (rational) v.Doubles({1, 0.5, 2, 1});
+    v.Short(1).Short(2).Doubles({0.5, -0.25, 0, 0});
+    return v.Take();
+}
+
+// A 3D quintic Hermite spline over nodes 0, 1, 3 of x = t^2, y = t, z = 2
+// (values, first and second derivatives), its range at its end nodes (as
+// every real one's: the record road trims space splines there).
+std::vector<std::uint8_t> Spline()
+{
+    CgmValues v;
+    v.Int32(5).Double(0).Int32(3).Int32(-1).Doubles({0, 1, 3}).Int32(0).Int32(0).Int32(0);
+    v.Short(3);
+    v.Doubles({0, 1, 9, 0, 1, 3, 2, 2, 2});  // values x, y, z
+    v.Doubles({0, 2, 6, 1, 1, 1, 0, 0, 0});  // first derivatives
+    v.Short(1);
+    v.Doubles({2, 2, 2, 0, 0, 0, 0, 0, 0});  // second derivatives
+    v.Doubles({0, 3});
+    return v.Take();
+}
+
+// A bilinear NURBS surface over u knots 5, 7 and v knots 3, 4.
+std::vector<std::uint8_t> NurbsSurface(double lastUKnot = 7)
+{
+    CgmValues v;
+    v.Int32(1).Double(0).Int32(2).Int32(0).Doubles({5, lastUKnot}).Int32(2).Int32(2);
+    v.Int32(1).Double(0).Int32(2).Int32(0).Doubles({3, 4}).Int32(2).Int32(2);
+    v.Short(0);
+    for (int i = 0; i < 4; ++i) v.Doubles({2.0 * (i / 2), 1.0 * (i % 2), 0.5 * i});
+    for (int i = 0; i < 4; ++i) v.Short(0);
+    for (int i = 0; i < 8; ++i) v.Double(0);
+    for (int i = 0; i < 3; ++i) v.Short(0);
+    for (int i = 0; i < 8; ++i) v.Double(0);
+    return v.Take();
+}
+
+// A plane at (1, 0, 0) along the two directions, u max = v max = 1 (this
+// release's planes have a flags byte, 0: every value present).
+std::vector<std::uint8_t> Plane(std::initializer_list<double> directions)
+{
+    CgmValues v;
+    v.Doubles({1, 0, 0}).Byte(0).Doubles(directions).Doubles({1, 1, 0, 0, 0, 0});
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Circle2D()
+{
+    CgmValues v;
+    v.Doubles({1, 1}).Int32(0).Int32(0).Doubles({2, 1, 5, 1, 0});
+    return v.Take();
+}
+
+std::vector<std::uint8_t> Ellipse2D()
+{
+    CgmValues v;
+    v.Doubles({1, 1}).Int32(0).Int32(0).Doubles({3, 1, 0.5, -2, 2, 2, 0});
+    return v.Take();
+}
+
+// The 2D form of the NURBS curve above: rational flag first, no trailer.
+std::vector<std::uint8_t> Nurbs2D()
+{
+    CgmValues v;
+    v.Short(0).Int32(2).Double(0).Int32(3).Int32(1).Doubles({0, 1, 2}).Int32(3).Int32(1).Int32(3);
+    v.Doubles({0, 0, 1, 2, 2, 2, 3, 0});
+    v.Short(1).Short(2).Doubles({0.5, -0.25, 0, 0}).Byte(0);
+    return v.Take();
+}
+
+// One object of every decoded type, in an older release's stream.
+rivu_test::CgmTestStream EveryType()
+{
+    return rivu_test::ReadCgmObjects({
+        // 100: origin (1, 2, 3), direction (0.6, 0.8, 0), scale 1, t 0.5 .. 3.
+        {100, 1, {}, Doubles({1, 2, 3, 0.6, 0.8, 0, 1, 0.5, 3})},
+        // 101: radius 2 about (1, 2, 3) in a tilted plane, t 0.5 .. 4.
+        {101, 2, {}, Doubles({1, 2, 3, 1, 0, 1, 0, 1, 0, 2, 0.5, 4, 1, 0})},
+        // 102: semi-axes 3 and 1 about (0, 0, 1), t -1 .. 4.
+        {102, 3, {}, Doubles({0, 0, 1, 0, 1, 0, 0, 0, 1, 3, 1, -1, 4, 0, 0})},
+        {120, 4, {}, Spline()},
+        // 100 of scale 2: the stream's t runs at twice the direction.
+        {100, 7, {}, Doubles({0, 0, 0, 1, 0, 0, 2, 0.5, 3})},
+        {130, 5, {}, Nurbs({0, 1, 2})},
+        {130, 6, {}, Nurbs({0, 1, 2}, true)},
+        {200, 10, {}, Plane({1, 0, 0, 0, 1, 0})},
+        // 201: radius 2 about the z axis; k 1.5, t 1; s 0 .. 6, l -1 .. 4.
+        {201, 11, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0})},
+        // 202: half-angle 0.3 from the axis, radius 1, h 2, k 2, t 1, m 0.
+        {202, 12, {}, Doubles({0,   0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
+                               0.3, 1, 0, 6, 0, 2, 2, 1, 0, 0, 0})},
+        // 203: radius 3 at (1, 1, 1); longitude 0 .. 6, latitude -1 .. 1.2; k 2.
+        {203, 13, {}, Doubles({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 0, 6, -1, 1.2, 2, 0})},
+        // 204: radii 5 and 1, j 2, c 0.5.
+        {204, 14, {}, Doubles({0, 0, 0, 1, 0,    0, 0,    1, 0,    0, 0,   1, 5,
+                               1, 0, 0, 0, 6.28, 0, 6.28, 0, 6.28, 2, 0.5, 0})},
+        {231, 15, {}, NurbsSurface()},
+        // 151: radius 2 about (1, 1), knot indexes 0, t 1 .. 5, second value 1.
+        {151, 20, {}, Circle2D()},
+        // 152: semi-axes 3 and 1 at 0.5 rad about (1, 1), t -2 .. 2, placement scale 2.
+        {152, 21, {}, Ellipse2D()},
+        {170, 22, {}, Nurbs2D()},
+    });
+}
+
+TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnEveryType)
+{
+    auto stream = EveryType();
+    // Not 7: the record road places a point on a line without its scale.
+    for (const std::int32_t key : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(key);
+        rivu_test::CgmRoadComparison c;
+        ASSERT_TRUE(rivu_test::CompareCurveRoads(*stream.reader, key, 1e-9, c));
+        EXPECT_EQ(c.agreed, 5) << "worst " << c.worst << " at " << c.where << "; direct only "
+                               << c.directOnly << ", record only " << c.recordOnly;
+    }
+    // Both ends of every curve, plane ones included, trimmed to their range.
+    for (const std::int32_t key : {1, 2, 3, 4, 5, 6, 7, 20, 21, 22}) {
+        SCOPED_TRACE(key);
+        rivu_test::CgmRoadComparison c;
+        ASSERT_TRUE(rivu_test::CompareCurveEnds(*stream.reader, key, 1e-9, c));
+        EXPECT_EQ(c.agreed, 2) << "worst " << c.worst << " at " << c.where << "; direct only "
+                               << c.directOnly << ", record only " << c.recordOnly;
+    }
+    for (const std::int32_t key : {10, 11, 12, 13, 14, 15}) {
+        SCOPED_TRACE(key);
+        rivu_test::CgmRoadComparison c;
+        ASSERT_TRUE(rivu_test::CompareSurfaceRoads(*stream.reader, key, 1e-9, c));
+        EXPECT_EQ(c.agreed, 9) << "worst " << c.worst << " at " << c.where << "; direct only "
+                               << c.directOnly << ", record only " << c.recordOnly;
+    }
+}
+
+TEST_F(CgmDecodedTest, ValuesAtTheStreamsParameters)
+{
+    auto stream = EveryType();
+    const auto decode = [&](std::int32_t key, g5r_CgmCurveValues& values) {
+        const g5r_CgmObject* object = stream.reader->FindObject(key);
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        std::string why;
+        return g5r_cgm_decode_curve(in, object->type, values, why);
+    };
+    g5r_CgmCurveValues line, circle, spline, nurbs;
+    ASSERT_TRUE(decode(1, line));
+    ASSERT_TRUE(decode(2, circle));
+    ASSERT_TRUE(decode(4, spline));
+    ASSERT_TRUE(decode(5, nurbs));
+    const g5r_CgmXyz p = g5r_cgm_curve_values_point(line, 2);
+    EXPECT_NEAR(p.x, 2.2, 1e-12);
+    EXPECT_NEAR(p.y, 3.6, 1e-12);
+    // The circle's parameter runs along its arc: t = 2 is one radian from
+    // its first direction (1, 0, 1) towards its second (0, 1, 0).
+    const g5r_CgmXyz q = g5r_cgm_curve_values_point(circle, 2);
+    EXPECT_NEAR(q.x, 1 + 2 * std::cos(1.0) / std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(q.y, 2 + 2 * std::sin(1.0), 1e-12);
+    EXPECT_NEAR(q.z, 3 + 2 * std::cos(1.0) / std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(circle.range[0], 0.5);
+    EXPECT_EQ(circle.range[1], 4);
+    // The spline's NURBS form is the polynomial it interpolates.
+    EXPECT_EQ(spline.nurbs.degree, 5);
+    EXPECT_EQ(spline.range[1], 3);
+    for (double t : {0.0, 0.4, 1.0, 2.2, 3.0}) {
+        const g5r_CgmXyz s = g5r_cgm_curve_values_point(spline, t);
+        EXPECT_NEAR(s.x, t * t, 1e-12) << t;
+        EXPECT_NEAR(s.y, t, 1e-12) << t;
+        EXPECT_NEAR(s.z, 2, 1e-12) << t;
+    }
+    // Knot-relative trims resolved: knots[1 + 1 - 1] + 0.5, knots[1 + 2 - 1] - 0.25.
+    EXPECT_TRUE(nurbs.ranged);
+    EXPECT_EQ(nurbs.range[0], 1.5);
+    EXPECT_EQ(nurbs.range[1], 1.75);
+    EXPECT_EQ(nurbs.nurbs.knots, (std::vector<double>{0, 0, 0, 1, 2, 2, 2}));
+}
+
+// A bad knot vector is refused by both roads with the same reason, in the
+// record road's reports, and no record is built.
+TEST_F(CgmDecodedTest, BadKnotsAreReportedOnBothRoads)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        std::int32_t type;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"decreasing", Nurbs({0, 2, 1}), 130, "knots not finite and increasing"},
+        {"repeated", Nurbs({0, 1, 1}), 130, "knots not finite and increasing"},
+        {"not a number", Nurbs({0, std::nan(""), 2}), 130, "knots not finite and increasing"},
+        {"surface knots decreasing", NurbsSurface(4), 231, "knots not finite and increasing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        auto stream = rivu_test::ReadCgmObjects({{c.type, 4, {}, c.data}});
+        g5r_CgmReader& reader = *stream.reader;
+        if (c.type == 130) {
+            St_curve_entity* curve = st_make<St_curve_entity>();
+            double range[2] = {};
+            EXPECT_EQ(g5r_cgm_read_space_curve(reader, 4, curve, range), 1);
+            EXPECT_EQ(curve->item, nullptr);
+            st_free_curve_entity(curve);
+        } else {
+            g5r_CgmSurfaceHolder surface;
+            double box[4] = {-1e50, 1e50, -1e50, 1e50};
+            std::int32_t type = 0, bases[2] = {};
+            EXPECT_EQ(g5r_cgm_read_surface(reader, 4, surface.reference, box, type, bases, 0), 1);
+            EXPECT_EQ(surface.reference->item, nullptr);
+        }
+        ASSERT_FALSE(reader.report.problems.empty());
+        EXPECT_NE(reader.report.problems.back().find(c.reason), std::string::npos)
+            << reader.report.problems.back();
+        EXPECT_NE(reader.report.problems.back().find("object 4"), std::string::npos);
+
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder direct(reader, *body, report);
+        const bool built = c.type == 130 ? static_cast<bool>(direct.DecodeSpaceCurve(4))
+                                         : static_cast<bool>(direct.DecodeSurface(4));
+        EXPECT_FALSE(built);
+        ASSERT_EQ(report.diagnostics.size(), 1u);
+        EXPECT_EQ(report.diagnostics[0].kind, g5r_CgmFailure::refusedGeometry);
+        EXPECT_NE(report.diagnostics[0].reason.find(c.reason), std::string::npos);
+    }
+}
+
+TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* name;
+        CgmRecord record;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"circle of radius 0",
+         {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0})},
+         "positive radii"},
+        {"circle without a frame",
+         {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 1, 1, 0})},
+         "frame"},
+        {"ellipse with a negative axis",
+         {102, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, -1, 0, 1, 0, 0})},
+         "positive radii"},
+        {"cylinder of angular scale 0",
+         {201, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 0, 1, 0})},
+         "angular scale of 0"},
+        {"sphere of radius 0",
+         {203, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -1, 1, 0, 6, 1, 0})},
+         "sphere without a radius"},
+        {"torus of profile scale 0",
+         {204, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5,
+                               1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0})},
+         "profile scale of 0"},
+        {"plane without directions", {200, 1, {}, Plane({0, 0, 0, 0, 1, 0})}, "plane without"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        auto stream = rivu_test::ReadCgmObjects({c.record});
+        const g5r_CgmObject* object = stream.reader->FindObject(1);
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        std::string why;
+        bool decoded = true;
+        if (g5r_cgm_decodes_curve(object->type)) {
+            g5r_CgmCurveValues values;
+            decoded = g5r_cgm_decode_curve(in, object->type, values, why);
+        } else {
+            g5r_CgmSurfaceValues values;
+            decoded = g5r_cgm_decode_surface(in, object->type, values, why);
+        }
+        EXPECT_FALSE(decoded);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// What the kit could not read reaches the user: the import drains the
+// readers' reports into the part's log after each component, counts the
+// faces that did not arrive as surfaces, and hands both to the read driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/shell/plugin_startup.h"
+#include "plugin/shell/read_drivers.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/v5_part_writer.h"
+
+namespace {
+
+using rivu_test::CgmCubeKeys;
+using rivu_test::CgmRecord;
+
+class ImportReports : public ImportTest {
+protected:
+    void TearDown() override
+    {
+        read_driver_state().reset();
+        ImportTest::TearDown();
+    }
+    // The cube part with object key's record data replaced, imported by the
+    // read driver into an empty database.
+    void ImportCube(std::int32_t key, std::vector<std::uint8_t> data)
+    {
+        rivu_test::V5PartSpec part = rivu_test::CubePart();
+        for (CgmRecord& record : part.objects) {
+            if (record.key == key) record.data = data;
+        }
+        dbinit();
+        const std::string path = folder.Write("cube.CATPart", rivu_test::WriteV5Part(part));
+        ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
+    }
+};
+
+TEST_F(ImportReports, WhatTheReaderCouldNotReadIsLoggedAndTheFacesLostAreCounted)
+{
+    // The shell lists the senses of its first two faces only.
+    rivu_test::CgmValues twoSenses;
+    twoSenses.Tagged(0).Short(3).Short(1).Short(1);
+    struct Case {
+        const char* name;
+        std::int32_t key;
+        std::vector<std::uint8_t> data;
+        int surfaces;  // in the host database
+        const char* logged;
+    };
+    const Case cases[] = {
+        // The faces come, taken as forward.
+        {"face senses cut short", CgmCubeKeys::shell, twoSenses.Take(), 6,
+         "Warning: V5 reader - CGM body 124 at 0x0, record 121: unreadable record (type 520): "
+         "sense of face 2 (taken as forward): "},
+        // The face is left out of its body.
+        {"fin cut short",
+         CgmCubeKeys::fin,
+         {1, 2, 3},
+         5,
+         "Warning: V5 reader - CGM body 124 at 0x0, record 71: unreadable record (type 150): "},
+        // The face stays in its body without a surface.
+        {"plane cut short",
+         CgmCubeKeys::plane + 2,
+         {0, 0},
+         5,
+         "Warning: cat5_ImportShellFaces - face #2 does not have attached geometry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportCube(c.key, c.data);
+        ASSERT_EQ(read_driver_state().result, 1) << read_driver_state().reason;
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
+        EXPECT_EQ(read_driver_state().faces_not_imported, 6 - c.surfaces);
+        EXPECT_EQ(cat_GetLastReadFacesNotImported(), 6 - c.surfaces);
+        const std::string log = ReadFile(UserLogPath());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // The driver's reason names the log's problems.
+        EXPECT_NE(read_driver_state().reason.find(" in the log, the first: "), std::string::npos)
+            << read_driver_state().reason;
+    }
+}
+
+TEST_F(ImportReports, AWholeImportCountsOnlyItsOwnFaces)
+{
+    ImportCube(CgmCubeKeys::fin, {1, 2, 3});
+    EXPECT_EQ(read_driver_state().faces_not_imported, 1);
+    // The next import (of the whole cube: no object has that key) starts
+    // from nothing.
+    ImportCube(CgmCubeKeys::body + 100, {});
+    EXPECT_EQ(read_driver_state().faces_not_imported, 0);
+    EXPECT_EQ(read_driver_state().reason, "");
+    EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 6u);
+}
+
+}  // namespace

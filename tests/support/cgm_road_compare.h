@@ -1,0 +1,41 @@
+// Runs the direct road and the record road over the same CGM curve or
+// surface object and compares the points they place at the same stream
+// parameters, for the tests that keep the two roads in step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class g5r_CgmReader;
+
+namespace rivu_test {
+
+struct CgmRoadComparison {
+    int parameters = 0;  // stream parameters tried
+    int agreed = 0;      // both roads gave a point, and the same one
+    int disagreed = 0;   // both gave a point, but apart
+    int directOnly = 0, recordOnly = 0, neither = 0;
+    double worst = 0;   // the largest distance between the roads' points
+    std::string where;  // the parameter of the worst distance, as text
+};
+
+// The curve object (100-130, 191-193) sampled across its stored range
+// (a 150-170 p-curve through its curve on a surface, not alone); false when
+// the object gives no range to sample. tolerance: relative to the curve's
+// size (at least 1).
+bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
+                       CgmRoadComparison& out);
+
+// The two ends of a decoded curve (100-130, 150-170) as each road trims it
+// to the stored range: the direct road given that range as the edge's,
+// the record road by its own trims (space splines at their nodes, which
+// is where every real one's range lies). False when it does not decode.
+bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
+                      CgmRoadComparison& out);
+
+// The surface object (200-204, 231) sampled on a grid of stream
+// parameters inside its domain; false when the object does not decode.
+bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
+                         CgmRoadComparison& out);
+
+}  // namespace rivu_test
