@@ -293,8 +293,7 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
         case g5r_CgmType::Nurbs2D: {
             g5r_CgmNurbsCurve nurbs;
             g5r_cgm_layout_nurbs_curve(in, out.dimension, nurbs);
-            const bool whole =
-                type == g5r_CgmType::Nurbs2D && in.Context().IsCompressed() && !nurbs.knots.empty();
+            const bool whole = nurbs.untrimmed && !nurbs.knots.empty();
             return Nurbs(nurbs, whole, out, why);
         }
         default:

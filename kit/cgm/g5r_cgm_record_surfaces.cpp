@@ -70,8 +70,7 @@ St_elementary_surface* Elementary(St_axis2_placement_3d* position, double radius
     return basis;
 }
 
-void ReadPlane(const g5r_CgmSurfaceValues& values, bool compressed, St_surface_entity* surface,
-               double box[4])
+void ReadPlane(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4])
 {
     const g5r_CgmPlane& p = values.plane;
     St_plane* plane = st_new_plane();
@@ -83,15 +82,8 @@ void ReadPlane(const g5r_CgmSurfaceValues& values, bool compressed, St_surface_e
     plane->position = Placement(p.origin, p.first, Cross(p.first, p.second), scale);
     surface->kind = 201;
     surface->item = plane;
-    if (compressed) {
-        // Compressed planes store their parameter box (or none: the default).
-        std::copy(p.box, p.box + 4, box);
-        return;
-    }
-    box[0] = 0;
-    box[1] = p.uMax;
-    box[2] = 0;
-    box[3] = p.vMax;
+    // The layout gives the box of every release (stored or 0..uMax, 0..vMax).
+    std::copy(p.box, p.box + 4, box);
 }
 
 void ReadCylinder(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, double box[4],
@@ -361,7 +353,7 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
         if (!g5r_cgm_decode_surface(in, type, values, why)) g5r_throw_read_error("%s", why.c_str());
         switch (g5r_CgmType{type}) {
             case g5r_CgmType::Plane:
-                ReadPlane(values, in.Context().IsCompressed(), surface, work);
+                ReadPlane(values, surface, work);
                 break;
             case g5r_CgmType::Cylinder:
                 ReadCylinder(values, surface, work, boxFlags);
