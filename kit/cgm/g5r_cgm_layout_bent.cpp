@@ -21,7 +21,7 @@ constexpr double kUnitTolerance = 1e-8;
 
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out)
 {
-    g5r_cgm_refuse_unknown_compressed(in, 245);
+    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::Bent);
     out.u0 = in.ReadDouble();
     in.SkipDoubles();
     out.u1 = in.ReadDouble();

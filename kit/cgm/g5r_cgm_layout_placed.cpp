@@ -11,7 +11,7 @@
 
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out)
 {
-    g5r_cgm_refuse_unknown_compressed(in, 215);
+    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::ProcOffset);
     out.distance = in.ReadDouble();
     out.box[0] = in.ReadDouble();
     out.box[2] = in.ReadDouble();
@@ -21,7 +21,7 @@ void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface
 
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out)
 {
-    g5r_cgm_refuse_unknown_compressed(in, 246);
+    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::Transformed);
     in.SkipDoubles(4);
     for (int i = 0; i < 4; ++i) in.ReadInt();
     for (g5r_CgmXyz& axis : out.axes) axis = g5r_cgm_layout_xyz(in);

@@ -146,7 +146,7 @@ void ReadBlock(g5r_CgmRecordCursor& in, std::size_t n, std::vector<g5r_CgmXyz> (
 //      | t0 R, t1 R, skip R, a R, b R, skip I, 2 skip R, skip S
 void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 {
-    g5r_cgm_refuse_unknown_compressed(in, 216);
+    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::GenericFillet);
     const std::int32_t n = in.ReadInt();
     for (int i = 0; i < 5; ++i) in.ReadInt();
     if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);

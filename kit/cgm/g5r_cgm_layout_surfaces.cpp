@@ -194,7 +194,7 @@ void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 //      | 4 knot indexes S, 4 offsets R, 5 R, 3 I, 7 R, 2 S
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 {
-    g5r_cgm_refuse_unknown_compressed(in, 231);
+    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::NurbsSurface);
     const bool r21 = in.Context().IsR21OrLater();
     for (int d = 0; d < 2; ++d) {
         r21 ? DirectionR21(in, out, d) : DirectionPart(in, out, d);
@@ -269,9 +269,10 @@ void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out)
     in.SkipDoubles();
 }
 
-void g5r_cgm_refuse_unknown_compressed(const g5r_CgmRecordCursor& in, std::int32_t type)
+void g5r_cgm_refuse_unknown_compressed(const g5r_CgmRecordCursor& in, g5r_CgmType type)
 {
-    if (in.Context().IsCompressed() && !g5r_cgm_compressed_form_known(type)) {
-        Pcatiav5r::Binary::g5r_throw_read_error("no known compressed form of type %d", type);
+    const auto code = static_cast<std::int32_t>(type);
+    if (in.Context().IsCompressed() && !g5r_cgm_compressed_form_known(code)) {
+        Pcatiav5r::Binary::g5r_throw_read_error("no known compressed form of type %d", code);
     }
 }

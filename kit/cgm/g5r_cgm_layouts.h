@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_cursor.h"
+#include "kit/cgm/g5r_cgm_types.h"
 
 struct g5r_CgmXyz {
     double x = 0, y = 0, z = 0;
@@ -362,7 +363,7 @@ void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNu
 bool g5r_cgm_compressed_form_known(std::int32_t type);
 // Throws the read error for a compressed record of a type whose compressed
 // form is not known; the readers of such types refuse so rather than guess.
-void g5r_cgm_refuse_unknown_compressed(const g5r_CgmRecordCursor& in, std::int32_t type);
+void g5r_cgm_refuse_unknown_compressed(const g5r_CgmRecordCursor& in, g5r_CgmType type);
 // Reads an object of any type with the whole-record reader the type table
 // gives it; false when g5r_cgm_layout_refusal refuses the type. Throws as
 // the readers do.
