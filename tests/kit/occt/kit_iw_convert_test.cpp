@@ -163,6 +163,76 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
     }
 }
 
+// The bridge's own checks keep from the kernel what it would refuse or
+// take wrongly; the curve or surface is lost all the same, so the reason is
+// reported as a kernel refusal is.
+TEST(KernelConvert, WhatTheBridgeRefusesBeforeTheKernelIsReportedWithItsReason)
+{
+    const double nan = std::nan("");
+    auto fullInnerKnot = Kit_NurbsSurface::Create(
+        1, 1, Tab<double>({0, 0.5, 1}), Tab<double>({0, 1}), Mults({2, 2, 2}), Mults({2, 2}),
+        Net({{0, 0, 0},
+             {0, 1, 0},
+             {1, 0, 0},
+             {1, 1, 0},
+             {1, 0, 1},
+             {1, 1, 1},
+             {2, 0, 1},
+             {2, 1, 1}},
+            4),
+        {}, kitClassNurbsSurface);
+    Kit_tab<Kit_pnt> line27;
+    for (int i = 0; i < 27; ++i) line27.push_back(Kit_pnt(i, 0, 0));
+    Kit_tab<std::uint8_t> ends27;
+    ends27.push_back(27);
+    ends27.push_back(27);
+    auto highDegree = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), ends27, line27, {});
+    auto notFinite = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {nan, 0, 0}});
+    auto negativeWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, -2});
+    Kit_SmartPtr<Kit_Curve> arc(curve_test::QuarterCircle());
+    auto longVector =
+        Kit_SmartPtr<Kit_Surface>(Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 2)));
+    struct Case {
+        const char* name;
+        std::function<bool()> refused;  // the conversion gave nothing
+        const char* line;
+    };
+    const Case cases[] = {
+        {"inner knot of full multiplicity",
+         [&] { return kit_iw_nurbs_surface_to_kernel(fullInnerKnot).IsNull(); },
+         "kernel: B-spline surface of 4 x 2 poles not handed to the kernel: u: multiplicity 2 "
+         "of knot 1 outside 1..1"},
+        {"degree above the kernel's",
+         [&] { return kit_iw_nurbs_curve_to_kernel(highDegree).IsNull(); },
+         "kernel: B-spline curve of degree 26 with 27 poles not handed to the kernel: degree 26 "
+         "outside 1..25"},
+        {"pole that is not a number",
+         [&] { return kit_iw_nurbs_curve_to_kernel(notFinite).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: pole 1 is "
+         "not finite"},
+        {"negative weight", [&] { return kit_iw_nurbs_curve_to_kernel(negativeWeight).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: weight -2 of "
+         "pole 1 is not positive"},
+        {"extrusion along a vector that is not unit",
+         [&] { return kit_iw_surface_to_kernel(longVector).IsNull(); },
+         "kernel: surface of linear extrusion not handed to the kernel: its vector has length "
+         "2, not 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_iw_state().lastFailure.clear();
+        FailureReports reports;
+        EXPECT_TRUE(c.refused());
+        EXPECT_EQ(FailureReports::Lines(), std::vector<std::string>{c.line});
+        EXPECT_EQ("kernel: " + kit_iw_state().lastFailure, c.line);
+    }
+    // No curve or surface at all is nothing to report.
+    FailureReports reports;
+    EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(nullptr).IsNull());
+    EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(nullptr).IsNull());
+    EXPECT_TRUE(FailureReports::Lines().empty());
+}
+
 }  // namespace
 
 namespace {
