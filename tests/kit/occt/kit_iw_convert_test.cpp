@@ -73,35 +73,6 @@ TEST(KernelConvert, CloseKnotsArePulledApart)
     }
 }
 
-TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
-{
-    // A surface with an inner knot of full multiplicity (degree + 1).
-    auto s = Kit_NurbsSurface::Create(1, 1, Tab<double>({0, 0.5, 1}), Tab<double>({0, 1}),
-                                      Mults({2, 2, 2}), Mults({2, 2}),
-                                      Net({{0, 0, 0},
-                                           {0, 1, 0},
-                                           {1, 0, 0},
-                                           {1, 1, 0},
-                                           {1, 0, 1},
-                                           {1, 1, 1},
-                                           {2, 0, 1},
-                                           {2, 1, 1}},
-                                          4),
-                                      {}, 4006);
-    ASSERT_TRUE(s);
-    EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(s).IsNull());
-    EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(nullptr).IsNull());
-    // Degree above the kernel's limit.
-    Kit_tab<Kit_pnt> tab;
-    for (int i = 0; i < 27; ++i) tab.push_back(Kit_pnt(i, 0, 0));
-    Kit_tab<std::uint8_t> mults;
-    mults.push_back(27);
-    mults.push_back(27);
-    auto high = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), mults, tab, {});
-    ASSERT_TRUE(high);
-    EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(high).IsNull());
-}
-
 // What the bridge reports while it lives; the sink installed before comes
 // back after.
 class FailureReports {
@@ -122,6 +93,47 @@ private:
     Kit_FailureSink previous_;
 };
 
+TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
+{
+    // A surface with an inner knot of full multiplicity (degree + 1).
+    auto s = Kit_NurbsSurface::Create(1, 1, Tab<double>({0, 0.5, 1}), Tab<double>({0, 1}),
+                                      Mults({2, 2, 2}), Mults({2, 2}),
+                                      Net({{0, 0, 0},
+                                           {0, 1, 0},
+                                           {1, 0, 0},
+                                           {1, 1, 0},
+                                           {1, 0, 1},
+                                           {1, 1, 1},
+                                           {2, 0, 1},
+                                           {2, 1, 1}},
+                                          4),
+                                      {}, 4006);
+    ASSERT_TRUE(s);
+    FailureReports reports;
+    EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(s).IsNull());
+    EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(nullptr).IsNull());
+    // Degree above the kernel's limit.
+    Kit_tab<Kit_pnt> tab;
+    for (int i = 0; i < 27; ++i) tab.push_back(Kit_pnt(i, 0, 0));
+    Kit_tab<std::uint8_t> mults;
+    mults.push_back(27);
+    mults.push_back(27);
+    auto high = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), mults, tab, {});
+    ASSERT_TRUE(high);
+    EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(high).IsNull());
+    // Each is lost as a kernel refusal would lose it, and said so; no
+    // surface at all is nothing to say.
+    EXPECT_EQ(FailureReports::Lines(),
+              (std::vector<std::string>{
+                  "kernel: B-spline surface of 4 x 2 poles not handed to the kernel: u: "
+                  "multiplicity 2 of knot 1 outside 1..1",
+                  "kernel: B-spline curve of degree 26 with 27 poles not handed to the kernel: "
+                  "degree 26 outside 1..25"}));
+}
+
+// What the kernel refuses is reported in its own words; what the bridge
+// keeps from the kernel (data it would refuse or take wrongly) is lost the
+// same way, and reported with the bridge's reason.
 TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
 {
     // Passes the bridge's own checks (knots increase, weights are positive
@@ -134,10 +146,17 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
     ASSERT_TRUE(closeKnots);
     auto tinyWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, 1e-310});
     ASSERT_TRUE(tinyWeight);
+    // Refused by the bridge's own checks, before the kernel sees them.
+    auto notFinite = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {std::nan(""), 0, 0}});
+    auto negativeWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, -2});
+    Kit_SmartPtr<Kit_Curve> arc(curve_test::QuarterCircle());
+    auto longVector =
+        Kit_SmartPtr<Kit_Surface>(Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 2)));
     struct Case {
         const char* name;
         std::function<bool()> refused;  // the conversion gave nothing
         const char* what;
+        bool kernel = true;  // the kernel's message follows; else what is the whole line
     };
     const Case cases[] = {
         {"surface with touching knots",
@@ -148,6 +167,20 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
          [&] { return kit_iw_nurbs_curve_to_kernel(tinyWeight).IsNull(); },
          "kernel: B-spline curve of degree 1 with 2 poles refused by the kernel: "
          "Standard_ConstructionError: "},
+        {"pole that is not a number",
+         [&] { return kit_iw_nurbs_curve_to_kernel(notFinite).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: pole 1 is "
+         "not finite",
+         false},
+        {"negative weight", [&] { return kit_iw_nurbs_curve_to_kernel(negativeWeight).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: weight -2 of "
+         "pole 1 is not positive",
+         false},
+        {"extrusion along a vector that is not unit",
+         [&] { return kit_iw_surface_to_kernel(longVector).IsNull(); },
+         "kernel: surface of linear extrusion not handed to the kernel: its vector has length "
+         "2, not 1",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,79 +191,10 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
         const std::string& line = FailureReports::Lines()[0];
         EXPECT_EQ(line.rfind(c.what, 0), 0u) << line;
         // The kernel's own message follows its exception's type.
-        EXPECT_GT(line.size(), std::string(c.what).size()) << line;
+        if (c.kernel) EXPECT_GT(line.size(), std::string(c.what).size()) << line;
+        if (!c.kernel) EXPECT_EQ(line, c.what);
         EXPECT_EQ("kernel: " + kit_iw_state().lastFailure, line);
     }
-}
-
-// The bridge's own checks keep from the kernel what it would refuse or
-// take wrongly; the curve or surface is lost all the same, so the reason is
-// reported as a kernel refusal is.
-TEST(KernelConvert, WhatTheBridgeRefusesBeforeTheKernelIsReportedWithItsReason)
-{
-    const double nan = std::nan("");
-    auto fullInnerKnot = Kit_NurbsSurface::Create(
-        1, 1, Tab<double>({0, 0.5, 1}), Tab<double>({0, 1}), Mults({2, 2, 2}), Mults({2, 2}),
-        Net({{0, 0, 0},
-             {0, 1, 0},
-             {1, 0, 0},
-             {1, 1, 0},
-             {1, 0, 1},
-             {1, 1, 1},
-             {2, 0, 1},
-             {2, 1, 1}},
-            4),
-        {}, kitClassNurbsSurface);
-    Kit_tab<Kit_pnt> line27;
-    for (int i = 0; i < 27; ++i) line27.push_back(Kit_pnt(i, 0, 0));
-    Kit_tab<std::uint8_t> ends27;
-    ends27.push_back(27);
-    ends27.push_back(27);
-    auto highDegree = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), ends27, line27, {});
-    auto notFinite = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {nan, 0, 0}});
-    auto negativeWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, -2});
-    Kit_SmartPtr<Kit_Curve> arc(curve_test::QuarterCircle());
-    auto longVector =
-        Kit_SmartPtr<Kit_Surface>(Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 2)));
-    struct Case {
-        const char* name;
-        std::function<bool()> refused;  // the conversion gave nothing
-        const char* line;
-    };
-    const Case cases[] = {
-        {"inner knot of full multiplicity",
-         [&] { return kit_iw_nurbs_surface_to_kernel(fullInnerKnot).IsNull(); },
-         "kernel: B-spline surface of 4 x 2 poles not handed to the kernel: u: multiplicity 2 "
-         "of knot 1 outside 1..1"},
-        {"degree above the kernel's",
-         [&] { return kit_iw_nurbs_curve_to_kernel(highDegree).IsNull(); },
-         "kernel: B-spline curve of degree 26 with 27 poles not handed to the kernel: degree 26 "
-         "outside 1..25"},
-        {"pole that is not a number",
-         [&] { return kit_iw_nurbs_curve_to_kernel(notFinite).IsNull(); },
-         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: pole 1 is "
-         "not finite"},
-        {"negative weight", [&] { return kit_iw_nurbs_curve_to_kernel(negativeWeight).IsNull(); },
-         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: weight -2 of "
-         "pole 1 is not positive"},
-        {"extrusion along a vector that is not unit",
-         [&] { return kit_iw_surface_to_kernel(longVector).IsNull(); },
-         "kernel: surface of linear extrusion not handed to the kernel: its vector has length "
-         "2, not 1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        kit_iw_state().lastFailure.clear();
-        FailureReports reports;
-        EXPECT_TRUE(c.refused());
-        EXPECT_EQ(FailureReports::Lines(), std::vector<std::string>{c.line});
-        EXPECT_EQ("kernel: " + kit_iw_state().lastFailure, c.line);
-    }
-    // No curve or surface at all is nothing to report.
-    FailureReports reports;
-    EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(nullptr).IsNull());
-    EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(nullptr).IsNull());
-    EXPECT_TRUE(FailureReports::Lines().empty());
 }
 
 }  // namespace
