@@ -156,16 +156,31 @@ TEST_F(DocumentConversionTest, AnExceptionDuringTheConversionRefusesTheDocumentW
 {
     const std::string path =
         folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
-    kit_set_progress_callback([](std::int32_t*, std::int32_t*) {
-        throw std::runtime_error("the progress display has gone");
-    });
-    Kit_ErrorStatus status = kitNoError;
-    EXPECT_FALSE(ReadRoot(path, status));
-    kit_set_progress_callback(nullptr);
-    EXPECT_EQ(status, kitErrorInputFile);
-    EXPECT_TRUE(Reported("conversion stopped: the progress display has gone"));
-    End();
-    kit_reading_diagnostics().Clear();
+    struct Case {
+        const char* name;
+        Kit_ProgressCallback progress;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"a standard exception",
+         [](std::int32_t*, std::int32_t*) {
+             throw std::runtime_error("the progress display has gone");
+         },
+         "conversion stopped: the progress display has gone"},
+        {"any other", [](std::int32_t*, std::int32_t*) { throw 7; },
+         "conversion stopped by an exception of no known kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_set_progress_callback(c.progress);
+        Kit_ErrorStatus status = kitNoError;
+        EXPECT_FALSE(ReadRoot(path, status));
+        kit_set_progress_callback(nullptr);
+        EXPECT_EQ(status, kitErrorInputFile);
+        EXPECT_TRUE(Reported(c.reported));
+        End();
+        kit_reading_diagnostics().Clear();
+    }
 }
 
 }  // namespace

@@ -105,6 +105,14 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
     dbinit();
     folder.Write("missing.CATProduct",
                  rivu_test::WriteV5Product({"gone.CATPart"}, {{0, "Gone.1"}}));
+    // A release-4 geometry stream whose second record claims a body longer
+    // than the stream: the object count taken first stops there.
+    rivu_test::CgmStreamWriter r4(rivu_test::CgmLayout::R4, "CXR4 SP1");
+    rivu_test::V5PartSpec old = rivu_test::CubePart();
+    for (const CgmRecord& record : old.objects) r4.Add(record);
+    old.cgm = r4.Build();
+    old.cgm[r4.RecordStarts()[1] + 15] = 0x7F;
+    folder.Write("r4.CATPart", rivu_test::WriteV5Part(old));
     struct Case {
         const char* name;
         std::string path;
@@ -118,6 +126,9 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
         {"a product whose part is not there", folder.Path() + "/missing.CATProduct", 1,
          "linked document not found: gone.CATPart",
          "Error: cat5_ImportComponent - component gone could not be read (status -28: "},
+        {"a release-4 part whose object count stops at damage", folder.Path() + "/r4.CATPart", 1,
+         "CGM stream at 0x0: object pre-scan stops at 0x",
+         "Warning: V5 reader - CGM stream at 0x0: object pre-scan stops at 0x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
