@@ -134,8 +134,9 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
     if (!stored.IsNull() && !uuid.IsNull() && !(stored == uuid)) {
         // Another document under the linked name: its content is not the one linked.
         kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
-                                         path + " is not the document linked: its identifier "
-                                                "differs from the link's");
+                                         path +
+                                             " is not the document linked: its identifier "
+                                             "differs from the link's");
         return kitErrorFileNotExist;
     }
     return 0;

@@ -628,12 +628,12 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
 TEST_F(Rivuduzod, ImportLineSaysAFileCannotBeOpened)
 {
     const fs::path part = DataHome() / "nothere.CATPart";
-    const Outcome run =
-        Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
+    const Outcome run = Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.out.find(part.string() +
-                           ": not imported: the file cannot be opened: No such file or directory\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(part.string() +
+                     ": not imported: the file cannot be opened: No such file or directory\n"),
+        std::string::npos)
         << run.out;
 }
 

@@ -73,26 +73,6 @@ TEST(KernelConvert, CloseKnotsArePulledApart)
     }
 }
 
-// What the bridge reports while it lives; the sink installed before comes
-// back after.
-class FailureReports {
-public:
-    FailureReports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
-    ~FailureReports() { kit_set_failure_sink(previous_); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Keep(std::string_view source, std::string message)
-    {
-        Lines().push_back(std::string(source) + ": " + message);
-    }
-    Kit_FailureSink previous_;
-};
-
 TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
 {
     // A surface with an inner knot of full multiplicity (degree + 1).
