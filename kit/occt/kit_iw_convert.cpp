@@ -91,14 +91,13 @@ void Refuse(const std::string& what, const std::string& why)
     kit_report_failure("kernel", std::move(text));
 }
 
-// Why a pole or its weight cannot go to the kernel; empty when it can.
+bool UsableWeight(double w) { return std::isfinite(w) && w > 0.0; }
+
+// Why a pole or its weight cannot go to the kernel (one of them cannot).
 std::string PoleRefusal(const Kit_pnt& p, double w, const std::string& which)
 {
     if (!Finite(p)) return "pole " + which + " is not finite";
-    if (!std::isfinite(w) || !(w > 0.0)) {
-        return "weight " + Number(w) + " of pole " + which + " is not positive";
-    }
-    return {};
+    return "weight " + Number(w) + " of pole " + which + " is not positive";
 }
 
 KnotData CurveKnots(const Kit_NurbsCurve& curve)
@@ -151,10 +150,13 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
     if (!curve) return nullptr;
     const KnotData k = CurveKnots(*curve);
     const int count = curve->GetNumPoints();
-    const std::string what = "B-spline curve of degree " + std::to_string(curve->GetDegree()) +
-                             " with " + std::to_string(count) + " poles";
+    // Named only when something is refused: conversions are frequent.
+    const auto what = [&] {
+        return "B-spline curve of degree " + std::to_string(curve->GetDegree()) + " with " +
+               std::to_string(count) + " poles";
+    };
     if (const std::string why = KernelRefusal(curve->GetDegree(), k, count); !why.empty()) {
-        Refuse(what, why);
+        Refuse(what(), why);
         return nullptr;
     }
     TColgp_Array1OfPnt poles(1, count);
@@ -163,8 +165,8 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
     for (int i = 0; i < count; ++i) {
         const Kit_pnt& p = curve->GetControlPoints()[i];
         const double w = curve->GetWeight(i);
-        if (const std::string why = PoleRefusal(p, w, std::to_string(i)); !why.empty()) {
-            Refuse(what, why);
+        if (!Finite(p) || !UsableWeight(w)) {
+            Refuse(what(), PoleRefusal(p, w, std::to_string(i)));
             return nullptr;
         }
         poles.SetValue(i + 1, gp_Pnt(p.x, p.y, p.z));
@@ -179,7 +181,7 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
             return new Geom_BSplineCurve(poles, weights, knots, mults, curve->GetDegree());
         return new Geom_BSplineCurve(poles, knots, mults, curve->GetDegree());
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure(what, failure);
+        kit_iw_kernel_failure(what(), failure);
         return nullptr;
     }
 }
@@ -190,14 +192,15 @@ Handle(Geom_BSplineSurface)
     if (!surface) return nullptr;
     const KnotData ku = SurfaceKnots(*surface, true), kv = SurfaceKnots(*surface, false);
     const int nu = surface->GetNumUPoints(), nv = surface->GetNumVPoints();
-    const std::string what =
-        "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles";
+    const auto what = [&] {
+        return "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles";
+    };
     // A reversed knot box is refused by the knot test.
     for (const bool u : {true, false}) {
         const std::string why = u ? KernelRefusal(surface->GetUDegree(), ku, nu)
                                   : KernelRefusal(surface->GetVDegree(), kv, nv);
         if (!why.empty()) {
-            Refuse(what, (u ? "u: " : "v: ") + why);
+            Refuse(what(), (u ? "u: " : "v: ") + why);
             return nullptr;
         }
     }
@@ -208,9 +211,9 @@ Handle(Geom_BSplineSurface)
         for (int j = 0; j < nv; ++j) {
             const Kit_pnt& p = surface->PointAt(i, j);
             const double w = surface->GetWeight(i, j);
-            const std::string which = "(" + std::to_string(i) + ", " + std::to_string(j) + ")";
-            if (const std::string why = PoleRefusal(p, w, which); !why.empty()) {
-                Refuse(what, why);
+            if (!Finite(p) || !UsableWeight(w)) {
+                Refuse(what(), PoleRefusal(p, w,
+                                           "(" + std::to_string(i) + ", " + std::to_string(j) + ")"));
                 return nullptr;
             }
             poles.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
@@ -232,7 +235,7 @@ Handle(Geom_BSplineSurface)
         return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, surface->GetUDegree(),
                                        surface->GetVDegree());
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure(what, failure);
+        kit_iw_kernel_failure(what(), failure);
         return nullptr;
     }
 }
