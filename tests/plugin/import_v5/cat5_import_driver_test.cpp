@@ -125,7 +125,8 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
          "the file cannot be opened: No such file or directory", ""},
         {"a product whose part is not there", folder.Path() + "/missing.CATProduct", 1,
          "linked document not found: gone.CATPart",
-         "Error: cat5_ImportComponent - component gone could not be read (status -28: "},
+         "Error: cat5_ImportComponent - component gone could not be read (status -28: "
+         "kitErrorFileNotExist)"},
         {"a release-4 part whose object count stops at damage", folder.Path() + "/r4.CATPart", 1,
          "CGM stream at 0x0: object pre-scan stops at 0x",
          "Warning: V5 reader - CGM stream at 0x0: object pre-scan stops at 0x"},
