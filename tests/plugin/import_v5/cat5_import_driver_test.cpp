@@ -127,7 +127,7 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
          "linked document not found: gone.CATPart",
          "Error: cat5_ImportComponent - component gone could not be read (status -28: "
          "kitErrorFileNotExist)"},
-        {"a release-4 part whose object count stops at damage", folder.Path() + "/r4.CATPart", 1,
+        {"a release-4 part whose object count stops at damage", folder.Path() + "/r4.CATPart", -1,
          "CGM stream at 0x0: object pre-scan stops at 0x",
          "Warning: V5 reader - CGM stream at 0x0: object pre-scan stops at 0x"},
     };
