@@ -125,6 +125,11 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
             }
             return curve;
         }
+        case g5r_CgmCurveValues::Form::parabola:
+        case g5r_CgmCurveValues::Form::hyperbola:
+            return g5r_cgm_plane_conic_pcurve(values, range, why);
+        case g5r_CgmCurveValues::Form::equation:
+            return g5r_cgm_equation_pcurve(values, range, why);
     }
     return {};
 }
@@ -144,7 +149,10 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
             case g5r_CgmType::Circle2D:
             case g5r_CgmType::Ellipse2D:
             case g5r_CgmType::Hermite2D:
-            case g5r_CgmType::Nurbs2D: {
+            case g5r_CgmType::Nurbs2D:
+            case g5r_CgmType::Parabola2D:
+            case g5r_CgmType::Hyperbola2D:
+            case g5r_CgmType::EquationPCurve: {
                 g5r_CgmCurveValues values;
                 if (!g5r_cgm_decode_curve(in, object->type, values, why)) break;
                 if (object->type == g5r_CgmType::Line2D &&
@@ -158,21 +166,6 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                     break;
                 }
                 curve = CurveFromValues(values, range, why);
-                break;
-            }
-            case g5r_CgmType::Parabola2D:
-            case g5r_CgmType::Hyperbola2D: {
-                g5r_CgmConicPlane conic;
-                const bool parabola = object->type == g5r_CgmType::Parabola2D;
-                parabola ? g5r_cgm_layout_parabola_2d(in, conic)
-                         : g5r_cgm_layout_hyperbola_2d(in, conic);
-                curve = g5r_cgm_plane_conic_pcurve(conic, parabola, range, why);
-                break;
-            }
-            case g5r_CgmType::EquationPCurve: {
-                g5r_CgmEquationPCurve equation;
-                g5r_cgm_layout_equation_pcurve(in, equation);
-                curve = g5r_cgm_equation_pcurve(equation, range, why);
                 break;
             }
             default:
@@ -304,7 +297,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
             case g5r_CgmType::IntCurve:
             case g5r_CgmType::SimCurve:
             case g5r_CgmType::MergedCurve:
-                return DecodeCurveOnSurfaces(*object, range);
+                return DecodeCurveOnSurface(key, range);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
                        "no space-curve conversion for type " + std::to_string(object->type));
@@ -362,35 +355,4 @@ bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const
     const double source[4] = {0, 1, 0, 1};
     const double target[4] = {uOffset, uOffset + uScale, vOffset, vOffset + vScale};
     return Kit_RemapCurveUV(pcurve, source, target) == kitNoError;
-}
-
-Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmObject& object,
-                                                                  const double* range)
-{
-    const std::vector<std::int32_t> children = object.children;
-    for (std::int32_t child : children) {
-        const g5r_CgmObject* fin = reader.FindObject(child);
-        if (fin == nullptr || !g5r_cgm_is_pcurve(fin->type) || fin->children.empty() ||
-            TypeOf(fin->children[0]) < g5r_CgmType::Plane) {
-            continue;
-        }
-        // A degenerate fin first gives way to the curve after it.
-        if (fin->type == g5r_CgmType::EquationPCurve && child == children.front() &&
-            children.size() > 1)
-            continue;
-        g5r_CgmParameterMap map;
-        Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
-        if (!surface) return {};
-        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(child, range);
-        if (!pcurve) return {};
-        Kit_SmartPtr<Kit_Curve> curve;
-        if (map.Apply(pcurve)) curve = MapPCurve(surface, pcurve);
-        if (!curve) {
-            Report(object.key, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
-        }
-        return curve;
-    }
-    Report(object.key, g5r_CgmFailure::unsupportedType,
-           "curve on surfaces without a p-curve on a surface");
-    return {};
 }

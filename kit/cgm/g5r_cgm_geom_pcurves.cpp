@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kLeast = 1e-12;
 // Farther out the conic's points lose every digit of the parameter plane.
 constexpr double kFarthest = 1e12;
 constexpr int kFirstSpans = 2;
@@ -36,35 +35,21 @@ bool Trim(const double* range, double t0, double t1, double out[2])
 
 }  // namespace
 
-Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& conic, bool parabola,
+Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmCurveValues& conic,
                                                    const double* range, std::string& why)
 {
-    Kit_vec x(conic.dx, conic.dy, 0), y(conic.ex, conic.ey, 0);
-    const Kit_pnt centre(conic.x, conic.y, 0);
-    Kit_vec normal = x.Cross(y);
-    if (!std::isfinite(centre.x + centre.y) || !(x.Normalize() > kLeast) ||
-        !(normal.Normalize() > kLeast)) {
-        why = "conic without a centre or a frame";
-        return {};
-    }
-    const bool sized =
-        parabola ? conic.p > kLeast && std::isfinite(conic.p)
-                 : conic.p > kLeast && conic.q > kLeast && std::isfinite(conic.p + conic.q);
-    if (!sized) {
-        why = parabola ? "parabola without a positive parameter"
-                       : "hyperbola without positive semi-axes";
-        return {};
-    }
     double trim[2];
-    if (!Trim(range, conic.t0, conic.t1, trim)) {
+    if (!Trim(range, conic.range[0], conic.range[1], trim)) {
         why = "conic without a finite, non-empty range";
         return {};
     }
+    const Kit_pnt centre(conic.origin.x, conic.origin.y, 0);
+    const Kit_vec normal(0, 0, conic.z.z), x(conic.x.x, conic.x.y, 0);
     Kit_SmartPtr<Kit_Curve> curve;
-    if (parabola) {
-        curve = Kit_Parabola::create(centre, normal, x, conic.p / 2);
+    if (conic.form == g5r_CgmCurveValues::Form::parabola) {
+        curve = Kit_Parabola::create(centre, normal, x, conic.a / 2);
     } else {
-        curve = Kit_Hyperbola::create(centre, normal, x, conic.p, conic.q);
+        curve = Kit_Hyperbola::create(centre, normal, x, conic.a, conic.b);
     }
     if (!curve || curve->SetTrimParameters(trim[0], trim[1]) != kitNoError) {
         why = "conic refused by the kit";
@@ -73,21 +58,11 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& coni
     return curve;
 }
 
-Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equation,
+Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equation,
                                                 const double* range, std::string& why)
 {
-    if (!equation.valid) {
-        why = "degenerate fin whose equation is not of the one known form";
-        return {};
-    }
-    for (double c : equation.coefficients) {
-        if (!std::isfinite(c)) {
-            why = "equation coefficients not finite";
-            return {};
-        }
-    }
     double trim[2];
-    if (!Trim(range, equation.t0, equation.t1, trim)) {
+    if (!Trim(range, equation.range[0], equation.range[1], trim)) {
         why = "equation without a finite, non-empty range";
         return {};
     }

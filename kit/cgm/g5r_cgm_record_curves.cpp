@@ -187,39 +187,34 @@ void ReadLine2D(g5r_CgmRecordCursor& in, St_curve_entity* curve, double range[2]
 // Parabola (153) and hyperbola (154): placement from the two directions.
 void ReadPlaneConic(g5r_CgmRecordCursor& in, bool parabola, St_curve_entity* curve, double range[2])
 {
-    g5r_CgmConicPlane c;
-    parabola ? g5r_cgm_layout_parabola_2d(in, c) : g5r_cgm_layout_hyperbola_2d(in, c);
-    const g5r_CgmXyz d{c.dx, c.dy, 0};
-    const g5r_CgmXyz axis = Cross(d, {c.ex, c.ey, 0});
-    St_kind_select* position = PlacementSelect({c.x, c.y, 0}, d, axis);
-    range[0] = c.t0;
-    range[1] = c.t1;
+    const g5r_CgmCurveValues c =
+        Decode(in, static_cast<std::int32_t>(parabola ? g5r_CgmType::Parabola2D : g5r_CgmType::Hyperbola2D));
+    St_kind_select* position = PlacementSelect(c.origin, c.x, c.z);
+    range[0] = c.range[0];
+    range[1] = c.range[1];
     if (!parabola) {
         St_conic* hyperbola = st_make<St_conic>();
         hyperbola->position = position;
-        hyperbola->first = c.p;
-        hyperbola->second = c.q;
+        hyperbola->first = c.a;
+        hyperbola->second = c.b;
         St_trimmed_curve* trimmed = Trim(curve, kKindHyperbola, hyperbola);
-        trimmed->trim1[0].set_parameter(c.t0);
-        trimmed->trim2[0].set_parameter(c.t1);
+        trimmed->trim1[0].set_parameter(c.range[0]);
+        trimmed->trim2[0].set_parameter(c.range[1]);
         return;
     }
     St_parabola* record = st_make<St_parabola>();
     record->position = position;
-    record->focal_distance = c.p / 2;
+    record->focal_distance = c.a / 2;
     St_trimmed_curve* trimmed = Trim(curve, kKindParabola, record);
-    // Trim points on the parabola at the stored parameters; the trim
-    // parameter is the point's angle about the parabola's placement.
-    const double k = 4 * record->focal_distance;
+    // Trim points at the stored parameters; the trim parameter is the
+    // point's angle about the parabola's placement.
     for (int end = 0; end < 2; ++end) {
-        const double t = end == 0 ? c.t0 : c.t1;
-        const double X = t * t / std::sqrt(k * k + t * t);
-        double Y = std::sqrt(std::fabs(k * X));
-        if (t < 0) Y = -Y;
+        const g5r_CgmXyz p = g5r_cgm_curve_values_point(c, c.range[end]);
+        const double X = (p.x - c.origin.x) * c.x.x + (p.y - c.origin.y) * c.x.y;
+        const double Y = (p.x - c.origin.x) * c.y.x + (p.y - c.origin.y) * c.y.y;
         St_trim_value* trim = end == 0 ? trimmed->trim1 : trimmed->trim2;
         trim[0].set_parameter(std::atan2(Y, X));
-        trim[1].set_point(
-            st_new_coords_xyz(c.x + X * c.dx + Y * c.ex, c.y + X * c.dy + Y * c.ey, 0));
+        trim[1].set_point(st_new_coords_xyz(p.x, p.y, 0));
     }
 }
 

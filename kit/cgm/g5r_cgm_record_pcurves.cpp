@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/records/st_curve_kit.h"
@@ -15,9 +16,11 @@ using Pcatiav5r::Binary::g5r_throw_read_error;
 void g5r_cgm_record_equation_pcurve(g5r_CgmRecordCursor& in, St_curve_entity* curve,
                                     double range[2])
 {
-    g5r_CgmEquationPCurve equation;
-    g5r_cgm_layout_equation_pcurve(in, equation);
+    g5r_CgmCurveValues equation;
     std::string why;
+    if (!g5r_cgm_decode_curve(in, static_cast<std::int32_t>(g5r_CgmType::EquationPCurve), equation, why)) {
+        g5r_throw_read_error("%s", why.c_str());
+    }
     const Kit_SmartPtr<Kit_NurbsCurve> nurbs =
         Kit_SmartPtr<Kit_NurbsCurve>::CheckedCast(g5r_cgm_equation_pcurve(equation, nullptr, why));
     St_bspline_curve* record = nurbs ? st_nurbs_curve_from_kit(*nurbs) : nullptr;
@@ -28,6 +31,6 @@ void g5r_cgm_record_equation_pcurve(g5r_CgmRecordCursor& in, St_curve_entity* cu
     g5r_cgm_geometry::Drop(curve);
     curve->kind = 126;
     curve->item = record;
-    range[0] = std::min(equation.t0, equation.t1);
-    range[1] = std::max(equation.t0, equation.t1);
+    range[0] = std::min(equation.range[0], equation.range[1]);
+    range[1] = std::max(equation.range[0], equation.range[1]);
 }
