@@ -140,11 +140,14 @@ struct g5r_CgmCurveOnSurfaceValues {
 // sampling or fitting over such a range places nothing real.
 bool g5r_cgm_usable_range(double t0, double t1);
 
+// The child that carries a curve on surfaces' curve: child 0, unless
+// child 0 is a degenerate fin (155) and another child follows. Needs no
+// record: a wrapper whose record does not read still has its carrier.
+std::size_t g5r_cgm_on_surface_carrier(const g5r_CgmReader& reader, const g5r_CgmObject& object);
+
 // Reads the curve on surfaces' record (object is the cursor's) and
-// decodes it. The carrier is child 0, unless child 0 is a degenerate fin
-// (155) and another child follows: that one carries the curve. Throws
-// g5r_ReadError when the record does not read; false, with the reason,
-// for an object without children.
+// decodes it. Throws g5r_ReadError when the record does not read; false,
+// with the reason, for an object without children.
 bool g5r_cgm_decode_curve_on_surface(g5r_CgmRecordCursor& in, const g5r_CgmObject& object,
                                      g5r_CgmCurveOnSurfaceValues& out, std::string& why);
 

@@ -32,12 +32,15 @@ bool g5r_cgm_decode_curve_on_surface(g5r_CgmRecordCursor& in, const g5r_CgmObjec
     out.range[0] = out.stored.t0;
     out.range[1] = out.stored.t1;
     out.ranged = g5r_cgm_usable_range(out.range[0], out.range[1]);
-    const g5r_CgmReader* reader = in.Reader();
-    if (reader != nullptr && object.children.size() > 1 &&
-        reader->GetObjectType(object.children[0]) == g5r_CgmType::EquationPCurve) {
-        out.carrier = 1;
-    }
+    if (in.Reader() != nullptr) out.carrier = g5r_cgm_on_surface_carrier(*in.Reader(), object);
     return true;
+}
+
+std::size_t g5r_cgm_on_surface_carrier(const g5r_CgmReader& reader, const g5r_CgmObject& object)
+{
+    const bool degenerate = object.children.size() > 1 &&
+                            reader.GetObjectType(object.children[0]) == g5r_CgmType::EquationPCurve;
+    return degenerate ? 1 : 0;
 }
 
 bool g5r_cgm_child_parameter(const g5r_CgmCurveOnSurfaceValues& values, std::size_t index,

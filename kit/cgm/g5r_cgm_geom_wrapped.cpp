@@ -62,17 +62,25 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurface(std::int32_t ke
         Report(key, g5r_CgmFailure::refusedGeometry, "curves on surfaces nested too deep");
         return {};
     }
-    g5r_CgmCurveOnSurfaceValues values;
-    try {
-        g5r_CgmRecordCursor in(reader, *object);
-        std::string why;
-        if (!g5r_cgm_decode_curve_on_surface(in, *object, values, why)) {
-            Report(key, g5r_CgmFailure::missingObject, why);
-            return {};
-        }
-    } catch (const std::exception& error) {
-        Report(key, g5r_CgmFailure::unreadable, error.what());
+    if (object->children.empty()) {
+        Report(key, g5r_CgmFailure::missingObject, "curve on surfaces without a curve");
         return {};
+    }
+    // The record only bounds or maps: child 0 takes the edge's ends as
+    // they are (it shares the wrapper's parameter). A record that does not
+    // read leaves the carrier, unbounded, and is reported.
+    g5r_CgmCurveOnSurfaceValues values;
+    values.carrier = g5r_cgm_on_surface_carrier(reader, *object);
+    if (range == nullptr || values.carrier != 0) {
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            std::string why;
+            g5r_cgm_decode_curve_on_surface(in, *object, values, why);
+        } catch (const std::exception& error) {
+            Report(key, g5r_CgmFailure::unreadable, error.what());
+            values = g5r_CgmCurveOnSurfaceValues();
+            values.carrier = g5r_cgm_on_surface_carrier(reader, *object);
+        }
     }
     // The edge's ends, else the wrapper's own range, on the carrier.
     const double* own = range != nullptr ? range : values.ranged ? values.range : nullptr;
