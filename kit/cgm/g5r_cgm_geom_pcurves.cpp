@@ -71,29 +71,32 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equati
         why = "equation range refused";
         return {};
     }
+    return g5r_cgm_fit_pcurve(*curve, trim[0], trim[1], why);
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
+                                           std::string& why)
+{
     // The quintic through the curve's samples, its spans doubled until it
-    // stays within the tolerance between them (the wave's frequency, not
+    // stays within the tolerance between them (a wave's frequency, not
     // only its amplitude, says how many it needs).
     for (int count = kFirstSpans; count <= kMostSpans; count *= 2) {
         Kit_tab<double> parameters, knots;
-        int spans = count;
-        if (Kit_PCurveEquation::FitLayout(curve.get(), spans, trim[0], trim[1], 1.0, parameters,
-                                          knots) != kitNoError) {
-            break;
-        }
-        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(*curve, parameters, knots);
+        Kit_AppendSampleParameters(count, t0, t1, 1.0, parameters);
+        Kit_AppendSegmentKnots(count, t0, t1, 1.0, knots);
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(curve, parameters, knots);
         if (!nurbs) break;
         bool within = true;
         for (std::uint32_t i = 0; within && i + 1 < parameters.size(); ++i) {
             const double t = (parameters[i] + parameters[i + 1]) / 2;
             Kit_pnt want, got;
-            within = curve->EvaluatePoint(t, want) == kitNoError &&
+            within = curve.EvaluatePoint(t, want) == kitNoError &&
                      nurbs->EvaluatePoint(t, got) == kitNoError &&
                      (got - want).Norm() <= kFitTolerance;
         }
         if (within) return nurbs;
     }
-    why = "equation not fitted within the tolerance";
+    why = "p-curve not fitted within the tolerance";
     return {};
 }
 

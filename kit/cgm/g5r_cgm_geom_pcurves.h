@@ -21,6 +21,11 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmCurveValues& con
 Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equation,
                                                 const double* range, std::string& why);
 
+// The quintic NURBS through the curve over t0 .. t1 (t0 < t1, finite) over
+// the curve's own parameter, within 1e-7 of it; empty with the reason.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
+                                           std::string& why);
+
 // What a fin's (155) record holds, read quietly: an equation of the known
 // form, another form, a record cut short, or no such object.
 enum class g5r_CgmEquationState { known, unknown, unreadable, missing };

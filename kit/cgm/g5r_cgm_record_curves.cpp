@@ -22,8 +22,6 @@ using namespace g5r_cgm_geometry;
 constexpr int32_t kKindLine = 100;
 constexpr int32_t kKindCircle = 111;
 constexpr int32_t kKindEllipse = 112;
-constexpr int32_t kKindHyperbola = 113;
-constexpr int32_t kKindParabola = 114;
 constexpr int32_t kKindNurbs = 126;
 constexpr int32_t kKindPolynomial = 151;
 constexpr int32_t kKindPlacement = 13;
@@ -185,39 +183,6 @@ void ReadLine2D(g5r_CgmRecordCursor& in, St_curve_entity* curve, double range[2]
 }
 
 // Parabola (153) and hyperbola (154): placement from the two directions.
-void ReadPlaneConic(g5r_CgmRecordCursor& in, bool parabola, St_curve_entity* curve, double range[2])
-{
-    const g5r_CgmCurveValues c =
-        Decode(in, static_cast<std::int32_t>(parabola ? g5r_CgmType::Parabola2D : g5r_CgmType::Hyperbola2D));
-    St_kind_select* position = PlacementSelect(c.origin, c.x, c.z);
-    range[0] = c.range[0];
-    range[1] = c.range[1];
-    if (!parabola) {
-        St_conic* hyperbola = st_make<St_conic>();
-        hyperbola->position = position;
-        hyperbola->first = c.a;
-        hyperbola->second = c.b;
-        St_trimmed_curve* trimmed = Trim(curve, kKindHyperbola, hyperbola);
-        trimmed->trim1[0].set_parameter(c.range[0]);
-        trimmed->trim2[0].set_parameter(c.range[1]);
-        return;
-    }
-    St_parabola* record = st_make<St_parabola>();
-    record->position = position;
-    record->focal_distance = c.a / 2;
-    St_trimmed_curve* trimmed = Trim(curve, kKindParabola, record);
-    // Trim points at the stored parameters; the trim parameter is the
-    // point's angle about the parabola's placement.
-    for (int end = 0; end < 2; ++end) {
-        const g5r_CgmXyz p = g5r_cgm_curve_values_point(c, c.range[end]);
-        const double X = (p.x - c.origin.x) * c.x.x + (p.y - c.origin.y) * c.x.y;
-        const double Y = (p.x - c.origin.x) * c.y.x + (p.y - c.origin.y) * c.y.y;
-        St_trim_value* trim = end == 0 ? trimmed->trim1 : trimmed->trim2;
-        trim[0].set_parameter(std::atan2(Y, X));
-        trim[1].set_point(st_new_coords_xyz(p.x, p.y, 0));
-    }
-}
-
 }  // namespace
 
 St_polynomial_curve* g5r_cgm_hermite_polynomial(const g5r_CgmHermite& h)
@@ -335,7 +300,9 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
         switch (g5r_CgmType{type}) {
             case g5r_CgmType::EquationPCurve:
-                g5r_cgm_record_equation_pcurve(in, curve, range);
+            case g5r_CgmType::Parabola2D:
+            case g5r_CgmType::Hyperbola2D:
+                g5r_cgm_record_fitted_pcurve(in, type, curve, range);
                 break;
             case g5r_CgmType::Line2D:
                 ReadLine2D(in, curve, range);
@@ -343,12 +310,6 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
             case g5r_CgmType::Circle2D:
             case g5r_CgmType::Ellipse2D:
                 ReadConic(in, type, curve, range);
-                break;
-            case g5r_CgmType::Parabola2D:
-                ReadPlaneConic(in, true, curve, range);
-                break;
-            case g5r_CgmType::Hyperbola2D:
-                ReadPlaneConic(in, false, curve, range);
                 break;
             case g5r_CgmType::Hermite2D:
                 ReadHermite(in, type, curve, range);

@@ -13,19 +13,23 @@
 
 using Pcatiav5r::Binary::g5r_throw_read_error;
 
-void g5r_cgm_record_equation_pcurve(g5r_CgmRecordCursor& in, St_curve_entity* curve,
-                                    double range[2])
+void g5r_cgm_record_fitted_pcurve(g5r_CgmRecordCursor& in, std::int32_t type,
+                                  St_curve_entity* curve, double range[2])
 {
     g5r_CgmCurveValues equation;
     std::string why;
-    if (!g5r_cgm_decode_curve(in, static_cast<std::int32_t>(g5r_CgmType::EquationPCurve), equation, why)) {
-        g5r_throw_read_error("%s", why.c_str());
+    if (!g5r_cgm_decode_curve(in, type, equation, why)) g5r_throw_read_error("%s", why.c_str());
+    Kit_SmartPtr<Kit_Curve> fitted;
+    if (type == g5r_CgmType::EquationPCurve) {
+        fitted = g5r_cgm_equation_pcurve(equation, nullptr, why);
+    } else if (Kit_SmartPtr<Kit_Curve> conic = g5r_cgm_plane_conic_pcurve(equation, nullptr, why)) {
+        fitted = g5r_cgm_fit_pcurve(*conic, conic->GetStartParameter(), conic->GetEndParameter(),
+                                    why);
     }
-    const Kit_SmartPtr<Kit_NurbsCurve> nurbs =
-        Kit_SmartPtr<Kit_NurbsCurve>::CheckedCast(g5r_cgm_equation_pcurve(equation, nullptr, why));
+    const Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_SmartPtr<Kit_NurbsCurve>::CheckedCast(fitted);
     St_bspline_curve* record = nurbs ? st_nurbs_curve_from_kit(*nurbs) : nullptr;
     if (!record) {
-        if (why.empty()) why = "equation without a NURBS form";
+        if (why.empty()) why = "p-curve without a NURBS form";
         g5r_throw_read_error("%s", why.c_str());
     }
     g5r_cgm_geometry::Drop(curve);
