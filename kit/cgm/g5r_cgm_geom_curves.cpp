@@ -24,7 +24,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kMapSamples = 33;
 // Offset profiles fitted within this much of the basis's size (at least 1).
 constexpr double kOffsetTolerance = 1e-4;
 
@@ -331,21 +330,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
         return Kit_Line::create(a, b);
     }
     // Otherwise a degree-1 curve through samples of the image.
-    Kit_tab<Kit_pnt> points;
-    Kit_tab<double> knots;
-    knots.push_back(t0);
-    for (int i = 0; i < kMapSamples; ++i) {
-        // The last sample at t1 itself: t0 + (t1 - t0) may round past it
-        // and leave the knots out of order.
-        const double t = i + 1 < kMapSamples ? t0 + (t1 - t0) * i / (kMapSamples - 1) : t1;
-        Kit_pnt p;
-        if (!image(t, p)) return {};
-        points.push_back(p);
-        knots.push_back(t);
-    }
-    knots.push_back(t1);
-    Kit_tab<double> none;
-    return Kit_NurbsCurve::createFromData(1, knots, points, none);
+    return g5r_cgm_sampled_image(t0, t1, image);
 }
 
 bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const

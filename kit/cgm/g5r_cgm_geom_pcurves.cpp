@@ -19,6 +19,8 @@ constexpr int kFirstSpans = 2;
 constexpr int kMostSpans = 256;
 // In the parameter plane.
 constexpr double kFitTolerance = 1e-7;
+// Samples of a p-curve's image on its surface.
+constexpr int kMapSamples = 33;
 
 // The trim (lowest first): the edge's ends when given, else the stored ones.
 bool Trim(const double* range, double t0, double t1, double out[2])
@@ -98,6 +100,26 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t
     }
     why = "p-curve not fitted within the tolerance";
     return {};
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
+                                              const std::function<bool(double, Kit_pnt&)>& image)
+{
+    Kit_tab<Kit_pnt> points;
+    Kit_tab<double> knots;
+    knots.push_back(t0);
+    for (int i = 0; i < kMapSamples; ++i) {
+        // The last sample at t1 itself: t0 + (t1 - t0) may round past it
+        // and leave the knots out of order.
+        const double t = i + 1 < kMapSamples ? t0 + (t1 - t0) * i / (kMapSamples - 1) : t1;
+        Kit_pnt p;
+        if (!image(t, p)) return {};
+        points.push_back(p);
+        knots.push_back(t);
+    }
+    knots.push_back(t1);
+    Kit_tab<double> none;
+    return Kit_NurbsCurve::createFromData(1, knots, points, none);
 }
 
 g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key)

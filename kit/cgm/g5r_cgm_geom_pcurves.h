@@ -2,9 +2,11 @@
 // of degenerate fins (155).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_pnt.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 
 class Kit_Curve;
@@ -25,6 +27,12 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equati
 // the curve's own parameter, within 1e-7 of it; empty with the reason.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
                                            std::string& why);
+
+// The degree-1 curve through 33 samples of image (a point at a parameter,
+// false when there is none) from t0 to t1 (t0 < t1), its knots the
+// parameters; empty when a sample fails.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
+                                              const std::function<bool(double, Kit_pnt&)>& image);
 
 // What a fin's (155) record holds, read quietly: an equation of the known
 // form, another form, a record cut short, or no such object.

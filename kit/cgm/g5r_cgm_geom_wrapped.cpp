@@ -9,19 +9,18 @@
 
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_line.h"
-#include "kit/curves/kit_nurbscurve.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
 
 namespace {
 
 constexpr int kMaxNesting = 8;
-constexpr int kMapSamples = 33;
 constexpr double kTwoPi = 6.283185307179586;
 
 // The p-curve's own span when nothing bounds it: a NURBS curve's whole
@@ -160,21 +159,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::PCurveImage(std::int32_t wrapper, st
     }
     // Otherwise a degree-1 curve through samples of the image, its knots
     // the stream's parameters.
-    Kit_tab<Kit_pnt> points;
-    Kit_tab<double> knots;
-    knots.push_back(t0);
-    for (int i = 0; i < kMapSamples; ++i) {
-        // The last sample at t1 itself: t0 + (t1 - t0) may round past it.
-        const double t = i + 1 < kMapSamples ? t0 + (t1 - t0) * i / (kMapSamples - 1) : t1;
-        Kit_pnt p;
-        if (!image(t, p)) {
-            Report(wrapper, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
-            return {};
-        }
-        points.push_back(p);
-        knots.push_back(t);
-    }
-    knots.push_back(t1);
-    Kit_tab<double> none;
-    return Kit_NurbsCurve::createFromData(1, knots, points, none);
+    Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_sampled_image(t0, t1, image);
+    if (!curve) Report(wrapper, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
+    return curve;
 }

@@ -90,6 +90,29 @@ std::vector<std::uint8_t> OnSurfaces(const std::vector<Entry>& entries, double t
 
 const Entry kSame{1, {0, 1, 0}, {}, {}};
 
+// Every sample placed by both roads, and alike.
+void ExpectAgreed(const rivu_test::CgmRoadComparison& c, int samples)
+{
+    EXPECT_EQ(c.agreed, samples) << "worst " << c.worst << " at " << c.where << "; direct only "
+                                 << c.directOnly << ", record only " << c.recordOnly;
+}
+
+// The object's record through the decode step.
+bool Decode(const g5r_CgmReader& reader, std::int32_t key, g5r_CgmCurveValues& values)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    g5r_CgmRecordCursor in(reader, *object);
+    std::string why;
+    return g5r_cgm_decode_curve(in, object->type, values, why);
+}
+bool Decode(const g5r_CgmReader& reader, std::int32_t key, g5r_CgmCurveOnSurfaceValues& values)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    g5r_CgmRecordCursor in(reader, *object);
+    std::string why;
+    return g5r_cgm_decode_curve_on_surface(in, *object, values, why);
+}
+
 // The plane and a cylinder (radius 2 about z, its u along the arc) that
 // the p-curves lie on, and one object of every kind over them.
 rivu_test::CgmTestStream Objects()
@@ -125,16 +148,10 @@ rivu_test::CgmTestStream Objects()
 TEST_F(CgmDecodedOnSurfaceTest, PlaneCurvesOfTheirOwnFormsAtTheStreamsParameter)
 {
     auto stream = Objects();
-    const auto decode = [&](std::int32_t key, g5r_CgmCurveValues& values) {
-        const g5r_CgmObject* object = stream.reader->FindObject(key);
-        g5r_CgmRecordCursor in(*stream.reader, *object);
-        std::string why;
-        return g5r_cgm_decode_curve(in, object->type, values, why);
-    };
     g5r_CgmCurveValues parabola, hyperbola, equation;
-    ASSERT_TRUE(decode(22, parabola));
-    ASSERT_TRUE(decode(23, hyperbola));
-    ASSERT_TRUE(decode(24, equation));
+    ASSERT_TRUE(Decode(*stream.reader, 22, parabola));
+    ASSERT_TRUE(Decode(*stream.reader, 23, hyperbola));
+    ASSERT_TRUE(Decode(*stream.reader, 24, equation));
     for (double t : {-1.0, 0.0, 0.7, 2.0}) {
         SCOPED_TRACE(t);
         // y^2 = 2 p x in the frame at (1, 2) turned a quarter.
@@ -156,8 +173,7 @@ TEST_F(CgmDecodedOnSurfaceTest, PlaneCurvesOfTheirOwnFormsAtTheStreamsParameter)
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
         ASSERT_TRUE(rivu_test::CompareCurveEnds(*stream.reader, key, 1e-6, c));
-        EXPECT_EQ(c.agreed, 2) << "worst " << c.worst << " at " << c.where << "; direct only "
-                               << c.directOnly << ", record only " << c.recordOnly;
+        ExpectAgreed(c, 2);
     }
 }
 
@@ -214,8 +230,7 @@ TEST_F(CgmDecodedOnSurfaceTest, BothRoadsPlaceTheSamePointsOnCurvesOnSurfaces)
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
         ASSERT_TRUE(rivu_test::CompareCurveRoads(*stream.reader, key, 1e-4, c));
-        EXPECT_EQ(c.agreed, 5) << "worst " << c.worst << " at " << c.where << "; direct only "
-                               << c.directOnly << ", record only " << c.recordOnly;
+        ExpectAgreed(c, 5);
     }
     // No usable range: nothing to sample.
     rivu_test::CgmRoadComparison c;
@@ -225,16 +240,10 @@ TEST_F(CgmDecodedOnSurfaceTest, BothRoadsPlaceTheSamePointsOnCurvesOnSurfaces)
 TEST_F(CgmDecodedOnSurfaceTest, CarrierRangeAndTheMapsOntoEachChild)
 {
     auto stream = Objects();
-    const auto decode = [&](std::int32_t key, g5r_CgmCurveOnSurfaceValues& values) {
-        const g5r_CgmObject* object = stream.reader->FindObject(key);
-        g5r_CgmRecordCursor in(*stream.reader, *object);
-        std::string why;
-        return g5r_cgm_decode_curve_on_surface(in, *object, values, why);
-    };
     g5r_CgmCurveOnSurfaceValues plain, degenerate, unbounded;
-    ASSERT_TRUE(decode(30, plain));
-    ASSERT_TRUE(decode(36, degenerate));
-    ASSERT_TRUE(decode(38, unbounded));
+    ASSERT_TRUE(Decode(*stream.reader, 30, plain));
+    ASSERT_TRUE(Decode(*stream.reader, 36, degenerate));
+    ASSERT_TRUE(Decode(*stream.reader, 38, unbounded));
     EXPECT_EQ(plain.carrier, 0u);
     EXPECT_TRUE(plain.ranged);
     EXPECT_EQ(plain.range[1], 9);
@@ -289,11 +298,8 @@ TEST_F(CgmDecodedOnSurfaceTest, EntriesMapTheParameterOntoTheirChild)
             {150, 2, {}, rivu_test::CgmLine2DData(0, 0, 1, 0, 0, 10)},
             {150, 3, {}, rivu_test::CgmLine2DData(0, 0, 1, 0, 0, 10)},
         });
-        const g5r_CgmObject* object = stream.reader->FindObject(1);
-        g5r_CgmRecordCursor in(*stream.reader, *object);
-        std::string why;
         g5r_CgmCurveOnSurfaceValues values;
-        ASSERT_TRUE(g5r_cgm_decode_curve_on_surface(in, *object, values, why)) << why;
+        ASSERT_TRUE(Decode(*stream.reader, 1, values));
         double t = 0;
         EXPECT_EQ(g5r_cgm_child_parameter(values, 1, c.t, t), c.mapped);
         if (c.mapped) {
