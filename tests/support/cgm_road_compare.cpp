@@ -39,7 +39,8 @@ bool Decoded(g5r_CgmReader& reader, std::int32_t key, Decode decode, Values& val
 }
 
 // A curve's stored range in the stream's parameter: its decode's, or a
-// curve on surfaces' own when usable (its child 0's parameter).
+// curve on surfaces' own when usable (its child 0's parameter): across
+// that the roads bound the curve by the range.
 bool CurveRange(g5r_CgmReader& reader, std::int32_t key, double range[2])
 {
     const g5r_CgmObject* object = reader.FindObject(key);
@@ -62,7 +63,9 @@ bool CurveRange(g5r_CgmReader& reader, std::int32_t key, double range[2])
     if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
     range[0] = values.range[0];
     range[1] = values.range[1];
-    return g5r_cgm_usable_range(range[0], range[1]);
+    // A line "unbounded" at +-1e7 still places its points.
+    return std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] != range[1] &&
+           std::fabs(range[1] - range[0]) < 1e9;
 }
 
 // One stream parameter's points from both roads.
