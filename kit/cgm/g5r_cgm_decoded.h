@@ -35,10 +35,10 @@ bool g5r_cgm_expand_knots(const std::vector<double>& knots,
 // of the nodes, nodes that do not increase or values that are not finite.
 bool g5r_cgm_hermite_nurbs(const g5r_CgmHermite& in, g5r_CgmNurbsForm& out, std::string& why);
 
-// A curve object (100, 101, 102, 120, 130; 150, 151, 152, 160, 170 in a
+// A curve object (100, 101, 102, 120, 130; 150-155, 160, 170 in a
 // surface's parameter plane, z 0) in kit units.
 struct g5r_CgmCurveValues {
-    enum class Form : std::uint8_t { line, conic, nurbs };
+    enum class Form : std::uint8_t { line, conic, nurbs, parabola, hyperbola, equation };
     std::int32_t type = 0;
     int dimension = 3;
     Form form = Form::line;
@@ -67,6 +67,13 @@ struct g5r_CgmCurveValues {
     double storedScale = 1;
     // 101, 151: the stored parameter scale, as read (kept by the records).
     double secondValue = 1;
+    // parabola (153): y^2 = 2 a x in the frame origin, x, y, reached at t
+    // by x = t^2 / sqrt(4 a^2 + t^2). hyperbola (154): x = a sqrt(1 +
+    // (t / b)^2), y = t. 153-155 are ranged only by a finite, non-empty
+    // range narrower than 1e12 (farther out no digit of the plane is left).
+    // equation (155): (t, c0 atan(c1 cos(c2 t + c3)) + c4), of the one
+    // known form only.
+    double coefficients[5] = {};
 };
 
 // Whether g5r_cgm_decode_curve takes the type.
@@ -113,3 +120,39 @@ bool g5r_cgm_decodes_surface(std::int32_t type);
 // g5r_cgm_decode_curve does.
 bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmSurfaceValues& out,
                             std::string& why);
+
+// ---- Curves on surfaces (191-193) ----
+
+// A curve on surfaces: its stored list and range, whether that range can
+// bound a curve, and the child that carries the curve. Child 0 shares the
+// wrapper's parameter; child i > 0 takes it through entry i - 1
+// (g5r_cgm_map_wrapped_parameter).
+struct g5r_CgmCurveOnSurfaceValues {
+    std::int32_t type = 0;
+    g5r_CgmCurveOnSurface stored;
+    double range[2] = {0, 0};
+    bool ranged = false;
+    std::size_t carrier = 0;
+};
+
+// Whether t0..t1 can bound a curve: finite, non-empty and narrower than
+// 1e6. The stream writes "unbounded" as +-5e5 or +-1e7 about a middle;
+// sampling or fitting over such a range places nothing real.
+bool g5r_cgm_usable_range(double t0, double t1);
+
+// The child that carries a curve on surfaces' curve: child 0, unless
+// child 0 is a degenerate fin (155) and another child follows. Needs no
+// record: a wrapper whose record does not read still has its carrier.
+std::size_t g5r_cgm_on_surface_carrier(const g5r_CgmReader& reader, const g5r_CgmObject& object);
+
+// Reads the curve on surfaces' record (object is the cursor's) and
+// decodes it. Throws g5r_ReadError when the record does not read; false,
+// with the reason, for an object without children.
+bool g5r_cgm_decode_curve_on_surface(g5r_CgmRecordCursor& in, const g5r_CgmObject& object,
+                                     g5r_CgmCurveOnSurfaceValues& out, std::string& why);
+
+// The parameter of child index at the wrapper's t: child 0's without the
+// record (it shares it), others through their entries. False when the
+// entry does not map t.
+bool g5r_cgm_child_parameter(const g5r_CgmCurveOnSurfaceValues& values, std::size_t index,
+                             double t, double& out);

@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -38,17 +39,31 @@ bool Decoded(g5r_CgmReader& reader, std::int32_t key, Decode decode, Values& val
 }
 
 // A curve's stored range in the stream's parameter: its decode's, or a
-// curve on a surface's own (its child 0's parameter).
+// curve on surfaces' own when usable (its child 0's parameter): across
+// that the roads bound the curve by the range.
 bool CurveRange(g5r_CgmReader& reader, std::int32_t key, double range[2])
 {
-    g5r_CgmCurveValues values;
-    if (g5r_cgm_decodes_curve(reader.GetObjectType(key))) {
-        if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object != nullptr && g5r_cgm_is_curve_on_surface(object->type)) {
+        g5r_CgmCurveOnSurfaceValues values;
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            std::string why;
+            if (!g5r_cgm_decode_curve_on_surface(in, *object, values, why) || !values.ranged) {
+                return false;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
         range[0] = values.range[0];
         range[1] = values.range[1];
-    } else if (!g5r_cgm_curve_range(reader, key, 0, range)) {
-        return false;
+        return true;
     }
+    g5r_CgmCurveValues values;
+    if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
+    range[0] = values.range[0];
+    range[1] = values.range[1];
+    // A line "unbounded" at +-1e7 still places its points.
     return std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] != range[1] &&
            std::fabs(range[1] - range[0]) < 1e9;
 }
@@ -197,6 +212,22 @@ bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance
     }
     Count(samples, size, tolerance, out);
     return true;
+}
+
+bool CurveOnDecodedSurfaces(const g5r_CgmReader& reader, std::int32_t key)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    for (int depth = 0; object != nullptr && depth < 8; ++depth) {
+        if (g5r_cgm_is_space_curve(object->type)) return true;
+        if (g5r_cgm_is_pcurve(object->type)) {
+            return !object->children.empty() &&
+                   g5r_cgm_decodes_surface(reader.GetObjectType(object->children[0]));
+        }
+        if (!g5r_cgm_is_curve_on_surface(object->type) || object->children.empty()) return false;
+        const std::size_t carrier = g5r_cgm_on_surface_carrier(reader, *object);
+        object = reader.FindObject(object->children[carrier]);
+    }
+    return false;
 }
 
 bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,

@@ -21,10 +21,14 @@ struct CgmRoadComparison {
 
 // The curve object (100-130, 191-193) sampled across its stored range
 // (a 150-170 p-curve through its curve on a surface, not alone); false when
-// the object gives no range to sample. tolerance: relative to the curve's
-// size (at least 1).
+// the object gives no usable range to sample. tolerance: relative to the
+// curve's size (at least 1).
 bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                        CgmRoadComparison& out);
+
+// Whether the curve on surfaces comes down its carriers to a space curve,
+// or to a p-curve on a surface of the decode step (g5r_cgm_decodes_surface).
+bool CurveOnDecodedSurfaces(const g5r_CgmReader& reader, std::int32_t key);
 
 // The two ends of a decoded curve (100-130, 150-170) as each road trims it
 // to the stored range: the direct road given that range as the edge's,

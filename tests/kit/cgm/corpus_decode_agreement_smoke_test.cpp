@@ -9,6 +9,7 @@
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/cgm_corpus.h"
 #include "tests/support/cgm_road_compare.h"
@@ -19,6 +20,11 @@ namespace fs = std::filesystem;
 
 // Points within this much of the object's size (at least 1) agree.
 constexpr double kTolerance = 1e-6;
+// Curves on surfaces: the record road's image of a p-curve is a degree-5
+// interpolant through samples of its NURBS form (a spline p-curve's form
+// converted from its polynomial), its parameter carried linearly onto the
+// range: 7.4e-5 of the size on the corpus.
+constexpr double kOnSurfacesTolerance = 1e-4;
 
 struct Tally {
     int objects = 0, unsampled = 0;
@@ -33,6 +39,8 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
+    // Per release and type; curves on surfaces apart (type + 1000) when
+    // they come down to a surface the decode step does not hold yet.
     std::map<std::pair<std::string, std::int32_t>, Tally> tallies;
     std::string error;
     const bool walked = rivu_test::ForEachCorpusCgmStream(
@@ -45,16 +53,20 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
             for (const auto& [key, type] : objects) {
                 // Space curves and curves on surfaces at points along
                 // them, p-curves at their ends, surfaces on a grid.
-                const bool along =
-                    (type >= 100 && type <= 130 && type != 110) || (type >= 191 && type <= 193);
+                const bool onSurfaces = g5r_cgm_is_curve_on_surface(type);
+                const bool along = (type >= 100 && type <= 130 && type != 110) || onSurfaces;
                 const bool ends = g5r_cgm_decodes_curve(type);
                 const bool surface = g5r_cgm_decodes_surface(type);
                 if (!along && !ends && !surface) continue;
-                Tally& tally = tallies[{release, type}];
+                const bool held = !onSurfaces || rivu_test::CurveOnDecodedSurfaces(reader, key);
+                Tally& tally = tallies[{release, held ? type : type + 1000}];
                 ++tally.objects;
                 rivu_test::CgmRoadComparison c;
                 bool sampled = false;
-                if (along) sampled = rivu_test::CompareCurveRoads(reader, key, kTolerance, c);
+                if (along) {
+                    sampled = rivu_test::CompareCurveRoads(
+                        reader, key, onSurfaces ? kOnSurfacesTolerance : kTolerance, c);
+                }
                 if (ends)
                     sampled = rivu_test::CompareCurveEnds(reader, key, kTolerance, c) || sampled;
                 if (surface) sampled = rivu_test::CompareSurfaceRoads(reader, key, kTolerance, c);
@@ -87,11 +99,11 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
             release.c_str(), type, t.objects, t.unsampled, t.sum.parameters, t.sum.agreed,
             t.sum.disagreed, t.sum.directOnly, t.sum.recordOnly, t.sum.neither, t.worst,
             t.worstAt.c_str());
-        // The decoded types: both roads build every object and agree. Curves
-        // on surfaces go through each road's own parameter maps and p-curve
-        // choice (not one decode yet): counted, not held to agreement.
-        if (g5r_cgm_decodes_curve(type) || g5r_cgm_decodes_surface(type)) {
-            EXPECT_EQ(t.sum.agreed, t.sum.parameters) << release << " " << type;
+        // Every type sampled: both roads build every object and agree.
+        // Curves on surfaces over surfaces the decode step does not hold
+        // yet are counted only.
+        if (type < 1000) {
+            EXPECT_EQ(t.sum.agreed, t.sum.parameters) << release << " " << type << " " << t.worstAt;
         }
     }
 }
