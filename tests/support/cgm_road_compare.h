@@ -33,8 +33,10 @@ bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance
 bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                       CgmRoadComparison& out);
 
-// The surface object (200-204, 231) sampled on a grid of stream
-// parameters inside its domain; false when the object does not decode.
+// The surface object (every type g5r_cgm_decode_surface takes) sampled on
+// a grid of stream parameters inside its stored ranges (a swept surface's
+// profile over its own range, a placed one over its basis'); false when
+// the object does not decode or gives no range to sample.
 bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                          CgmRoadComparison& out);
 

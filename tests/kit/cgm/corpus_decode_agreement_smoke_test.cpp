@@ -19,6 +19,34 @@ namespace fs = std::filesystem;
 
 // Points within this much of the object's size (at least 1) agree.
 constexpr double kTolerance = 1e-6;
+// Surfaces swept from a profile or ruled between two curves: the record
+// road sweeps the curves' NURBS forms over (0, 1), and those forms (arcs
+// as rational spans, offsets and curves on surfaces fitted) are not run at
+// the stream's parameter, so points slide along the profile by up to a few
+// thousandths of its size (0.0035 on real extrusions of arcs). Placed in
+// the wrong place altogether (a scale, offset or range misread) they land
+// much further apart.
+constexpr double kSweptTolerance = 1e-2;
+
+// An offset or placed surface is held to its basis' tolerance.
+double SurfaceTolerance(const g5r_CgmReader& reader, std::int32_t key)
+{
+    std::int32_t type = reader.GetObjectType(key);
+    for (int depth = 0; (type == 215 || type == 246) && depth < 8; ++depth) {
+        if (reader.GetChildCount(key) < 1) break;
+        key = reader.GetChild(key, 0);
+        type = reader.GetObjectType(key);
+    }
+    switch (type) {
+        case 210:
+        case 211:
+        case 240:
+        case 243:
+            return kSweptTolerance;
+        default:
+            return kTolerance;
+    }
+}
 
 struct Tally {
     int objects = 0, unsampled = 0;
@@ -57,7 +85,10 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 if (along) sampled = rivu_test::CompareCurveRoads(reader, key, kTolerance, c);
                 if (ends)
                     sampled = rivu_test::CompareCurveEnds(reader, key, kTolerance, c) || sampled;
-                if (surface) sampled = rivu_test::CompareSurfaceRoads(reader, key, kTolerance, c);
+                if (surface) {
+                    sampled =
+                        rivu_test::CompareSurfaceRoads(reader, key, SurfaceTolerance(reader, key), c);
+                }
                 if (!sampled) {
                     ++tally.unsampled;
                     continue;
