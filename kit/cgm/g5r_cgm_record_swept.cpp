@@ -118,16 +118,17 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
     surface->item = extrusion;
     if (reader.GetChildCount(key) < 1) return 0;
 
-    const double s = e.scale, o = e.offset;
-    const bool scaled = std::fabs(s) > kTiny;
+    // The profile's own parameter is u * s + o (the decode's map); its
+    // stored limits are in that parameter.
+    const double s = values.uScale, o = values.uOffset;
     g5r_CgmCurveLimits limits;
-    limits.start = scaled ? (e.p0 - o) / s : e.p0;
-    limits.end = scaled ? (e.p1 - o) / s : e.p1;
+    limits.start = e.p0;
+    limits.end = e.p1;
     limits.startSpan = e.span0;
     limits.endSpan = e.span1;
     if (std::fabs(box[1] - box[0]) > kTiny) {
-        limits.start = scaled ? o + box[0] / s : box[0];
-        limits.end = scaled ? o + box[1] / s : box[1];
+        limits.start = o + box[0] * s;
+        limits.end = o + box[1] * s;
         limits.startRelative = limits.endRelative = 0;
     }
     St_curve_entity* profile = st_make<St_curve_entity>();
@@ -153,7 +154,7 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
     swept->kind = 126;
     swept->item = nurbs;
     extrusion->swept_curve = swept;
-    const double u0 = (limits.start - o) * s, u1 = (limits.end - o) * s;
+    const double u0 = (limits.start - o) / s, u1 = (limits.end - o) / s;
     box[0] = std::min(u0, u1);
     box[1] = std::max(u0, u1);
     return 0;
