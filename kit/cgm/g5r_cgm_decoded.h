@@ -128,8 +128,10 @@ struct g5r_CgmSurfaceValues {
     // 215: the distance along the basis' normal and the box stored for
     // the basis (u0, u1, v0, v1), in the basis' stream parameters.
     g5r_CgmOffsetSurface offset;
-    // 240, 243: the curves' NURBS forms over their nodes; the kit's v runs
-    // from 0 on the first curve to 1 on the second (vScale, vOffset).
+    // 240, 243: the curves' NURBS forms over their nodes, moved along the
+    // rulings to the stored v range r0 .. r1 (where it has a width; else
+    // left at w and z): the kit's v runs from 0 at r0 to 1 at r1 (vScale,
+    // vOffset).
     g5r_CgmRuledSurface ruled;
     g5r_CgmNurbsForm rails[2];
     // 246: the axes and origin placing the basis; axes of one length are

@@ -163,8 +163,27 @@ bool Ruled(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmSurfaceValues& out
             return false;
         }
     }
-    out.vScale = 1 / length;
-    out.vOffset = -r.w / length;
+    // The faces lie across the stored v range, which often reaches past
+    // the curves (v -1 .. 10 between curves at 0 and 1): the rails move
+    // along the rulings to its ends, so that the kit's v 0 .. 1 spans it.
+    // Both curves share their nodes, hence their NURBS nets.
+    double ends[2] = {r.w, r.z};
+    if (std::fabs(r.r1 - r.r0) > kTiny && out.rails[0].points.size() == out.rails[1].points.size() &&
+        out.rails[0].weights.size() == out.rails[1].weights.size()) {
+        ends[0] = r.r0;
+        ends[1] = r.r1;
+        const std::vector<g5r_CgmXyz> p = out.rails[0].points, q = out.rails[1].points;
+        for (int i = 0; i < 2; ++i) {
+            const double a = (ends[i] - r.w) / length;
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                out.rails[i].points[k] = {p[k].x + (q[k].x - p[k].x) * a,
+                                          p[k].y + (q[k].y - p[k].y) * a,
+                                          p[k].z + (q[k].z - p[k].z) * a};
+            }
+        }
+    }
+    out.vScale = 1 / (ends[1] - ends[0]);
+    out.vOffset = -ends[0] / (ends[1] - ends[0]);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Ruled surfaces (240, 243) on the direct road: the two Hermite curves of the
 // record become degree-5 NURBS curves over their own nodes, and the kit's
-// ruled surface joins them. The stream's v runs from w on the first curve
-// to z on the second; the kit's from 0 to 1, so the fins' v is mapped.
+// ruled surface joins them as the decode step moved them to the ends of the
+// stored v range; the kit's v runs from 0 to 1 over it, so the fins' v is
+// mapped.
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_decoded.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
@@ -214,6 +215,17 @@ std::vector<rivu_test::CgmRuledNode> Rails()
     return nodes;
 }
 
+// The ruled surface over Rails() with its stored v range r0 .. r1 (the
+// faces' across the rulings) set apart from the curves' 1 and 3.
+std::vector<std::uint8_t> RuledReaching(double r0, double r1)
+{
+    std::vector<std::uint8_t> data = rivu_test::CgmRuledSurfaceData(Rails(), 1, 3, false);
+    // The record ends u0 u1 r0 r1 w z.
+    const double values[2] = {r0, r1};
+    std::memcpy(data.data() + data.size() - 4 * sizeof(double), values, sizeof values);
+    return data;
+}
+
 // The cylinder of EveryType (radius 2 about z, k 1.5).
 std::vector<std::uint8_t> Cylinder()
 {
@@ -260,6 +272,8 @@ rivu_test::CgmTestStream SweptAndPlaced()
         // Axes of different lengths stay as stored.
         {246, 10, {41}, Placement({1, 0, 0, 0, 3, 0, 0, 0, 1})},
         {246, 11, {1}, Placement({0, 1, 0, -1, 0, 0, 0, 0, 1})},
+        // Faces across v -2 .. 8, past both curves.
+        {243, 12, {}, RuledReaching(-2, 8)},
     });
 }
 
@@ -274,7 +288,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
         std::int32_t key;
         double tolerance;
     } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3}, {4, 3e-3}, {5, 3e-3}, {6, 3e-3},
-                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}};
+                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}};
     for (const auto& [key, tolerance] : cases) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
@@ -316,6 +330,26 @@ TEST_F(CgmDecodedTest, SweptAndPlacedValues)
         EXPECT_NEAR(3 * ruled.vScale + ruled.vOffset, 1, 1e-15) << key;
         EXPECT_EQ(ruled.rails[1].degree, 5) << key;
     }
+    // Stored across v -2 .. 8: the kit's 0 .. 1 spans that, the curves
+    // moved along the rulings to its ends (v -2 is 1.5 rulings before the
+    // first curve at y 0, the second 4 apart in y).
+    const g5r_CgmSurfaceValues reaching = decode(12);
+    EXPECT_NEAR(-2 * reaching.vScale + reaching.vOffset, 0, 1e-15);
+    EXPECT_NEAR(8 * reaching.vScale + reaching.vOffset, 1, 1e-15);
+    EXPECT_NEAR(reaching.rails[0].points.front().y, -6, 1e-12);
+    EXPECT_NEAR(reaching.rails[1].points.front().y, 14, 1e-12);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder direct(*stream.reader, *body, report);
+    g5r_CgmParameterMap map;
+    Kit_SmartPtr<Kit_Surface> surface = direct.DecodeSurface(12, &map);
+    ASSERT_TRUE(surface);
+    // The stream's (1, 0): the first curve at t 1 (1, 0, 1), a half of the
+    // way back along the ruling to (1, -2, 0.5).
+    Kit_pnt p;
+    ASSERT_EQ(surface->EvaluatePoint(1, 0 * map.vScale + map.vOffset, p), kitNoError);
+    EXPECT_NEAR((p - Kit_pnt(1, -2, 0.5)).Norm(), 0, 1e-9);
+
     const g5r_CgmSurfaceValues offset = decode(8);
     EXPECT_EQ(offset.offset.distance, 0.5);
     EXPECT_EQ(offset.offset.box[1], 5);
