@@ -92,7 +92,9 @@ double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t);
 // formula, NURBS forms clamped into their knots.
 g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t);
 
-// A surface object (200-204, 231) in kit units. The elementary surfaces
+// A surface object (200-204, 210, 211, 215, 231, 240, 243, 246) in kit
+// units; the children of the swept and placed ones (profile, basis) are
+// decoded each on its own. The elementary surfaces
 // keep their layout struct; the kit's angle per unit of the stream's
 // parameter and the offset of its v are resolved here once.
 struct g5r_CgmSurfaceValues {
@@ -111,7 +113,59 @@ struct g5r_CgmSurfaceValues {
     // 231: both directions' knots expanded and checked, the net u-major.
     g5r_CgmNurbsSurface stored;
     std::vector<double> knots[2];
+    // 210: the profile's own parameter from the stream's u (uScale the
+    // stream's scale, uOffset its offset); v the length along direction
+    // (a unit vector), as stored. linear: the stored range along it, open
+    // when written as unlimited.
+    g5r_CgmExtrusion extrusion;
+    g5r_CgmXyz direction;
+    double linear[2] = {0, 0};
+    bool linearOpen = false;
+    // 211: the angle about the axis from the stream's v (vScale); the
+    // profile's parameter is the stream's u. The kit's surface of
+    // revolution takes the angle first (angleFirst: u' from v and v' from
+    // u). angles: the stored range about the axis as angles; profile: the
+    // stored profile limits, each open when written as unlimited (a start
+    // at or below -1e6, an end at or above 1e6).
+    g5r_CgmRevolution revolution;
+    bool angleFirst = false;
+    double angles[2] = {0, 0};
+    double profile[2] = {0, 0};
+    bool profileOpen[2] = {false, false};
+    // 215: the distance along the basis' normal and the box stored for
+    // the basis (u0, u1, v0, v1), in the basis' stream parameters.
+    g5r_CgmOffsetSurface offset;
+    // 240, 243: the curves' NURBS forms over their nodes, moved along the
+    // rulings to the stored v range r0 .. r1 (where it has a width; else
+    // left at w and z): the kit's v runs from 0 at r0 to 1 at r1 (vScale,
+    // vOffset).
+    g5r_CgmRuledSurface ruled;
+    g5r_CgmNurbsForm rails[2];
+    // 246: the axes and origin placing the basis; axes of one length are
+    // unit axes here with that length as scale (else as stored, scale 1).
+    g5r_CgmTransformedSurface transformed;
+    g5r_CgmXyz axes[3];
+    double scale = 1;
+    bool uniform = false;
+    // 204: the stored turn about the axis when it starts off 0 within one
+    // turn (g5r_cgm_torus_turn_start), else 0.
+    double turnStart = 0;
 };
+
+// The stream's extrusions and revolutions write an unlimited bound as
+// +-1e6: true for a value at or beyond that mark.
+bool g5r_cgm_written_unlimited(double value);
+
+// Where a torus' turn about its axis (start .. end, angles) starts when
+// it starts off 0 and spans at most one turn; else 0. The record layer's
+// torus runs its turn from 0: that road turns the torus' reference
+// direction by this start and moves what lies on it down by it. The kit's
+// torus takes the stream's angles as they are.
+double g5r_cgm_torus_turn_start(double start, double end);
+
+// direction turned by angle about the unit axis (right-handed).
+g5r_CgmXyz g5r_cgm_turn_about_axis(const g5r_CgmXyz& axis, const g5r_CgmXyz& direction,
+                                   double angle);
 
 // Whether g5r_cgm_decode_surface takes the type.
 bool g5r_cgm_decodes_surface(std::int32_t type);
