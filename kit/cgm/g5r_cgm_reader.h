@@ -133,6 +133,13 @@ protected:
     // then it is the declared count and the identifier list follows it.
     bool DeclaredCountBefore(std::int64_t from, std::int64_t start, std::int32_t read,
                              std::int32_t& expected);
+    // The records a trial read from start gives when it ends at the area's
+    // end or at the trailer; 0 otherwise (the cursor is left anywhere).
+    std::int32_t TrialRecords2010(std::int64_t area, std::int64_t start);
+    // The first record after an identifier list that ends past last, read
+    // from a declared count between from and last that the records match.
+    bool FindRecordsAfterLongIdentifierList(std::int64_t area, std::int64_t from,
+                                            std::int64_t last, std::int32_t& expected);
 
 private:
     std::span<const std::uint8_t> bytes_;
