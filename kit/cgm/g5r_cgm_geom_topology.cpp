@@ -201,7 +201,12 @@ std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint3
         g5r_CgmRecordCursor in(reader, *object);
         g5r_CgmShellFaceSense sense;
         g5r_cgm_layout_shell_face_sense(in, index, sense);
-        if (!sense.listed) return 255;
+        if (!sense.listed) {
+            Report(shellKey, g5r_CgmFailure::unreadable,
+                   "sense of face " + std::to_string(index) + " (taken as forward): kind " +
+                       std::to_string(sense.kind) + " not known");
+            return 255;
+        }
         if (sense.kind == 3) return sense.word == 1 ? 1 : 0;
         return sense.word != 1 ? 1 : 0;
     } catch (const std::exception& error) {
