@@ -90,6 +90,10 @@ public:
     std::vector<g5r_CgmLink> bodies;        // type 500
     std::int32_t axisSystemCounter = 0;
     std::map<std::int32_t, std::int32_t> bodyOfObject;
+    // Edges by their two distinct vertex keys (smaller first), built on
+    // first use by g5r_cgm_split_partners.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> edgesByVertices;
+    bool edgesIndexed = false;
     std::vector<std::u16string> axisSystemNames;
     std::vector<std::int32_t> faceObjects;
     std::array<std::int32_t, 601> loadCounters{};
