@@ -13,6 +13,7 @@
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
+#include "kit/surfaces/kit_surface.h"
 #include "platform/host/host_db.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/shell/mc_tools_surface_eval.h"
@@ -202,6 +203,12 @@ void CDomain::SampleLoops(const Kit_SmartPtr<Kit_Face>& face)
     m_points.clear();
     m_boundaries.clear();
     m_loopCount = face->GetNumChildren();
+    const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    m_surface = surface.get();
+    struct Forget {
+        Kit_Surface*& surface;
+        ~Forget() { surface = nullptr; }
+    } forget{m_surface};
     for (int i = 0; i < m_loopCount; ++i) {
         Kit_SmartPtr<Kit_Loop> loop;
         if (face->GetLoop(i, loop) != kitNoError || !loop) Fail(3);
@@ -303,9 +310,17 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
     if ((forward && backwards) || (!forward && !backwards)) {
         std::reverse(params.begin(), params.end());
     }
-    const double c = pcurve->GetStartParameter(), d = pcurve->GetEndParameter();
+    double c = pcurve->GetStartParameter(), d = pcurve->GetEndParameter();
     const std::size_t n = params.size();
     const bool degenerate = !(std::fabs(b - a) > 1e-300);
+    // A p-curve turned the wrong way (two edges that meet at both ends
+    // chain either way round) would trim the face to the wrong side.
+    if (!degenerate && (backwards ? RunsAgainstEdge(*curve, params.front(), params.back(),
+                                                    *pcurve, d, c)
+                                  : RunsAgainstEdge(*curve, params.front(), params.back(),
+                                                    *pcurve, c, d))) {
+        std::swap(c, d);
+    }
     Sample previous;
     for (std::size_t k = 0; k < n; ++k) {
         double t;
@@ -322,6 +337,30 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
         list.emplace_back(sample.uv[0], sample.uv[1]);
         previous = sample;
     }
+}
+
+bool CDomain::RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve,
+                              double p0, double p1) const
+{
+    if (m_surface == nullptr) return false;
+    const auto on_surface = [&](double t, Kit_pnt& out) {
+        Kit_pnt q;
+        return pcurve.EvaluatePoint(t, q) == kitNoError &&
+               m_surface->EvaluatePoint(q.x, q.y, out) == kitNoError;
+    };
+    // Ends and quarters: the quarters tell the way round a closed edge.
+    double along = 0, against = 0;
+    for (const double f : {0.0, 0.25, 0.75, 1.0}) {
+        Kit_pnt e, same, other;
+        if (edge.EvaluatePoint(e0 + f * (e1 - e0), e) != kitNoError ||
+            !on_surface(p0 + f * (p1 - p0), same) || !on_surface(p1 + f * (p0 - p1), other)) {
+            return false;
+        }
+        along += (e - same).Norm();
+        against += (e - other).Norm();
+    }
+    if (!std::isfinite(along) || !std::isfinite(against)) return false;
+    return against < 0.5 * along;
 }
 
 void CDomain::Finish()

@@ -90,6 +90,10 @@ private:
     void AddLoop(const Kit_SmartPtr<Kit_Loop>& loop);
     void AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge, const Kit_SmartPtr<Kit_Curve>& pcurve,
                    Cat5TrimPoints& list, bool backwards);
+    // True when the p-curve, run from p0 to p1, goes the other way round
+    // from its edge run from e0 to e1 (both held on the face's surface).
+    bool RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve, double p0,
+                         double p1) const;
     Sample EvalSample(Kit_Curve& pcurve, double t);
     void RefineSpan(Kit_Curve& pcurve, const Sample& a, const Sample& b, int depth,
                     Cat5TrimPoints& list);
@@ -106,6 +110,8 @@ private:
     Cat5TrimPoints m_points;
     Cat5Boundaries m_boundaries;
     int m_loopCount = 0;
+    // The face's surface while its loops are sampled.
+    Kit_Surface* m_surface = nullptr;
 };
 
 }  // namespace mc

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/curves/kit_ellipse.h"
@@ -196,3 +197,64 @@ TEST_F(FaceTrim, SurfaceWithoutNurbsFormFailsCleanly)
 }
 
 }  // namespace
+
+// The signed area a closed run of trim points encloses.
+double SignedArea(const Cat5TrimPoints& points)
+{
+    double twice = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        twice += points[i].first * points[i + 1].second - points[i + 1].first * points[i].second;
+    }
+    return twice / 2;
+}
+
+// A half circle of radius 5 about the origin from angle `from` to `from`
+// + pi, turning anticlockwise or not; 3D on z = 0 or 2D alike.
+Kit_SmartPtr<Kit_Curve> HalfCircle(double from, bool anticlockwise)
+{
+    Kit_SmartPtr<Kit_Ellipse> circle =
+        Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, anticlockwise ? 1 : -1),
+                                  Kit_vec(std::cos(from), std::sin(from), 0), 5.0);
+    circle->SetTrimParameters(0, M_PI);
+    return circle;
+}
+
+TEST_F(FaceTrim, DiscOfTwoHalfCirclesFollowsItsEdgesWhateverItsPCurvesRun)
+{
+    // Edge 1 runs over the top from (5, 0) to (-5, 0); edge 2 back under the
+    // bottom, or against the loop on an edge curve turned the other way.
+    // Each p-curve runs along or against its coedge: two edges meeting at
+    // both ends chain either way round, so only the edge tells.
+    struct Case {
+        const char* what;
+        bool first_pcurve_along, second_pcurve_along, second_edge_reversed;
+    };
+    const Case cases[] = {
+        {"both along", true, true, false},
+        {"second p-curve against", true, false, false},
+        {"first p-curve against", false, true, false},
+        {"second edge reversed, p-curve along the coedge", true, true, true},
+        {"second edge reversed, p-curve along the edge", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCoedge first{HalfCircle(0, true),
+                         c.first_pcurve_along ? HalfCircle(0, true) : HalfCircle(M_PI, false), 1};
+        TestCoedge second{c.second_edge_reversed ? HalfCircle(0, false) : HalfCircle(M_PI, true),
+                          c.second_pcurve_along ? HalfCircle(M_PI, true) : HalfCircle(0, false),
+                          static_cast<std::uint8_t>(c.second_edge_reversed ? 0 : 1)};
+        const mc::CDomain builder =
+            Built(BuildTestFace(SamplePlane(-5, 5, -5, 5), {first, second}));
+        EXPECT_EQ(builder.status, 0);
+        const Cat5TrimPoints& points = builder.TrimPoints();
+        EXPECT_GT(points.size(), 8u);
+        // The whole disc, never a bow tie crossing its diameter.
+        EXPECT_NEAR(SignedArea(points), 25 * M_PI, 0.1);
+        double longest = 0;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            longest = std::max(longest, std::hypot(points[i + 1].first - points[i].first,
+                                                   points[i + 1].second - points[i].second));
+        }
+        EXPECT_LT(longest, 1.0);
+    }
+}
