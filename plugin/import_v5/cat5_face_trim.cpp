@@ -42,7 +42,49 @@ void NurbsParams(Kit_NurbsCurve& nurbs, double t0, double t1, std::vector<double
     out.push_back(t1);
 }
 
+double Distance(const std::pair<double, double>& a, const std::pair<double, double>& b)
+{
+    return std::hypot(a.first - b.first, a.second - b.second);
+}
+
 }  // namespace
+
+void cat5_ChainTrimRuns(std::vector<Cat5TrimPoints>& runs)
+{
+    const std::size_t n = runs.size();
+    if (n < 2) return;
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (const Cat5TrimPoints& run : runs) {
+        if (run.empty()) return;
+        for (const auto& [u, v] : run) {
+            lo[0] = std::min(lo[0], u);
+            hi[0] = std::max(hi[0], u);
+            lo[1] = std::min(lo[1], v);
+            hi[1] = std::max(hi[1], v);
+        }
+    }
+    const double size = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
+    if (!(size > 0) || !std::isfinite(size)) return;
+    // A run turns when its far end meets the run before it (within a
+    // twentieth of the loop) and its near end clearly misses (by more than
+    // rounding: ends a ten-thousandth apart still meet).
+    const auto turns = [&](double near, double far) {
+        return far <= 0.05 * size && near > 1e-4 * size && far < 0.5 * near;
+    };
+    // The first run turns when its start, not its end, meets the second.
+    const Cat5TrimPoints& second = runs[1];
+    const double end = std::min(Distance(runs[0].back(), second.front()),
+                                Distance(runs[0].back(), second.back()));
+    const double start = std::min(Distance(runs[0].front(), second.front()),
+                                  Distance(runs[0].front(), second.back()));
+    if (turns(end, start)) std::reverse(runs[0].begin(), runs[0].end());
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto& previous = runs[k - 1].back();
+        if (turns(Distance(previous, runs[k].front()), Distance(previous, runs[k].back()))) {
+            std::reverse(runs[k].begin(), runs[k].end());
+        }
+    }
+}
 
 std::vector<double> cat5_SampleEdgeParams(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance)
 {
@@ -223,14 +265,17 @@ void CDomain::AddLoop(const Kit_SmartPtr<Kit_Loop>& loop)
     const int coedges = loop->GetNumChildren();
     if (coedges <= 0) Fail(3);
     const std::size_t s = m_points.size();
+    std::vector<Cat5TrimPoints> lists(static_cast<std::size_t>(coedges));
     for (int i = 0; i < coedges; ++i) {
         Kit_SmartPtr<Kit_Coedge> coedge;
         std::uint8_t orientation = 1;
         if (loop->GetCoedge(i, coedge, orientation) != kitNoError || !coedge) Fail(4);
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         if (!pcurve) Fail(6);
-        Cat5TrimPoints list;
-        AddCoedge(coedge, pcurve, list, orientation == 0);
+        AddCoedge(coedge, pcurve, lists[static_cast<std::size_t>(i)], orientation == 0);
+    }
+    cat5_ChainTrimRuns(lists);
+    for (const Cat5TrimPoints& list : lists) {
         if (!list.empty() && m_points.size() > s && SameUV(m_points.back(), list.front())) {
             m_points.pop_back();
         }

@@ -31,6 +31,11 @@ constexpr int kMaxCircleSteps = 20000;
 // The parameters at which an edge curve is sampled (tolerance in mm).
 std::vector<double> cat5_SampleEdgeParams(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance);
 
+// Turns the point runs of a loop's coedges, in loop order, so that each
+// begins where the one before it ends; runs whose ends meet neither way,
+// or either way, stay as they are.
+void cat5_ChainTrimRuns(std::vector<Cat5TrimPoints>& runs);
+
 namespace mc {
 
 class CDomain {

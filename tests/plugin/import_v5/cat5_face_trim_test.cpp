@@ -222,19 +222,23 @@ Kit_SmartPtr<Kit_Curve> HalfCircle(double from, bool anticlockwise)
 TEST_F(FaceTrim, DiscOfTwoHalfCirclesFollowsItsEdgesWhateverItsPCurvesRun)
 {
     // Edge 1 runs over the top from (5, 0) to (-5, 0); edge 2 back under the
-    // bottom, or against the loop on an edge curve turned the other way.
-    // Each p-curve runs along or against its coedge: two edges meeting at
-    // both ends chain either way round, so only the edge tells.
+    // bottom, or the other way on an edge curve turned round. Each p-curve
+    // runs along or against its loop, and the second coedge's sense may be
+    // wrong: two edges meeting at both ends chain either way round, so
+    // neither the p-curves nor the senses can be taken as they come.
     struct Case {
         const char* what;
         bool first_pcurve_along, second_pcurve_along, second_edge_reversed;
+        std::uint8_t second_sense;
     };
     const Case cases[] = {
-        {"both along", true, true, false},
-        {"second p-curve against", true, false, false},
-        {"first p-curve against", false, true, false},
-        {"second edge reversed, p-curve along the coedge", true, true, true},
-        {"second edge reversed, p-curve along the edge", true, false, true},
+        {"both along", true, true, false, 1},
+        {"second p-curve against", true, false, false, 1},
+        {"first p-curve against", false, true, false, 1},
+        {"second edge reversed, p-curve along the coedge", true, true, true, 0},
+        {"second edge reversed, p-curve along the edge", true, false, true, 0},
+        {"second sense wrong, p-curve along the loop", true, true, true, 1},
+        {"second sense wrong, p-curve along the edge", true, false, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +246,7 @@ TEST_F(FaceTrim, DiscOfTwoHalfCirclesFollowsItsEdgesWhateverItsPCurvesRun)
                          c.first_pcurve_along ? HalfCircle(0, true) : HalfCircle(M_PI, false), 1};
         TestCoedge second{c.second_edge_reversed ? HalfCircle(0, false) : HalfCircle(M_PI, true),
                           c.second_pcurve_along ? HalfCircle(M_PI, true) : HalfCircle(0, false),
-                          static_cast<std::uint8_t>(c.second_edge_reversed ? 0 : 1)};
+                          c.second_sense};
         const mc::CDomain builder =
             Built(BuildTestFace(SamplePlane(-5, 5, -5, 5), {first, second}));
         EXPECT_EQ(builder.status, 0);
@@ -257,4 +261,43 @@ TEST_F(FaceTrim, DiscOfTwoHalfCirclesFollowsItsEdgesWhateverItsPCurvesRun)
         }
         EXPECT_LT(longest, 1.0);
     }
+}
+
+TEST(TrimRuns, EachRunBeginsWhereTheOneBeforeEnds)
+{
+    // The sides of the unit square, anticlockwise from (0, 0); `turned`
+    // marks the sides given the other way round.
+    const Cat5TrimPoints sides[4] = {
+        {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}};
+    struct Case {
+        const char* what;
+        std::vector<bool> turned;
+    };
+    const Case cases[] = {
+        {"in order", {false, false, false, false}},
+        {"one side turned", {false, false, true, false}},
+        {"first side turned", {true, false, false, false}},
+        {"every other side turned", {false, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cat5TrimPoints> runs;
+        for (int k = 0; k < 4; ++k) {
+            Cat5TrimPoints run = sides[k];
+            if (c.turned[k]) std::reverse(run.begin(), run.end());
+            runs.push_back(run);
+        }
+        cat5_ChainTrimRuns(runs);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(runs[k], sides[k]) << "side " << k;
+    }
+    // Runs whose ends meet neither way (a loop across a seam given in two
+    // periods) and ends a rounding apart stay as they are.
+    std::vector<Cat5TrimPoints> apart = {{{0, 0}, {1, 0}}, {{7, 0}, {8, 0}}};
+    const std::vector<Cat5TrimPoints> apart_given = apart;
+    cat5_ChainTrimRuns(apart);
+    EXPECT_EQ(apart, apart_given);
+    std::vector<Cat5TrimPoints> rounded = {{{5, 0}, {-5, 1e-15}}, {{-5, -1e-15}, {5, 0}}};
+    const std::vector<Cat5TrimPoints> rounded_given = rounded;
+    cat5_ChainTrimRuns(rounded);
+    EXPECT_EQ(rounded, rounded_given);
 }
