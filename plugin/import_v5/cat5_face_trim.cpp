@@ -1,6 +1,7 @@
 #include "plugin/import_v5/cat5_face_trim.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -42,46 +43,83 @@ void NurbsParams(Kit_NurbsCurve& nurbs, double t0, double t1, std::vector<double
     out.push_back(t1);
 }
 
+using Point3 = std::array<double, 3>;
+
 double Distance(const std::pair<double, double>& a, const std::pair<double, double>& b)
 {
     return std::hypot(a.first - b.first, a.second - b.second);
 }
 
+double Distance3(const Point3& a, const Point3& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+void Reverse(Cat5TrimRun& run)
+{
+    std::reverse(run.uv.begin(), run.uv.end());
+    std::swap(run.first, run.last);
+}
+
 }  // namespace
 
-void cat5_ChainTrimRuns(std::vector<Cat5TrimPoints>& runs)
+void cat5_ChainTrimRuns(std::vector<Cat5TrimRun>& runs)
 {
     const std::size_t n = runs.size();
     if (n < 2) return;
-    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
-    for (const Cat5TrimPoints& run : runs) {
-        if (run.empty()) return;
-        for (const auto& [u, v] : run) {
-            lo[0] = std::min(lo[0], u);
-            hi[0] = std::max(hi[0], u);
-            lo[1] = std::min(lo[1], v);
-            hi[1] = std::max(hi[1], v);
+    double lo[5], hi[5];
+    std::fill(lo, lo + 5, HUGE_VAL);
+    std::fill(hi, hi + 5, -HUGE_VAL);
+    const auto widen = [&](int from, const double* x, int count) {
+        for (int c = 0; c < count; ++c) {
+            lo[from + c] = std::min(lo[from + c], x[c]);
+            hi[from + c] = std::max(hi[from + c], x[c]);
         }
+    };
+    for (const Cat5TrimRun& run : runs) {
+        if (run.uv.empty()) return;
+        for (const auto& [u, v] : run.uv) {
+            const double uv[2] = {u, v};
+            widen(0, uv, 2);
+        }
+        widen(2, run.first.data(), 3);
+        widen(2, run.last.data(), 3);
     }
-    const double size = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
-    if (!(size > 0) || !std::isfinite(size)) return;
-    // A run turns when its far end meets the run before it (within a
-    // twentieth of the loop) and its near end clearly misses (by more than
-    // rounding: ends a ten-thousandth apart still meet).
-    const auto turns = [&](double near, double far) {
-        return far <= 0.05 * size && near > 1e-4 * size && far < 0.5 * near;
+    const double size_uv = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
+    const double size_xyz = std::hypot(hi[2] - lo[2], hi[3] - lo[3], hi[4] - lo[4]);
+    if (!std::isfinite(size_uv) || !std::isfinite(size_xyz)) return;
+    // The far end meets (within a twentieth of the loop) and the near end
+    // clearly misses (by more than rounding: a ten-thousandth still meets).
+    const auto turns = [](double near, double far, double size) {
+        return size > 0 && far <= 0.05 * size && near > 1e-4 * size && far < 0.5 * near;
+    };
+    // The surface decides where it tells (a cone's apex, a seam: ends that
+    // meet there lie apart in the parameters); the parameters decide where
+    // it does not (a run along a pole).
+    const auto turn = [&](const Point3& end3, const Point3& first3, const Point3& last3,
+                          const std::pair<double, double>& end, const Cat5TrimPoints& next) {
+        const double near3 = Distance3(end3, first3), far3 = Distance3(end3, last3);
+        if (turns(near3, far3, size_xyz)) return true;
+        if (turns(far3, near3, size_xyz)) return false;
+        return turns(Distance(end, next.front()), Distance(end, next.back()), size_uv);
     };
     // The first run turns when its start, not its end, meets the second.
-    const Cat5TrimPoints& second = runs[1];
-    const double end = std::min(Distance(runs[0].back(), second.front()),
-                                Distance(runs[0].back(), second.back()));
-    const double start = std::min(Distance(runs[0].front(), second.front()),
-                                  Distance(runs[0].front(), second.back()));
-    if (turns(end, start)) std::reverse(runs[0].begin(), runs[0].end());
+    Cat5TrimRun& first = runs[0];
+    const Cat5TrimRun& second = runs[1];
+    const auto meets = [&](const Point3& p3, const std::pair<double, double>& p) {
+        return std::make_pair(std::min(Distance3(p3, second.first), Distance3(p3, second.last)),
+                              std::min(Distance(p, second.uv.front()), Distance(p, second.uv.back())));
+    };
+    const auto [end3, end] = meets(first.last, first.uv.back());
+    const auto [start3, start] = meets(first.first, first.uv.front());
+    if (turns(end3, start3, size_xyz) ||
+        (!turns(start3, end3, size_xyz) && turns(end, start, size_uv))) {
+        Reverse(first);
+    }
     for (std::size_t k = 1; k < n; ++k) {
-        const auto& previous = runs[k - 1].back();
-        if (turns(Distance(previous, runs[k].front()), Distance(previous, runs[k].back()))) {
-            std::reverse(runs[k].begin(), runs[k].end());
+        const Cat5TrimRun& previous = runs[k - 1];
+        if (turn(previous.last, runs[k].first, runs[k].last, previous.uv.back(), runs[k].uv)) {
+            Reverse(runs[k]);
         }
     }
 }
@@ -265,17 +303,18 @@ void CDomain::AddLoop(const Kit_SmartPtr<Kit_Loop>& loop)
     const int coedges = loop->GetNumChildren();
     if (coedges <= 0) Fail(3);
     const std::size_t s = m_points.size();
-    std::vector<Cat5TrimPoints> lists(static_cast<std::size_t>(coedges));
+    std::vector<Cat5TrimRun> runs(static_cast<std::size_t>(coedges));
     for (int i = 0; i < coedges; ++i) {
         Kit_SmartPtr<Kit_Coedge> coedge;
         std::uint8_t orientation = 1;
         if (loop->GetCoedge(i, coedge, orientation) != kitNoError || !coedge) Fail(4);
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         if (!pcurve) Fail(6);
-        AddCoedge(coedge, pcurve, lists[static_cast<std::size_t>(i)], orientation == 0);
+        AddCoedge(coedge, pcurve, runs[static_cast<std::size_t>(i)], orientation == 0);
     }
-    cat5_ChainTrimRuns(lists);
-    for (const Cat5TrimPoints& list : lists) {
+    cat5_ChainTrimRuns(runs);
+    for (const Cat5TrimRun& run : runs) {
+        const Cat5TrimPoints& list = run.uv;
         if (!list.empty() && m_points.size() > s && SameUV(m_points.back(), list.front())) {
             m_points.pop_back();
         }
@@ -341,8 +380,9 @@ void CDomain::RefineSpan(Kit_Curve& pcurve, const Sample& a, const Sample& b, in
 }
 
 void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
-                        const Kit_SmartPtr<Kit_Curve>& pcurve, Cat5TrimPoints& list, bool backwards)
+                        const Kit_SmartPtr<Kit_Curve>& pcurve, Cat5TrimRun& run, bool backwards)
 {
+    Cat5TrimPoints& list = run.uv;
     Kit_SmartPtr<Kit_Edge> edge;
     if (coedge->GetEdge(edge) != kitNoError || !edge) Fail(4);
     Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
@@ -378,6 +418,8 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
             t = (params[k] - a) / (b - a) * (d - c) + c;
         }
         const Sample sample = EvalSample(*pcurve, t);
+        if (k == 0) std::copy(sample.p, sample.p + 3, run.first.begin());
+        if (k + 1 == n) std::copy(sample.p, sample.p + 3, run.last.begin());
         if (k > 0) RefineSpan(*pcurve, previous, sample, 0, list);
         list.emplace_back(sample.uv[0], sample.uv[1]);
         previous = sample;

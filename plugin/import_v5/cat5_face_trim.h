@@ -4,6 +4,7 @@
 // is also the translation context of the face's surface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -31,10 +32,16 @@ constexpr int kMaxCircleSteps = 20000;
 // The parameters at which an edge curve is sampled (tolerance in mm).
 std::vector<double> cat5_SampleEdgeParams(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance);
 
-// Turns the point runs of a loop's coedges, in loop order, so that each
-// begins where the one before it ends; runs whose ends meet neither way,
-// or either way, stay as they are.
-void cat5_ChainTrimRuns(std::vector<Cat5TrimPoints>& runs);
+// The trim points of one coedge and where they begin and end on the surface.
+struct Cat5TrimRun {
+    Cat5TrimPoints uv;
+    std::array<double, 3> first{}, last{};
+};
+
+// Turns the runs of a loop's coedges, in loop order, so that each begins
+// where the one before it ends; runs whose ends meet neither way, or
+// either way, stay as they are.
+void cat5_ChainTrimRuns(std::vector<Cat5TrimRun>& runs);
 
 namespace mc {
 
@@ -94,7 +101,7 @@ private:
     void SampleLoops(const Kit_SmartPtr<Kit_Face>& face);
     void AddLoop(const Kit_SmartPtr<Kit_Loop>& loop);
     void AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge, const Kit_SmartPtr<Kit_Curve>& pcurve,
-                   Cat5TrimPoints& list, bool backwards);
+                   Cat5TrimRun& run, bool backwards);
     // True when the p-curve, run from p0 to p1, goes the other way round
     // from its edge run from e0 to e1 (both held on the face's surface).
     bool RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve, double p0,

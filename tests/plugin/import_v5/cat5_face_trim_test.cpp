@@ -263,6 +263,23 @@ TEST_F(FaceTrim, DiscOfTwoHalfCirclesFollowsItsEdgesWhateverItsPCurvesRun)
     }
 }
 
+// A run of trim points on the plane z = 0, where (u, v) is (x, y).
+Cat5TrimRun FlatRun(Cat5TrimPoints uv)
+{
+    Cat5TrimRun run;
+    run.uv = std::move(uv);
+    run.first = {run.uv.front().first, run.uv.front().second, 0};
+    run.last = {run.uv.back().first, run.uv.back().second, 0};
+    return run;
+}
+
+std::vector<Cat5TrimPoints> Points(const std::vector<Cat5TrimRun>& runs)
+{
+    std::vector<Cat5TrimPoints> out;
+    for (const Cat5TrimRun& run : runs) out.push_back(run.uv);
+    return out;
+}
+
 TEST(TrimRuns, EachRunBeginsWhereTheOneBeforeEnds)
 {
     // The sides of the unit square, anticlockwise from (0, 0); `turned`
@@ -281,23 +298,49 @@ TEST(TrimRuns, EachRunBeginsWhereTheOneBeforeEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Cat5TrimPoints> runs;
+        std::vector<Cat5TrimRun> runs;
         for (int k = 0; k < 4; ++k) {
             Cat5TrimPoints run = sides[k];
             if (c.turned[k]) std::reverse(run.begin(), run.end());
-            runs.push_back(run);
+            runs.push_back(FlatRun(run));
         }
         cat5_ChainTrimRuns(runs);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(runs[k], sides[k]) << "side " << k;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(runs[k].uv, sides[k]) << "side " << k;
     }
     // Runs whose ends meet neither way (a loop across a seam given in two
     // periods) and ends a rounding apart stay as they are.
-    std::vector<Cat5TrimPoints> apart = {{{0, 0}, {1, 0}}, {{7, 0}, {8, 0}}};
-    const std::vector<Cat5TrimPoints> apart_given = apart;
-    cat5_ChainTrimRuns(apart);
-    EXPECT_EQ(apart, apart_given);
-    std::vector<Cat5TrimPoints> rounded = {{{5, 0}, {-5, 1e-15}}, {{-5, -1e-15}, {5, 0}}};
-    const std::vector<Cat5TrimPoints> rounded_given = rounded;
-    cat5_ChainTrimRuns(rounded);
-    EXPECT_EQ(rounded, rounded_given);
+    for (const std::vector<Cat5TrimRun>& given : {
+             std::vector<Cat5TrimRun>{FlatRun({{0, 0}, {1, 0}}), FlatRun({{7, 0}, {8, 0}})},
+             std::vector<Cat5TrimRun>{FlatRun({{5, 0}, {-5, 1e-15}}),
+                                      FlatRun({{-5, -1e-15}, {5, 0}})}}) {
+        std::vector<Cat5TrimRun> runs = given;
+        cat5_ChainTrimRuns(runs);
+        EXPECT_EQ(Points(runs), Points(given));
+    }
+}
+
+TEST(TrimRuns, EndsMeetingOnTheSurfaceChainAcrossTheParameters)
+{
+    // A cone's face between two generators: u = 0 is the apex, v the angle.
+    // The runs to and from the apex end at different angles, so only the
+    // surface says that the third run starts there.
+    const std::array<double, 3> apex = {0, 0, 0}, a = {1, 0, 1}, b = {0, 1, 1}, m = {0.7, 0.7, 1};
+    std::vector<Cat5TrimRun> runs(4);
+    runs[0] = {{{1, 0.5}, {1, 0}}, m, a};
+    runs[1] = {{{1, 0}, {0, 0}}, a, apex};
+    runs[2] = {{{1, 1.5}, {0, 1.5}}, b, apex};  // given from the base
+    runs[3] = {{{1, 1.5}, {1, 0.5}}, b, m};
+    cat5_ChainTrimRuns(runs);
+    EXPECT_EQ(runs[2].uv, (Cat5TrimPoints{{0, 1.5}, {1, 1.5}}));
+    EXPECT_EQ(runs[2].first, apex);
+    EXPECT_EQ(runs[3].uv, (Cat5TrimPoints{{1, 1.5}, {1, 0.5}}));
+    // A run along a pole, where the surface cannot tell its ends apart,
+    // follows the parameters.
+    const std::array<double, 3> pole = {0, 0, 5};
+    std::vector<Cat5TrimRun> sphere(3);
+    sphere[0] = {{{0, 0}, {0, 1}}, {1, 0, 0}, pole};
+    sphere[1] = {{{1, 1}, {0, 1}}, pole, pole};  // given the wrong way
+    sphere[2] = {{{1, 1}, {0, 0}}, pole, {1, 0, 0}};
+    cat5_ChainTrimRuns(sphere);
+    EXPECT_EQ(sphere[1].uv, (Cat5TrimPoints{{0, 1}, {1, 1}}));
 }
