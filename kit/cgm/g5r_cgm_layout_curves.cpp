@@ -113,13 +113,22 @@ void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
 }
 
 //  151 | up to 2010Fall: u R, v R, ku I, kv I, r R, ts R, te R, second value R, skip R
-//      | from 2011Spring: u R, v R, r R, ts R, te R, B (1), R (unknown); no knot indexes
+//      | from 2011Spring: u R, v R, [ku C, kv C], r R, ts R, te R, B (1), R (unknown)
+//  From 2011Spring the knot indexes are left out on planes and stored (compact)
+//  on other supports: every circle on an offset surface seen (626) is two
+//  bytes longer, `05 05` before its radius; the centre is then absolute.
 void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
 {
     out.u = in.ReadDouble();
     out.v = in.ReadDouble();
     out.knotRelative = !in.Context().IsR21OrLater();
     if (!out.knotRelative) {
+        // r, ts, te, the byte and the last value take 33 bytes.
+        constexpr std::int64_t kTail = 4 * 8 + 1;
+        if (in.Remaining() > kTail) {
+            out.ku = in.ReadCompactInt();
+            out.kv = in.ReadCompactInt();
+        }
         out.a = in.ReadDouble();
         out.t0 = in.ReadDouble();
         out.t1 = in.ReadDouble();

@@ -232,6 +232,26 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     EXPECT_EQ(newer.a, 2);
     EXPECT_EQ(newer.t1, 4);
 
+    // Off a plane (an offset surface's, R28) the compact knot indexes
+    // stay: 51 bytes, radius 4 from -4 pi.
+    const std::vector<std::uint8_t> offset = {
+        0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3d, 0xc0, 0xb3, 0xce, 0xb3, 0x9c, 0xfc,
+        0x7e, 0x79, 0x40, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x40,
+        0x18, 0x2d, 0x44, 0x54, 0xfb, 0x21, 0x29, 0xc0, 0x41, 0xf3, 0x0a, 0x26, 0x02,
+        0x7f, 0x20, 0xc0, 0x01, 0xa2, 0xde, 0xb5, 0x08, 0x3d, 0xf9, 0x36, 0xc0};
+    // (The record's length tells the two forms apart, so a cut one may
+    // read as the shorter form: no cut test here.)
+    g5r_CgmConic2D onOffset;
+    g5r_CgmRecordCursor in(offset, R21());
+    g5r_cgm_layout_circle_2d(in, onOffset);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(onOffset.ku, 1);
+    EXPECT_EQ(onOffset.kv, 1);
+    EXPECT_FALSE(onOffset.knotRelative);
+    EXPECT_NEAR(onOffset.u, -29, 1e-12);
+    EXPECT_EQ(onOffset.a, 4);
+    EXPECT_NEAR(onOffset.t0, -4 * 3.14159265358979, 1e-12);
+
     CgmValues ellipse = ValuesFor(R20());
     ellipse.Doubles({1, 2}).Int(1).Int(1).Doubles({3, 1, 0.5, 0, 6, 2, 0});
     g5r_CgmConic2D e;
