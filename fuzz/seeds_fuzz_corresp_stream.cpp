@@ -1,5 +1,6 @@
 // Seeds of the Corresp stream target: the bodies of each release range,
-// Part 2 Bis items, Part 3 and the trailer, in both byte orders.
+// Part 2 Bis items, Part 3 and the trailer, in both byte orders; release 16
+// with its longer header.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/corresp_stream_writer.h"
 
@@ -7,7 +8,7 @@ int main(int argc, char** argv)
 {
     using namespace rivu_test;
     std::vector<CorrespBytes> seeds;
-    for (const int release : {8, 13, 15}) {
+    for (const int release : {8, 13, 15, 16}) {
         for (const bool little : {true, false}) {
             CorrespStreamWriter inner(release, little);
             inner.part3 = std::vector<CorrespPart3>{Part3(30, 0, 1, "12")};

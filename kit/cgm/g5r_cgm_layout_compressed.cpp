@@ -197,6 +197,31 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
 //    is clear, else none (degree + 1 at the ends, degree - 2 inside);
 //    control points (u, v R each); weights R when rational; one C for each
 //    of F bits 5 and 6. No trims are stored: the curve runs over its knots.
+std::int64_t g5r_cgm_layout_compressed_multiplicities(g5r_CgmRecordCursor& in, std::uint8_t h,
+                                                     std::int32_t degree, std::int32_t n,
+                                                     std::vector<std::int32_t>& out)
+{
+    std::int64_t sum = 0;
+    if (!Bit(h, 3)) {
+        out.resize(static_cast<std::size_t>(n));
+        for (std::int32_t& m : out) {
+            m = in.ReadCompactInt();
+            if (m < 1 || m > degree + 1) g5r_throw_read_error("knot multiplicity %d", m);
+            sum += m;
+        }
+    } else {
+        const std::int32_t inside = degree - 2;
+        if (n > 2 && inside < 1) {
+            g5r_throw_read_error("inner multiplicity of degree %d not known", degree);
+        }
+        out.assign(static_cast<std::size_t>(n), inside);
+        out.front() = degree + 1;
+        out.back() = degree + 1;
+        sum = 2 * std::int64_t{degree + 1} + std::int64_t{n - 2} * inside;
+    }
+    return sum - degree - 1;
+}
+
 void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsCurve& out)
 {
     out.dimension = 2;
@@ -214,25 +239,8 @@ void g5r_cgm_layout_nurbs_curve_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmNu
     }
     in.CheckCount(n, 8, "knots");
     out.knots = in.ReadDoubles(n);
-    std::int64_t sum = 0;
-    if (!Bit(h, 3)) {
-        out.multiplicities.resize(static_cast<std::size_t>(n));
-        for (std::int32_t& m : out.multiplicities) {
-            m = in.ReadCompactInt();
-            if (m < 1 || m > out.degree + 1) g5r_throw_read_error("knot multiplicity %d", m);
-            sum += m;
-        }
-    } else {
-        const std::int32_t inside = out.degree - 2;
-        if (n > 2 && inside < 1) {
-            g5r_throw_read_error("inner multiplicity of degree %d not known", out.degree);
-        }
-        out.multiplicities.assign(static_cast<std::size_t>(n), inside);
-        out.multiplicities.front() = out.degree + 1;
-        out.multiplicities.back() = out.degree + 1;
-        sum = 2 * std::int64_t{out.degree + 1} + std::int64_t{n - 2} * inside;
-    }
-    const std::int64_t points = sum - out.degree - 1;
+    const std::int64_t points =
+        g5r_cgm_layout_compressed_multiplicities(in, h, out.degree, n, out.multiplicities);
     if (points < 1)
         g5r_throw_read_error("NURBS curve of %lld points", static_cast<long long>(points));
     in.CheckCount(points, 16 + (out.rational ? 8 : 0), "control points");

@@ -181,6 +181,57 @@ void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
     out.multiplicities[d].back() = m;
 }
 
+// Compressed (2012Spring on): degree C, n C, flags H B, one C when H has
+// bit 3 and not bit 2, n knots R, then the multiplicities as a compressed
+// 2D NURBS curve stores them.
+void DirectionCompressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
+{
+    out.degree[d] = in.ReadCompactInt();
+    const std::int32_t n = in.ReadCompactInt();
+    const std::uint8_t h = in.ReadByte();
+    if ((h & 0x0c) == 0x08) in.ReadCompactInt();
+    if (out.degree[d] < 1 || out.degree[d] > 25 || n < 2) {
+        g5r_throw_read_error("NURBS direction of degree %d with %d knots", out.degree[d], n);
+    }
+    in.CheckCount(n, 8, "knots");
+    out.knots[d] = in.ReadDoubles(n);
+    g5r_cgm_layout_compressed_multiplicities(in, h, out.degree[d], n, out.multiplicities[d]);
+}
+
+// The weights of a compressed rational net, row by row (one row per u): a
+// row head says which are stored. 00: every one; 01 01 00 (three per
+// row): the first two, the third equal to the first (each row is then a
+// circular arc); 05 00 00 0k 00: the last n - k, the others equal to the
+// first stored (inferred: within such rows every weight agrees to 1e-12).
+void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
+{
+    const std::int32_t rows = out.count[0], n = out.count[1];
+    out.weights.reserve(static_cast<std::size_t>(std::int64_t{rows} * n));
+    for (std::int32_t row = 0; row < rows; ++row) {
+        const std::uint8_t head = in.ReadByte();
+        std::int32_t stored = n;
+        bool arc = false;
+        if (head == 0x01 && n == 3 && in.ReadByte() == 0x01 && in.ReadByte() == 0x00) {
+            stored = 2;
+            arc = true;
+        } else if (head == 0x05 && in.ReadByte() == 0 && in.ReadByte() == 0) {
+            const std::int32_t left = in.ReadByte();
+            if (in.ReadByte() != 0 || left >= n) g5r_throw_read_error("weight row leaving %d", left);
+            stored = n - left;
+        } else if (head != 0x00) {
+            g5r_throw_read_error("weight row head %02x of a %d-column net", head, n);
+        }
+        in.CheckCount(stored, 8, "weights");
+        const std::vector<double> values = in.ReadDoubles(stored);
+        if (arc) {
+            out.weights.insert(out.weights.end(), {values[0], values[1], values[0]});
+        } else {
+            out.weights.insert(out.weights.end(), static_cast<std::size_t>(n - stored), values[0]);
+            out.weights.insert(out.weights.end(), values.begin(), values.end());
+        }
+    }
+}
+
 }  // namespace
 
 //  231 up to 2010Fall:
@@ -192,19 +243,37 @@ void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 //      | u: degree I, n I, end multiplicity B, n knots R, B; v likewise
 //      | rational S, net, weights when rational
 //      | 4 knot indexes S, 4 offsets R, 5 R, 3 I, 7 R, 2 S
+//  231 compressed (2012Spring on):
+//      | u: degree C, n C, H B, [C], n knots R, multiplicities (none when H bit 3);
+//      | v likewise; rational C, net, weights row by row when rational
+//      | 4 knot indexes C, 4 offsets R, 5 R, 3 C, 7 R, a few bytes to the end
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 {
-    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::NurbsSurface);
+    const bool compressed = in.Context().IsCompressed();
     const bool r21 = in.Context().IsR21OrLater();
     for (int d = 0; d < 2; ++d) {
-        r21 ? DirectionR21(in, out, d) : DirectionPart(in, out, d);
+        compressed ? DirectionCompressed(in, out, d)
+        : r21      ? DirectionR21(in, out, d)
+                   : DirectionPart(in, out, d);
         out.count[d] = ControlCount(out.multiplicities[d], out.degree[d]);
     }
-    out.rational = in.ReadShort() == 1;
+    out.rational = compressed ? in.ReadCompactInt() == 1 : in.ReadShort() == 1;
     const std::int64_t points = std::int64_t{out.count[0]} * out.count[1];
     in.CheckCount(points, 24 + (out.rational ? 8 : 0), "control points");
     out.net.resize(static_cast<std::size_t>(points));
     for (g5r_CgmXyz& p : out.net) p = g5r_cgm_layout_xyz(in);
+    if (compressed) {
+        if (out.rational) CompressedWeights(in, out);
+        // 4 knot indexes C, 4 offsets R, 5 R, 3 C, at least 7 R, then a
+        // few values not used here: 6 bytes in the 76 cubic records seen,
+        // 1 to 15 in the quintic ones. The rest of the record is passed over.
+        for (int i = 0; i < 4; ++i) in.ReadCompactInt();
+        in.SkipDoubles(4 + 5);
+        for (int i = 0; i < 3; ++i) in.ReadCompactInt();
+        in.SkipDoubles(7);
+        in.Skip(in.Remaining());
+        return;
+    }
     if (out.rational) out.weights = in.ReadDoubles(points);
     if (r21) {
         for (int i = 0; i < 4; ++i) in.ReadShort();

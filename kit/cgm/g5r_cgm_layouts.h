@@ -332,6 +332,13 @@ void g5r_cgm_layout_cylinder(g5r_CgmRecordCursor& in, g5r_CgmCylinder& out);
 void g5r_cgm_layout_cone(g5r_CgmRecordCursor& in, g5r_CgmCone& out);
 void g5r_cgm_layout_sphere(g5r_CgmRecordCursor& in, g5r_CgmSphere& out);
 void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
+// The multiplicities of a compressed NURBS direction of n distinct knots
+// after its flags byte h: n compact values when h bit 3 is clear, else none
+// stored (degree + 1 at the ends, degree - 2 inside). Returns the number of
+// control points they make.
+std::int64_t g5r_cgm_layout_compressed_multiplicities(g5r_CgmRecordCursor& in, std::uint8_t h,
+                                                     std::int32_t degree, std::int32_t n,
+                                                     std::vector<std::int32_t>& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);

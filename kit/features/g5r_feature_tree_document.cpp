@@ -7,14 +7,13 @@
 #include "kit/features/g5r_face_colours.h"
 #include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree_properties.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
-#include "kit/v5/g5r_doc_context.h"
-#include "kit/v5/g5r_v5_state.h"
 
 void g5r_FeatureTreeDocument::reset()
 {
@@ -80,15 +79,15 @@ void MarkAnnotationPlanes()
     }
 }
 
-// The ids the document's show stream hid, or none without a context.
-g5r_KeySet DocumentHiddenIds()
+// The keys the document's show stream lists, which it also marks shown in
+// the geometry table: 0, or 1 when the stream does not read.
+int ReadShownKeys(g5r_KeySet& keys)
 {
-    g5r_KeySet ids;
-    if (const g5r_DocContext* context = g5r_v5_state().docContext.get()) {
-        for (const std::int32_t id : context->hiddenObjectIds)
-            ids.insert(static_cast<unsigned>(id));
-    }
-    return ids;
+    std::vector<std::int32_t>& listed = g5r_cgm_state().shownKeys;
+    listed.clear();
+    if (g5r_cgm_read_show_stream() == 1) return 1;
+    for (const std::int32_t key : listed) keys.insert(static_cast<unsigned>(key));
+    return 0;
 }
 
 // Hides the hidden keys, and shows the shown ones when the geometry stream
@@ -140,21 +139,27 @@ int g5r_feature_tree_read_visibility(int language)
     int colours = 0;
     g5r_face_colours_read(colours);
     MarkGeometry(document.shown, document.hidden, updatePending);
-    // An update is pending: the show stream decides what is seen. Without a
-    // geometry stream there is nothing to mark.
     // The tree stays the document's either way; the cursor moves onto it
     // only when the step succeeds.
     document.tree = root;
     g5r_SpecLinkState& link = g5r_spec_link_state();
     link.featureTreeRoot = root;
     if (updatePending && g5r_cgm_get_current_reader() != nullptr) {
-        if (g5r_cgm_read_show_stream() == 1) {
-            kit_trace_print("Problem during reading of visibility \nEnd of treatment");
-            g5r_feature_tree_free();
-            return -1;
+        // An update is pending: the features' states are not to be trusted
+        // and the show stream alone says what is seen (usually the result of
+        // the main body's last feature). Without a geometry stream there is
+        // nothing to mark.
+        g5r_KeySet listed;
+        if (ReadShownKeys(listed) == 0) {
+            document.shown = listed;
+            for (const unsigned key : listed) document.hidden.erase(key);
+        } else {
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "show stream", 0, -1,
+                "an update is pending and the show stream does not read; the features' own "
+                "states say what is seen");
         }
-        const g5r_KeySet hiddenCopy = document.hidden;
-        g5r_feature_tree_apply_visibility(root, DocumentHiddenIds(), hiddenCopy);
+        g5r_feature_tree_apply_visibility(root, document.shown, document.hidden);
     }
     HangTechnoResults();
     MarkAnnotationPlanes();

@@ -193,14 +193,21 @@ void g5r_CorrespReader::ReadFromBytes(std::span<const std::uint8_t> bytes, int k
 
 void g5r_CorrespReader::ReadStream(BaseReader& in, int keep)
 {
-    // Header: release, unused, byte order, unused 32-bit value.
+    // Header: release, unused, byte order, unused 32-bit value; release 16
+    // streams put a second one (0 in every file seen) before the count.
     const int r = in.ReadByte();
     in.ReadByte();
     in.SetByteOrder(in.ReadByte() != 0 ? 1 : 0);
     in.ReadUInt32();
+    if (r >= 16) {
+        in.ReadUInt32();
+    }
 
     const std::uint32_t count1 = in.ReadUInt32();
     CheckCount(in, count1, 27, "Part 1 count");
+    if (depth_ == 0) {
+        stats.part1Count = count1;
+    }
     for (std::uint32_t i = 0; i < count1; ++i) {
         ReadPart1Record(in, r, keep);
     }

@@ -71,6 +71,7 @@ struct g5r_CorrespReadStats {
     std::int64_t trailerLength = 0;  // bytes after Part 3
     bool trailerWellFormed = true;   // a 16-bit count, that many 32-bit ids, zero bytes
     int nestedStreams = 0;
+    std::int64_t part1Count = -1;       // feature records the outer stream declares
     std::vector<std::string> problems;  // one line per record skipped
 };
 

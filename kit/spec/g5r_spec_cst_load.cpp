@@ -1,6 +1,7 @@
 #include "kit/spec/g5r_spec_cst_load.h"
 
 #include <string>
+#include <vector>
 
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -22,6 +23,24 @@ void ReportTreeNotRead(const std::string& why)
 {
     kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
                                      why + "; the bodies are read without the feature tree");
+}
+
+// Why a Corresp stream that was read cannot be used; empty when it can.
+std::string CorrespUnusable(const g5r_CorrespReader& reader)
+{
+    const std::vector<std::string>& problems = reader.stats.problems;
+    if (!problems.empty()) {
+        std::string why = "does not read cleanly: " + problems.front();
+        if (problems.size() > 1) {
+            why += " (and " + std::to_string(problems.size() - 1) + " more)";
+        }
+        return why;
+    }
+    if (reader.stats.part1Count == 0) {
+        return "lists no feature records (" + std::to_string(reader.part2Blocks.size()) +
+               " naming records)";
+    }
+    return {};
 }
 
 }  // namespace
@@ -46,7 +65,16 @@ int g5r_spec_cst_load(unsigned char withVisibility)
     g5r_ContainerStream* stream =
         g5r_container_find_stream(g5r_container_get_current(), BLOCK_CORRESP_CONT);
     if (stream == nullptr || g5r_corresp_load(stream) != 0) {
-        if (stream != nullptr) ReportTreeNotRead("the Corresp stream does not read");
+        if (stream != nullptr) {
+            ReportTreeNotRead("the Corresp stream does not read: " + g5r_corresp_last_error());
+        }
+        return 0;
+    }
+    if (const std::string why = CorrespUnusable(g5r_corresp_get_reader()); !why.empty()) {
+        // A half-read stream would tie features to the wrong cells, and one
+        // without feature records to none: the bodies are better read alone.
+        g5r_corresp_free();
+        ReportTreeNotRead("the Corresp stream " + why);
         return 0;
     }
     if (g5r_spec_link_feature_lists() != 1) {

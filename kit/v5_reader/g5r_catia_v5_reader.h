@@ -134,8 +134,9 @@ public:
 private:
     Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
                                         Kit_SmartPtr<Kit_Component>& root);
-    // Reports a feature tree that names none of the stream's bodies.
-    void ReportUnlinkedBodies() const;
+    // Reports a feature tree that names none of the stream's bodies: true
+    // when it did (and the stream holds bodies).
+    bool ReportUnlinkedBodies() const;
     void AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_SmartPtr<Kit_Node>& root);
     // One mesh node per geometric node of a tessellated document's scene,

@@ -137,7 +137,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     m_geometryNodes = 0;
     ConvertFeatureTree(component, root, 0);
     m_groupNodes.clear();
-    ReportUnlinkedBodies();
+    // A tree that names none of the bodies would leave the part empty: its
+    // bodies are read as the geometry stream shows them, as without a tree.
+    if (ReportUnlinkedBodies()) AddFlatBodyNodes(component, root);
     return kitNoError;
 }
 
@@ -175,18 +177,19 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
     }
 }
 
-void CatiaV5Reader::ReportUnlinkedBodies() const
+bool CatiaV5Reader::ReportUnlinkedBodies() const
 {
-    // A part whose tree names none of its bodies imports nothing: say why.
     const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    if (m_geometryNodes > 0 || reader == nullptr) return;
+    if (m_geometryNodes > 0 || reader == nullptr) return false;
     const auto bodies =
         std::count_if(reader->objects.begin(), reader->objects.end(),
                       [](const auto& object) { return object->type == g5r_CgmType::Body; });
-    if (bodies == 0) return;
+    if (bodies == 0) return false;
     kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
-                                     "no feature names an object of the geometry stream, whose " +
-                                         std::to_string(bodies) + " bodies are left out");
+                                     "no feature names an object of the geometry stream; its " +
+                                         std::to_string(bodies) +
+                                         " bodies are read as the stream shows them");
+    return true;
 }
 
 void CatiaV5Reader::AddTessellationNodes(const Kit_SmartPtr<Kit_Component>& component,

@@ -169,13 +169,14 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
     std::shared_ptr<void> progress = hooks.prepare ? hooks.prepare(batch) : nullptr;
     const int result = hooks.import_file(path, merge ? 1 : 0);
     const MainSettings* main = GetMainSettings();
-    if (result >= 0) {
-        if (hooks.copy_log) {
-            hooks.copy_log(UserLogPath(), main->append_new_log != 0);
-            if (main->create_log_file_for_each_imported_file != 0) {
-                hooks.copy_log(path + ".log", false);
-            }
+    // A document not imported keeps its reasons in the log too.
+    if (hooks.copy_log) {
+        hooks.copy_log(UserLogPath(), main->append_new_log != 0);
+        if (main->create_log_file_for_each_imported_file != 0) {
+            hooks.copy_log(path + ".log", false);
         }
+    }
+    if (result >= 0) {
         read_driver_state().result = 1;
         // An import that left something out says so to its caller.
         read_driver_state().reason = hooks.problems ? hooks.problems() : std::string();

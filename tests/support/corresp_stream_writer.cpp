@@ -81,6 +81,9 @@ CorrespBytes CorrespStreamWriter::Build() const
 {
     ByteWriter w(little_);
     w.U8(static_cast<std::uint8_t>(release_)).U8(0).U8(little_ ? 1 : 0).U32(0);
+    if (release_ >= 16) {
+        w.U32(0);
+    }
     w.U32(static_cast<std::uint32_t>(part1.size()));
     for (const CorrespPart1& p : part1) {
         w.U16(1).U32(p.id).U32(0).U8(p.doNotReadLink).Filler(10);

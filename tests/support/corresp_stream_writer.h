@@ -1,4 +1,4 @@
-// Builds Corresp streams for tests: the 7-byte header, Part 1 feature
+// Builds Corresp streams for tests: the 7-byte header (11 from release 16), Part 1 feature
 // records, Part 2 naming records with their release-dependent bodies,
 // Part 2 Bis items (nested streams or sub-parts), Part 3 attribute records
 // and the trailer newer releases add. Fields that the reader checks can be

@@ -733,6 +733,75 @@ TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
     EXPECT_TRUE(out.weights.empty());
 }
 
+// Compressed NURBS surfaces (2012Spring on): compact degrees and counts,
+// multiplicities left out (flags 0c), weights row by row.
+TEST(CgmLayoutSurfacesTest, CompressedNurbsSurfaces)
+{
+    struct Case {
+        const char* name;
+        std::int32_t degree[2], knots[2];
+        std::uint8_t flags;
+        bool rational;
+        std::int32_t count[2];
+    };
+    const Case cases[] = {
+        {"cubic by linear", {3, 1}, {3, 2}, 0x0c, false, {5, 2}},
+        {"cubic by quadratic arcs", {3, 2}, {3, 2}, 0x0c, true, {5, 3}},
+        // Flags 08: one more compact value before the knots; quintic
+        // inner knots are triple.
+        {"quintic", {5, 5}, {3, 2}, 0x08, false, {9, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmValues v = ValuesFor(R28());
+        for (int d = 0; d < 2; ++d) {
+            v.Compact(c.degree[d]).Compact(c.knots[d]).Byte(c.flags);
+            if (c.flags == 0x08) v.Compact(2);
+            for (int k = 0; k < c.knots[d]; ++k) v.Double(k);
+        }
+        v.Compact(c.rational ? 1 : 0);
+        const int points = c.count[0] * c.count[1];
+        for (int i = 0; i < points; ++i) v.Doubles({1.0 * i, 2, 3});
+        if (c.rational) {
+            for (int row = 0; row < c.count[0]; ++row) {
+                v.Byte(1).Byte(1).Byte(0).Doubles({1, 0.5});
+            }
+        }
+        for (int i = 0; i < 4; ++i) v.Compact(1);
+        for (int i = 0; i < 9; ++i) v.Double(0);
+        for (int i = 0; i < 3; ++i) v.Compact(0);
+        for (int i = 0; i < 7; ++i) v.Double(0);
+        v.Byte(1).Byte(0).Byte(1).Byte(0).Compact(1).Compact(1);
+        g5r_CgmRecordCursor in(v.Data(), R28());
+        g5r_CgmNurbsSurface out;
+        g5r_cgm_layout_nurbs_surface(in, out);
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(out.count[0], c.count[0]);
+        EXPECT_EQ(out.count[1], c.count[1]);
+        EXPECT_EQ(out.net.back().x, points - 1);
+        EXPECT_EQ(out.rational, c.rational);
+        if (c.rational) {
+            ASSERT_EQ(out.weights.size(), static_cast<std::size_t>(points));
+            EXPECT_EQ(out.weights[1], 0.5);
+            EXPECT_EQ(out.weights[2], 1);  // an arc's third weight is its first
+        }
+        // Cut inside the net or the weights: a read error, never a short surface.
+        const std::size_t cut = v.Data().size() / 2;
+        g5r_CgmRecordCursor shorter(std::span<const std::uint8_t>(v.Data().data(), cut), R28());
+        g5r_CgmNurbsSurface partial;
+        EXPECT_THROW(g5r_cgm_layout_nurbs_surface(shorter, partial), g5r_ReadError);
+    }
+    // A weight row head not known is refused, not guessed.
+    CgmValues bad = ValuesFor(R28());
+    for (int d = 0; d < 2; ++d) bad.Compact(1).Compact(2).Byte(0x0c).Doubles({0, 1});
+    bad.Compact(1);
+    for (int i = 0; i < 4; ++i) bad.Doubles({1, 2, 3});
+    bad.Byte(0x07).Doubles({1, 1});
+    g5r_CgmRecordCursor in(bad.Data(), R28());
+    g5r_CgmNurbsSurface out;
+    EXPECT_THROW(g5r_cgm_layout_nurbs_surface(in, out), g5r_ReadError);
+}
+
 TEST(CgmLayoutSurfacesTest, ExtrusionAndRevolutionWithIntegersOfEachRelease)
 {
     const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb508,
@@ -896,7 +965,7 @@ TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
     }
     CgmValues v = ValuesFor(R28());
     for (int i = 0; i < 64; ++i) v.Double(1);
-    for (const std::int32_t type : {215, 216, 231, 246}) {
+    for (const std::int32_t type : {215, 216, 246}) {
         SCOPED_TRACE(type);
         g5r_CgmRecordCursor in(v.Data(), R28());
         try {
@@ -906,9 +975,6 @@ TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
             } else if (type == 216) {
                 g5r_CgmFilletSurface out;
                 g5r_cgm_layout_fillet_surface(in, out);
-            } else if (type == 231) {
-                g5r_CgmNurbsSurface out;
-                g5r_cgm_layout_nurbs_surface(in, out);
             } else {
                 g5r_CgmTransformedSurface out;
                 g5r_cgm_layout_transformed_surface(in, out);

@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_feature_tree_passes.h"
 #include "kit/features/g5r_feature_tree_properties.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/features/main_spec_document.h"
 #include "tests/kit/spec/fake_cgm_table.h"
+#include "tests/support/cgm_stream_writer.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -470,6 +476,74 @@ TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
 }  // namespace
 
 namespace {
+
+// An update is pending (a feature carries "__UpdateError"): the show
+// stream, not the features' states, says which keys are seen.
+TEST_F(FeatureTreeTest, PendingUpdateShowsWhatTheShowStreamLists)
+{
+    store.SetVersion(24);
+    AddAttribute(*pocket, "__UpdateError", SpecInt(1));
+    fillet->Graphics().blanked = 1;  // the tree alone would hide the fillet
+    rivu_test::CgmTestStream cgm = rivu_test::ReadCgmObjects({
+        {500, 11, {}, {}},
+        {500, 12, {}, {}},
+        {500, 13, {}, {}},
+        {520, 100, {}, {}},
+        {520, 101, {}, {}},
+        {520, 102, {}, {}},
+    });
+    g5r_cgm_set_current_reader(cgm.reader.get());
+    const auto showStream = [](std::vector<std::uint32_t> keys) {
+        rivu_test::ByteWriter out(true);
+        out.U32(static_cast<std::uint32_t>(keys.size()));
+        for (const std::uint32_t key : keys) out.U32(key);
+        out.U32(0).U32(0).U32(0);  // two empty lists and a zero word
+        return out.Take();
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> stream;  // empty: none in the document
+        std::size_t reports;
+        g5r_KeySet shown;
+    };
+    const std::vector<Case> cases = {
+        {"the main body's last feature", showStream({13}), 0, {13}},
+        {"a plane too", showStream({13, 101}), 0, {13, 101}},
+        {"no show stream", {}, 0, {}},
+        // Reported, and the tree's own states are taken.
+        {"a key beyond the table", showStream({13, 5000}), 1, {100, 101, 102}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto directory = g5r_container_new(0);
+        if (!c.stream.empty()) {
+            std::vector<std::uint8_t> bytes = c.stream;
+            directory->AddStream("show", std::move(bytes)).InitForType(15, -1, *directory);
+        }
+        g5r_container_set_current(std::move(directory));
+        g5r_cgm_state().shownKeys = {11};  // left from an earlier read
+        kit_reading_diagnostics().Clear();
+        ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+        EXPECT_EQ(kit_reading_diagnostics().Count(), c.reports);
+        const g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
+        EXPECT_EQ(document.shown, c.shown);
+        for (const g5r_SpecObject* object : {pad, pocket, fillet, planes[0], planes[1]}) {
+            const int key = object->geometryId;
+            SCOPED_TRACE(key);
+            EXPECT_EQ(NodeOf(object).visibilityClass == 0, c.shown.count(key) != 0);
+            // A listed key is not kept hidden by the tree.
+            if (c.shown.count(key) != 0) EXPECT_EQ(document.hidden.count(key), 0u);
+            if (c.shown.count(key) != 0 && c.reports == 0) {
+                EXPECT_EQ(cgm.reader->FindObject(key)->visibility, g5r_kCgmShown);
+            }
+        }
+    }
+    kit_reading_diagnostics().Clear();
+    g5r_feature_tree_document().reset();
+    g5r_container_free_all();
+    g5r_cgm_set_current_reader(nullptr);
+    g5r_cgm_state().reset();
+}
 
 TEST_F(FeatureTreeTest, VisibilityStepMarksTheGeometryAndSetsTheCursor)
 {

@@ -219,9 +219,55 @@ TEST_F(CorrespReaderTest, Part2BodyBytesOfReleases14And15)
     }
 }
 
+// Hand-written, as measured on real release-16 streams: a second header
+// word, 0, comes before the Part 1 count. Read as one word the count is 0
+// and the feature records are taken for naming records.
+TEST_F(CorrespReaderTest, HeaderOfRelease16HasASecondWord)
+{
+    CorrespBytes bytes = {
+        0x10, 0, 1, 0xe8, 0x19, 0, 0,  // release 16, little-endian, a word
+        0,    0, 0, 0,                 // the second word
+        1,    0, 0, 0,                 // one Part 1 record
+        1,    0, 7, 0,    0,    0,     // type, id 7
+        0,    0, 0, 0,    0,           // size, link flag
+    };
+    bytes.insert(bytes.end(), 10, 0);
+    const CorrespBytes record = {
+        0x2A, 0, 0, 0,                 // spec id 42
+        0,                             // a byte from release 10 on
+        1,    0, 0, 0, 9,    0, 0, 0,  // one child, 9
+        0,    0,                       // no second children
+        1,    0, 1, 0, 0x55, 0, 0, 0,  // one geometry id 0x55
+        0,    0,                       // no reserved ids
+        0,    0, 0, 0,                 // the bytes of release 13 on
+        0,    0, 0, 0,                 // no Part 2
+        0,    0, 0, 0,                 // no Part 2 Bis
+    };
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    g5r_CorrespReader reader;
+    std::string message;
+    ASSERT_TRUE(Read(reader, bytes, &message)) << message;
+    EXPECT_TRUE(reader.stats.problems.empty()) << reader.stats.problems[0];
+    EXPECT_EQ(reader.release, 16);
+    EXPECT_EQ(reader.stats.part1Count, 1);
+    ASSERT_EQ(reader.part1Blocks.size(), 1u);
+    const Mfbrp_BlockPart1& b = reader.part1Blocks.at(7);
+    EXPECT_EQ(b.specId, 42);
+    EXPECT_EQ(b.children, (std::vector<std::int32_t>{9}));
+    EXPECT_EQ(b.geometryIds, (std::vector<std::int32_t>{0x55}));
+    EXPECT_TRUE(reader.part2Blocks.empty());
+
+    // The same bytes a release earlier: the second word is the count.
+    bytes[0] = 15;
+    g5r_CorrespReader older;
+    ASSERT_TRUE(Read(older, bytes, &message)) << message;
+    EXPECT_EQ(older.stats.part1Count, 0);
+    EXPECT_TRUE(older.part1Blocks.empty());
+}
+
 TEST_F(CorrespReaderTest, Part1RecordsByRelease)
 {
-    for (const int release : {7, 10, 11, 12, 13, 18}) {
+    for (const int release : {7, 10, 11, 12, 13, 16, 18}) {
         for (const bool little : {true, false}) {
             SCOPED_TRACE(testing::Message() << "release " << release << (little ? " LE" : " BE"));
             CorrespStreamWriter w(release, little);

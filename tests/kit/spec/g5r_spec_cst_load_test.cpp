@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5/g5r_container.h"
@@ -21,9 +22,9 @@ using spec_test::FakeCgmTable;
 
 Bytes SpecStream() { return spec_test::ObjectsStream({"Body", "Body", "Pad", "Body"}); }
 
-Bytes CorrespStream()
+Bytes CorrespStream(int release = 14)
 {
-    rivu_test::CorrespStreamWriter w(14);
+    rivu_test::CorrespStreamWriter w(release);
     w.part1 = {rivu_test::Part1(1, 3, {}, {100}), rivu_test::Part1(2, 4, {}, {200})};
     return w.Build();
 }
@@ -86,15 +87,45 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
 {
     Bytes damaged = CorrespStream();
     damaged.resize(12);
+    // Naming records only: read with a header a word short, a release-16
+    // stream looks like this.
+    rivu_test::CorrespStreamWriter namesOnly(14);
+    namesOnly.part2 = {rivu_test::Part2(10), rivu_test::Part2(11)};
+    // A naming record whose size runs short of its body is skipped.
+    rivu_test::CorrespStreamWriter skipped(14);
+    skipped.part1 = {rivu_test::Part1(1, 3, {}, {100})};
+    skipped.part2 = {rivu_test::Part2(10, 1, {20, 21})};
+    skipped.part2[0].size = 3;
+    // Release 16 laid out as release 15: its header word is taken for the count.
+    rivu_test::CorrespStreamWriter shortHeader(15);
+    shortHeader.part1 = {rivu_test::Part1(1, 3, {}, {100})};
+    Bytes misread = shortHeader.Build();
+    misread[0] = 16;
     struct Case {
         const char* name;
         std::vector<std::pair<std::int32_t, Bytes>> streams;
         bool specSelected;
+        const char* warning;  // empty: none expected
     };
     const std::vector<Case> cases = {
-        {"no spec stream", {{14, CorrespStream()}}, false},
-        {"no Corresp stream", {{5, SpecStream()}}, true},
-        {"damaged Corresp stream", {{5, SpecStream()}, {14, damaged}}, true},
+        {"no spec stream", {{14, CorrespStream()}}, false, ""},
+        {"no Corresp stream", {{5, SpecStream()}}, true, ""},
+        {"damaged Corresp stream",
+         {{5, SpecStream()}, {14, damaged}},
+         true,
+         "the Corresp stream does not read: Corresp stream: Part 1 count"},
+        {"no feature records",
+         {{5, SpecStream()}, {14, namesOnly.Build()}},
+         true,
+         "the Corresp stream lists no feature records (2 naming records)"},
+        {"a skipped naming record",
+         {{5, SpecStream()}, {14, skipped.Build()}},
+         true,
+         "the Corresp stream does not read cleanly: Corresp stream: Part 2 record 10 skipped"},
+        {"release-16 header a word short",
+         {{5, SpecStream()}, {14, misread}},
+         true,
+         "the Corresp stream does not read: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,13 +133,25 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
         g5r_spec_state().reset();
         Clear();
         log.clear();
+        kit_reading_diagnostics().Clear();
         Document(c.streams);
         EXPECT_EQ(g5r_spec_cst_load(1), 0);
         EXPECT_EQ(g5r_spec_has_current_reader(), c.specSelected ? 1 : 0);
         EXPECT_EQ(g5r_spec_is_loaded(), 0);
         EXPECT_EQ(g5r_corresp_is_loaded(), 0);
         EXPECT_EQ(log, "");
+        const auto& kept = kit_reading_diagnostics().Kept();
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(kept.empty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].stream, "feature tree");
+        EXPECT_NE(kept[0].message.find(c.warning), std::string::npos) << kept[0].message;
+        EXPECT_NE(kept[0].message.find("the bodies are read without the feature tree"),
+                  std::string::npos);
     }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(SpecCstLoadTest, StepsInOrder)
@@ -124,28 +167,31 @@ TEST_F(SpecCstLoadTest, StepsInOrder)
         {1, 0, "standards visibility tree ", 1},
         {1, -1, "standards visibility ", 1},  // a failed visibility read applies no tree values
     };
-    for (const Case& c : cases) {
-        g5r_v5_state().reset();
-        g5r_spec_state().reset();
-        Clear();
-        log.clear();
-        table.objects.clear();
-        visibility = c.visibility;
-        Document({{5, SpecStream()}, {14, CorrespStream()}});
-        g5r_spec_link_state().defaultColour = [](std::int32_t id, std::int32_t rgb[3]) {
-            rgb[0] = 243;
-            rgb[1] = 254;
-            rgb[2] = 177;
-            return id == 3;
-        };
-        EXPECT_EQ(g5r_spec_cst_load(c.withVisibility), 1);
-        EXPECT_EQ(log, c.log);
-        EXPECT_EQ(g5r_spec_is_loaded(), 1);
-        EXPECT_EQ(g5r_corresp_is_loaded(), 1);
-        EXPECT_EQ(g5r_spec_link_state().visibilityRead, c.withVisibility == 1);
-        EXPECT_EQ(table.objects.at(100).graphicsApplied, c.applied);
-        EXPECT_EQ(table.objects.at(101).name, u"Pad");  // the CST infos ran
-    }
+    // Release 16 streams carry one more header word.
+    for (const int release : {14, 16})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "release " << release);
+            g5r_v5_state().reset();
+            g5r_spec_state().reset();
+            Clear();
+            log.clear();
+            table.objects.clear();
+            visibility = c.visibility;
+            Document({{5, SpecStream()}, {14, CorrespStream(release)}});
+            g5r_spec_link_state().defaultColour = [](std::int32_t id, std::int32_t rgb[3]) {
+                rgb[0] = 243;
+                rgb[1] = 254;
+                rgb[2] = 177;
+                return id == 3;
+            };
+            EXPECT_EQ(g5r_spec_cst_load(c.withVisibility), 1);
+            EXPECT_EQ(log, c.log);
+            EXPECT_EQ(g5r_spec_is_loaded(), 1);
+            EXPECT_EQ(g5r_corresp_is_loaded(), 1);
+            EXPECT_EQ(g5r_spec_link_state().visibilityRead, c.withVisibility == 1);
+            EXPECT_EQ(table.objects.at(100).graphicsApplied, c.applied);
+            EXPECT_EQ(table.objects.at(101).name, u"Pad");  // the CST infos ran
+        }
 }
 
 TEST_F(SpecCstLoadTest, ThirdPassColoursAndLayers)

@@ -5,12 +5,14 @@
 // A tessellated document's tree: one mesh node per body of its scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/features/g5r_feature_tree.h"
+#include "kit/features/g5r_feature_tree_document.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
@@ -139,6 +141,55 @@ TEST_F(FeatureTreeConversionTest, KeyOfNoBodyGivesNoBodyAndNoCrash)
         EXPECT_EQ(node->GetNodeType(), kitNodeBody);
         EXPECT_FALSE(node->GetBody());
     }
+}
+
+// A tree that names none of the stream's bodies (its features lost their
+// geometry keys) leaves the bodies to what the geometry stream shows.
+TEST_F(FeatureTreeConversionTest, TreeNamingNoBodyLeavesTheBodiesToTheStream)
+{
+    struct Case {
+        const char* name;
+        int padKey;  // -1: the pad names no object
+        int bodyNodes;
+        std::size_t reports;
+    };
+    const std::vector<Case> cases = {
+        {"the tree names the body", CgmCubeKeys::body, 1, 0},
+        {"the tree names nothing", -1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_feature_tree_delete(tree);
+        tree = Feature("Part1", 2, -1);
+        g5r_FeatureTree* body = Feature("PartBody", 3, -1);
+        tree->push(body);
+        body->push(Feature("Pad.1", 4, c.padKey, 0));
+        root = component->CreateGroupNode(Kit_string("Root"));
+        root->GetInfo()->SetValue(Kit_string("IsRoot"), Kit_Val(1));
+        kit_reading_diagnostics().Clear();
+        g5r_feature_tree_document().tree = tree;
+        ASSERT_EQ(reader->ReadPartNodes(component, root), kitNoError);
+        g5r_feature_tree_document().tree = nullptr;
+
+        int bodies = 0;
+        std::function<void(const Kit_SmartPtr<Kit_Node>&)> count =
+            [&](const Kit_SmartPtr<Kit_Node>& node) {
+                if (node->GetNodeType() == kitNodeBody && node->GetDataId() == CgmCubeKeys::body) {
+                    ++bodies;
+                    EXPECT_EQ(IntAttribute(*node, "Kit_BlankedStatus"), 0);
+                }
+                for (int i = 0; i < node->GetNumChildren(); ++i) count(Child(node, i));
+            };
+        count(root);
+        EXPECT_EQ(bodies, c.bodyNodes);
+        ASSERT_EQ(kit_reading_diagnostics().Count(), c.reports);
+        if (c.reports != 0) {
+            EXPECT_NE(kit_reading_diagnostics().Kept()[0].message.find(
+                          "bodies are read as the stream shows them"),
+                      std::string::npos);
+        }
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(FeatureTreeConversionTest, HostileDepthIsCutWithAReport)

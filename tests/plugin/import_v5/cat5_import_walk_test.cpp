@@ -9,6 +9,7 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/shell/cat5_cons_tree.h"
 #include "plugin/shell/catia_tree_page.h"
+#include "plugin/shell/plugin_startup.h"
 #include "plugin/shell/read_drivers.h"
 #include "tests/plugin/import_v5/fake_v5_reader.h"
 #include "tests/plugin/import_v5/host_entities.h"
@@ -24,7 +25,8 @@ protected:
         ImportTest::SetUp();
         log_ = InstallFakeV5Reader();
         // V5 containers of release 19 (the fake reader reads none of them).
-        for (const char* name : {"part.CATPart", "asm.CATProduct", "broken.CATPart"}) {
+        for (const char* name :
+             {"part.CATPart", "asm.CATProduct", "broken.CATPart", "refused.CATPart"}) {
             rivu_test::V5DocumentSpec spec = rivu_test::TypicalPart();
             spec.summary.release = 19;
             const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Document(spec);
@@ -147,6 +149,20 @@ TEST_F(ImportWalk, UnopenableDocumentEndsTheApi)
     EXPECT_FALSE(Kit_API::IsStarted());
     EXPECT_FALSE(cat5_LastOpenError().empty());
     EXPECT_TRUE(mc_IsDataBaseEmpty());
+}
+
+// A part whose geometry the reader refuses brings nothing: that is not an
+// empty success but a failure with the reader's reason, kept in the log.
+TEST_F(ImportWalk, PartWhoseGeometryDoesNotReadIsNotImported)
+{
+    cat_ReadV5File(folder.File("refused.CATPart"), false, false);
+    EXPECT_EQ(read_driver_state().result, -1);
+    const std::string& reason = read_driver_state().reason;
+    EXPECT_EQ(reason.rfind("no geometry came (", 0), 0u) << reason;
+    EXPECT_NE(reason.find("its object table does not read"), std::string::npos) << reason;
+    EXPECT_TRUE(mc_IsDataBaseEmpty());
+    const std::string log = ReadFile(UserLogPath());
+    EXPECT_NE(log.find("its object table does not read"), std::string::npos) << log;
 }
 
 TEST_F(ImportWalk, ReadDriverNamesTheDocumentOnlyAfterAnImport)

@@ -6,6 +6,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reader_dispatch.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "tests/plugin/import_v5/kit_faces.h"
 
@@ -58,6 +59,13 @@ public:
                                   Kit_SmartPtr<Kit_Node>& root) override
     {
         log_->calls.push_back("ReadComponent " + std::string(component->GetName().c_str()));
+        // A part whose geometry the reader refuses, as a damaged stream is.
+        if (std::string(component->GetFullPathName().c_str()).find("refused") !=
+            std::string::npos) {
+            kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM stream", 0, -1,
+                                             "its object table does not read");
+            return kitErrorUnspecified;
+        }
         root = component->CreateGroupNode(Kit_string("PartBody set"));
         if (std::string(component->GetName().c_str()) != "Part1") return kitNoError;
         root->AddChild(component->CreateBodyNode(Kit_string("Body"), 1));
