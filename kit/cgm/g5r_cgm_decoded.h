@@ -35,10 +35,10 @@ bool g5r_cgm_expand_knots(const std::vector<double>& knots,
 // of the nodes, nodes that do not increase or values that are not finite.
 bool g5r_cgm_hermite_nurbs(const g5r_CgmHermite& in, g5r_CgmNurbsForm& out, std::string& why);
 
-// A curve object (100, 101, 102, 120, 130; 150, 151, 152, 160, 170 in a
+// A curve object (100, 101, 102, 120, 130; 150-155, 160, 170 in a
 // surface's parameter plane, z 0) in kit units.
 struct g5r_CgmCurveValues {
-    enum class Form : std::uint8_t { line, conic, nurbs };
+    enum class Form : std::uint8_t { line, conic, nurbs, parabola, hyperbola, equation };
     std::int32_t type = 0;
     int dimension = 3;
     Form form = Form::line;
@@ -67,6 +67,13 @@ struct g5r_CgmCurveValues {
     double storedScale = 1;
     // 101, 151: the stored parameter scale, as read (kept by the records).
     double secondValue = 1;
+    // parabola (153): y^2 = 2 a x in the frame origin, x, y, reached at t
+    // by x = t^2 / sqrt(4 a^2 + t^2). hyperbola (154): x = a sqrt(1 +
+    // (t / b)^2), y = t. 153-155 are ranged only by a finite, non-empty
+    // range narrower than 1e12 (farther out no digit of the plane is left).
+    // equation (155): (t, c0 atan(c1 cos(c2 t + c3)) + c4), of the one
+    // known form only.
+    double coefficients[5] = {};
 };
 
 // Whether g5r_cgm_decode_curve takes the type.
@@ -85,7 +92,9 @@ double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t);
 // formula, NURBS forms clamped into their knots.
 g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t);
 
-// A surface object (200-204, 231) in kit units. The elementary surfaces
+// A surface object (200-204, 210, 211, 215, 231, 240, 243, 246) in kit
+// units; the children of the swept and placed ones (profile, basis) are
+// decoded each on its own. The elementary surfaces
 // keep their layout struct; the kit's angle per unit of the stream's
 // parameter and the offset of its v are resolved here once.
 struct g5r_CgmSurfaceValues {
@@ -104,7 +113,59 @@ struct g5r_CgmSurfaceValues {
     // 231: both directions' knots expanded and checked, the net u-major.
     g5r_CgmNurbsSurface stored;
     std::vector<double> knots[2];
+    // 210: the profile's own parameter from the stream's u (uScale the
+    // stream's scale, uOffset its offset); v the length along direction
+    // (a unit vector), as stored. linear: the stored range along it, open
+    // when written as unlimited.
+    g5r_CgmExtrusion extrusion;
+    g5r_CgmXyz direction;
+    double linear[2] = {0, 0};
+    bool linearOpen = false;
+    // 211: the angle about the axis from the stream's v (vScale); the
+    // profile's parameter is the stream's u. The kit's surface of
+    // revolution takes the angle first (angleFirst: u' from v and v' from
+    // u). angles: the stored range about the axis as angles; profile: the
+    // stored profile limits, each open when written as unlimited (a start
+    // at or below -1e6, an end at or above 1e6).
+    g5r_CgmRevolution revolution;
+    bool angleFirst = false;
+    double angles[2] = {0, 0};
+    double profile[2] = {0, 0};
+    bool profileOpen[2] = {false, false};
+    // 215: the distance along the basis' normal and the box stored for
+    // the basis (u0, u1, v0, v1), in the basis' stream parameters.
+    g5r_CgmOffsetSurface offset;
+    // 240, 243: the curves' NURBS forms over their nodes, moved along the
+    // rulings to the stored v range r0 .. r1 (where it has a width; else
+    // left at w and z): the kit's v runs from 0 at r0 to 1 at r1 (vScale,
+    // vOffset).
+    g5r_CgmRuledSurface ruled;
+    g5r_CgmNurbsForm rails[2];
+    // 246: the axes and origin placing the basis; axes of one length are
+    // unit axes here with that length as scale (else as stored, scale 1).
+    g5r_CgmTransformedSurface transformed;
+    g5r_CgmXyz axes[3];
+    double scale = 1;
+    bool uniform = false;
+    // 204: the stored turn about the axis when it starts off 0 within one
+    // turn (g5r_cgm_torus_turn_start), else 0.
+    double turnStart = 0;
 };
+
+// The stream's extrusions and revolutions write an unlimited bound as
+// +-1e6: true for a value at or beyond that mark.
+bool g5r_cgm_written_unlimited(double value);
+
+// Where a torus' turn about its axis (start .. end, angles) starts when
+// it starts off 0 and spans at most one turn; else 0. The record layer's
+// torus runs its turn from 0: that road turns the torus' reference
+// direction by this start and moves what lies on it down by it. The kit's
+// torus takes the stream's angles as they are.
+double g5r_cgm_torus_turn_start(double start, double end);
+
+// direction turned by angle about the unit axis (right-handed).
+g5r_CgmXyz g5r_cgm_turn_about_axis(const g5r_CgmXyz& axis, const g5r_CgmXyz& direction,
+                                   double angle);
 
 // Whether g5r_cgm_decode_surface takes the type.
 bool g5r_cgm_decodes_surface(std::int32_t type);
@@ -113,3 +174,39 @@ bool g5r_cgm_decodes_surface(std::int32_t type);
 // g5r_cgm_decode_curve does.
 bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmSurfaceValues& out,
                             std::string& why);
+
+// ---- Curves on surfaces (191-193) ----
+
+// A curve on surfaces: its stored list and range, whether that range can
+// bound a curve, and the child that carries the curve. Child 0 shares the
+// wrapper's parameter; child i > 0 takes it through entry i - 1
+// (g5r_cgm_map_wrapped_parameter).
+struct g5r_CgmCurveOnSurfaceValues {
+    std::int32_t type = 0;
+    g5r_CgmCurveOnSurface stored;
+    double range[2] = {0, 0};
+    bool ranged = false;
+    std::size_t carrier = 0;
+};
+
+// Whether t0..t1 can bound a curve: finite, non-empty and narrower than
+// 1e6. The stream writes "unbounded" as +-5e5 or +-1e7 about a middle;
+// sampling or fitting over such a range places nothing real.
+bool g5r_cgm_usable_range(double t0, double t1);
+
+// The child that carries a curve on surfaces' curve: child 0, unless
+// child 0 is a degenerate fin (155) and another child follows. Needs no
+// record: a wrapper whose record does not read still has its carrier.
+std::size_t g5r_cgm_on_surface_carrier(const g5r_CgmReader& reader, const g5r_CgmObject& object);
+
+// Reads the curve on surfaces' record (object is the cursor's) and
+// decodes it. Throws g5r_ReadError when the record does not read; false,
+// with the reason, for an object without children.
+bool g5r_cgm_decode_curve_on_surface(g5r_CgmRecordCursor& in, const g5r_CgmObject& object,
+                                     g5r_CgmCurveOnSurfaceValues& out, std::string& why);
+
+// The parameter of child index at the wrapper's t: child 0's without the
+// record (it shares it), others through their entries. False when the
+// entry does not map t.
+bool g5r_cgm_child_parameter(const g5r_CgmCurveOnSurfaceValues& values, std::size_t index,
+                             double t, double& out);

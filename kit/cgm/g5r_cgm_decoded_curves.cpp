@@ -1,4 +1,5 @@
 // Curves from their layout structs to kit units, once for both roads.
+#include <algorithm>
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_decoded.h"
@@ -110,6 +111,67 @@ bool Spline(const g5r_CgmHermite& in, g5r_CgmCurveValues& out, std::string& why)
     return true;
 }
 
+// Farther out a p-curve's points lose every digit of the parameter plane.
+constexpr double kFarthest = 1e12;
+
+// A stored range too wide or empty leaves the p-curve unranged: the
+// edge's ends may still bound it.
+bool PlaneRange(double t0, double t1, g5r_CgmCurveValues& out)
+{
+    out.range[0] = t0;
+    out.range[1] = t1;
+    const double width = std::fabs(t1 - t0);
+    out.ranged = std::isfinite(width) && width > 0 && width < kFarthest;
+    return true;
+}
+
+// 153, 154: the frame from the first stored direction, turned by the sense
+// of the second.
+bool PlaneConic(const g5r_CgmConicPlane& in, bool parabola, g5r_CgmCurveValues& out,
+                std::string& why)
+{
+    out.form = parabola ? g5r_CgmCurveValues::Form::parabola : g5r_CgmCurveValues::Form::hyperbola;
+    const double lx = std::hypot(in.dx, in.dy);
+    const double turn = in.dx * in.ey - in.dy * in.ex;
+    if (!std::isfinite(in.x + in.y) || !(lx > 1e-12) || !std::isfinite(lx) ||
+        !(std::fabs(turn) > 1e-12 * lx * std::max(1.0, std::hypot(in.ex, in.ey))) ||
+        !std::isfinite(turn)) {
+        why = "conic without a centre or a frame";
+        return false;
+    }
+    out.origin = {in.x, in.y, 0};
+    out.x = {in.dx / lx, in.dy / lx, 0};
+    out.z = {0, 0, turn > 0 ? 1.0 : -1.0};
+    out.y = Cross(out.z, out.x);
+    out.a = in.p;
+    out.b = parabola ? 0 : in.q;
+    const bool sized = parabola ? in.p > 1e-12 && std::isfinite(in.p)
+                                : in.p > 1e-12 && in.q > 1e-12 && std::isfinite(in.p + in.q);
+    if (!sized) {
+        why = parabola ? "parabola without a positive parameter"
+                       : "hyperbola without positive semi-axes";
+        return false;
+    }
+    return PlaneRange(in.t0, in.t1, out);
+}
+
+bool Equation(const g5r_CgmEquationPCurve& in, g5r_CgmCurveValues& out, std::string& why)
+{
+    out.form = g5r_CgmCurveValues::Form::equation;
+    if (!in.valid) {
+        why = "degenerate fin whose equation is not of the one known form";
+        return false;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (!std::isfinite(in.coefficients[i])) {
+            why = "equation coefficients not finite";
+            return false;
+        }
+        out.coefficients[i] = in.coefficients[i];
+    }
+    return PlaneRange(in.t0, in.t1, out);
+}
+
 }  // namespace
 
 bool g5r_cgm_expand_knots(const std::vector<double>& knots,
@@ -213,6 +275,9 @@ bool g5r_cgm_decodes_curve(std::int32_t type)
         case g5r_CgmType::Ellipse2D:
         case g5r_CgmType::Hermite2D:
         case g5r_CgmType::Nurbs2D:
+        case g5r_CgmType::Parabola2D:
+        case g5r_CgmType::Hyperbola2D:
+        case g5r_CgmType::EquationPCurve:
             return true;
         default:
             return false;
@@ -296,6 +361,19 @@ bool g5r_cgm_decode_curve(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmCur
             const bool whole = nurbs.untrimmed && !nurbs.knots.empty();
             return Nurbs(nurbs, whole, out, why);
         }
+        case g5r_CgmType::Parabola2D:
+        case g5r_CgmType::Hyperbola2D: {
+            g5r_CgmConicPlane conic;
+            const bool parabola = type == g5r_CgmType::Parabola2D;
+            parabola ? g5r_cgm_layout_parabola_2d(in, conic)
+                     : g5r_cgm_layout_hyperbola_2d(in, conic);
+            return PlaneConic(conic, parabola, out, why);
+        }
+        case g5r_CgmType::EquationPCurve: {
+            g5r_CgmEquationPCurve equation;
+            g5r_cgm_layout_equation_pcurve(in, equation);
+            return Equation(equation, out, why);
+        }
         default:
             why = "no curve decode for type " + std::to_string(type);
             return false;
@@ -319,6 +397,24 @@ g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t)
             return {curve.origin.x + c * curve.x.x + d * curve.y.x,
                     curve.origin.y + c * curve.x.y + d * curve.y.y,
                     curve.origin.z + c * curve.x.z + d * curve.y.z};
+        }
+        case g5r_CgmCurveValues::Form::parabola:
+        case g5r_CgmCurveValues::Form::hyperbola: {
+            double u = 0, v = t;
+            if (curve.form == g5r_CgmCurveValues::Form::parabola) {
+                const double den = std::sqrt(4 * curve.a * curve.a + t * t);
+                u = den > 0 ? t * t / den : 0.0;
+                v = std::copysign(std::sqrt(2 * curve.a * u), t);
+            } else {
+                const double ratio = t / curve.b;
+                u = curve.a * std::sqrt(1 + ratio * ratio);
+            }
+            return {curve.origin.x + u * curve.x.x + v * curve.y.x,
+                    curve.origin.y + u * curve.x.y + v * curve.y.y, 0};
+        }
+        case g5r_CgmCurveValues::Form::equation: {
+            const double* c = curve.coefficients;
+            return {t, c[0] * std::atan(c[1] * std::cos(c[2] * t + c[3])) + c[4], 0};
         }
         case g5r_CgmCurveValues::Form::nurbs:
             break;

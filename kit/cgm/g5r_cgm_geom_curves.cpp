@@ -24,7 +24,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kMapSamples = 33;
 // Offset profiles fitted within this much of the basis's size (at least 1).
 constexpr double kOffsetTolerance = 1e-4;
 
@@ -125,6 +124,11 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
             }
             return curve;
         }
+        case g5r_CgmCurveValues::Form::parabola:
+        case g5r_CgmCurveValues::Form::hyperbola:
+            return g5r_cgm_plane_conic_pcurve(values, range, why);
+        case g5r_CgmCurveValues::Form::equation:
+            return g5r_cgm_equation_pcurve(values, range, why);
     }
     return {};
 }
@@ -144,7 +148,10 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
             case g5r_CgmType::Circle2D:
             case g5r_CgmType::Ellipse2D:
             case g5r_CgmType::Hermite2D:
-            case g5r_CgmType::Nurbs2D: {
+            case g5r_CgmType::Nurbs2D:
+            case g5r_CgmType::Parabola2D:
+            case g5r_CgmType::Hyperbola2D:
+            case g5r_CgmType::EquationPCurve: {
                 g5r_CgmCurveValues values;
                 if (!g5r_cgm_decode_curve(in, object->type, values, why)) break;
                 if (object->type == g5r_CgmType::Line2D &&
@@ -158,21 +165,6 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
                     break;
                 }
                 curve = CurveFromValues(values, range, why);
-                break;
-            }
-            case g5r_CgmType::Parabola2D:
-            case g5r_CgmType::Hyperbola2D: {
-                g5r_CgmConicPlane conic;
-                const bool parabola = object->type == g5r_CgmType::Parabola2D;
-                parabola ? g5r_cgm_layout_parabola_2d(in, conic)
-                         : g5r_cgm_layout_hyperbola_2d(in, conic);
-                curve = g5r_cgm_plane_conic_pcurve(conic, parabola, range, why);
-                break;
-            }
-            case g5r_CgmType::EquationPCurve: {
-                g5r_CgmEquationPCurve equation;
-                g5r_cgm_layout_equation_pcurve(in, equation);
-                curve = g5r_cgm_equation_pcurve(equation, range, why);
                 break;
             }
             default:
@@ -304,7 +296,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
             case g5r_CgmType::IntCurve:
             case g5r_CgmType::SimCurve:
             case g5r_CgmType::MergedCurve:
-                return DecodeCurveOnSurfaces(*object, range);
+                return DecodeCurveOnSurface(key, range);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,
                        "no space-curve conversion for type " + std::to_string(object->type));
@@ -338,21 +330,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
         return Kit_Line::create(a, b);
     }
     // Otherwise a degree-1 curve through samples of the image.
-    Kit_tab<Kit_pnt> points;
-    Kit_tab<double> knots;
-    knots.push_back(t0);
-    for (int i = 0; i < kMapSamples; ++i) {
-        // The last sample at t1 itself: t0 + (t1 - t0) may round past it
-        // and leave the knots out of order.
-        const double t = i + 1 < kMapSamples ? t0 + (t1 - t0) * i / (kMapSamples - 1) : t1;
-        Kit_pnt p;
-        if (!image(t, p)) return {};
-        points.push_back(p);
-        knots.push_back(t);
-    }
-    knots.push_back(t1);
-    Kit_tab<double> none;
-    return Kit_NurbsCurve::createFromData(1, knots, points, none);
+    return g5r_cgm_sampled_image(t0, t1, image);
 }
 
 bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const
@@ -362,35 +340,4 @@ bool g5r_CgmParameterMap::Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const
     const double source[4] = {0, 1, 0, 1};
     const double target[4] = {uOffset, uOffset + uScale, vOffset, vOffset + vScale};
     return Kit_RemapCurveUV(pcurve, source, target) == kitNoError;
-}
-
-Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeCurveOnSurfaces(const g5r_CgmObject& object,
-                                                                  const double* range)
-{
-    const std::vector<std::int32_t> children = object.children;
-    for (std::int32_t child : children) {
-        const g5r_CgmObject* fin = reader.FindObject(child);
-        if (fin == nullptr || !g5r_cgm_is_pcurve(fin->type) || fin->children.empty() ||
-            TypeOf(fin->children[0]) < g5r_CgmType::Plane) {
-            continue;
-        }
-        // A degenerate fin first gives way to the curve after it.
-        if (fin->type == g5r_CgmType::EquationPCurve && child == children.front() &&
-            children.size() > 1)
-            continue;
-        g5r_CgmParameterMap map;
-        Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(fin->children[0], &map);
-        if (!surface) return {};
-        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(child, range);
-        if (!pcurve) return {};
-        Kit_SmartPtr<Kit_Curve> curve;
-        if (map.Apply(pcurve)) curve = MapPCurve(surface, pcurve);
-        if (!curve) {
-            Report(object.key, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
-        }
-        return curve;
-    }
-    Report(object.key, g5r_CgmFailure::unsupportedType,
-           "curve on surfaces without a p-curve on a surface");
-    return {};
 }

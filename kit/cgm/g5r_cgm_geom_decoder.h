@@ -198,9 +198,6 @@ public:
     bool ClosedEdge(std::int32_t edgeKey) const;
     // range: the edge's ends on the curve, when known.
     Kit_SmartPtr<Kit_Curve> DecodeSpaceCurve(std::int32_t key, const double* range = nullptr);
-    // The image of a curve on surfaces (191-193): its first p-curve child
-    // on that p-curve's surface child, the p-curve trimmed to range.
-    Kit_SmartPtr<Kit_Curve> DecodeCurveOnSurfaces(const g5r_CgmObject& object, const double* range);
     // The space curve of a free edge: its curve child, or the curve its
     // ends' point-on-curves objects name; a curve on surfaces gives way to
     // the space curve among its children. -1 when there is none.
@@ -208,9 +205,14 @@ public:
     // The 3D curve of an edge: a curve on a surface (191-193), or a space
     // curve (g5r_cgm_geom_wrapped.cpp).
     Kit_SmartPtr<Kit_Curve> DecodeEdgeCurve(std::int32_t key);
-    // A curve on a surface: its p-curve over its range, mapped onto the
-    // p-curve's surface, or the 3D curve it wraps.
-    Kit_SmartPtr<Kit_Curve> DecodeCurveOnSurface(std::int32_t key);
+    // A curve on surfaces: the curve its carrier child holds, bounded by
+    // range (the edge's ends, in its parameter) or else its own range; a
+    // p-curve as its image on its surface, over the stream's parameter.
+    Kit_SmartPtr<Kit_Curve> DecodeCurveOnSurface(std::int32_t key, const double* range = nullptr);
+    // The image of p-curve key (a child of wrapper) over bounds, else its
+    // own range.
+    Kit_SmartPtr<Kit_Curve> PCurveImage(std::int32_t wrapper, std::int32_t key,
+                                        const double* bounds);
     // The 3D image of a p-curve on a surface.
     Kit_SmartPtr<Kit_Curve> MapPCurve(const Kit_SmartPtr<Kit_Surface>& surface,
                                       const Kit_SmartPtr<Kit_Curve>& pcurve);

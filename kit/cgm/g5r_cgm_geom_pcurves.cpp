@@ -13,13 +13,14 @@
 
 namespace {
 
-constexpr double kLeast = 1e-12;
 // Farther out the conic's points lose every digit of the parameter plane.
 constexpr double kFarthest = 1e12;
 constexpr int kFirstSpans = 2;
 constexpr int kMostSpans = 256;
 // In the parameter plane.
 constexpr double kFitTolerance = 1e-7;
+// Samples of a p-curve's image on its surface.
+constexpr int kMapSamples = 33;
 
 // The trim (lowest first): the edge's ends when given, else the stored ones.
 bool Trim(const double* range, double t0, double t1, double out[2])
@@ -36,35 +37,21 @@ bool Trim(const double* range, double t0, double t1, double out[2])
 
 }  // namespace
 
-Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& conic, bool parabola,
+Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmCurveValues& conic,
                                                    const double* range, std::string& why)
 {
-    Kit_vec x(conic.dx, conic.dy, 0), y(conic.ex, conic.ey, 0);
-    const Kit_pnt centre(conic.x, conic.y, 0);
-    Kit_vec normal = x.Cross(y);
-    if (!std::isfinite(centre.x + centre.y) || !(x.Normalize() > kLeast) ||
-        !(normal.Normalize() > kLeast)) {
-        why = "conic without a centre or a frame";
-        return {};
-    }
-    const bool sized =
-        parabola ? conic.p > kLeast && std::isfinite(conic.p)
-                 : conic.p > kLeast && conic.q > kLeast && std::isfinite(conic.p + conic.q);
-    if (!sized) {
-        why = parabola ? "parabola without a positive parameter"
-                       : "hyperbola without positive semi-axes";
-        return {};
-    }
     double trim[2];
-    if (!Trim(range, conic.t0, conic.t1, trim)) {
+    if (!Trim(range, conic.range[0], conic.range[1], trim)) {
         why = "conic without a finite, non-empty range";
         return {};
     }
+    const Kit_pnt centre(conic.origin.x, conic.origin.y, 0);
+    const Kit_vec normal(0, 0, conic.z.z), x(conic.x.x, conic.x.y, 0);
     Kit_SmartPtr<Kit_Curve> curve;
-    if (parabola) {
-        curve = Kit_Parabola::create(centre, normal, x, conic.p / 2);
+    if (conic.form == g5r_CgmCurveValues::Form::parabola) {
+        curve = Kit_Parabola::create(centre, normal, x, conic.a / 2);
     } else {
-        curve = Kit_Hyperbola::create(centre, normal, x, conic.p, conic.q);
+        curve = Kit_Hyperbola::create(centre, normal, x, conic.a, conic.b);
     }
     if (!curve || curve->SetTrimParameters(trim[0], trim[1]) != kitNoError) {
         why = "conic refused by the kit";
@@ -73,21 +60,11 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& coni
     return curve;
 }
 
-Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equation,
+Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equation,
                                                 const double* range, std::string& why)
 {
-    if (!equation.valid) {
-        why = "degenerate fin whose equation is not of the one known form";
-        return {};
-    }
-    for (double c : equation.coefficients) {
-        if (!std::isfinite(c)) {
-            why = "equation coefficients not finite";
-            return {};
-        }
-    }
     double trim[2];
-    if (!Trim(range, equation.t0, equation.t1, trim)) {
+    if (!Trim(range, equation.range[0], equation.range[1], trim)) {
         why = "equation without a finite, non-empty range";
         return {};
     }
@@ -96,30 +73,53 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equ
         why = "equation range refused";
         return {};
     }
+    return g5r_cgm_fit_pcurve(*curve, trim[0], trim[1], why);
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
+                                           std::string& why)
+{
     // The quintic through the curve's samples, its spans doubled until it
-    // stays within the tolerance between them (the wave's frequency, not
+    // stays within the tolerance between them (a wave's frequency, not
     // only its amplitude, says how many it needs).
     for (int count = kFirstSpans; count <= kMostSpans; count *= 2) {
         Kit_tab<double> parameters, knots;
-        int spans = count;
-        if (Kit_PCurveEquation::FitLayout(curve.get(), spans, trim[0], trim[1], 1.0, parameters,
-                                          knots) != kitNoError) {
-            break;
-        }
-        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(*curve, parameters, knots);
+        Kit_AppendSampleParameters(count, t0, t1, 1.0, parameters);
+        Kit_AppendSegmentKnots(count, t0, t1, 1.0, knots);
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(curve, parameters, knots);
         if (!nurbs) break;
         bool within = true;
         for (std::uint32_t i = 0; within && i + 1 < parameters.size(); ++i) {
             const double t = (parameters[i] + parameters[i + 1]) / 2;
             Kit_pnt want, got;
-            within = curve->EvaluatePoint(t, want) == kitNoError &&
+            within = curve.EvaluatePoint(t, want) == kitNoError &&
                      nurbs->EvaluatePoint(t, got) == kitNoError &&
                      (got - want).Norm() <= kFitTolerance;
         }
         if (within) return nurbs;
     }
-    why = "equation not fitted within the tolerance";
+    why = "p-curve not fitted within the tolerance";
     return {};
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
+                                              const std::function<bool(double, Kit_pnt&)>& image)
+{
+    Kit_tab<Kit_pnt> points;
+    Kit_tab<double> knots;
+    knots.push_back(t0);
+    for (int i = 0; i < kMapSamples; ++i) {
+        // The last sample at t1 itself: t0 + (t1 - t0) may round past it
+        // and leave the knots out of order.
+        const double t = i + 1 < kMapSamples ? t0 + (t1 - t0) * i / (kMapSamples - 1) : t1;
+        Kit_pnt p;
+        if (!image(t, p)) return {};
+        points.push_back(p);
+        knots.push_back(t);
+    }
+    knots.push_back(t1);
+    Kit_tab<double> none;
+    return Kit_NurbsCurve::createFromData(1, knots, points, none);
 }
 
 g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key)

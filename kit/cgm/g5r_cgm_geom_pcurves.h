@@ -1,27 +1,38 @@
-// The p-curves that the common layouts do not cover as
-// kit curves: parabolas (153), hyperbolas (154) and the closed-form curves
+// The p-curves that the kit holds in forms of their own: parabolas (153), hyperbolas (154) and the closed-form curves
 // of degenerate fins (155).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "kit/base/kit_smartptr.h"
-#include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/base/kit_pnt.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 
 class Kit_Curve;
 class g5r_CgmReader;
 
-// A parabola (y^2 = 2 p x in its frame) or hyperbola (semi-axes p, q) in
-// the parameter plane, its frame the stored first and second directions,
+// A decoded parabola or hyperbola (153, 154) in the parameter plane,
 // trimmed to range (lowest first) when given, else to its stored range.
-// Empty with the reason for a frame, size or range no kit curve takes.
-Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmConicPlane& conic, bool parabola,
+// Empty with the reason for a range no kit curve takes.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_conic_pcurve(const g5r_CgmCurveValues& conic,
                                                    const double* range, std::string& why);
 
-// The NURBS form of a valid equation record over range (lowest first) when
-// given, else over its stored range; empty with the reason otherwise.
-Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmEquationPCurve& equation,
+// The NURBS form of a decoded equation (155) over range (lowest first)
+// when given, else over its stored range; empty with the reason otherwise.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equation,
                                                 const double* range, std::string& why);
+
+// The quintic NURBS through the curve over t0 .. t1 (t0 < t1, finite) over
+// the curve's own parameter, within 1e-7 of it; empty with the reason.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
+                                           std::string& why);
+
+// The degree-1 curve through 33 samples of image (a point at a parameter,
+// false when there is none) from t0 to t1 (t0 < t1), its knots the
+// parameters; empty when a sample fails.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
+                                              const std::function<bool(double, Kit_pnt&)>& image);
 
 // What a fin's (155) record holds, read quietly: an equation of the known
 // form, another form, a record cut short, or no such object.

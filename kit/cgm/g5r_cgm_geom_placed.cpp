@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/base/kit_transfo.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
@@ -46,12 +47,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeOffsetSurface(const g5r_CgmO
                                                                   g5r_CgmParameterMap& map,
                                                                   std::string& why)
 {
-    g5r_CgmOffsetSurface offset;
-    g5r_cgm_layout_offset_surface(in, offset);
-    if (!std::isfinite(offset.distance)) {
-        why = "offset distance not finite";
-        return {};
-    }
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
+    const g5r_CgmOffsetSurface& offset = values.offset;
     Kit_SmartPtr<Kit_Surface> basis = DecodeBasisSurface(object, map, why);
     if (!basis || std::abs(offset.distance) <= kLeastOffset) return basis;
     Kit_SmartPtr<Kit_Surface> surface = Kit_OffsetSurface::create(basis, offset.distance);
@@ -64,25 +62,20 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeTransformedSurface(const g5r
                                                                        g5r_CgmParameterMap& map,
                                                                        std::string& why)
 {
-    g5r_CgmTransformedSurface placed;
-    g5r_cgm_layout_transformed_surface(in, placed);
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
+    const g5r_CgmTransformedSurface& placed = values.transformed;
     Kit_vec axes[3] = {Vec(placed.axes[0]), Vec(placed.axes[1]), Vec(placed.axes[2])};
     const Kit_pnt origin(placed.origin.x, placed.origin.y, placed.origin.z);
-    const double sx = axes[0].Norm(), sy = axes[1].Norm(), sz = axes[2].Norm();
-    if (!std::isfinite(sx + sy + sz + origin.x + origin.y + origin.z) || !(sx > 1e-12) ||
-        !(sy > 1e-12) || !(sz > 1e-12)) {
-        why = "placement axes refused";
-        return {};
-    }
     Kit_SmartPtr<Kit_Surface> basis = DecodeBasisSurface(object, map, why);
     if (!basis) return {};
     double scale = 1;
     // A torus scaled alike in every direction stays a torus: unit axes and
     // the factor as the scale.
-    if (basis->IsKindOf(Kit_ToroidalSurface::kClassId) && std::abs(sx - 1) > 1e-8 &&
-        std::abs(sx - sy) < 1e-8 && std::abs(sx - sz) < 1e-8 && std::abs(sz - sy) < 1e-8) {
-        for (Kit_vec& axis : axes) axis.Normalize();
-        scale = sx;
+    if (basis->IsKindOf(Kit_ToroidalSurface::kClassId) && values.uniform &&
+        std::abs(values.scale - 1) > 1e-8) {
+        for (int i = 0; i < 3; ++i) axes[i] = Vec(values.axes[i]);
+        scale = values.scale;
     }
     Kit_SmartPtr<Kit_Surface> surface = Kit_TransformedSurface::create(
         basis, Kit_transfo(axes[0], axes[1], axes[2], origin, scale));

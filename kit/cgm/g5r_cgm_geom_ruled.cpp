@@ -1,9 +1,11 @@
 // Ruled surfaces (240, 243) on the direct road: the two Hermite curves of the
 // record become degree-5 NURBS curves over their own nodes, and the kit's
-// ruled surface joins them. The stream's v runs from w on the first curve
-// to z on the second; the kit's from 0 to 1, so the fins' v is mapped.
+// ruled surface joins them as the decode step moved them to the ends of the
+// stored v range; the kit's v runs from 0 to 1 over it, so the fins' v is
+// mapped.
 #include <cmath>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_geom_nurbs.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -16,20 +18,11 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRuledSurface(std::int32_t ty
                                                                  g5r_CgmParameterMap& map,
                                                                  std::string& why)
 {
-    g5r_CgmRuledSurface ruled;
-    if (type == g5r_CgmType::Ruled) {
-        g5r_cgm_layout_ruled_surface_240(in, ruled);
-    } else {
-        g5r_cgm_layout_ruled_surface(in, ruled);
-    }
-    const double length = ruled.z - ruled.w;
-    if (!std::isfinite(ruled.w) || !std::isfinite(length) || std::abs(length) < 1e-12) {
-        why = "ruled surface whose curves share one v";
-        return {};
-    }
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_decode_surface(in, type, values, why)) return {};
     Kit_SmartPtr<Kit_Curve> curves[2];
     for (int i = 0; i < 2; ++i) {
-        curves[i] = g5r_cgm_hermite_curve(ruled.curves[i], why);
+        curves[i] = g5r_cgm_kit_nurbs_curve(values.rails[i], why);
         if (!curves[i]) {
             why = (i == 0 ? "first curve: " : "second curve: ") + why;
             return {};
@@ -40,7 +33,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRuledSurface(std::int32_t ty
         why = "ruled surface refused by the kit";
         return {};
     }
-    map.vScale = 1 / length;
-    map.vOffset = -ruled.w / length;
+    map.vScale = values.vScale;
+    map.vOffset = values.vOffset;
     return surface;
 }

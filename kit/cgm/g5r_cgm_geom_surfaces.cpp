@@ -165,19 +165,13 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
                                                               g5r_CgmParameterMap& map,
                                                               std::string& why)
 {
-    g5r_CgmExtrusion e;
-    g5r_cgm_layout_extrusion(in, e);
-    const Kit_vec direction(e.direction.x, e.direction.y, e.direction.z);
-    if (!(direction.Norm() > 1e-12) || !std::isfinite(direction.Norm()) ||
-        !std::isfinite(e.scale) || !std::isfinite(e.offset) || e.scale == 0) {
-        why = "extrusion direction or profile scale refused";
-        return {};
-    }
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
     Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, why);
     if (!profile) return {};
-    map.uScale = e.scale;
-    map.uOffset = e.offset;
-    return Kit_LinearExtrusionSurface::Create(profile, direction);
+    map.uScale = values.uScale;
+    map.uOffset = values.uOffset;
+    return Kit_LinearExtrusionSurface::Create(profile, Vec(values.extrusion.direction));
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& object,
@@ -228,29 +222,23 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRevolution(const g5r_CgmObje
                                                                g5r_CgmParameterMap& map,
                                                                std::string& why)
 {
-    g5r_CgmRevolution r;
-    g5r_cgm_layout_revolution(in, r);
-    const Kit_vec axis(r.axis.x, r.axis.y, r.axis.z);
-    const Kit_vec x(r.first.x, r.first.y, r.first.z);
-    const Kit_vec y(r.second.x, r.second.y, r.second.z);
-    // A full turn runs over v in (0, 2 pi n / m): the angle is v m / n.
-    const double perRadian = r.divisor != 0 ? r.numerator / r.divisor : 0;
-    if (!(axis.Norm() > 1e-12) || !(x.Norm() > 1e-12) || !(y.Norm() > 1e-12) ||
-        !std::isfinite(axis.Norm() + x.Norm() + y.Norm()) || !(perRadian > 0) ||
-        !std::isfinite(perRadian)) {
-        why = "revolution axis, frame or turn refused";
-        return {};
-    }
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
+    const g5r_CgmRevolution& r = values.revolution;
     Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, why);
     if (!profile) return {};
     Kit_SmartPtr<Kit_Surface> surface = Kit_RevolutionSurface::Create(
-        profile, Kit_pnt(r.origin.x, r.origin.y, r.origin.z), axis, x, y);
+        profile, Pnt(r.origin), Vec(r.axis), Vec(r.first), Vec(r.second));
     if (!surface) {
         why = "revolution frame refused";
         return {};
     }
-    map.swap = true;
-    map.uScale = 1 / perRadian;
+    // The kit's surface takes the angle first.
+    map.swap = values.angleFirst;
+    map.uScale = values.vScale;
+    map.uOffset = values.vOffset;
+    map.vScale = values.uScale;
+    map.vOffset = values.uOffset;
     return surface;
 }
 

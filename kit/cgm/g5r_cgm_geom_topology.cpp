@@ -107,6 +107,97 @@ bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, st
     return false;
 }
 
+std::vector<std::int32_t> g5r_cgm_split_partners(g5r_CgmReader& reader, std::int32_t edgeKey)
+{
+    if (!reader.edgesIndexed) {
+        reader.edgesIndexed = true;
+        for (const std::unique_ptr<g5r_CgmObject>& object : reader.objects) {
+            std::int32_t a = 0, b = 0;
+            if (object->type != g5r_CgmType::Edge ||
+                !g5r_cgm_edge_vertices(reader, object->key, a, b) || a == b) {
+                continue;
+            }
+            reader.edgesByVertices[{std::min(a, b), std::max(a, b)}].push_back(object->key);
+        }
+    }
+    std::int32_t a = 0, b = 0;
+    if (!g5r_cgm_edge_vertices(reader, edgeKey, a, b) || a == b) return {};
+    const auto found = reader.edgesByVertices.find({std::min(a, b), std::max(a, b)});
+    if (found == reader.edgesByVertices.end()) return {};
+    std::vector<std::int32_t> partners;
+    for (std::int32_t key : found->second) {
+        if (key != edgeKey) partners.push_back(key);
+    }
+    return partners;
+}
+
+namespace {
+
+bool Same(double a, double b, double scale) { return std::abs(a - b) <= 1e-9 * scale; }
+
+// The range end t sits at: 0, 1, or -1 for neither.
+int RangeEnd(double t, const double range[2], double scale)
+{
+    if (Same(t, range[0], scale)) return 0;
+    if (Same(t, range[1], scale)) return 1;
+    return -1;
+}
+
+}  // namespace
+
+bool g5r_cgm_complete_split_half(g5r_CgmHalfEnds& own, const g5r_CgmHalfEnds& other, bool crossed,
+                                 const double range[2], bool first)
+{
+    g5r_CgmHalfEnds theirs;  // the other half's ends in this half's vertex order
+    for (int i = 0; i < 2; ++i) {
+        theirs.t[i] = other.t[crossed ? 1 - i : i];
+        theirs.listed[i] = other.listed[crossed ? 1 - i : i];
+    }
+    g5r_CgmHalfEnds mine = own, them = theirs;
+    bool filledMine[2] = {false, false}, filledThem[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        if (!mine.listed[i] && theirs.listed[i]) {
+            mine.t[i] = theirs.t[i];
+            mine.listed[i] = filledMine[i] = true;
+        }
+        if (!them.listed[i] && own.listed[i]) {
+            them.t[i] = own.t[i];
+            them.listed[i] = filledThem[i] = true;
+        }
+    }
+    own = mine;
+    if (!mine.listed[0] || !mine.listed[1] || !them.listed[0] || !them.listed[1]) {
+        return mine.listed[0] && mine.listed[1];
+    }
+    // Halves over the same parameters at the same vertices. Two edges that
+    // run the same way between their vertices over them are one piece twice
+    // (duplicates), not halves; ends outside the range give no seam.
+    const double scale = std::max(1.0, std::abs(range[1] - range[0]));
+    const bool sameHalf = Same(mine.t[0], them.t[0], scale) && Same(mine.t[1], them.t[1], scale);
+    if (!sameHalf || !crossed || !(range[0] < range[1])) return true;
+    for (double t : mine.t) {
+        if (t < range[0] - 1e-9 * scale || t > range[1] + 1e-9 * scale) return true;
+    }
+    // The end to move: one this half filled at a range end; none when only
+    // the other half filled one there (it moves); else the tie decides.
+    int move = -1;
+    bool theyFilled = false;
+    for (int i = 0; i < 2; ++i) {
+        const bool atEnd = RangeEnd(mine.t[i], range, scale) >= 0;
+        if (filledMine[i] && atEnd) move = i;
+        theyFilled = theyFilled || (filledThem[i] && RangeEnd(them.t[i], range, scale) >= 0);
+    }
+    if (move < 0 && !theyFilled && !first) {
+        const int a = RangeEnd(mine.t[0], range, scale), b = RangeEnd(mine.t[1], range, scale);
+        // A half over the whole range (both ends at range ends) is left alone.
+        if ((a >= 0) != (b >= 0)) move = a >= 0 ? 0 : 1;
+    }
+    if (move >= 0) {
+        own.t[move] = RangeEnd(mine.t[move], range, scale) == 0 ? range[1] : range[0];
+    }
+    return true;
+}
+
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face)
 {
@@ -201,7 +292,12 @@ std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint3
         g5r_CgmRecordCursor in(reader, *object);
         g5r_CgmShellFaceSense sense;
         g5r_cgm_layout_shell_face_sense(in, index, sense);
-        if (!sense.listed) return 255;
+        if (!sense.listed) {
+            Report(shellKey, g5r_CgmFailure::unreadable,
+                   "sense of face " + std::to_string(index) + " (taken as forward): kind " +
+                       std::to_string(sense.kind) + " not known");
+            return 255;
+        }
         if (sense.kind == 3) return sense.word == 1 ? 1 : 0;
         return sense.word != 1 ? 1 : 0;
     } catch (const std::exception& error) {
@@ -394,6 +490,60 @@ void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
     }
 }
 
+namespace {
+
+// The parameters of a curve at an edge's point-on-curves ends, in order;
+// quietly: the edge's own decode reports an end that does not read.
+g5r_CgmHalfEnds EndsOn(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t curve)
+{
+    g5r_CgmHalfEnds ends;
+    const g5r_CgmObject* edge = reader.FindObject(edgeKey);
+    if (edge == nullptr) return ends;
+    int i = 0;
+    for (std::int32_t child : edge->children) {
+        const g5r_CgmObject* end = reader.FindObject(child);
+        if (end == nullptr || end->type != g5r_CgmType::PointOnCurves) continue;
+        try {
+            g5r_CgmRecordCursor in(reader, *end);
+            g5r_CgmPointOnCurves point;
+            g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
+            ends.listed[i] = g5r_cgm_point_parameter(reader, *end, point, curve, ends.t[i]);
+        } catch (const std::exception&) {
+            ends.listed[i] = false;
+        }
+        if (++i == 2) break;
+    }
+    return ends;
+}
+
+// The range of a fin over a half of a closed edge split in two, completed
+// from the other half (see g5r_cgm_complete_split_half); ranged and range
+// as they were for any other edge.
+bool SplitHalfRange(g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t fin, bool ranged,
+                    double range[2])
+{
+    const std::vector<std::int32_t> partners = g5r_cgm_split_partners(reader, edgeKey);
+    double curveRange[2] = {0, 0};
+    if (partners.empty() || !g5r_cgm_curve_range(reader, fin, 0, curveRange)) return ranged;
+    std::int32_t a = 0, b = 0;
+    if (!g5r_cgm_edge_vertices(reader, edgeKey, a, b)) return ranged;
+    g5r_CgmHalfEnds own = EndsOn(reader, edgeKey, fin);
+    for (std::int32_t partner : partners) {
+        const g5r_CgmHalfEnds other = EndsOn(reader, partner, fin);
+        std::int32_t c = 0, d = 0;
+        if ((!other.listed[0] && !other.listed[1]) || !g5r_cgm_edge_vertices(reader, partner, c, d))
+            continue;
+        if (!g5r_cgm_complete_split_half(own, other, c == b, curveRange, edgeKey < partner))
+            return ranged;
+        range[0] = own.t[0];
+        range[1] = own.t[1];
+        return true;
+    }
+    return ranged;
+}
+
+}  // namespace
+
 bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop,
                                     bool outerLoop)
 {
@@ -443,6 +593,8 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         GiveInfo(*coedge, fin);
         double range[2] = {0, 0};
         bool ranged = EdgeRange(edgeKey, fin, range);
+        // A half of a closed edge split in two may list one end only.
+        if (!ClosedEdge(edgeKey)) ranged = SplitHalfRange(reader, edgeKey, fin, ranged, range);
         // Ends at one parameter on an edge between two vertices are no range
         // (a seam's fin whose end the point names by the wrong end of its
         // range): the fin is trimmed to its edge's curve instead.

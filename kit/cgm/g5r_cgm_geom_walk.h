@@ -17,6 +17,27 @@ class Kit_Face;
 bool g5r_cgm_edge_vertices(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t& a,
                            std::int32_t& b);
 
+// The other edges between the same two distinct vertices as edgeKey: the
+// halves of a closed edge split in two (none for other edges).
+std::vector<std::int32_t> g5r_cgm_split_partners(g5r_CgmReader& reader, std::int32_t edgeKey);
+
+// The parameters of one curve at the two ends of a half of a split closed
+// edge, in the half's own vertex order, and whether its ends list them.
+struct g5r_CgmHalfEnds {
+    double t[2] = {0, 0};
+    bool listed[2] = {false, false};
+};
+// Completes a half's ends on a closed curve from the other half's (crossed:
+// the other half's first vertex is this half's second). An end this half
+// does not list takes the other half's parameter at that vertex; when the
+// halves, running opposite ways between their vertices, then give each
+// vertex the same parameter, the half whose own record left out its end at
+// a range end of the curve (range: r0, r1, the same point) takes the other
+// range end, so the two halves part the curve. When neither or both left
+// one out, the half with first false moves. True when both ends are known.
+bool g5r_cgm_complete_split_half(g5r_CgmHalfEnds& own, const g5r_CgmHalfEnds& other, bool crossed,
+                                 const double range[2], bool first);
+
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face);
 

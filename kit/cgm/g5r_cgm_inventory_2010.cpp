@@ -14,6 +14,8 @@ namespace {
 
 // The longest newer head searched for the first record.
 constexpr std::int64_t kMaxNewerHead = 320;
+// The bytes between a head's identifier list and its first record.
+constexpr std::int64_t kMaxHeadTail = 32;
 
 void PutEdgeCurvesFirst(g5r_CgmReader& reader)
 {
@@ -226,23 +228,69 @@ bool g5r_CgmReader::FindNewerHeadRecords(std::int64_t area, std::int64_t headSta
     cursor.SetFlags(streamFlags);
     const std::int64_t last = std::min(area, headStart + kMaxNewerHead);
     for (std::int64_t start = headStart + 2; start < last; ++start) {
-        cursor.Seek(start);
-        if (!g5r_cgm_is_2010_record_tag(cursor.PeekByte())) {
-            continue;
+        const std::int32_t read = TrialRecords2010(area, start);
+        if (read > 0 && DeclaredCountBefore(headStart + 2, start, read, expected)) {
+            cursor.Seek(start);
+            return true;
         }
-        std::vector<std::unique_ptr<g5r_CgmObject>> trial;
-        std::vector<std::int32_t> unknown;
-        std::int32_t read = 0;
+    }
+    return FindRecordsAfterLongIdentifierList(area, headStart + 2, last, expected);
+}
+
+std::int32_t g5r_CgmReader::TrialRecords2010(std::int64_t area, std::int64_t start)
+{
+    CgmBaseReader& cursor = Cursor();
+    cursor.Seek(start);
+    if (!g5r_cgm_is_2010_record_tag(cursor.PeekByte())) return 0;
+    std::vector<std::unique_ptr<g5r_CgmObject>> trial;
+    std::vector<std::int32_t> unknown;
+    std::int32_t read = 0;
+    try {
+        read = ReadRecords2010(area, trial, unknown, -1, false);
+    } catch (const g5r_ReadError&) {
+        return 0;
+    }
+    const bool clean = cursor.Offset() == area || cursor.PeekByte() == 0x80;
+    return clean ? read : 0;
+}
+
+bool g5r_CgmReader::FindRecordsAfterLongIdentifierList(std::int64_t area, std::int64_t from,
+                                                       std::int64_t last, std::int32_t& expected)
+{
+    // A document with many identifiers (one per linked object) writes a list
+    // that runs past the searched window: each place a declared count may
+    // stand is read as count, identifier list, and the first record is
+    // looked for just after the list.
+    CgmBaseReader& cursor = Cursor();
+    for (std::int64_t at = from; at < last; ++at) {
+        std::int32_t declared = 0;
+        std::vector<std::int32_t> identifiers;
         try {
-            read = ReadRecords2010(area, trial, unknown, -1, false);
+            cursor.Seek(at);
+            std::int32_t consumed = 0;
+            std::int32_t nullFlag = 0;
+            declared = cursor.ReadTaggedInt(consumed, nullFlag);
+            if (nullFlag == 1 || declared < 1) continue;
+            if (cursor.PeekByte() == 0) cursor.Skip(1);
+            const std::int32_t count = cursor.ReadTaggedInt(consumed, nullFlag);
+            // An identifier takes a byte at least.
+            if (nullFlag == 1 || count < 1 || count > cursor.Remaining()) continue;
+            for (std::int32_t i = 0; i < count && nullFlag == 0; ++i) {
+                identifiers.push_back(cursor.ReadTaggedInt(consumed, nullFlag));
+            }
+            if (nullFlag == 1) continue;
         } catch (const g5r_ReadError&) {
             continue;
         }
-        const bool clean = cursor.Offset() == area || cursor.PeekByte() == 0x80;
-        if (read < 1 || !clean) {
-            continue;
-        }
-        if (DeclaredCountBefore(headStart + 2, start, read, expected)) {
+        // A list that ends inside the window was seen by the search before.
+        const std::int64_t listEnd = cursor.Offset();
+        if (listEnd < last) continue;
+        for (std::int64_t start = listEnd; start < std::min(area, listEnd + kMaxHeadTail);
+             ++start) {
+            if (TrialRecords2010(area, start) != declared) continue;
+            expected = declared;
+            report.declaredCount = declared;
+            report.identifiers = std::move(identifiers);
             cursor.Seek(start);
             return true;
         }

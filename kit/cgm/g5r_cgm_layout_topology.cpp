@@ -49,7 +49,9 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
         return;
     }
     SkipLead(in);
-    out.kind = static_cast<std::int16_t>(Raw16(in));
+    // The kind is an integer of the stream's coding (16 bits up to R19,
+    // compact in R20: 05 is 1, 0d is 3); the per-face words stay 16 bits.
+    out.kind = in.ReadShort();
     if (out.kind != 1 && out.kind != 3 && out.kind != -1) return;
     in.Skip(2 * std::int64_t{index});
     out.word = Raw16(in);

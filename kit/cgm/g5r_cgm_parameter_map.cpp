@@ -6,6 +6,8 @@
 //  2    | 5: a0 a1 . b0 b1 | linear from a0..a1 to b0..b1
 //  3    | 7: ... a b | (t - b) / a (the same when |a| <= 1e-8)
 //  5    | 5, n breaks, n targets | piecewise linear from breaks to targets
+//       |                        | (outside them: first to last break; with
+//       |                        | fewer than two: as kind 2)
 // A point on curves (14) often lists the curve on a surface and one of its
 // children, not the other child: an edge's ends on the second face's fin
 // come through this map, down through curves on surfaces nested in each
@@ -37,17 +39,22 @@ double Linear(double t, double a0, double a1, double b0, double b1)
     return b0 + (t - a0) * (b1 - b0) / (a1 - a0);
 }
 
+// Piecewise linear through the breaks; outside them, the line from the
+// first break to the last.
 bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
 {
     const std::vector<double>& a = entry.breaks;
     const std::vector<double>& b = entry.targets;
-    for (std::size_t j = 1; j < a.size() && j < b.size(); ++j) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t j = 1; j < n; ++j) {
         const double lo = std::min(a[j - 1], a[j]), hi = std::max(a[j - 1], a[j]);
         if (t < lo || t > hi || a[j] == a[j - 1]) continue;
         out = Linear(t, a[j - 1], a[j], b[j - 1], b[j]);
         return true;
     }
-    return false;
+    if (n < 2 || a[n - 1] == a[0]) return false;
+    out = Linear(t, a[0], a[n - 1], b[0], b[n - 1]);
+    return true;
 }
 
 // The point's parameter on curve key: counted from its span's start node on
@@ -109,7 +116,11 @@ bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size
             out = std::abs(v[5]) > 1e-8 ? (t - v[6]) / v[5] : t;
             return true;
         case 5:
-            return Segments(entry, t, out);
+            // Without two breaks, the linear map its values hold.
+            if (entry.breaks.size() >= 2) return Segments(entry, t, out);
+            if (v.size() < 5 || v[1] == v[0]) return false;
+            out = Linear(t, v[0], v[1], v[3], v[4]);
+            return true;
         default:
             return false;
     }
@@ -123,7 +134,19 @@ namespace {
 bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t, std::int32_t key,
              int depth, double& out)
 {
-    if (depth > kMaxWrapperDepth) return false;
+    if (depth > kMaxWrapperDepth || wrapper.children.empty()) return false;
+    // Child 0 shares the wrapper's parameter: down it no record is read
+    // (nor its layout needed).
+    const std::int32_t first = wrapper.children[0];
+    if (first == key) {
+        out = t;
+        return std::isfinite(out);
+    }
+    const g5r_CgmObject* inner = reader.FindObject(first);
+    if (inner != nullptr && inner != &wrapper && g5r_cgm_is_curve_on_surface(inner->type) &&
+        MapDown(reader, *inner, t, key, depth + 1, out)) {
+        return true;
+    }
     g5r_CgmCurveOnSurface curve;
     try {
         g5r_CgmRecordCursor in(reader, wrapper);
@@ -134,13 +157,13 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
                                         error.what());
         return false;
     }
-    for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
+    for (std::size_t i = 1; i < wrapper.children.size(); ++i) {
         if (wrapper.children[i] == key) {
             return g5r_cgm_map_wrapped_parameter(curve, i, t, out) && std::isfinite(out);
         }
     }
-    for (std::size_t i = 0; i < wrapper.children.size(); ++i) {
-        const g5r_CgmObject* inner = reader.FindObject(wrapper.children[i]);
+    for (std::size_t i = 1; i < wrapper.children.size(); ++i) {
+        inner = reader.FindObject(wrapper.children[i]);
         double at = 0;
         if (inner == nullptr || inner == &wrapper || !g5r_cgm_is_curve_on_surface(inner->type) ||
             !g5r_cgm_map_wrapped_parameter(curve, i, t, at) || !std::isfinite(at)) {

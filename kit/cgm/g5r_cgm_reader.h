@@ -90,6 +90,10 @@ public:
     std::vector<g5r_CgmLink> bodies;        // type 500
     std::int32_t axisSystemCounter = 0;
     std::map<std::int32_t, std::int32_t> bodyOfObject;
+    // Edges by their two distinct vertex keys (smaller first), built on
+    // first use by g5r_cgm_split_partners.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> edgesByVertices;
+    bool edgesIndexed = false;
     std::vector<std::u16string> axisSystemNames;
     std::vector<std::int32_t> faceObjects;
     std::array<std::int32_t, 601> loadCounters{};
@@ -133,6 +137,13 @@ protected:
     // then it is the declared count and the identifier list follows it.
     bool DeclaredCountBefore(std::int64_t from, std::int64_t start, std::int32_t read,
                              std::int32_t& expected);
+    // The records a trial read from start gives when it ends at the area's
+    // end or at the trailer; 0 otherwise (the cursor is left anywhere).
+    std::int32_t TrialRecords2010(std::int64_t area, std::int64_t start);
+    // The first record after an identifier list that ends past last, read
+    // from a declared count between from and last that the records match.
+    bool FindRecordsAfterLongIdentifierList(std::int64_t area, std::int64_t from,
+                                            std::int64_t last, std::int32_t& expected);
 
 private:
     std::span<const std::uint8_t> bytes_;

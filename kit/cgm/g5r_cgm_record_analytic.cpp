@@ -4,10 +4,12 @@
 #include <exception>
 #include <string>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_vector.h"
@@ -187,6 +189,13 @@ int g5r_cgm_axis_of_torus(g5r_CgmReader& reader, std::int32_t key, St_line* axis
 int g5r_cgm_axis_of_revolution(g5r_CgmReader& reader, std::int32_t key, St_line* axis,
                                double origin[3])
 {
-    return AxisThrough(reader, key, axis, origin, g5r_cgm_layout_revolution,
-                       &g5r_CgmRevolution::axis, &g5r_CgmRevolution::numerator);
+    g5r_CgmSurfaceValues values;
+    if (reader.GetObjectType(key) != g5r_CgmType::Revolution ||
+        !g5r_cgm_read_surface_values(reader, key, values)) {
+        return 1;
+    }
+    const g5r_CgmRevolution& r = values.revolution;
+    SymmetricAxis(axis, r.origin, r.axis, r.numerator, -1);
+    SetOrigin(origin, r.origin);
+    return 0;
 }

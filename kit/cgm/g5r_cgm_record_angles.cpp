@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/records/st_nurbs_cleanup.h"
@@ -130,10 +131,8 @@ bool g5r_cgm_rebase_torus_turn(St_surface_entity* surface, double targetBox[4])
 {
     if (!TrimmedOver(surface, 205)) return false;
     auto* torus = static_cast<St_rectangular_trimmed_surface*>(surface->item);
-    const double start = torus->v_start;
-    if (!std::isfinite(start) || !std::isfinite(torus->v_end) || std::fabs(start) < kTiny ||
-        torus->v_end - start > kTwoPi + 1e-6)
-        return false;
+    const double start = g5r_cgm_torus_turn_start(torus->v_start, torus->v_end);
+    if (start == 0) return false;
     const auto* basis = static_cast<const St_elementary_surface*>(torus->basis_surface->item);
     St_axis2_placement_3d* frame = basis ? basis->position : nullptr;
     if (!frame || !frame->axis || !frame->ref_direction) return false;
@@ -141,12 +140,11 @@ bool g5r_cgm_rebase_torus_turn(St_surface_entity* surface, double targetBox[4])
     St_cartesian_point& x = *frame->ref_direction;
     const double length = std::sqrt(z.x * z.x + z.y * z.y + z.z * z.z);
     if (!(length > kTiny)) return false;
-    const double n[3] = {z.x / length, z.y / length, z.z / length};
-    const double y[3] = {n[1] * x.z - n[2] * x.y, n[2] * x.x - n[0] * x.z, n[0] * x.y - n[1] * x.x};
-    const double c = std::cos(start), s = std::sin(start);
-    x.x = c * x.x + s * y[0];
-    x.y = c * x.y + s * y[1];
-    x.z = c * x.z + s * y[2];
+    const g5r_CgmXyz turned = g5r_cgm_turn_about_axis(
+        {z.x / length, z.y / length, z.z / length}, {x.x, x.y, x.z}, start);
+    x.x = turned.x;
+    x.y = turned.y;
+    x.z = turned.z;
     targetBox[2] -= start;
     targetBox[3] -= start;
     torus->v_end -= start;

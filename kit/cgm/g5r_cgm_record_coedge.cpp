@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_header.h"
 
@@ -27,6 +29,41 @@ std::int32_t VertexUse(g5r_CgmReader& reader, std::int32_t edge, std::int32_t ve
     if (reader.GetChild(edge, 1) == vertex) return reader.GetChild(edge, 3);
     if (reader.GetChild(edge, 2) == vertex) return reader.GetChild(edge, 4);
     return -1;
+}
+
+// A half of a closed edge split in two may list one end only on the
+// p-curve: completed from the other half (g5r_cgm_complete_split_half).
+void CompleteSplitHalf(g5r_CgmReader& reader, std::int32_t edge, std::int32_t pcurve,
+                       double value[2], std::int32_t span[2], std::uint8_t found[2])
+{
+    const std::vector<std::int32_t> partners = g5r_cgm_split_partners(reader, edge);
+    double range[2] = {0, 0};
+    if (partners.empty() || !g5r_cgm_curve_range(reader, pcurve, 0, range)) return;
+    g5r_CgmHalfEnds own;
+    for (int i = 0; i < 2; ++i) {
+        own.t[i] = value[i];
+        own.listed[i] = found[i] != 0;
+    }
+    for (std::int32_t partner : partners) {
+        g5r_CgmHalfEnds other;
+        std::int32_t spans[2] = {1, 1};
+        for (int i = 0; i < 2; ++i) {
+            other.t[i] =
+                g5r_cgm_vertex_parameter(reader, reader.GetChild(partner, 3 + i), pcurve, spans[i]);
+            other.listed[i] = Found(other.t[i]);
+        }
+        if (!other.listed[0] && !other.listed[1]) continue;
+        std::int32_t a = 0, b = 0, c = 0, d = 0;
+        const bool crossed = g5r_cgm_edge_vertices(reader, edge, a, b) &&
+                             g5r_cgm_edge_vertices(reader, partner, c, d) && c == b;
+        g5r_cgm_complete_split_half(own, other, crossed, range, edge < partner);
+        for (int i = 0; i < 2; ++i) {
+            if (!found[i] && own.listed[i]) span[i] = spans[crossed ? 1 - i : i];
+            value[i] = own.t[i];
+            found[i] = own.listed[i] ? 1 : 0;
+        }
+        return;
+    }
 }
 
 }  // namespace
@@ -160,6 +197,9 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     for (int i = 0; i < 2; ++i) {
         value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
         found[i] = Found(value[i]) ? 1 : 0;
+    }
+    if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
+        CompleteSplitHalf(reader, edge, pcurve, value, span, found);
     }
     if (kind == 1 && L.size() >= 5) {
         L[0] = L[3];

@@ -22,8 +22,6 @@ using namespace g5r_cgm_geometry;
 constexpr int32_t kKindLine = 100;
 constexpr int32_t kKindCircle = 111;
 constexpr int32_t kKindEllipse = 112;
-constexpr int32_t kKindHyperbola = 113;
-constexpr int32_t kKindParabola = 114;
 constexpr int32_t kKindNurbs = 126;
 constexpr int32_t kKindPolynomial = 151;
 constexpr int32_t kKindPlacement = 13;
@@ -185,44 +183,6 @@ void ReadLine2D(g5r_CgmRecordCursor& in, St_curve_entity* curve, double range[2]
 }
 
 // Parabola (153) and hyperbola (154): placement from the two directions.
-void ReadPlaneConic(g5r_CgmRecordCursor& in, bool parabola, St_curve_entity* curve, double range[2])
-{
-    g5r_CgmConicPlane c;
-    parabola ? g5r_cgm_layout_parabola_2d(in, c) : g5r_cgm_layout_hyperbola_2d(in, c);
-    const g5r_CgmXyz d{c.dx, c.dy, 0};
-    const g5r_CgmXyz axis = Cross(d, {c.ex, c.ey, 0});
-    St_kind_select* position = PlacementSelect({c.x, c.y, 0}, d, axis);
-    range[0] = c.t0;
-    range[1] = c.t1;
-    if (!parabola) {
-        St_conic* hyperbola = st_make<St_conic>();
-        hyperbola->position = position;
-        hyperbola->first = c.p;
-        hyperbola->second = c.q;
-        St_trimmed_curve* trimmed = Trim(curve, kKindHyperbola, hyperbola);
-        trimmed->trim1[0].set_parameter(c.t0);
-        trimmed->trim2[0].set_parameter(c.t1);
-        return;
-    }
-    St_parabola* record = st_make<St_parabola>();
-    record->position = position;
-    record->focal_distance = c.p / 2;
-    St_trimmed_curve* trimmed = Trim(curve, kKindParabola, record);
-    // Trim points on the parabola at the stored parameters; the trim
-    // parameter is the point's angle about the parabola's placement.
-    const double k = 4 * record->focal_distance;
-    for (int end = 0; end < 2; ++end) {
-        const double t = end == 0 ? c.t0 : c.t1;
-        const double X = t * t / std::sqrt(k * k + t * t);
-        double Y = std::sqrt(std::fabs(k * X));
-        if (t < 0) Y = -Y;
-        St_trim_value* trim = end == 0 ? trimmed->trim1 : trimmed->trim2;
-        trim[0].set_parameter(std::atan2(Y, X));
-        trim[1].set_point(
-            st_new_coords_xyz(c.x + X * c.dx + Y * c.ex, c.y + X * c.dy + Y * c.ey, 0));
-    }
-}
-
 }  // namespace
 
 St_polynomial_curve* g5r_cgm_hermite_polynomial(const g5r_CgmHermite& h)
@@ -340,7 +300,9 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
     return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
         switch (g5r_CgmType{type}) {
             case g5r_CgmType::EquationPCurve:
-                g5r_cgm_record_equation_pcurve(in, curve, range);
+            case g5r_CgmType::Parabola2D:
+            case g5r_CgmType::Hyperbola2D:
+                g5r_cgm_record_fitted_pcurve(in, type, curve, range);
                 break;
             case g5r_CgmType::Line2D:
                 ReadLine2D(in, curve, range);
@@ -348,12 +310,6 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
             case g5r_CgmType::Circle2D:
             case g5r_CgmType::Ellipse2D:
                 ReadConic(in, type, curve, range);
-                break;
-            case g5r_CgmType::Parabola2D:
-                ReadPlaneConic(in, true, curve, range);
-                break;
-            case g5r_CgmType::Hyperbola2D:
-                ReadPlaneConic(in, false, curve, range);
                 break;
             case g5r_CgmType::Hermite2D:
                 ReadHermite(in, type, curve, range);

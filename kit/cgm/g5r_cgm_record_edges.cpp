@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -28,6 +29,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kClose = 0.00001;
 // Points sampled along a curve without control points for its box.
 constexpr int kBoxSamples = 16;
+// Curves on surfaces nest a few levels deep; a cycle must not loop.
+constexpr int kMaxWrapperDepth = 8;
 
 bool IsPCurve(std::int32_t type)
 {
@@ -307,8 +310,7 @@ void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity
 }
 
 // Steps 3a-3g of reading a p-curve: bound it, take its box, read its surface.
-int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterList& list,
-               St_curve_entity* curve, St_surface_entity* surface, std::int32_t& surfaceType,
+int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const double* own, St_curve_entity* curve, St_surface_entity* surface, std::int32_t& surfaceType,
                double surfaceBox[4], double box[4], g5r_CgmCurveLimits* limits, int option)
 {
     const double remembered[4] = {box[0], box[1], box[2], box[3]};
@@ -324,12 +326,10 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmParameterLi
                                     limits->startRelative != 0, limits->end, limits->endSpan,
                                     limits->endRelative != 0, true);
         g5r_cgm_set_curve_parameter_scale(curve, 1.0);
-    } else if (!TrimmedOf(curve) && list.values.size() >= 3) {
-        const std::size_t n = list.values.size();
-        double p = list.values[n - 3], q = list.values[n - 2];
-        if (p > -100000 && q < 100000) {
-            g5r_cgm_build_bounded_curve(curve, p, 1, false, q, 1, false, true);
-        }
+    } else if (!TrimmedOf(curve) && own) {
+        // Else the wrapper's own range, when it has a usable one.
+        double p = own[0], q = own[1];
+        g5r_cgm_build_bounded_curve(curve, p, 1, false, q, 1, false, true);
     }
     if (St_trimmed_curve* trimmed = TrimmedOf(curve)) {
         if (trimmed->trim1[0].kind == kStTrimParameter) box[0] = trimmed->trim1[0].parameter();
@@ -477,36 +477,70 @@ int g5r_cgm_read_pcurve_and_surface(g5r_CgmReader& reader, std::int32_t key, St_
 {
     surfaceType = -1;
     if (!curve || !surface) return 1;
-    g5r_CgmParameterList list;
+    // Down the carriers of curves on surfaces to the curve: the wrapper's
+    // own range and the limits follow each carrier's parameter.
+    double own[2] = {0, 0};
+    bool ranged = false;
+    g5r_CgmCurveLimits carried;
+    if (limits) carried = *limits;
     std::int32_t work = key;
-    if (g5r_cgm_is_curve_on_surface(reader.GetObjectType(key))) {
-        g5r_cgm_read_curve_parameter_list(reader, key, -1, list);
-        work = reader.GetChild(key, 0);
+    for (int depth = 0; g5r_cgm_is_curve_on_surface(reader.GetObjectType(work)); ++depth) {
+        g5r_CgmObject* object = reader.LoadObject(work);
+        if (!object || object->children.empty() || depth >= kMaxWrapperDepth) return 1;
+        g5r_CgmCurveOnSurfaceValues values;
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            std::string why;
+            g5r_cgm_decode_curve_on_surface(in, *object, values, why);
+        } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
+            // Child 0 shares the wrapper's parameter: it is read unbounded
+            // by the wrapper, bounded by the limits.
+            reader.Problem(Pcatiav5r::Binary::g5r_format("curve on surfaces %d: ", work) +
+                           error.what());
+            values = g5r_CgmCurveOnSurfaceValues();
+            values.carrier = g5r_cgm_on_surface_carrier(reader, *object);
+        }
+        const std::size_t c = values.carrier;
+        const auto down = [&](double& t) {
+            return g5r_cgm_child_parameter(values, c, t, t);
+        };
+        if (ranged) ranged = down(own[0]) && down(own[1]);
+        if (!ranged && values.ranged) {
+            own[0] = values.range[0];
+            own[1] = values.range[1];
+            ranged = down(own[0]) && down(own[1]);
+        }
+        if (c != 0 && !g5r_cgm_is_unbounded(carried.start)) down(carried.start);
+        if (c != 0 && !g5r_cgm_is_unbounded(carried.end)) down(carried.end);
+        work = reader.GetChild(work, static_cast<std::int32_t>(c));
     }
+    g5r_CgmCurveLimits* bounds = limits ? &carried : nullptr;
     const std::int32_t type = reader.GetObjectType(work);
+    int result = 1;
     if (g5r_cgm_is_space_curve(type) && reader.GetChildCount(work) == 0) {
         // A 3D curve: no surface.
         double range[2] = {0, 0};
         if (g5r_cgm_read_space_curve(reader, work, curve, range) != 0) return 1;
-        if (limits) {
-            g5r_cgm_build_bounded_curve(curve, limits->start, limits->startSpan,
-                                        limits->startRelative != 0, limits->end, limits->endSpan,
-                                        limits->endRelative != 0, true);
+        if (bounds) {
+            g5r_cgm_build_bounded_curve(curve, bounds->start, bounds->startSpan,
+                                        bounds->startRelative != 0, bounds->end, bounds->endSpan,
+                                        bounds->endRelative != 0, true);
         }
-        return 0;
+        result = 0;
+    } else if (IsPCurve(type)) {
+        result = ReadPCurve(reader, work, ranged ? own : nullptr, curve, surface, surfaceType,
+                            surfaceBox, box, bounds, option);
+        if (result != 0) {
+            if (curve->item) st_free_entity(curve->kind, curve->item);
+            curve->kind = 0;
+            curve->item = nullptr;
+            if (surface->item) st_free_entity(surface->kind, surface->item);
+            surface->kind = 0;
+            surface->item = nullptr;
+        }
     }
-    if (!IsPCurve(type)) return 1;
-    if (ReadPCurve(reader, work, list, curve, surface, surfaceType, surfaceBox, box, limits,
-                   option) != 0) {
-        if (curve->item) st_free_entity(curve->kind, curve->item);
-        curve->kind = 0;
-        curve->item = nullptr;
-        if (surface->item) st_free_entity(surface->kind, surface->item);
-        surface->kind = 0;
-        surface->item = nullptr;
-        return 1;
-    }
-    return 0;
+    if (limits && result == 0) *limits = carried;
+    return result;
 }
 
 int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_types.h"
@@ -65,41 +66,6 @@ bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int d
         }
     }
     return false;
-}
-
-// Maps v through the breakpoints ab onto the targets bt (same length n).
-double MapThroughSegments(double v, const std::vector<double>& ab, const std::vector<double>& bt)
-{
-    const std::size_t n = ab.size();
-    auto map = [v](double a0, double a1, double b0, double b1) {
-        double value = v;
-        const double source[2] = {a0, a1}, target[2] = {b0, b1};
-        g5r_cgm_map_value(value, source, target);
-        return value;
-    };
-    std::size_t j = 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if (std::fabs(ab[k - 1] - v) < kTiny || (v > ab[k - 1] && v < ab[k]) ||
-            (v < ab[k - 1] && v > ab[k])) {
-            j = k;
-            break;
-        }
-    }
-    if (j != 0 && std::fabs(v - ab[j]) < kTiny) {
-        j = j + 1 < n ? j + 1 : 0;
-    }
-    if (j == 0) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (std::fabs(ab[i] - v) < kTiny) {
-                if (i + 1 < n && std::fabs(ab[i + 1] - v) < 1e-6) ++i;
-                if (i + 1 < n) return map(ab[i], ab[i + 1], bt[i], bt[i + 1]);
-                break;
-            }
-        }
-        return map(ab[0], ab[n - 1], bt[0], bt[n - 1]);
-    }
-    if (j > 1 && std::fabs(ab[j - 1] - ab[j]) < 1e-6) --j;
-    return map(ab[j - 1], ab[j], bt[j - 1], bt[j]);
 }
 
 // Replaces a trim point (releasing the old one) by the basis point at t.
@@ -302,35 +268,25 @@ int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::
     if (!g5r_cgm_find_object_path(reader, edgeCurve, pcurve, objects, indexes)) return 0;
     int result = 0;
     for (std::size_t level = 0; level < objects.size(); ++level) {
-        const std::int32_t k = indexes[level];
-        if (k <= 0) continue;
-        g5r_CgmParameterList list;
-        if (g5r_cgm_read_curve_parameter_list(reader, objects[level], k, list) != 0 ||
-            list.count < k) {
+        const auto k = static_cast<std::size_t>(indexes[level]);
+        if (indexes[level] <= 0) continue;
+        g5r_CgmObject* object = reader.LoadObject(objects[level]);
+        if (!object) continue;
+        g5r_CgmCurveOnSurfaceValues list;
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            std::string why;
+            if (!g5r_cgm_decode_curve_on_surface(in, *object, list, why)) continue;
+        } catch (const g5r_ReadError& error) {
+            reader.Problem(g5r_format("parameter list of object %d: ", objects[level]) +
+                           error.what());
             continue;
         }
-        const g5r_CgmParameterList::Arrays& entry = list.arrays[static_cast<std::size_t>(k - 1)];
-        bool segmented = !entry.breaks.empty();
-        if (segmented) {
-            segmented = false;
-            for (const auto& arrays : list.arrays) segmented |= arrays.breaks.size() > 1;
-        }
-        if (segmented) {
-            for (int i = 0; i < count; ++i) {
-                values[i] = MapThroughSegments(values[i], entry.breaks, entry.targets);
-            }
-            continue;
-        }
-        const std::vector<double>& L = list.values;
-        if (list.lastKind == 3) {
-            const std::size_t n = L.size();
-            const double a = n >= 5 ? L[n - 5] : 1.0, b = n >= 5 ? L[n - 4] : 0.0;
-            if (std::fabs(a) > kTiny) {
-                for (int i = 0; i < count; ++i) values[i] = (values[i] - b) / a;
-            }
-        } else if (L.size() >= 5) {
-            const double source[2] = {L[0], L[1]}, target[2] = {L[3], L[4]};
-            for (int i = 0; i < count; ++i) g5r_cgm_map_value(values[i], source, target);
+        if (k > list.stored.entries.size()) continue;
+        for (int i = 0; i < count; ++i) g5r_cgm_child_parameter(list, k, values[i], values[i]);
+        // A level mapped by a plain range, not by its own breaks or scale.
+        const g5r_CgmParameterEntry& entry = list.stored.entries[k - 1];
+        if (entry.kind == 1 || entry.kind == 2 || (entry.kind == 5 && entry.breaks.size() < 2)) {
             result = -1002;
         }
     }

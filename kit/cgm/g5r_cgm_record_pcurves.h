@@ -1,5 +1,6 @@
-// Degenerate fins' p-curves (155) on the record road: the equation record
-// fitted as the direct road fits it (g5r_cgm_equation_pcurve).
+// The p-curves of forms of their own on the record road: parabolas (153),
+// hyperbolas (154) and degenerate fins' equations (155), fitted from their
+// decoded values as the direct road fits them, over the stream's parameter.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 class g5r_CgmRecordCursor;
 
-// The equation's NURBS form into the reference (kind 126) over the stored
-// range, which range receives. Throws g5r_ReadError with the reason when
-// the record holds no equation of the known form or it does not fit.
-void g5r_cgm_record_equation_pcurve(g5r_CgmRecordCursor& in, St_curve_entity* curve,
-                                    double range[2]);
+// The p-curve's (153-155) NURBS form into the reference (kind 126) over
+// the stored range, which range receives (lowest first). Throws
+// g5r_ReadError with the reason when its values make no curve, it has no
+// usable range or it does not fit.
+void g5r_cgm_record_fitted_pcurve(g5r_CgmRecordCursor& in, std::int32_t type,
+                                  St_curve_entity* curve, double range[2]);

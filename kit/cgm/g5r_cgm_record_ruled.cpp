@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
@@ -39,14 +41,6 @@ St_bspline_curve* RailNurbs(const g5r_CgmHermite& rail, double t0, double t1)
     return nurbs;
 }
 
-bool Finite(const g5r_CgmRuledSurface& r)
-{
-    for (double v : {r.u0, r.u1, r.r0, r.r1, r.w, r.z}) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
@@ -54,23 +48,10 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
 {
     const std::int32_t type = reader.GetObjectType(key);
     if (!surface || (type != g5r_CgmType::GenericRuled && type != g5r_CgmType::Ruled)) return 1;
-    // 240 is the same surface with first derivatives only.
-    g5r_CgmRuledSurface r;
-    if (!(type == g5r_CgmType::GenericRuled
-              ? g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface, r)
-              : g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_ruled_surface_240, r))) {
-        return 1;
-    }
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_read_surface_values(reader, key, values)) return 1;
+    const g5r_CgmRuledSurface& r = values.ruled;
     const std::vector<double>& nodes = r.curves[0].nodes;
-    bool increasing = nodes.size() >= 2;
-    for (std::size_t i = 1; increasing && i < nodes.size(); ++i)
-        increasing = nodes[i] > nodes[i - 1];
-    // The rescale divides by the rails' v distance.
-    if (!increasing || !Finite(r) || !(std::fabs(r.z - r.w) > kTiny)) {
-        reader.Problem(Pcatiav5r::Binary::g5r_format(
-            "object %d of type %d: nodes that do not increase or rails at one v", key, type));
-        return 1;
-    }
     const double railStart = nodes.front(), railEnd = nodes.back();
     double F = box[0], E = box[1];
     if (!(std::fabs(box[1] - box[0]) > kTiny) || railStart > box[0] || !Limited(box[0]) ||

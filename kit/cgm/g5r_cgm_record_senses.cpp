@@ -20,7 +20,11 @@ std::int32_t g5r_cgm_read_face_sense(g5r_CgmReader& reader, std::int32_t shell, 
         reader.Problem(g5r_format("face senses of shell %d: ", shell) + error.what());
         return -1;
     }
-    if (!sense.listed) return -1;
+    if (!sense.listed) {
+        reader.Problem(g5r_format("face senses of shell %d: kind %d not known, face %d taken forward",
+                                  shell, sense.kind, index));
+        return -1;
+    }
     if (sense.kind == 3 && object->children.size() <= 1 && !singleFaceShells) return -1;
     return sense.word == 1 ? 0 : 1;
 }

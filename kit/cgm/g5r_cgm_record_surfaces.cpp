@@ -322,6 +322,22 @@ void RestrictToBox(St_surface_entity* surface, const double box[4])
 
 }  // namespace
 
+bool g5r_cgm_read_surface_values(g5r_CgmReader& reader, std::int32_t key,
+                                 g5r_CgmSurfaceValues& values)
+{
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return false;
+    std::string why;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        if (g5r_cgm_decode_surface(in, object->type, values, why)) return true;
+    } catch (const g5r_ReadError& error) {
+        why = error.what();
+    }
+    reader.Problem(g5r_format("object %d of type %d: ", key, object->type) + why);
+    return false;
+}
+
 int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
                          double box[4], std::int32_t& type, std::int32_t knotBases[2],
                          std::int32_t boxFlags)

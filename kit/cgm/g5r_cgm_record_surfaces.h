@@ -10,6 +10,13 @@
 #include "kit/records/st_surface_records.h"
 
 class g5r_CgmReader;
+struct g5r_CgmSurfaceValues;
+
+// The surface object's decoded values (g5r_cgm_decode_surface); false, the
+// reason reported on the reader, when it is missing, does not read or its
+// values make no surface.
+bool g5r_cgm_read_surface_values(g5r_CgmReader& reader, std::int32_t key,
+                                 g5r_CgmSurfaceValues& values);
 
 // Reads the surface object into the surface reference (its header's source
 // id takes the key). box: u min, u max, v min, v max (1e50 in magnitude:

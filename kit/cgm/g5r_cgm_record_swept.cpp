@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
@@ -80,14 +82,14 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
         sweptDepth >= kMaxSweptDepth)
         return 1;
     const DepthGuard guard;
-    g5r_CgmExtrusion e;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_extrusion, e)) return 1;
-    // The linear range and the translation of the profile along d.
-    double r0 = e.start > kTiny ? 0 : e.start;
-    double r1 = e.start > kTiny ? e.start + e.length : e.length;
-    double shift = e.start > kTiny ? 0 : e.start;
-    if ((Near(r0, -kUnlimitedLength) && Near(r1, kUnlimitedLength)) ||
-        (std::fabs(r0) > kUnlimitedLength && std::fabs(r1) > kUnlimitedLength)) {
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_read_surface_values(reader, key, values)) return 1;
+    const g5r_CgmExtrusion& e = values.extrusion;
+    // The linear range and the translation of the profile along d; one
+    // written as unlimited takes the caller's.
+    double r0 = values.linear[0], r1 = values.linear[1];
+    double shift = r0;
+    if (values.linearOpen) {
         r0 = box[2];
         r1 = box[3];
         shift = r0;
@@ -116,16 +118,17 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
     surface->item = extrusion;
     if (reader.GetChildCount(key) < 1) return 0;
 
-    const double s = e.scale, o = e.offset;
-    const bool scaled = std::fabs(s) > kTiny;
+    // The profile's own parameter is u * s + o (the decode's map); its
+    // stored limits are in that parameter.
+    const double s = values.uScale, o = values.uOffset;
     g5r_CgmCurveLimits limits;
-    limits.start = scaled ? (e.p0 - o) / s : e.p0;
-    limits.end = scaled ? (e.p1 - o) / s : e.p1;
+    limits.start = e.p0;
+    limits.end = e.p1;
     limits.startSpan = e.span0;
     limits.endSpan = e.span1;
     if (std::fabs(box[1] - box[0]) > kTiny) {
-        limits.start = scaled ? o + box[0] / s : box[0];
-        limits.end = scaled ? o + box[1] / s : box[1];
+        limits.start = o + box[0] * s;
+        limits.end = o + box[1] * s;
         limits.startRelative = limits.endRelative = 0;
     }
     St_curve_entity* profile = st_make<St_curve_entity>();
@@ -151,7 +154,7 @@ int g5r_cgm_read_extrusion(g5r_CgmReader& reader, std::int32_t key, St_surface_e
     swept->kind = 126;
     swept->item = nurbs;
     extrusion->swept_curve = swept;
-    const double u0 = (limits.start - o) * s, u1 = (limits.end - o) * s;
+    const double u0 = (limits.start - o) / s, u1 = (limits.end - o) / s;
     box[0] = std::min(u0, u1);
     box[1] = std::max(u0, u1);
     return 0;
@@ -162,9 +165,10 @@ namespace {
 // The profile range of a revolution from its stored limits, its sense and
 // the caller's box (u the profile range). Rules in the order the stream's
 // writer applies them; unlimited ends (1e6) take the box.
-void ProfileRange(g5r_CgmReader& reader, std::int32_t profileKey, const g5r_CgmRevolution& r,
+void ProfileRange(g5r_CgmReader& reader, std::int32_t profileKey, const g5r_CgmSurfaceValues& v,
                   double box[4], double& p0, double& p1, std::int32_t& f0, std::int32_t& f1)
 {
+    const g5r_CgmRevolution& r = v.revolution;
     p0 = r.u0;
     p1 = r.u1;
     f0 = r.limited0;
@@ -174,7 +178,7 @@ void ProfileRange(g5r_CgmReader& reader, std::int32_t profileKey, const g5r_CgmR
     // unlimited bound never becomes a profile end.
     const bool loLimited = Limited(uLo), hiLimited = Limited(uHi);
     const bool boxRange = loLimited && hiLimited && std::fabs(uHi - uLo) > kTiny;
-    if (Near(p0, -kUnlimitedLength) || (p0 > uHi && f0 == 1) || p0 < -kUnlimitedLength) {
+    if (v.profileOpen[0] || (p0 > uHi && f0 == 1)) {
         if (loLimited) p0 = uLo;
         f0 = 1;
         if (hiLimited) p1 = uHi;
@@ -250,13 +254,11 @@ int g5r_cgm_read_revolution(g5r_CgmReader& reader, std::int32_t key, St_surface_
         sweptDepth >= kMaxSweptDepth)
         return 1;
     const DepthGuard guard;
-    g5r_CgmRevolution r;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_revolution, r)) return 1;
-    // v counts turns scaled by k; a zero or unreadable scale has no turn.
-    const double k = r.divisor != 0 ? r.numerator / r.divisor : 0;
-    if (!std::isfinite(k) || std::fabs(k) < kTiny || reader.GetChildCount(key) < 1) {
-        reader.Problem(Pcatiav5r::Binary::g5r_format(
-            "object %d of type 211: no turn scale or no profile", key));
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_read_surface_values(reader, key, values)) return 1;
+    const g5r_CgmRevolution& r = values.revolution;
+    if (reader.GetChildCount(key) < 1) {
+        reader.Problem(Pcatiav5r::Binary::g5r_format("object %d of type 211: no profile", key));
         return 1;
     }
     const std::int32_t profileKey = reader.GetChild(key, 0);
@@ -274,15 +276,15 @@ int g5r_cgm_read_revolution(g5r_CgmReader& reader, std::int32_t key, St_surface_
     trimmed->basis_surface = basis;
     trimmed->u_start = 0;
     trimmed->u_end = 1;
-    trimmed->v_start = r.w0 / k;
-    trimmed->v_end = r.w1 / k;
+    trimmed->v_start = values.angles[0];
+    trimmed->v_end = values.angles[1];
     surface->header.source_id = key;
     surface->kind = 221;
     surface->item = trimmed;
 
     double p0 = 0, p1 = 0;
     std::int32_t f0 = 0, f1 = 0;
-    ProfileRange(reader, profileKey, r, box, p0, p1, f0, f1);
+    ProfileRange(reader, profileKey, values, box, p0, p1, f0, f1);
     g5r_CgmCurveLimits limits;
     limits.start = p0;
     limits.end = p1;
@@ -290,11 +292,11 @@ int g5r_cgm_read_revolution(g5r_CgmReader& reader, std::int32_t key, St_surface_
     limits.endSpan = f1;
     limits.startRelative = f0 == 1 ? 0 : 1;
     limits.endRelative = f1 == 1 ? 0 : 1;
-    if (Limited(box[2])) trimmed->v_start = std::min(trimmed->v_start, box[2] / k);
-    if (Limited(box[3])) trimmed->v_end = std::max(trimmed->v_end, box[3] / k);
+    if (Limited(box[2])) trimmed->v_start = std::min(trimmed->v_start, box[2] * values.vScale);
+    if (Limited(box[3])) trimmed->v_end = std::max(trimmed->v_end, box[3] * values.vScale);
     trimmed->u_sense = trimmed->v_sense = 1;
     box[2] = 0;
-    box[3] = 2 * kPi * k;
+    box[3] = 2 * kPi / values.vScale;
 
     St_curve_entity* profile = st_make<St_curve_entity>();
     St_bspline_curve* nurbs = nullptr;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_bent.h"
@@ -46,8 +47,9 @@ int ReadOffset(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surfa
 {
     const g5r_CgmObject* object = reader.LoadObject(key);
     if (!object || object->children.empty()) return 1;
-    g5r_CgmOffsetSurface stored;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_offset_surface, stored)) return 1;
+    g5r_CgmSurfaceValues values;
+    if (!g5r_cgm_read_surface_values(reader, key, values)) return 1;
+    const g5r_CgmOffsetSurface& stored = values.offset;
     if (boxFlags & 1) {
         box[0] = std::min(box[0], stored.box[0]);
         box[1] = std::max(box[1], stored.box[1]);
@@ -139,26 +141,18 @@ int ReadComposite(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* su
     return result;
 }
 
-// The placement of a 246: axes of one length become a unit frame scaled by
-// that length; others stay as stored with scale 1.
-St_transformation* Placement(const g5r_CgmTransformedSurface& placed)
+// The placement of a 246 as decoded.
+St_transformation* Placement(const g5r_CgmSurfaceValues& placed)
 {
-    double norms[3];
-    for (int i = 0; i < 3; ++i) {
-        const g5r_CgmXyz& a = placed.axes[i];
-        norms[i] = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    }
-    const bool uniform = std::fabs(norms[0] - norms[1]) < kTiny &&
-                         std::fabs(norms[0] - norms[2]) < kTiny && norms[0] > kTiny;
     St_transformation* t = st_new_transformation();
     St_cartesian_point** axes[3] = {&t->x_axis, &t->y_axis, &t->z_axis};
     for (int i = 0; i < 3; ++i) {
         const g5r_CgmXyz& a = placed.axes[i];
-        const double n = uniform ? norms[0] : 1.0;
-        *axes[i] = st_new_cartesian_point_xyz(a.x / n, a.y / n, a.z / n);
+        *axes[i] = st_new_cartesian_point_xyz(a.x, a.y, a.z);
     }
-    t->origin = st_new_coords_xyz(placed.origin.x, placed.origin.y, placed.origin.z);
-    t->scale = uniform ? norms[0] : 1.0;
+    const g5r_CgmXyz& o = placed.transformed.origin;
+    t->origin = st_new_coords_xyz(o.x, o.y, o.z);
+    t->scale = placed.scale;
     return t;
 }
 
@@ -182,10 +176,8 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
                     double box[4], std::int32_t& type, std::int32_t knotBases[2],
                     std::int32_t boxFlags)
 {
-    g5r_CgmTransformedSurface placed;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_transformed_surface, placed)) {
-        return 1;
-    }
+    g5r_CgmSurfaceValues placed;
+    if (!g5r_cgm_read_surface_values(reader, key, placed)) return 1;
     const std::int32_t child = FirstChild(reader, key);
     type = reader.GetObjectType(child);
     if (child < 0 || type == g5r_CgmType::Plane || type == g5r_CgmType::Bent ||

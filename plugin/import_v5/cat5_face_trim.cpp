@@ -1,6 +1,7 @@
 #include "plugin/import_v5/cat5_face_trim.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
+#include "kit/surfaces/kit_surface.h"
 #include "platform/host/host_db.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/shell/mc_tools_surface_eval.h"
@@ -41,7 +43,86 @@ void NurbsParams(Kit_NurbsCurve& nurbs, double t0, double t1, std::vector<double
     out.push_back(t1);
 }
 
+using Point3 = std::array<double, 3>;
+
+double Distance(const std::pair<double, double>& a, const std::pair<double, double>& b)
+{
+    return std::hypot(a.first - b.first, a.second - b.second);
+}
+
+double Distance3(const Point3& a, const Point3& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+void Reverse(Cat5TrimRun& run)
+{
+    std::reverse(run.uv.begin(), run.uv.end());
+    std::swap(run.first, run.last);
+}
+
 }  // namespace
+
+void cat5_ChainTrimRuns(std::vector<Cat5TrimRun>& runs)
+{
+    const std::size_t n = runs.size();
+    if (n < 2) return;
+    double lo[5], hi[5];
+    std::fill(lo, lo + 5, HUGE_VAL);
+    std::fill(hi, hi + 5, -HUGE_VAL);
+    const auto widen = [&](int from, const double* x, int count) {
+        for (int c = 0; c < count; ++c) {
+            lo[from + c] = std::min(lo[from + c], x[c]);
+            hi[from + c] = std::max(hi[from + c], x[c]);
+        }
+    };
+    for (const Cat5TrimRun& run : runs) {
+        if (run.uv.empty()) return;
+        for (const auto& [u, v] : run.uv) {
+            const double uv[2] = {u, v};
+            widen(0, uv, 2);
+        }
+        widen(2, run.first.data(), 3);
+        widen(2, run.last.data(), 3);
+    }
+    const double size_uv = std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
+    const double size_xyz = std::hypot(hi[2] - lo[2], hi[3] - lo[3], hi[4] - lo[4]);
+    if (!std::isfinite(size_uv) || !std::isfinite(size_xyz)) return;
+    // The far end meets (within a twentieth of the loop) and the near end
+    // clearly misses (by more than rounding: a ten-thousandth still meets).
+    const auto turns = [](double near, double far, double size) {
+        return size > 0 && far <= 0.05 * size && near > 1e-4 * size && far < 0.5 * near;
+    };
+    // The surface decides where it tells (a cone's apex, a seam: ends that
+    // meet there lie apart in the parameters); the parameters decide where
+    // it does not (a run along a pole).
+    const auto turn = [&](const Point3& end3, const Point3& first3, const Point3& last3,
+                          const std::pair<double, double>& end, const Cat5TrimPoints& next) {
+        const double near3 = Distance3(end3, first3), far3 = Distance3(end3, last3);
+        if (turns(near3, far3, size_xyz)) return true;
+        if (turns(far3, near3, size_xyz)) return false;
+        return turns(Distance(end, next.front()), Distance(end, next.back()), size_uv);
+    };
+    // The first run turns when its start, not its end, meets the second.
+    Cat5TrimRun& first = runs[0];
+    const Cat5TrimRun& second = runs[1];
+    const auto meets = [&](const Point3& p3, const std::pair<double, double>& p) {
+        return std::make_pair(std::min(Distance3(p3, second.first), Distance3(p3, second.last)),
+                              std::min(Distance(p, second.uv.front()), Distance(p, second.uv.back())));
+    };
+    const auto [end3, end] = meets(first.last, first.uv.back());
+    const auto [start3, start] = meets(first.first, first.uv.front());
+    if (turns(end3, start3, size_xyz) ||
+        (!turns(start3, end3, size_xyz) && turns(end, start, size_uv))) {
+        Reverse(first);
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        const Cat5TrimRun& previous = runs[k - 1];
+        if (turn(previous.last, runs[k].first, runs[k].last, previous.uv.back(), runs[k].uv)) {
+            Reverse(runs[k]);
+        }
+    }
+}
 
 std::vector<double> cat5_SampleEdgeParams(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance)
 {
@@ -202,6 +283,12 @@ void CDomain::SampleLoops(const Kit_SmartPtr<Kit_Face>& face)
     m_points.clear();
     m_boundaries.clear();
     m_loopCount = face->GetNumChildren();
+    const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    m_surface = surface.get();
+    struct Forget {
+        Kit_Surface*& surface;
+        ~Forget() { surface = nullptr; }
+    } forget{m_surface};
     for (int i = 0; i < m_loopCount; ++i) {
         Kit_SmartPtr<Kit_Loop> loop;
         if (face->GetLoop(i, loop) != kitNoError || !loop) Fail(3);
@@ -216,14 +303,18 @@ void CDomain::AddLoop(const Kit_SmartPtr<Kit_Loop>& loop)
     const int coedges = loop->GetNumChildren();
     if (coedges <= 0) Fail(3);
     const std::size_t s = m_points.size();
+    std::vector<Cat5TrimRun> runs(static_cast<std::size_t>(coedges));
     for (int i = 0; i < coedges; ++i) {
         Kit_SmartPtr<Kit_Coedge> coedge;
         std::uint8_t orientation = 1;
         if (loop->GetCoedge(i, coedge, orientation) != kitNoError || !coedge) Fail(4);
         Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         if (!pcurve) Fail(6);
-        Cat5TrimPoints list;
-        AddCoedge(coedge, pcurve, list, orientation == 0);
+        AddCoedge(coedge, pcurve, runs[static_cast<std::size_t>(i)], orientation == 0);
+    }
+    cat5_ChainTrimRuns(runs);
+    for (const Cat5TrimRun& run : runs) {
+        const Cat5TrimPoints& list = run.uv;
         if (!list.empty() && m_points.size() > s && SameUV(m_points.back(), list.front())) {
             m_points.pop_back();
         }
@@ -289,8 +380,9 @@ void CDomain::RefineSpan(Kit_Curve& pcurve, const Sample& a, const Sample& b, in
 }
 
 void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
-                        const Kit_SmartPtr<Kit_Curve>& pcurve, Cat5TrimPoints& list, bool backwards)
+                        const Kit_SmartPtr<Kit_Curve>& pcurve, Cat5TrimRun& run, bool backwards)
 {
+    Cat5TrimPoints& list = run.uv;
     Kit_SmartPtr<Kit_Edge> edge;
     if (coedge->GetEdge(edge) != kitNoError || !edge) Fail(4);
     Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
@@ -303,9 +395,17 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
     if ((forward && backwards) || (!forward && !backwards)) {
         std::reverse(params.begin(), params.end());
     }
-    const double c = pcurve->GetStartParameter(), d = pcurve->GetEndParameter();
+    double c = pcurve->GetStartParameter(), d = pcurve->GetEndParameter();
     const std::size_t n = params.size();
     const bool degenerate = !(std::fabs(b - a) > 1e-300);
+    // A p-curve turned the wrong way (two edges that meet at both ends
+    // chain either way round) would trim the face to the wrong side.
+    if (!degenerate && (backwards ? RunsAgainstEdge(*curve, params.front(), params.back(),
+                                                    *pcurve, d, c)
+                                  : RunsAgainstEdge(*curve, params.front(), params.back(),
+                                                    *pcurve, c, d))) {
+        std::swap(c, d);
+    }
     Sample previous;
     for (std::size_t k = 0; k < n; ++k) {
         double t;
@@ -318,10 +418,36 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
             t = (params[k] - a) / (b - a) * (d - c) + c;
         }
         const Sample sample = EvalSample(*pcurve, t);
+        if (k == 0) std::copy(sample.p, sample.p + 3, run.first.begin());
+        if (k + 1 == n) std::copy(sample.p, sample.p + 3, run.last.begin());
         if (k > 0) RefineSpan(*pcurve, previous, sample, 0, list);
         list.emplace_back(sample.uv[0], sample.uv[1]);
         previous = sample;
     }
+}
+
+bool CDomain::RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve,
+                              double p0, double p1) const
+{
+    if (m_surface == nullptr) return false;
+    const auto on_surface = [&](double t, Kit_pnt& out) {
+        Kit_pnt q;
+        return pcurve.EvaluatePoint(t, q) == kitNoError &&
+               m_surface->EvaluatePoint(q.x, q.y, out) == kitNoError;
+    };
+    // Ends and quarters: the quarters tell the way round a closed edge.
+    double along = 0, against = 0;
+    for (const double f : {0.0, 0.25, 0.75, 1.0}) {
+        Kit_pnt e, same, other;
+        if (edge.EvaluatePoint(e0 + f * (e1 - e0), e) != kitNoError ||
+            !on_surface(p0 + f * (p1 - p0), same) || !on_surface(p1 + f * (p0 - p1), other)) {
+            return false;
+        }
+        along += (e - same).Norm();
+        against += (e - other).Norm();
+    }
+    if (!std::isfinite(along) || !std::isfinite(against)) return false;
+    return against < 0.5 * along;
 }
 
 void CDomain::Finish()

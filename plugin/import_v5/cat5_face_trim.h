@@ -4,6 +4,7 @@
 // is also the translation context of the face's surface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -30,6 +31,17 @@ constexpr int kMaxCircleSteps = 20000;
 
 // The parameters at which an edge curve is sampled (tolerance in mm).
 std::vector<double> cat5_SampleEdgeParams(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance);
+
+// The trim points of one coedge and where they begin and end on the surface.
+struct Cat5TrimRun {
+    Cat5TrimPoints uv;
+    std::array<double, 3> first{}, last{};
+};
+
+// Turns the runs of a loop's coedges, in loop order, so that each begins
+// where the one before it ends; runs whose ends meet neither way, or
+// either way, stay as they are.
+void cat5_ChainTrimRuns(std::vector<Cat5TrimRun>& runs);
 
 namespace mc {
 
@@ -89,7 +101,11 @@ private:
     void SampleLoops(const Kit_SmartPtr<Kit_Face>& face);
     void AddLoop(const Kit_SmartPtr<Kit_Loop>& loop);
     void AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge, const Kit_SmartPtr<Kit_Curve>& pcurve,
-                   Cat5TrimPoints& list, bool backwards);
+                   Cat5TrimRun& run, bool backwards);
+    // True when the p-curve, run from p0 to p1, goes the other way round
+    // from its edge run from e0 to e1 (both held on the face's surface).
+    bool RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve, double p0,
+                         double p1) const;
     Sample EvalSample(Kit_Curve& pcurve, double t);
     void RefineSpan(Kit_Curve& pcurve, const Sample& a, const Sample& b, int depth,
                     Cat5TrimPoints& list);
@@ -106,6 +122,8 @@ private:
     Cat5TrimPoints m_points;
     Cat5Boundaries m_boundaries;
     int m_loopCount = 0;
+    // The face's surface while its loops are sampled.
+    Kit_Surface* m_surface = nullptr;
 };
 
 }  // namespace mc

@@ -1,6 +1,7 @@
 #include "plugin/import_v5/cat5_shell_import.h"
 
 #include <array>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -51,6 +52,13 @@ public:
     VisibilityScope& operator=(const VisibilityScope&) = delete;
 };
 
+// A (u0, u1, v0, v1) box past any real part on every side.
+bool Unbounded(const double box[4])
+{
+    constexpr double kFar = 100000;
+    return box[0] < -kFar && box[1] > kFar && box[2] < -kFar && box[3] > kFar;
+}
+
 void Record(int catia_id, db_list_ent_type* handle) { cat5_RecordEntity(catia_id, handle); }
 
 }  // namespace
@@ -93,7 +101,15 @@ bool cat5_IsInfinitePlaneBody(const Kit_SmartPtr<Kit_Body>& body)
         if (surface->IsTrimmed()) {
             double box[4];
             if (surface->GetTrimUVBox(box) != kitNoError) return false;
-            if (!(box[0] < -100000 && box[1] > 100000 && box[2] < -100000 && box[3] > 100000)) {
+            if (!Unbounded(box)) return false;
+        }
+        // An unlimited plane under a face its own edges bound (a fill of a
+        // planar outline) is a face, not a reference plane.
+        Kit_UVBox domain;
+        if (face->GetDomain(domain) == kitNoError) {
+            const double box[4] = {domain.umin, domain.umax, domain.vmin, domain.vmax};
+            const bool set = domain.umax > domain.umin && domain.vmax > domain.vmin;
+            if (set && std::isfinite(box[0] + box[1] + box[2] + box[3]) && !Unbounded(box)) {
                 return false;
             }
         }

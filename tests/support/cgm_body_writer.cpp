@@ -44,6 +44,18 @@ void AppendSolid(std::vector<CgmRecord>& records, std::int32_t firstFace, int co
     records.push_back({500, shellKey + 3, {shellKey + 2}, body.Take()});
 }
 
+// count vertices from vertex on, each with its point (13, no data) from point on.
+void AppendVertices(std::vector<CgmRecord>& records, std::int32_t point, std::int32_t vertex,
+                    int count)
+{
+    for (int i = 0; i < count; ++i) {
+        records.push_back({13, point + i, {}, {}});
+        CgmValues data;
+        data.Tagged(0);
+        records.push_back({510, vertex + i, {point + i}, data.Take()});
+    }
+}
+
 std::array<double, 3> Corner(int i, double size)
 {
     return {(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size};
@@ -295,12 +307,7 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
     using K = CgmArcKeys;
     constexpr double kQuarter = 1.5707963267948966;
     std::vector<CgmRecord> records;
-    for (int i = 0; i < 2; ++i) {
-        records.push_back({13, K::point + i, {}, {}});
-        CgmValues vertex;
-        vertex.Tagged(0);
-        records.push_back({510, K::vertex + i, {K::point + i}, vertex.Take()});
-    }
+    AppendVertices(records, K::point, K::vertex, 2);
     // The arc's ends on the listed fin, along its arc: 0 at (r, 0, 0).
     const std::int32_t listed = lineListed ? K::line : K::circle;
     records.push_back({192, K::curve, {K::line, K::circle}, {}});
@@ -336,16 +343,52 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
     return records;
 }
 
+std::vector<CgmRecord> CgmSplitDiscRecords(double radius, CgmSplitListing listing)
+{
+    using K = CgmSplitDiscKeys;
+    constexpr double kPi = 3.141592653589793;
+    std::vector<CgmRecord> records;
+    AppendVertices(records, K::point, K::vertex, 2);
+    // 30: A at 0, 31: B at pi r, 32: A at 2 pi r; 33, 34 list the line only.
+    const double at[3] = {0, kPi * radius, 2 * kPi * radius};
+    for (int i = 0; i < 3; ++i)
+        records.push_back({14, K::ends + i, {K::circle}, CgmPointOnCurvesData({at[i]})});
+    for (int i = 3; i < 5; ++i)
+        records.push_back({14, K::ends + i, {K::other}, CgmPointOnCurvesData({0.5})});
+    std::int32_t firstEnds[2] = {K::ends, K::ends + 1}, secondEnds[2] = {K::ends + 1, K::ends + 2};
+    if (listing == CgmSplitListing::seamAsStart) secondEnds[1] = K::ends;
+    if (listing == CgmSplitListing::oneEndEach) {
+        firstEnds[1] = K::ends + 3;
+        secondEnds[1] = K::ends + 4;
+    }
+    records.push_back({192, K::curve, {K::circle}, {}});
+    CgmValues sense;
+    sense.Byte(1).Byte(0);
+    const std::vector<std::uint8_t> senseData = sense.Take();
+    records.push_back(
+        {511, K::first, {K::curve, K::vertex, K::vertex + 1, firstEnds[0], firstEnds[1]}, senseData});
+    records.push_back({511,
+                       K::second,
+                       {K::curve, K::vertex + 1, K::vertex, secondEnds[0], secondEnds[1]},
+                       senseData});
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    records.push_back({200, K::plane, {}, CgmPlaneData(origin, x, y)});
+    records.push_back({151, K::circle, {}, CgmCircle2DData(0, 0, radius, 0, 2 * kPi * radius)});
+    records.push_back({150, K::other, {}, CgmLine2DData(0, 0, 1, 0, 0, 1)});
+    CgmValues loop;
+    loop.Tagged(0).CgmShort(1).CgmShort(1).CgmShort(-1);
+    for (int k = 0; k < 2; ++k) loop.Short(0).Short(1).Short(1);
+    records.push_back({521, K::loop, {K::circle, K::first, K::circle, K::second}, loop.Take()});
+    records.push_back({512, K::face, {K::plane, K::loop}, {}});
+    AppendSolid(records, K::face, 1, K::shell);
+    return records;
+}
+
 std::vector<CgmRecord> CgmCubeRecords(double size)
 {
     using K = CgmCubeKeys;
     std::vector<CgmRecord> records;
-    for (int i = 0; i < 8; ++i) {
-        records.push_back({13, K::point + i, {}, {}});
-        CgmValues vertex;
-        vertex.Tagged(0);
-        records.push_back({510, K::vertex + i, {K::point + i}, vertex.Take()});
-    }
+    AppendVertices(records, K::point, K::vertex, 8);
     std::map<std::pair<int, int>, int> edgeIndex;
     for (const auto& face : kCubeFaces) {
         for (int k = 0; k < 4; ++k) {
@@ -445,12 +488,7 @@ std::vector<CgmRecord> CgmCylinderRecords(double radius, double height)
     using K = CgmCylinderKeys;
     const double turn = 2 * kCgmPi;
     std::vector<CgmRecord> records;
-    for (int i = 0; i < 2; ++i) {
-        records.push_back({13, K::point + i, {}, {}});
-        CgmValues vertex;
-        vertex.Tagged(0);
-        records.push_back({510, K::vertex + i, {K::point + i}, vertex.Take()});
-    }
+    AppendVertices(records, K::point, K::vertex, 2);
     // Edges: the two circles start and end at the seam's vertices.
     records.push_back({101, K::curve, {}, CgmCircleData(0, radius)});
     records.push_back({101, K::curve + 1, {}, CgmCircleData(height, radius)});

@@ -158,6 +158,32 @@ struct CgmArcKeys {
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
                                      const double circleRange[2]);
 
+// Keys of a disc: one plane face whose loop runs around the circle of
+// radius r about (0, 0) (t along the arc, 0 to 2 pi r) in two halves
+// between vertex A (t = 0, at (r, 0)) and vertex B (t = pi r): edge first
+// runs from A to B, edge second from B to A.
+struct CgmSplitDiscKeys {
+    static constexpr std::int32_t point = 1;    // 1, 2
+    static constexpr std::int32_t vertex = 11;  // 11 (A), 12 (B)
+    static constexpr std::int32_t curve = 20;   // the edges' curve on surfaces (192)
+    static constexpr std::int32_t first = 21;
+    static constexpr std::int32_t second = 24;
+    static constexpr std::int32_t ends = 30;  // 30..34 (type 14)
+    static constexpr std::int32_t plane = 40;
+    static constexpr std::int32_t circle = 42;  // the fin of both halves (151)
+    static constexpr std::int32_t other = 43;   // a line some ends list instead (150)
+    static constexpr std::int32_t loop = 51;
+    static constexpr std::int32_t face = 61;
+    static constexpr std::int32_t shell = 71;
+    static constexpr std::int32_t body = 74;
+};
+// How the halves' ends list the circle: each its own two ends (A as 0 for
+// first, 2 pi r for second); both A as 0 (one end of the closed range); or
+// each half one end only (first at A, second at B; their other end lists
+// the line only).
+enum class CgmSplitListing { own, seamAsStart, oneEndEach };
+std::vector<CgmRecord> CgmSplitDiscRecords(double radius, CgmSplitListing listing);
+
 // The unit cube [0, size]^3: body, lump, volume, shell, 6 faces, 6 loops,
 // 24 fins, 12 edges with line curves, 8 vertices with their points.
 std::vector<CgmRecord> CgmCubeRecords(double size = 1.0);

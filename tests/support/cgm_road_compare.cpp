@@ -11,6 +11,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -38,17 +39,31 @@ bool Decoded(g5r_CgmReader& reader, std::int32_t key, Decode decode, Values& val
 }
 
 // A curve's stored range in the stream's parameter: its decode's, or a
-// curve on a surface's own (its child 0's parameter).
+// curve on surfaces' own when usable (its child 0's parameter): across
+// that the roads bound the curve by the range.
 bool CurveRange(g5r_CgmReader& reader, std::int32_t key, double range[2])
 {
-    g5r_CgmCurveValues values;
-    if (g5r_cgm_decodes_curve(reader.GetObjectType(key))) {
-        if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object != nullptr && g5r_cgm_is_curve_on_surface(object->type)) {
+        g5r_CgmCurveOnSurfaceValues values;
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            std::string why;
+            if (!g5r_cgm_decode_curve_on_surface(in, *object, values, why) || !values.ranged) {
+                return false;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
         range[0] = values.range[0];
         range[1] = values.range[1];
-    } else if (!g5r_cgm_curve_range(reader, key, 0, range)) {
-        return false;
+        return true;
     }
+    g5r_CgmCurveValues values;
+    if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
+    range[0] = values.range[0];
+    range[1] = values.range[1];
+    // A line "unbounded" at +-1e7 still places its points.
     return std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] != range[1] &&
            std::fabs(range[1] - range[0]) < 1e9;
 }
@@ -97,11 +112,25 @@ std::vector<double> Across(double a, double b)
     return {a + 0.15 * (b - a), a + 0.5 * (b - a), a + 0.85 * (b - a)};
 }
 
-// The stream's (u, v) samples of a decoded surface, inside the ranges it
-// stores (the record road's trimmed form holds nothing beyond them).
-bool SurfaceSamples(const g5r_CgmSurfaceValues& v, std::vector<double>& us, std::vector<double>& vs,
-                    double& size)
+// Surfaces placed over a basis nest at most this deep in a sample.
+constexpr int kMostNesting = 8;
+
+// A finite range of some width, or false.
+bool Usable(double a, double b)
 {
+    return std::isfinite(a) && std::isfinite(b) && std::fabs(b - a) > 1e-9 &&
+           std::fabs(b - a) < 1e9;
+}
+
+// The stream's (u, v) samples of a decoded surface, inside the ranges it
+// stores (the record road's trimmed form holds nothing beyond them). size
+// 0: judged by the size of what the samples span.
+bool SurfaceSamples(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmSurfaceValues& v,
+                    std::vector<double>& us, std::vector<double>& vs, double& size, int depth = 0)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    const std::int32_t child =
+        object != nullptr && !object->children.empty() ? object->children[0] : -1;
     const auto scaled = [](std::vector<double> values, double scale) {
         for (double& value : values) value *= scale;
         return values;
@@ -162,6 +191,58 @@ bool SurfaceSamples(const g5r_CgmSurfaceValues& v, std::vector<double>& us, std:
             size = std::max({1.0, hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
             return true;
         }
+        case 210: {
+            // u through the profile's own range, v along the stored
+            // linear range (or a span either side of the profile when
+            // that is written as unlimited).
+            double range[2];
+            if (child < 0 || !CurveRange(reader, child, range)) return false;
+            us = Across((range[0] - v.uOffset) / v.uScale, (range[1] - v.uOffset) / v.uScale);
+            vs = v.linearOpen ? Across(-5, 5) : Across(v.linear[0], v.linear[1]);
+            size = 0;
+            return true;
+        }
+        case 211: {
+            // u the profile's stored limits (its own range where they are
+            // open), v the stored turn.
+            double range[2] = {v.profile[0], v.profile[1]};
+            if ((v.profileOpen[0] || v.profileOpen[1]) &&
+                (child < 0 || !CurveRange(reader, child, range))) {
+                return false;
+            }
+            const g5r_CgmRevolution& r = v.revolution;
+            us = Across(range[0], range[1]);
+            vs = Across(r.w0, r.w1);
+            size = 0;
+            return Usable(range[0], range[1]) && Usable(r.w0, r.w1);
+        }
+        case 240:
+        case 243: {
+            // Along the curves over the stored range, across the box.
+            const g5r_CgmRuledSurface& r = v.ruled;
+            us = Across(r.u0, r.u1);
+            vs = Across(r.r0, r.r1);
+            size = 0;
+            return Usable(r.u0, r.u1) && Usable(r.r0, r.r1);
+        }
+        case 215:
+        case 246: {
+            // The basis' parameters: an offset over the box it stores (the
+            // basis' own samples where the box is empty).
+            g5r_CgmSurfaceValues basis;
+            if (child < 0 || depth >= kMostNesting ||
+                !Decoded(reader, child, g5r_cgm_decode_surface, basis) ||
+                !SurfaceSamples(reader, child, basis, us, vs, size, depth + 1)) {
+                return false;
+            }
+            const double* box = v.offset.box;
+            if (v.type == 215 && Usable(box[0], box[1]) && Usable(box[2], box[3])) {
+                us = Across(box[0], box[1]);
+                vs = Across(box[2], box[3]);
+            }
+            size = 0;
+            return true;
+        }
         default:
             return false;
     }
@@ -197,6 +278,24 @@ bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance
     }
     Count(samples, size, tolerance, out);
     return true;
+}
+
+bool CurveOnDecodedSurfaces(const g5r_CgmReader& reader, std::int32_t key, std::int32_t* surface)
+{
+    if (surface != nullptr) *surface = -1;
+    const g5r_CgmObject* object = reader.FindObject(key);
+    for (int depth = 0; object != nullptr && depth < 8; ++depth) {
+        if (g5r_cgm_is_space_curve(object->type)) return true;
+        if (g5r_cgm_is_pcurve(object->type)) {
+            if (object->children.empty()) return false;
+            if (surface != nullptr) *surface = object->children[0];
+            return g5r_cgm_decodes_surface(reader.GetObjectType(object->children[0]));
+        }
+        if (!g5r_cgm_is_curve_on_surface(object->type) || object->children.empty()) return false;
+        const std::size_t carrier = g5r_cgm_on_surface_carrier(reader, *object);
+        object = reader.FindObject(object->children[carrier]);
+    }
+    return false;
 }
 
 bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
@@ -244,7 +343,7 @@ bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double toleran
     if (!Decoded(reader, key, g5r_cgm_decode_surface, values)) return false;
     std::vector<double> us, vs;
     double size = 1;
-    if (!SurfaceSamples(values, us, vs, size)) return false;
+    if (!SurfaceSamples(reader, key, values, us, vs, size)) return false;
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     g5r_CgmConversionReport report;
     g5r_CgmGeomDecoder direct(reader, *body, report);
@@ -269,6 +368,14 @@ bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double toleran
             std::snprintf(at, sizeof at, "u %.9g v %.9g", u, v);
             s.at = at;
             samples.push_back(s);
+        }
+    }
+    if (size == 0) {
+        // The extent of the direct road's points.
+        for (const Sample& a : samples) {
+            for (const Sample& b : samples) {
+                if (a.direct && b.direct) size = std::max(size, (a.a - b.a).Norm());
+            }
         }
     }
     Count(samples, size, tolerance, out);

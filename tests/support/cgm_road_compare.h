@@ -21,10 +21,16 @@ struct CgmRoadComparison {
 
 // The curve object (100-130, 191-193) sampled across its stored range
 // (a 150-170 p-curve through its curve on a surface, not alone); false when
-// the object gives no range to sample. tolerance: relative to the curve's
-// size (at least 1).
+// the object gives no usable range to sample. tolerance: relative to the
+// curve's size (at least 1).
 bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                        CgmRoadComparison& out);
+
+// Whether the curve on surfaces comes down its carriers to a space curve,
+// or to a p-curve on a surface of the decode step (g5r_cgm_decodes_surface),
+// and that surface's key (-1 for a space curve) when surface is given.
+bool CurveOnDecodedSurfaces(const g5r_CgmReader& reader, std::int32_t key,
+                            std::int32_t* surface = nullptr);
 
 // The two ends of a decoded curve (100-130, 150-170) as each road trims it
 // to the stored range: the direct road given that range as the edge's,
@@ -33,8 +39,10 @@ bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance
 bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                       CgmRoadComparison& out);
 
-// The surface object (200-204, 231) sampled on a grid of stream
-// parameters inside its domain; false when the object does not decode.
+// The surface object (every type g5r_cgm_decode_surface takes) sampled on
+// a grid of stream parameters inside its stored ranges (a swept surface's
+// profile over its own range, a placed one over its basis'); false when
+// the object does not decode or gives no range to sample.
 bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                          CgmRoadComparison& out);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
@@ -16,6 +17,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/records/st_constructors.h"
 #include "kit/surfaces/kit_surface.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_road_compare.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -179,6 +181,217 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnEveryType)
     }
 }
 
+// Extrusion along (0, 0, 1) from 0 to 5 of a profile whose own parameter
+// is u * scale + offset, stored limits p0 .. p1 of the profile.
+std::vector<std::uint8_t> Extrusion(double scale, double offset, double start = 0,
+                                    double length = 5, double dz = 1)
+{
+    CgmValues v;
+    v.Doubles({0, 0, dz, start, length, scale, offset, 1, 3}).Int32(0).Int32(0);
+    return v.Take();
+}
+
+// Turned about the x axis from (0, 0, 0), frame y, z; the stream's v over
+// w0 .. w1 with n / m of its units per radian; the profile limited to
+// u0 .. u1.
+std::vector<std::uint8_t> Revolution(double n, double m, double w0 = 0.5, double w1 = 5,
+                                     double u0 = 1, double u1 = 4)
+{
+    CgmValues v;
+    v.Doubles({0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, w0, w1, u0, u1}).Int32(1).Int32(1);
+    v.Doubles({n, m, 1, 0}).Int32(0).Doubles({0});
+    return v.Take();
+}
+
+// Rails bowed in z (a cubic, so the spline's quintic form is exact) over
+// nodes 0, 1, 2: the first along x at y 0, the second at y 4.
+std::vector<rivu_test::CgmRuledNode> Rails()
+{
+    std::vector<rivu_test::CgmRuledNode> nodes;
+    for (double t : {0.0, 1.0, 2.0}) {
+        const double z = t * (2 - t), dz = 2 - 2 * t;
+        nodes.push_back({t, {t, 0, z}, {1, 0, dz}, {t, 4, 1 + z}, {1, 0, dz}});
+    }
+    return nodes;
+}
+
+// The ruled surface over Rails() with its stored v range r0 .. r1 (the
+// faces' across the rulings) set apart from the curves' 1 and 3.
+std::vector<std::uint8_t> RuledReaching(double r0, double r1)
+{
+    std::vector<std::uint8_t> data = rivu_test::CgmRuledSurfaceData(Rails(), 1, 3, false);
+    // The record ends u0 u1 r0 r1 w z.
+    const double values[2] = {r0, r1};
+    std::memcpy(data.data() + data.size() - 4 * sizeof(double), values, sizeof values);
+    return data;
+}
+
+// The cylinder of EveryType (radius 2 about z, k 1.5).
+std::vector<std::uint8_t> Cylinder()
+{
+    return Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0});
+}
+
+// An offset by distance, its basis box u0 .. u1, v0 .. v1 (stored u0, v0,
+// u1, v1).
+std::vector<std::uint8_t> Offset(double distance)
+{
+    return Doubles({distance, 0.5, -0.5, 5, 3});
+}
+
+// A placement: axes as given (rows), origin (1, 2, 3).
+std::vector<std::uint8_t> Placement(std::initializer_list<double> axes)
+{
+    CgmValues v;
+    v.Doubles({0, 0, 0, 0}).Int32(0).Int32(0).Int32(0).Int32(0);
+    v.Doubles(axes).Doubles({1, 2, 3});
+    return v.Take();
+}
+
+// One object of every swept, ruled and placed type, over profiles and
+// bases of their own.
+rivu_test::CgmTestStream SweptAndPlaced()
+{
+    return rivu_test::ReadCgmObjects({
+        // Profiles: along x from (0, 3, 0), t 0 .. 4 (scale 1).
+        {100, 40, {}, Doubles({0, 3, 0, 1, 0, 0, 1, 0, 4})},
+        {210, 1, {40}, Extrusion(1, 0)},
+        // The profile's parameter at twice the stream's u, from 1.
+        {210, 2, {40}, Extrusion(2, 1)},
+        // Written as unlimited: the caller's range stands.
+        {210, 3, {40}, Extrusion(1, 0, -1e6, 1e6)},
+        {211, 4, {40}, Revolution(1, 1)},
+        // v runs at 2 units per radian.
+        {211, 5, {40}, Revolution(2, 1)},
+        {243, 6, {}, rivu_test::CgmRuledSurfaceData(Rails(), 1, 3, false)},
+        {240, 7, {}, rivu_test::CgmRuledSurface240Data(Rails(), 1, 3)},
+        {201, 41, {}, Cylinder()},
+        {215, 8, {41}, Offset(0.5)},
+        // Axes of one length (2): a unit frame scaled by 2.
+        {246, 9, {41}, Placement({0, 2, 0, -2, 0, 0, 0, 0, 2})},
+        // Axes of different lengths stay as stored.
+        {246, 10, {41}, Placement({1, 0, 0, 0, 3, 0, 0, 0, 1})},
+        {246, 11, {1}, Placement({0, 1, 0, -1, 0, 0, 0, 0, 1})},
+        // Faces across v -2 .. 8, past both curves.
+        {243, 12, {}, RuledReaching(-2, 8)},
+    });
+}
+
+TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
+{
+    auto stream = SweptAndPlaced();
+    // The record road places a point on a swept or ruled surface by reading
+    // it over a box 0.001 either side of the point and evaluating at the
+    // box's own parameter: within 0.001 of the point per unit of the
+    // profile's parameter. Placed surfaces over a cylinder: exact.
+    const struct {
+        std::int32_t key;
+        double tolerance;
+    } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3}, {4, 3e-3}, {5, 3e-3}, {6, 3e-3},
+                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}};
+    for (const auto& [key, tolerance] : cases) {
+        SCOPED_TRACE(key);
+        rivu_test::CgmRoadComparison c;
+        ASSERT_TRUE(rivu_test::CompareSurfaceRoads(*stream.reader, key, tolerance, c));
+        EXPECT_EQ(c.agreed, 9) << "worst " << c.worst << " at " << c.where << "; direct only "
+                               << c.directOnly << ", record only " << c.recordOnly;
+    }
+    EXPECT_TRUE(stream.reader->report.problems.empty());
+}
+
+TEST_F(CgmDecodedTest, SweptAndPlacedValues)
+{
+    auto stream = SweptAndPlaced();
+    const auto decode = [&](std::int32_t key) {
+        const g5r_CgmObject* object = stream.reader->FindObject(key);
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        g5r_CgmSurfaceValues values;
+        std::string why;
+        EXPECT_TRUE(g5r_cgm_decode_surface(in, object->type, values, why)) << key << ": " << why;
+        return values;
+    };
+    const g5r_CgmSurfaceValues scaled = decode(2), open = decode(3);
+    EXPECT_EQ(scaled.uScale, 2);
+    EXPECT_EQ(scaled.uOffset, 1);
+    EXPECT_FALSE(scaled.linearOpen);
+    EXPECT_EQ(scaled.linear[1], 5);
+    EXPECT_TRUE(open.linearOpen);
+    // 2 units of v per radian: the stored 0.5 .. 5 is 0.25 .. 2.5 rad.
+    const g5r_CgmSurfaceValues turned = decode(5);
+    EXPECT_TRUE(turned.angleFirst);
+    EXPECT_EQ(turned.vScale, 0.5);
+    EXPECT_EQ(turned.angles[0], 0.25);
+    EXPECT_EQ(turned.angles[1], 2.5);
+    EXPECT_FALSE(turned.profileOpen[0] || turned.profileOpen[1]);
+    // The rails at v 1 and 3: the kit's v 0 and 1.
+    for (const std::int32_t key : {6, 7}) {
+        const g5r_CgmSurfaceValues ruled = decode(key);
+        EXPECT_NEAR(1 * ruled.vScale + ruled.vOffset, 0, 1e-15) << key;
+        EXPECT_NEAR(3 * ruled.vScale + ruled.vOffset, 1, 1e-15) << key;
+        EXPECT_EQ(ruled.rails[1].degree, 5) << key;
+    }
+    // Stored across v -2 .. 8: the kit's 0 .. 1 spans that, the curves
+    // moved along the rulings to its ends (v -2 is 1.5 rulings before the
+    // first curve at y 0, the second 4 apart in y).
+    const g5r_CgmSurfaceValues reaching = decode(12);
+    EXPECT_NEAR(-2 * reaching.vScale + reaching.vOffset, 0, 1e-15);
+    EXPECT_NEAR(8 * reaching.vScale + reaching.vOffset, 1, 1e-15);
+    EXPECT_NEAR(reaching.rails[0].points.front().y, -6, 1e-12);
+    EXPECT_NEAR(reaching.rails[1].points.front().y, 14, 1e-12);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder direct(*stream.reader, *body, report);
+    g5r_CgmParameterMap map;
+    Kit_SmartPtr<Kit_Surface> surface = direct.DecodeSurface(12, &map);
+    ASSERT_TRUE(surface);
+    // The stream's (1, 0): the first curve at t 1 (1, 0, 1), a half of the
+    // way back along the ruling to (1, -2, 0.5).
+    Kit_pnt p;
+    ASSERT_EQ(surface->EvaluatePoint(1, 0 * map.vScale + map.vOffset, p), kitNoError);
+    EXPECT_NEAR((p - Kit_pnt(1, -2, 0.5)).Norm(), 0, 1e-9);
+
+    const g5r_CgmSurfaceValues offset = decode(8);
+    EXPECT_EQ(offset.offset.distance, 0.5);
+    EXPECT_EQ(offset.offset.box[1], 5);
+    EXPECT_EQ(offset.offset.box[2], -0.5);
+    const g5r_CgmSurfaceValues uniform = decode(9), stretched = decode(10);
+    EXPECT_TRUE(uniform.uniform);
+    EXPECT_EQ(uniform.scale, 2);
+    EXPECT_EQ(uniform.axes[1].x, -1);
+    EXPECT_FALSE(stretched.uniform);
+    EXPECT_EQ(stretched.scale, 1);
+    EXPECT_EQ(stretched.axes[1].y, 3);
+}
+
+// A torus whose turn about the axis starts off 0 within one turn is
+// re-based by the record road: the start, and the frame turned by it.
+TEST_F(CgmDecodedTest, TorusTurnStart)
+{
+    constexpr double kPi = std::numbers::pi;
+    const struct {
+        double start, end, want;
+    } cases[] = {
+        {0.5, 0.5 + 2 * kPi, 0.5},  // a full turn from 0.5
+        {-1, 2, -1},
+        {0, 2 * kPi, 0},            // already at 0
+        {0.5, 0.5 + 3 * kPi, 0},    // more than a turn: left alone
+        {std::nan(""), 1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(g5r_cgm_torus_turn_start(c.start, c.end), c.want) << c.start << " " << c.end;
+    }
+    // A quarter turn about z takes x to y; about -z to -y.
+    const g5r_CgmXyz y = g5r_cgm_turn_about_axis({0, 0, 1}, {1, 0, 0}, kPi / 2);
+    EXPECT_NEAR(y.x, 0, 1e-15);
+    EXPECT_NEAR(y.y, 1, 1e-15);
+    const g5r_CgmXyz minusY = g5r_cgm_turn_about_axis({0, 0, -1}, {1, 0, 0}, kPi / 2);
+    EXPECT_NEAR(minusY.y, -1, 1e-15);
+    // A direction along the axis stays.
+    const g5r_CgmXyz z = g5r_cgm_turn_about_axis({0, 0, 1}, {0, 0, 2}, 1);
+    EXPECT_NEAR(z.z, 2, 1e-15);
+    EXPECT_NEAR(std::hypot(z.x, z.y), 0, 1e-15);
+}
+
 TEST_F(CgmDecodedTest, ValuesAtTheStreamsParameters)
 {
     auto stream = EveryType();
@@ -299,6 +512,17 @@ TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
                                1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0})},
          "profile scale of 0"},
         {"plane without directions", {200, 1, {}, Plane({0, 0, 0, 0, 1, 0})}, "plane without"},
+        {"extrusion without a direction", {210, 1, {}, Extrusion(1, 0, 0, 5, 0)}, "direction"},
+        {"extrusion of profile scale 0", {210, 1, {}, Extrusion(0, 0)}, "profile scale of 0"},
+        {"revolution of turn scale 0", {211, 1, {}, Revolution(0, 1)}, "turn scale"},
+        {"revolution of divisor 0", {211, 1, {}, Revolution(1, 0)}, "turn scale"},
+        {"ruled surface with its curves at one v",
+         {243, 1, {}, rivu_test::CgmRuledSurfaceData(Rails(), 2, 2, false)},
+         "share one v"},
+        {"offset by no number", {215, 1, {}, Offset(std::nan(""))}, "offset distance"},
+        {"placement with an axis of length 0",
+         {246, 1, {}, Placement({1, 0, 0, 0, 0, 0, 0, 0, 1})},
+         "placement axes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1015,8 +1015,10 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
         const char* reason = "";  // the start of the reported reason, when given
     };
     // The shell lists the senses of its first two faces only.
-    rivu_test::CgmValues twoSenses;
+    rivu_test::CgmValues twoSenses, unknownKind;
     twoSenses.Tagged(0).Short(3).Short(1).Short(1);
+    unknownKind.Tagged(0).Short(2);
+    for (int face = 0; face < 6; ++face) unknownKind.Short(1);
     const std::vector<Case> cases = {
         {"fin missing", Without(cube, K::fin + 5), 5, g5r_CgmFailure::missingObject, K::fin + 5},
         {"fin cut short", WithData(cube, K::fin, {1, 2, 3}), 5, g5r_CgmFailure::unreadable, K::fin},
@@ -1037,6 +1039,8 @@ TEST(CgmGeomDecoderTest, BadFacesAreReportedAndTheRestSurvives)
         // The faces stay, taken as forward, and each guess is reported.
         {"face senses cut short", WithData(cube, K::shell, twoSenses.Take()), 6,
          g5r_CgmFailure::unreadable, K::shell, "sense of face 2 (taken as forward): "},
+        {"face senses of a kind not known", WithData(cube, K::shell, unknownKind.Take()), 6,
+         g5r_CgmFailure::unreadable, K::shell, "sense of face 0 (taken as forward): kind 2"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -16,6 +16,7 @@
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_shell.h"
@@ -304,6 +305,80 @@ TEST_F(CgmGeomAttributesTest, PointObjectIsAPointBody)
         ASSERT_TRUE(vertices[0]->info());
         EXPECT_EQ(vertices[0]->info()->GetId(), point);
     }
+}
+
+// Two halves of a closed curve between vertices A and B: first runs A to B,
+// second B to A; range is the curve's (0 to 10, both ends at A).
+TEST(CgmSplitHalfTest, EachHalfTakesItsOwnHalfOfTheClosedCurve)
+{
+    const double range[2] = {0, 10};
+    struct Case {
+        const char* name;
+        g5r_CgmHalfEnds own, other;
+        bool crossed, first;
+        bool complete;
+        double t0, t1;  // own's ends afterwards
+    };
+    const Case cases[] = {
+        {"halves of their own stay", {{0, 4}, {true, true}}, {{4, 10}, {true, true}}, true, true,
+         true, 0, 4},
+        {"the second of two halves at the range start moves its seam end",
+         {{4, 0}, {true, true}}, {{0, 4}, {true, true}}, true, false, true, 4, 10},
+        {"the first of them stays", {{0, 4}, {true, true}}, {{4, 0}, {true, true}}, true, true,
+         true, 0, 4},
+        {"an end not listed takes the other half's at that vertex", {{0, 0}, {true, false}},
+         {{4, 0}, {true, false}}, true, true, true, 0, 4},
+        {"the half whose left-out end falls at the seam moves it", {{4, 0}, {true, false}},
+         {{0, 0}, {true, false}}, true, false, true, 4, 10},
+        {"at the range end the seam moves to the start", {{4, 10}, {true, false}},
+         {{10, 0}, {true, false}}, true, false, true, 4, 0},
+        {"edges the same way over the same parameters are left alone (duplicates)",
+         {{0, 4}, {false, true}}, {{0, 4}, {true, true}}, false, false, true, 0, 4},
+        {"ends outside the range are left alone", {{27, 0}, {true, true}},
+         {{0, 27}, {true, true}}, true, false, true, 27, 0},
+        {"nothing listed at an end stays incomplete", {{0, 0}, {true, false}},
+         {{0, 0}, {true, false}}, false, true, false, 0, 0},
+        {"a half over the whole range is left alone", {{0, 10}, {true, true}},
+         {{10, 0}, {true, true}}, true, false, true, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_CgmHalfEnds own = c.own;
+        EXPECT_EQ(g5r_cgm_complete_split_half(own, c.other, c.crossed, range, c.first), c.complete);
+        if (!c.complete) continue;
+        EXPECT_DOUBLE_EQ(own.t[0], c.t0);
+        EXPECT_DOUBLE_EQ(own.t[1], c.t1);
+    }
+}
+
+// A disc whose circle is split in two halves: however the halves' ends
+// list the circle, the first coedge's p-curve runs over the upper half and
+// the second's over the lower one (read naively, both took the same half).
+TEST(CgmSplitHalfTest, DirectRoadGivesEachCoedgeItsHalf)
+{
+    using K = rivu_test::CgmSplitDiscKeys;
+    using rivu_test::CgmSplitListing;
+    for (const CgmSplitListing listing :
+         {CgmSplitListing::own, CgmSplitListing::seamAsStart, CgmSplitListing::oneEndEach}) {
+        SCOPED_TRACE(static_cast<int>(listing));
+        g5r_cgm_state().reset();
+        rivu_test::ConvertedFace c =
+            rivu_test::ConvertFace(rivu_test::CgmSplitDiscRecords(2.0, listing), K::body);
+        ASSERT_TRUE(c.face) << c.Why();
+        const auto coedges = g5r_cgm_face_coedges(c.face);
+        ASSERT_EQ(coedges.size(), 2u);
+        double sides[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            Kit_SmartPtr<Kit_Curve> pcurve = coedges[k]->GetPCurve();
+            ASSERT_TRUE(pcurve);
+            Kit_pnt lo, hi;
+            ASSERT_EQ(pcurve->GetBoundingBox(lo, hi), kitNoError);
+            sides[k] = lo.y + hi.y;  // +2 over the upper half, -2 over the lower
+        }
+        EXPECT_NEAR(sides[0], 2.0, 1e-6);
+        EXPECT_NEAR(sides[1], -2.0, 1e-6);
+    }
+    g5r_cgm_state().reset();
 }
 
 }  // namespace

@@ -107,22 +107,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CgmInventoryTest, NewerHeadsOfAnyLengthFindTheirFirstRecord)
 {
-    // Blocks of the lengths later releases write between the flags and the count.
-    for (const std::size_t extra : {0u, 3u, 21u, 30u, 60u}) {
-        SCOPED_TRACE(extra);
+    // Keys of linked objects, as a part with many links lists them: three
+    // or four bytes each, 116 of them run the head to about 500 bytes.
+    std::vector<std::int32_t> many;
+    for (std::int32_t i = 0; i < 116; ++i) many.push_back(21613 + 1100 * i + (i % 3) * 70000);
+    struct HeadCase {
+        std::size_t extra;  // bytes of the block between the flags and the count
+        std::vector<std::int32_t> identifiers;
+    };
+    const HeadCase cases[] = {
+        {0, {2, 35, 68}},  {3, {2, 35, 68}}, {21, {2, 35, 68}}, {30, {2, 35, 68}},
+        {60, {2, 35, 68}}, {21, many},       {60, many},
+    };
+    for (const HeadCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.extra << " bytes, " << c.identifiers.size() << " keys");
         g5r_cgm_state().reset();
         std::vector<std::uint8_t> block = {0x75, 0xc1};
-        for (std::size_t i = 0; i < extra; ++i)
+        for (std::size_t i = 0; i < c.extra; ++i)
             block.push_back(static_cast<std::uint8_t>(0x2c + i));
         CgmStreamWriter writer(CgmLayout::Newer, "2016Fall@3DExperience");
-        writer.Flags(0xb508).NewerBlock(block).Identifiers({2, 35, 68});
+        writer.Flags(0xb508).NewerBlock(block).Identifiers(c.identifiers);
         for (const CgmRecord& record : SampleRecords()) writer.Add(record);
         const std::vector<std::uint8_t> bytes = writer.Build();
         auto reader = g5r_cgm_create_reader(bytes);
         ASSERT_EQ(reader->ReadInventory(), 0);
         EXPECT_EQ(reader->report.recordCount, 5);
+        EXPECT_EQ(reader->report.declaredCount, 5);
         EXPECT_EQ(reader->report.firstRecord, static_cast<std::int64_t>(writer.RecordStarts()[0]));
-        EXPECT_EQ(reader->report.identifiers, (std::vector<std::int32_t>{2, 35, 68}));
+        EXPECT_EQ(reader->report.identifiers, c.identifiers);
         // R23 and later streams write compact integers whatever the word says.
         EXPECT_TRUE(reader->Cursor().IsCompact());
     }

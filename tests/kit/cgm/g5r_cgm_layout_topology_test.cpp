@@ -18,6 +18,8 @@ using Pcatiav5r::Binary::g5r_ReadError;
 using rivu_test::CgmValues;
 
 g5r_CgmLayoutContext R19(bool little = true) { return {g5r_kCgmKindFDN, 19, 0, 0, little ? 1 : 0}; }
+// R20: compact integers (stream word 000b), 16-bit words in the lists.
+g5r_CgmLayoutContext R20() { return {g5r_kCgmKindWeb, 20, g5r_cgm_season(2009, true), 0x000b, 1}; }
 g5r_CgmLayoutContext R21(bool little = true)
 {
     return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, little ? 1 : 0};
@@ -141,7 +143,7 @@ TEST(CgmLayoutTopologyTest, LoopBitStringOfAnotherCoedgeCountIsRefused)
 struct ShellCase {
     const char* name;
     std::vector<std::uint8_t> data;
-    bool r21;
+    g5r_CgmLayoutContext context;
     std::uint32_t index;
     bool listed;
     std::int32_t kind;
@@ -156,35 +158,45 @@ TEST(CgmLayoutTopologyTest, ShellFaceSenseEntries)
         v.Tagged(3).Short(static_cast<std::uint16_t>(kind)).Short(3).Short(1).Short(0xffff);
         return v.Take();
     };
+    const std::vector<std::uint8_t> r20Kind1 = {0x86, 0x05, 0x01, 0x00, 0x01, 0x00, 0xff, 0xff,
+                                                0x01, 0x00, 0xff, 0xff, 0x01, 0x00, 0x03};
     const ShellCase cases[] = {
-        {"kind 1, first face", words(1), false, 0, true, 1, 3},
-        {"kind 1, third face", words(1), false, 2, true, 1, 0xffff},
-        {"kind 3", words(3), false, 1, true, 3, 1},
-        {"kind -1", words(-1), false, 1, true, -1, 1},
-        {"kind 2 lists nothing", words(2), false, 1, false, 2, 0},
+        {"kind 1, first face", words(1), R19(), 0, true, 1, 3},
+        {"kind 1, third face", words(1), R19(), 2, true, 1, 0xffff},
+        {"kind 3", words(3), R19(), 1, true, 3, 1},
+        {"kind -1", words(-1), R19(), 1, true, -1, 1},
+        {"kind 2 lists nothing", words(2), R19(), 1, false, 2, 0},
+        // R20 writes the kind as a compact integer (05 is 1, 0d is 3; read
+        // as 16 bits they were 261 and 269 and no sense was taken), the
+        // words as 16 bits, then a compact -1.
+        {"R20 kind 1, third face", r20Kind1, R20(), 2, true, 1, 0xffff},
+        {"R20 kind 1, sixth face", r20Kind1, R20(), 5, true, 1, 1},
+        {"R20 kind 3, one face", {0x81, 0x0d, 0x01, 0x00, 0x03}, R20(), 0, true, 3, 1},
+        {"R20 kind -1", {0x81, 0x03, 0xff, 0xff, 0x03}, R20(), 0, true, -1, 0xffff},
+        {"R20 kind 2 lists nothing", {0x81, 0x09, 0x01, 0x00, 0x03}, R20(), 0, false, 2, 0},
         // From R21: bits 0-3 the kind, bit 4 + i the face at position i; a
         // bit of 1 reads as the word 1, of 0 as -1 (as the list would hold).
-        {"bits, face 0", {0x13, 0xff, 0xff}, true, 0, true, 3, 1},
-        {"bits, face 1", {0x31, 0x06, 0xff, 0xff}, true, 1, true, 1, 1},
-        {"bits, face 2", {0x31, 0x06, 0xff, 0xff}, true, 2, true, 1, 0xffff},
-        {"bits, face 5 in the second byte", {0x31, 0x06, 0xff, 0xff}, true, 5, true, 1, 1},
+        {"bits, face 0", {0x13, 0xff, 0xff}, R21(), 0, true, 3, 1},
+        {"bits, face 1", {0x31, 0x06, 0xff, 0xff}, R21(), 1, true, 1, 1},
+        {"bits, face 2", {0x31, 0x06, 0xff, 0xff}, R21(), 2, true, 1, 0xffff},
+        {"bits, face 5 in the second byte", {0x31, 0x06, 0xff, 0xff}, R21(), 5, true, 1, 1},
         {"bits, face 7 clear in the second byte",
          {0x31, 0x06, 0xff, 0xff},
-         true,
+         R21(),
          7,
          true,
          1,
          0xffff},
-        {"bits after a zero byte", {0x00, 0x13, 0x03}, true, 0, true, 3, 1},
-        {"bits, kind 8 lists nothing", {0x18, 0xff}, true, 0, false, 8, 0},
+        {"bits after a zero byte", {0x00, 0x13, 0x03}, R21(), 0, true, 3, 1},
+        {"bits, kind 8 lists nothing", {0x18, 0xff}, R21(), 0, false, 8, 0},
     };
     for (const ShellCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g5r_CgmRecordCursor in(c.data, c.r21 ? R21() : R19());
+        g5r_CgmRecordCursor in(c.data, c.context);
         g5r_CgmShellFaceSense out;
         g5r_cgm_layout_shell_face_sense(in, c.index, out);
         EXPECT_EQ(out.listed, c.listed);
-        EXPECT_EQ(out.bits, c.r21);
+        EXPECT_EQ(out.bits, c.context.IsR21OrLater());
         EXPECT_EQ(out.kind, c.kind);
         EXPECT_EQ(out.word, c.word);
     }

@@ -8,6 +8,7 @@
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -142,6 +143,35 @@ TEST_F(CgmRecordCoedgeTest, FallbackFindsTheVertexThroughTheNeighbouringCoedge)
     EXPECT_FALSE(
         g5r_cgm_find_vertex_parameter(*stream.reader, 80, 0, 65, 62, parameter, span, flag))
         << "the neighbour's curve is another one";
+}
+
+// The record road on a disc whose circle is split in two halves: the first
+// coedge's item runs from A (0) to B (pi r), the second's from B to the
+// closed range's other end (2 pi r), however the halves list the circle.
+TEST(CgmRecordSplitEdgeTest, HalvesOfAClosedEdgeTakeTheirOwnHalves)
+{
+    using K = rivu_test::CgmSplitDiscKeys;
+    using rivu_test::CgmSplitListing;
+    constexpr double kPi = 3.141592653589793, r = 2.0;
+    for (const CgmSplitListing listing :
+         {CgmSplitListing::own, CgmSplitListing::seamAsStart, CgmSplitListing::oneEndEach}) {
+        SCOPED_TRACE(static_cast<int>(listing));
+        g5r_cgm_state().reset();
+        rivu_test::CgmTestStream stream =
+            rivu_test::ReadCgmObjects(rivu_test::CgmSplitDiscRecords(r, listing));
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        g5r_cgm_add_coedge_item(*stream.reader, K::loop, 0, K::first, counter, K::circle, items);
+        g5r_cgm_add_coedge_item(*stream.reader, K::loop, 1, K::second, counter, K::circle, items);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_DOUBLE_EQ(items[0].start, 0);
+        EXPECT_DOUBLE_EQ(items[0].end, kPi * r);
+        EXPECT_DOUBLE_EQ(items[1].start, kPi * r);
+        EXPECT_DOUBLE_EQ(items[1].end, 2 * kPi * r);
+        EXPECT_TRUE(items[0].startFound && items[0].endFound && items[1].startFound &&
+                    items[1].endFound);
+    }
+    g5r_cgm_state().reset();
 }
 
 }  // namespace

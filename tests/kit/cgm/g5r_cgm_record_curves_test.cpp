@@ -9,6 +9,7 @@
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
 #include "kit/records/st_kind_table.h"
 #include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
@@ -243,15 +244,22 @@ TEST_F(CgmRecordCurvesTest, ParabolaAndHyperbolaInTheParameterPlane)
     Curve p, h;
     double range[2] = {};
     std::int32_t trailer[2] = {};
+    // Each a NURBS form over the stream's own parameter (its stored range).
     ASSERT_EQ(g5r_cgm_read_curve(*stream.reader, 4, p.reference, range, trailer), 0);
-    EXPECT_EQ(p.Trimmed()->basis_curve->kind, 114);
-    EXPECT_EQ(static_cast<St_parabola*>(p.Trimmed()->basis_curve->item)->focal_distance, 1);
-    const St_coords* start = p.Trimmed()->trim1[1].point();
-    EXPECT_EQ(start->x, 0);
-    EXPECT_EQ(start->y, 0);
+    ASSERT_EQ(p.reference->kind, 126);
+    EXPECT_EQ(range[0], 0);
+    EXPECT_EQ(range[1], 1);
+    St_coords start;
+    st_curve_start_point(p.reference, &start);
+    EXPECT_NEAR(start.x, 0, 1e-12);
+    EXPECT_NEAR(start.y, 0, 1e-12);
     ASSERT_EQ(g5r_cgm_read_curve(*stream.reader, 5, h.reference, range, trailer), 0);
-    EXPECT_EQ(h.Trimmed()->basis_curve->kind, 113);
-    EXPECT_EQ(h.Trimmed()->trim1[0].parameter(), -1);
+    ASSERT_EQ(h.reference->kind, 126);
+    EXPECT_EQ(static_cast<St_bspline_curve*>(h.reference->item)->knots[0], -1);
+    EXPECT_EQ(range[0], -1);
+    st_curve_start_point(h.reference, &start);
+    EXPECT_NEAR(start.x, 2 * std::sqrt(2.0), 1e-7);
+    EXPECT_NEAR(start.y, -1, 1e-7);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -42,7 +43,6 @@ TEST(CgmRecordFaceTest, FaceSenseInItsShell)
         {"kind 3 of one face gives none", 3, {1}, 0, false, -1},
         {"kind 3 of one face with the option", 3, {1}, 0, true, 0},
         {"kind 3 of one face with the option, word 2", 3, {2}, 0, true, 1},
-        {"kind 2 lists none", 2, {1, 1}, 0, false, -1},
         {"no index", 1, {1, 1}, -1, false, -1},
     };
     for (const SenseCase& c : cases) {
@@ -61,14 +61,47 @@ TEST(CgmRecordFaceTest, FaceSenseInItsShell)
         EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, c.index, c.singleFaceShells), c.sense);
         EXPECT_TRUE(stream.reader->report.problems.empty());
     }
-    // A list cut short is reported and gives no sense.
-    g5r_cgm_state().reset();
-    CgmValues cut;
+    // A list cut short, or of a kind not known, is reported and gives no
+    // sense.
+    CgmValues cut, unknownKind;
     cut.Tagged(0).Short(1).Short(1);
-    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(
-        {{520, 1, {10, 11}, cut.Take()}, {512, 10, {}, {}}, {512, 11, {}, {}}});
-    EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, 1), -1);
-    EXPECT_FALSE(stream.reader->report.problems.empty());
+    unknownKind.Tagged(0).Short(2).Short(1).Short(1);
+    for (CgmValues* data : {&cut, &unknownKind}) {
+        g5r_cgm_state().reset();
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(
+            {{520, 1, {10, 11}, data->Take()}, {512, 10, {}, {}}, {512, 11, {}, {}}});
+        EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, 1), -1);
+        ASSERT_EQ(stream.reader->report.problems.size(), 1u);
+        EXPECT_NE(stream.reader->report.problems[0].find("shell 1"), std::string::npos);
+    }
+    g5r_cgm_state().reset();
+}
+
+// R20 writes the shell's kind as a compact integer (05 is 1, 0d is 3) and
+// the per-face words as 16 bits; read as a 16-bit kind every sense was lost.
+TEST(CgmRecordFaceTest, FaceSensesOfR20Shells)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> shell;  // the measured bytes, three faces
+        std::vector<std::int32_t> senses;
+    };
+    const Case cases[] = {
+        {"kind 1", {0x86, 0x05, 0x01, 0x00, 0xff, 0xff, 0x01, 0x00, 0x03}, {0, 1, 0}},
+        {"kind 3", {0x86, 0x0d, 0xff, 0xff, 0x01, 0x00, 0xff, 0xff, 0x03}, {1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        rivu_test::CgmStreamWriter writer(rivu_test::CgmLayout::R20, "www.3ds.com/2009Fall");
+        writer.Flags(0x000b).Add({520, 1, {10, 11, 12}, c.shell});
+        for (std::int32_t face = 10; face < 13; ++face) writer.Add({512, face, {}, {}});
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmStream(writer);
+        for (std::int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(g5r_cgm_read_face_sense(*stream.reader, 1, i), c.senses[i]) << "face " << i;
+        }
+        EXPECT_TRUE(stream.reader->report.problems.empty());
+    }
     g5r_cgm_state().reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/curves/kit_ellipse.h"
@@ -196,3 +197,150 @@ TEST_F(FaceTrim, SurfaceWithoutNurbsFormFailsCleanly)
 }
 
 }  // namespace
+
+// The signed area a closed run of trim points encloses.
+double SignedArea(const Cat5TrimPoints& points)
+{
+    double twice = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        twice += points[i].first * points[i + 1].second - points[i + 1].first * points[i].second;
+    }
+    return twice / 2;
+}
+
+// A half circle of radius 5 about the origin from angle `from` to `from`
+// + pi, turning anticlockwise or not; 3D on z = 0 or 2D alike.
+Kit_SmartPtr<Kit_Curve> HalfCircle(double from, bool anticlockwise)
+{
+    Kit_SmartPtr<Kit_Ellipse> circle =
+        Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, anticlockwise ? 1 : -1),
+                                  Kit_vec(std::cos(from), std::sin(from), 0), 5.0);
+    circle->SetTrimParameters(0, M_PI);
+    return circle;
+}
+
+TEST_F(FaceTrim, DiscOfTwoHalfCirclesFollowsItsEdgesWhateverItsPCurvesRun)
+{
+    // Edge 1 runs over the top from (5, 0) to (-5, 0); edge 2 back under the
+    // bottom, or the other way on an edge curve turned round. Each p-curve
+    // runs along or against its loop, and the second coedge's sense may be
+    // wrong: two edges meeting at both ends chain either way round, so
+    // neither the p-curves nor the senses can be taken as they come.
+    struct Case {
+        const char* what;
+        bool first_pcurve_along, second_pcurve_along, second_edge_reversed;
+        std::uint8_t second_sense;
+    };
+    const Case cases[] = {
+        {"both along", true, true, false, 1},
+        {"second p-curve against", true, false, false, 1},
+        {"first p-curve against", false, true, false, 1},
+        {"second edge reversed, p-curve along the coedge", true, true, true, 0},
+        {"second edge reversed, p-curve along the edge", true, false, true, 0},
+        {"second sense wrong, p-curve along the loop", true, true, true, 1},
+        {"second sense wrong, p-curve along the edge", true, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCoedge first{HalfCircle(0, true),
+                         c.first_pcurve_along ? HalfCircle(0, true) : HalfCircle(M_PI, false), 1};
+        TestCoedge second{c.second_edge_reversed ? HalfCircle(0, false) : HalfCircle(M_PI, true),
+                          c.second_pcurve_along ? HalfCircle(M_PI, true) : HalfCircle(0, false),
+                          c.second_sense};
+        const mc::CDomain builder =
+            Built(BuildTestFace(SamplePlane(-5, 5, -5, 5), {first, second}));
+        EXPECT_EQ(builder.status, 0);
+        const Cat5TrimPoints& points = builder.TrimPoints();
+        EXPECT_GT(points.size(), 8u);
+        // The whole disc, never a bow tie crossing its diameter.
+        EXPECT_NEAR(SignedArea(points), 25 * M_PI, 0.1);
+        double longest = 0;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            longest = std::max(longest, std::hypot(points[i + 1].first - points[i].first,
+                                                   points[i + 1].second - points[i].second));
+        }
+        EXPECT_LT(longest, 1.0);
+    }
+}
+
+// A run of trim points on the plane z = 0, where (u, v) is (x, y).
+Cat5TrimRun FlatRun(Cat5TrimPoints uv)
+{
+    Cat5TrimRun run;
+    run.uv = std::move(uv);
+    run.first = {run.uv.front().first, run.uv.front().second, 0};
+    run.last = {run.uv.back().first, run.uv.back().second, 0};
+    return run;
+}
+
+std::vector<Cat5TrimPoints> Points(const std::vector<Cat5TrimRun>& runs)
+{
+    std::vector<Cat5TrimPoints> out;
+    for (const Cat5TrimRun& run : runs) out.push_back(run.uv);
+    return out;
+}
+
+TEST(TrimRuns, EachRunBeginsWhereTheOneBeforeEnds)
+{
+    // The sides of the unit square, anticlockwise from (0, 0); `turned`
+    // marks the sides given the other way round.
+    const Cat5TrimPoints sides[4] = {
+        {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}};
+    struct Case {
+        const char* what;
+        std::vector<bool> turned;
+    };
+    const Case cases[] = {
+        {"in order", {false, false, false, false}},
+        {"one side turned", {false, false, true, false}},
+        {"first side turned", {true, false, false, false}},
+        {"every other side turned", {false, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cat5TrimRun> runs;
+        for (int k = 0; k < 4; ++k) {
+            Cat5TrimPoints run = sides[k];
+            if (c.turned[k]) std::reverse(run.begin(), run.end());
+            runs.push_back(FlatRun(run));
+        }
+        cat5_ChainTrimRuns(runs);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(runs[k].uv, sides[k]) << "side " << k;
+    }
+    // Runs whose ends meet neither way (a loop across a seam given in two
+    // periods) and ends a rounding apart stay as they are.
+    for (const std::vector<Cat5TrimRun>& given : {
+             std::vector<Cat5TrimRun>{FlatRun({{0, 0}, {1, 0}}), FlatRun({{7, 0}, {8, 0}})},
+             std::vector<Cat5TrimRun>{FlatRun({{5, 0}, {-5, 1e-15}}),
+                                      FlatRun({{-5, -1e-15}, {5, 0}})}}) {
+        std::vector<Cat5TrimRun> runs = given;
+        cat5_ChainTrimRuns(runs);
+        EXPECT_EQ(Points(runs), Points(given));
+    }
+}
+
+TEST(TrimRuns, EndsMeetingOnTheSurfaceChainAcrossTheParameters)
+{
+    // A cone's face between two generators: u = 0 is the apex, v the angle.
+    // The runs to and from the apex end at different angles, so only the
+    // surface says that the third run starts there.
+    const std::array<double, 3> apex = {0, 0, 0}, a = {1, 0, 1}, b = {0, 1, 1}, m = {0.7, 0.7, 1};
+    std::vector<Cat5TrimRun> runs(4);
+    runs[0] = {{{1, 0.5}, {1, 0}}, m, a};
+    runs[1] = {{{1, 0}, {0, 0}}, a, apex};
+    runs[2] = {{{1, 1.5}, {0, 1.5}}, b, apex};  // given from the base
+    runs[3] = {{{1, 1.5}, {1, 0.5}}, b, m};
+    cat5_ChainTrimRuns(runs);
+    EXPECT_EQ(runs[2].uv, (Cat5TrimPoints{{0, 1.5}, {1, 1.5}}));
+    EXPECT_EQ(runs[2].first, apex);
+    EXPECT_EQ(runs[3].uv, (Cat5TrimPoints{{1, 1.5}, {1, 0.5}}));
+    // A run along a pole, where the surface cannot tell its ends apart,
+    // follows the parameters.
+    const std::array<double, 3> pole = {0, 0, 5};
+    std::vector<Cat5TrimRun> sphere(3);
+    sphere[0] = {{{0, 0}, {0, 1}}, {1, 0, 0}, pole};
+    sphere[1] = {{{1, 1}, {0, 1}}, pole, pole};  // given the wrong way
+    sphere[2] = {{{1, 1}, {0, 0}}, pole, {1, 0, 0}};
+    cat5_ChainTrimRuns(sphere);
+    EXPECT_EQ(sphere[1].uv, (Cat5TrimPoints{{0, 1}, {1, 1}}));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/kit_info.h"
+#include "kit/curves/kit_line.h"
 #include "kit/model/kit_shell.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "platform/host/host_eval.h"
@@ -140,6 +141,40 @@ TEST_F(ShellImport, InfinitePlaneBodyBecomesAPlaneOutline)
     EXPECT_EQ(std::abs(lines[0].ln.p1[0]), 5.0);
     EXPECT_TRUE(HostEntities(ENT_SURFACE).empty());
     EXPECT_EQ(cat5_import_state().collector->Ids().size(), 4u);
+}
+
+TEST_F(ShellImport, UnlimitedPlaneUnderABoundedFaceIsAFace)
+{
+    // The face's box says whether an unlimited plane is a reference plane
+    // (its edges far out, or none) or a face bounded by its own outline.
+    struct Case {
+        const char* what;
+        bool with_domain;
+        double half_width;
+        bool infinite;
+    };
+    const Case cases[] = {
+        {"no box", false, 0, true},
+        {"edges far out", true, 1e7, true},
+        {"a planar outline", true, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double h = c.half_width;
+        Kit_SmartPtr<Kit_Surface> plane = Kit_PlaneSurface::Create(
+            Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), Kit_vec(0, 1, 0));
+        const Kit_pnt corners[4] = {Kit_pnt(-h, -h, 0), Kit_pnt(h, -h, 0), Kit_pnt(h, h, 0),
+                                    Kit_pnt(-h, h, 0)};
+        std::vector<TestCoedge> coedges;
+        for (int k = 0; k < 4 && c.with_domain; ++k) {
+            const Kit_pnt& a = corners[k];
+            const Kit_pnt& b = corners[(k + 1) % 4];
+            coedges.push_back({Kit_Line::create(a, b), UVLine(a.x, a.y, b.x, b.y), 1});
+        }
+        const TestFace face = BuildTestFace(plane, coedges);
+        if (c.with_domain) face.face->SetDomain(Kit_UVBox{-h, h, -h, h});
+        EXPECT_EQ(cat5_IsInfinitePlaneBody(face.body), c.infinite);
+    }
 }
 
 TEST_F(ShellImport, DominantColourOfTheFaces)
