@@ -40,8 +40,13 @@ int g5r_cgm_prescan_objects(g5r_CgmReader& reader)
             cursor.Skip(4);
             cursor.Skip(type == 1 ? 5 : size + 5);
         }
-    } catch (const g5r_ReadError&) {
-        // The entries seen so far give the count.
+    } catch (const g5r_ReadError& error) {
+        // The entries seen so far give the count; the damage is said.
+        reader.Problem(Pcatiav5r::Binary::g5r_format(
+                           "object pre-scan stops at 0x%llx, the last key found (%d) "
+                           "gives the object count: ",
+                           static_cast<unsigned long long>(cursor.Offset()), last) +
+                       error.what());
     }
     reader.objectCount = last >= 0 ? static_cast<std::uint32_t>(last) + 1 : 0;
     return 0;

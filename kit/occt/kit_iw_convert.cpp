@@ -13,9 +13,11 @@
 #include <TColgp_Array2OfPnt.hxx>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_nurbssurface.h"
@@ -31,23 +33,11 @@ struct KnotData {
     std::vector<int> multiplicities;
 };
 
-// What the kernel takes of one direction: a degree it supports, strictly
-// increasing finite knots, inner multiplicities up to the degree and end
-// ones up to degree + 1, summing to points + degree + 1.
-bool KernelTakes(int degree, const KnotData& k, int points)
+std::string Number(double value)
 {
-    if (degree < 1 || degree > Geom_BSplineCurve::MaxDegree() || points < 2) return false;
-    const std::size_t n = k.knots.size();
-    if (n < 2 || k.multiplicities.size() != n) return false;
-    long sum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(k.knots[i]) || (i > 0 && !(k.knots[i] > k.knots[i - 1]))) return false;
-        const int m = k.multiplicities[i];
-        const int limit = i == 0 || i == n - 1 ? degree + 1 : degree;
-        if (m < 1 || m > limit) return false;
-        sum += m;
-    }
-    return sum == static_cast<long>(points) + degree + 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 bool Finite(const Kit_pnt& p)
@@ -55,7 +45,60 @@ bool Finite(const Kit_pnt& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// What the kernel takes of one direction: a degree it supports, strictly
+// increasing finite knots, inner multiplicities up to the degree and end
+// ones up to degree + 1, summing to points + degree + 1. Empty when taken,
+// otherwise why not.
+std::string KernelRefusal(int degree, const KnotData& k, int points)
+{
+    if (degree < 1 || degree > Geom_BSplineCurve::MaxDegree()) {
+        return "degree " + std::to_string(degree) + " outside 1.." +
+               std::to_string(Geom_BSplineCurve::MaxDegree());
+    }
+    if (points < 2) return std::to_string(points) + " poles, fewer than 2";
+    const std::size_t n = k.knots.size();
+    if (n < 2 || k.multiplicities.size() != n) {
+        return std::to_string(n) + " knots, fewer than 2";
+    }
+    long sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(k.knots[i])) return "knot " + std::to_string(i) + " is not finite";
+        if (i > 0 && !(k.knots[i] > k.knots[i - 1])) {
+            return "knot " + std::to_string(i) + " (" + Number(k.knots[i]) +
+                   ") does not increase on the one before";
+        }
+        const int m = k.multiplicities[i];
+        const int limit = i == 0 || i == n - 1 ? degree + 1 : degree;
+        if (m < 1 || m > limit) {
+            return "multiplicity " + std::to_string(m) + " of knot " + std::to_string(i) +
+                   " outside 1.." + std::to_string(limit);
+        }
+        sum += m;
+    }
+    if (sum != static_cast<long>(points) + degree + 1) {
+        return "multiplicities sum to " + std::to_string(sum) + ", not poles + degree + 1 = " +
+               std::to_string(static_cast<long>(points) + degree + 1);
+    }
+    return {};
+}
+
+// A refusal of the bridge's own, before the kernel is called: reported as a
+// kernel refusal is, since the curve or surface is lost the same way.
+void Refuse(const std::string& what, const std::string& why)
+{
+    std::string text = what + " not handed to the kernel: " + why;
+    kit_iw_state().lastFailure = text;
+    kit_report_failure("kernel", std::move(text));
+}
+
 bool UsableWeight(double w) { return std::isfinite(w) && w > 0.0; }
+
+// Why a pole or its weight cannot go to the kernel (one of them cannot).
+std::string PoleRefusal(const Kit_pnt& p, double w, const std::string& which)
+{
+    if (!Finite(p)) return "pole " + which + " is not finite";
+    return "weight " + Number(w) + " of pole " + which + " is not positive";
+}
 
 KnotData CurveKnots(const Kit_NurbsCurve& curve)
 {
@@ -107,14 +150,25 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
     if (!curve) return nullptr;
     const KnotData k = CurveKnots(*curve);
     const int count = curve->GetNumPoints();
-    if (!KernelTakes(curve->GetDegree(), k, count)) return nullptr;
+    // Named only when something is refused: conversions are frequent.
+    const auto what = [&] {
+        return "B-spline curve of degree " + std::to_string(curve->GetDegree()) + " with " +
+               std::to_string(count) + " poles";
+    };
+    if (const std::string why = KernelRefusal(curve->GetDegree(), k, count); !why.empty()) {
+        Refuse(what(), why);
+        return nullptr;
+    }
     TColgp_Array1OfPnt poles(1, count);
     TColStd_Array1OfReal weights(1, count);
     bool rational = false;
     for (int i = 0; i < count; ++i) {
         const Kit_pnt& p = curve->GetControlPoints()[i];
         const double w = curve->GetWeight(i);
-        if (!Finite(p) || !UsableWeight(w)) return nullptr;
+        if (!Finite(p) || !UsableWeight(w)) {
+            Refuse(what(), PoleRefusal(p, w, std::to_string(i)));
+            return nullptr;
+        }
         poles.SetValue(i + 1, gp_Pnt(p.x, p.y, p.z));
         weights.SetValue(i + 1, w);
         rational = rational || w != 1.0;
@@ -127,9 +181,7 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
             return new Geom_BSplineCurve(poles, weights, knots, mults, curve->GetDegree());
         return new Geom_BSplineCurve(poles, knots, mults, curve->GetDegree());
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure("B-spline curve of degree " + std::to_string(curve->GetDegree()) +
-                                  " with " + std::to_string(count) + " poles",
-                              failure);
+        kit_iw_kernel_failure(what(), failure);
         return nullptr;
     }
 }
@@ -140,10 +192,17 @@ Handle(Geom_BSplineSurface)
     if (!surface) return nullptr;
     const KnotData ku = SurfaceKnots(*surface, true), kv = SurfaceKnots(*surface, false);
     const int nu = surface->GetNumUPoints(), nv = surface->GetNumVPoints();
-    // A reversed knot box is refused by the knot test below.
-    if (!KernelTakes(surface->GetUDegree(), ku, nu) ||
-        !KernelTakes(surface->GetVDegree(), kv, nv)) {
-        return nullptr;
+    const auto what = [&] {
+        return "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles";
+    };
+    // A reversed knot box is refused by the knot test.
+    for (const bool u : {true, false}) {
+        const std::string why = u ? KernelRefusal(surface->GetUDegree(), ku, nu)
+                                  : KernelRefusal(surface->GetVDegree(), kv, nv);
+        if (!why.empty()) {
+            Refuse(what(), (u ? "u: " : "v: ") + why);
+            return nullptr;
+        }
     }
     TColgp_Array2OfPnt poles(1, nu, 1, nv);
     TColStd_Array2OfReal weights(1, nu, 1, nv);
@@ -152,7 +211,11 @@ Handle(Geom_BSplineSurface)
         for (int j = 0; j < nv; ++j) {
             const Kit_pnt& p = surface->PointAt(i, j);
             const double w = surface->GetWeight(i, j);
-            if (!Finite(p) || !UsableWeight(w)) return nullptr;
+            if (!Finite(p) || !UsableWeight(w)) {
+                Refuse(what(), PoleRefusal(p, w,
+                                           "(" + std::to_string(i) + ", " + std::to_string(j) + ")"));
+                return nullptr;
+            }
             poles.SetValue(i + 1, j + 1, gp_Pnt(p.x, p.y, p.z));
             weights.SetValue(i + 1, j + 1, w);
             rational = rational || w != 1.0;
@@ -172,9 +235,7 @@ Handle(Geom_BSplineSurface)
         return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, surface->GetUDegree(),
                                        surface->GetVDegree());
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure(
-            "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles",
-            failure);
+        kit_iw_kernel_failure(what(), failure);
         return nullptr;
     }
 }
@@ -186,9 +247,16 @@ Handle(Geom_Surface)
     const Kit_vec d = surface->GetZDirection();
     // The kernel's V is a distance: the parameters are kept only for a
     // unit vector.
-    if (std::fabs(d.Norm() - 1.0) > 1e-12) return nullptr;
+    if (std::fabs(d.Norm() - 1.0) > 1e-12) {
+        Refuse("surface of linear extrusion",
+               "its vector has length " + Number(d.Norm()) + ", not 1");
+        return nullptr;
+    }
     Kit_SmartPtr<Kit_Curve> curve = surface->GetSweptCurve();
-    if (!curve) return nullptr;
+    if (!curve) {
+        Refuse("surface of linear extrusion", "it has no swept curve");
+        return nullptr;
+    }
     const Handle(Geom_BSplineCurve) kernel = kit_iw_nurbs_curve_to_kernel(curve->ToNurbs());
     if (kernel.IsNull()) return nullptr;
     try {
@@ -211,6 +279,10 @@ Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& s
             Kit_SmartPtr<Kit_LinearExtrusionSurface>::CheckedCast(surface));
     }
     // Every other class through its NURBS form, which keeps its parameters.
+    if (!nurbs) {
+        Refuse("surface of class " + std::to_string(surface->GetType()), "it has no NURBS form");
+        return nullptr;
+    }
     return kit_iw_nurbs_surface_to_kernel(nurbs);
 }
 

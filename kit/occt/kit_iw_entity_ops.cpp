@@ -121,15 +121,25 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_offset_nurbs_curve_planar(const Kit_SmartPtr
     kit_iw_hold_curve(curve);
     Kit_IwState& state = kit_iw_state();
     Kit_SmartPtr<Kit_NurbsCurve> result;
+    const std::string what = "offset of a curve by " + std::to_string(distance);
     try {
-        if (!state.heldCurve.IsNull() && direction.Norm() > 1e-12 && std::isfinite(distance)) {
+        // A curve that did not convert has said why already.
+        if (!state.heldCurve.IsNull() && !(direction.Norm() > 1e-12 && std::isfinite(distance))) {
+            kit_report_failure("kernel", what +
+                                             " not asked of the kernel: no direction or "
+                                             "no finite distance");
+        } else if (!state.heldCurve.IsNull()) {
             Handle(Geom_OffsetCurve) offset = new Geom_OffsetCurve(
                 state.heldCurve, distance, gp_Dir(direction.x, direction.y, direction.z));
             GeomConvert_ApproxCurve approx(offset, 1e-6, GeomAbs_C2, 64, 14);
-            if (approx.HasResult()) result = kit_iw_kernel_curve_to_nurbs_curve(approx.Curve());
+            if (approx.HasResult()) {
+                result = kit_iw_kernel_curve_to_nurbs_curve(approx.Curve());
+            } else {
+                kit_report_failure("kernel", what + ": the kernel's approximation gave no curve");
+            }
         }
     } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure("offset of a curve by " + std::to_string(distance), failure);
+        kit_iw_kernel_failure(what, failure);
         result.Clear();
     }
     kit_iw_release_held_curve();

@@ -122,6 +122,11 @@ int g5r_convert_document(bool setPath)
         kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
                                          std::string("conversion stopped: ") + error.what());
         return kitErrorInputFile;
+    } catch (...) {
+        // A callback's own exception: it has no text, but the document still fails alone.
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         "conversion stopped by an exception of no known kind");
+        return kitErrorInputFile;
     }
 }
 

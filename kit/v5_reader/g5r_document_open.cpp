@@ -1,9 +1,11 @@
 #include "kit/v5_reader/g5r_document_open.h"
 
+#include <cstring>
 #include <string>
 
 #include "kit/base/kit_status.h"
 #include "kit/model/kit_file_utils.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_paths.h"
@@ -119,12 +121,23 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
         g5r_doc_free();
         return 0;
     }
-    if (g5r_doc_file_open(path) != 0) return kitErrorOpenFiles;
+    if (const int error = g5r_doc_file_open(path); error != 0) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         path + " cannot be opened: " + std::strerror(error));
+        return kitErrorOpenFiles;
+    }
     SetDocumentPathAndType(nameKind, kind, path);
     const int status = g5r_convert_document(kind == kProduct);
     if (status != 0) return status;
     release = g5r_doc_get_release_or_cgm_version();
     const Kit_UUID stored = g5r_doc_get_uuid();
-    if (!stored.IsNull() && !uuid.IsNull() && !(stored == uuid)) return kitErrorFileNotExist;
+    if (!stored.IsNull() && !uuid.IsNull() && !(stored == uuid)) {
+        // Another document under the linked name: its content is not the one linked.
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                         path +
+                                             " is not the document linked: its identifier "
+                                             "differs from the link's");
+        return kitErrorFileNotExist;
+    }
     return 0;
 }

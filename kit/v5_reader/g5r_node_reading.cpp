@@ -68,7 +68,14 @@ Kit_ErrorStatus ReadDocumentMesh(std::int32_t offset, Kit_SmartPtr<Kit_mesh>& me
 Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& body)
 {
     g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    if (reader == nullptr || reader->GetObjectType(key) != g5r_CgmType::Body) {
+    if (reader == nullptr) return kitTypeNotSupported;
+    if (const std::int32_t type = reader->GetObjectType(key); type != g5r_CgmType::Body) {
+        // The feature tree named an object that is no body: the node stays empty.
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, key,
+            type < 0
+                ? std::string("no object of this key")
+                : "object of type " + std::to_string(type) + " is not a body: the node has none");
         return kitTypeNotSupported;
     }
     body = Kit_Body::Create();

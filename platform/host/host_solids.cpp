@@ -1,6 +1,7 @@
 #include "platform/host/host_solids.h"
 
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Face.hxx>
 
 #include <cstdlib>
@@ -15,18 +16,14 @@
 
 using namespace rivu::host;
 
-void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, int* n_result,
-                    db_list_ent_type*** result)
+namespace {
+
+// The stitch itself; what it left out goes into problem.
+void Stitch(const sld_stitch_struct& rec, std::string& problem, int* n_result,
+            db_list_ent_type*** result)
 {
     HostState& h = host_state();
-    if (out_int) *out_int = 0;
-    if (out_arr) *out_arr = nullptr;
-    if (n_result) *n_result = 0;
-    if (result) *result = nullptr;
-    std::string& problem = h.in().last_error;
-    problem.clear();
-    if (rec == nullptr) return;
-    const double tol = rec->tol > 0 && std::isfinite(rec->tol) ? rec->tol : 0.01;
+    const double tol = rec.tol > 0 && std::isfinite(rec.tol) ? rec.tol : 0.01;
 
     std::vector<TopoDS_Shape> faces;
     std::vector<db_list_ent_type*> used;
@@ -55,29 +52,51 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
         problem = std::to_string(refused) + " surface" + (refused == 1 ? "" : "s") +
                   " left out of the stitch: " + problem;
     }
-    try {
-        bodies = SewBodies(faces, tol, rec->mode == 2);
-    } catch (const Standard_Failure& failure) {
+    const auto add = [&problem](const std::string& text) {
         if (!problem.empty()) problem += "; ";
-        problem +=
-            std::string("sewing refused by the kernel: ") +
-            (failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name());
-        const char* text = failure.GetMessageString();
-        if (text != nullptr && *text != '\0') problem += std::string(": ") + text;
+        problem += text;
+    };
+    try {
+        bodies = SewBodies(faces, tol, rec.mode == 2);
+    } catch (const Standard_Failure& failure) {
+        add("sewing refused by the kernel: " + KernelFailureText(failure));
         return;
     }
     std::vector<db_list_ent_type*> made;
+    std::vector<const Body*> unstored;
+    int lostFaces = 0;
+    std::string lostWhy;
     for (const Body& b : bodies) {
-        db_list_ent_type* s = StoreBody(b, color, level);
-        if (s != nullptr) made.push_back(s);
+        std::string why;
+        db_list_ent_type* s = StoreBody(b, color, level, &why);
+        if (s != nullptr) {
+            made.push_back(s);
+            continue;
+        }
+        // The first reason stands for the others.
+        if (unstored.empty()) lostWhy = why;
+        unstored.push_back(&b);
+        for (TopExp_Explorer ex(b.shape, TopAbs_FACE); ex.More(); ex.Next()) ++lostFaces;
+    }
+    const int lost = static_cast<int>(unstored.size());
+    if (lost > 0 && !made.empty()) {
+        // Their surfaces go with the others: the faces come back as surfaces.
+        for (const Body* b : unstored) StoreFacesAsSurfaces(b->shape, color, level);
+        add(std::to_string(lost) + (lost == 1 ? " body" : " bodies") + " of " +
+            std::to_string(lostFaces) + (lostFaces == 1 ? " face" : " faces") +
+            " not stored, kept as surfaces: " + lostWhy);
+    } else if (lost > 0) {
+        add(std::to_string(lost) + (lost == 1 ? " body" : " bodies") +
+            " not stored, the surfaces stay: " + lostWhy);
+        return;
     }
     if (made.empty()) {
-        if (!problem.empty()) problem += "; ";
-        problem += faces.empty() ? "no surface to stitch" : "sewing made no body";
+        add(faces.empty() ? "no surface to stitch" : "sewing made no body");
         return;
     }
     for (db_list_ent_type* n : used) delete_ent(n, 1, 1, 0, nullptr, 0);
-    auto** arr = static_cast<db_list_ent_type**>(std::malloc(made.size() * sizeof(db_list_ent_type*)));
+    auto** arr =
+        static_cast<db_list_ent_type**>(std::malloc(made.size() * sizeof(db_list_ent_type*)));
     if (arr == nullptr) return;
     for (size_t i = 0; i < made.size(); ++i) arr[i] = made[i];
     if (result) {
@@ -86,6 +105,21 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
         std::free(arr);
     }
     if (n_result) *n_result = static_cast<int>(made.size());
+}
+
+}  // namespace
+
+void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, int* n_result,
+                    db_list_ent_type*** result)
+{
+    if (out_int) *out_int = 0;
+    if (out_arr) *out_arr = nullptr;
+    if (n_result) *n_result = 0;
+    if (result) *result = nullptr;
+    // Kept apart until the end: a refused store writes the host's last error.
+    std::string problem;
+    if (rec != nullptr) Stitch(*rec, problem, n_result, result);
+    host_state().in().last_error = problem;
 }
 
 int sld_get_tag_from_solid(const db_list_ent_type* solid, int32_t* tag)

@@ -306,7 +306,7 @@ bool SurfaceToFace(const ent& surface, double tol, TopoDS_Face* face, std::strin
         fix.Perform();
         *face = fix.Face();
     } catch (const Standard_Failure& f) {
-        if (why) *why = std::string("kernel: ") + f.GetMessageString();
+        if (why) *why = "kernel: " + KernelFailureText(f);
         return false;
     }
     return !face->IsNull() || fail("no face");
@@ -363,23 +363,42 @@ std::vector<Body> SewBodies(const std::vector<TopoDS_Shape>& faces, double tol, 
     return bodies;
 }
 
-db_list_ent_type* StoreBody(const Body& body, uint8_t color, int32_t level)
+std::string KernelFailureText(const Standard_Failure& failure)
+{
+    std::string text =
+        failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name();
+    const char* message = failure.GetMessageString();
+    if (message != nullptr && *message != '\0') text += std::string(": ") + message;
+    return text;
+}
+
+db_list_ent_type* StoreBody(const Body& body, uint8_t color, int32_t level, std::string* why)
 {
     HostState& h = host_state();
+    if (body.shape.IsNull()) {
+        if (why) *why = "the body is empty";
+        return nullptr;
+    }
     ent e{};
     zero_ent(e);
     e.kind = ENT_SOLID;
     e.sld.flags = body.flags;
     for (TopExp_Explorer ex(body.shape, TopAbs_FACE); ex.More(); ex.Next()) ++e.sld.n_faces;
     if (body.flags & SOLID_FLAG_CLOSED) {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(body.shape, props);
-        e.sld.volume = props.Mass();
+        try {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(body.shape, props);
+            e.sld.volume = props.Mass();
+        } catch (const Standard_Failure& failure) {
+            if (why) *why = "its volume is refused by the kernel: " + KernelFailureText(failure);
+            return nullptr;
+        }
     }
-    e.sld.tag = h.in().solids->Add(body.shape);
     db_list_ent_type* out = nullptr;
     bool ok = false;
+    e.sld.tag = h.in().solids->Add(body.shape);
     store_ent(&e, &out, STATUS_VISIBLE, color, level, &h.main_attrib, &ok);
+    if (!ok && why) *why = "the database refuses it: " + h.in().last_error;
     return ok ? out : nullptr;
 }
 

@@ -3,6 +3,7 @@
 // a body as host surfaces.
 #pragma once
 
+#include <Standard_Failure.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -31,8 +32,13 @@ std::vector<Body> SewBodies(const std::vector<TopoDS_Shape>& faces, double tol, 
 TopoDS_Shape ShellToSolid(const TopoDS_Shape& shell);
 bool IsClosedShape(const TopoDS_Shape& shape);
 
-// Stores a body as a solid entity; null when the host refuses it.
-db_list_ent_type* StoreBody(const Body& body, uint8_t color, int32_t level);
+// "<exception type>: <its message>" of a kernel failure.
+std::string KernelFailureText(const Standard_Failure& failure);
+
+// Stores a body as a solid entity; null when it is empty, the kernel refuses
+// its volume or the database refuses the entity, `why` then saying which.
+db_list_ent_type* StoreBody(const Body& body, uint8_t color, int32_t level,
+                            std::string* why = nullptr);
 
 // Adds the faces of a body as trimmed surfaces; returns how many.
 int StoreFacesAsSurfaces(const TopoDS_Shape& body, uint8_t color, int32_t level);

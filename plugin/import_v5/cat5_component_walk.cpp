@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_status_names.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
@@ -209,8 +210,12 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
     } else {
         // Why the reader gave up comes first: the log's first problem is shown.
         cat5_LogReaderReports();
-        cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d)",
-                      cat5_Text(component->GetName()).c_str(), static_cast<int>(status));
+        // The status by its name where the kit has one.
+        std::string name = cat5_Text(Kit_ErrorStatusToString(status));
+        name = name.rfind("kit", 0) == 0 ? ": " + name : std::string();
+        cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d%s)",
+                      cat5_Text(component->GetName()).c_str(), static_cast<int>(status),
+                      name.c_str());
     }
     // What the readers passed over in this part goes into its log.
     cat5_LogReaderReports();

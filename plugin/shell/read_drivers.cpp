@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host/host_app.h"
 #include "platform/host/host_db.h"
@@ -277,7 +279,13 @@ void cat_OpenAndRead(const char* given, bool merge)
             }
         } else {
             cat_MessageBoxLines(kSection, 1500, {1501, 1503}, kWarning);
-            Refuse("not a readable CATIA V5 document");
+            // A file that does not open is not a damaged document: say which.
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            const int error = errno;
+            if (file != nullptr) std::fclose(file);
+            Refuse(file != nullptr
+                       ? std::string("not a readable CATIA V5 document")
+                       : "the file cannot be opened: " + std::string(std::strerror(error)));
         }
         return;
     }

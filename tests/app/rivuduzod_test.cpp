@@ -623,6 +623,20 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         << log.out;
 }
 
+// A file that is not there is not taken for a damaged document: its line
+// says it cannot be opened, and why.
+TEST_F(Rivuduzod, ImportLineSaysAFileCannotBeOpened)
+{
+    const fs::path part = DataHome() / "nothere.CATPart";
+    const Outcome run = Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(
+        run.out.find(part.string() +
+                     ": not imported: the file cannot be opened: No such file or directory\n"),
+        std::string::npos)
+        << run.out;
+}
+
 // Every real file of the corpus beside the project (skipped without it) gets a
 // kind and the release its manifest records.
 TEST_F(Rivuduzod, ProbeGivesTheCorpusReleases)

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
     }
     CgmStreamWriter cgm(CgmLayout::R6, "  V5R19-JMA:112007");
     for (const CgmRecord& record : spec.objects) cgm.Add(record);
-    document.containerBytesByClass["CGMGeom"] = cgm.Build();
+    document.containerBytesByClass["CGMGeom"] = spec.cgm.empty() ? cgm.Build() : spec.cgm;
     if (!spec.spec.empty()) document.containerBytesByClass["CATPrtCont"] = spec.spec;
     if (!spec.corresp.empty()) document.containerBytesByClass["CATMFBRP"] = spec.corresp;
     return WriteV5Document(document);

@@ -22,6 +22,7 @@ struct V5PartSpec {
     bool withShowStream = true;         // false: the visibility container is left out
     std::vector<std::uint8_t> cgr;      // the CGR container's bytes; none when empty
     std::string typeName = "CATPart";   // the document type the container stores
+    std::vector<std::uint8_t> cgm;      // the CGM stream as it stands; the objects' when empty
 };
 
 // The show stream: the shown keys in the first of its three lists.

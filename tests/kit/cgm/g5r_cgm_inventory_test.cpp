@@ -505,4 +505,25 @@ TEST(CgmInventoryR4Test, DamagedAndCutStreams)
     g5r_cgm_state().reset();
 }
 
+// The count taken before a release-4 table is read stops at a head whose
+// body runs past the stream: the heads before it give the count, and the
+// damage is reported with where the count stopped.
+TEST(CgmInventoryR4Test, APreScanStoppedByDamageSaysWhere)
+{
+    g5r_cgm_state().reset();
+    CgmStreamWriter writer(CgmLayout::R4, "CXR4 SP1");
+    const std::vector<CgmRecord> records = SortedRecords();
+    for (const CgmRecord& record : records) writer.Add(record);
+    std::vector<std::uint8_t> bytes = writer.Build();
+    bytes[writer.RecordStarts()[1] + 15] = 0x7F;  // the second body's length
+    auto reader = g5r_cgm_create_reader(bytes);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(g5r_cgm_check_header(*reader, 0), 2051);
+    EXPECT_EQ(reader->objectCount, static_cast<std::uint32_t>(records[1].key) + 1);
+    ASSERT_EQ(reader->report.problems.size(), 1u);
+    EXPECT_EQ(reader->report.problems[0].rfind("object pre-scan stops at 0x", 0), 0u)
+        << reader->report.problems[0];
+    g5r_cgm_state().reset();
+}
+
 }  // namespace

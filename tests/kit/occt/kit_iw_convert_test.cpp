@@ -89,6 +89,7 @@ TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
                                           4),
                                       {}, 4006);
     ASSERT_TRUE(s);
+    FailureReports reports;
     EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(s).IsNull());
     EXPECT_TRUE(kit_iw_nurbs_surface_to_kernel(nullptr).IsNull());
     // Degree above the kernel's limit.
@@ -100,28 +101,19 @@ TEST(KernelConvert, DataTheKernelCannotTakeIsRefused)
     auto high = Kit_NurbsCurve::create(26, Tab<double>({0, 1}), mults, tab, {});
     ASSERT_TRUE(high);
     EXPECT_TRUE(kit_iw_nurbs_curve_to_kernel(high).IsNull());
+    // Each is lost as a kernel refusal would lose it, and said so; no
+    // surface at all is nothing to say.
+    EXPECT_EQ(FailureReports::Lines(),
+              (std::vector<std::string>{
+                  "kernel: B-spline surface of 4 x 2 poles not handed to the kernel: u: "
+                  "multiplicity 2 of knot 1 outside 1..1",
+                  "kernel: B-spline curve of degree 26 with 27 poles not handed to the kernel: "
+                  "degree 26 outside 1..25"}));
 }
 
-// What the bridge reports while it lives; the sink installed before comes
-// back after.
-class FailureReports {
-public:
-    FailureReports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
-    ~FailureReports() { kit_set_failure_sink(previous_); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Keep(std::string_view source, std::string message)
-    {
-        Lines().push_back(std::string(source) + ": " + message);
-    }
-    Kit_FailureSink previous_;
-};
-
+// What the kernel refuses is reported in its own words; what the bridge
+// keeps from the kernel (data it would refuse or take wrongly) is lost the
+// same way, and reported with the bridge's reason.
 TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
 {
     // Passes the bridge's own checks (knots increase, weights are positive
@@ -134,10 +126,17 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
     ASSERT_TRUE(closeKnots);
     auto tinyWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, 1e-310});
     ASSERT_TRUE(tinyWeight);
+    // Refused by the bridge's own checks, before the kernel sees them.
+    auto notFinite = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {std::nan(""), 0, 0}});
+    auto negativeWeight = curve_test::Nurbs(1, {0, 1}, {2, 2}, {{0, 0, 0}, {1, 0, 0}}, {1, -2});
+    Kit_SmartPtr<Kit_Curve> arc(curve_test::QuarterCircle());
+    auto longVector =
+        Kit_SmartPtr<Kit_Surface>(Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 2)));
     struct Case {
         const char* name;
         std::function<bool()> refused;  // the conversion gave nothing
         const char* what;
+        bool kernel = true;  // the kernel's message follows; else what is the whole line
     };
     const Case cases[] = {
         {"surface with touching knots",
@@ -148,6 +147,20 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
          [&] { return kit_iw_nurbs_curve_to_kernel(tinyWeight).IsNull(); },
          "kernel: B-spline curve of degree 1 with 2 poles refused by the kernel: "
          "Standard_ConstructionError: "},
+        {"pole that is not a number",
+         [&] { return kit_iw_nurbs_curve_to_kernel(notFinite).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: pole 1 is "
+         "not finite",
+         false},
+        {"negative weight", [&] { return kit_iw_nurbs_curve_to_kernel(negativeWeight).IsNull(); },
+         "kernel: B-spline curve of degree 1 with 2 poles not handed to the kernel: weight -2 of "
+         "pole 1 is not positive",
+         false},
+        {"extrusion along a vector that is not unit",
+         [&] { return kit_iw_surface_to_kernel(longVector).IsNull(); },
+         "kernel: surface of linear extrusion not handed to the kernel: its vector has length "
+         "2, not 1",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +171,8 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
         const std::string& line = FailureReports::Lines()[0];
         EXPECT_EQ(line.rfind(c.what, 0), 0u) << line;
         // The kernel's own message follows its exception's type.
-        EXPECT_GT(line.size(), std::string(c.what).size()) << line;
+        if (c.kernel) EXPECT_GT(line.size(), std::string(c.what).size()) << line;
+        if (!c.kernel) EXPECT_EQ(line, c.what);
         EXPECT_EQ("kernel: " + kit_iw_state().lastFailure, line);
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "kit/base/st_memory.h"
 #include "kit/surfaces/kit_offset_surface.h"
@@ -139,7 +141,17 @@ TEST_F(Bridge, PlanarOffsetOfASegment)
         }
     }
     EXPECT_TRUE(kit_iw_state().heldCurve.IsNull());
-    EXPECT_FALSE(kit_iwapi_offset_nurbs_curve_planar(line, 1.0, Kit_pnt(0, 0, 0)));
+    // No direction, or no distance: no offset, and the reason is said.
+    for (const auto& [distance, direction] :
+         {std::pair{1.0, Kit_pnt(0, 0, 0)}, std::pair{std::nan(""), Kit_pnt(0, 0, 1)}}) {
+        FailureReports reports;
+        EXPECT_FALSE(kit_iwapi_offset_nurbs_curve_planar(line, distance, direction));
+        ASSERT_EQ(FailureReports::Lines().size(), 1u);
+        EXPECT_NE(FailureReports::Lines()[0].find(" not asked of the kernel: no direction or no "
+                                                  "finite distance"),
+                  std::string::npos)
+            << FailureReports::Lines()[0];
+    }
 }
 
 }  // namespace

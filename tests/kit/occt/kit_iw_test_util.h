@@ -1,7 +1,14 @@
 #pragma once
-// Shapes for the bridge tests and a fixture that starts and ends the bridge.
+// Shapes for the bridge tests, a fixture that starts and ends the bridge,
+// and a catcher of what the bridge reports.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/base/kit_failure_report.h"
 
 #include "kit/occt/kit_iw_bridge.h"
 #include "tests/kit/surfaces/surface_test_util.h"
@@ -44,6 +51,26 @@ protected:
         kit_iw_init_context();
     }
     void TearDown() override { kit_iw_state().reset(); }
+};
+
+// What the bridge reports while it lives; the sink installed before comes
+// back after.
+class FailureReports {
+public:
+    FailureReports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
+    ~FailureReports() { kit_set_failure_sink(previous_); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static void Keep(std::string_view source, std::string message)
+    {
+        Lines().push_back(std::string(source) + ": " + message);
+    }
+    Kit_FailureSink previous_;
 };
 
 }  // namespace iw_test

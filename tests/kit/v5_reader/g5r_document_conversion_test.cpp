@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_progress.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
@@ -76,7 +78,8 @@ TEST_F(DocumentConversionTest, APartReadsItsTessellationAndItsBodiesTakeItsColou
         const Kit_SmartPtr<Kit_Info> info = entity->info();
         ASSERT_TRUE(info);
         const int f = info->GetId() - CgmCubeKeys::face;
-        EXPECT_EQ(info->GetColorId(), kit_color_table_get_id(Kit_RGB(0x10 * (f + 1), 0x20, 0x30, 255)))
+        EXPECT_EQ(info->GetColorId(),
+                  kit_color_table_get_id(Kit_RGB(0x10 * (f + 1), 0x20, 0x30, 255)))
             << "face " << info->GetId();
         ++faces;
     }
@@ -142,6 +145,40 @@ TEST_F(DocumentConversionTest, ATessellatedDocumentOfAReleaseNotReadIsRefusedWit
         EXPECT_FALSE(document);
         EXPECT_TRUE(Reported(c.reason));
         api->EndDocument(document);
+        kit_reading_diagnostics().Clear();
+    }
+}
+
+// Whatever throws during a conversion (here a progress display that fails
+// while the object table is read) refuses the document with the code of a
+// bad input file, and the report carries the exception's own text.
+TEST_F(DocumentConversionTest, AnExceptionDuringTheConversionRefusesTheDocumentWithItsText)
+{
+    const std::string path =
+        folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    struct Case {
+        const char* name;
+        Kit_ProgressCallback progress;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"a standard exception",
+         [](std::int32_t*, std::int32_t*) {
+             throw std::runtime_error("the progress display has gone");
+         },
+         "conversion stopped: the progress display has gone"},
+        {"any other", [](std::int32_t*, std::int32_t*) { throw 7; },
+         "conversion stopped by an exception of no known kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_set_progress_callback(c.progress);
+        Kit_ErrorStatus status = kitNoError;
+        EXPECT_FALSE(ReadRoot(path, status));
+        kit_set_progress_callback(nullptr);
+        EXPECT_EQ(status, kitErrorInputFile);
+        EXPECT_TRUE(Reported(c.reported));
+        End();
         kit_reading_diagnostics().Clear();
     }
 }

@@ -1,6 +1,7 @@
 // The data behind mesh nodes: a node on a tessellated object of the part
 // gives its mesh, filled from the stream; a node on any other object gives
-// none.
+// none. A body node on an object that is no body gives none either, and
+// says so.
 #include "kit/v5_reader/g5r_node_reading.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_mesh_writer.h"
@@ -89,6 +91,31 @@ TEST_F(MeshNodeTest, DamagedSetIsLeftOutAndReported)
     ASSERT_EQ(mesh->GetNumFaces(), 1u);
     EXPECT_EQ(mesh->GetFace(0)->GetNumPoints(), 1);
     EXPECT_EQ(mesh->GetNumTriangles(), 0u);
+}
+
+// A body node on an object that is no body (as a feature tree may name
+// one) gives no body, and says so with the object's key.
+TEST_F(MeshNodeTest, ABodyNodeOnAnotherObjectSaysItHasNoBody)
+{
+    struct Case {
+        std::int32_t key;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {kMesh, "is not a body: the node has none"},
+        {999, "no object of this key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        kit_reading_diagnostics().Clear();
+        Kit_SmartPtr<Kit_Node> node = component->CreateBodyNode(Kit_string("Body"), c.key);
+        EXPECT_FALSE(node->GetBody<Kit_Body>());
+        ASSERT_EQ(kit_reading_diagnostics().Kept().size(), 1u);
+        const Kit_Diagnostic& report = kit_reading_diagnostics().Kept()[0];
+        EXPECT_EQ(report.record, c.key);
+        EXPECT_NE(report.message.find(c.reported), std::string::npos) << report.message;
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/shell/plugin_startup.h"
 #include "plugin/shell/read_drivers.h"
+#include "tests/plugin/import_v5/fake_v5_reader.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/cgm_body_writer.h"
@@ -95,6 +96,71 @@ TEST_F(ImportReports, AWholeImportCountsOnlyItsOwnFaces)
     EXPECT_EQ(read_driver_state().faces_not_imported, 0);
     EXPECT_EQ(read_driver_state().reason, "");
     EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 6u);
+}
+
+// What stops the import before a face is made still reaches the user: the
+// reason is on the import's line (the driver's reason) and in the log.
+TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
+{
+    dbinit();
+    folder.Write("missing.CATProduct",
+                 rivu_test::WriteV5Product({"gone.CATPart"}, {{0, "Gone.1"}}));
+    // A release-4 geometry stream whose second record claims a body longer
+    // than the stream: the object count taken first stops there.
+    rivu_test::CgmStreamWriter r4(rivu_test::CgmLayout::R4, "CXR4 SP1");
+    rivu_test::V5PartSpec old = rivu_test::CubePart();
+    for (const CgmRecord& record : old.objects) r4.Add(record);
+    old.cgm = r4.Build();
+    old.cgm[r4.RecordStarts()[1] + 15] = 0x7F;
+    folder.Write("r4.CATPart", rivu_test::WriteV5Part(old));
+    struct Case {
+        const char* name;
+        std::string path;
+        int result;
+        const char* reason;  // in the driver's reason
+        const char* logged;  // in the log; none when empty
+    };
+    const Case cases[] = {
+        {"a file that is not there", folder.Path() + "/nothere.CATPart", 0,
+         "the file cannot be opened: No such file or directory", ""},
+        {"a product whose part is not there", folder.Path() + "/missing.CATProduct", 1,
+         "linked document not found: gone.CATPart",
+         "Error: cat5_ImportComponent - component gone could not be read (status -28: "
+         "kitErrorFileNotExist)"},
+        {"a release-4 part whose object count stops at damage", folder.Path() + "/r4.CATPart", -1,
+         "CGM stream at 0x0: object pre-scan stops at 0x",
+         "Warning: V5 reader - CGM stream at 0x0: object pre-scan stops at 0x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cat_DoImport(c.path.c_str(), 0));
+        EXPECT_EQ(read_driver_state().result, c.result);
+        EXPECT_NE(read_driver_state().reason.find(c.reason), std::string::npos)
+            << read_driver_state().reason;
+        const std::string log = ReadFile(UserLogPath());
+        if (c.logged[0] != '\0') EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
+// A curve or surface the kernel bridge refuses while a part is read: the
+// bridge's reason reaches the part's log and the import's line.
+TEST_F(ImportReports, AKernelRefusalReachesTheLogAndTheLine)
+{
+    InstallFakeV5Reader();
+    dbinit();
+    // A real part, so that its release is known; the fake reader reads it.
+    const std::string path =
+        folder.Write("kernel.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
+    RemoveFakeV5Reader();
+    ASSERT_EQ(read_driver_state().result, 1) << read_driver_state().reason;
+    EXPECT_TRUE(HostEntities(ENT_SURFACE).empty());
+    const char* refusal =
+        "kernel at 0x0: B-spline curve of degree 26 with 27 poles not handed to the kernel: "
+        "degree 26 outside 1..25";
+    EXPECT_NE(ReadFile(UserLogPath()).find(refusal), std::string::npos) << ReadFile(UserLogPath());
+    EXPECT_NE(read_driver_state().reason.find(refusal), std::string::npos)
+        << read_driver_state().reason;
 }
 
 }  // namespace

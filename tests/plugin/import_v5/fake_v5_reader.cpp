@@ -1,12 +1,14 @@
 #include "tests/plugin/import_v5/fake_v5_reader.h"
 
 #include "kit/base/kit_info.h"
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reader_dispatch.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "tests/plugin/import_v5/kit_faces.h"
 
@@ -24,6 +26,7 @@ public:
         const std::string text = path.c_str();
         log_->calls.push_back("OpenDocument " + std::string(path.FileName().c_str()));
         if (text.find("broken") != std::string::npos) return kitErrorFileNotExist;
+        kernelRefuses_ = text.find("kernel") != std::string::npos;
         document = Kit_MainDoc::Create();
         Kit_SmartPtr<Kit_Component> root;
         ReadDocument(path, document, root);
@@ -79,6 +82,20 @@ public:
     void ReadNodeEntity(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity) override
     {
         log_->calls.push_back("ReadNodeEntity " + std::to_string(node.GetDataId()));
+        if (kernelRefuses_ && node.GetDataId() == 1) {
+            // The body's curve is one the kernel bridge does not take.
+            Kit_tab<Kit_pnt> points;
+            for (int i = 0; i < 27; ++i) points.push_back(Kit_pnt(i, 0, 0));
+            Kit_tab<std::uint8_t> ends;
+            ends.push_back(27);
+            ends.push_back(27);
+            Kit_tab<double> knots;
+            knots.push_back(0);
+            knots.push_back(1);
+            kit_iw_nurbs_curve_to_kernel(Kit_NurbsCurve::create(26, knots, ends, points, {}));
+            entity.Clear();
+            return;
+        }
         entity = BuildSquareFace(10, 100 * node.GetDataId()).body;
     }
 
@@ -95,6 +112,7 @@ public:
 private:
     std::shared_ptr<FakeReaderLog> log_;
     int slot_;
+    bool kernelRefuses_ = false;
 };
 
 struct FactoryState {

@@ -3,7 +3,9 @@
 // of one part placed 100 apart along x. Every part reads as a group node
 // "PartBody set" with a visible body node "Body" (a 10 x 10 square face)
 // and a blanked body node "Hidden". A path containing "broken" cannot be
-// opened. The log outlives the reader (the session deletes its readers).
+// opened; in one containing "kernel", the body "Body" does not read: the
+// kernel bridge refuses its curve. The log outlives the reader (the session
+// deletes its readers).
 #pragma once
 
 #include <memory>
