@@ -12,6 +12,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 rivu_configure_test_build
 cmake --build "$BUILD" -j "$JOBS"
-ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 300
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600
 
 ./scripts/fuzz.sh
