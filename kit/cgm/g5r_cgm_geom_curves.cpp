@@ -142,35 +142,25 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const
     std::string why;
     Kit_SmartPtr<Kit_Curve> curve;
     try {
+        if (!g5r_cgm_is_pcurve(object->type) || !g5r_cgm_decodes_curve(object->type)) {
+            Report(key, g5r_CgmFailure::unsupportedType,
+                   "no p-curve conversion for type " + std::to_string(object->type));
+            return {};
+        }
         g5r_CgmRecordCursor in(reader, *object);
-        switch (g5r_CgmType{object->type}) {
-            case g5r_CgmType::Line2D:
-            case g5r_CgmType::Circle2D:
-            case g5r_CgmType::Ellipse2D:
-            case g5r_CgmType::Hermite2D:
-            case g5r_CgmType::Nurbs2D:
-            case g5r_CgmType::Parabola2D:
-            case g5r_CgmType::Hyperbola2D:
-            case g5r_CgmType::EquationPCurve: {
-                g5r_CgmCurveValues values;
-                if (!g5r_cgm_decode_curve(in, object->type, values, why)) break;
-                if (object->type == g5r_CgmType::Line2D &&
-                    (!Finite(values.origin.x + values.origin.y) ||
-                     !Finite(values.range[0] + values.range[1]) ||
-                     std::abs(values.range[1] - values.range[0]) > 1e12 ||
-                     values.direction.x * values.direction.x +
-                             values.direction.y * values.direction.y ==
-                         0)) {
-                    why = "line without a finite range";
-                    break;
-                }
+        g5r_CgmCurveValues values;
+        if (g5r_cgm_decode_curve(in, object->type, values, why)) {
+            if (object->type == g5r_CgmType::Line2D &&
+                (!Finite(values.origin.x + values.origin.y) ||
+                 !Finite(values.range[0] + values.range[1]) ||
+                 std::abs(values.range[1] - values.range[0]) > 1e12 ||
+                 values.direction.x * values.direction.x +
+                         values.direction.y * values.direction.y ==
+                     0)) {
+                why = "line without a finite range";
+            } else {
                 curve = CurveFromValues(values, range, why);
-                break;
             }
-            default:
-                Report(key, g5r_CgmFailure::unsupportedType,
-                       "no p-curve conversion for type " + std::to_string(object->type));
-                return {};
         }
     } catch (const std::exception& error) {
         Report(key, g5r_CgmFailure::unreadable, error.what());

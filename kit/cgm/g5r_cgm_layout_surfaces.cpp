@@ -221,7 +221,6 @@ void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
         } else if (head != 0x00) {
             g5r_throw_read_error("weight row head %02x of a %d-column net", head, n);
         }
-        in.CheckCount(stored, 8, "weights");
         const std::vector<double> values = in.ReadDoubles(stored);
         if (arc) {
             out.weights.insert(out.weights.end(), {values[0], values[1], values[0]});
