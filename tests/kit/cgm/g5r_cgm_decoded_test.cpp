@@ -274,6 +274,10 @@ rivu_test::CgmTestStream SweptAndPlaced()
         {246, 11, {1}, Placement({0, 1, 0, -1, 0, 0, 0, 0, 1})},
         // Faces across v -2 .. 8, past both curves.
         {243, 12, {}, RuledReaching(-2, 8)},
+        // A profile drawn on a plane: a circle of its parameter plane.
+        {200, 42, {}, Plane({1, 0, 0, 0, 1, 0})},
+        {151, 43, {42}, Circle2D()},
+        {210, 13, {43}, Extrusion(1, 0)},
     });
 }
 
@@ -288,7 +292,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
         std::int32_t key;
         double tolerance;
     } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3}, {4, 3e-3}, {5, 3e-3}, {6, 3e-3},
-                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}};
+                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3}};
     for (const auto& [key, tolerance] : cases) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
