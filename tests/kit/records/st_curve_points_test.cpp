@@ -198,9 +198,9 @@ TEST_F(CurvePointsTest, AdaptiveSamplingIsBounded)
 
 namespace {
 
-// A parameter-plane line at constant profile parameter on a cylinder-like
-// revolution: its space curve is a half circle at that height.
-TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
+// The unit cylinder about z as a surface of revolution: u along the axis
+// (the profile from z 0 to 1), v the angle.
+St_surface_entity* UnitCylinderOfRevolution()
 {
     auto* rev = st_make<St_revolution_surface>();
     rev->swept_curve = Wrap(100, MakeLine({1, 0, 0}, {1, 0, 1}));
@@ -210,6 +210,14 @@ TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
     St_surface_entity* surface = st_new_surface_entity();
     surface->kind = 212;
     surface->item = rev;
+    return surface;
+}
+
+// A parameter-plane line at constant profile parameter on a cylinder-like
+// revolution: its space curve is a half circle at that height.
+TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
+{
+    St_surface_entity* surface = UnitCylinderOfRevolution();
     St_curve_entity* pcurve = Wrap(100, MakeLine({0.5, 0, 0}, {0.5, kPi, 0}));
     St_curve_entity* out = st_new_curve_entity();
     ASSERT_EQ(st_curve_on_surface_to_bspline(pcurve, surface, out), 1);
@@ -238,14 +246,7 @@ TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
 // p-curve puts it, not where an even run along the image would.
 TEST_F(CurvePointsTest, CurveOnSurfaceKeepsThePCurvesParameter)
 {
-    auto* rev = st_make<St_revolution_surface>();
-    rev->swept_curve = Wrap(100, MakeLine({1, 0, 0}, {1, 0, 1}));
-    rev->axis = st_make<St_axis1_placement>();
-    rev->axis->location = st_new_coords();
-    rev->axis->axis = st_new_cartesian_point_xyz(0, 0, 1);
-    St_surface_entity* surface = st_new_surface_entity();
-    surface->kind = 212;
-    surface->item = rev;
+    St_surface_entity* surface = UnitCylinderOfRevolution();
     St_curve_entity* pcurve =
         Wrap(126, MakeNurbs(2, {{0.5, 0, 0}, {0.5, 0, 0}, {0.5, kPi, 0}}, {0, 1}, {3, 3}, {}));
     St_curve_entity* out = st_new_curve_entity();
