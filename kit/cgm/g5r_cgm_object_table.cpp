@@ -136,15 +136,20 @@ void g5r_CgmSpecTable::ApplyPending() const
     // it. From the last record back, an object already taken was reached by
     // a later record, and so was everything below it: the walk stops there,
     // and every object is visited once for all the records.
+    const g5r_CgmReader* reader = Reader();
     std::unordered_set<std::int32_t> taken;
+    if (reader != nullptr) taken.reserve(reader->objects.size());
     std::vector<std::int32_t> stack;
     for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {
         stack.assign(1, record->key);
         while (!stack.empty()) {
             const std::int32_t at = stack.back();
             stack.pop_back();
+            // Shared children come up many times: the cheap test first.
+            if (taken.count(at) != 0) continue;
             const g5r_CgmObject* object = Find(at);
-            if (object == nullptr || !taken.insert(at).second) continue;
+            if (object == nullptr) continue;
+            taken.insert(at);
             props_[at] = record->props;
             stack.insert(stack.end(), object->children.rbegin(), object->children.rend());
         }
