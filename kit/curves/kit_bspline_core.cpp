@@ -225,18 +225,29 @@ void Kit_ElevateDegreeHomogeneous(int p, const std::vector<double>& U,
     newP.swap(Qw);
 }
 
-bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1)
+namespace {
+
+// n: the first knot above t; on the last knot, the end of the last non-empty
+// span. False outside [U[0], U[m-1]].
+bool SpanEnd(const double* U, int m, double t, int& n)
 {
     if (m < 2 || !(t >= U[0])) return false;
-    int n = 0;
-    while (n < m && !(U[n] > t)) ++n;
+    n = static_cast<int>(std::upper_bound(U, U + m, t) - U);
     if (n == m) {
         // The last knot closes the last non-empty span.
         if (!(t == U[m - 1])) return false;
         n = m - 1;
         while (n > 0 && U[n - 1] == U[m - 1]) --n;
     }
-    if (n == 0) return false;
+    return n != 0;
+}
+
+}  // namespace
+
+bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1)
+{
+    int n = 0;
+    if (!SpanEnd(U, m, t, n)) return false;
     const int count = m - p - 1;
     // Rows by degree, n + 1 entries each; N(n - 1, 0) = 1.
     std::vector<double> row(n + 1, 0.0), next(n + 1, 0.0);
@@ -264,15 +275,8 @@ bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* N
 
 bool Kit_ActiveBasis(const double* U, int m, int p, double t, int& first, double* N, double* Nm1)
 {
-    if (m < 2 || !(t >= U[0])) return false;
-    // n: the first knot above t, as Kit_FullBasis finds it.
-    int n = static_cast<int>(std::upper_bound(U, U + m, t) - U);
-    if (n == m) {
-        if (!(t == U[m - 1])) return false;
-        n = m - 1;
-        while (n > 0 && U[n - 1] == U[m - 1]) --n;
-    }
-    if (n == 0) return false;
+    int n = 0;
+    if (!SpanEnd(U, m, t, n)) return false;
     const int count = m - p - 1;
     first = n - 1 - p;
     // N[k] stands for row[first + k] of Kit_FullBasis; the rest of its row is
