@@ -11,6 +11,9 @@ item per repetition, so a burst of load on a shared machine touches every item a
   - every file's import, and that time less the start-up, per MB of file.
 Prints a table and a summary, and writes them as JSON with --out. With --compare, prints
 the ratios new / old per file and for the summary, and names the files that got slower.
+With --instructions, each item also runs once under valgrind's callgrind, which counts the
+instructions executed in user space: slow (about fifty times), but the same on a busy
+machine as on an idle one, so that small differences show.
 With --against, a second program (an earlier build) runs right after the first on every
 item of every repetition, and the two are compared: on a loaded machine only ratios of
 runs made close together mean much.
@@ -49,13 +52,24 @@ def run_once(argv, env):
     return elapsed, usage.ru_utime + usage.ru_stime, proc.returncode, usage.ru_maxrss
 
 
-def measure(programs, files, reps, scratch):
+def count_instructions(argv, env):
+    """Instructions executed in user space (the loader's included), or None."""
+    out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env, text=True)
+    for line in out.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1])
+    return None
+
+
+def measure(programs, files, reps, scratch, instructions=False):
     """One run per (program, environment) of `programs`, taken in turns."""
     doc = os.path.join(scratch, "bench.rvd")
     tiny = min(files, key=os.path.getsize)
     items = [("(version)", None), ("(tiny import)", tiny)] + [(f, f) for f in files]
     times = [{name: [] for name, _ in items} for _ in programs]
     cpu = [{name: [] for name, _ in items} for _ in programs]
+    counted = [{} for _ in programs]
     status = [{} for _ in programs]
     rss = [{} for _ in programs]
     for rep in range(reps):
@@ -69,17 +83,21 @@ def measure(programs, files, reps, scratch):
                     if os.path.exists(doc):
                         os.remove(doc)
                     argv = [program, "import", path, "--doc", doc]
+                if instructions and rep == 0:
+                    counted[k][name] = count_instructions(argv, env)
+                    if os.path.exists(doc):
+                        os.remove(doc)
                 elapsed, used, code, peak = run_once(argv, env)
                 times[k][name].append(elapsed)
                 cpu[k][name].append(used)
                 status[k][name] = code
                 rss[k][name] = max(rss[k].get(name, 0), peak)
         print(f"  repetition {rep + 1}/{reps} done", file=sys.stderr)
-    return [summarise(programs[k][0], files, tiny, times[k], cpu[k], status[k], rss[k], reps)
-            for k in range(len(programs))]
+    return [summarise(programs[k][0], files, tiny, times[k], cpu[k], counted[k], status[k], rss[k],
+                      reps) for k in range(len(programs))]
 
 
-def summarise(program, files, tiny, times, cpu, status, rss, reps):
+def summarise(program, files, tiny, times, cpu, counted, status, rss, reps):
     startup = statistics.median(times["(version)"])
     startup_cpu = statistics.median(cpu["(version)"])
     rows = []
@@ -95,6 +113,7 @@ def summarise(program, files, tiny, times, cpu, status, rss, reps):
             "s_per_mb": max(median - startup, 0.0) / size_mb if size_mb > 0 else 0.0,
             "cpu_s": median_cpu,
             "cpu_s_per_mb": max(median_cpu - startup_cpu, 0.0) / size_mb if size_mb > 0 else 0.0,
+            "instructions": counted.get(f),
             "status": status[f],
             "peak_mb": rss[f] / 1024,
         })
@@ -118,6 +137,8 @@ def summarise(program, files, tiny, times, cpu, status, rss, reps):
         "parts_median_cpu_s_per_mb": statistics.median(
             r["cpu_s_per_mb"] for r in rows if r["file"].lower().endswith(".catpart")),
         "peak_mb_median": statistics.median(r["peak_mb"] for r in rows),
+        "startup_instructions": counted.get("(version)"),
+        "tiny_import_instructions": counted.get("(tiny import)"),
         "peak_mb_max": max(r["peak_mb"] for r in rows),
     }
     return {"program": program, "summary": summary, "rows": rows}
@@ -136,6 +157,9 @@ def print_run(run):
               f"{r['s_per_mb']:7.3f} {r['cpu_s']:7.3f} {r['cpu_s_per_mb']:9.3f} "
               f"{r['peak_mb']:8.1f} {r['status']:2d}")
     print("(* less the start-up; a product's MB are its own file's, not its parts')")
+    for r in run["rows"]:
+        if r.get("instructions") is not None:
+            print(f"{short(r['file'])[:70]:70} {r['instructions']:>14,} instructions")
     for key, value in run["summary"].items():
         print(f"{key:32} {value:.4f}" if isinstance(value, float) else f"{key:32} {value}")
 
@@ -153,6 +177,12 @@ def compare(old, new):
         ratio = r["median_s"] / o["median_s"] if o["median_s"] > 0 else float("nan")
         rate = r["s_per_mb"] / o["s_per_mb"] if o["s_per_mb"] > 0 else float("nan")
         cpu_ratio = r["cpu_s"] / o["cpu_s"] if o.get("cpu_s") else float("nan")
+        if r.get("instructions") and o.get("instructions"):
+            start_new = new["summary"].get("startup_instructions") or 0
+            start_old = old["summary"].get("startup_instructions") or 0
+            work = (r["instructions"] - start_new) / max(o["instructions"] - start_old, 1)
+            print(f"{short(r['file'])[:70]:70} instructions new/old {r['instructions'] / o['instructions']:.3f}"
+                  f", less the start-up {work:.3f}")
         ratios.append(ratio)
         cpu_ratios.append(cpu_ratio)
         # Below a tenth more, a single process's time is within the noise.
@@ -162,8 +192,12 @@ def compare(old, new):
     print("\nsummary new/old:")
     for key, value in new["summary"].items():
         before = old["summary"].get(key)
-        if isinstance(value, float) and isinstance(before, float) and before > 0:
-            print(f"{key:32} {before:10.4f} -> {value:10.4f}  x{value / before:.3f}")
+        if isinstance(value, (int, float)) and isinstance(before, (int, float)) and before and \
+                not isinstance(value, bool) and key not in ("reps", "files"):
+            if isinstance(value, int):
+                print(f"{key:32} {before:>14,} -> {value:>14,}  x{value / before:.3f}")
+            else:
+                print(f"{key:32} {before:10.4f} -> {value:10.4f}  x{value / before:.3f}")
     if ratios:
         print(f"{'median per-file time ratio':32} {statistics.median(ratios):.3f}")
         print(f"{'median per-file cpu ratio':32} {statistics.median(cpu_ratios):.3f}")
@@ -186,6 +220,8 @@ def main():
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--out")
     parser.add_argument("--compare", help="a run written earlier with --out")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count each item's instructions once, under callgrind")
     parser.add_argument("--against", help="a second program, run in turns with the first")
     parser.add_argument("--against-env", action="append", default=[],
                         help="NAME=VALUE for the second program's environment")
@@ -200,7 +236,7 @@ def main():
         env = dict(item.split("=", 1) for item in args.against_env)
         programs.append((os.path.abspath(args.against), env))
     with tempfile.TemporaryDirectory(prefix="rivu-bench-") as scratch:
-        runs = measure(programs, files, args.reps, scratch)
+        runs = measure(programs, files, args.reps, scratch, args.instructions)
     run = runs[0]
     print_run(run)
     if args.out:
