@@ -36,6 +36,10 @@ constexpr double kOnSurfacesTolerance = 1e-4;
 // much further apart.
 constexpr double kSweptTolerance = 1e-2;
 
+// A derived curve that offsets its basis: the direct road's is a spline
+// fitted to 1e-4 of the basis' size.
+constexpr double kOffsetTolerance = 2e-4;
+
 // An offset or placed surface is held to its basis' tolerance.
 double SurfaceTolerance(const g5r_CgmReader& reader, std::int32_t key)
 {
@@ -84,7 +88,7 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 // Space curves and curves on surfaces at points along
                 // them, p-curves at their ends, surfaces on a grid.
                 const bool onSurfaces = g5r_cgm_is_curve_on_surface(type);
-                const bool along = (type >= 100 && type <= 130 && type != 110) || onSurfaces;
+                const bool along = (type >= 100 && type <= 130) || onSurfaces;
                 const bool ends = g5r_cgm_decodes_curve(type);
                 const bool surface = g5r_cgm_decodes_surface(type);
                 if (!along && !ends && !surface) continue;
@@ -98,7 +102,8 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 if (along) {
                     // A curve on a swept surface takes the surface's tolerance.
                     const double tolerance =
-                        !onSurfaces ? kTolerance
+                        type == g5r_CgmType::DerivedCurve ? kOffsetTolerance
+                        : !onSurfaces                     ? kTolerance
                         : under < 0 ? kOnSurfacesTolerance
                                     : std::max(kOnSurfacesTolerance, SurfaceTolerance(reader, under));
                     sampled = rivu_test::CompareCurveRoads(reader, key, tolerance, c);
@@ -141,12 +146,8 @@ TEST(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
         // Every type sampled: both roads build every object and agree.
         // Curves on surfaces over surfaces the decode step does not hold
         // yet are counted only.
-        // On curves on surfaces the record road still places no point on
-        // a few curves over revolutions and offsets (9 curves of two R28
-        // parts, 25 points) where the direct road does: counted, not held.
         if (type < 1000) {
-            const int directOnly = g5r_cgm_is_curve_on_surface(type) ? t.sum.directOnly : 0;
-            EXPECT_EQ(t.sum.agreed + directOnly, t.sum.parameters)
+            EXPECT_EQ(t.sum.agreed, t.sum.parameters)
                 << release << " " << type << " " << t.worstAt;
         }
     }
