@@ -721,19 +721,32 @@ TEST_F(Rivuduzod, ImportLineSaysWhyAFileCannotBeRead)
     }
 }
 
-// File names are bytes: a line break in one is quoted on its line, so that
+// File names are bytes: one that is not UTF-8 (a Latin-1 name from another
+// system) imports, and a line break in one is quoted on its line, so that
 // each file keeps one line.
-TEST_F(Rivuduzod, ImportLineQuotesANameWithALineBreak)
+TEST_F(Rivuduzod, ImportTakesAnyFileName)
 {
-    const fs::path part = DataHome() / "two\nlines \"q\".CATPart";
     const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
-    WriteFile(part, std::string(bytes.begin(), bytes.end()));
-    const fs::path doc = DataHome() / "d.rvd";
-    const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "\"" + DataHome().string() +
-                           "/two\\nlines \\\"q\\\".CATPart\": 6 entities: 6 surfaces, 0 curves, 0 "
-                           "points, 0 solids, 0 meshes, 0 notes\n");
+    struct Case {
+        std::string name;
+        std::string shown;  // the file as its line shows it, after the folder
+    };
+    const Case cases[] = {
+        {"Pi\xE8" "ce.CATPart", "/Pi\xE8" "ce.CATPart"},
+        {"two\nlines \"q\".CATPart", "/two\\nlines \\\"q\\\".CATPart\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path part = DataHome() / c.name;
+        WriteFile(part, std::string(bytes.begin(), bytes.end()));
+        const fs::path doc = DataHome() / "d.rvd";
+        fs::remove(doc);
+        const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string quote = c.shown.back() == '"' ? "\"" : "";
+        EXPECT_EQ(run.out, quote + DataHome().string() + c.shown +
+                               ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, "
+                               "0 notes\n");
+    }
 }
 
 // One run at a time writes a document: a second waits for the lock a
