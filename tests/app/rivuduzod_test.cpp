@@ -458,6 +458,15 @@ TEST_F(Rivuduzod, ProbeReportsEachFileAndGoesOnAfterBadOnes)
         run.err.find(missing.string() + ": error: cannot open the file: " + std::strerror(ENOENT)),
         std::string::npos)
         << run.err;
+    // A pipe is not waited on, in either form of the probe.
+    const fs::path pipe = DataHome() / "pipe.CATPart";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* tree : {"--streams", "--tree"}) {
+        const Outcome piped = Start({"probe", tree, pipe.string()});
+        EXPECT_EQ(piped.status, 1) << tree;
+        EXPECT_EQ(piped.err, pipe.string() + ": error: cannot open the file: not a regular file\n")
+            << tree;
+    }
 }
 
 // What the readers pass over in a damaged file is shown, indented, under the
