@@ -68,7 +68,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix)
     for (dirent* entry = readdir(dir); entry != nullptr && ++scanned <= kMaxEntriesScanned;
          entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kRandomChars || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() != prefix.size() + kRandomChars ||
+            name.compare(0, prefix.size(), prefix) != 0)
             continue;
         struct stat sb {};
         const std::string path = folder + name;
@@ -154,7 +155,8 @@ int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::strin
                 const int error = errno;
                 close(fd);
                 unlink(name.c_str());
-                Refuse(why, "cannot give " + name + " the document's mode: " + std::strerror(error));
+                Refuse(why,
+                       "cannot give " + name + " the document's mode: " + std::strerror(error));
                 return -1;
             }
         }
@@ -191,7 +193,8 @@ bool DocumentLock::Take(const std::string& path, std::chrono::milliseconds wait,
             if ((error != EWOULDBLOCK && error != EINTR) ||
                 std::chrono::steady_clock::now() >= deadline) {
                 close(fd);
-                if (error != EWOULDBLOCK && error != EINTR) return Refuse(why, std::strerror(error));
+                if (error != EWOULDBLOCK && error != EINTR)
+                    return Refuse(why, std::strerror(error));
                 return Refuse(why, "it is in use by another run (still locked after " +
                                        std::to_string((wait.count() + 999) / 1000) + " s)");
             }

@@ -475,7 +475,8 @@ bool save_document(const char* path, std::string* why)
         Exec(db.get(), "COMMIT");
         db.Close();
         if (std::rename(temp.c_str(), target.c_str()) != 0)
-            throw DocumentError(std::string("cannot replace ") + target + ": " + std::strerror(errno));
+            throw DocumentError(std::string("cannot replace ") + target + ": " +
+                                std::strerror(errno));
     } catch (const std::exception& e) {
         db.Close();
         std::remove(temp.c_str());
@@ -493,9 +494,10 @@ bool load_document(const char* path, std::string* why)
         if (access(path, R_OK) != 0)
             throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
         struct stat sb {};
-        if (stat(path, &sb) == 0 && !S_ISREG(sb.st_mode))
-            throw DocumentError(std::string("cannot open it: ") +
-                                (S_ISDIR(sb.st_mode) ? std::strerror(EISDIR) : "not a regular file"));
+        if (stat(path, &sb) == 0 && !S_ISREG(sb.st_mode)) {
+            const char* kind = S_ISDIR(sb.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+            throw DocumentError(std::string("cannot open it: ") + kind);
+        }
         if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
         try {

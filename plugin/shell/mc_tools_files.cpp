@@ -20,10 +20,7 @@ constexpr size_t kBlock = 100000;
 
 // Only a regular file is read: a device or a pipe under a file's name
 // could give bytes without end, or none and wait.
-bool CanRead(const char* path)
-{
-    return mc_CheckInputFile(path, nullptr);
-}
+bool CanRead(const char* path) { return mc_CheckInputFile(path, nullptr); }
 
 // A new, empty file beside `target` under a name no one else has; the
 // name is made and opened exclusively. Empty when it cannot be made.

@@ -167,7 +167,8 @@ void CopyLog(const V5ImportHooks& hooks, const std::string& target, bool append)
     std::string failure = mc_TakeWriteFailure();
     if (copied == 0 && failure.empty()) return;
     if (failure.empty()) failure = target + ": " + std::strerror(error != 0 ? error : EIO);
-    Box("Log", "The import's log could not be written (" + failure + "). The import goes on without it.",
+    Box("Log",
+        "The import's log could not be written (" + failure + "). The import goes on without it.",
         kWarning);
 }
 

@@ -724,8 +724,8 @@ TEST_F(Rivuduzod, ImportLineSaysWhyAFileCannotBeRead)
         const Outcome run = Start({"import", c.file.string(), "--doc", doc.string()});
         if (run.status == kCannotDropOverride) continue;
         EXPECT_EQ(run.status, 1) << c.file << ": " << run.err;
-        EXPECT_EQ(run.out, c.file.string() + ": not imported: the file cannot be opened: " +
-                               c.reason + "\n");
+        EXPECT_EQ(run.out, c.file.string() +
+                               ": not imported: the file cannot be opened: " + c.reason + "\n");
         EXPECT_FALSE(fs::exists(doc)) << "nothing imported, nothing saved";
     }
 }
@@ -741,7 +741,7 @@ TEST_F(Rivuduzod, ImportTakesAnyFileName)
         std::string shown;  // the file as its line shows it, after the folder
     };
     const Case cases[] = {
-        {"Pi\xE8" "ce.CATPart", "/Pi\xE8" "ce.CATPart"},
+        {"Pi\350ce.CATPart", "/Pi\350ce.CATPart"},
         {"two\nlines \"q\".CATPart", "/two\\nlines \\\"q\\\".CATPart\""},
     };
     for (const Case& c : cases) {

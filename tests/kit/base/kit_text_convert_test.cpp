@@ -65,7 +65,11 @@ TEST(KitTextConvertTest, DecodesStrictUtf8)
 TEST(KitTextConvertTest, BytesThatAreNotUtf8ComeBackUnchanged)
 {
     const char* const texts[] = {
-        "Pi\350ce.CATPart", "\x80\xBF\xFF\xFE", "caf\xC3\xA9 \xC3", "\xF0\x9F\x98", "ok \xF0\x9F\x98\x80 \xF5\x80",
+        "Pi\350ce.CATPart",
+        "\x80\xBF\xFF\xFE",
+        "caf\xC3\xA9 \xC3",
+        "\xF0\x9F\x98",
+        "ok \xF0\x9F\x98\x80 \xF5\x80",
     };
     for (const char* text : texts) {
         const int bytes = static_cast<int>(std::strlen(text));

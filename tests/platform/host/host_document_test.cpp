@@ -216,7 +216,6 @@ TEST_F(HostDocumentTest, FailedSaveKeepsTheOldDocument)
     EXPECT_EQ(err, 1);
 }
 
-
 // What a save does to the file the document's name leads to: the link, the
 // mode and the other names stay as they were.
 TEST_F(HostDocumentTest, SaveKeepsWhatTheUserMadeOfTheFile)

@@ -120,7 +120,6 @@ TEST_F(McToolsFiles, FailuresGiveMinusOne)
     EXPECT_EQ(FileCount(), 1u);
 }
 
-
 // What the file tools read must be a regular file they can open: anything
 // else is refused with the system's words, without opening what could wait.
 TEST_F(McToolsFiles, InputFilesAreCheckedAsTheSystemSeesThem)

@@ -8,10 +8,10 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <set>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -658,7 +658,6 @@ TEST_F(SettingsFile, UnwrittenFileIsNamedWithTheReason)
                        " could not be written: No such file or directory");
 }
 
-
 // A disk that fills while the settings are written (here a file-size limit)
 // leaves the file as it was, with the reason, and no temporary file.
 TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas)
@@ -678,7 +677,8 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, handler);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(why, "the settings file " + Path() + " could not be written: " + std::strerror(EFBIG));
+    EXPECT_EQ(why,
+              "the settings file " + Path() + " could not be written: " + std::strerror(EFBIG));
     EXPECT_EQ(folder.Read(kSettingsFileName), before);
     EXPECT_EQ(folder.Listing(), std::set<std::string>{kSettingsFileName});
 }
