@@ -65,24 +65,22 @@ int WriteJoined(const char* first, const char* second, const char* result)
         std::remove(temp.c_str());
         return -1;
     }
+    // Only what stops the result being written is noted: an input that is
+    // not there is the caller's to judge.
     bool ok = true;
+    int error = 0;
     for (const char* path : {first, second}) {
         if (path == nullptr || !ok) continue;
         FILE* in = CanRead(path) ? std::fopen(path, "rb") : nullptr;
         ok = in != nullptr && AppendFile(out, in);
+        if (!ok && std::ferror(out)) error = errno != 0 ? errno : EIO;
         if (in) std::fclose(in);
     }
-    int error = ok ? 0 : errno;
     if (std::fclose(out) != 0 && error == 0) error = errno;
+    if (error == 0 && ok && std::rename(temp.c_str(), result) != 0) error = errno;
+    if (error != 0) NoteWriteFailure(result, error);
     ok = ok && error == 0;
-    if (ok && std::rename(temp.c_str(), result) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
-        NoteWriteFailure(result, error != 0 ? error : EIO);
-        std::remove(temp.c_str());
-    }
+    if (!ok) std::remove(temp.c_str());
     return ok ? 0 : -1;
 }
 

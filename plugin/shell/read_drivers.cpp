@@ -12,6 +12,7 @@
 #include "platform/ui/ui_service.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/entry_guard.h"
+#include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_messages.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/message_boxes.h"
@@ -166,7 +167,11 @@ void CopyLog(const V5ImportHooks& hooks, const std::string& target, bool append)
     const int error = errno;
     std::string failure = mc_TakeWriteFailure();
     if (copied == 0 && failure.empty()) return;
-    if (failure.empty()) failure = target + ": " + std::strerror(error != 0 ? error : EIO);
+    if (failure.empty()) {
+        // An import that logged nothing has nothing to copy.
+        if (!mc_CheckInputFile(import_log_state().session_log.c_str(), nullptr)) return;
+        failure = target + ": " + std::strerror(error != 0 ? error : EIO);
+    }
     Box("Log",
         "The import's log could not be written (" + failure + "). The import goes on without it.",
         kWarning);
