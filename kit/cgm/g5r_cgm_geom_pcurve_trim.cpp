@@ -120,9 +120,20 @@ bool g5r_CgmGeomDecoder::TrimPCurveToEdge(const Kit_SmartPtr<Kit_Coedge>& coedge
         return false;
     }
     const double size = std::max((to - from).Norm(), (middle - from).Norm());
-    const double tolerance = 1e-4 * std::max(size, 1.0);
+    // A surface built between curves (a ruled one) may stand off its
+    // edges by a few ten-thousandths of them: 0.05 mm on a 168 mm circle.
+    const double tolerance = 1e-3 * std::max(size, 1.0);
     const Image image{*surface, *pcurve};
     double lo = std::min(t0, t1), hi = std::max(t0, t1);
+    double w0 = 0, w1 = 0;
+    if (!periodic && pcurve->GetDomain(w0, w1) == kitNoError && std::isfinite(w0) &&
+        std::isfinite(w1) && std::abs(w1 - w0) < kLongest) {
+        // One fin object of a closed curve may serve both halves of its
+        // split edge with the range of the other half stored: the whole
+        // curve is looked over.
+        lo = std::min({lo, w0, w1});
+        hi = std::max({hi, w0, w1});
+    }
     if (pcurve->GetType() == kitClassLine) {
         // One fin object may serve several edges round a closed surface (the
         // two halves of a turn) with the range of the first stored: look a

@@ -3,6 +3,7 @@
 // values are left out (zero, one, or taken from a child: the surface's box
 // or the child curve's range) and only the others are stored, each as a
 // plain 8-byte double. C: compact integer; R: 8-byte double; B: byte.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -56,6 +57,26 @@ bool LookUp(const g5r_CgmReader& reader, std::int32_t key, int depth, Read&& rea
     }
 }
 
+// The parameters over which the line runs inside the box (u0, u1, v0,
+// v1), crossing it along every axis the direction moves on.
+void BoxWideRange(const double box[4], g5r_CgmLine2D& line)
+{
+    double t0 = -HUGE_VAL, t1 = HUGE_VAL;
+    const double origin[2] = {line.uo, line.vo}, direction[2] = {line.du, line.dv};
+    for (int axis = 0; axis < 2; ++axis) {
+        // A component rounded off zero (1e-16) does not move the line.
+        if (!(std::abs(direction[axis]) > 1e-12)) continue;
+        const double a = (box[2 * axis] - origin[axis]) / direction[axis];
+        const double b = (box[2 * axis + 1] - origin[axis]) / direction[axis];
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+    }
+    if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0))
+        g5r_throw_read_error("box-wide line outside its box");
+    line.t0 = t0;
+    line.t1 = t1;
+}
+
 }  // namespace
 
 //  200 compressed | mask M C, then the values present, in this order:
@@ -91,7 +112,9 @@ void g5r_cgm_layout_plane_compressed(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 //      bit 6: direction (0, -1), bit 7: (-1, 0) (not stored);
 //      with bit 6 or 7, bit 2: the line runs over the whole box along its
 //      direction and only the coordinate across is kept: the box's minimum
-//      (bit 4), maximum (bit 5) or stored.
+//      (bit 4), maximum (bit 5) or stored; with bit 2 alone: uo, vo, du, dv
+//      stored and t over the box (04 + 17, 0, -9e-17, -1 is u = 17 along
+//      -v on an unbounded plane).
 //  The box is the plane's or the cylinder's (child 0); on any other surface
 //  an absent value is 0. e.g. 1e alone is the line v = v0 from u0 to u1.
 void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
@@ -121,7 +144,16 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
     out.form = 0;
     const bool down = Bit(f, 6), left = Bit(f, 7);
     if (Bit(f, 2)) {
-        if (down == left) g5r_throw_read_error("box-wide line without an axis (flags %02x)", f);
+        if (down && left) g5r_throw_read_error("box-wide line on two axes (flags %02x)", f);
+        if (!down && !left) {
+            // Any direction: origin and direction stored, t over the box.
+            out.uo = in.ReadDouble();
+            out.vo = in.ReadDouble();
+            out.du = in.ReadDouble();
+            out.dv = in.ReadDouble();
+            BoxWideRange(box, out);
+            return;
+        }
         // Along -v at u = across (down), or along -u at v = across (left).
         const double* across = down ? box : box + 2;
         const double* along = down ? box + 2 : box;

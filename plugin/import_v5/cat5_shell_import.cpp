@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
@@ -373,7 +374,13 @@ void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation,
     ent e;
     zero_ent(e);
     if (get_ent_from_eptr(handle, &e) != 0) return;
-    const bool revolution = surface_type >= 202 && surface_type <= 205;
+    // The side a face is on is stored against the surface's normal as the
+    // file runs its parameters; the kit runs the cylinder, cone, sphere and
+    // torus, and the general surface of revolution, angle first, the other
+    // way round.
+    const bool revolution = (surface_type >= kitClassCylindricalSurface &&
+                             surface_type <= kitClassToroidalSurface) ||
+                            surface_type == kitClassRevolutionSurface;
     const bool reversed = revolution ? orientation == 1 : orientation == 0;
     if (reversed) {
         e.surf.flags = static_cast<uint16_t>(e.surf.flags | SURF_FLAG_REVERSED);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -302,7 +303,8 @@ std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> par
 }
 
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
-                                     const double circleRange[2])
+                                     const double circleRange[2], double circleScale,
+                                     bool hermite)
 {
     using K = CgmArcKeys;
     constexpr double kQuarter = 1.5707963267948966;
@@ -328,8 +330,20 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
                        CgmCylinderData(origin, x, y, radius, 0, radius * kQuarter, 0, 1, 1)});
     records.push_back({200, K::plane, {}, CgmPlaneData(origin, x, y)});
     records.push_back({150, K::line, {}, CgmLine2DData(0, 0, 1, 0, lineRange[0], lineRange[1])});
-    records.push_back(
-        {151, K::circle, {}, CgmCircle2DData(0, 0, radius, circleRange[0], circleRange[1])});
+    const double rc = radius * circleScale;
+    if (hermite) {
+        // t along the arc: u = rc cos(t / radius), v = rc sin(t / radius).
+        std::vector<CgmHermiteNode> nodes;
+        const int n = 64;
+        for (int i = 0; i <= n; ++i) {
+            const double t = 4 * kQuarter * radius * i / n, a = t / radius;
+            const double c = std::cos(a), s = std::sin(a), k = rc / radius;
+            nodes.push_back({t, rc * c, rc * s, -k * s, k * c, -k * c / radius, -k * s / radius});
+        }
+        records.push_back({160, K::circle, {}, CgmHermite2DData(nodes, circleRange[0], circleRange[1])});
+    } else {
+        records.push_back({151, K::circle, {}, CgmCircle2DData(0, 0, rc, circleRange[0], circleRange[1])});
+    }
     const std::int32_t fins[2] = {K::line, K::circle};
     const std::int32_t surfaces[2] = {K::cylinder, K::plane};
     for (int f = 0; f < 2; ++f) {

@@ -339,6 +339,8 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
         bool lineListed;
         double lineRange[2];
         double circleRange[2];
+        double circleScale = 1;
+        bool hermite = false;
     };
     const Case cases[] = {
         {"line listed, whole circle stored", true, {0, quarter}, {0, turn}},
@@ -354,11 +356,28 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
          {quarter, 2 * quarter},
          {0, turn}},
         {"circle listed, line stored a turn on", false, {turn, turn + quarter}, {0, turn}},
+        // One fin of a closed curve serving both halves of a split edge
+        // stores the other half's range.
+        {"line listed, circle stored over the rest of the turn",
+         true,
+         {0, quarter},
+         {quarter, turn}},
+        {"line listed, spline over one turn stored over the rest of it",
+         true,
+         {0, quarter},
+         {quarter, turn},
+         1,
+         true},
+        // A surface built between curves stands a few ten-thousandths off
+        // its edges.
+        {"line listed, circle 3e-4 off the edge", true, {0, quarter}, {0, turn}, 1.0003},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Converted out =
-            Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange), K::body);
+            Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange,
+                                             c.circleScale, c.hermite),
+                    K::body);
         ASSERT_EQ(out.status, kitNoError);
         EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
         EXPECT_EQ(out.report.facesDecoded, 2);
@@ -393,7 +412,7 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
                 Kit_pnt uv, p;
                 pcurve->EvaluatePoint(t0 + (t1 - t0) * i / 8, uv);
                 face->GetSurface()->EvaluatePoint(uv.x, uv.y, p);
-                EXPECT_LT(DistanceToCurve(*curve, p), 1e-6 * r)
+                EXPECT_LT(DistanceToCurve(*curve, p), (c.circleScale - 1 + 1e-6) * r)
                     << "fin of face " << face->GetId() << " at " << i << "/8";
                 if (i == 0) ends[0] = p;
                 if (i == 8) ends[1] = p;

@@ -147,6 +147,8 @@ TEST(CgmCompressedLineTest, AbsentValuesComeFromTheSurfaceBox)
         {"down, t1 = -t0 (48)", 0x48, {-1, 3, 0}, {3, 1, 3, -1}},
         {"left, t1 = -t0 (88)", 0x88, {-2, 0, 4}, {2, 4, -2, 4}},
         {"left, stored ends (80)", 0x80, {1, 2, 0, 3}, {-1, 3, -2, 3}},
+        // The direction as stored, a component rounded off zero.
+        {"any direction over the box (04)", 0x04, {3, 4, -9.3e-17, -1}, {3, 7, 3, 2}},
     };
     for (const bool onCylinder : {false, true}) {
         for (const Case& c : cases) {
@@ -182,14 +184,14 @@ TEST(CgmCompressedLineTest, OnOtherSurfacesAbsentValuesAreZeroAndBadFormsFail)
     const auto stream = rivu_test::ReadCompressedObjects({{202, 1, {}, cone.Take()},
                                                           {150, 2, {1}, line.Take()},
                                                           {150, 3, {1}, {0x03}},
-                                                          {150, 4, {1}, {0x04}}});
+                                                          {150, 4, {1}, {0xc4}}});
     g5r_CgmLine2D out;
     ReadExactly(stream, 2, [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_line_2d(in, out); });
     const Ends e = EndsOf(out);
     EXPECT_EQ(e.u0, 0.0);
     EXPECT_EQ(e.v0, 0.0);
     EXPECT_EQ(e.u1, 2.5);
-    // Form 3, and a box-wide line without an axis, are refused.
+    // Form 3, and a box-wide line along both axes, are refused.
     for (const std::int32_t key : {3, 4}) {
         g5r_CgmRecordCursor in(*stream.reader, *stream.reader->FindObject(key));
         EXPECT_THROW(g5r_cgm_layout_line_2d(in, out), g5r_ReadError) << key;

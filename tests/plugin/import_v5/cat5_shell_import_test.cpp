@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
 #include "kit/curves/kit_line.h"
 #include "kit/model/kit_shell.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "platform/host/host_db.h"
 #include "platform/host/host_eval.h"
+#include "plugin/import_v5/cat5_surface_translate.h"
 #include "plugin/shell/mc_axis_planes.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
@@ -52,6 +57,35 @@ TEST_F(ShellImport, OpenShellFacesBecomeRecordedTrimmedSurfaces)
     EXPECT_EQ(Import(square.body), 0);
     EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, "sheetBody"), 1);
     EXPECT_EQ(Part().GetImported(CAT5_FACES), 2);
+}
+
+// The side of a face is stored against its surface's normal as the file
+// runs the parameters; the kit runs the surfaces of revolution the other way.
+TEST_F(ShellImport, FaceSideFollowsTheSurfacesParameterOrder)
+{
+    struct Case {
+        int type;
+        std::uint8_t orientation;
+        bool reversed;
+    };
+    const Case cases[] = {
+        {kitClassPlaneSurface, 1, false},         {kitClassPlaneSurface, 0, true},
+        {kitClassNurbsSurface, 0, true},          {kitClassCylindricalSurface, 1, true},
+        {kitClassConicalSurface, 0, false},       {kitClassToroidalSurface, 1, true},
+        {kitClassRevolutionSurface, 1, true},     {kitClassRevolutionSurface, 0, false},
+        {kitClassLinearExtrusionSurface, 1, false},
+    };
+    const TestFace square = BuildSquareFace(10);
+    db_list_ent_type* handle = cat5_TranslateFace(square.face, nullptr);
+    ASSERT_NE(handle, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " sense " + std::to_string(c.orientation));
+        cat5_SetFaceOrientation(handle, c.orientation, c.type);
+        ent e;
+        zero_ent(e);
+        ASSERT_EQ(get_ent_from_eptr(handle, &e), 0);
+        EXPECT_EQ((e.surf.flags & SURF_FLAG_REVERSED) != 0, c.reversed);
+    }
 }
 
 TEST_F(ShellImport, FailedSolidsFollowTheDegradedMode)

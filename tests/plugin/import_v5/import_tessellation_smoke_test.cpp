@@ -4,7 +4,9 @@
 // to. Prints a table per release and the worst parts; fails only when a
 // part cannot be imported or its tessellation cannot be read, not on a
 // mismatch. RIVU_SMOKE_LIST=1 lists, part by part, the faces not found and
-// the surfaces extra, unusable, off in area, pointing in or not compared.
+// the surfaces extra, unusable, off in area, pointing in or not compared;
+// RIVU_SMOKE_LIST=2 adds every face with its surface's area and box.
+// RIVU_SMOKE_PART=<text> reads only the parts whose path holds the text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,10 +137,35 @@ void PrintWorst(std::vector<const PartResult*> parts)
     }
 }
 
-void PrintLists(const std::vector<PartResult>& parts)
+void PrintBox(const rivu_test::Box& box)
+{
+    if (box.empty) {
+        std::printf(" [none]");
+        return;
+    }
+    std::printf(" [%.3f %.3f %.3f | %.3f %.3f %.3f]", box.lo.x, box.lo.y, box.lo.z, box.hi.x,
+                box.hi.y, box.hi.z);
+}
+
+void PrintLists(const std::vector<PartResult>& parts, bool everyFace)
 {
     for (const PartResult& p : parts) {
         const PartComparison& c = p.comparison;
+        if (!c.AreaPasses() || !c.BoxPasses() || everyFace) {
+            std::printf("%s: area %.6g of %.6g (ratio %.4f), box", p.name.c_str(), c.importedArea,
+                        c.tessellatedArea, c.AreaRatio());
+            PrintBox(c.importedBox);
+            std::printf(" against");
+            PrintBox(c.tessellatedBox);
+            std::printf("\n");
+        }
+        for (const rivu_test::FacePair& pair : everyFace ? c.pairs : std::vector<rivu_test::FacePair>{}) {
+            std::printf("%s: face %d area %.6g box", p.name.c_str(), pair.key, pair.faceArea);
+            PrintBox(pair.faceBox);
+            std::printf(" surface %s area %.6g box", pair.surface.c_str(), pair.surfaceArea);
+            PrintBox(pair.surfaceBox);
+            std::printf("\n");
+        }
         std::vector<std::string> unmatched;
         for (const int key : c.unmatched) unmatched.push_back(std::to_string(key));
         const std::pair<const char*, const std::vector<std::string>*> lists[] = {
@@ -159,7 +186,9 @@ TEST_F(ImportTessellation, EveryPartAgainstItsTessellation)
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, ReleaseRow> rows;
     std::vector<PartResult> parts;
+    const char* only = std::getenv("RIVU_SMOKE_PART");
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+        if (only != nullptr && path.string().find(only) == std::string::npos) continue;
         SCOPED_TRACE(path.string());
         const std::string release = rivu_test::CorpusRelease(directory, path);
         ReleaseRow& row = rows[release];
@@ -210,7 +239,8 @@ TEST_F(ImportTessellation, EveryPartAgainstItsTessellation)
     PrintWorst(compared);
     std::printf("box matches whose surface came from another CATIA face: %d\n", mismatches);
     const char* list = std::getenv("RIVU_SMOKE_LIST");
-    if (list != nullptr && std::string(list) == "1") PrintLists(parts);
+    if (list != nullptr && (std::string(list) == "1" || std::string(list) == "2"))
+        PrintLists(parts, std::string(list) == "2");
 }
 
 }  // namespace

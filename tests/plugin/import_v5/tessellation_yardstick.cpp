@@ -205,6 +205,10 @@ PartComparison CompareWithTessellation(const std::vector<SurfaceMeasure>& surfac
     for (std::size_t f = 0; f < faces.size(); ++f) {
         if (faces[f].triangles.empty()) continue;  // nothing shown, nothing to find
         ++out.faces;
+        FacePair& pair = out.pairs.emplace_back();
+        pair.key = faces[f].key;
+        pair.faceArea = faceAreas[f];
+        pair.faceBox = faceBoxes[f];
         if (match[f] < 0) {
             out.unmatched.push_back(faces[f].key);
             continue;
@@ -213,12 +217,20 @@ PartComparison CompareWithTessellation(const std::vector<SurfaceMeasure>& surfac
         const SurfaceMeasure& surface = surfaces[static_cast<std::size_t>(match[f])];
         used[static_cast<std::size_t>(match[f])] = true;
         if (surface.key >= 0 && surface.key != faces[f].key) ++out.keyMismatches;
+        pair.surface = SurfaceName(surface);
+        pair.surfaceArea = surface.area;
+        pair.surfaceBox = surface.box;
         const double ratio = surface.area / faceAreas[f];
         if (std::abs(ratio - 1) > 0.05) out.areaOff.push_back(Noted(surface, "%.3f", ratio));
         if (closed) CompareNormal(surface, faces[f], tolerances[f], out);
     }
     for (std::size_t s = 0; s < surfaces.size(); ++s) {
-        if (!used[s] && surfaces[s].usable) out.extra.push_back(SurfaceName(surfaces[s]));
+        if (used[s] || !surfaces[s].usable) continue;
+        out.extra.push_back(SurfaceName(surfaces[s]));
+        FacePair& pair = out.pairs.emplace_back();
+        pair.surface = SurfaceName(surfaces[s]);
+        pair.surfaceArea = surfaces[s].area;
+        pair.surfaceBox = surfaces[s].box;
     }
     return out;
 }

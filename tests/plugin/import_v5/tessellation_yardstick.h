@@ -54,6 +54,14 @@ double FaceMatchTolerance(const Box& face, double partDiagonal);
 std::vector<int> MatchBoxes(const std::vector<Box>& faces, const std::vector<double>& tolerances,
                             const std::vector<Box>& surfaces);
 
+// A tessellated face and the surface matched to it, for a listing.
+struct FacePair {
+    int key = -1;
+    std::string surface;  // its name, empty when none matched
+    double faceArea = 0, surfaceArea = 0;
+    Box faceBox, surfaceBox;
+};
+
 struct PartComparison {
     double importedArea = 0;
     double tessellatedArea = 0;
@@ -77,6 +85,8 @@ struct PartComparison {
     // Matched surfaces of a closed part whose side could not be told: no
     // inner point, or one off their face.
     std::vector<std::string> uncompared;
+    // Every tessellated face with triangles, then every extra surface (key -1).
+    std::vector<FacePair> pairs;
 
     // Imported over tessellated area; 1 when both are empty, infinite when
     // only the tessellation is.
