@@ -1,6 +1,7 @@
 // Where the smoke tests find the real files they read when they are there:
-// $RIVU_CORPUS_DIR, or shared/corpus beside the project (or beside the
-// folder of its worktrees). The tests skip when it holds no MANIFEST.tsv.
+// $RIVU_CORPUS_DIR, or shared/corpus and shared/corpus-new beside the
+// project (or beside the folder of its worktrees). The tests skip a folder
+// that holds no MANIFEST.tsv.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,26 @@
 
 namespace rivu_test {
 
+// The first folder alone ($RIVU_CORPUS_DIR, else shared/corpus), for the
+// benchmarks and fuzz seeds.
 std::filesystem::path CorpusDirectory();
+
+// Every folder a smoke test reads: $RIVU_CORPUS_DIR alone when it is set,
+// else shared/corpus and shared/corpus-new, present or not (a test skips an
+// absent one by its manifest). Never empty.
+std::vector<std::string> CorpusDirectories();
+
+// The name a smoke test instance takes for its folder ("corpus",
+// "corpus_new"): letters, digits and underscores only.
+std::string CorpusLabel(const std::string& directory);
+
+// For INSTANTIATE_TEST_SUITE_P over CorpusDirectories(): the test's name
+// is its folder's label.
+template <typename ParamInfo>
+std::string CorpusTestName(const ParamInfo& info)
+{
+    return CorpusLabel(info.param);
+}
 
 // The files below the folder whose extension, in lower case, is one of
 // those given (with the dot), sorted.
