@@ -66,4 +66,25 @@ std::vector<std::filesystem::path> CorpusFiles(const std::filesystem::path& dire
     return files;
 }
 
+const char* KnownCause(const std::vector<KnownCorpusFailure>& known,
+                       const std::filesystem::path& directory, const std::filesystem::path& file)
+{
+    const std::string name = file.lexically_relative(directory).string();
+    for (const KnownCorpusFailure& k : known) {
+        if (name == k.file) return k.cause;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> KnownIn(const std::vector<KnownCorpusFailure>& known,
+                                 const std::filesystem::path& directory)
+{
+    std::vector<std::string> present;
+    std::error_code error;
+    for (const KnownCorpusFailure& k : known) {
+        if (std::filesystem::exists(directory / k.file, error)) present.push_back(k.file);
+    }
+    return present;
+}
+
 }  // namespace rivu_test

@@ -31,6 +31,22 @@ std::string CorpusTestName(const ParamInfo& info)
     return CorpusLabel(info.param);
 }
 
+// A file a smoke test knows it fails on, by its path in its corpus folder,
+// with the cause measured on the file.
+struct KnownCorpusFailure {
+    const char* file;
+    const char* cause;
+};
+
+// The cause listed for the file, or nullptr when it is not listed.
+const char* KnownCause(const std::vector<KnownCorpusFailure>& known,
+                       const std::filesystem::path& directory, const std::filesystem::path& file);
+
+// The listed files present in the folder, by their path in it: those a run
+// over the folder reads, so a listed file that no longer fails is seen.
+std::vector<std::string> KnownIn(const std::vector<KnownCorpusFailure>& known,
+                                 const std::filesystem::path& directory);
+
 // The files below the folder whose extension, in lower case, is one of
 // those given (with the dot), sorted.
 std::vector<std::filesystem::path> CorpusFiles(const std::filesystem::path& directory,
