@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImportCorpus : public ImportTest {
+class ImportSample : public ImportTest {
 protected:
     // The result of importing the file into an empty database; skips the
     // test when the kit has no reader for V5 documents.
@@ -39,7 +39,7 @@ protected:
     bool no_reader_ = false;
 };
 
-TEST_F(ImportCorpus, SamplePartEndToEnd)
+TEST_F(ImportSample, SamplePartEndToEnd)
 {
     const fs::path sample =
         folder.Write("sample.CATPart", rivu_test::WriteV5Part(rivu_test::SamplePart()));
@@ -62,9 +62,9 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailedFaces = {
      "sheet-metal part: 8 faces fail with fewer than 4 trim points"},
 };
 
-class ImportCorpusFolder : public ImportCorpus, public testing::WithParamInterface<std::string> {};
+class ImportCorpus : public ImportSample, public testing::WithParamInterface<std::string> {};
 
-TEST_P(ImportCorpusFolder, EveryPartImports)
+TEST_P(ImportCorpus, EveryPartImports)
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
@@ -92,7 +92,7 @@ TEST_P(ImportCorpusFolder, EveryPartImports)
     std::printf("import corpus: %d parts, %d surfaces\n", parts, surfaces);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ImportCorpusFolder, testing::ValuesIn(rivu_test::CorpusDirectories()),
+INSTANTIATE_TEST_SUITE_P(, ImportCorpus, testing::ValuesIn(rivu_test::CorpusDirectories()),
                          rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace
