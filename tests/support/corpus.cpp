@@ -37,6 +37,13 @@ std::vector<std::string> CorpusDirectories()
     return {SharedFolder("corpus").string(), SharedFolder("corpus-new").string()};
 }
 
+std::vector<std::string> SlowCorpusDirectories()
+{
+    if (std::getenv("RIVU_CORPUS_DIR") != nullptr || std::getenv("RIVU_SMOKE_SLOW") != nullptr)
+        return CorpusDirectories();
+    return {SharedFolder("corpus").string()};
+}
+
 std::string CorpusLabel(const std::string& directory)
 {
     std::string label = std::filesystem::path(directory).lexically_normal().string();

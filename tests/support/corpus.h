@@ -19,6 +19,12 @@ std::filesystem::path CorpusDirectory();
 // absent one by its manifest). Never empty.
 std::vector<std::string> CorpusDirectories();
 
+// For the smoke tests that decode every object of every stream several
+// ways: shared/corpus-new costs them about fifteen times shared/corpus
+// (tens of minutes under the sanitizers), so they read it only when
+// RIVU_SMOKE_SLOW is set; RIVU_CORPUS_DIR still picks one folder.
+std::vector<std::string> SlowCorpusDirectories();
+
 // The name a smoke test instance takes for its folder ("corpus",
 // "corpus_new"): letters, digits and underscores only.
 std::string CorpusLabel(const std::string& directory);

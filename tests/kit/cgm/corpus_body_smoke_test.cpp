@@ -327,7 +327,7 @@ TEST_P(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
 }
 
 INSTANTIATE_TEST_SUITE_P(, CgmBodyCorpusSmokeTest,
-                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
                          rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_P(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
 }
 
 INSTANTIATE_TEST_SUITE_P(, CgmCorpusDecodeAgreementSmokeTest,
-                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
                          rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

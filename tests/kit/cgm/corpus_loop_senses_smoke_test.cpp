@@ -267,7 +267,7 @@ TEST_P(CgmCorpusLoopSensesSmokeTest, SensesAgainstTheGeometryOfEveryPart)
 }
 
 INSTANTIATE_TEST_SUITE_P(, CgmCorpusLoopSensesSmokeTest,
-                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
                          rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

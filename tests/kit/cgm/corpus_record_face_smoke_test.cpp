@@ -241,7 +241,7 @@ TEST_P(CgmCorpusRecordFaceSmokeTest, FacesReadShownWithTheirFins)
 }
 
 INSTANTIATE_TEST_SUITE_P(, CgmCorpusRecordFaceSmokeTest,
-                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
                          rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace
