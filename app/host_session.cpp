@@ -1,5 +1,6 @@
 #include "app/host_session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,9 @@
 #include "platform/win/win_keyboard.h"
 
 namespace {
+
+// How long a run waits for another one to let go of the document.
+constexpr std::chrono::seconds kDocumentLockWait{5};
 
 // The host's text editor: the file goes to standard output.
 void PrintFile(const char* path)
@@ -57,8 +61,24 @@ HostSession::~HostSession() { plugin_.Close(); }
 int HostSession::Start()
 {
     std::string why;
+    if (!options_.doc.empty() && !lock_.Take(options_.doc, kDocumentLockWait, &why)) {
+        std::fprintf(stderr, "rivuduzod: the document %s cannot be used: %s\n",
+                     options_.doc.c_str(), why.c_str());
+        return kExitFailed;
+    }
+    // A document the import could not save back is refused before the import.
+    std::string target;
+    rivu::host::ReplacedFile replaced;
+    if (options_.command == "import" &&
+        (!rivu::host::ResolveDocumentPath(options_.doc, &target, &why) ||
+         !rivu::host::CheckReplaceable(target, &replaced, &why))) {
+        std::fprintf(stderr, "rivuduzod: the document %s cannot be saved: %s\n",
+                     options_.doc.c_str(), why.c_str());
+        return kExitFailed;
+    }
+    // An empty file is a new document (the lock makes one where none was).
     std::error_code error;
-    if (!options_.doc.empty() && std::filesystem::exists(options_.doc, error)) {
+    if (!options_.doc.empty() && std::filesystem::file_size(options_.doc, error) > 0 && !error) {
         if (!load_document(options_.doc.c_str(), &why)) {
             // The reason names the document.
             std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
@@ -88,6 +108,7 @@ int HostSession::Finish(int command_result, bool document_changed)
         }
     }
     plugin_.Close();
+    lock_.Release();
     return result;
 }
 

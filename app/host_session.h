@@ -8,6 +8,7 @@
 
 #include "app/app_options.h"
 #include "app/plugin_library.h"
+#include "platform/host/document_file.h"
 
 // Exit codes of the host program.
 constexpr int kExitOk = 0;
@@ -22,8 +23,9 @@ public:
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
-    // Loads the host document (when it exists) and the plug-in, and opens
-    // the plug-in. kExitOk, or the exit code of the failure (reported).
+    // Locks the host document for the run (a second run into it waits a
+    // while, then fails), loads it when it holds anything, loads the plug-in
+    // and opens it. kExitOk, or the exit code of the failure (reported).
     int Start();
     // Saves the host document when the command changed it, then closes the
     // plug-in. The exit code: the command's, or kExitFailed when the
@@ -34,6 +36,7 @@ public:
 
 private:
     const AppOptions& options_;
+    rivu::host::DocumentLock lock_;
     PluginLibrary plugin_;
 };
 

@@ -7,6 +7,38 @@
 #include "app/db_census.h"
 #include "app/host_session.h"
 
+namespace {
+
+// A name with a line break or another control character would split or
+// garble its result line: it is shown quoted, with C escapes.
+std::string ShownName(const std::string& name)
+{
+    const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+    bool plain = true;
+    for (unsigned char c : name) plain = plain && !control(c);
+    if (plain) return name;
+    std::string shown = "\"";
+    for (unsigned char c : name) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (control(c)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + "\"";
+}
+
+}  // namespace
+
 int RunImportCommand(int argc, char** argv)
 {
     CommandSyntax syntax;
@@ -29,10 +61,11 @@ int RunImportCommand(int argc, char** argv)
         }
         CommandResult result;
         for (std::size_t i = 0; i < opts.files.size(); ++i) {
-            const std::string& file = opts.files[i];
+            const std::string& path = opts.files[i];
+            const std::string file = ShownName(path);
             MarkAllEntities(true);
             // The first file as File Open does it; the others join it.
-            import(file.c_str(), i > 0 ? 1 : 0);
+            import(path.c_str(), i > 0 ? 1 : 0);
             char why[512] = {};
             const int read = outcome(why, sizeof why);
             const DbCensus made = TakeCensus(true);

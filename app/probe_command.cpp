@@ -227,7 +227,15 @@ int RunProbeCommand(int argc, const char* const* argv, std::FILE* out, std::FILE
     std::vector<std::string> files;
     for (const std::string& target : targets) {
         std::error_code error;
-        if (!fs::is_directory(target, error)) {
+        const fs::file_status kind = fs::status(target, error);
+        if (fs::exists(kind) && !fs::is_directory(kind) && !fs::is_regular_file(kind)) {
+            // A pipe or a device would be waited on, or read without end.
+            std::fprintf(err, "%s: error: cannot open the file: not a regular file\n",
+                         target.c_str());
+            allRead = false;
+            continue;
+        }
+        if (!fs::is_directory(kind)) {
             files.push_back(target);
             continue;
         }

@@ -8,6 +8,13 @@ bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// A byte that is no part of valid UTF-8 (a file name from another system)
+// is kept as a lone surrogate of its own, U+DC80 to U+DCFF, and becomes the
+// same byte again: a name goes through wide text and opens the same file.
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
+bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
 // Encodes the character starting at text[i] into out (room for 4 bytes).
 // Returns the bytes written (0 for a lone surrogate) and the units consumed.
 int EncodeAt(const char16_t* text, int i, unsigned char* out, int& unitsUsed)
@@ -17,6 +24,9 @@ int EncodeAt(const char16_t* text, int i, unsigned char* out, int& unitsUsed)
     if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
         c = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
         unitsUsed = 2;
+    } else if (IsEscapedByte(text[i])) {
+        out[0] = static_cast<unsigned char>(text[i] - kEscapedByteBase);
+        return 1;
     } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
         return 0;
     }
@@ -91,19 +101,18 @@ int Kit_ConvertNarrowToWide(char16_t* dest, const char* src, int byteLength)
             extra = 2, c = b & 0x0F, minimum = 0x800;
         } else if ((b & 0xF8) == 0xF0) {
             extra = 3, c = b & 0x07, minimum = 0x10000;
-        } else {
-            break;
         }
-        if (extra > byteLength - i - 1) break;
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
+        bool valid = b < 0x80 || extra > 0;
+        if (extra > byteLength - i - 1) valid = false;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) valid = false;
             c = (c << 6) | (s[i + k] & 0x3F);
         }
-        if (!valid || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) break;
+        if (!valid || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            dest[units++] = static_cast<char16_t>(kEscapedByteBase + b);
+            ++i;
+            continue;
+        }
         if (c >= 0x10000) {
             c -= 0x10000;
             dest[units++] = static_cast<char16_t>(0xD800 + (c >> 10));

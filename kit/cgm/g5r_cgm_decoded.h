@@ -92,6 +92,24 @@ double g5r_cgm_conic_values_angle(const g5r_CgmCurveValues& conic, double t);
 // formula, NURBS forms clamped into their knots.
 g5r_CgmXyz g5r_cgm_curve_values_point(const g5r_CgmCurveValues& curve, double t);
 
+// A derived curve (110) over its basis (child 0), in kit units: the basis
+// placed by a frame (mode 3), or offset by distance towards side (modes 1
+// and 2). A mode-2 frame that is left-handed turns its stored side over.
+struct g5r_CgmDerivedValues {
+    g5r_CgmDerivedCurve stored;
+    bool placed = false;     // mode 3: moved by stored.axes and stored.origin
+    bool offset = false;     // modes 1, 2 with a distance that moves the basis
+    bool sideGiven = false;  // a side is stored (not the zero vector)
+    g5r_CgmXyz side;         // the side the offset takes, turned over as above
+};
+
+// Reads the derived curve's record and decodes it. Throws g5r_ReadError
+// when the record does not read (a mode other than 1-3 included); false,
+// with the reason, for values that make no curve (a distance or frame that
+// is not finite).
+bool g5r_cgm_decode_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedValues& out,
+                                  std::string& why);
+
 // A surface object (200-204, 210, 211, 215, 231, 240, 243, 246) in kit
 // units; the children of the swept and placed ones (profile, basis) are
 // decoded each on its own. The elementary surfaces

@@ -262,6 +262,44 @@ bool g5r_cgm_hermite_nurbs(const g5r_CgmHermite& in, g5r_CgmNurbsForm& out, std:
     return true;
 }
 
+bool g5r_cgm_decode_derived_curve(g5r_CgmRecordCursor& in, g5r_CgmDerivedValues& out,
+                                  std::string& why)
+{
+    out = g5r_CgmDerivedValues();
+    g5r_cgm_layout_derived_curve(in, out.stored);
+    const g5r_CgmDerivedCurve& d = out.stored;
+    const auto finite = [](const g5r_CgmXyz& p) { return std::isfinite(p.x + p.y + p.z); };
+    if (d.mode == 3 || d.mode == 2) {
+        if (!finite(d.origin) || !finite(d.axes[0]) || !finite(d.axes[1]) || !finite(d.axes[2])) {
+            why = "derived curve frame not finite";
+            return false;
+        }
+    }
+    if (d.mode == 3) {
+        out.placed = true;
+        return true;
+    }
+    if (!std::isfinite(d.distance) || !finite(d.direction)) {
+        why = "derived curve offset not finite";
+        return false;
+    }
+    out.offset = std::fabs(d.distance) > 1e-10;
+    out.sideGiven = std::fabs(d.direction.x) > 1e-8 || std::fabs(d.direction.y) > 1e-8 ||
+                    std::fabs(d.direction.z) > 1e-8;
+    out.side = d.direction;
+    if (d.mode == 2) {
+        const g5r_CgmXyz& a = d.axes[0];
+        const g5r_CgmXyz& b = d.axes[1];
+        const g5r_CgmXyz& c = d.axes[2];
+        const double x = a.y * b.z - a.z * b.y - c.x, y = a.z * b.x - a.x * b.z - c.y,
+                     z = a.x * b.y - a.y * b.x - c.z;
+        if (std::sqrt(x * x + y * y + z * z) > 1e-9) {
+            out.side = {-d.direction.x, -d.direction.y, -d.direction.z};
+        }
+    }
+    return true;
+}
+
 bool g5r_cgm_decodes_curve(std::int32_t type)
 {
     switch (g5r_CgmType{type}) {

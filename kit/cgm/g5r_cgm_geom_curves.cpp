@@ -209,23 +209,25 @@ bool g5r_CgmGeomDecoder::ClosedEdge(std::int32_t edgeKey) const
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& object,
-                                                         g5r_CgmRecordCursor& in, std::string& why)
+                                                         g5r_CgmRecordCursor& in,
+                                                         const double* range, std::string& why)
 {
-    g5r_CgmDerivedCurve d;
-    g5r_cgm_layout_derived_curve(in, d);
+    g5r_CgmDerivedValues values;
+    if (!g5r_cgm_decode_derived_curve(in, values, why)) return {};
+    const g5r_CgmDerivedCurve& d = values.stored;
     if (object.children.empty() || depth_ >= kMaxSurfaceNesting) {
         why = "derived curve without a basis, or nested too deep";
         return {};
     }
     ++depth_;
-    Kit_SmartPtr<Kit_Curve> basis = DecodeSpaceCurve(object.children[0]);
+    Kit_SmartPtr<Kit_Curve> basis = DecodeSpaceCurve(object.children[0], range);
     --depth_;
     if (!basis) {
         why = "derived curve whose basis is not decoded";
         return {};
     }
     const auto vec = [](const g5r_CgmXyz& p) { return Kit_vec(p.x, p.y, p.z); };
-    if (d.mode == 3) {
+    if (values.placed) {
         // The basis placed by the frame.
         Kit_SmartPtr<Kit_Curve> moved(basis->Clone());
         const Kit_transfo frame(vec(d.axes[0]), vec(d.axes[1]), vec(d.axes[2]),
@@ -236,14 +238,11 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         }
         return moved;
     }
-    // Modes 1 and 2: the basis offset in its plane, on the side of the
-    // direction (turned over when a mode-2 frame is left-handed), as a
+    // Modes 1 and 2: the basis offset in its plane towards the side, as a
     // B-spline the host can sweep.
-    Kit_vec side = vec(d.direction);
-    const bool given =
-        std::abs(side.x) > 1e-8 || std::abs(side.y) > 1e-8 || std::abs(side.z) > 1e-8;
-    if (std::abs(d.distance) <= 1e-10 || (d.mode == 1 && !given)) return basis;
-    if (d.mode == 2 && !given) {
+    if (!values.offset || (d.mode == 1 && !values.sideGiven)) return basis;
+    Kit_vec side = vec(values.side);
+    if (!values.sideGiven) {
         // No side stored: the normal of the plane of the frame's axis and
         // the basis, whose sign the face decode checks.
         const Kit_transfo frame(vec(d.axes[0]), vec(d.axes[1]), vec(d.axes[2]),
@@ -251,9 +250,6 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         side = g5r_cgm_offset_direction(basis, frame);
         if (faceContext.flipOffsets) side = side * -1.0;
         faceContext.offsetComputed = true;
-    } else if (d.mode == 2) {
-        const Kit_vec z = vec(d.axes[0]).Cross(vec(d.axes[1]));
-        if ((z - vec(d.axes[2])).Norm() > 1e-9) side = side * -1.0;
     }
     const double size = (basis->GetEndPoint() - basis->GetStartPoint()).Norm();
     return g5r_cgm_offset_nurbs(*basis, d.distance, side, kOffsetTolerance * std::max(1.0, size),
@@ -281,7 +277,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, c
                 break;
             }
             case g5r_CgmType::DerivedCurve:
-                curve = DerivedCurve(*object, in, why);
+                curve = DerivedCurve(*object, in, range, why);
                 break;
             case g5r_CgmType::IntCurve:
             case g5r_CgmType::SimCurve:

@@ -176,9 +176,10 @@ public:
                                                 g5r_CgmRecordCursor& in, g5r_CgmParameterMap& map,
                                                 std::string& why);
     // A derived curve (110): its basis (child 0) offset in its plane (modes
-    // 1 and 2) or placed by a frame (mode 3).
+    // 1 and 2) or placed by a frame (mode 3), over the range asked for when
+    // given (the basis' parameter is the derived curve's).
     Kit_SmartPtr<Kit_Curve> DerivedCurve(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
-                                         std::string& why);
+                                         const double* range, std::string& why);
     // The profile of a swept surface with the stream's own parameter.
     Kit_SmartPtr<Kit_Curve> DecodeProfile(const g5r_CgmObject& object, std::string& why);
     // The surface a reference (212, 214, 239, 241, 242, 244, 247) or a set

@@ -206,7 +206,11 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
         // The profile's own surfaces are not the face's.
         const std::int32_t type = surfaceType;
         ++depth_;
-        profile = DecodeSpaceCurve(object.children[0]);
+        // A profile drawn on a surface is its image there, over its own
+        // range and parameter.
+        const std::int32_t child = object.children[0];
+        profile = g5r_cgm_is_pcurve(TypeOf(child)) ? PCurveImage(object.key, child, nullptr)
+                                                   : DecodeSpaceCurve(child);
         --depth_;
         surfaceType = type;
     }

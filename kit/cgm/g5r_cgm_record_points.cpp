@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_angles.h"
@@ -53,20 +54,17 @@ St_transformation* Frame(const g5r_CgmDerivedCurve& d)
     return t;
 }
 
-bool RightHanded(const g5r_CgmXyz axes[3])
-{
-    const g5r_CgmXyz& a = axes[0];
-    const g5r_CgmXyz& b = axes[1];
-    const g5r_CgmXyz c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    return std::fabs(c.x - axes[2].x) < kTiny && std::fabs(c.y - axes[2].y) < kTiny &&
-           std::fabs(c.z - axes[2].z) < kTiny;
-}
-
 int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, double box[4],
                 g5r_CgmCurveLimits* limits, int option, int depth)
 {
-    g5r_CgmDerivedCurve d;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_derived_curve, d)) return 1;
+    g5r_CgmDerivedValues values;
+    const auto decode = [](g5r_CgmRecordCursor& in, g5r_CgmDerivedValues& out) {
+        std::string why;
+        if (!g5r_cgm_decode_derived_curve(in, out, why))
+            Pcatiav5r::Binary::g5r_throw_read_error("%s", why.c_str());
+    };
+    if (!g5r_cgm_read_object_layout(reader, key, decode, values)) return 1;
+    const g5r_CgmDerivedCurve& d = values.stored;
     // Every offset read marks the face being read: the face reader reads its
     // surface again when a frame offset may have taken the wrong side.
     struct Marks {
@@ -78,18 +76,16 @@ int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
             reader.loopCounter = 1;
         }
     } marks{reader, d.mode == 2};
-    const bool zero = std::fabs(d.direction.x) < kTiny && std::fabs(d.direction.y) < kTiny &&
-                      std::fabs(d.direction.z) < kTiny;
     // The direction of a frame offset without a stored one would come from
     // the swept basis: not on the record road.
-    if (d.mode == 2 && zero) return 1;
+    if (d.mode == 2 && !values.sideGiven) return 1;
     St_curve_entity* basis = st_make<St_curve_entity>();
     if (ReadObject(reader, reader.GetChild(key, 0), basis, box, limits, nullptr, nullptr, option,
                    depth + 1) != 0) {
         st_free_curve_entity(basis);
         return 1;
     }
-    if (d.mode == 3) {
+    if (values.placed) {
         St_transformation* t = Frame(d);
         st_transform_curve_entity(t, basis, kStTransformForward);
         st_free_entity(22, t);
@@ -102,13 +98,11 @@ int ReadDerived(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
     St_offset_curve* offset = st_make<St_offset_curve>();
     offset->basis_curve = basis;
     offset->distance = d.distance;
-    g5r_CgmXyz direction = d.direction;
+    g5r_CgmXyz direction = values.side;
     // The second read of a face's surface (face flag set, loop flag cleared)
     // takes the other side.
     const bool otherSide = reader.faceCounter != 0 && reader.loopCounter == 0;
-    if (d.mode == 2 && (!RightHanded(d.axes) != otherSide)) {
-        direction = {-direction.x, -direction.y, -direction.z};
-    }
+    if (d.mode == 2 && otherSide) direction = {-direction.x, -direction.y, -direction.z};
     offset->ref_direction = Direction(direction);
     curve->kind = 181;
     curve->item = offset;

@@ -98,13 +98,20 @@ void g5r_feature_tree_delete(g5r_FeatureTree* root)
 
 namespace {
 
-// The view mode that a "CurView" link names; objects without one leave it.
+// The view mode that "CurView" names: through a link to an object whose
+// first value is the view's name, or as that name itself (R25 to R29
+// files). Objects without one leave it.
 void ReadViewMode(const g5r_SpecObject* object)
 {
-    const g5r_SpecObject* view = g5r_spec_linked_object(object, "CurView");
-    const g5r_SpecAttribute* first = nullptr;
-    if (view != nullptr && !view->attributes.empty()) first = view->attributes.front().get();
-    const g5r_SpecValue* text = g5r_spec_attribute_get_entry(first, 0);
+    g5r_SpecAttribute* own = nullptr;
+    if (g5r_spec_find_attribute(object, "CurView", own) != 1) return;
+    const g5r_SpecValue* text = g5r_spec_attribute_get_entry(own, 0);
+    if (text != nullptr && text->kind == g5r_kValueObjectLink) {
+        const g5r_SpecObject* view = text->object;
+        const g5r_SpecAttribute* first = nullptr;
+        if (view != nullptr && !view->attributes.empty()) first = view->attributes.front().get();
+        text = g5r_spec_attribute_get_entry(first, 0);
+    }
     if (text == nullptr || text->kind != g5r_kValueString || text->string == nullptr) return;
     int& mode = g5r_feature_tree_build_state().viewMode;
     if (text->string->text == "MfUnfoldedView") {

@@ -132,6 +132,33 @@ void AbsorbElements(g5r_FeatureTree* tree, const g5r_SpecAttribute& attribute, i
     }
 }
 
+bool IsBoolean(const g5r_TreeNode& n)
+{
+    return n.IsFeat_Add() || n.IsFeat_Remove() || n.IsFeat_Intersect() || n.IsFeat_Assemble() ||
+           n.IsFeat_Trim();
+}
+
+// A boolean of an ordered set takes its tools in as it takes its "ResultIN":
+// the set shows only the boolean's result. The tool stays the set's member
+// (it is not moved under the boolean), so only its result flag says so; a
+// tool that is the current feature stays shown, the boolean after it being
+// not built yet.
+void AbsorbTools(g5r_FeatureTree* tree, const g5r_SpecAttribute& attribute, int featureKeep)
+{
+    if (featureKeep == 1) return;
+    const g5r_TreeNode& n = *tree->value;
+    const int ownSet = g5r_feature_tree_reference_set(tree);
+    for (const g5r_SpecValue& value : attribute.values) {
+        if (value.kind != g5r_kValueObjectLink || value.object == nullptr) continue;
+        g5r_FeatureTree* toolTree = g5r_feature_tree_node_of(value.object->objectId);
+        if (toolTree == nullptr || toolTree->value == nullptr || toolTree->value == &n) continue;
+        g5r_TreeNode& tool = *toolTree->value;
+        if (g5r_tree_node_is_container(tool) || tool.inWorkState != -1) continue;
+        if (g5r_feature_tree_reference_set(toolTree) != ownSet) continue;
+        tool.resultFlag = 0;
+    }
+}
+
 // The node of a linked object that is in the CATHybridShape catalogue.
 g5r_TreeNode* HybridShapeNode(const g5r_SpecObject* object, const char* name, int& id)
 {
@@ -283,6 +310,8 @@ int g5r_feature_tree_absorb(g5r_FeatureTree* tree, int bodyKind)
             const char* name = attribute->name->text.c_str();
             if (ConsumesThrough(name, n, bodyKind)) {
                 AbsorbAttribute(tree, *attribute, featureType, featureKeep);
+            } else if (std::strcmp(name, "ToolList") == 0 && bodyKind == 2 && IsBoolean(n)) {
+                AbsorbTools(tree, *attribute, featureKeep);
             } else if ((std::strcmp(name, "Trimmed") == 0 && n.IsFeat_GSMTrim()) ||
                        (std::strcmp(name, "InverseElem") == 0 && n.IsFeat_GSMInverse())) {
                 AbsorbElements(tree, *attribute, featureType);

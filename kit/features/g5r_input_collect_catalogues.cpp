@@ -79,6 +79,15 @@ void TakeFromFirstRef(g5r_SpecObject* f, const char* name)
     }
 }
 
+// The holder's "_FtrList" links the object.
+bool ListsInFeatureList(const g5r_SpecObject* holder, const g5r_SpecObject* object)
+{
+    for (const g5r_SpecObject* member : LinkedAll(holder, "_FtrList")) {
+        if (member == object) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int g5r_collect_inputs_AxisSystem(g5r_SpecObject* f)
@@ -251,7 +260,10 @@ int g5r_collect_inputs_CATSmNewCatalogueStartUps(g5r_SpecObject* f)
             if (FirstRefIs(q, f) || inBody) Add(f, q);
         }
     } else if (g5r_is_CATSHM_FeatForTopoStorage(f)) {
-        Add(FirstRef(f), f);
+        // In R25 and R28 files the feature that aggregates a storage lists it itself,
+        // and the first entry of its owner list names no feature (a sketch
+        // point, or no object): the storage stays with its feature only.
+        if (!ListsInFeatureList(Owner(f), f)) Add(FirstRef(f), f);
     } else if (g5r_is_CATSHM_UserPattern(f)) {
         Empty(f);
         OwnStep(f, "ListSpec");

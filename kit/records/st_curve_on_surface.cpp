@@ -58,20 +58,27 @@ int st_curve_on_nurbs_surface_to_bspline(const St_curve_entity* curve,
         const double t1 = pcurve->knots[pcurve->knot_count - 1];
         const int32_t n = kSpans * kDegree + 1;
         std::vector<St_coords*> points;
-        bool ok = true;
+        std::vector<double> parameters;
+        bool ok = t1 > t0;
         for (int32_t i = 0; i < n && ok; ++i) {
             St_coords uv;
             double p[3];
-            ok = st_nurbs_curve_eval_point_derivative(pcurve, t0 + (t1 - t0) * i / (n - 1), &uv,
-                                                      nullptr) == 0;
+            const double t = t0 + (t1 - t0) * i / (n - 1);
+            ok = st_nurbs_curve_eval_point_derivative(pcurve, t, &uv, nullptr) == 0;
             if (ok && map) map(context, uv.x, uv.y);
             ok = ok && st_nurbs_surface_eval_point(nurbs, uv.x, uv.y, p);
-            if (ok) points.push_back(st_new_coords_from_array(p));
+            if (ok) {
+                points.push_back(st_new_coords_from_array(p));
+                parameters.push_back(t);
+            }
         }
+        // Interpolated at the p-curve's own parameters: a point read at a
+        // parameter of the p-curve lands where the p-curve puts it, however
+        // unevenly it runs along its image.
         int32_t status = -1;
-        if (ok)
-            result = st_bspline_interpolate_points(
-                points.data(), static_cast<int32_t>(points.size()), kDegree, &status);
+        const std::vector<double> knots =
+            ok ? st_averaged_knots(parameters, kDegree, &status) : std::vector<double>();
+        if (ok && status == 1) result = st_interpolate_samples(points, parameters, knots, kDegree);
         st_free_sample_points(points);
     }
     st_free_bspline_curve(pcurve);

@@ -2,6 +2,7 @@
 #include "platform/host/host_document.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <BinTools.hxx>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/host/document_file.h"
 #include "platform/host/host_internals.h"
 #include "platform/host/host_state.h"
 #include "platform/host/record_codec.h"
@@ -447,10 +449,19 @@ void Install(Loaded& l)
 
 bool save_document(const char* path, std::string* why)
 {
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    // A symbolic link stays: the file it points to gets the new content.
+    std::string target;
+    std::string reason;
+    rivu::host::ReplacedFile replaced;
+    if (!rivu::host::ResolveDocumentPath(path, &target, &reason) ||
+        !rivu::host::CheckReplaceable(target, &replaced, &reason)) {
+        if (why) *why = reason;
+        return false;
+    }
+    std::string temp;
+    const int fd = rivu::host::MakeSaveTemp(target, replaced, &temp, &reason);
     if (fd < 0) {
-        if (why) *why = std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
+        if (why) *why = reason;
         return false;
     }
     close(fd);
@@ -463,8 +474,9 @@ bool save_document(const char* path, std::string* why)
         WriteAll(db.get());
         Exec(db.get(), "COMMIT");
         db.Close();
-        if (std::rename(temp.c_str(), path) != 0)
-            throw DocumentError(std::string("cannot replace ") + path + ": " + std::strerror(errno));
+        if (std::rename(temp.c_str(), target.c_str()) != 0)
+            throw DocumentError(std::string("cannot replace ") + target + ": " +
+                                std::strerror(errno));
     } catch (const std::exception& e) {
         db.Close();
         std::remove(temp.c_str());
@@ -481,6 +493,11 @@ bool load_document(const char* path, std::string* why)
     try {
         if (access(path, R_OK) != 0)
             throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
+        struct stat sb {};
+        if (stat(path, &sb) == 0 && !S_ISREG(sb.st_mode)) {
+            const char* kind = S_ISDIR(sb.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+            throw DocumentError(std::string("cannot open it: ") + kind);
+        }
         if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
         try {

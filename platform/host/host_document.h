@@ -19,8 +19,11 @@ MFILE* m_fopen_hl(const char* path, const char* mode, const char* extra, const c
 void m_fclose(MFILE* file);
 
 // Saves the database into the file. The document is written beside it under
-// a unique temporary name in one transaction and then renamed over it, so an
-// interrupted save never leaves a half-written document. 0 on success;
+// a temporary name of its own in one transaction and then renamed over it, so
+// an interrupted save never leaves a half-written document; what an earlier
+// interrupted save left is removed. A symbolic link is written through to its
+// target, the replaced file's mode (and owner, where allowed) is kept, and a
+// document with other hard links is refused, not detached. 0 on success;
 // `*error` becomes 1 on failure (see `host_last_error`).
 int save_db(MFILE* file, int a, char* error, int b, int c);
 

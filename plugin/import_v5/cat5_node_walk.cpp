@@ -3,6 +3,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
 #include "kit/base/kit_properties.h"
+#include "kit/base/kit_val.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
@@ -83,15 +84,29 @@ bool cat5_NodeImported(const Kit_SmartPtr<Kit_Node>& node)
     return status == 0 || (status == 1 && cat5_Settings().load_hidden_ents != 0);
 }
 
+Cat5BodyIdentity cat5_BodyIdentity(const Kit_SmartPtr<Kit_Node>& node)
+{
+    const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    int techno = 0;
+    if (info && info->GetValue(Kit_string("Kit_TechnoResult"), value) == kitNoError) {
+        techno = value.GetInt(status);
+        if (status != 0) techno = 0;
+    }
+    return {node->GetDataId(), techno};
+}
+
 int Cat5NodeStats::Walk(const Kit_SmartPtr<Kit_Node>& root)
 {
     body_count = 0;
+    counted_.clear();
     return Cat5NodeWalker::Walk(root);
 }
 
 void Cat5NodeStats::OnBody(const Kit_SmartPtr<Kit_Node>& node)
 {
-    if (cat5_NodeImported(node)) ++body_count;
+    if (cat5_NodeImported(node) && counted_.insert(cat5_BodyIdentity(node)).second) ++body_count;
 }
 
 void cat5_AddMetaDataToItem(CCat5TreeItem& item, const Kit_SmartPtr<Kit_MetaData>& meta)
@@ -122,6 +137,7 @@ bool cat5_PruneItem(CCat5TreeItem& item)
 int Cat5NodeImporter::Walk(const Kit_SmartPtr<Kit_Node>& root)
 {
     body_count = 0;
+    imported_.clear();
     Cat5ImportState& state = cat5_import_state();
     std::shared_ptr<CEntityInfoCollector> set_aside;
     std::shared_ptr<CCat5TreeItem> dummy;
@@ -164,6 +180,11 @@ void Cat5NodeImporter::OnNodeEnd(const Kit_SmartPtr<Kit_Node>& node)
 void Cat5NodeImporter::OnBody(const Kit_SmartPtr<Kit_Node>& node)
 {
     if (!cat5_NodeImported(node)) return;
+    if (!imported_.insert(cat5_BodyIdentity(node)).second) {
+        cat5_LogWarning("body %s: its faces came already with another node of the part",
+                        cat5_Text(node->GetName()).c_str());
+        return;
+    }
     cat5_ImportBodies(node, body_name);
     ++body_count;
     cat5_ProgressLowerPos(body_count);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
@@ -39,11 +41,20 @@ protected:
     void Visit(const Kit_SmartPtr<Kit_Node>& node, int depth);
 };
 
+// What a body node reads: its data id, and whether that id names an object
+// of the results stream rather than of the part's own geometry stream. Two
+// nodes of one component with the same identity read the same faces.
+using Cat5BodyIdentity = std::pair<int, int>;
+Cat5BodyIdentity cat5_BodyIdentity(const Kit_SmartPtr<Kit_Node>& node);
+
 class Cat5NodeStats : public Cat5NodeWalker {
 public:
     int Walk(const Kit_SmartPtr<Kit_Node>& root) override;
     void OnBody(const Kit_SmartPtr<Kit_Node>& node) override;
     int body_count = 0;
+
+private:
+    std::set<Cat5BodyIdentity> counted_;
 };
 
 class Cat5NodeImporter : public Cat5NodeWalker {
@@ -63,6 +74,11 @@ public:
     bool build_tree = false;
     std::shared_ptr<CCat5ConsTree> tree;
     std::vector<std::shared_ptr<CCat5TreeItem>> parents;
+
+private:
+    // Bodies of this walk already imported: a body two nodes name (a
+    // feature and an element that both hold its result) comes once.
+    std::set<Cat5BodyIdentity> imported_;
 };
 
 void cat5_AddMetaDataToItem(CCat5TreeItem& item, const Kit_SmartPtr<Kit_MetaData>& meta);

@@ -116,3 +116,10 @@ int mc_ConcatenateFiles(const char* first, const char* second, const char* resul
 int mc_InsertAtBeginningOfFile(const char* path, const char* text);
 // Size of a file, 0 when it cannot be opened.
 long GetFileLength(const char* path);
+// True when path names a regular file this process can open for reading;
+// otherwise why says what the system says of it. A named pipe or a device
+// is never opened in a way that could wait.
+bool mc_CheckInputFile(const char* path, std::string* why);
+// The last failure of the library to write a file, with the file's name and
+// the system's reason; empty when none. Taken (and cleared) by the call.
+std::string mc_TakeWriteFailure();

@@ -18,13 +18,9 @@ namespace {
 
 constexpr size_t kBlock = 100000;
 
-bool CanRead(const char* path)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
+// Only a regular file is read: a device or a pipe under a file's name
+// could give bytes without end, or none and wait.
+bool CanRead(const char* path) { return mc_CheckInputFile(path, nullptr); }
 
 // A new, empty file beside `target` under a name no one else has; the
 // name is made and opened exclusively. Empty when it cannot be made.
@@ -45,28 +41,45 @@ bool AppendFile(FILE* out, FILE* in)
     return !std::ferror(in);
 }
 
+// Keeps the system's reason why path could not be written, for the caller
+// that tells the user (a log on a full disk is otherwise silently empty).
+void NoteWriteFailure(const std::string& path, int error)
+{
+    mc_tools_state().write_failure = path + ": " + std::strerror(error);
+}
+
 // result := the files' contents one after the other, through a unique
 // temporary file beside result that replaces it at the end.
 int WriteJoined(const char* first, const char* second, const char* result)
 {
     int fd = -1;
     const std::string temp = UniqueTempBeside(result, &fd);
-    if (temp.empty()) return -1;
+    if (temp.empty()) {
+        NoteWriteFailure(result, errno);
+        return -1;
+    }
     FILE* out = fdopen(fd, "wb");
     if (out == nullptr) {
+        NoteWriteFailure(result, errno);
         close(fd);
         std::remove(temp.c_str());
         return -1;
     }
+    // Only what stops the result being written is noted: an input that is
+    // not there is the caller's to judge.
     bool ok = true;
+    int error = 0;
     for (const char* path : {first, second}) {
         if (path == nullptr || !ok) continue;
-        FILE* in = std::fopen(path, "rb");
+        FILE* in = CanRead(path) ? std::fopen(path, "rb") : nullptr;
         ok = in != nullptr && AppendFile(out, in);
+        if (!ok && std::ferror(out)) error = errno != 0 ? errno : EIO;
         if (in) std::fclose(in);
     }
-    ok = (std::fclose(out) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), result) != 0) ok = false;
+    if (std::fclose(out) != 0 && error == 0) error = errno;
+    if (error == 0 && ok && std::rename(temp.c_str(), result) != 0) error = errno;
+    if (error != 0) NoteWriteFailure(result, error);
+    ok = ok && error == 0;
     if (!ok) std::remove(temp.c_str());
     return ok ? 0 : -1;
 }
@@ -150,4 +163,30 @@ long GetFileLength(const char* path)
     struct stat sb {};
     if (path == nullptr || stat(path, &sb) != 0 || !S_ISREG(sb.st_mode)) return 0;
     return static_cast<long>(sb.st_size);
+}
+
+bool mc_CheckInputFile(const char* path, std::string* why)
+{
+    const auto refuse = [why](const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
+    if (path == nullptr || *path == '\0') return refuse(std::strerror(ENOENT));
+    struct stat sb {};
+    if (stat(path, &sb) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(sb.st_mode)) return refuse(std::strerror(EISDIR));
+    if (!S_ISREG(sb.st_mode)) return refuse("not a regular file");
+    // Non-blocking, in case a pipe took the file's place since the look.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return refuse(std::strerror(errno));
+    const bool regular = fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode);
+    close(fd);
+    return regular ? true : refuse("not a regular file");
+}
+
+std::string mc_TakeWriteFailure()
+{
+    std::string failure;
+    failure.swap(mc_tools_state().write_failure);
+    return failure;
 }

@@ -38,6 +38,7 @@ struct McToolsState {
     // The database revision the cache was built from; 0 before any build.
     uint64_t stream_cache_revision = 0;
     bool main_window_taken = false;
+    std::string write_failure;  // the last file the library could not write, and why
     HostWindow* main_window = nullptr;
 
     // User-interface calls of the library, bound by the plug-in's shell to

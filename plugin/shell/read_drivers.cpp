@@ -12,6 +12,7 @@
 #include "platform/ui/ui_service.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/entry_guard.h"
+#include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_messages.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/message_boxes.h"
@@ -155,6 +156,29 @@ void AfterImport(const std::string& path, bool database_had_entities)
     SetMainWindowTitle("Orvantis", host_state().geo_filename);
 }
 
+namespace {
+
+// A log that cannot be written (a full disk, a folder that is not
+// writable) is said on the terminal; the import goes on without it.
+void CopyLog(const V5ImportHooks& hooks, const std::string& target, bool append)
+{
+    errno = 0;
+    const int copied = hooks.copy_log(target, append);
+    const int error = errno;
+    std::string failure = mc_TakeWriteFailure();
+    if (copied == 0 && failure.empty()) return;
+    if (failure.empty()) {
+        // An import that logged nothing has nothing to copy.
+        if (!mc_CheckInputFile(import_log_state().session_log.c_str(), nullptr)) return;
+        failure = target + ": " + std::strerror(error != 0 ? error : EIO);
+    }
+    Box("Log",
+        "The import's log could not be written (" + failure + "). The import goes on without it.",
+        kWarning);
+}
+
+}  // namespace
+
 void cat_ReadV5File(const std::string& path, bool merge, bool batch)
 {
     V5ImportHooks& hooks = v5_import_hooks();
@@ -168,15 +192,14 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
         return;
     }
     if (hooks.reset_state) hooks.reset_state();
+    mc_TakeWriteFailure();
     std::shared_ptr<void> progress = hooks.prepare ? hooks.prepare(batch) : nullptr;
     const int result = hooks.import_file(path, merge ? 1 : 0);
     const MainSettings* main = GetMainSettings();
     // A document not imported keeps its reasons in the log too.
     if (hooks.copy_log) {
-        hooks.copy_log(UserLogPath(), main->append_new_log != 0);
-        if (main->create_log_file_for_each_imported_file != 0) {
-            hooks.copy_log(path + ".log", false);
-        }
+        CopyLog(hooks, UserLogPath(), main->append_new_log != 0);
+        if (main->create_log_file_for_each_imported_file != 0) CopyLog(hooks, path + ".log", false);
     }
     if (result >= 0) {
         read_driver_state().result = 1;
@@ -258,6 +281,12 @@ void cat_OpenAndRead(const char* given, bool merge)
         StoreReadPath(path);
     } else {
         path = given;
+    }
+    // Missing, unreadable, a folder or a pipe: said as the system says it,
+    // before any reader opens (or waits on) the file.
+    if (std::string why; !mc_CheckInputFile(path.c_str(), &why)) {
+        Refuse("the file cannot be opened: " + why);
+        return;
     }
     const std::string extension = Upper(Extension(path));
     if (extension == ".CATPART" || extension == ".CATPRODUCT" || extension == ".CGR" ||

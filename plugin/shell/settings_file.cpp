@@ -1,6 +1,8 @@
 #include "plugin/shell/settings_file.h"
 
 #include <confuse.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -654,18 +656,31 @@ bool SaveSettingsFile(const std::string& data_folder, std::string* why)
     CfgPtr cfg = ConfigOfBlocks(table);
     if (!cfg) return fail("out of memory");
 
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return fail(std::strerror(errno));
+    // Written beside and renamed over the file, so that a full disk leaves
+    // the settings as they were, not a truncated file.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 0777);
+    FILE* file = fdopen(fd, "w");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        std::remove(temp.c_str());
+        return fail(std::strerror(error));
+    }
     int printed = 0;
     {
         CLocaleScope c_locale;
         printed = cfg_print(cfg.get(), file);
     }
-    const int print_error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (printed != CFG_SUCCESS) return fail(std::strerror(print_error));
-    if (!closed) return fail(std::strerror(errno));
-    return true;
+    int error = printed != CFG_SUCCESS || std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) return true;
+    std::remove(temp.c_str());
+    return fail(std::strerror(error));
 }
 
 std::string SettingsText()

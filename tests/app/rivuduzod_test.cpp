@@ -2,7 +2,11 @@
 // rivuduzod with RIVU_DATA_HOME pointing at a scratch folder and reads what
 // it prints and leaves behind.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -70,6 +75,13 @@ protected:
 
         const pid_t child = ::fork();
         if (child == 0) {
+            // Root reads and writes whatever the modes say unless it gives
+            // that up; a run that must meet them drops it for the program.
+            if (without_file_override_ && ::geteuid() == 0 &&
+                (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                 ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
+                ::_exit(kCannotDropOverride);
+            }
             const int in = ::open("/dev/null", O_RDONLY);
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -96,6 +108,10 @@ protected:
         if (begin == std::string::npos) return {};
         return settings.substr(begin, settings.find("\n}", begin) - begin);
     }
+
+    // The exit status of a run that could not give up root's file access.
+    static constexpr int kCannotDropOverride = 126;
+    bool without_file_override_ = false;
 
 private:
     ScratchFolder scratch_;
@@ -442,6 +458,15 @@ TEST_F(Rivuduzod, ProbeReportsEachFileAndGoesOnAfterBadOnes)
         run.err.find(missing.string() + ": error: cannot open the file: " + std::strerror(ENOENT)),
         std::string::npos)
         << run.err;
+    // A pipe is not waited on, in either form of the probe.
+    const fs::path pipe = DataHome() / "pipe.CATPart";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* tree : {"--streams", "--tree"}) {
+        const Outcome piped = Start({"probe", tree, pipe.string()});
+        EXPECT_EQ(piped.status, 1) << tree;
+        EXPECT_EQ(piped.err, pipe.string() + ": error: cannot open the file: not a regular file\n")
+            << tree;
+    }
 }
 
 // What the readers pass over in a damaged file is shown, indented, under the
@@ -666,4 +691,133 @@ TEST_F(Rivuduzod, ProbeGivesTheCorpusReleases)
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+// A file that is not there, cannot be read, or is no file at all: its line
+// says what the system says, and nothing is opened that could wait (a pipe).
+TEST_F(Rivuduzod, ImportLineSaysWhyAFileCannotBeRead)
+{
+    const fs::path folder = DataHome() / "folder.CATPart";
+    fs::create_directory(folder);
+    const fs::path pipe = DataHome() / "pipe.CATPart";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path locked = DataHome() / "locked.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(locked, std::string(bytes.begin(), bytes.end()));
+    fs::permissions(locked, fs::perms::none);
+    struct Case {
+        fs::path file;
+        std::string reason;
+        bool without_override;
+    };
+    const Case cases[] = {
+        {DataHome() / "missing.CATPart", std::strerror(ENOENT), false},
+        {DataHome() / (std::string(300, 'n') + ".CATPart"), std::strerror(ENAMETOOLONG), false},
+        {folder, std::strerror(EISDIR), false},
+        {DataHome(), std::strerror(EISDIR), false},
+        {pipe, "not a regular file", false},
+        {locked, std::strerror(EACCES), true},
+    };
+    const fs::path doc = DataHome() / "d.rvd";
+    for (const Case& c : cases) {
+        without_file_override_ = c.without_override;
+        const Outcome run = Start({"import", c.file.string(), "--doc", doc.string()});
+        if (run.status == kCannotDropOverride) continue;
+        EXPECT_EQ(run.status, 1) << c.file << ": " << run.err;
+        EXPECT_EQ(run.out, c.file.string() +
+                               ": not imported: the file cannot be opened: " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(doc)) << "nothing imported, nothing saved";
+    }
+}
+
+// File names are bytes: one that is not UTF-8 (a Latin-1 name from another
+// system) imports, and a line break in one is quoted on its line, so that
+// each file keeps one line.
+TEST_F(Rivuduzod, ImportTakesAnyFileName)
+{
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    struct Case {
+        std::string name;
+        std::string shown;  // the file as its line shows it, after the folder
+    };
+    const Case cases[] = {
+        {"Pi\350ce.CATPart", "/Pi\350ce.CATPart"},
+        {"two\nlines \"q\".CATPart", "/two\\nlines \\\"q\\\".CATPart\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path part = DataHome() / c.name;
+        WriteFile(part, std::string(bytes.begin(), bytes.end()));
+        const fs::path doc = DataHome() / "d.rvd";
+        fs::remove(doc);
+        const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string quote = c.shown.back() == '"' ? "\"" : "";
+        EXPECT_EQ(run.out, quote + DataHome().string() + c.shown +
+                               ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, "
+                               "0 notes\n");
+    }
+}
+
+// One run at a time writes a document: a second waits for the lock a
+// while, then fails with a line that says so, and the document stays.
+TEST_F(Rivuduzod, ADocumentInUseWaitsThenRefuses)
+{
+    const fs::path part = DataHome() / "Cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+    const std::string before = ReadFile(doc);
+
+    const int held = ::open(doc.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("rivuduzod: the document " + doc.string() +
+                           " cannot be used: it is in use by another run (still locked after 5 "
+                           "s)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(doc), before);
+
+    // Let go while the run waits: it goes on.
+    std::thread release([held] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::close(held);
+    });
+    run = Start({"import", part.string(), "--doc", doc.string()});
+    release.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(": 6 entities"), std::string::npos) << run.out;
+}
+
+TEST_F(Rivuduzod, ADocumentThatIsAFolderSaysSo)
+{
+    const fs::path folder = DataHome() / "folder.rvd";
+    fs::create_directory(folder);
+    const Outcome run = Start({"settings", "--doc", folder.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("rivuduzod: the document " + folder.string() +
+                           " cannot be used: " + std::strerror(EISDIR) + "\n"),
+              std::string::npos)
+        << run.err;
+}
+
+// A log that cannot be written is said on the terminal; the import goes on.
+TEST_F(Rivuduzod, ALogThatCannotBeWrittenIsAWarning)
+{
+    fs::create_directories(DataDir() / "zendrix5.log");
+    const fs::path part = DataHome() / "Cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const Outcome run = Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(part.string() + ": 6 entities"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("[Log] The import's log could not be written (" +
+                           (DataDir() / "zendrix5.log").string() + ": " + std::strerror(EISDIR) +
+                           "). The import goes on without it.\n"),
+              std::string::npos)
+        << run.err;
 }

@@ -59,6 +59,12 @@ bool CurveRange(g5r_CgmReader& reader, std::int32_t key, double range[2])
         range[1] = values.range[1];
         return true;
     }
+    // A derived curve runs over its basis' parameter.
+    for (int depth = 0; object != nullptr && object->type == g5r_CgmType::DerivedCurve; ++depth) {
+        if (object->children.empty() || depth >= 8) return false;
+        key = object->children[0];
+        object = reader.FindObject(key);
+    }
     g5r_CgmCurveValues values;
     if (!Decoded(reader, key, g5r_cgm_decode_curve, values) || !values.ranged) return false;
     range[0] = values.range[0];

@@ -19,7 +19,8 @@ struct CgmRoadComparison {
     std::string where;  // the parameter of the worst distance, as text
 };
 
-// The curve object (100-130, 191-193) sampled across its stored range
+// The curve object (100-130, 191-193) sampled across its stored range (a
+// derived curve's across its basis')
 // (a 150-170 p-curve through its curve on a surface, not alone); false when
 // the object gives no usable range to sample. tolerance: relative to the
 // curve's size (at least 1).

@@ -225,11 +225,17 @@ TEST(KitStringTest, NarrowTextIsUtf8)
     EXPECT_EQ(Units(s), u"caf\u00E9 \u20AC \U0001F600");
     EXPECT_STREQ(s.c_str(), "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
 
-    // Decoding stops at a malformed sequence.
+    // A byte that is not UTF-8 is kept, and given back as it was.
     EXPECT_EQ(Units(Kit_string("ab\xFF"
                                "cd")),
-              u"ab");
-    EXPECT_EQ(Units(Kit_string("ab\xC3")), u"ab");
+              u"ab\xDCFF"
+              u"cd");
+    EXPECT_EQ(Units(Kit_string("ab\xC3")), u"ab\xDCC3");
+    EXPECT_STREQ(Kit_string("Pi\xE8"
+                            "ce")
+                     .c_str(),
+                 "Pi\xE8"
+                 "ce");
 
     // A lone surrogate has no narrow form and becomes "_".
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};

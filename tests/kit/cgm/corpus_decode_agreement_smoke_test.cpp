@@ -65,6 +65,10 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     {"kaansancakdar__Stewart_Platform/CAD/Part1.CATPart", "curves on surfaces 193 (10 points)"},
 };
 
+// A derived curve that offsets its basis: the direct road's is a spline
+// fitted to 1e-4 of the basis' size.
+constexpr double kOffsetTolerance = 2e-4;
+
 // An offset or placed surface is held to its basis' tolerance.
 double SurfaceTolerance(const g5r_CgmReader& reader, std::int32_t key)
 {
@@ -118,7 +122,7 @@ TEST_P(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 // Space curves and curves on surfaces at points along
                 // them, p-curves at their ends, surfaces on a grid.
                 const bool onSurfaces = g5r_cgm_is_curve_on_surface(type);
-                const bool along = (type >= 100 && type <= 130 && type != 110) || onSurfaces;
+                const bool along = (type >= 100 && type <= 130) || onSurfaces;
                 const bool ends = g5r_cgm_decodes_curve(type);
                 const bool surface = g5r_cgm_decodes_surface(type);
                 if (!along && !ends && !surface) continue;
@@ -132,9 +136,11 @@ TEST_P(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 if (along) {
                     // A curve on a swept surface takes the surface's tolerance.
                     const double tolerance =
-                        !onSurfaces ? kTolerance
-                        : under < 0 ? kOnSurfacesTolerance
-                                    : std::max(kOnSurfacesTolerance, SurfaceTolerance(reader, under));
+                        type == g5r_CgmType::DerivedCurve ? kOffsetTolerance
+                        : !onSurfaces                     ? kTolerance
+                        : under < 0
+                            ? kOnSurfacesTolerance
+                            : std::max(kOnSurfacesTolerance, SurfaceTolerance(reader, under));
                     sampled = rivu_test::CompareCurveRoads(reader, key, tolerance, c);
                 }
                 if (ends)
@@ -154,14 +160,8 @@ TEST_P(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 tally.sum.recordOnly += c.recordOnly;
                 tally.sum.neither += c.neither;
                 // Curves on surfaces over surfaces the decode step does not
-                // hold yet are counted only. On curves on surfaces the
-                // record road still places no point on a few curves over
-                // revolutions and offsets where the direct road does:
-                // counted, not held.
-                if (held) {
-                    const int off = c.parameters - c.agreed - (onSurfaces ? c.directOnly : 0);
-                    if (off > 0) apart[file][type] += off;
-                }
+                // hold yet are counted only.
+                if (held && c.parameters > c.agreed) apart[file][type] += c.parameters - c.agreed;
                 if (c.disagreed > 0 && c.worst > tally.worst) {
                     tally.worst = c.worst;
                     tally.worstAt =

@@ -274,6 +274,10 @@ rivu_test::CgmTestStream SweptAndPlaced()
         {246, 11, {1}, Placement({0, 1, 0, -1, 0, 0, 0, 0, 1})},
         // Faces across v -2 .. 8, past both curves.
         {243, 12, {}, RuledReaching(-2, 8)},
+        // A profile drawn on a plane: a circle of its parameter plane.
+        {200, 42, {}, Plane({1, 0, 0, 0, 1, 0})},
+        {151, 43, {42}, Circle2D()},
+        {210, 13, {43}, Extrusion(1, 0)},
     });
 }
 
@@ -288,7 +292,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
         std::int32_t key;
         double tolerance;
     } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3}, {4, 3e-3}, {5, 3e-3}, {6, 3e-3},
-                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}};
+                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3}};
     for (const auto& [key, tolerance] : cases) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
@@ -542,6 +546,89 @@ TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
         EXPECT_FALSE(decoded);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
+}
+
+// A derived curve's record: mode 1 (distance, side), mode 2 (distance,
+// side, frame, two more doubles) or mode 3 (frame only).
+std::vector<std::uint8_t> Derived(std::int32_t mode, double distance, g5r_CgmXyz side,
+                                  std::initializer_list<double> axes = {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                  g5r_CgmXyz origin = {})
+{
+    CgmValues v;
+    v.Doubles({0, 0}).Int(mode);
+    if (mode != 3) v.Doubles({distance, side.x, side.y, side.z});
+    if (mode == 2) v.Doubles({origin.x, origin.y, origin.z});
+    v.Doubles(axes);
+    if (mode == 3) v.Doubles({origin.x, origin.y, origin.z});
+    if (mode == 2) v.Doubles({0, 0});
+    return v.Take();
+}
+
+// The decode step of derived curves: what moves the basis and to which
+// side; a left-handed frame turns a mode-2 side over, a right-handed one
+// and mode 1 keep it.
+TEST_F(CgmDecodedTest, DerivedCurveValues)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        bool decoded, placed, offset, sideGiven;
+        g5r_CgmXyz side;
+    } cases[] = {
+        {"placed", Derived(3, 0, {}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, {1, 2, 3}), true, true, false,
+         false, {}},
+        {"offset to its side", Derived(1, 2, {0, 0, 1}), true, false, true, true, {0, 0, 1}},
+        {"offset by nothing", Derived(1, 0, {0, 0, 1}), true, false, false, true, {0, 0, 1}},
+        {"offset without a side", Derived(1, 2, {}), true, false, true, false, {}},
+        {"right-handed frame", Derived(2, 2, {0, 1, 0}), true, false, true, true, {0, 1, 0}},
+        {"left-handed frame", Derived(2, 2, {0, 1, 0}, {1, 0, 0, 0, 1, 0, 0, 0, -1}), true, false,
+         true, true, {0, -1, 0}},
+        {"distance not a number", Derived(1, nan, {0, 0, 1}), false, false, false, false, {}},
+        {"frame not a number", Derived(3, 0, {}, {nan, 0, 0, 0, 1, 0, 0, 0, 1}), false, false,
+         false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        auto stream = rivu_test::ReadCgmObjects({{110, 1, {}, c.data}});
+        g5r_CgmRecordCursor in(*stream.reader, *stream.reader->FindObject(1));
+        g5r_CgmDerivedValues values;
+        std::string why;
+        ASSERT_EQ(g5r_cgm_decode_derived_curve(in, values, why), c.decoded) << why;
+        if (!c.decoded) {
+            EXPECT_NE(why.find("not finite"), std::string::npos) << why;
+            continue;
+        }
+        EXPECT_EQ(values.placed, c.placed);
+        EXPECT_EQ(values.offset, c.offset);
+        EXPECT_EQ(values.sideGiven, c.sideGiven);
+        EXPECT_DOUBLE_EQ(values.side.x, c.side.x);
+        EXPECT_DOUBLE_EQ(values.side.y, c.side.y);
+        EXPECT_DOUBLE_EQ(values.side.z, c.side.z);
+    }
+    // A mode the layout does not know does not read.
+    auto unknown = rivu_test::ReadCgmObjects({{110, 1, {}, Derived(4, 0, {})}});
+    g5r_CgmRecordCursor in(*unknown.reader, *unknown.reader->FindObject(1));
+    g5r_CgmDerivedValues values;
+    std::string why;
+    EXPECT_THROW(g5r_cgm_decode_derived_curve(in, values, why), Pcatiav5r::Binary::g5r_ReadError);
+}
+
+// Both roads place a derived curve that moves its basis by a frame (mode
+// 3) over the basis' parameter, the range asked for reaching the basis.
+TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnPlacedDerivedCurves)
+{
+    auto stream = rivu_test::ReadCgmObjects({
+        // Along (0.6, 0.8, 0) from (1, 2, 3), t 0.5 .. 3.
+        {100, 1, {}, Doubles({1, 2, 3, 0.6, 0.8, 0, 1, 0.5, 3})},
+        {110, 4, {1}, Derived(3, 0, {}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, {1, 2, 3})},
+    });
+    rivu_test::CgmRoadComparison c;
+    ASSERT_TRUE(rivu_test::CompareCurveRoads(*stream.reader, 4, 1e-9, c));
+    EXPECT_EQ(c.agreed, 5) << "worst " << c.worst << " at " << c.where << "; direct only "
+                           << c.directOnly << ", record only " << c.recordOnly;
+    EXPECT_TRUE(stream.reader->report.problems.empty());
 }
 
 }  // namespace

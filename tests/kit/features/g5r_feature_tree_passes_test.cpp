@@ -268,3 +268,50 @@ TEST_F(KindResolutionTest, OrderedSetFeaturesConsumeTheirSupport)
 }
 
 }  // namespace
+
+namespace {
+
+// A boolean of an ordered set takes in its tool as it does its "ResultIN":
+// the set shows the boolean's result alone. Not in a plain set, and not a
+// tool that is the current feature (the boolean after it is not built).
+TEST_F(KindResolutionTest, OrderedSetBooleansTakeInTheirTools)
+{
+    struct Case {
+        const char* what;
+        bool ordered;
+        bool toolIsCurrent;
+        int toolFlag;
+    };
+    const Case cases[] = {
+        {"ordered set", true, false, 0},
+        {"plain set", false, false, -1},
+        {"tool is the current feature", true, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set->attributes.clear();
+        set->childIds.clear();
+        if (c.ordered) AddAttribute(*set, "_Type", rivu_test::SpecInt(1));
+        g5r_SpecObject& input = Feature(78);
+        input.geometryId = 10;
+        g5r_SpecObject& tool = Feature(78);
+        tool.geometryId = 11;
+        g5r_SpecObject& remove = store.Add("PartDesign.feat", 48);
+        SetName(remove, "Remove", 1);
+        remove.geometryId = 12;
+        AddAttribute(remove, "ResultIN", SpecLink(input));
+        AddAttribute(remove, "ToolList", SpecLink(tool));
+        g5r_spec_object_add_link(*set, remove.objectId);
+        if (c.toolIsCurrent) AddAttribute(*set, "CurrentFeature", SpecLink(tool));
+        Build(remove);
+        const auto node = [](const g5r_SpecObject& of) -> const g5r_TreeNode& {
+            return *g5r_feature_tree_node_of(of.objectId)->value;
+        };
+        EXPECT_EQ(node(tool).resultFlag, c.toolFlag);
+        EXPECT_NE(node(remove).relatedFeature, tool.objectId) << "the tool is no input";
+        g5r_feature_tree_delete(root);
+        root = nullptr;
+    }
+}
+
+}  // namespace

@@ -397,6 +397,38 @@ TEST_F(FeatureTreeTest, TopologyStorageChildrenFollowTheViewMode)
     }
 }
 
+// A sheet-metal body as R25 and R28 write it: "CurView" names the 3D view itself, and each
+// feature lists its storages (flat last, folded before it) while their owner
+// lists name a sketch point first. The folded result is the feature's, and
+// the point gets none (it would show the part a second time).
+TEST_F(FeatureTreeTest, SheetMetalBodyShowsTheFoldedStorageOfItsFeature)
+{
+    store.SetVersion(27);
+    AddAttribute(*body, "CurView", SpecText("MfDefault3DView"));
+    g5r_SpecObject& point = store.Add("WF2D.feat", 12);
+    SetName(point, "Point", 7);
+    Children(*sketch, {&point});
+    g5r_SpecObject& wall = store.Add("CATSmdCatalogueStartUps.feat", 3);
+    SetName(wall, "Wall", 1);
+    for (int k = 0; k < 3; ++k) {
+        g5r_SpecObject& storage = store.Add("CATSmNewCatalogueStartUps.feat", 3);
+        storage.geometryId = 500 + k;
+        rivu_test::SetOwners(storage, {point.objectId, wall.objectId});
+        Children(wall, {&storage});
+    }
+    Children(*body, {&wall});
+    ASSERT_EQ(g5r_feature_tree_collect_inputs(), 0);
+    Build();
+    EXPECT_EQ(g5r_feature_tree_build_state().viewMode, 1);
+    EXPECT_EQ(g5r_tree_node_key(NodeOf(&wall)), 501);
+    EXPECT_TRUE(point.childIds.empty());
+    int withKey = 0;
+    root->visit([&withKey](g5r_TreeNode** node) {
+        if (*node != nullptr && g5r_tree_node_key(**node) == 501) ++withKey;
+    });
+    EXPECT_EQ(withKey, 1);
+}
+
 }  // namespace
 
 namespace {

@@ -247,6 +247,56 @@ TEST_F(InputCollectorsTest, RelationSetStopsAtAMissingObjectOfItsDocument)
     EXPECT_EQ(ListOf(set), (Ids{first.objectId}));
 }
 
+// The driver takes the view mode from the last "CurView" met: the view's
+// name behind a link, or (R25 to R29 files) the name itself.
+TEST_F(InputCollectorsTest, DriverReadsTheViewModeInBothForms)
+{
+    store.SetVersion(27);
+    struct Case {
+        const char* what;
+        const char* view;
+        bool linked;
+        int mode;
+    };
+    const Case cases[] = {
+        {"3D view named", "MfDefault3DView", false, 1},
+        {"unfolded view named", "MfUnfoldedView", false, 0},
+        {"3D view linked", "MfDefault3DView", true, 1},
+        {"unfolded view linked", "MfUnfoldedView", true, 0},
+        {"another view named", "MfSomeOtherView", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_SpecObject& body = store.Add("MechMod.feat", 106);
+        if (c.linked) {
+            g5r_SpecObject& view = store.Add();
+            AddAttribute(view, "Name", rivu_test::SpecText(c.view));
+            Links(body, "CurView", {&view});
+        } else {
+            AddAttribute(body, "CurView", rivu_test::SpecText(c.view));
+        }
+        ASSERT_EQ(g5r_feature_tree_collect_inputs(), 0);
+        EXPECT_EQ(g5r_feature_tree_build_state().viewMode, c.mode);
+    }
+}
+
+// A topology storage goes to the object its owner list names first, unless
+// the feature that owns it lists it already: in R25 and R28 files the first
+// entry names no feature (here a sketch point that would take the result).
+TEST_F(InputCollectorsTest, TopologyStorageStaysWithTheFeatureThatListsIt)
+{
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed by its feature" : "not listed");
+        g5r_SpecObject& point = store.Add("WF2D.feat", 12);
+        g5r_SpecObject& wall = store.Add("CATSmdCatalogueStartUps.feat", 3);
+        g5r_SpecObject& storage = store.Add("CATSmNewCatalogueStartUps.feat", 3);
+        SetOwners(storage, {point.objectId, wall.objectId});
+        if (listed) Links(wall, "_FtrList", {&storage});
+        EXPECT_EQ(g5r_collect_inputs_CATSmNewCatalogueStartUps(&storage), 0);
+        EXPECT_EQ(ListOf(point), listed ? Ids{} : Ids{storage.objectId});
+    }
+}
+
 TEST_F(InputCollectorsTest, DriverNeedsAVersion7Stream)
 {
     store.SetVersion(6);

@@ -11,6 +11,7 @@
 #include "curve_builders.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_nurbs_eval.h"
+#include "kit/records/st_surface_bspline.h"
 #include "records_fixture.h"
 
 namespace {
@@ -197,9 +198,9 @@ TEST_F(CurvePointsTest, AdaptiveSamplingIsBounded)
 
 namespace {
 
-// A parameter-plane line at constant profile parameter on a cylinder-like
-// revolution: its space curve is a half circle at that height.
-TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
+// The unit cylinder about z as a surface of revolution: u along the axis
+// (the profile from z 0 to 1), v the angle.
+St_surface_entity* UnitCylinderOfRevolution()
 {
     auto* rev = st_make<St_revolution_surface>();
     rev->swept_curve = Wrap(100, MakeLine({1, 0, 0}, {1, 0, 1}));
@@ -209,6 +210,14 @@ TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
     St_surface_entity* surface = st_new_surface_entity();
     surface->kind = 212;
     surface->item = rev;
+    return surface;
+}
+
+// A parameter-plane line at constant profile parameter on a cylinder-like
+// revolution: its space curve is a half circle at that height.
+TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
+{
+    St_surface_entity* surface = UnitCylinderOfRevolution();
     St_curve_entity* pcurve = Wrap(100, MakeLine({0.5, 0, 0}, {0.5, kPi, 0}));
     St_curve_entity* out = st_new_curve_entity();
     ASSERT_EQ(st_curve_on_surface_to_bspline(pcurve, surface, out), 1);
@@ -227,6 +236,38 @@ TEST_F(CurvePointsTest, CurveOnSurfaceFollowsTheSurface)
     // A curve that cannot be converted leaves the reference as it was.
     EXPECT_EQ(st_curve_on_surface_to_bspline(nullptr, surface, out), 0);
     EXPECT_EQ(out->item, curve);
+    st_free_curve_entity(out);
+    st_free_curve_entity(pcurve);
+    st_free_surface_entity(surface);
+}
+
+// A p-curve that runs unevenly (angle pi t^2 on a unit cylinder): its image
+// keeps the p-curve's parameter, so a point read at t lands where the
+// p-curve puts it, not where an even run along the image would.
+TEST_F(CurvePointsTest, CurveOnSurfaceKeepsThePCurvesParameter)
+{
+    St_surface_entity* surface = UnitCylinderOfRevolution();
+    St_curve_entity* pcurve =
+        Wrap(126, MakeNurbs(2, {{0.5, 0, 0}, {0.5, 0, 0}, {0.5, kPi, 0}}, {0, 1}, {3, 3}, {}));
+    St_curve_entity* out = st_new_curve_entity();
+    ASSERT_EQ(st_curve_on_surface_to_bspline(pcurve, surface, out), 1);
+    ASSERT_EQ(out->kind, 126);
+    auto* curve = static_cast<St_bspline_curve*>(out->item);
+    EXPECT_NEAR(curve->knots[0], 0.0, 1e-12);
+    EXPECT_NEAR(curve->knots[curve->knot_count - 1], 1.0, 1e-12);
+    // Expected: the surface's NURBS form at the p-curve's point.
+    St_bspline_surface* nurbs = st_surface_to_bspline_box(surface, nullptr);
+    ASSERT_NE(nurbs, nullptr);
+    for (const double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        St_coords p;
+        ASSERT_EQ(st_nurbs_curve_eval_point_derivative(curve, t, &p, nullptr), 0);
+        double q[3];
+        ASSERT_TRUE(st_nurbs_surface_eval_point(nurbs, 0.5, kPi * t * t, q));
+        EXPECT_NEAR(p.x, q[0], 1e-5) << t;
+        EXPECT_NEAR(p.y, q[1], 1e-5) << t;
+        EXPECT_NEAR(p.z, q[2], 1e-5) << t;
+    }
+    st_free_bspline_surface(nurbs);
     st_free_curve_entity(out);
     st_free_curve_entity(pcurve);
     st_free_surface_entity(surface);

@@ -1,8 +1,14 @@
 #include "platform/host/host_document.h"
+#include "platform/host/document_file.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -208,6 +214,88 @@ TEST_F(HostDocumentTest, FailedSaveKeepsTheOldDocument)
     EXPECT_EQ(Walk(SEL_ALIVE, ALL_ENTITY_KINDS).size(), 2u);
     EXPECT_EQ(m_fopen_hl(Path("nofolder/x.rvd").c_str(), "w+b", "", "test", &err), nullptr);
     EXPECT_EQ(err, 1);
+}
+
+// What a save does to the file the document's name leads to: the link, the
+// mode and the other names stay as they were.
+TEST_F(HostDocumentTest, SaveKeepsWhatTheUserMadeOfTheFile)
+{
+    StorePoint(1, 2, 3);
+    std::string why;
+    const std::string doc = Path("doc.rvd");
+    ASSERT_TRUE(save_document(doc.c_str(), &why)) << why;
+    ASSERT_EQ(chmod(doc.c_str(), 0640), 0);
+    fs::create_symlink("doc.rvd", Path("link.rvd"));
+    StorePoint(4, 5, 6);
+    ASSERT_TRUE(save_document(Path("link.rvd").c_str(), &why)) << why;
+    EXPECT_TRUE(fs::is_symlink(Path("link.rvd")));
+    EXPECT_EQ(fs::status(doc).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    dbinit();
+    ASSERT_TRUE(load_document(doc.c_str(), &why)) << why;
+    EXPECT_EQ(Walk(SEL_ALIVE, ALL_ENTITY_KINDS).size(), 2u);
+
+    // Other hard links: refused, both names left as they were.
+    fs::create_hard_link(doc, Path("other-name.rvd"));
+    const std::string before = dir_.Read("doc.rvd");
+    StorePoint(7, 8, 9);
+    EXPECT_FALSE(save_document(doc.c_str(), &why));
+    EXPECT_NE(why.find("1 other hard link"), std::string::npos) << why;
+    EXPECT_EQ(fs::hard_link_count(doc), 2u);
+    EXPECT_EQ(dir_.Read("other-name.rvd"), before);
+    EXPECT_EQ(dir_.Read("doc.rvd"), before);
+}
+
+// A name as long as the system allows saves: the temporary name does not
+// grow with it.
+TEST_F(HostDocumentTest, DocumentsOfTheLongestNameSave)
+{
+    StorePoint(1, 2, 3);
+    std::string why;
+    const std::string doc = dir_.File(std::string(NAME_MAX - 4, 'd') + ".rvd");
+    ASSERT_TRUE(save_document(doc.c_str(), &why)) << why;
+    dbinit();
+    ASSERT_TRUE(load_document(doc.c_str(), &why)) << why;
+    EXPECT_EQ(Walk(SEL_ALIVE, ALL_ENTITY_KINDS).size(), 1u);
+    EXPECT_EQ(dir_.Listing().size(), 1u);
+}
+
+// A save that runs out of room (here a file-size limit) removes its
+// temporary file and leaves the document; the next save removes what a
+// killed one left.
+TEST_F(HostDocumentTest, SavesLeaveNoTemporaryFileBehind)
+{
+    StorePoint(1, 2, 3);
+    std::string why;
+    const std::string doc = Path("doc.rvd");
+    ASSERT_TRUE(save_document(doc.c_str(), &why)) << why;
+    const std::string before = dir_.Read("doc.rvd");
+    for (int i = 0; i < 2000; ++i) StorePoint(i, i, i);
+    {
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = before.size() + 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = save_document(doc.c_str(), &why);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_FALSE(saved);
+    }
+    EXPECT_EQ(dir_.Listing(), std::set<std::string>{"doc.rvd"});
+    EXPECT_EQ(dir_.Read("doc.rvd"), before);
+
+    // What a killed save left: a temporary file of this document's pattern.
+    std::string leftover;
+    ReplacedFile file;
+    ASSERT_TRUE(CheckReplaceable(doc, &file, &why));
+    const int fd = MakeSaveTemp(doc, file, &leftover, &why);
+    ASSERT_GE(fd, 0) << why;
+    close(fd);
+    dir_.Write(fs::path(leftover).filename().string(), before.substr(0, 100));
+    ASSERT_TRUE(save_document(doc.c_str(), &why)) << why;
+    EXPECT_EQ(dir_.Listing(), std::set<std::string>{"doc.rvd"});
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ protected:
         ImportTest::SetUp();
         log_ = InstallFakeV5Reader();
         // V5 containers of release 19 (the fake reader reads none of them).
-        for (const char* name :
-             {"part.CATPart", "asm.CATProduct", "broken.CATPart", "refused.CATPart"}) {
+        for (const char* name : {"part.CATPart", "asm.CATProduct", "broken.CATPart",
+                                 "refused.CATPart", "twice.CATPart"}) {
             rivu_test::V5DocumentSpec spec = rivu_test::TypicalPart();
             spec.summary.release = 19;
             const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Document(spec);
@@ -85,6 +85,15 @@ TEST_F(ImportWalk, SinglePartImportsItsVisibleBodyAndStoresItsTree)
     EXPECT_EQ(tree->root->children[0]->name, "Body");
     EXPECT_EQ(tree->root->children[0]->geometry_ids, std::vector<int>{surfaces[0].persistent_id});
     EXPECT_TRUE(catia_tree_page_state().tree);
+}
+
+TEST_F(ImportWalk, BodyNamedByTwoNodesIsImportedOnce)
+{
+    EXPECT_EQ(cat5_ImportFile(folder.File("twice.CATPart"), 0), 1) << cat5_LastOpenError();
+    EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 1u);
+    EXPECT_EQ(Calls("ReadNodeEntity 1"), 1) << "the second node is not even read";
+    EXPECT_EQ(cat5_GetImportCount(CAT5_FACES), 1);
+    EXPECT_NE(SessionLog().find("body Same body: its faces came already"), std::string::npos);
 }
 
 TEST_F(ImportWalk, ProductOfTwoInstancesPlacesEachAndBuildsTheTree)

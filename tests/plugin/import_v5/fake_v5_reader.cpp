@@ -72,6 +72,10 @@ public:
         root = component->CreateGroupNode(Kit_string("PartBody set"));
         if (std::string(component->GetName().c_str()) != "Part1") return kitNoError;
         root->AddChild(component->CreateBodyNode(Kit_string("Body"), 1));
+        // A second node for the same body, as a feature and an element
+        // holding one result give.
+        if (std::string(component->GetFullPathName().c_str()).find("twice") != std::string::npos)
+            root->AddChild(component->CreateBodyNode(Kit_string("Same body"), 1));
         Kit_SmartPtr<Kit_Node> hidden = component->CreateBodyNode(Kit_string("Hidden"), 2);
         hidden->SetInfoAttachment(Kit_SmartPtr<Kit_Object>());
         hidden->GetInfo()->SetBlankedStatus(1);

@@ -4,7 +4,8 @@
 // "PartBody set" with a visible body node "Body" (a 10 x 10 square face)
 // and a blanked body node "Hidden". A path containing "broken" cannot be
 // opened; in one containing "kernel", the body "Body" does not read: the
-// kernel bridge refuses its curve. The log outlives the reader (the session
+// kernel bridge refuses its curve; in one containing "twice", a second
+// visible node "Same body" names the body of "Body". The log outlives the reader (the session
 // deletes its readers).
 #pragma once
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +118,59 @@ TEST_F(McToolsFiles, FailuresGiveMinusOne)
     EXPECT_EQ(mc_ConcatenateFiles(a.c_str(), a.c_str(), (dir_ / "no" / "r.txt").c_str()), -1);
     EXPECT_EQ(mc_InsertAtBeginningOfFile((dir_ / "no" / "x.txt").c_str(), "H"), -1);
     EXPECT_EQ(FileCount(), 1u);
+}
+
+// What the file tools read must be a regular file they can open: anything
+// else is refused with the system's words, without opening what could wait.
+TEST_F(McToolsFiles, InputFilesAreCheckedAsTheSystemSeesThem)
+{
+    const fs::path file = dir_ / "part.CATPart";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(file, dir_ / "link");
+    struct Case {
+        std::string path;
+        const char* why;  // null: accepted
+    };
+    const Case cases[] = {
+        {file.string(), nullptr},
+        {(dir_ / "link").string(), nullptr},
+        {(dir_ / "missing").string(), std::strerror(ENOENT)},
+        {dir_.string(), std::strerror(EISDIR)},
+        {(dir_ / "pipe").string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {(dir_ / std::string(300, 'n')).string(), std::strerror(ENAMETOOLONG)},
+        {(file / "below").string(), std::strerror(ENOTDIR)},
+        {"", std::strerror(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        std::string why = "unset";
+        EXPECT_EQ(mc_CheckInputFile(c.path.c_str(), &why), c.why == nullptr) << c.path;
+        EXPECT_EQ(why, c.why != nullptr ? c.why : "unset") << c.path;
+    }
+}
+
+// A device under a file's name gives bytes without end: it is never read
+// into a joined file. A join that cannot be written keeps the reason.
+TEST_F(McToolsFiles, JoinsReadOnlyFilesAndKeepWhyTheyFailed)
+{
+    const fs::path a = dir_ / "a.txt", r = dir_ / "r.txt";
+    std::ofstream(a) << "A";
+    EXPECT_EQ(mc_ConcatenateFiles(a.c_str(), "/dev/zero", r.c_str()), 0);
+    EXPECT_EQ(Slurp(r), "A");
+    EXPECT_EQ(mc_ConcatenateFiles("/dev/zero", a.c_str(), r.c_str()), 0);
+    EXPECT_EQ(Slurp(r), "A");
+    EXPECT_EQ(mc_TakeWriteFailure(), "");
+
+    const std::string unwritable = (dir_ / "no" / "r.txt").string();
+    EXPECT_EQ(mc_ConcatenateFiles(a.c_str(), a.c_str(), unwritable.c_str()), -1);
+    EXPECT_EQ(mc_TakeWriteFailure(), unwritable + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(mc_TakeWriteFailure(), "") << "taken once";
+    fs::create_directory(dir_ / "folder");
+    EXPECT_EQ(mc_ConcatenateFiles(a.c_str(), nullptr, nullptr), -1);
+    EXPECT_EQ(mc_ConcatenateFiles(a.c_str(), a.c_str(), (dir_ / "folder").c_str()), -1);
+    EXPECT_EQ(mc_TakeWriteFailure(), (dir_ / "folder").string() + ": " + std::strerror(EISDIR));
+    EXPECT_EQ(FileCount(), 2u);  // no temporary file stays behind
 }
 
 }  // namespace

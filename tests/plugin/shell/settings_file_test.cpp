@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -650,6 +656,31 @@ TEST_F(SettingsFile, UnwrittenFileIsNamedWithTheReason)
     EXPECT_FALSE(SaveSettingsFile(missing, &why));
     EXPECT_EQ(why, "the settings file " + SettingsFilePath(missing) +
                        " could not be written: No such file or directory");
+}
+
+// A disk that fills while the settings are written (here a file-size limit)
+// leaves the file as it was, with the reason, and no temporary file.
+TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas)
+{
+    Load();
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string before = folder.Read(kSettingsFileName);
+    GetReadV5Settings()->load_mbd = 0;
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string why;
+    const bool saved = SaveSettingsFile(&why);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(why,
+              "the settings file " + Path() + " could not be written: " + std::strerror(EFBIG));
+    EXPECT_EQ(folder.Read(kSettingsFileName), before);
+    EXPECT_EQ(folder.Listing(), std::set<std::string>{kSettingsFileName});
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+#include "platform/host/document_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace rivu::host {
+
+namespace {
+
+// As many links as the system itself follows before it says ELOOP.
+constexpr int kMaxLinks = 40;
+// Retries when a save replaced the file between the open and the lock.
+constexpr int kMaxReopens = 1000;
+constexpr std::chrono::milliseconds kPoll{50};
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Refuse(std::string* why, const std::string& reason)
+{
+    if (why != nullptr) *why = reason;
+    return false;
+}
+
+// The temporary files of one document: ".rvdsave-" and a hash of its name,
+// then a random part. A hidden name of fixed length, never another file's.
+constexpr std::size_t kRandomChars = 6;
+constexpr int kMaxTempTries = 100;
+// A folder with more entries is not searched for leftovers.
+constexpr int kMaxEntriesScanned = 100000;
+
+std::string TempPrefix(const std::string& target)
+{
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : NameOf(target)) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, ".rvdsave-%08x-", static_cast<unsigned>(hash));
+    return text;
+}
+
+void RemoveLeftovers(const std::string& folder, const std::string& prefix)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    int scanned = 0;
+    for (dirent* entry = readdir(dir); entry != nullptr && ++scanned <= kMaxEntriesScanned;
+         entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kRandomChars ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat sb {};
+        const std::string path = folder + name;
+        if (lstat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+bool ResolveDocumentPath(const std::string& path, std::string* target, std::string* why)
+{
+    std::string at = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat sb {};
+        if (lstat(at.c_str(), &sb) != 0 || !S_ISLNK(sb.st_mode)) {
+            *target = at;
+            return true;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(at.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer)
+            return Refuse(why, std::strerror(n < 0 ? errno : ENAMETOOLONG));
+        const std::string link(buffer, static_cast<std::size_t>(n));
+        at = link.front() == '/' ? link : FolderOf(at) + link;
+    }
+    return Refuse(why, std::strerror(ELOOP));
+}
+
+bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string* why)
+{
+    *file = ReplacedFile();
+    struct stat sb {};
+    if (stat(target.c_str(), &sb) != 0) {
+        if (errno == ENOENT) return true;
+        return Refuse(why, std::strerror(errno));
+    }
+    if (S_ISDIR(sb.st_mode)) return Refuse(why, std::strerror(EISDIR));
+    if (!S_ISREG(sb.st_mode)) return Refuse(why, "not a regular file");
+    if (sb.st_nlink > 1) {
+        return Refuse(why, "it has " + std::to_string(sb.st_nlink - 1) +
+                               (sb.st_nlink == 2 ? " other hard link" : " other hard links") +
+                               ", which a save would detach from it (a save replaces the "
+                               "file); save into a copy of its own");
+    }
+    file->exists = true;
+    file->mode = sb.st_mode & 07777;
+    file->owner = sb.st_uid;
+    file->group = sb.st_gid;
+    return true;
+}
+
+int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::string* temp,
+                 std::string* why)
+{
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TempPrefix(target);
+    RemoveLeftovers(folder, prefix);
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    for (int attempt = 0; attempt < kMaxTempTries; ++attempt) {
+        std::string name = folder + prefix;
+        for (std::size_t i = 0; i < kRandomChars; ++i) name += kChars[pick(device)];
+        // 0666 under the user's umask, as any new file; a replaced file's own mode after.
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            Refuse(why, "cannot create a file beside " + target + ": " + std::strerror(errno));
+            return -1;
+        }
+        if (file.exists) {
+            // The owner is kept where the system allows it (root), else the
+            // group when the user is in it; otherwise the file becomes the
+            // user's, as any file the user writes. The mode is set after, as
+            // a change of owner clears the set-id bits.
+            if (fchown(fd, file.owner, file.group) != 0 &&
+                fchown(fd, static_cast<uid_t>(-1), file.group) != 0) {
+                errno = 0;
+            }
+            if (fchmod(fd, file.mode) != 0) {
+                const int error = errno;
+                close(fd);
+                unlink(name.c_str());
+                Refuse(why,
+                       "cannot give " + name + " the document's mode: " + std::strerror(error));
+                return -1;
+            }
+        }
+        *temp = name;
+        return fd;
+    }
+    Refuse(why, "cannot create a file beside " + target + ": every name tried was taken");
+    return -1;
+}
+
+bool DocumentLock::Take(const std::string& path, std::chrono::milliseconds wait, std::string* why)
+{
+    Release();
+    std::string target;
+    if (!ResolveDocumentPath(path, &target, why)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (int attempt = 0; attempt < kMaxReopens; ++attempt) {
+        bool made = false;
+        int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            made = fd >= 0;
+        }
+        if (fd < 0) return Refuse(why, std::strerror(errno));
+        struct stat held {};
+        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            const int error = S_ISDIR(held.st_mode) ? EISDIR : errno;
+            close(fd);
+            return Refuse(why, error != 0 ? std::strerror(error) : "not a regular file");
+        }
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if ((error != EWOULDBLOCK && error != EINTR) ||
+                std::chrono::steady_clock::now() >= deadline) {
+                close(fd);
+                if (error != EWOULDBLOCK && error != EINTR)
+                    return Refuse(why, std::strerror(error));
+                return Refuse(why, "it is in use by another run (still locked after " +
+                                       std::to_string((wait.count() + 999) / 1000) + " s)");
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+        // A save that finished meanwhile put another file under the name:
+        // the lock must be on the file the name holds now.
+        struct stat named {};
+        if (stat(target.c_str(), &named) != 0 || named.st_ino != held.st_ino ||
+            named.st_dev != held.st_dev) {
+            close(fd);
+            continue;
+        }
+        fd_ = fd;
+        target_ = target;
+        made_ = made;
+        return true;
+    }
+    return Refuse(why, "the file kept changing while its lock was taken");
+}
+
+void DocumentLock::Release()
+{
+    if (fd_ < 0) return;
+    struct stat held {};
+    struct stat named {};
+    // The empty file made for the lock goes when nothing was saved into it.
+    if (made_ && fstat(fd_, &held) == 0 && held.st_size == 0 &&
+        stat(target_.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev && named.st_size == 0) {
+        unlink(target_.c_str());
+    }
+    close(fd_);
+    fd_ = -1;
+    made_ = false;
+}
+
+}  // namespace rivu::host

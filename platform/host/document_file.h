@@ -1,0 +1,62 @@
+// The file behind a host document's path: where a save writes (the target
+// of a symbolic link), and the lock that keeps two runs from writing one
+// document at once.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+namespace rivu::host {
+
+// The file a document path names: symbolic links followed to their target,
+// which need not exist yet. False, with the system's reason, on a loop.
+bool ResolveDocumentPath(const std::string& path, std::string* target, std::string* why);
+
+// What a save keeps of the document it replaces.
+struct ReplacedFile {
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// Whether a save may replace target (the resolved path): a missing file or
+// a regular file with no other hard link, since a replaced file would be
+// detached from its other names. False with the reason.
+bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string* why);
+
+// Makes a new empty file beside target, named after this save's own pattern
+// (the same length whatever the target's name, so any legal name saves),
+// with the mode and owner of the file it will replace (a new one: the
+// user's usual mode). Files of the same pattern for the same target, left
+// by saves that were interrupted, are removed first. The open descriptor,
+// or -1 with the reason.
+int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::string* temp,
+                 std::string* why);
+
+// An exclusive lock on a document for one run. A missing document is made
+// empty so that it can be locked, and removed again at the release when
+// nothing was saved into it.
+class DocumentLock {
+public:
+    DocumentLock() = default;
+    ~DocumentLock() { Release(); }
+    DocumentLock(const DocumentLock&) = delete;
+    DocumentLock& operator=(const DocumentLock&) = delete;
+
+    // Waits at most `wait` for another holder to let go. False, with the
+    // reason, when the lock is held elsewhere all that time or the path is
+    // no regular file this process can open.
+    bool Take(const std::string& path, std::chrono::milliseconds wait, std::string* why);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::string target_;
+    bool made_ = false;
+};
+
+}  // namespace rivu::host

@@ -1,0 +1,231 @@
+#include "platform/host/document_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "tests/support/scratch_folder.h"
+
+namespace rivu::host::test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// Whether another open of path can take its lock now.
+bool LockableElsewhere(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return taken;
+}
+
+TEST(DocumentFile, PathsResolveToTheFileALinkNames)
+{
+    ScratchFolder dir;
+    const std::string doc = dir.Write("doc.rvd", "x");
+    fs::create_directory(dir.path() / "sub");
+    fs::create_symlink("../doc.rvd", dir.path() / "sub" / "relative.rvd");
+    fs::create_symlink(doc, dir.path() / "absolute.rvd");
+    fs::create_symlink("sub/relative.rvd", dir.path() / "chain.rvd");
+    fs::create_symlink("new.rvd", dir.path() / "dangling.rvd");
+    fs::create_symlink("loop2.rvd", dir.path() / "loop1.rvd");
+    fs::create_symlink("loop1.rvd", dir.path() / "loop2.rvd");
+    struct Case {
+        const char* path;
+        std::string target;  // empty: refused
+    };
+    const Case cases[] = {
+        {"doc.rvd", doc},
+        {"absolute.rvd", doc},
+        {"sub/relative.rvd", dir.File("sub/../doc.rvd")},
+        {"chain.rvd", dir.File("sub/../doc.rvd")},
+        {"dangling.rvd", dir.File("new.rvd")},
+        {"missing.rvd", dir.File("missing.rvd")},
+        {"loop1.rvd", ""},
+    };
+    for (const Case& c : cases) {
+        std::string target;
+        std::string why;
+        const bool resolved = ResolveDocumentPath(dir.File(c.path), &target, &why);
+        EXPECT_EQ(resolved, !c.target.empty()) << c.path;
+        if (resolved) {
+            EXPECT_EQ(target, c.target) << c.path;
+        } else {
+            EXPECT_EQ(why, std::strerror(ELOOP)) << c.path;
+        }
+    }
+}
+
+TEST(DocumentFile, OnlyARegularFileOfOneNameIsReplaced)
+{
+    ScratchFolder dir;
+    const std::string doc = dir.Write("doc.rvd", "x");
+    chmod(doc.c_str(), 0640);
+    dir.Write("linked.rvd", "y");
+    fs::create_hard_link(dir.File("linked.rvd"), dir.File("other-name.rvd"));
+    fs::create_directory(dir.File("folder.rvd"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.rvd").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        const char* refusal;  // null: replaceable
+    };
+    const Case cases[] = {
+        {"doc.rvd", nullptr},
+        {"new.rvd", nullptr},
+        {"folder.rvd", "Is a directory"},
+        {"pipe.rvd", "not a regular file"},
+        {"linked.rvd", "it has 1 other hard link, which a save would detach from it"},
+    };
+    for (const Case& c : cases) {
+        ReplacedFile file;
+        std::string why;
+        const bool replaceable = CheckReplaceable(dir.File(c.name), &file, &why);
+        EXPECT_EQ(replaceable, c.refusal == nullptr) << c.name;
+        if (c.refusal != nullptr) EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << why;
+    }
+    ReplacedFile file;
+    std::string why;
+    ASSERT_TRUE(CheckReplaceable(doc, &file, &why));
+    EXPECT_TRUE(file.exists);
+    EXPECT_EQ(file.mode, 0640u);
+    ASSERT_TRUE(CheckReplaceable(dir.File("new.rvd"), &file, &why));
+    EXPECT_FALSE(file.exists);
+}
+
+// The temporary file has a name of its own pattern and of fixed length, the
+// mode of the file it replaces, and only that document's leftovers go.
+TEST(DocumentFile, SaveTemporariesAndTheirLeftovers)
+{
+    ScratchFolder dir;
+    const std::string longest(NAME_MAX, 'n');
+    const std::string doc = dir.Write(longest, "x");
+    std::string temp;
+    std::string why;
+    const ReplacedFile mode0604{true, 0604, geteuid(), getegid()};
+    int fd = MakeSaveTemp(doc, mode0604, &temp, &why);
+    ASSERT_GE(fd, 0) << why;
+    close(fd);
+    const std::string name = fs::path(temp).filename().string();
+    EXPECT_EQ(name.rfind(".rvdsave-", 0), 0u) << name;
+    EXPECT_EQ(fs::path(temp).parent_path(), dir.path());
+    struct stat sb {};
+    ASSERT_EQ(stat(temp.c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 07777, 0604u);
+
+    // What an interrupted save of the same document left goes; another
+    // document's temporary file and the user's own files stay.
+    const std::string other = dir.File("other.rvd");
+    fd = MakeSaveTemp(other, ReplacedFile(), &temp, &why);
+    ASSERT_GE(fd, 0) << why;
+    close(fd);
+    const std::string others = fs::path(temp).filename().string();
+    dir.Write(longest.substr(0, NAME_MAX - 7) + ".backup", "mine");
+    dir.Write(name.substr(0, name.size() - 1), "too short for the pattern");
+    fd = MakeSaveTemp(doc, mode0604, &temp, &why);
+    ASSERT_GE(fd, 0) << why;
+    close(fd);
+    const std::set<std::string> listing = dir.Listing();
+    EXPECT_EQ(listing.count(name), 0u);
+    EXPECT_EQ(listing.count(fs::path(temp).filename().string()), 1u);
+    EXPECT_EQ(listing.count(others), 1u);
+    EXPECT_EQ(listing.count(longest.substr(0, NAME_MAX - 7) + ".backup"), 1u);
+    EXPECT_EQ(listing.count(name.substr(0, name.size() - 1)), 1u);
+    EXPECT_EQ(listing.size(), 5u);
+}
+
+TEST(DocumentFile, ALockedDocumentWaitsThenRefuses)
+{
+    ScratchFolder dir;
+    const std::string doc = dir.Write("doc.rvd", "x");
+    DocumentLock first;
+    std::string why;
+    ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
+    EXPECT_FALSE(LockableElsewhere(doc));
+
+    DocumentLock second;
+    EXPECT_FALSE(second.Take(doc, milliseconds(200), &why));
+    EXPECT_EQ(why, "it is in use by another run (still locked after 1 s)");
+    EXPECT_FALSE(second.Held());
+
+    // Let go while the second waits: it gets the lock.
+    std::thread release([&first] {
+        std::this_thread::sleep_for(milliseconds(300));
+        first.Release();
+    });
+    EXPECT_TRUE(second.Take(doc, milliseconds(5000), &why)) << why;
+    release.join();
+    EXPECT_FALSE(LockableElsewhere(doc));
+    second.Release();
+    EXPECT_TRUE(LockableElsewhere(doc));
+    EXPECT_EQ(dir.Read("doc.rvd"), "x");
+}
+
+// A save that replaces the document while another run waits: the waiting
+// run locks the new file, not the one that left the name.
+TEST(DocumentFile, TheLockFollowsAReplacedDocument)
+{
+    ScratchFolder dir;
+    const std::string doc = dir.Write("doc.rvd", "old");
+    DocumentLock first;
+    std::string why;
+    ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
+    DocumentLock second;
+    std::future<bool> taken =
+        std::async(std::launch::async, [&] { return second.Take(doc, milliseconds(5000), &why); });
+    std::this_thread::sleep_for(milliseconds(200));
+    const std::string saved = dir.Write("saved", "new");
+    ASSERT_EQ(std::rename(saved.c_str(), doc.c_str()), 0);
+    first.Release();
+    ASSERT_TRUE(taken.get()) << why;
+    EXPECT_FALSE(LockableElsewhere(doc)) << "the lock is on the file the name holds now";
+}
+
+// A missing document is made empty for its lock and goes again when nothing
+// was saved; a document saved meanwhile, or one that was there, stays.
+TEST(DocumentFile, TheEmptyFileMadeForALockGoesWithIt)
+{
+    ScratchFolder dir;
+    std::string why;
+    {
+        DocumentLock lock;
+        ASSERT_TRUE(lock.Take(dir.File("new.rvd"), milliseconds(0), &why)) << why;
+        EXPECT_EQ(fs::file_size(dir.File("new.rvd")), 0u);
+    }
+    EXPECT_FALSE(fs::exists(dir.File("new.rvd")));
+    {
+        DocumentLock lock;
+        ASSERT_TRUE(lock.Take(dir.File("new.rvd"), milliseconds(0), &why)) << why;
+        const std::string saved = dir.Write("saved", "content");
+        ASSERT_EQ(std::rename(saved.c_str(), dir.File("new.rvd").c_str()), 0);
+    }
+    EXPECT_EQ(dir.Read("new.rvd"), "content");
+    dir.Write("empty.rvd", "");
+    {
+        DocumentLock lock;
+        ASSERT_TRUE(lock.Take(dir.File("empty.rvd"), milliseconds(0), &why)) << why;
+    }
+    EXPECT_TRUE(fs::exists(dir.File("empty.rvd")));
+    // What cannot be locked says why.
+    fs::create_directory(dir.File("folder.rvd"));
+    DocumentLock lock;
+    EXPECT_FALSE(lock.Take(dir.File("folder.rvd"), milliseconds(0), &why));
+    EXPECT_EQ(why, std::strerror(EISDIR));
+    EXPECT_FALSE(lock.Take(dir.File("none/x.rvd"), milliseconds(0), &why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
+}
+
+}  // namespace
+}  // namespace rivu::host::test
