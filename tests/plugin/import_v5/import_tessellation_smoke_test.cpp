@@ -58,17 +58,14 @@ const KnownMismatch kKnownMismatches[] = {
      "area 3.0 % over: every face matched, each within 5 % of its own, the excess spread"},
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "sheet-metal part: the import shows other bodies than the tessellation (18 of 915 faces "
-     "matched); 16 faces refused with fewer than 4 trim points"},
+     "sheet-metal part: 116 of its 915 tessellated faces match no imported surface (8 faces "
+     "fail with fewer than 4 trim points); 2 sides not compared"},
     {"eajacobson67__Dodecahedron-Light/CornerBracket.CATPart",
      "bodies the tessellation does not show come too (40 extra surfaces, 12 of them twice), "
      "16 faces of the shown body missing, 7 surfaces pointing in"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
      "faces 462664 and 462666 have no geometry: their offset surface is refused (not fitted "
      "within the tolerance, its profile not decoded)"},
-    {"paramvirlobana__CAD_data/config_1/Structures/P-W-I-Leading_Spar_Boom-A.CATPart",
-     "16 surfaces of a body the tessellation does not show double the area; one surface "
-     "points in"},
     {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
      "3 surfaces the tessellation does not show (20557, 21041, 21052) add half the area"},
     {"ragascpn72__UAV-Twitchrotors/frountmouth.CATPart",
