@@ -41,28 +41,18 @@ constexpr double kSweptTolerance = 1e-2;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "curves on surfaces (10 points on 192, 348 on 193) and the surfaces 204 (360) and 210 "
-     "(90 points, 54 of them placed by the record road only)"},
+     "curves on surfaces (10 points on 192, 15 on 193) and the surfaces 204 (360 points) and "
+     "210 (36)"},
     {"HarryAMD__LEAF-SPRING-MODEL/U-bolt.CATPart",
-     "curves on surfaces 192 (10 points) and a surface 204 (6 points, up to 6.8 apart)"},
-    {"MihneaDobre1__CATIA_V5_Models/PIESA2.CATPart", "curves on surfaces 193 (40 points)"},
+     "curves on surfaces 192 (12 points) and a surface 204 (6 points, up to 6.8 apart)"},
     {"OpenKNX__OpenKNX/"
      "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
      "RaspberryPiPico-R3_61AE6E0B.CATPart",
-     "curves on surfaces 193 (524 points)"},
+     "curves on surfaces 193 (344 points)"},
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
      "curves on surfaces 191, 192, 193 (5, 10, 5 points)"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
      "curves on surfaces 191 (30 points, up to 311 apart) and 192 (20 points)"},
-    {"kaansancakdar__Stewart_Platform/CAD/BALLJOINT2.CATPart",
-     "curves on surfaces 193 (10 points)"},
-    {"kaansancakdar__Stewart_Platform/CAD/BALLJOINT_1.CATPart",
-     "curves on surfaces 193 (55 points, up to 0.95 apart)"},
-    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_HN05-N102.CATPart",
-     "curves on surfaces 193 (474 points)"},
-    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_MX106R.CATPart",
-     "curves on surfaces 193 (18 points)"},
-    {"kaansancakdar__Stewart_Platform/CAD/Part1.CATPart", "curves on surfaces 193 (10 points)"},
 };
 
 // A derived curve that offsets its basis: the direct road's is a spline
