@@ -66,11 +66,7 @@ int cat5_ResetImportState()
 {
     Cat5ImportState& state = cat5_import_state();
     state.callbacks = Cat5ImportCallbacks();
-    cat5_log_state().totals.Reset();
-    cat5_log_state().errors = 0;
-    cat5_log_state().warnings = 0;
-    cat5_log_state().first_problem.clear();
-    cat5_log_state().faces_not_imported = 0;
+    cat5_log_state().ForgetProblems();
     state.ask_degraded_once = true;
     state.progress = nullptr;
     driver_state().last_open_error.clear();
@@ -150,7 +146,8 @@ int cat5_ImportDocument(const std::string& path, int)
     ApiOwner api_owner;
     api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
     if (api_owner.api == nullptr) {
-        driver_state().last_open_error = cat5_Text(Kit_ErrorStatusToString(status));
+        driver_state().last_open_error = "the reader could not start: " +
+                                          Kit_ErrorStatusReason(status);
         return -2;
     }
     mc_AxisClear();
@@ -172,13 +169,12 @@ int cat5_ImportDocument(const std::string& path, int)
     status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
     if (status != kitNoError || !document.document) {
         std::string& reason = driver_state().last_open_error;
-        reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
-                 : status == kitErrorNoFormat
-                     ? std::string("not a document the kit reads")
-                     : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
         // What the reader found says more than its status.
         const auto& reports = kit_reading_diagnostics().Kept();
-        if (!reports.empty()) reason += ": " + reports.front().message;
+        reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
+                 : status == kitErrorNoFormat ? std::string("not a document the kit reads")
+                 : !reports.empty()           ? reports.front().message
+                                              : Kit_ErrorStatusReason(status);
         cat5_LogReaderReports();
         document.document.Clear();
         return -1;
@@ -215,12 +211,19 @@ int cat5_ImportDocument(const std::string& path, int)
     } else {
         cat5_ProgressStart(1);
     }
+    std::string root_not_read;
     {
         Cat5ComponentTreeImporter importer;
         if (selection) importer.SetSelectedParts(names);
         importer.Walk(document.document);
+        root_not_read = importer.root_not_read;
     }
     cat5_ProgressStop();
+    // The document itself could not be read: nothing of it came.
+    if (!root_not_read.empty()) {
+        driver_state().last_open_error = root_not_read;
+        return -1;
+    }
     // A part whose geometry the reader could not take has not been imported:
     // the reader's reason goes to the caller, not an empty success.
     const Cat5ImportCounters& totals = cat5_log_state().totals;
@@ -228,7 +231,8 @@ int cat5_ImportDocument(const std::string& path, int)
     for (int category = 0; category < kCat5Categories; ++category) {
         imported += totals.GetImported(category);
     }
-    if (!stats.IsAssembly() && imported == 0 && cat5_log_state().errors > 0) {
+    if (!stats.IsAssembly() && imported == 0 &&
+        (cat5_log_state().errors > 0 || cat5_log_state().reader_reports > 0)) {
         driver_state().last_open_error = "no geometry came (" + cat5_ProblemsText() + ")";
         return -1;
     }

@@ -73,6 +73,7 @@ const bool kRegistered = [] {
     };
     hooks.problems = cat5_ProblemsText;
     hooks.faces_not_imported = [] { return cat5_log_state().faces_not_imported; };
+    hooks.shortfall = cat5_ShortfallText;
     RegisterV5ImportHooks(hooks);
     return true;
 }();

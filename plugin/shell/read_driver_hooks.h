@@ -22,6 +22,9 @@ struct V5ImportHooks {
     std::function<std::string()> problems;
     // Faces of the document that did not arrive as host surfaces.
     std::function<int()> faces_not_imported;
+    // What of the document could not be read, for an import that went
+    // through; empty when it arrived whole.
+    std::function<std::string()> shortfall;
 };
 
 V5ImportHooks& v5_import_hooks();

@@ -184,6 +184,7 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
         read_driver_state().reason = hooks.problems ? hooks.problems() : std::string();
         read_driver_state().faces_not_imported =
             hooks.faces_not_imported ? hooks.faces_not_imported() : 0;
+        read_driver_state().shortfall = hooks.shortfall ? hooks.shortfall() : std::string();
     } else {
         read_driver_state().result = result;
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
@@ -335,5 +336,13 @@ int cat_GetLastReadResult(char* why, int size)
 }
 
 int cat_GetLastReadFacesNotImported() { return read_driver_state().faces_not_imported; }
+
+int cat_GetLastReadShortfall(char* what, int size)
+{
+    const std::string& shortfall = read_driver_state().shortfall;
+    if (what != nullptr && size > 0)
+        std::snprintf(what, static_cast<std::size_t>(size), "%s", shortfall.c_str());
+    return shortfall.empty() ? 0 : 1;
+}
 
 }  // extern "C"

@@ -153,7 +153,8 @@ TEST_F(ImportReports, AKernelRefusalReachesTheLogAndTheLine)
         folder.Write("kernel.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
     ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
     RemoveFakeV5Reader();
-    ASSERT_EQ(read_driver_state().result, 1) << read_driver_state().reason;
+    // Nothing of the part came: it is not imported, with the refusal as why.
+    ASSERT_EQ(read_driver_state().result, -1) << read_driver_state().reason;
     EXPECT_TRUE(HostEntities(ENT_SURFACE).empty());
     const char* refusal =
         "kernel at 0x0: B-spline curve of degree 26 with 27 poles not handed to the kernel: "
