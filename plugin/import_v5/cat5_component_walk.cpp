@@ -158,9 +158,8 @@ void Cat5ComponentTreeImporter::SetSelectedParts(const std::vector<std::string>&
     selected = std::set<std::string>(names.begin(), names.end());
 }
 
-void Cat5ComponentTreeImporter::OnBegin(const Kit_SmartPtr<Kit_Component>& root)
+void Cat5ComponentTreeImporter::OnBegin(const Kit_SmartPtr<Kit_Component>&)
 {
-    root_component = root.get();
     root_not_read.clear();
     parts_done = 0;
     part_levels.clear();
@@ -219,7 +218,8 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
         }
         cat5_NoteComponentNotRead(cat5_Text(component->GetName()), static_cast<int>(status),
                                   reason);
-        if (component.get() == root_component) root_not_read = reason;
+        // The document's own file, whichever component stands for it.
+        if (cat5_Text(component->GetFullPathName()) == root_path) root_not_read = reason;
     }
     // What the readers passed over in this part goes into its log.
     cat5_LogReaderReports();

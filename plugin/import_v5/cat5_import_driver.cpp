@@ -179,7 +179,17 @@ int cat5_ImportDocument(const std::string& path, int)
         document.document.Clear();
         return -1;
     }
-    cat5_LogReaderReports();
+    // What the open reported of a product is mostly about its linked
+    // documents, which say so again as components that are not read: those
+    // errors count once the walk shows they are not accounted for.
+    int open_errors = 0;
+    std::string first_open_error;
+    for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+        if (report.severity != Kit_Severity::Error) continue;
+        if (open_errors++ == 0) first_open_error = Kit_Diagnostics::Format(report);
+    }
+    first_open_error.erase(0, first_open_error.find(": ") + 2);
+    cat5_LogReaderReports(false);
     document.api = api_owner.api;
     Kit_ReadOptions::SetBuildDimensionPresentation(1);
 
@@ -219,6 +229,11 @@ int cat5_ImportDocument(const std::string& path, int)
         root_not_read = importer.root_not_read;
     }
     cat5_ProgressStop();
+    Cat5LogState& logs = cat5_log_state();
+    if (open_errors > 0 && !(stats.IsAssembly() && logs.components_not_read > 0)) {
+        logs.read_errors += open_errors;
+        logs.first_read_error = first_open_error;
+    }
     // The document itself could not be read: nothing of it came.
     if (!root_not_read.empty()) {
         driver_state().last_open_error = root_not_read;

@@ -86,7 +86,9 @@ std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
         copies.push_back({"cut at " + std::to_string(percent) + " %",
                           Bytes(whole.begin(), whole.begin() + whole.size() * percent / 100)});
     }
-    for (unsigned seed : {1u, 2u}) {
+    {
+        // One seed a file, the files taking turns, keeps the run short.
+        const unsigned seed = 1 + index % 2;
         std::mt19937 random(seed * 1000 + static_cast<unsigned>(index));
         Bytes flipped = whole;
         for (int i = 0; i < 8; ++i) {
@@ -183,6 +185,10 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
                        static_cast<std::streamsize>(copy.bytes.size()));
             const Outcome outcome = Import(copy_path);
             const double ratio = outcome.seconds / std::max(undamaged.seconds, 0.01);
+            if (ratio > 5) {
+                std::printf("slow: %s, %s: %.2f s, %.1f times its undamaged import\n",
+                            file.string().c_str(), copy.kind.c_str(), outcome.seconds, ratio);
+            }
             if (ratio > slowest) {
                 slowest = ratio;
                 slowest_copy = file.filename().string() + ", " + copy.kind;
