@@ -9,6 +9,7 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "platform/host/host_app.h"
@@ -88,6 +89,17 @@ int cat5_CheckV5Release(const std::string& path, std::string* text, int* number)
     if (text != nullptr) *text = "R" + std::to_string(release);
     if (number != nullptr) *number = release;
     return release >= 7 && release <= 20 ? 2 : 1;
+}
+
+std::string cat5_WhyNoRelease(const std::string& path)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) return std::string();
+    // Opened aside: the directory current before is current again after.
+    g5r_DirectoryScope scope;
+    if (g5r_container_open(file.get(), g5r_kOpenFile) != 0) return g5r_container_last_error();
+    return "no release is written in it";
 }
 
 std::string cat5_FormatReleaseTitle(const std::string& path, int release)
@@ -234,8 +246,9 @@ int cat5_ImportDocument(const std::string& path, int)
         logs.read_errors += open_errors;
         logs.first_read_error = first_open_error;
     }
-    // The document itself could not be read: nothing of it came.
-    if (!root_not_read.empty()) {
+    // The product's own file could not be read: nothing of it came. (A part
+    // that does not read says so below, with the count of its problems.)
+    if (!root_not_read.empty() && stats.IsAssembly()) {
         driver_state().last_open_error = root_not_read;
         return -1;
     }

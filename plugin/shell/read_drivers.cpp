@@ -284,8 +284,12 @@ void cat_OpenAndRead(const char* given, bool merge)
             std::FILE* file = std::fopen(path.c_str(), "rb");
             const int error = errno;
             if (file != nullptr) std::fclose(file);
+            // What the reader finds wrong in it, where it says.
+            const std::string why = file != nullptr && hooks.why_no_release
+                                        ? hooks.why_no_release(path)
+                                        : std::string();
             Refuse(file != nullptr
-                       ? std::string("not a readable CATIA V5 document")
+                       ? "not a readable CATIA V5 document" + (why.empty() ? "" : ": " + why)
                        : "the file cannot be opened: " + std::string(std::strerror(error)));
         }
         return;

@@ -243,7 +243,9 @@ TEST_F(Rivuduzod, ImportPrintsOneLinePerFileAndFailsWhenOneIsNotImported)
     const fs::path doc = DataHome() / "out.rvd";
     const Outcome run = Start({"import", text.string(), other.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, text.string() + ": not imported: not a readable CATIA V5 document\n" +
+    EXPECT_EQ(run.out, text.string() +
+                           ": not imported: not a readable CATIA V5 document: not a V5 "
+                           "container: no \"V5_CFV\" in the header\n" +
                            other.string() +
                            ": not imported: not a CATIA V4 file, or CATIA V4 support is not "
                            "installed\n");
