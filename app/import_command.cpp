@@ -42,9 +42,9 @@ int RunImportCommand(int argc, char** argv)
                 // What did not come and what the import logged follow the counts.
                 const int lost = faces_lost != nullptr ? faces_lost() : 0;
                 std::string faces = lost > 0 ? "; " + std::to_string(lost) +
-                                                         (lost == 1 ? " face" : " faces") +
-                                                         " not imported (see log)"
-                                                   : "";
+                                                   (lost == 1 ? " face" : " faces") +
+                                                   " not imported (see log)"
+                                             : "";
                 // What could not be read makes the import fail, after what came.
                 char missing[512] = {};
                 if (shortfall != nullptr && shortfall(missing, sizeof missing) != 0) {

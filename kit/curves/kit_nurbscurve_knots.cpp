@@ -66,8 +66,8 @@ void FindRun(const std::vector<double>& U, double value, int& first, int& count)
 bool Kit_NurbsCurve::MayMakePoints(const char* what, std::int64_t points, std::int64_t given)
 {
     if (points <= kMaxMadePoints) return true;
-    kit_report_failure("conversion", std::string(what) + " of a curve of " +
-                                         std::to_string(given) + " control points refused: it would make " +
+    kit_report_failure("conversion", std::string(what) + " of a curve of " + std::to_string(given) +
+                                         " control points refused: it would make " +
                                          std::to_string(points) + ", more than the " +
                                          std::to_string(kMaxMadePoints) + " allowed");
     return false;

@@ -158,8 +158,8 @@ int cat5_ImportDocument(const std::string& path, int)
     ApiOwner api_owner;
     api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
     if (api_owner.api == nullptr) {
-        driver_state().last_open_error = "the reader could not start: " +
-                                          Kit_ErrorStatusReason(status);
+        driver_state().last_open_error =
+            "the reader could not start: " + Kit_ErrorStatusReason(status);
         return -2;
     }
     mc_AxisClear();
@@ -183,7 +183,7 @@ int cat5_ImportDocument(const std::string& path, int)
         std::string& reason = driver_state().last_open_error;
         // What the reader found says more than its status.
         const auto& reports = kit_reading_diagnostics().Kept();
-        reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
+        reason = status == kitErrorNoReader   ? std::string("no reader for this kind of file")
                  : status == kitErrorNoFormat ? std::string("not a document the kit reads")
                  : !reports.empty()           ? reports.front().message
                                               : Kit_ErrorStatusReason(status);

@@ -205,8 +205,8 @@ std::string cat5_ShortfallText()
     const auto add = [&text](int n, const char* one, const char* many, const std::string& first) {
         if (n <= 0) return;
         if (!text.empty()) text += "; ";
-        text += std::to_string(n) + " " + (n == 1 ? one : many) + (n == 1 ? ": " : ", the first: ") +
-                first;
+        text += std::to_string(n) + " " + (n == 1 ? one : many) +
+                (n == 1 ? ": " : ", the first: ") + first;
     };
     add(state.components_not_read, "component not read", "components not read",
         state.first_component_not_read);
@@ -258,8 +258,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     std::fprintf(f, "Zendrix version: %s\n", GetVersionString().c_str());
     std::fprintf(f, "File Name: %s\n", FileStem(path).c_str());
     std::fprintf(f, "File Path: %s\n", path.c_str());
-    std::fprintf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(),
-                 DocumentType(path).c_str());
+    std::fprintf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(), DocumentType(path).c_str());
     std::fprintf(f, "File Units: millimeters\n");
     std::fprintf(f, "Rivuduzod Units: %s\n", IsMetric() ? "millimeters" : "inches");
     if (!IsMetric() && std::abs(cat5_import_state().unit_scale - 1.0) < 0.00001) {

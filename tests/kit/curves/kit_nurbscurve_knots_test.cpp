@@ -100,8 +100,8 @@ TEST(NurbsCurveKnots, RefineKnotsMatchesInsertingOneByOne)
         EXPECT_EQ(Multiplicities(*refined), Multiplicities(*one_by_one));
         ASSERT_EQ(refined->GetNumPoints(), one_by_one->GetNumPoints());
         for (int i = 0; i < refined->GetNumPoints(); ++i) {
-            EXPECT_TRUE(Near(refined->GetControlPoints()[i], one_by_one->GetControlPoints()[i],
-                             1e-10))
+            EXPECT_TRUE(
+                Near(refined->GetControlPoints()[i], one_by_one->GetControlPoints()[i], 1e-10))
                 << i;
             EXPECT_NEAR(refined->GetWeight(i), one_by_one->GetWeight(i), 1e-12) << i;
         }
@@ -114,11 +114,11 @@ TEST(NurbsCurveKnots, RefineKnotsMatchesInsertingOneByOne)
 TEST(NurbsCurveKnots, RefineKnotsRefusalsLeaveTheCurve)
 {
     const std::vector<double> refused[] = {
-        {2.5, 0.5},      // out of order
-        {0.0},           // the first knot
-        {3.5},           // beyond the last
-        {1, 1, 1},       // knot 1 would pass the degree
-        {0.5, NAN},      // not a number
+        {2.5, 0.5},  // out of order
+        {0.0},       // the first knot
+        {3.5},       // beyond the last
+        {1, 1, 1},   // knot 1 would pass the degree
+        {0.5, NAN},  // not a number
     };
     for (const auto& values : refused) {
         auto curve = curve_test::Cubic();

@@ -213,8 +213,8 @@ TEST_F(ImportReports, ADamagedPartOrProductSaysWhatCouldNotBeRead)
         const char* shortfall;  // what did not come when imported
     };
     const Case cases[] = {
-        {"a part cut in half", "half.CATPart", -1,
-         "V5 container: table of contents segment at 0x", ""},
+        {"a part cut in half", "half.CATPart", -1, "V5 container: table of contents segment at 0x",
+         ""},
         {"a part whose table of contents is overwritten", "toc.CATPart", -1, "V5 container: ", ""},
         {"a part whose geometry stream is zeroed", "zeroed.CATPart", -1, "CGM stream at 0x0: ", ""},
         {"a product whose part is cut in half", "halfpart.CATProduct", 1, "",

@@ -114,7 +114,8 @@ std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
     if (toc < whole.size()) {
         Bytes overwritten = whole;
         std::mt19937 random(static_cast<unsigned>(index));
-        const std::size_t end = std::min<std::size_t>(overwritten.size(), toc + std::size_t{length});
+        const std::size_t end =
+            std::min<std::size_t>(overwritten.size(), toc + std::size_t{length});
         for (std::size_t at = toc; at < end; ++at) {
             overwritten[at] = static_cast<std::uint8_t>(random());
         }
@@ -201,8 +202,7 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
                 ++partial;
             } else {
                 ++whole;
-                EXPECT_EQ(outcome.log.find("could not be read"), std::string::npos)
-                    << outcome.log;
+                EXPECT_EQ(outcome.log.find("could not be read"), std::string::npos) << outcome.log;
             }
         }
         fs::remove(copy_path);
