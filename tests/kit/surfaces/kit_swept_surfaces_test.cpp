@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "kit/base/kit_failure_report.h"
 #include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
@@ -61,25 +57,6 @@ TEST(LinearExtrusion, TrimmedConversionIsExact)
     s->EvaluatePoint(0, 2, p);
     EXPECT_TRUE(Near(p, Kit_pnt(1, 0, 2), 1e-14));
 }
-
-// What a conversion refuses, as the kit's layers report it.
-class Refusals {
-public:
-    Refusals() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
-    ~Refusals() { kit_set_failure_sink(previous_); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Keep(std::string_view source, std::string message)
-    {
-        Lines().push_back(std::string(source) + ": " + message);
-    }
-    Kit_FailureSink previous_;
-};
 
 // A zig-zag of degree 1 over [0, 1] with its corners at the given steps.
 Kit_SmartPtr<Kit_Curve> ZigZag(int corners, double shift)
@@ -143,10 +120,10 @@ TEST(RuledSurface, AConversionThatWouldExplodeIsRefusedAndReported)
     auto s = Kit_RuledSurface::Create(polyline, smooth);
     const double trim[4] = {0, 1, 0, 1};
     s->SetTrimUVBox(trim);
-    Refusals refusals;
+    FailureReports refusals;
     EXPECT_FALSE(s->ToNurbs(nullptr));
-    ASSERT_EQ(Refusals::Lines().size(), 1u);
-    EXPECT_EQ(Refusals::Lines()[0],
+    ASSERT_EQ(FailureReports::Lines().size(), 1u);
+    EXPECT_EQ(FailureReports::Lines()[0],
               "conversion: degree raise of a curve of 50001 control points refused: it would "
               "make 1250001, more than the 1048576 allowed");
     EXPECT_EQ(Kit_NurbsCurve::CheckedCast(polyline.get())->GetDegree(), 1);
