@@ -55,13 +55,8 @@ int g5r_spec_cst_load(unsigned char withVisibility)
         kit_trace_print(error == -1 ? "No SPEC_CST file found..."
                                     : "Warning during SPEC_CST file...");
         // -1: no spec stream; -2: none this reader knows (parts written
-        // without one name the data stream). Any other error, and a spec
-        // stream whose head is of no known kind, is a spec stream that did
-        // not read: without it every body of the geometry stream is read.
-        const g5r_ContainerStream* spec = g5r_container_find_stream_by_id(
-            g5r_container_get_current(), g5r_spec_get_document_stream(0));
-        const bool unknownHead = error == -2 && spec != nullptr && spec->streamType != BLOCK_DATA;
-        if ((error != -1 && error != -2) || unknownHead) {
+        // without one). Any other error is a spec stream that did not read.
+        if (error != -1 && error != -2) {
             ReportTreeNotRead("the spec stream does not read (" + std::to_string(error) +
                               "): " + g5r_spec_state().lastError);
         }

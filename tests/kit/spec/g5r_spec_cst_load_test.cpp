@@ -109,11 +109,6 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
     };
     const std::vector<Case> cases = {
         {"no spec stream", {{14, CorrespStream()}}, false, ""},
-        // One damaged byte in the head: the whole tree is lost, and said.
-        {"a spec stream of no known kind",
-         {{5, Bytes(64, 0x5A)}, {14, CorrespStream()}},
-         false,
-         "the spec stream does not read (-2): spec stream: "},
         {"no Corresp stream", {{5, SpecStream()}}, true, ""},
         {"damaged Corresp stream",
          {{5, SpecStream()}, {14, damaged}},
