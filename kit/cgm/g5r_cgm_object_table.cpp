@@ -1,7 +1,7 @@
 #include "kit/cgm/g5r_cgm_object_table.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -124,26 +124,49 @@ std::int8_t g5r_CgmSpecTable::GetMark(std::int32_t key) const
 
 void g5r_CgmSpecTable::ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props)
 {
-    std::set<std::int32_t> seen;
-    std::vector<std::int32_t> stack{key};
-    while (!stack.empty()) {
-        const std::int32_t at = stack.back();
-        stack.pop_back();
-        const g5r_CgmObject* object = Find(at);
-        if (object == nullptr || !seen.insert(at).second) continue;
-        props_[at] = props;
-        stack.insert(stack.end(), object->children.rbegin(), object->children.rend());
+    pending_.push_back({key, props});
+}
+
+void g5r_CgmSpecTable::ResolveGraphicProps() { ApplyPending(); }
+
+void g5r_CgmSpecTable::ApplyPending() const
+{
+    if (pending_.empty()) return;
+    // Each object takes the last record given to it or to an object above
+    // it. From the last record back, an object already taken was reached by
+    // a later record, and so was everything below it: the walk stops there,
+    // and every object is visited once for all the records.
+    const g5r_CgmReader* reader = Reader();
+    std::unordered_set<std::int32_t> taken;
+    if (reader != nullptr) taken.reserve(reader->objects.size());
+    std::vector<std::int32_t> stack;
+    for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {
+        stack.assign(1, record->key);
+        while (!stack.empty()) {
+            const std::int32_t at = stack.back();
+            stack.pop_back();
+            // Shared children come up many times: the cheap test first.
+            if (taken.count(at) != 0) continue;
+            const g5r_CgmObject* object = Find(at);
+            if (object == nullptr) continue;
+            taken.insert(at);
+            props_[at] = record->props;
+            stack.insert(stack.end(), object->children.rbegin(), object->children.rend());
+        }
     }
+    pending_.clear();
 }
 
 const g5r_GraphicProps* g5r_CgmSpecTable::GraphicProps(std::int32_t key) const
 {
+    ApplyPending();
     const auto found = props_.find(key);
     return found != props_.end() ? &found->second : nullptr;
 }
 
 void g5r_CgmSpecTable::reset()
 {
+    pending_.clear();
     props_.clear();
     marks_.clear();
 }

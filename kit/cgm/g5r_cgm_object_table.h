@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "kit/base/kit_rgb.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -31,8 +32,11 @@ public:
     std::int32_t GetReferenceKind(std::int32_t key) const override;
     void SetMark(std::int32_t key, std::int8_t mark) override;
     // The object and every object below it take the record (each once; a
-    // hostile child graph cannot loop).
+    // hostile child graph cannot loop); a later record overrides an earlier
+    // one. The records are kept until ResolveGraphicProps or the next
+    // query, then applied in one walk over the objects, from the last.
     void ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props) override;
+    void ResolveGraphicProps() override;
 
     // What feature data put on an object: null, or its graphic properties;
     // the mark, 0 when none.
@@ -51,7 +55,15 @@ public:
     void reset();
 
 private:
-    std::map<std::int32_t, g5r_GraphicProps> props_;
+    struct PendingProps {
+        std::int32_t key;
+        g5r_GraphicProps props;
+    };
+    void ApplyPending() const;
+
+    // Filled from pending_ when asked (hence mutable).
+    mutable std::map<std::int32_t, g5r_GraphicProps> props_;
+    mutable std::vector<PendingProps> pending_;
     std::map<std::int32_t, std::int8_t> marks_;
 };
 

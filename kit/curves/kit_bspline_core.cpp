@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/container/small_vector.hpp>
+
 #include "kit/base/st_numeric.h"
 
 Kit_HomPoint operator+(const Kit_HomPoint& a, const Kit_HomPoint& b)
@@ -36,36 +38,36 @@ int Kit_FindKnotSpan(const double* U, int m, double t)
 
 void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* dN)
 {
-    // ndu: upper triangle basis values by degree, lower triangle knot differences.
-    std::vector<double> ndu((p + 1) * (p + 1), 0.0);
-    std::vector<double> left(p + 1, 0.0), right(p + 1, 0.0);
-    auto at = [&](int r, int c) -> double& { return ndu[r * (p + 1) + c]; };
-    at(0, 0) = 1.0;
+    // One row, updated in place degree by degree (the triangular table's
+    // upper half); the degree p - 1 row is kept for the derivatives.
+    boost::container::small_vector<double, 32> left(p + 1, 0.0), right(p + 1, 0.0);
+    boost::container::small_vector<double, 32> lower(dN != nullptr ? p + 1 : 0, 0.0);
+    N[0] = 1.0;
     for (int j = 1; j <= p; ++j) {
+        if (j == p && dN != nullptr) std::copy(N, N + p, lower.begin());
         left[j] = t - U[s + 1 - j];
         right[j] = U[s + j] - t;
         double saved = 0.0;
         for (int r = 0; r < j; ++r) {
-            at(j, r) = right[r + 1] + left[j - r];
-            const double temp = at(j, r) != 0.0 ? at(r, j - 1) / at(j, r) : 0.0;
-            at(r, j) = saved + right[r + 1] * temp;
+            const double den = right[r + 1] + left[j - r];
+            const double temp = den != 0.0 ? N[r] / den : 0.0;
+            N[r] = saved + right[r + 1] * temp;
             saved = left[j - r] * temp;
         }
-        at(j, j) = saved;
+        N[j] = saved;
     }
-    for (int j = 0; j <= p; ++j) N[j] = at(j, p);
     if (dN == nullptr) return;
-    // First derivatives from the degree p - 1 row: N(s-p+1+r, p-1) is at(r, p-1).
+    // First derivatives from the degree p - 1 row: N(s-p+1+r, p-1) is lower[r].
     for (int j = 0; j <= p; ++j) {
         const int i = s - p + j;
         double d = 0.0;
         if (j >= 1) {
             const double den = U[i + p] - U[i];
-            if (den != 0.0) d += p * at(j - 1, p - 1) / den;
+            if (den != 0.0) d += p * lower[j - 1] / den;
         }
         if (j <= p - 1) {
             const double den = U[i + p + 1] - U[i + 1];
-            if (den != 0.0) d -= p * at(j, p - 1) / den;
+            if (den != 0.0) d -= p * lower[j] / den;
         }
         dN[j] = d;
     }
@@ -223,18 +225,29 @@ void Kit_ElevateDegreeHomogeneous(int p, const std::vector<double>& U,
     newP.swap(Qw);
 }
 
-bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1)
+namespace {
+
+// n: the first knot above t; on the last knot, the end of the last non-empty
+// span. False outside [U[0], U[m-1]].
+bool SpanEnd(const double* U, int m, double t, int& n)
 {
     if (m < 2 || !(t >= U[0])) return false;
-    int n = 0;
-    while (n < m && !(U[n] > t)) ++n;
+    n = static_cast<int>(std::upper_bound(U, U + m, t) - U);
     if (n == m) {
         // The last knot closes the last non-empty span.
         if (!(t == U[m - 1])) return false;
         n = m - 1;
         while (n > 0 && U[n - 1] == U[m - 1]) --n;
     }
-    if (n == 0) return false;
+    return n != 0;
+}
+
+}  // namespace
+
+bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1)
+{
+    int n = 0;
+    if (!SpanEnd(U, m, t, n)) return false;
     const int count = m - p - 1;
     // Rows by degree, n + 1 entries each; N(n - 1, 0) = 1.
     std::vector<double> row(n + 1, 0.0), next(n + 1, 0.0);
@@ -257,6 +270,47 @@ bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* N
         row.swap(next);
     }
     for (int i = 0; i < count; ++i) N[i] = i < n ? row[i] : 0.0;
+    return true;
+}
+
+bool Kit_ActiveBasis(const double* U, int m, int p, double t, int& first, double* N, double* Nm1)
+{
+    int n = 0;
+    if (!SpanEnd(U, m, t, n)) return false;
+    const int count = m - p - 1;
+    first = n - 1 - p;
+    // N[k] stands for row[first + k] of Kit_FullBasis; the rest of its row is
+    // 0 and adds nothing. Updated in place from the lowest index, the same
+    // sums in the same order.
+    std::fill(N, N + p + 2, 0.0);
+    N[p] = 1.0;
+    for (int l = 0; l < p; ++l) {
+        if (l == p - 1 && Nm1 != nullptr) {
+            for (int k = 0; k <= p + 1; ++k) {
+                const int i = first + k;
+                Nm1[k] = i >= 0 && i <= count ? N[k] : 0.0;
+            }
+        }
+        // The row of degree l + 1 is non-zero from n - 2 - l up.
+        for (int k = std::max(p - 1 - l, -first); k <= p; ++k) {
+            const int i = first + k;
+            double next = 0.0;
+            if (N[k] > 1e-8 && i + l + 1 < m) {
+                const double den = U[i + l + 1] - U[i];
+                if (den != 0.0) next += N[k] * (t - U[i]) / den;
+            }
+            if (N[k + 1] > 1e-8 && i + l + 2 < m) {
+                const double den = U[i + l + 2] - U[i + 1];
+                if (den != 0.0) next += N[k + 1] * (U[i + l + 2] - t) / den;
+            }
+            N[k] = next;
+        }
+    }
+    for (int k = 0; k <= p; ++k) {
+        const int i = first + k;
+        if (i < 0 || i >= count) N[k] = 0.0;
+    }
+    N[p + 1] = 0.0;
     return true;
 }
 

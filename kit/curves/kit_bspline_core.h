@@ -19,7 +19,7 @@ Kit_HomPoint operator*(double f, const Kit_HomPoint& a);
 int Kit_FindKnotSpan(const double* U, int m, double t);
 
 // The p + 1 basis functions N(s-p..s) of degree p at t on span s, and their
-// first derivatives (dN may be null).
+// first derivatives (dN may be null). Nothing is allocated below degree 32.
 void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* dN);
 
 // All basis functions of degree p at t over the expanded vector U[0..m),
@@ -29,6 +29,14 @@ void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* d
 // for i = 0..count; values at or below 1e-8 do not propagate. Returns false
 // outside [U[0], U[m-1]].
 bool Kit_FullBasis(const double* U, int m, int p, double t, double* N, double* Nm1);
+
+// The functions of Kit_FullBasis that can be non-zero at t, with the same
+// values to the last bit, in O(p^2) work and without allocation. N and Nm1
+// (Nm1 may be null; written for p >= 1) hold p + 2 doubles each. On return
+// N[k] is N(first + k, p) for k = 0..p and Nm1[k] is N(first + k, p - 1) for
+// k = 0..p + 1; a function whose index is below 0 or past the ones
+// Kit_FullBasis writes is 0.
+bool Kit_ActiveBasis(const double* U, int m, int p, double t, int& first, double* N, double* Nm1);
 
 // Value of the single basis function N(i, degree) at x over U[0..m]
 // (m + 1 values); work holds degree + 1 doubles.

@@ -195,6 +195,7 @@ void Kit_NurbsCurve::SetControlPoints(const Kit_pnt* points, int count)
 
 void Kit_NurbsCurve::SetExpandedKnots(const double* values, int count)
 {
+    KnotsChanged();
     m_knots.clear();
     m_multiplicities.clear();
     for (int i = 0; i < count; ++i) {
@@ -230,13 +231,24 @@ Kit_ErrorStatus Kit_NurbsCurve::SetWeights(const double* weights, int count)
     return kitNoError;
 }
 
-std::vector<double> Kit_NurbsCurve::ExpandedKnots() const
+std::vector<double> Kit_NurbsCurve::ExpandedKnots() const { return CachedExpandedKnots(); }
+
+const std::vector<double>& Kit_NurbsCurve::CachedExpandedKnots() const
 {
-    std::vector<double> expanded;
-    for (size_t i = 0; i < m_knots.size(); ++i) {
-        expanded.insert(expanded.end(), m_multiplicities[i], m_knots[i]);
+    if (!m_expandedValid) {
+        m_expanded.clear();
+        for (size_t i = 0; i < m_knots.size(); ++i) {
+            m_expanded.insert(m_expanded.end(), m_multiplicities[i], m_knots[i]);
+        }
+        m_expandedValid = true;
     }
-    return expanded;
+    return m_expanded;
+}
+
+void Kit_NurbsCurve::KnotsChanged()
+{
+    m_expanded.clear();
+    m_expandedValid = false;
 }
 
 std::vector<Kit_HomPoint> Kit_NurbsCurve::HomogeneousPoints() const
@@ -321,6 +333,7 @@ Kit_ErrorStatus Kit_NurbsCurve::Reverse()
     std::reverse(m_knots.begin(), m_knots.end());
     std::reverse(m_multiplicities.begin(), m_multiplicities.end());
     for (double& u : m_knots) u = sum - u;
+    KnotsChanged();
     if (IsTrimmed()) {
         const double start = m_curve.startParameter;
         m_curve.startParameter = sum - m_curve.endParameter;
@@ -342,6 +355,7 @@ Kit_ErrorStatus Kit_NurbsCurve::Reparametrize(double a, double b)
     const double s = trimmed ? GetStartParameter() : 0.0;
     const double e = trimmed ? GetEndParameter() : 0.0;
     for (double& u : m_knots) u = map(u);
+    KnotsChanged();
     DropNurbs();
     if (trimmed) SetTrimParameters(map(s), map(e));
     return kitNoError;

@@ -134,6 +134,10 @@ private:
     std::vector<Kit_HomPoint> HomogeneousPoints() const;
     void SetFromHomogeneous(const std::vector<double>& expanded,
                             const std::vector<Kit_HomPoint>& points, bool withWeights);
+    // The expanded knots, built on first use after the knots last changed;
+    // every change of m_knots or m_multiplicities calls KnotsChanged.
+    const std::vector<double>& CachedExpandedKnots() const;
+    void KnotsChanged();
     Kit_ErrorStatus EvaluateClamped(double t, Kit_pnt& point, Kit_vec* derivative);
     Kit_ErrorStatus EvaluateGeneral(double t, Kit_pnt& point, Kit_vec* derivative);
     Kit_ErrorStatus SerializeRecord(Kit_Stream& stream);
@@ -147,4 +151,6 @@ private:
     std::uint8_t m_rational = kFlagUnknown;
     std::uint8_t m_periodic = kFlagUnknown;
     std::uint8_t m_closed = kFlagUnknown;
+    mutable std::vector<double> m_expanded;
+    mutable bool m_expandedValid = false;
 };

@@ -1,6 +1,7 @@
 // Evaluation and point inversion of NURBS curves.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct WeightedSum {
 };
 
 Kit_vec AsVector(const Kit_pnt& p) { return Kit_vec(p.x, p.y, p.z); }
+
+// Basis values of one span: degree + 2 doubles at most, the degree being a byte.
+using Basis = std::array<double, 257>;
 
 }  // namespace
 
@@ -86,10 +90,10 @@ Kit_ErrorStatus Kit_NurbsCurve::EvaluateClamped(double t, Kit_pnt& point, Kit_ve
     if (m_periodic == 1) Kit_WrapPeriodicParameter(t, k0, kn);
     if (!(t >= k0 && t <= kn)) return kitErrorOutOfRange;
 
-    const std::vector<double> U = ExpandedKnots();
+    const std::vector<double>& U = CachedExpandedKnots();
     const int m = static_cast<int>(U.size());
     const int s = std::clamp(Kit_FindKnotSpan(U.data(), m, t), p, n - 1);
-    std::vector<double> N(p + 1), dN(p + 1);
+    Basis N, dN;
     Kit_SpanBasis(U.data(), s, p, t, N.data(), dN.data());
 
     const bool weighted = UsesWeights();
@@ -118,24 +122,31 @@ Kit_ErrorStatus Kit_NurbsCurve::EvaluateGeneral(double t, Kit_pnt& point, Kit_ve
 {
     const int p = m_degree;
     const int n = GetNumPoints();
-    const std::vector<double> U = ExpandedKnots();
+    const std::vector<double>& U = CachedExpandedKnots();
     const int m = static_cast<int>(U.size());
-    std::vector<double> N(n, 0.0), Nm1(n + 1, 0.0);
-    if (!Kit_FullBasis(U.data(), m, p, t, N.data(), Nm1.data())) return kitErrorOutOfRange;
+    // Only the functions of the span holding t can be non-zero: the sums
+    // below are those over every point with the zero terms left out.
+    Basis N, Nm1;
+    int first = 0;
+    if (!Kit_ActiveBasis(U.data(), m, p, t, first, N.data(), Nm1.data())) {
+        return kitErrorOutOfRange;
+    }
 
     const bool weighted = UsesWeights();
     WeightedSum value, slope;
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k <= p; ++k) {
+        const int i = first + k;
+        if (i < 0 || i >= n) continue;
         const double w = weighted ? m_weights[i] : 1.0;
-        value.a += m_points[i] * (N[i] * w);
-        value.w += N[i] * w;
+        value.a += m_points[i] * (N[k] * w);
+        value.w += N[k] * w;
         if (derivative == nullptr) continue;
         // dN(i, p) from the row of degree p - 1.
         double d = 0.0;
         const double left = U[i + p] - U[i];
-        if (left != 0.0) d += p * Nm1[i] / left;
+        if (left != 0.0) d += p * Nm1[k] / left;
         const double right = U[i + p + 1] - U[i + 1];
-        if (right != 0.0) d -= p * Nm1[i + 1] / right;
+        if (right != 0.0) d -= p * Nm1[k + 1] / right;
         slope.a += m_points[i] * (d * w);
         slope.w += d * w;
     }

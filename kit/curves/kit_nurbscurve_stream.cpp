@@ -105,6 +105,7 @@ Kit_ErrorStatus Kit_NurbsCurve::SerializeRecord(Kit_Stream& stream)
     m_weights.swap(weights);
     m_knots.swap(knots);
     m_multiplicities.swap(multiplicities);
+    KnotsChanged();
     DropCaches();
     return kitNoError;
 }

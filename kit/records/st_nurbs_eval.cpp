@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <boost/container/small_vector.hpp>
+
 #include "kit/curves/kit_bspline_core.h"
 
 namespace {
@@ -12,27 +14,35 @@ double weight_of(const St_bspline_curve* curve, int i)
     return curve->weights ? curve->weights[i] : 1.0;
 }
 
+// The expanded knots of a record already found valid; no allocation for the
+// usual sizes.
+using Knots = boost::container::small_vector<double, 128>;
+
+void expand_knots(const St_bspline_curve* curve, Knots& u)
+{
+    u.clear();
+    for (int i = 0; i < curve->knot_count; ++i)
+        u.insert(u.end(), static_cast<size_t>(curve->multiplicities[i]), curve->knots[i]);
+}
+
+// The record is valid (checked by the caller).
 int eval_inside(const St_bspline_curve* curve, double t, double point[3], double derivative[3])
 {
     const int p = curve->degree;
     const int n = curve->count;
-    const std::vector<double> u = st_nurbs_curve_expanded_knots(curve);
-    if (u.empty()) return 1;
+    Knots u;
+    expand_knots(curve, u);
     t = std::clamp(t, u[p], u[n]);
-    int span = n - 1;
-    for (int s = p; s < n; ++s) {
-        if (t < u[s + 1]) {
-            span = s;
-            break;
-        }
-    }
+    // The first span s from p on with t < u[s + 1] (the knots do not
+    // decrease), else the last.
+    const auto above = std::upper_bound(u.begin() + p + 1, u.begin() + n + 1, t);
+    int span = above == u.begin() + n + 1 ? n - 1 : static_cast<int>(above - u.begin()) - 1;
     while (span > p && u[span] == u[span + 1]) --span;
     if (!(u[span + 1] > u[span])) return 1;
-    std::vector<double> values;
-    std::vector<double> derivatives;
-    values.assign(static_cast<size_t>(p + 1), 0.0);
-    derivatives.assign(static_cast<size_t>(p + 1), 0.0);
-    Kit_SpanBasis(u.data(), span, p, t, values.data(), derivatives.data());
+    // A valid record's degree is 64 at most.
+    double values[65] = {};
+    double derivatives[65] = {};
+    Kit_SpanBasis(u.data(), span, p, t, values, derivatives);
     double a[3] = {0, 0, 0};
     double da[3] = {0, 0, 0};
     double w = 0.0;
@@ -97,12 +107,10 @@ bool st_nurbs_curve_is_valid(const St_bspline_curve* curve)
 
 std::vector<double> st_nurbs_curve_expanded_knots(const St_bspline_curve* curve)
 {
-    std::vector<double> u;
-    if (!st_nurbs_curve_is_valid(curve)) return u;
-    u.reserve(static_cast<size_t>(curve->count + curve->degree + 1));
-    for (int i = 0; i < curve->knot_count; ++i)
-        u.insert(u.end(), static_cast<size_t>(curve->multiplicities[i]), curve->knots[i]);
-    return u;
+    if (!st_nurbs_curve_is_valid(curve)) return {};
+    Knots u;
+    expand_knots(curve, u);
+    return std::vector<double>(u.begin(), u.end());
 }
 
 int st_nurbs_curve_eval_point_derivative(const St_bspline_curve* curve, double t, St_coords* point,

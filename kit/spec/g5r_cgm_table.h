@@ -42,6 +42,9 @@ public:
     virtual std::int32_t GetReferenceKind(std::int32_t key) const = 0;
     virtual void SetMark(std::int32_t key, std::int8_t mark) = 0;
     virtual void ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props) = 0;
+    // Called once a pass has given all its graphic properties: a table that
+    // defers them, to walk the object tree once for all, settles them here.
+    virtual void ResolveGraphicProps() {}
 };
 
 // CGM type codes the spec layer looks at.

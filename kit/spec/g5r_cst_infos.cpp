@@ -145,6 +145,7 @@ int g5r_read_cst_infos()
         }
         NameChildren(*table, *object, g, g5r_spec_get_alias_text(object), true);
     }
+    if (table != nullptr) table->ResolveGraphicProps();
     return 1;
 }
 

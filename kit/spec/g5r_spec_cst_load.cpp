@@ -144,6 +144,7 @@ int g5r_cst_read_infos_pass3()
             props->layer = layer;
         }
     }
+    if (table != nullptr) table->ResolveGraphicProps();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // domain.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kit/base/st_numeric.h"
@@ -25,6 +26,9 @@ double Binomial(int n, int k)
 }
 
 int ClampSpan(int span, int p, int count) { return std::clamp(span, p, count - 1); }
+
+// Basis values of one span: degree + 2 doubles at most, the degree being a byte.
+using Basis = std::array<double, 257>;
 
 }  // namespace
 
@@ -104,7 +108,7 @@ Kit_ErrorStatus Kit_NurbsSurface::EvaluateInside(double u, double v, Kit_pnt& po
             ClampSpan(Kit_FindKnotSpan(f.U.data(), static_cast<int>(f.U.size()), u), f.p, f.nu);
         const int r =
             ClampSpan(Kit_FindKnotSpan(f.V.data(), static_cast<int>(f.V.size()), v), f.q, f.nv);
-        std::vector<double> Nu(f.p + 1), Nv(f.q + 1);
+        Basis Nu, Nv;
         Kit_SpanBasis(f.U.data(), s, f.p, u, Nu.data(), nullptr);
         Kit_SpanBasis(f.V.data(), r, f.q, v, Nv.data(), nullptr);
         Kit_pnt sum(0.0, 0.0, 0.0);
@@ -125,18 +129,25 @@ Kit_ErrorStatus Kit_NurbsSurface::EvaluateInside(double u, double v, Kit_pnt& po
         return kitNoError;
     }
 
-    // General path: every basis function over the whole net.
-    std::vector<double> Nu(f.nu, 0.0), Nv(f.nv, 0.0);
-    if (!Kit_FullBasis(f.U.data(), static_cast<int>(f.U.size()), f.p, u, Nu.data(), nullptr) ||
-        !Kit_FullBasis(f.V.data(), static_cast<int>(f.V.size()), f.q, v, Nv.data(), nullptr)) {
+    // General path: the functions that can be non-zero at (u, v); the sum
+    // over the whole net with its zero terms left out.
+    Basis Nu, Nv;
+    int fu = 0, fv = 0;
+    if (!Kit_ActiveBasis(f.U.data(), static_cast<int>(f.U.size()), f.p, u, fu, Nu.data(),
+                         nullptr) ||
+        !Kit_ActiveBasis(f.V.data(), static_cast<int>(f.V.size()), f.q, v, fv, Nv.data(),
+                         nullptr)) {
         return kitErrorOutOfRange;
     }
     Kit_pnt sum(0.0, 0.0, 0.0);
     double wsum = 0.0;
-    for (int i = 0; i < f.nu; ++i) {
-        if (Nu[i] == 0.0) continue;
-        for (int j = 0; j < f.nv; ++j) {
-            const double b = Nu[i] * Nv[j] * weight(i, j);
+    for (int k = 0; k <= f.p; ++k) {
+        const int i = fu + k;
+        if (i < 0 || i >= f.nu || Nu[k] == 0.0) continue;
+        for (int l = 0; l <= f.q; ++l) {
+            const int j = fv + l;
+            if (j < 0 || j >= f.nv) continue;
+            const double b = Nu[k] * Nv[l] * weight(i, j);
             sum += at(i, j) * b;
             wsum += b;
         }
@@ -168,7 +179,7 @@ Kit_ErrorStatus Kit_NurbsSurface::FirstDerivative(double u, double v, bool inU, 
         ClampSpan(Kit_FindKnotSpan(f.U.data(), static_cast<int>(f.U.size()), u), f.p, f.nu);
     const int r =
         ClampSpan(Kit_FindKnotSpan(f.V.data(), static_cast<int>(f.V.size()), v), f.q, f.nv);
-    std::vector<double> Nu(f.p + 1), dNu(f.p + 1), Nv(f.q + 1), dNv(f.q + 1);
+    Basis Nu, dNu, Nv, dNv;
     Kit_SpanBasis(f.U.data(), s, f.p, u, Nu.data(), dNu.data());
     Kit_SpanBasis(f.V.data(), r, f.q, v, Nv.data(), dNv.data());
     Kit_pnt A(0, 0, 0), dA(0, 0, 0);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/spec/g5r_spec_link_state.h"
@@ -104,6 +109,102 @@ TEST_F(CgmObjectTableTest, GraphicPropsReachEveryObjectBelowOnce)
     EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(6), nullptr);
     Table().ApplyGraphicProps(42, props);
     EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(42), nullptr);
+}
+
+// Sequential application, one walk per record, as the records are given:
+// what the table must end with, object by object (the layer tells records
+// apart).
+std::map<std::int32_t, std::int32_t> AppliedOneByOne(
+    g5r_CgmObjectTable& table, const std::vector<std::pair<std::int32_t, std::int32_t>>& records)
+{
+    std::map<std::int32_t, std::int32_t> layers;
+    for (const auto& [key, layer] : records) {
+        std::set<std::int32_t> seen;
+        std::vector<std::int32_t> stack{key};
+        while (!stack.empty()) {
+            const std::int32_t at = stack.back();
+            stack.pop_back();
+            if (table.FindObject(at) < 0 || !seen.insert(at).second) continue;
+            layers[at] = layer;
+            for (std::int32_t i = 0; i < table.GetChildCount(at); ++i) {
+                stack.push_back(table.GetChild(at, i));
+            }
+        }
+    }
+    return layers;
+}
+
+TEST(CgmGraphicProps, LaterRecordsOverrideAtEveryLevel)
+{
+    g5r_cgm_state().reset();
+    // Body 10 > faces 11, 12; face 11 > loop 13 > edges 14, 15; face 12 >
+    // loop 16 > edges 15 (shared), 17; edges > vertices 18, 19; vertex 19
+    // links back to face 12; 20 stands alone.
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+        {500, 10, {11, 12}, {}},
+        {512, 11, {13}, {}},
+        {512, 12, {16}, {}},
+        {521, 13, {14, 15}, {}},
+        {511, 14, {18}, {}},
+        {511, 15, {18, 19}, {}},
+        {521, 16, {15, 17}, {}},
+        {511, 17, {19}, {}},
+        {510, 18, {}, {}},
+        {510, 19, {12}, {}},
+        {13, 20, {}, {}},
+    });
+    g5r_cgm_set_current_reader(stream.reader.get());
+    g5r_CgmSpecTable& table = g5r_cgm_spec_table();
+    table.reset();
+    g5r_cgm_spec_table_install();
+    using Records = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    const std::vector<std::pair<const char*, Records>> cases = {
+        {"body, then a face, then a shared edge", {{10, 1}, {12, 2}, {15, 3}}},
+        {"shared edge, face, then the body over all", {{15, 3}, {12, 2}, {10, 1}}},
+        {"siblings, a vertex, a loop, an absent key", {{11, 4}, {12, 5}, {18, 6}, {16, 7}, {99, 8}}},
+        {"the same object twice, through the cycle", {{19, 9}, {10, 1}, {19, 10}, {17, 11}}},
+        {"nothing", {}},
+    };
+    for (const auto& [name, records] : cases) {
+        table.reset();
+        for (const auto& [key, layer] : records) {
+            g5r_GraphicProps props;
+            props.layer = layer;
+            table.ApplyGraphicProps(key, props);
+        }
+        table.ResolveGraphicProps();
+        const std::map<std::int32_t, std::int32_t> expected = AppliedOneByOne(table, records);
+        for (std::int32_t key = 9; key <= 21; ++key) {
+            const g5r_GraphicProps* got = table.GraphicProps(key);
+            const auto want = expected.find(key);
+            if (want == expected.end()) {
+                EXPECT_EQ(got, nullptr) << name << " key " << key;
+            } else {
+                ASSERT_NE(got, nullptr) << name << " key " << key;
+                EXPECT_EQ(got->layer, want->second) << name << " key " << key;
+            }
+        }
+    }
+
+    // A query between records sees every record given so far; the later
+    // records still override it.
+    table.reset();
+    g5r_GraphicProps first, second;
+    first.layer = 1;
+    second.layer = 2;
+    table.ApplyGraphicProps(10, first);
+    ASSERT_NE(table.GraphicProps(18), nullptr);
+    EXPECT_EQ(table.GraphicProps(18)->layer, 1);
+    table.ApplyGraphicProps(13, second);
+    EXPECT_EQ(table.GraphicProps(18)->layer, 2);
+    EXPECT_EQ(table.GraphicProps(11)->layer, 1);
+    // Records not yet settled go with a reset.
+    table.ApplyGraphicProps(20, second);
+    table.reset();
+    EXPECT_EQ(table.GraphicProps(20), nullptr);
+
+    table.reset();
+    g5r_cgm_state().reset();
 }
 
 TEST_F(CgmObjectTableTest, ObjectColours)

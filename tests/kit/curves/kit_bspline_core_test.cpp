@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -176,6 +177,107 @@ TEST(BsplineCore, FullBasisOnUnclampedVectorStaysInBounds)
     // function of an unclamped vector has come down to 0.
     ASSERT_TRUE(Kit_FullBasis(U.data(), 7, 2, 6.0, N, Nm1));
     EXPECT_NEAR(N[3], 0.0, 1e-12);
+}
+
+// Knot vectors of every kind the readers meet, degree 1 to 5.
+struct KnotCase {
+    const char* name;
+    int p;
+    std::vector<double> U;
+};
+
+const std::vector<KnotCase>& KnotCases()
+{
+    static const std::vector<KnotCase> cases = {
+        {"clamped linear", 1, {0, 0, 1, 2, 3, 3}},
+        {"clamped quadratic, double and triple inner knots",
+         2,
+         {0, 0, 0, 1, 1, 2, 2, 2, 3, 4, 4, 4}},
+        {"clamped cubic", 3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}},
+        {"uniform unclamped cubic", 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"periodic quartic", 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"quartic clamped at the start only, double end", 4, {0, 0, 0, 0, 0, 1, 2, 3, 4, 4}},
+        {"non-uniform quintic", 5, {0, 0, 0, 0, 0, 0, 0.1, 0.35, 0.35, 1.7, 2, 2, 2, 2, 2, 2}},
+        {"linear, unclamped", 1, {-1, 0.5, 2, 2, 3.25}},
+    };
+    return cases;
+}
+
+// Every knot, the middle and a third of every span, the ends and just past them.
+std::vector<double> Parameters(const std::vector<double>& U)
+{
+    std::vector<double> ts = {U.front() - 1e-9, U.back() + 1e-9};
+    for (std::size_t i = 0; i < U.size(); ++i) {
+        ts.push_back(U[i]);
+        if (i + 1 < U.size() && U[i + 1] > U[i]) {
+            ts.push_back((U[i] + U[i + 1]) / 2);
+            ts.push_back(U[i] + (U[i + 1] - U[i]) / 3);
+        }
+    }
+    return ts;
+}
+
+TEST(BsplineCore, ActiveBasisIsTheFullBasisWithoutItsZeros)
+{
+    for (const KnotCase& c : KnotCases()) {
+        const int m = static_cast<int>(c.U.size());
+        const int count = m - c.p - 1;
+        for (double t : Parameters(c.U)) {
+            std::vector<double> full(count, -1.0), fullLower(count + 1, -1.0);
+            std::vector<double> N(c.p + 2, -1.0), lower(c.p + 2, -1.0);
+            int first = -99;
+            const bool inFull = Kit_FullBasis(c.U.data(), m, c.p, t, full.data(), fullLower.data());
+            const bool inActive =
+                Kit_ActiveBasis(c.U.data(), m, c.p, t, first, N.data(), lower.data());
+            ASSERT_EQ(inActive, inFull) << c.name << " t=" << t;
+            if (!inFull) continue;
+            // Every function: inside the window the same bits, outside it 0.
+            for (int i = 0; i < count; ++i) {
+                const int k = i - first;
+                const double got = k >= 0 && k <= c.p ? N[k] : 0.0;
+                EXPECT_EQ(got, full[i]) << c.name << " t=" << t << " N" << i;
+            }
+            for (int i = 0; i <= count; ++i) {
+                const int k = i - first;
+                const double got = k >= 0 && k <= c.p + 1 ? lower[k] : 0.0;
+                EXPECT_EQ(got, fullLower[i]) << c.name << " t=" << t << " lower N" << i;
+            }
+            // Window entries past the functions stay 0.
+            for (int k = 0; k <= c.p; ++k) {
+                if (first + k < 0 || first + k >= count) EXPECT_EQ(N[k], 0.0) << c.name;
+            }
+        }
+    }
+}
+
+TEST(BsplineCore, SpanBasisDerivativesSumToZero)
+{
+    // Degrees above the small inline buffers as well.
+    for (int p : {1, 3, 5, 40}) {
+        std::vector<double> U;
+        for (int i = 0; i <= p; ++i) U.push_back(0.0);
+        for (int i = 1; i <= 3; ++i) U.push_back(i);
+        for (int i = 0; i <= p; ++i) U.push_back(4.0);
+        const int m = static_cast<int>(U.size());
+        for (double t : {0.0, 0.7, 2.0, 3.9, 4.0}) {
+            const int s = std::min(std::max(Kit_FindKnotSpan(U.data(), m, t), p), m - p - 2);
+            std::vector<double> N(p + 1), dN(p + 1);
+            Kit_SpanBasis(U.data(), s, p, t, N.data(), dN.data());
+            double sum = 0.0, dsum = 0.0;
+            for (int j = 0; j <= p; ++j) {
+                sum += N[j];
+                dsum += dN[j];
+            }
+            EXPECT_NEAR(sum, 1.0, 1e-12) << p << " " << t;
+            EXPECT_NEAR(dsum, 0.0, 1e-9) << p << " " << t;
+            // Against the full basis, away from the knots.
+            if (p <= 5 && (t == 0.7 || t == 3.9)) {
+                std::vector<double> full(m - p - 1);
+                ASSERT_TRUE(Kit_FullBasis(U.data(), m, p, t, full.data(), nullptr));
+                for (int j = 0; j <= p; ++j) EXPECT_NEAR(N[j], full[s - p + j], 1e-12) << p;
+            }
+        }
+    }
 }
 
 TEST(BsplineCore, OneBasisFunctionAgreesAndClosesLastKnot)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "kit/curves/kit_bspline_core.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "tests/kit/curves/curve_test_util.h"
 
@@ -109,6 +113,150 @@ TEST(NurbsCurveEval, UnclampedEndsWriteDerivativeAndCurvePoint)
     EXPECT_TRUE(Near(p, {0, 0, 0}, 1e-12));
     ASSERT_EQ(curve->EvaluatePoint(1.5, p), kitNoError);
     EXPECT_TRUE(Near(p, {2, 0.5, 0}, 1e-12));
+}
+
+// The curve's sums over every control point with every basis function: the
+// plain evaluation that the span-by-span one must reproduce.
+bool FullSum(Kit_NurbsCurve& c, double t, Kit_pnt& point, Kit_vec& derivative)
+{
+    const std::vector<double> U = c.ExpandedKnots();
+    const int n = c.GetNumPoints();
+    const int p = c.GetDegree();
+    std::vector<double> N(n), lower(n + 1);
+    if (!Kit_FullBasis(U.data(), static_cast<int>(U.size()), p, t, N.data(), lower.data())) {
+        return false;
+    }
+    Kit_pnt a, da;
+    double w = 0.0, dw = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double wi = c.GetWeight(i);
+        const Kit_pnt& P = c.GetControlPoints()[i];
+        double d = 0.0;
+        if (U[i + p] != U[i]) d += p * lower[i] / (U[i + p] - U[i]);
+        if (U[i + p + 1] != U[i + 1]) d -= p * lower[i + 1] / (U[i + p + 1] - U[i + 1]);
+        a += P * (N[i] * wi);
+        w += N[i] * wi;
+        da += P * (d * wi);
+        dw += d * wi;
+    }
+    if (!c.IsRational()) {
+        point = a;
+        derivative = Kit_vec(da.x, da.y, da.z);
+        return true;
+    }
+    // Outside every span's support (the first knot of an unclamped vector).
+    if (w == 0.0) return false;
+    point = a / w;
+    const Kit_pnt q = (da * w - a * dw) / (w * w);
+    derivative = Kit_vec(q.x, q.y, q.z);
+    return true;
+}
+
+struct CurveCase {
+    const char* name;
+    int degree;
+    std::vector<double> knots;
+    std::vector<int> multiplicities;
+    bool rational;
+    bool periodic;
+};
+
+Kit_SmartPtr<Kit_NurbsCurve> Build(const CurveCase& c)
+{
+    int sum = 0;
+    for (int m : c.multiplicities) sum += m;
+    const int n = sum - c.degree - 1;
+    Kit_tab<double> knots, weights;
+    Kit_tab<std::uint8_t> mults;
+    Kit_tab<Kit_pnt> points;
+    for (double k : c.knots) knots.push_back(k);
+    for (int m : c.multiplicities) mults.push_back(static_cast<std::uint8_t>(m));
+    for (int i = 0; i < n; ++i) {
+        // Scattered, so that no two functions may be swapped unnoticed.
+        points.push_back(Kit_pnt(std::sin(1.3 * i) * 7, std::cos(0.7 * i) * 5 + i, 0.25 * i * i));
+        if (c.rational) weights.push_back(0.5 + 0.37 * ((i * 5) % 4));
+    }
+    Kit_SmartPtr<Kit_NurbsCurve> curve =
+        Kit_NurbsCurve::create(c.degree, knots, mults, points, weights);
+    if (curve && c.periodic) curve->SetPeriodicFlag(1);
+    return curve;
+}
+
+TEST(NurbsCurveEval, SpanEvaluationMatchesTheFullBasisSums)
+{
+    const std::vector<CurveCase> cases = {
+        {"clamped linear", 1, {0, 1, 2, 3}, {2, 1, 1, 2}, false, false},
+        {"clamped quadratic, double and triple inner knots",
+         2,
+         {0, 1, 2, 3, 4},
+         {3, 2, 3, 1, 3},
+         false,
+         false},
+        {"clamped cubic", 3, {0, 1, 2, 3, 4}, {4, 1, 1, 1, 4}, false, false},
+        {"rational clamped quadratic", 2, {0, 1, 2, 3}, {3, 1, 1, 3}, true, false},
+        {"uniform unclamped cubic",
+         3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         false,
+         false},
+        {"periodic quartic",
+         4,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         false,
+         true},
+        {"rational unclamped cubic with a double knot",
+         3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         {1, 1, 1, 2, 1, 1, 1, 1, 1},
+         true,
+         false},
+        {"quartic clamped at the start only", 4, {0, 1, 2, 3, 4}, {5, 1, 1, 1, 2}, false, false},
+        {"rational non-uniform quintic", 5, {0, 0.1, 0.35, 1.7, 2}, {6, 1, 2, 1, 6}, true, false},
+    };
+    for (const CurveCase& c : cases) {
+        Kit_SmartPtr<Kit_NurbsCurve> curve = Build(c);
+        ASSERT_TRUE(curve) << c.name;
+        ASSERT_EQ(curve->IsRational(), c.rational) << c.name;
+        const bool clamped = curve->IsClamped();
+        std::vector<double> ts;
+        for (std::size_t i = 0; i < c.knots.size(); ++i) {
+            ts.push_back(c.knots[i]);
+            if (i + 1 < c.knots.size()) {
+                ts.push_back((c.knots[i] + c.knots[i + 1]) / 2);
+                ts.push_back(c.knots[i] + (c.knots[i + 1] - c.knots[i]) * 0.3);
+            }
+        }
+        for (double t : ts) {
+            const std::string where = std::string(c.name) + " t=" + std::to_string(t);
+            Kit_pnt expected;
+            Kit_vec slope;
+            Kit_pnt p, q;
+            Kit_vec d;
+            if (!FullSum(*curve, t, expected, slope)) {
+                EXPECT_NE(curve->EvaluatePoint(t, p), kitNoError) << where;
+                continue;
+            }
+            ASSERT_EQ(curve->EvaluatePoint(t, p), kitNoError) << where;
+            ASSERT_EQ(curve->EvaluatePointAndDerivative(t, q, d), kitNoError) << where;
+            EXPECT_TRUE(Near(p, expected, 1e-12)) << where;
+            // A clamped curve takes the span that ends at an inner knot, the
+            // sums the one that starts there: they agree where the curve is
+            // continuous (points) or smooth (slopes).
+            const auto knot = std::find(c.knots.begin(), c.knots.end(), t);
+            const int multiplicity =
+                knot == c.knots.end() || knot == c.knots.begin() || knot + 1 == c.knots.end()
+                    ? 0
+                    : c.multiplicities[knot - c.knots.begin()];
+            if (!clamped || multiplicity <= c.degree) {
+                EXPECT_TRUE(Near(q, expected, 1e-12)) << where;
+            }
+            if (!clamped || multiplicity == 0) {
+                EXPECT_TRUE(Near(d, slope, 1e-10 * (1 + slope.Norm()))) << where;
+            }
+        }
+    }
 }
 
 TEST(NurbsCurveEval, RationalQuarterCircleLiesOnCircle)

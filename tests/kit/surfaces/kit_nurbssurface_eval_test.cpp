@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "kit/curves/kit_bspline_core.h"
 
 #include "tests/kit/surfaces/surface_test_util.h"
 
@@ -194,6 +197,66 @@ TEST(NurbsSurfaceEval, ExtrapolationModes)
                   kitErrorOutsideDomain)
             << r.name;
         EXPECT_TRUE(Near(out, Kit_vec(5, 5, 5), 0.0)) << r.name;
+    }
+}
+
+// The surface's sum over the whole net with every basis function of both
+// directions: the plain evaluation the span-by-span one must reproduce.
+Kit_pnt FullNetSum(const Kit_NurbsSurface& s, double u, double v)
+{
+    auto expanded = [](int count, auto value, auto multiplicity) {
+        std::vector<double> out;
+        for (int i = 0; i < count; ++i) out.insert(out.end(), multiplicity(i), value(i));
+        return out;
+    };
+    const std::vector<double> U = expanded(
+        s.GetNumUKnots(), [&](int i) { return s.GetUKnotValue(i); },
+        [&](int i) { return s.GetUMultiplicity(i); });
+    const std::vector<double> V = expanded(
+        s.GetNumVKnots(), [&](int i) { return s.GetVKnotValue(i); },
+        [&](int i) { return s.GetVMultiplicity(i); });
+    const int nu = s.GetNumUPoints(), nv = s.GetNumVPoints();
+    std::vector<double> Nu(nu), Nv(nv);
+    EXPECT_TRUE(
+        Kit_FullBasis(U.data(), static_cast<int>(U.size()), s.GetUDegree(), u, Nu.data(), nullptr));
+    EXPECT_TRUE(
+        Kit_FullBasis(V.data(), static_cast<int>(V.size()), s.GetVDegree(), v, Nv.data(), nullptr));
+    Kit_pnt sum(0, 0, 0);
+    double w = 0.0;
+    for (int i = 0; i < nu; ++i) {
+        for (int j = 0; j < nv; ++j) {
+            const double b = Nu[i] * Nv[j] * s.GetWeight(i, j);
+            sum += s.PointAt(i, j) * b;
+            w += b;
+        }
+    }
+    return sum / w;
+}
+
+TEST(NurbsSurfaceEval, UnclampedNetMatchesTheFullBasisSum)
+{
+    // Uniform cubic in U (no end multiplicity), rational quadratic in V
+    // clamped at one end only, with a double inner knot.
+    const int nu = 7, nv = 5;
+    std::vector<Kit_pnt> points;
+    std::vector<double> weights;
+    for (int i = 0; i < nu; ++i) {
+        for (int j = 0; j < nv; ++j) {
+            points.emplace_back(i + 0.3 * std::sin(j), j * 1.5, std::cos(i + 2.0 * j));
+            weights.push_back(0.6 + 0.3 * ((3 * i + j) % 4));
+        }
+    }
+    auto s = Kit_NurbsSurface::Create(3, 2, Tab<double>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                                      Tab<double>({0, 1, 2, 3}),
+                                      Mults({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), Mults({3, 2, 1, 2}),
+                                      Net(points, nu), Rows(weights, nu), kitClassNurbsSurface);
+    ASSERT_TRUE(s);
+    for (double u : {0.5, 1.0, 3.0, 3.25, 4.5, 6.0, 7.0, 9.75}) {
+        for (double v : {0.0, 0.4, 1.0, 1.5, 2.0, 2.9}) {
+            Kit_pnt p;
+            ASSERT_EQ(s->EvaluatePoint(u, v, p), kitNoError) << u << " " << v;
+            EXPECT_TRUE(Near(p, FullNetSum(*s, u, v), 1e-12)) << u << " " << v;
+        }
     }
 }
 
