@@ -55,6 +55,7 @@ int RunImportCommand(int argc, char** argv)
         auto* outcome = plugin.Entry<int(char*, int)>("cat_GetLastReadResult");
         // Older plug-ins do not count the faces that did not come.
         auto* faces_lost = plugin.Entry<int()>("cat_GetLastReadFacesNotImported");
+        auto* shortfall = plugin.Entry<int(char*, int)>("cat_GetLastReadShortfall");
         if (import == nullptr || outcome == nullptr) {
             std::fprintf(stderr, "rivuduzod import: the plug-in cannot import files\n");
             return CommandResult{kExitFailed, false};
@@ -73,10 +74,16 @@ int RunImportCommand(int argc, char** argv)
             if (read == 1) {
                 // What did not come and what the import logged follow the counts.
                 const int lost = faces_lost != nullptr ? faces_lost() : 0;
-                const std::string faces = lost > 0 ? "; " + std::to_string(lost) +
-                                                         (lost == 1 ? " face" : " faces") +
-                                                         " not imported (see log)"
-                                                   : "";
+                std::string faces = lost > 0 ? "; " + std::to_string(lost) +
+                                                   (lost == 1 ? " face" : " faces") +
+                                                   " not imported (see log)"
+                                             : "";
+                // What could not be read makes the import fail, after what came.
+                char missing[512] = {};
+                if (shortfall != nullptr && shortfall(missing, sizeof missing) != 0) {
+                    faces += std::string("; ") + missing;
+                    result.exit_code = kExitFailed;
+                }
                 const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
                 if (made.total == 0 && faces.empty() && problems.empty()) {
                     std::printf(

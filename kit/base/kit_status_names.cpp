@@ -71,7 +71,39 @@ constexpr StatusName kNames[] = {
     {kitWarningUuidMismatch, u"kitWarningUuidMismatch"},
 };
 
+struct StatusReason {
+    int code;
+    const char* reason;
+};
+
+// The codes a document read can end with, said as the user sees them.
+constexpr StatusReason kReasons[] = {
+    {kitErrorUserBreak, "cancelled"},
+    {kitErrorAllocation, "out of memory"},
+    {kitErrorOpenFiles, "the file cannot be opened"},
+    {kitErrorInputFile, "the file is damaged or of another kind"},
+    {kitErrorOpenInputFile, "the file cannot be opened"},
+    {kitErrorVersionNotSupported, "its release is not one the reader reads"},
+    {kitErrorFileNotExist, "the file is not there"},
+    {kitErrorEmptyFile, "the file is empty"},
+    {kitTypeNotSupported, "a kind of document the reader does not read"},
+    {kitErrorNullPointer, "nothing to read"},
+    {kitCatiaV5_3dReadErrorUnknown, "the document could not be read"},
+    {kitCatiaV5_3dReadErrorFileInvalid, "its container does not read: the file is damaged"},
+    {2003, "its geometry stream cannot be read"},
+    {2005, "its visibility stream does not read"},
+    {2006, "its geometry stream does not read: the file is damaged"},
+};
+
 }  // namespace
+
+std::string Kit_ErrorStatusReason(int status)
+{
+    for (const StatusReason& entry : kReasons) {
+        if (entry.code == status) return entry.reason;
+    }
+    return "the reader stopped with status " + std::to_string(status);
+}
 
 Kit_string Kit_ErrorStatusToString(int status)
 {

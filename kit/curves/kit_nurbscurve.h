@@ -18,6 +18,15 @@ public:
 
     // Flags of the record: not yet determined, no, yes.
     static constexpr std::uint8_t kFlagUnknown = 255;
+    // The most control points an operation on a curve may make. Real curves
+    // hold a few thousand; raising the degree of a long polyline or joining
+    // damaged pieces could make far more, and an import that many times
+    // slower and larger than its file. Such an operation is refused and
+    // reported.
+    static constexpr std::int64_t kMaxMadePoints = 1 << 20;
+    // True when an operation that makes that many points may go on; else
+    // the refusal is reported (what: the operation) and false.
+    static bool MayMakePoints(const char* what, std::int64_t points, std::int64_t given);
 
     Kit_NurbsCurve(const Kit_NurbsCurve& other);
     ~Kit_NurbsCurve() override;
@@ -79,9 +88,15 @@ public:
     // Knot operations (all refusals leave the curve unchanged).
     // -1002 when t is outside the knots or the multiplicity would pass degree + 1.
     Kit_ErrorStatus InsertKnot(double t, int count);
+    // Inserts every value, in increasing order and each strictly between the
+    // first and last knots, in one pass: the cost grows with the points and
+    // values, not with their product. -1002 when a value is out of order or
+    // out of range or a multiplicity would pass the degree.
+    Kit_ErrorStatus RefineKnots(const std::vector<double>& values);
     // Cuts the curve to range[0]..range[1] (updated with the values used).
     Kit_ErrorStatus Restrict(double range[2]);
-    // -1002 unless the new degree is higher; clamped curves only.
+    // -1002 unless the new degree is higher; clamped curves only; also when
+    // the result would pass kMaxMadePoints (reported).
     Kit_ErrorStatus ElevateDegree(int degree);
 
     int GetDegree() const { return m_degree; }

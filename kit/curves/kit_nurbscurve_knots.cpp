@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/curves/kit_bspline_core.h"
 #include "kit/curves/kit_nurbscurve.h"
 
@@ -60,6 +63,16 @@ void FindRun(const std::vector<double>& U, double value, int& first, int& count)
 
 }  // namespace
 
+bool Kit_NurbsCurve::MayMakePoints(const char* what, std::int64_t points, std::int64_t given)
+{
+    if (points <= kMaxMadePoints) return true;
+    kit_report_failure("conversion", std::string(what) + " of a curve of " + std::to_string(given) +
+                                         " control points refused: it would make " +
+                                         std::to_string(points) + ", more than the " +
+                                         std::to_string(kMaxMadePoints) + " allowed");
+    return false;
+}
+
 Kit_ErrorStatus Kit_NurbsCurve::InsertKnot(double t, int count)
 {
     if (m_knots.empty()) return kitErrorNotProcessed;
@@ -68,6 +81,86 @@ Kit_ErrorStatus Kit_NurbsCurve::InsertKnot(double t, int count)
     std::vector<Kit_HomPoint> P = HomogeneousPoints();
     if (!InsertInto(m_degree, U, P, t, count)) return kitErrorCannotCompute;
     SetFromHomogeneous(U, P, UsesWeights());
+    return kitNoError;
+}
+
+Kit_ErrorStatus Kit_NurbsCurve::RefineKnots(const std::vector<double>& values)
+{
+    if (values.empty()) return kitNoError;
+    if (m_knots.empty()) return kitErrorNotProcessed;
+    const std::int64_t made = GetNumPoints() + static_cast<std::int64_t>(values.size());
+    if (!MayMakePoints("knot refinement", made, GetNumPoints())) return kitErrorCannotCompute;
+    const int p = m_degree;
+    const std::vector<double> U = ExpandedKnots();
+    const std::vector<Kit_HomPoint> P = HomogeneousPoints();
+    const int n = static_cast<int>(P.size()) - 1;
+    if (static_cast<int>(U.size()) != n + p + 2) return kitErrorCannotCompute;
+    // A value within 1e-8 of a knot is that knot, as for a single insertion;
+    // the knots are searched, not walked, to keep the cost linear.
+    std::vector<double> X = values;
+    for (double& x : X) {
+        const auto above = std::lower_bound(m_knots.begin(), m_knots.end(), x);
+        if (above != m_knots.end() && std::fabs(*above - x) < 1e-8) {
+            x = *above;
+        } else if (above != m_knots.begin() && std::fabs(*(above - 1) - x) < 1e-8) {
+            x = *(above - 1);
+        }
+    }
+    for (std::size_t j = 0; j < X.size(); ++j) {
+        if (!(X[j] > U[p] && X[j] < U[n + 1])) return kitErrorCannotCompute;
+        if (j > 0 && !(X[j] >= X[j - 1])) return kitErrorCannotCompute;
+    }
+    // No knot may end with a multiplicity above the degree.
+    for (std::size_t j = 0; j < X.size();) {
+        std::size_t run = 1;
+        while (j + run < X.size() && X[j + run] == X[j]) ++run;
+        const auto has = std::equal_range(U.begin(), U.end(), X[j]);
+        if (static_cast<std::size_t>(has.second - has.first) + run > static_cast<std::size_t>(p)) {
+            return kitErrorCannotCompute;
+        }
+        j += run;
+    }
+    // Knot refinement: the points outside the affected spans are copied, the
+    // others blended once per inserted value, from the last one down.
+    const int r = static_cast<int>(X.size()) - 1;
+    const int m = n + p + 1;
+    // The span that starts at or below a value: the last knot not above it.
+    const auto span = [&](double t) {
+        return static_cast<int>(std::upper_bound(U.begin(), U.begin() + n + 1, t) - U.begin()) - 1;
+    };
+    const int a = span(X.front());
+    const int b = span(X.back()) + 1;
+    if (a < p || b - 1 > n) return kitErrorCannotCompute;
+    std::vector<Kit_HomPoint> Q(static_cast<std::size_t>(n + r + 2));
+    std::vector<double> V(static_cast<std::size_t>(m + r + 2));
+    for (int j = 0; j <= a - p; ++j) Q[j] = P[j];
+    for (int j = b - 1; j <= n; ++j) Q[j + r + 1] = P[j];
+    for (int j = 0; j <= a; ++j) V[j] = U[j];
+    for (int j = b + p; j <= m; ++j) V[j + r + 1] = U[j];
+    int i = b + p - 1;
+    int k = b + p + r;
+    for (int j = r; j >= 0; --j) {
+        while (X[j] <= U[i] && i > a) {
+            Q[k - p - 1] = P[i - p - 1];
+            V[k] = U[i];
+            --k;
+            --i;
+        }
+        Q[k - p - 1] = Q[k - p];
+        for (int l = 1; l <= p; ++l) {
+            const int index = k - p + l;
+            double alpha = V[k + l] - X[j];
+            if (alpha == 0.0) {
+                Q[index - 1] = Q[index];
+            } else {
+                alpha /= V[k + l] - U[i - p + l];
+                Q[index - 1] = alpha * Q[index - 1] + (1.0 - alpha) * Q[index];
+            }
+        }
+        V[k] = X[j];
+        --k;
+    }
+    SetFromHomogeneous(V, Q, UsesWeights());
     return kitNoError;
 }
 
@@ -146,6 +239,11 @@ Kit_ErrorStatus Kit_NurbsCurve::ElevateDegree(int degree)
     for (size_t i = 1; i < m_knots.size(); ++i) {
         if (!(m_knots[i] > m_knots[i - 1])) return kitErrorCannotCompute;
         if (i + 1 < m_knots.size() && m_multiplicities[i] > m_degree) return kitErrorCannotCompute;
+    }
+    // Each span gains t points.
+    const std::int64_t spans = static_cast<std::int64_t>(m_knots.size()) - 1;
+    if (!MayMakePoints("degree raise", GetNumPoints() + spans * t, GetNumPoints())) {
+        return kitErrorCannotCompute;
     }
     const bool weighted = m_rational != 0 && !m_weights.empty();
     std::vector<double> U;

@@ -1,6 +1,8 @@
 #include "kit/surfaces/kit_swept_surfaces.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "kit/base/kit_stream.h"
 #include "kit/base/kit_transfo.h"
@@ -68,15 +70,30 @@ bool Finite(const double box[4])
 bool Kit_MakeNurbsCurvesCompatible(Kit_SmartPtr<Kit_NurbsCurve>& a, Kit_SmartPtr<Kit_NurbsCurve>& b)
 {
     if (Kit_NurbsCurvesShareKnots(*a, *b)) return true;
-    if (a->GetDegree() < b->GetDegree()) a->ElevateDegree(b->GetDegree());
-    if (b->GetDegree() < a->GetDegree()) b->ElevateDegree(a->GetDegree());
+    if (a->GetDegree() < b->GetDegree() && a->ElevateDegree(b->GetDegree()) != kitNoError) {
+        return false;
+    }
+    if (b->GetDegree() < a->GetDegree() && b->ElevateDegree(a->GetDegree()) != kitNoError) {
+        return false;
+    }
     double t0 = 0, t1 = 0;
     a->GetDomain(t0, t1);
     b->Reparametrize(t0, t1);
     Kit_tab<double> forB, forA;
     if (!Kit_NurbsCurvesMissingKnots(*a, *b, forB, forA)) return false;
-    for (double t : forA) a->InsertKnot(t, 1);
-    for (double t : forB) b->InsertKnot(t, 1);
+    // One pass per curve: knot by knot, two curves of many knots would cost
+    // the product of their sizes.
+    const auto refine = [](Kit_NurbsCurve& curve, const Kit_tab<double>& values) {
+        const std::int64_t made = curve.GetNumPoints() + static_cast<std::int64_t>(values.size());
+        if (!Kit_NurbsCurve::MayMakePoints("knot refinement", made, curve.GetNumPoints())) {
+            return false;
+        }
+        const std::vector<double> inner(values.begin(), values.end());
+        if (curve.RefineKnots(inner) == kitNoError) return true;
+        for (double t : values) curve.InsertKnot(t, 1);
+        return true;
+    };
+    if (!refine(*a, forA) || !refine(*b, forB)) return false;
     return a->GetDegree() == b->GetDegree() && a->GetNumPoints() == b->GetNumPoints();
 }
 

@@ -155,7 +155,7 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
             Kit_Severity::Error, "V5 container", 0, -1,
             "not a readable V5 container: " + g5r_container_last_error());
         g5r_reader_free_paths();
-        return 1;
+        return kitCatiaV5_3dReadErrorFileInvalid;
     }
     g5r_doc_build_stream_sets(kind == kKindProduct ? 1 : 2);
     g5r_check_last_save_version();

@@ -160,6 +160,7 @@ void Cat5ComponentTreeImporter::SetSelectedParts(const std::vector<std::string>&
 
 void Cat5ComponentTreeImporter::OnBegin(const Kit_SmartPtr<Kit_Component>&)
 {
+    root_not_read.clear();
     parts_done = 0;
     part_levels.clear();
     next_part_level = cat5_Settings().first_part_level;
@@ -208,14 +209,17 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
         importer.Walk(root);
         part_tree = importer.tree;
     } else {
-        // Why the reader gave up comes first: the log's first problem is shown.
-        cat5_LogReaderReports();
-        // The status by its name where the kit has one.
-        std::string name = cat5_Text(Kit_ErrorStatusToString(status));
-        name = name.rfind("kit", 0) == 0 ? ": " + name : std::string();
-        cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d%s)",
-                      cat5_Text(component->GetName()).c_str(), static_cast<int>(status),
-                      name.c_str());
+        // Why the reader gave up comes first; its status only when it said
+        // nothing.
+        std::string reason = cat5_LogReaderReports(false);
+        if (reason.empty()) reason = Kit_ErrorStatusReason(status);
+        if (status == kitErrorFileNotExist) {
+            reason += ": " + cat5_Text(component->GetFullPathName());
+        }
+        cat5_NoteComponentNotRead(cat5_Text(component->GetName()), static_cast<int>(status),
+                                  reason);
+        // The document's own file, whichever component stands for it.
+        if (cat5_Text(component->GetFullPathName()) == root_path) root_not_read = reason;
     }
     // What the readers passed over in this part goes into its log.
     cat5_LogReaderReports();

@@ -91,6 +91,8 @@ public:
     std::string instance_name;
     // The tree handed to the CATIA tree page (and stored) by this walk.
     std::shared_ptr<CCat5ConsTree> stored_tree;
+    // Why the document's own file could not be read; empty when it was.
+    std::string root_not_read;
 };
 
 // "<file name> - [R<release>]", or the file name alone without a release.

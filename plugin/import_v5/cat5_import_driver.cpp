@@ -9,6 +9,7 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "platform/host/host_app.h"
@@ -66,11 +67,7 @@ int cat5_ResetImportState()
 {
     Cat5ImportState& state = cat5_import_state();
     state.callbacks = Cat5ImportCallbacks();
-    cat5_log_state().totals.Reset();
-    cat5_log_state().errors = 0;
-    cat5_log_state().warnings = 0;
-    cat5_log_state().first_problem.clear();
-    cat5_log_state().faces_not_imported = 0;
+    cat5_log_state().ForgetProblems();
     state.ask_degraded_once = true;
     state.progress = nullptr;
     driver_state().last_open_error.clear();
@@ -92,6 +89,17 @@ int cat5_CheckV5Release(const std::string& path, std::string* text, int* number)
     if (text != nullptr) *text = "R" + std::to_string(release);
     if (number != nullptr) *number = release;
     return release >= 7 && release <= 20 ? 2 : 1;
+}
+
+std::string cat5_WhyNoRelease(const std::string& path)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) return std::string();
+    // Opened aside: the directory current before is current again after.
+    g5r_DirectoryScope scope;
+    if (g5r_container_open(file.get(), g5r_kOpenFile) != 0) return g5r_container_last_error();
+    return "no release is written in it";
 }
 
 std::string cat5_FormatReleaseTitle(const std::string& path, int release)
@@ -150,7 +158,8 @@ int cat5_ImportDocument(const std::string& path, int)
     ApiOwner api_owner;
     api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
     if (api_owner.api == nullptr) {
-        driver_state().last_open_error = cat5_Text(Kit_ErrorStatusToString(status));
+        driver_state().last_open_error =
+            "the reader could not start: " + Kit_ErrorStatusReason(status);
         return -2;
     }
     mc_AxisClear();
@@ -172,18 +181,27 @@ int cat5_ImportDocument(const std::string& path, int)
     status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
     if (status != kitNoError || !document.document) {
         std::string& reason = driver_state().last_open_error;
-        reason = status == kitErrorNoReader ? std::string("no reader for this kind of file")
-                 : status == kitErrorNoFormat
-                     ? std::string("not a document the kit reads")
-                     : std::string(cat5_Text(Kit_ErrorStatusToString(status)));
         // What the reader found says more than its status.
         const auto& reports = kit_reading_diagnostics().Kept();
-        if (!reports.empty()) reason += ": " + reports.front().message;
+        reason = status == kitErrorNoReader   ? std::string("no reader for this kind of file")
+                 : status == kitErrorNoFormat ? std::string("not a document the kit reads")
+                 : !reports.empty()           ? reports.front().message
+                                              : Kit_ErrorStatusReason(status);
         cat5_LogReaderReports();
         document.document.Clear();
         return -1;
     }
-    cat5_LogReaderReports();
+    // What the open reported of a product is mostly about its linked
+    // documents, which say so again as components that are not read: those
+    // errors count once the walk shows they are not accounted for.
+    int open_errors = 0;
+    std::string first_open_error;
+    for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+        if (report.severity != Kit_Severity::Error) continue;
+        if (open_errors++ == 0) first_open_error = Kit_Diagnostics::Format(report);
+    }
+    first_open_error.erase(0, first_open_error.find(": ") + 2);
+    cat5_LogReaderReports(false);
     document.api = api_owner.api;
     Kit_ReadOptions::SetBuildDimensionPresentation(1);
 
@@ -215,12 +233,25 @@ int cat5_ImportDocument(const std::string& path, int)
     } else {
         cat5_ProgressStart(1);
     }
+    std::string root_not_read;
     {
         Cat5ComponentTreeImporter importer;
         if (selection) importer.SetSelectedParts(names);
         importer.Walk(document.document);
+        root_not_read = importer.root_not_read;
     }
     cat5_ProgressStop();
+    Cat5LogState& logs = cat5_log_state();
+    if (open_errors > 0 && !(stats.IsAssembly() && logs.components_not_read > 0)) {
+        logs.read_errors += open_errors;
+        logs.first_read_error = first_open_error;
+    }
+    // The product's own file could not be read: nothing of it came. (A part
+    // that does not read says so below, with the count of its problems.)
+    if (!root_not_read.empty() && stats.IsAssembly()) {
+        driver_state().last_open_error = root_not_read;
+        return -1;
+    }
     // A part whose geometry the reader could not take has not been imported:
     // the reader's reason goes to the caller, not an empty success.
     const Cat5ImportCounters& totals = cat5_log_state().totals;
@@ -228,7 +259,8 @@ int cat5_ImportDocument(const std::string& path, int)
     for (int category = 0; category < kCat5Categories; ++category) {
         imported += totals.GetImported(category);
     }
-    if (!stats.IsAssembly() && imported == 0 && cat5_log_state().errors > 0) {
+    if (!stats.IsAssembly() && imported == 0 &&
+        (cat5_log_state().errors > 0 || cat5_log_state().reader_reports > 0)) {
         driver_state().last_open_error = "no geometry came (" + cat5_ProblemsText() + ")";
         return -1;
     }

@@ -19,6 +19,10 @@ void cat5_SetProgressIntf(CProgressIntf* progress);
 // 2 for releases 7 to 20, 1 for any other release, 0 when the file's
 // release cannot be read (text empty).
 int cat5_CheckV5Release(const std::string& path, std::string* text, int* number);
+// Why a file whose release cannot be read is no V5 document the import
+// reads: what the container's reader finds wrong in it, or that it holds no
+// release; empty when the file cannot be opened.
+std::string cat5_WhyNoRelease(const std::string& path);
 std::string cat5_FormatReleaseTitle(const std::string& path, int release);
 // The parts to import: every distinct part name, then what the user keeps.
 // True when a selection was made; abort when the user cancelled.

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "kit/base/kit_status_names.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "platform/host/host_app.h"
 #include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/debug_mode.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_tools.h"
@@ -18,6 +20,20 @@ void Cat5LogState::reset()
 {
     if (error_log != nullptr) std::fclose(error_log);
     *this = Cat5LogState();
+}
+
+void Cat5LogState::ForgetProblems()
+{
+    totals.Reset();
+    errors = 0;
+    warnings = 0;
+    first_problem.clear();
+    faces_not_imported = 0;
+    components_not_read = 0;
+    first_component_not_read.clear();
+    read_errors = 0;
+    first_read_error.clear();
+    reader_reports = 0;
 }
 
 Cat5LogState& cat5_log_state()
@@ -139,26 +155,63 @@ void cat5_LogPrintf(const char* format, ...)
     WriteLine("", message);
 }
 
-void cat5_LogReaderReports()
+std::string cat5_LogReaderReports(bool count_read_errors)
 {
+    Cat5LogState& state = cat5_log_state();
     Kit_Diagnostics& reports = kit_reading_diagnostics();
+    std::string first_report;
     for (const Kit_Diagnostic& report : reports.Kept()) {
         // The line's own prefix says the severity.
         std::string text = Kit_Diagnostics::Format(report);
         text.erase(0, text.find(": ") + 2);
+        ++state.reader_reports;
+        if (first_report.empty()) first_report = text;
         if (report.severity == Kit_Severity::Error) {
             cat5_LogError("V5 reader - %s", text.c_str());
+            if (count_read_errors && state.read_errors++ == 0) state.first_read_error = text;
         } else {
             cat5_LogWarning("V5 reader - %s", text.c_str());
         }
     }
-    if (reports.Dropped() > 0)
+    if (reports.Dropped() > 0) {
+        state.reader_reports += static_cast<int>(reports.Dropped());
         cat5_LogWarning("V5 reader - %zu more reports not kept", reports.Dropped());
+    }
     if (reports.FacesLeftOut() > 0) {
-        cat5_log_state().faces_not_imported += reports.FacesLeftOut();
+        state.faces_not_imported += reports.FacesLeftOut();
         cat5_LogWarning("V5 reader - %d faces left out of their bodies", reports.FacesLeftOut());
     }
     reports.Clear();
+    return first_report;
+}
+
+void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason)
+{
+    Cat5LogState& state = cat5_log_state();
+    // The status by its name where the kit has one, for whoever reads the log.
+    std::string code = cat5_Text(Kit_ErrorStatusToString(status));
+    code = code.rfind("kit", 0) == 0 ? ": " + code : std::string();
+    cat5_LogError("cat5_ImportComponent - component %s could not be read (status %d%s): %s",
+                  name.c_str(), status, code.c_str(), reason.c_str());
+    if (state.components_not_read++ == 0) {
+        state.first_component_not_read = name + " (" + reason + ")";
+    }
+}
+
+std::string cat5_ShortfallText()
+{
+    const Cat5LogState& state = cat5_log_state();
+    std::string text;
+    const auto add = [&text](int n, const char* one, const char* many, const std::string& first) {
+        if (n <= 0) return;
+        if (!text.empty()) text += "; ";
+        text += std::to_string(n) + " " + (n == 1 ? one : many) +
+                (n == 1 ? ": " : ", the first: ") + first;
+    };
+    add(state.components_not_read, "component not read", "components not read",
+        state.first_component_not_read);
+    add(state.read_errors, "read error", "read errors", state.first_read_error);
+    return text;
 }
 
 std::string cat5_ProblemsText()
@@ -205,8 +258,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     std::fprintf(f, "Zendrix version: %s\n", GetVersionString().c_str());
     std::fprintf(f, "File Name: %s\n", FileStem(path).c_str());
     std::fprintf(f, "File Path: %s\n", path.c_str());
-    std::fprintf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(),
-                 DocumentType(path).c_str());
+    std::fprintf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(), DocumentType(path).c_str());
     std::fprintf(f, "File Units: millimeters\n");
     std::fprintf(f, "Rivuduzod Units: %s\n", IsMetric() ? "millimeters" : "inches");
     if (!IsMetric() && std::abs(cat5_import_state().unit_scale - 1.0) < 0.00001) {

@@ -25,8 +25,19 @@ struct Cat5LogState {
     // Faces of the import's documents that did not arrive as host surfaces:
     // left out by the reader, or failed to translate or to trim.
     int faces_not_imported = 0;
+    // What of the documents could not be read: the components the reader
+    // gave up on and the errors the readers reported, with the first reason
+    // of each. An import with any of them did not arrive whole.
+    int components_not_read = 0;
+    std::string first_component_not_read;
+    int read_errors = 0;
+    std::string first_read_error;
+    // Reports of the readers (errors and warnings) in the whole import.
+    int reader_reports = 0;
 
     void reset();
+    // Forgets the problems counted for the last import (the log stays open).
+    void ForgetProblems();
 };
 
 Cat5LogState& cat5_log_state();
@@ -39,9 +50,18 @@ int cat5_LogErrorf(const char* format, ...) __attribute__((format(printf, 1, 2))
 void cat5_LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void cat5_LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // What the kit's readers reported (and passed over) as lines of the log,
-// the faces they left out added to faces_not_imported; the reports are
-// emptied.
-void cat5_LogReaderReports();
+// the faces they left out added to faces_not_imported, and the errors among
+// them counted as read errors unless a component's failure accounts for
+// them; the reports are emptied. The first report's text (the earliest
+// cause), empty when there was none.
+std::string cat5_LogReaderReports(bool count_read_errors = true);
+// A component the reader could not read, with its status and the reason:
+// logged and counted as not read.
+void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason);
+// What did not come of the import so far: "1 component not read: <name>
+// (<reason>)", "<n> read errors, the first: <report>", joined by "; ";
+// empty when the documents were read whole.
+std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the
 // import so far, empty when there are none.
 std::string cat5_ProblemsText();

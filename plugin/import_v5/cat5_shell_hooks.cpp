@@ -68,11 +68,13 @@ const bool kRegistered = [] {
     hooks.copy_log = cat5_CopyLog;
     hooks.delete_temp_logs = cat5_DeleteTempLogs;
     hooks.check_release = cat5_CheckV5Release;
+    hooks.why_no_release = cat5_WhyNoRelease;
     hooks.last_error = [] {
         return hook_state().failure.empty() ? cat5_LastOpenError() : hook_state().failure;
     };
     hooks.problems = cat5_ProblemsText;
     hooks.faces_not_imported = [] { return cat5_log_state().faces_not_imported; };
+    hooks.shortfall = cat5_ShortfallText;
     RegisterV5ImportHooks(hooks);
     return true;
 }();

@@ -16,12 +16,17 @@ struct V5ImportHooks {
     std::function<int(const std::string& target, bool append)> copy_log;
     std::function<int()> delete_temp_logs;
     std::function<int(const std::string& path, std::string* text, int* number)> check_release;
+    // Why a file whose release could not be read is not a readable document.
+    std::function<std::string(const std::string& path)> why_no_release;
     std::function<std::string()> last_error;
     // What an import that went through logged as errors and warnings, for
     // the caller's summary; empty when nothing.
     std::function<std::string()> problems;
     // Faces of the document that did not arrive as host surfaces.
     std::function<int()> faces_not_imported;
+    // What of the document could not be read, for an import that went
+    // through; empty when it arrived whole.
+    std::function<std::string()> shortfall;
 };
 
 V5ImportHooks& v5_import_hooks();

@@ -207,6 +207,7 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
         read_driver_state().reason = hooks.problems ? hooks.problems() : std::string();
         read_driver_state().faces_not_imported =
             hooks.faces_not_imported ? hooks.faces_not_imported() : 0;
+        read_driver_state().shortfall = hooks.shortfall ? hooks.shortfall() : std::string();
     } else {
         read_driver_state().result = result;
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
@@ -312,8 +313,12 @@ void cat_OpenAndRead(const char* given, bool merge)
             std::FILE* file = std::fopen(path.c_str(), "rb");
             const int error = errno;
             if (file != nullptr) std::fclose(file);
+            // What the reader finds wrong in it, where it says.
+            const std::string why = file != nullptr && hooks.why_no_release
+                                        ? hooks.why_no_release(path)
+                                        : std::string();
             Refuse(file != nullptr
-                       ? std::string("not a readable CATIA V5 document")
+                       ? "not a readable CATIA V5 document" + (why.empty() ? "" : ": " + why)
                        : "the file cannot be opened: " + std::string(std::strerror(error)));
         }
         return;
@@ -364,5 +369,13 @@ int cat_GetLastReadResult(char* why, int size)
 }
 
 int cat_GetLastReadFacesNotImported() { return read_driver_state().faces_not_imported; }
+
+int cat_GetLastReadShortfall(char* what, int size)
+{
+    const std::string& shortfall = read_driver_state().shortfall;
+    if (what != nullptr && size > 0)
+        std::snprintf(what, static_cast<std::size_t>(size), "%s", shortfall.c_str());
+    return shortfall.empty() ? 0 : 1;
+}
 
 }  // extern "C"

@@ -16,6 +16,9 @@ struct ReadDriverState {
     std::string reason;
     // Faces of an imported document that did not arrive (see the log).
     int faces_not_imported = 0;
+    // What of an imported document could not be read; empty when it came
+    // whole.
+    std::string shortfall;
 
     void reset() { *this = ReadDriverState(); }
 };
@@ -42,4 +45,7 @@ bool cat_DoImport(const char* path, int merge);
 int cat_GetLastReadResult(char* why, int size);
 // The faces of the last imported document that did not arrive as surfaces.
 int cat_GetLastReadFacesNotImported();
+// What of the last imported document could not be read, copied into what
+// (cut to size); 1 when something did not come, 0 when it came whole.
+int cat_GetLastReadShortfall(char* what, int size);
 }

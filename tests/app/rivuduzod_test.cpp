@@ -259,7 +259,9 @@ TEST_F(Rivuduzod, ImportPrintsOneLinePerFileAndFailsWhenOneIsNotImported)
     const fs::path doc = DataHome() / "out.rvd";
     const Outcome run = Start({"import", text.string(), other.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, text.string() + ": not imported: not a readable CATIA V5 document\n" +
+    EXPECT_EQ(run.out, text.string() +
+                           ": not imported: not a readable CATIA V5 document: not a V5 "
+                           "container: no \"V5_CFV\" in the header\n" +
                            other.string() +
                            ": not imported: not a CATIA V4 file, or CATIA V4 support is not "
                            "installed\n");
@@ -590,7 +592,8 @@ TEST_F(Rivuduzod, TessellationsAreProbedAndTessellatedDocumentsImportAsMeshes)
 }
 
 // A part whose tessellation does not read comes in, and its line says what
-// the log holds.
+// did not come and what the log holds; the import fails, as the file did
+// not arrive whole.
 TEST_F(Rivuduzod, ImportLineSaysWhatTheLogHolds)
 {
     rivu_test::V5PartSpec cube = rivu_test::CubePart();
@@ -598,14 +601,21 @@ TEST_F(Rivuduzod, ImportLineSaysWhatTheLogHolds)
     const fs::path part = DataHome() / "Damaged.CATPart";
     const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(cube);
     WriteFile(part, std::string(bytes.begin(), bytes.end()));
-    const Outcome run = Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
-    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path doc = DataHome() / "d.rvd";
+    const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find(part.string() + ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 "
-                                           "solids, 0 meshes, 0 notes (1 error in the log, the "
-                                           "first: V5 reader - CGR container at 0x0: the part's "
-                                           "tessellation does not read"),
+                                           "solids, 0 meshes, 0 notes; 1 read error: CGR "
+                                           "container at 0x0: the part's tessellation does not "
+                                           "read"),
               std::string::npos)
         << run.out;
+    EXPECT_NE(run.out.find(" (1 error in the log, the first: V5 reader - CGR container at 0x0: "
+                           "the part's tessellation does not read"),
+              std::string::npos)
+        << run.out;
+    // What came is kept.
+    EXPECT_TRUE(fs::exists(doc));
 }
 
 // A part that came in without some of its faces says how many on its line,

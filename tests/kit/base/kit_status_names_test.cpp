@@ -91,4 +91,19 @@ TEST(KitStatusNamesTest, CodesWithoutANameGetTheGenericText)
     }
 }
 
+// A reason says what happened in words; no reason is a status name.
+TEST(KitStatusNamesTest, ReasonsAreWordsNeverNames)
+{
+    EXPECT_EQ(Kit_ErrorStatusReason(1), "cancelled");
+    EXPECT_EQ(Kit_ErrorStatusReason(-28), "the file is not there");
+    EXPECT_EQ(Kit_ErrorStatusReason(2001), "its container does not read: the file is damaged");
+    EXPECT_EQ(Kit_ErrorStatusReason(-30), "the reader stopped with status -30");
+    for (int code : {1, -1, -2, -5, -22, -27, -28, -34, -1000, -1003, 2000, 2001, 2003, 2005, 2006,
+                     7, -1008}) {
+        const std::string reason = Kit_ErrorStatusReason(code);
+        EXPECT_FALSE(reason.empty()) << code;
+        EXPECT_EQ(reason.find("kit"), std::string::npos) << code << ": " << reason;
+    }
+}
+
 }  // namespace

@@ -75,6 +75,62 @@ TEST(NurbsCurveKnots, InsertKnotSnapsAndRefuses)
     }
 }
 
+// Refining with many values at once gives what inserting them one by one
+// gives, for plain and rational curves, at new and at existing knots.
+TEST(NurbsCurveKnots, RefineKnotsMatchesInsertingOneByOne)
+{
+    struct Case {
+        const char* name;
+        Kit_SmartPtr<Kit_NurbsCurve> curve;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"cubic, new knots", curve_test::Cubic(), {0.25, 0.5, 0.5, 1.5, 2.75}},
+        {"cubic, at its knots", curve_test::Cubic(), {1, 1, 2}},
+        {"cubic, one value", curve_test::Cubic(), {2.5}},
+        {"quarter circle", curve_test::QuarterCircle(), {0.1, 0.3, 0.3, 0.7, 0.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto one_by_one = Kit_NurbsCurve::createCopy(*c.curve);
+        for (double t : c.values) ASSERT_EQ(one_by_one->InsertKnot(t, 1), kitNoError) << t;
+        auto refined = Kit_NurbsCurve::createCopy(*c.curve);
+        ASSERT_EQ(refined->RefineKnots(c.values), kitNoError);
+        EXPECT_EQ(Knots(*refined), Knots(*one_by_one));
+        EXPECT_EQ(Multiplicities(*refined), Multiplicities(*one_by_one));
+        ASSERT_EQ(refined->GetNumPoints(), one_by_one->GetNumPoints());
+        for (int i = 0; i < refined->GetNumPoints(); ++i) {
+            EXPECT_TRUE(
+                Near(refined->GetControlPoints()[i], one_by_one->GetControlPoints()[i], 1e-10))
+                << i;
+            EXPECT_NEAR(refined->GetWeight(i), one_by_one->GetWeight(i), 1e-12) << i;
+        }
+        double t0 = 0, t1 = 0;
+        c.curve->GetDomain(t0, t1);
+        ExpectSameShape(*c.curve, *refined, t0, t1);
+    }
+}
+
+TEST(NurbsCurveKnots, RefineKnotsRefusalsLeaveTheCurve)
+{
+    const std::vector<double> refused[] = {
+        {2.5, 0.5},  // out of order
+        {0.0},       // the first knot
+        {3.5},       // beyond the last
+        {1, 1, 1},   // knot 1 would pass the degree
+        {0.5, NAN},  // not a number
+    };
+    for (const auto& values : refused) {
+        auto curve = curve_test::Cubic();
+        const std::vector<double> before = Knots(*curve);
+        EXPECT_EQ(curve->RefineKnots(values), kitErrorCannotCompute);
+        EXPECT_EQ(Knots(*curve), before);
+        EXPECT_EQ(curve->GetNumPoints(), 6);
+    }
+    auto curve = curve_test::Cubic();
+    EXPECT_EQ(curve->RefineKnots({}), kitNoError);
+}
+
 TEST(NurbsCurveKnots, RestrictCubicExample)
 {
     auto original = curve_test::Cubic();

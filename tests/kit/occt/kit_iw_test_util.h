@@ -53,24 +53,4 @@ protected:
     void TearDown() override { kit_iw_state().reset(); }
 };
 
-// What the bridge reports while it lives; the sink installed before comes
-// back after.
-class FailureReports {
-public:
-    FailureReports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
-    ~FailureReports() { kit_set_failure_sink(previous_); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Keep(std::string_view source, std::string message)
-    {
-        Lines().push_back(std::string(source) + ": " + message);
-    }
-    Kit_FailureSink previous_;
-};
-
 }  // namespace iw_test

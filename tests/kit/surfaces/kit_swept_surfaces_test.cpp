@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
@@ -54,6 +56,77 @@ TEST(LinearExtrusion, TrimmedConversionIsExact)
     EXPECT_EQ(box[3], 20.0);
     s->EvaluatePoint(0, 2, p);
     EXPECT_TRUE(Near(p, Kit_pnt(1, 0, 2), 1e-14));
+}
+
+// A zig-zag of degree 1 over [0, 1] with its corners at the given steps.
+Kit_SmartPtr<Kit_Curve> ZigZag(int corners, double shift)
+{
+    Kit_tab<Kit_pnt> points;
+    for (int i = 0; i <= corners; ++i) {
+        points.push_back(Kit_pnt(i, (i + shift) - 2 * std::floor((i + shift) / 2), 0));
+    }
+    Kit_tab<double> knots;
+    Kit_tab<std::uint8_t> multiplicities;
+    for (int i = 0; i <= corners; ++i) {
+        // The inner knots of the second curve fall between the first one's.
+        const double inner = (i + (i == 0 || i == corners ? 0 : shift)) / corners;
+        knots.push_back(inner);
+        multiplicities.push_back(i == 0 || i == corners ? 2 : 1);
+    }
+    return Kit_NurbsCurve::create(1, knots, multiplicities, points, Kit_tab<double>());
+}
+
+// Two curves of many knots each, none shared: one basis for both is made in
+// one pass, every knot of each curve in the other, and the shape is kept.
+TEST(RuledSurface, CurvesOfManyKnotsConvertInOnePass)
+{
+    const int corners = 5000;
+    Kit_SmartPtr<Kit_Curve> first = ZigZag(corners, 0.0), second = ZigZag(corners, 0.5);
+    ASSERT_TRUE(first && second);
+    auto s = Kit_RuledSurface::Create(first, second);
+    const double trim[4] = {0, 1, 0, 1};
+    s->SetTrimUVBox(trim);
+    auto nurbs = s->ToNurbs(nullptr);
+    ASSERT_TRUE(nurbs);
+    EXPECT_EQ(nurbs->GetNumUPoints(), 2 * corners);
+    for (double u : {0.0, 0.123456, 0.5, 0.987654, 1.0}) {
+        for (double v : {0.0, 0.5, 1.0}) {
+            Kit_pnt exact, converted;
+            ASSERT_EQ(s->EvaluatePoint(u, v, exact), kitNoError);
+            ASSERT_EQ(nurbs->EvaluatePoint(u, v, converted), kitNoError);
+            EXPECT_TRUE(Near(exact, converted, 1e-9)) << u << ", " << v;
+        }
+    }
+}
+
+// A degree-1 curve of many spans ruled to a curve of high degree: raising
+// the first to the second's degree would make millions of points. The
+// conversion is refused and says why; the surface is left as it was.
+TEST(RuledSurface, AConversionThatWouldExplodeIsRefusedAndReported)
+{
+    const int corners = 50000;
+    Kit_SmartPtr<Kit_Curve> polyline = ZigZag(corners, 0.0);
+    Kit_tab<double> knots;
+    Kit_tab<std::uint8_t> multiplicities;
+    knots.push_back(0);
+    knots.push_back(1);
+    multiplicities.push_back(26);
+    multiplicities.push_back(26);
+    Kit_tab<Kit_pnt> points;
+    for (int i = 0; i < 26; ++i) points.push_back(Kit_pnt(i, 5, 0));
+    Kit_SmartPtr<Kit_Curve> smooth(
+        Kit_NurbsCurve::create(25, knots, multiplicities, points, Kit_tab<double>()));
+    ASSERT_TRUE(polyline && smooth);
+    auto s = Kit_RuledSurface::Create(polyline, smooth);
+    const double trim[4] = {0, 1, 0, 1};
+    s->SetTrimUVBox(trim);
+    FailureReports refusals;
+    EXPECT_FALSE(s->ToNurbs(nullptr));
+    ASSERT_EQ(FailureReports::Lines().size(), 1u);
+    EXPECT_EQ(FailureReports::Lines()[0],
+              "conversion: degree raise of a curve of 50001 control points refused: it would "
+              "make 1250001, more than the 1048576 allowed");
+    EXPECT_EQ(Kit_NurbsCurve::CheckedCast(polyline.get())->GetDegree(), 1);
 }
 
 TEST(RuledSurface, ConversionKeepsTheSurfaceCurves)

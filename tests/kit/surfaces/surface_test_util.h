@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_stream.h"
 #include "kit/curves/kit_line.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
@@ -222,5 +225,25 @@ inline std::vector<NamedSurface> AllSurfaces()
                                            Kit_SmartPtr<Kit_Curve>(curve_test::Cubic()))},
     };
 }
+
+// What the kit's layers report (kit_report_failure) while it lives; the
+// sink installed before comes back after.
+class FailureReports {
+public:
+    FailureReports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
+    ~FailureReports() { kit_set_failure_sink(previous_); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    static void Keep(std::string_view source, std::string message)
+    {
+        Lines().push_back(std::string(source) + ": " + message);
+    }
+    Kit_FailureSink previous_;
+};
 
 }  // namespace surface_test

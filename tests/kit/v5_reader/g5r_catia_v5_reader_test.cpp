@@ -291,8 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, V5ReaderFailureTest,
                                          true, kitErrorVersionNotSupported},
                              // A V5 header and nothing behind it: the document keeps its root, the
                              // component cannot be converted.
+                             // A damaged container, not a cancel.
                              FailureCase{"Truncated", "a.CATPart", true, true,
-                                         static_cast<Kit_ErrorStatus>(1), true,
+                                         kitCatiaV5_3dReadErrorFileInvalid, true,
                                          static_cast<Kit_ErrorStatus>(2001)}),
                          [](const ::testing::TestParamInfo<FailureCase>& param) {
                              return std::string(param.param.name);

@@ -153,7 +153,8 @@ TEST_F(ImportReports, AKernelRefusalReachesTheLogAndTheLine)
         folder.Write("kernel.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
     ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
     RemoveFakeV5Reader();
-    ASSERT_EQ(read_driver_state().result, 1) << read_driver_state().reason;
+    // Nothing of the part came: it is not imported, with the refusal as why.
+    ASSERT_EQ(read_driver_state().result, -1) << read_driver_state().reason;
     EXPECT_TRUE(HostEntities(ENT_SURFACE).empty());
     const char* refusal =
         "kernel at 0x0: B-spline curve of degree 26 with 27 poles not handed to the kernel: "
@@ -164,3 +165,86 @@ TEST_F(ImportReports, AKernelRefusalReachesTheLogAndTheLine)
 }
 
 }  // namespace
+
+namespace {
+
+// The container's table of contents starts where its header says.
+std::size_t TableOfContents(const std::vector<std::uint8_t>& bytes)
+{
+    return static_cast<std::size_t>(bytes[8]) << 24 | bytes[9] << 16 | bytes[10] << 8 | bytes[11];
+}
+
+}  // namespace
+
+// A damaged document says what of it could not be read: a document that
+// does not read is not imported with the reader's cause (never a status
+// name); a product one of whose parts does not read comes without it and
+// says which, and why.
+TEST_F(ImportReports, ADamagedPartOrProductSaysWhatCouldNotBeRead)
+{
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    const std::size_t toc = TableOfContents(cube);
+    std::vector<std::uint8_t> cut(cube.begin(), cube.begin() + static_cast<long>(cube.size() / 2));
+    std::vector<std::uint8_t> overwritten = cube;
+    for (std::size_t at = toc; at < overwritten.size(); ++at) overwritten[at] = 0xA5;
+    // The CGM stream's records zeroed from the second on.
+    rivu_test::V5PartSpec zeroed_spec = rivu_test::CubePart();
+    rivu_test::CgmStreamWriter writer(rivu_test::CgmLayout::R6, "  V5R19-JMA:112007");
+    for (const CgmRecord& record : zeroed_spec.objects) writer.Add(record);
+    zeroed_spec.cgm = writer.Build();
+    std::fill(zeroed_spec.cgm.begin() + static_cast<long>(writer.RecordStarts()[1]),
+              zeroed_spec.cgm.end(), 0);
+    const std::vector<std::uint8_t> product =
+        rivu_test::WriteV5Product({"half.CATPart"}, {{0, "Half.1"}});
+    std::vector<std::uint8_t> product_overwritten = product;
+    for (std::size_t at = TableOfContents(product); at < product.size(); ++at) {
+        product_overwritten[at] = 0xA5;
+    }
+    folder.Write("half.CATPart", cut);
+    folder.Write("toc.CATPart", overwritten);
+    folder.Write("zeroed.CATPart", rivu_test::WriteV5Part(zeroed_spec));
+    folder.Write("halfpart.CATProduct", product);
+    folder.Write("toc.CATProduct", product_overwritten);
+    struct Case {
+        const char* name;
+        const char* file;
+        int result;
+        const char* reason;     // in the driver's reason when not imported
+        const char* shortfall;  // what did not come when imported
+    };
+    const Case cases[] = {
+        {"a part cut in half", "half.CATPart", -1, "V5 container: table of contents segment at 0x",
+         ""},
+        {"a part whose table of contents is overwritten", "toc.CATPart", -1, "V5 container: ", ""},
+        {"a part whose geometry stream is zeroed", "zeroed.CATPart", -1, "CGM stream at 0x0: ", ""},
+        {"a product whose part is cut in half", "halfpart.CATProduct", 1, "",
+         "1 component not read: half (V5 container at 0x0: the document does not convert: "
+         "V5 container: table of contents segment at 0x"},
+        {"a product whose table of contents is overwritten", "toc.CATProduct", -1,
+         "V5 container: ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbinit();
+        const std::string path = folder.Path() + "/" + c.file;
+        ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
+        const ReadDriverState& state = read_driver_state();
+        EXPECT_EQ(state.result, c.result) << state.reason;
+        if (c.result != 1) {
+            EXPECT_NE(state.reason.find(c.reason), std::string::npos) << state.reason;
+            EXPECT_EQ(state.reason.find("kitError"), std::string::npos) << state.reason;
+            continue;
+        }
+        EXPECT_NE(state.shortfall.find(c.shortfall), std::string::npos) << state.shortfall;
+        char what[512] = {};
+        EXPECT_EQ(cat_GetLastReadShortfall(what, sizeof what), 1);
+        EXPECT_EQ(std::string(what), state.shortfall);
+    }
+    // A whole part reads whole.
+    dbinit();
+    const std::string whole = folder.Write("whole.CATPart", cube);
+    ASSERT_TRUE(cat_DoImport(whole.c_str(), 0));
+    EXPECT_EQ(read_driver_state().result, 1);
+    EXPECT_EQ(read_driver_state().shortfall, "");
+    EXPECT_EQ(cat_GetLastReadShortfall(nullptr, 0), 0);
+}

@@ -386,7 +386,7 @@ TEST_F(MeshDocumentImport, ADocumentOfAReleaseNotReadIsRefusedWithItsReason)
 {
     rivu_test::CgrTestScene scene = TwoBoxes();
     EXPECT_EQ(Import("old.cgr", rivu_test::WriteRawCgrFile(scene, 905)), -1);
-    EXPECT_EQ(cat5_LastOpenError(), "kitErrorVersionNotSupported: CGR release 9 is not read");
+    EXPECT_EQ(cat5_LastOpenError(), "CGR release 9 is not read");
 }
 
 }  // namespace

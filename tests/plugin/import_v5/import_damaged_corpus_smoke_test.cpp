@@ -1,0 +1,216 @@
+// Damaged copies of every real part and product (skipped without the
+// corpus): cut short, bytes flipped, a block of the largest stream zeroed,
+// the table of contents overwritten. Each copy is imported through the read
+// driver as the host program does it. A copy either comes whole, or comes
+// in part and says what did not, or is refused with a reason; a success
+// whose log says a component could not be read is a fault, as is a reason
+// that is only a status name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_container_layout.h"
+#include "platform/host/host_db.h"
+#include "plugin/shell/plugin_startup.h"
+#include "plugin/shell/read_drivers.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int32_t kSpecContainerType = 5;
+
+Bytes ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t BigEndian32(const Bytes& bytes, std::size_t at)
+{
+    if (at + 4 > bytes.size()) return 0;
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+           bytes[at + 3];
+}
+
+// Where a stream starts in the file: its first extent, or none (0).
+struct StreamPlace {
+    std::uint32_t largest = 0;  // first byte of the largest stream
+    std::uint32_t largest_length = 0;
+    std::uint32_t spec = 0;  // first byte of the spec container
+};
+
+StreamPlace FindStreams(const Bytes& bytes)
+{
+    StreamPlace place;
+    if (g5r_container_open_memory(bytes, g5r_kOpenFile) != 0) return place;
+    const g5r_Container* directory = g5r_container_get_current();
+    for (int i = 0; directory != nullptr && i < directory->Count(); ++i) {
+        const g5r_ContainerStream* stream = directory->At(i);
+        if (stream == nullptr || stream->node || stream->extents.empty()) continue;
+        const g5r_StreamExtent& first = stream->extents.front();
+        if (first.length > place.largest_length) {
+            place.largest = first.offset;
+            place.largest_length = first.length;
+        }
+        if (stream->streamType == kSpecContainerType && place.spec == 0) place.spec = first.offset;
+    }
+    g5r_container_free_all();
+    return place;
+}
+
+struct DamagedCopy {
+    std::string kind;
+    Bytes bytes;
+};
+
+// A few copies of each file, from fixed seeds, so that a run is repeatable.
+std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
+{
+    std::vector<DamagedCopy> copies;
+    for (int percent : {10, 50, 90}) {
+        copies.push_back({"cut at " + std::to_string(percent) + " %",
+                          Bytes(whole.begin(), whole.begin() + whole.size() * percent / 100)});
+    }
+    {
+        // One seed a file, the files taking turns, keeps the run short.
+        const unsigned seed = 1 + index % 2;
+        std::mt19937 random(seed * 1000 + static_cast<unsigned>(index));
+        Bytes flipped = whole;
+        for (int i = 0; i < 8; ++i) {
+            flipped[random() % flipped.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        }
+        copies.push_back({"8 bits flipped, seed " + std::to_string(seed), flipped});
+    }
+    const StreamPlace place = FindStreams(whole);
+    if (place.largest_length > 0) {
+        Bytes zeroed = whole;
+        const std::size_t from = place.largest + place.largest_length / 4;
+        const std::size_t to = std::min(zeroed.size(), from + 1024);
+        if (from < to) std::fill(zeroed.begin() + from, zeroed.begin() + to, 0);
+        copies.push_back({"1 KB of the largest stream zeroed", zeroed});
+    }
+    if (place.spec > 0 && place.spec + 4 < whole.size()) {
+        Bytes flipped = whole;
+        flipped[place.spec + 4] ^= 0xFF;
+        copies.push_back({"spec container byte 4 flipped", flipped});
+    }
+    const std::uint32_t toc = BigEndian32(whole, g5r_layout::kTocPositionOffset);
+    const std::uint32_t length = BigEndian32(whole, g5r_layout::kTocLengthOffset);
+    if (toc < whole.size()) {
+        Bytes overwritten = whole;
+        std::mt19937 random(static_cast<unsigned>(index));
+        const std::size_t end =
+            std::min<std::size_t>(overwritten.size(), toc + std::size_t{length});
+        for (std::size_t at = toc; at < end; ++at) {
+            overwritten[at] = static_cast<std::uint8_t>(random());
+        }
+        copies.push_back({"table of contents overwritten", overwritten});
+    }
+    return copies;
+}
+
+class ImportDamagedCorpus : public ImportTest {
+protected:
+    void TearDown() override
+    {
+        read_driver_state().reset();
+        ImportTest::TearDown();
+    }
+
+    struct Outcome {
+        int result = 0;
+        std::string reason;
+        std::string shortfall;
+        std::string log;
+        double seconds = 0;
+    };
+
+    Outcome Import(const fs::path& path)
+    {
+        dbinit();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(cat_DoImport(path.c_str(), 0));
+        Outcome outcome;
+        outcome.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        outcome.result = read_driver_state().result;
+        outcome.reason = read_driver_state().reason;
+        outcome.shortfall = read_driver_state().shortfall;
+        outcome.log = ReadFile(UserLogPath());
+        return outcome;
+    }
+};
+
+TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
+{
+    const fs::path directory = rivu_test::CorpusDirectory();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    // Each import's log replaces the last one.
+    GetMainSettings()->append_new_log = 0;
+    const std::regex status_name("(^|: )kit[A-Z][A-Za-z0-9_]*$");
+    int whole = 0, partial = 0, refused = 0;
+    double slowest = 0;
+    std::string slowest_copy;
+    const auto files = rivu_test::CorpusFiles(directory, {".catpart", ".catproduct"});
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const fs::path& file = files[index];
+        const Outcome undamaged = Import(file);
+        // The copy sits among the file's neighbours, which a product links.
+        const fs::path home = folder.path() / "damaged" / std::to_string(index);
+        fs::create_directories(home);
+        for (const auto& neighbour : fs::directory_iterator(file.parent_path())) {
+            if (neighbour.path().filename() != file.filename()) {
+                fs::create_symlink(neighbour.path(), home / neighbour.path().filename());
+            }
+        }
+        const fs::path copy_path = home / file.filename();
+        for (const DamagedCopy& copy : DamagedCopies(ReadBytes(file), index)) {
+            SCOPED_TRACE(file.string() + ", " + copy.kind);
+            std::ofstream(copy_path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(copy.bytes.data()),
+                       static_cast<std::streamsize>(copy.bytes.size()));
+            const Outcome outcome = Import(copy_path);
+            const double ratio = outcome.seconds / std::max(undamaged.seconds, 0.01);
+            if (ratio > 5) {
+                std::printf("slow: %s, %s: %.2f s, %.1f times its undamaged import\n",
+                            file.string().c_str(), copy.kind.c_str(), outcome.seconds, ratio);
+            }
+            if (ratio > slowest) {
+                slowest = ratio;
+                slowest_copy = file.filename().string() + ", " + copy.kind;
+            }
+            if (outcome.result != 1) {
+                ++refused;
+                EXPECT_FALSE(outcome.reason.empty());
+                EXPECT_FALSE(std::regex_search(outcome.reason, status_name)) << outcome.reason;
+            } else if (!outcome.shortfall.empty()) {
+                ++partial;
+            } else {
+                ++whole;
+                EXPECT_EQ(outcome.log.find("could not be read"), std::string::npos) << outcome.log;
+            }
+        }
+        fs::remove(copy_path);
+    }
+    std::printf(
+        "damaged corpus: %zu files, %d copies imported whole, %d partial and said, %d refused "
+        "with a reason; slowest %.1f times its undamaged import (%s)\n",
+        files.size(), whole, partial, refused, slowest, slowest_copy.c_str());
+}
+
+}  // namespace
