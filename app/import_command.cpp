@@ -91,8 +91,11 @@ int RunImportCommand(int argc, char** argv)
                         "import takes\n",
                         file.c_str());
                 } else if (made.total == 0) {
+                    // Nothing came and the readers said why: the document
+                    // held something, so the import failed.
                     std::printf("%s: nothing imported%s%s\n", file.c_str(), faces.c_str(),
                                 problems.c_str());
+                    result.exit_code = kExitFailed;
                 } else {
                     std::printf("%s: %d entities: %s%s%s\n", file.c_str(), made.total,
                                 KindsText(made).c_str(), faces.c_str(), problems.c_str());

@@ -658,6 +658,20 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         << log.out;
 }
 
+// A real product none of whose linked parts is beside it (skipped without
+// the corpus): it brings nothing, its line says why, and the import fails.
+TEST_F(Rivuduzod, ProductWithEveryLinkMissingFails)
+{
+    const fs::path product = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
+                             "Guillaume-Brault__P-dale" / "pot__Potentiometre10K_2.catproduct";
+    if (!fs::exists(product)) GTEST_SKIP() << "no corpus product at " << product;
+    const Outcome run =
+        Start({"import", product.string(), "--doc", (DataHome() / "d.rvd").string()});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(": nothing imported ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("linked document not found: "), std::string::npos) << run.out;
+}
+
 // A file that is not there is not taken for a damaged document: its line
 // says it cannot be opened, and why.
 TEST_F(Rivuduzod, ImportLineSaysAFileCannotBeOpened)
