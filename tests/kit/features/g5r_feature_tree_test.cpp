@@ -479,6 +479,24 @@ TEST_P(UnwrittenResultLinksTest, AreTheBodysNextSolidAndTheMatchingFeature)
 
 INSTANTIATE_TEST_SUITE_P(SolidOwner, UnwrittenResultLinksTest, ::testing::Bool());
 
+// A solid closed from a surface of its own body takes the surface in: only
+// the solid is shown.
+TEST_F(FeatureTreeTest, CloseSurfaceTakesInTheSurfaceItCloses)
+{
+    g5r_SpecObject& join = store.Add("CATHybridShape.feat", 66);
+    SetName(join, "GSMAssemble", 1);
+    join.geometryId = 21;
+    g5r_SpecObject& close = store.Add("PartDesign.feat", 57);
+    SetName(close, "CloseSurface", 1);
+    close.geometryId = 22;
+    AddAttribute(close, "CloseElement", SpecLink(join));
+    Children(*body, {&join, &close});
+    Build();
+    Visibility();
+    EXPECT_EQ(NodeOf(&close).relatedFeature, join.objectId);
+    EXPECT_EQ(NodeOf(&join).visibilityClass, 2);
+}
+
 }  // namespace
 
 namespace {
