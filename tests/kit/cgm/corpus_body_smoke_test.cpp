@@ -39,8 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using rivu_test::CorpusDirectory;
-
 struct ReleaseCounts {
     int parts = 0;
     int partsDecoded = 0;  // every body of every readable stream converted
@@ -184,9 +182,11 @@ void ListCoedge(const std::string& file, const Kit_SmartPtr<Kit_Coedge>& coedge)
                 face ? KeyOf(*face) : -1, edge ? KeyOf(*edge) : -1);
 }
 
-TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
+class CgmBodyCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
 {
-    const fs::path directory = CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, ReleaseCounts> byRelease;
     const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
@@ -325,5 +325,9 @@ TEST(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
         EXPECT_LE(c.coedgesOffEdge * 100, c.coedges) << release;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmBodyCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -227,9 +227,11 @@ void CountShell(g5r_CgmReader& reader, const g5r_CgmObject& shell, Counts& count
     }
 }
 
-TEST(CgmCorpusLoopSensesSmokeTest, SensesAgainstTheGeometryOfEveryPart)
+class CgmCorpusLoopSensesSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmCorpusLoopSensesSmokeTest, SensesAgainstTheGeometryOfEveryPart)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -263,5 +265,9 @@ TEST(CgmCorpusLoopSensesSmokeTest, SensesAgainstTheGeometryOfEveryPart)
         EXPECT_EQ(c.loopsRead, c.loops) << text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmCorpusLoopSensesSmokeTest,
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -28,9 +28,11 @@ struct MeshCounts {
     long vertices = 0, triangles = 0;
 };
 
-TEST(CgmMeshCorpusSmokeTest, TessellatedObjectsReadOrAreReported)
+class CgmMeshCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmMeshCorpusSmokeTest, TessellatedObjectsReadOrAreReported)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, MeshCounts> byRelease;
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
@@ -74,5 +76,9 @@ TEST(CgmMeshCorpusSmokeTest, TessellatedObjectsReadOrAreReported)
             c.vertices, c.triangles, c.tessellation);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmMeshCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

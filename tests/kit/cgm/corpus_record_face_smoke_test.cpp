@@ -197,9 +197,11 @@ void CountStream(g5r_CgmReader& reader, Counts& counts)
     }
 }
 
-TEST(CgmCorpusRecordFaceSmokeTest, FacesReadShownWithTheirFins)
+class CgmCorpusRecordFaceSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmCorpusRecordFaceSmokeTest, FacesReadShownWithTheirFins)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -237,5 +239,9 @@ TEST(CgmCorpusRecordFaceSmokeTest, FacesReadShownWithTheirFins)
         std::printf("\n");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmCorpusRecordFaceSmokeTest,
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

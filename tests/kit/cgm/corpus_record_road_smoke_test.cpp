@@ -203,9 +203,11 @@ void CountEdges(g5r_CgmReader& reader, const std::vector<std::int32_t>& keys, Co
     }
 }
 
-TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
+class CgmCorpusRecordRoadSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -255,5 +257,9 @@ TEST(CgmCorpusRecordRoadSmokeTest, TopologyReadersOnEveryOlderStream)
         EXPECT_EQ(c.listsLeft + c.listsFailed, 0) << text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmCorpusRecordRoadSmokeTest,
+                         testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Every CGM stream of the shared corpus: its object table reads completely
+// Every CGM stream of each corpus folder: its object table reads completely
 // (records equal to the declared count), every type code is known (and in
 // the type table), and every object whose type has a layout reader reads
-// exactly to its record's end.
-// Skipped when the corpus is absent; prints the counts per release.
+// exactly to its record's end (a file where one does not fails, unless it
+// is listed with its cause). Skipped when the corpus is absent; prints the
+// counts per release.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,8 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using rivu_test::CorpusDirectory;
 
 // Objects of one type in one release: read exactly to the record end, with
 // bytes left, or failing.
@@ -97,6 +96,59 @@ void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
     }
 }
 
+// Files with objects not read to their record's end, with the cause.
+const std::vector<rivu_test::KnownCorpusFailure> kKnownInexact = {
+    // ../corpus (lower-case names, read since the walk takes any case)
+    {"Guillaume-Brault__P-dale/pot__B.catpart",
+     "198 NURBS surfaces (231) leave bytes at their record's end"},
+    {"Guillaume-Brault__P-dale/pot__C.catpart",
+     "86 NURBS surfaces (231) leave bytes at their record's end"},
+    // ../corpus-new
+    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
+     "8 points on curves (14) leave bytes or fail in their record"},
+    {"HarryAMD__LEAF-SPRING-MODEL/Nut.CATPart",
+     "32 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"SUNDARAKRISHNAN-G__BULLDOZER-ARM-CATIA/Part6.CATPart",
+     "4 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"SUNDARAKRISHNAN-G__CATIA-MULTICYLINDER_ENGINE/connecting rod cap.CATPart",
+     "8 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"SUNDARAKRISHNAN-G__MULTIPLATE-CLUTCH_CATIA/"
+     "ISO_1234_2.5x25_STEEL_FOR_BOLTS_AND_SCREWS_SPLIT_PIN.CATPart",
+     "2 NURBS surfaces (231) leave bytes at their record's end"},
+    {"Shammy0786__Catia-learning/draft multi pad.CATPart",
+     "30 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"TUMFTM__MATLAB2CAD/03_MATLAB2CATPRODUCT/01_CATParts/Cube.CATPart",
+     "2 2D lines (150) leave bytes or fail in their record"},
+    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
+     "46 points on curves (14) leave bytes or fail in their record"},
+    {"glorymanu__macroprocessor/CAD/controller.CATPart",
+     "28 points on curves (14) leave bytes or fail in their record"},
+    {"kaansancakdar__Stewart_Platform/CAD/BOTTOM.CATPart",
+     "74 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_MX106R.CATPart",
+     "48 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"kaansancakdar__Stewart_Platform/CAD/Part1.CATPart",
+     "11 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"leonardozeng__Eolienne-axe-vertical/Profile Grand vertical stator.CATPart",
+     "4 vertices (510) leave bytes or fail in their record"},
+    {"leonardozeng__Eolienne-axe-vertical/Profile petit stator.CATPart",
+     "4 vertices (510) leave bytes or fail in their record"},
+    {"paridisankar__robot-catia-design/Part3.CATPart",
+     "20 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"prs2026__Procyon/CAD/38 CTI to AT conversion/Copy (1) of RCS 29-38 Nozzle.CATPart",
+     "10 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
+     "12 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"prs2026__Procyon/CAD/Relapse/Sustainer/new nose two/sled.CATPart",
+     "1 2D Hermite curves (160) leave bytes or fail in their record"},
+    {"thiswasnotsupposedtohappen__Zomato/~Base AcrylicA2.CATPart",
+     "16 2D lines (150) leave bytes or fail in their record"},
+    {"thiswasnotsupposedtohappen__Zomato/~Base AcrylicA8.CATPart",
+     "16 2D lines (150) leave bytes or fail in their record"},
+    {"thiswasnotsupposedtohappen__Zomato/~Base AcrylicA9.CATPart",
+     "16 2D lines (150) leave bytes or fail in their record"},
+};
+
 struct ReleaseCounts {
     int streams = 0;
     int complete = 0;
@@ -106,22 +158,22 @@ struct ReleaseCounts {
     RecordCounts records2;
 };
 
-TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
+class CgmCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
 {
-    const fs::path directory = CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
     std::map<std::string, ReleaseCounts> byVersion;
-    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        const std::string extension = entry.path().extension().string();
-        if (extension != ".CATPart" && extension != ".CATProduct") {
-            continue;
-        }
-        SCOPED_TRACE(entry.path().string());
+    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart", ".catproduct"})) {
+        SCOPED_TRACE(path.string());
         std::vector<std::unique_ptr<g5r_CgmReader>> readers;
         std::string error;
-        ASSERT_TRUE(rivu_test::OpenCgmReaders(entry.path(), readers, error)) << error;
+        ASSERT_TRUE(rivu_test::OpenCgmReaders(path, readers, error)) << error;
+        // Objects of each type this file's streams do not read to their end.
+        std::map<std::int32_t, int> inexact;
         for (const std::unique_ptr<g5r_CgmReader>& reader : readers) {
             ASSERT_NE(reader, nullptr);
             const std::string text = rivu_test::CgmStreamRelease(*reader);
@@ -137,7 +189,15 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
                 ADD_FAILURE() << text << ": " << problem;
             }
             counts.records += report.recordCount;
-            ReadLayouts(*reader, counts.layouts);
+            std::map<std::int32_t, LayoutCounts> layouts;
+            ReadLayouts(*reader, layouts);
+            for (const auto& [type, layout] : layouts) {
+                LayoutCounts& sum = counts.layouts[type];
+                sum.exact += layout.exact;
+                sum.left += layout.left;
+                sum.failed += layout.failed;
+                if (layout.left + layout.failed > 0) inexact[type] += layout.left + layout.failed;
+            }
             if (!reader->Cursor().IsCompact() || reader->season < g5r_kSeason2012Spring) {
                 const std::size_t before = reader->report.problems.size();
                 BuildRecords(*reader, counts.records2);
@@ -152,6 +212,18 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
                 std::printf("  unknown raw type %d in %s\n", raw, text.c_str());
             }
         }
+        // Every object reads exactly to its record's end.
+        std::string objects;
+        for (const auto& [type, n] : inexact)
+            objects += (objects.empty() ? "" : ", ") + std::to_string(n) + " of type " +
+                       std::to_string(type);
+        if (const char* cause = rivu_test::KnownCause(kKnownInexact, directory, path)) {
+            EXPECT_FALSE(inexact.empty()) << "listed (" << cause << ") but reads exactly";
+            std::printf("known: %s: not read to their end: %s (%s)\n", path.string().c_str(),
+                        objects.c_str(), cause);
+        } else {
+            EXPECT_TRUE(inexact.empty()) << "objects not read to their end: " << objects;
+        }
     }
     g5r_v5_state().reset();
     g5r_cgm_state().reset();
@@ -163,9 +235,11 @@ TEST(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
         for (const auto& [type, layout] : counts.layouts) {
             std::printf("    type %3d %-14s exact %5d left %4d failed %4d\n", type,
                         g5r_cgm_type_name(type), layout.exact, layout.left, layout.failed);
-            EXPECT_EQ(layout.left + layout.failed, 0) << text << " type " << type;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmCorpusSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

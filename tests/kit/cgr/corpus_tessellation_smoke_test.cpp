@@ -29,9 +29,11 @@ struct ReleaseCounts {
     long faces = 0, triangles = 0, polylines = 0;
 };
 
-TEST(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
+class CgrCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, ReleaseCounts> byRelease;
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
@@ -106,5 +108,8 @@ TEST(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
                     c.polylines);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgrCorpusSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -151,9 +151,11 @@ void CountLocations(Tally& tally)
     }
 }
 
-TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
+class FeatureColourCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, Tally> tallies;
     for (const Part& part : CorpusParts(directory)) {
@@ -228,5 +230,9 @@ TEST(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
         EXPECT_EQ(t.trees, t.parts) << release;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, FeatureColourCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -26,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using rivu_test::CorpusDirectory;
-
 std::vector<std::string> CorpusParts(const fs::path& directory)
 {
     std::ifstream in(directory / "MANIFEST.tsv");
@@ -81,9 +79,11 @@ void PrintTree(const g5r_FeatureTree* tree, int depth)
     for (int i = 0; i < tree->GetNumChildren(); ++i) PrintTree(tree->GetChild(i), depth + 1);
 }
 
-TEST(FeatureTreeCorpusSmokeTest, EveryPartBuildsItsTree)
+class FeatureTreeCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(FeatureTreeCorpusSmokeTest, EveryPartBuildsItsTree)
 {
-    const fs::path directory = CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     const std::vector<std::string> parts = CorpusParts(directory);
     ASSERT_FALSE(parts.empty());
@@ -144,5 +144,9 @@ TEST(FeatureTreeCorpusSmokeTest, EveryPartBuildsItsTree)
                 parts.size(), built, byStem, nodes, shownKeys);
     EXPECT_EQ(built, static_cast<int>(parts.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(, FeatureTreeCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using rivu_test::CorpusDirectory;
-
 struct ManifestRow {
     std::string path;
     std::string release;  // "R21"
@@ -61,9 +59,11 @@ struct ReleaseTally {
     std::map<std::string, int> diagnostics;
 };
 
-TEST(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
+class SpecCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
 {
-    const fs::path directory = CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -154,5 +154,8 @@ TEST(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
     }
     EXPECT_EQ(total.read, total.streams);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SpecCorpusSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -27,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using rivu_test::CorpusDirectory;
-
 struct Row {
     std::string path;
     std::string release;
@@ -69,9 +67,11 @@ struct Tally {
     std::set<std::int64_t> trailerLengths;
 };
 
-TEST(CorrespCorpusSmokeTest, EveryCorrespStreamReadsToItsEnd)
+class CorrespCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorrespCorpusSmokeTest, EveryCorrespStreamReadsToItsEnd)
 {
-    const fs::path directory = CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -168,5 +168,9 @@ TEST(CorrespCorpusSmokeTest, EveryCorrespStreamReadsToItsEnd)
     EXPECT_EQ(total.duplicateHeads, 0);
     EXPECT_EQ(total.toEnd, total.read);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CorrespCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -28,9 +28,11 @@ std::string ImageKind(const std::vector<std::uint8_t>& bytes)
     return "other";
 }
 
-TEST(CorpusProbesSmokeTest, ReleaseStampsAndPreviews)
+class CorpusProbesSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusProbesSmokeTest, ReleaseStampsAndPreviews)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -72,5 +74,8 @@ TEST(CorpusProbesSmokeTest, ReleaseStampsAndPreviews)
     // Every preview is an image once its head is skipped.
     EXPECT_EQ(imageKinds.count("other"), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CorpusProbesSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

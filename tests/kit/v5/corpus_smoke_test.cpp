@@ -1,5 +1,6 @@
-// Every real document of the shared corpus: its kind, release and last-save
-// version as its manifest lists them. Skipped when the corpus is absent.
+// Every real document of each corpus folder: its kind, release and
+// last-save version as its manifest lists them. Skipped when the corpus is
+// absent.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_document_kind.h"
+#include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/corpus.h"
@@ -18,8 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using rivu_test::CorpusDirectory;
 
 struct ManifestRow {
     std::string path;
@@ -47,9 +47,11 @@ std::vector<ManifestRow> ReadManifest(const fs::path& directory)
     return rows;
 }
 
-TEST(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
+class CorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
 {
-    const fs::path directory = CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) {
         GTEST_SKIP() << "no corpus at " << directory;
     }
@@ -66,7 +68,7 @@ TEST(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
         EXPECT_EQ(row.lastSave.rfind(expected, 0), 0u) << "release R" << release;
 
         const std::int32_t kind = g5r_get_document_kind(path, true);
-        EXPECT_EQ(kind, row.kind == "CATProduct" ? 1 : 2);
+        EXPECT_EQ(kind, g5r_file_type_from_name("." + row.kind)) << row.kind;
 
         g5r_doc_context_create();
         std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -75,16 +77,23 @@ TEST(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
         std::fclose(file);
         EXPECT_EQ(g5r_check_last_save_version(), 0);
         const g5r_VersionInfo* info = g5r_doc_get_version_info();
+        // Older releases list no hot fix, and a manifest may leave the
+        // build date out.
         const std::string version =
-            "V5R" + std::to_string(info->release) + "SP" + std::to_string(info->servicePack) + "HF";
-        EXPECT_EQ(row.lastSave.rfind(version, 0), 0u) << version;
+            "V5R" + std::to_string(info->release) + "SP" + std::to_string(info->servicePack);
+        const std::string listed = row.lastSave.substr(0, row.lastSave.find_first_of("H ("));
+        EXPECT_EQ(listed, version);
         ASSERT_EQ(info->buildDate.size(), 3u);
         char date[16];
         std::snprintf(date, sizeof date, "(%02d-%02d-%04d", info->buildDate[0], info->buildDate[1],
                       info->buildDate[2]);
-        EXPECT_NE(row.lastSave.find(date), std::string::npos);
+        if (row.lastSave.find('(') != std::string::npos)
+            EXPECT_NE(row.lastSave.find(date), std::string::npos);
     }
     g5r_v5_state().reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(, CorpusSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

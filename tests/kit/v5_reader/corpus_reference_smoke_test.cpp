@@ -37,9 +37,11 @@ struct RoleCounts {
     int meshes = 0, meshRecords = 0;
 };
 
-TEST(CgmReferenceCorpusSmokeTest, ReferenceBodiesTranslate)
+class CgmReferenceCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CgmReferenceCorpusSmokeTest, ReferenceBodiesTranslate)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     ScratchFolder work;
     ASSERT_TRUE(g5r_catia_v5_reader_create());
@@ -101,5 +103,9 @@ TEST(CgmReferenceCorpusSmokeTest, ReferenceBodiesTranslate)
             c.meshes, c.meshRecords);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, CgmReferenceCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -109,9 +109,11 @@ void WalkComponent(Walk& walk, const Kit_SmartPtr<Kit_Component>& component, int
         WalkComponent(walk, component->GetChild(i), depth + 1);
 }
 
-TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
+class V5ReaderCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
@@ -176,5 +178,9 @@ TEST(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
         for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, V5ReaderCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

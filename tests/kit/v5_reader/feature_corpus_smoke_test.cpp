@@ -88,9 +88,11 @@ void WalkNodes(FeatureCounts& counts, const Kit_SmartPtr<Kit_DocElement>& elemen
         WalkNodes(counts, node->GetChild(i), depth + 1);
 }
 
-TEST(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
+class V5FeatureCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     const std::vector<fs::path> files = rivu_test::CorpusFiles(directory, {".catpart"});
     ScratchFolder work;
@@ -128,5 +130,9 @@ TEST(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
         std::printf("    type %2d: %d (values read %d)\n", type, n, counts.readByType[type]);
     EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
 }
+
+INSTANTIATE_TEST_SUITE_P(, V5FeatureCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The import of real files, when the kit has a V5 reader: the bundled sample
-// part end to end, and every part of the corpus (skipped without it). Each
-// file must import; every face counted as imported is one top-level host
+// part end to end, and every part of each corpus folder (skipped without
+// it). Each file must import without a failed face, unless it is listed
+// with its cause; every face counted as imported is one top-level host
 // surface, and the CATIA tree is stored in the document.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/shell/cat5_cons_tree.h"
@@ -20,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImportCorpus : public ImportTest {
+class ImportSample : public ImportTest {
 protected:
     // The result of importing the file into an empty database; skips the
     // test when the kit has no reader for V5 documents.
@@ -37,7 +39,7 @@ protected:
     bool no_reader_ = false;
 };
 
-TEST_F(ImportCorpus, SamplePartEndToEnd)
+TEST_F(ImportSample, SamplePartEndToEnd)
 {
     const fs::path sample =
         folder.Write("sample.CATPart", rivu_test::WriteV5Part(rivu_test::SamplePart()));
@@ -54,9 +56,17 @@ TEST_F(ImportCorpus, SamplePartEndToEnd)
     EXPECT_NE(SessionLog().find("File Name: sample"), std::string::npos);
 }
 
-TEST_F(ImportCorpus, EveryPartImports)
+// Parts whose import fails faces, with the cause.
+const std::vector<rivu_test::KnownCorpusFailure> kKnownFailedFaces = {
+    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
+     "sheet-metal part: 8 faces fail with fewer than 4 trim points"},
+};
+
+class ImportCorpus : public ImportSample, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ImportCorpus, EveryPartImports)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     int parts = 0, surfaces = 0;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
@@ -71,11 +81,18 @@ TEST_F(ImportCorpus, EveryPartImports)
         ASSERT_EQ(result, 1) << cat5_LastOpenError();
         const int faces = cat5_log_state().totals.GetImported(CAT5_FACES);
         EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), faces);
-        EXPECT_EQ(cat5_log_state().totals.GetFailed(CAT5_FACES), 0);
+        const int failed = cat5_log_state().totals.GetFailed(CAT5_FACES);
+        if (const char* cause = rivu_test::KnownCause(kKnownFailedFaces, directory, entry.path()))
+            EXPECT_GT(failed, 0) << "listed (" << cause << ") but no face fails now";
+        else
+            EXPECT_EQ(failed, 0);
         ++parts;
         surfaces += faces;
     }
     std::printf("import corpus: %d parts, %d surfaces\n", parts, surfaces);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ImportCorpus, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace

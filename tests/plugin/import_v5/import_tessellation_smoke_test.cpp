@@ -1,10 +1,13 @@
-// Every part of the corpus imported and held against CATIA's own display
-// tessellation of it: total area, box, each tessellated face found among
-// the imported surfaces, and on closed parts the side each surface points
-// to. Prints a table per release and the worst parts; fails only when a
-// part cannot be imported or its tessellation cannot be read, not on a
-// mismatch. RIVU_SMOKE_LIST=1 lists, part by part, the faces not found and
-// the surfaces extra, unusable, off in area, pointing in or not compared;
+// Every part of each corpus folder imported and held against CATIA's own
+// display tessellation of it: total area (within 3 %), box (within 1 % of
+// its diagonal), each tessellated face found among the imported surfaces,
+// and on closed parts the side each surface points to. Any part that does
+// not match fails, unless it is listed below with the cause measured on the
+// file; a listed part that matches fails too, so that the list only
+// shrinks. A part imported empty without an error while its tree shows a
+// body fails as well. Prints a table per release and the worst parts;
+// RIVU_SMOKE_LIST=1 lists, part by part, the faces not found and the
+// surfaces extra, unusable, off in area, pointing in or not compared;
 // RIVU_SMOKE_LIST=2 adds every face with its surface's area and box.
 // RIVU_SMOKE_PART=<text> reads only the parts whose path holds the text.
 #include <gtest/gtest.h>
@@ -15,12 +18,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/import_v5/cat5_shell_import.h"
 #include "plugin/shell/mc_tools.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/host_surface_measure.h"
@@ -34,6 +45,32 @@ namespace {
 namespace fs = std::filesystem;
 using rivu_test::PartComparison;
 
+// Parts that cannot match their tessellation yet, by their path in their
+// corpus folder, each with the cause measured on the file.
+struct KnownMismatch {
+    const char* part;
+    const char* cause;
+};
+
+const KnownMismatch kKnownMismatches[] = {
+    // ../corpus
+    {"Guillaume-Brault__P-dale/pot__D.catpart",
+     "area 3.0 % over: CATIA drew its round faces as 8- to 10-sided polygons, below the "
+     "exact area the import has (141.96 against an exact 142.08)"},
+    // ../corpus-new
+    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
+     "sheet-metal part: 116 of its 915 tessellated faces match no imported surface (8 faces "
+     "fail with fewer than 4 trim points); 2 sides not compared"},
+    {"eajacobson67__Dodecahedron-Light/CornerBracket.CATPart",
+     "bodies the tessellation does not show come too (40 extra surfaces, 12 of them twice), "
+     "16 faces of the shown body missing, 7 surfaces pointing in"},
+    {"glorymanu__macroprocessor/CAD/controller.CATPart",
+     "faces 462664 and 462666 have no geometry: their offset surface is refused (not fitted "
+     "within the tolerance, its profile not decoded)"},
+    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
+     "3 surfaces the tessellation does not show (20557, 21041, 21052) add half the area"},
+};
+
 struct PartResult {
     std::string name;
     std::string release;
@@ -42,6 +79,7 @@ struct PartResult {
 
 struct ReleaseRow {
     int parts = 0, untessellated = 0, compared = 0, closed = 0;
+    int matching = 0;  // parts passing every check
     int area = 0, box = 0, faces = 0, normals = 0;
     double ratioLow = 0, ratioHigh = 0;
     long matched = 0, tessellated = 0, extra = 0, unusable = 0, areaOff = 0, pointingIn = 0;
@@ -66,7 +104,7 @@ struct ReleaseRow {
     }
 };
 
-class ImportTessellation : public ImportTest {
+class ImportTessellation : public ImportTest, public testing::WithParamInterface<std::string> {
 protected:
     // The surfaces the part's import left in an empty database, measured in
     // millimetres, each with the CATIA face it came from; false when the
@@ -99,15 +137,15 @@ std::string Join(const std::vector<std::string>& items)
 void PrintTable(const std::map<std::string, ReleaseRow>& rows)
 {
     std::printf(
-        "release parts (no tess) | passing: area box faces normals/closed | area ratio    "
+        "release parts (no tess) match | passing: area box faces normals/closed | area ratio    "
         "| faces matched | extra unusable area-off | in\n");
     for (const auto& [release, r] : rows) {
         std::printf(
-            "%-7s %5d (%d)%*s| %13d %3d %5d %7d/%-6d | %.4f-%-6.4f | %6ld/%-6ld | %5ld %8ld "
+            "%-7s %5d (%d)%*s %5d | %13d %3d %5d %7d/%-6d | %.4f-%-6.4f | %6ld/%-6ld | %5ld %8ld "
             "%8ld | %ld\n",
-            release.c_str(), r.parts, r.untessellated, 9, "", r.area, r.box, r.faces, r.normals,
-            r.closed, r.ratioLow, r.ratioHigh, r.matched, r.tessellated, r.extra, r.unusable,
-            r.areaOff, r.pointingIn);
+            release.c_str(), r.parts, r.untessellated, 6, "", r.matching, r.area, r.box, r.faces,
+            r.normals, r.closed, r.ratioLow, r.ratioHigh, r.matched, r.tessellated, r.extra,
+            r.unusable, r.areaOff, r.pointingIn);
     }
 }
 
@@ -180,33 +218,118 @@ void PrintLists(const std::vector<PartResult>& parts, bool everyFace)
     }
 }
 
-TEST_F(ImportTessellation, EveryPartAgainstItsTessellation)
+// What keeps a part from matching its tessellation; empty when it matches.
+std::string Mismatch(const PartComparison& c)
 {
-    const fs::path directory = rivu_test::CorpusDirectory();
+    std::vector<std::string> what;
+    char text[160];
+    if (!c.AreaPasses()) {
+        std::snprintf(text, sizeof text, "area %.4f", c.AreaRatio());
+        what.push_back(text);
+    }
+    if (!c.BoxPasses()) {
+        const double diagonal = c.tessellatedBox.Diagonal();
+        std::snprintf(text, sizeof text, "box %.1f %% of its diagonal off",
+                      diagonal > 0
+                          ? 100 * rivu_test::BoxGap(c.importedBox, c.tessellatedBox) / diagonal
+                          : 100.0);
+        what.push_back(text);
+    }
+    if (!c.FacesPass()) {
+        std::snprintf(text, sizeof text, "faces %d/%d matched, %zu extra, %zu unusable", c.matched,
+                      c.faces, c.extra.size(), c.unusable.size());
+        what.push_back(text);
+    }
+    if (c.closed && !c.NormalsPass()) {
+        std::snprintf(text, sizeof text, "%zu pointing in, %zu sides not compared",
+                      c.pointingIn.size(), c.uncompared.size());
+        what.push_back(text);
+    }
+    return Join(what);
+}
+
+// The body nodes of a node's tree that are shown (neither they nor a node
+// above them hidden) and hold geometry, reference planes left out.
+int ShownBodies(const Kit_SmartPtr<Kit_DocElement>& element, int depth)
+{
+    const Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 64 || g5r_element_int(*node, "Kit_BlankedStatus", 0) == 1) return 0;
+    int bodies = 0;
+    if (node->GetNodeType() == kitNodeBody) {
+        const Kit_SmartPtr<Kit_Body> body = node->GetBody();
+        if (body && body->GetEntities().size() > 0 && !cat5_IsInfinitePlaneBody(body)) ++bodies;
+    }
+    for (int i = 0; i < node->GetNumChildren(); ++i)
+        bodies += ShownBodies(node->GetChild(i), depth + 1);
+    return bodies;
+}
+
+// The shown body nodes of a part's tree as the session reads it (its
+// main document's parts).
+int ShownBodies(const fs::path& path)
+{
+    g5r_catia_v5_reader_create();
+    Kit_ErrorStatus status = kitNoError;
+    Kit_API* api =
+        Kit_API::StartAPI(Kit_string((std::string(mc_AppDataPath()) + "tmp").c_str()), status);
+    if (api == nullptr) return 0;
+    int bodies = 0;
+    Kit_SmartPtr<Kit_MainDoc> document;
+    if (api->OpenDocument(Kit_string(path.string().c_str()), document) == kitNoError && document) {
+        const Kit_SmartPtr<Kit_Component> root = document->GetRootComponent();
+        if (root && root->GetKind() == kitComponentPrototype) {
+            Kit_SmartPtr<Kit_Node> node;
+            api->ReadComponent(root, node);
+            if (node) bodies = ShownBodies(node, 0);
+            Kit_SmartPtr<Kit_Component> ended = root;
+            api->EndComponent(ended);
+        }
+    }
+    api->EndDocument(document);
+    Kit_API::EndAPI(api);
+    return bodies;
+}
+
+int ImportedEntities()
+{
+    int imported = 0;
+    for (int category = 0; category < kCat5Categories; ++category)
+        imported += cat5_log_state().totals.GetImported(category);
+    return imported;
+}
+
+TEST_P(ImportTessellation, EveryPartAgainstItsTessellation)
+{
+    const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    std::map<std::string, const char*> known;
+    for (const KnownMismatch& k : kKnownMismatches) known[k.part] = k.cause;
     std::map<std::string, ReleaseRow> rows;
     std::vector<PartResult> parts;
+    std::vector<std::string> failing, stillKnown;
     const char* only = std::getenv("RIVU_SMOKE_PART");
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
         if (only != nullptr && path.string().find(only) == std::string::npos) continue;
-        SCOPED_TRACE(path.string());
+        const std::string name = path.lexically_relative(directory).string();
+        SCOPED_TRACE(name);
         const std::string release = rivu_test::CorpusRelease(directory, path);
         ReleaseRow& row = rows[release];
         ++row.parts;
         int result = 0;
         std::vector<rivu_test::SurfaceMeasure> surfaces;
         if (!Import(path, result, surfaces)) GTEST_SKIP() << "the kit has no V5 reader";
+        std::string notImported;
         if (result != 1) {
             // A part whose geometry does not read is refused with its reason:
             // it scores as one that brought nothing.
-            std::printf("%s: not imported: %s\n",
-                        path.lexically_relative(directory).string().c_str(),
-                        cat5_LastOpenError().c_str());
-            if (cat5_LastOpenError().rfind("no geometry came", 0) != 0) {
-                ADD_FAILURE() << "not imported: " << cat5_LastOpenError();
-                continue;
-            }
+            notImported = cat5_LastOpenError();
+            std::printf("%s: not imported: %s\n", name.c_str(), notImported.c_str());
             surfaces.clear();
+        } else if (ImportedEntities() == 0) {
+            const int bodies = ShownBodies(path);
+            EXPECT_EQ(bodies, 0) << "imported nothing without an error while its tree shows "
+                                 << bodies << " bodies";
+            if (bodies == 0) std::printf("%s: imported empty: no shown body\n", name.c_str());
         }
         // Read after the import: reading the tessellation resets the V5 state.
         int status = 0;
@@ -218,14 +341,28 @@ TEST_F(ImportTessellation, EveryPartAgainstItsTessellation)
         const g5r_CgrReader* reader = g5r_cgr_current();
         if (!reader || !reader->tree) {
             ++row.untessellated;  // nothing stored to compare with
+            if (!notImported.empty() && notImported.rfind("no geometry came", 0) != 0)
+                ADD_FAILURE() << "not imported: " << notImported;
             continue;
         }
         const std::vector<rivu_test::TessellatedFace> faces =
             rivu_test::TessellatedFaces(g5r_cgr_document_meshes());
         const bool closed = rivu_test::MeasureSolidity(faces).closed;
-        PartResult part{path.lexically_relative(directory).string(), release,
-                        rivu_test::CompareWithTessellation(surfaces, faces, closed)};
+        PartResult part{name, release, rivu_test::CompareWithTessellation(surfaces, faces, closed)};
         row.Add(part.comparison);
+        std::string mismatch = Mismatch(part.comparison);
+        if (!notImported.empty()) mismatch = "not imported: " + notImported + "; " + mismatch;
+        row.matching += mismatch.empty() ? 1 : 0;
+        const auto listed = known.find(name);
+        if (listed == known.end()) {
+            if (!mismatch.empty()) failing.push_back(name + " (" + release + "): " + mismatch);
+        } else if (mismatch.empty()) {
+            ADD_FAILURE() << "listed as not matching (" << listed->second
+                          << ") but matches now: take it off the list";
+        } else {
+            stillKnown.push_back(name + " (" + release + "): " + mismatch + " [" + listed->second +
+                                 "]");
+        }
         parts.push_back(std::move(part));
     }
     g5r_cgr_state().reset();
@@ -238,9 +375,14 @@ TEST_F(ImportTessellation, EveryPartAgainstItsTessellation)
     }
     PrintWorst(compared);
     std::printf("box matches whose surface came from another CATIA face: %d\n", mismatches);
+    for (const std::string& line : stillKnown) std::printf("known mismatch: %s\n", line.c_str());
     const char* list = std::getenv("RIVU_SMOKE_LIST");
     if (list != nullptr && (std::string(list) == "1" || std::string(list) == "2"))
         PrintLists(parts, std::string(list) == "2");
+    for (const std::string& line : failing) ADD_FAILURE() << "does not match: " << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(, ImportTessellation, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace
