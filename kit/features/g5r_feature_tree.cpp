@@ -1,7 +1,9 @@
 // The feature-tree state, its index of nodes and the build entry.
 #include "kit/features/g5r_feature_tree.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "kit/base/st_memory.h"
 #include "kit/catalog/g5r_spec_type_tests.h"
@@ -123,6 +125,54 @@ void ReadViewMode(const g5r_SpecObject* object)
     }
 }
 
+g5r_SpecAttribute* UnwrittenLink(const g5r_SpecObject* feature, const char* name)
+{
+    g5r_SpecAttribute* link = nullptr;
+    if (g5r_spec_find_attribute(feature, name, link) != 1 || link == nullptr) return nullptr;
+    return link->ValueCount() == 0 ? link : nullptr;
+}
+
+void WriteLink(g5r_SpecAttribute& attribute, g5r_SpecObject* target)
+{
+    attribute.kind = 2;
+    attribute.values.push_back(g5r_SpecValue::Link(target));
+}
+
+// Solid bodies of R28 write "ResultOUT" and "ResultIN" of their later
+// features without a value. The result is then the solid made right after
+// the feature, which the body aggregates itself; the input is the feature
+// of the same body whose "ResultOUT" carries the same link number.
+void RestoreResultLinks(const g5r_SpecObject* body)
+{
+    g5r_SpecAttribute* list = nullptr;
+    if (g5r_spec_find_attribute(body, "_FtrList", list) != 1 || list == nullptr) return;
+    std::map<std::int32_t, g5r_SpecObject*> producers;
+    std::vector<g5r_SpecObject*> members;
+    for (const g5r_SpecValue& value : list->values) {
+        if (value.kind != g5r_kValueObjectLink || value.object == nullptr) continue;
+        g5r_SpecObject* feature = value.object;
+        members.push_back(feature);
+        g5r_SpecAttribute* out = nullptr;
+        if (g5r_spec_find_attribute(feature, "ResultOUT", out) != 1 || out == nullptr) continue;
+        if (out->number >= 0) producers.emplace(out->number, feature);
+        if (out->ValueCount() != 0 || feature->objectId < 0) continue;
+        g5r_SpecObject* solid = nullptr;
+        std::int32_t owner = -1;
+        if (g5r_spec_get_object(solid, feature->objectId + 1) == 1 && g5r_is_Solid(solid) &&
+            g5r_spec_object_get_last_ref_id(solid, owner) == 0 && owner == body->objectId) {
+            WriteLink(*out, solid);
+        }
+    }
+    for (g5r_SpecObject* feature : members) {
+        g5r_SpecAttribute* in = UnwrittenLink(feature, "ResultIN");
+        if (in == nullptr || in->number < 0) continue;
+        const auto producer = producers.find(in->number);
+        if (producer != producers.end() && producer->second != feature) {
+            WriteLink(*in, producer->second);
+        }
+    }
+}
+
 }  // namespace
 
 int g5r_feature_tree_collect_inputs()
@@ -132,6 +182,14 @@ int g5r_feature_tree_collect_inputs()
     // attribute-driven one with the view mode as it stands, then the
     // collector of the object's catalogue.
     std::int32_t id = 1;
+    while (g5r_spec_first_object_id(id, id) == 1) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) == 1 &&
+            (g5r_is_MechanicalTool(object) || g5r_is_HybridBody(object))) {
+            RestoreResultLinks(object);
+        }
+    }
+    id = 1;
     while (g5r_spec_first_object_id(id, id) == 1) {
         g5r_SpecObject* object = nullptr;
         if (id <= 1 || g5r_spec_get_object(object, id) != 1) continue;

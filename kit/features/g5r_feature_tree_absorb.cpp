@@ -64,6 +64,8 @@ bool ConsumesThrough(const char* name, g5r_TreeNode& n, int bodyKind)
                n.IsGeometryKind() == 0;
     }
     if (is("Elements")) return n.IsFeat_GSMAssemble();
+    // A solid closed from a surface of its body takes that surface in.
+    if (is("CloseElement")) return n.IsFeat_CloseSurface();
     if (is("Support")) return n.IsFeat_BIWHole();
     if (is("BaseSurface")) return n.IsFeat_BIWBead() || n.IsFeat_GSOSeatDiabolo();
     if (is("MultiElement")) return n.IsFeat_GSMNear();

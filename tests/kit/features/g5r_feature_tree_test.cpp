@@ -429,6 +429,74 @@ TEST_F(FeatureTreeTest, SheetMetalBodyShowsTheFoldedStorageOfItsFeature)
     EXPECT_EQ(withKey, 1);
 }
 
+// A body as R28 writes it: its later features hold "ResultOUT" and
+// "ResultIN" without a value, only their link numbers. The result is the
+// solid made right after the feature when the body aggregates it; the input
+// is the feature whose result carries the same number. A solid that another
+// object aggregates is no result of the feature.
+class UnwrittenResultLinksTest : public FeatureTreeTest, public ::testing::WithParamInterface<bool> {
+};
+
+TEST_P(UnwrittenResultLinksTest, AreTheBodysNextSolidAndTheMatchingFeature)
+{
+    const bool bodyOwnsSolids = GetParam();
+    store.SetVersion(28);
+    const auto unwritten = [](g5r_SpecObject& feature, const char* name, std::int32_t number) {
+        rivu_test::AddAttributeValues(feature, name, {}).number = number;
+    };
+    g5r_SpecObject& cut = store.Add("PartDesign.feat", 33);
+    SetName(cut, "Pocket", 2);
+    g5r_SpecObject& cutSolid = store.Add("MechMod.feat", 10);
+    g5r_SpecObject& round = store.Add("PartDesign.feat", 22);
+    SetName(round, "EdgeFillet", 2);
+    g5r_SpecObject& roundSolid = store.Add("MechMod.feat", 10);
+    cutSolid.geometryId = 501;
+    roundSolid.geometryId = 502;
+    const std::int32_t owner = bodyOwnsSolids ? body->objectId : part->objectId;
+    rivu_test::SetOwners(cutSolid, {7, owner});
+    rivu_test::SetOwners(roundSolid, {7, owner});
+    AddAttribute(cut, "ResultIN", SpecLink(*fillet));
+    unwritten(cut, "ResultOUT", 9001);
+    unwritten(round, "ResultIN", 9001);
+    unwritten(round, "ResultOUT", 9002);
+    Children(*body, {&cut, &round});
+    ASSERT_EQ(g5r_feature_tree_collect_inputs(), 0);
+    Build();
+    Visibility();
+    // The input link needs no solid: it is restored either way.
+    EXPECT_EQ(NodeOf(&round).relatedFeature, cut.objectId);
+    EXPECT_EQ(NodeOf(&cut).resultFlag, 0);
+    if (bodyOwnsSolids) {
+        EXPECT_EQ(g5r_tree_node_key(NodeOf(&round)), 502);
+        EXPECT_EQ(g5r_tree_node_key(NodeOf(&cut)), 501);
+        EXPECT_EQ(NodeOf(&round).visibilityClass, 0);
+        EXPECT_EQ(NodeOf(&cut).visibilityClass, 2);
+    } else {
+        EXPECT_EQ(NodeOf(&round).resultTag, -1);
+        EXPECT_EQ(NodeOf(&cut).resultTag, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SolidOwner, UnwrittenResultLinksTest, ::testing::Bool());
+
+// A solid closed from a surface of its own body takes the surface in: only
+// the solid is shown.
+TEST_F(FeatureTreeTest, CloseSurfaceTakesInTheSurfaceItCloses)
+{
+    g5r_SpecObject& join = store.Add("CATHybridShape.feat", 66);
+    SetName(join, "GSMAssemble", 1);
+    join.geometryId = 21;
+    g5r_SpecObject& close = store.Add("PartDesign.feat", 57);
+    SetName(close, "CloseSurface", 1);
+    close.geometryId = 22;
+    AddAttribute(close, "CloseElement", SpecLink(join));
+    Children(*body, {&join, &close});
+    Build();
+    Visibility();
+    EXPECT_EQ(NodeOf(&close).relatedFeature, join.objectId);
+    EXPECT_EQ(NodeOf(&join).visibilityClass, 2);
+}
+
 }  // namespace
 
 namespace {

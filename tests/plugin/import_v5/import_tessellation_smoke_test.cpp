@@ -61,9 +61,6 @@ const KnownMismatch kKnownMismatches[] = {
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
      "sheet-metal part: 116 of its 915 tessellated faces match no imported surface (8 faces "
      "fail with fewer than 4 trim points); 2 sides not compared"},
-    {"eajacobson67__Dodecahedron-Light/CornerBracket.CATPart",
-     "bodies the tessellation does not show come too (40 extra surfaces, 12 of them twice), "
-     "16 faces of the shown body missing, 7 surfaces pointing in"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
      "faces 462664 and 462666 have no geometry: their offset surface is refused (not fitted "
      "within the tolerance, its profile not decoded)"},
