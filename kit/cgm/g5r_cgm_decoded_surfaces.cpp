@@ -318,6 +318,12 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             out.uScale = 1 / Length(t.j);
             out.vScale = 1 / t.c;
             out.turnStart = g5r_cgm_torus_turn_start(t.v0, t.v1);
+            const g5r_CgmXyz& a = t.first;
+            const g5r_CgmXyz& b = t.second;
+            out.profileAgainstAxis = (a.y * b.z - a.z * b.y) * t.third.x +
+                                         (a.z * b.x - a.x * b.z) * t.third.y +
+                                         (a.x * b.y - a.y * b.x) * t.third.z <
+                                     0;
             return true;
         }
         case g5r_CgmType::NurbsSurface:

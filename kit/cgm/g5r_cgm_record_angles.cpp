@@ -113,6 +113,8 @@ bool g5r_cgm_mirror_torus_profile(St_surface_entity* surface, double targetBox[4
 {
     if (!TrimmedOver(surface, 205)) return false;
     auto* torus = static_cast<St_rectangular_trimmed_surface*>(surface->item);
+    // A left-handed torus' profile already runs as the record form's.
+    if (torus->u_sense == 0) return false;
     const double low = -std::max(targetBox[0], targetBox[1]);
     if (!std::isfinite(low) || !std::isfinite(targetBox[0] + targetBox[1])) return false;
     // Whole turns on until the range starts at 0 or after; bounded by the

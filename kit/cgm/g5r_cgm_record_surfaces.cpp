@@ -206,6 +206,9 @@ void ReadTorus(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, d
         Trimmed(surface, 205, Elementary(Placement(t.origin, t.first, t.third), t.major, t.minor));
     trimmed->v_start = t.v0;
     trimmed->v_end = t.v1;
+    // The record form turns its profile away from the axis; a left-handed
+    // torus turns it the same way, so its profile is not turned over.
+    if (values.profileAgainstAxis) trimmed->u_sense = 0;
     ResetRanges(box, flags);
     double b0 = t.b0, b1 = t.b1;
     double n = 0;

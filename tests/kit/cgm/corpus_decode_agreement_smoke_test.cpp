@@ -41,8 +41,7 @@ constexpr double kSweptTolerance = 1e-2;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "curves on surfaces (10 points on 192, 15 on 193) and the surfaces 204 (360 points) and "
-     "210 (36)"},
+     "curves on surfaces (10 points on 192, 15 on 193) and the surfaces 210 (36)"},
     {"HarryAMD__LEAF-SPRING-MODEL/U-bolt.CATPart",
      "curves on surfaces 192 (12 points) and a surface 204 (6 points, up to 6.8 apart)"},
     {"OpenKNX__OpenKNX/"

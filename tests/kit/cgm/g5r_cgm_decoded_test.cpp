@@ -10,6 +10,7 @@
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -178,6 +179,59 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnEveryType)
         ASSERT_TRUE(rivu_test::CompareSurfaceRoads(*stream.reader, key, 1e-9, c));
         EXPECT_EQ(c.agreed, 9) << "worst " << c.worst << " at " << c.where << "; direct only "
                                << c.directOnly << ", record only " << c.recordOnly;
+    }
+}
+
+// Tori whose stored frame is left-handed (second opposite third x first):
+// their profile turns away from the axis, as the record layer's does, so
+// the record road must not turn it over as it does a right-handed one's.
+TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnLeftHandedTori)
+{
+    // origin, first, second, third; turn v0 .. v1; profile b0 .. b1.
+    auto torus = [](std::vector<double> frame, double v0, double v1, double b0, double b1) {
+        frame.insert(frame.end(), {5, 1, 0, 0, v0, v1, b0, b1, b0, b1, 2, 0.5, 0});
+        CgmValues values;
+        for (const double d : frame) values.Double(d);
+        return values.Take();
+    };
+    auto stream = rivu_test::ReadCgmObjects({
+        {204, 1, {}, torus({0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1}, 0, 6.28, 0, 6.28)},
+        // The turn starting off 0, part of a turn and of the profile.
+        {204, 2, {}, torus({0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1}, 0.5, 4, 0.5, 2.5)},
+        // Moved and tilted: the axis along x.
+        {204, 3, {}, torus({1, 2, 3, 0, 1, 0, 0, 0, -1, 1, 0, 0}, 0.2, 3, 0.5, 5)},
+        // Right-handed, as before.
+        {204, 4, {}, torus({1, 2, 3, 0, 1, 0, 0, 0, 1, 1, 0, 0}, 0.2, 3, 0.5, 5)},
+    });
+    for (const std::int32_t key : {1, 2, 3, 4}) {
+        SCOPED_TRACE(key);
+        rivu_test::CgmRoadComparison c;
+        ASSERT_TRUE(rivu_test::CompareSurfaceRoads(*stream.reader, key, 1e-9, c));
+        EXPECT_EQ(c.agreed, 9) << "worst " << c.worst << " at " << c.where << "; direct only "
+                               << c.directOnly << ", record only " << c.recordOnly;
+    }
+    // The record road keeps the frame's first and third; a left-handed
+    // torus is marked as not to be turned over in its profile.
+    const double axes[4][3] = {{0, 0, 1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}};
+    for (const std::int32_t key : {1, 2, 3, 4}) {
+        SCOPED_TRACE(key);
+        St_surface_entity* surface = st_make<St_surface_entity>();
+        double box[4] = {0, 1, 0, 1};
+        std::int32_t type = -1, bases[2] = {0, 0};
+        ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, key, surface, box, type, bases, 7), 0);
+        ASSERT_EQ(surface->kind, 221);
+        const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+        const auto* basis =
+            static_cast<const St_elementary_surface*>(trimmed->basis_surface->item);
+        const St_cartesian_point& z = *basis->position->axis;
+        EXPECT_DOUBLE_EQ(z.x, axes[key - 1][0]);
+        EXPECT_DOUBLE_EQ(z.y, axes[key - 1][1]);
+        EXPECT_DOUBLE_EQ(z.z, axes[key - 1][2]);
+        EXPECT_EQ(trimmed->u_sense, key == 4 ? 1 : 0);
+        // The face trim turns over the profile of a right-handed torus only.
+        double target[4] = {0, 1, 0, 1};
+        EXPECT_EQ(g5r_cgm_mirror_torus_profile(surface, target), key == 4);
+        st_free_surface_entity(surface);
     }
 }
 
