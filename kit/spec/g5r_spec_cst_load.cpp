@@ -54,8 +54,9 @@ int g5r_spec_cst_load(unsigned char withVisibility)
     if (status != 0) {
         kit_trace_print(error == -1 ? "No SPEC_CST file found..."
                                     : "Warning during SPEC_CST file...");
-        // -1: no spec stream; -2: none this reader knows (parts written
-        // without one). Any other error is a spec stream that did not read.
+        // -1: no spec stream; -2: a stream with no spec data in it (parts
+        // written without a feature tree). Any other error is a spec stream
+        // that is there and does not read: said, as every body then comes.
         if (error != -1 && error != -2) {
             ReportTreeNotRead("the spec stream does not read (" + std::to_string(error) +
                               "): " + g5r_spec_state().lastError);

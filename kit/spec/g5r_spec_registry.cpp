@@ -16,6 +16,7 @@ std::unique_ptr<G5r_SpecReader> MakeReader(std::unique_ptr<SpecBaseReader> base)
     g5r_SpecState& state = g5r_spec_state();
     if (base->kind == 0) {
         state.lastError = "spec stream: no spec header magic";
+        state.lastHeldNoSpec = true;
         return nullptr;
     }
     if (base->version < g5r_kSpecMinVersion || base->version > g5r_kSpecMaxVersion) {
@@ -60,8 +61,10 @@ g5r_SpecState& g5r_spec_state()
 
 std::unique_ptr<G5r_SpecReader> g5r_spec_create_reader(g5r_ContainerStream& stream)
 {
+    g5r_spec_state().lastHeldNoSpec = false;
     if (stream.streamType == kDataStreamType) {
         g5r_spec_state().lastError = "spec stream: a data stream holds no spec";
+        g5r_spec_state().lastHeldNoSpec = true;
         return nullptr;
     }
     auto base = std::make_unique<SpecBaseReader>();
@@ -75,6 +78,7 @@ std::unique_ptr<G5r_SpecReader> g5r_spec_create_reader(g5r_ContainerStream& stre
 
 std::unique_ptr<G5r_SpecReader> g5r_spec_create_reader(std::span<const std::uint8_t> bytes)
 {
+    g5r_spec_state().lastHeldNoSpec = false;
     auto base = std::make_unique<SpecBaseReader>();
     base->OpenBytes(bytes);
     return MakeReader(std::move(base));
@@ -130,7 +134,7 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
     state.current = nullptr;
     std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(*stream);
     if (!reader) {
-        error = -2;
+        error = g5r_spec_state().lastHeldNoSpec ? -2 : -6;
         return;
     }
     std::string message;

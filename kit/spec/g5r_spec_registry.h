@@ -39,6 +39,10 @@ struct g5r_SpecState {
     g5r_SpecCatalogServices catalog;
     // What went wrong in the last failed open, with the offset.
     std::string lastError;
+    // The last failed open found no spec data at all (a data stream, no
+    // magic), as parts written without a feature tree have; otherwise the
+    // stream is a spec stream that does not read.
+    bool lastHeldNoSpec = false;
 
     // Deletes every reader and the document references; keeps the catalogue.
     void reset();
@@ -62,7 +66,9 @@ std::unique_ptr<G5r_SpecReader> g5r_spec_create_reader(std::span<const std::uint
 // message then names the part, what failed and the offset.
 int g5r_spec_read_body(G5r_SpecReader& reader, std::string& message);
 
-// Opening and selecting.
+// Opening and selecting. The open's error: -1 no such stream, -2 a stream
+// with no spec data, -3 to -5 as g5r_spec_read_body, -6 a spec stream whose
+// header does not read.
 void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error);
 int g5r_spec_select_reader(std::int32_t streamId, int documentKind);
 int g5r_spec_select_main_reader(int documentKind);

@@ -172,6 +172,9 @@ std::string cat5_LogReaderReports(bool count_read_errors)
         } else {
             cat5_LogWarning("V5 reader - %s", text.c_str());
         }
+        // A lost feature tree is why every body came and what the rest of
+        // the part's lines follow from: the import's line names it first.
+        if (report.stream == "feature tree") state.first_problem = "V5 reader - " + text;
     }
     if (reports.Dropped() > 0) {
         state.reader_reports += static_cast<int>(reports.Dropped());

@@ -101,6 +101,11 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
     shortHeader.part1 = {rivu_test::Part1(1, 3, {}, {100})};
     Bytes misread = shortHeader.Build();
     misread[0] = 16;
+    // A spec stream whose version byte was damaged, and the bytes a part
+    // written without a feature tree keeps in its spec container.
+    Bytes badVersion = SpecStream();
+    badVersion[4] ^= 0xFF;
+    const Bytes noSpecData = {1, 2, 3, 4};
     struct Case {
         const char* name;
         std::vector<std::pair<std::int32_t, Bytes>> streams;
@@ -109,6 +114,12 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
     };
     const std::vector<Case> cases = {
         {"no spec stream", {{14, CorrespStream()}}, false, ""},
+        {"a spec container with no spec data", {{5, noSpecData}, {14, CorrespStream()}}, false,
+         ""},
+        {"damaged spec version",
+         {{5, badVersion}, {14, CorrespStream()}},
+         false,
+         "the spec stream does not read (-6): spec stream: version "},
         {"no Corresp stream", {{5, SpecStream()}}, true, ""},
         {"damaged Corresp stream",
          {{5, SpecStream()}, {14, damaged}},

@@ -100,6 +100,46 @@ TEST_F(ImportReports, AWholeImportCountsOnlyItsOwnFaces)
 
 // What stops the import before a face is made still reaches the user: the
 // reason is on the import's line (the driver's reason) and in the log.
+// A part whose spec stream is there and does not read comes with every body
+// and says on its line that its feature tree was lost; a part written
+// without one (its spec container holds no spec data) says nothing.
+TEST_F(ImportReports, ASpecStreamThatDoesNotReadIsSaidAndOneThatIsNotThereIsNot)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> spec;
+        bool said;
+    };
+    const Case cases[] = {
+        {"no spec data", {}, false},
+        // The magic, then a version byte no release writes.
+        {"a damaged version", {'O', 'S', 'M', 'X', 0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::V5PartSpec part = rivu_test::CubePart();
+        part.spec = c.spec;
+        dbinit();
+        const std::string path = folder.Write("cube.CATPart", rivu_test::WriteV5Part(part));
+        ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
+        const ReadDriverState& state = read_driver_state();
+        ASSERT_EQ(state.result, 1) << state.reason;
+        EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 6u);
+        const std::string log = ReadFile(UserLogPath());
+        if (!c.said) {
+            EXPECT_EQ(state.reason, "");
+            EXPECT_EQ(log.find("feature tree"), std::string::npos) << log;
+            continue;
+        }
+        const char* const said =
+            "V5 reader - feature tree at 0x0: the spec stream does not read (-6): spec stream: "
+            "version -12 at 0x0 is not supported; the bodies are read without the feature tree";
+        EXPECT_NE(log.find(std::string("Warning: ") + said), std::string::npos) << log;
+        EXPECT_NE(state.reason.find(std::string("the first: ") + said), std::string::npos)
+            << state.reason;
+    }
+}
+
 TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
 {
     dbinit();

@@ -86,6 +86,20 @@ TEST_F(ImportLog, ReaderReportsBecomeLinesAndTheImportCountsItsProblems)
     EXPECT_EQ(cat5_ProblemsText().rfind("2 errors and 1 warning in the log", 0), 0u);
 }
 
+// A feature tree the reader lost is what the part's other lines follow
+// from: the line names it first though it is logged after them.
+TEST_F(ImportLog, ALostFeatureTreeIsTheFirstProblemNamed)
+{
+    cat5_LogWarning("cat5_ImportShellFaces - face #11 does not have attached geometry");
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    reports.Clear();
+    reports.Report(Kit_Severity::Warning, "CGM body 4", 0x1c, 9, "face left out");
+    reports.Report(Kit_Severity::Warning, "feature tree", 0, -1, "the spec stream does not read");
+    cat5_LogReaderReports();
+    EXPECT_EQ(cat5_ProblemsText(), "3 warnings in the log, the first: V5 reader - feature tree "
+                                   "at 0x0: the spec stream does not read");
+}
+
 TEST_F(ImportLog, PartReportsWithAndWithoutErrors)
 {
     cat5_ResetPartLog();
