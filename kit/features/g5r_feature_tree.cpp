@@ -1,6 +1,7 @@
 // The feature-tree state, its index of nodes and the build entry.
 #include "kit/features/g5r_feature_tree.h"
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,7 +156,10 @@ void RestoreResultLinks(const g5r_SpecObject* body)
         g5r_SpecAttribute* out = nullptr;
         if (g5r_spec_find_attribute(feature, "ResultOUT", out) != 1 || out == nullptr) continue;
         if (out->number >= 0) producers.emplace(out->number, feature);
-        if (out->ValueCount() != 0 || feature->objectId < 0) continue;
+        // The id comes from the file: the next one must exist as a number.
+        if (out->ValueCount() != 0 || feature->objectId < 0 ||
+            feature->objectId == std::numeric_limits<std::int32_t>::max())
+            continue;
         g5r_SpecObject* solid = nullptr;
         std::int32_t owner = -1;
         if (g5r_spec_get_object(solid, feature->objectId + 1) == 1 && g5r_is_Solid(solid) &&
