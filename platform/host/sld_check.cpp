@@ -111,9 +111,13 @@ bool SldCheck(const TopoDS_Shape& solid, const SldShapeIndex& index, SldFaults* 
             // Findings on the shape itself, then those in the context of a
             // shape that holds it (an edge on a face).
             AddStatuses(r->Status(), s.ShapeType(), index.Of(s), 0, faults);
-            for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext())
-                AddStatuses(r->StatusOnShape(), s.ShapeType(), index.Of(s),
-                            index.Of(r->ContextualShape()), faults);
+            // A vertex is named after the edge it is off, as the import does.
+            for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext()) {
+                const int own = index.Of(s), holder = index.Of(r->ContextualShape());
+                const bool vertex = s.ShapeType() == TopAbs_VERTEX;
+                AddStatuses(r->StatusOnShape(), s.ShapeType(), vertex ? holder : own, vertex ? own : holder,
+                            faults);
+            }
         }
         // The kernel found a fault this table does not name.
         if (faults->size() == before) faults->Add(kFaultInconsistent, 0, 0);

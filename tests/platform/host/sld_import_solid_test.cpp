@@ -3,6 +3,8 @@
 // the faults found.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -134,12 +136,15 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
         bool made;
         int32_t code;
         std::vector<std::pair<int32_t, int>> counts;  // fault code, how many
+        bool only = true;  // no fault of another code
     };
-    BoxOptions missing, unshared, inside, flipped;
+    BoxOptions missing, unshared, inside, flipped, near, far;
     missing.missing_face = 3;
     unshared.unshared_face = 2;
     inside.inside_out = true;
     flipped.flipped_face = 5;
+    near.corner_shift = 0.005;  // covered by the corner's tolerance
+    far.corner_shift = 0.5;     // not
     const Case cases[] = {
         {"a missing face", missing, 0, false, 1, {{32, 4}}},
         {"a missing face, repair asked", missing, 1, false, 1, {{32, 4}}},
@@ -147,6 +152,10 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
         {"a face not sharing its edges, repaired", unshared, 1, true, 0, {{32, 8}, {13, 1}}},
         {"inside out", inside, 0, false, 1, {{0, 1}}},
         {"inside out, repaired", inside, 1, true, 0, {{0, 1}, {14, 1}}},
+        {"a corner off its edges", near, 0, false, 1, {{17, 3}}, false},
+        {"a corner off its edges, repaired", near, 1, true, 0, {{17, 3}, {13, 1}}, false},
+        {"a corner far off its edges", far, 0, false, 1, {{17, 3}}, false},
+        {"a corner far off its edges, repair asked", far, 1, false, 24, {{17, 3}}, false},
         {"a face turned over", flipped, 0, false, 1, {{15, 4}}},
         {"a face turned over, repaired", flipped, 1, true, 0, {{15, 4}, {13, 1}}},
     };
@@ -162,12 +171,14 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
             EXPECT_EQ(r.Count(code), n) << "fault " << code << ": " << Faults(r);
             total += static_cast<size_t>(n);
         }
-        EXPECT_EQ(r.faults.size(), total) << Faults(r);
+        if (c.only) EXPECT_EQ(r.faults.size(), total) << Faults(r);
         if (c.made) {
             const SolidSummary s = OnlySolid();
             EXPECT_TRUE(s.valid);
             EXPECT_TRUE(s.closed);
-            EXPECT_NEAR(s.volume, 1000, 1e-6);
+            // A mended corner moves the faces to the corner's point: a
+            // quarter more.
+            EXPECT_NEAR(s.volume, 1000, 0.3);
         } else {
             EXPECT_TRUE(Walk(SEL_ALIVE, ENT_SOLID).empty());
         }
@@ -300,6 +311,56 @@ TEST_F(SldImportSolidTest, ColoursAndTheBodySurviveASavedDocument)
     EXPECT_TRUE(after.closed);
     EXPECT_NEAR(after.volume, before.volume, 1e-9);
     EXPECT_EQ(host_state().in().solids->FaceColours(solids[0]->rec.sld.tag), faceColours);
+}
+
+// The faces' colours in a document: one per face, each -1 or a host
+// colour; a document saved before they were kept loads without them.
+TEST_F(SldImportSolidTest, FaceColoursOfADocumentAreChecked)
+{
+    BoxOptions o;
+    o.colours[2] = 9;
+    ASSERT_NE(rivu_test::BoxTables(10, o).Import(0).made, 0);
+    ScratchFolder dir;
+    const std::string good = dir.File("good.rvd");
+    std::string why;
+    ASSERT_TRUE(save_document(good.c_str(), &why)) << why;
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* why;  // empty: loads
+    };
+    const Case cases[] = {
+        {"a colour short", "UPDATE solid_face_colours SET colours = substr(colours, 1, 10)",
+         "face colours: colours at 0x0 needs 12 bytes, 10 held"},
+        {"a colour too many", "UPDATE solid_face_colours SET colours = colours || x'0100'",
+         "face colours number 7 for 6 faces"},
+        {"a colour beyond the host's", "UPDATE solid_face_colours SET colours = x'00010000000000000000ffff'",
+         "face colours hold colour 256"},
+        {"colours of no solid", "UPDATE solid_face_colours SET tag = tag + 100", "face colours for no solid"},
+        {"saved before face colours", "DROP TABLE solid_face_colours", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("damaged.rvd");
+        std::filesystem::remove(path);
+        std::filesystem::copy_file(good, path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        host_state().reset();
+        why.clear();
+        const bool loaded = load_document(path.c_str(), &why);
+        EXPECT_EQ(loaded, c.why[0] == '\0') << why;
+        if (c.why[0] != '\0') {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        } else {
+            const auto solids = Walk(SEL_ALIVE, ENT_SOLID);
+            ASSERT_EQ(solids.size(), 1u);
+            EXPECT_TRUE(host_state().in().solids->FaceColours(solids[0]->rec.sld.tag).empty());
+            EXPECT_TRUE(OnlySolid().valid);
+        }
+    }
 }
 
 // Without colours the solid takes the host's current one.

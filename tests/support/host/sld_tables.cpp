@@ -320,6 +320,11 @@ SldTables BoxTables(double s, const BoxOptions& o)
         if (o.hole > 0 && k == 0) t.Loop(face, {{hole.c0, 0}});
         if (o.hole > 0 && k == 1) t.Loop(face, {{hole.c1, 1}});
     }
+    // The edges stay where they were; only the vertex's point moves.
+    if (o.corner_shift != 0) {
+        double* p = t.geom[static_cast<size_t>(verts[6])].point.x;
+        for (int d = 0; d < 3; ++d) p[d] += o.corner_shift;
+    }
     if (o.fin) {
         const int a = t.Vertex({s, 0, -s}), b = t.Vertex({0, 0, -s});
         const int face = t.Face(SldTables::Plane({0, 0, 0}, {0, -1, 0}, {1, 0, 0}, 1));

@@ -85,6 +85,7 @@ struct BoxOptions {
     int flipped_face = -1;      // a face whose sense is inverted
     bool inside_out = false;    // every face's sense inverted
     bool fin = false;           // a seventh face on one of its edges
+    double corner_shift = 0;    // the top corner's point moved off its edges
     uint8_t colours[6] = {0, 0, 0, 0, 0, 0};
 };
 SldTables BoxTables(double size, const BoxOptions& options = {});
