@@ -138,13 +138,14 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
         std::vector<std::pair<int32_t, int>> counts;  // fault code, how many
         bool only = true;  // no fault of another code
     };
-    BoxOptions missing, unshared, inside, flipped, near, far;
+    BoxOptions missing, unshared, inside, flipped, near, far, reversed;
     missing.missing_face = 3;
     unshared.unshared_face = 2;
     inside.inside_out = true;
     flipped.flipped_face = 5;
     near.corner_shift = 0.005;  // covered by the corner's tolerance
     far.corner_shift = 0.5;     // not
+    reversed.reversed_loops = true;
     const Case cases[] = {
         {"a missing face", missing, 0, false, 1, {{32, 4}}},
         {"a missing face, repair asked", missing, 1, false, 1, {{32, 4}}},
@@ -156,6 +157,8 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
         {"a corner off its edges, repaired", near, 1, true, 0, {{17, 3}, {13, 1}}, false},
         {"a corner far off its edges", far, 0, false, 1, {{17, 3}}, false},
         {"a corner far off its edges, repair asked", far, 1, false, 24, {{17, 3}}, false},
+        {"loops run the other way", reversed, 0, false, 1, {{0, 1}}},
+        {"loops run the other way, repaired", reversed, 1, true, 0, {{0, 1}, {14, 1}, {25, 6}, {13, 1}}},
         {"a face turned over", flipped, 0, false, 1, {{15, 4}}},
         {"a face turned over, repaired", flipped, 1, true, 0, {{15, 4}, {13, 1}}},
     };

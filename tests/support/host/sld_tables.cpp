@@ -315,6 +315,10 @@ SldTables BoxTables(double s, const BoxOptions& o)
             const int a = f.c[i], b = f.c[(i + 1) % 4];
             loop.push_back({edge(a, b, k == o.unshared_face), a < b ? 0 : 1});
         }
+        if (o.reversed_loops) {
+            std::reverse(loop.begin(), loop.end());
+            for (auto& use : loop) use.second = 1 - use.second;
+        }
         t.Loop(face, loop);
         // The hole's circles: clockwise about the face's normal.
         if (o.hole > 0 && k == 0) t.Loop(face, {{hole.c0, 0}});

@@ -86,6 +86,7 @@ struct BoxOptions {
     bool inside_out = false;    // every face's sense inverted
     bool fin = false;           // a seventh face on one of its edges
     double corner_shift = 0;    // the top corner's point moved off its edges
+    bool reversed_loops = false;  // every loop run the other way round
     uint8_t colours[6] = {0, 0, 0, 0, 0, 0};
 };
 SldTables BoxTables(double size, const BoxOptions& options = {});
