@@ -1,0 +1,203 @@
+// Every part of each corpus folder imported as exact solids and held against
+// CATIA's own display tessellation: a part whose tessellation is closed must
+// arrive as valid closed host solids, one per closed CATIA shell, their
+// volume within 2 % of the tessellation's, faces outward (a valid solid of
+// positive volume). A part that cannot is listed below with the cause
+// measured on the file; a listed part that passes fails, so the list only
+// shrinks. Prints per release: parts, closed parts, solids made, valid,
+// volume within 2 %, and the refusals by kind. RIVU_SMOKE_PART=<text> reads
+// only the parts whose path holds the text; RIVU_SMOKE_LIST=1 prints each
+// part's line. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/cgr/g5r_cgr_queries.h"
+#include "kit/cgr/g5r_cgr_reader.h"
+#include "platform/host/host_db.h"
+#include "platform/host/host_internals.h"
+#include "platform/host/host_state.h"
+#include "platform/host/solid_store.h"
+#include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/shell/mc_tools.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/cgr_corpus.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Parts whose closed tessellation does not arrive as valid solids yet, by
+// their path in their corpus folder, with the cause measured on the file.
+const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
+};
+
+struct ReleaseRow {
+    int parts = 0, closed = 0, passing = 0;
+    int shells = 0, made = 0, valid = 0, volume = 0;
+};
+
+struct PartOutcome {
+    int shells = 0;  // closed shells sent to the host
+    int made = 0, valid = 0;
+    double volume = 0;  // millimetres cubed
+    std::map<std::string, int> refusals;
+};
+
+// The kind of each refusal the import's log names: the host's error or
+// fault, the description's own failure, a non-manifold shell.
+void CountRefusals(const std::string& log, std::map<std::string, int>* kinds)
+{
+    const std::pair<const char*, const char*> markers[] = {
+        {"sld_import error: ", " (c="},
+        {"sld_import fault: ", " (c="},
+        {"Error: BREPSolid::", "\n"},
+        {"cat5_TranslateShell - shell (id=", "\n"},
+    };
+    for (const auto& [start, end] : markers) {
+        for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
+            size_t from = at + std::strlen(start);
+            if (std::string(start).rfind("cat5_TranslateShell", 0) == 0) {
+                from = log.find("): ", from);
+                if (from == std::string::npos) continue;
+                from += 3;
+            }
+            const size_t stop = log.find(end, from);
+            std::string kind = log.substr(from, stop == std::string::npos ? std::string::npos : stop - from);
+            ++(*kinds)[std::string(start).rfind("sld_import fault", 0) == 0 ? "fault: " + kind : kind];
+        }
+    }
+    const std::string manifold = "Non Manifold solid";
+    for (size_t at = log.find(manifold); at != std::string::npos; at = log.find(manifold, at + 1))
+        ++(*kinds)["non-manifold shell"];
+}
+
+class ImportSolids : public ImportTest, public testing::WithParamInterface<std::string> {
+protected:
+    static PartOutcome Import(const fs::path& path, const std::string& log_before, int* result)
+    {
+        dbinit();
+        cat5_ResetImportState();
+        V5().solid_mode = SM_SOLID;
+        V5().solid_degraded_mode_ask_user = 0;
+        V5().solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+        *result = cat5_ImportFile(path.string(), 0);
+        PartOutcome out;
+        const Cat5ImportCounters& totals = cat5_log_state().totals;
+        out.shells = totals.GetImported(CAT5_SOLIDS) + totals.GetSubCount(CAT5_SOLIDS, "withFaults") +
+                     totals.GetSubCount(CAT5_SOLIDS, "asFaces") +
+                     totals.GetSubCount(CAT5_SOLIDS, "nonManifold");
+        const double mm = 1.0 / CLengthMM(1.0).GetHostUnits();
+        for (const ent& e : HostEntities(ENT_SOLID)) {
+            ++out.made;
+            const TopoDS_Shape* shape = host_state().in().solids->Find(e.sld.tag);
+            bool valid = false;
+            try {
+                valid = shape != nullptr && BRepCheck_Analyzer(*shape).IsValid();
+            } catch (const Standard_Failure&) {
+            }
+            if (valid && (e.sld.flags & SOLID_FLAG_CLOSED) && e.sld.volume > 0) ++out.valid;
+            out.volume += e.sld.volume * mm * mm * mm;
+        }
+        std::string log = SessionLogOf();
+        if (log.size() >= log_before.size() && log.compare(0, log_before.size(), log_before) == 0)
+            log = log.substr(log_before.size());
+        CountRefusals(log, &out.refusals);
+        return out;
+    }
+    static std::string SessionLogOf() { return ReadFile(import_log_state().session_log); }
+};
+
+std::string Join(const std::map<std::string, int>& kinds)
+{
+    std::string out;
+    for (const auto& [kind, n] : kinds) out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+    return out;
+}
+
+TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
+{
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    std::map<std::string, ReleaseRow> rows;
+    std::map<std::string, int> refusals;
+    std::vector<std::string> failing, still_known;
+    const char* only = std::getenv("RIVU_SMOKE_PART");
+    const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
+    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+        if (only != nullptr && path.string().find(only) == std::string::npos) continue;
+        const std::string name = path.lexically_relative(directory).string();
+        SCOPED_TRACE(name);
+        const std::string release = rivu_test::CorpusRelease(directory, path);
+        ReleaseRow& row = rows[release];
+        ++row.parts;
+        int result = 0;
+        const PartOutcome part = Import(path, SessionLogOf(), &result);
+        int status = 0;
+        std::string error;
+        if (!rivu_test::ReadPartTessellation(path, status, error) || status != 0 ||
+            g5r_cgr_current() == nullptr || !g5r_cgr_current()->tree) {
+            continue;  // no tessellation to hold the solids against
+        }
+        const rivu_test::Solidity solidity =
+            rivu_test::MeasureSolidity(rivu_test::TessellatedFaces(g5r_cgr_document_meshes()));
+        if (!solidity.closed) continue;
+        ++row.closed;
+        row.shells += part.shells;
+        row.made += part.made;
+        row.valid += part.valid;
+        const double ratio = solidity.volume != 0 ? part.volume / solidity.volume : 0;
+        const bool volume_ok = std::fabs(ratio - 1) <= 0.02;
+        row.volume += volume_ok ? 1 : 0;
+        for (const auto& [kind, n] : part.refusals) refusals[kind] += n;
+        std::string why;
+        if (result != 1) why = "not imported: " + cat5_LastOpenError();
+        if (part.shells == 0) why += (why.empty() ? "" : "; ") + std::string("no closed shell");
+        if (part.made < part.shells || part.valid < part.made) {
+            why += (why.empty() ? "" : "; ") + std::to_string(part.valid) + " valid of " +
+                   std::to_string(part.made) + " made of " + std::to_string(part.shells) + " shells";
+        }
+        if (!part.refusals.empty()) why += " (" + Join(part.refusals) + ")";
+        if (!volume_ok) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%svolume ratio %.4f", why.empty() ? "" : "; ", ratio);
+            why += text;
+        }
+        if (list) std::printf("%s (%s): %s\n", name.c_str(), release.c_str(), why.empty() ? "ok" : why.c_str());
+        row.passing += why.empty() ? 1 : 0;
+        const char* cause = rivu_test::KnownCause(kKnownFailures, directory, path);
+        if (cause == nullptr) {
+            if (!why.empty()) failing.push_back(name + " (" + release + "): " + why);
+        } else if (why.empty()) {
+            ADD_FAILURE() << name << " is listed (" << cause << ") but passes now: take it off the list";
+        } else {
+            still_known.push_back(name + ": " + why);
+        }
+    }
+    g5r_cgr_state().reset();
+    std::printf("release parts closed passing | shells solids valid volume-2%%\n");
+    for (const auto& [release, r] : rows) {
+        std::printf("%-7s %5d %6d %7d | %6d %6d %5d %6d\n", release.c_str(), r.parts, r.closed,
+                    r.passing, r.shells, r.made, r.valid, r.volume);
+    }
+    for (const auto& [kind, n] : refusals) std::printf("refusal: %d %s\n", n, kind.c_str());
+    for (const std::string& line : still_known) std::printf("known: %s\n", line.c_str());
+    for (const std::string& line : failing) ADD_FAILURE() << "not valid solids: " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ImportSolids, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
+
+}  // namespace
