@@ -72,9 +72,11 @@ double Distance(const Kit_pnt& a, const Kit_pnt& b)
 }
 
 // The face's orientation byte tells its side against the kit's normal (u
-// derivative across v derivative). The host's cylinder and cone take the
-// normal of a right-handed frame (X, axis x X, axis), away from the axis;
-// the kit's agrees with it when the kit's frame is right-handed.
+// derivative across v derivative). The host's plane, cylinder and cone take
+// the normal of a right-handed frame (X, axis x X, axis): where the kit's
+// frame is left-handed its normal is the other one, and the byte is turned
+// for the record and for the face's loops, which the host reads round the
+// record's normal.
 uint8_t Inverted(uint8_t b) { return b != 0 ? 0 : 1; }
 
 // Host lines along the first vertex's u and v directions and the normal.
@@ -280,7 +282,8 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(c.ref_direction, x);
             c.radius = radius[near] * Scale();
             c.sine_angle = length > 0 ? (dh >= 0 ? dr : -dr) / length : 0.0;
-            c.sense = right_handed ? *orientation : Inverted(*orientation);
+            if (!right_handed) *orientation = Inverted(*orientation);
+            c.sense = *orientation;
             return;
         }
     }
@@ -297,7 +300,8 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(c.axis, axis);
             Put(c.ref_direction, x);
             c.radius = std::fabs(cyl->GetRadius()) * Scale();
-            c.sense = right_handed ? *orientation : Inverted(*orientation);
+            if (!right_handed) *orientation = Inverted(*orientation);
+            c.sense = *orientation;
             return;
         }
     }
@@ -309,6 +313,8 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             PutScaled(p.location, plane->GetOrigin());
             Put(p.axis, Unit(plane->GetNormal()));
             Put(p.ref_direction, Unit(plane->GetUDirection()));
+            const Kit_vec uv = Cross(plane->GetUDirection(), plane->GetVDirection());
+            if (Dot(uv, plane->GetNormal()) < 0) *orientation = Inverted(*orientation);
             p.sense = *orientation;
             return;
         }

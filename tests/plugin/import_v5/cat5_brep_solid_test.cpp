@@ -190,8 +190,9 @@ TEST_F(BrepSolid, RecordsOfRoundFaces)
 
 // The kit's orientation byte tells a face's side against the kit's own
 // normal; the B-spline form of a surface of revolution keeps the kit's
-// parameters, so the byte goes over unchanged, and a left-handed frame of a
-// cylinder turns the host's normal against the kit's.
+// parameters, so the byte goes over unchanged, while a left-handed frame of
+// a cylinder turns the host's normal against the kit's: the byte is turned
+// for the record and the loops.
 TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
 {
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
@@ -200,7 +201,7 @@ TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
         const char* name;
         Kit_SmartPtr<Kit_Surface> surface;
         uint8_t orientation;
-        uint8_t sense;
+        uint8_t sense;  // also the byte the loops take
     } cases[] = {
         {"revolution", Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
                                                      Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
@@ -221,7 +222,7 @@ TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
         BREPSolid solid;
         uint8_t orientation = c.orientation;
         solid.translateKitFace(face, &orientation);
-        EXPECT_EQ(orientation, c.orientation) << "the loops run as the face says";
+        EXPECT_EQ(orientation, c.sense) << "the loops run round the record's normal";
         ASSERT_EQ(solid.geometry().size(), 1u);
         const sld_geom_struct& g = solid.geometry()[0];
         EXPECT_EQ(g.type == SLD_GEOM_TYPE_BSURF ? g.bsurf.sense : g.cyl.sense, c.sense);
