@@ -32,10 +32,9 @@ double PeakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_ImportPart(benchmark::State& state, const fs::path& path)
+// The import's result of the last run.
+int ImportEachIteration(benchmark::State& state, const fs::path& path)
 {
-    const double megabytes =
-        std::max(1e-6, static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0));
     int result = 0;
     for (auto _ : state) {
         dbinit();
@@ -43,6 +42,14 @@ void BM_ImportPart(benchmark::State& state, const fs::path& path)
         result = cat5_ImportFile(path.string(), 0);
         benchmark::DoNotOptimize(result);
     }
+    return result;
+}
+
+void BM_ImportPart(benchmark::State& state, const fs::path& path)
+{
+    const double megabytes =
+        std::max(1e-6, static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0));
+    const int result = ImportEachIteration(state, path);
     state.counters["MB"] = megabytes;
     state.counters["s_per_MB"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * megabytes,
@@ -60,13 +67,7 @@ void BM_ImportPartSolids(benchmark::State& state, const fs::path& path)
     settings.solid_mode = SM_SOLID;
     settings.solid_degraded_mode_ask_user = 0;
     settings.solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
-    int result = 0;
-    for (auto _ : state) {
-        dbinit();
-        cat5_ResetImportState();
-        result = cat5_ImportFile(path.string(), 0);
-        benchmark::DoNotOptimize(result);
-    }
+    const int result = ImportEachIteration(state, path);
     settings = saved;
     const Cat5ImportCounters& totals = cat5_log_state().totals;
     const double solids = totals.GetImported(CAT5_SOLIDS) + totals.GetSubCount(CAT5_SOLIDS, "withFaults");
