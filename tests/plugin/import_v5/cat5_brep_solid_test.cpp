@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -164,9 +166,15 @@ TEST_F(BrepSolid, RecordsOfRoundFaces)
         GetDebugSwitches()->dbg_disable_conics = c.disable_conics ? 1 : 0;
         BREPSolid solid;
         EXPECT_EQ(Translate(solid, c.spec), BREPSolid::kSolidMade) << PartLog();
+        ASSERT_GT(solid.classes().size(), 1u);
         ASSERT_EQ(solid.classes()[1], SLD_FACE);
         const sld_geom_struct& g = solid.geometry()[1];
         EXPECT_EQ(g.type, c.side);
+        if (std::getenv("RIVU_DUMP") != nullptr) {
+            std::string text;
+            for (const auto& r : solid.geometry()) sld_DumpGeometry(&text, r, true);
+            std::printf("%s\n", text.c_str());
+        }
         if (g.type == SLD_GEOM_TYPE_CONE) {
             // From the apex end of the swept line: radius 0 on the axis, the
             // half angle opening down the axis.

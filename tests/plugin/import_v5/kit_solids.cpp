@@ -151,6 +151,8 @@ SolidSpec CylinderSpec(double r, double h)
     };
     SolidSpec::Face side;
     side.surface = Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, r, Kit_vec(0, 1, 0));
+    const double box[4] = {0, 2 * M_PI, 0, h};
+    side.surface->SetTrimUVBox(box);
     side.loops = {{{0, 1}, {2, 1}, {1, 0}, {2, 0}}};
     SolidSpec::Face bottom{Disc(0, -1), 1, {{{0, 0}}}};
     SolidSpec::Face top{Disc(h, 1), 1, {{{1, 1}}}};
@@ -171,6 +173,9 @@ SolidSpec ConeSpec(double r, double h)
     // The radius shrinks along the axis: a negative half angle.
     side.surface = Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, r, -std::atan(r / h),
                                               Kit_vec(0, 1, 0));
+    // v runs along the swept line, from the base to the apex.
+    const double box[4] = {0, 2 * M_PI, 0, std::hypot(r, h)};
+    side.surface->SetTrimUVBox(box);
     side.loops = {{{0, 1}, {1, 1}, {1, 0}}};
     SolidSpec::Face bottom{Disc(0, -1), 1, {{{0, 0}}}};
     spec.faces = {side, bottom};
