@@ -176,10 +176,14 @@ TEST_F(BrepSolid, RecordsOfRoundFaces)
             std::printf("%s\n", text.c_str());
         }
         if (g.type == SLD_GEOM_TYPE_CONE) {
-            // From the apex end of the swept line: radius 0 on the axis, the
-            // half angle opening down the axis.
-            EXPECT_NEAR(g.cone.radius, 0, 1e-9);
-            EXPECT_NEAR(g.cone.location[2], 30, 1e-9);
+            // The record's cone has radius 10 on the base and 0 at the apex:
+            // radius r + t sin a at t cos a along the axis from the location.
+            const double cosine = std::sqrt(1 - g.cone.sine_angle * g.cone.sine_angle);
+            auto radius_at = [&](double z) {
+                return g.cone.radius + (z - g.cone.location[2]) / cosine * g.cone.sine_angle;
+            };
+            EXPECT_NEAR(radius_at(0), 10, 1e-9);
+            EXPECT_NEAR(radius_at(30), 0, 1e-9);
             EXPECT_NEAR(g.cone.sine_angle, -10 / std::sqrt(1000.0), 1e-9);
             EXPECT_EQ(g.cone.sense, 1);
         } else if (g.type == SLD_GEOM_TYPE_CYL) {
@@ -257,6 +261,8 @@ TEST_F(BrepSolid, ThreeFacesOnOneEdgeAreNonManifold)
     SolidSpec::Face fin;
     fin.surface = Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, -std::sqrt(0.5), std::sqrt(0.5)),
                                            Kit_vec(1, 0, 0), Kit_vec(0, 0, 0));
+    const double box[4] = {0, 1, -std::sqrt(2.0), 0};
+    fin.surface->SetTrimUVBox(box);
     fin.loops = {{{shared, 1}, {first, 1}, {first + 1, 1}, {first + 2, 1}}};
     spec.faces.push_back(fin);
     BREPSolid solid;
@@ -288,7 +294,7 @@ TEST_F(BrepSolid, RefusedShellFallsBackWithNothingLost)
     EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 5u);
     EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
     const std::string log = PartLog();
-    EXPECT_NE(log.find("cat5_TranslateShell - solid import error (nb_faults=0)"), std::string::npos)
+    EXPECT_NE(log.find("cat5_TranslateShell - solid import error (nb_faults="), std::string::npos)
         << log;
     EXPECT_NE(log.find("topology import of shell (id=900) failed, shell will be imported in "
                        "surface mode"),

@@ -135,12 +135,12 @@ TEST_F(SldBuilder, ThinFlatSurfacesBecomePlanes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " bow " + std::to_string(c.bow));
-        cat5_ResetPartLog();
+        const size_t lines = Occurrences(PartLog(), "repairGeometry: Converted bsurf to plane");
         Strip strip(c.width, c.bow);
         repairGeometry(&strip.record, 0.001, 0.005);
         EXPECT_EQ(strip.record.type, c.plane ? SLD_GEOM_TYPE_PLANE : SLD_GEOM_TYPE_BSURF);
-        EXPECT_EQ(PartLog().find("repairGeometry: Converted bsurf to plane") != std::string::npos,
-                  c.plane);
+        EXPECT_EQ(Occurrences(PartLog(), "repairGeometry: Converted bsurf to plane"),
+                  lines + (c.plane ? 1 : 0));
         if (!c.plane) continue;
         const auto& p = strip.record.plane;
         EXPECT_DOUBLE_EQ(p.location[0], 5);  // the grid corner P(0, 0)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
@@ -78,6 +79,20 @@ Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int fi
                 Kit_SmartPtr<Kit_Coedge> coedge = Kit_Coedge::Create(body);
                 coedge->SetOrientation(orientation);
                 coedge->SetEdge(edges[static_cast<size_t>(e)]);
+                // Straight edges of planes carry their parameter-space
+                // lines, which the import of faces as surfaces trims by.
+                Kit_PlaneSurface* plane = Kit_PlaneSurface::CheckedCast(face.surface.get());
+                const SolidSpec::Edge& edge = spec.edges[static_cast<size_t>(e)];
+                if (plane != nullptr && edge.curve->GetType() == kitClassLine) {
+                    auto uv = [&](const Kit_pnt& p) {
+                        const Kit_pnt o = plane->GetOrigin();
+                        const Kit_vec d(p.x - o.x, p.y - o.y, p.z - o.z), u = plane->GetUDirection(),
+                                      v = plane->GetVDirection();
+                        return Kit_pnt(d.x * u.x + d.y * u.y + d.z * u.z, d.x * v.x + d.y * v.y + d.z * v.z, 0);
+                    };
+                    coedge->SetPCurve(Kit_Line::create(uv(spec.vertices[static_cast<size_t>(edge.start)]),
+                                                       uv(spec.vertices[static_cast<size_t>(edge.end)])));
+                }
                 loop->AddCoedge(coedge, 1);
             }
             if (l == 0) {
@@ -120,6 +135,11 @@ SolidSpec BoxSpec(double a, double b, double c)
         const Kit_vec u = Between(o, spec.vertices[static_cast<size_t>(corners[1])]);
         const Kit_vec v = Between(o, spec.vertices[static_cast<size_t>(corners[3])]);
         face.surface = Kit_PlaneSurface::Create(o, Cross(u, v), u, v);
+        // Bounded as the face, as the faces of a real part are.
+        const Kit_pnt& far = spec.vertices[static_cast<size_t>(corners[2])];
+        const Kit_vec d(far.x - o.x, far.y - o.y, far.z - o.z);
+        const double box[4] = {0, d.x * u.x + d.y * u.y + d.z * u.z, 0, d.x * v.x + d.y * v.y + d.z * v.z};
+        face.surface->SetTrimUVBox(box);
         SolidSpec::Loop loop;
         for (int k = 0; k < 4; ++k) {
             const int p = corners[static_cast<size_t>(k)], q = corners[static_cast<size_t>((k + 1) % 4)];
