@@ -189,7 +189,7 @@ int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* 
                 if (face->GetLoop(j, loop) != kitNoError || !loop) {
                     throw BREPException("BREPSolid::translateKitShell - Error NULL loop");
                 }
-                translateKitLoop(loop, orientation);
+                translateKitLoop(loop, m_loops_forward ? 1 : 0);
             }
         }
     } catch (const BREPException& e) {
@@ -234,6 +234,7 @@ int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* 
 void BREPSolid::translateKitFace(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orientation)
 {
     m_face_index = static_cast<int>(m_classes.size());
+    m_loops_forward = true;
     sld_geom_struct record = Unused();
     SurfaceRecord(face, orientation, &record);
     RepairRecord(&record);
@@ -241,6 +242,12 @@ void BREPSolid::translateKitFace(const Kit_SmartPtr<Kit_Face>& face, uint8_t* or
     const uint8_t colour = cat5_MapColor(info ? info->GetColorId() : -1, 10);
     AddEntity(SLD_FACE, colour, 1, record);
     AddRelation(m_shell_index, m_face_index, 2);
+}
+
+void BREPSolid::Flip(uint8_t* orientation)
+{
+    *orientation = Inverted(*orientation);
+    m_loops_forward = !m_loops_forward;
 }
 
 void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orientation,
@@ -282,7 +289,7 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(c.ref_direction, x);
             c.radius = radius[near] * Scale();
             c.sine_angle = length > 0 ? (dh >= 0 ? dr : -dr) / length : 0.0;
-            if (!right_handed) *orientation = Inverted(*orientation);
+            if (!right_handed) Flip(orientation);
             c.sense = *orientation;
             return;
         }
@@ -300,7 +307,7 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(c.axis, axis);
             Put(c.ref_direction, x);
             c.radius = std::fabs(cyl->GetRadius()) * Scale();
-            if (!right_handed) *orientation = Inverted(*orientation);
+            if (!right_handed) Flip(orientation);
             c.sense = *orientation;
             return;
         }
@@ -314,7 +321,7 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(p.axis, Unit(plane->GetNormal()));
             Put(p.ref_direction, Unit(plane->GetUDirection()));
             const Kit_vec uv = Cross(plane->GetUDirection(), plane->GetVDirection());
-            if (Dot(uv, plane->GetNormal()) < 0) *orientation = Inverted(*orientation);
+            if (Dot(uv, plane->GetNormal()) < 0) Flip(orientation);
             p.sense = *orientation;
             return;
         }
@@ -395,11 +402,11 @@ void BREPSolid::NurbsSurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t s
     if (GetDebugSwitches()->dbg_show_bsurf_normals != 0) ShowBSurfNormals(*record, sense);
 }
 
-void BREPSolid::translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t orientation)
+void BREPSolid::translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t direction)
 {
     m_loop_index = AddEntity(SLD_LOOP, host_state().main_color, 0, Unused());
     AddRelation(m_face_index, m_loop_index, 2);
-    bool forward = orientation != 0;
+    bool forward = direction != 0;
     if (loop->GetOrientation() == 0) forward = !forward;
     const int n = loop->GetNumChildren();
     int loop_start = 0, last = 0;

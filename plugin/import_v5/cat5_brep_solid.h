@@ -47,9 +47,12 @@ public:
     int translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* nb_faults,
                           int auto_repair);
     // The steps of the walk, in the order translateKitShell calls them. The
-    // face step may invert the orientation byte for the face's loops.
+    // face step turns the orientation byte into the side against the
+    // record's normal. The host reads a loop round its face's surface
+    // normal, as the kit gives it: direction 0 walks it backwards, for a
+    // record whose normal is the other one than the kit's.
     void translateKitFace(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orientation);
-    void translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t orientation);
+    void translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t direction);
     void translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sense);
     void translateKitVertex(const Kit_SmartPtr<Kit_Vertex>& vertex);
 
@@ -71,6 +74,8 @@ public:
 private:
     int AddEntity(int32_t entity_class, uint8_t colour, uint8_t flag, const sld_geom_struct& record);
     void AddRelation(int parent, int child, int32_t sense);
+    // The record's normal is the other one than the kit's.
+    void Flip(uint8_t* orientation);
     void SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orientation,
                        sld_geom_struct* record);
     void NurbsSurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t sense,
@@ -92,6 +97,7 @@ private:
     std::map<int, int> m_vertex_index_by_id;
     std::map<int, std::pair<int, int>> m_edge_vertex_ids;
     std::vector<std::unique_ptr<double[]>> m_blocks;
+    bool m_loops_forward = true;
     int m_shell_index = 0;
     int m_face_index = 0;
     int m_loop_index = 0;

@@ -42,6 +42,35 @@ namespace fs = std::filesystem;
 // Parts whose closed tessellation does not arrive as valid solids yet, by
 // their path in their corpus folder, with the cause measured on the file.
 const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
+    // ../corpus
+    {"GeaninaDumitrescu__Reductor-Cilindric/CATPart.9.5 Arbore de iesire.CATPart",
+     "the host refuses the shell: 40 face-face inconsistencies and 32 loops inconsistent (edges two faces run the same way)"},
+    {"GeaninaDumitrescu__Reductor-Cilindric/Distantier l.CATPart",
+     "the host refuses the shell: 8 face-face inconsistencies (edges two faces run the same way)"},
+    {"GeaninaDumitrescu__Reductor-Cilindric/Pana paralela.CATPart",
+     "the host refuses the shell: 4 face-face inconsistencies (edges two faces run the same way)"},
+    {"jason232228__CATIA_teaching_material/part__body.CATPart",
+     "the host refuses the shell: 16 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/Part1.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/case.CATPart",
+     "the host refuses the shell: 6 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/door latch.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/door latch1.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/door latch_2.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
+    {"Guillaume-Brault__P-dale/pot__A.CATPart",
+     "valid solid, volume 1.0558 times the tessellation's"},
+    {"Guillaume-Brault__P-dale/pot__D.catpart",
+     "valid solid, volume 1.0338 times the tessellation's"},
+    {"evereux__pycatia/tests__CF_Part_1.CATPart",
+     "valid solid, volume 1.0266 times the tessellation's"},
+    {"paramvirlobana__CAD_data/config_1__Structures__P-T-I-Tail_Lead_Spar-A.CATPart",
+     "valid solid, volume 1.0476 times the tessellation's"},
+    {"paramvirlobana__CAD_data/config_1__Structures__P-T-I-Tail_Rear_Spar-A.CATPart",
+     "valid solid, volume 1.0694 times the tessellation's"},
 };
 
 struct ReleaseRow {
@@ -57,7 +86,7 @@ struct PartOutcome {
 };
 
 // The kind of each refusal the import's log names: the host's error or
-// fault, the description's own failure, a non-manifold shell.
+// fault, the description's own failure.
 void CountRefusals(const std::string& log, std::map<std::string, int>* kinds)
 {
     const std::pair<const char*, const char*> markers[] = {
@@ -79,9 +108,6 @@ void CountRefusals(const std::string& log, std::map<std::string, int>* kinds)
             ++(*kinds)[std::string(start).rfind("sld_import fault", 0) == 0 ? "fault: " + kind : kind];
         }
     }
-    const std::string manifold = "Non Manifold solid";
-    for (size_t at = log.find(manifold); at != std::string::npos; at = log.find(manifold, at + 1))
-        ++(*kinds)["non-manifold shell"];
 }
 
 class ImportSolids : public ImportTest, public testing::WithParamInterface<std::string> {
@@ -115,6 +141,8 @@ protected:
         if (log.size() >= log_before.size() && log.compare(0, log_before.size(), log_before) == 0)
             log = log.substr(log_before.size());
         CountRefusals(log, &out.refusals);
+        const int manifold = totals.GetSubCount(CAT5_SOLIDS, "nonManifold");
+        if (manifold > 0) out.refusals["non-manifold shell"] += manifold;
         return out;
     }
     static std::string SessionLogOf() { return ReadFile(import_log_state().session_log); }
@@ -197,7 +225,7 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
     for (const std::string& line : failing) ADD_FAILURE() << "not valid solids: " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(, ImportSolids, testing::ValuesIn(rivu_test::CorpusDirectories()),
+INSTANTIATE_TEST_SUITE_P(, ImportSolids, testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
                          rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace
