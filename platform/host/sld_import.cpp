@@ -116,6 +116,7 @@ private:
     Handle(ShapeBuild_ReShape) reshape_ = new ShapeBuild_ReShape;
     Handle(ShapeBuild_ReShape) history_;
     std::unique_ptr<BRepBuilderAPI_Sewing> sewing_;
+    int first_bad_ = 0;  // the first edge the shell does not hold as it should
 };
 
 // The kids of every entity in relation order; each relation joins a class
@@ -187,8 +188,12 @@ TopoDS_Edge SolidBuild::Edge(int i)
         while (t1 <= t0 + Precision::PConfusion()) t1 += period;
         if (!closed && t1 - t0 >= period - Precision::PConfusion()) t1 -= period;
     } else if (closed) {
+        // Only a closed B-spline closes on one vertex; a line never does.
         t0 = curve->FirstParameter();
         t1 = curve->LastParameter();
+        if (Precision::IsInfinite(t0) || Precision::IsInfinite(t1) ||
+            curve->Value(t0).Distance(curve->Value(t1)) > kMaxVertexGap)
+            throw SldFailure{kSldErrEdges, i};
     } else if (t1 < t0) {
         // The vertices name the curve's ends crosswise: the edge runs along
         // its curve, from the vertex at the lower parameter.
@@ -326,11 +331,13 @@ bool SolidBuild::CheckUses()
         if (outer.size() > 2) throw SldFailure{kSldErrTopology, edge};  // not manifold
         if (outer.size() == 1) {
             faults_->Add(kFaultShell, edge, outer[0].first);
-            sound = false;
         } else if (outer.size() == 2 && outer[0].second == outer[1].second) {
             faults_->Add(kFaultFaceFace, outer[0].first, outer[1].first);
-            sound = false;
+        } else {
+            continue;
         }
+        if (sound) first_bad_ = edge;
+        sound = false;
     }
     return sound;
 }
@@ -425,9 +432,9 @@ TopoDS_Shape SolidBuild::Run()
     if (CheckUses()) {
         solid = Assemble();
     } else {
-        if (!repair_) throw SldFailure{kSldErrTopology, 0};
+        if (!repair_) throw SldFailure{kSldErrTopology, first_bad_};
         solid = Sew();
-        if (solid.IsNull()) throw SldFailure{kSldErrTopology, 0};
+        if (solid.IsNull()) throw SldFailure{kSldErrTopology, first_bad_};
         mended = true;
     }
     solid = Orient(solid);

@@ -172,6 +172,8 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
             total += static_cast<size_t>(n);
         }
         if (c.only) EXPECT_EQ(r.faults.size(), total) << Faults(r);
+        // A shell that does not close names its first edge out of place.
+        if (!c.made && c.counts[0].first == 32) EXPECT_EQ(r.index, r.faults[0][1]);
         if (c.made) {
             const SolidSummary s = OnlySolid();
             EXPECT_TRUE(s.valid);
@@ -257,6 +259,13 @@ TEST_F(SldImportSolidTest, BrokenRecordsAreNamed)
          [&](SldTables& t) { for (size_t r = 0; r < t.parents.size(); ++r) if (t.classes[t.children[r]] == SLD_LOOP) { t.children[r] = 1; return 1; } return -1; }, 1},
         {"a second shell", box,
          [&](SldTables& t) { t.classes[3] = SLD_SHELL; return 3; }, 1},
+        {"a straight edge closing on one vertex", box,
+         [&](SldTables& t) {
+             int i = first(t, SLD_EDGE, SLD_GEOM_TYPE_LINE);
+             for (size_t r = 0; r + 1 < t.parents.size(); ++r)
+                 if (t.parents[r] == i && t.parents[r + 1] == i) t.children[r + 1] = t.children[r];
+             return i;
+         }, 21},
         {"an edge of three vertices", box,
          [&](SldTables& t) { int i = first(t, SLD_EDGE, SLD_GEOM_TYPE_LINE); t.parents.push_back(i); t.children.push_back(1); t.senses.push_back(2); return i; }, 1},
     };
