@@ -77,6 +77,39 @@ double Distance(const Kit_pnt& a, const Kit_pnt& b)
 // frame is left-handed its normal is the other one, and the byte is turned
 // for the record and for the face's loops, which the host reads round the
 // record's normal.
+// Whether the kit's normal (u derivative across v derivative) points away
+// from the axis at the middle of the face: 1 away, 0 toward, -1 unknown.
+// The host's cylinder and cone point away from it.
+int KitNormalAwayFromAxis(Kit_Surface& surface, const Kit_SmartPtr<Kit_Face>& face,
+                          const Kit_pnt& origin, const Kit_vec& axis)
+{
+    double box[4] = {0, 0, 0, 0};
+    Kit_UVBox domain;
+    if (face->GetDomain(domain) == kitNoError && domain.umax > domain.umin &&
+        domain.vmax > domain.vmin) {
+        box[0] = domain.umin;
+        box[1] = domain.umax;
+        box[2] = domain.vmin;
+        box[3] = domain.vmax;
+    } else if (!surface.IsTrimmed() || surface.GetTrimUVBox(box) != kitNoError) {
+        return -1;
+    }
+    const double u = (box[0] + box[1]) / 2, v = (box[2] + box[3]) / 2;
+    Kit_pnt p;
+    Kit_vec su, sv;
+    if (!std::isfinite(u) || !std::isfinite(v) || surface.EvaluatePoint(u, v, p) != kitNoError ||
+        surface.EvaluatePartialDerivative(u, v, 1, 0, su, 0) != kitNoError ||
+        surface.EvaluatePartialDerivative(u, v, 0, 1, sv, 0) != kitNoError) {
+        return -1;
+    }
+    const Kit_vec d(p.x - origin.x, p.y - origin.y, p.z - origin.z);
+    const double along = Dot(d, axis);
+    const Kit_vec radial(d.x - along * axis.x, d.y - along * axis.y, d.z - along * axis.z);
+    const double side = Dot(Cross(su, sv), radial);
+    if (!std::isfinite(side) || side == 0) return -1;
+    return side > 0 ? 1 : 0;
+}
+
 uint8_t Inverted(uint8_t b) { return b != 0 ? 0 : 1; }
 
 // Host lines along the first vertex's u and v directions and the normal.
@@ -289,7 +322,8 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(c.ref_direction, x);
             c.radius = radius[near] * Scale();
             c.sine_angle = length > 0 ? (dh >= 0 ? dr : -dr) / length : 0.0;
-            if (!right_handed) Flip(orientation);
+            const int away = KitNormalAwayFromAxis(*cone, face, o, axis);
+            if (away < 0 ? !right_handed : away == 0) Flip(orientation);
             c.sense = *orientation;
             return;
         }
@@ -307,7 +341,8 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             Put(c.axis, axis);
             Put(c.ref_direction, x);
             c.radius = std::fabs(cyl->GetRadius()) * Scale();
-            if (!right_handed) Flip(orientation);
+            const int away = KitNormalAwayFromAxis(*cyl, face, cyl->GetOrigin(), axis);
+            if (away < 0 ? !right_handed : away == 0) Flip(orientation);
             c.sense = *orientation;
             return;
         }

@@ -7,7 +7,7 @@
 // shrinks. Prints per release: parts, closed parts, solids made, valid,
 // volume within 2 %, and the refusals by kind. RIVU_SMOKE_PART=<text> reads
 // only the parts whose path holds the text; RIVU_SMOKE_LIST=1 prints each
-// part's line. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
+// part's line; RIVU_SOLID_REPORT=1 prints each shell's report. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -29,6 +29,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/solid_store.h"
 #include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/import_v5/cat5_sld_builder.h"
 #include "plugin/shell/mc_tools.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
@@ -119,6 +120,11 @@ protected:
         V5().solid_mode = SM_SOLID;
         V5().solid_degraded_mode_ask_user = 0;
         V5().solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+        // RIVU_SOLID_REPORT=1: the diagnostic builder reports on each shell.
+        if (std::getenv("RIVU_SOLID_REPORT") != nullptr) {
+            V5().dbg_solids = 1;
+            GetDebugSwitches()->dbg_create_info_files = 1;
+        }
         *result = cat5_ImportFile(path.string(), 0);
         PartOutcome out;
         const Cat5ImportCounters& totals = cat5_log_state().totals;
@@ -141,6 +147,13 @@ protected:
         if (log.size() >= log_before.size() && log.compare(0, log_before.size(), log_before) == 0)
             log = log.substr(log_before.size());
         CountRefusals(log, &out.refusals);
+        if (std::getenv("RIVU_SOLID_REPORT") != nullptr) std::printf("%s\n", log.c_str());
+        if (std::getenv("RIVU_SOLID_REPORT") != nullptr && fs::exists(sld_ReportFolder())) {
+            for (const auto& report : fs::directory_iterator(sld_ReportFolder())) {
+                std::printf("%s:\n%s\n", report.path().c_str(), ReadFile(report.path().string()).c_str());
+                fs::remove(report.path());
+            }
+        }
         const int manifold = totals.GetSubCount(CAT5_SOLIDS, "nonManifold");
         if (manifold > 0) out.refusals["non-manifold shell"] += manifold;
         return out;
