@@ -107,6 +107,8 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
 {
     Kit_tab<Kit_pnt> points;
     Kit_tab<double> knots;
+    points.reserve(kMapSamples);
+    knots.reserve(kMapSamples + 2);
     knots.push_back(t0);
     for (int i = 0; i < kMapSamples; ++i) {
         // The last sample at t1 itself: t0 + (t1 - t0) may round past it

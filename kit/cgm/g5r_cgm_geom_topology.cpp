@@ -563,6 +563,8 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             // the edges' shared vertices, the p-curves' directions from
             // their meeting ends.
             flags.outer = outerLoop ? 1 : 0;
+            flags.coedgeSense.reserve(coedges);
+            flags.loopSense.reserve(coedges);
             for (std::uint32_t k = 0; k < coedges; ++k) {
                 const std::uint8_t sense = TopologicalSense(reader, children[2 * k + 1],
                                                             children[(2 * k + 3) % (2 * coedges)]);
@@ -582,6 +584,13 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     std::vector<std::int32_t> fins;
     std::vector<std::uint8_t> senses;
     std::vector<bool> degenerate, bridged;
+    // One coedge per two children, which the record's bytes hold.
+    pcurves.reserve(coedges);
+    made.reserve(coedges);
+    fins.reserve(coedges);
+    senses.reserve(coedges);
+    degenerate.reserve(coedges);
+    bridged.reserve(coedges);
     for (std::uint32_t k = 0; k < coedges; ++k) {
         const std::int32_t fin = children[2 * k];
         const std::int32_t edgeKey = children[2 * k + 1];

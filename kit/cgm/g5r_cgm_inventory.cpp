@@ -101,6 +101,8 @@ std::int32_t g5r_CgmReader::ReadTaggedChildren(g5r_CgmObject& object, std::int64
     std::int32_t nullFlag = 0;
     const std::int32_t count = cursor.ReadTaggedInt(consumed, nullFlag);
     CheckChildCount(count, cursor, area, start);
+    // The count is within the bytes left, so the room asked for is too.
+    if (object.children.empty()) object.children.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         object.children.push_back(ReadObjectKey(object.key, consumed, nullFlag));
     }

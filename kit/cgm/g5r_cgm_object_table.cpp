@@ -1,6 +1,7 @@
 #include "kit/cgm/g5r_cgm_object_table.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_set>
 #include <vector>
 
@@ -137,7 +138,10 @@ void g5r_CgmSpecTable::ApplyPending() const
     // a later record, and so was everything below it: the walk stops there,
     // and every object is visited once for all the records.
     const g5r_CgmReader* reader = Reader();
-    std::unordered_set<std::int32_t> taken;
+    // The walk's set dies with it: its nodes come from one arena, not one
+    // allocation each.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_set<std::int32_t> taken(&arena);
     if (reader != nullptr) taken.reserve(reader->objects.size());
     std::vector<std::int32_t> stack;
     for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {

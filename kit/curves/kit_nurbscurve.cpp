@@ -198,6 +198,10 @@ void Kit_NurbsCurve::SetExpandedKnots(const double* values, int count)
     KnotsChanged();
     m_knots.clear();
     m_multiplicities.clear();
+    if (count > 0) {
+        m_knots.reserve(static_cast<size_t>(count));
+        m_multiplicities.reserve(static_cast<size_t>(count));
+    }
     for (int i = 0; i < count; ++i) {
         if (!m_knots.empty() && values[i] == m_knots.back() && m_multiplicities.back() < 255) {
             ++m_multiplicities.back();
@@ -237,6 +241,9 @@ const std::vector<double>& Kit_NurbsCurve::CachedExpandedKnots() const
 {
     if (!m_expandedValid) {
         m_expanded.clear();
+        size_t total = 0;
+        for (size_t i = 0; i < m_knots.size(); ++i) total += m_multiplicities[i];
+        m_expanded.reserve(total);
         for (size_t i = 0; i < m_knots.size(); ++i) {
             m_expanded.insert(m_expanded.end(), m_multiplicities[i], m_knots[i]);
         }

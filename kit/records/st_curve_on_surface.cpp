@@ -8,6 +8,7 @@
 #include "kit/records/st_interpolation.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "kit/records/st_surface_bspline.h"
+#include "kit/records/st_surface_grid.h"
 
 namespace {
 
@@ -60,13 +61,17 @@ int st_curve_on_nurbs_surface_to_bspline(const St_curve_entity* curve,
         std::vector<St_coords*> points;
         std::vector<double> parameters;
         bool ok = t1 > t0;
+        const St_NurbsCurveEvaluator on_curve(pcurve);
+        const St_NurbsSurfaceEvaluator on_surface(nurbs);
+        points.reserve(static_cast<size_t>(n));
+        parameters.reserve(static_cast<size_t>(n));
         for (int32_t i = 0; i < n && ok; ++i) {
             St_coords uv;
             double p[3];
             const double t = t0 + (t1 - t0) * i / (n - 1);
-            ok = st_nurbs_curve_eval_point_derivative(pcurve, t, &uv, nullptr) == 0;
+            ok = on_curve.eval(t, &uv, nullptr) == 0;
             if (ok && map) map(context, uv.x, uv.y);
-            ok = ok && st_nurbs_surface_eval_point(nurbs, uv.x, uv.y, p);
+            ok = ok && on_surface.point(uv.x, uv.y, p);
             if (ok) {
                 points.push_back(st_new_coords_from_array(p));
                 parameters.push_back(t);

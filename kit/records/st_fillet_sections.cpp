@@ -193,13 +193,14 @@ bool st_fillet_nurbs_rails_to_nurbs_surface(const std::vector<double>& parameter
         ok ? st_circle_arc_interpolate(sections[widest].circle, wide.a, wide.b, n) : nullptr;
     ok = model != nullptr;
     const int32_t m = ok ? model->count : 0;
+    const St_NurbsCurveEvaluator on_rail1(rail1);
     for (std::size_t k = 0; ok && k < count; ++k) {
         const Arc arc = section_arc(sections[k], options);
         St_bspline_curve* curve = nullptr;
         if (std::fabs(arc.b - arc.a) < 1e-6) {
             // A vanishing arc: every control point on the first rail.
             St_coords p;
-            st_nurbs_curve_eval_point_derivative(rail1, sections[k].parameter, &p, nullptr);
+            on_rail1.eval(sections[k].parameter, &p, nullptr);
             curve = st_collapsed_section(model, p);
         } else {
             curve = st_circle_arc_interpolate(sections[k].circle, arc.a, arc.b, n);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <boost/container/small_vector.hpp>
-
 #include "kit/curves/kit_bspline_core.h"
 
 namespace {
@@ -12,59 +10,6 @@ namespace {
 double weight_of(const St_bspline_curve* curve, int i)
 {
     return curve->weights ? curve->weights[i] : 1.0;
-}
-
-// The expanded knots of a record already found valid; no allocation for the
-// usual sizes.
-using Knots = boost::container::small_vector<double, 128>;
-
-void expand_knots(const St_bspline_curve* curve, Knots& u)
-{
-    u.clear();
-    for (int i = 0; i < curve->knot_count; ++i)
-        u.insert(u.end(), static_cast<size_t>(curve->multiplicities[i]), curve->knots[i]);
-}
-
-// The record is valid (checked by the caller).
-int eval_inside(const St_bspline_curve* curve, double t, double point[3], double derivative[3])
-{
-    const int p = curve->degree;
-    const int n = curve->count;
-    Knots u;
-    expand_knots(curve, u);
-    t = std::clamp(t, u[p], u[n]);
-    // The first span s from p on with t < u[s + 1] (the knots do not
-    // decrease), else the last.
-    const auto above = std::upper_bound(u.begin() + p + 1, u.begin() + n + 1, t);
-    int span = above == u.begin() + n + 1 ? n - 1 : static_cast<int>(above - u.begin()) - 1;
-    while (span > p && u[span] == u[span + 1]) --span;
-    if (!(u[span + 1] > u[span])) return 1;
-    // A valid record's degree is 64 at most.
-    double values[65] = {};
-    double derivatives[65] = {};
-    Kit_SpanBasis(u.data(), span, p, t, values, derivatives);
-    double a[3] = {0, 0, 0};
-    double da[3] = {0, 0, 0};
-    double w = 0.0;
-    double dw = 0.0;
-    for (int j = 0; j <= p; ++j) {
-        const int i = span - p + j;
-        const St_coords* c = curve->points[i];
-        const double wi = weight_of(curve, i);
-        const double xyz[3] = {c->x, c->y, c->z};
-        for (int k = 0; k < 3; ++k) {
-            a[k] += values[j] * wi * xyz[k];
-            da[k] += derivatives[j] * wi * xyz[k];
-        }
-        w += values[j] * wi;
-        dw += derivatives[j] * wi;
-    }
-    if (w <= 1e-8) return 1;
-    for (int k = 0; k < 3; ++k) {
-        point[k] = a[k] / w;
-        derivative[k] = (da[k] - dw * point[k]) / w;
-    }
-    return 0;
 }
 
 void store(const double point[3], const double derivative[3], St_coords* out_point,
@@ -108,15 +53,68 @@ bool st_nurbs_curve_is_valid(const St_bspline_curve* curve)
 std::vector<double> st_nurbs_curve_expanded_knots(const St_bspline_curve* curve)
 {
     if (!st_nurbs_curve_is_valid(curve)) return {};
-    Knots u;
-    expand_knots(curve, u);
-    return std::vector<double>(u.begin(), u.end());
+    std::vector<double> u;
+    u.reserve(static_cast<size_t>(curve->count) + static_cast<size_t>(curve->degree) + 1);
+    for (int i = 0; i < curve->knot_count; ++i)
+        u.insert(u.end(), static_cast<size_t>(curve->multiplicities[i]), curve->knots[i]);
+    return u;
 }
 
-int st_nurbs_curve_eval_point_derivative(const St_bspline_curve* curve, double t, St_coords* point,
-                                         St_cartesian_point* derivative)
+St_NurbsCurveEvaluator::St_NurbsCurveEvaluator(const St_bspline_curve* curve)
 {
-    if (!st_nurbs_curve_is_valid(curve)) return 1;
+    if (!st_nurbs_curve_is_valid(curve)) return;
+    curve_ = curve;
+    knots_.reserve(static_cast<size_t>(curve->count) + static_cast<size_t>(curve->degree) + 1);
+    for (int i = 0; i < curve->knot_count; ++i)
+        knots_.insert(knots_.end(), static_cast<size_t>(curve->multiplicities[i]),
+                      curve->knots[i]);
+}
+
+int St_NurbsCurveEvaluator::eval_inside(double t, double point[3], double derivative[3]) const
+{
+    const St_bspline_curve* curve = curve_;
+    const int p = curve->degree;
+    const int n = curve->count;
+    const double* u = knots_.data();
+    t = std::clamp(t, u[p], u[n]);
+    // The first span s from p on with t < u[s + 1] (the knots do not
+    // decrease), else the last.
+    const double* above = std::upper_bound(u + p + 1, u + n + 1, t);
+    int span = above == u + n + 1 ? n - 1 : static_cast<int>(above - u) - 1;
+    while (span > p && u[span] == u[span + 1]) --span;
+    if (!(u[span + 1] > u[span])) return 1;
+    // A valid record's degree is 64 at most.
+    double values[65] = {};
+    double derivatives[65] = {};
+    Kit_SpanBasis(u, span, p, t, values, derivatives);
+    double a[3] = {0, 0, 0};
+    double da[3] = {0, 0, 0};
+    double w = 0.0;
+    double dw = 0.0;
+    for (int j = 0; j <= p; ++j) {
+        const int i = span - p + j;
+        const St_coords* c = curve->points[i];
+        const double wi = weight_of(curve, i);
+        const double xyz[3] = {c->x, c->y, c->z};
+        for (int k = 0; k < 3; ++k) {
+            a[k] += values[j] * wi * xyz[k];
+            da[k] += derivatives[j] * wi * xyz[k];
+        }
+        w += values[j] * wi;
+        dw += derivatives[j] * wi;
+    }
+    if (w <= 1e-8) return 1;
+    for (int k = 0; k < 3; ++k) {
+        point[k] = a[k] / w;
+        derivative[k] = (da[k] - dw * point[k]) / w;
+    }
+    return 0;
+}
+
+int St_NurbsCurveEvaluator::eval(double t, St_coords* point, St_cartesian_point* derivative) const
+{
+    if (!curve_) return 1;
+    const St_bspline_curve* curve = curve_;
     const int last = curve->knot_count - 1;
     const double first_knot = curve->knots[0];
     const double last_knot = curve->knots[last];
@@ -131,23 +129,31 @@ int st_nurbs_curve_eval_point_derivative(const St_bspline_curve* curve, double t
     if (curve->closed == 1 && (at_start || at_end)) {
         double p2[3];
         double d2[3];
-        if (eval_inside(curve, first_knot + 0.0001, p, d) != 0) return 1;
-        if (eval_inside(curve, last_knot - 0.0001, p2, d2) != 0) return 1;
+        if (eval_inside(first_knot + 0.0001, p, d) != 0) return 1;
+        if (eval_inside(last_knot - 0.0001, p2, d2) != 0) return 1;
         for (int k = 0; k < 3; ++k) {
             p[k] = (p[k] + p2[k]) / 2;
             d[k] = (d[k] + d2[k]) / 2;
         }
-    } else if (eval_inside(curve, t, p, d) != 0) {
+    } else if (eval_inside(t, p, d) != 0) {
         return 1;
     }
     store(p, d, point, derivative);
     return 0;
 }
 
+int st_nurbs_curve_eval_point_derivative(const St_bspline_curve* curve, double t, St_coords* point,
+                                         St_cartesian_point* derivative)
+{
+    return St_NurbsCurveEvaluator(curve).eval(t, point, derivative);
+}
+
 int st_nurbs_curve_point_parameter(const St_coords* point, const St_bspline_curve* curve,
                                    double* t_out)
 {
-    if (!point || !t_out || !st_nurbs_curve_is_valid(curve)) return 1;
+    if (!point || !t_out) return 1;
+    const St_NurbsCurveEvaluator evaluator(curve);
+    if (!evaluator.valid()) return 1;
     // Start at the knot near the closest control point.
     int nearest = 0;
     double best = 1e308;
@@ -176,7 +182,7 @@ int st_nurbs_curve_point_parameter(const St_coords* point, const St_bspline_curv
     int budget = 10;
     // A bounded walk: at most 1000 steps whatever the renewals.
     for (int total = 0; total < 1000; ++total) {
-        if (st_nurbs_curve_eval_point_derivative(curve, t, &q, &dq) != 0) return 1;
+        if (evaluator.eval(t, &q, &dq) != 0) return 1;
         if (total > 0 && std::fabs(previous) <= 1e-6) {
             *t_out = std::clamp(t, low, high);
             return 0;

@@ -159,10 +159,12 @@ std::vector<St_coords*> st_nurbs_curve_points_at(const St_bspline_curve* curve,
                                                  const std::vector<double>& parameters)
 {
     std::vector<St_coords*> points;
-    if (!st_nurbs_curve_is_valid(curve)) return points;
+    const St_NurbsCurveEvaluator evaluator(curve);
+    if (!evaluator.valid()) return points;
+    points.reserve(parameters.size());
     for (double t : parameters) {
         St_coords* point = st_new_coords();
-        if (st_nurbs_curve_eval_point_derivative(curve, t, point, nullptr) != 0) {
+        if (evaluator.eval(t, point, nullptr) != 0) {
             st_release_coords(point);
             st_free_sample_points(points);
             return points;

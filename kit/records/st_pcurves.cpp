@@ -62,11 +62,11 @@ St_point_samples* st_curve_sample_table(const St_curve_entity* curve, int32_t co
         const double t1 = b->knots[b->knot_count - 1];
         std::vector<St_coords*> points;
         std::vector<St_cartesian_point*> values;
+        const St_NurbsCurveEvaluator evaluator(b);
         for (int32_t i = 0; i < n; ++i) {
             St_coords* p = st_new_coords();
             St_cartesian_point* d = st_make<St_cartesian_point>();
-            if (p && d &&
-                st_nurbs_curve_eval_point_derivative(b, t0 + (t1 - t0) * i / (n - 1), p, d) == 0) {
+            if (p && d && evaluator.eval(t0 + (t1 - t0) * i / (n - 1), p, d) == 0) {
                 points.push_back(p);
                 values.push_back(d);
             } else {

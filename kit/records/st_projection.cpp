@@ -12,47 +12,6 @@ namespace {
 
 double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-int eval_at(const St_bspline_surface* s, double* u, double* v, double p[3], double pu[3],
-            double pv[3])
-{
-    for (int k = 0; k < 3; ++k) p[k] = pu[k] = pv[k] = 0.0;
-    if (!s || !s->grid) return 1;
-    const std::vector<double> ku = st_expanded_knots(s->u_knots, s->u_multiplicities,
-                                                     s->u_knot_count, s->u_degree, s->u_count);
-    const std::vector<double> kv = st_expanded_knots(s->v_knots, s->v_multiplicities,
-                                                     s->v_knot_count, s->v_degree, s->v_count);
-    if (ku.empty() || kv.empty()) return 1;
-    std::vector<double> nu, du, nv, dv;
-    const int su = st_basis_at(ku, s->u_degree, s->u_count, *u, nu, &du);
-    const int sv = st_basis_at(kv, s->v_degree, s->v_count, *v, nv, &dv);
-    double a[4] = {}, au[4] = {}, av[4] = {};
-    for (int i = 0; i <= s->u_degree; ++i) {
-        const int r = su - s->u_degree + i;
-        if (!s->grid[r]) return 1;
-        for (int j = 0; j <= s->v_degree; ++j) {
-            const int c = sv - s->v_degree + j;
-            const St_coords* q = s->grid[r][c];
-            if (!q) return 1;
-            const double w = (s->weights && s->weights[r]) ? s->weights[r][c] : 1.0;
-            const double xyzw[4] = {q->x * w, q->y * w, q->z * w, w};
-            const size_t ii = static_cast<size_t>(i);
-            const size_t jj = static_cast<size_t>(j);
-            for (int k = 0; k < 4; ++k) {
-                a[k] += nu[ii] * nv[jj] * xyzw[k];
-                au[k] += du[ii] * nv[jj] * xyzw[k];
-                av[k] += nu[ii] * dv[jj] * xyzw[k];
-            }
-        }
-    }
-    if (a[3] <= 1e-8) return 1;
-    for (int k = 0; k < 3; ++k) {
-        p[k] = a[k] / a[3];
-        pu[k] = (au[k] - au[3] * p[k]) / a[3];
-        pv[k] = (av[k] - av[3] * p[k]) / a[3];
-    }
-    return 0;
-}
-
 bool is_seam(const St_bspline_surface* s, double u)
 {
     if (s->u_closed != 1 || s->u_knot_count < 2) return false;
@@ -91,7 +50,11 @@ void solve2(const double su[3], const double sv[3], double a, double b, double* 
 
 // Newton steps from the nearest control point; false when the point does
 // not settle.
-bool project(const St_bspline_surface* s, const double p[3], double* u_out, double* v_out)
+int eval_derivs(const St_NurbsSurfaceEvaluator& evaluator, const St_bspline_surface* surface,
+                double* u, double* v, double point[3], double du[3], double dv[3]);
+
+bool project(const St_NurbsSurfaceEvaluator& evaluator, const St_bspline_surface* s,
+             const double p[3], double* u_out, double* v_out)
 {
     double best = 1e300;
     int32_t bi = 0;
@@ -124,7 +87,7 @@ bool project(const St_bspline_surface* s, const double p[3], double* u_out, doub
     // Bounded: 10 steps a round, at most 100 rounds.
     for (int total = 0; total < 1100; ++total) {
         double q[3], su[3], sv[3];
-        if (st_nurbs_surface_eval_derivs(s, &u, &v, q, su, sv) != 0) return false;
+        if (eval_derivs(evaluator, s, &u, &v, q, su, sv) != 0) return false;
         const double r[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
         double du = 0.0;
         double dv = 0.0;
@@ -180,10 +143,10 @@ bool project(const St_bspline_surface* s, const double p[3], double* u_out, doub
     return false;
 }
 
-}  // namespace
-
-int st_nurbs_surface_eval_derivs(const St_bspline_surface* surface, double* u, double* v,
-                                 double point[3], double du[3], double dv[3])
+// The point and its partial derivatives; on the seam of a closed surface
+// the two sides are averaged.
+int eval_derivs(const St_NurbsSurfaceEvaluator& evaluator, const St_bspline_surface* surface,
+                double* u, double* v, double point[3], double du[3], double dv[3])
 {
     if (!surface || !u || !v || !point || !du || !dv || !surface->u_knots ||
         surface->u_knot_count < 2 || !surface->u_multiplicities)
@@ -194,8 +157,8 @@ int st_nurbs_surface_eval_derivs(const St_bspline_surface* surface, double* u, d
         double va = *v;
         double vb = *v;
         double p2[3], du2[3], dv2[3];
-        if (eval_at(surface, &ua, &va, point, du, dv) != 0) return 1;
-        if (eval_at(surface, &ub, &vb, p2, du2, dv2) != 0) return 1;
+        if (evaluator.point_derivatives(&ua, &va, point, du, dv) != 0) return 1;
+        if (evaluator.point_derivatives(&ub, &vb, p2, du2, dv2) != 0) return 1;
         for (int k = 0; k < 3; ++k) {
             point[k] = (point[k] + p2[k]) / 2;
             du[k] = (du[k] + du2[k]) / 2;
@@ -203,7 +166,15 @@ int st_nurbs_surface_eval_derivs(const St_bspline_surface* surface, double* u, d
         }
         return 0;
     }
-    return eval_at(surface, u, v, point, du, dv);
+    return evaluator.point_derivatives(u, v, point, du, dv);
+}
+
+}  // namespace
+
+int st_nurbs_surface_eval_derivs(const St_bspline_surface* surface, double* u, double* v,
+                                 double point[3], double du[3], double dv[3])
+{
+    return eval_derivs(St_NurbsSurfaceEvaluator(surface), surface, u, v, point, du, dv);
 }
 
 St_point_samples* st_points_to_surface_parameters(const St_point_samples* table,
@@ -219,17 +190,18 @@ St_point_samples* st_points_to_surface_parameters(const St_point_samples* table,
     int32_t stored = 0;
     const double u0 = surface->u_knots[0];
     const double u1 = surface->u_knots[surface->u_knot_count - 1];
+    const St_NurbsSurfaceEvaluator evaluator(surface);
     for (int32_t i = 0; i < table->count && table->points; ++i) {
         const St_coords* p = table->points[i];
         if (!p) continue;
         const double xyz[3] = {p->x, p->y, p->z};
         double u = 0.0;
         double v = 0.0;
-        if (!project(surface, xyz, &u, &v)) continue;
+        if (!project(evaluator, surface, xyz, &u, &v)) continue;
         double q[3], su[3], sv[3];
         double uu = u;
         double vv = v;
-        st_nurbs_surface_eval_derivs(surface, &uu, &vv, q, su, sv);
+        eval_derivs(evaluator, surface, &uu, &vv, q, su, sv);
         double tu = 0.0;
         double tv = 0.0;
         if (table->values && table->values[i]) {

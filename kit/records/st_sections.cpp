@@ -21,13 +21,15 @@ bool st_rolling_ball_sections(const St_bspline_curve* rail1, const St_bspline_cu
 {
     if (!sections || !largest) return false;
     *largest = 1.0;
+    const St_NurbsCurveEvaluator on_rail1(rail1);
+    const St_NurbsCurveEvaluator on_rail2(rail2);
+    const St_NurbsCurveEvaluator on_centre(centre);
     for (double t : parameters) {
         St_coords r1;
         St_coords r2;
         St_coords m;
-        if (st_nurbs_curve_eval_point_derivative(rail1, t, &r1, nullptr) != 0 ||
-            st_nurbs_curve_eval_point_derivative(rail2, t, &r2, nullptr) != 0 ||
-            st_nurbs_curve_eval_point_derivative(centre, t, &m, nullptr) != 0) {
+        if (on_rail1.eval(t, &r1, nullptr) != 0 || on_rail2.eval(t, &r2, nullptr) != 0 ||
+            on_centre.eval(t, &m, nullptr) != 0) {
             st_free_rolling_ball_sections(sections);
             return false;
         }

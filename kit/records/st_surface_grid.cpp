@@ -82,80 +82,111 @@ int st_nurbs_surface_swap_uv(St_bspline_surface* s)
     return 1;
 }
 
+namespace {
+
+// The knots repeated by their multiplicities into out; false when they do
+// not fit the degree and point count.
+template <class Out>
+bool expand_knots(const double* knots, const int32_t* mults, int32_t count, int32_t degree,
+                  int32_t points, Out& out)
+{
+    out.clear();
+    if (!knots || !mults || count < 2 || degree < 1 || degree > 64 || points < degree + 1)
+        return false;
+    long long total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (mults[i] < 1 || mults[i] > degree + 1) return false;
+        if (i > 0 && !(knots[i] >= knots[i - 1])) return false;
+        total += mults[i];
+    }
+    if (total != static_cast<long long>(points) + degree + 1) return false;
+    out.reserve(static_cast<size_t>(total));
+    for (int32_t i = 0; i < count; ++i) out.insert(out.end(), static_cast<size_t>(mults[i]), knots[i]);
+    return true;
+}
+
+}  // namespace
+
 std::vector<double> st_expanded_knots(const double* knots, const int32_t* mults, int32_t count,
                                       int32_t degree, int32_t points)
 {
     std::vector<double> u;
-    if (!knots || !mults || count < 2 || degree < 1 || degree > 64 || points < degree + 1) return u;
-    long long total = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        if (mults[i] < 1 || mults[i] > degree + 1) return {};
-        if (i > 0 && !(knots[i] >= knots[i - 1])) return {};
-        total += mults[i];
-    }
-    if (total != static_cast<long long>(points) + degree + 1) return {};
-    for (int32_t i = 0; i < count; ++i) u.insert(u.end(), static_cast<size_t>(mults[i]), knots[i]);
+    expand_knots(knots, mults, count, degree, points, u);
     return u;
 }
 
 int st_basis_at(const std::vector<double>& u, int p, int n, double& t, std::vector<double>& values,
                 std::vector<double>* derivatives)
 {
-    t = std::clamp(t, u[static_cast<size_t>(p)], u[static_cast<size_t>(n)]);
-    int span = n - 1;
-    for (int s = p; s < n; ++s)
-        if (t < u[static_cast<size_t>(s + 1)]) {
-            span = s;
-            break;
-        }
-    while (span > p && u[static_cast<size_t>(span)] == u[static_cast<size_t>(span + 1)]) --span;
-    const auto at = [&u](int i) { return u[static_cast<size_t>(i)]; };
     values.assign(static_cast<size_t>(p + 1), 0.0);
-    std::vector<double> lower;  // degree p - 1, for the derivatives
-    std::vector<double> left(static_cast<size_t>(p + 1)), right(static_cast<size_t>(p + 1));
+    if (derivatives) derivatives->assign(static_cast<size_t>(p + 1), 0.0);
+    return st_basis_at(u.data(), p, n, t, values.data(), derivatives ? derivatives->data() : nullptr);
+}
+
+int st_basis_at(const double* u, int p, int n, double& t, double* values, double* derivatives)
+{
+    t = std::clamp(t, u[p], u[n]);
+    // The first span s from p on with t < u[s + 1] (the knots do not
+    // decrease), else the last.
+    const double* above = std::upper_bound(u + p + 1, u + n + 1, t);
+    int span = above == u + n + 1 ? n - 1 : static_cast<int>(above - u) - 1;
+    while (span > p && u[span] == u[span + 1]) --span;
+    // Degree 64 at most: the tables stay on the stack.
+    double lower[65];  // degree p - 1, for the derivatives
+    double left[65];
+    double right[65];
+    for (int r = 0; r <= p; ++r) values[r] = 0.0;
     values[0] = 1.0;
     for (int j = 1; j <= p; ++j) {
-        if (j == p) lower.assign(values.begin(), values.begin() + p);
-        left[static_cast<size_t>(j)] = t - at(span + 1 - j);
-        right[static_cast<size_t>(j)] = at(span + j) - t;
+        if (j == p)
+            for (int r = 0; r < p; ++r) lower[r] = values[r];
+        left[j] = t - u[span + 1 - j];
+        right[j] = u[span + j] - t;
         double saved = 0.0;
         for (int r = 0; r < j; ++r) {
-            const double den = right[static_cast<size_t>(r + 1)] + left[static_cast<size_t>(j - r)];
-            const double temp = den != 0.0 ? values[static_cast<size_t>(r)] / den : 0.0;
-            values[static_cast<size_t>(r)] = saved + right[static_cast<size_t>(r + 1)] * temp;
-            saved = left[static_cast<size_t>(j - r)] * temp;
+            const double den = right[r + 1] + left[j - r];
+            const double temp = den != 0.0 ? values[r] / den : 0.0;
+            values[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
         }
-        values[static_cast<size_t>(j)] = saved;
+        values[j] = saved;
     }
     if (derivatives) {
-        derivatives->assign(static_cast<size_t>(p + 1), 0.0);
         for (int r = 0; r <= p; ++r) {
             double d = 0.0;
             if (r > 0) {
-                const double den = at(span + r) - at(span + r - p);
-                if (den != 0.0) d += lower[static_cast<size_t>(r - 1)] / den;
+                const double den = u[span + r] - u[span + r - p];
+                if (den != 0.0) d += lower[r - 1] / den;
             }
             if (r < p) {
-                const double den = at(span + r + 1) - at(span + r + 1 - p);
-                if (den != 0.0) d -= lower[static_cast<size_t>(r)] / den;
+                const double den = u[span + r + 1] - u[span + r + 1 - p];
+                if (den != 0.0) d -= lower[r] / den;
             }
-            (*derivatives)[static_cast<size_t>(r)] = p * d;
+            derivatives[r] = p * d;
         }
     }
     return span;
 }
 
-bool st_nurbs_surface_eval_point(const St_bspline_surface* s, double u, double v, double out[3])
+St_NurbsSurfaceEvaluator::St_NurbsSurfaceEvaluator(const St_bspline_surface* s)
 {
-    if (!s || !s->grid) return false;
-    const std::vector<double> ku = st_expanded_knots(s->u_knots, s->u_multiplicities,
-                                                     s->u_knot_count, s->u_degree, s->u_count);
-    const std::vector<double> kv = st_expanded_knots(s->v_knots, s->v_multiplicities,
-                                                     s->v_knot_count, s->v_degree, s->v_count);
-    if (ku.empty() || kv.empty()) return false;
-    std::vector<double> bu, bv;
-    const int su = st_basis_at(ku, s->u_degree, s->u_count, u, bu, nullptr);
-    const int sv = st_basis_at(kv, s->v_degree, s->v_count, v, bv, nullptr);
+    if (!s || !s->grid) return;
+    if (!expand_knots(s->u_knots, s->u_multiplicities, s->u_knot_count, s->u_degree, s->u_count,
+                      u_knots_) ||
+        !expand_knots(s->v_knots, s->v_multiplicities, s->v_knot_count, s->v_degree, s->v_count,
+                      v_knots_))
+        return;
+    surface_ = s;
+}
+
+bool St_NurbsSurfaceEvaluator::point(double u, double v, double out[3]) const
+{
+    const St_bspline_surface* s = surface_;
+    if (!s) return false;
+    double bu[65];
+    double bv[65];
+    const int su = st_basis_at(u_knots_.data(), s->u_degree, s->u_count, u, bu, nullptr);
+    const int sv = st_basis_at(v_knots_.data(), s->v_degree, s->v_count, v, bv, nullptr);
     double a[4] = {0, 0, 0, 0};
     for (int i = 0; i <= s->u_degree; ++i) {
         const int r = su - s->u_degree + i;
@@ -165,7 +196,7 @@ bool st_nurbs_surface_eval_point(const St_bspline_surface* s, double u, double v
             const St_coords* p = s->grid[r][c];
             if (!p) return false;
             const double w = (s->weights && s->weights[r]) ? s->weights[r][c] : 1.0;
-            const double f = bu[static_cast<size_t>(i)] * bv[static_cast<size_t>(j)] * w;
+            const double f = bu[i] * bv[j] * w;
             a[0] += f * p->x;
             a[1] += f * p->y;
             a[2] += f * p->z;
@@ -175,4 +206,44 @@ bool st_nurbs_surface_eval_point(const St_bspline_surface* s, double u, double v
     if (a[3] == 0.0) return false;
     for (int k = 0; k < 3; ++k) out[k] = a[k] / a[3];
     return true;
+}
+
+int St_NurbsSurfaceEvaluator::point_derivatives(double* u, double* v, double p[3], double pu[3],
+                                                double pv[3]) const
+{
+    for (int k = 0; k < 3; ++k) p[k] = pu[k] = pv[k] = 0.0;
+    const St_bspline_surface* s = surface_;
+    if (!s) return 1;
+    double nu[65], du[65], nv[65], dv[65];
+    const int su = st_basis_at(u_knots_.data(), s->u_degree, s->u_count, *u, nu, du);
+    const int sv = st_basis_at(v_knots_.data(), s->v_degree, s->v_count, *v, nv, dv);
+    double a[4] = {}, au[4] = {}, av[4] = {};
+    for (int i = 0; i <= s->u_degree; ++i) {
+        const int r = su - s->u_degree + i;
+        if (!s->grid[r]) return 1;
+        for (int j = 0; j <= s->v_degree; ++j) {
+            const int c = sv - s->v_degree + j;
+            const St_coords* q = s->grid[r][c];
+            if (!q) return 1;
+            const double w = (s->weights && s->weights[r]) ? s->weights[r][c] : 1.0;
+            const double xyzw[4] = {q->x * w, q->y * w, q->z * w, w};
+            for (int k = 0; k < 4; ++k) {
+                a[k] += nu[i] * nv[j] * xyzw[k];
+                au[k] += du[i] * nv[j] * xyzw[k];
+                av[k] += nu[i] * dv[j] * xyzw[k];
+            }
+        }
+    }
+    if (a[3] <= 1e-8) return 1;
+    for (int k = 0; k < 3; ++k) {
+        p[k] = a[k] / a[3];
+        pu[k] = (au[k] - au[3] * p[k]) / a[3];
+        pv[k] = (av[k] - av[3] * p[k]) / a[3];
+    }
+    return 0;
+}
+
+bool st_nurbs_surface_eval_point(const St_bspline_surface* s, double u, double v, double out[3])
+{
+    return St_NurbsSurfaceEvaluator(s).point(u, v, out);
 }

@@ -147,11 +147,11 @@ int st_revolution_circles(const St_bspline_curve* profile, std::vector<St_conic*
 {
     if (!circles) return 0;
     double a[3], d[3];
-    if (!revolution || !unit_axis(revolution->axis, a, d) || !st_nurbs_curve_is_valid(profile))
-        return 0;
+    const St_NurbsCurveEvaluator evaluator(profile);
+    if (!revolution || !unit_axis(revolution->axis, a, d) || !evaluator.valid()) return 0;
     for (double t : parameters) {
         St_coords p;
-        if (st_nurbs_curve_eval_point_derivative(profile, t, &p, nullptr) != 0) return 0;
+        if (evaluator.eval(t, &p, nullptr) != 0) return 0;
         const double v[3] = {p.x - a[0], p.y - a[1], p.z - a[2]};
         const double along = v[0] * d[0] + v[1] * d[1] + v[2] * d[2];
         const double f[3] = {a[0] + along * d[0], a[1] + along * d[1], a[2] + along * d[2]};

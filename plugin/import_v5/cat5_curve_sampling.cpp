@@ -173,6 +173,8 @@ void cat_SampleCurve(std::vector<double>& out, const std::vector<double>& in, IC
 {
     std::vector<Cat5SamplePoint> points;
     std::vector<Vec> tangents;
+    points.reserve(in.size());
+    tangents.reserve(in.size());
     for (double t : in) {
         Cat5SamplePoint sample;
         double d[3];
@@ -183,7 +185,9 @@ void cat_SampleCurve(std::vector<double>& out, const std::vector<double>& in, IC
         tangents.push_back(Unit({d[0], d[1], d[2]}));
     }
     out.clear();
-    for (const Cat5SamplePoint& sample : cat_Redistribute(points, tangents, tolerance)) {
+    const std::vector<Cat5SamplePoint> spread = cat_Redistribute(points, tangents, tolerance);
+    out.reserve(spread.size());
+    for (const Cat5SamplePoint& sample : spread) {
         out.push_back(sample.uv[0]);
     }
 }

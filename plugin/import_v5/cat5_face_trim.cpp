@@ -32,6 +32,7 @@ bool SameUV(const std::pair<double, double>& a, const std::pair<double, double>&
 
 void NurbsParams(Kit_NurbsCurve& nurbs, double t0, double t1, std::vector<double>& out)
 {
+    out.reserve(out.size() + 3 * static_cast<std::size_t>(std::max(nurbs.GetNumKnots(), 1)) + 2);
     out.push_back(t0);
     for (int i = 0; i + 1 < nurbs.GetNumKnots(); ++i) {
         const double a = nurbs.GetKnotValue(i), b = nurbs.GetKnotValue(i + 1);

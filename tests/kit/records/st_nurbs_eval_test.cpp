@@ -1,9 +1,12 @@
 #include "kit/records/st_nurbs_eval.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "curve_builders.h"
 #include "kit/records/st_nurbs_resample.h"
+#include "nurbs_reference.h"
 #include "records_fixture.h"
 
 namespace {
@@ -76,6 +79,83 @@ TEST_F(NurbsEvalTest, InconsistentRecordsFail)
         }
         st_free_bspline_curve(curve);
     }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// Random curves of degree 1 to 9, rational or not, with repeated inner knots:
+// one evaluator used for all parameters (knots, ends and random values, in
+// no order) agrees with the definition within 1e-12, and with a fresh
+// evaluation of the record to the last bit.
+TEST_F(NurbsEvalTest, RandomCurvesAgreeWithTheDefinition)
+{
+    std::mt19937 random(35);
+    std::uniform_real_distribution<double> coordinate(-5.0, 5.0);
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int p = 1 + trial % 9;
+        const int count = p + 1 + static_cast<int>(random() % 12);
+        const bool rational = trial % 2 == 1;
+        const RandomKnots k = MakeRandomKnots(random, p, count);
+        std::vector<std::vector<double>> points;
+        std::vector<double> weights;
+        for (int i = 0; i < count; ++i) {
+            points.push_back({coordinate(random), coordinate(random), coordinate(random)});
+            weights.push_back(rational ? weight(random) : 1.0);
+        }
+        St_bspline_curve* curve = MakeNurbs(p, points, k.knots, k.multiplicities, weights);
+        const St_NurbsCurveEvaluator evaluator(curve);
+        ASSERT_TRUE(evaluator.valid()) << trial;
+        std::vector<double> parameters = TestParameters(random, k, 20);
+        std::shuffle(parameters.begin(), parameters.end(), random);
+        for (double t : parameters) {
+            std::vector<double> n;
+            std::vector<double> dn;
+            ReferenceBasis(k.expanded, p, t, n, dn);
+            double a[3] = {0, 0, 0};
+            double da[3] = {0, 0, 0};
+            double w = 0.0;
+            double dw = 0.0;
+            for (int i = 0; i < count; ++i) {
+                for (int c = 0; c < 3; ++c) {
+                    a[c] += n[i] * weights[i] * points[i][c];
+                    da[c] += dn[i] * weights[i] * points[i][c];
+                }
+                w += n[i] * weights[i];
+                dw += dn[i] * weights[i];
+            }
+            St_coords q;
+            St_cartesian_point dq;
+            ASSERT_EQ(evaluator.eval(t, &q, &dq), 0) << trial << " " << t;
+            const double got[3] = {q.x, q.y, q.z};
+            const double got_d[3] = {dq.x, dq.y, dq.z};
+            for (int c = 0; c < 3; ++c) {
+                const double point = a[c] / w;
+                const double derivative = (da[c] - dw * point) / w;
+                EXPECT_NEAR(got[c], point, 1e-12) << trial << " " << t;
+                EXPECT_NEAR(got_d[c], derivative, 1e-12 * std::max(1.0, std::fabs(derivative)))
+                    << trial << " " << t;
+            }
+            St_coords fresh;
+            St_cartesian_point fresh_d;
+            ASSERT_EQ(st_nurbs_curve_eval_point_derivative(curve, t, &fresh, &fresh_d), 0);
+            EXPECT_EQ(fresh.x, q.x);
+            EXPECT_EQ(fresh.y, q.y);
+            EXPECT_EQ(fresh.z, q.z);
+            EXPECT_EQ(fresh_d.x, dq.x);
+            EXPECT_EQ(fresh_d.y, dq.y);
+            EXPECT_EQ(fresh_d.z, dq.z);
+        }
+        st_free_bspline_curve(curve);
+    }
+    // An invalid record makes an evaluator that fails every evaluation.
+    St_bspline_curve* curve = Cubic();
+    curve->multiplicities[1] = 3;
+    const St_NurbsCurveEvaluator evaluator(curve);
+    St_coords q;
+    EXPECT_FALSE(evaluator.valid());
+    EXPECT_EQ(evaluator.eval(1.0, &q, nullptr), 1);
+    EXPECT_EQ(St_NurbsCurveEvaluator(nullptr).eval(1.0, &q, nullptr), 1);
+    st_free_bspline_curve(curve);
     EXPECT_EQ(Outstanding(), 0);
 }
 
