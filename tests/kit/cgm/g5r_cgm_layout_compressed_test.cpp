@@ -426,13 +426,20 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
     line.Doubles({0, 0, 0, 1, 0, 0, 1, 0, 1});
     CgmValues circle = Values();
     for (int i = 0; i < 11; ++i) circle.Double(1);
+    // An ellipse in parameter space is plain too, its knot indexes compact:
+    // centre (-10, -60), 05 05, a 15, b 11.5, angle 0, t 0 .. 2 pi hypot(a, b),
+    // scale 1, a last value.
+    CgmValues ellipse = Values();
+    ellipse.Doubles({-10, -60}).Compact(1).Compact(1);
+    ellipse.Doubles({15, 11.5, 0, 0, 2 * M_PI * std::hypot(15, 11.5), 1, 0});
     const auto stream = rivu_test::ReadCompressedObjects({{200, 1, {}, {0x08, 0xef, 0x1d}},
                                                           {202, 2, {}, cone.Take()},
                                                           {150, 3, {1}, {0x1e}},
                                                           {100, 4, {}, line.Take()},
-                                                          {101, 5, {}, circle.Take()}});
+                                                          {101, 5, {}, circle.Take()},
+                                                          {152, 6, {1}, ellipse.Take()}});
     for (const auto& [key, read] :
-         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}}) {
+         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}}) {
         const g5r_CgmObject* object = stream.reader->FindObject(key);
         g5r_CgmRecordCursor in(*stream.reader, *object);
         EXPECT_EQ(g5r_cgm_layout_read_any(in, object->type, object->ChildCount()), read) << key;
