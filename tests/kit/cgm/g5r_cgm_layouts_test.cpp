@@ -985,6 +985,46 @@ std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double
     return v.Take();
 }
 
+// A compressed fillet of three breakpoints (0, 1, secondBreak): the spline
+// head of 120/160, the same blocks, and the longer tail.
+std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t count = 3)
+{
+    CgmValues v = ValuesFor(R28());
+    v.Compact(count).Compact(5).Compact(3).Byte(0x0c).Doubles({0, 1, secondBreak});
+    for (int block = 0; block < 3; ++block) {
+        for (int k = 0; k < 3; ++k) {
+            for (int curve = 0; curve < 3; ++curve) {
+                v.Doubles({100.0 * block + 10 * curve + k, 0, 0});
+            }
+            v.Double(-1);
+        }
+    }
+    v.Doubles({0, secondBreak, 0, 2, 2}).Compact(1).Doubles({0, 0}).Compact(1);
+    for (int i = 0; i < 5; ++i) v.Byte(0);
+    v.Doubles({0, secondBreak});
+    return v.Take();
+}
+
+TEST(CgmLayoutSurfacesTest, CompressedFillets)
+{
+    g5r_CgmFilletSurface out;
+    ReadExactly(CompressedFilletData(3), R28(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });
+    EXPECT_EQ(out.breaks, (std::vector<double>{0, 1, 3}));
+    EXPECT_EQ(out.value[2][1].x, 21);
+    EXPECT_EQ(out.first[0][2].x, 102);
+    EXPECT_EQ(out.second[1][0].x, 210);
+    EXPECT_EQ(out.t1, 3);
+    EXPECT_EQ(out.a, 2);
+    EXPECT_EQ(out.b, 2);
+    // Breakpoints that do not increase, and a count the head does not
+    // repeat, are refused.
+    for (const auto& data : {CompressedFilletData(1), CompressedFilletData(3, 4)}) {
+        g5r_CgmRecordCursor in(data, R28());
+        EXPECT_THROW(g5r_cgm_layout_fillet_surface(in, out), g5r_ReadError);
+    }
+}
+
 TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
 {
     for (const auto& context : {R19(), R20(), R21(), R22()}) {
@@ -1024,16 +1064,13 @@ TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
     }
     CgmValues v = ValuesFor(R28());
     for (int i = 0; i < 64; ++i) v.Double(1);
-    for (const std::int32_t type : {215, 216, 246}) {
+    for (const std::int32_t type : {215, 246}) {
         SCOPED_TRACE(type);
         g5r_CgmRecordCursor in(v.Data(), R28());
         try {
             if (type == 215) {
                 g5r_CgmOffsetSurface out;
                 g5r_cgm_layout_offset_surface(in, out);
-            } else if (type == 216) {
-                g5r_CgmFilletSurface out;
-                g5r_cgm_layout_fillet_surface(in, out);
             } else {
                 g5r_CgmTransformedSurface out;
                 g5r_cgm_layout_transformed_surface(in, out);
