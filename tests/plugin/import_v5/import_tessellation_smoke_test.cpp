@@ -64,7 +64,10 @@ const KnownMismatch kKnownMismatches[] = {
      "a 33-point polygon (its chords 0.06 mm inside the ellipse), whose offset no spline of 64 "
      "segments follows within 1e-4"},
     {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
-     "3 surfaces the tessellation does not show (20557, 21041, 21052) add half the area"},
+     "3 surfaces the tessellation does not show (20557, 21041, 21052: Join.1's 3 faces) add "
+     "half the area: the tessellation holds Shaft.1's 6 faces only; Join.1 of the hybrid Body.1 "
+     "is not hidden, but Unfold.2 (hidden, the same 3 faces) comes after it, and the absorption "
+     "has no rule by which an unfold consumes its surface, so Join.1 stays a result of its own"},
 };
 
 struct PartResult {
