@@ -149,6 +149,21 @@ void CheckBreaks(const std::vector<double>& breaks)
     }
 }
 
+// The three blocks of breakpoint values, then t0 R, t1 R, skip R, a R, b R
+// (the same in every release).
+void ReadFilletValues(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    const std::size_t count = out.breaks.size();
+    ReadBlock(in, count, out.value);
+    ReadBlock(in, count, out.first);
+    ReadBlock(in, count, out.second);
+    out.t0 = in.ReadDouble();
+    out.t1 = in.ReadDouble();
+    in.SkipDoubles();
+    out.a = in.ReadDouble();
+    out.b = in.ReadDouble();
+}
+
 }  // namespace
 
 //  216 up to 2011Fall (compressed records: below):
@@ -171,15 +186,7 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
     out.breaks = in.ReadDoubles(n);
     CheckBreaks(out.breaks);
     for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
-    const auto count = static_cast<std::size_t>(n);
-    ReadBlock(in, count, out.value);
-    ReadBlock(in, count, out.first);
-    ReadBlock(in, count, out.second);
-    out.t0 = in.ReadDouble();
-    out.t1 = in.ReadDouble();
-    in.SkipDoubles();
-    out.a = in.ReadDouble();
-    out.b = in.ReadDouble();
+    ReadFilletValues(in, out);
     in.ReadInt();
     in.SkipDoubles(2);
     in.ReadShort();
@@ -206,15 +213,7 @@ void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFi
     in.CheckCount(n, 8 * 30, "fillet breakpoint values");
     out.breaks = std::move(head.nodes);
     CheckBreaks(out.breaks);
-    const auto count = static_cast<std::size_t>(n);
-    ReadBlock(in, count, out.value);
-    ReadBlock(in, count, out.first);
-    ReadBlock(in, count, out.second);
-    out.t0 = in.ReadDouble();
-    out.t1 = in.ReadDouble();
-    in.SkipDoubles();
-    out.a = in.ReadDouble();
-    out.b = in.ReadDouble();
+    ReadFilletValues(in, out);
     in.ReadCompactInt();
     in.SkipDoubles(2);
     in.ReadCompactInt();
