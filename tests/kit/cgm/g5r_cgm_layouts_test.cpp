@@ -741,12 +741,17 @@ TEST(CgmLayoutSurfacesTest, ConeSphereTorusAreFixedInEveryRelease)
 
 TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
 {
-    // Up to R20: bilinear patch, 2 × 2 points; the tail's four values
-    // follow whatever the eight before them hold (R19 stores them 0 after
-    // zeros); R20 adds two end words (-2).
-    for (const bool zeros : {false, true}) {
-        const g5r_CgmLayoutContext context = zeros ? R19() : R20();
-        SCOPED_TRACE(context.versionNumber);
+    // Up to R20: bilinear patch, 2 × 2 points; the tail's four values after
+    // a tested value that is not zero, and after zeros when bytes are left
+    // (R19 stores them so); R20 adds two end words (-2).
+    struct Case {
+        g5r_CgmLayoutContext context;
+        bool tested, tail;
+    };
+    for (const Case& c : {Case{R20(), true, true}, Case{R19(), false, true},
+                          Case{R19(), false, false}, Case{R20(), false, true}}) {
+        const g5r_CgmLayoutContext& context = c.context;
+        SCOPED_TRACE(testing::Message() << context.versionNumber << c.tested << c.tail);
         CgmValues v = ValuesFor(context);
         for (int d = 0; d < 2; ++d)
             v.Int(1).CgmDouble(0).Int(2).Int(1).Doubles({0, 1}).Int(2).Int(2);
@@ -756,13 +761,18 @@ TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
         for (int i = 0; i < 4; ++i) v.CgmShort(0);
         for (int i = 0; i < 8; ++i) v.Double(0);
         for (int i = 0; i < 3; ++i) v.CgmShort(0);
-        for (int i = 0; i < 8; ++i) v.Double(!zeros && i == 5 ? 0.5 : 0.0);
-        if (zeros) {
-            v.CgmShort(0).Byte(0).CgmShort(0).Byte(0);
-        } else {
-            v.CgmShort(0).Byte(0).CgmShort(0).Byte(0).CgmShort(-2).CgmShort(-2);
-        }
+        for (int i = 0; i < 8; ++i) v.Double(c.tested && i == 5 ? 0.5 : 0.0);
+        if (c.tail) v.CgmShort(0).Byte(0).CgmShort(0).Byte(0);
+        if (c.tail && context.season != 0) v.CgmShort(-2).CgmShort(-2);
         g5r_CgmNurbsSurface out;
+        if (!c.tested) {
+            // The tail is optional here: no cut test, only the whole record.
+            g5r_CgmRecordCursor in(v.Data(), context);
+            g5r_cgm_layout_nurbs_surface(in, out);
+            EXPECT_TRUE(in.AtEnd()) << in.Remaining();
+            EXPECT_EQ(out.net[3].x, 3);
+            continue;
+        }
         ReadExactly(v.Data(), context,
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_nurbs_surface(in, out); });
         EXPECT_EQ(out.count[0], 2);
