@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "kit/base/kit_failure_report.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kernel_convert.h"
 #include "kit/records/st_kind_table.h"
@@ -22,27 +21,12 @@
 #include "kit/records/st_surface_bspline.h"
 #include "tests/kit/records/curve_builders.h"
 #include "tests/kit/records/records_fixture.h"
+#include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
 
 // What the bridge reports while one lives.
-class Reports {
-public:
-    Reports() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
-    ~Reports() { kit_set_failure_sink(previous_); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Keep(std::string_view source, std::string message)
-    {
-        Lines().push_back(std::string(source) + ": " + message);
-    }
-    Kit_FailureSink previous_;
-};
+using Reports = surface_test::FailureReports;
 
 class KernelConvertRecords : public RecordsTest {
 protected:
