@@ -109,10 +109,10 @@ struct Kit_IwSurfaceData {
 // finite poles, positive weights; then the kernel's).
 Handle(Geom_BSplineCurve) kit_iw_make_bspline_curve(const Kit_IwCurveData& data);
 Handle(Geom_BSplineSurface) kit_iw_make_bspline_surface(const Kit_IwSurfaceData& data);
-// The data of a kernel B-spline, periodic ones unrolled; weights of a
-// magnitude below 1e-7 (and all of them for a polynomial curve) read as 1.
-// False, with the reason reported, for a null curve or one whose data
-// cannot be read.
+// The data of a kernel B-spline, clamped at the ends of its range (periodic
+// ones unrolled); weights of a magnitude below 1e-7 (and all of them for a
+// polynomial curve) read as 1. False for a null curve (whoever lost it has
+// said so), and, reported, for one the kernel cannot clamp.
 bool kit_iw_read_bspline_curve(const Handle(Geom_BSplineCurve) & curve, Kit_IwCurveData& out);
 bool kit_iw_read_bspline_surface(const Handle(Geom_BSplineSurface) & surface,
                                  Kit_IwSurfaceData& out);
