@@ -1,7 +1,8 @@
 // The V5 import of every part of the corpus (when it is present beside the
 // project): decoding and host database, one run per file, with seconds per
-// MB and the process's peak memory as counters. Without the corpus nothing
-// is registered.
+// MB and the process's peak memory as counters; then each part again as
+// exact solids, with the solids built per second. Without the corpus
+// nothing is registered.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -31,10 +32,9 @@ double PeakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_ImportPart(benchmark::State& state, const fs::path& path)
+// The import's result of the last run.
+int ImportEachIteration(benchmark::State& state, const fs::path& path)
 {
-    const double megabytes =
-        std::max(1e-6, static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0));
     int result = 0;
     for (auto _ : state) {
         dbinit();
@@ -42,12 +42,39 @@ void BM_ImportPart(benchmark::State& state, const fs::path& path)
         result = cat5_ImportFile(path.string(), 0);
         benchmark::DoNotOptimize(result);
     }
+    return result;
+}
+
+void BM_ImportPart(benchmark::State& state, const fs::path& path)
+{
+    const double megabytes =
+        std::max(1e-6, static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0));
+    const int result = ImportEachIteration(state, path);
     state.counters["MB"] = megabytes;
     state.counters["s_per_MB"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * megabytes,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["surfaces"] = cat5_log_state().totals.GetImported(CAT5_FACES);
+    if (result != 1) state.SetLabel("not imported (" + cat5_LastOpenError() + ")");
+}
+
+// The part as exact solids: the shells the host refuses come as surfaces.
+void BM_ImportPartSolids(benchmark::State& state, const fs::path& path)
+{
+    ReadV5Settings& settings = *GetReadV5Settings();
+    const ReadV5Settings saved = settings;
+    settings.solid_mode = SM_SOLID;
+    settings.solid_degraded_mode_ask_user = 0;
+    settings.solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+    const int result = ImportEachIteration(state, path);
+    settings = saved;
+    const Cat5ImportCounters& totals = cat5_log_state().totals;
+    const double solids = totals.GetImported(CAT5_SOLIDS) + totals.GetSubCount(CAT5_SOLIDS, "withFaults");
+    state.counters["solids"] = solids;
+    state.counters["refused"] = totals.GetSubCount(CAT5_SOLIDS, "asFaces");
+    state.counters["solids_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * solids, benchmark::Counter::kIsRate);
     if (result != 1) state.SetLabel("not imported (" + cat5_LastOpenError() + ")");
 }
 
@@ -69,6 +96,13 @@ int main(int argc, char** argv)
         const std::string name = "BM_ImportPart/" + part.parent_path().filename().string() + "/" +
                                  part.filename().string();
         benchmark::RegisterBenchmark(name.c_str(), BM_ImportPart, part)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const fs::path& part : parts) {
+        const std::string name = "BM_ImportPartSolids/" + part.parent_path().filename().string() +
+                                 "/" + part.filename().string();
+        benchmark::RegisterBenchmark(name.c_str(), BM_ImportPartSolids, part)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }

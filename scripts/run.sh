@@ -2,7 +2,9 @@
 # Installs what is missing, builds the host program and the plug-in (release
 # build in build/release), then:
 #   ./scripts/run.sh                 imports the bundled sample part into a new
-#                                    host document and shows what it holds;
+#                                    host document as an exact solid (in a data
+#                                    folder of its own: the user's settings stay
+#                                    untouched) and shows what it holds;
 #   ./scripts/run.sh FILE...         imports those CATIA files the same way;
 #   ./scripts/run.sh COMMAND ...     runs any other rivuduzod command as given.
 set -euo pipefail
@@ -32,7 +34,19 @@ if [ $# -eq 0 ]; then
   cmake --build "$BUILD" -j "$JOBS" --target rivu_gen_sample_part
   sample="$BUILD/sample.CATPart"
   "$BUILD/tests/support/rivu_gen_sample_part" "$sample"
+  # The sample comes in as an exact solid. The setting is changed in a data
+  # folder of the sample's own, which starts from a copy of the user's
+  # settings: the user's saved settings stay as they are.
+  user_data="${RIVU_DATA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}}/Quilvane"
+  export RIVU_DATA_HOME="$BUILD/sample-data"
+  rm -rf "$RIVU_DATA_HOME"
+  mkdir -p "$RIVU_DATA_HOME/Quilvane"
+  if [ -f "$user_data/zendrix5.cfg" ]; then
+    cp "$user_data/zendrix5.cfg" "$RIVU_DATA_HOME/Quilvane/"
+  fi
+  "$PROGRAM" settings --set readv5.solid_mode=SM_SOLID >/dev/null
   import_and_show "$sample"
+  echo "(exact solids asked for this import only; its log: RIVU_DATA_HOME=$RIVU_DATA_HOME $PROGRAM log)"
 elif [ -f "$1" ]; then
   import_and_show "$@"
 else

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "kit/model/kit_volume.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "platform/host/host_db.h"
+#include "platform/host/host_state.h"
 #include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_brep_solid.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
 #include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
@@ -61,6 +64,17 @@ bool Unbounded(const double box[4])
 }
 
 void Record(int catia_id, db_list_ent_type* handle) { cat5_RecordEntity(catia_id, handle); }
+
+// The solids of the host database, to tell the one an import adds.
+std::set<db_list_ent_type*> HostSolids()
+{
+    std::set<db_list_ent_type*> solids;
+    db_list_ent_type* pos = host_state().db_start;
+    db_list_ent_type* found = nullptr;
+    ent e;
+    while (get_ent(&pos, &e, &found, SEL_ALIVE, ENT_SOLID)) solids.insert(found);
+    return solids;
+}
 
 }  // namespace
 
@@ -288,13 +302,45 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
     }
 }
 
-void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string&)
+void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string& name)
 {
-    // The exact-solid translation is not part of this plug-in yet: every
-    // closed shell takes the degraded road the settings choose.
-    (void)shell;
-    result = 2;
-    cat5_LogErrorf("cat5_TranslateShell - solid import error (nb_faults=%d)", 0);
+    const std::set<db_list_ent_type*> before = HostSolids();
+    int32_t faults = 0;
+    int status = BREPSolid::kSolidFailed;
+    try {
+        BREPSolid solid;
+        status = solid.translateKitShell(shell, &faults, cat5_Settings().solid_auto_repair);
+    } catch (const std::exception& e) {
+        // A kit fault on one shell leaves it to the degraded road.
+        cat5_LogError("cat5_TranslateShell - shell (id=%d): %s", cat5_ShellId(shell), e.what());
+    }
+    if (status == BREPSolid::kNonManifold) {
+        result = 3;
+        cat5_LogWarning("cat5_TranslateShell - Non Manifold solid will be imported as faces");
+        return;
+    }
+    if (status != BREPSolid::kSolidMade) {
+        result = 2;
+        cat5_LogErrorf("cat5_TranslateShell - solid import error (nb_faults=%d)", faults);
+        return;
+    }
+    // The body was placed as a whole before its shells came here.
+    for (db_list_ent_type* solid : HostSolids()) {
+        if (before.count(solid) != 0) continue;
+        unsigned char colour = 0;
+        int level = 0;
+        bool hidden = false;
+        cat5_GetShellAttributes(shell, &colour, &level, &hidden);
+        mc_UpdateSolidInfos(solid, colour, level, hidden, name.c_str());
+        Record(cat5_ShellId(shell), solid);
+        break;
+    }
+    if (faults != 0) {
+        result = 1;
+        cat5_LogWarning("cat5_TranslateShell - Import faults, nb_faults=%d", faults);
+    } else {
+        result = 0;
+    }
 }
 
 void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,

@@ -1,0 +1,573 @@
+#include "plugin/import_v5/cat5_brep_solid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "kit/base/kit_class_id.h"
+#include "kit/base/kit_info.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "platform/host/host_state.h"
+#include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_shell_import.h"
+#include "plugin/import_v5/cat5_sld_builder.h"
+#include "plugin/shell/mc_tools.h"
+#include "plugin/shell/settings.h"
+
+namespace {
+
+double Scale() { return cat5_import_state().unit_scale; }
+
+sld_geom_struct Unused()
+{
+    sld_geom_struct record;
+    std::memset(&record, 0, sizeof record);
+    return record;
+}
+
+void Put(double out[3], const Kit_vec& v)
+{
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+void PutScaled(double out[3], const Kit_pnt& p)
+{
+    out[0] = p.x * Scale();
+    out[1] = p.y * Scale();
+    out[2] = p.z * Scale();
+}
+
+Kit_vec Unit(Kit_vec v)
+{
+    v.Normalize();
+    return v;
+}
+
+Kit_vec Cross(const Kit_vec& a, const Kit_vec& b)
+{
+    return Kit_vec(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+double Dot(const Kit_vec& a, const Kit_vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+double Distance(const Kit_pnt& a, const Kit_pnt& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+// The face's orientation byte tells its side against the kit's normal (u
+// derivative across v derivative). The host's plane, cylinder and cone take
+// the normal of a right-handed frame (X, axis x X, axis): where the kit's
+// frame is left-handed its normal is the other one, and the byte is turned
+// for the record and for the face's loops, which the host reads round the
+// record's normal.
+// Whether the kit's normal (u derivative across v derivative) points away
+// from the axis at the middle of the face: 1 away, 0 toward, -1 unknown.
+// The host's cylinder and cone point away from it.
+int KitNormalAwayFromAxis(Kit_Surface& surface, const Kit_SmartPtr<Kit_Face>& face,
+                          const Kit_pnt& origin, const Kit_vec& axis)
+{
+    double box[4] = {0, 0, 0, 0};
+    Kit_UVBox domain;
+    if (face->GetDomain(domain) == kitNoError && domain.umax > domain.umin &&
+        domain.vmax > domain.vmin) {
+        box[0] = domain.umin;
+        box[1] = domain.umax;
+        box[2] = domain.vmin;
+        box[3] = domain.vmax;
+    } else if (!surface.IsTrimmed() || surface.GetTrimUVBox(box) != kitNoError) {
+        return -1;
+    }
+    const double u = (box[0] + box[1]) / 2, v = (box[2] + box[3]) / 2;
+    Kit_pnt p;
+    Kit_vec su, sv;
+    if (!std::isfinite(u) || !std::isfinite(v) || surface.EvaluatePoint(u, v, p) != kitNoError ||
+        surface.EvaluatePartialDerivative(u, v, 1, 0, su, 0) != kitNoError ||
+        surface.EvaluatePartialDerivative(u, v, 0, 1, sv, 0) != kitNoError) {
+        return -1;
+    }
+    const Kit_vec d(p.x - origin.x, p.y - origin.y, p.z - origin.z);
+    const double along = Dot(d, axis);
+    const Kit_vec radial(d.x - along * axis.x, d.y - along * axis.y, d.z - along * axis.z);
+    const double side = Dot(Cross(su, sv), radial);
+    if (!std::isfinite(side) || side == 0) return -1;
+    return side > 0 ? 1 : 0;
+}
+
+uint8_t Inverted(uint8_t b) { return b != 0 ? 0 : 1; }
+
+// Host lines along the first vertex's u and v directions and the normal.
+void ShowBSurfNormals(const sld_geom_struct& g, uint8_t sense)
+{
+    const auto& b = g.bsurf;
+    if (b.vertex == nullptr || b.n_u_vertices < 2 || b.n_v_vertices < 2) return;
+    const int dim = b.vertex_dim;
+    auto at = [&](int i, int j, double out[3]) {
+        const double* v = b.vertex + (static_cast<size_t>(i) * b.n_v_vertices + j) * dim;
+        const double w = dim == 4 && v[3] != 0 ? v[3] : 1.0;
+        for (int c = 0; c < 3; ++c) out[c] = v[c] / w;
+    };
+    double p0[3], pu[3], pv[3];
+    at(0, 0, p0);
+    at(1, 0, pu);
+    at(0, 1, pv);
+    Kit_vec du = Unit(Kit_vec(pu[0] - p0[0], pu[1] - p0[1], pu[2] - p0[2]));
+    Kit_vec dv = Unit(Kit_vec(pv[0] - p0[0], pv[1] - p0[1], pv[2] - p0[2]));
+    Kit_vec n = Unit(Cross(du, dv));
+    const int level = host_state().main_level;
+    auto line = [&](const Kit_vec& d, char colour) {
+        const double end[3] = {p0[0] + d.x, p0[1] + d.y, p0[2] + d.z};
+        mc_CreateLine(p0, end, colour, level, false);
+    };
+    line(du, 9);
+    line(dv, 10);
+    line(n, 12);
+    if (sense == 0) line(Kit_vec(-n.x, -n.y, -n.z), 14);
+}
+
+}  // namespace
+
+void BREPSolid::Reset()
+{
+    m_classes.clear();
+    m_colours.clear();
+    m_colour_flags.clear();
+    m_geometry.clear();
+    m_parents.clear();
+    m_children.clear();
+    m_senses.clear();
+    m_edge_vertex_ids.clear();
+    m_blocks.clear();
+    m_shell_index = m_face_index = m_loop_index = m_edge_index = m_vertex_index = 0;
+}
+
+void* BREPSolid::AllocBlock(size_t bytes)
+{
+    const size_t doubles = std::max<size_t>(1, (bytes + sizeof(double) - 1) / sizeof(double));
+    m_blocks.push_back(std::make_unique<double[]>(doubles));
+    return m_blocks.back().get();
+}
+
+void BREPSolid::RepairRecord(sld_geom_struct* record)
+{
+    const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
+    repairGeometry(record, tolerance, 0.005 * Scale());
+}
+
+int BREPSolid::AddEntity(int32_t entity_class, uint8_t colour, uint8_t flag,
+                         const sld_geom_struct& record)
+{
+    m_classes.push_back(entity_class);
+    m_colours.push_back(colour);
+    m_colour_flags.push_back(flag);
+    m_geometry.push_back(record);
+    return static_cast<int>(m_classes.size()) - 1;
+}
+
+void BREPSolid::AddRelation(int parent, int child, int32_t sense)
+{
+    m_parents.push_back(parent);
+    m_children.push_back(child);
+    m_senses.push_back(sense);
+}
+
+bool BREPSolid::IsNonManifold() const
+{
+    std::map<int, int> uses;
+    for (size_t r = 0; r < m_children.size(); ++r) {
+        const int child = m_children[r];
+        if (m_classes[static_cast<size_t>(child)] == SLD_EDGE && ++uses[child] > 2) return true;
+    }
+    return false;
+}
+
+int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* nb_faults,
+                                 int auto_repair)
+{
+    Reset();
+    sld_import_error_messages(0);
+    m_edge_index_by_id.clear();
+    m_vertex_index_by_id.clear();
+    *nb_faults = 0;
+    m_shell_index = 0;
+    const uint8_t main_colour = host_state().main_color;
+    AddEntity(SLD_SHELL, main_colour, 0, Unused());
+    try {
+        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+        for (int i = 0; i < faces; ++i) {
+            Kit_SmartPtr<Kit_Face> face;
+            uint8_t orientation = 1;
+            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+                throw BREPException("BREPSolid::translateKitShell - Error NULL face");
+            }
+            translateKitFace(face, &orientation);
+            for (int j = 0; j < face->GetNumChildren(); ++j) {
+                Kit_SmartPtr<Kit_Loop> loop;
+                if (face->GetLoop(j, loop) != kitNoError || !loop) {
+                    throw BREPException("BREPSolid::translateKitShell - Error NULL loop");
+                }
+                translateKitLoop(loop, m_loops_forward ? 1 : 0);
+            }
+        }
+    } catch (const BREPException& e) {
+        cat5_LogError("%s", e.what());
+        return kSolidFailed;
+    }
+    if (IsNonManifold()) return kNonManifold;
+    // The host takes nothing without a relation to point at.
+    if (m_parents.empty()) return kSolidFailed;
+    const uint8_t dominant = cat5_DominantFaceColor(shell);
+    for (size_t i = 0; i < m_colours.size(); ++i) {
+        if (m_colours[i] == dominant) m_colour_flags[i] = 0;
+    }
+    const int n = static_cast<int>(m_classes.size());
+    const int rels = static_cast<int>(m_parents.size());
+    uint8_t made = 0;
+    if (cat5_Settings().dbg_solids != 0) {
+        SldSolidBuilder builder;
+        builder.sld_SetSolidData(n, m_classes.data(), rels, m_parents.data(), m_children.data(),
+                                 m_senses.data(), m_geometry.data(), m_colours.data(),
+                                 m_colour_flags.data());
+        made = builder.sld_BuildSolid(nb_faults, auto_repair);
+        if (!builder.sld_GetMessages().empty()) {
+            cat5_LogPrintf("%s", builder.sld_GetMessages().c_str());
+        }
+    } else {
+        int32_t unused = 0, error = 0;
+        int32_t* faults = nullptr;
+        made = sld_import_solid(n, m_classes.data(), m_colour_flags.data(), m_colours.data(), rels,
+                                m_parents.data(), m_children.data(), m_senses.data(),
+                                m_geometry.data(), auto_repair, 1, &unused, &error, nb_faults,
+                                &faults);
+        // The host's reason goes to the log: the shell takes the degraded
+        // road, and the log says why.
+        const int index = made == 0 ? sld_import_error_index() : -1;
+        for (const std::string& line : sld_ResultLines(made, error, index, faults, *nb_faults))
+            cat5_LogPrintf("%s", line.c_str());
+    }
+    return made != 0 ? kSolidMade : kSolidFailed;
+}
+
+void BREPSolid::translateKitFace(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orientation)
+{
+    m_face_index = static_cast<int>(m_classes.size());
+    m_loops_forward = true;
+    sld_geom_struct record = Unused();
+    SurfaceRecord(face, orientation, &record);
+    RepairRecord(&record);
+    const Kit_SmartPtr<Kit_Info> info = face->info();
+    const uint8_t colour = cat5_MapColor(info ? info->GetColorId() : -1, 10);
+    AddEntity(SLD_FACE, colour, 1, record);
+    AddRelation(m_shell_index, m_face_index, 2);
+}
+
+void BREPSolid::Flip(uint8_t* orientation)
+{
+    *orientation = Inverted(*orientation);
+    m_loops_forward = !m_loops_forward;
+}
+
+void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orientation,
+                              sld_geom_struct* record)
+{
+    const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    if (!surface) throw BREPException("BREPSolid::translateKitFace - Error NULL surface");
+    const DebugSwitches& debug = *GetDebugSwitches();
+    const int type = surface->GetType();
+    if (type == kitClassConicalSurface && debug.dbg_disable_conics == 0) {
+        Kit_ConicalSurface* cone = Kit_ConicalSurface::CheckedCast(surface.get());
+        Kit_SmartPtr<Kit_Curve> line = cone != nullptr ? cone->GetSweptCurve() : nullptr;
+        if (line) {
+            const Kit_pnt o = cone->GetOrigin();
+            const Kit_vec axis = Unit(cone->GetZDirection());
+            const Kit_vec x = Unit(cone->GetXDirection());
+            const Kit_vec y = Unit(cone->GetYDirection());
+            const bool right_handed = Dot(Cross(x, y), axis) > 0;
+            // The end of the swept line nearer to the axis gives the
+            // location and radius; the half angle opens toward the other.
+            const Kit_pnt ends[2] = {line->GetStartPoint(), line->GetEndPoint()};
+            double along[2], radius[2];
+            for (int k = 0; k < 2; ++k) {
+                const Kit_vec d(ends[k].x - o.x, ends[k].y - o.y, ends[k].z - o.z);
+                along[k] = Dot(d, axis);
+                const Kit_vec r(d.x - along[k] * axis.x, d.y - along[k] * axis.y,
+                                d.z - along[k] * axis.z);
+                radius[k] = r.Norm();
+            }
+            const int near = radius[1] < radius[0] ? 1 : 0, far = 1 - near;
+            const double dh = along[far] - along[near], dr = radius[far] - radius[near];
+            const double length = std::sqrt(dh * dh + dr * dr);
+            auto& c = record->cone;
+            record->type = SLD_GEOM_TYPE_CONE;
+            const Kit_pnt foot(o.x + along[near] * axis.x, o.y + along[near] * axis.y,
+                               o.z + along[near] * axis.z);
+            PutScaled(c.location, foot);
+            Put(c.axis, axis);
+            Put(c.ref_direction, x);
+            c.radius = radius[near] * Scale();
+            c.sine_angle = length > 0 ? (dh >= 0 ? dr : -dr) / length : 0.0;
+            const int away = KitNormalAwayFromAxis(*cone, face, o, axis);
+            if (away < 0 ? !right_handed : away == 0) Flip(orientation);
+            c.sense = *orientation;
+            return;
+        }
+    }
+    if (type == kitClassCylindricalSurface && debug.dbg_disable_cylinders == 0) {
+        Kit_CylindricalSurface* cyl = Kit_CylindricalSurface::CheckedCast(surface.get());
+        if (cyl != nullptr) {
+            const Kit_vec axis = Unit(cyl->GetZDirection());
+            const Kit_vec x = Unit(cyl->GetXDirection());
+            const Kit_vec y = Unit(cyl->GetYDirection());
+            const bool right_handed = Dot(Cross(x, y), axis) > 0;
+            auto& c = record->cyl;
+            record->type = SLD_GEOM_TYPE_CYL;
+            PutScaled(c.location, cyl->GetOrigin());
+            Put(c.axis, axis);
+            Put(c.ref_direction, x);
+            c.radius = std::fabs(cyl->GetRadius()) * Scale();
+            const int away = KitNormalAwayFromAxis(*cyl, face, cyl->GetOrigin(), axis);
+            if (away < 0 ? !right_handed : away == 0) Flip(orientation);
+            c.sense = *orientation;
+            return;
+        }
+    }
+    if (type == kitClassPlaneSurface) {
+        Kit_PlaneSurface* plane = Kit_PlaneSurface::CheckedCast(surface.get());
+        if (plane != nullptr) {
+            auto& p = record->plane;
+            record->type = SLD_GEOM_TYPE_PLANE;
+            PutScaled(p.location, plane->GetOrigin());
+            Put(p.axis, Unit(plane->GetNormal()));
+            Put(p.ref_direction, Unit(plane->GetUDirection()));
+            const Kit_vec uv = Cross(plane->GetUDirection(), plane->GetVDirection());
+            if (Dot(uv, plane->GetNormal()) < 0) Flip(orientation);
+            p.sense = *orientation;
+            return;
+        }
+    }
+    // The B-spline form keeps the kit's parameters, and with them the side
+    // the orientation byte tells, for every kind of surface.
+    NurbsSurfaceRecord(face, *orientation, record);
+}
+
+void BREPSolid::NurbsSurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t sense,
+                                   sld_geom_struct* record)
+{
+    const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+    Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface->ToNurbs(nullptr);
+    if (!nurbs) {
+        // A surface unbounded in itself takes the face's box.
+        Kit_UVBox domain;
+        if (face->GetDomain(domain) == kitNoError && domain.umax > domain.umin &&
+            domain.vmax > domain.vmin) {
+            const double box[4] = {domain.umin, domain.umax, domain.vmin, domain.vmax};
+            nurbs = surface->ToNurbs(box);
+        }
+    }
+    const int nu = nurbs ? nurbs->GetNumUPoints() : 0, nv = nurbs ? nurbs->GetNumVPoints() : 0;
+    const int nku = nurbs ? nurbs->GetNumUKnots() : 0, nkv = nurbs ? nurbs->GetNumVKnots() : 0;
+    if (nu < 2 || nv < 2 || nku < 2 || nkv < 2) {
+        throw BREPException("BREPSolid::translateKitFace - Error converting surface to NURBS");
+    }
+    auto& b = record->bsurf;
+    record->type = SLD_GEOM_TYPE_BSURF;
+    b.u_degree = nurbs->GetUDegree();
+    b.v_degree = nurbs->GetVDegree();
+    b.n_u_vertices = nu;
+    b.n_v_vertices = nv;
+    b.vertex_dim = 4;
+    b.is_rational = 1;
+    b.n_u_knots = nku;
+    b.n_v_knots = nkv;
+    b.u_knots = Block<double>(static_cast<size_t>(nku));
+    b.v_knots = Block<double>(static_cast<size_t>(nkv));
+    b.u_knots_mult = Block<int32_t>(static_cast<size_t>(nku));
+    b.v_knots_mult = Block<int32_t>(static_cast<size_t>(nkv));
+    for (int i = 0; i < nku; ++i) {
+        b.u_knots[i] = nurbs->GetUKnotValue(i);
+        b.u_knots_mult[i] = nurbs->GetUMultiplicity(i);
+    }
+    for (int i = 0; i < nkv; ++i) {
+        b.v_knots[i] = nurbs->GetVKnotValue(i);
+        b.v_knots_mult[i] = nurbs->GetVMultiplicity(i);
+    }
+    b.vertex = Block<double>(static_cast<size_t>(nu) * static_cast<size_t>(nv) * 4);
+    for (int i = 0; i < nu; ++i) {
+        for (int j = 0; j < nv; ++j) {
+            const Kit_pnt& p = nurbs->PointAt(i, j);
+            const double w = nurbs->GetWeight(i, j);
+            double* v = b.vertex + (static_cast<size_t>(i) * nv + j) * 4;
+            v[0] = p.x * w * Scale();
+            v[1] = p.y * w * Scale();
+            v[2] = p.z * w * Scale();
+            v[3] = w;
+        }
+    }
+    auto close = [&](int i0, int j0, int i1, int j1) {
+        const double* a = b.vertex + (static_cast<size_t>(i0) * nv + j0) * 4;
+        const double* c = b.vertex + (static_cast<size_t>(i1) * nv + j1) * 4;
+        return std::sqrt((a[0] - c[0]) * (a[0] - c[0]) + (a[1] - c[1]) * (a[1] - c[1]) +
+                         (a[2] - c[2]) * (a[2] - c[2])) <= 0.0001;
+    };
+    b.is_u_closed = 1;
+    for (int j = 0; j < nv && b.is_u_closed != 0; ++j) {
+        if (!close(0, j, nu - 1, j)) b.is_u_closed = 0;
+    }
+    b.is_v_closed = 1;
+    for (int i = 0; i < nu && b.is_v_closed != 0; ++i) {
+        if (!close(i, 0, i, nv - 1)) b.is_v_closed = 0;
+    }
+    b.sense = sense;
+    if (GetDebugSwitches()->dbg_show_bsurf_normals != 0) ShowBSurfNormals(*record, sense);
+}
+
+void BREPSolid::translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t direction)
+{
+    m_loop_index = AddEntity(SLD_LOOP, host_state().main_color, 0, Unused());
+    AddRelation(m_face_index, m_loop_index, 2);
+    bool forward = direction != 0;
+    if (loop->GetOrientation() == 0) forward = !forward;
+    const int n = loop->GetNumChildren();
+    int loop_start = 0, last = 0;
+    for (int k = 0; k < n; ++k) {
+        const int c = forward ? k : n - 1 - k;
+        Kit_SmartPtr<Kit_Coedge> coedge;
+        uint8_t b = 1;
+        if (loop->GetCoedge(c, coedge, b) != kitNoError || !coedge) {
+            throw BREPException("BREPSolid::translateKitLoop - Error NULL coedge");
+        }
+        Kit_SmartPtr<Kit_Edge> edge;
+        if (coedge->GetEdge(edge) != kitNoError || !edge) {
+            throw BREPException("BREPSolid::translateKitLoop - Error NULL edge");
+        }
+        uint8_t sense = forward ? b : Inverted(b);
+        if (coedge->GetOrientation() == 0) sense = Inverted(sense);
+        translateKitEdge(edge, sense);
+        const int edge_index = m_edge_index_by_id[edge->GetId()];
+        const std::pair<int, int> ids = m_edge_vertex_ids[edge_index];
+        const int first = sense != 0 ? ids.first : ids.second;
+        if (k == 0) {
+            loop_start = first;
+        } else if (first != last) {
+            cat5_LogWarning("BREPSolid::translateKitEdge: Loop incoherence (edge #%d)", edge_index);
+        }
+        last = sense != 0 ? ids.second : ids.first;
+    }
+    if (n > 0 && last != loop_start) {
+        cat5_LogWarning("BREPSolid::translateKitEdge: Loop closure incoherence (loop #%d)",
+                        m_loop_index);
+    }
+}
+
+void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sense)
+{
+    const int32_t s = sense != 0 ? 0 : 1;
+    const int id = edge->GetId();
+    const auto known = m_edge_index_by_id.find(id);
+    if (known != m_edge_index_by_id.end()) {
+        AddRelation(m_loop_index, known->second, s);
+        return;
+    }
+    m_edge_index = static_cast<int>(m_classes.size());
+    Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
+    if (!curve) throw BREPException("BREPSolid::translateKitEdge - Error NULL curve");
+    const Kit_pnt curve_start = curve->GetStartPoint(), curve_end = curve->GetEndPoint();
+    sld_geom_struct record = Unused();
+    if (curve->GetType() == kitClassLine) {
+        Kit_Line* line = Kit_Line::CheckedCast(curve.get());
+        record.type = SLD_GEOM_TYPE_LINE;
+        PutScaled(record.line.location, line->GetOrigin());
+        Put(record.line.axis, Unit(line->GetDirection()));
+    } else {
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = curve->ToNurbs();
+        const int n = nurbs ? nurbs->GetNumPoints() : 0, knots = nurbs ? nurbs->GetNumKnots() : 0;
+        if (n < 2 || knots < 2) {
+            throw BREPException("BREPSolid::translateKitEdge - Error converting curve to NURBS");
+        }
+        auto& b = record.bcurve;
+        record.type = SLD_GEOM_TYPE_BCURVE;
+        b.degree = nurbs->GetDegree();
+        b.n_vertices = n;
+        b.vertex_dim = 4;
+        b.is_rational = 1;
+        b.n_knots = knots;
+        b.knots = Block<double>(static_cast<size_t>(knots));
+        b.knots_mult = Block<int32_t>(static_cast<size_t>(knots));
+        for (int i = 0; i < knots; ++i) {
+            b.knots[i] = nurbs->GetKnotValue(i);
+            b.knots_mult[i] = nurbs->GetMultiplicity(i);
+        }
+        b.vertex = Block<double>(static_cast<size_t>(n) * 4);
+        const std::vector<Kit_pnt>& points = nurbs->GetControlPoints();
+        for (int i = 0; i < n; ++i) {
+            const double w = nurbs->GetWeight(i);
+            b.vertex[4 * i] = points[static_cast<size_t>(i)].x * w * Scale();
+            b.vertex[4 * i + 1] = points[static_cast<size_t>(i)].y * w * Scale();
+            b.vertex[4 * i + 2] = points[static_cast<size_t>(i)].z * w * Scale();
+            b.vertex[4 * i + 3] = w;
+        }
+    }
+    RepairRecord(&record);
+    m_edge_index_by_id[id] = m_edge_index;
+    AddEntity(SLD_EDGE, host_state().main_color, 0, record);
+    AddRelation(m_loop_index, m_edge_index, s);
+    Kit_SmartPtr<Kit_Vertex> start, end;
+    if (edge->GetStartVertex(start) != kitNoError || !start || edge->GetEndVertex(end) != kitNoError ||
+        !end) {
+        throw BREPException("BREPSolid::translateKitEdge - Error NULL vertex");
+    }
+    const int edge_index = m_edge_index;
+    translateKitVertex(start);
+    translateKitVertex(end);
+    const Kit_pnt a = start->GetPosition(), z = end->GetPosition();
+    const double aligned = Distance(curve_start, a) + Distance(curve_end, z);
+    const double crossed = Distance(curve_start, z) + Distance(curve_end, a);
+    const double d = std::min(aligned, crossed);
+    if (d > 0.01) {
+        cat5_LogWarning(
+            "BREPSolid::translateKitEdge: Vertices not coherent with curve end points (edge #%d, "
+            "id=%d, dist=%lf)",
+            edge_index, id, d);
+    } else if (crossed <= aligned) {
+        cat5_LogWarning(
+            "BREPSolid::translateKitEdge: Sense of edge curve not coherent with vertices (edge "
+            "#%d, id=%d)",
+            edge_index, id);
+    }
+    m_edge_vertex_ids[edge_index] = {start->GetId(), end->GetId()};
+}
+
+void BREPSolid::translateKitVertex(const Kit_SmartPtr<Kit_Vertex>& vertex)
+{
+    const int id = vertex->GetId();
+    const auto known = m_vertex_index_by_id.find(id);
+    if (known != m_vertex_index_by_id.end()) {
+        AddRelation(m_edge_index, known->second, 2);
+        return;
+    }
+    if (!vertex->HasPosition()) {
+        throw BREPException("BREPSolid::translateKitVertex - Error vertex without point");
+    }
+    sld_geom_struct record = Unused();
+    record.type = SLD_GEOM_TYPE_POINT;
+    PutScaled(record.point.x, vertex->GetPosition());
+    m_vertex_index = AddEntity(SLD_VERTEX, host_state().main_color, 0, record);
+    m_vertex_index_by_id[id] = m_vertex_index;
+    AddRelation(m_edge_index, m_vertex_index, 2);
+}

@@ -1,0 +1,345 @@
+#include "plugin/import_v5/cat5_brep_solid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "kit/curves/kit_line.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_shell.h"
+#include "kit/model/kit_volume.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_revolution_surface.h"
+#include "platform/host/host_db.h"
+#include "plugin/import_v5/cat5_shell_import.h"
+#include "plugin/import_v5/cat5_sld_builder.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/plugin/import_v5/kit_solids.h"
+
+namespace {
+
+class BrepSolid : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        cat5_ResetPartLog();
+        V5().solid_mode = SM_SOLID;
+        V5().solid_degraded_mode_ask_user = 0;
+    }
+    void TearDown() override
+    {
+        *GetDebugSwitches() = DebugSwitches();
+        ImportTest::TearDown();
+    }
+    static const Cat5ImportCounters& Part() { return cat5_log_state().part; }
+    static Kit_SmartPtr<Kit_Shell> FirstShell(const Kit_SmartPtr<Kit_Body>& body)
+    {
+        Kit_SmartPtr<Kit_Lump> lump;
+        Kit_SmartPtr<Kit_Volume> volume;
+        Kit_SmartPtr<Kit_Shell> shell;
+        body->GetLump(0, lump);
+        lump->GetVolume(0, volume);
+        volume->GetShell(0, shell);
+        return shell;
+    }
+    static int Translate(BREPSolid& solid, const SolidSpec& spec, int32_t* faults = nullptr)
+    {
+        int32_t none = 0;
+        return solid.translateKitShell(FirstShell(BuildSolidBody(spec)), faults ? faults : &none, 0);
+    }
+    static int Count(const std::vector<int32_t>& classes, int32_t c)
+    {
+        return static_cast<int>(std::count(classes.begin(), classes.end(), c));
+    }
+};
+
+TEST_F(BrepSolid, ClosedBodiesBecomeOneSolidEach)
+{
+    const double pi = std::acos(-1.0);
+    const struct {
+        const char* name;
+        SolidSpec spec;
+        double volume;
+    } cases[] = {
+        {"box", BoxSpec(10, 20, 30), 6000},
+        {"cylinder", CylinderSpec(10, 20), pi * 100 * 20},
+        {"cone with an apex", ConeSpec(10, 30), pi * 100 * 30 / 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbinit();
+        cat5_log_state().part = Cat5ImportCounters();
+        int errors = 0;
+        cat5_ImportBody(BuildSolidBody(c.spec, true, 700), errors, "Body.1");
+        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(Part().GetImported(CAT5_SOLIDS), 1) << PartLog();
+        const auto solids = HostEntities(ENT_SOLID);
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NEAR(solids[0].sld.volume, c.volume, c.volume * 1e-6);
+        EXPECT_TRUE(solids[0].sld.flags & SOLID_FLAG_CLOSED);
+        EXPECT_EQ(solids[0].sld.n_faces, static_cast<int>(c.spec.faces.size()));
+        EXPECT_TRUE(HostEntities(ENT_SURFACE).empty()) << "the faces are in the solid";
+        db_list_ent_type* found = nullptr;
+        EXPECT_TRUE(cat5_import_state().id_map->Find(700, &found)) << "the shell's identifier";
+    }
+}
+
+TEST_F(BrepSolid, EntitiesAndRelationsOfABox)
+{
+    BREPSolid solid;
+    ASSERT_EQ(Translate(solid, BoxSpec(1, 1, 1)), BREPSolid::kSolidMade);
+    const auto& classes = solid.classes();
+    EXPECT_EQ(classes[0], SLD_SHELL);
+    EXPECT_EQ(Count(classes, SLD_FACE), 6);
+    EXPECT_EQ(Count(classes, SLD_LOOP), 6);
+    EXPECT_EQ(Count(classes, SLD_EDGE), 12) << "a shared edge is one entity";
+    EXPECT_EQ(Count(classes, SLD_VERTEX), 8);
+    // Each edge: two loop relations of opposite senses, two vertex relations.
+    std::map<int, std::vector<int32_t>> loop_senses;
+    std::map<int, int> vertex_relations;
+    for (size_t r = 0; r < solid.parents().size(); ++r) {
+        const int child = solid.children()[r], parent = solid.parents()[r];
+        if (classes[static_cast<size_t>(child)] == SLD_EDGE) loop_senses[child].push_back(solid.senses()[r]);
+        if (classes[static_cast<size_t>(child)] == SLD_VERTEX) {
+            ++vertex_relations[parent];
+            EXPECT_EQ(solid.senses()[r], 2);
+        }
+    }
+    ASSERT_EQ(loop_senses.size(), 12u);
+    for (const auto& [edge, senses] : loop_senses) {
+        ASSERT_EQ(senses.size(), 2u) << edge;
+        EXPECT_NE(senses[0], senses[1]) << edge;
+        EXPECT_EQ(vertex_relations[edge], 2) << edge;
+    }
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const int type = solid.geometry()[i].type;
+        const int expected[] = {SLD_GEOM_TYPE_UNUSED, SLD_GEOM_TYPE_PLANE, SLD_GEOM_TYPE_UNUSED,
+                                SLD_GEOM_TYPE_LINE, SLD_GEOM_TYPE_POINT};
+        EXPECT_EQ(type, expected[classes[i]]) << i;
+    }
+    // The check of the diagnostic builder agrees.
+    SldSolidBuilder builder;
+    builder.sld_SetSolidData(static_cast<int>(classes.size()), classes.data(),
+                             static_cast<int>(solid.parents().size()), solid.parents().data(),
+                             solid.children().data(), solid.senses().data(),
+                             solid.geometry().data(), nullptr, nullptr);
+    std::string problems;
+    EXPECT_TRUE(builder.sld_CheckFaceEdgeRelations(&problems)) << problems;
+}
+
+TEST_F(BrepSolid, ClosedEdgeLogsTheSenseWarning)
+{
+    BREPSolid solid;
+    ASSERT_EQ(Translate(solid, CylinderSpec(10, 20)), BREPSolid::kSolidMade) << PartLog();
+    // Both circles start and end at one vertex: the two sums are equal.
+    const std::string log = PartLog();
+    EXPECT_NE(log.find("Sense of edge curve not coherent with vertices"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Vertices not coherent"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loop"), std::string::npos) << log;
+}
+
+TEST_F(BrepSolid, RecordsOfRoundFaces)
+{
+    const struct {
+        const char* name;
+        SolidSpec spec;
+        bool disable_cylinders, disable_conics;
+        int32_t side;
+    } cases[] = {
+        {"cylinder", CylinderSpec(10, 20), false, false, SLD_GEOM_TYPE_CYL},
+        {"cylinder, cylinders disabled", CylinderSpec(10, 20), true, false, SLD_GEOM_TYPE_BSURF},
+        {"cone", ConeSpec(10, 30), false, false, SLD_GEOM_TYPE_CONE},
+        {"cone, conics disabled", ConeSpec(10, 30), false, true, SLD_GEOM_TYPE_BSURF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbinit();
+        GetDebugSwitches()->dbg_disable_cylinders = c.disable_cylinders ? 1 : 0;
+        GetDebugSwitches()->dbg_disable_conics = c.disable_conics ? 1 : 0;
+        BREPSolid solid;
+        EXPECT_EQ(Translate(solid, c.spec), BREPSolid::kSolidMade) << PartLog();
+        ASSERT_GT(solid.classes().size(), 1u);
+        ASSERT_EQ(solid.classes()[1], SLD_FACE);
+        const sld_geom_struct& g = solid.geometry()[1];
+        EXPECT_EQ(g.type, c.side);
+        if (std::getenv("RIVU_DUMP") != nullptr) {
+            std::string text;
+            for (const auto& r : solid.geometry()) sld_DumpGeometry(&text, r, true);
+            std::printf("%s\n", text.c_str());
+        }
+        if (g.type == SLD_GEOM_TYPE_CONE) {
+            // The record's cone has radius 10 on the base and 0 at the apex:
+            // radius r + t sin a at t cos a along the axis from the location.
+            const double cosine = std::sqrt(1 - g.cone.sine_angle * g.cone.sine_angle);
+            auto radius_at = [&](double z) {
+                return g.cone.radius + (z - g.cone.location[2]) / cosine * g.cone.sine_angle;
+            };
+            EXPECT_NEAR(radius_at(0), 10, 1e-9);
+            EXPECT_NEAR(radius_at(30), 0, 1e-9);
+            EXPECT_NEAR(g.cone.sine_angle, -10 / std::sqrt(1000.0), 1e-9);
+            EXPECT_EQ(g.cone.sense, 1);
+        } else if (g.type == SLD_GEOM_TYPE_CYL) {
+            EXPECT_NEAR(g.cyl.radius, 10, 1e-12);
+            EXPECT_EQ(g.cyl.sense, 1);
+        } else {
+            EXPECT_EQ(g.bsurf.vertex_dim, 4);
+            EXPECT_EQ(g.bsurf.is_rational, 1);
+            EXPECT_EQ(g.bsurf.sense, 1);
+            EXPECT_EQ(g.bsurf.is_u_closed, 1) << "the full turn closes in the angle";
+            EXPECT_EQ(g.bsurf.is_v_closed, 0);
+        }
+        EXPECT_EQ(HostEntities(ENT_SOLID).size(), 1u);
+    }
+}
+
+// The kit's orientation byte tells a face's side against the kit's own
+// normal; the B-spline form of a surface of revolution keeps the kit's
+// parameters, so the byte goes over unchanged, while a left-handed frame of
+// a cylinder turns the host's normal against the kit's: the byte is turned
+// for the record and the loops.
+TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
+{
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    const Kit_vec z(0, 0, 1), x(1, 0, 0);
+    const struct {
+        const char* name;
+        Kit_SmartPtr<Kit_Surface> surface;
+        uint8_t orientation;
+        uint8_t sense;  // also the byte the loops take
+    } cases[] = {
+        {"revolution", Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
+                                                     Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
+         1, 1},
+        {"revolution, other side",
+         Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
+                                       Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
+         0, 0},
+        {"right-handed cylinder", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, 1, 0)), 1, 1},
+        {"left-handed cylinder", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double box[4] = {0, 2 * std::acos(-1.0), 0, 9};
+        c.surface->SetTrimUVBox(box);
+        Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
+        face->SetSurface(c.surface);
+        BREPSolid solid;
+        uint8_t orientation = c.orientation;
+        solid.translateKitFace(face, &orientation);
+        EXPECT_EQ(orientation, c.sense) << "the loops run round the record's normal";
+        ASSERT_EQ(solid.geometry().size(), 1u);
+        const sld_geom_struct& g = solid.geometry()[0];
+        EXPECT_EQ(g.type == SLD_GEOM_TYPE_BSURF ? g.bsurf.sense : g.cyl.sense, c.sense);
+    }
+}
+
+TEST_F(BrepSolid, ThreeFacesOnOneEdgeAreNonManifold)
+{
+    // A fin on the box's bottom edge (0,0,0)-(1,0,0): a third face on it.
+    SolidSpec spec = BoxSpec(1, 1, 1);
+    const int a = 0, b = 1;
+    spec.vertices.emplace_back(1, -1, -1);
+    spec.vertices.emplace_back(0, -1, -1);
+    const int c = static_cast<int>(spec.vertices.size()) - 2, d = c + 1;
+    int shared = -1;
+    for (size_t e = 0; e < spec.edges.size(); ++e) {
+        if (spec.edges[e].start == a && spec.edges[e].end == b) shared = static_cast<int>(e);
+    }
+    ASSERT_GE(shared, 0);
+    const int first = static_cast<int>(spec.edges.size());
+    spec.edges.push_back({Kit_Line::create(spec.vertices[b], spec.vertices[static_cast<size_t>(c)]), b, c});
+    spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(c)], spec.vertices[static_cast<size_t>(d)]), c, d});
+    spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(d)], spec.vertices[a]), d, a});
+    SolidSpec::Face fin;
+    fin.surface = Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, -std::sqrt(0.5), std::sqrt(0.5)),
+                                           Kit_vec(1, 0, 0), Kit_vec(0, 0, 0));
+    const double box[4] = {0, 1, -std::sqrt(2.0), 0};
+    fin.surface->SetTrimUVBox(box);
+    fin.loops = {{{shared, 1}, {first, 1}, {first + 1, 1}, {first + 2, 1}}};
+    spec.faces.push_back(fin);
+    BREPSolid solid;
+    int32_t faults = -1;
+    EXPECT_EQ(Translate(solid, spec, &faults), BREPSolid::kNonManifold);
+    EXPECT_EQ(faults, 0);
+    EXPECT_TRUE(solid.IsNonManifold());
+    EXPECT_TRUE(HostEntities(ENT_SOLID).empty()) << "the host is not asked";
+    // The shell import takes its faces instead.
+    int errors = 0;
+    cat5_ImportBody(BuildSolidBody(spec), errors, "Body.1");
+    EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, "nonManifold"), 1);
+    EXPECT_EQ(Part().GetImported(CAT5_FACES), 7);
+    EXPECT_NE(PartLog().find("Non Manifold solid will be imported as faces"), std::string::npos);
+}
+
+// A shell said to be closed whose faces leave a gap: the host refuses it and
+// the degraded mode brings every face as a surface.
+TEST_F(BrepSolid, RefusedShellFallsBackWithNothingLost)
+{
+    SolidSpec spec = BoxSpec(10, 10, 10);
+    spec.faces.pop_back();
+    V5().solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+    int errors = 0;
+    cat5_ImportBody(BuildSolidBody(spec, true, 900), errors, "Body.1");
+    EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, "asFaces"), 1);
+    EXPECT_EQ(Part().GetImported(CAT5_SOLIDS), 0);
+    EXPECT_EQ(Part().GetImported(CAT5_FACES), 5);
+    EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 5u);
+    EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+    const std::string log = PartLog();
+    EXPECT_NE(log.find("cat5_TranslateShell - solid import error (nb_faults="), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("topology import of shell (id=900) failed, shell will be imported in "
+                       "surface mode"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(BrepSolid, MissingTopologyFailsTheShellWithItsMessage)
+{
+    SolidSpec spec = BoxSpec(1, 1, 1);
+    Kit_SmartPtr<Kit_Body> body = BuildSolidBody(spec);
+    // A face without surface cannot be described.
+    Kit_SmartPtr<Kit_Face> face;
+    uint8_t orientation = 0;
+    FirstShell(body)->GetFace(2, face, orientation, kitShellBoundedFaces);
+    face->SetSurface(Kit_SmartPtr<Kit_Surface>());
+    BREPSolid solid;
+    int32_t faults = 0;
+    EXPECT_EQ(solid.translateKitShell(FirstShell(body), &faults, 0), BREPSolid::kSolidFailed);
+    EXPECT_NE(PartLog().find("Error: BREPSolid::translateKitFace - Error NULL surface"),
+              std::string::npos)
+        << PartLog();
+    EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+}
+
+TEST_F(BrepSolid, DebugRoadGoesThroughTheBuilder)
+{
+    V5().dbg_solids = 1;
+    GetDebugSwitches()->dbg_create_info_files = 1;
+    sld_builder_state().reset();
+    BREPSolid solid;
+    EXPECT_EQ(Translate(solid, BoxSpec(2, 2, 2)), BREPSolid::kSolidMade);
+    EXPECT_EQ(HostEntities(ENT_SOLID).size(), 1u);
+    const std::string report = ReadFile(sld_ReportFolder() + "/solid-000.txt");
+    EXPECT_NE(report.find("* nb_topols = 33"), std::string::npos) << report;
+    EXPECT_NE(report.find("No Problem detected"), std::string::npos);
+    EXPECT_EQ(sld_builder_state().report_counter, 1);
+    // A refused shell: the host's error as a line of the log.
+    SolidSpec open = BoxSpec(2, 2, 2);
+    open.faces.pop_back();
+    BREPSolid refused;
+    EXPECT_EQ(Translate(refused, open), BREPSolid::kSolidFailed);
+    EXPECT_NE(PartLog().find("sld_import error: "), std::string::npos) << PartLog();
+    EXPECT_NE(ReadFile(sld_ReportFolder() + "/solid-001.txt").find("incoherent face->edge relations"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// Every part of each corpus folder imported as exact solids and held against
+// CATIA's own display tessellation: a part whose tessellation is closed must
+// arrive as valid closed host solids, one per closed CATIA shell, their
+// volume within 2 % of the tessellation's, faces outward (a valid solid of
+// positive volume). A part that cannot is listed below with the cause
+// measured on the file; a listed part that passes fails, so the list only
+// shrinks. Prints per release: parts, closed parts, solids made, valid,
+// volume within 2 %, and the refusals by kind. RIVU_SMOKE_PART=<text> reads
+// only the parts whose path holds the text; RIVU_SMOKE_LIST=1 prints each
+// part's line; RIVU_SOLID_REPORT=1 prints each shell's report. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/cgr/g5r_cgr_queries.h"
+#include "kit/cgr/g5r_cgr_reader.h"
+#include "platform/host/host_db.h"
+#include "platform/host/host_internals.h"
+#include "platform/host/host_state.h"
+#include "platform/host/solid_store.h"
+#include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/import_v5/cat5_sld_builder.h"
+#include "plugin/shell/mc_tools.h"
+#include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/cgr_corpus.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Parts whose closed tessellation does not arrive as valid solids yet, by
+// their path in their corpus folder, with the cause measured on the file.
+const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
+    // ../corpus
+    {"GeaninaDumitrescu__Reductor-Cilindric/CATPart.9.5 Arbore de iesire.CATPart",
+     "the host refuses the shell: 40 face-face inconsistencies and 32 loops inconsistent (edges two faces run the same way)"},
+    {"GeaninaDumitrescu__Reductor-Cilindric/Distantier l.CATPart",
+     "the host refuses the shell: 8 face-face inconsistencies (edges two faces run the same way)"},
+    {"GeaninaDumitrescu__Reductor-Cilindric/Pana paralela.CATPart",
+     "the host refuses the shell: 4 face-face inconsistencies (edges two faces run the same way)"},
+    {"jason232228__CATIA_teaching_material/part__body.CATPart",
+     "the host refuses the shell: 16 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/Part1.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/case.CATPart",
+     "the host refuses the shell: 6 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/door latch.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/door latch1.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies (edges two faces run the same way)"},
+    {"wwu-restek__rt-hackathon/door latch_2.CATPart",
+     "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
+    {"Guillaume-Brault__P-dale/pot__A.CATPart",
+     "valid solid, volume 1.0558 times the tessellation's"},
+    {"Guillaume-Brault__P-dale/pot__D.catpart",
+     "valid solid, volume 1.0338 times the tessellation's"},
+    {"evereux__pycatia/tests__CF_Part_1.CATPart",
+     "valid solid, volume 1.0266 times the tessellation's"},
+    {"paramvirlobana__CAD_data/config_1__Structures__P-T-I-Tail_Lead_Spar-A.CATPart",
+     "valid solid, volume 1.0476 times the tessellation's"},
+    {"paramvirlobana__CAD_data/config_1__Structures__P-T-I-Tail_Rear_Spar-A.CATPart",
+     "valid solid, volume 1.0694 times the tessellation's"},
+    // ../corpus-new (read with RIVU_SMOKE_SLOW)
+    {"ArianaAnd__RoboCars/Part1.CATPart",
+     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 148 face-face inconsistency, 56 loops inconsistent"},
+    {"ArianaAnd__RoboCars/arduino.CATPart",
+     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 167 face-face inconsistency, 16 loops inconsistent"},
+    {"Arjun-Posarajah__MECH-2230-Advanced-Engineering-Design/Tutorial 1/Exercise 2.3a.CATPart",
+     "R26: the host refuses 1 shell(s): 1 Failed to create overall topology, 10 face-face inconsistency, 8 loops inconsistent"},
+    {"Arjun-Posarajah__MECH-2230-Advanced-Engineering-Design/Tutorial 1/tut1.2.CATPart",
+     "R26: the host refuses 1 shell(s): 1 Failed to create overall topology, 12 face-face inconsistency"},
+    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
+     "R28: the host refuses 1 shell(s): 1 translateKitFace - Error NULL surface"},
+    {"GyeongminJang__Excavator-Simulation/Part3.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency"},
+    {"GyeongminJang__Excavator-Simulation/Part4.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 12 loops inconsistent, 3 shell geometry and topology inconsistent"},
+    {"MihneaDobre1__CATIA_V5_Models/PIESA2.CATPart",
+     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 14 face-face inconsistency, 24 loops inconsistent"},
+    {"eajacobson67__Dodecahedron-Light/CornerBracket.CATPart",
+     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 12 face-face inconsistency, 12 loops inconsistent"},
+    {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 24 face-face inconsistency, 20 loops inconsistent"},
+    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 20 face-face inconsistency, 12 loops inconsistent, 6 vertex not on curve"},
+    {"glorymanu__macroprocessor/CAD/controller.CATPart",
+     "R24: the host refuses 2 shell(s): 1 Failed to create overall topology, 24 face-face inconsistency, 20 loops inconsistent, 9 vertex not on curve, 1 translateKitFace - Error NULL surface"},
+    {"glorymanu__macroprocessor/CAD/mg996REF+0.1.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 16 face-face inconsistency, 12 loops inconsistent"},
+    {"glorymanu__macroprocessor/CAD/mg996REF.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 16 face-face inconsistency, 12 loops inconsistent"},
+    {"glorymanu__macroprocessor/CAD/perten1.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 28 face-face inconsistency, 36 loops inconsistent"},
+    {"glorymanu__macroprocessor/CAD/poten-big.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 20 face-face inconsistency"},
+    {"glorymanu__macroprocessor/CAD/sg90.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 8 face-face inconsistency, 8 loops inconsistent"},
+    {"glorymanu__macroprocessor/CAD/trigger.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 face-face inconsistency"},
+    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_HN05-N102.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 63 face-face inconsistency, 18 loops inconsistent, 3 vertex not on curve"},
+    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_MX106R.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 74 face-face inconsistency, 40 loops inconsistent"},
+    {"kaansancakdar__Stewart_Platform/CAD/JOINTHOLDER.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 4 loops inconsistent"},
+    {"kaansancakdar__Stewart_Platform/CAD/PLATFORM_1.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 28 face-face inconsistency"},
+    {"kaansancakdar__Stewart_Platform/CAD/SERVOARM.CATPart",
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 24 face-face inconsistency, 12 loops inconsistent"},
+    {"minjae030321__Battery-bi-directional-thermal-control-system/CAD/Part1.CATPart",
+     "R25: the host refuses 1 shell(s): 1 Failed to create overall topology, 8 face-face inconsistency, 12 loops inconsistent"},
+    {"paramvirlobana__CAD_data/config_1/AF2/Circle-to-circle-homemade.CATPart",
+     "R26: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 face-face inconsistency, 4 loops inconsistent"},
+    {"prs2026__Procyon/CAD/38 CTI to AT conversion/Copy (1) of RCS 29-38 Nozzle.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 8 loops inconsistent"},
+    {"prs2026__Procyon/CAD/38 CTI to AT conversion/Forward Closure.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 10 face-face inconsistency"},
+    {"prs2026__Procyon/CAD/38 CTI to AT conversion/Pro 38 casing.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 14 face-face inconsistency"},
+    {"prs2026__Procyon/CAD/Archived/Tower/BottomPlate.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 face-face inconsistency"},
+    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 loops inconsistent"},
+    {"prs2026__Procyon/CAD/Relapse/Sustainer/new nose two/sled.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 68 face-face inconsistency"},
+    {"prs2026__Procyon/CAD/certifications/L2/Copy (1) of Nosecone.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 loops inconsistent"},
+    {"prs2026__Procyon/CAD/dash cad/Nosecone.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 loops inconsistent"},
+    {"prs2026__Procyon/Seinor Citizen/Copy (1) of Nose Tip.CATPart",
+     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 8 face-face inconsistency"},
+    {"ragascpn72__UAV-Twitchrotors/frountmouth.CATPart",
+     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 4 loops inconsistent, 3 vertex not on curve"},
+};
+
+struct ReleaseRow {
+    int parts = 0, closed = 0, passing = 0;
+    int shells = 0, made = 0, valid = 0, volume = 0;
+};
+
+struct PartOutcome {
+    int shells = 0;  // closed shells sent to the host
+    int made = 0, valid = 0;
+    double volume = 0;  // millimetres cubed
+    std::map<std::string, int> refusals;
+};
+
+// The kind of each refusal the import's log names: the host's error or
+// fault, the description's own failure.
+void CountRefusals(const std::string& log, std::map<std::string, int>* kinds)
+{
+    const std::pair<const char*, const char*> markers[] = {
+        {"sld_import error: ", " (c="},
+        {"sld_import fault: ", " (c="},
+        {"Error: BREPSolid::", "\n"},
+        {"cat5_TranslateShell - shell (id=", "\n"},
+    };
+    for (const auto& [start, end] : markers) {
+        for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
+            size_t from = at + std::strlen(start);
+            if (std::string(start).rfind("cat5_TranslateShell", 0) == 0) {
+                from = log.find("): ", from);
+                if (from == std::string::npos) continue;
+                from += 3;
+            }
+            const size_t stop = log.find(end, from);
+            std::string kind = log.substr(from, stop == std::string::npos ? std::string::npos : stop - from);
+            ++(*kinds)[std::string(start).rfind("sld_import fault", 0) == 0 ? "fault: " + kind : kind];
+        }
+    }
+}
+
+class ImportSolids : public ImportTest, public testing::WithParamInterface<std::string> {
+protected:
+    static PartOutcome Import(const fs::path& path, const std::string& log_before, int* result)
+    {
+        dbinit();
+        cat5_ResetImportState();
+        V5().solid_mode = SM_SOLID;
+        V5().solid_degraded_mode_ask_user = 0;
+        V5().solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+        // RIVU_SOLID_REPORT=1: the diagnostic builder reports on each shell.
+        if (std::getenv("RIVU_SOLID_REPORT") != nullptr) {
+            V5().dbg_solids = 1;
+            GetDebugSwitches()->dbg_create_info_files = 1;
+        }
+        *result = cat5_ImportFile(path.string(), 0);
+        PartOutcome out;
+        const Cat5ImportCounters& totals = cat5_log_state().totals;
+        out.shells = totals.GetImported(CAT5_SOLIDS) + totals.GetSubCount(CAT5_SOLIDS, "withFaults") +
+                     totals.GetSubCount(CAT5_SOLIDS, "asFaces") +
+                     totals.GetSubCount(CAT5_SOLIDS, "nonManifold");
+        const double mm = 1.0 / CLengthMM(1.0).GetHostUnits();
+        for (const ent& e : HostEntities(ENT_SOLID)) {
+            ++out.made;
+            const TopoDS_Shape* shape = host_state().in().solids->Find(e.sld.tag);
+            bool valid = false;
+            try {
+                valid = shape != nullptr && BRepCheck_Analyzer(*shape).IsValid();
+            } catch (const Standard_Failure&) {
+            }
+            if (valid && (e.sld.flags & SOLID_FLAG_CLOSED) && e.sld.volume > 0) ++out.valid;
+            out.volume += e.sld.volume * mm * mm * mm;
+        }
+        std::string log = SessionLogOf();
+        if (log.size() >= log_before.size() && log.compare(0, log_before.size(), log_before) == 0)
+            log = log.substr(log_before.size());
+        CountRefusals(log, &out.refusals);
+        if (std::getenv("RIVU_SOLID_REPORT") != nullptr) std::printf("%s\n", log.c_str());
+        if (std::getenv("RIVU_SOLID_REPORT") != nullptr && fs::exists(sld_ReportFolder())) {
+            for (const auto& report : fs::directory_iterator(sld_ReportFolder())) {
+                std::printf("%s:\n%s\n", report.path().c_str(), ReadFile(report.path().string()).c_str());
+                fs::remove(report.path());
+            }
+        }
+        const int manifold = totals.GetSubCount(CAT5_SOLIDS, "nonManifold");
+        if (manifold > 0) out.refusals["non-manifold shell"] += manifold;
+        return out;
+    }
+    static std::string SessionLogOf() { return ReadFile(import_log_state().session_log); }
+};
+
+std::string Join(const std::map<std::string, int>& kinds)
+{
+    std::string out;
+    for (const auto& [kind, n] : kinds) out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+    return out;
+}
+
+TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
+{
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    std::map<std::string, ReleaseRow> rows;
+    std::map<std::string, int> refusals;
+    std::vector<std::string> failing, still_known;
+    const char* only = std::getenv("RIVU_SMOKE_PART");
+    const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
+    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+        if (only != nullptr && path.string().find(only) == std::string::npos) continue;
+        const std::string name = path.lexically_relative(directory).string();
+        SCOPED_TRACE(name);
+        const std::string release = rivu_test::CorpusRelease(directory, path);
+        ReleaseRow& row = rows[release];
+        ++row.parts;
+        int result = 0;
+        const PartOutcome part = Import(path, SessionLogOf(), &result);
+        int status = 0;
+        std::string error;
+        if (!rivu_test::ReadPartTessellation(path, status, error) || status != 0 ||
+            g5r_cgr_current() == nullptr || !g5r_cgr_current()->tree) {
+            continue;  // no tessellation to hold the solids against
+        }
+        const rivu_test::Solidity solidity =
+            rivu_test::MeasureSolidity(rivu_test::TessellatedFaces(g5r_cgr_document_meshes()));
+        if (!solidity.closed) continue;
+        ++row.closed;
+        row.shells += part.shells;
+        row.made += part.made;
+        row.valid += part.valid;
+        const double ratio = solidity.volume != 0 ? part.volume / solidity.volume : 0;
+        const bool volume_ok = std::fabs(ratio - 1) <= 0.02;
+        row.volume += volume_ok ? 1 : 0;
+        for (const auto& [kind, n] : part.refusals) refusals[kind] += n;
+        std::string why;
+        if (result != 1) why = "not imported: " + cat5_LastOpenError();
+        if (part.shells == 0) why += (why.empty() ? "" : "; ") + std::string("no closed shell");
+        if (part.made < part.shells || part.valid < part.made) {
+            why += (why.empty() ? "" : "; ") + std::to_string(part.valid) + " valid of " +
+                   std::to_string(part.made) + " made of " + std::to_string(part.shells) + " shells";
+        }
+        if (!part.refusals.empty()) why += " (" + Join(part.refusals) + ")";
+        if (!volume_ok) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%svolume ratio %.4f", why.empty() ? "" : "; ", ratio);
+            why += text;
+        }
+        if (list) std::printf("%s (%s): %s\n", name.c_str(), release.c_str(), why.empty() ? "ok" : why.c_str());
+        row.passing += why.empty() ? 1 : 0;
+        const char* cause = rivu_test::KnownCause(kKnownFailures, directory, path);
+        if (cause == nullptr) {
+            if (!why.empty()) failing.push_back(name + " (" + release + "): " + why);
+        } else if (why.empty()) {
+            ADD_FAILURE() << name << " is listed (" << cause << ") but passes now: take it off the list";
+        } else {
+            still_known.push_back(name + ": " + why);
+        }
+    }
+    g5r_cgr_state().reset();
+    std::printf("release parts closed passing | shells solids valid volume-2%%\n");
+    for (const auto& [release, r] : rows) {
+        std::printf("%-7s %5d %6d %7d | %6d %6d %5d %6d\n", release.c_str(), r.parts, r.closed,
+                    r.passing, r.shells, r.made, r.valid, r.volume);
+    }
+    for (const auto& [kind, n] : refusals) std::printf("refusal: %d %s\n", n, kind.c_str());
+    for (const std::string& line : still_known) std::printf("known: %s\n", line.c_str());
+    for (const std::string& line : failing) ADD_FAILURE() << "not valid solids: " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ImportSolids, testing::ValuesIn(rivu_test::SlowCorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
+
+}  // namespace
