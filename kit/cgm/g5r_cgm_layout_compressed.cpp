@@ -112,9 +112,10 @@ void g5r_cgm_layout_plane_compressed(g5r_CgmRecordCursor& in, g5r_CgmPlane& out)
 //      bit 6: direction (0, -1), bit 7: (-1, 0) (not stored);
 //      with bit 6 or 7, bit 2: the line runs over the whole box along its
 //      direction and only the coordinate across is kept: the box's minimum
-//      (bit 4), maximum (bit 5) or stored; with bit 2 alone: uo, vo, du, dv
-//      stored and t over the box (04 + 17, 0, -9e-17, -1 is u = 17 along
-//      -v on an unbounded plane).
+//      (bit 4) or maximum (bit 5); with neither, uo and vo are stored
+//      (44 + 267, 0 is u = 267 along -v; 84 + 0, 0 is v = 0 along -u);
+//      with bit 2 alone: uo, vo, du, dv stored and t over the box (04 + 17,
+//      0, -9e-17, -1 is u = 17 along -v on an unbounded plane).
 //  The box is the plane's or the cylinder's (child 0); on any other surface
 //  an absent value is 0. e.g. 1e alone is the line v = v0 from u0 to u1.
 void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
@@ -154,14 +155,21 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
             BoxWideRange(box, out);
             return;
         }
+        out.du = down ? 0.0 : -1.0;
+        out.dv = down ? -1.0 : 0.0;
+        if (!Bit(f, 4) && !Bit(f, 5)) {
+            // Neither box side across: the origin is stored whole.
+            out.uo = in.ReadDouble();
+            out.vo = in.ReadDouble();
+            BoxWideRange(box, out);
+            return;
+        }
         // Along -v at u = across (down), or along -u at v = across (left).
         const double* across = down ? box : box + 2;
         const double* along = down ? box + 2 : box;
-        const double c = Bit(f, 4) ? across[0] : Bit(f, 5) ? across[1] : in.ReadDouble();
+        const double c = Bit(f, 4) ? across[0] : across[1];
         out.uo = down ? c : 0.0;
         out.vo = down ? 0.0 : c;
-        out.du = down ? 0.0 : -1.0;
-        out.dv = down ? -1.0 : 0.0;
         out.t0 = -along[1];
         out.t1 = -along[0];
         return;
@@ -183,7 +191,9 @@ void g5r_cgm_layout_line_2d_compressed(g5r_CgmRecordCursor& in, g5r_CgmLine2D& o
 //    (nothing stored for it). Children 0-2 have a 2-bit code in bits (4 - 2i, 5 - 2i)
 //    of C; from the fourth child on, each has its own code byte first.
 //    code 2: the start of that child's range; 1: its end; 0: t R, then a
-//    span C unless the child is a line, circle or ellipse in parameter space.
+//    span C unless the child is a line or circle in parameter space
+//    (80 | t R | 05 on an ellipse in parameter space: child 0 takes t and
+//    span 1 of child 1).
 void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                                g5r_CgmPointOnCurves& out)
 {
@@ -201,9 +211,9 @@ void g5r_cgm_layout_point_on_curves_compressed(g5r_CgmRecordCursor& in, std::uin
         if (code == 0) {
             p.t = in.ReadDouble();
             const std::int32_t type = ChildType(in, j);
-            // No span after the parameter on a line, circle or ellipse.
-            if (type != g5r_CgmType::Line2D && type != g5r_CgmType::Circle2D &&
-                type != g5r_CgmType::Ellipse2D) {
+            // No span after the parameter on a line or circle (an ellipse
+            // has one: 80 | t | 05).
+            if (type != g5r_CgmType::Line2D && type != g5r_CgmType::Circle2D) {
                 p.span = in.ReadCompactInt();
             }
             continue;

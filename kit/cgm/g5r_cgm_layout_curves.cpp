@@ -3,6 +3,7 @@
 // I, S, D: CGM int, short and double (compact when the stream says so);
 // B: byte.
 #include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_version.h"
 
 //  100 | origin 3R, direction 3R, scale R, t0 R, t1 R
 void g5r_cgm_layout_line(g5r_CgmRecordCursor& in, g5r_CgmLine& out)
@@ -219,11 +220,13 @@ void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<d
 //      | form I, n I, H B, n node parameters R, B (1) when H bit 3 is clear,
 //      | 3D one S / 2D two S, values, first derivatives, S (1),
 //      | second derivatives when form is 5, ts R, te R, S (-2)
+//  The end word S (-2, compact 07) is there from 2009Fall on; 2018Fall adds a
+//  byte (00) after it. Measured: 2009Fall 94 records, 2018Fall 156, each
+//  read to its end so; the older texts (R14, R19) end at te.
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out)
 {
     out.dimension = dimension;
     g5r_cgm_layout_hermite_head(in, out);
-    const bool r21 = in.Context().IsR21OrLater();
     for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) in.ReadShort();
     const auto count = out.nodes.size();
     Blocks(in, dimension, count, out.value);
@@ -236,7 +239,9 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
     }
     out.t0 = in.ReadDouble();
     out.t1 = in.ReadDouble();
-    if (r21) in.ReadShort();
+    const std::int32_t season = in.Context().season;
+    if (season >= g5r_cgm_season(2009, true)) in.ReadShort();
+    if (season >= g5r_cgm_season(2018, true)) in.ReadByte();
 }
 
 void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)

@@ -67,7 +67,20 @@ bool g5r_cgm_spans_count_from_stored_knots(const g5r_CgmLayoutContext& context)
     return !context.IsCompressed();
 }
 
-void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out) { out.value = in.ReadTagged(); }
+//  510 | tagged integer (00 or 04)
+//  In undated (V5R11) streams 8 of 632 vertices carry 27 more bytes, whose
+//  meaning is not known and which nothing reads: 81 9a 02 14 00 00 00 18,
+//  a 16-bit key (the vertex's own key - 2), 11 2e 2e 2e 2e 02 18, a 16-bit
+//  key (the same in all eight), 00 00 00 00 ff ff ff ff. They are passed over
+//  in that exact shape only.
+void g5r_cgm_layout_vertex(g5r_CgmRecordCursor& in, g5r_CgmVertex& out)
+{
+    out.value = in.ReadTagged();
+    constexpr std::int64_t kOldTail = 27;
+    if (in.Context().season == 0 && in.Remaining() == kOldTail && in.PeekByte() == 0x81) {
+        in.Skip(kOldTail);
+    }
+}
 
 std::uint8_t g5r_cgm_layout_edge_sense(g5r_CgmRecordCursor& in)
 {

@@ -138,28 +138,22 @@ void ReadBlock(g5r_CgmRecordCursor& in, std::size_t n, std::vector<g5r_CgmXyz> (
 
 }  // namespace
 
-//  216 up to 2011Fall (the compressed records of the corpus do not read so:
-//  most end before the layout does, and are refused):
-//      | n I, 5 skip I, n breakpoints R (increasing), n skip I,
-//      | values, then first, then second derivatives: per breakpoint the
-//      |   three curves' points (3 x 3R) and a skip R
-//      | t0 R, t1 R, skip R, a R, b R, skip I, 2 skip R, skip S
-void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+namespace {
+
+void CheckBreaks(const std::vector<double>& breaks)
 {
-    g5r_cgm_refuse_unknown_compressed(in, g5r_CgmType::GenericFillet);
-    const std::int32_t n = in.ReadInt();
-    for (int i = 0; i < 5; ++i) in.ReadInt();
-    if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);
-    // Each breakpoint holds at least its value and three blocks of ten doubles.
-    in.CheckCount(n, 8 * 31, "fillet breakpoints");
-    out.breaks = in.ReadDoubles(n);
-    for (std::size_t i = 1; i < out.breaks.size(); ++i) {
-        if (!(out.breaks[i] > out.breaks[i - 1])) {
+    for (std::size_t i = 1; i < breaks.size(); ++i) {
+        if (!(breaks[i] > breaks[i - 1])) {
             Pcatiav5r::Binary::g5r_throw_read_error("fillet breakpoints do not increase");
         }
     }
-    for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
-    const auto count = static_cast<std::size_t>(n);
+}
+
+// The three blocks of breakpoint values, then t0 R, t1 R, skip R, a R, b R
+// (the same in every release).
+void ReadFilletValues(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    const std::size_t count = out.breaks.size();
     ReadBlock(in, count, out.value);
     ReadBlock(in, count, out.first);
     ReadBlock(in, count, out.second);
@@ -168,7 +162,61 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
     in.SkipDoubles();
     out.a = in.ReadDouble();
     out.b = in.ReadDouble();
+}
+
+}  // namespace
+
+//  216 up to 2011Fall (compressed records: below):
+//      | n I, 5 skip I, n breakpoints R (increasing), n skip I,
+//      | values, then first, then second derivatives: per breakpoint the
+//      |   three curves' points (3 x 3R) and a skip R
+//      | t0 R, t1 R, skip R, a R, b R, skip I, 2 skip R, skip S
+
+void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    if (in.Context().IsCompressed()) {
+        g5r_cgm_layout_fillet_surface_compressed(in, out);
+        return;
+    }
+    const std::int32_t n = in.ReadInt();
+    for (int i = 0; i < 5; ++i) in.ReadInt();
+    if (n < 2) Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints", n);
+    // Each breakpoint holds at least its value and three blocks of ten doubles.
+    in.CheckCount(n, 8 * 31, "fillet breakpoints");
+    out.breaks = in.ReadDoubles(n);
+    CheckBreaks(out.breaks);
+    for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
+    ReadFilletValues(in, out);
     in.ReadInt();
     in.SkipDoubles(2);
     in.ReadShort();
+}
+
+//  216 compressed (2012Spring on; 116 of 116 records of a 2017Fall part read
+//  so, 4 to 11 breakpoints):
+//      | n C, the spline head of 120/160 from 2011Spring (form C (5), n C,
+//      |   H B (0c), n breakpoints R, B (1) when H bit 3 is clear),
+//      | values, first and second derivatives as above (31 R a breakpoint),
+//      | t0 R, t1 R, skip R, a R, b R, C (05 or 03), 2 skip R, C (05),
+//      | 5 bytes (0 in every record seen), first and last breakpoint 2R
+//  e.g. 29 15 29 0c: ten breakpoints; a = b = 2.0, the distance from either
+//  rail to the ball's centre at every breakpoint.
+void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    const std::int32_t n = in.ReadCompactInt();
+    g5r_CgmHermite head;
+    g5r_cgm_layout_hermite_head(in, head);
+    if (n < 2 || static_cast<std::size_t>(n) != head.nodes.size()) {
+        Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints over %d nodes", n,
+                                                static_cast<std::int32_t>(head.nodes.size()));
+    }
+    in.CheckCount(n, 8 * 30, "fillet breakpoint values");
+    out.breaks = std::move(head.nodes);
+    CheckBreaks(out.breaks);
+    ReadFilletValues(in, out);
+    in.ReadCompactInt();
+    in.SkipDoubles(2);
+    in.ReadCompactInt();
+    in.Skip(5);
+    in.SkipDoubles(2);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_version.h"
 
 namespace {
 
@@ -237,7 +238,10 @@ void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 //      | u: degree I, skip D, n I, base I, n knots R, n multiplicities I; v likewise
 //      | rational S, net (u-major, 3R a point), weights R when rational
 //      | 4 skip S, 8 skip R, 3 skip S, 8 tested R,
-//      | skip S, B, S, B when a tested value is 1e-8 or more in magnitude
+//      | skip S, B, S, B when a tested value is 1e-8 or more in magnitude,
+//      |   and also when bytes are left (all 284 R19 records seen hold the
+//      |   six bytes, 0, after eight zeros), 2009Fall: then 2 S (-2 each;
+//      |   `01 00 01 00 07 07` closes both records seen)
 //  231 from 2011Spring:
 //      | u: degree I, n I, end multiplicity B, n knots R, B; v likewise
 //      | rational S, net, weights when rational
@@ -291,11 +295,16 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
         const double value = in.ReadDouble();
         tested = tested || value >= 1e-8 || value <= -1e-8;
     }
-    if (tested) {
+    // Real records hold the four values even after eight zeros.
+    if (tested || !in.AtEnd()) {
         in.ReadShort();
         in.ReadSignedByte();
         in.ReadShort();
         in.ReadSignedByte();
+        if (in.Context().season >= g5r_cgm_season(2009, true)) {
+            in.ReadShort();
+            in.ReadShort();
+        }
     }
 }
 

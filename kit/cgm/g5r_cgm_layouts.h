@@ -347,6 +347,8 @@ void g5r_cgm_layout_ruled_surface(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& 
 void g5r_cgm_layout_ruled_surface_240(g5r_CgmRecordCursor& in, g5r_CgmRuledSurface& out);
 // Throws for fewer than two breakpoints or breakpoints that do not increase.
 void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out);
+// The compressed form, which the one above turns to in compressed streams.
+void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out);
 void g5r_cgm_layout_offset_surface(g5r_CgmRecordCursor& in, g5r_CgmOffsetSurface& out);
 void g5r_cgm_layout_transformed_surface(g5r_CgmRecordCursor& in, g5r_CgmTransformedSurface& out);
 // Whether the stream's transformed surfaces are of the old kind (up to

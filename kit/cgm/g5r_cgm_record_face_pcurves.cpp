@@ -174,7 +174,7 @@ St_curve_entity* Joined(St_composite_curve* loop)
     }
     St_bspline_curve* joined = nullptr;
     if (records.size() == static_cast<std::size_t>(n) && n > 0)
-        joined = kit_iw_combine_curves(records.data(), static_cast<int32_t>(records.size()));
+        joined = kit_iwapi_combine_curves(records.data(), static_cast<int32_t>(records.size()));
     for (St_bspline_curve* record : records) st_free_bspline_curve(record);
     return NurbsReference(joined);
 }
@@ -193,7 +193,7 @@ St_curve_entity* OnSurface(const St_surface_entity* surface, std::int32_t surfac
     copy->item = form;
     const CompositeHolder in(OneSegment(polyline));
     const CompositeHolder projected(st_new_composite_curve());
-    kit_iw_project_curves_on_surface(projected.curve, in.curve, copy);
+    kit_iwapi_project_curves_on_surface(projected.curve, in.curve, copy);
     st_free_surface_entity(copy);
     if (st_composite_segment_count(projected.curve) > 0) {
         St_curve_entity* first = st_new_curve_entity();
@@ -339,7 +339,7 @@ void g5r_cgm_clean_pcurve(St_curve_entity* curve)
     if (curve->kind == kStKindTrimmedCurve) {
         auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
         St_curve_entity* basis = trimmed->basis_curve;
-        if (basis && basis->kind == 126 && basis->item && kit_iw_trim_basis_curve(trimmed) == 0 &&
+        if (basis && basis->kind == 126 && basis->item && kit_iwapi_trim_basis_curve(trimmed) == 0 &&
             trimmed->sense == 1 && trimmed->trim1[0].kind == kStTrimParameter &&
             trimmed->trim2[0].kind == kStTrimParameter &&
             trimmed->trim1[0].parameter() < trimmed->trim2[0].parameter()) {
@@ -421,7 +421,7 @@ bool g5r_cgm_pcurve_starts_at(const St_surface_entity* surface, const St_curve_e
     if (swap != 0) st_curve_swap_uv(copy);
     g5r_cgm_map_curve_to_box(copy, box, target);
     St_curve_entity* image = st_new_curve_entity();
-    kit_iw_project_curve_on_surface(surface, copy, image);
+    kit_iwapi_project_curve_on_surface(surface, copy, image);
     bool found = false;
     if (image->item && static_cast<const St_bspline_curve*>(image->item)->count > 0) {
         St_coords start;

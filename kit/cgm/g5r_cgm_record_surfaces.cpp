@@ -317,7 +317,7 @@ void RestrictToBox(St_surface_entity* surface, const double box[4])
             cut[2 * d + 1] = high + 0.01;
         }
     }
-    St_bspline_surface* restricted = kit_iw_restrict_surface(record, cut);
+    St_bspline_surface* restricted = kit_iwapi_restrict_surface(record, cut);
     if (!restricted) return;
     st_free_bspline_surface(record);
     surface->item = restricted;

@@ -131,7 +131,7 @@ int Kit_Ci_OffsetSurfaceRecord(const St_offset_surface* offset, const double* bo
         double wide[4] = {box[0], box[1], box[2], box[3]};
         Kit_Ci_WidenBoxTowardKnots(boxed, wide);
         Kit_Ci_SnapBoxToKnots(boxed, wide);
-        restricted = kit_iw_restrict_surface(boxed, wide);
+        restricted = kit_iwapi_restrict_surface(boxed, wide);
     }
     const St_bspline_surface* nurbs = restricted ? restricted : boxed ? boxed : whole;
     Kit_StatusValue status;

@@ -12,6 +12,7 @@
 #include <Standard_Failure.hxx>
 
 #include <string>
+#include <vector>
 
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
@@ -20,6 +21,7 @@ class Kit_Curve;
 class Kit_LinearExtrusionSurface;
 class Kit_NurbsCurve;
 class Kit_NurbsSurface;
+class Kit_OffsetSurface;
 class Kit_Surface;
 
 // The kernel context: Open CASCADE needs none, but the bridge keeps the
@@ -43,6 +45,7 @@ enum class Kit_IwRecordKind : int {
     offsetCurve = 181,
     bsplineSurface = 236,
     surfaceReference = 237,
+    offsetSurface = 240,
 };
 
 // Process-wide bridge state.
@@ -78,15 +81,66 @@ double kit_iw_curve_on_surface_tolerance();
 void kit_iw_kernel_failure(const std::string& what, const Standard_Failure& failure,
                            bool quiet = false);
 
+// A kernel B-spline curve as plain data: what the kernel is made from and
+// what is read back from it.
+struct Kit_IwCurveData {
+    int dimension = 3;
+    int degree = 0;
+    std::vector<Kit_pnt> poles;
+    std::vector<double> weights;  // one per pole; empty: all 1
+    std::vector<double> knots;    // distinct values
+    std::vector<int> multiplicities;
+};
+
+// The same for surfaces; poles and weights with the V index running fastest.
+struct Kit_IwSurfaceData {
+    int uDegree = 0;
+    int vDegree = 0;
+    int uCount = 0;
+    int vCount = 0;
+    std::vector<Kit_pnt> poles;
+    std::vector<double> weights;  // uCount * vCount; empty: all 1
+    std::vector<double> uKnots, vKnots;
+    std::vector<int> uMultiplicities, vMultiplicities;
+};
+
+// The kernel B-spline of the data, or null with the reason reported (the
+// bridge's own checks first: degree, knot order, multiplicities, counts,
+// finite poles, positive weights; then the kernel's).
+Handle(Geom_BSplineCurve) kit_iw_make_bspline_curve(const Kit_IwCurveData& data);
+Handle(Geom_BSplineSurface) kit_iw_make_bspline_surface(const Kit_IwSurfaceData& data);
+// The data of a kernel B-spline, clamped at the ends of its range (periodic
+// ones unrolled); weights of a magnitude below 1e-7 (and all of them for a
+// polynomial curve) read as 1. False for a null curve (whoever lost it has
+// said so), and, reported, for one the kernel cannot clamp.
+bool kit_iw_read_bspline_curve(const Handle(Geom_BSplineCurve) & curve, Kit_IwCurveData& out);
+bool kit_iw_read_bspline_surface(const Handle(Geom_BSplineSurface) & surface,
+                                 Kit_IwSurfaceData& out);
+// The full circle of the radius about origin in the plane of the two axes,
+// starting on the first one, as a kernel B-spline; null (reported) for a
+// radius below 1e-12, axes that span no plane or numbers that are not
+// finite.
+Handle(Geom_BSplineCurve) kit_iw_make_circle(const Kit_pnt& origin, const Kit_vec& xAxis,
+                                             const Kit_vec& yAxis, double radius);
+
+// A failure of the bridge's own (what the kernel was not given, or gave
+// nothing for): kept as the last failure and reported.
+void kit_iw_report_failure(std::string text);
+
 // Conversions; null or empty results for data the kernel does not take
 // (degree above its limit, knots that do not increase, bad multiplicities,
 // weights that are not positive, numbers that are not finite).
 Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_NurbsCurve>& curve);
 Handle(Geom_BSplineSurface)
     kit_iw_nurbs_surface_to_kernel(const Kit_SmartPtr<Kit_NurbsSurface>& surface);
-// Any surface through its NURBS form; an untrimmed linear extrusion (no
-// NURBS form) through the kernel's surface of extrusion.
+// Any surface through its NURBS form; an offset surface as the kernel's
+// offset of its basis; an untrimmed linear extrusion (no NURBS form)
+// through the kernel's surface of extrusion.
 Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface);
+// The kernel's offset surface of the converted basis: the basis's
+// parameters, moved by the distance along its normal. Null (reported) for a
+// basis that does not convert or offsets nested deeper than the kit reads.
+Handle(Geom_Surface) kit_iw_offset_surface_to_kernel(const Kit_SmartPtr<Kit_OffsetSurface>& surface);
 // The kernel's surface of extrusion of the swept curve's NURBS form; null
 // unless the vector has unit length (the kernel's V is a distance).
 Handle(Geom_Surface)

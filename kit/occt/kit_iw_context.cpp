@@ -1,6 +1,7 @@
 // The bridge's process-wide state: the kernel context, the curve-on-surface
 // tolerance and the held surface and curve.
 
+#include <string>
 #include <utility>
 
 #include "kit/base/kit_failure_report.h"
@@ -36,8 +37,17 @@ void kit_iw_kernel_failure(const std::string& what, const Standard_Failure& fail
     text += failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name();
     const char* message = failure.GetMessageString();
     if (message != nullptr && *message != '\0') text += std::string(": ") + message;
+    if (quiet) {
+        kit_iw_state().lastFailure = std::move(text);
+    } else {
+        kit_iw_report_failure(std::move(text));
+    }
+}
+
+void kit_iw_report_failure(std::string text)
+{
     kit_iw_state().lastFailure = text;
-    if (!quiet) kit_report_failure("kernel", std::move(text));
+    kit_report_failure("kernel", std::move(text));
 }
 
 void kit_iw_init_context()
@@ -104,5 +114,15 @@ void kit_iw_hold_surface(const Kit_SmartPtr<Kit_Surface>& surface)
 
 void kit_iw_hold_curve(const Kit_SmartPtr<Kit_Curve>& curve)
 {
-    kit_iw_state().heldCurve = kit_iw_nurbs_curve_to_kernel(curve->ToNurbs());
+    Kit_IwState& s = kit_iw_state();
+    s.heldCurve.Nullify();
+    if (!curve) return;
+    Kit_SmartPtr<Kit_NurbsCurve> nurbs = curve->ToNurbs();
+    if (!nurbs) {
+        // Nothing for the kernel: the operation that wanted it gives nothing.
+        kit_iw_report_failure("curve of class " + std::to_string(curve->GetType()) +
+                              " not handed to the kernel: it has no NURBS form");
+        return;
+    }
+    s.heldCurve = kit_iw_nurbs_curve_to_kernel(nurbs);
 }

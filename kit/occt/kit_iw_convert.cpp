@@ -3,6 +3,9 @@
 // caught here: a curve or surface the kernel refuses is not converted, and
 // the kernel's reason is reported.
 
+#include <GeomConvert.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_OffsetSurface.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -12,6 +15,7 @@
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,6 +25,7 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_nurbssurface.h"
+#include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
 
 namespace {
@@ -86,10 +91,17 @@ std::string KernelRefusal(int degree, const KnotData& k, int points)
 // kernel refusal is, since the curve or surface is lost the same way.
 void Refuse(const std::string& what, const std::string& why)
 {
-    std::string text = what + " not handed to the kernel: " + why;
-    kit_iw_state().lastFailure = text;
-    kit_report_failure("kernel", std::move(text));
+    kit_iw_report_failure(what + " not handed to the kernel: " + why);
 }
+
+// A kernel result the kit cannot hold: lost as a kernel refusal is.
+void NotTaken(const std::string& what, const std::string& why)
+{
+    kit_iw_report_failure(what + " not taken by the kit: " + why);
+}
+
+// The kit keeps multiplicities in 8 bits.
+constexpr int kMaxKitMultiplicity = 255;
 
 bool UsableWeight(double w) { return std::isfinite(w) && w > 0.0; }
 
@@ -100,39 +112,12 @@ std::string PoleRefusal(const Kit_pnt& p, double w, const std::string& which)
     return "weight " + Number(w) + " of pole " + which + " is not positive";
 }
 
-KnotData CurveKnots(const Kit_NurbsCurve& curve)
-{
-    // Knots closer than 1e-5 are pulled apart by 1e-4, each compared with
-    // the curve's own neighbours, never with values already moved.
-    KnotData k;
-    const int n = curve.GetNumKnots();
-    for (int d = 0; d < n; ++d) {
-        double value = curve.GetKnotValue(d);
-        if (n >= 2) {
-            if (d == n - 1 && std::fabs(value - curve.GetKnotValue(n - 2)) < 1e-5) {
-                value += 1e-4;
-            } else if (d == 0 && std::fabs(value - curve.GetKnotValue(1)) < 1e-5) {
-                value -= 1e-4;
-            } else if (d > 0 && d < n - 1 && std::fabs(value - curve.GetKnotValue(d + 1)) < 1e-5 &&
-                       value - 1e-4 > curve.GetKnotValue(d - 1)) {
-                value -= 1e-4;
-            }
-        }
-        k.knots.push_back(value);
-        k.multiplicities.push_back(curve.GetMultiplicity(d));
-    }
-    return k;
-}
+// The kernel's weight of a pole as the kit keeps it.
+double WeightBack(double w) { return std::fabs(w) < kTinyWeight ? 1.0 : w; }
 
-KnotData SurfaceKnots(const Kit_NurbsSurface& s, bool u)
+KnotData Knots(const std::vector<double>& knots, const std::vector<int>& multiplicities)
 {
-    KnotData k;
-    const int n = u ? s.GetNumUKnots() : s.GetNumVKnots();
-    for (int i = 0; i < n; ++i) {
-        k.knots.push_back(u ? s.GetUKnotValue(i) : s.GetVKnotValue(i));
-        k.multiplicities.push_back(u ? s.GetUMultiplicity(i) : s.GetVMultiplicity(i));
-    }
-    return k;
+    return KnotData{knots, multiplicities};
 }
 
 void Arrays(const KnotData& k, TColStd_Array1OfReal& knots, TColStd_Array1OfInteger& mults)
@@ -143,28 +128,36 @@ void Arrays(const KnotData& k, TColStd_Array1OfReal& knots, TColStd_Array1OfInte
     }
 }
 
+std::string WeightCountRefusal(std::size_t weights, std::size_t poles)
+{
+    return std::to_string(weights) + " weights for " + std::to_string(poles) + " poles";
+}
+
 }  // namespace
 
-Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_NurbsCurve>& curve)
+Handle(Geom_BSplineCurve) kit_iw_make_bspline_curve(const Kit_IwCurveData& data)
 {
-    if (!curve) return nullptr;
-    const KnotData k = CurveKnots(*curve);
-    const int count = curve->GetNumPoints();
+    const int count = static_cast<int>(data.poles.size());
     // Named only when something is refused: conversions are frequent.
     const auto what = [&] {
-        return "B-spline curve of degree " + std::to_string(curve->GetDegree()) + " with " +
+        return "B-spline curve of degree " + std::to_string(data.degree) + " with " +
                std::to_string(count) + " poles";
     };
-    if (const std::string why = KernelRefusal(curve->GetDegree(), k, count); !why.empty()) {
+    const KnotData k = Knots(data.knots, data.multiplicities);
+    if (const std::string why = KernelRefusal(data.degree, k, count); !why.empty()) {
         Refuse(what(), why);
+        return nullptr;
+    }
+    if (!data.weights.empty() && data.weights.size() != data.poles.size()) {
+        Refuse(what(), WeightCountRefusal(data.weights.size(), data.poles.size()));
         return nullptr;
     }
     TColgp_Array1OfPnt poles(1, count);
     TColStd_Array1OfReal weights(1, count);
     bool rational = false;
     for (int i = 0; i < count; ++i) {
-        const Kit_pnt& p = curve->GetControlPoints()[i];
-        const double w = curve->GetWeight(i);
+        const Kit_pnt& p = data.poles[static_cast<std::size_t>(i)];
+        const double w = data.weights.empty() ? 1.0 : data.weights[static_cast<std::size_t>(i)];
         if (!Finite(p) || !UsableWeight(w)) {
             Refuse(what(), PoleRefusal(p, w, std::to_string(i)));
             return nullptr;
@@ -177,40 +170,47 @@ Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_Nu
     TColStd_Array1OfInteger mults(1, static_cast<int>(k.knots.size()));
     Arrays(k, knots, mults);
     try {
-        if (rational)
-            return new Geom_BSplineCurve(poles, weights, knots, mults, curve->GetDegree());
-        return new Geom_BSplineCurve(poles, knots, mults, curve->GetDegree());
+        if (rational) return new Geom_BSplineCurve(poles, weights, knots, mults, data.degree);
+        return new Geom_BSplineCurve(poles, knots, mults, data.degree);
     } catch (const Standard_Failure& failure) {
         kit_iw_kernel_failure(what(), failure);
         return nullptr;
     }
 }
 
-Handle(Geom_BSplineSurface)
-    kit_iw_nurbs_surface_to_kernel(const Kit_SmartPtr<Kit_NurbsSurface>& surface)
+Handle(Geom_BSplineSurface) kit_iw_make_bspline_surface(const Kit_IwSurfaceData& data)
 {
-    if (!surface) return nullptr;
-    const KnotData ku = SurfaceKnots(*surface, true), kv = SurfaceKnots(*surface, false);
-    const int nu = surface->GetNumUPoints(), nv = surface->GetNumVPoints();
+    const int nu = data.uCount, nv = data.vCount;
     const auto what = [&] {
         return "B-spline surface of " + std::to_string(nu) + " x " + std::to_string(nv) + " poles";
     };
     // A reversed knot box is refused by the knot test.
     for (const bool u : {true, false}) {
-        const std::string why = u ? KernelRefusal(surface->GetUDegree(), ku, nu)
-                                  : KernelRefusal(surface->GetVDegree(), kv, nv);
+        const std::string why =
+            u ? KernelRefusal(data.uDegree, Knots(data.uKnots, data.uMultiplicities), nu)
+              : KernelRefusal(data.vDegree, Knots(data.vKnots, data.vMultiplicities), nv);
         if (!why.empty()) {
             Refuse(what(), (u ? "u: " : "v: ") + why);
             return nullptr;
         }
     }
+    const std::size_t total = static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv);
+    if (data.poles.size() != total) {
+        Refuse(what(), std::to_string(data.poles.size()) + " poles given");
+        return nullptr;
+    }
+    if (!data.weights.empty() && data.weights.size() != total) {
+        Refuse(what(), WeightCountRefusal(data.weights.size(), total));
+        return nullptr;
+    }
     TColgp_Array2OfPnt poles(1, nu, 1, nv);
     TColStd_Array2OfReal weights(1, nu, 1, nv);
     bool rational = false;
+    std::size_t at = 0;
     for (int i = 0; i < nu; ++i) {
-        for (int j = 0; j < nv; ++j) {
-            const Kit_pnt& p = surface->PointAt(i, j);
-            const double w = surface->GetWeight(i, j);
+        for (int j = 0; j < nv; ++j, ++at) {
+            const Kit_pnt& p = data.poles[at];
+            const double w = data.weights.empty() ? 1.0 : data.weights[at];
             if (!Finite(p) || !UsableWeight(w)) {
                 Refuse(what(), PoleRefusal(p, w,
                                            "(" + std::to_string(i) + ", " + std::to_string(j) + ")"));
@@ -221,23 +221,223 @@ Handle(Geom_BSplineSurface)
             rational = rational || w != 1.0;
         }
     }
-    TColStd_Array1OfReal uKnots(1, static_cast<int>(ku.knots.size()));
-    TColStd_Array1OfReal vKnots(1, static_cast<int>(kv.knots.size()));
-    TColStd_Array1OfInteger uMults(1, static_cast<int>(ku.knots.size()));
-    TColStd_Array1OfInteger vMults(1, static_cast<int>(kv.knots.size()));
-    Arrays(ku, uKnots, uMults);
-    Arrays(kv, vKnots, vMults);
+    const int nuk = static_cast<int>(data.uKnots.size()), nvk = static_cast<int>(data.vKnots.size());
+    TColStd_Array1OfReal uKnots(1, nuk), vKnots(1, nvk);
+    TColStd_Array1OfInteger uMults(1, nuk), vMults(1, nvk);
+    Arrays(Knots(data.uKnots, data.uMultiplicities), uKnots, uMults);
+    Arrays(Knots(data.vKnots, data.vMultiplicities), vKnots, vMults);
     try {
         if (rational) {
             return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults,
-                                           surface->GetUDegree(), surface->GetVDegree());
+                                           data.uDegree, data.vDegree);
         }
-        return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, surface->GetUDegree(),
-                                       surface->GetVDegree());
+        return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, data.uDegree,
+                                       data.vDegree);
     } catch (const Standard_Failure& failure) {
         kit_iw_kernel_failure(what(), failure);
         return nullptr;
     }
+}
+
+namespace {
+
+// A copy of the curve clamped at the ends of its range: a periodic curve
+// unrolled counts its knots past its ends, which the kit's curves never do.
+Handle(Geom_BSplineCurve) Clamped(const Handle(Geom_BSplineCurve) & curve)
+{
+    const int end = curve->Degree() + 1;
+    if (!curve->IsPeriodic() && curve->Multiplicity(1) == end &&
+        curve->Multiplicity(curve->NbKnots()) == end) {
+        return curve;
+    }
+    const double first = curve->FirstParameter(), last = curve->LastParameter();
+    Handle(Geom_BSplineCurve) copy = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
+    copy->SetNotPeriodic();
+    copy->Segment(first, last);
+    return copy;
+}
+
+Handle(Geom_BSplineSurface) Clamped(const Handle(Geom_BSplineSurface) & s)
+{
+    const int uEnd = s->UDegree() + 1, vEnd = s->VDegree() + 1;
+    if (!s->IsUPeriodic() && !s->IsVPeriodic() && s->UMultiplicity(1) == uEnd &&
+        s->UMultiplicity(s->NbUKnots()) == uEnd && s->VMultiplicity(1) == vEnd &&
+        s->VMultiplicity(s->NbVKnots()) == vEnd) {
+        return s;
+    }
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    Handle(Geom_BSplineSurface) copy = Handle(Geom_BSplineSurface)::DownCast(s->Copy());
+    copy->SetUNotPeriodic();
+    copy->SetVNotPeriodic();
+    copy->Segment(u0, u1, v0, v1);
+    return copy;
+}
+
+}  // namespace
+
+bool kit_iw_read_bspline_curve(const Handle(Geom_BSplineCurve) & kernel, Kit_IwCurveData& out)
+{
+    // A null curve is a failure said where it was made.
+    if (kernel.IsNull()) return false;
+    try {
+        const Handle(Geom_BSplineCurve) curve = Clamped(kernel);
+        out = Kit_IwCurveData{};
+        out.degree = curve->Degree();
+        for (int i = 1; i <= curve->NbKnots(); ++i) {
+            out.knots.push_back(curve->Knot(i));
+            out.multiplicities.push_back(curve->Multiplicity(i));
+        }
+        for (int i = 1; i <= curve->NbPoles(); ++i) {
+            const gp_Pnt& p = curve->Pole(i);
+            out.poles.emplace_back(p.X(), p.Y(), p.Z());
+            out.weights.push_back(WeightBack(curve->Weight(i)));
+        }
+        return true;
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("reading of a B-spline curve of degree " +
+                                  std::to_string(kernel->Degree()),
+                              failure);
+        return false;
+    }
+}
+
+bool kit_iw_read_bspline_surface(const Handle(Geom_BSplineSurface) & kernel,
+                                 Kit_IwSurfaceData& out)
+{
+    if (kernel.IsNull()) return false;
+    try {
+        const Handle(Geom_BSplineSurface) s = Clamped(kernel);
+        out = Kit_IwSurfaceData{};
+        out.uDegree = s->UDegree();
+        out.vDegree = s->VDegree();
+        out.uCount = s->NbUPoles();
+        out.vCount = s->NbVPoles();
+        for (int i = 1; i <= s->NbUKnots(); ++i) {
+            out.uKnots.push_back(s->UKnot(i));
+            out.uMultiplicities.push_back(s->UMultiplicity(i));
+        }
+        for (int i = 1; i <= s->NbVKnots(); ++i) {
+            out.vKnots.push_back(s->VKnot(i));
+            out.vMultiplicities.push_back(s->VMultiplicity(i));
+        }
+        for (int i = 1; i <= s->NbUPoles(); ++i) {
+            for (int j = 1; j <= s->NbVPoles(); ++j) {
+                const gp_Pnt& p = s->Pole(i, j);
+                out.poles.emplace_back(p.X(), p.Y(), p.Z());
+                out.weights.push_back(WeightBack(s->Weight(i, j)));
+            }
+        }
+        return true;
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure("reading of a B-spline surface of " +
+                                  std::to_string(kernel->NbUPoles()) + " x " +
+                                  std::to_string(kernel->NbVPoles()) + " poles",
+                              failure);
+        return false;
+    }
+}
+
+Handle(Geom_BSplineCurve) kit_iw_make_circle(const Kit_pnt& origin, const Kit_vec& xAxis,
+                                             const Kit_vec& yAxis, double radius)
+{
+    const std::string what = "circle of radius " + Number(radius);
+    const Kit_pnt normal = xAxis.Cross(yAxis);
+    if (!Finite(origin) || !Finite(xAxis) || !Finite(yAxis) || !std::isfinite(radius)) {
+        Refuse(what, "its placement or radius is not finite");
+        return nullptr;
+    }
+    if (radius < 1e-12) {
+        Refuse(what, "the radius is below 1e-12");
+        return nullptr;
+    }
+    if (!(normal.Norm() > 1e-12) || !(xAxis.Norm() > 1e-12)) {
+        Refuse(what, "its axes span no plane");
+        return nullptr;
+    }
+    try {
+        const gp_Ax2 frame(gp_Pnt(origin.x, origin.y, origin.z),
+                           gp_Dir(normal.x, normal.y, normal.z),
+                           gp_Dir(xAxis.x, xAxis.y, xAxis.z));
+        Handle(Geom_BSplineCurve) curve =
+            GeomConvert::CurveToBSplineCurve(new Geom_Circle(frame, radius));
+        if (curve.IsNull()) {
+            Refuse(what, "the kernel gave no B-spline of it");
+            return nullptr;
+        }
+        // Clamped at the start of the first axis, as the kit's curves are.
+        return Clamped(curve);
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure(what, failure);
+        return nullptr;
+    }
+}
+
+Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_NurbsCurve>& curve)
+{
+    if (!curve) return nullptr;
+    // Knots closer than 1e-5 are pulled apart by 1e-4, each compared with
+    // the curve's own neighbours, never with values already moved.
+    Kit_IwCurveData data;
+    data.degree = curve->GetDegree();
+    const int n = curve->GetNumKnots();
+    for (int d = 0; d < n; ++d) {
+        double value = curve->GetKnotValue(d);
+        if (n >= 2) {
+            if (d == n - 1 && std::fabs(value - curve->GetKnotValue(n - 2)) < 1e-5) {
+                value += 1e-4;
+            } else if (d == 0 && std::fabs(value - curve->GetKnotValue(1)) < 1e-5) {
+                value -= 1e-4;
+            } else if (d > 0 && d < n - 1 &&
+                       std::fabs(value - curve->GetKnotValue(d + 1)) < 1e-5 &&
+                       value - 1e-4 > curve->GetKnotValue(d - 1)) {
+                value -= 1e-4;
+            }
+        }
+        data.knots.push_back(value);
+        data.multiplicities.push_back(curve->GetMultiplicity(d));
+    }
+    const int count = curve->GetNumPoints();
+    data.poles.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    data.weights.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        data.poles.push_back(curve->GetControlPoints()[static_cast<std::size_t>(i)]);
+        data.weights.push_back(curve->GetWeight(i));
+    }
+    return kit_iw_make_bspline_curve(data);
+}
+
+Handle(Geom_BSplineSurface)
+    kit_iw_nurbs_surface_to_kernel(const Kit_SmartPtr<Kit_NurbsSurface>& surface)
+{
+    if (!surface) return nullptr;
+    Kit_IwSurfaceData data;
+    data.uDegree = surface->GetUDegree();
+    data.vDegree = surface->GetVDegree();
+    data.uCount = surface->GetNumUPoints();
+    data.vCount = surface->GetNumVPoints();
+    for (int i = 0; i < surface->GetNumUKnots(); ++i) {
+        data.uKnots.push_back(surface->GetUKnotValue(i));
+        data.uMultiplicities.push_back(surface->GetUMultiplicity(i));
+    }
+    for (int i = 0; i < surface->GetNumVKnots(); ++i) {
+        data.vKnots.push_back(surface->GetVKnotValue(i));
+        data.vMultiplicities.push_back(surface->GetVMultiplicity(i));
+    }
+    // The counts are checked against the knots before the net is read.
+    for (const bool u : {true, false}) {
+        const std::string why =
+            u ? KernelRefusal(data.uDegree, Knots(data.uKnots, data.uMultiplicities), data.uCount)
+              : KernelRefusal(data.vDegree, Knots(data.vKnots, data.vMultiplicities), data.vCount);
+        if (!why.empty()) return kit_iw_make_bspline_surface(data);
+    }
+    for (int i = 0; i < data.uCount; ++i) {
+        for (int j = 0; j < data.vCount; ++j) {
+            data.poles.push_back(surface->PointAt(i, j));
+            data.weights.push_back(surface->GetWeight(i, j));
+        }
+    }
+    return kit_iw_make_bspline_surface(data);
 }
 
 Handle(Geom_Surface)
@@ -267,11 +467,44 @@ Handle(Geom_Surface)
     }
 }
 
-Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface)
+namespace {
+
+// Offsets of offsets deeper than this are taken for a loop in the data.
+constexpr int kMaxOffsetNesting = 16;
+
+Handle(Geom_Surface) SurfaceToKernel(const Kit_SmartPtr<Kit_Surface>& surface, int depth);
+
+Handle(Geom_Surface) OffsetToKernel(const Kit_SmartPtr<Kit_OffsetSurface>& surface, int depth)
+{
+    if (!surface) return nullptr;
+    const std::string what = "offset surface at " + Number(surface->GetDistance());
+    if (depth >= kMaxOffsetNesting) {
+        Refuse(what, "offsets nested more than " + std::to_string(kMaxOffsetNesting) + " deep");
+        return nullptr;
+    }
+    if (!std::isfinite(surface->GetDistance())) {
+        Refuse(what, "its distance is not finite");
+        return nullptr;
+    }
+    const Handle(Geom_Surface) basis = SurfaceToKernel(surface->GetBasis(), depth + 1);
+    // A basis that did not convert has said why.
+    if (basis.IsNull()) return nullptr;
+    try {
+        return new Geom_OffsetSurface(basis, surface->GetDistance(), Standard_True);
+    } catch (const Standard_Failure& failure) {
+        kit_iw_kernel_failure(what, failure);
+        return nullptr;
+    }
+}
+
+Handle(Geom_Surface) SurfaceToKernel(const Kit_SmartPtr<Kit_Surface>& surface, int depth)
 {
     if (!surface) return nullptr;
     // Routes by class id; record kinds are another type (Kit_IwRecordKind)
     // and cannot be mixed up with these.
+    if (static_cast<Kit_ClassId>(surface->GetType()) == kitClassOffsetSurface) {
+        return OffsetToKernel(Kit_SmartPtr<Kit_OffsetSurface>::CheckedCast(surface), depth);
+    }
     Kit_SmartPtr<Kit_NurbsSurface> nurbs = surface->ToNurbs(nullptr);
     if (static_cast<Kit_ClassId>(surface->GetType()) == kitClassLinearExtrusionSurface && !nurbs) {
         // Untrimmed: no NURBS form, but the kernel's own surface of extrusion.
@@ -286,71 +519,91 @@ Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& s
     return kit_iw_nurbs_surface_to_kernel(nurbs);
 }
 
+}  // namespace
+
+Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface)
+{
+    return SurfaceToKernel(surface, 0);
+}
+
+Handle(Geom_Surface) kit_iw_offset_surface_to_kernel(const Kit_SmartPtr<Kit_OffsetSurface>& surface)
+{
+    return OffsetToKernel(surface, 0);
+}
+
 Kit_SmartPtr<Kit_NurbsCurve> kit_iw_kernel_curve_to_nurbs_curve(const Handle(Geom_BSplineCurve) &
                                                                 kernel)
 {
-    if (kernel.IsNull()) return nullptr;
-    Handle(Geom_BSplineCurve) curve = kernel;
-    if (curve->IsPeriodic()) {
-        // The periodic form counts its knots differently: unroll it.
-        curve = Handle(Geom_BSplineCurve)::DownCast(kernel->Copy());
-        curve->SetNotPeriodic();
-    }
+    Kit_IwCurveData data;
+    if (!kit_iw_read_bspline_curve(kernel, data)) return nullptr;
+    const auto what = [&] {
+        return "kernel curve of degree " + std::to_string(data.degree) + " with " +
+               std::to_string(data.poles.size()) + " poles";
+    };
     Kit_tab<double> knots, weights;
     Kit_tab<std::uint8_t> mults;
     Kit_tab<Kit_pnt> points;
-    for (int i = 1; i <= curve->NbKnots(); ++i) {
-        if (curve->Multiplicity(i) > 255) return nullptr;
-        knots.push_back(curve->Knot(i));
-        mults.push_back(static_cast<std::uint8_t>(curve->Multiplicity(i)));
+    for (std::size_t i = 0; i < data.knots.size(); ++i) {
+        if (data.multiplicities[i] > kMaxKitMultiplicity) {
+            NotTaken(what(), "multiplicity " + std::to_string(data.multiplicities[i]) +
+                                 " above " + std::to_string(kMaxKitMultiplicity));
+            return nullptr;
+        }
+        knots.push_back(data.knots[i]);
+        mults.push_back(static_cast<std::uint8_t>(data.multiplicities[i]));
     }
-    for (int i = 1; i <= curve->NbPoles(); ++i) {
-        const gp_Pnt& p = curve->Pole(i);
-        points.push_back(Kit_pnt(p.X(), p.Y(), p.Z()));
-        const double w = curve->Weight(i);
-        weights.push_back(std::fabs(w) < kTinyWeight ? 1.0 : w);
+    for (std::size_t i = 0; i < data.poles.size(); ++i) {
+        points.push_back(data.poles[i]);
+        weights.push_back(data.weights[i]);
     }
-    return Kit_NurbsCurve::create(curve->Degree(), knots, mults, points, weights);
+    Kit_SmartPtr<Kit_NurbsCurve> out =
+        Kit_NurbsCurve::create(data.degree, knots, mults, points, weights);
+    if (!out) NotTaken(what(), "the kit's NURBS curve refuses its data");
+    return out;
 }
 
 Kit_SmartPtr<Kit_NurbsSurface> kit_iw_kernel_surface_to_nurbs_surface(
     const Handle(Geom_BSplineSurface) & kernel)
 {
-    if (kernel.IsNull()) return nullptr;
-    Handle(Geom_BSplineSurface) s = kernel;
-    if (s->IsUPeriodic() || s->IsVPeriodic()) {
-        s = Handle(Geom_BSplineSurface)::DownCast(kernel->Copy());
-        s->SetUNotPeriodic();
-        s->SetVNotPeriodic();
-    }
+    Kit_IwSurfaceData data;
+    if (!kit_iw_read_bspline_surface(kernel, data)) return nullptr;
+    const auto what = [&] {
+        return "kernel surface of " + std::to_string(data.uCount) + " x " +
+               std::to_string(data.vCount) + " poles";
+    };
     Kit_tab<double> uKnots, vKnots;
     Kit_tab<std::uint8_t> uMults, vMults;
-    for (int i = 1; i <= s->NbUKnots(); ++i) {
-        if (s->UMultiplicity(i) > 255) return nullptr;
-        uKnots.push_back(s->UKnot(i));
-        uMults.push_back(static_cast<std::uint8_t>(s->UMultiplicity(i)));
-    }
-    for (int i = 1; i <= s->NbVKnots(); ++i) {
-        if (s->VMultiplicity(i) > 255) return nullptr;
-        vKnots.push_back(s->VKnot(i));
-        vMults.push_back(static_cast<std::uint8_t>(s->VMultiplicity(i)));
+    for (const bool u : {true, false}) {
+        const std::vector<double>& k = u ? data.uKnots : data.vKnots;
+        const std::vector<int>& m = u ? data.uMultiplicities : data.vMultiplicities;
+        for (std::size_t i = 0; i < k.size(); ++i) {
+            if (m[i] > kMaxKitMultiplicity) {
+                NotTaken(what(), "multiplicity " + std::to_string(m[i]) + " above " +
+                                     std::to_string(kMaxKitMultiplicity));
+                return nullptr;
+            }
+            (u ? uKnots : vKnots).push_back(k[i]);
+            (u ? uMults : vMults).push_back(static_cast<std::uint8_t>(m[i]));
+        }
     }
     Kit_tab<Kit_tab<Kit_pnt>> net;
     Kit_tab<Kit_tab<double>> weights;
-    for (int i = 1; i <= s->NbUPoles(); ++i) {
+    std::size_t at = 0;
+    for (int i = 0; i < data.uCount; ++i) {
         Kit_tab<Kit_pnt> row;
         Kit_tab<double> wrow;
-        for (int j = 1; j <= s->NbVPoles(); ++j) {
-            const gp_Pnt& p = s->Pole(i, j);
-            row.push_back(Kit_pnt(p.X(), p.Y(), p.Z()));
-            const double w = s->Weight(i, j);
-            wrow.push_back(std::fabs(w) < kTinyWeight ? 1.0 : w);
+        for (int j = 0; j < data.vCount; ++j, ++at) {
+            row.push_back(data.poles[at]);
+            wrow.push_back(data.weights[at]);
         }
         net.push_back(row);
         weights.push_back(wrow);
     }
-    return Kit_NurbsSurface::Create(s->UDegree(), s->VDegree(), uKnots, vKnots, uMults, vMults, net,
-                                    weights, kitClassNurbsSurface);
+    Kit_SmartPtr<Kit_NurbsSurface> out =
+        Kit_NurbsSurface::Create(data.uDegree, data.vDegree, uKnots, vKnots, uMults, vMults, net,
+                                 weights, kitClassNurbsSurface);
+    if (!out) NotTaken(what(), "the kit's NURBS surface refuses its data");
+    return out;
 }
 
 Handle(Geom2d_BSplineCurve) kit_iw_curve_to_pcurve(const Handle(Geom_BSplineCurve) & curve)

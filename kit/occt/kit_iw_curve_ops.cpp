@@ -148,8 +148,15 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_combine_nurbs_curves(
         GeomConvert_CompCurveToBSplineCurve joined(first);
         for (std::uint32_t i = 1; i < curves.size(); ++i) {
             Handle(Geom_BSplineCurve) next = kit_iw_nurbs_curve_to_kernel(curves[i]);
-            // A piece that does not convert or does not meet the chain ends the join.
-            if (next.IsNull() || !joined.Add(next, 1e-6, Standard_True)) return nullptr;
+            // A piece that does not convert (said already) or does not meet
+            // the chain ends the join.
+            if (next.IsNull()) return nullptr;
+            if (!joined.Add(next, 1e-6, Standard_True)) {
+                kit_iw_report_failure("join of " + std::to_string(curves.size()) +
+                                      " curves: piece " + std::to_string(i) +
+                                      " does not meet the chain within 1e-6");
+                return nullptr;
+            }
         }
         return kit_iw_kernel_curve_to_nurbs_curve(joined.BSplineCurve());
     } catch (const Standard_Failure& failure) {
@@ -185,6 +192,11 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_project_nurbs_curve_on_surface(
             refused = true;
         }
     }
-    if (refused) kit_report_failure("kernel", kit_iw_state().lastFailure);
+    if (refused) {
+        kit_report_failure("kernel", kit_iw_state().lastFailure);
+    } else {
+        kit_iw_report_failure(
+            "projection of a curve on a surface: the kernel gave no curve at any tolerance");
+    }
     return nullptr;
 }

@@ -81,7 +81,14 @@ int kit_iw_pcurve_to_3d(const Handle(Geom_Surface) & surface,
         result = MapOnce(surface, c2d, fallback, achieved, refused);
     }
     if (result.IsNull()) {
-        if (refused) kit_report_failure("kernel", state.lastFailure);
+        // The kernel's last refusal, or else that every try came back empty.
+        if (refused) {
+            kit_report_failure("kernel", state.lastFailure);
+        } else {
+            kit_iw_report_failure(
+                "image of a parameter-space curve on a surface: the kernel's approximation gave "
+                "no curve at any tolerance");
+        }
         return 1;
     }
     out = result;
@@ -161,7 +168,16 @@ Kit_SmartPtr<Kit_NurbsCurve> kit_iw_pcurve_to_3d_on_offset_surface(
         // One mapping, no retries.
         bool refused = false;
         const Handle(Geom_BSplineCurve) mapped = MapOnce(offset, c2d, 0.002, achieved, refused);
-        if (refused) kit_report_failure("kernel", kit_iw_state().lastFailure);
+        if (mapped.IsNull()) {
+            if (refused) {
+                kit_report_failure("kernel", kit_iw_state().lastFailure);
+            } else {
+                kit_iw_report_failure(
+                    "image of a parameter-space curve on an offset surface: the kernel's "
+                    "approximation gave no curve");
+            }
+            return nullptr;
+        }
         return kit_iw_kernel_curve_to_nurbs_curve(mapped);
     } catch (const Standard_Failure& failure) {
         kit_iw_kernel_failure("offset surface at " + std::to_string(distance), failure);

@@ -208,7 +208,7 @@ St_bspline_curve* exact(const St_curve_entity* curve, int32_t* status, int depth
         case 181: {
             // The kernel's planar offset of the exact basis.
             const auto* offset = static_cast<const St_offset_curve*>(item);
-            result = kit_iw_offset_curve_planar(offset);
+            result = kit_iwapi_offset_curve_planar(offset);
             if (result)
                 st_copy_header(&result->header, &offset->header);
             else
@@ -267,7 +267,7 @@ St_bspline_curve* resampled(const St_curve_entity* curve, int32_t* span_count, d
             return resampled(segment->parent, span_count, 1.0, depth + 1);
         }
         case 181:
-            return kit_iw_offset_curve_planar_any(static_cast<const St_offset_curve*>(item));
+            return kit_iwapi_offset_curve_planar_any(static_cast<const St_offset_curve*>(item));
         default:
             return nullptr;
     }

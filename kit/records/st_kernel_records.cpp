@@ -308,3 +308,65 @@ int kit_iw_project_curves_on_surface(St_composite_curve* out, const St_composite
     for (int32_t i = 0; i < out->count; ++i) out->segments[i] = pieces[static_cast<std::size_t>(i)];
     return 0;
 }
+
+int kit_iwapi_surface_record_normal_at(const St_bspline_surface* surface, double u, double v,
+                                       St_cartesian_point* out)
+{
+    return kit_iw_surface_record_normal_at(surface, u, v, out);
+}
+
+int kit_iwapi_project_curve_on_surface(const St_surface_entity* surface,
+                                       const St_curve_entity* pcurve, St_curve_entity* out)
+{
+    return kit_iw_project_curve_on_surface(surface, pcurve, out);
+}
+
+int kit_iwapi_project_curves_on_surface(St_composite_curve* out, const St_composite_curve* in,
+                                        const St_surface_entity* surface)
+{
+    return kit_iw_project_curves_on_surface(out, in, surface);
+}
+
+int kit_iwapi_offset_curve_on_surface(const St_bspline_surface* basis, double distance,
+                                      const St_bspline_curve* pcurve, St_bspline_curve* out)
+{
+    return kit_iw_offset_curve_on_surface(basis, distance, pcurve, out);
+}
+
+St_bspline_curve* kit_iwapi_offset_curve_planar(const St_offset_curve* offset)
+{
+    return kit_iw_offset_curve_planar(offset);
+}
+
+St_bspline_curve* kit_iwapi_offset_curve_planar_any(const St_offset_curve* offset)
+{
+    return kit_iw_offset_curve_planar_any(offset);
+}
+
+int kit_iwapi_trim_basis_curve(St_trimmed_curve* trimmed)
+{
+    return kit_iw_trim_basis_curve(trimmed);
+}
+
+St_bspline_curve* kit_iwapi_trimmed_curve_to_bspline(const St_trimmed_curve* trimmed)
+{
+    return kit_iw_trimmed_curve_to_bspline(trimmed);
+}
+
+St_bspline_curve* kit_iwapi_bounded_curve_to_bspline(const St_trimmed_curve* trimmed)
+{
+    return kit_iw_bounded_curve_to_bspline(trimmed);
+}
+
+St_bspline_curve* kit_iwapi_combine_curves(const St_bspline_curve* const* records, int32_t count)
+{
+    // The join works on its own copy of the list, never on the caller's.
+    if (records == nullptr || count < 1) return nullptr;
+    const std::vector<const St_bspline_curve*> copy(records, records + count);
+    return kit_iw_combine_curves(copy.data(), count);
+}
+
+St_bspline_surface* kit_iwapi_restrict_surface(St_bspline_surface* record, double box[4])
+{
+    return kit_iw_restrict_surface(record, box);
+}

@@ -58,3 +58,21 @@ int kit_iw_project_curve_on_surface(const St_surface_entity* surface, const St_c
 // nothing. Returns 0.
 int kit_iw_project_curves_on_surface(St_composite_curve* out, const St_composite_curve* in,
                                      const St_surface_entity* surface);
+
+// Entry points of the rest of the kit: each forwards to its kit_iw_
+// function above; combining works on a copy of the caller's list.
+int kit_iwapi_surface_record_normal_at(const St_bspline_surface* surface, double u, double v,
+                                       St_cartesian_point* out);
+int kit_iwapi_project_curve_on_surface(const St_surface_entity* surface,
+                                       const St_curve_entity* pcurve, St_curve_entity* out);
+int kit_iwapi_project_curves_on_surface(St_composite_curve* out, const St_composite_curve* in,
+                                        const St_surface_entity* surface);
+int kit_iwapi_offset_curve_on_surface(const St_bspline_surface* basis, double distance,
+                                      const St_bspline_curve* pcurve, St_bspline_curve* out);
+St_bspline_curve* kit_iwapi_offset_curve_planar(const St_offset_curve* offset);
+St_bspline_curve* kit_iwapi_offset_curve_planar_any(const St_offset_curve* offset);
+int kit_iwapi_trim_basis_curve(St_trimmed_curve* trimmed);
+St_bspline_curve* kit_iwapi_trimmed_curve_to_bspline(const St_trimmed_curve* trimmed);
+St_bspline_curve* kit_iwapi_bounded_curve_to_bspline(const St_trimmed_curve* trimmed);
+St_bspline_curve* kit_iwapi_combine_curves(const St_bspline_curve* const* records, int32_t count);
+St_bspline_surface* kit_iwapi_restrict_surface(St_bspline_surface* record, double box[4]);

@@ -18,10 +18,11 @@
 namespace {
 
 // The part is read on without its feature tree: its bodies come, its
-// features' names, colours and visibility do not.
+// features' names, colours and visibility do not. The part did not arrive
+// whole: an error, though reading goes on.
 void ReportTreeNotRead(const std::string& why)
 {
-    kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0, -1,
+    kit_reading_diagnostics().Report(Kit_Severity::Error, "feature tree", 0, -1,
                                      why + "; the bodies are read without the feature tree");
 }
 

@@ -47,6 +47,7 @@ int g5r_spec_probe_stream_kind(SpecBaseReader& reader)
     reader.kind = 0;
     reader.version = -1;
     reader.rawVersion = 0;
+    reader.headerCut.clear();
     const std::uint8_t* data = reader.Begin();
     const std::int64_t length = reader.Length();
     for (std::int64_t at = start < 0 ? 0 : start; at + 4 < length; ++at) {
@@ -64,8 +65,13 @@ int g5r_spec_probe_stream_kind(SpecBaseReader& reader)
                 reader.rawVersion = static_cast<std::uint8_t>(raw & 0xFF);
                 reader.version = static_cast<std::int8_t>(reader.rawVersion - magic.bias);
                 reader.SetByteOrder(order != 0 ? 1 : 0);
-            } catch (const Pcatiav5r::Binary::g5r_ReadError&) {
+            } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
                 reader.version = -1;
+                reader.headerCut = Pcatiav5r::Binary::g5r_format(
+                    "spec stream header: magic \"%s\" at 0x%llx, then the %lld-byte stream "
+                    "ends (%s)",
+                    magic.text, static_cast<unsigned long long>(at),
+                    static_cast<long long>(length), error.what());
                 return -1001;
             }
             reader.kind = magic.kind;

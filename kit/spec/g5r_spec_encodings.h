@@ -36,6 +36,9 @@ public:
     std::int8_t version = -1;
     std::uint8_t rawVersion = 0;
     std::int32_t magicOffset = 0;
+    // A magic was found but the stream ends inside the header after it:
+    // a damaged stream, not one without spec data. Its cause, else empty.
+    std::string headerCut;
 };
 
 }  // namespace Pcatiav5r::Binary::Spec
@@ -45,7 +48,8 @@ using Pcatiav5r::Binary::Spec::SpecBaseReader;
 
 // Searches for the earliest magic from the magic offset and reads the version
 // and byte-order integers after it. 0 when a magic was found, else -1001
-// (kind 0, version -1).
+// (kind 0, version -1; headerCut says why when the header after a magic
+// runs off the stream's end).
 int g5r_spec_probe_stream_kind(SpecBaseReader& reader);
 // The signed version of a stream's spec header, -1 without a magic.
 int g5r_spec_get_stream_version(g5r_ContainerStream& stream);

@@ -14,6 +14,10 @@ constexpr std::int32_t kDataStreamType = 28;
 std::unique_ptr<G5r_SpecReader> MakeReader(std::unique_ptr<SpecBaseReader> base)
 {
     g5r_SpecState& state = g5r_spec_state();
+    if (base->kind == 0 && !base->headerCut.empty()) {
+        state.lastError = base->headerCut;
+        return nullptr;
+    }
     if (base->kind == 0) {
         state.lastError = "spec stream: no spec header magic";
         state.lastHeldNoSpec = true;

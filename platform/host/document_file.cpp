@@ -60,20 +60,64 @@ std::string TempPrefix(const std::string& target)
     return text;
 }
 
-void RemoveLeftovers(const std::string& folder, const std::string& prefix)
+bool InTempAlphabet(char c)
 {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Whether name is the temporary file of a save of an earlier version:
+// the document's name, a dot and six characters of mkstemp's alphabet,
+// holding an SQLite database, and not the document under another name.
+bool IsOldSaveTemp(const std::string& folder, const std::string& name,
+                   const std::string& document, const struct stat* held)
+{
+    if (name.size() != document.size() + 1 + kRandomChars ||
+        name.compare(0, document.size(), document) != 0 || name[document.size()] != '.')
+        return false;
+    // Six small letters read as a word ("doc.rvd.backup"): the user's name,
+    // kept, at the cost of the rare leftover mkstemp named so.
+    bool word = true;
+    for (std::size_t i = document.size() + 1; i < name.size(); ++i) {
+        if (!InTempAlphabet(name[i])) return false;
+        word = word && name[i] >= 'a' && name[i] <= 'z';
+    }
+    if (word) return false;
+    const std::string path = folder + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    static constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
+    char head[sizeof kSqliteHeader] = {};
+    struct stat sb {};
+    const bool ours = fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == geteuid() &&
+                      !(held != nullptr && sb.st_dev == held->st_dev && sb.st_ino == held->st_ino) &&
+                      pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+                      std::memcmp(head, kSqliteHeader, sizeof head) == 0;
+    close(fd);
+    return ours;
+}
+
+// Removes what interrupted saves of target left: files of this save's
+// pattern, and those of the earlier pattern that are certainly a save's.
+void RemoveLeftovers(const std::string& target, const std::string& prefix)
+{
+    const std::string folder = FolderOf(target);
+    const std::string document = NameOf(target);
+    struct stat held {};
+    const bool exists = stat(target.c_str(), &held) == 0;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
     int scanned = 0;
     for (dirent* entry = readdir(dir); entry != nullptr && ++scanned <= kMaxEntriesScanned;
          entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kRandomChars ||
-            name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        struct stat sb {};
         const std::string path = folder + name;
-        if (lstat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) unlink(path.c_str());
+        if (name.size() == prefix.size() + kRandomChars &&
+            name.compare(0, prefix.size(), prefix) == 0) {
+            struct stat sb {};
+            if (lstat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) unlink(path.c_str());
+        } else if (IsOldSaveTemp(folder, name, document, exists ? &held : nullptr)) {
+            unlink(path.c_str());
+        }
     }
     closedir(dir);
 }
@@ -127,7 +171,7 @@ int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::strin
 {
     const std::string folder = FolderOf(target);
     const std::string prefix = TempPrefix(target);
-    RemoveLeftovers(folder, prefix);
+    RemoveLeftovers(target, prefix);
     static constexpr char kChars[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device device;

@@ -31,8 +31,11 @@ bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string
 // (the same length whatever the target's name, so any legal name saves),
 // with the mode and owner of the file it will replace (a new one: the
 // user's usual mode). Files of the same pattern for the same target, left
-// by saves that were interrupted, are removed first. The open descriptor,
-// or -1 with the reason.
+// by saves that were interrupted, are removed first, and so are those of
+// earlier versions (the document's name, a dot and six letters or digits,
+// not a word of small letters) that are the user's own SQLite databases and
+// not the document; the caller holds the document's lock. The
+// open descriptor, or -1 with the reason.
 int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::string* temp,
                  std::string* why);
 

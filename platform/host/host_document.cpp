@@ -10,6 +10,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -532,9 +533,24 @@ bool save_document(const char* path, std::string* why)
             throw DocumentError(std::string("cannot replace ") + target + ": " +
                                 std::strerror(errno));
     } catch (const std::exception& e) {
+        // A write the system refused (a full disk, a file-size limit) is
+        // said as the system says it, not as SQLite's "disk I/O error". The
+        // file keeps the errno of its last failed call; a short write
+        // leaves none and is SQLite's "full".
+        const int code = db.get() != nullptr ? sqlite3_errcode(db.get()) & 0xff : SQLITE_OK;
+        int error = 0;
+        if (db.get() != nullptr &&
+            sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+            error = 0;
+        if (code == SQLITE_FULL && error == 0) error = ENOSPC;
         db.Close();
         std::remove(temp.c_str());
-        if (why) *why = e.what();
+        if (why) {
+            *why = (code == SQLITE_IOERR || code == SQLITE_FULL) && error != 0
+                       ? "cannot write " + target + ": " + std::strerror(error) + " (errno " +
+                             std::to_string(error) + ")"
+                       : std::string(e.what());
+        }
         return false;
     }
     return true;

@@ -33,6 +33,8 @@ void Cat5LogState::ForgetProblems()
     first_component_not_read.clear();
     read_errors = 0;
     first_read_error.clear();
+    trees_not_read = 0;
+    first_tree_not_read.clear();
     reader_reports = 0;
 }
 
@@ -166,7 +168,14 @@ std::string cat5_LogReaderReports(bool count_read_errors)
         text.erase(0, text.find(": ") + 2);
         ++state.reader_reports;
         if (first_report.empty()) first_report = text;
-        if (report.severity == Kit_Severity::Error) {
+        // A lost feature tree is a shortfall of its own: the bodies came.
+        const bool tree_lost =
+            report.severity == Kit_Severity::Error && report.stream == "feature tree";
+        if (tree_lost) {
+            cat5_LogError("V5 reader - %s", text.c_str());
+            if (count_read_errors && state.trees_not_read++ == 0)
+                state.first_tree_not_read = report.message;
+        } else if (report.severity == Kit_Severity::Error) {
             cat5_LogError("V5 reader - %s", text.c_str());
             if (count_read_errors && state.read_errors++ == 0) state.first_read_error = text;
         } else {
@@ -213,6 +222,13 @@ std::string cat5_ShortfallText()
     };
     add(state.components_not_read, "component not read", "components not read",
         state.first_component_not_read);
+    if (state.trees_not_read == 1) {
+        text += (text.empty() ? "" : "; ") + std::string("feature tree not read: ") +
+                state.first_tree_not_read;
+    } else {
+        add(state.trees_not_read, "feature tree not read", "feature trees not read",
+            state.first_tree_not_read);
+    }
     add(state.read_errors, "read error", "read errors", state.first_read_error);
     return text;
 }

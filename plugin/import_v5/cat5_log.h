@@ -32,6 +32,10 @@ struct Cat5LogState {
     std::string first_component_not_read;
     int read_errors = 0;
     std::string first_read_error;
+    // Parts whose feature tree the reader lost (their bodies came without
+    // it), and the first reason.
+    int trees_not_read = 0;
+    std::string first_tree_not_read;
     // Reports of the readers (errors and warnings) in the whole import.
     int reader_reports = 0;
 
@@ -59,8 +63,9 @@ std::string cat5_LogReaderReports(bool count_read_errors = true);
 // logged and counted as not read.
 void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason);
 // What did not come of the import so far: "1 component not read: <name>
-// (<reason>)", "<n> read errors, the first: <report>", joined by "; ";
-// empty when the documents were read whole.
+// (<reason>)", "feature tree not read: <reason>", "<n> read errors, the
+// first: <report>", joined by "; "; empty when the documents were read
+// whole.
 std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the
 // import so far, empty when there are none.

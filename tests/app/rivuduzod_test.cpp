@@ -618,6 +618,29 @@ TEST_F(Rivuduzod, ImportLineSaysWhatTheLogHolds)
     EXPECT_TRUE(fs::exists(doc));
 }
 
+// A part whose spec stream does not read comes with every body and without
+// its feature tree: a partial import, said on its line, exit 1.
+TEST_F(Rivuduzod, ALostFeatureTreeIsAPartialImport)
+{
+    rivu_test::V5PartSpec cube = rivu_test::CubePart();
+    // The magic, then a version byte no release writes.
+    cube.spec = {'O', 'S', 'M', 'X', 0, 0, 0, 0};
+    const fs::path part = DataHome() / "Treeless.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(cube);
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "t.rvd";
+    const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find(part.string() + ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 "
+                                           "solids, 0 meshes, 0 notes; feature tree not read: "
+                                           "the spec stream does not read (-6): spec stream: "
+                                           "version -12 at 0x0 is not supported"),
+              std::string::npos)
+        << run.out;
+    // What came is kept.
+    EXPECT_TRUE(fs::exists(doc));
+}
+
 // A part that came in without some of its faces says how many on its line,
 // and one that brought nothing says so, with the reason.
 TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)

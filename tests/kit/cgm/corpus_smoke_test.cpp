@@ -98,55 +98,7 @@ void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
 
 // Files with objects not read to their record's end, with the cause.
 const std::vector<rivu_test::KnownCorpusFailure> kKnownInexact = {
-    // ../corpus (lower-case names, read since the walk takes any case)
-    {"Guillaume-Brault__P-dale/pot__B.catpart",
-     "198 NURBS surfaces (231) leave bytes at their record's end"},
-    {"Guillaume-Brault__P-dale/pot__C.catpart",
-     "86 NURBS surfaces (231) leave bytes at their record's end"},
-    // ../corpus-new
-    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "8 points on curves (14) leave bytes or fail in their record"},
-    {"HarryAMD__LEAF-SPRING-MODEL/Nut.CATPart",
-     "32 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"SUNDARAKRISHNAN-G__BULLDOZER-ARM-CATIA/Part6.CATPart",
-     "4 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"SUNDARAKRISHNAN-G__CATIA-MULTICYLINDER_ENGINE/connecting rod cap.CATPart",
-     "8 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"SUNDARAKRISHNAN-G__MULTIPLATE-CLUTCH_CATIA/"
-     "ISO_1234_2.5x25_STEEL_FOR_BOLTS_AND_SCREWS_SPLIT_PIN.CATPart",
-     "2 NURBS surfaces (231) leave bytes at their record's end"},
-    {"Shammy0786__Catia-learning/draft multi pad.CATPart",
-     "30 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"TUMFTM__MATLAB2CAD/03_MATLAB2CATPRODUCT/01_CATParts/Cube.CATPart",
-     "2 2D lines (150) leave bytes or fail in their record"},
-    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
-     "46 points on curves (14) leave bytes or fail in their record"},
-    {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "28 points on curves (14) leave bytes or fail in their record"},
-    {"kaansancakdar__Stewart_Platform/CAD/BOTTOM.CATPart",
-     "74 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_MX106R.CATPart",
-     "48 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"kaansancakdar__Stewart_Platform/CAD/Part1.CATPart",
-     "11 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"leonardozeng__Eolienne-axe-vertical/Profile Grand vertical stator.CATPart",
-     "4 vertices (510) leave bytes or fail in their record"},
-    {"leonardozeng__Eolienne-axe-vertical/Profile petit stator.CATPart",
-     "4 vertices (510) leave bytes or fail in their record"},
-    {"paridisankar__robot-catia-design/Part3.CATPart",
-     "20 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"prs2026__Procyon/CAD/38 CTI to AT conversion/Copy (1) of RCS 29-38 Nozzle.CATPart",
-     "10 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
-     "12 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"prs2026__Procyon/CAD/Relapse/Sustainer/new nose two/sled.CATPart",
-     "1 2D Hermite curves (160) leave bytes or fail in their record"},
-    {"thiswasnotsupposedtohappen__Zomato/~Base AcrylicA2.CATPart",
-     "16 2D lines (150) leave bytes or fail in their record"},
-    {"thiswasnotsupposedtohappen__Zomato/~Base AcrylicA8.CATPart",
-     "16 2D lines (150) leave bytes or fail in their record"},
-    {"thiswasnotsupposedtohappen__Zomato/~Base AcrylicA9.CATPart",
-     "16 2D lines (150) leave bytes or fail in their record"},
+    // none: every object of both folders reads to its end
 };
 
 struct ReleaseCounts {

@@ -141,6 +141,8 @@ TEST(CgmCompressedLineTest, AbsentValuesComeFromTheSurfaceBox)
         {"v = v0 from u0 (16)", 0x16, {2}, {1, 2, 2, 2}},
         {"along -u at v1 over the box (a4)", 0xa4, {}, {5, 7, 1, 7}},
         {"along -v at u0 over the box (54)", 0x54, {}, {1, 7, 1, 2}},
+        {"along -v from a stored origin over the box (44)", 0x44, {3, 0}, {3, 7, 3, 2}},
+        {"along -u from a stored origin over the box (84)", 0x84, {0, 4}, {5, 4, 1, 4}},
         {"general: t0 t1 uo vo du dv (00)", 0x00, {0, 2, 1, 1, 0.6, 0.8}, {1, 1, 2.2, 2.6}},
         {"general, t1 = -t0 (08)", 0x08, {-1, 3, 3, 0, 1}, {3, 2, 3, 4}},
         {"down, stored ends (40)", 0x40, {0, 2, 3, 6}, {3, 6, 3, 4}},
@@ -257,6 +259,8 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
     // Bit 7: child 0 takes child 1's stored value and its span.
     CgmValues shared = Values();
     shared.Byte(0x82).Double(12.5).Compact(6);
+    CgmValues onEllipse = Values();
+    onEllipse.Byte(0x80).Double(2.75).Compact(1);
     const Case cases[] = {
         {"start through the wrapper", {3, 2}, {0x88}, {1, 1}, {0, 0}},
         {"end through the wrapper", {3, 2}, {0x84}, {5, 5}, {0, 0}},
@@ -268,6 +272,8 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
          {20, 1, 5, 3.25},
          {0, 0, 0, 7}},
         {"child 0 as child 1", {4, 4, 2}, shared.Take(), {12.5, 12.5, 1}, {6, 6, 0}},
+        // An ellipse in parameter space keeps its span (a line or circle has none).
+        {"child 0 as an ellipse child", {3, 6}, onEllipse.Take(), {2.75, 2.75}, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +281,7 @@ TEST(CgmCompressedPointTest, CodesTakeRangeEndsStoredValuesAndSpans)
         const auto stream =
             rivu_test::ReadCompressedObjects(OnBoxedFin({{192, 3, {2}, {0x0f, 0x87}},
                                                          {192, 4, {2}, stored.Data()},
+                                                         {152, 6, {1}, {}},
                                                          {14, 5, c.children, c.data}}));
         g5r_CgmPointOnCurves out;
         ReadExactly(stream, 5, [&](g5r_CgmRecordCursor& in) {
@@ -419,13 +426,20 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
     line.Doubles({0, 0, 0, 1, 0, 0, 1, 0, 1});
     CgmValues circle = Values();
     for (int i = 0; i < 11; ++i) circle.Double(1);
+    // An ellipse in parameter space is plain too, its knot indexes compact:
+    // centre (-10, -60), 05 05, a 15, b 11.5, angle 0, t 0 .. 2 pi hypot(a, b),
+    // scale 1, a last value.
+    CgmValues ellipse = Values();
+    ellipse.Doubles({-10, -60}).Compact(1).Compact(1);
+    ellipse.Doubles({15, 11.5, 0, 0, 2 * M_PI * std::hypot(15, 11.5), 1, 0});
     const auto stream = rivu_test::ReadCompressedObjects({{200, 1, {}, {0x08, 0xef, 0x1d}},
                                                           {202, 2, {}, cone.Take()},
                                                           {150, 3, {1}, {0x1e}},
                                                           {100, 4, {}, line.Take()},
-                                                          {101, 5, {}, circle.Take()}});
+                                                          {101, 5, {}, circle.Take()},
+                                                          {152, 6, {1}, ellipse.Take()}});
     for (const auto& [key, read] :
-         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}}) {
+         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}}) {
         const g5r_CgmObject* object = stream.reader->FindObject(key);
         g5r_CgmRecordCursor in(*stream.reader, *object);
         EXPECT_EQ(g5r_cgm_layout_read_any(in, object->type, object->ChildCount()), read) << key;

@@ -91,6 +91,27 @@ TEST(CgmLayoutPointsTest, VertexPointsAndHugeCounts)
                 [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_vertex(in, v); });
     EXPECT_EQ(v.value, 4);
 
+    // The 27 bytes some undated (V5R11) vertices carry after their integer
+    // are passed over in that shape only; anywhere else they stay unread.
+    const std::vector<std::uint8_t> tail = {0x81, 0x9a, 0x02, 0x14, 0x00, 0x00, 0x00, 0x18, 0x7a,
+                                            0x9d, 0x11, 0x2e, 0x2e, 0x2e, 0x2e, 0x02, 0x18, 0x2c,
+                                            0x9d, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff};
+    struct Case {
+        g5r_CgmLayoutContext context;
+        std::size_t extra;  // bytes after the tail
+        std::int64_t left;
+    };
+    for (const Case& c : {Case{R19(), 0, 0}, Case{R19(), 1, 28}, Case{R21(), 0, 27}}) {
+        CgmValues old;
+        old.Tagged(4);
+        for (const std::uint8_t b : tail) old.Byte(b);
+        for (std::size_t i = 0; i < c.extra; ++i) old.Byte(0);
+        g5r_CgmRecordCursor in(old.Data(), c.context);
+        g5r_cgm_layout_vertex(in, v);
+        EXPECT_EQ(v.value, 4);
+        EXPECT_EQ(in.Remaining(), c.left) << c.context.versionNumber << " " << c.extra;
+    }
+
     CgmValues point(false);
     point.Doubles({1, 2, 3});
     g5r_CgmPoint p;
@@ -287,24 +308,54 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
 {
     for (const int dimension : {2, 3}) {
         SCOPED_TRACE(dimension);
-        // Up to R20, form 5: second derivatives follow.
-        CgmValues old = ValuesFor(R20());
-        old.Int(5).CgmDouble(0).Int(2).Int(-1).Doubles({0, 1}).Int(0).Int(0);
-        for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) old.CgmShort(2);
-        WriteHermiteBlocks(old, dimension, 100);
-        WriteHermiteBlocks(old, dimension, 200);
-        old.CgmShort(1);
-        WriteHermiteBlocks(old, dimension, 300);
-        old.Doubles({0.25, 0.75});
-        g5r_CgmHermite a;
-        ReadExactly(old.Data(), R20(),
-                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, a); });
-        EXPECT_EQ(a.spanBase, -1);
-        EXPECT_TRUE(a.spanBaseStored);
-        EXPECT_EQ(a.value[1][1], 111);
-        EXPECT_EQ(a.first[0][0], 200);
-        EXPECT_EQ(a.second[dimension - 1][1], 310 + dimension - 1);
-        EXPECT_EQ(a.t1, 0.75);
+        // Up to R20, form 5: second derivatives follow; R20 closes with the
+        // end word (-2), R19 at te.
+        for (const g5r_CgmLayoutContext& context : {R19(), R20()}) {
+            SCOPED_TRACE(context.versionNumber);
+            CgmValues old = ValuesFor(context);
+            old.Int(5).CgmDouble(0).Int(2).Int(-1).Doubles({0, 1}).Int(0).Int(0);
+            for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) old.CgmShort(2);
+            WriteHermiteBlocks(old, dimension, 100);
+            WriteHermiteBlocks(old, dimension, 200);
+            old.CgmShort(1);
+            WriteHermiteBlocks(old, dimension, 300);
+            old.Doubles({0.25, 0.75});
+            if (context.season != 0) old.CgmShort(-2);
+            g5r_CgmHermite a;
+            ReadExactly(old.Data(), context, [&](g5r_CgmRecordCursor& in) {
+                g5r_cgm_layout_hermite(in, dimension, a);
+            });
+            EXPECT_EQ(a.spanBase, -1);
+            EXPECT_TRUE(a.spanBaseStored);
+            EXPECT_EQ(a.value[1][1], 111);
+            EXPECT_EQ(a.first[0][0], 200);
+            EXPECT_EQ(a.second[dimension - 1][1], 310 + dimension - 1);
+            EXPECT_EQ(a.t1, 0.75);
+        }
+
+        // 2017Fall closes with the end word, 2018Fall with a byte 00 after it;
+        // H bit 3 set: no byte after the nodes.
+        for (const std::int32_t year : {2017, 2018}) {
+            SCOPED_TRACE(year);
+            const g5r_CgmLayoutContext context{g5r_kCgmKind2010Fall, 210,
+                                               g5r_cgm_season(year, true), 0xb50a, 1};
+            CgmValues v = ValuesFor(context);
+            v.Int(5).Int(2).Byte(0x0c).Doubles({0, 3});
+            for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) v.CgmShort(2);
+            WriteHermiteBlocks(v, dimension, 10);
+            WriteHermiteBlocks(v, dimension, 20);
+            v.CgmShort(1);
+            WriteHermiteBlocks(v, dimension, 30);
+            v.Doubles({0, 3}).CgmShort(-2);
+            if (year == 2018) v.Byte(0);
+            g5r_CgmHermite c;
+            ReadExactly(v.Data(), context, [&](g5r_CgmRecordCursor& in) {
+                g5r_cgm_layout_hermite(in, dimension, c);
+            });
+            EXPECT_EQ(c.nodes, (std::vector<double>{0, 3}));
+            EXPECT_EQ(c.second[0][1], 40);
+            EXPECT_EQ(c.t1, 3);
+        }
 
         // R21, form 3: no second derivatives (zeros), H bit 3 clear: a byte 01.
         CgmValues r21;
@@ -690,9 +741,18 @@ TEST(CgmLayoutSurfacesTest, ConeSphereTorusAreFixedInEveryRelease)
 
 TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
 {
-    // Up to R20: bilinear patch, 2 × 2 points, tested values zero: no tail bytes.
-    for (const bool tested : {false, true}) {
-        CgmValues v = ValuesFor(R20());
+    // Up to R20: bilinear patch, 2 × 2 points; the tail's four values after
+    // a tested value that is not zero, and after zeros when bytes are left
+    // (R19 stores them so); R20 adds two end words (-2).
+    struct Case {
+        g5r_CgmLayoutContext context;
+        bool tested, tail;
+    };
+    for (const Case& c : {Case{R20(), true, true}, Case{R19(), false, true},
+                          Case{R19(), false, false}, Case{R20(), false, true}}) {
+        const g5r_CgmLayoutContext& context = c.context;
+        SCOPED_TRACE(testing::Message() << context.versionNumber << c.tested << c.tail);
+        CgmValues v = ValuesFor(context);
         for (int d = 0; d < 2; ++d)
             v.Int(1).CgmDouble(0).Int(2).Int(1).Doubles({0, 1}).Int(2).Int(2);
         v.CgmShort(1);
@@ -701,10 +761,19 @@ TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
         for (int i = 0; i < 4; ++i) v.CgmShort(0);
         for (int i = 0; i < 8; ++i) v.Double(0);
         for (int i = 0; i < 3; ++i) v.CgmShort(0);
-        for (int i = 0; i < 8; ++i) v.Double(tested && i == 5 ? 0.5 : 0.0);
-        if (tested) v.CgmShort(0).Byte(0).CgmShort(0).Byte(0);
+        for (int i = 0; i < 8; ++i) v.Double(c.tested && i == 5 ? 0.5 : 0.0);
+        if (c.tail) v.CgmShort(0).Byte(0).CgmShort(0).Byte(0);
+        if (c.tail && context.season != 0) v.CgmShort(-2).CgmShort(-2);
         g5r_CgmNurbsSurface out;
-        ReadExactly(v.Data(), R20(),
+        if (!c.tested) {
+            // The tail is optional here: no cut test, only the whole record.
+            g5r_CgmRecordCursor in(v.Data(), context);
+            g5r_cgm_layout_nurbs_surface(in, out);
+            EXPECT_TRUE(in.AtEnd()) << in.Remaining();
+            EXPECT_EQ(out.net[3].x, 3);
+            continue;
+        }
+        ReadExactly(v.Data(), context,
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_nurbs_surface(in, out); });
         EXPECT_EQ(out.count[0], 2);
         EXPECT_EQ(out.net[3].x, 3);
@@ -926,6 +995,46 @@ std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double
     return v.Take();
 }
 
+// A compressed fillet of three breakpoints (0, 1, secondBreak): the spline
+// head of 120/160, the same blocks, and the longer tail.
+std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t count = 3)
+{
+    CgmValues v = ValuesFor(R28());
+    v.Compact(count).Compact(5).Compact(3).Byte(0x0c).Doubles({0, 1, secondBreak});
+    for (int block = 0; block < 3; ++block) {
+        for (int k = 0; k < 3; ++k) {
+            for (int curve = 0; curve < 3; ++curve) {
+                v.Doubles({100.0 * block + 10 * curve + k, 0, 0});
+            }
+            v.Double(-1);
+        }
+    }
+    v.Doubles({0, secondBreak, 0, 2, 2}).Compact(1).Doubles({0, 0}).Compact(1);
+    for (int i = 0; i < 5; ++i) v.Byte(0);
+    v.Doubles({0, secondBreak});
+    return v.Take();
+}
+
+TEST(CgmLayoutSurfacesTest, CompressedFillets)
+{
+    g5r_CgmFilletSurface out;
+    ReadExactly(CompressedFilletData(3), R28(),
+                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });
+    EXPECT_EQ(out.breaks, (std::vector<double>{0, 1, 3}));
+    EXPECT_EQ(out.value[2][1].x, 21);
+    EXPECT_EQ(out.first[0][2].x, 102);
+    EXPECT_EQ(out.second[1][0].x, 210);
+    EXPECT_EQ(out.t1, 3);
+    EXPECT_EQ(out.a, 2);
+    EXPECT_EQ(out.b, 2);
+    // Breakpoints that do not increase, and a count the head does not
+    // repeat, are refused.
+    for (const auto& data : {CompressedFilletData(1), CompressedFilletData(3, 4)}) {
+        g5r_CgmRecordCursor in(data, R28());
+        EXPECT_THROW(g5r_cgm_layout_fillet_surface(in, out), g5r_ReadError);
+    }
+}
+
 TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
 {
     for (const auto& context : {R19(), R20(), R21(), R22()}) {
@@ -965,16 +1074,13 @@ TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
     }
     CgmValues v = ValuesFor(R28());
     for (int i = 0; i < 64; ++i) v.Double(1);
-    for (const std::int32_t type : {215, 216, 246}) {
+    for (const std::int32_t type : {215, 246}) {
         SCOPED_TRACE(type);
         g5r_CgmRecordCursor in(v.Data(), R28());
         try {
             if (type == 215) {
                 g5r_CgmOffsetSurface out;
                 g5r_cgm_layout_offset_surface(in, out);
-            } else if (type == 216) {
-                g5r_CgmFilletSurface out;
-                g5r_cgm_layout_fillet_surface(in, out);
             } else {
                 g5r_CgmTransformedSurface out;
                 g5r_cgm_layout_transformed_surface(in, out);

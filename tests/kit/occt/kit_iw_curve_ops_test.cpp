@@ -94,9 +94,15 @@ TEST_F(Bridge, CurvesJoinEndToEnd)
     ASSERT_TRUE(joined);
     EXPECT_TRUE(Near(joined->GetStartPoint(), Kit_pnt(0, 0, 0), 1e-12));
     EXPECT_TRUE(Near(joined->GetEndPoint(), Kit_pnt(3, 0, 0), 1e-12));
-    // A gap ends the join.
+    // A gap ends the join, and says where.
     pieces.push_back(curve_test::Nurbs(1, {0, 1}, {2, 2}, {{5, 0, 0}, {6, 0, 0}}));
-    EXPECT_FALSE(kit_iw_combine_nurbs_curves(pieces));
+    {
+        FailureReports reports;
+        EXPECT_FALSE(kit_iw_combine_nurbs_curves(pieces));
+        EXPECT_EQ(FailureReports::Lines(),
+                  (std::vector<std::string>{
+                      "kernel: join of 3 curves: piece 2 does not meet the chain within 1e-6"}));
+    }
     EXPECT_FALSE(kit_iw_combine_nurbs_curves(Kit_tab<Kit_SmartPtr<Kit_NurbsCurve>>()));
 }
 

@@ -106,6 +106,9 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
     Bytes badVersion = SpecStream();
     badVersion[4] ^= 0xFF;
     const Bytes noSpecData = {1, 2, 3, 4};
+    // The stream ends a byte after its magic, inside the header.
+    Bytes headerCut = SpecStream();
+    headerCut.resize(5);
     struct Case {
         const char* name;
         std::vector<std::pair<std::int32_t, Bytes>> streams;
@@ -120,6 +123,11 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
          {{5, badVersion}, {14, CorrespStream()}},
          false,
          "the spec stream does not read (-6): spec stream: version "},
+        {"spec header cut short",
+         {{5, headerCut}, {14, CorrespStream()}},
+         false,
+         "the spec stream does not read (-6): spec stream header: magic \"OSMX\" at 0x0, then "
+         "the 5-byte stream ends"},
         {"no Corresp stream", {{5, SpecStream()}}, true, ""},
         {"damaged Corresp stream",
          {{5, SpecStream()}, {14, damaged}},

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "tests/support/scratch_folder.h"
@@ -144,6 +145,50 @@ TEST(DocumentFile, SaveTemporariesAndTheirLeftovers)
     EXPECT_EQ(listing.count(longest.substr(0, NAME_MAX - 7) + ".backup"), 1u);
     EXPECT_EQ(listing.count(name.substr(0, name.size() - 1)), 1u);
     EXPECT_EQ(listing.size(), 5u);
+}
+
+// Earlier versions named their temporary file after the document with
+// mkstemp: the next save removes such a file only when it is certainly one
+// (the exact name shape, an SQLite database of the user's, not the
+// document); files of near names stay.
+TEST(DocumentFile, LeftoversOfEarlierSavesGoAndNearNamesStay)
+{
+    ScratchFolder dir;
+    const std::string database = std::string("SQLite format 3") + '\0' + "pages";
+    const std::string doc = dir.Write("doc.rvd", database);
+    const char* const gone[] = {"doc.rvd.A1b2C3", "doc.rvd.xYz009", "doc.rvd.000000"};
+    for (const char* name : gone) dir.Write(name, database);
+    const char* const kept_databases[] = {
+        "doc.rvd.backup",   // a word: the user's name
+        "doc.rvd.A1b2C",    // five characters
+        "doc.rvd.A1b2C3D",  // seven
+        "doc.rvd.A1b-C3",   // not of mkstemp's alphabet
+        "doc.rvdxA1b2C3",   // no dot
+        "doc.rv.A1b2C3",    // another document's name
+        "Doc.rvd.A1b2C3",
+    };
+    for (const char* name : kept_databases) dir.Write(name, database);
+    // Of the right shape, but no SQLite database: the user's own.
+    dir.Write("doc.rvd.K4n2Q1", "my notes");
+    dir.Write("doc.rvd.K4n2Q2", "");
+    dir.Write("doc.rvd.K4n2Q3", database.substr(0, 15));
+    // The document itself under a second name, a link to a database and
+    // a folder stay too.
+    fs::create_hard_link(doc, dir.File("doc.rvd.H4rdL1"));
+    fs::create_symlink("doc.rvd.A1b2C3", dir.File("doc.rvd.L1nk00"));
+    fs::create_directory(dir.File("doc.rvd.F0lder"));
+    const std::set<std::string> before = dir.Listing();
+
+    std::string temp;
+    std::string why;
+    const int fd = MakeSaveTemp(doc, ReplacedFile(), &temp, &why);
+    ASSERT_GE(fd, 0) << why;
+    close(fd);
+    std::set<std::string> expected = before;
+    for (const char* name : gone) expected.erase(name);
+    expected.insert(fs::path(temp).filename().string());
+    EXPECT_EQ(dir.Listing(), expected);
+    EXPECT_EQ(dir.Read("doc.rvd"), database);
 }
 
 TEST(DocumentFile, ALockedDocumentWaitsThenRefuses)

@@ -282,6 +282,9 @@ TEST_F(HostDocumentTest, SavesLeaveNoTemporaryFileBehind)
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, handler);
         EXPECT_FALSE(saved);
+        // Said as the system says it, with the file's name.
+        EXPECT_EQ(why, "cannot write " + doc + ": " + std::strerror(EFBIG) + " (errno " +
+                           std::to_string(EFBIG) + ")");
     }
     EXPECT_EQ(dir_.Listing(), std::set<std::string>{"doc.rvd"});
     EXPECT_EQ(dir_.Read("doc.rvd"), before);

@@ -101,7 +101,8 @@ TEST_F(ImportReports, AWholeImportCountsOnlyItsOwnFaces)
 // What stops the import before a face is made still reaches the user: the
 // reason is on the import's line (the driver's reason) and in the log.
 // A part whose spec stream is there and does not read comes with every body
-// and says on its line that its feature tree was lost; a part written
+// and says on its line that its feature tree was lost (a partial import);
+// a part written
 // without one (its spec container holds no spec data) says nothing.
 TEST_F(ImportReports, ASpecStreamThatDoesNotReadIsSaidAndOneThatIsNotThereIsNot)
 {
@@ -134,9 +135,14 @@ TEST_F(ImportReports, ASpecStreamThatDoesNotReadIsSaidAndOneThatIsNotThereIsNot)
         const char* const said =
             "V5 reader - feature tree at 0x0: the spec stream does not read (-6): spec stream: "
             "version -12 at 0x0 is not supported; the bodies are read without the feature tree";
-        EXPECT_NE(log.find(std::string("Warning: ") + said), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("Error: ") + said), std::string::npos) << log;
         EXPECT_NE(state.reason.find(std::string("the first: ") + said), std::string::npos)
             << state.reason;
+        // The part came without its tree: a partial import, said as such.
+        EXPECT_EQ(state.shortfall,
+                  "feature tree not read: the spec stream does not read (-6): spec stream: "
+                  "version -12 at 0x0 is not supported; the bodies are read without the "
+                  "feature tree");
     }
 }
 

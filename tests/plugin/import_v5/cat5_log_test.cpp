@@ -94,10 +94,24 @@ TEST_F(ImportLog, ALostFeatureTreeIsTheFirstProblemNamed)
     Kit_Diagnostics& reports = kit_reading_diagnostics();
     reports.Clear();
     reports.Report(Kit_Severity::Warning, "CGM body 4", 0x1c, 9, "face left out");
-    reports.Report(Kit_Severity::Warning, "feature tree", 0, -1, "the spec stream does not read");
+    reports.Report(Kit_Severity::Error, "feature tree", 0, -1, "the spec stream does not read");
     cat5_LogReaderReports();
-    EXPECT_EQ(cat5_ProblemsText(), "3 warnings in the log, the first: V5 reader - feature tree "
-                                   "at 0x0: the spec stream does not read");
+    EXPECT_EQ(cat5_ProblemsText(), "1 error and 2 warnings in the log, the first: V5 reader - "
+                                   "feature tree at 0x0: the spec stream does not read");
+    // The bodies came without the tree: what did not come is the tree
+    // itself, not a read error.
+    EXPECT_EQ(cat5_ShortfallText(), "feature tree not read: the spec stream does not read");
+    reports.Report(Kit_Severity::Error, "feature tree", 0, -1, "the Corresp stream does not read");
+    reports.Report(Kit_Severity::Error, "CGM body 4", 0x1c, 9, "record cut short");
+    cat5_LogReaderReports();
+    EXPECT_EQ(cat5_ShortfallText(),
+              "2 feature trees not read, the first: the spec stream does not read; 1 read "
+              "error: CGM body 4 at 0x1c, record 9: record cut short");
+    // A tree that reads but names none of the bodies is only a warning.
+    cat5_log_state().ForgetProblems();
+    reports.Report(Kit_Severity::Warning, "feature tree", 0, -1, "no feature names an object");
+    cat5_LogReaderReports();
+    EXPECT_EQ(cat5_ShortfallText(), "");
 }
 
 TEST_F(ImportLog, PartReportsWithAndWithoutErrors)

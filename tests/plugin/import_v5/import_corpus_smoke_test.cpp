@@ -58,8 +58,7 @@ TEST_F(ImportSample, SamplePartEndToEnd)
 
 // Parts whose import fails faces, with the cause.
 const std::vector<rivu_test::KnownCorpusFailure> kKnownFailedFaces = {
-    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "sheet-metal part: 8 faces fail with fewer than 4 trim points"},
+    // none: every face of both folders imports
 };
 
 class ImportCorpus : public ImportSample, public testing::WithParamInterface<std::string> {};

@@ -1,10 +1,11 @@
 // Damaged copies of every real part and product (skipped without the
 // corpus): cut short, bytes flipped, a block of the largest stream zeroed,
-// the table of contents overwritten. Each copy is imported through the read
-// driver as the host program does it. A copy either comes whole, or comes
-// in part and says what did not, or is refused with a reason; a success
-// whose log says a component could not be read is a fault, as is a reason
-// that is only a status name.
+// the table of contents overwritten, the magic or the container header
+// damaged, the spec stream ending inside its header. Each copy is imported
+// through the read driver as the host program does it. A copy either comes
+// whole, or comes in part and says what did not, or is refused with a
+// reason; a success whose log says a component could not be read or holds
+// a reader's error is a fault, as is a reason that is only a status name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,8 @@ struct StreamPlace {
     std::uint32_t largest = 0;  // first byte of the largest stream
     std::uint32_t largest_length = 0;
     std::uint32_t spec = 0;  // first byte of the spec container
+    std::uint32_t spec_length = 0;
+    bool spec_whole = false;  // held in one extent
 };
 
 StreamPlace FindStreams(const Bytes& bytes)
@@ -67,7 +70,11 @@ StreamPlace FindStreams(const Bytes& bytes)
             place.largest = first.offset;
             place.largest_length = first.length;
         }
-        if (stream->streamType == kSpecContainerType && place.spec == 0) place.spec = first.offset;
+        if (stream->streamType == kSpecContainerType && place.spec == 0) {
+            place.spec = first.offset;
+            place.spec_length = first.length;
+            place.spec_whole = stream->extents.size() == 1;
+        }
     }
     g5r_container_free_all();
     return place;
@@ -111,6 +118,35 @@ std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
     }
     const std::uint32_t toc = BigEndian32(whole, g5r_layout::kTocPositionOffset);
     const std::uint32_t length = BigEndian32(whole, g5r_layout::kTocLengthOffset);
+    // The spec stream made to end a byte after its magic, inside its
+    // header (its extent's length changed in the table of contents).
+    std::size_t magic_at = place.spec;
+    while (magic_at + 4 <= std::size_t{place.spec} + place.spec_length &&
+           std::string(whole.begin() + magic_at, whole.begin() + magic_at + 4) != "SPEC" &&
+           std::string(whole.begin() + magic_at, whole.begin() + magic_at + 3) != "OSM")
+        ++magic_at;
+    const std::uint32_t cut_length = static_cast<std::uint32_t>(magic_at - place.spec + 5);
+    if (place.spec_whole && cut_length < place.spec_length) {
+        for (std::size_t at = toc; at + 8 <= whole.size() && at < toc + std::size_t{length};
+             ++at) {
+            if (BigEndian32(whole, at) != place.spec ||
+                BigEndian32(whole, at + 4) != place.spec_length)
+                continue;
+            Bytes cut = whole;
+            for (int i = 0; i < 4; ++i)
+                cut[at + 4 + i] = static_cast<std::uint8_t>(cut_length >> (24 - 8 * i));
+            copies.push_back({"spec stream header cut short", cut});
+            break;
+        }
+    }
+    {
+        Bytes magic = whole;
+        magic[1] ^= 0x20;
+        copies.push_back({"magic damaged", magic});
+        Bytes header = whole;
+        header[g5r_layout::kTocPositionOffset] ^= 0x40;
+        copies.push_back({"table of contents position damaged", header});
+    }
     if (toc < whole.size()) {
         Bytes overwritten = whole;
         std::mt19937 random(static_cast<unsigned>(index));
@@ -202,7 +238,10 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
                 ++partial;
             } else {
                 ++whole;
+                // What a reader could not read makes it partial at least.
                 EXPECT_EQ(outcome.log.find("could not be read"), std::string::npos) << outcome.log;
+                EXPECT_EQ(outcome.log.find("Error: V5 reader - "), std::string::npos)
+                    << outcome.log;
             }
         }
         fs::remove(copy_path);
