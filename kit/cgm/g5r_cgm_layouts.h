@@ -153,6 +153,26 @@ struct g5r_CgmBentSurface {
     double bend = 0;
     double first[12] = {}, second[12] = {};
 };
+// 212 sweep, 242 draft, 244 chamfer: a surface kept over its child 0,
+// whose geometry and parameters are its own; the record holds nothing the
+// readers use.
+struct g5r_CgmSurfaceWrapper {
+    std::int64_t length = 0;  // the record's bytes (all passed over)
+};
+// 241 fillet surface over its child 0. With five children (child 0 a
+// rolling-ball fillet, 216) the record starts with two words and how far
+// the fillet reaches across the ball; other records hold nothing used.
+struct g5r_CgmFilletCarrier {
+    bool reaches = false;  // the reach is stored
+    std::int16_t words[2] = {0, 0};
+    double reach = 0;
+};
+// 251 set of surfaces (and curves), its children: a word and four values
+// (not used) before them.
+struct g5r_CgmSurfaceSet {
+    std::int16_t word = 0;
+    double values[4] = {0, 0, 0, 0};
+};
 // 155: a range, then two sub-records: the first must be of kind 1 with
 // values (0, 1, 0), the second of kind 7 with the five coefficients of
 // u = t, v = a atan(b cos(c t + d)) + e. Any other kind or value leaves
@@ -337,8 +357,8 @@ void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
 // stored (degree + 1 at the ends, degree - 2 inside). Returns the number of
 // control points they make.
 std::int64_t g5r_cgm_layout_compressed_multiplicities(g5r_CgmRecordCursor& in, std::uint8_t h,
-                                                     std::int32_t degree, std::int32_t n,
-                                                     std::vector<std::int32_t>& out);
+                                                      std::int32_t degree, std::int32_t n,
+                                                      std::vector<std::int32_t>& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
@@ -356,6 +376,13 @@ bool g5r_cgm_old_transformed_surfaces(const g5r_CgmLayoutContext& context);
 // g5r_cgm_layout_bent.cpp
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out);
 void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out);
+// g5r_cgm_layout_wrapped.cpp: the surfaces over their children.
+void g5r_cgm_layout_sweep_surface(g5r_CgmRecordCursor& in, g5r_CgmSurfaceWrapper& out);
+void g5r_cgm_layout_draft_surface(g5r_CgmRecordCursor& in, g5r_CgmSurfaceWrapper& out);
+void g5r_cgm_layout_chamfer_surface(g5r_CgmRecordCursor& in, g5r_CgmSurfaceWrapper& out);
+void g5r_cgm_layout_fillet_carrier(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                   g5r_CgmFilletCarrier& out);
+void g5r_cgm_layout_surface_set(g5r_CgmRecordCursor& in, g5r_CgmSurfaceSet& out);
 
 // The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
 // the readers above turn to them for such streams.
