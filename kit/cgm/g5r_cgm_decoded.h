@@ -268,7 +268,8 @@ struct g5r_CgmWrappedValues {
     // the ball; else the fillet reaches as far as it is asked to.
     bool fillet = false;
     double reach = g5r_kCgmUnboundedReach;
-    g5r_CgmSurfaceWrapper wrapper;  // 212, 242, 244
+    g5r_CgmDraftSurface draft;      // 242
+    g5r_CgmChamferSurface chamfer;  // 244
     g5r_CgmFilletCarrier carrier;   // 241
     g5r_CgmSurfaceSet set;          // 251
 };

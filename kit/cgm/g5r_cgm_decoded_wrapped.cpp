@@ -123,14 +123,16 @@ bool g5r_cgm_decode_wrapped_surface(g5r_CgmRecordCursor& in, const g5r_CgmObject
     out = g5r_CgmWrappedValues();
     out.type = object.type;
     switch (g5r_CgmType{object.type}) {
-        case g5r_CgmType::Sweep:
-            g5r_cgm_layout_sweep_surface(in, out.wrapper);
+        case g5r_CgmType::Sweep: {
+            g5r_CgmSweepSurface sweep;
+            g5r_cgm_layout_sweep_surface(in, sweep);
             break;
+        }
         case g5r_CgmType::Draft:
-            g5r_cgm_layout_draft_surface(in, out.wrapper);
+            g5r_cgm_layout_draft_surface(in, out.draft);
             break;
         case g5r_CgmType::Chamfer:
-            g5r_cgm_layout_chamfer_surface(in, out.wrapper);
+            g5r_cgm_layout_chamfer_surface(in, out.chamfer);
             break;
         case g5r_CgmType::Fillet:
             g5r_cgm_layout_fillet_carrier(in, object.ChildCount(), out.carrier);

@@ -153,24 +153,37 @@ struct g5r_CgmBentSurface {
     double bend = 0;
     double first[12] = {}, second[12] = {};
 };
-// 212 sweep, 242 draft, 244 chamfer: a surface kept over its child 0,
-// whose geometry and parameters are its own; the record holds nothing the
-// readers use.
-struct g5r_CgmSurfaceWrapper {
-    std::int64_t length = 0;  // the record's bytes (all passed over)
+// 212 sweep: no data of its own; its geometry and parameters are child 0's.
+struct g5r_CgmSweepSurface {};
+// 242 draft over its child 0: three words and seven values (not used).
+struct g5r_CgmDraftSurface {
+    std::int16_t words[3] = {0, 0, 0};
+    double values[7] = {};
 };
-// 241 fillet surface over its child 0. With five children (child 0 a
-// rolling-ball fillet, 216) the record starts with two words and how far
-// the fillet reaches across the ball; other records hold nothing used.
+// 244 chamfer over its child 0: two words, a flag byte and two words; from
+// release 20 on an integer and the chamfer's two values (a length and an
+// angle in radians, as measured).
+struct g5r_CgmChamferSurface {
+    std::int16_t words[4] = {0, 0, 0, 0};
+    std::uint8_t flag = 0;
+    bool valued = false;
+    std::int32_t count = 0;
+    double values[2] = {0, 0};
+};
+// 241 fillet surface over its child 0. With five children (every one
+// seen) the record holds two ends, each two words and a value, then two
+// words; the first end's value is how far a fillet (216) it carries
+// reaches across the ball. Other records hold nothing read.
 struct g5r_CgmFilletCarrier {
-    bool reaches = false;  // the reach is stored
-    std::int16_t words[2] = {0, 0};
-    double reach = 0;
+    bool reaches = false;  // read: five children
+    std::int16_t words[6] = {0, 0, 0, 0, 0, 0};
+    double values[2] = {0, 0};
+    double reach = 0;  // values[0]
 };
 // 251 set of surfaces (and curves), its children: a word and four values
-// (not used) before them.
+// (not used) before them; compressed records end with two more words.
 struct g5r_CgmSurfaceSet {
-    std::int16_t word = 0;
+    std::int16_t words[3] = {0, 0, 0};
     double values[4] = {0, 0, 0, 0};
 };
 // 155: a range, then two sub-records: the first must be of kind 1 with
@@ -377,9 +390,9 @@ bool g5r_cgm_old_transformed_surfaces(const g5r_CgmLayoutContext& context);
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out);
 void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out);
 // g5r_cgm_layout_wrapped.cpp: the surfaces over their children.
-void g5r_cgm_layout_sweep_surface(g5r_CgmRecordCursor& in, g5r_CgmSurfaceWrapper& out);
-void g5r_cgm_layout_draft_surface(g5r_CgmRecordCursor& in, g5r_CgmSurfaceWrapper& out);
-void g5r_cgm_layout_chamfer_surface(g5r_CgmRecordCursor& in, g5r_CgmSurfaceWrapper& out);
+void g5r_cgm_layout_sweep_surface(g5r_CgmRecordCursor& in, g5r_CgmSweepSurface& out);
+void g5r_cgm_layout_draft_surface(g5r_CgmRecordCursor& in, g5r_CgmDraftSurface& out);
+void g5r_cgm_layout_chamfer_surface(g5r_CgmRecordCursor& in, g5r_CgmChamferSurface& out);
 void g5r_cgm_layout_fillet_carrier(g5r_CgmRecordCursor& in, std::uint32_t childCount,
                                    g5r_CgmFilletCarrier& out);
 void g5r_cgm_layout_surface_set(g5r_CgmRecordCursor& in, g5r_CgmSurfaceSet& out);

@@ -33,11 +33,11 @@ g5r_CgmLayoutContext R28()
     return {g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb50a, 1};
 }
 
-// z = 1, u along x, v along y, 10 x 10.
+// z = 1, u along x, v along y, of unit lengths.
 std::vector<std::uint8_t> Plane()
 {
     CgmValues v;
-    v.Doubles({0, 0, 1}).Byte(0).Doubles({1, 0, 0, 0, 1, 0, 10, 10, 0, 0, 0, 0});
+    v.Doubles({0, 0, 1}).Byte(0).Doubles({1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0});
     return v.Take();
 }
 
@@ -60,61 +60,89 @@ std::vector<std::uint8_t> QuarterFillet(double radius)
     return rivu_test::CgmFilletSurfaceData(nodes, 0, 2, radius);
 }
 
+g5r_CgmLayoutContext R21() { return {g5r_kCgmKind2010Fall, 210, g5r_kSeason2011Spring, 0x77b5, 1}; }
+
+// Each wrapper's record as the releases write it, read to its end; cut
+// short by a byte, a read error.
 TEST(CgmWrappedLayoutTest, EachWrapperReadsItsOwnRecord)
 {
-    const std::vector<std::uint8_t> set = [] {
-        CgmValues v;
-        v.Short(3).Doubles({1, 2, 3, 4});
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        std::uint32_t children;
+        g5r_CgmLayoutContext context;
+        std::vector<std::uint8_t> data;
+    };
+    const auto values = [](bool compact, auto write) {
+        CgmValues v(true, compact);
+        write(v);
         return v.Take();
-    }();
+    };
+    const std::vector<Case> cases = {
+        {"sweep", 212, 1, R19(), {}},
+        {"carrier, release 19", 241, 5, R19(), rivu_test::CgmFilletCarrierData(0.75)},
+        {"carrier, compressed", 241, 5, R28(),
+         values(true,
+                [](CgmValues& v) {
+                    v.CgmShort(1).CgmShort(1).Double(0.75).CgmShort(1).CgmShort(-1).Double(0);
+                    v.CgmShort(0).CgmShort(1);
+                })},
+        {"draft, release 21", 242, 1, R21(),
+         values(false,
+                [](CgmValues& v) {
+                    v.Short(1).Short(0).Short(1).Doubles({1, -2, 2, 0, 1, 3, 4});
+                })},
+        {"chamfer, release 19", 244, 5, R19(),
+         values(false, [](CgmValues& v) { v.Short(2).Short(0).Byte(1).Short(1).Short(0xffff); })},
+        {"chamfer, release 21", 244, 5, R21(),
+         values(
+             false,
+             [](CgmValues& v) {
+                 v.Short(2).Short(0).Byte(1).Short(1).Short(0xffff).Int32(4).Doubles({0.25, 0.785});
+             })},
+        {"chamfer, compressed", 244, 5, R28(),
+         values(true,
+                [](CgmValues& v) {
+                    v.CgmShort(1).CgmShort(1).Byte(1).CgmShort(-1).CgmShort(1).Int(4);
+                    v.Doubles({1, 0.785});
+                })},
+        {"set, compressed", 251, 2, R28(),
+         values(true,
+                [](CgmValues& v) {
+                    v.CgmShort(1).Doubles({0, 479, 0, 1}).CgmShort(0).CgmShort(0);
+                })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_CgmRecordCursor in(c.data, c.context);
+        ASSERT_TRUE(g5r_cgm_layout_read_any(in, c.type, c.children));
+        EXPECT_TRUE(in.AtEnd()) << in.Remaining() << " bytes left";
+        if (c.data.empty()) continue;
+        const std::vector<std::uint8_t> cut(c.data.begin(), c.data.end() - 1);
+        g5r_CgmRecordCursor shortIn(cut, c.context);
+        EXPECT_THROW(g5r_cgm_layout_read_any(shortIn, c.type, c.children), g5r_ReadError);
+    }
+    // The values the decode step takes: the carrier's reach, the chamfer's
+    // two values; a carrier of other than five children reads nothing.
     const std::vector<std::uint8_t> carrier = rivu_test::CgmFilletCarrierData(0.75);
-    {
-        // Sweeps, drafts and chamfers pass over whatever they hold.
-        const std::vector<std::uint8_t> data = {1, 2, 3, 4, 5};
-        for (auto* layout : {g5r_cgm_layout_sweep_surface, g5r_cgm_layout_draft_surface,
-                             g5r_cgm_layout_chamfer_surface}) {
-            g5r_CgmRecordCursor in(data, R19());
-            g5r_CgmSurfaceWrapper out;
-            layout(in, out);
-            EXPECT_EQ(out.length, 5);
-            EXPECT_TRUE(in.AtEnd());
-        }
-    }
-    {
-        // The reach only with five children; other carriers read nothing.
-        for (const std::uint32_t children : {1u, 4u, 5u}) {
-            SCOPED_TRACE(children);
-            g5r_CgmRecordCursor in(carrier, R19());
-            g5r_CgmFilletCarrier out;
-            g5r_cgm_layout_fillet_carrier(in, children, out);
-            EXPECT_EQ(out.reaches, children == 5);
-            EXPECT_EQ(out.reach, children == 5 ? 0.75 : 0);
-            EXPECT_EQ(in.Offset(), children == 5 ? 12 : 0);
-        }
-    }
-    {
-        g5r_CgmRecordCursor in(set, R19());
-        g5r_CgmSurfaceSet out;
-        g5r_cgm_layout_surface_set(in, out);
-        EXPECT_EQ(out.word, 3);
-        EXPECT_EQ(out.values[3], 4);
-        EXPECT_TRUE(in.AtEnd());
-    }
-    // Records that end early are read errors.
-    {
-        const std::vector<std::uint8_t> shortCarrier(carrier.begin(), carrier.end() - 1);
-        g5r_CgmRecordCursor in(shortCarrier, R19());
+    for (const std::uint32_t children : {4u, 5u}) {
+        g5r_CgmRecordCursor in(carrier, R19());
         g5r_CgmFilletCarrier out;
-        EXPECT_THROW(g5r_cgm_layout_fillet_carrier(in, 5, out), g5r_ReadError);
-        const std::vector<std::uint8_t> shortSet(set.begin(), set.end() - 8);
-        g5r_CgmRecordCursor setIn(shortSet, R19());
-        g5r_CgmSurfaceSet setOut;
-        EXPECT_THROW(g5r_cgm_layout_surface_set(setIn, setOut), g5r_ReadError);
+        g5r_cgm_layout_fillet_carrier(in, children, out);
+        EXPECT_EQ(out.reaches, children == 5);
+        EXPECT_EQ(out.reach, children == 5 ? 0.75 : 0);
+        EXPECT_EQ(in.Offset(), children == 5 ? 28 : 0);
     }
+    g5r_CgmRecordCursor chamferIn(cases[5].data, R21());
+    g5r_CgmChamferSurface chamfer;
+    g5r_cgm_layout_chamfer_surface(chamferIn, chamfer);
+    EXPECT_TRUE(chamfer.valued);
+    EXPECT_EQ(chamfer.values[0], 0.25);
+    EXPECT_EQ(chamfer.values[1], 0.785);
 }
 
-// What the type table reads in compressed streams: the wrappers that hold
-// nothing read there too; a compressed carrier, set or fillet is refused.
+// What the type table reads in compressed streams: the wrappers whose
+// compressed records are seen; a compressed draft or fillet is refused.
 TEST(CgmWrappedLayoutTest, CompressedRecordsByType)
 {
     struct Case {
@@ -123,10 +151,10 @@ TEST(CgmWrappedLayoutTest, CompressedRecordsByType)
     };
     const Case cases[] = {
         {212, nullptr},
-        {242, nullptr},
+        {241, nullptr},
         {244, nullptr},
-        {241, "no known compressed form of the type"},
-        {251, "no known compressed form of the type"},
+        {251, nullptr},
+        {242, "no known compressed form of the type"},
         {216, "no known compressed form of the type"},
     };
     for (const Case& c : cases) {
