@@ -185,20 +185,17 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
 
 bool g5r_cgm_is_wrapped_surface(std::int32_t type)
 {
+    // The wrappers of the decode step, but 239, which this road does not
+    // read, and the surfaces placed over their child.
     switch (g5r_CgmType{type}) {
-        case g5r_CgmType::Sweep:
-        case g5r_CgmType::Offset:
         case g5r_CgmType::ProcOffset:
-        case g5r_CgmType::Fillet:
-        case g5r_CgmType::Draft:
-        case g5r_CgmType::Chamfer:
         case g5r_CgmType::Bent:
         case g5r_CgmType::Transformed:
-        case g5r_CgmType::SweepSegment:
-        case g5r_CgmType::SurfaceSet:
             return true;
-        default:
+        case g5r_CgmType::Directional:
             return false;
+        default:
+            return g5r_cgm_is_surface_wrapper(type);
     }
 }
 

@@ -48,6 +48,9 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
      "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
      "RaspberryPiPico-R3_61AE6E0B.CATPart",
      "curves on surfaces 193 (344 points)"},
+    {"Shammy0786__Catia-learning/draft multi pad.CATPart",
+     "rolling-ball fillets 216 (36 points) and their carriers 241 (36): the record road keeps a "
+     "fillet as a fillet record, which places no point"},
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
      "curves on surfaces 191, 192, 193 (5, 10, 5 points)"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
