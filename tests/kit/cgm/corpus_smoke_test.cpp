@@ -116,7 +116,8 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownInexact = {
      "ISO_1234_2.5x25_STEEL_FOR_BOLTS_AND_SCREWS_SPLIT_PIN.CATPart",
      "2 NURBS surfaces (231) leave bytes at their record's end"},
     {"Shammy0786__Catia-learning/draft multi pad.CATPart",
-     "30 2D Hermite curves (160) leave bytes or fail in their record"},
+     "30 2D Hermite curves (160) leave bytes or fail in their record; its 4 rolling-ball "
+     "fillets (216, release 20) leave bytes at their record's end"},
     {"TUMFTM__MATLAB2CAD/03_MATLAB2CATPRODUCT/01_CATParts/Cube.CATPart",
      "2 2D lines (150) leave bytes or fail in their record"},
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
