@@ -4,7 +4,7 @@
 // byte; I: CGM int; R: raw 8-byte double.
 //
 //  212 | nothing (26 of 26 records empty, release 20 and compressed)
-//  241 | with five children: S, S, R (reach), S, S, R, S, S (455 of 455
+//  241 | with five children: S, S, R (reach), S, S, R, S, S (433 of 433
 //      |   read exactly, releases 11 to 28, every one of five children)
 //  242 | S, S, S, 7 R (6 of 6, releases 20 and 21)
 //  244 | S, S, B, S, S; from release 20 on I, R, R (the two values look
