@@ -8,6 +8,7 @@
 #include "app/db_census.h"
 #include "app/host_session.h"
 #include "platform/host/host_levels.h"
+#include "platform/host/host_solids.h"
 
 int RunContentsCommand(int argc, char** argv)
 {
@@ -23,6 +24,13 @@ int RunContentsCommand(int argc, char** argv)
         std::printf("%s: %d entities: %s", opts.doc.c_str(), all.total, KindsText(all).c_str());
         if (all.other > 0) std::printf(", %d others", all.other);
         if (all.meshes > 0) std::printf("\nmeshes: %d of %ld triangles", all.meshes, all.mesh_triangles);
+        // What arrived as solids, one line each.
+        const std::string solids = rivu::host::SolidListing();
+        if (!solids.empty()) std::printf("\n\nsolids:");
+        for (size_t at = 0, end; at < solids.size(); at = end + 1) {
+            end = solids.find('\n', at);
+            std::printf("\n  %s", solids.substr(at, end - at).c_str());
+        }
         std::printf("\n\nby level:\n");
         for (const auto& [level, count] : all.by_level) {
             char name[260] = {};

@@ -7,6 +7,7 @@
 
 #include <BinTools.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cmath>
@@ -41,6 +42,11 @@ const char* const kSchema[] = {
     "CREATE TABLE groups(seq INTEGER PRIMARY KEY, name TEXT NOT NULL, kind INTEGER NOT NULL,"
     " number INTEGER NOT NULL, flags INTEGER NOT NULL, members BLOB NOT NULL)",
 };
+
+// Written by every save, read when there: documents saved before it stay
+// readable. One row per solid whose faces are not all the solid's colour.
+constexpr const char* kFaceColourTable =
+    "CREATE TABLE solid_face_colours(tag INTEGER PRIMARY KEY, colours BLOB NOT NULL)";
 
 class Db {
 public:
@@ -159,6 +165,7 @@ void WriteAll(sqlite3* db)
     HostState& h = host_state();
     HostInternals& in = h.in();
     for (const char* sql : kSchema) Exec(db, sql);
+    Exec(db, kFaceColourTable);
     {
         Stmt st(db, "INSERT INTO meta VALUES(?, ?)");
         const std::pair<const char*, std::string> rows[] = {
@@ -197,6 +204,19 @@ void WriteAll(sqlite3* db)
             st.Int(1, tag);
             st.Blob(2, s.data(), s.size());
             st.Int(3, CheckSum(s));
+            st.Run();
+        }
+    }
+    {
+        Stmt st(db, "INSERT INTO solid_face_colours VALUES(?, ?)");
+        for (int32_t tag : solid_tags) {
+            const std::vector<int16_t>& colours = in.solids->FaceColours(tag);
+            if (colours.empty() || in.solids->Find(tag) == nullptr) continue;
+            std::vector<uint8_t> bytes(colours.size() * 2);
+            for (size_t i = 0; i < colours.size(); ++i)
+                rivu::host::PutU16(bytes.data() + 2 * i, static_cast<uint16_t>(colours[i]));
+            st.Int(1, tag);
+            st.Blob(2, bytes.data(), bytes.size());
             st.Run();
         }
     }
@@ -261,6 +281,7 @@ struct Loaded {
     };
     std::vector<Entity> entities;
     std::map<int32_t, TopoDS_Shape> solids;
+    std::map<int32_t, std::vector<int16_t>> face_colours;
     std::map<int32_t, rivu::host::Level> levels;
     std::vector<std::array<double, 9>> views;
     std::vector<view_ent> named_views;
@@ -352,6 +373,38 @@ void ReadSolids(sqlite3* db, Loaded* out)
     }
 }
 
+// The colours of the solids' faces, one per face (-1: the solid's own, or
+// a host colour); a document without the table has none.
+void ReadFaceColours(sqlite3* db, Loaded* out)
+{
+    {
+        Stmt has(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND sql = ?");
+        has.Text(1, kFaceColourTable);
+        if (!has.Row() || has.ColInt(0) != 1) return;
+    }
+    Stmt st(db, "SELECT tag, colours FROM solid_face_colours");
+    while (st.Row()) {
+        const int64_t tag = st.ColInt(0);
+        const std::string what = "solid " + std::to_string(tag) + " face colours";
+        auto solid = out->solids.find(static_cast<int32_t>(tag));
+        if (solid == out->solids.end()) throw DocumentError("document: " + what + " for no solid");
+        size_t faces = 0;
+        for (TopExp_Explorer ex(solid->second, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
+        const std::vector<uint8_t> blob = st.ColBlob(1);
+        rivu::host::HostBytes in(blob, "document: " + what);
+        in.RequireCount(faces, 2, "colours");
+        if (blob.size() != faces * 2)
+            throw DocumentError("document: " + what + " number " + std::to_string(blob.size() / 2) +
+                                " for " + std::to_string(faces) + " faces");
+        std::vector<int16_t> colours(faces);
+        for (int16_t& c : colours) {
+            c = static_cast<int16_t>(in.U16("colour"));
+            if (c < -1 || c > 255) throw DocumentError("document: " + what + " hold colour " + std::to_string(c));
+        }
+        out->face_colours[static_cast<int32_t>(tag)] = std::move(colours);
+    }
+}
+
 void ReadTables(sqlite3* db, Loaded* out)
 {
     {
@@ -427,6 +480,7 @@ void Install(Loaded& l)
     }
     in.db.RaiseNextPid(l.next_pid);
     for (const auto& [tag, shape] : l.solids) in.solids->Put(tag, shape);
+    for (const auto& [tag, colours] : l.face_colours) in.solids->SetFaceColours(tag, colours);
     in.levels = l.levels;
     if (!l.views.empty()) in.views = l.views;
     for (const view_ent& v : l.named_views) in.named_views.push_back(v);
@@ -512,6 +566,7 @@ bool load_document(const char* path, std::string* why)
         ReadMeta(db.get(), &loaded);
         ReadEntities(db.get(), &loaded);
         ReadSolids(db.get(), &loaded);
+        ReadFaceColours(db.get(), &loaded);
         ReadTables(db.get(), &loaded);
     } catch (const rivu::host::ByteError& e) {
         if (why) *why = std::string(path) + ": " + e.what();

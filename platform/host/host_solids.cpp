@@ -1,9 +1,13 @@
 #include "platform/host/host_solids.h"
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -140,6 +144,60 @@ int sld_convert_tags_to_mc_ents(int n_tags, const int32_t* tags, double tol, int
     }
     return made;
 }
+
+namespace rivu::host {
+
+bool DescribeSolid(const db_list_ent_type* solid, SolidSummary* out)
+{
+    ent e{};
+    if (solid == nullptr || get_ent_from_eptr(solid, &e) != 0 || e.kind != ENT_SOLID) return false;
+    const SolidStore& store = *host_state().in().solids;
+    const TopoDS_Shape* body = store.Find(e.sld.tag);
+    if (body == nullptr) return false;
+    *out = SolidSummary{};
+    for (TopExp_Explorer ex(*body, TopAbs_FACE); ex.More(); ex.Next()) ++out->faces;
+    for (int16_t c : store.FaceColours(e.sld.tag)) out->own_colour_faces += c >= 0;
+    try {
+        out->closed = IsClosedShape(*body);
+        if (out->closed) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(*body, props);
+            out->volume = props.Mass();
+        }
+        out->valid = BRepCheck_Analyzer(*body).IsValid();
+    } catch (const Standard_Failure&) {
+        out->valid = false;
+    }
+    return true;
+}
+
+std::string SolidListing()
+{
+    std::string text;
+    db_list_ent_type* pos = host_state().db_start;
+    db_list_ent_type* found = nullptr;
+    ent e;
+    int n = 0;
+    while (get_ent(&pos, &e, &found, SEL_ALIVE, ENT_SOLID)) {
+        const std::string name = "solid " + std::to_string(++n) + ": ";
+        SolidSummary s;
+        if (!DescribeSolid(found, &s)) {
+            text += name + "its body is missing\n";
+            continue;
+        }
+        char volume[64] = "";
+        if (s.closed) std::snprintf(volume, sizeof volume, ", volume %.3f", s.volume);
+        text += name + std::to_string(s.faces) + (s.faces == 1 ? " face" : " faces") + volume +
+                (s.closed ? ", closed" : ", open") + (s.valid ? ", valid" : ", invalid");
+        if (s.own_colour_faces > 0)
+            text += ", " + std::to_string(s.own_colour_faces) + (s.own_colour_faces == 1 ? " face" : " faces") +
+                    " of a colour of its own";
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace rivu::host
 
 void sld_refresh_solid_tree_item(const db_list_ent_type* solid)
 {

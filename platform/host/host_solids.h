@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/host/host_records.h"
 
@@ -128,6 +129,13 @@ struct sld_geom_struct {
     };
 };
 
+// Cone records: `location` is the axis point where the cone has `radius`
+// (0 at the apex); a positive `sine_angle` widens the cone along `axis`.
+// Faces: a loop's edges are given in order round the loop as it runs on
+// the surface (the outer loop counter-clockwise about the surface's normal,
+// inner loops clockwise); `sense` 0 then turns the face over. A face
+// without a loop covers its whole closed surface (a sphere, a torus).
+
 // Whether failures of the import report their messages (kept, unused here).
 void sld_import_error_messages(int on);
 
@@ -162,5 +170,25 @@ int sld_get_tag_from_solid(const db_list_ent_type* solid, int32_t* tag);
 // (blanked bases), in the host's current colour and level. Returns the
 // number of surfaces made.
 int sld_convert_tags_to_mc_ents(int n_tags, const int32_t* tags, double tol, int a, int b, int c);
+namespace rivu::host {
+
+// What a host solid holds, as a listing of the database shows it.
+struct SolidSummary {
+    int faces = 0;
+    double volume = 0;
+    bool closed = false;
+    bool valid = false;
+    int own_colour_faces = 0;  // faces of a colour other than the solid's
+};
+// False when the entity is no solid or its body is missing.
+bool DescribeSolid(const db_list_ent_type* solid, SolidSummary* out);
+// One line per solid of the database, in database order, each ending in a
+// line feed: "solid <n>: <f> faces, volume <v>, closed, valid" (an open body
+// has no volume; "open" and "invalid" say the opposite), and how many faces
+// have a colour of their own. Empty without solids.
+std::string SolidListing();
+
+}  // namespace rivu::host
+
 // Refreshes the solids tree entry of a solid (the host program shows names).
 void sld_refresh_solid_tree_item(const db_list_ent_type* solid);

@@ -95,7 +95,10 @@ bool xform_store_ent(const ent* e, db_list_ent_type** out)
             t.SetValues(x.m[0], x.m[1], x.m[2], x.m[3], x.m[4], x.m[5], x.m[6], x.m[7], x.m[8],
                         x.m[9], x.m[10], x.m[11]);
             BRepBuilderAPI_Transform moved(*body, t, true);
+            const int32_t from = copy.sld.tag;
             copy.sld.tag = h.in().solids->Add(moved.Shape());
+            // A copy keeps the faces in order, so their colours too.
+            h.in().solids->SetFaceColours(copy.sld.tag, h.in().solids->FaceColours(from));
         } catch (const Standard_Failure&) {
             return false;
         }

@@ -1,327 +1,491 @@
-// The host's solid import: a body from tables of topology and geometry.
-#include <BRepBuilderAPI_MakeEdge.hxx>
+// The host's solid import: one body from the tables of its topology and
+// geometry. Vertices, edges, loops and faces are built as the tables say,
+// sharing each edge between the faces that name it, then checked; what the
+// check finds goes back as fault triples, and a body that is not a valid
+// closed solid (after repair, when asked for) is refused.
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <Geom_BSplineSurface.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_Circle.hxx>
-#include <Geom_ConicalSurface.hxx>
-#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
-#include <Geom_Plane.hxx>
-#include <Geom_SphericalSurface.hxx>
-#include <Geom_ToroidalSurface.hxx>
 #include <Precision.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeExtend_WireData.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeFix_Shell.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array2OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <new>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/host_internals.h"
 #include "platform/host/host_solids.h"
 #include "platform/host/host_state.h"
 #include "platform/host/occ_faces.h"
+#include "platform/host/sld_check.h"
+#include "platform/host/sld_geometry.h"
+#include "platform/host/solid_store.h"
 
 namespace rivu::host {
 
 namespace {
 
 constexpr int kMaxEntities = 1 << 20;
-constexpr double kSewTolerance = 1e-4;
-
-// Error codes of the import.
-enum : int32_t {
-    kErrMemory = 0,
-    kErrTopology = 1,
-    kErrPoint = 2,
-    kErrBcurve = 3,
-    kErrCircle = 4,
-    kErrEllipse = 5,
-    kErrLine = 7,
-    kErrBsurf = 9,
-    kErrCone = 10,
-    kErrCyl = 11,
-    kErrPlane = 14,
-    kErrSphere = 15,
-    kErrTorus = 18,
-    kErrUnknown = 19,
-    kErrVertices = 20,
-    kErrEdges = 21,
-    kErrFaces = 22,
-};
-
-struct ImportFailure {
-    int32_t code;
-    int index;
-};
-
-bool Finite(const double* v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
-    return true;
-}
-
-gp_Pnt P(const double* v)
-{
-    return gp_Pnt(v[0], v[1], v[2]);
-}
-
-gp_Ax3 Frame(const double* loc, const double* axis, const double* ref, int32_t code, int index)
-{
-    if (!Finite(loc, 3) || !Finite(axis, 3) || !Finite(ref, 3)) throw ImportFailure{code, index};
-    const gp_Vec z(axis[0], axis[1], axis[2]), x(ref[0], ref[1], ref[2]);
-    if (z.Magnitude() < 1e-12 || x.Magnitude() < 1e-12 || z.IsParallel(x, 1e-9))
-        throw ImportFailure{code, index};
-    return gp_Ax3(P(loc), gp_Dir(z), gp_Dir(x));
-}
-
-// Knots and multiplicities of a record, checked against the pole count.
-void Knots(int n, const double* k, const int32_t* m, int degree, int poles, int32_t code, int index,
-           TColStd_Array1OfReal* knots, TColStd_Array1OfInteger* mults)
-{
-    if (n < 2 || k == nullptr || m == nullptr) throw ImportFailure{code, index};
-    int64_t sum = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(k[i]) || (i > 0 && !(k[i] > k[i - 1])) || m[i] < 1 || m[i] > degree + 1)
-            throw ImportFailure{code, index};
-        sum += m[i];
-    }
-    if (sum != int64_t{poles} + degree + 1) throw ImportFailure{code, index};
-    knots->Resize(1, n, false);
-    mults->Resize(1, n, false);
-    for (int i = 0; i < n; ++i) {
-        knots->SetValue(i + 1, k[i]);
-        mults->SetValue(i + 1, m[i]);
-    }
-}
-
-Handle(Geom_Curve) MakeCurve(const sld_geom_struct& g, int index)
-{
-    switch (g.type) {
-    case SLD_GEOM_TYPE_LINE: {
-        const gp_Vec d(g.line.axis[0], g.line.axis[1], g.line.axis[2]);
-        if (!Finite(g.line.location, 3) || !Finite(g.line.axis, 3) || d.Magnitude() < 1e-12)
-            throw ImportFailure{kErrLine, index};
-        return new Geom_Line(P(g.line.location), gp_Dir(d));
-    }
-    case SLD_GEOM_TYPE_CIRCLE: {
-        const gp_Ax3 f = Frame(g.circle.location, g.circle.axis, g.circle.ref_direction, kErrCircle, index);
-        if (!(g.circle.radius > 0) || !std::isfinite(g.circle.radius)) throw ImportFailure{kErrCircle, index};
-        return new Geom_Circle(f.Ax2(), g.circle.radius);
-    }
-    case SLD_GEOM_TYPE_ELLIPSE: {
-        const auto& e = g.ellipse;
-        gp_Ax3 f = Frame(e.location, e.axis, e.ref_direction, kErrEllipse, index);
-        double r1 = e.radius1, r2 = e.radius2;
-        if (!(r1 > 0) || !(r2 > 0) || !std::isfinite(r1) || !std::isfinite(r2))
-            throw ImportFailure{kErrEllipse, index};
-        if (r1 < r2) {
-            f = gp_Ax3(f.Location(), f.Direction(), f.YDirection());
-            std::swap(r1, r2);
-        }
-        return new Geom_Ellipse(f.Ax2(), r1, r2);
-    }
-    case SLD_GEOM_TYPE_BCURVE: {
-        const auto& c = g.bcurve;
-        if (c.degree < 1 || c.degree > 25 || c.n_vertices < 2 || c.n_vertices > kMaxEntities ||
-            (c.vertex_dim != 3 && c.vertex_dim != 4) || c.vertex == nullptr)
-            throw ImportFailure{kErrBcurve, index};
-        TColStd_Array1OfReal knots(1, 2);
-        TColStd_Array1OfInteger mults(1, 2);
-        Knots(c.n_knots, c.knots, c.knots_mult, c.degree, c.n_vertices, kErrBcurve, index, &knots, &mults);
-        TColgp_Array1OfPnt poles(1, c.n_vertices);
-        TColStd_Array1OfReal weights(1, c.n_vertices);
-        for (int i = 0; i < c.n_vertices; ++i) {
-            const double* v = c.vertex + static_cast<size_t>(i) * c.vertex_dim;
-            const double w = c.vertex_dim == 4 ? v[3] : 1.0;
-            if (!Finite(v, c.vertex_dim) || !(w > 0)) throw ImportFailure{kErrBcurve, index};
-            poles.SetValue(i + 1, gp_Pnt(v[0] / w, v[1] / w, v[2] / w));
-            weights.SetValue(i + 1, w);
-        }
-        return new Geom_BSplineCurve(poles, weights, knots, mults, c.degree);
-    }
-    default:
-        throw ImportFailure{kErrUnknown, index};
-    }
-}
-
-Handle(Geom_Surface) MakeSurface(const sld_geom_struct& g, int index, bool* sense)
-{
-    switch (g.type) {
-    case SLD_GEOM_TYPE_PLANE:
-        *sense = g.plane.sense != 0;
-        return new Geom_Plane(Frame(g.plane.location, g.plane.axis, g.plane.ref_direction, kErrPlane, index));
-    case SLD_GEOM_TYPE_CYL:
-        *sense = g.cyl.sense != 0;
-        if (!(g.cyl.radius > 0) || !std::isfinite(g.cyl.radius)) throw ImportFailure{kErrCyl, index};
-        return new Geom_CylindricalSurface(Frame(g.cyl.location, g.cyl.axis, g.cyl.ref_direction, kErrCyl, index), g.cyl.radius);
-    case SLD_GEOM_TYPE_CONE: {
-        *sense = g.cone.sense != 0;
-        const double s = g.cone.sine_angle;
-        if (!(std::fabs(s) > 1e-9 && std::fabs(s) < 1.0) || !(g.cone.radius >= 0))
-            throw ImportFailure{kErrCone, index};
-        return new Geom_ConicalSurface(Frame(g.cone.location, g.cone.axis, g.cone.ref_direction, kErrCone, index),
-                                       std::asin(s), g.cone.radius);
-    }
-    case SLD_GEOM_TYPE_SPHERE:
-        *sense = g.sphere.sense != 0;
-        if (!(g.sphere.radius > 0)) throw ImportFailure{kErrSphere, index};
-        return new Geom_SphericalSurface(Frame(g.sphere.location, g.sphere.axis, g.sphere.ref_direction, kErrSphere, index),
-                                         g.sphere.radius);
-    case SLD_GEOM_TYPE_TORUS:
-        *sense = g.torus.sense != 0;
-        if (!(g.torus.major_radius > 0) || !(g.torus.minor_radius > 0)) throw ImportFailure{kErrTorus, index};
-        return new Geom_ToroidalSurface(Frame(g.torus.location, g.torus.axis, g.torus.ref_direction, kErrTorus, index),
-                                        g.torus.major_radius, g.torus.minor_radius);
-    case SLD_GEOM_TYPE_BSURF: {
-        const auto& s = g.bsurf;
-        *sense = s.sense != 0;
-        if (s.u_degree < 1 || s.v_degree < 1 || s.u_degree > 25 || s.v_degree > 25 ||
-            s.n_u_vertices < 2 || s.n_v_vertices < 2 ||
-            int64_t{s.n_u_vertices} * s.n_v_vertices > kMaxEntities ||
-            (s.vertex_dim != 3 && s.vertex_dim != 4) || s.vertex == nullptr)
-            throw ImportFailure{kErrBsurf, index};
-        TColStd_Array1OfReal uk(1, 2), vk(1, 2);
-        TColStd_Array1OfInteger um(1, 2), vm(1, 2);
-        Knots(s.n_u_knots, s.u_knots, s.u_knots_mult, s.u_degree, s.n_u_vertices, kErrBsurf, index, &uk, &um);
-        Knots(s.n_v_knots, s.v_knots, s.v_knots_mult, s.v_degree, s.n_v_vertices, kErrBsurf, index, &vk, &vm);
-        TColgp_Array2OfPnt poles(1, s.n_u_vertices, 1, s.n_v_vertices);
-        TColStd_Array2OfReal weights(1, s.n_u_vertices, 1, s.n_v_vertices);
-        for (int i = 0; i < s.n_u_vertices; ++i) {
-            for (int j = 0; j < s.n_v_vertices; ++j) {
-                const double* v = s.vertex + (static_cast<size_t>(i) * s.n_v_vertices + j) * s.vertex_dim;
-                const double w = s.vertex_dim == 4 ? v[3] : 1.0;
-                if (!Finite(v, s.vertex_dim) || !(w > 0)) throw ImportFailure{kErrBsurf, index};
-                poles.SetValue(i + 1, j + 1, gp_Pnt(v[0] / w, v[1] / w, v[2] / w));
-                weights.SetValue(i + 1, j + 1, w);
-            }
-        }
-        return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s.u_degree, s.v_degree);
-    }
-    default:
-        throw ImportFailure{kErrUnknown, index};
-    }
-}
+constexpr int kMaxRelations = 4 * kMaxEntities;
+// A vertex this far from its edge's curve end is reported; up to
+// kMaxVertexGap its tolerance covers the gap, beyond it the check fails.
+constexpr double kVertexGapFault = 1e-3;
+constexpr double kMaxVertexGap = 1e-2;
+// Faces whose edges were not shared are sewn within this, when repairing.
+constexpr double kSewTolerance = 1e-3;
 
 struct Tables {
-    int n;
-    const int32_t* classes;
-    int n_rels;
-    const int32_t* parents;
-    const int32_t* children;
-    const int32_t* senses;
-    const sld_geom_struct* geom;
-    std::vector<std::vector<std::pair<int, int>>> kids;  // (child, sense) per entity
+    int n = 0;
+    const int32_t* classes = nullptr;
+    const uint8_t* colour_flags = nullptr;
+    const uint8_t* colours = nullptr;
+    int n_rels = 0;
+    const int32_t* parents = nullptr;
+    const int32_t* children = nullptr;
+    const int32_t* senses = nullptr;
+    const sld_geom_struct* geom = nullptr;
 };
 
-TopoDS_Shape Build(Tables& t, std::vector<int32_t>* faults, bool auto_repair)
+struct Use {
+    int child;
+    int sense;
+};
+
+// What one import makes: the solid, its faces by entity, its faults.
+class SolidBuild {
+public:
+    SolidBuild(const Tables& t, SldFaults* faults, bool repair) : t_(t), faults_(faults), repair_(repair) {}
+
+    // The checked solid; throws SldFailure when there is none.
+    TopoDS_Shape Run();
+    // The faces of the solid made for face entities, by entity index.
+    const std::vector<std::pair<int, TopoDS_Face>>& faces() const { return faces_; }
+    // What the last repair replaced (null when nothing was repaired).
+    const Handle(ShapeBuild_ReShape)& history() const { return history_; }
+    const BRepBuilderAPI_Sewing* sewing() const { return sewing_.get(); }
+
+private:
+    void Relations();
+    TopoDS_Vertex Vertex(int i);
+    TopoDS_Edge Edge(int i);
+    TopoDS_Face Face(int f);
+    TopoDS_Wire Loop(int l, const TopoDS_Face& bare);
+    bool CheckUses();
+    TopoDS_Shape Assemble();
+    TopoDS_Shape Sew();
+    TopoDS_Shape Orient(TopoDS_Shape solid);
+    TopoDS_Shape Repair(const TopoDS_Shape& solid);
+
+    const Tables& t_;
+    SldFaults* faults_;
+    bool repair_;
+    std::vector<std::vector<Use>> kids_;
+    std::vector<TopoDS_Vertex> vertices_;
+    std::vector<TopoDS_Edge> edges_;
+    std::vector<std::pair<int, TopoDS_Face>> faces_;
+    std::vector<bool> face_sense_;
+    SldShapeIndex index_;
+    // What the building replaced (the edges a new seam splits), for the
+    // faces built before.
+    Handle(ShapeBuild_ReShape) reshape_ = new ShapeBuild_ReShape;
+    Handle(ShapeBuild_ReShape) history_;
+    std::unique_ptr<BRepBuilderAPI_Sewing> sewing_;
+    int first_bad_ = 0;  // the first edge the shell does not hold as it should
+};
+
+// The kids of every entity in relation order; each relation joins a class
+// to the next (shell-face, face-loop, loop-edge, edge-vertex).
+void SolidBuild::Relations()
 {
-    t.kids.assign(static_cast<size_t>(t.n), {});
-    for (int r = 0; r < t.n_rels; ++r) {
-        const int p = t.parents[r], c = t.children[r];
-        if (p < 0 || p >= t.n || c < 0 || c >= t.n) throw ImportFailure{kErrTopology, r};
-        t.kids[static_cast<size_t>(p)].push_back({c, t.senses[r]});
+    kids_.assign(static_cast<size_t>(t_.n), {});
+    for (int r = 0; r < t_.n_rels; ++r) {
+        const int p = t_.parents[r], c = t_.children[r];
+        if (p < 0 || p >= t_.n || c < 0 || c >= t_.n) throw SldFailure{kSldErrTopology, p >= 0 && p < t_.n ? p : 0};
+        if (t_.classes[c] != t_.classes[p] + 1) throw SldFailure{kSldErrTopology, c};
+        const int s = t_.senses[r];
+        if (t_.classes[c] == SLD_EDGE && s != 0 && s != 1) throw SldFailure{kSldErrTopology, c};
+        kids_[static_cast<size_t>(p)].push_back({c, s});
     }
-    std::map<int, TopoDS_Vertex> vertices;
-    std::map<int, TopoDS_Edge> edges;
-    auto vertex = [&](int i) {
-        auto it = vertices.find(i);
-        if (it != vertices.end()) return it->second;
-        const sld_geom_struct& g = t.geom[i];
-        if (g.type != SLD_GEOM_TYPE_POINT || !Finite(g.point.x, 3)) throw ImportFailure{kErrPoint, i};
-        return vertices[i] = BRepBuilderAPI_MakeVertex(P(g.point.x)).Vertex();
-    };
-    auto edge = [&](int i) {
-        auto it = edges.find(i);
-        if (it != edges.end()) return it->second;
-        Handle(Geom_Curve) curve = MakeCurve(t.geom[i], i);
-        std::vector<TopoDS_Vertex> ends;
-        for (auto [c, s] : t.kids[static_cast<size_t>(i)])
-            if (t.classes[c] == SLD_VERTEX) ends.push_back(vertex(c));
-        TopoDS_Edge e;
-        if (ends.size() >= 2 && !ends[0].IsSame(ends[1])) {
-            BRepBuilderAPI_MakeEdge me(curve, ends[0], ends[1]);
-            if (!me.IsDone()) throw ImportFailure{kErrEdges, i};
-            e = me.Edge();
-        } else if (ends.size() >= 1) {
-            BRepBuilderAPI_MakeEdge me(curve, ends[0], ends[0], curve->FirstParameter(), curve->LastParameter());
-            if (!me.IsDone()) throw ImportFailure{kErrEdges, i};
-            e = me.Edge();
+}
+
+TopoDS_Vertex SolidBuild::Vertex(int i)
+{
+    TopoDS_Vertex& v = vertices_[static_cast<size_t>(i)];
+    if (v.IsNull()) {
+        BRep_Builder().MakeVertex(v, SldPoint(t_.geom[i], i), Precision::Confusion());
+        index_.Set(v, i);
+    }
+    return v;
+}
+
+// The parameter of a point on an edge's curve.
+double Parameter(const Handle(Geom_Curve)& c, const gp_Pnt& p)
+{
+    if (auto l = Handle(Geom_Line)::DownCast(c)) return ElCLib::Parameter(l->Lin(), p);
+    if (auto k = Handle(Geom_Circle)::DownCast(c)) return ElCLib::Parameter(k->Circ(), p);
+    if (auto e = Handle(Geom_Ellipse)::DownCast(c)) return ElCLib::Parameter(e->Elips(), p);
+    // A B-spline runs between its edge's vertices: its ends first.
+    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+    const double d0 = c->Value(t0).Distance(p), d1 = c->Value(t1).Distance(p);
+    if (std::min(d0, d1) <= kVertexGapFault) return d0 <= d1 ? t0 : t1;
+    GeomAPI_ProjectPointOnCurve proj(p, c, t0, t1);
+    if (proj.NbPoints() > 0 && proj.LowerDistance() < std::min(d0, d1)) return proj.LowerDistanceParameter();
+    return d0 <= d1 ? t0 : t1;
+}
+
+TopoDS_Edge SolidBuild::Edge(int i)
+{
+    TopoDS_Edge& edge = edges_[static_cast<size_t>(i)];
+    if (!edge.IsNull()) return edge;
+    const Handle(Geom_Curve) curve = SldCurve(t_.geom[i], i);
+    std::vector<int> ends;
+    for (const Use& u : kids_[static_cast<size_t>(i)]) ends.push_back(u.child);
+    if (ends.size() > 2) throw SldFailure{kSldErrTopology, i};
+    BRep_Builder b;
+    TopoDS_Vertex v0, v1;
+    int i0 = 0, i1 = 0;
+    if (ends.empty()) {
+        // A closed curve without a vertex: one at its start.
+        b.MakeVertex(v0, curve->Value(curve->FirstParameter()), Precision::Confusion());
+        v1 = v0;
+    } else {
+        i0 = ends.front();
+        i1 = ends.back();
+        v0 = Vertex(i0);
+        v1 = Vertex(i1);
+    }
+    double t0 = Parameter(curve, BRep_Tool::Pnt(v0)), t1 = Parameter(curve, BRep_Tool::Pnt(v1));
+    const bool closed = v0.IsSame(v1);
+    if (curve->IsPeriodic()) {
+        // An arc runs along its curve from the first vertex to the second.
+        const double period = curve->Period();
+        while (t1 <= t0 + Precision::PConfusion()) t1 += period;
+        if (!closed && t1 - t0 >= period - Precision::PConfusion()) t1 -= period;
+    } else if (closed) {
+        // Only a closed B-spline closes on one vertex; a line never does.
+        t0 = curve->FirstParameter();
+        t1 = curve->LastParameter();
+        if (Precision::IsInfinite(t0) || Precision::IsInfinite(t1) ||
+            curve->Value(t0).Distance(curve->Value(t1)) > kMaxVertexGap)
+            throw SldFailure{kSldErrEdges, i};
+    } else if (t1 < t0) {
+        // The vertices name the curve's ends crosswise: the edge runs along
+        // its curve, from the vertex at the lower parameter.
+        std::swap(t0, t1);
+        std::swap(v0, v1);
+        std::swap(i0, i1);
+    }
+    if (!(t1 - t0 > Precision::PConfusion())) throw SldFailure{kSldErrEdges, i};
+    for (auto [v, t, vi] : {std::tuple{v0, t0, i0}, std::tuple{v1, t1, i1}}) {
+        const double gap = curve->Value(t).Distance(BRep_Tool::Pnt(v));
+        if (gap > kVertexGapFault) faults_->Add(kFaultVertexNotOnCurve, i, vi);
+        if (gap <= kMaxVertexGap) b.UpdateVertex(v, gap * 1.01 + Precision::Confusion());
+    }
+    b.MakeEdge(edge, curve, Precision::Confusion());
+    b.Add(edge, v0.Oriented(TopAbs_FORWARD));
+    b.Add(edge, v1.Oriented(TopAbs_REVERSED));
+    b.Range(edge, t0, t1);
+    index_.Set(edge, i);
+    return edge;
+}
+
+// One loop as a wire on the face's surface, its edges in the order and the
+// senses of the tables, with the curves on the surface computed and the
+// degenerate edges at the surface's poles added.
+TopoDS_Wire SolidBuild::Loop(int l, const TopoDS_Face& bare)
+{
+    Handle(ShapeExtend_WireData) wd = new ShapeExtend_WireData;
+    TopoDS_Vertex last, first;
+    bool chained = true;
+    for (const Use& u : kids_[static_cast<size_t>(l)]) {
+        TopoDS_Edge e = Edge(u.child);
+        if (u.sense == 1) e.Reverse();
+        TopoDS_Vertex a, z;
+        TopExp::Vertices(e, a, z, true);
+        if (first.IsNull()) {
+            first = a;
+        } else if (!a.IsSame(last)) {
+            faults_->Add(kFaultLoops, l, u.child);
+            chained = false;
+        }
+        last = z;
+        wd->Add(e);
+    }
+    if (wd->NbEdges() == 0) return TopoDS_Wire();
+    if (!last.IsSame(first)) {
+        faults_->Add(kFaultLoops, l, 0);
+        chained = false;
+    }
+    ShapeFix_Wire fix;
+    fix.Load(wd);
+    fix.SetFace(bare);
+    fix.SetPrecision(Precision::Confusion());
+    fix.ClosedWireMode() = Standard_True;
+    if (!chained && repair_) fix.FixReorder();
+    fix.FixEdgeCurves();
+    fix.FixDegenerated();
+    fix.FixLacking(Standard_False);
+    // Made by the builder: the edges stay those the other faces share.
+    TopoDS_Wire w = fix.Wire();
+    index_.Set(w, l);
+    return w;
+}
+
+TopoDS_Face SolidBuild::Face(int f)
+{
+    bool sense = true;
+    const Handle(Geom_Surface) surface = SldSurface(t_.geom[f], f, &sense);
+    BRep_Builder b;
+    TopoDS_Face bare;
+    b.MakeFace(bare, surface, Precision::Confusion());
+    TopoDS_Face face;
+    std::vector<TopoDS_Wire> wires;
+    for (const Use& u : kids_[static_cast<size_t>(f)]) {
+        TopoDS_Wire w = Loop(u.child, bare);
+        if (!w.IsNull()) wires.push_back(w);
+    }
+    try {
+        if (wires.empty()) {
+            // A face without a loop covers its closed surface (a sphere, a
+            // torus); an open surface has no bounds to give.
+            double u0, u1, v0, v1;
+            surface->Bounds(u0, u1, v0, v1);
+            if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || Precision::IsInfinite(v0) ||
+                Precision::IsInfinite(v1) || !surface->IsUClosed())
+                throw SldFailure{kSldErrFaces, f};
+            BRepBuilderAPI_MakeFace natural(surface, Precision::Confusion());
+            if (!natural.IsDone()) throw SldFailure{kSldErrFaces, f};
+            face = natural.Face();
         } else {
-            BRepBuilderAPI_MakeEdge me(curve);
-            if (!me.IsDone()) throw ImportFailure{kErrEdges, i};
-            e = me.Edge();
-        }
-        return edges[i] = e;
-    };
-
-    std::vector<TopoDS_Shape> faces;
-    for (auto [f, fs] : t.kids[0]) {
-        if (t.classes[f] != SLD_FACE) continue;
-        bool sense = true;
-        Handle(Geom_Surface) surface = MakeSurface(t.geom[f], f, &sense);
-        // Natural bounds only serve to order the loops' edges; the face is
-        // bounded by its loops alone.
-        TopoDS_Face base = BRepBuilderAPI_MakeFace(surface, Precision::Confusion()).Face();
-        std::vector<TopoDS_Wire> wires;
-        for (auto [l, ls] : t.kids[static_cast<size_t>(f)]) {
-            if (t.classes[l] != SLD_LOOP) continue;
-            Handle(ShapeExtend_WireData) wd = new ShapeExtend_WireData;
-            for (auto [e, es] : t.kids[static_cast<size_t>(l)]) {
-                if (t.classes[e] != SLD_EDGE) continue;
-                TopoDS_Edge oriented = edge(e);
-                if (es == 1) oriented.Reverse();
-                wd->Add(oriented);
+            face = TopoDS::Face(bare.EmptyCopied());
+            for (const TopoDS_Wire& w : wires) b.Add(face, w);
+            // Loops round a closed surface without a seam between them:
+            // the seam is the host's to add.
+            if (wires.size() >= 2 && (surface->IsUClosed() || surface->IsVClosed())) {
+                ShapeFix_Face seam(face);
+                seam.SetContext(reshape_);
+                seam.SetPrecision(Precision::Confusion());
+                if (seam.FixMissingSeam()) face = seam.Face();
             }
-            if (wd->NbEdges() == 0) continue;
-            ShapeFix_Wire fw(wd->Wire(), base, Precision::Confusion());
-            fw.FixReorder();
-            fw.FixConnected();
-            wires.push_back(fw.Wire());
         }
-        if (wires.empty()) throw ImportFailure{kErrFaces, f};
-        BRepBuilderAPI_MakeFace adder(surface, wires[0], Standard_True);
-        if (!adder.IsDone()) throw ImportFailure{kErrFaces, f};
-        for (size_t w = 1; w < wires.size(); ++w) adder.Add(wires[w]);
-        ShapeFix_Face fix(adder.Face());
-        fix.Perform();
-        TopoDS_Face face = fix.Face();
-        if (face.IsNull()) throw ImportFailure{kErrFaces, f};
-        if (!sense) face.Reverse();
-        faces.push_back(face);
+    } catch (const Standard_Failure&) {
+        throw SldFailure{kSldErrFaces, f};
     }
-    if (faces.empty()) throw ImportFailure{kErrTopology, 0};
+    index_.Set(face, f);
+    if (!sense) face.Reverse();
+    return face;
+}
 
-    std::vector<Body> bodies = SewBodies(faces, kSewTolerance, true);
-    if (bodies.size() != 1 || !(bodies[0].flags & SOLID_FLAG_CLOSED)) throw ImportFailure{kErrTopology, 0};
-    TopoDS_Shape solid = bodies[0].shape;
-    if (!BRepCheck_Analyzer(solid).IsValid()) {
-        faults->insert(faults->end(), {6, 0, 0});  // inconsistent geometry and topology
-        if (auto_repair) {
-            ShapeFix_Shape repair(solid);
-            repair.Perform();
-            solid = repair.Shape();
-            faults->insert(faults->end(), {13, 0, 0});  // consistency mending enacted
+// Every edge in two faces, in opposite directions (an edge twice in one
+// face is its seam); an edge in more faces makes no solid. False when an
+// edge is free or two faces disagree.
+bool SolidBuild::CheckUses()
+{
+    struct FaceUse {
+        int face;
+        bool along;
+    };
+    std::map<int, std::vector<FaceUse>> uses;
+    for (size_t k = 0; k < faces_.size(); ++k) {
+        const int f = faces_[k].first;
+        for (const Use& l : kids_[static_cast<size_t>(f)])
+            for (const Use& e : kids_[static_cast<size_t>(l.child)])
+                uses[e.child].push_back({f, (e.sense == 0) == static_cast<bool>(face_sense_[k])});
+    }
+    bool sound = true;
+    for (const auto& [edge, list] : uses) {
+        std::map<int, std::vector<bool>> byFace;
+        for (const FaceUse& u : list) byFace[u.face].push_back(u.along);
+        std::vector<std::pair<int, bool>> outer;  // uses by faces other than as a seam
+        for (const auto& [face, dirs] : byFace) {
+            const bool seam = dirs.size() == 2 && dirs[0] != dirs[1];
+            if (!seam)
+                for (bool d : dirs) outer.push_back({face, d});
+        }
+        if (outer.size() > 2) throw SldFailure{kSldErrTopology, edge};  // not manifold
+        if (outer.size() == 1) {
+            faults_->Add(kFaultShell, edge, outer[0].first);
+        } else if (outer.size() == 2 && outer[0].second == outer[1].second) {
+            faults_->Add(kFaultFaceFace, outer[0].first, outer[1].first);
+        } else {
+            continue;
+        }
+        if (sound) first_bad_ = edge;
+        sound = false;
+    }
+    return sound;
+}
+
+TopoDS_Shape SolidBuild::Assemble()
+{
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell(shell);
+    for (const auto& [f, face] : faces_) b.Add(shell, face);
+    const TopoDS_Shape applied = reshape_->Apply(shell);
+    if (!applied.IsEqual(shell) && applied.ShapeType() == TopAbs_SHELL) {
+        // Every face takes the edges that replaced its own.
+        shell = TopoDS::Shell(applied);
+        for (auto& [f, face] : faces_) {
+            const TopoDS_Shape now = reshape_->Apply(face);
+            if (now.ShapeType() != TopAbs_FACE) continue;
+            face = TopoDS::Face(now);
+            index_.Set(face, f);
+        }
+        for (size_t i = 0; i < edges_.size(); ++i) {
+            if (edges_[i].IsNull()) continue;
+            const TopoDS_Shape now = reshape_->Value(edges_[i]);
+            if (now.ShapeType() == TopAbs_EDGE) index_.Set(now, static_cast<int>(i));
         }
     }
+    shell.Closed(BRep_Tool::IsClosed(shell));
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    b.Add(solid, shell);
     return solid;
+}
+
+// Faces whose edges the tables do not share: sewn, and kept when they make
+// one closed shell.
+TopoDS_Shape SolidBuild::Sew()
+{
+    sewing_ = std::make_unique<BRepBuilderAPI_Sewing>(kSewTolerance);
+    for (const auto& [f, face] : faces_) sewing_->Add(face);
+    sewing_->Perform();
+    const TopoDS_Shape sewn = sewing_->SewedShape();
+    std::vector<TopoDS_Shape> shells;
+    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next()) shells.push_back(ex.Current());
+    if (shells.size() != 1 || TopExp_Explorer(sewn, TopAbs_FACE, TopAbs_SHELL).More() ||
+        !IsClosedShape(shells[0]))
+        return TopoDS_Shape();
+    ShapeFix_Shell orient(TopoDS::Shell(shells[0]));
+    orient.FixFaceOrientation(TopoDS::Shell(shells[0]));
+    TopoDS_Solid solid;
+    BRep_Builder b;
+    b.MakeSolid(solid);
+    b.Add(solid, orient.Shell());
+    return solid;
+}
+
+// A solid whose faces point inwards is reversed when repairing.
+TopoDS_Shape SolidBuild::Orient(TopoDS_Shape solid)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    if (props.Mass() >= 0) return solid;
+    faults_->Add(kFaultInsideOut, 0, 0);
+    if (!repair_) throw SldFailure{kSldErrTopology, 0};
+    solid.Reverse();
+    faults_->Add(kFaultWasInsideOut, 0, 0);
+    return solid;
+}
+
+TopoDS_Shape SolidBuild::Repair(const TopoDS_Shape& solid)
+{
+    ShapeFix_Shape fix(solid);
+    fix.SetPrecision(Precision::Confusion());
+    fix.SetMaxTolerance(kMaxVertexGap);
+    fix.Perform();
+    history_ = fix.Context();
+    return fix.Shape();
+}
+
+TopoDS_Shape SolidBuild::Run()
+{
+    Relations();
+    vertices_.assign(static_cast<size_t>(t_.n), TopoDS_Vertex());
+    edges_.assign(static_cast<size_t>(t_.n), TopoDS_Edge());
+    for (const Use& u : kids_[0]) {
+        const TopoDS_Face face = Face(u.child);
+        faces_.push_back({u.child, face});
+        face_sense_.push_back(face.Orientation() == TopAbs_FORWARD);
+    }
+    if (faces_.empty()) throw SldFailure{kSldErrTopology, 0};
+    TopoDS_Shape solid;
+    bool mended = false;
+    if (CheckUses()) {
+        solid = Assemble();
+    } else {
+        if (!repair_) throw SldFailure{kSldErrTopology, first_bad_};
+        solid = Sew();
+        if (solid.IsNull()) throw SldFailure{kSldErrTopology, first_bad_};
+        mended = true;
+    }
+    solid = Orient(solid);
+    if (!SldCheck(solid, index_, faults_)) {
+        if (!repair_) throw SldFailure{kSldErrTopology, 0};
+        solid = Repair(solid);
+        std::vector<int32_t> after;
+        SldFaults scratch(&after);
+        if (solid.IsNull() || !SldCheck(solid, index_, &scratch) || !IsClosedShape(solid))
+            throw SldFailure{kSldErrRepairFaces, 0};
+        mended = true;
+    }
+    if (mended) faults_->Add(kFaultMended, 0, 0);
+    return solid;
+}
+
+// The colour most faces carry, ties to the lowest; `fallback` without colours.
+uint8_t DominantColour(const Tables& t, const std::vector<std::pair<int, TopoDS_Face>>& faces,
+                       uint8_t fallback)
+{
+    if (t.colours == nullptr || faces.empty()) return fallback;
+    int count[256] = {};
+    for (const auto& [f, face] : faces) ++count[t.colours[f]];
+    int best = 0;
+    for (int c = 1; c < 256; ++c)
+        if (count[c] > count[best]) best = c;
+    return static_cast<uint8_t>(best);
+}
+
+// The colour of every face of the stored solid, in the order the solid's
+// faces are walked: a face's own where its flag says so, else -1.
+std::vector<int16_t> FaceColours(const Tables& t, const SolidBuild& build, const TopoDS_Shape& solid)
+{
+    std::vector<int16_t> out;
+    if (t.colours == nullptr || t.colour_flags == nullptr) return out;
+    std::map<const void*, int16_t> own;
+    for (const auto& [f, face] : build.faces()) {
+        if (t.colour_flags[f] == 0) continue;
+        // The face, or what the sewing and repair made of it.
+        TopoDS_Shape now = face;
+        if (build.sewing() != nullptr && build.sewing()->IsModified(now)) now = build.sewing()->Modified(now);
+        if (!build.history().IsNull()) now = build.history()->Value(now);
+        for (TopExp_Explorer ex(now, TopAbs_FACE); ex.More(); ex.Next())
+            own[ex.Current().TShape().get()] = t.colours[f];
+    }
+    if (own.empty()) return out;
+    for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+        auto it = own.find(ex.Current().TShape().get());
+        out.push_back(it == own.end() ? int16_t{-1} : it->second);
+    }
+    return out;
 }
 
 }  // namespace
@@ -348,34 +512,45 @@ uint8_t sld_import_solid(int n_ents, const int32_t* classes, const uint8_t* colo
     HostState& h = host_state();
     HostInternals& in = h.in();
     in.import_error_index = -1;
-    in.solid_faults.clear();
+    SldFaults found(&in.solid_faults);
     if (unused) *unused = 0;
     if (error_code) *error_code = 0;
     if (n_faults) *n_faults = 0;
     if (faults) *faults = nullptr;
-    auto fail = [&](int32_t code, int index) -> uint8_t {
+    const auto report = [&] {
+        if (n_faults) *n_faults = static_cast<int32_t>(found.size());
+        if (faults) *faults = in.solid_faults.empty() ? nullptr : in.solid_faults.data();
+    };
+    const auto fail = [&](int32_t code, int index) -> uint8_t {
         in.import_error_index = index;
         if (error_code) *error_code = code;
+        report();
         return 0;
     };
-    if (n_ents < 1 || n_ents > kMaxEntities || n_rels < 1 || n_rels > 4 * kMaxEntities ||
+    if (n_ents < 1 || n_ents > kMaxEntities || n_rels < 1 || n_rels > kMaxRelations ||
         classes == nullptr || parents == nullptr || children == nullptr || senses == nullptr ||
         geom == nullptr || classes[0] != SLD_SHELL)
-        return fail(kErrTopology, 0);
+        return fail(kSldErrTopology, 0);
     for (int i = 0; i < n_ents; ++i)
-        if (classes[i] < SLD_SHELL || classes[i] > SLD_VERTEX) return fail(kErrTopology, i);
-    Tables t{n_ents, classes, n_rels, parents, children, senses, geom, {}};
+        if (classes[i] < SLD_SHELL || classes[i] > SLD_VERTEX || (i > 0 && classes[i] == SLD_SHELL))
+            return fail(kSldErrTopology, i);
+    const Tables t{n_ents, classes, colour_flags, colours, n_rels, parents, children, senses, geom};
+    SolidBuild build(t, &found, auto_repair != 0);
     TopoDS_Shape solid;
     try {
-        solid = Build(t, &in.solid_faults, auto_repair != 0);
-    } catch (const ImportFailure& f) {
+        solid = build.Run();
+    } catch (const SldFailure& f) {
         return fail(f.code, f.index);
     } catch (const Standard_Failure&) {
-        return fail(kErrTopology, 0);
+        return fail(kSldErrTopology, 0);
+    } catch (const std::bad_alloc&) {
+        return fail(kSldErrMemory, 0);
     }
-    if (n_faults) *n_faults = static_cast<int32_t>(in.solid_faults.size() / 3);
-    if (faults) *faults = in.solid_faults.empty() ? nullptr : in.solid_faults.data();
-    Body body{solid, SOLID_FLAG_CLOSED};
-    if (StoreBody(body, h.main_color, h.main_level) == nullptr) return fail(kErrMemory, 0);
+    report();
+    const uint8_t colour = DominantColour(t, build.faces(), h.main_color);
+    db_list_ent_type* stored = StoreBody(Body{solid, SOLID_FLAG_CLOSED}, colour, h.main_level);
+    if (stored == nullptr) return fail(kSldErrMemory, 0);
+    std::vector<int16_t> own = FaceColours(t, build, solid);
+    if (!own.empty()) in.solids->SetFaceColours(stored->rec.sld.tag, std::move(own));
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "platform/host/solid_store.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rivu::host {
 
@@ -26,6 +27,23 @@ const TopoDS_Shape* SolidStore::Find(int32_t tag) const
 void SolidStore::Clear()
 {
     bodies_.clear();
+    face_colours_.clear();
+}
+
+void SolidStore::SetFaceColours(int32_t tag, std::vector<int16_t> colours)
+{
+    if (colours.empty()) {
+        face_colours_.erase(tag);
+    } else {
+        face_colours_[tag] = std::move(colours);
+    }
+}
+
+const std::vector<int16_t>& SolidStore::FaceColours(int32_t tag) const
+{
+    static const std::vector<int16_t> kNone;
+    auto it = face_colours_.find(tag);
+    return it == face_colours_.end() ? kNone : it->second;
 }
 
 }  // namespace rivu::host

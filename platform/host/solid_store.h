@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace rivu::host {
 
@@ -16,8 +17,15 @@ public:
     void Clear();
     const std::map<int32_t, TopoDS_Shape>& all() const { return bodies_; }
 
+    // Colours of a body's faces in the order its faces are walked: a face's
+    // own colour, or -1 where it takes the solid's. Empty: all the solid's.
+    void SetFaceColours(int32_t tag, std::vector<int16_t> colours);
+    const std::vector<int16_t>& FaceColours(int32_t tag) const;
+    const std::map<int32_t, std::vector<int16_t>>& all_face_colours() const { return face_colours_; }
+
 private:
     std::map<int32_t, TopoDS_Shape> bodies_;
+    std::map<int32_t, std::vector<int16_t>> face_colours_;
     int32_t next_tag_ = 1;
 };
 
