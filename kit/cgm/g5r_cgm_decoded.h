@@ -6,11 +6,15 @@
 // about an object's values is written here once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_layouts.h"
+
+// A fillet asked to reach across its ball without a bound.
+inline constexpr double g5r_kCgmUnboundedReach = 1e50;
 
 // A NURBS form: expanded knots (checked), control points, and weights
 // (empty when not rational; else positive and finite, one per point).
@@ -229,5 +233,67 @@ bool g5r_cgm_decode_curve_on_surface(g5r_CgmRecordCursor& in, const g5r_CgmObjec
 // The parameter of child index at the wrapper's t: child 0's without the
 // record (it shares it), others through their entries. False when the
 // entry does not map t.
-bool g5r_cgm_child_parameter(const g5r_CgmCurveOnSurfaceValues& values, std::size_t index,
-                             double t, double& out);
+bool g5r_cgm_child_parameter(const g5r_CgmCurveOnSurfaceValues& values, std::size_t index, double t,
+                             double& out);
+
+// ---- Surfaces over other surfaces (212, 214, 239, 241, 242, 244, 247,
+// 251) and the rolling-ball fillet (216) ----
+
+// A rolling-ball fillet (216): its three curves (the two rails and the
+// path of the ball's centre) as polynomial spans between the stored
+// breakpoints, the radius across the ball and the stored range along it.
+struct g5r_CgmFilletValues {
+    g5r_CgmFilletSurface stored;
+    // spans[curve][span * 3 + coordinate]: the six power-form coefficients
+    // in the parameter from the span's first breakpoint.
+    std::vector<std::array<double, 6>> spans[3];
+    double radius = 0;  // the second stored value; the first is not used
+    double range[2] = {0, 0};
+};
+
+// Reads the fillet's record and decodes it. Throws g5r_ReadError when the
+// record does not read; false, with the reason, for a radius, range or
+// curve value that is not finite.
+bool g5r_cgm_decode_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletValues& out,
+                                   std::string& why);
+
+// A surface over others: the children that carry its geometry, in the
+// order the roads try them (the first that builds stands for it), and how
+// far a fillet it carries reaches across its ball. The carrier's
+// parameters are the wrapper's: no type known swaps or scales them.
+struct g5r_CgmWrappedValues {
+    std::int32_t type = 0;
+    std::vector<std::size_t> carriers;
+    // 241 over a fillet (216) with five children: the stored reach across
+    // the ball; else the fillet reaches as far as it is asked to.
+    bool fillet = false;
+    double reach = g5r_kCgmUnboundedReach;
+    g5r_CgmDraftSurface draft;      // 242
+    g5r_CgmChamferSurface chamfer;  // 244
+    g5r_CgmFilletCarrier carrier;   // 241
+    g5r_CgmSurfaceSet set;          // 251
+};
+
+// Whether the type is a surface over others that g5r_cgm_wrapped_carriers
+// answers for (212, 214, 239, 241, 242, 244, 247, 251), and whether
+// g5r_cgm_decode_wrapped_surface reads its record (those with a layout).
+bool g5r_cgm_is_surface_wrapper(std::int32_t type);
+bool g5r_cgm_decodes_wrapped_surface(std::int32_t type);
+
+// The children that carry a wrapper's geometry, to try in order: child 0
+// when it is a surface; for a set (251) its surface children, the last
+// first. Needs no record: a wrapper whose record does not read still has
+// its carriers. Empty for other types.
+std::vector<std::size_t> g5r_cgm_wrapped_carriers(const g5r_CgmReader& reader,
+                                                  const g5r_CgmObject& object);
+
+// Whether a fillet carrier (241) of that many children holds the fillet
+// (216) it carries with its reach: five children, child 0 a fillet.
+bool g5r_cgm_carries_fillet(const g5r_CgmReader& reader, const g5r_CgmObject& object);
+
+// Reads the wrapper's record (object is the cursor's) and decodes it.
+// Throws g5r_ReadError when the record does not read; false, with the
+// reason, for a reach that is not finite or a wrapper without a surface
+// child.
+bool g5r_cgm_decode_wrapped_surface(g5r_CgmRecordCursor& in, const g5r_CgmObject& object,
+                                    g5r_CgmWrappedValues& out, std::string& why);

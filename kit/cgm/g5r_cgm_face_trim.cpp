@@ -108,7 +108,9 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
     const bool elementary =
         surfaceType >= g5r_CgmType::Cylinder && surfaceType <= g5r_CgmType::Torus;
     swap = elementary ? 1 : 0;
-    if (surfaceType == g5r_CgmType::Sweep || surfaceType == g5r_CgmType::NurbsSurface) {
+    // A wrapper reads as its carrier, whose type this is: its parameters are
+    // the carrier's.
+    if (surfaceType == g5r_CgmType::NurbsSurface) {
         faceBox[0] = 0;
         faceBox[1] = 1;
         faceBox[2] = 0;

@@ -7,9 +7,9 @@
 
 #include "kit/records/st_surface_records.h"
 
-// Target box and u/v swap of the CGM surface type; the face box of 212 and
-// 231 becomes the unit box. normalised: the read option of normalised
-// surface parameters. 0.
+// Target box and u/v swap of the CGM surface type (a wrapper's is its
+// carrier's, as its read gives it); the face box of 231 becomes the unit
+// box. normalised: the read option of normalised surface parameters. 0.
 int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::int32_t& swap,
                                   std::int32_t surfaceType, bool normalised);
 

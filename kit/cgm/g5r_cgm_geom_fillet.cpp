@@ -5,10 +5,11 @@
 // the u range the face needs, snapped to whole spans, and v runs across the
 // ball. The stream's parameters are the fillet's own.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
-#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -21,38 +22,31 @@ namespace {
 
 constexpr std::uint32_t kOrder = 6;
 constexpr int kDegree = 5;
-constexpr double kUnbounded = 1e50;
+constexpr double kUnbounded = g5r_kCgmUnboundedReach;
 // A stored end this far from the face's box gives way to the box.
 constexpr double kEndSlack = 0.1;
 // Ends this close to a break snap to whole spans.
 constexpr double kSnap = 0.01;
 
-double Coordinate(const g5r_CgmXyz& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
-
-// Curve i of the record as its polynomial segments; empty for values that
-// are not finite.
-Kit_SmartPtr<Kit_ParametricCurve> Chain(const g5r_CgmFilletSurface& f, int i)
+// Curve i of the fillet as its polynomial segments; empty when the kit
+// refuses them.
+Kit_SmartPtr<Kit_ParametricCurve> Chain(const g5r_CgmFilletValues& f, int i)
 {
-    const std::size_t n = f.breaks.size();
+    const std::vector<double>& breaks = f.stored.breaks;
+    const std::size_t n = breaks.size();
     Kit_SmartPtr<Kit_ParametricCurve> curve =
         Kit_ParametricCurve::create(kOrder, static_cast<std::uint32_t>(n - 1));
     if (!curve) return curve;
     for (std::size_t s = 0; s + 1 < n; ++s) {
         for (int c = 0; c < 3; ++c) {
-            double values[6] = {Coordinate(f.value[i][s], c),  Coordinate(f.value[i][s + 1], c),
-                                Coordinate(f.first[i][s], c),  Coordinate(f.first[i][s + 1], c),
-                                Coordinate(f.second[i][s], c), Coordinate(f.second[i][s + 1], c)};
-            if (g5r_cgm_hermite_span_to_polynomial(values, f.breaks[s + 1] - f.breaks[s]) != 0) {
-                return {};
-            }
+            const std::array<double, 6>& values = f.spans[i][3 * s + static_cast<std::size_t>(c)];
             for (std::uint32_t k = 0; k < kOrder; ++k) {
-                if (!std::isfinite(values[k])) return {};
                 curve->SetSegmentValue(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(c),
                                        k, values[k]);
             }
         }
     }
-    if (curve->SetBreakParameters(f.breaks.data(), static_cast<std::uint32_t>(n)) != kitNoError) {
+    if (curve->SetBreakParameters(breaks.data(), static_cast<std::uint32_t>(n)) != kitNoError) {
         return {};
     }
     return curve;
@@ -90,16 +84,16 @@ void g5r_cgm_fillet_u_range(const std::vector<double>& breaks, double a, double 
 Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeFilletSurface(g5r_CgmRecordCursor& in,
                                                                   double limit, std::string& why)
 {
-    g5r_CgmFilletSurface f;
-    g5r_cgm_layout_fillet_surface(in, f);
-    const double radius = f.b;
+    g5r_CgmFilletValues values;
+    if (!g5r_cgm_decode_fillet_surface(in, values, why)) return {};
+    g5r_CgmFilletSurface& f = values.stored;
+    const double radius = values.radius;
     if (f.breaks.size() - 1 > Kit_ParametricCurve::kMaxSegmentCount) {
         why = "fillet of too many spans";
         return {};
     }
-    if (!std::isfinite(radius) || !std::isfinite(f.t0) || !std::isfinite(f.t1) ||
-        std::isnan(limit)) {
-        why = "fillet range or radius not finite";
+    if (std::isnan(limit)) {
+        why = "fillet reach not a number";
         return {};
     }
     // Inside a face the fillet reaches as far as the face's p-curves.
@@ -111,9 +105,9 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeFilletSurface(g5r_CgmRecordC
     }
     Kit_SmartPtr<Kit_ParametricCurve> curves[3];
     for (int i = 0; i < 3; ++i) {
-        curves[i] = Chain(f, i);
+        curves[i] = Chain(values, i);
         if (!curves[i]) {
-            why = "fillet curve values not finite";
+            why = "fillet curve refused by the kit";
             return {};
         }
     }
@@ -163,22 +157,20 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeFilletSurface(g5r_CgmRecordC
 Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeFilletCarrier(const g5r_CgmObject& object,
                                                                   g5r_CgmParameterMap* map)
 {
-    // With five children the record holds the extent across the ball of
-    // the fillet it carries.
-    if (object.children.size() != 5 || TypeOf(object.children[0]) != g5r_CgmType::GenericFillet) {
-        return DecodeReferencedSurface(object, map);
-    }
+    if (!g5r_cgm_carries_fillet(reader, object)) return DecodeReferencedSurface(object, map);
     const g5r_CgmObject* fillet = Object(object.children[0], "fillet");
     if (fillet == nullptr) return {};
     std::string why;
     Kit_SmartPtr<Kit_Surface> surface;
     try {
         g5r_CgmRecordCursor carrier(reader, object);
-        carrier.ReadShort();
-        carrier.ReadShort();
-        const double limit = carrier.ReadDouble();
+        g5r_CgmWrappedValues wrapped;
+        if (!g5r_cgm_decode_wrapped_surface(carrier, object, wrapped, why)) {
+            Report(object.key, g5r_CgmFailure::refusedGeometry, why);
+            return {};
+        }
         g5r_CgmRecordCursor in(reader, *fillet);
-        surface = DecodeFilletSurface(in, limit, why);
+        surface = DecodeFilletSurface(in, wrapped.reach, why);
     } catch (const std::exception& error) {
         Report(object.key, g5r_CgmFailure::unreadable, error.what());
         return {};

@@ -128,7 +128,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
                 surface = DecodeTransformedSurface(*object, in, scales, why);
                 break;
             case g5r_CgmType::GenericFillet:
-                surface = DecodeFilletSurface(in, 1e50, why);
+                surface = DecodeFilletSurface(in, g5r_kCgmUnboundedReach, why);
                 break;
             case g5r_CgmType::Bent:
                 surface = DecodeBentSurface(*object, in, scales, why);
@@ -260,21 +260,19 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeReferencedSurface(const g5r_
         Report(object.key, g5r_CgmFailure::refusedGeometry, "too many surface references");
         return {};
     }
-    // A set holds several surfaces: the last that decodes stands for it
-    // (an empty last child does not lose an earlier surface).
+    // The first carrier that decodes stands for the wrapper (a set's last
+    // surface, or an earlier one when that does not decode).
+    const std::vector<std::size_t> carriers = g5r_cgm_wrapped_carriers(reader, object);
     const std::vector<std::int32_t> children = object.children;
-    const std::size_t count = object.type == g5r_CgmType::SurfaceSet
-                                  ? children.size()
-                                  : std::min<std::size_t>(1, children.size());
     Kit_SmartPtr<Kit_Surface> surface;
     ++depth_;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (TypeOf(children[i]) < g5r_CgmType::Plane) continue;
+    for (const std::size_t i : carriers) {
         g5r_CgmParameterMap childMap;
         Kit_SmartPtr<Kit_Surface> child = DecodeSurface(children[i], &childMap);
         if (!child) continue;
         surface = child;
         if (map != nullptr) *map = childMap;
+        break;
     }
     --depth_;
     if (!surface) {

@@ -153,6 +153,39 @@ struct g5r_CgmBentSurface {
     double bend = 0;
     double first[12] = {}, second[12] = {};
 };
+// 212 sweep: no data of its own; its geometry and parameters are child 0's.
+struct g5r_CgmSweepSurface {};
+// 242 draft over its child 0: three words and seven values (not used).
+struct g5r_CgmDraftSurface {
+    std::int16_t words[3] = {0, 0, 0};
+    double values[7] = {};
+};
+// 244 chamfer over its child 0: two words, a flag byte and two words; from
+// release 20 on an integer and the chamfer's two values (a length and an
+// angle in radians, as measured).
+struct g5r_CgmChamferSurface {
+    std::int16_t words[4] = {0, 0, 0, 0};
+    std::uint8_t flag = 0;
+    bool valued = false;
+    std::int32_t count = 0;
+    double values[2] = {0, 0};
+};
+// 241 fillet surface over its child 0. With five children (every one
+// seen) the record holds two ends, each two words and a value, then two
+// words; the first end's value is how far a fillet (216) it carries
+// reaches across the ball. Other records hold nothing read.
+struct g5r_CgmFilletCarrier {
+    bool reaches = false;  // read: five children
+    std::int16_t words[6] = {0, 0, 0, 0, 0, 0};
+    double values[2] = {0, 0};
+    double reach = 0;  // values[0]
+};
+// 251 set of surfaces (and curves), its children: a word and four values
+// (not used) before them; compressed records end with two more words.
+struct g5r_CgmSurfaceSet {
+    std::int16_t words[3] = {0, 0, 0};
+    double values[4] = {0, 0, 0, 0};
+};
 // 155: a range, then two sub-records: the first must be of kind 1 with
 // values (0, 1, 0), the second of kind 7 with the five coefficients of
 // u = t, v = a atan(b cos(c t + d)) + e. Any other kind or value leaves
@@ -337,8 +370,8 @@ void g5r_cgm_layout_torus(g5r_CgmRecordCursor& in, g5r_CgmTorus& out);
 // stored (degree + 1 at the ends, degree - 2 inside). Returns the number of
 // control points they make.
 std::int64_t g5r_cgm_layout_compressed_multiplicities(g5r_CgmRecordCursor& in, std::uint8_t h,
-                                                     std::int32_t degree, std::int32_t n,
-                                                     std::vector<std::int32_t>& out);
+                                                      std::int32_t degree, std::int32_t n,
+                                                      std::vector<std::int32_t>& out);
 void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out);
 void g5r_cgm_layout_extrusion(g5r_CgmRecordCursor& in, g5r_CgmExtrusion& out);
 void g5r_cgm_layout_revolution(g5r_CgmRecordCursor& in, g5r_CgmRevolution& out);
@@ -358,6 +391,13 @@ bool g5r_cgm_old_transformed_surfaces(const g5r_CgmLayoutContext& context);
 // g5r_cgm_layout_bent.cpp
 void g5r_cgm_layout_bent_surface(g5r_CgmRecordCursor& in, g5r_CgmBentSurface& out);
 void g5r_cgm_layout_equation_pcurve(g5r_CgmRecordCursor& in, g5r_CgmEquationPCurve& out);
+// g5r_cgm_layout_wrapped.cpp: the surfaces over their children.
+void g5r_cgm_layout_sweep_surface(g5r_CgmRecordCursor& in, g5r_CgmSweepSurface& out);
+void g5r_cgm_layout_draft_surface(g5r_CgmRecordCursor& in, g5r_CgmDraftSurface& out);
+void g5r_cgm_layout_chamfer_surface(g5r_CgmRecordCursor& in, g5r_CgmChamferSurface& out);
+void g5r_cgm_layout_fillet_carrier(g5r_CgmRecordCursor& in, std::uint32_t childCount,
+                                   g5r_CgmFilletCarrier& out);
+void g5r_cgm_layout_surface_set(g5r_CgmRecordCursor& in, g5r_CgmSurfaceSet& out);
 
 // The compressed forms of 2012Spring on (g5r_cgm_layout_compressed.cpp);
 // the readers above turn to them for such streams.

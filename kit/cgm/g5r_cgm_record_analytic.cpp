@@ -111,27 +111,23 @@ int Recognise(g5r_CgmReader& reader, std::int32_t key, std::uint32_t& type, St_l
             return g5r_cgm_axis_of_torus(reader, key, axis, origin);
         case g5r_CgmType::Revolution:
             return g5r_cgm_axis_of_revolution(reader, key, axis, origin);
-        case g5r_CgmType::Sweep:
-        case g5r_CgmType::Offset:
         case g5r_CgmType::ProcOffset:
-        case g5r_CgmType::Fillet:
-        case g5r_CgmType::Draft:
-        case g5r_CgmType::Chamfer:
             if (object->children.empty()) return 1;
             type = static_cast<std::uint32_t>(reader.GetObjectType(first()));
             return Recognise(reader, first(), type, axis, origin, depth + 1);
+        case g5r_CgmType::Sweep:
+        case g5r_CgmType::Offset:
+        case g5r_CgmType::Fillet:
+        case g5r_CgmType::Draft:
+        case g5r_CgmType::Chamfer:
         case g5r_CgmType::SweepSegment:
-            if (object->children.empty()) return 1;
-            return Recognise(reader, first(), type, axis, origin, depth + 1);
         case g5r_CgmType::SurfaceSet: {
-            int result = 0;
-            for (const std::int32_t child : object->children) {
-                const std::int32_t code = reader.GetObjectType(child);
-                type = static_cast<std::uint32_t>(code);
-                if (code >= g5r_CgmType::Plane)
-                    result = Recognise(reader, child, type, axis, origin, depth + 1);
-            }
-            return result;
+            // The carrier that stands for the wrapper (a set's last surface).
+            const std::vector<std::size_t> carriers = g5r_cgm_wrapped_carriers(reader, *object);
+            if (carriers.empty()) return 1;
+            const std::int32_t child = object->children[carriers.front()];
+            type = static_cast<std::uint32_t>(reader.GetObjectType(child));
+            return Recognise(reader, child, type, axis, origin, depth + 1);
         }
         default:
             return 1;

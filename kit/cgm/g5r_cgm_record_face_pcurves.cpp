@@ -180,14 +180,12 @@ St_curve_entity* Joined(St_composite_curve* loop)
 }
 
 // The p-curve of the polyline on a surface other than a plane: projected
-// onto the surface's NURBS form (u and v exchanged for a revolution), else
-// mapped onto a revolution or NURBS basis directly.
-St_curve_entity* OnSurface(const St_surface_entity* surface, std::int32_t surfaceType,
-                           const St_curve_entity* polyline)
+// onto the surface's NURBS form, else mapped onto a revolution or NURBS
+// basis directly.
+St_curve_entity* OnSurface(const St_surface_entity* surface, const St_curve_entity* polyline)
 {
     St_bspline_surface* form = st_surface_to_bspline_box(surface, nullptr);
     if (!form) return nullptr;
-    if (surfaceType == g5r_CgmType::Sweep) st_nurbs_surface_swap_uv(form);
     St_surface_entity* copy = st_new_surface_entity();
     copy->kind = 236;
     copy->item = form;
@@ -381,8 +379,8 @@ St_curve_entity* g5r_cgm_pcurve_from_edge_points(const g5r_CgmCoedgeItem& item,
         copy.points.push_back(st_new_coords_xyz(p->x, p->y, p->z));
     St_curve_entity* polyline = st_new_curve_entity();
     g5r_cgm_edge_points_to_polyline(polyline, copy);
-    St_curve_entity* pcurve = surface->kind == 201 ? OnPlane(surface, polyline)
-                                                   : OnSurface(surface, surfaceType, polyline);
+    St_curve_entity* pcurve =
+        surface->kind == 201 ? OnPlane(surface, polyline) : OnSurface(surface, polyline);
     st_free_curve_entity(polyline);
     if (!pcurve || !pcurve->item) {
         st_free_curve_entity(pcurve);

@@ -375,7 +375,7 @@ int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4]
         return 0;
     if (face->basis_surface->kind == 201) return TrimPlanarFace(face, box, problem);
     double faceBox[4] = {box[0], box[1], box[2], box[3]};
-    if (surfaceType == g5r_CgmType::Sweep || surfaceType == g5r_CgmType::NurbsSurface) {
+    if (surfaceType == g5r_CgmType::NurbsSurface) {
         faceBox[0] = faceBox[2] = 0;
         faceBox[1] = faceBox[3] = 1;
     }

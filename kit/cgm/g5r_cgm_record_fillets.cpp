@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/cgm/g5r_cgm_curve_math.h"
+#include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_types.h"
@@ -14,39 +14,49 @@ namespace {
 constexpr double kTiny = 1e-8;
 constexpr double kOpen = 1e50;
 
-double Coordinate(const g5r_CgmXyz& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
-
-St_curve_entity* Polynomial(const g5r_CgmFilletSurface& f, int curve)
+St_curve_entity* Polynomial(const g5r_CgmFilletValues& f, int curve)
 {
-    const auto n = static_cast<std::int32_t>(f.breaks.size());
+    const std::vector<double>& breaks = f.stored.breaks;
+    const auto n = static_cast<std::int32_t>(breaks.size());
     St_polynomial_curve* poly = st_new_polynomial_curve();
     poly->code1 = 1;
     poly->dimension = 3;
     poly->count = n - 1;
     poly->segments = st_new_ptr_array<St_polynomial_segment>(n - 1);
     for (std::int32_t i = 0; i + 1 < n; ++i) {
-        const auto a = static_cast<std::size_t>(i), b = a + 1;
+        const auto a = static_cast<std::size_t>(i);
         St_polynomial_segment* segment = st_make<St_polynomial_segment>();
         segment->n = 6;
-        segment->start = f.breaks[a];
-        segment->end = f.breaks[b];
+        segment->start = breaks[a];
+        segment->end = breaks[a + 1];
         double** axes[3] = {&segment->x, &segment->y, &segment->z};
-        for (int c = 0; c < 3; ++c) {
-            double values[6] = {
-                Coordinate(f.value[curve][a], c),  Coordinate(f.value[curve][b], c),
-                Coordinate(f.first[curve][a], c),  Coordinate(f.first[curve][b], c),
-                Coordinate(f.second[curve][a], c), Coordinate(f.second[curve][b], c)};
-            g5r_cgm_hermite_span_to_polynomial(values, segment->end - segment->start);
-            *axes[c] = st_dup_values(values, 6);
+        for (std::size_t c = 0; c < 3; ++c) {
+            *axes[c] = st_dup_values(f.spans[curve][3 * a + c].data(), 6);
         }
         poly->segments[i] = segment;
     }
-    poly->start = f.t0;
-    poly->end = f.t1;
+    poly->start = f.range[0];
+    poly->end = f.range[1];
     St_curve_entity* reference = st_make<St_curve_entity>();
     reference->kind = 151;
     reference->item = poly;
     return reference;
+}
+
+// The fillet's decoded values; false, with a problem reported, when its
+// record does not read or its values are refused.
+bool ReadFillet(g5r_CgmReader& reader, std::int32_t key, g5r_CgmFilletValues& f)
+{
+    std::string why;
+    const bool decoded = g5r_cgm_read_object_layout(
+        reader, key,
+        [&](g5r_CgmRecordCursor& in, g5r_CgmFilletValues& out) {
+            if (!g5r_cgm_decode_fillet_surface(in, out, why)) {
+                Pcatiav5r::Binary::g5r_throw_read_error("%s", why.c_str());
+            }
+        },
+        f);
+    return decoded;
 }
 
 }  // namespace
@@ -55,13 +65,13 @@ int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surf
                                 double box[4], std::int32_t boxFlags)
 {
     if (!surface || reader.GetObjectType(key) != g5r_CgmType::GenericFillet) return 1;
-    g5r_CgmFilletSurface f;
-    if (!g5r_cgm_read_object_layout(reader, key, g5r_cgm_layout_fillet_surface, f)) return 1;
+    g5r_CgmFilletValues f;
+    if (!ReadFillet(reader, key, f)) return 1;
     surface->header.source_id = key;
     St_fillet_surface* fillet = st_new_fillet_surface();
     for (int c = 0; c < 3; ++c) fillet->curves[c] = Polynomial(f, c);
-    fillet->values[0] = f.b;
-    fillet->values[1] = f.a;
+    fillet->values[0] = f.radius;
+    fillet->values[1] = f.stored.a;
     surface->kind = 244;
     surface->item = fillet;
 
@@ -69,7 +79,7 @@ int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surf
         box[0] = -kOpen;
         box[1] = kOpen;
     }
-    const double first = f.breaks.front(), last = f.breaks.back();
+    const double first = f.stored.breaks.front(), last = f.stored.breaks.back();
     if (std::fabs(box[0] + kOpen) < kTiny && std::fabs(box[1] - kOpen) < kTiny) {
         box[0] = first;
         box[1] = last;

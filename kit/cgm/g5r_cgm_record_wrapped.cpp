@@ -92,52 +92,27 @@ int ReadOffset(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surfa
     return 0;
 }
 
-// 241: the first child, or its fillet when the object holds the fillet's
-// support (five children).
-int ReadWithFilletSupport(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
-                          double box[4], std::int32_t& type, std::int32_t knotBases[2],
-                          std::int32_t boxFlags)
-{
-    const std::int32_t child = FirstChild(reader, key);
-    if (child < 0) return 1;
-    if (reader.GetChildCount(key) == 5 &&
-        reader.GetObjectType(child) == g5r_CgmType::GenericFillet) {
-        type = g5r_cgm_code(g5r_CgmType::GenericFillet);
-        return g5r_cgm_read_fillet_surface(reader, child, surface, box, boxFlags);
-    }
-    return g5r_cgm_read_surface(reader, child, surface, box, type, knotBases, boxFlags);
-}
-
-// 251: every child in order, curves read and dropped, surfaces into the
-// reference; the last child's result stands, type the last surface's code.
-int ReadComposite(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface,
-                  double box[4], std::int32_t& type, std::int32_t knotBases[2],
-                  std::int32_t boxFlags)
+// 212, 214, 241, 242, 244, 247, 251: the first carrier that reads stands
+// for the wrapper (a failed one may leave the reference half filled: it is
+// emptied before the next); a fillet carrier's fillet is read as a fillet.
+int ReadCarried(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* surface, double box[4],
+                std::int32_t& type, std::int32_t knotBases[2], std::int32_t boxFlags)
 {
     const g5r_CgmObject* object = reader.FindObject(key);
     if (!object) return 1;
     const std::vector<std::int32_t> children = object->children;
-    int result = 1;
-    std::int32_t lastSurface = -1;
-    bool holding = true;
-    for (const std::int32_t child : children) {
-        if (reader.GetObjectType(child) < g5r_CgmType::Plane) {
-            St_curve_entity* curve = st_make<St_curve_entity>();
-            double range[2] = {0, 0};
-            std::int32_t trailer[2] = {0, 0};
-            result = g5r_cgm_read_curve(reader, child, curve, range, trailer);
-            st_free_curve_entity(curve);
-            continue;
-        }
-        if (!holding) continue;
-        std::int32_t read = -1;
-        result = g5r_cgm_read_surface(reader, child, surface, box, read, knotBases, boxFlags);
-        lastSurface = read;
-        // A failed surface may have left the reference half filled: later
-        // surfaces do not build on it.
-        if (result != 0) holding = false;
+    if (g5r_cgm_carries_fillet(reader, *object)) {
+        type = g5r_cgm_code(g5r_CgmType::GenericFillet);
+        return g5r_cgm_read_fillet_surface(reader, children.front(), surface, box, boxFlags);
     }
-    type = lastSurface;
+    int result = 1;
+    bool tried = false;
+    for (const std::size_t i : g5r_cgm_wrapped_carriers(reader, *object)) {
+        if (tried) g5r_cgm_geometry::Drop(surface);
+        tried = true;
+        result = g5r_cgm_read_surface(reader, children[i], surface, box, type, knotBases, boxFlags);
+        if (result == 0) break;
+    }
     return result;
 }
 
@@ -210,20 +185,17 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
 
 bool g5r_cgm_is_wrapped_surface(std::int32_t type)
 {
+    // The wrappers of the decode step, but 239, which this road does not
+    // read, and the surfaces placed over their child.
     switch (g5r_CgmType{type}) {
-        case g5r_CgmType::Sweep:
-        case g5r_CgmType::Offset:
         case g5r_CgmType::ProcOffset:
-        case g5r_CgmType::Fillet:
-        case g5r_CgmType::Draft:
-        case g5r_CgmType::Chamfer:
         case g5r_CgmType::Bent:
         case g5r_CgmType::Transformed:
-        case g5r_CgmType::SweepSegment:
-        case g5r_CgmType::SurfaceSet:
             return true;
-        default:
+        case g5r_CgmType::Directional:
             return false;
+        default:
+            return g5r_cgm_is_surface_wrapper(type);
     }
 }
 
@@ -238,23 +210,18 @@ int g5r_cgm_read_wrapped_surface(g5r_CgmReader& reader, std::int32_t key,
     switch (g5r_CgmType{code}) {
         case g5r_CgmType::ProcOffset:
             return ReadOffset(reader, key, surface, box, type, knotBases, boxFlags);
-        case g5r_CgmType::Fillet:
-            return ReadWithFilletSupport(reader, key, surface, box, type, knotBases, boxFlags);
-        case g5r_CgmType::SurfaceSet:
-            return ReadComposite(reader, key, surface, box, type, knotBases, boxFlags);
         case g5r_CgmType::Transformed:
             return ReadTransformed(reader, key, surface, box, type, knotBases, boxFlags);
         case g5r_CgmType::Bent:
             return g5r_cgm_read_bent_surface(reader, key, surface, box, type, knotBases, boxFlags);
         case g5r_CgmType::Sweep:
         case g5r_CgmType::Offset:
+        case g5r_CgmType::Fillet:
         case g5r_CgmType::Draft:
         case g5r_CgmType::Chamfer:
-        case g5r_CgmType::SweepSegment: {
-            const std::int32_t child = FirstChild(reader, key);
-            if (child < 0) return 1;
-            return g5r_cgm_read_surface(reader, child, surface, box, type, knotBases, boxFlags);
-        }
+        case g5r_CgmType::SweepSegment:
+        case g5r_CgmType::SurfaceSet:
+            return ReadCarried(reader, key, surface, box, type, knotBases, boxFlags);
         default:
             return 1;
     }

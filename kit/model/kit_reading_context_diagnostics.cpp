@@ -36,6 +36,8 @@ void Kit_Diagnostics::Clear()
     kept_.clear();
     dropped_ = 0;
     facesLeftOut_ = 0;
+    instancesLeftOut_ = 0;
+    firstInstanceLeftOut_.clear();
 }
 
 std::string Kit_Diagnostics::Format(const Kit_Diagnostic& diagnostic)

@@ -41,6 +41,14 @@ public:
     // also reported), so that the import can say how many did not come.
     void AddFacesLeftOut(int n) { facesLeftOut_ += n > 0 ? n : 0; }
     int FacesLeftOut() const { return facesLeftOut_; }
+    // Instances of a product that a reader left out (each also reported),
+    // with the first reason, so that the import can say it did not come whole.
+    void AddInstanceLeftOut(const std::string& why)
+    {
+        if (instancesLeftOut_++ == 0) firstInstanceLeftOut_ = why;
+    }
+    int InstancesLeftOut() const { return instancesLeftOut_; }
+    const std::string& FirstInstanceLeftOut() const { return firstInstanceLeftOut_; }
     void Clear();
 
     // "error: <stream> at 0x<offset>, record <n>: <message>".
@@ -51,6 +59,8 @@ private:
     std::vector<Kit_Diagnostic> kept_;
     std::size_t dropped_ = 0;
     int facesLeftOut_ = 0;
+    int instancesLeftOut_ = 0;
+    std::string firstInstanceLeftOut_;
 };
 
 // The sink of the process-wide reading context (created on first use). It

@@ -248,9 +248,11 @@ private:
             const auto reference = content.references.find(instance.documentReference);
             if (reference == content.references.end() || reference->first == 0 ||
                 !IsLinkedDocument(reference->second.name)) {
+                const std::string why = "instance " + instance.instanceName + " of " + path +
+                                        " names no linked document; left out";
                 kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                                 "instance " + instance.instanceName + " of " +
-                                                     path + " names no linked document; left out");
+                                                 why);
+                kit_reading_diagnostics().AddInstanceLeftOut(why);
                 continue;
             }
             const Kit_SmartPtr<Kit_Component> placed =
@@ -293,6 +295,7 @@ private:
             // A product inside itself would hold itself for ever.
             kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                              "a product links itself: " + link.name);
+            kit_reading_diagnostics().AddInstanceLeftOut("a product links itself: " + link.name);
             return {};
         }
         Kit_SmartPtr<Kit_Component> linked =

@@ -35,6 +35,8 @@ void Cat5LogState::ForgetProblems()
     first_read_error.clear();
     trees_not_read = 0;
     first_tree_not_read.clear();
+    instances_not_read = 0;
+    first_instance_not_read.clear();
     reader_reports = 0;
 }
 
@@ -193,6 +195,13 @@ std::string cat5_LogReaderReports(bool count_read_errors)
         state.faces_not_imported += reports.FacesLeftOut();
         cat5_LogWarning("V5 reader - %d faces left out of their bodies", reports.FacesLeftOut());
     }
+    // Left-out instances show up nowhere later (no component stands for
+    // them), so they count whichever drain sees them.
+    if (reports.InstancesLeftOut() > 0) {
+        if (state.instances_not_read == 0)
+            state.first_instance_not_read = reports.FirstInstanceLeftOut();
+        state.instances_not_read += reports.InstancesLeftOut();
+    }
     reports.Clear();
     return first_report;
 }
@@ -229,6 +238,8 @@ std::string cat5_ShortfallText()
         add(state.trees_not_read, "feature tree not read", "feature trees not read",
             state.first_tree_not_read);
     }
+    add(state.instances_not_read, "instance not read", "instances not read",
+        state.first_instance_not_read);
     add(state.read_errors, "read error", "read errors", state.first_read_error);
     return text;
 }

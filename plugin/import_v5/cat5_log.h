@@ -36,6 +36,9 @@ struct Cat5LogState {
     // it), and the first reason.
     int trees_not_read = 0;
     std::string first_tree_not_read;
+    // Instances of products the reader left out, and the first reason.
+    int instances_not_read = 0;
+    std::string first_instance_not_read;
     // Reports of the readers (errors and warnings) in the whole import.
     int reader_reports = 0;
 

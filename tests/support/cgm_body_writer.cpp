@@ -219,7 +219,8 @@ std::vector<std::uint8_t> CgmFilletSurfaceData(const std::vector<CgmFilletNode>&
 std::vector<std::uint8_t> CgmFilletCarrierData(double limit)
 {
     CgmValues out;
-    out.CgmShort(0).CgmShort(0).Double(limit);
+    out.CgmShort(0).CgmShort(0).Double(limit).CgmShort(0).CgmShort(0).Double(0);
+    out.CgmShort(0).CgmShort(0);
     return out.Take();
 }
 
@@ -303,8 +304,7 @@ std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> par
 }
 
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
-                                     const double circleRange[2], double circleScale,
-                                     bool hermite)
+                                     const double circleRange[2], double circleScale, bool hermite)
 {
     using K = CgmArcKeys;
     constexpr double kQuarter = 1.5707963267948966;
@@ -340,9 +340,11 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
             const double c = std::cos(a), s = std::sin(a), k = rc / radius;
             nodes.push_back({t, rc * c, rc * s, -k * s, k * c, -k * c / radius, -k * s / radius});
         }
-        records.push_back({160, K::circle, {}, CgmHermite2DData(nodes, circleRange[0], circleRange[1])});
+        records.push_back(
+            {160, K::circle, {}, CgmHermite2DData(nodes, circleRange[0], circleRange[1])});
     } else {
-        records.push_back({151, K::circle, {}, CgmCircle2DData(0, 0, rc, circleRange[0], circleRange[1])});
+        records.push_back(
+            {151, K::circle, {}, CgmCircle2DData(0, 0, rc, circleRange[0], circleRange[1])});
     }
     const std::int32_t fins[2] = {K::line, K::circle};
     const std::int32_t surfaces[2] = {K::cylinder, K::plane};
@@ -379,8 +381,10 @@ std::vector<CgmRecord> CgmSplitDiscRecords(double radius, CgmSplitListing listin
     CgmValues sense;
     sense.Byte(1).Byte(0);
     const std::vector<std::uint8_t> senseData = sense.Take();
-    records.push_back(
-        {511, K::first, {K::curve, K::vertex, K::vertex + 1, firstEnds[0], firstEnds[1]}, senseData});
+    records.push_back({511,
+                       K::first,
+                       {K::curve, K::vertex, K::vertex + 1, firstEnds[0], firstEnds[1]},
+                       senseData});
     records.push_back({511,
                        K::second,
                        {K::curve, K::vertex + 1, K::vertex, secondEnds[0], secondEnds[1]},

@@ -99,7 +99,7 @@ struct CgmFilletNode {
 std::vector<std::uint8_t> CgmFilletSurfaceData(const std::vector<CgmFilletNode>& nodes, double t0,
                                                double t1, double radius);
 // A fillet carrier (241) of five children: its fillet's extent across the
-// ball.
+// ball as its first end's value.
 std::vector<std::uint8_t> CgmFilletCarrierData(double limit);
 // A surface bent about an axis (245): the bend k (angle per unit of y)
 // between two frames, each x axis, y axis, z axis, origin.

@@ -254,6 +254,42 @@ bool SurfaceSamples(g5r_CgmReader& reader, std::int32_t key, const g5r_CgmSurfac
     }
 }
 
+// The samples of any surface object: a decoded one's own, a fillet's
+// along its stored range and across its ball, and a wrapper's those of
+// the first carrier that gives samples (as the roads take the first that
+// builds).
+bool SamplesOf(g5r_CgmReader& reader, std::int32_t key, std::vector<double>& us,
+               std::vector<double>& vs, double& size, int depth)
+{
+    const g5r_CgmObject* object = reader.FindObject(key);
+    if (object == nullptr || depth >= kMostNesting) return false;
+    if (g5r_cgm_is_surface_wrapper(object->type)) {
+        const std::vector<std::int32_t> children = object->children;
+        for (const std::size_t i : g5r_cgm_wrapped_carriers(reader, *object)) {
+            if (SamplesOf(reader, children[i], us, vs, size, depth + 1)) return true;
+        }
+        return false;
+    }
+    if (object->type == g5r_CgmType::GenericFillet) {
+        g5r_CgmFilletValues fillet;
+        try {
+            g5r_CgmRecordCursor in(reader, *object);
+            std::string why;
+            if (!g5r_cgm_decode_fillet_surface(in, fillet, why)) return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (!Usable(fillet.range[0], fillet.range[1]) || !Usable(0, fillet.radius)) return false;
+        us = Across(fillet.range[0], fillet.range[1]);
+        vs = Across(0, fillet.radius);
+        size = 0;
+        return true;
+    }
+    g5r_CgmSurfaceValues values;
+    return Decoded(reader, key, g5r_cgm_decode_surface, values) &&
+           SurfaceSamples(reader, key, values, us, vs, size, depth);
+}
+
 }  // namespace
 
 bool CompareCurveRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
@@ -345,11 +381,9 @@ bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
 bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                          CgmRoadComparison& out)
 {
-    g5r_CgmSurfaceValues values;
-    if (!Decoded(reader, key, g5r_cgm_decode_surface, values)) return false;
     std::vector<double> us, vs;
     double size = 1;
-    if (!SurfaceSamples(reader, key, values, us, vs, size)) return false;
+    if (!SamplesOf(reader, key, us, vs, size, 0)) return false;
     Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     g5r_CgmConversionReport report;
     g5r_CgmGeomDecoder direct(reader, *body, report);

@@ -40,10 +40,11 @@ bool CurveOnDecodedSurfaces(const g5r_CgmReader& reader, std::int32_t key,
 bool CompareCurveEnds(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                       CgmRoadComparison& out);
 
-// The surface object (every type g5r_cgm_decode_surface takes) sampled on
-// a grid of stream parameters inside its stored ranges (a swept surface's
-// profile over its own range, a placed one over its basis'); false when
-// the object does not decode or gives no range to sample.
+// The surface object (every type g5r_cgm_decode_surface takes, the
+// rolling-ball fillet and the wrappers) sampled on a grid of stream
+// parameters inside its stored ranges (a swept surface's profile over its
+// own range, a placed one over its basis', a wrapper over its carrier's);
+// false when the object does not decode or gives no range to sample.
 bool CompareSurfaceRoads(g5r_CgmReader& reader, std::int32_t key, double tolerance,
                          CgmRoadComparison& out);
 

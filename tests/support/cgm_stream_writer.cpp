@@ -9,6 +9,13 @@
 
 namespace rivu_test {
 
+std::vector<std::uint8_t> CgmDoubles(std::initializer_list<double> values)
+{
+    CgmValues v;
+    v.Doubles(values);
+    return v.Take();
+}
+
 std::vector<std::uint8_t> CgmCompactBytes(std::int32_t value)
 {
     std::uint8_t negate = 0;

@@ -46,6 +46,10 @@ private:
     bool compact_;
 };
 
+// The bytes of raw 8-byte doubles in the test streams' byte order (little
+// endian), as a record's data.
+std::vector<std::uint8_t> CgmDoubles(std::initializer_list<double> values);
+
 // The compact integer of a value.
 std::vector<std::uint8_t> CgmCompactBytes(std::int32_t value);
 // The tagged integer of a value.

@@ -48,6 +48,9 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
      "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
      "RaspberryPiPico-R3_61AE6E0B.CATPart",
      "curves on surfaces 193 (344 points)"},
+    {"Shammy0786__Catia-learning/draft multi pad.CATPart",
+     "rolling-ball fillets 216 (36 points) and their carriers 241 (36): the record road keeps a "
+     "fillet as a fillet record, which places no point"},
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
      "curves on surfaces 191, 192, 193 (5, 10, 5 points)"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
@@ -58,13 +61,24 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
 // fitted to 1e-4 of the basis' size.
 constexpr double kOffsetTolerance = 2e-4;
 
-// An offset or placed surface is held to its basis' tolerance.
+// An offset or placed surface is held to its basis' tolerance, a wrapper
+// to its carrier's.
 double SurfaceTolerance(const g5r_CgmReader& reader, std::int32_t key)
 {
     std::int32_t type = reader.GetObjectType(key);
-    for (int depth = 0; (type == 215 || type == 246) && depth < 8; ++depth) {
-        if (reader.GetChildCount(key) < 1) break;
-        key = reader.GetChild(key, 0);
+    for (int depth = 0; depth < 8; ++depth) {
+        const g5r_CgmObject* object = reader.FindObject(key);
+        if (object == nullptr) break;
+        if (type == 215 || type == 246) {
+            if (object->children.empty()) break;
+            key = object->children[0];
+        } else if (g5r_cgm_is_surface_wrapper(type)) {
+            const std::vector<std::size_t> carriers = g5r_cgm_wrapped_carriers(reader, *object);
+            if (carriers.empty()) break;
+            key = object->children[carriers.front()];
+        } else {
+            break;
+        }
         type = reader.GetObjectType(key);
     }
     switch (type) {
@@ -113,7 +127,9 @@ TEST_P(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 const bool onSurfaces = g5r_cgm_is_curve_on_surface(type);
                 const bool along = (type >= 100 && type <= 130) || onSurfaces;
                 const bool ends = g5r_cgm_decodes_curve(type);
-                const bool surface = g5r_cgm_decodes_surface(type);
+                const bool surface = g5r_cgm_decodes_surface(type) ||
+                                     g5r_cgm_decodes_wrapped_surface(type) ||
+                                     type == g5r_CgmType::GenericFillet;
                 if (!along && !ends && !surface) continue;
                 std::int32_t under = -1;
                 const bool held =
@@ -135,8 +151,8 @@ TEST_P(CgmCorpusDecodeAgreementSmokeTest, BothRoadsPlaceTheSamePoints)
                 if (ends)
                     sampled = rivu_test::CompareCurveEnds(reader, key, kTolerance, c) || sampled;
                 if (surface) {
-                    sampled =
-                        rivu_test::CompareSurfaceRoads(reader, key, SurfaceTolerance(reader, key), c);
+                    sampled = rivu_test::CompareSurfaceRoads(reader, key,
+                                                             SurfaceTolerance(reader, key), c);
                 }
                 if (!sampled) {
                     ++tally.unsampled;

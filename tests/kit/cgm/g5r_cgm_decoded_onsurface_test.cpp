@@ -10,29 +10,20 @@
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "tests/kit/cgm/cgm_decoded_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_road_compare.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
 
+using rivu_test::CgmDoubles;
 using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
-class CgmDecodedOnSurfaceTest : public ::testing::Test {
-protected:
-    void SetUp() override { g5r_cgm_state().reset(); }
-    void TearDown() override { g5r_cgm_state().reset(); }
-};
+using CgmDecodedOnSurfaceTest = rivu_test::CgmFreshStateTest;
 
 constexpr std::int32_t kPlane = 10, kCylinder = 11;
-
-std::vector<std::uint8_t> Doubles(std::initializer_list<double> values)
-{
-    CgmValues v;
-    v.Doubles(values);
-    return v.Take();
-}
 
 // 151: radius 2 about (1, 1), t 1 .. 5.
 std::vector<std::uint8_t> Circle2D()
@@ -45,13 +36,13 @@ std::vector<std::uint8_t> Circle2D()
 // 153 about (1, 2), its axis along (0, 1) (y then along (-1, 0)), p 0.5.
 std::vector<std::uint8_t> Parabola(double p, double t0, double t1)
 {
-    return Doubles({1, 2, 0, 1, -1, 0, p, t0, t1});
+    return CgmDoubles({1, 2, 0, 1, -1, 0, p, t0, t1});
 }
 
 // 154 about (0.5, 0.5) along (1, 0), semi-axes a and b.
 std::vector<std::uint8_t> Hyperbola(double a, double b, double t0, double t1)
 {
-    return Doubles({0.5, 0.5, 1, 0, 0, 1, a, b, t0, t1});
+    return CgmDoubles({0.5, 0.5, 1, 0, 0, 1, a, b, t0, t1});
 }
 
 // 155: v = 0.2 atan(3 cos(2 t + 0.1)) + 0.5 over t0 .. t1; another first
@@ -121,7 +112,7 @@ rivu_test::CgmTestStream Objects()
     const double lineOrigin[3] = {1, 2, 3}, lineDirection[3] = {0, 0, 1};
     return rivu_test::ReadCgmObjects({
         {200, kPlane, {}, rivu_test::CgmPlaneData(origin, u, v)},
-        {201, kCylinder, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1, 1, 0})},
+        {201, kCylinder, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1, 1, 0})},
         {150, 20, {kPlane}, rivu_test::CgmLine2DData(0, 0, 0.6, 0.8, 0, 10)},
         {151, 21, {kPlane}, Circle2D()},
         {153, 22, {kPlane}, Parabola(0.5, -1, 2)},
@@ -192,7 +183,7 @@ TEST_F(CgmDecodedOnSurfaceTest, PlaneCurvesWithoutAShapeAreRefused)
          "positive semi-axes",
          true},
         {"conic along one direction twice",
-         {154, 1, {}, Doubles({0, 0, 1, 0, 2, 0, 1, 1, 0, 1})},
+         {154, 1, {}, CgmDoubles({0, 0, 1, 0, 2, 0, 1, 1, 0, 1})},
          "frame",
          true},
         {"equation of another form", {155, 1, {}, Equation(0, 1, 2)}, "known form", true},
@@ -261,8 +252,8 @@ TEST_F(CgmDecodedOnSurfaceTest, CarrierRangeAndTheMapsOntoEachChild)
         double t0, t1;
         bool usable;
     };
-    const Range ranges[] = {{0, 1, true},       {3, -2, true},    {1, 1, false},
-                            {-5e5, 5e5, false}, {-1e7, 1e7, false}, {0, NAN, false},
+    const Range ranges[] = {{0, 1, true},        {3, -2, true},      {1, 1, false},
+                            {-5e5, 5e5, false},  {-1e7, 1e7, false}, {0, NAN, false},
                             {0, INFINITY, false}};
     for (const Range& r : ranges) {
         EXPECT_EQ(g5r_cgm_usable_range(r.t0, r.t1), r.usable) << r.t0 << " .. " << r.t1;

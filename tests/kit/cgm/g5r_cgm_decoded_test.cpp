@@ -18,27 +18,18 @@
 #include "kit/model/kit_body.h"
 #include "kit/records/st_constructors.h"
 #include "kit/surfaces/kit_surface.h"
+#include "tests/kit/cgm/cgm_decoded_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_road_compare.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
 
+using rivu_test::CgmDoubles;
 using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
-class CgmDecodedTest : public ::testing::Test {
-protected:
-    void SetUp() override { g5r_cgm_state().reset(); }
-    void TearDown() override { g5r_cgm_state().reset(); }
-};
-
-std::vector<std::uint8_t> Doubles(std::initializer_list<double> values)
-{
-    CgmValues v;
-    v.Doubles(values);
-    return v.Take();
-}
+using CgmDecodedTest = rivu_test::CgmFreshStateTest;
 
 // A quadratic NURBS curve (knots 0, 1, 2 with base 1, multiplicities 3, 1,
 // 3) through four points, trimmed at knot-relative (1, 0.5) and (2, -0.25);
@@ -124,27 +115,27 @@ rivu_test::CgmTestStream EveryType()
 {
     return rivu_test::ReadCgmObjects({
         // 100: origin (1, 2, 3), direction (0.6, 0.8, 0), scale 1, t 0.5 .. 3.
-        {100, 1, {}, Doubles({1, 2, 3, 0.6, 0.8, 0, 1, 0.5, 3})},
+        {100, 1, {}, CgmDoubles({1, 2, 3, 0.6, 0.8, 0, 1, 0.5, 3})},
         // 101: radius 2 about (1, 2, 3) in a tilted plane, t 0.5 .. 4.
-        {101, 2, {}, Doubles({1, 2, 3, 1, 0, 1, 0, 1, 0, 2, 0.5, 4, 1, 0})},
+        {101, 2, {}, CgmDoubles({1, 2, 3, 1, 0, 1, 0, 1, 0, 2, 0.5, 4, 1, 0})},
         // 102: semi-axes 3 and 1 about (0, 0, 1), t -1 .. 4.
-        {102, 3, {}, Doubles({0, 0, 1, 0, 1, 0, 0, 0, 1, 3, 1, -1, 4, 0, 0})},
+        {102, 3, {}, CgmDoubles({0, 0, 1, 0, 1, 0, 0, 0, 1, 3, 1, -1, 4, 0, 0})},
         {120, 4, {}, Spline()},
         // 100 of scale 2: the stream's t runs at twice the direction.
-        {100, 7, {}, Doubles({0, 0, 0, 1, 0, 0, 2, 0.5, 3})},
+        {100, 7, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 2, 0.5, 3})},
         {130, 5, {}, Nurbs({0, 1, 2})},
         {130, 6, {}, Nurbs({0, 1, 2}, true)},
         {200, 10, {}, Plane({1, 0, 0, 0, 1, 0})},
         // 201: radius 2 about the z axis; k 1.5, t 1; s 0 .. 6, l -1 .. 4.
-        {201, 11, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0})},
+        {201, 11, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0})},
         // 202: half-angle 0.3 from the axis, radius 1, h 2, k 2, t 1, m 0.
-        {202, 12, {}, Doubles({0,   0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
-                               0.3, 1, 0, 6, 0, 2, 2, 1, 0, 0, 0})},
+        {202, 12, {}, CgmDoubles({0,   0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
+                                  0.3, 1, 0, 6, 0, 2, 2, 1, 0, 0, 0})},
         // 203: radius 3 at (1, 1, 1); longitude 0 .. 6, latitude -1 .. 1.2; k 2.
-        {203, 13, {}, Doubles({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 0, 6, -1, 1.2, 2, 0})},
+        {203, 13, {}, CgmDoubles({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 0, 6, -1, 1.2, 2, 0})},
         // 204: radii 5 and 1, j 2, c 0.5.
-        {204, 14, {}, Doubles({0, 0, 0, 1, 0,    0, 0,    1, 0,    0, 0,   1, 5,
-                               1, 0, 0, 0, 6.28, 0, 6.28, 0, 6.28, 2, 0.5, 0})},
+        {204, 14, {}, CgmDoubles({0, 0, 0, 1, 0,    0, 0,    1, 0,    0, 0,   1, 5,
+                                  1, 0, 0, 0, 6.28, 0, 6.28, 0, 6.28, 2, 0.5, 0})},
         {231, 15, {}, NurbsSurface()},
         // 151: radius 2 about (1, 1), knot indexes 0, t 1 .. 5, second value 1.
         {151, 20, {}, Circle2D()},
@@ -221,8 +212,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnLeftHandedTori)
         ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, key, surface, box, type, bases, 7), 0);
         ASSERT_EQ(surface->kind, 221);
         const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
-        const auto* basis =
-            static_cast<const St_elementary_surface*>(trimmed->basis_surface->item);
+        const auto* basis = static_cast<const St_elementary_surface*>(trimmed->basis_surface->item);
         const St_cartesian_point& z = *basis->position->axis;
         EXPECT_DOUBLE_EQ(z.x, axes[key - 1][0]);
         EXPECT_DOUBLE_EQ(z.y, axes[key - 1][1]);
@@ -283,14 +273,14 @@ std::vector<std::uint8_t> RuledReaching(double r0, double r1)
 // The cylinder of EveryType (radius 2 about z, k 1.5).
 std::vector<std::uint8_t> Cylinder()
 {
-    return Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0});
+    return CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1.5, 1, 0});
 }
 
 // An offset by distance, its basis box u0 .. u1, v0 .. v1 (stored u0, v0,
 // u1, v1).
 std::vector<std::uint8_t> Offset(double distance)
 {
-    return Doubles({distance, 0.5, -0.5, 5, 3});
+    return CgmDoubles({distance, 0.5, -0.5, 5, 3});
 }
 
 // A placement: axes as given (rows), origin (1, 2, 3).
@@ -308,7 +298,7 @@ rivu_test::CgmTestStream SweptAndPlaced()
 {
     return rivu_test::ReadCgmObjects({
         // Profiles: along x from (0, 3, 0), t 0 .. 4 (scale 1).
-        {100, 40, {}, Doubles({0, 3, 0, 1, 0, 0, 1, 0, 4})},
+        {100, 40, {}, CgmDoubles({0, 3, 0, 1, 0, 0, 1, 0, 4})},
         {210, 1, {40}, Extrusion(1, 0)},
         // The profile's parameter at twice the stream's u, from 1.
         {210, 2, {40}, Extrusion(2, 1)},
@@ -345,7 +335,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
     const struct {
         std::int32_t key;
         double tolerance;
-    } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3}, {4, 3e-3}, {5, 3e-3}, {6, 3e-3},
+    } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3},  {4, 3e-3},  {5, 3e-3},  {6, 3e-3},
                  {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3}};
     for (const auto& [key, tolerance] : cases) {
         SCOPED_TRACE(key);
@@ -431,8 +421,8 @@ TEST_F(CgmDecodedTest, TorusTurnStart)
     } cases[] = {
         {0.5, 0.5 + 2 * kPi, 0.5},  // a full turn from 0.5
         {-1, 2, -1},
-        {0, 2 * kPi, 0},            // already at 0
-        {0.5, 0.5 + 3 * kPi, 0},    // more than a turn: left alone
+        {0, 2 * kPi, 0},          // already at 0
+        {0.5, 0.5 + 3 * kPi, 0},  // more than a turn: left alone
         {std::nan(""), 1, 0},
     };
     for (const auto& c : cases) {
@@ -551,23 +541,23 @@ TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
     };
     const Case cases[] = {
         {"circle of radius 0",
-         {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0})},
+         {101, 1, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0})},
          "positive radii"},
         {"circle without a frame",
-         {101, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 1, 1, 0})},
+         {101, 1, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 1, 1, 0})},
          "frame"},
         {"ellipse with a negative axis",
-         {102, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, -1, 0, 1, 0, 0})},
+         {102, 1, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, -1, 0, 1, 0, 0})},
          "positive radii"},
         {"cylinder of angular scale 0",
-         {201, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 0, 1, 0})},
+         {201, 1, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 0, 1, 0})},
          "angular scale of 0"},
         {"sphere of radius 0",
-         {203, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -1, 1, 0, 6, 1, 0})},
+         {203, 1, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, -1, 1, 0, 6, 1, 0})},
          "sphere without a radius"},
         {"torus of profile scale 0",
-         {204, 1, {}, Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5,
-                               1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0})},
+         {204, 1, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5,
+                                  1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0})},
          "profile scale of 0"},
         {"plane without directions", {200, 1, {}, Plane({0, 0, 0, 0, 1, 0})}, "plane without"},
         {"extrusion without a direction", {210, 1, {}, Extrusion(1, 0, 0, 5, 0)}, "direction"},
@@ -630,17 +620,32 @@ TEST_F(CgmDecodedTest, DerivedCurveValues)
         bool decoded, placed, offset, sideGiven;
         g5r_CgmXyz side;
     } cases[] = {
-        {"placed", Derived(3, 0, {}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, {1, 2, 3}), true, true, false,
-         false, {}},
+        {"placed",
+         Derived(3, 0, {}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, {1, 2, 3}),
+         true,
+         true,
+         false,
+         false,
+         {}},
         {"offset to its side", Derived(1, 2, {0, 0, 1}), true, false, true, true, {0, 0, 1}},
         {"offset by nothing", Derived(1, 0, {0, 0, 1}), true, false, false, true, {0, 0, 1}},
         {"offset without a side", Derived(1, 2, {}), true, false, true, false, {}},
         {"right-handed frame", Derived(2, 2, {0, 1, 0}), true, false, true, true, {0, 1, 0}},
-        {"left-handed frame", Derived(2, 2, {0, 1, 0}, {1, 0, 0, 0, 1, 0, 0, 0, -1}), true, false,
-         true, true, {0, -1, 0}},
+        {"left-handed frame",
+         Derived(2, 2, {0, 1, 0}, {1, 0, 0, 0, 1, 0, 0, 0, -1}),
+         true,
+         false,
+         true,
+         true,
+         {0, -1, 0}},
         {"distance not a number", Derived(1, nan, {0, 0, 1}), false, false, false, false, {}},
-        {"frame not a number", Derived(3, 0, {}, {nan, 0, 0, 0, 1, 0, 0, 0, 1}), false, false,
-         false, false, {}},
+        {"frame not a number",
+         Derived(3, 0, {}, {nan, 0, 0, 0, 1, 0, 0, 0, 1}),
+         false,
+         false,
+         false,
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -675,7 +680,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnPlacedDerivedCurves)
 {
     auto stream = rivu_test::ReadCgmObjects({
         // Along (0.6, 0.8, 0) from (1, 2, 3), t 0.5 .. 3.
-        {100, 1, {}, Doubles({1, 2, 3, 0.6, 0.8, 0, 1, 0.5, 3})},
+        {100, 1, {}, CgmDoubles({1, 2, 3, 0.6, 0.8, 0, 1, 0.5, 3})},
         {110, 4, {1}, Derived(3, 0, {}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, {1, 2, 3})},
     });
     rivu_test::CgmRoadComparison c;

@@ -113,9 +113,10 @@ TEST_F(CgmRecordAnalyticTest, AxisOfEachAnalyticType)
 TEST_F(CgmRecordAnalyticTest, WrappersAreWalkedDownToTheAnalyticObject)
 {
     // 244 over 241 over a sphere; a 251 of a curve and a cylinder; a 246
-    // transformed surface over the cylinder; an empty 212; an empty 251; a
-    // 251 whose last surface is not analytic; a cone without linear scale;
-    // a reference to itself.
+    // transformed surface over the cylinder; an empty 212; an empty 251
+    // (nothing to recognise); a 251 whose last surface, the one it stands
+    // for, is not analytic (its cylinder is not looked at); a cone without
+    // linear scale; a reference to itself.
     auto stream = rivu_test::ReadCgmObjects({
         {203, 1, {}, Sphere()},
         {201, 2, {}, Cylinder()},
@@ -138,8 +139,8 @@ TEST_F(CgmRecordAnalyticTest, WrappersAreWalkedDownToTheAnalyticObject)
         bool touched;
     };
     const Case cases[] = {
-        {11, 0, 203, true},  {12, 0, 201, true}, {13, 1, 246, false}, {14, 1, 212, false},
-        {15, 0, 251, false}, {17, 1, 200, true}, {18, 1, 202, false}, {19, 1, 242, false},
+        {11, 0, 203, true},  {12, 0, 201, true},  {13, 1, 246, false}, {14, 1, 212, false},
+        {15, 1, 251, false}, {17, 1, 200, false}, {18, 1, 202, false}, {19, 1, 242, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -72,7 +72,7 @@ protected:
             {212, 30, {}, {}},
             {244, 31, {31}, {}},
             {215, 32, {2}, {}},
-            {251, 33, {1, 31, 1}, {}},
+            {251, 33, {1, 4, 31}, {}},
         });
     }
     void TearDown() override { g5r_cgm_state().reset(); }
@@ -102,9 +102,11 @@ TEST_F(CgmRecordWrappedTest, ReferencesReadWhatTheyWrap)
         std::int32_t kind, type;
     };
     // 241 with four children reads its first child as an ordinary surface;
-    // a 251 of a curve and a plane is the plane.
+    // a 251 of a curve and a plane is the plane; a 251 whose last surface
+    // fails (a reference to itself) is its earlier plane, as on the direct
+    // road.
     const Case cases[] = {{10, 201, 200}, {11, 201, 200}, {12, 201, 200}, {13, 201, 200},
-                          {14, 201, 200}, {15, 201, 200}, {16, 201, 200}};
+                          {14, 201, 200}, {15, 201, 200}, {16, 201, 200}, {33, 201, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Surface surface;
@@ -217,15 +219,13 @@ TEST_F(CgmRecordWrappedTest, TransformedSurfacesMoveWhatTheyPlace)
 
 TEST_F(CgmRecordWrappedTest, WrappersWithoutWhatTheyNeedAreRefused)
 {
-    // A composite of a curve alone answers the curve's read with no surface
-    // type; an empty reference, a reference to itself, an offset without
-    // its values and a composite whose middle surface fails are refused.
+    // A composite of a curve alone has no surface; an empty reference, a
+    // reference to itself and an offset without its values are refused.
     Surface curveOnly;
     std::int32_t type = 0;
-    EXPECT_EQ(Read(17, curveOnly.reference, type), 0);
-    EXPECT_EQ(type, -1);
+    EXPECT_EQ(Read(17, curveOnly.reference, type), 1);
     EXPECT_EQ(curveOnly.reference->item, nullptr);
-    for (const std::int32_t key : {30, 31, 32, 33}) {
+    for (const std::int32_t key : {30, 31, 32}) {
         SCOPED_TRACE(key);
         Surface surface;
         EXPECT_EQ(Read(key, surface.reference, type), 1);

@@ -142,6 +142,9 @@ TEST_F(ProductReadingTest, StoredInstancesArePlacedAndShareOnePrototype)
     for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
         reported = reported || d.message.find("Stray.1") != std::string::npos;
     EXPECT_TRUE(reported);
+    // Counted apart too: the import says the product did not come whole.
+    EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
+    EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("Stray.1"), std::string::npos);
 }
 
 TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
@@ -158,6 +161,7 @@ TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
     for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
         reported = reported || d.message.find("links itself") != std::string::npos;
     EXPECT_TRUE(reported);
+    EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
 }
 
 }  // namespace

@@ -114,6 +114,27 @@ TEST_F(ImportLog, ALostFeatureTreeIsTheFirstProblemNamed)
     EXPECT_EQ(cat5_ShortfallText(), "");
 }
 
+// Instances a product left out are reported when the product opens, where
+// read errors are not counted yet; they still make the import fall short.
+TEST_F(ImportLog, InstancesLeftOutAreAShortfall)
+{
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    reports.Clear();
+    for (const char* name : {"Stray.1", "Stray.2"}) {
+        const std::string why = std::string("instance ") + name + " of /d/top.CATProduct names "
+                                "no linked document; left out";
+        reports.Report(Kit_Severity::Warning, "product structure", 0, -1, why);
+        reports.AddInstanceLeftOut(why);
+    }
+    cat5_LogReaderReports(false);
+    EXPECT_EQ(cat5_ShortfallText(),
+              "2 instances not read, the first: instance Stray.1 of /d/top.CATProduct names no "
+              "linked document; left out");
+    // Drained once: a later drain does not count them again.
+    cat5_LogReaderReports();
+    EXPECT_EQ(cat5_log_state().instances_not_read, 2);
+}
+
 TEST_F(ImportLog, PartReportsWithAndWithoutErrors)
 {
     cat5_ResetPartLog();
