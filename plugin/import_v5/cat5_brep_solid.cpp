@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
@@ -139,6 +142,78 @@ void ShowBSurfNormals(const sld_geom_struct& g, uint8_t sense)
     line(dv, 10);
     line(n, 12);
     if (sense == 0) line(Kit_vec(-n.x, -n.y, -n.z), 14);
+}
+
+// Twice the signed area the loop encloses in the face's parameters, walked
+// in the order and senses the host is given: each p-curve is turned to start
+// where the walk enters its edge. 0 when that says nothing: a p-curve or a
+// point missing, or a loop that does not close in the parameters (one that
+// runs round a closed surface).
+double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, bool forward)
+{
+    constexpr int kSamples = 8;
+    const int n = loop->GetNumChildren();
+    std::vector<std::pair<double, double>> uv;
+    std::vector<size_t> starts;
+    for (int k = 0; k < n; ++k) {
+        const int c = forward ? k : n - 1 - k;
+        Kit_SmartPtr<Kit_Coedge> coedge;
+        Kit_SmartPtr<Kit_Edge> edge;
+        Kit_SmartPtr<Kit_Vertex> start, end;
+        uint8_t b = 1;
+        if (loop->GetCoedge(c, coedge, b) != kitNoError || !coedge ||
+            coedge->GetEdge(edge) != kitNoError || !edge ||
+            edge->GetStartVertex(start) != kitNoError || !start ||
+            edge->GetEndVertex(end) != kitNoError || !end || !start->HasPosition() ||
+            !end->HasPosition()) {
+            return 0;
+        }
+        uint8_t sense = forward ? b : Inverted(b);
+        if (coedge->GetOrientation() == 0) sense = Inverted(sense);
+        const Kit_pnt entry = sense != 0 ? start->GetPosition() : end->GetPosition();
+        const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        if (!pcurve) return 0;
+        const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+        starts.push_back(uv.size());
+        for (int i = 0; i <= kSamples; ++i) {
+            Kit_pnt q;
+            if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / kSamples, q) != kitNoError) return 0;
+            uv.emplace_back(q.x, q.y);
+        }
+        Kit_pnt head, tail;
+        const auto& first = uv[starts.back()];
+        if (surface.EvaluatePoint(first.first, first.second, head) != kitNoError ||
+            surface.EvaluatePoint(uv.back().first, uv.back().second, tail) != kitNoError) {
+            return 0;
+        }
+        if (Distance(tail, entry) < Distance(head, entry)) {
+            std::reverse(uv.begin() + static_cast<std::ptrdiff_t>(starts.back()), uv.end());
+        }
+    }
+    if (uv.size() < 3) return 0;
+    double umin = uv[0].first, umax = umin, vmin = uv[0].second, vmax = vmin;
+    for (const auto& [u, v] : uv) {
+        umin = std::min(umin, u);
+        umax = std::max(umax, u);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+    }
+    const double gap = 1e-3 * std::hypot(umax - umin, vmax - vmin);
+    auto apart = [&](const std::pair<double, double>& a, const std::pair<double, double>& z) {
+        return !(std::hypot(a.first - z.first, a.second - z.second) <= gap);
+    };
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t next = k + 1 < starts.size() ? starts[k + 1] : 0;
+        const size_t last = (k + 1 < starts.size() ? starts[k + 1] : uv.size()) - 1;
+        if (apart(uv[last], uv[next])) return 0;
+    }
+    double area = 0;
+    for (size_t i = 0; i < uv.size(); ++i) {
+        const auto& p = uv[i];
+        const auto& q = uv[(i + 1) % uv.size()];
+        area += p.first * q.second - q.first * p.second;
+    }
+    return std::isfinite(area) ? area : 0;
 }
 
 }  // namespace
@@ -288,6 +363,7 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
 {
     const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
     if (!surface) throw BREPException("BREPSolid::translateKitFace - Error NULL surface");
+    m_face_surface = surface;
     const DebugSwitches& debug = *GetDebugSwitches();
     const int type = surface->GetType();
     if (type == kitClassConicalSurface && debug.dbg_disable_conics == 0) {
@@ -443,6 +519,13 @@ void BREPSolid::translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t dir
     AddRelation(m_face_index, m_loop_index, 2);
     bool forward = direction != 0;
     if (loop->GetOrientation() == 0) forward = !forward;
+    // The host reads a loop round its record's normal, an outer one
+    // counter-clockwise. The kit's coedge order need not run that way (newer
+    // files give the reader no more than the order): a loop that closes in
+    // the face's parameters is turned by the winding measured there.
+    const bool counter_clockwise = (loop->IsOuter() != 0) == (direction != 0);
+    const double winding = LoopWinding(*m_face_surface, loop, forward);
+    if (winding != 0 && (winding > 0) != counter_clockwise) forward = !forward;
     const int n = loop->GetNumChildren();
     int loop_start = 0, last = 0;
     for (int k = 0; k < n; ++k) {

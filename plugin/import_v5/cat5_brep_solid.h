@@ -20,6 +20,7 @@ class Kit_Edge;
 class Kit_Face;
 class Kit_Loop;
 class Kit_Shell;
+class Kit_Surface;
 class Kit_Vertex;
 
 // Missing topology: the shell cannot be described.
@@ -98,6 +99,7 @@ private:
     std::map<int, std::pair<int, int>> m_edge_vertex_ids;
     std::vector<std::unique_ptr<double[]>> m_blocks;
     bool m_loops_forward = true;
+    Kit_SmartPtr<Kit_Surface> m_face_surface;
     int m_shell_index = 0;
     int m_face_index = 0;
     int m_loop_index = 0;

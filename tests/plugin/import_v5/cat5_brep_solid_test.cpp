@@ -241,6 +241,72 @@ TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
     }
 }
 
+// A loop's coedges may come clockwise round the surface's normal (the
+// order is all some files give): the walk turns the loop by its winding in
+// the face's parameters, whatever the face's side and frame.
+TEST_F(BrepSolid, LoopTurnedByItsWindingInTheParameters)
+{
+    auto reversed = [](SolidSpec::Loop loop) {
+        std::reverse(loop.begin(), loop.end());
+        for (auto& coedge : loop) coedge.second = coedge.second != 0 ? 0 : 1;
+        return loop;
+    };
+    // The plane's parameters swapped: the kit's normal points in, the face
+    // takes the other side, the loop as listed runs clockwise round it.
+    auto swapped = [](SolidSpec::Face& face) {
+        Kit_PlaneSurface* plane = Kit_PlaneSurface::CheckedCast(face.surface.get());
+        const Kit_vec u = plane->GetUDirection(), v = plane->GetVDirection();
+        double box[4] = {0, 0, 0, 0};
+        plane->GetTrimUVBox(box);
+        const Kit_vec n(v.y * u.z - v.z * u.y, v.z * u.x - v.x * u.z, v.x * u.y - v.y * u.x);
+        face.surface = Kit_PlaneSurface::Create(plane->GetOrigin(), n, v, u);
+        const double turned[4] = {box[2], box[3], box[0], box[1]};
+        face.surface->SetTrimUVBox(turned);
+        face.orientation = 0;
+    };
+    const struct {
+        const char* name;
+        std::vector<int> reversed_faces;
+        std::vector<int> swapped_faces;
+    } cases[] = {
+        {"one loop listed clockwise", {2}, {}},
+        {"every loop listed clockwise", {0, 1, 2, 3, 4, 5}, {}},
+        {"a face whose normal points in", {}, {3}},
+        {"a face whose normal points in, its loop the right way round it", {3}, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidSpec spec = BoxSpec(10, 20, 30);
+        for (int f : c.reversed_faces) {
+            SolidSpec::Face& face = spec.faces[static_cast<size_t>(f)];
+            face.loops[0] = reversed(face.loops[0]);
+        }
+        for (int f : c.swapped_faces) swapped(spec.faces[static_cast<size_t>(f)]);
+        BREPSolid solid;
+        int32_t faults = 0;
+        EXPECT_EQ(Translate(solid, spec, &faults), BREPSolid::kSolidMade) << PartLog();
+        EXPECT_EQ(faults, 0);
+        // Every edge run both ways by its two faces, each loop read round
+        // its record's normal and turned with the face's side.
+        const auto& classes = solid.classes();
+        std::map<int, int> face_of_loop;
+        std::map<int, std::vector<bool>> along;
+        for (size_t r = 0; r < solid.parents().size(); ++r) {
+            const int parent = solid.parents()[r], child = solid.children()[r];
+            if (classes[static_cast<size_t>(child)] == SLD_LOOP) face_of_loop[child] = parent;
+            if (classes[static_cast<size_t>(child)] != SLD_EDGE) continue;
+            const sld_geom_struct& face = solid.geometry()[static_cast<size_t>(face_of_loop[parent])];
+            ASSERT_EQ(face.type, SLD_GEOM_TYPE_PLANE);
+            along[child].push_back((solid.senses()[r] == 0) == (face.plane.sense != 0));
+        }
+        ASSERT_EQ(along.size(), 12u);
+        for (const auto& [edge, list] : along) {
+            ASSERT_EQ(list.size(), 2u) << edge;
+            EXPECT_NE(list[0], list[1]) << edge;
+        }
+    }
+}
+
 TEST_F(BrepSolid, ThreeFacesOnOneEdgeAreNonManifold)
 {
     // A fin on the box's bottom edge (0,0,0)-(1,0,0): a third face on it.
