@@ -144,6 +144,15 @@ void ShowBSurfNormals(const sld_geom_struct& g, uint8_t sense)
     if (sense == 0) line(Kit_vec(-n.x, -n.y, -n.z), 14);
 }
 
+// The sense in which a walk of the loop runs a coedge's edge: the loop's
+// bit, turned when the walk goes backwards and when the coedge is reversed.
+// The winding below and the walk handed to the host must agree on it.
+uint8_t WalkSense(const Kit_Coedge& coedge, uint8_t bit, bool forward)
+{
+    const uint8_t sense = forward ? bit : Inverted(bit);
+    return coedge.GetOrientation() == 0 ? Inverted(sense) : sense;
+}
+
 // Twice the signed area the loop encloses in the face's parameters, walked
 // in the order and senses the host is given: each p-curve is turned to start
 // where the walk enters its edge. 0 when that says nothing: a p-curve or a
@@ -168,8 +177,7 @@ double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, boo
             !end->HasPosition()) {
             return 0;
         }
-        uint8_t sense = forward ? b : Inverted(b);
-        if (coedge->GetOrientation() == 0) sense = Inverted(sense);
+        const uint8_t sense = WalkSense(*coedge, b, forward);
         const Kit_pnt entry = sense != 0 ? start->GetPosition() : end->GetPosition();
         const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
         if (!pcurve) return 0;
@@ -539,8 +547,7 @@ void BREPSolid::translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t dir
         if (coedge->GetEdge(edge) != kitNoError || !edge) {
             throw BREPException("BREPSolid::translateKitLoop - Error NULL edge");
         }
-        uint8_t sense = forward ? b : Inverted(b);
-        if (coedge->GetOrientation() == 0) sense = Inverted(sense);
+        const uint8_t sense = WalkSense(*coedge, b, forward);
         translateKitEdge(edge, sense);
         const int edge_index = m_edge_index_by_id[edge->GetId()];
         const std::pair<int, int> ids = m_edge_vertex_ids[edge_index];
