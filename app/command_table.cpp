@@ -1,5 +1,6 @@
 #include "app/command_table.h"
 
+#include "app/batch_command.h"
 #include "app/contents_command.h"
 #include "app/help_command.h"
 #include "app/import_command.h"
@@ -34,7 +35,11 @@ const Command kCommands[] = {
      "--doc FILE: entities of a host document by kind, level and colour, and\n"
      "                    its CATIA tree",
      true},
-    {"batch", RunPendingCommand, "convert a folder of CATIA files (not yet)", true},
+    {"batch", RunBatchCommand,
+     "FOLDER --out DIR [--assemblies]: convert every part (or assembly) of the\n"
+     "                    folder into a host document of its own in DIR, one line\n"
+     "                    per file; exit status 1 when any file was not converted",
+     true},
     {"help", RunHelpCommand, "print this text and open the plug-in's help file", true},
 };
 
