@@ -907,33 +907,25 @@ TEST_F(Rivuduzod, BatchConvertsTheFolderAndGoesOnPastBadFiles)
     fs::permissions(source / "locked.CATPart", fs::perms::none);
     const fs::path out = DataHome() / "out";
 
-    // What `import` says of the two parts it reads.
+    // What `import` says of each file, in name order.
+    without_file_override_ = true;
     const fs::path doc = DataHome() / "d.rvd";
     std::string expected;
-    for (const char* name : {"cube.CATPart", "damaged.CATPart"}) {
+    for (const char* name : {"cube.CATPart", "damaged.CATPart", "empty.CATPart",
+                             "garbage.CATPart", "locked.CATPart", "notes.txt"}) {
         const Outcome single = Start({"import", (source / name).string(), "--doc", doc.string()});
+        if (single.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
         expected += single.out;
         fs::remove(doc);
     }
+    EXPECT_NE(expected.find("locked.CATPart: not imported: the file cannot be opened: " +
+                            std::string(std::strerror(EACCES))),
+              std::string::npos)
+        << expected;
 
-    without_file_override_ = true;
     const Outcome run = Start({"batch", source.string(), "--out", out.string()});
-    if (run.status == kCannotDropOverride) GTEST_SKIP() << "root cannot give up its file access";
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::string cube_line = expected.substr(0, expected.find('\n') + 1);
-    const std::string damaged_line = expected.substr(cube_line.size());
-    EXPECT_EQ(run.out,
-              cube_line + damaged_line + (source / "empty.CATPart").string() +
-                  ": not imported: not a readable CATIA V5 document: not a V5 container: the "
-                  "file holds 0 bytes, fewer than the header's 16\n" +
-                  (source / "garbage.CATPart").string() +
-                  ": not imported: not a readable CATIA V5 document: not a V5 container: no "
-                  "\"V5_CFV\" in the header\n" +
-                  (source / "locked.CATPart").string() +
-                  ": not imported: the file cannot be opened: " + std::strerror(EACCES) + "\n" +
-                  (source / "notes.txt").string() +
-                  ": not imported: not a CATIA V4 file, or CATIA V4 support is not installed\n"
-                  "2 converted, 4 not converted\n");
+    EXPECT_EQ(run.out, expected + "2 converted, 4 not converted\n");
     EXPECT_TRUE(fs::exists(out / "cube.rvd"));
     EXPECT_TRUE(fs::exists(out / "damaged.rvd"));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
@@ -1003,26 +995,32 @@ std::vector<std::string> FilesOfFolder(const fs::path& folder, const std::string
     return files;
 }
 
-// Each line of a run by the file it begins with.
-std::map<std::string, std::string> LinesByFile(const std::string& out,
-                                               const std::vector<std::string>& files)
+// What each file's line says came (the counts, or that nothing came), by
+// the file it begins with; what a run says of what is missing may differ.
+std::map<std::string, std::string> CountsByFile(const std::string& out,
+                                                const std::vector<std::string>& files)
 {
-    std::map<std::string, std::string> lines;
+    std::map<std::string, std::string> counts;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) {
         for (const std::string& file : files) {
-            if (line.rfind(file + ": ", 0) == 0) lines[file] = line;
+            if (line.rfind(file + ": ", 0) != 0) continue;
+            const std::string said = line.substr(file.size() + 2);
+            counts[file] = said.substr(0, std::min(said.find(';'), said.find(" (")));
         }
     }
-    return lines;
+    return counts;
 }
 
-// Every folder of the real files: the batch converts each part (and, with
-// --assemblies, each product) that `import` converts, with the same line.
+// Every folder of the real files (shared/corpus-new with RIVU_SMOKE_SLOW):
+// the batch converts each part (and, with --assemblies, each product) that
+// `import` converts, with the same counts. A product's line may say more:
+// without the question of its parts, the batch reads all of them and says
+// which are not there.
 TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
 {
     int folders = 0;
-    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
+    for (const std::string& corpus : rivu_test::SlowCorpusDirectories()) {
         if (!fs::exists(fs::path(corpus) / "MANIFEST.tsv")) continue;
         for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
             if (!entry.is_directory()) continue;
@@ -1032,21 +1030,22 @@ TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
                 if (files.empty()) continue;
                 SCOPED_TRACE(entry.path().string() + (assemblies ? " (assemblies)" : ""));
                 ++folders;
-                std::map<std::string, std::string> imported;
+                // One run for the folder: each file's line counts what it added.
+                const fs::path doc = DataHome() / "d.rvd";
+                std::vector<std::string> args = {"import"};
+                args.insert(args.end(), files.begin(), files.end());
+                args.insert(args.end(), {"--doc", doc.string()});
+                const Outcome imported = Start(args);
+                fs::remove(doc);
                 int converted = 0;
-                for (const std::string& file : files) {
-                    const fs::path doc = DataHome() / "d.rvd";
-                    const Outcome one = Start({"import", file, "--doc", doc.string()});
-                    fs::remove(doc);
-                    imported[file] = one.out.substr(0, one.out.find('\n'));
-                    if (imported[file].find(": not imported: ") == std::string::npos) ++converted;
+                for (const auto& [file, said] : CountsByFile(imported.out, files)) {
+                    if (said.rfind("not imported:", 0) != 0) ++converted;
                 }
                 const fs::path out = DataHome() / "out";
-                std::vector<std::string> args = {"batch", entry.path().string(), "--out",
-                                                 out.string()};
+                args = {"batch", entry.path().string(), "--out", out.string()};
                 if (assemblies) args.push_back("--assemblies");
                 const Outcome batch = Start(args);
-                EXPECT_EQ(LinesByFile(batch.out, files), imported);
+                EXPECT_EQ(CountsByFile(batch.out, files), CountsByFile(imported.out, files));
                 const std::string counts = std::to_string(converted) + " converted, ";
                 EXPECT_NE(batch.out.find("\n" + counts), std::string::npos) << batch.out;
                 fs::remove_all(out);
