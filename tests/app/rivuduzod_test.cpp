@@ -1054,3 +1054,31 @@ TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
     }
     if (folders == 0) GTEST_SKIP() << "no corpus";
 }
+
+// The tree control of an imported part, driven by commands: what each item
+// holds and shows; a hidden node stays hidden in the saved document.
+TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+
+    Outcome run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("mode: select\n  0 - Root (image 0)\n  1     Body.1 (image 4; 6 entities:", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" entities: 6 shown, 0 hidden, 0 blanked)"), std::string::npos)
+        << run.out;
+
+    run = Start({"tree", "--doc", doc.string(), "mode show-only", "select 0", "hide 1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("mode: show-only\n* 0"), std::string::npos) << run.out;
+    run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.out, "mode: select\n  0   Root (image 0)\n") << run.out;
+
+    run = Start({"tree", "--doc", doc.string(), "hide 99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("hide needs the number of an item that is a node"), std::string::npos);
+    EXPECT_EQ(Start({"tree"}).status, 2);
+}
