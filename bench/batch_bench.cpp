@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/ui/scripted_ui.h"
-#include "plugin/import_v5/cat5_log.h"
+#include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
 #include "plugin/ui/batch_conversion.h"
@@ -99,6 +99,7 @@ int main(int argc, char** argv)
         const std::string name = "BM_BatchFolder/" + fs::relative(folder, corpus).string();
         benchmark::RegisterBenchmark(name.c_str(), BM_BatchFolder, folder, target)
             ->Iterations(1)
+            ->UseRealTime()  // the saves wait on the disk
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
