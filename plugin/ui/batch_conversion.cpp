@@ -98,11 +98,14 @@ public:
         GetReadV5Settings()->solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
         GetMainSettings()->beep_after_operation = 0;
     }
+    // Each import writes the settings file with the run's values; the file
+    // gets the user's back too, not only the blocks.
     ~RunOverrides()
     {
         GetMainSettings()->beep_after_operation = beep_;
         GetReadV5Settings()->solid_degraded_mode = degraded_;
         GetMainSettings()->append_new_log = append_;
+        SaveSettingsFile();
     }
     RunOverrides(const RunOverrides&) = delete;
     RunOverrides& operator=(const RunOverrides&) = delete;

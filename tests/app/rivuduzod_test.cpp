@@ -410,6 +410,10 @@ TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("The settings sheet was answered without prompts", 0), 0u) << run.out;
     EXPECT_NE(Section(run.out, "readv5").find("axis_level=12"), std::string::npos) << run.out;
+    // Then each page with its controls and values.
+    EXPECT_NE(run.out.find("\nIts pages:\n== "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(CDlgSettingsReadV5)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  1010 = 12\n"), std::string::npos) << run.out;
     // Accepted as it stood: the file holds the same values.
     EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
 }

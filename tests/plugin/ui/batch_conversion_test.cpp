@@ -11,7 +11,9 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_document.h"
 #include "plugin/shell/read_drivers.h"
+#include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
+#include "plugin/shell/settings_file.h"
 #include "plugin/ui/multi_read_select_dialog.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/v5_part_writer.h"
@@ -42,6 +44,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
+        LoadSettingsFile({mc_AppDataPath(), {}});
         fs::create_directories(Source());
         fs::create_directories(Target());
         cat_SetBatchObserver(Listen, &heard);
@@ -142,6 +145,10 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
     EXPECT_EQ(ui->RecordsOf(rivu::ui::RecordKind::Beep).size(), 1u);
     EXPECT_EQ(GetMainSettings()->beep_after_operation, 1);
     EXPECT_EQ(GetReadV5Settings()->solid_degraded_mode, SDM_SKIP_SOLID);
+    // The file too, which each import wrote with the run's values.
+    const std::string file = ReadFile(SettingsPath());
+    EXPECT_NE(file.find("beep_after_operation=true"), std::string::npos) << file;
+    EXPECT_NE(file.find("solid_degraded_mode=\"SDM_SKIP_SOLID\""), std::string::npos) << file;
     // The folders are remembered for the next run.
     EXPECT_EQ(GetMainSettings()->read_file_path, Source() + "/");
     EXPECT_EQ(GetMainSettings()->write_file_path, Target() + "/");
