@@ -10,14 +10,15 @@
 #include "platform/ui/ui_service.h"
 #include "plugin/shell/entry_guard.h"
 #include "plugin/shell/mc_tools.h"
+#include "plugin/ui/catia_tree_group_dialogs.h"
 
 namespace {
 
 constexpr const char* kHelp =
     "commands: show | select N... | add N | clear | expand N | collapse N |\n"
     "  mode select|show-only | hide N | show-hidden | properties | blanked |\n"
-    "  xml N | positions N | export N FILE | groups | group new NAME |\n"
-    "  group replace I | group select I\n";
+    "  xml N | positions N | export N FILE | groups | group new [NAME] |\n"
+    "  group edit | group replace I | group select I\n";
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -178,6 +179,18 @@ bool RunCatiaTreeCommand(const std::string& line)
     } else if (verb == "groups") {
     } else if (verb == "group" && words.size() == 3 && words[1] == "new") {
         if (!control.NewGroup(words[2])) return refused("no node is selected");
+    } else if (verb == "group" && words.size() == 2 && words[1] == "new") {
+        // The name is asked in the group's dialog.
+        CDlgCatiaTreeNewGroup ask("", "");
+        if (ask.DoModal() == rivu::ui::IDOK && !ask.Name().empty() &&
+            !control.NewGroup(ask.Name())) {
+            return refused("no node is selected");
+        }
+    } else if (verb == "group" && words.size() == 2 && words[1] == "edit") {
+        if (control.Tree()) {
+            CDlgCatiaTreeGroupEdit edit(control.Tree());
+            edit.DoModal();
+        }
     } else if (verb == "group" && words.size() == 3 && numbers.size() == 1 &&
                (words[1] == "replace" || words[1] == "select")) {
         const bool done = words[1] == "replace" ? control.ReplaceGroup(numbers[0])
