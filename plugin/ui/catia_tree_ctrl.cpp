@@ -391,20 +391,21 @@ void CatiaTreeCtrl::ShowHiddenNodes()
     Refill();
 }
 
-void CatiaTreeCtrl::ToggleShowProperties()
+void CatiaTreeCtrl::ToggleSetting(std::int32_t& shown)
 {
-    std::int32_t& shown = GetMainSettings()->catia_tree_show_properties;
     shown = shown != 0 ? 0 : 1;
     SaveSettingsFile();
     Refill();
 }
 
+void CatiaTreeCtrl::ToggleShowProperties()
+{
+    ToggleSetting(GetMainSettings()->catia_tree_show_properties);
+}
+
 void CatiaTreeCtrl::ToggleShowBlankedGeometry()
 {
-    std::int32_t& shown = GetMainSettings()->catia_tree_show_blanked_geom;
-    shown = shown != 0 ? 0 : 1;
-    SaveSettingsFile();
-    Refill();
+    ToggleSetting(GetMainSettings()->catia_tree_show_blanked_geom);
 }
 
 std::shared_ptr<CCat5TreeGroup> CatiaTreeCtrl::SelectedGroup() const

@@ -91,6 +91,8 @@ private:
     int Insert(const std::string& text, int data, int image);
     void AddNode(const std::shared_ptr<CCat5TreeItem>& node, bool root);
     void ExpandToDepth(int item, int depth);
+    // Turns a display setting, writes the settings file and refills.
+    void ToggleSetting(std::int32_t& shown);
     void SetSelected(int item, bool selected);
     std::shared_ptr<CCat5TreeGroup> SelectedGroup() const;
     // Items in pre-order after `item` (its subtree first unless skipped).
