@@ -131,7 +131,7 @@ void CSettingsPage::Swatch(int id, std::function<std::uint8_t*()> field)
     AddControl(id, rivu::ui::ControlKind::Button);
     Binding binding;
     binding.id = id;
-    binding.show = [this, id, field] { SetText(id, "colour " + std::to_string(*field())); };
+    binding.show = [this, id, field] { PaintColorSwatch(*this, id, *field()); };
     binding.click = [this, field] { ClickColorSwatch(*this, *field()); };
     bindings_.push_back(std::move(binding));
 }
