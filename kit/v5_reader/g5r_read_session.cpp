@@ -13,6 +13,7 @@
 #include "kit/model/kit_input_file.h"
 #include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/properties/g5r_drafting_standards.h"
+#include "kit/properties/g5r_materials.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_cst_infos.h"
@@ -46,6 +47,7 @@ void g5r_document_free_globals()
     g5r_spec_link_state().reset();
     g5r_cst_free_infos();
     g5r_drafting_standards_free();
+    g5r_materials_free();
     g5r_doc_free();
     g5r_cgm_state().reset();
     g5r_v4_state().reset();
