@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/cgr/g5r_cgr_bmp.h"
+#include "kit/properties/g5r_material_rendering.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -85,16 +86,28 @@ Kit_ImageRecord& Image(Kit_material& material)
 }
 
 // The applicative specs of a material: one link per name, by position; a
-// link without a name is not read. Rendering, composites, analysis and
-// drafting parameters have no reader yet: the names are noted so that what
-// was left is known.
+// link without a name is not read. Composites, analysis and drafting
+// parameters have no reader yet: their names are noted so that what was
+// left is known.
 void ReadApplicatives(const g5r_SpecObject* object, const std::vector<Kit_string>& names,
                       Kit_material& material)
 {
     const auto links = ListOf(object, "ApplicativeSpecList", g5r_kValueObjectLink);
-    for (std::size_t i = 0; i < links.size() && i < names.size(); ++i)
-        g5r_properties_state().materialApplicativesLeft.push_back(names[i].Utf8());
-    (void)material;
+    for (std::size_t i = 0; i < links.size() && i < names.size(); ++i) {
+        const g5r_SpecObject* target = links[i]->object;
+        if (names[i].CompareNoCase(Kit_string("Rendering")) != 0) {
+            g5r_properties_state().materialApplicativesLeft.push_back(names[i].Utf8());
+            continue;
+        }
+        const char* lateType = nullptr;
+        g5r_spec_object_get_late_type_name(target, lateType);
+        const Kit_string type(lateType != nullptr ? lateType : "");
+        if (type.CompareNoCase(Kit_string("RenderingPositionedMaterial")) == 0) {
+            g5r_read_rendering_positioned_material(target->objectId, type, material);
+        } else {
+            g5r_read_rendering_material(target->objectId, type, material);
+        }
+    }
 }
 
 std::vector<Kit_string> ApplicativeNames(const g5r_SpecObject* object)
@@ -160,6 +173,7 @@ int ReadPositioned(std::int32_t id, const Kit_SmartPtr<Kit_material>& material,
     }
     ReadMatrix(object, *positioned.placement);
     const std::vector<Kit_string> names = ApplicativeNames(object);
+    g5r_material_set_rendering_defaults(*material);
     ReadApplicatives(object, names, *material);
     const g5r_SpecAttribute* link = AttributeOf(object, "MaterialLink", g5r_kValueReference);
     if (link == nullptr) return 0;
@@ -303,6 +317,7 @@ int g5r_read_material(std::int32_t id, const Kit_SmartPtr<Kit_material>& materia
         if (text.len() > 0)
             material->rendering->params.push_back(Param("comment", Kit_Val(text)));
     }
+    g5r_material_set_rendering_defaults(*material);
     ReadApplicatives(object, names, *material);
     return 0;
 }

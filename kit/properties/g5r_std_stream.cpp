@@ -88,25 +88,53 @@ void SkipValues(Kit_ByteCursor& cursor, std::uint32_t n, std::uint64_t size, std
     values.kind = g5r_StdKind::Skipped;
 }
 
-// The values of a table entry: tables do not nest, so type 14 inside a
-// table reads nothing, like any type the format does not know.
-void ReadEntryValues(Kit_ByteCursor& cursor, std::uint16_t type, std::uint32_t n,
-                     g5r_StdValues& values)
+std::unique_ptr<g5r_StdTable> ReadTable(Kit_ByteCursor& cursor);
+
+// Where a value list stands: a record takes every type, a table entry only
+// the plain forms, and no tables (tables do not nest).
+enum class Place { Record, TableEntry };
+
+void ReadValues(Kit_ByteCursor& cursor, std::uint16_t type, std::uint32_t n, Place place,
+                g5r_StdValues& values)
 {
+    const bool record = place == Place::Record;
     switch (type) {
         case kTypeInt:
             return ReadInts(cursor, n, values);
+        case kTypeIntB:
+            if (record) return ReadInts(cursor, n, values);
+            break;
         case kTypeDouble:
             return ReadDoubles(cursor, n, values);
+        case kTypeDoubleB:
+            if (record) return ReadDoubles(cursor, n, values);
+            break;
+        case kTypeTable:
+        case kTypeTableB:
+            if (!record) break;
+            cursor.RequireCount(n, kMinTable, "table values");
+            values.kind = g5r_StdKind::Table;
+            values.tables.reserve(n);
+            for (std::uint32_t i = 0; i < n; ++i) values.tables.push_back(ReadTable(cursor));
+            return;
         case kTypePair:
             return ReadPairs(cursor, n, values);
         case kTypeText:
             return ReadTexts(cursor, n, values);
+        case kTypeTextB:
+            if (record) return ReadTexts(cursor, n, values);
+            break;
         case kTypeSkip13:
             return SkipValues(cursor, n, 13, 0, values);
+        case kTypeSkip4:
+            if (record) return SkipValues(cursor, n, 4, 9, values);
+            break;
         default:
-            values.kind = g5r_StdKind::None;
+            break;
     }
+    // Unknown here: nothing read and nothing skipped, so what follows is
+    // read right after the value count.
+    values.kind = g5r_StdKind::None;
 }
 
 std::unique_ptr<g5r_StdTable> ReadTable(Kit_ByteCursor& cursor)
@@ -125,43 +153,11 @@ std::unique_ptr<g5r_StdTable> ReadTable(Kit_ByteCursor& cursor)
         const std::uint16_t type = static_cast<std::uint16_t>(
             Kit_ByteCursor::Load(cursor.Bytes(2, "table entry value type"), 2, Kit_ByteOrder::Big));
         const std::int32_t n = cursor.I32("table entry value count");
-        if (n > 0) ReadEntryValues(cursor, type, static_cast<std::uint32_t>(n), entry.values);
+        if (n > 0)
+            ReadValues(cursor, type, static_cast<std::uint32_t>(n), Place::TableEntry, entry.values);
         table->entries.push_back(std::move(entry));
     }
     return table;
-}
-
-void ReadRecordValues(Kit_ByteCursor& cursor, std::uint16_t type, std::uint32_t n,
-                      g5r_StdValues& values)
-{
-    switch (type) {
-        case kTypeInt:
-        case kTypeIntB:
-            return ReadInts(cursor, n, values);
-        case kTypeDouble:
-        case kTypeDoubleB:
-            return ReadDoubles(cursor, n, values);
-        case kTypeTable:
-        case kTypeTableB:
-            cursor.RequireCount(n, kMinTable, "table values");
-            values.kind = g5r_StdKind::Table;
-            values.tables.reserve(n);
-            for (std::uint32_t i = 0; i < n; ++i) values.tables.push_back(ReadTable(cursor));
-            return;
-        case kTypePair:
-            return ReadPairs(cursor, n, values);
-        case kTypeText:
-        case kTypeTextB:
-            return ReadTexts(cursor, n, values);
-        case kTypeSkip13:
-            return SkipValues(cursor, n, 13, 0, values);
-        case kTypeSkip4:
-            return SkipValues(cursor, n, 4, 9, values);
-        default:
-            // Unknown: nothing read and nothing skipped, so the next record
-            // starts right after the value count.
-            values.kind = g5r_StdKind::None;
-    }
 }
 
 std::unique_ptr<g5r_StdNode> ReadRecord(Kit_ByteCursor& cursor)
@@ -176,7 +172,7 @@ std::unique_ptr<g5r_StdNode> ReadRecord(Kit_ByteCursor& cursor)
     const std::uint16_t type = static_cast<std::uint16_t>(
         Kit_ByteCursor::Load(cursor.Bytes(2, "record value type"), 2, Kit_ByteOrder::Big));
     const std::int32_t n = cursor.I32("record value count");
-    if (n > 0) ReadRecordValues(cursor, type, static_cast<std::uint32_t>(n), node->values);
+    if (n > 0) ReadValues(cursor, type, static_cast<std::uint32_t>(n), Place::Record, node->values);
     return node;
 }
 
