@@ -10,9 +10,6 @@
 // part's line; RIVU_SOLID_REPORT=1 prints each shell's report. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
 #include <gtest/gtest.h>
 
-#include <BRepCheck_Analyzer.hxx>
-#include <Standard_Failure.hxx>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +24,7 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_internals.h"
 #include "platform/host/host_state.h"
-#include "platform/host/solid_store.h"
+#include "platform/host/host_solids.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/import_v5/cat5_sld_builder.h"
 #include "plugin/shell/mc_tools.h"
@@ -167,12 +164,9 @@ protected:
         const double mm = 1.0 / CLengthMM(1.0).GetHostUnits();
         for (const ent& e : HostEntities(ENT_SOLID)) {
             ++out.made;
-            const TopoDS_Shape* shape = host_state().in().solids->Find(e.sld.tag);
-            bool valid = false;
-            try {
-                valid = shape != nullptr && BRepCheck_Analyzer(*shape).IsValid();
-            } catch (const Standard_Failure&) {
-            }
+            // The kernel's check of the body (false for a missing one).
+            rivu::host::SolidSummary summary;
+            const bool valid = rivu::host::DescribeSolid(e.eptr, &summary) && summary.valid;
             if (valid && (e.sld.flags & SOLID_FLAG_CLOSED) && e.sld.volume > 0) ++out.valid;
             out.volume += e.sld.volume * mm * mm * mm;
         }
