@@ -25,10 +25,3 @@ target_link_libraries(rivu_occt INTERFACE TKernel TKMath TKG2d TKG3d TKGeomBase 
 # symbols when it is loaded, most of them to itself, and each look-up then
 # stops after fewer libraries.
 set(RIVU_OCCT_LOAD_ORDER TKernel TKMath TKG2d TKG3d TKGeomBase)
-# Under the sanitizers the program loads the host module's libraries at start
-# too: with only the bridge's, LeakSanitizer's scan at exit crashes on the
-# plug-in's thread-local block on some runs (an import that brings nothing
-# into a loaded document), which fails the run.
-if(RIVU_SANITIZE)
-  list(APPEND RIVU_OCCT_LOAD_ORDER TKBRep TKGeomAlgo TKTopAlgo TKShHealing)
-endif()
