@@ -18,6 +18,8 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/properties/g5r_drafting_standards.h"
+#include "kit/properties/g5r_layers.h"
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -80,6 +82,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
         case 11:
             if (component->GetKind() == kitComponentInstance || component->GetKind() == 3)
                 return kitNoError;
+            AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             break;
         case 4:
@@ -119,6 +122,19 @@ Kit_ErrorStatus CatiaV5Reader::OpenComponentFile(const Kit_SmartPtr<Kit_Componen
         g5r_open_linked_document(m_name.c_str(), uuid, m_data->isProduct != 0, type, release);
     SetInt(*component, Kit_string("FileType"), type);
     return static_cast<Kit_ErrorStatus>(status);
+}
+
+int CatiaV5Reader::AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& component,
+                                     const Kit_SmartPtr<Kit_Node>& root)
+{
+    const int type = g5r_element_int(*component, "FileType", 0);
+    if (type != 1 && type != 2 && type != 7) return 0;
+    // Read once per document; the feature tree's loading may have done it.
+    g5r_read_drafting_standards();
+    if (g5r_layers_get() == nullptr || !root) return 0;
+    Kit_SmartPtr<Kit_Node> node = component->CreateLayerInfosSetNode(Kit_string("LayerInfoSet"), 0);
+    if (node) root->AddChild(node);
+    return 0;
 }
 
 Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& component,

@@ -31,6 +31,7 @@ extern char** environ;
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
+#include "tests/support/std_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -592,6 +593,28 @@ TEST_F(Rivuduzod, TessellationsAreProbedAndTessellatedDocumentsImportAsMeshes)
         << run.out;
     run = Start({"contents", "--doc", doc.string()});
     EXPECT_NE(run.out.find("\nmeshes: 2 of 24 triangles\n"), std::string::npos) << run.out;
+}
+
+// The layers a part's drafting standard names become the host's level
+// names (each layer on the level after its number), shown by contents
+// whether or not anything landed on them.
+TEST_F(Rivuduzod, ContentsShowsTheLevelsNamedAfterThePartsLayers)
+{
+    rivu_test::V5PartSpec cube = rivu_test::CubePart();
+    cube.standard = rivu_test::WriteStdStream(rivu_test::StdLayersRecords(
+        {{0, "General"}, {41, "Hidden stuff"}}, {{"All", "*"}}, 0, "All"));
+    const fs::path part = DataHome() / "Layered.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(cube);
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "l.rvd";
+    Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Start({"contents", "--doc", doc.string()});
+    EXPECT_NE(run.out.find("named levels:\n"
+                           "      1  General                               6\n"
+                           "     42  Hidden stuff                          0\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // A part whose tessellation does not read comes in, and its line says what

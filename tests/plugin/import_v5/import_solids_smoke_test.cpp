@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <Standard_Failure.hxx>
+#include <BinTools.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
@@ -25,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +32,9 @@
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_internals.h"
+#include "platform/host/host_kernel.h"
 #include "platform/host/host_state.h"
-#include "platform/host/solid_store.h"
+#include "platform/host/host_solids.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/import_v5/cat5_sld_builder.h"
 #include "plugin/shell/mc_tools.h"
@@ -122,6 +123,21 @@ struct PartOutcome {
     std::map<std::string, int> refusals;
 };
 
+// The body of a host solid, read back from the host's byte form of it (the
+// bodies live in the host's kernel module); null when it has none.
+TopoDS_Shape HostBody(int32_t tag)
+{
+    TopoDS_Shape shape;
+    const RivuHostKernelTable* kernel = rivu::host::HostKernel();
+    char* bytes = nullptr;
+    size_t size = 0;
+    if (kernel == nullptr || kernel->body_bytes(tag, &bytes, &size) == 0) return shape;
+    std::istringstream in(std::string(bytes, size));
+    std::free(bytes);
+    BinTools::Read(shape, in);
+    return shape;
+}
+
 // The kind of each refusal the import's log names: the host's error or
 // fault, the description's own failure.
 void CountRefusals(const std::string& log, std::map<std::string, int>* kinds)
@@ -170,18 +186,16 @@ protected:
         const double mm = 1.0 / CLengthMM(1.0).GetHostUnits();
         for (const ent& e : HostEntities(ENT_SOLID)) {
             ++out.made;
-            const TopoDS_Shape* shape = host_state().in().solids->Find(e.sld.tag);
-            bool valid = false;
-            try {
-                valid = shape != nullptr && BRepCheck_Analyzer(*shape).IsValid();
-            } catch (const Standard_Failure&) {
-            }
+            // The kernel's check of the body (false for a missing one).
+            rivu::host::SolidSummary summary;
+            const bool valid = rivu::host::DescribeSolid(e.eptr, &summary) && summary.valid;
             if (valid && (e.sld.flags & SOLID_FLAG_CLOSED) && e.sld.volume > 0) ++out.valid;
             out.volume += e.sld.volume * mm * mm * mm;
-            if (shape != nullptr) {
+            const TopoDS_Shape shape = HostBody(e.sld.tag);
+            if (!shape.IsNull()) {
                 gp_Trsf scale;
                 scale.SetScale(gp_Pnt(0, 0, 0), mm);
-                out.bodies.push_back(mm == 1 ? *shape : BRepBuilderAPI_Transform(*shape, scale).Shape());
+                out.bodies.push_back(mm == 1 ? shape : BRepBuilderAPI_Transform(shape, scale).Shape());
             }
         }
         std::string log = SessionLogOf();
