@@ -212,6 +212,7 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             if (TrimPCurveToEdge(coedge, edge->GetCurve(false))) unranged_.erase(coedge->GetId());
         }
     }
+    if (g5r_cgm_topology_senses_are_bits(g5r_CgmLayoutContext::Of(reader))) SenseCoedgesByVertices(shell);
 }
 
 std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const

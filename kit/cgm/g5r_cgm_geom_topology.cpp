@@ -561,7 +561,8 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             // From R21 the loop's bits say how a coedge runs along its edge,
             // not how a p-curve shared by faces runs: the senses come from
             // the edges' shared vertices, the p-curves' directions from
-            // their meeting ends.
+            // their meeting ends. Both are settled again once the edges'
+            // vertices are placed (SenseCoedgesByVertices).
             flags.outer = outerLoop ? 1 : 0;
             flags.coedgeSense.reserve(coedges);
             flags.loopSense.reserve(coedges);
