@@ -287,7 +287,8 @@ void g5r_CgmGeomDecoder::SenseCoedgesByVertices(const Kit_SmartPtr<Kit_Shell>& s
             Course course;
             if (!surface || !Walk(*surface, coedges, senses, course)) continue;
             const int direction = g5r_cgm_loop_direction(course.uv, course.starts,
-                                                         loop->IsOuter() != 0, box);
+                                                         loop->IsOuter() != 0,
+                                                         box[0] <= box[1] ? box : nullptr);
             if (direction >= 0) loop->SetOrientation(static_cast<std::uint8_t>(direction));
         }
     }
