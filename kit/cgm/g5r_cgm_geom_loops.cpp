@@ -225,13 +225,7 @@ int g5r_cgm_loop_direction(const std::vector<std::pair<double, double>>& uv,
 
 void g5r_CgmGeomDecoder::SenseCoedgesByVertices(const Kit_SmartPtr<Kit_Shell>& shell)
 {
-    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-    for (int f = 0; f < faces; ++f) {
-        Kit_SmartPtr<Kit_Face> face;
-        std::uint8_t orientation = 0;
-        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-            continue;
-        }
+    for (const Kit_SmartPtr<Kit_Face>& face : g5r_cgm_shell_faces(shell)) {
         const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
         double box[4];
         PCurveBox(face, box);

@@ -198,6 +198,20 @@ bool g5r_cgm_complete_split_half(g5r_CgmHalfEnds& own, const g5r_CgmHalfEnds& ot
     return true;
 }
 
+std::vector<Kit_SmartPtr<Kit_Face>> g5r_cgm_shell_faces(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    std::vector<Kit_SmartPtr<Kit_Face>> out;
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int f = 0; f < faces; ++f) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 0;
+        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) == kitNoError && face) {
+            out.push_back(face);
+        }
+    }
+    return out;
+}
+
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face)
 {

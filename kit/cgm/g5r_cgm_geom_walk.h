@@ -12,6 +12,7 @@ class g5r_CgmReader;
 class Kit_Coedge;
 class Kit_Curve;
 class Kit_Face;
+class Kit_Shell;
 
 // The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
 // 1 from R21 (where the edge has no curve child). False when neither pair
@@ -58,6 +59,9 @@ std::vector<std::uint8_t> g5r_cgm_chain_senses(
 int g5r_cgm_loop_direction(const std::vector<std::pair<double, double>>& uv,
                            const std::vector<std::size_t>& starts, bool outer,
                            const double faceBox[4]);
+
+// The bounded faces of a shell, in order.
+std::vector<Kit_SmartPtr<Kit_Face>> g5r_cgm_shell_faces(const Kit_SmartPtr<Kit_Shell>& shell);
 
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face);
