@@ -69,6 +69,9 @@ Kit_vec Cross(const Kit_vec& a, const Kit_vec& b)
 
 double Dot(const Kit_vec& a, const Kit_vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// Sums of end gaps closer than this tell no sense apart (rounding).
+constexpr double kSenseMargin = 1e-6;
+
 double Distance(const Kit_pnt& a, const Kit_pnt& b)
 {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -684,7 +687,9 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
             "BREPSolid::translateKitEdge: Vertices not coherent with curve end points (edge #%d, "
             "id=%d, dist=%lf)",
             edge_index, id, d);
-    } else if (crossed <= aligned) {
+    } else if (crossed < aligned - kSenseMargin) {
+        // Only a curve that fits its vertices better crosswise runs against
+        // them; a closed edge (one vertex at both ends) fits both ways alike.
         cat5_LogWarning(
             "BREPSolid::translateKitEdge: Sense of edge curve not coherent with vertices (edge "
             "#%d, id=%d)",
