@@ -271,6 +271,11 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                         import_faces = true;
                     } else {
                         Part().AddFailed(CAT5_SOLIDS, 1);
+                        // Its faces come only when asked for besides the solids.
+                        if (s.solid_load_faces == 0) {
+                            cat5_NoteFacesNotImported(shell->GetNumFaces(kitShellBoundedFaces),
+                                                      "solid not made, skipped as set");
+                        }
                         cat5_LogError(
                             "cat5_ImportShell - error during topology import of shell "
                             "(id=%d)",
@@ -355,16 +360,19 @@ void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::stri
         if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
             ++errors;
             cat5_LogError("cat5_ImportShellFaces - face #%d is NULL", i);
+            cat5_NoteFacesNotImported(1, "face is NULL");
             continue;
         }
         if (!face->info()) {
             ++errors;
             cat5_LogError("cat5_ImportShellFaces - id of face #%d could not be retrieved", i);
+            cat5_NoteFacesNotImported(1, "id of face could not be retrieved");
             continue;
         }
         Kit_SmartPtr<Kit_Surface> surface = face->GetStoredSurface();
         if (!surface) {
             cat5_LogWarning("cat5_ImportShellFaces - face #%d does not have attached geometry", i);
+            cat5_NoteFacesNotImported(1, "no attached geometry");
             continue;
         }
         const int face_id = face->info()->GetId();
@@ -377,6 +385,7 @@ void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::stri
         if (cat5_ErrorLogged()) {
             ++errors;
             Part().AddFailed(CAT5_FACES, 1);
+            cat5_NoteFacesNotImported(1, cat5_FlaggedErrorReason());
             cat5_LogError("cat5_ImportShellFaces - error in face #%d", i);
             cat5_ClearErrorLogged();
             continue;
@@ -411,7 +420,6 @@ void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::stri
         for (const auto& [id, handle] : pairs) Record(id, handle);
     }
     if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
-    cat5_log_state().faces_not_imported += count - static_cast<int>(pairs.size());
 }
 
 void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation, int surface_type)

@@ -97,10 +97,13 @@ TEST_F(ShellImport, FailedSolidsFollowTheDegradedMode)
         const char* key;
         int failed;
         bool faces_tried;
+        const char* shortfall;  // the faces that did not come, and why
     } cases[] = {
-        {SDM_STITCH_SOLID_FACES, "stitched", 0, true},
-        {SDM_IMPORT_SOLID_FACES, "asFaces", 0, true},
-        {SDM_SKIP_SOLID, nullptr, 1, false},
+        {SDM_STITCH_SOLID_FACES, "stitched", 0, true,
+         "6 faces not translated: id of face could not be retrieved"},
+        {SDM_IMPORT_SOLID_FACES, "asFaces", 0, true,
+         "6 faces not translated: id of face could not be retrieved"},
+        {SDM_SKIP_SOLID, nullptr, 1, false, "6 faces not translated: solid not made, skipped as set"},
     };
     for (const auto& c : cases) {
         cat5_log_state().reset();  // a fresh error log for each case
@@ -115,6 +118,7 @@ TEST_F(ShellImport, FailedSolidsFollowTheDegradedMode)
         EXPECT_EQ(PartLog().find("face #5 could not be retrieved") != std::string::npos,
                   c.faces_tried)
             << c.mode;
+        EXPECT_EQ(cat5_ShortfallText(), c.shortfall) << c.mode;
     }
 }
 
