@@ -239,7 +239,8 @@ std::string cat5_FlaggedErrorReason()
     std::string reason = cat5_log_state().flagged_error;
     const std::size_t dash = reason.find(" - ");
     if (dash != std::string::npos) reason.erase(0, dash + 3);
-    reason.erase(std::min(reason.find(':'), reason.find(" (")), std::string::npos);
+    const std::size_t details = std::min(reason.find(':'), reason.find(" ("));
+    if (details != std::string::npos) reason.erase(details);
     while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
         reason.pop_back();
     return reason.empty() ? "translation error" : reason;
