@@ -46,7 +46,7 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
                                          const DbCensus& made)
 {
     auto* outcome = plugin.Entry<int(char*, int)>("cat_GetLastReadResult");
-    // Older plug-ins do not count the faces that did not come.
+    // Older plug-ins do not count the faces that did not come, or say why.
     auto* faces_lost = plugin.Entry<int()>("cat_GetLastReadFacesNotImported");
     auto* shortfall = plugin.Entry<int(char*, int)>("cat_GetLastReadShortfall");
     if (outcome == nullptr) return std::nullopt;
@@ -56,29 +56,30 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
     if (read != 1) return NotImportedLine(path, why);
     ImportLine line;
     line.imported = true;
-    // What did not come and what the import logged follow the counts.
-    const int lost = faces_lost != nullptr ? faces_lost() : 0;
-    std::string faces =
-        lost > 0 ? "; " + std::to_string(lost) + (lost == 1 ? " face" : " faces") +
-                       " not imported (see log)"
-                 : "";
-    // What could not be read makes the import fail, after what came.
-    char missing[512] = {};
+    // What did not come (faces not translated among it) makes the import
+    // fail, after what came; what the import logged follows.
+    std::string said;
+    char missing[1024] = {};
     if (shortfall != nullptr && shortfall(missing, sizeof missing) != 0) {
-        faces += std::string("; ") + missing;
+        said = std::string("; ") + missing;
+        line.failed = true;
+    } else if (const int lost = faces_lost != nullptr ? faces_lost() : 0; lost > 0) {
+        // A plug-in that counts the lost faces without saying why.
+        said = "; " + std::to_string(lost) + (lost == 1 ? " face" : " faces") +
+               " not imported (see log)";
         line.failed = true;
     }
     const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
-    if (made.total == 0 && faces.empty() && problems.empty()) {
+    if (made.total == 0 && said.empty() && problems.empty()) {
         line.text = file + ": nothing imported: the document holds no geometry the import takes";
     } else if (made.total == 0) {
         // Nothing came and the readers said why: the document held
         // something, so the import failed.
-        line.text = file + ": nothing imported" + faces + problems;
+        line.text = file + ": nothing imported" + said + problems;
         line.failed = true;
     } else {
         line.text = file + ": " + std::to_string(made.total) + " entities: " + KindsText(made) +
-                    faces + problems;
+                    said + problems;
     }
     return line;
 }

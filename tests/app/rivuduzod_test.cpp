@@ -688,20 +688,23 @@ TEST_F(Rivuduzod, ALostFeatureTreeIsAPartialImport)
 }
 
 // A part that came in without some of its faces says how many on its line,
-// and one that brought nothing says so, with the reason.
+// and why, and fails (it did not arrive whole); one that holds nothing the
+// import takes says so, and succeeds.
 TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
 {
     struct Case {
         const char* name;
         rivu_test::V5PartSpec part;
         const char* line;  // after "<file>: "
+        int status;
     };
     Case cases[] = {
         {"Partial", rivu_test::CubePart(),
          "5 entities: 5 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, 0 notes; 1 face not "
-         "imported (see log) ("},
+         "translated: left out by the reader (",
+         1},
         {"Bodiless", rivu_test::CubePart(),
-         "nothing imported: the document holds no geometry the import takes\n"},
+         "nothing imported: the document holds no geometry the import takes\n", 0},
     };
     for (rivu_test::CgmRecord& record : cases[0].part.objects) {
         if (record.key == rivu_test::CgmCubeKeys::fin) record.data = {1, 2, 3};
@@ -716,7 +719,7 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         WriteFile(part, std::string(bytes.begin(), bytes.end()));
         const Outcome run =
             Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.out.find(part.string() + ": " + c.line), std::string::npos) << run.out;
     }
     // The log the user reads holds why the face did not come.
