@@ -1,12 +1,13 @@
 #include "app/command_table.h"
 
+#include "app/batch_command.h"
 #include "app/contents_command.h"
 #include "app/help_command.h"
 #include "app/import_command.h"
 #include "app/log_command.h"
-#include "app/pending_command.h"
 #include "app/probe_command.h"
 #include "app/settings_command.h"
+#include "app/tree_command.h"
 #include "app/version_command.h"
 
 namespace {
@@ -34,7 +35,16 @@ const Command kCommands[] = {
      "--doc FILE: entities of a host document by kind, level and colour, and\n"
      "                    its CATIA tree",
      true},
-    {"batch", RunPendingCommand, "convert a folder of CATIA files (not yet)", true},
+    {"batch", RunBatchCommand,
+     "FOLDER --out DIR [--assemblies]: convert every part (or assembly) of the\n"
+     "                    folder into a host document of its own in DIR, one line\n"
+     "                    per file; exit status 1 when any file was not converted",
+     true},
+    {"tree", RunTreeCommand,
+     "--doc FILE [COMMAND...]: the CATIA tree control of a host document, each\n"
+     "                    item with its entities and their visibility; commands\n"
+     "                    (select N, expand N, hide N, mode show-only, ...) drive it",
+     true},
     {"help", RunHelpCommand, "print this text and open the plug-in's help file", true},
 };
 

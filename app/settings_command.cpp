@@ -54,6 +54,9 @@ CommandResult RunSettings(const AppOptions& options, PluginLibrary& plugin)
             "The settings sheet was answered without prompts (--interactive lets you "
             "change it); it holds:\n%s",
             plugin.Text("cat_GetSettingsText").c_str());
+        // Each page as the user would see it: its controls and their values.
+        const std::string pages = plugin.Text("cat_GetSettingsPagesText");
+        if (!pages.empty()) std::printf("\nIts pages:\n%s", pages.c_str());
     }
     return {};
 }

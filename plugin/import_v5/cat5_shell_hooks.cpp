@@ -1,9 +1,12 @@
 // The V5 import registers itself with the shell's read drivers, which are
 // built below it, when the module is loaded.
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "kit/base/kit_status.h"
+#include "kit/v5/g5r_release_probe.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
@@ -24,8 +27,14 @@ HookState& hook_state()
     return state;
 }
 
-std::shared_ptr<void> Prepare(bool batch)
+std::shared_ptr<void> Prepare(bool batch, CProgressIntf* shown)
 {
+    // A batch shows the import in its own window; the import forgets it
+    // when the read is over.
+    if (shown != nullptr) {
+        cat5_SetProgressIntf(shown);
+        return std::shared_ptr<void>(shown, [](void*) { cat5_SetProgressIntf(nullptr); });
+    }
     // The window goes with the last owner, and the import forgets it first.
     std::shared_ptr<CDlgFileProgressIntf> progress(new CDlgFileProgressIntf(),
                                                    [](CDlgFileProgressIntf* p) {
@@ -68,6 +77,10 @@ const bool kRegistered = [] {
     hooks.copy_log = cat5_CopyLog;
     hooks.delete_temp_logs = cat5_DeleteTempLogs;
     hooks.check_release = cat5_CheckV5Release;
+    hooks.release_readable = [](const std::string& path) {
+        std::int32_t release = 0;
+        return g5r_file_get_release(path, release) == kitNoError;
+    };
     hooks.why_no_release = cat5_WhyNoRelease;
     hooks.last_error = [] {
         return hook_state().failure.empty() ? cat5_LastOpenError() : hook_state().failure;

@@ -7,15 +7,21 @@
 #include <memory>
 #include <string>
 
+class CProgressIntf;
+
 struct V5ImportHooks {
     std::function<int()> reset_state;
-    // Sets the progress target and, unless in batch mode, the questions;
-    // the returned object keeps the progress window alive.
-    std::function<std::shared_ptr<void>(bool batch)> prepare;
+    // Sets the progress target (a window of its own unless one is given)
+    // and, unless in batch mode, the questions; the returned object keeps
+    // the progress window alive.
+    std::function<std::shared_ptr<void>(bool batch, CProgressIntf* progress)> prepare;
     std::function<int(const std::string& path, int merge)> import_file;
     std::function<int(const std::string& target, bool append)> copy_log;
     std::function<int()> delete_temp_logs;
     std::function<int(const std::string& path, std::string* text, int* number)> check_release;
+    // Whether the reader reads the file's release (the batch conversion
+    // converts exactly those).
+    std::function<bool(const std::string& path)> release_readable;
     // Why a file whose release could not be read is not a readable document.
     std::function<std::string(const std::string& path)> why_no_release;
     std::function<std::string()> last_error;

@@ -179,7 +179,7 @@ void CopyLog(const V5ImportHooks& hooks, const std::string& target, bool append)
 
 }  // namespace
 
-void cat_ReadV5File(const std::string& path, bool merge, bool batch)
+void cat_ReadV5File(const std::string& path, bool merge, bool batch, CProgressIntf* shown)
 {
     V5ImportHooks& hooks = v5_import_hooks();
     bool had_entities = false;
@@ -193,7 +193,7 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch)
     }
     if (hooks.reset_state) hooks.reset_state();
     mc_TakeWriteFailure();
-    std::shared_ptr<void> progress = hooks.prepare ? hooks.prepare(batch) : nullptr;
+    std::shared_ptr<void> progress = hooks.prepare ? hooks.prepare(batch, shown) : nullptr;
     const int result = hooks.import_file(path, merge ? 1 : 0);
     const MainSettings* main = GetMainSettings();
     // A document not imported keeps its reasons in the log too.

@@ -26,7 +26,11 @@ struct ReadDriverState {
 ReadDriverState& read_driver_state();
 
 void cat_OpenAndRead(const char* path, bool merge);
-void cat_ReadV5File(const std::string& path, bool merge, bool batch);
+class CProgressIntf;
+
+// progress: where a batch shows the import; a window of its own when null.
+void cat_ReadV5File(const std::string& path, bool merge, bool batch,
+                    CProgressIntf* progress = nullptr);
 void cat_ReadV4File(const std::string& path, bool merge, bool batch);
 // The questions a V4 read may put: none in batch mode, no scaling question
 // when millimetres are always scaled to inches.

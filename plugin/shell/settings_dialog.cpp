@@ -5,6 +5,7 @@
 #include "plugin/shell/mc_messages.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
+#include "plugin/shell/shell_ui_hooks.h"
 
 namespace {
 
@@ -59,8 +60,20 @@ void CSettingsDialog::SetSettingsText(std::string text)
 
 void CSettingsDialog::AddPage(const std::string& caption, const std::string& parent_caption)
 {
-    AddControl(next_page_++, rivu::ui::ControlKind::Static,
+    AddControl(next_page_++, rivu::ui::ControlKind::Button,
                parent_caption.empty() ? caption : parent_caption + " / " + caption);
+}
+
+void CSettingsDialog::OnCommand(int id)
+{
+    // A page picked in the tree opens; its changes are in the blocks at once.
+    if (id >= kFirstPage && id < next_page_) {
+        if (shell_ui_hooks().run_settings_page != nullptr) {
+            shell_ui_hooks().run_settings_page(id - kFirstPage);
+        }
+        return;
+    }
+    Dialog::OnCommand(id);
 }
 
 bool ShowSettingsDialog()

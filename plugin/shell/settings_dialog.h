@@ -1,5 +1,5 @@
-// The settings sheet as far as it goes today: its title, its buttons, the
-// list of its pages and the four settings blocks shown as text. OK writes
+// The settings sheet: its title, its buttons, one button per page (which
+// runs the page) and the four settings blocks shown as text. OK writes
 // the settings file, any other end puts every block back as it was; then
 // the CATIA tree page follows show_opmng_page and hide_quilvane_logo.
 #pragma once
@@ -21,6 +21,9 @@ public:
     void SetSettingsText(std::string text);
     void SetLogoText(std::string text) { logo_text_ = std::move(text); }
     const std::string& LogoText() const { return logo_text_; }
+
+protected:
+    void OnCommand(int id) override;
 
 private:
     int next_page_ = kFirstPage;

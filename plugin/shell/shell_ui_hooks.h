@@ -8,6 +8,9 @@
 struct ShellUiHooks {
     // Opens the debug window (or opens it again).
     void (*show_debug_window)() = nullptr;
+    // Runs a page of the settings sheet (in the sheet's order, the debug
+    // page last).
+    void (*run_settings_page)(int index) = nullptr;
     // The questions of a V4 read; members stay null without the folder.
     Cat4ReadCallbacks v4_read;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/ui/ui_service.h"
+#include "plugin/shell/mc_colors.h"
 #include "plugin/shell/mc_messages.h"
 
 namespace {
@@ -133,4 +135,21 @@ bool ClickColorSwatch(rivu::ui::Dialog& dialog, std::uint8_t& colour)
     if (!chosen) return false;
     colour = *chosen;
     return true;
+}
+
+std::uint32_t HostColorToColorRef(int index)
+{
+    int r = 0, g = 0, b = 0;
+    mc_MsColor2Rgb(index, &r, &g, &b);
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
+           static_cast<std::uint32_t>(b) << 16;
+}
+
+void PaintColorSwatch(rivu::ui::Dialog& dialog, int control, int index)
+{
+    const std::uint32_t colour = HostColorToColorRef(index);
+    char text[48];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x, colour %d", colour & 0xFF,
+                  (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, index);
+    dialog.SetText(control, text);
 }

@@ -51,6 +51,13 @@ void WriteDoubleField(rivu::ui::Dialog& dialog, int control, double value,
                       std::optional<int> host_decimals);
 void WriteIntField(rivu::ui::Dialog& dialog, int control, std::int32_t value);
 
+// The Windows colour value (0x00BBGGRR) of a host palette entry; black
+// outside 0-255.
+std::uint32_t HostColorToColorRef(int index);
+// Paints the host colour into the control: on a console its text names the
+// colour ("#rrggbb, colour n").
+void PaintColorSwatch(rivu::ui::Dialog& dialog, int control, int index);
+
 // A click on a colour swatch: the host's colour chooser starting from
 // colour; true and colour changed when one was chosen.
 bool ClickColorSwatch(rivu::ui::Dialog& dialog, std::uint8_t& colour);

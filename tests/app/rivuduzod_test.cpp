@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@ extern char** environ;
 #include "read_file.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
+#include "tests/support/corpus.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
@@ -241,11 +243,8 @@ TEST_F(Rivuduzod, HelpPrintsTheUsageAndOpensTheInstalledHelpFile)
     EXPECT_NE(run.err.find("[open] " + help.string() + "\n"), std::string::npos) << run.err;
 }
 
-TEST_F(Rivuduzod, CommandsNotYetAvailableFail)
+TEST_F(Rivuduzod, UnknownCommandIsAUsageError)
 {
-    const Outcome run = Start({"batch", "part.CATPart"});
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find("not available yet"), std::string::npos) << run.err;
     const Outcome unknown = Start({"frobnicate"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("unknown command 'frobnicate'"), std::string::npos);
@@ -412,6 +411,10 @@ TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("The settings sheet was answered without prompts", 0), 0u) << run.out;
     EXPECT_NE(Section(run.out, "readv5").find("axis_level=12"), std::string::npos) << run.out;
+    // Then each page with its controls and values.
+    EXPECT_NE(run.out.find("\nIts pages:\n== "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(CDlgSettingsReadV5)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  1010 = 12\n"), std::string::npos) << run.out;
     // Accepted as it stood: the file holds the same values.
     EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
 }
@@ -913,4 +916,199 @@ TEST_F(Rivuduzod, ALogThatCannotBeWrittenIsAWarning)
                            "). The import goes on without it.\n"),
               std::string::npos)
         << run.err;
+}
+
+// A folder of good and bad files: each file has its line, the line of a
+// converted part is the one `import` prints, and the counts end the run.
+TEST_F(Rivuduzod, BatchConvertsTheFolderAndGoesOnPastBadFiles)
+{
+    const fs::path source = DataHome() / "src";
+    fs::create_directories(source);
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(source / "cube.CATPart", std::string(cube.begin(), cube.end()));
+    rivu_test::V5PartSpec damaged = rivu_test::CubePart();
+    damaged.cgr = std::vector<std::uint8_t>(300, 0x41);
+    const std::vector<std::uint8_t> partial = rivu_test::WriteV5Part(damaged);
+    WriteFile(source / "damaged.CATPart", std::string(partial.begin(), partial.end()));
+    WriteFile(source / "empty.CATPart", "");
+    WriteFile(source / "garbage.CATPart", "this is not a V5 document at all");
+    WriteFile(source / "notes.txt", "text");
+    WriteFile(source / "locked.CATPart", std::string(cube.begin(), cube.end()));
+    fs::permissions(source / "locked.CATPart", fs::perms::none);
+    const fs::path out = DataHome() / "out";
+
+    // What `import` says of each file, in name order.
+    without_file_override_ = true;
+    const fs::path doc = DataHome() / "d.rvd";
+    std::string expected;
+    for (const char* name : {"cube.CATPart", "damaged.CATPart", "empty.CATPart",
+                             "garbage.CATPart", "locked.CATPart", "notes.txt"}) {
+        const Outcome single = Start({"import", (source / name).string(), "--doc", doc.string()});
+        if (single.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
+        expected += single.out;
+        fs::remove(doc);
+    }
+    EXPECT_NE(expected.find("locked.CATPart: not imported: the file cannot be opened: " +
+                            std::string(std::strerror(EACCES))),
+              std::string::npos)
+        << expected;
+
+    const Outcome run = Start({"batch", source.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, expected + "2 converted, 4 not converted\n");
+    EXPECT_TRUE(fs::exists(out / "cube.rvd"));
+    EXPECT_TRUE(fs::exists(out / "damaged.rvd"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+    const Outcome contents = Start({"contents", "--doc", (out / "cube.rvd").string()});
+    EXPECT_NE(contents.out.find("6 surfaces"), std::string::npos) << contents.out;
+}
+
+TEST_F(Rivuduzod, BatchOfAssembliesTakesTheProducts)
+{
+    const fs::path source = DataHome() / "src";
+    fs::create_directories(source);
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(source / "cube.CATPart", std::string(cube.begin(), cube.end()));
+    const std::vector<std::uint8_t> product =
+        rivu_test::WriteV5Product({"cube.CATPart"}, {{0, "Cube.1"}});
+    WriteFile(source / "asm.CATProduct", std::string(product.begin(), product.end()));
+    const fs::path out = DataHome() / "out";
+    const Outcome run = Start({"batch", "--assemblies", source.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("cube.CATPart"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find((source / "asm.CATProduct").string() + ": "), std::string::npos);
+    EXPECT_NE(run.out.find("1 converted, 0 not converted\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(out / "asm.rvd"));
+}
+
+TEST_F(Rivuduzod, BatchNeedsAFolderAndATarget)
+{
+    const fs::path source = DataHome() / "src";
+    fs::create_directories(source);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"batch", source.string()}, 2, "give one folder to convert and --out DIR"},
+        {{"batch", "--out", (DataHome() / "o").string()}, 2, "give one folder"},
+        {{"batch", source.string(), "--out"}, 2, "--out needs a folder"},
+        {{"batch", (DataHome() / "none").string(), "--out", (DataHome() / "o").string()}, 1,
+         (DataHome() / "none").string() + ": "},
+        {{"batch", source.string(), "--out", (DataHome() / "home-file").string()}, 1,
+         "home-file: not a folder"},
+    };
+    WriteFile(DataHome() / "home-file", "x");
+    for (const Case& c : cases) {
+        const Outcome run = Start(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    // An empty folder converts nothing and fails nothing.
+    const Outcome empty = Start({"batch", source.string(), "--out", (DataHome() / "o").string()});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_EQ(empty.out, "0 converted, 0 not converted\n");
+}
+
+// The files of the folder itself whose extension, in lower case, is the one
+// given, sorted.
+std::vector<std::string> FilesOfFolder(const fs::path& folder, const std::string& extension)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (entry.is_regular_file() && ext == extension) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// What each file's line says came (the counts, or that nothing came), by
+// the file it begins with; what a run says of what is missing may differ.
+std::map<std::string, std::string> CountsByFile(const std::string& out,
+                                                const std::vector<std::string>& files)
+{
+    std::map<std::string, std::string> counts;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string& file : files) {
+            if (line.rfind(file + ": ", 0) != 0) continue;
+            const std::string said = line.substr(file.size() + 2);
+            counts[file] = said.substr(0, std::min(said.find(';'), said.find(" (")));
+        }
+    }
+    return counts;
+}
+
+// Every folder of the real files (shared/corpus-new with RIVU_SMOKE_SLOW):
+// the batch converts each part (and, with --assemblies, each product) that
+// `import` converts, with the same counts. A product's line may say more:
+// without the question of its parts, the batch reads all of them and says
+// which are not there.
+TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
+{
+    int folders = 0;
+    for (const std::string& corpus : rivu_test::SlowCorpusDirectories()) {
+        if (!fs::exists(fs::path(corpus) / "MANIFEST.tsv")) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+            if (!entry.is_directory()) continue;
+            for (const bool assemblies : {false, true}) {
+                const std::vector<std::string> files =
+                    FilesOfFolder(entry.path(), assemblies ? ".catproduct" : ".catpart");
+                if (files.empty()) continue;
+                SCOPED_TRACE(entry.path().string() + (assemblies ? " (assemblies)" : ""));
+                ++folders;
+                // One run for the folder: each file's line counts what it added.
+                const fs::path doc = DataHome() / "d.rvd";
+                std::vector<std::string> args = {"import"};
+                args.insert(args.end(), files.begin(), files.end());
+                args.insert(args.end(), {"--doc", doc.string()});
+                const Outcome imported = Start(args);
+                fs::remove(doc);
+                int converted = 0;
+                for (const auto& [file, said] : CountsByFile(imported.out, files)) {
+                    if (said.rfind("not imported:", 0) != 0) ++converted;
+                }
+                const fs::path out = DataHome() / "out";
+                args = {"batch", entry.path().string(), "--out", out.string()};
+                if (assemblies) args.push_back("--assemblies");
+                const Outcome batch = Start(args);
+                EXPECT_EQ(CountsByFile(batch.out, files), CountsByFile(imported.out, files));
+                const std::string counts = std::to_string(converted) + " converted, ";
+                EXPECT_NE(batch.out.find("\n" + counts), std::string::npos) << batch.out;
+                fs::remove_all(out);
+            }
+        }
+    }
+    if (folders == 0) GTEST_SKIP() << "no corpus";
+}
+
+// The tree control of an imported part, driven by commands: what each item
+// holds and shows; a hidden node stays hidden in the saved document.
+TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+
+    Outcome run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("mode: select\n  0 - Root (image 0)\n  1     Body.1 (image 4; 6 entities:", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" entities: 6 shown, 0 hidden, 0 blanked)"), std::string::npos)
+        << run.out;
+
+    run = Start({"tree", "--doc", doc.string(), "mode show-only", "select 0", "hide 1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("mode: show-only\n* 0"), std::string::npos) << run.out;
+    run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.out, "mode: select\n  0   Root (image 0)\n") << run.out;
+
+    run = Start({"tree", "--doc", doc.string(), "hide 99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("hide needs the number of an item that is a node"), std::string::npos);
+    EXPECT_EQ(Start({"tree"}).status, 2);
 }

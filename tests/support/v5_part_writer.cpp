@@ -22,6 +22,7 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
 {
     V5DocumentSpec document = TypicalPart();
     document.typeName = spec.typeName;
+    if (spec.release != 0) document.summary.release = spec.release;
     // The compound container lists the visibility container beside the
     // spec, geometry and Corresp ones.
     if (spec.withShowStream) {

@@ -24,6 +24,7 @@ struct V5PartSpec {
     std::string typeName = "CATPart";   // the document type the container stores
     std::vector<std::uint8_t> cgm;      // the CGM stream as it stands; the objects' when empty
     std::vector<std::uint8_t> standard;  // the drafting-standard stream; none when empty
+    int release = 0;                     // the summary's release; the typical part's when 0
 };
 
 // The show stream: the shown keys in the first of its three lists.

@@ -147,4 +147,16 @@ TEST_F(DialogWidgets, ColourSwatchTakesOnlyAChosenColour)
     EXPECT_EQ(asked[1].type, 12u);  // the chooser starts from the current colour
 }
 
+// Index 12 of the palette is pure red; outside 0-255 the swatch is black.
+TEST_F(DialogWidgets, ColourSwatchPaintsThePaletteEntry)
+{
+    TestDialog dialog;
+    EXPECT_EQ(HostColorToColorRef(12), 0x0000FFu);
+    EXPECT_EQ(HostColorToColorRef(256), 0u);
+    PaintColorSwatch(dialog, 20, 12);
+    EXPECT_EQ(dialog.Text(20), "#ff0000, colour 12");
+    PaintColorSwatch(dialog, 20, -1);
+    EXPECT_EQ(dialog.Text(20), "#000000, colour -1");
+}
+
 }  // namespace

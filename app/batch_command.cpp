@@ -1,0 +1,188 @@
+#include "app/batch_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/command_table.h"
+#include "app/db_census.h"
+#include "app/host_console.h"
+#include "app/host_session.h"
+#include "app/import_line.h"
+#include "platform/ui/dialog.h"
+
+// What the plug-in says of each file of a batch run, as its module declares
+// it: the same type on both sides of the call.
+extern "C" struct CatBatchFileReport {
+    int index;
+    const char* path;
+    int read;
+    int converted;
+    const char* reason;
+    const char* output;
+};
+
+namespace {
+
+// The select dialog of the plug-in (template 187) and its assemblies radio.
+constexpr const char* kSelectDialog = "CDlgMultiReadSelect";
+constexpr int kAssembliesRadio = 102;
+
+using Observer = void (*)(const CatBatchFileReport*, void*);
+
+// The user at the console: the folders come from the command line, and the
+// choice of files shows assemblies when asked; with --interactive the
+// choice is the user's.
+class BatchConsole : public HostConsole {
+public:
+    BatchConsole(rivu::ui::ConsoleOptions options, std::deque<std::string> folders,
+                 bool assemblies)
+        : HostConsole(std::move(options)), folders_(std::move(folders)), assemblies_(assemblies)
+    {
+    }
+
+    std::optional<std::string> BrowseFolder(const rivu::ui::FolderRequest&) override
+    {
+        if (folders_.empty()) return std::nullopt;
+        std::string folder = std::move(folders_.front());
+        folders_.pop_front();
+        return folder;
+    }
+
+    int RunDialog(rivu::ui::Dialog& dialog) override
+    {
+        if (assemblies_ && dialog.ClassName() == kSelectDialog) dialog.Click(kAssembliesRadio);
+        return HostConsole::RunDialog(dialog);
+    }
+
+private:
+    std::deque<std::string> folders_;
+    bool assemblies_;
+};
+
+struct BatchRun {
+    const PluginLibrary* plugin = nullptr;
+    bool terminal = false;  // a progress bar is drawn on standard error
+    int converted = 0;
+    int not_converted = 0;
+};
+
+void PrintReport(const CatBatchFileReport* report, void* user)
+{
+    BatchRun& run = *static_cast<BatchRun*>(user);
+    const std::string path = report->path != nullptr ? report->path : "";
+    const std::string reason = report->reason != nullptr ? report->reason : "";
+    ImportLine line = NotImportedLine(path, reason);
+    if (report->read != 0) {
+        // The database holds this file alone.
+        line = LastImportLine(*run.plugin, path, TakeCensus(false)).value_or(line);
+        if (line.imported && report->converted == 0) line.text += "; not converted: " + reason;
+    }
+    report->converted != 0 ? ++run.converted : ++run.not_converted;
+    // The line replaces the progress bar, which is drawn again after it.
+    if (run.terminal) std::fputs("\r\x1b[K", stderr);
+    std::printf("%s\n", line.text.c_str());
+    std::fflush(stdout);
+}
+
+// Takes --out DIR and --assemblies out of the arguments.
+bool TakeBatchOptions(std::vector<std::string>& args, std::string& out, bool& assemblies,
+                      std::string* why)
+{
+    for (std::size_t i = 1; i < args.size();) {
+        if (args[i] == "--assemblies") {
+            assemblies = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (args[i] == "--out") {
+            if (i + 1 >= args.size()) {
+                *why = "--out needs a folder";
+                return false;
+            }
+            out = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The folders must be there before the run: the browsers would only cancel.
+bool CheckFolders(const std::string& source, const std::string& target, std::string* why)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(source, error)) {
+        *why = source + ": " + (error ? error.message() : "not a folder");
+        return false;
+    }
+    if (!fs::exists(target, error)) fs::create_directories(target, error);
+    if (error || !fs::is_directory(target, error)) {
+        *why = target + ": " + (error ? error.message() : "not a folder");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunBatchCommand(int argc, char** argv)
+{
+    std::vector<std::string> args(argv, argv + argc);
+    std::string out;
+    bool assemblies = false;
+    std::string why;
+    if (!TakeBatchOptions(args, out, assemblies, &why)) {
+        std::fprintf(stderr, "rivuduzod batch: %s\n", why.c_str());
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    std::vector<char*> pointers;
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    CommandSyntax syntax;
+    syntax.files = true;
+    AppOptions options;
+    if (!ParseCommandOptions(static_cast<int>(pointers.size()), pointers.data(), syntax, options)) {
+        return kExitUsage;
+    }
+    if (options.files.size() != 1 || out.empty()) {
+        std::fprintf(stderr, "rivuduzod batch: give one folder to convert and --out DIR\n");
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    const std::string source = options.files.front();
+    if (!CheckFolders(source, out, &why)) {
+        std::fprintf(stderr, "rivuduzod batch: %s\n", why.c_str());
+        return kExitFailed;
+    }
+    return RunWithPlugin(options, [&](const AppOptions& opts, PluginLibrary& plugin) {
+        auto* read_multi = plugin.Entry<int()>("mcxintf_ReadMulti");
+        auto* observe = plugin.Entry<void(Observer, void*)>("cat_SetBatchObserver");
+        if (read_multi == nullptr || observe == nullptr ||
+            plugin.Find("cat_GetLastReadResult") == nullptr) {
+            std::fprintf(stderr, "rivuduzod batch: the plug-in cannot convert folders\n");
+            return CommandResult{kExitFailed, false};
+        }
+        rivu::ui::ConsoleOptions console;
+        console.interactive = opts.interactive;
+        rivu::ui::SetCurrentService(std::make_shared<BatchConsole>(console,
+                                                         std::deque<std::string>{source, out},
+                                                         assemblies));
+        BatchRun run;
+        run.plugin = &plugin;
+        run.terminal = ::isatty(STDERR_FILENO) == 1;
+        observe(PrintReport, &run);
+        read_multi();
+        observe(nullptr, nullptr);
+        std::printf("%d converted, %d not converted\n", run.converted, run.not_converted);
+        std::fflush(stdout);
+        return CommandResult{run.not_converted > 0 ? kExitFailed : kExitOk, false};
+    });
+}

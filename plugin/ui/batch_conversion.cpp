@@ -1,0 +1,262 @@
+#include "plugin/ui/batch_conversion.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/host/host_document.h"
+#include "platform/host/host_db.h"
+#include "platform/host/host_state.h"
+#include "platform/ui/ui_service.h"
+#include "plugin/shell/entry_guard.h"
+#include "plugin/shell/mc_messages.h"
+#include "plugin/shell/read_drivers.h"
+#include "plugin/shell/settings.h"
+#include "plugin/shell/settings_file.h"
+#include "plugin/ui/multi_read_progress.h"
+#include "plugin/ui/multi_read_select_dialog.h"
+
+namespace {
+
+constexpr const char* kSection = "cat_rw5";
+
+struct BatchState {
+    CatBatchObserver observer = nullptr;
+    void* user = nullptr;
+};
+
+BatchState& batch_state()
+{
+    static BatchState state;
+    return state;
+}
+
+std::string FileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// The folder as a folder path, with its final separator.
+std::string AsFolder(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder;
+}
+
+void Warn(const std::string& text)
+{
+    rivu::ui::MessageBoxRequest request;
+    request.caption = mc_GetMsg(kSection, 13000);
+    request.text = text;
+    request.type = rivu::ui::MB_ICONWARNING;
+    rivu::ui::CurrentService()->MessageBox(request);
+}
+
+std::optional<std::string> BrowseFolder(const std::string& title, const std::string& start)
+{
+    rivu::ui::FolderRequest request;
+    request.title = title;
+    request.initial_folder = start;
+    return rivu::ui::CurrentService()->BrowseFolder(request);
+}
+
+// The chosen folders are remembered as folders: the folder itself, not the
+// one that holds it.
+void StoreFolder(std::int32_t use_last, std::string& setting, const std::string& folder)
+{
+    if (use_last == 0) return;
+    setting = AsFolder(folder);
+    SaveSettingsFile();
+}
+
+class Reporter {
+public:
+    void Report(const std::string& path, bool read, bool converted, const std::string& reason,
+                const std::string& output)
+    {
+        const BatchState& state = batch_state();
+        if (state.observer == nullptr) return;
+        const CatBatchFileReport report{index_++,         path.c_str(),   read ? 1 : 0,
+                                        converted ? 1 : 0, reason.c_str(), output.c_str()};
+        state.observer(&report, state.user);
+    }
+
+private:
+    int index_ = 0;
+};
+
+// The settings a run changes for its length, put back when it ends.
+class RunOverrides {
+public:
+    RunOverrides()
+        : append_(GetMainSettings()->append_new_log),
+          degraded_(GetReadV5Settings()->solid_degraded_mode),
+          beep_(GetMainSettings()->beep_after_operation)
+    {
+        GetMainSettings()->append_new_log = 1;
+        GetReadV5Settings()->solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+        GetMainSettings()->beep_after_operation = 0;
+    }
+    // Each import writes the settings file with the run's values; the file
+    // gets the user's back too, not only the blocks.
+    ~RunOverrides()
+    {
+        GetMainSettings()->beep_after_operation = beep_;
+        GetReadV5Settings()->solid_degraded_mode = degraded_;
+        GetMainSettings()->append_new_log = append_;
+        SaveSettingsFile();
+    }
+    RunOverrides(const RunOverrides&) = delete;
+    RunOverrides& operator=(const RunOverrides&) = delete;
+
+private:
+    std::int32_t append_;
+    std::int32_t degraded_;
+    std::int32_t beep_;
+};
+
+// Saves the database as the host document named after the file; the
+// reason when it cannot.
+std::string SaveConverted(const std::string& target, std::string* output)
+{
+    *output = AsFolder(target) + FileName(host_state().geo_filename);
+    char error = 0;
+    MFILE* file = m_fopen_hl(output->c_str(), "w+b", "", "cat_ReadMultiFiles", &error);
+    std::string why;
+    if (file == nullptr) {
+        why = "the host document " + *output + " cannot be created: " + host_last_error();
+    } else {
+        if (save_db(file, 0, &error, 0, 1) != 0 || error != 0) {
+            why = "the host document " + *output + " was not saved: " + host_last_error();
+        }
+        m_fclose(file);
+    }
+    if (!why.empty()) output->clear();
+    return why;
+}
+
+// One file: imported into an empty database and saved, unless its
+// document did not open or nothing could be read.
+void ConvertFile(const CCatiaFileInfo& file, int index, const std::string& target,
+                 CDlgMultiReadProgressIntf& progress, Reporter& reporter)
+{
+    ResetDatabase();
+    read_driver_state().reset();
+    progress.SetFile(index, file.release_text.empty()
+                                ? FileName(file.path)
+                                : FileName(file.path) + " (" + file.release_text + ")");
+    if (file.kind == CCatiaFileInfo::kV5Document) {
+        cat_ReadV5File(file.path, false, true, &progress);
+    } else {
+        cat_ReadV4File(file.path, false, true);
+    }
+    const ReadDriverState& read = read_driver_state();
+    if (read.result != 1) {
+        // An empty document would pass for a converted file.
+        reporter.Report(file.path, true, false,
+                        read.reason.empty() ? "the document could not be read" : read.reason, "");
+        return;
+    }
+    std::string output;
+    const std::string why = SaveConverted(target, &output);
+    reporter.Report(file.path, true, why.empty(), why, output);
+}
+
+}  // namespace
+
+bool cat_ChooseMultiReadFiles(MultiReadChoice& choice)
+{
+    MainSettings* main = GetMainSettings();
+    const std::optional<std::string> source = BrowseFolder(mc_GetMsg(kSection, 300), main->read_file_path);
+    if (!source) return false;
+    choice.source = *source;
+    StoreFolder(main->read_use_last_path, main->read_file_path, *source);
+
+    std::string why;
+    const CatiaFileList files = ListFolderFiles(*source, &why);
+    if (!why.empty()) {
+        Warn(why);
+        return false;
+    }
+    CatiaFileList candidates;
+    for (const auto& file : files) {
+        if (file->kind != CCatiaFileInfo::kOther) candidates.push_back(file);
+    }
+    CDlgMultiReadSelect select(candidates);
+    if (select.DoModal() != rivu::ui::IDOK) return false;
+    choice.mode = select.Mode();
+    choice.chosen = candidates;
+    // What cannot be converted is said, not passed over: the files of the
+    // mode shown that are no candidates or whose release is not read.
+    const bool products = choice.mode == CDlgMultiReadSelect::kModeAssemblies;
+    for (const auto& file : files) {
+        if (file->product == products && !file->supported) choice.refused.push_back(file);
+    }
+
+    const std::optional<std::string> target = BrowseFolder(mc_GetMsg(kSection, 301), main->write_file_path);
+    if (!target) return false;
+    choice.target = *target;
+    StoreFolder(main->write_use_last_path, main->write_file_path, *target);
+    return true;
+}
+
+void cat_ReadMultiFiles()
+{
+    MultiReadChoice choice;
+    if (!cat_ChooseMultiReadFiles(choice)) return;
+    Reporter reporter;
+    // The chosen files and those that cannot be converted, in name order,
+    // each said once.
+    CatiaFileList order = choice.refused;
+    int converting = 0;
+    for (const auto& file : choice.chosen) {
+        if (!file->supported) continue;
+        order.push_back(file);
+        ++converting;
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a->path < b->path; });
+    if (converting == 0) {
+        for (const auto& file : order) reporter.Report(file->path, false, false, file->reason, "");
+        return;
+    }
+
+    CDlgMultiReadProgressIntf progress;
+    progress.BeginBatch(converting);
+    {
+        RunOverrides overrides;
+        int index = 0;
+        bool stopped = false;
+        for (const auto& file : order) {
+            if (!file->supported) {
+                reporter.Report(file->path, false, false, file->reason, "");
+            } else if (stopped) {
+                reporter.Report(file->path, false, false, "the batch conversion was stopped", "");
+            } else {
+                ConvertFile(*file, index++, choice.target, progress, reporter);
+                stopped = progress.IsCancelled();
+            }
+        }
+        rivu::ui::CurrentService()->Beep(rivu::ui::MB_ICONINFORMATION);
+    }
+    progress.EndBatch();
+}
+
+extern "C" {
+
+void cat_SetBatchObserver(CatBatchObserver observer, void* user)
+{
+    batch_state().observer = observer;
+    batch_state().user = user;
+}
+
+int mcxintf_ReadMulti()
+{
+    return GuardEntry("mcxintf_ReadMulti", 0, [] {
+        cat_ReadMultiFiles();
+        return 0;
+    });
+}
+
+}  // extern "C"
