@@ -61,8 +61,10 @@ const KnownMismatch kKnownMismatches[] = {
     {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
      "3 surfaces the tessellation does not show (20557, 21041, 21052: Join.1's 3 faces) add "
      "half the area: the tessellation holds Shaft.1's 6 faces only; Join.1 of the hybrid Body.1 "
-     "is not hidden, but Unfold.2 (hidden, the same 3 faces) comes after it, and the absorption "
-     "has no rule by which an unfold consumes its surface, so Join.1 stays a result of its own"},
+     "is not hidden, but Unfold.2 (hidden, the same 3 faces) comes after it and links it by "
+     "\"GSMSpecsToUnfold\"; absorption consumes only through its listed attributes (\"ResultIN\", "
+     "\"ToCut\", \"Elements\", ...) and kinds (corner, offset, blend, fillet, extrapolation), "
+     "none of them an unfold's, so Join.1 stays a result of its own"},
 };
 
 struct PartResult {
