@@ -251,9 +251,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         if (faceContext.flipOffsets) side = side * -1.0;
         faceContext.offsetComputed = true;
     }
-    const double size = (basis->GetEndPoint() - basis->GetStartPoint()).Norm();
-    return g5r_cgm_offset_nurbs(*basis, d.distance, side, kOffsetTolerance * std::max(1.0, size),
-                                why);
+    return g5r_cgm_offset_nurbs(*basis, d.distance, side, kOffsetTolerance, why);
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)

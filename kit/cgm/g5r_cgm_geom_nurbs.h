@@ -27,9 +27,11 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_hermite_curve(const g5r_CgmHermite& in, std::str
 
 // The planar offset of basis, P(t) + distance * unit(T x reference), as a
 // quintic B-spline over the basis's own parameter range, within tolerance
-// of the offset (g5r_cgm_geom_offset.cpp). Empty, with the reason, when the
-// basis has no finite range, the direction is undefined along it, or no
-// fit of up to 64 spans comes within the tolerance.
+// times the basis's size (its box diagonal, at least 1) of the offset
+// (g5r_cgm_geom_offset.cpp). A degree-1 basis is offset as the smooth
+// curve through its vertices. Empty, with the reason, when the basis has
+// no finite range, the direction is undefined along it, or no fit of up to
+// 64 spans comes within the tolerance.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_offset_nurbs(Kit_Curve& basis, double distance,
                                              const Kit_vec& reference, double tolerance,
                                              std::string& why);

@@ -37,6 +37,14 @@ bool CircularArcs(const St_bspline_surface& s, bool u)
 
 double ArcParameter(const double* knots, std::int32_t count, double angle)
 {
+    // A direction of a whole turn (a torus' profile circle) takes an angle
+    // beyond it by whole turns: the stream's profile may run past 2 pi.
+    const double first = knots[0], last = knots[count - 1];
+    if (std::fabs(last - first - kTwoPi) < 1e-9 && std::isfinite(angle) &&
+        (angle < first || angle > last)) {
+        angle = first + std::fmod(angle - first, kTwoPi);
+        if (angle < first) angle += kTwoPi;
+    }
     for (std::int32_t i = 0; i + 1 < count; ++i) {
         if (angle < knots[i] || angle > knots[i + 1]) continue;
         const double half = (knots[i + 1] - knots[i]) / 2;

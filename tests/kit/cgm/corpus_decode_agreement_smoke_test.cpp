@@ -42,8 +42,6 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
      "curves on surfaces (10 points on 192, 15 on 193) and the surfaces 210 (36)"},
-    {"HarryAMD__LEAF-SPRING-MODEL/U-bolt.CATPart",
-     "curves on surfaces 192 (12 points) and a surface 204 (6 points, up to 6.8 apart)"},
     {"OpenKNX__OpenKNX/"
      "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
      "RaspberryPiPico-R3_61AE6E0B.CATPart",

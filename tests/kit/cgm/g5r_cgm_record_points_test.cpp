@@ -237,11 +237,14 @@ TEST_F(CgmRecordPointsTest, PointOnATorusLandsWhereItsProfileTurnsTowardsTheAxis
     // The torus about z of radii 5 and 1, longitude scale 5, profile scale
     // c; the point stores its longitude times 5 and its profile angle times
     // c. The profile turns from the reference direction towards the axis,
-    // and the stored profile lengths are divided by c.
+    // and the stored profile lengths are divided by c. A profile stored
+    // from pi / 2 to 5 pi / 2 runs past a whole turn: a point there lies
+    // where the same angle less a turn does.
     const double pi = std::numbers::pi;
     struct Case {
         double c, longitude, profile;
         double at[3];
+        double b0 = 0, b1 = std::numbers::pi / 2;
     };
     const double r = 5 + std::cos(pi / 4), h = std::sin(pi / 4);
     const Case cases[] = {
@@ -249,13 +252,15 @@ TEST_F(CgmRecordPointsTest, PointOnATorusLandsWhereItsProfileTurnsTowardsTheAxis
         {1, pi / 2, pi / 4, {0, r, h}},
         {2, pi / 2, pi / 4, {0, r, h}},
         {2, 0, pi / 2, {5, 0, 1}},
+        {1, pi / 2, 2 * pi + pi / 4, {0, r, h}, pi / 2, 5 * pi / 2},
+        {2, pi / 2, 2 * pi + pi / 4, {0, r, h}, pi / 2, 5 * pi / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "c " << c.c << " longitude " << c.longitude << " profile " << c.profile);
         CgmValues torus, uv;
         torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, 0, 2 * pi});
-        torus.Doubles({0, pi / 2, 0, 2 * pi, 5, c.c, 0});
+        torus.Doubles({c.b0, c.b1, 0, 2 * pi, 5, c.c, 0});
         uv.Doubles({5 * c.longitude, c.c * c.profile});
         ExpectPointOnSurface(uv, 204, torus, c.at);
     }

@@ -58,16 +58,13 @@ const KnownMismatch kKnownMismatches[] = {
      "area 3.0 % over: CATIA drew its round faces as 8- to 10-sided polygons, below the "
      "exact area the import has (141.96 against an exact 142.08)"},
     // ../corpus-new
-    {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "faces 462664 and 462666 have no geometry: their offset surface (214) is an extrusion "
-     "whose profile offsets a whole ellipse in parameter space by 3 mm; the ellipse's image is "
-     "a 33-point polygon (its chords 0.06 mm inside the ellipse), whose offset no spline of 64 "
-     "segments follows within 1e-4"},
     {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
      "3 surfaces the tessellation does not show (20557, 21041, 21052: Join.1's 3 faces) add "
      "half the area: the tessellation holds Shaft.1's 6 faces only; Join.1 of the hybrid Body.1 "
-     "is not hidden, but Unfold.2 (hidden, the same 3 faces) comes after it, and the absorption "
-     "has no rule by which an unfold consumes its surface, so Join.1 stays a result of its own"},
+     "is not hidden, but Unfold.2 (hidden, the same 3 faces) comes after it and links it by "
+     "\"GSMSpecsToUnfold\"; absorption consumes only through its listed attributes (\"ResultIN\", "
+     "\"ToCut\", \"Elements\", ...) and kinds (corner, offset, blend, fillet, extrapolation), "
+     "none of them an unfold's, so Join.1 stays a result of its own"},
 };
 
 struct PartResult {
