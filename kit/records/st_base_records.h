@@ -20,6 +20,11 @@ struct St_kind_select {
     void* item = nullptr;
 };
 
+// The selects by the kinds they may hold: a point (30-35), any
+// representation item of a parameter-space curve's list.
+using St_point_select = St_select;
+using St_representation_item = St_kind_select;
+
 // Kind 1, and the point-layout record that holds axes and directions.
 struct St_cartesian_point {
     St_header header;
@@ -112,7 +117,7 @@ struct St_representation_context {
 struct St_definitional_representation {
     St_header header;
     int32_t count = 0;
-    St_kind_select** items = nullptr;  // representation items
+    St_representation_item** items = nullptr;
     St_representation_context* context = nullptr;
 };
 
@@ -125,7 +130,7 @@ struct St_degenerate_pcurve {  // 33, and 34 with its point
 
 struct St_point_replica {  // 35
     St_header header;
-    St_select* parent = nullptr;  // point select
+    St_point_select* parent = nullptr;
     St_transformation_select* transformation = nullptr;
 };
 
@@ -162,7 +167,7 @@ void st_copy_transformation(St_transformation* dst, const St_transformation* src
 void st_copy_transformation_select(St_transformation_select* dst,
                                    const St_transformation_select* src);
 void st_copy_direction(St_direction* dst, const St_direction* src);
-void st_copy_representation_item(St_kind_select* dst, const St_kind_select* src);
+void st_copy_representation_item(St_representation_item* dst, const St_representation_item* src);
 void st_copy_definitional_representation(St_definitional_representation* dst,
                                          const St_definitional_representation* src);
 
@@ -179,9 +184,9 @@ St_point_on_curve* st_free_point_on_curve(St_point_on_curve* record);
 St_point_on_surface* st_free_point_on_surface(St_point_on_surface* record);
 St_degenerate_pcurve* st_free_degenerate_pcurve(St_degenerate_pcurve* record);
 St_point_replica* st_free_point_replica(St_point_replica* record);
-St_select* st_free_point_select(St_select* record);
+St_point_select* st_free_point_select(St_point_select* record);
 St_definitional_representation* st_free_definitional_representation(
     St_definitional_representation* record);
 St_representation_context* st_free_representation_context(St_representation_context* record);
 St_representation_item_list* st_free_representation_item_list(St_representation_item_list* record);
-St_kind_select* st_free_representation_item(St_kind_select* record);
+St_representation_item* st_free_representation_item(St_representation_item* record);

@@ -143,8 +143,10 @@ bool exact_range(auto&& point_parameter, const St_trim_value** trim1, const St_t
     return true;
 }
 
+// The degree-5 interpolant over n spans; the sample sets and points come
+// from the conic's own operations.
 St_bspline_curve* approximate(double t0, double t1, double size, int32_t* span_count, double scale,
-                              auto&& point_at)
+                              auto&& sampling, auto&& sample_points)
 {
     if (t0 == kStAbsent || t1 == kStAbsent || !std::isfinite(t0) || !std::isfinite(t1))
         return nullptr;
@@ -158,19 +160,36 @@ St_bspline_curve* approximate(double t0, double t1, double size, int32_t* span_c
         st_conic_span_count(size, t0, t1, &base);
         *span_count = 2 * base;
     }
-    const int32_t n = *span_count;
-    if (n > 1000) return nullptr;
-    const std::vector<double> parameters = st_conic_sample_parameters(n, t0, t1, scale);
-    const std::vector<double> knots = st_conic_knots(n, t0, t1, 3, scale);
+    if (*span_count > 1000) return nullptr;
+    std::vector<double> parameters, knots;
+    sampling(t0, t1, scale, span_count, &parameters, &knots);
+    std::vector<St_coords*> points = sample_points(parameters, scale);
+    St_bspline_curve* curve = st_interpolate_samples(points, parameters, knots, 5);
+    st_free_sample_points(points);
+    return curve;
+}
+
+int sampling(double size, double t0, double t1, double scale, int32_t* span_count,
+             std::vector<double>* parameters, std::vector<double>* knots)
+{
+    if (!span_count) return 0;
+    if (*span_count == -1) st_conic_span_count(size, t0, t1, span_count);
+    if (parameters) *parameters = st_conic_sample_parameters(*span_count, t0, t1, scale);
+    if (knots) *knots = st_conic_knots(*span_count, t0, t1, 3, scale);
+    return 1;
+}
+
+std::vector<St_coords*> points_at(const std::vector<double>& parameters, double scale,
+                                  auto&& point_at)
+{
     std::vector<St_coords*> points;
+    points.reserve(parameters.size());
     double xyz[3];
     for (double t : parameters) {
         point_at(t / scale, xyz);
         points.push_back(st_new_coords_from_array(xyz));
     }
-    St_bspline_curve* curve = st_interpolate_samples(points, parameters, knots, 5);
-    st_free_sample_points(points);
-    return curve;
+    return points;
 }
 
 }  // namespace
@@ -262,10 +281,16 @@ St_bspline_curve* st_hyperbola_approximate(const St_conic* hyperbola, const St_t
     auto parameter = [hyperbola](const St_coords* p) {
         return st_hyperbola_point_parameter(hyperbola, p);
     };
-    return approximate(pair_parameter(trim1, parameter), pair_parameter(trim2, parameter),
-                       hyperbola->first, span_count, scale, [hyperbola](double t, double out[3]) {
-                           st_hyperbola_eval_point(hyperbola, t, out);
-                       });
+    return approximate(
+        pair_parameter(trim1, parameter), pair_parameter(trim2, parameter), hyperbola->first,
+        span_count, scale,
+        [hyperbola](double t0, double t1, double s, int32_t* n, std::vector<double>* parameters,
+                    std::vector<double>* knots) {
+            st_hyperbola_sampling(hyperbola, t0, t1, s, n, parameters, knots);
+        },
+        [hyperbola](const std::vector<double>& parameters, double s) {
+            return st_hyperbola_sample_points(hyperbola, parameters, s);
+        });
 }
 
 St_bspline_curve* st_parabola_approximate(const St_parabola* parabola, const St_trim_value* trim1,
@@ -279,5 +304,48 @@ St_bspline_curve* st_parabola_approximate(const St_parabola* parabola, const St_
     return approximate(
         pair_parameter(trim1, parameter), pair_parameter(trim2, parameter),
         parabola->focal_distance, span_count, scale,
-        [parabola](double t, double out[3]) { st_parabola_eval_point(parabola, t, out); });
+        [parabola](double t0, double t1, double s, int32_t* n, std::vector<double>* parameters,
+                   std::vector<double>* knots) {
+            st_parabola_sampling(parabola, t0, t1, s, n, parameters, knots);
+        },
+        [parabola](const std::vector<double>& parameters, double s) {
+            return st_parabola_sample_points(parabola, parameters, s);
+        });
+}
+
+int st_hyperbola_sampling(const St_conic* hyperbola, double t0, double t1, double scale,
+                          int32_t* span_count, std::vector<double>* parameters,
+                          std::vector<double>* knots)
+{
+    if (!hyperbola) return 0;
+    return sampling(std::max(hyperbola->first, hyperbola->second), t0, t1, scale, span_count,
+                    parameters, knots);
+}
+
+int st_parabola_sampling(const St_parabola* parabola, double t0, double t1, double scale,
+                         int32_t* span_count, std::vector<double>* parameters,
+                         std::vector<double>* knots)
+{
+    if (!parabola) return 0;
+    return sampling(parabola->focal_distance, t0, t1, scale, span_count, parameters, knots);
+}
+
+std::vector<St_coords*> st_hyperbola_sample_points(const St_conic* hyperbola,
+                                                   const std::vector<double>& parameters,
+                                                   double scale)
+{
+    if (!hyperbola) return {};
+    return points_at(parameters, scale, [hyperbola](double t, double out[3]) {
+        st_hyperbola_eval_point(hyperbola, t, out);
+    });
+}
+
+std::vector<St_coords*> st_parabola_sample_points(const St_parabola* parabola,
+                                                  const std::vector<double>& parameters,
+                                                  double scale)
+{
+    if (!parabola) return {};
+    return points_at(parameters, scale, [parabola](double t, double out[3]) {
+        st_parabola_eval_point(parabola, t, out);
+    });
 }

@@ -76,6 +76,9 @@ constexpr int32_t kStTrimParameter = 10000;
 constexpr int32_t kStTrimPoint = 30;
 
 // A trim: a parameter (kind 10000) or a point (kind 30); the kind is the tag.
+// A surface curve's associated geometry: a pcurve (140) or a surface (237).
+using St_pcurve_or_surface = St_kind_select;
+
 struct St_trim_value {
     int32_t kind = 0;
     union {
@@ -208,7 +211,7 @@ struct St_intersection_curve {  // 191, 192
     St_header header;
     St_curve_entity* curve_3d = nullptr;
     int32_t count = 0;
-    St_kind_select** geometry = nullptr;  // pcurve or surface
+    St_pcurve_or_surface** geometry = nullptr;
     int32_t master_representation = 0;
 };
 
@@ -254,7 +257,7 @@ void st_copy_composite_curve_segment(St_composite_curve_segment* dst,
 void st_copy_surface_curve(St_surface_curve* dst, const St_surface_curve* src);
 void st_copy_intersection_or_seam_curve(St_intersection_curve* dst,
                                         const St_intersection_curve* src);
-void st_copy_pcurve_or_surface(St_kind_select* dst, const St_kind_select* src);
+void st_copy_pcurve_or_surface(St_pcurve_or_surface* dst, const St_pcurve_or_surface* src);
 // Hands a curve reference's header down to the curve it holds; 1 for a kind
 // it does not handle.
 int st_curve_entity_propagate_header(St_curve_entity* reference);
@@ -281,4 +284,4 @@ St_reparametrised_segment* st_free_reparametrised_segment(St_reparametrised_segm
 St_offset_curve* st_free_offset_curve(St_offset_curve* record);
 St_surface_curve* st_free_surface_curve(St_surface_curve* record);
 St_intersection_curve* st_free_intersection_or_seam_curve(St_intersection_curve* record);
-St_kind_select* st_free_pcurve_or_surface(St_kind_select* record);
+St_pcurve_or_surface* st_free_pcurve_or_surface(St_pcurve_or_surface* record);

@@ -8,6 +8,7 @@
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_interpolation.h"
 #include "kit/records/st_nurbs_eval.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_vector.h"
 
 namespace {
@@ -199,6 +200,46 @@ St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double
     return resample(curve, t0, t1, first, last);
 }
 
+std::vector<double> st_nurbs_curve_sample_parameters(const St_bspline_curve* curve, int32_t p,
+                                                     int32_t sub_spans)
+{
+    if (!st_nurbs_curve_is_valid(curve) || p < 3 || p > 25 || sub_spans < 1) return {};
+    const int32_t k = curve->knot_count;
+    if (static_cast<int64_t>(k - 1) * sub_spans > kMaxSpans) return {};
+    const double* u = curve->knots;
+    std::vector<double> parameters(1, u[0]);
+    for (int32_t i = 0; i + 1 < k; ++i) {
+        const double w = (u[i + 1] - u[i]) / (sub_spans * (p - 1));
+        for (int32_t c = 0; c < sub_spans; ++c) {
+            const double s = u[i] + c * (p - 1) * w;
+            if (i == 0 && c == 0) parameters.push_back(s + w / 2);
+            for (int32_t j = 1; j <= p - 2; ++j) parameters.push_back(s + j * w);
+        }
+    }
+    parameters.push_back(u[k - 1]);
+    return parameters;
+}
+
+std::vector<double> st_nurbs_curve_sample_knots(const St_bspline_curve* curve, int32_t p,
+                                                int32_t sub_spans)
+{
+    if (!st_nurbs_curve_is_valid(curve) || p < 3 || p > 25 || sub_spans < 1) return {};
+    const int32_t k = curve->knot_count;
+    if (static_cast<int64_t>(k - 1) * sub_spans > kMaxSpans) return {};
+    const double* u = curve->knots;
+    std::vector<double> knots(static_cast<size_t>(p + 1), u[0]);
+    for (int32_t i = 0; i + 1 < k; ++i) {
+        const double w = (u[i + 1] - u[i]) / (sub_spans * (p - 1));
+        for (int32_t c = 0; c < sub_spans; ++c) {
+            const double s = u[i] + c * (p - 1) * w;
+            if (i + 2 < k || c + 1 < sub_spans)
+                knots.insert(knots.end(), static_cast<size_t>(p - 2), s + (p - 1) * w);
+        }
+    }
+    knots.insert(knots.end(), static_cast<size_t>(p + 1), u[k - 1]);
+    return knots;
+}
+
 int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
                             std::vector<double>* parameters, std::vector<double>* knots,
                             int32_t* degree)
@@ -214,23 +255,72 @@ int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
         return 1;
     }
     const int32_t p = std::max(curve->degree, 5);
-    if (static_cast<int64_t>(k - 1) * sub_spans > kMaxSpans) return 0;
+    std::vector<double> t = st_nurbs_curve_sample_parameters(curve, p, sub_spans);
+    if (t.empty()) return 0;
     *degree = p;
-    parameters->assign(1, u[0]);
-    knots->assign(static_cast<size_t>(p + 1), u[0]);
-    for (int32_t i = 0; i + 1 < k; ++i) {
-        const double w = (u[i + 1] - u[i]) / (sub_spans * (p - 1));
-        for (int32_t c = 0; c < sub_spans; ++c) {
-            const double s = u[i] + c * (p - 1) * w;
-            if (i == 0 && c == 0) parameters->push_back(s + w / 2);
-            for (int32_t j = 1; j <= p - 2; ++j) parameters->push_back(s + j * w);
-            if (i + 2 < k || c + 1 < sub_spans)
-                knots->insert(knots->end(), static_cast<size_t>(p - 2), s + (p - 1) * w);
-        }
-    }
-    parameters->push_back(u[k - 1]);
-    knots->insert(knots->end(), static_cast<size_t>(p + 1), u[k - 1]);
+    *parameters = std::move(t);
+    *knots = st_nurbs_curve_sample_knots(curve, p, sub_spans);
     return 1;
+}
+
+std::vector<double> st_pcurve_sample_parameters(double t0, double t1, int32_t spans,
+                                                int32_t degree)
+{
+    if (spans < 1 || spans > kMaxSpans || degree < 3 || degree > 25) return {};
+    const int32_t steps = spans * (degree - 2);
+    const double g = (t1 - t0) / steps;
+    std::vector<double> t;
+    t.reserve(static_cast<size_t>(steps) + 3);
+    t.push_back(t0);
+    t.push_back(t0 + g / 2);
+    for (int32_t k = 1; k < steps; ++k) t.push_back(t0 + k * g);
+    t.push_back(t1 - g / 2);
+    t.push_back(t1);
+    return t;
+}
+
+std::vector<double> st_pcurve_sample_knots(double t0, double t1, int32_t spans, int32_t degree)
+{
+    if (spans < 1 || spans > kMaxSpans || degree < 3 || degree > 25) return {};
+    std::vector<double> knots(static_cast<size_t>(degree + 1), t0);
+    for (int32_t k = 1; k < spans; ++k)
+        knots.insert(knots.end(), static_cast<size_t>(degree - 2), t0 + k * (t1 - t0) / spans);
+    knots.insert(knots.end(), static_cast<size_t>(degree + 1), t1);
+    return knots;
+}
+
+int st_pcurve_sampling(const St_bspline_curve* curve, int32_t spans, int32_t degree,
+                       std::vector<double>* parameters, std::vector<double>* knots)
+{
+    if (!st_nurbs_curve_is_valid(curve) || !parameters || !knots) return 0;
+    const double t0 = curve->knots[0], t1 = curve->knots[curve->knot_count - 1];
+    *parameters = st_pcurve_sample_parameters(t0, t1, spans, degree);
+    *knots = st_pcurve_sample_knots(t0, t1, spans, degree);
+    return parameters->empty() ? 0 : 1;
+}
+
+St_bspline_curve* st_pcurve_to_space_bspline(const St_bspline_curve* curve,
+                                             const St_bspline_surface* surface)
+{
+    constexpr int32_t kSpans = 25;
+    constexpr int32_t kDegree = 5;
+    if (!surface) return nullptr;
+    std::vector<double> parameters, knots;
+    if (st_pcurve_sampling(curve, kSpans, kDegree, &parameters, &knots) == 0) return nullptr;
+    std::vector<St_coords*> points = st_nurbs_curve_points_at(curve, parameters);
+    bool ok = points.size() == parameters.size();
+    for (St_coords* point : points) {
+        if (!ok) break;
+        double xyz[3];
+        ok = st_nurbs_surface_eval_point(surface, point->x, point->y, xyz);
+        point->x = xyz[0];
+        point->y = xyz[1];
+        point->z = xyz[2];
+        point->dimension = 3;
+    }
+    St_bspline_curve* out = ok ? st_interpolate_samples(points, parameters, knots, kDegree) : nullptr;
+    st_free_sample_points(points);
+    return out;
 }
 
 St_polyline* st_nurbs_curve_to_polyline(const St_bspline_curve* curve)

@@ -37,9 +37,16 @@ St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double
 // when there is no basis or it cannot be cut.
 int st_trimmed_curve_cut_basis(St_trimmed_curve* trimmed);
 
-// Whole-curve sampling: every knot span cut into `sub_spans` pieces of
-// degree - 1 steps; a straight segment (degree 1, two knots) keeps degree 1
-// and its two ends. 0 for an invalid curve, else 1.
+// Whole-curve sampling for degree p: every knot span cut into `sub_spans`
+// pieces of p - 1 steps; parameters: the first knot, half a step in, the
+// inner step points, the last knot; knots: the ends p + 1 times, the piece
+// ends p - 2 times. Empty for an invalid curve or sizes out of range.
+std::vector<double> st_nurbs_curve_sample_parameters(const St_bspline_curve* curve, int32_t degree,
+                                                     int32_t sub_spans);
+std::vector<double> st_nurbs_curve_sample_knots(const St_bspline_curve* curve, int32_t degree,
+                                                int32_t sub_spans);
+// Both, for degree max(curve degree, 5); a straight segment (degree 1, two
+// knots) keeps degree 1 and its two ends. 0 for an invalid curve, else 1.
 int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
                             std::vector<double>* parameters, std::vector<double>* knots,
                             int32_t* degree);
@@ -47,3 +54,21 @@ int st_nurbs_curve_sampling(const St_bspline_curve* curve, int32_t sub_spans,
 // header), else the range samples over the whole curve. Null for an invalid
 // curve.
 St_polyline* st_nurbs_curve_to_polyline(const St_bspline_curve* curve);
+
+// Parameter-space curves: `spans` equal spans of degree - 2 steps over
+// [t0, t1]: t0, t0 + g/2, the step points, t1 - g/2, t1; and the matching
+// knots (ends degree + 1 times, span ends degree - 2 times). Empty for sizes
+// out of range.
+std::vector<double> st_pcurve_sample_parameters(double t0, double t1, int32_t spans = 25,
+                                                int32_t degree = 5);
+std::vector<double> st_pcurve_sample_knots(double t0, double t1, int32_t spans = 25,
+                                           int32_t degree = 5);
+// Both over the curve's knot range; 0 for an invalid curve, else 1.
+int st_pcurve_sampling(const St_bspline_curve* curve, int32_t spans, int32_t degree,
+                       std::vector<double>* parameters, std::vector<double>* knots);
+struct St_bspline_surface;
+// A curve in a surface's parameters (x, y as u, v) carried onto the surface:
+// degree 5 through 78 surface points (25 spans), weights 1. Null for an
+// invalid curve or surface, or when a point or the interpolation fails.
+St_bspline_curve* st_pcurve_to_space_bspline(const St_bspline_curve* curve,
+                                             const St_bspline_surface* surface);

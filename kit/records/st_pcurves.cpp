@@ -168,6 +168,64 @@ void st_composite_curve_chain_close_orient(St_composite_curve* c, int32_t orient
     }
 }
 
+St_composite_curve* st_composite_curve_to_surface_pcurves(const St_plane* plane,
+                                                          const St_composite_curve* composite)
+{
+    if (!plane || !composite || composite->count < 1) return nullptr;
+    double l[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    if (const St_axis2_placement_3d* p = plane->position) {
+        if (p->location) {
+            l[0] = p->location->x;
+            l[1] = p->location->y;
+            l[2] = p->location->z;
+        }
+        if (p->ref_direction) {
+            x[0] = p->ref_direction->x;
+            x[1] = p->ref_direction->y;
+            x[2] = p->ref_direction->z;
+        }
+        if (p->axis) {
+            z[0] = p->axis->x;
+            z[1] = p->axis->y;
+            z[2] = p->axis->z;
+        }
+    }
+    const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2],
+                         z[0] * x[1] - z[1] * x[0]};
+    std::vector<St_curve_entity*> curves;
+    for (int32_t i = 0; i < composite->count; ++i) {
+        const St_composite_curve_segment* segment = composite->segment(i);
+        St_point_samples* table = segment ? st_curve_sample_table(segment->parent, 0) : nullptr;
+        if (!table) continue;
+        St_polyline* polyline = st_make<St_polyline>();
+        polyline->count = table->count;
+        polyline->points = st_new_ptr_array<St_coords>(table->count);
+        for (int32_t k = 0; k < table->count; ++k) {
+            const St_coords* q = table->points[k];
+            const double d[3] = {q->x - l[0], q->y - l[1], q->z - l[2]};
+            St_coords* uv = st_new_coords_xyz(d[0] * x[0] + d[1] * x[1] + d[2] * x[2],
+                                              d[0] * y[0] + d[1] * y[1] + d[2] * y[2], 0.0);
+            uv->dimension = 2;
+            polyline->points[k] = uv;
+        }
+        St_curve_entity* e = st_new_curve_entity();
+        e->header.line_type = table->spare;
+        e->kind = 101;
+        e->item = polyline;
+        curves.push_back(e);
+        st_free_point_samples(table);
+    }
+    St_composite_curve* out = st_new_composite_curve();
+    out->count = static_cast<int32_t>(curves.size());
+    if (out->count > 0) out->segments = st_new_ptr_array<void>(out->count);
+    for (int32_t i = 0; i < out->count; ++i) {
+        St_composite_curve_segment* segment = st_new_composite_curve_segment();
+        segment->parent = curves[static_cast<size_t>(i)];
+        out->segments[i] = segment;
+    }
+    return out;
+}
+
 St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_surface* surface,
                                                                const St_composite_curve* composite,
                                                                int32_t orientation, int32_t flag)

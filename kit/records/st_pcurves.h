@@ -15,6 +15,13 @@ St_point_samples* st_curve_sample_table(const St_curve_entity* curve, int32_t co
 // spans are left out. The input tables are released.
 std::vector<St_point_samples*> st_point_tables_split_at_corners(
     std::vector<St_point_samples*>& tables);
+// The segments of a composite of space curves on a plane: one polyline of
+// (u, v) parameter points per segment that samples (u = (P - L).X,
+// v = (P - L).(Z x X) of the plane's placement), tagged as its segment.
+// Null for a null plane or an empty composite; an empty composite when no
+// segment samples.
+St_composite_curve* st_composite_curve_to_surface_pcurves(const St_plane* plane,
+                                                          const St_composite_curve* composite);
 // One quadratic segment per smooth piece of every segment's image. flag 0:
 // a point that does not map gives an empty composite whose self-intersect
 // word is 1; flag 1: the loop is also chained, closed and oriented (1

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kPcurveSpans = 25;
 
 }  // namespace
 
@@ -130,12 +129,3 @@ bool st_loft_sections(const std::vector<St_bspline_curve*>& sections,
     return ok;
 }
 
-std::vector<double> st_pcurve_sample_parameters(double t0, double t1)
-{
-    return st_conic_sample_parameters(kPcurveSpans, t0, t1, 1.0);
-}
-
-std::vector<double> st_pcurve_sample_knots(double t0, double t1)
-{
-    return st_conic_knots(kPcurveSpans, t0, t1, 3, 1.0);
-}

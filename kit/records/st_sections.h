@@ -40,7 +40,3 @@ bool st_loft_sections(const std::vector<St_bspline_curve*>& sections,
                       const std::vector<double>& parameters, const std::vector<double>& knots,
                       int32_t degree, const St_bspline_curve* model, St_bspline_surface* out);
 
-// 25 spans of 3 steps over [t0, t1]: t0, t0 + g/2, t0 + k g (k = 1..74),
-// t1 - g/2, t1 (g = (t1 - t0) / 75), and the matching degree-5 knots.
-std::vector<double> st_pcurve_sample_parameters(double t0, double t1);
-std::vector<double> st_pcurve_sample_knots(double t0, double t1);

@@ -8,6 +8,9 @@
 
 using St_surface_entity = St_kind_select;  // 237
 
+// A surface patch's parent: a bounded surface (220-223, 230-235).
+using St_bounded_surface_select = St_kind_select;
+
 struct St_plane {  // 201
     St_header header;
     int64_t word = 0;  // carried, not owned
@@ -64,7 +67,7 @@ struct St_kind214 {
 
 struct St_surface_patch {  // 223
     St_header header;
-    St_kind_select* parent = nullptr;  // bounded surface select
+    St_bounded_surface_select* parent = nullptr;
     int32_t u_transition = 1;
     int32_t v_transition = 1;
     uint8_t u_sense = 1;
@@ -252,7 +255,7 @@ void st_copy_kind262(St_kind262* dst, const St_kind262* src);
 
 St_surface_entity* st_free_surface_entity(St_surface_entity* record);
 St_kind_select* st_free_geometric_set_select(St_kind_select* record);
-St_kind_select* st_free_bounded_surface_select(St_kind_select* record);
+St_bounded_surface_select* st_free_bounded_surface_select(St_bounded_surface_select* record);
 St_plane* st_free_plane(St_plane* record);
 St_elementary_surface* st_free_elementary_surface(St_elementary_surface* record);
 St_swept_surface_select* st_free_swept_surface_select(St_swept_surface_select* record);

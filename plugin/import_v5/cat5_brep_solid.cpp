@@ -1,6 +1,7 @@
 #include "plugin/import_v5/cat5_brep_solid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstddef>
@@ -67,6 +68,9 @@ Kit_vec Cross(const Kit_vec& a, const Kit_vec& b)
 }
 
 double Dot(const Kit_vec& a, const Kit_vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Sums of end gaps closer than this tell no sense apart (rounding).
+constexpr double kSenseMargin = 1e-6;
 
 double Distance(const Kit_pnt& a, const Kit_pnt& b)
 {
@@ -153,6 +157,11 @@ uint8_t WalkSense(const Kit_Coedge& coedge, uint8_t bit, bool forward)
     return coedge.GetOrientation() == 0 ? Inverted(sense) : sense;
 }
 
+bool OnSurface(Kit_Surface& surface, const std::pair<double, double>& uv, Kit_pnt& point)
+{
+    return surface.EvaluatePoint(uv.first, uv.second, point) == kitNoError;
+}
+
 // Twice the signed area the loop encloses in the face's parameters, walked
 // in the order and senses the host is given: each p-curve is turned to start
 // where the walk enters its edge. 0 when that says nothing: a p-curve or a
@@ -188,15 +197,38 @@ double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, boo
             if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / kSamples, q) != kitNoError) return 0;
             uv.emplace_back(q.x, q.y);
         }
-        Kit_pnt head, tail;
-        const auto& first = uv[starts.back()];
-        if (surface.EvaluatePoint(first.first, first.second, head) != kitNoError ||
-            surface.EvaluatePoint(uv.back().first, uv.back().second, tail) != kitNoError) {
+        const size_t s0 = starts.back();
+        Kit_pnt head, tail, mid;
+        if (!OnSurface(surface, uv[s0], head) || !OnSurface(surface, uv.back(), tail) ||
+            !OnSurface(surface, uv[s0 + kSamples / 2], mid)) {
             return 0;
         }
-        if (Distance(tail, entry) < Distance(head, entry)) {
-            std::reverse(uv.begin() + static_cast<std::ptrdiff_t>(starts.back()), uv.end());
+        const double to_head = Distance(head, entry), to_tail = Distance(tail, entry);
+        bool reverse = to_tail < to_head;
+        if (std::abs(to_tail - to_head) <= 1e-3 * Distance(head, mid)) {
+            // Both ends at the entry (a closed edge, whose p-curve need not
+            // start there): the walk's way round is told by the samples on
+            // either side of the one nearest the entry, against the point an
+            // eighth along the edge's curve in the walk's sense.
+            const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
+            if (!curve) return 0;
+            const double c0 = curve->GetStartParameter(), c1 = curve->GetEndParameter();
+            const double step = (c1 - c0) / kSamples;
+            Kit_pnt ahead;
+            if (curve->EvaluatePoint(sense != 0 ? c0 + step : c1 - step, ahead) != kitNoError) {
+                return 0;
+            }
+            std::array<Kit_pnt, kSamples> ring;
+            size_t nearest = 0;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                if (!OnSurface(surface, uv[s0 + i], ring[i])) return 0;
+                if (Distance(ring[i], entry) < Distance(ring[nearest], entry)) nearest = i;
+            }
+            const Kit_pnt& after = ring[(nearest + 1) % ring.size()];
+            const Kit_pnt& before = ring[(nearest + ring.size() - 1) % ring.size()];
+            reverse = Distance(before, ahead) < Distance(after, ahead);
         }
+        if (reverse) std::reverse(uv.begin() + static_cast<std::ptrdiff_t>(s0), uv.end());
     }
     if (uv.size() < 3) return 0;
     double umin = uv[0].first, umax = umin, vmin = uv[0].second, vmax = vmin;
@@ -634,7 +666,9 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
             "BREPSolid::translateKitEdge: Vertices not coherent with curve end points (edge #%d, "
             "id=%d, dist=%lf)",
             edge_index, id, d);
-    } else if (crossed <= aligned) {
+    } else if (crossed < aligned - kSenseMargin) {
+        // Only a curve that fits its vertices better crosswise runs against
+        // them; a closed edge (one vertex at both ends) fits both ways alike.
         cat5_LogWarning(
             "BREPSolid::translateKitEdge: Sense of edge curve not coherent with vertices (edge "
             "#%d, id=%d)",

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kit/base/kit_info.h"
@@ -9,7 +10,9 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/curves/kit_point.h"
+#include "platform/host/host_app.h"
 #include "platform/host/host_db.h"
+#include "platform/host/host_notes.h"
 #include "platform/host/host_state.h"
 #include "platform/host/host_vectors.h"
 #include "platform/host/host_views.h"
@@ -282,4 +285,48 @@ db_list_ent_type* cat5_StorePoint(const Kit_Point& point)
     cat5_GetEntAttributesFromInfo(CAT5_ENT_POINT, point.info(), &attributes.colour,
                                   &attributes.level, &attributes.hidden);
     return cat5_StorePointAt(xyz, attributes);
+}
+
+int cat5_CreateProDrillNote(const double position[3], const char* text, int16_t view,
+                            bool visible, int colour)
+{
+    if (text == nullptr) return 0;
+    const double height = IsMetric() ? 2.5 : 0.1;
+    double at[3];
+    world_to_view(position, view, at);
+    const size_t size = std::strlen(text) + 1;
+    void* handle = nullptr;
+    char* copy = static_cast<char*>(mTableAlloc(size, &handle));
+    if (copy == nullptr) {
+        cat5_LogErrorf("cat5_CreateProDrillNote - store_ent error");
+        return 0;
+    }
+    std::memcpy(copy, text, size);
+    ent e;
+    zero_ent(e);
+    e.kind = ENT_NOTE;
+    e.note.text = copy;
+    InitNoteFA(&e.note.fa);
+    calc_note(&e.note, view, at);
+    e.note.fa.height = height;
+    e.note.wl.count = 1;
+    for (int c = 0; c < 3; ++c) {
+        e.note.wl.leader[0].from[c] = at[c];
+        e.note.wl.leader[0].to[c] = at[c] + (c < 2 ? height : 0.0);
+    }
+    e.note.wl.leader[0].terminator = height / 4;
+    unsigned char attribute_colour = 0;
+    int level = 0;
+    bool hidden = false;
+    cat5_GetEntAttributes(9, nullptr, &attribute_colour, &level, &hidden);
+    if (colour != -1) attribute_colour = static_cast<unsigned char>(colour);
+    db_list_ent_type* out = nullptr;
+    bool ok = false;
+    const uint16_t status = visible && !hidden ? STATUS_VISIBLE : STATUS_BLANKED;
+    store_ent(&e, &out, status, attribute_colour, level, &host_state().main_attrib, &ok);
+    if (!ok || out == nullptr) {
+        mTableFree(copy);
+        cat5_LogErrorf("cat5_CreateProDrillNote - store_ent error");
+    }
+    return 0;
 }

@@ -5,10 +5,12 @@
 #include "kit/base/kit_properties.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_feat.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "platform/host/host_levels.h"
 #include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_hole_notes.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/import_v5/cat5_mesh_import.h"
@@ -60,6 +62,9 @@ void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
             break;
         default:
             break;
+    }
+    if (WantsFeatures()) {
+        if (const Kit_SmartPtr<Kit_feat> feature = node->GetFeature()) OnFeatures(feature);
     }
     OnNodeEnd(node);
     const int n = node->GetNumChildren();
@@ -152,13 +157,22 @@ int Cat5NodeImporter::Walk(const Kit_SmartPtr<Kit_Node>& root)
     } else {
         tree.reset();
     }
+    cat5_ClearHoleFeatures();
     const int result = Cat5NodeWalker::Walk(root);
+    cat5_CreateHoleNotes();
     if (build_tree) {
         if (dummy->children.size() == 1) tree->root = dummy->children[0];
         cat5_PruneItem(*tree->root);
         state.collector = set_aside;
     }
     return result;
+}
+
+bool Cat5NodeImporter::WantsFeatures() const { return cat5_Settings().load_features != 0; }
+
+void Cat5NodeImporter::OnFeatures(const Kit_SmartPtr<Kit_feat>& feature)
+{
+    cat5_AddHoleFeature(feature);
 }
 
 void Cat5NodeImporter::OnNodeEnd(const Kit_SmartPtr<Kit_Node>& node)

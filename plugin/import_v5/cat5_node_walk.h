@@ -13,6 +13,7 @@
 #include "plugin/shell/cat5_cons_tree.h"
 
 class Kit_MetaData;
+class Kit_feat;
 class Kit_Node;
 
 // Deepest node tree walked; deeper nodes are left out and logged.
@@ -34,10 +35,14 @@ public:
     virtual void OnMetaData(const Kit_SmartPtr<Kit_Node>&) {}
     virtual void OnGroupingNode(const Kit_SmartPtr<Kit_Node>&) {}
     virtual void OnFdt(const Kit_SmartPtr<Kit_Node>&) {}
+    virtual void OnFeatures(const Kit_SmartPtr<Kit_feat>&) {}
     virtual void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>&) {}
     virtual void OnChildrenEnd(const Kit_SmartPtr<Kit_Node>&) {}
 
 protected:
+    // Whether the walk reads each node's feature (a read of the feature
+    // tree per node: only walks that use it pay for it).
+    virtual bool WantsFeatures() const { return false; }
     void Visit(const Kit_SmartPtr<Kit_Node>& node, int depth);
 };
 
@@ -67,6 +72,7 @@ public:
     void OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenEnd(const Kit_SmartPtr<Kit_Node>& node) override;
+    void OnFeatures(const Kit_SmartPtr<Kit_feat>& feature) override;
 
     int body_count = 0;
     bool layer_names = false;
@@ -74,6 +80,9 @@ public:
     bool build_tree = false;
     std::shared_ptr<CCat5ConsTree> tree;
     std::vector<std::shared_ptr<CCat5TreeItem>> parents;
+
+protected:
+    bool WantsFeatures() const override;
 
 private:
     // Bodies of this walk already imported: a body two nodes name (a

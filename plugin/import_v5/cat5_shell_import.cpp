@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "kit/model/kit_volume.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "platform/host/host_db.h"
+#include "platform/host/host_solids.h"
 #include "platform/host/host_state.h"
 #include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_brep_solid.h"
@@ -74,6 +76,148 @@ std::set<db_list_ent_type*> HostSolids()
     ent e;
     while (get_ent(&pos, &e, &found, SEL_ALIVE, ENT_SOLID)) solids.insert(found);
     return solids;
+}
+
+// One bounded face of a shell as it arrived: its index, identifier and
+// host surface.
+struct ShellFace {
+    int index;
+    int id;
+    db_list_ent_type* handle;
+};
+
+// Face i of the shell as a trimmed surface. False when it did not arrive
+// (counted in `errors` where it is one).
+bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors, ShellFace* out)
+{
+    Kit_SmartPtr<Kit_Face> face;
+    std::uint8_t orientation = 1;
+    if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+        ++errors;
+        cat5_LogError("cat5_ImportShellFaces - face #%d is NULL", i);
+        return false;
+    }
+    if (!face->info()) {
+        ++errors;
+        cat5_LogError("cat5_ImportShellFaces - id of face #%d could not be retrieved", i);
+        return false;
+    }
+    Kit_SmartPtr<Kit_Surface> surface = face->GetStoredSurface();
+    if (!surface) {
+        cat5_LogWarning("cat5_ImportShellFaces - face #%d does not have attached geometry", i);
+        return false;
+    }
+    const int face_id = face->info()->GetId();
+    const int surface_type = surface->GetType();
+    mc::CDomain result;
+    db_list_ent_type* handle = cat5_TranslateFace(face, &result);
+    if (handle != nullptr && result.reference_filled) {
+        cat5_import_state().face_references[handle] = result.reference;
+    }
+    if (cat5_ErrorLogged()) {
+        ++errors;
+        Part().AddFailed(CAT5_FACES, 1);
+        cat5_LogError("cat5_ImportShellFaces - error in face #%d", i);
+        cat5_ClearErrorLogged();
+        return false;
+    }
+    cat5_SetFaceOrientation(handle, orientation, surface_type);
+    *out = {i, face_id, handle};
+    return true;
+}
+
+// Why the stitched bodies are not all valid closed solids; empty when
+// they are.
+std::string UnsoundSolids(const std::vector<db_list_ent_type*>& solids)
+{
+    if (solids.empty()) return "no solid made";
+    int open = 0, invalid = 0;
+    for (db_list_ent_type* solid : solids) {
+        rivu::host::SolidSummary summary;
+        const bool known = rivu::host::DescribeSolid(solid, &summary);
+        open += known && summary.closed ? 0 : 1;
+        invalid += known && summary.valid ? 0 : 1;
+    }
+    std::string why;
+    const auto say = [&why, &solids](int n, const char* what) {
+        if (n == 0) return;
+        why += (why.empty() ? "" : ", ") + std::to_string(n) + " of " +
+               std::to_string(solids.size()) + (solids.size() == 1 ? " body " : " bodies ") + what;
+    };
+    say(open, "open");
+    say(invalid, "invalid");
+    return why;
+}
+
+// The faces of a shell as surfaces, stitched into solids when asked. False
+// when a stitch was asked and gave no valid closed solid: then nothing of
+// it stays and every face arrives as a surface instead.
+bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name, bool stitch)
+{
+    std::vector<ShellFace> faces;
+    int errors = 0;
+    const int count = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int i = 0; i < count; ++i) {
+        ShellFace face{};
+        if (!TranslateShellFace(shell, i, errors, &face)) continue;
+        Part().AddImported(CAT5_FACES, 1);
+        faces.push_back(face);
+    }
+    bool stitched = false;
+    if (stitch) {
+        std::vector<db_list_ent_type*> handles;
+        for (const ShellFace& f : faces) {
+            if (f.handle != nullptr) handles.push_back(f.handle);
+        }
+        std::vector<db_list_ent_type*> solids;
+        std::string problem;
+        sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
+                           CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true, &problem);
+        const std::string unsound = UnsoundSolids(solids);
+        if (unsound.empty() && !problem.empty()) {
+            // What stays out of the solid stays a surface: a warning.
+            cat5_LogWarning("cat5_ImportShellFaces - stitch of shell (id=%d): %s",
+                            cat5_ShellId(shell), problem.c_str());
+        }
+        if (unsound.empty()) {
+            unsigned char colour = 0;
+            int level = 0;
+            bool hidden = false;
+            cat5_GetShellAttributes(shell, &colour, &level, &hidden);
+            for (db_list_ent_type* solid : solids) {
+                mc_UpdateSolidInfos(solid, colour, level, hidden, name.c_str());
+                Record(cat5_ShellId(shell), solid);
+            }
+            stitched = true;
+        } else {
+            // No body that is not a valid closed solid is kept as one: the
+            // faces the stitch took are made again, and every face arrives
+            // as a surface.
+            for (db_list_ent_type* solid : solids) delete_ent(solid, 1, 1, 0, nullptr, 0);
+            std::vector<ShellFace> back;
+            for (const ShellFace& f : faces) {
+                ent e;
+                if (f.handle == nullptr || get_ent_from_eptr(f.handle, &e) == 0) {
+                    back.push_back(f);
+                    continue;
+                }
+                ShellFace remade{};
+                if (TranslateShellFace(shell, f.index, errors, &remade)) back.push_back(remade);
+            }
+            faces.swap(back);
+            cat5_LogWarning(
+                "cat5_ImportShellFaces - stitch of shell (id=%d) gave no valid solid (%s%s%s), "
+                "its %d faces are imported as surfaces",
+                cat5_ShellId(shell), unsound.c_str(), problem.empty() ? "" : "; ",
+                problem.c_str(), static_cast<int>(faces.size()));
+        }
+    }
+    if (!stitched) {
+        for (const ShellFace& f : faces) Record(f.id, f.handle);
+    }
+    if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
+    cat5_log_state().faces_not_imported += count - static_cast<int>(faces.size());
+    return !stitch || stitched;
 }
 
 }  // namespace
@@ -255,7 +399,7 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                     // The question may just have changed the setting.
                     const int mode = cat5_Settings().solid_degraded_mode;
                     if (mode == SDM_STITCH_SOLID_FACES) {
-                        Part().AddSubCount(CAT5_SOLIDS, "stitched", 1);
+                        // Counted once the stitch says what it made.
                         cat5_LogWarning(
                             "cat5_ImportShell - topology import of shell (id=%d) "
                             "failed, shell will be imported in surface mode and then "
@@ -285,7 +429,8 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
         }
         if (s.solid_mode == SM_FACES || import_faces || s.solid_load_faces != 0) {
             cat5_ClearErrorLogged();
-            cat5_ImportShellFaces(shell, name, stitch);
+            const bool held = ImportShellFaces(shell, name, stitch);
+            if (stitch) Part().AddSubCount(CAT5_SOLIDS, held ? "stitched" : "asFaces", 1);
             if (cat5_ErrorLogged()) {
                 cat5_LogErrorf("cat5_ImportShell - error in shell (id=%d)", id);
                 cat5_ClearErrorLogged();
@@ -346,72 +491,7 @@ void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, cons
 void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
                            bool stitch)
 {
-    std::vector<std::pair<int, db_list_ent_type*>> pairs;
-    int errors = 0;
-    const int count = shell->GetNumFaces(kitShellBoundedFaces);
-    for (int i = 0; i < count; ++i) {
-        Kit_SmartPtr<Kit_Face> face;
-        std::uint8_t orientation = 1;
-        if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-            ++errors;
-            cat5_LogError("cat5_ImportShellFaces - face #%d is NULL", i);
-            continue;
-        }
-        if (!face->info()) {
-            ++errors;
-            cat5_LogError("cat5_ImportShellFaces - id of face #%d could not be retrieved", i);
-            continue;
-        }
-        Kit_SmartPtr<Kit_Surface> surface = face->GetStoredSurface();
-        if (!surface) {
-            cat5_LogWarning("cat5_ImportShellFaces - face #%d does not have attached geometry", i);
-            continue;
-        }
-        const int face_id = face->info()->GetId();
-        const int surface_type = surface->GetType();
-        mc::CDomain result;
-        db_list_ent_type* handle = cat5_TranslateFace(face, &result);
-        if (handle != nullptr && result.reference_filled) {
-            cat5_import_state().face_references[handle] = result.reference;
-        }
-        if (cat5_ErrorLogged()) {
-            ++errors;
-            Part().AddFailed(CAT5_FACES, 1);
-            cat5_LogError("cat5_ImportShellFaces - error in face #%d", i);
-            cat5_ClearErrorLogged();
-            continue;
-        }
-        Part().AddImported(CAT5_FACES, 1);
-        cat5_SetFaceOrientation(handle, orientation, surface_type);
-        pairs.emplace_back(face_id, handle);
-    }
-    if (stitch) {
-        std::vector<db_list_ent_type*> handles;
-        for (const auto& [id, handle] : pairs) {
-            if (handle != nullptr) handles.push_back(handle);
-        }
-        std::vector<db_list_ent_type*> solids;
-        std::string problem;
-        sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
-                           CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true, &problem);
-        if (!problem.empty()) {
-            // What stays out of the solid stays a surface: a warning.
-            cat5_LogWarning("cat5_ImportShellFaces - stitch of shell (id=%d): %s",
-                            cat5_ShellId(shell), problem.c_str());
-        }
-        unsigned char colour = 0;
-        int level = 0;
-        bool hidden = false;
-        cat5_GetShellAttributes(shell, &colour, &level, &hidden);
-        for (db_list_ent_type* solid : solids) {
-            mc_UpdateSolidInfos(solid, colour, level, hidden, name.c_str());
-            Record(cat5_ShellId(shell), solid);
-        }
-    } else {
-        for (const auto& [id, handle] : pairs) Record(id, handle);
-    }
-    if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
-    cat5_log_state().faces_not_imported += count - static_cast<int>(pairs.size());
+    ImportShellFaces(shell, name, stitch);
 }
 
 void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation, int surface_type)

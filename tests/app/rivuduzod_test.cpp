@@ -618,6 +618,26 @@ TEST_F(Rivuduzod, ImportLineSaysWhatTheLogHolds)
     EXPECT_TRUE(fs::exists(doc));
 }
 
+// The job run.sh does: the sample cylinder, asked for as an exact solid, is
+// one closed valid solid. Its two discs are each bounded by one full circle
+// whose p-curve starts a quarter turn away from the edge's vertex.
+TEST_F(Rivuduzod, SamplePartImportsAsOneSolid)
+{
+    const fs::path part = DataHome() / "sample.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::SamplePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"settings", "--set", "readv5.solid_mode=SM_SOLID"}).status, 0);
+    Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(part.string() + ": 1 entities: 0 surfaces, 0 curves, 0 points, 1 solids"),
+              std::string::npos)
+        << run.out;
+    run = Start({"contents", "--doc", doc.string()});
+    EXPECT_NE(run.out.find("solid 1: 3 faces, volume 6286.7"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", closed, valid\n"), std::string::npos) << run.out;
+}
+
 // A part whose spec stream does not read comes with every body and without
 // its feature tree: a partial import, said on its line, exit 1.
 TEST_F(Rivuduzod, ALostFeatureTreeIsAPartialImport)

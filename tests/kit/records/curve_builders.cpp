@@ -1,6 +1,8 @@
 #include "curve_builders.h"
 
 #include "kit/records/st_polynomial.h"
+#include "kit/records/st_surface_kit.h"
+#include "kit/surfaces/kit_nurbssurface.h"
 
 St_kind_select* MakePlacement(const TestFrame& frame)
 {
@@ -110,4 +112,23 @@ St_composite_curve* MakeComposite(const std::vector<St_curve_entity*>& curves)
         composite->segments[i] = segment;
     }
     return composite;
+}
+
+St_bspline_surface* MakePlanePatch()
+{
+    Kit_tab<double> knots;
+    knots.push_back(0.0);
+    knots.push_back(1.0);
+    Kit_tab<std::uint8_t> multiplicities;
+    multiplicities.push_back(2);
+    multiplicities.push_back(2);
+    Kit_tab<Kit_tab<Kit_pnt>> net;
+    for (int i = 0; i < 2; ++i) {
+        Kit_tab<Kit_pnt> row;
+        for (int j = 0; j < 2; ++j) row.push_back(Kit_pnt(2.0 * i, 2.0 * j, 0.0));
+        net.push_back(row);
+    }
+    Kit_SmartPtr<Kit_NurbsSurface> kit = Kit_NurbsSurface::Create(
+        1, 1, knots, knots, multiplicities, multiplicities, net, Kit_tab<Kit_tab<double>>(), 0);
+    return kit ? st_nurbs_surface_from_kit(*kit) : nullptr;
 }

@@ -24,6 +24,8 @@ St_bspline_curve* MakeNurbs(int32_t degree, const std::vector<std::vector<double
                             const std::vector<int32_t>& multiplicities,
                             const std::vector<double>& weights = {});
 St_bspline_curve* MakeBspline(int32_t degree, const std::vector<std::vector<double>>& points);
+// The bilinear patch (2u, 2v, 0) over [0, 1] x [0, 1].
+St_bspline_surface* MakePlanePatch();
 St_line* MakeLine(std::initializer_list<double> from, std::initializer_list<double> to);
 // A curve reference holding the record (owned by the reference).
 St_curve_entity* Wrap(int32_t kind, void* item);

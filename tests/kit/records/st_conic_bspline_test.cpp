@@ -191,4 +191,67 @@ TEST_F(ConicBsplineTest, LargeHyperbolaSpanCount)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// The sample sets on their own: 3n + 3 parameters from t0 to t1 (a half
+// step in from each end), 3n + 9 knots, each times the scale; a span count of
+// -1 comes from the larger size (the hyperbola's imaginary axis here), and
+// the points lie on the conic at parameter / scale.
+TEST_F(ConicBsplineTest, HyperbolaAndParabolaSampleSets)
+{
+    St_conic* hyperbola = MakeConic(Tilted(), 2, 150);
+    St_parabola* parabola = MakeParabola(Tilted(), 0.75);
+    struct Case {
+        const char* what;
+        bool is_hyperbola;
+        int32_t spans_in;
+        int32_t spans_out;
+    };
+    const Case cases[] = {
+        {"hyperbola, spans computed from 150", true, -1, 4},
+        {"hyperbola, spans given", true, 3, 3},
+        {"parabola, spans computed from 0.75", false, -1, 1},
+    };
+    const double scale = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t spans = c.spans_in;
+        std::vector<double> parameters, knots;
+        const int ok = c.is_hyperbola ? st_hyperbola_sampling(hyperbola, -0.5, 1.0, scale, &spans,
+                                                              &parameters, &knots)
+                                      : st_parabola_sampling(parabola, -0.5, 1.0, scale, &spans,
+                                                             &parameters, &knots);
+        ASSERT_EQ(ok, 1);
+        ASSERT_EQ(spans, c.spans_out);
+        ASSERT_EQ(parameters.size(), static_cast<size_t>(3 * spans + 3));
+        ASSERT_EQ(knots.size(), static_cast<size_t>(3 * spans + 9));
+        const double g = 1.5 / (3 * spans);
+        EXPECT_NEAR(parameters.front(), -0.5 * scale, 1e-12);
+        EXPECT_NEAR(parameters[1], (-0.5 + g / 2) * scale, 1e-12);
+        EXPECT_NEAR(parameters.back(), 1.0 * scale, 1e-12);
+        EXPECT_NEAR(knots[5], -0.5 * scale, 1e-12);
+        EXPECT_NEAR(knots[6], (-0.5 + 1.5 / spans) * scale, 1e-12);
+        std::vector<St_coords*> points =
+            c.is_hyperbola ? st_hyperbola_sample_points(hyperbola, parameters, scale)
+                           : st_parabola_sample_points(parabola, parameters, scale);
+        ASSERT_EQ(points.size(), parameters.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            double expected[3];
+            if (c.is_hyperbola) {
+                st_hyperbola_eval_point(hyperbola, parameters[i] / scale, expected);
+            } else {
+                st_parabola_eval_point(parabola, parameters[i] / scale, expected);
+            }
+            EXPECT_NEAR(points[i]->x, expected[0], 1e-12);
+            EXPECT_NEAR(points[i]->y, expected[1], 1e-12);
+            EXPECT_NEAR(points[i]->z, expected[2], 1e-12);
+        }
+        st_free_sample_points(points);
+    }
+    int32_t spans = -1;
+    EXPECT_EQ(st_hyperbola_sampling(nullptr, 0, 1, 1, &spans, nullptr, nullptr), 0);
+    EXPECT_TRUE(st_parabola_sample_points(nullptr, {0.0}, 1).empty());
+    st_free_conic(hyperbola);
+    st_free_parabola(parabola);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 }  // namespace

@@ -20,26 +20,6 @@ namespace {
 
 using KernelRecordsTest = RecordsTest;
 
-// The bilinear patch (2u, 2v, 0) over [0, 1] x [0, 1].
-St_bspline_surface* PlanePatch()
-{
-    Kit_tab<double> knots;
-    knots.push_back(0.0);
-    knots.push_back(1.0);
-    Kit_tab<std::uint8_t> multiplicities;
-    multiplicities.push_back(2);
-    multiplicities.push_back(2);
-    Kit_tab<Kit_tab<Kit_pnt>> net;
-    for (int i = 0; i < 2; ++i) {
-        Kit_tab<Kit_pnt> row;
-        for (int j = 0; j < 2; ++j) row.push_back(Kit_pnt(2.0 * i, 2.0 * j, 0.0));
-        net.push_back(row);
-    }
-    Kit_SmartPtr<Kit_NurbsSurface> kit = Kit_NurbsSurface::Create(
-        1, 1, knots, knots, multiplicities, multiplicities, net, Kit_tab<Kit_tab<double>>(), 0);
-    return kit ? st_nurbs_surface_from_kit(*kit) : nullptr;
-}
-
 // A straight degree-1 NURBS record from a to b over [0, 1].
 St_bspline_curve* Segment(std::initializer_list<double> a, std::initializer_list<double> b)
 {
@@ -111,7 +91,7 @@ TEST_F(KernelRecordsTest, CurveRecordsConvertBothWaysAndBadOnesAreRefused)
 
 TEST_F(KernelRecordsTest, RestrictCutsWidensOrHandsBackTheInput)
 {
-    St_bspline_surface* record = PlanePatch();
+    St_bspline_surface* record = MakePlanePatch();
     ASSERT_NE(record, nullptr);
 
     // No width in u: widened by 0.1 each way, clamped to the knots.
@@ -253,7 +233,7 @@ TEST_F(KernelRecordsTest, CombiningJoinsMeetingPiecesOnly)
 
 TEST_F(KernelRecordsTest, PCurvesOnSurfaceRecordsAndTheirOffsets)
 {
-    St_bspline_surface* surface = PlanePatch();
+    St_bspline_surface* surface = MakePlanePatch();
     St_bspline_curve* pcurve = Segment({0, 0, 0}, {1, 0.5, 0});
 
     St_cartesian_point* normal = st_new_cartesian_point();
@@ -408,7 +388,7 @@ St_surface_entity* PatchReference()
 {
     St_surface_entity* reference = st_make<St_surface_entity>();
     reference->kind = 236;
-    reference->item = PlanePatch();
+    reference->item = MakePlanePatch();
     return reference;
 }
 

@@ -127,4 +127,42 @@ TEST_F(PcurvesTest, CircleOnRevolutionIsSplitAtTheSeam)
     st_free_revolution_surface(rev);
 }
 
+// A plane's boundary: one polyline of the sample count per segment, in
+// the placement's (u, v): u along the reference direction, v along
+// axis x reference.
+TEST_F(PcurvesTest, PlaneSegmentsBecomeParameterPolylines)
+{
+    St_plane* plane = st_new_plane();
+    plane->position = st_new_axis2_placement_3d();
+    plane->position->location = st_new_coords_xyz(1, 2, 3);
+    plane->position->ref_direction = st_new_cartesian_point_xyz(0, 1, 0);
+    plane->position->axis = st_new_cartesian_point_xyz(1, 0, 0);
+    St_composite_curve* boundary = MakeComposite({Wrap(100, MakeLine({1, 2, 3}, {1, 4, 7})),
+                                                  Wrap(100, MakeLine({1, 4, 7}, {1, 2, 3}))});
+    St_composite_curve* loop = st_composite_curve_to_surface_pcurves(plane, boundary);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->count, 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const St_curve_entity* curve = loop->segment(i)->parent;
+        ASSERT_EQ(curve->kind, 101);
+        const auto* polyline = static_cast<const St_polyline*>(curve->item);
+        ASSERT_EQ(polyline->count, 50);
+        const St_coords* first = polyline->points[0];
+        const St_coords* last = polyline->points[polyline->count - 1];
+        EXPECT_NEAR(first->x, i == 0 ? 0 : 2, 1e-12);
+        EXPECT_NEAR(first->y, i == 0 ? 0 : 4, 1e-12);
+        EXPECT_NEAR(last->x, i == 0 ? 2 : 0, 1e-12);
+        EXPECT_NEAR(last->y, i == 0 ? 4 : 0, 1e-12);
+        EXPECT_EQ(first->dimension, 2);
+    }
+    st_free_composite_curve(loop);
+    St_composite_curve* empty = MakeComposite({});
+    EXPECT_EQ(st_composite_curve_to_surface_pcurves(plane, empty), nullptr);
+    EXPECT_EQ(st_composite_curve_to_surface_pcurves(nullptr, boundary), nullptr);
+    st_free_composite_curve(empty);
+    st_free_composite_curve(boundary);
+    st_free_plane(plane);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 }  // namespace

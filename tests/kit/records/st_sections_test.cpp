@@ -46,16 +46,4 @@ TEST_F(SectionsTest, QuarterCircleSectionsAlongAStraightBlend)
     EXPECT_EQ(Outstanding(), 0);
 }
 
-TEST_F(SectionsTest, ParameterSpaceSampleSet)
-{
-    const std::vector<double> t = st_pcurve_sample_parameters(0, 75);
-    ASSERT_EQ(t.size(), 78u);
-    EXPECT_EQ(t[1], 0.5);
-    EXPECT_EQ(t[2], 1.0);
-    EXPECT_EQ(t[76], 74.5);
-    const std::vector<double> knots = st_pcurve_sample_knots(0, 75);
-    EXPECT_EQ(knots.size(), 78u + 6);
-    EXPECT_EQ(knots[6], 3.0);
-}
-
 }  // namespace

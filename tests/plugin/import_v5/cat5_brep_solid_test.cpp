@@ -135,15 +135,27 @@ TEST_F(BrepSolid, EntitiesAndRelationsOfABox)
     EXPECT_TRUE(builder.sld_CheckFaceEdgeRelations(&problems)) << problems;
 }
 
-TEST_F(BrepSolid, ClosedEdgeLogsTheSenseWarning)
+// A closed edge (a circle on one vertex) fits its ends both ways alike: no
+// sense of it can be read from them, and no warning is due.
+TEST_F(BrepSolid, ClosedEdgesLogNoSenseWarning)
 {
-    BREPSolid solid;
-    ASSERT_EQ(Translate(solid, CylinderSpec(10, 20)), BREPSolid::kSolidMade) << PartLog();
-    // Both circles start and end at one vertex: the two sums are equal.
-    const std::string log = PartLog();
-    EXPECT_NE(log.find("Sense of edge curve not coherent with vertices"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Vertices not coherent"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Loop"), std::string::npos) << log;
+    const struct {
+        const char* name;
+        SolidSpec spec;
+    } cases[] = {
+        {"cylinder: two circles", CylinderSpec(10, 20)},
+        {"cone: its base circle", ConeSpec(10, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cat5_ResetPartLog();
+        BREPSolid solid;
+        ASSERT_EQ(Translate(solid, c.spec), BREPSolid::kSolidMade) << PartLog();
+        const std::string log = PartLog();
+        EXPECT_EQ(log.find("Sense of edge curve"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Vertices not coherent"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Loop"), std::string::npos) << log;
+    }
 }
 
 TEST_F(BrepSolid, RecordsOfRoundFaces)

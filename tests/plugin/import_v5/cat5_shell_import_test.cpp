@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "kit/base/kit_class_id.h"
@@ -16,6 +17,7 @@
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/plugin/import_v5/kit_faces.h"
+#include "tests/plugin/import_v5/kit_solids.h"
 #include "tests/support/body_samples.h"
 
 namespace {
@@ -88,33 +90,67 @@ TEST_F(ShellImport, FaceSideFollowsTheSurfacesParameterOrder)
     }
 }
 
-TEST_F(ShellImport, FailedSolidsFollowTheDegradedMode)
+// A shell the host refuses as a solid takes the degraded road its setting
+// names. No body the stitch leaves open (faces that leave a gap) or invalid
+// (the host's stitch makes faces its check finds wrongly oriented) is kept
+// as a solid: every face arrives as a surface under its own identifier.
+TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
 {
     V5().solid_mode = SM_SOLID;
     V5().solid_degraded_mode_ask_user = 0;
+    SolidSpec gap = BoxSpec(10, 10, 10);
+    gap.faces.pop_back();
+    // The last face runs round copies of its edges: each edge is used once.
+    SolidSpec unshared = BoxSpec(10, 10, 10);
+    for (auto& [edge, orientation] : unshared.faces.back().loops[0]) {
+        unshared.edges.push_back(unshared.edges[static_cast<size_t>(edge)]);
+        edge = static_cast<int>(unshared.edges.size()) - 1;
+    }
     const struct {
+        const char* name;
+        const SolidSpec& spec;
         int mode;
-        const char* key;
-        int failed;
-        bool faces_tried;
+        const char* key;    // the sub-count raised, null for none
+        int surfaces;       // surfaces recorded under their face's id
+        const char* said;   // a line of the log
     } cases[] = {
-        {SDM_STITCH_SOLID_FACES, "stitched", 0, true},
-        {SDM_IMPORT_SOLID_FACES, "asFaces", 0, true},
-        {SDM_SKIP_SOLID, nullptr, 1, false},
+        {"gap, stitch", gap, SDM_STITCH_SOLID_FACES, "asFaces", 5,
+         "stitch of shell (id=900) gave no valid solid (1 of 1 body open, 1 of 1 body invalid), "
+         "its 5 faces are imported as surfaces"},
+        {"gap, as faces", gap, SDM_IMPORT_SOLID_FACES, "asFaces", 5,
+         "topology import of shell (id=900) failed, shell will be imported in surface mode\n"},
+        {"gap, skip", gap, SDM_SKIP_SOLID, nullptr, 0,
+         "error during topology import of shell (id=900)"},
+        {"unshared edges, stitch", unshared, SDM_STITCH_SOLID_FACES, "asFaces", 6,
+         "stitch of shell (id=900) gave no valid solid (1 of 1 body invalid), its 6 faces"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbinit();
         cat5_log_state().reset();  // a fresh error log for each case
+        cat5_import_state().reset();
         cat5_ResetPartLog();
         V5().solid_degraded_mode = c.mode;
-        Import(BuildSampleBox(false, [] { return SamplePlane(0, 1, 0, 1); }));
-        if (c.key != nullptr) {
-            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, c.key), 1) << c.mode;
+        Import(BuildSolidBody(c.spec, true, 900));
+        const std::string log = PartLog();
+        // The host's faults are counted in the refusal.
+        const size_t faults = log.find("solid import error (nb_faults=");
+        ASSERT_NE(faults, std::string::npos) << log;
+        EXPECT_GT(std::atoi(log.c_str() + faults + 30), 0) << log;
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        for (const char* key : {"stitched", "asFaces"}) {
+            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, key), c.key != nullptr && std::string(c.key) == key)
+                << key;
         }
-        EXPECT_EQ(Part().GetFailed(CAT5_SOLIDS), c.failed) << c.mode;
-        // The sample box's faces carry no identifiers: each face tried is an error.
-        EXPECT_EQ(PartLog().find("face #5 could not be retrieved") != std::string::npos,
-                  c.faces_tried)
-            << c.mode;
+        EXPECT_EQ(Part().GetFailed(CAT5_SOLIDS), c.key == nullptr ? 1 : 0);
+        EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+        db_list_ent_type* found = nullptr;
+        // Nothing lost: each face a solid does not hold is a surface.
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
+        for (int id = 901; id < 901 + c.surfaces; ++id) {
+            EXPECT_TRUE(cat5_import_state().id_map->Find(id, &found)) << "face " << id;
+        }
+        EXPECT_EQ(cat5_log_state().faces_not_imported, 0);
     }
 }
 

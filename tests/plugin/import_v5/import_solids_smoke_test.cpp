@@ -2,7 +2,10 @@
 // CATIA's own display tessellation: a part whose tessellation is closed must
 // arrive as valid closed host solids, one per closed CATIA shell, their
 // volume within 2 % of the tessellation's, faces outward (a valid solid of
-// positive volume). A part that cannot is listed below with the cause
+// positive volume). Coarse triangles of round faces run inside or outside
+// them by up to several per cent: a volume further off is held against the
+// triangles laid onto the solids' exact faces (their sag measured), every
+// triangle's vertices on a face of the solids. A part that cannot is listed below with the cause
 // measured on the file; a listed part that passes fails, so the list only
 // shrinks. Prints per release: parts, closed parts, solids made, valid,
 // volume within 2 %, and the refusals by kind. RIVU_SMOKE_PART=<text> reads
@@ -10,8 +13,11 @@
 // part's line; RIVU_SOLID_REPORT=1 prints each shell's report. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +39,7 @@
 #include "plugin/shell/mc_tools.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/plugin/import_v5/tessellation_sag.h"
 #include "tests/support/cgr_corpus.h"
 #include "tests/support/corpus.h"
 
@@ -50,16 +57,6 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
      "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
     {"wwu-restek__rt-hackathon/door latch_2.CATPart",
      "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
-    {"Guillaume-Brault__P-dale/pot__A.CATPart",
-     "valid solid, volume 1.0558 times the tessellation's"},
-    {"Guillaume-Brault__P-dale/pot__D.catpart",
-     "valid solid, volume 1.0338 times the tessellation's"},
-    {"evereux__pycatia/tests__CF_Part_1.CATPart",
-     "valid solid, volume 1.0266 times the tessellation's"},
-    {"paramvirlobana__CAD_data/config_1__Structures__P-T-I-Tail_Lead_Spar-A.CATPart",
-     "valid solid, volume 1.0476 times the tessellation's"},
-    {"paramvirlobana__CAD_data/config_1__Structures__P-T-I-Tail_Rear_Spar-A.CATPart",
-     "valid solid, volume 1.0694 times the tessellation's"},
     // ../corpus-new (read with RIVU_SMOKE_SLOW)
     {"ArianaAnd__RoboCars/Part1.CATPart",
      "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 16 face-face inconsistency, 56 loops inconsistent"},
@@ -107,15 +104,21 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
      "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 8 face-face inconsistency, 4 loops inconsistent, 3 vertex not on curve"},
 };
 
+// How far a vertex of CATIA's triangles may lie from the exact face it was
+// cut from, in millimetres.
+constexpr double kVertexOnFace = 0.01;
+
 struct ReleaseRow {
     int parts = 0, closed = 0, passing = 0;
     int shells = 0, made = 0, valid = 0, volume = 0;
+    int sagged = 0;  // of `volume`: within 2 % only with the tessellation's sag
 };
 
 struct PartOutcome {
     int shells = 0;  // closed shells sent to the host
     int made = 0, valid = 0;
     double volume = 0;  // millimetres cubed
+    std::vector<TopoDS_Shape> bodies;  // in millimetres
     std::map<std::string, int> refusals;
 };
 
@@ -175,6 +178,11 @@ protected:
             }
             if (valid && (e.sld.flags & SOLID_FLAG_CLOSED) && e.sld.volume > 0) ++out.valid;
             out.volume += e.sld.volume * mm * mm * mm;
+            if (shape != nullptr) {
+                gp_Trsf scale;
+                scale.SetScale(gp_Pnt(0, 0, 0), mm);
+                out.bodies.push_back(mm == 1 ? *shape : BRepBuilderAPI_Transform(*shape, scale).Shape());
+            }
         }
         std::string log = SessionLogOf();
         if (log.size() >= log_before.size() && log.compare(0, log_before.size(), log_before) == 0)
@@ -225,15 +233,37 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
             g5r_cgr_current() == nullptr || !g5r_cgr_current()->tree) {
             continue;  // no tessellation to hold the solids against
         }
-        const rivu_test::Solidity solidity =
-            rivu_test::MeasureSolidity(rivu_test::TessellatedFaces(g5r_cgr_document_meshes()));
+        const std::vector<rivu_test::TessellatedFace> faces =
+            rivu_test::TessellatedFaces(g5r_cgr_document_meshes());
+        const rivu_test::Solidity solidity = rivu_test::MeasureSolidity(faces);
         if (!solidity.closed) continue;
         ++row.closed;
         row.shells += part.shells;
         row.made += part.made;
         row.valid += part.valid;
         const double ratio = solidity.volume != 0 ? part.volume / solidity.volume : 0;
-        const bool volume_ok = std::fabs(ratio - 1) <= 0.02;
+        bool volume_ok = std::fabs(ratio - 1) <= 0.02;
+        std::string sag_text;
+        if (!volume_ok && part.made > 0) {
+            // Coarse triangles of round faces: held against the volume the
+            // triangles enclose once laid onto the solids' exact faces.
+            const rivu_test::TessellationSag sag =
+                rivu_test::MeasureTessellationSag(faces, part.bodies, kVertexOnFace);
+            const double laid = sag.Corrected() != 0 ? part.volume / sag.Corrected() : 0;
+            char text[160];
+            std::snprintf(text, sizeof text, " (%.4f with the triangles laid on the exact faces", laid);
+            sag_text = text;
+            if (!sag.off.empty()) {
+                std::snprintf(text, sizeof text, "; %zu of %d faces off the solids, up to %.3g mm",
+                              sag.off.size(), sag.faces, sag.worstGap);
+                sag_text += text;
+            }
+            sag_text += ")";
+            if (sag.off.empty() && std::fabs(laid - 1) <= 0.02) {
+                volume_ok = true;
+                ++row.sagged;
+            }
+        }
         row.volume += volume_ok ? 1 : 0;
         for (const auto& [kind, n] : part.refusals) refusals[kind] += n;
         std::string why;
@@ -247,9 +277,14 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
         if (!volume_ok) {
             char text[96];
             std::snprintf(text, sizeof text, "%svolume ratio %.4f", why.empty() ? "" : "; ", ratio);
-            why += text;
+            why += text + sag_text;
         }
-        if (list) std::printf("%s (%s): %s\n", name.c_str(), release.c_str(), why.empty() ? "ok" : why.c_str());
+        if (list) {
+            std::printf("%s (%s): %s%s\n", name.c_str(), release.c_str(), why.empty() ? "ok" : why.c_str(),
+                        why.empty() && !sag_text.empty() ? (" (volume ratio to the triangles " +
+                                                            std::to_string(ratio) + sag_text + ")").c_str()
+                                                         : "");
+        }
         row.passing += why.empty() ? 1 : 0;
         const char* cause = rivu_test::KnownCause(kKnownFailures, directory, path);
         if (cause == nullptr) {
@@ -261,10 +296,10 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
         }
     }
     g5r_cgr_state().reset();
-    std::printf("release parts closed passing | shells solids valid volume-2%%\n");
+    std::printf("release parts closed passing | shells solids valid volume-2%% (with sag)\n");
     for (const auto& [release, r] : rows) {
-        std::printf("%-7s %5d %6d %7d | %6d %6d %5d %6d\n", release.c_str(), r.parts, r.closed,
-                    r.passing, r.shells, r.made, r.valid, r.volume);
+        std::printf("%-7s %5d %6d %7d | %6d %6d %5d %6d (%d)\n", release.c_str(), r.parts, r.closed,
+                    r.passing, r.shells, r.made, r.valid, r.volume, r.sagged);
     }
     for (const auto& [kind, n] : refusals) std::printf("refusal: %d %s\n", n, kind.c_str());
     for (const std::string& line : still_known) std::printf("known: %s\n", line.c_str());
