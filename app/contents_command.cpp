@@ -37,6 +37,15 @@ int RunContentsCommand(int argc, char** argv)
             get_levname(level, name, 259);
             std::printf("  %5d  %-32s %6d\n", level, name, count);
         }
+        // Levels named by the import (a document's layers) whether or not
+        // anything landed on them.
+        const auto named = rivu::host::NamedLevels();
+        if (!named.empty()) std::printf("\nnamed levels:\n");
+        for (const auto& [level, name] : named) {
+            const auto used = all.by_level.find(level);
+            std::printf("  %5d  %-32s %6d\n", level, name.c_str(),
+                        used == all.by_level.end() ? 0 : used->second);
+        }
         std::printf("\nby colour:\n");
         for (const auto& [colour, count] : all.by_colour) {
             std::printf("  %5d  %6d\n", colour, count);

@@ -53,7 +53,7 @@ int RunImportCommand(int argc, char** argv)
     return RunWithPlugin(options, [](const AppOptions& opts, PluginLibrary& plugin) {
         auto* import = plugin.Entry<bool(const char*, int)>("cat_DoImport");
         auto* outcome = plugin.Entry<int(char*, int)>("cat_GetLastReadResult");
-        // Older plug-ins do not count the faces that did not come.
+        // Older plug-ins do not count the faces that did not come, or say why.
         auto* faces_lost = plugin.Entry<int()>("cat_GetLastReadFacesNotImported");
         auto* shortfall = plugin.Entry<int(char*, int)>("cat_GetLastReadShortfall");
         if (import == nullptr || outcome == nullptr) {
@@ -72,20 +72,22 @@ int RunImportCommand(int argc, char** argv)
             const DbCensus made = TakeCensus(true);
             MarkAllEntities(false);
             if (read == 1) {
-                // What did not come and what the import logged follow the counts.
-                const int lost = faces_lost != nullptr ? faces_lost() : 0;
-                std::string faces = lost > 0 ? "; " + std::to_string(lost) +
-                                                   (lost == 1 ? " face" : " faces") +
-                                                   " not imported (see log)"
-                                             : "";
-                // What could not be read makes the import fail, after what came.
-                char missing[512] = {};
+                // What did not come (faces not translated among it) makes
+                // the import fail, after what came; what the import logged
+                // follows.
+                std::string said;
+                char missing[1024] = {};
                 if (shortfall != nullptr && shortfall(missing, sizeof missing) != 0) {
-                    faces += std::string("; ") + missing;
+                    said = std::string("; ") + missing;
+                    result.exit_code = kExitFailed;
+                } else if (const int lost = faces_lost != nullptr ? faces_lost() : 0; lost > 0) {
+                    // A plug-in that counts the lost faces without saying why.
+                    said = "; " + std::to_string(lost) + (lost == 1 ? " face" : " faces") +
+                            " not imported (see log)";
                     result.exit_code = kExitFailed;
                 }
                 const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
-                if (made.total == 0 && faces.empty() && problems.empty()) {
+                if (made.total == 0 && said.empty() && problems.empty()) {
                     std::printf(
                         "%s: nothing imported: the document holds no geometry the "
                         "import takes\n",
@@ -93,12 +95,12 @@ int RunImportCommand(int argc, char** argv)
                 } else if (made.total == 0) {
                     // Nothing came and the readers said why: the document
                     // held something, so the import failed.
-                    std::printf("%s: nothing imported%s%s\n", file.c_str(), faces.c_str(),
+                    std::printf("%s: nothing imported%s%s\n", file.c_str(), said.c_str(),
                                 problems.c_str());
                     result.exit_code = kExitFailed;
                 } else {
                     std::printf("%s: %d entities: %s%s%s\n", file.c_str(), made.total,
-                                KindsText(made).c_str(), faces.c_str(), problems.c_str());
+                                KindsText(made).c_str(), said.c_str(), problems.c_str());
                 }
                 result.document_changed = true;
             } else {

@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git python3
   clang libclang-rt-14-dev lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  valgrind  # bench/import_times.py --instructions
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
   libconfuse-dev libboost-dev libfreetype-dev libpugixml-dev libsqlite3-dev
 )

@@ -128,6 +128,9 @@ public:
     bool KnownEquation(std::int32_t fin);
     bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
+    // From R21: every coedge's sense along its edge as placed, from the
+    // vertices round its loop (g5r_cgm_geom_loops.cpp).
+    void SenseCoedgesByVertices(const Kit_SmartPtr<Kit_Shell>& shell);
 
     // 1, 0 or 255 (no list).
     std::uint8_t ReadFaceSense(std::int32_t shellKey, std::uint32_t index);

@@ -162,13 +162,7 @@ void g5r_CgmGeomDecoder::PlaceVertices(const std::vector<PendingEdge>& pending)
 void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
 {
     std::vector<PendingEdge> pending;
-    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-    for (int f = 0; f < faces; ++f) {
-        Kit_SmartPtr<Kit_Face> face;
-        std::uint8_t orientation = 0;
-        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-            continue;
-        }
+    for (const Kit_SmartPtr<Kit_Face>& face : g5r_cgm_shell_faces(shell)) {
         bool missing = false;
         for (const Kit_SmartPtr<Kit_Coedge>& coedge : g5r_cgm_face_coedges(face)) {
             Kit_SmartPtr<Kit_Edge> edge;
@@ -195,12 +189,7 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
     }
     PlaceVertices(pending);
     // Fins without a range of their own follow the curve their partner made.
-    for (int f = 0; f < faces; ++f) {
-        Kit_SmartPtr<Kit_Face> face;
-        std::uint8_t orientation = 0;
-        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-            continue;
-        }
+    for (const Kit_SmartPtr<Kit_Face>& face : g5r_cgm_shell_faces(shell)) {
         for (const Kit_SmartPtr<Kit_Coedge>& coedge : g5r_cgm_face_coedges(face)) {
             Kit_SmartPtr<Kit_Edge> edge;
             Kit_SmartPtr<Kit_Coedge> partner;
@@ -212,6 +201,8 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             if (TrimPCurveToEdge(coedge, edge->GetCurve(false))) unranged_.erase(coedge->GetId());
         }
     }
+    if (g5r_cgm_topology_senses_are_bits(g5r_CgmLayoutContext::Of(reader)))
+        SenseCoedgesByVertices(shell);
 }
 
 std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const

@@ -198,6 +198,20 @@ bool g5r_cgm_complete_split_half(g5r_CgmHalfEnds& own, const g5r_CgmHalfEnds& ot
     return true;
 }
 
+std::vector<Kit_SmartPtr<Kit_Face>> g5r_cgm_shell_faces(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    std::vector<Kit_SmartPtr<Kit_Face>> out;
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int f = 0; f < faces; ++f) {
+        Kit_SmartPtr<Kit_Face> face;
+        std::uint8_t orientation = 0;
+        if (shell->GetFace(f, face, orientation, kitShellBoundedFaces) == kitNoError && face) {
+            out.push_back(face);
+        }
+    }
+    return out;
+}
+
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face)
 {
@@ -561,7 +575,8 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             // From R21 the loop's bits say how a coedge runs along its edge,
             // not how a p-curve shared by faces runs: the senses come from
             // the edges' shared vertices, the p-curves' directions from
-            // their meeting ends.
+            // their meeting ends. Both are settled again once the edges'
+            // vertices are placed (SenseCoedgesByVertices).
             flags.outer = outerLoop ? 1 : 0;
             flags.coedgeSense.reserve(coedges);
             flags.loopSense.reserve(coedges);

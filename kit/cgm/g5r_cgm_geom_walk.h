@@ -1,7 +1,9 @@
 // Helpers the topology walk and the edge building of the direct road share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
@@ -10,6 +12,7 @@ class g5r_CgmReader;
 class Kit_Coedge;
 class Kit_Curve;
 class Kit_Face;
+class Kit_Shell;
 
 // The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
 // 1 from R21 (where the edge has no curve child). False when neither pair
@@ -37,6 +40,28 @@ struct g5r_CgmHalfEnds {
 // one out, the half with first false moves. True when both ends are known.
 bool g5r_cgm_complete_split_half(g5r_CgmHalfEnds& own, const g5r_CgmHalfEnds& other, bool crossed,
                                  const double range[2], bool first);
+
+// The sense of each coedge of a loop along its edge (1: the loop runs from
+// the edge's first vertex to its second) from the vertices of the edges
+// (first, second), walked round the loop from a coedge its neighbours
+// settle. An edge with one vertex, and a loop whose vertices settle
+// nothing (two edges between the same two vertices), keep their hints.
+std::vector<std::uint8_t> g5r_cgm_chain_senses(
+    const std::vector<std::pair<std::int32_t, std::int32_t>>& ends,
+    const std::vector<std::uint8_t>& hints);
+
+// A loop's direction from its course in its face's parameters (uv, each
+// fin's points from starts[k] on, turned the way the loop runs): 1 when its
+// coedges as listed keep the face on their left (an outer loop
+// counter-clockwise, an inner one clockwise; a loop round a closed surface
+// with the face box's middle on its left), 0 when they keep it on their
+// right, -1 when the course does not tell.
+int g5r_cgm_loop_direction(const std::vector<std::pair<double, double>>& uv,
+                           const std::vector<std::size_t>& starts, bool outer,
+                           const double faceBox[4]);
+
+// The bounded faces of a shell, in order.
+std::vector<Kit_SmartPtr<Kit_Face>> g5r_cgm_shell_faces(const Kit_SmartPtr<Kit_Shell>& shell);
 
 // The coedges of a face, loop by loop.
 std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Kit_Face>& face);

@@ -3,15 +3,41 @@
 // kept in one place so that the end of a document read (and every test)
 // can clear it.
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "kit/base/kit_smartptr.h"
+#include "kit/properties/g5r_std_stream.h"
+#include "kit/properties/g5r_std_tree.h"
 #include "kit/properties/kit_material_library.h"
 
 struct g5r_PropertiesState {
     // The material library of the document read last, until the end of the
     // read.
     Kit_SmartPtr<Kit_MaterialLibrary> materialLibrary;
+    // The drafting standard's parameter tree of the document being read,
+    // and what its read found.
+    std::unique_ptr<g5r_StdNode> standardRoot;
+    g5r_StdReadResult standardRead;
+    // The materials of the part (first map) or product (second map) being
+    // read, by the id of the element each is applied to.
+    std::unique_ptr<std::map<int, Kit_SmartPtr<Kit_material>>> materialMap;
+    std::unique_ptr<std::map<int, Kit_SmartPtr<Kit_material>>> materialMap2;
+    // The applicative specs (rendering, analysis ...) the material readers
+    // met and left unread, by name, so that a read can say what it left.
+    std::vector<std::string> materialApplicativesLeft;
 
-    void reset() { materialLibrary.Clear(); }
+    void reset()
+    {
+        materialLibrary.Clear();
+        standardRoot.reset();
+        standardRead = g5r_StdReadResult();
+        materialMap.reset();
+        materialMap2.reset();
+        materialApplicativesLeft.clear();
+    }
 };
 g5r_PropertiesState& g5r_properties_state();
 

@@ -18,6 +18,34 @@ bool IsDocumentKind(std::int32_t kind)
 
 }  // namespace
 
+int g5r_DrwStyleValues::GetByType(std::int32_t code, double& length, double& diameter,
+                                  double& angle) const
+{
+    // Which sizes (by index of `values`) a symbol code has: length,
+    // diameter, angle; -1 where the symbol has none.
+    struct Sizes {
+        std::int32_t code;
+        int length, diameter, angle;
+    };
+    static constexpr Sizes kSizes[] = {
+        {1, 16, -1, -1}, {2, 15, -1, -1},  {10, -1, 11, -1}, {14, 0, -1, 1},
+        {15, 6, -1, 7},  {16, 2, -1, 3},   {17, 4, -1, 5},   {19, -1, 9, -1},
+        {20, -1, 10, -1}, {21, -1, 12, -1}, {24, 13, -1, -1}, {25, 14, -1, -1},
+    };
+    length = diameter = angle = -1.0;
+    for (const Sizes& sizes : kSizes) {
+        if (sizes.code != code) continue;
+        const auto at = [this](int index) {
+            return index < 0 ? -1.0 : static_cast<double>(values[static_cast<std::size_t>(index)]);
+        };
+        length = at(sizes.length);
+        diameter = at(sizes.diameter);
+        angle = at(sizes.angle);
+        return 0;
+    }
+    return kitErrorUnspecified;
+}
+
 void g5r_register_doc_cgm_services(const g5r_DocCgmServices& services)
 {
     g5r_v5_state().docCgmServices = services;
@@ -243,29 +271,29 @@ int g5r_stub_return_null_pointer(const std::int32_t*, Kit_SmartPtr<Kit_mesh>&, i
     return kitErrorNullPointer;
 }
 
-void g5r_doc_set_numerical_display_list(std::optional<g5r_NumericalDisplayTable> table)
+void g5r_doc_set_numerical_display_list(std::optional<std::vector<g5r_NumericalDisplaySet>> list)
 {
     if (g5r_DocContext* context = Context()) {
-        // The display in use may be an entry of the table replaced.
+        // The set in use may be one of the list replaced.
         context->currentNumericalDisplay = nullptr;
-        context->numericalDisplays = std::move(table);
+        context->numericalDisplays = std::move(list);
     }
 }
 
-const g5r_NumericalDisplayTable* g5r_doc_get_numerical_display_list()
+const std::vector<g5r_NumericalDisplaySet>* g5r_doc_get_numerical_display_list()
 {
     const g5r_DocContext* context = Context();
     return context && context->numericalDisplays ? &*context->numericalDisplays : nullptr;
 }
 
-void g5r_doc_set_numerical_display(const g5r_NumericalDisplay* display)
+void g5r_doc_set_numerical_display(const g5r_NumericalDisplaySet* display)
 {
     if (g5r_DocContext* context = Context()) {
         context->currentNumericalDisplay = display;
     }
 }
 
-const g5r_NumericalDisplay* g5r_doc_get_numerical_display()
+const g5r_NumericalDisplaySet* g5r_doc_get_numerical_display()
 {
     return Context() ? Context()->currentNumericalDisplay : nullptr;
 }
@@ -287,21 +315,27 @@ const g5r_TolDisplay* g5r_doc_get_tolerance_display(int index)
     return &(*context->toleranceDisplays)[static_cast<std::size_t>(index)];
 }
 
-void g5r_doc_set_dress_up_symbols(std::optional<std::map<std::string, std::string>> symbols)
+void g5r_doc_set_dress_up_symbols(std::optional<g5r_DressUpSymbols> symbols)
 {
     if (g5r_DocContext* context = Context()) {
         context->dressUpSymbols = std::move(symbols);
     }
 }
 
-void g5r_doc_set_dim_symbol_sizes(std::optional<std::vector<double>> sizes)
+const g5r_DressUpSymbols* g5r_doc_get_dress_up_symbols()
+{
+    const g5r_DocContext* context = Context();
+    return context && context->dressUpSymbols ? &*context->dressUpSymbols : nullptr;
+}
+
+void g5r_doc_set_dim_symbol_sizes(std::optional<g5r_DrwStyleValues> sizes)
 {
     if (g5r_DocContext* context = Context()) {
         context->dimSymbolSizes = std::move(sizes);
     }
 }
 
-const std::vector<double>* g5r_doc_get_dim_symbol_sizes()
+const g5r_DrwStyleValues* g5r_doc_get_dim_symbol_sizes()
 {
     const g5r_DocContext* context = Context();
     return context && context->dimSymbolSizes ? &*context->dimSymbolSizes : nullptr;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_string.h"
+#include "kit/base/kit_val.h"
 #include "kit/base/kit_uuid.h"
 
 class Kit_mesh;
@@ -59,27 +61,58 @@ struct g5r_StreamSet {
     std::int32_t corresp = -1;
 };
 
-// A numerical-display setting of the drafting standard.
+// A numerical-display setting of the drafting standard (how dimension
+// values are written); the defaults serve the dimension code too.
 struct g5r_NumericalDisplay {
-    std::array<std::string, 4> texts;  // name, type and unit texts, and one more
-    std::int32_t first = 0;            // read by nothing yet
-    std::int32_t unitCode = 1;
-    double factor = 1.0;
-    std::uint8_t nullFactorFlag = 1;
-    std::uint8_t trailingZeros = 1;
-    std::int32_t integerOption = 0;
+    Kit_string name;
+    std::array<Kit_string, 3> texts;  // further texts the standard does not fill
+    std::int32_t NDType = 0;
+    std::int32_t NDUnit = 1;
+    double NDGlobFact = 1.0;  // applied to the unit's factor
+    std::uint8_t NDFinZer = 1;
+    std::uint8_t NDNulFac_2 = 1;
 };
 
-struct g5r_NumericalDisplayTable {
-    std::string name;
-    std::vector<g5r_NumericalDisplay> entries;
+struct g5r_NumericalDisplaySet {
+    Kit_string name;
+    std::vector<g5r_NumericalDisplay> list;
+    std::uint8_t flag = 1;
 };
 
 // A tolerance-display setting of the drafting standard.
 struct g5r_TolDisplay {
-    std::string name;
-    std::int32_t type = 0;
-    std::int32_t finalZerosMode = -1;
+    Kit_string name;
+    std::int32_t TolType = 0;
+    std::int32_t TolSepar_1 = -1;
+    std::int32_t TolSepar_2 = -1;
+    double TolSymbolH = 0.0;
+    std::int32_t TolSepTo_1 = -1;
+    std::int32_t TolSepTo_2 = -1;
+    std::int32_t TolSepTo_3 = -1;
+    std::int32_t TolTrailing = -1;
+    std::int32_t TolFractLine = -1;
+    std::int32_t TolPtOnValue = -1;
+    std::int32_t TolAnchorPt = -1;
+    double TolIntX = 0.0;
+    double TolIntY = 0.0;
+    double TolExtX = 0.0;
+    double TolExtY = 0.0;
+    std::int32_t TolMergeSame = -1;
+    std::int32_t TolShowNull = -1;
+    double TolScale = 0.0;
+};
+
+// The dress-up symbols: by symbol code, the symbol's attributes by name.
+using g5r_DressUpSymbols = std::map<std::int32_t, std::map<Kit_string, Kit_Val>>;
+
+// The dimension symbol sizes of the standard, -1 where it declares none.
+struct g5r_DrwStyleValues {
+    static constexpr int kCount = 23;
+    std::array<float, kCount> values;
+    g5r_DrwStyleValues() { values.fill(-1.0f); }
+    // The length, diameter and angle of a terminator symbol by its code
+    // (-1 for those it has not): 0, or -1001 for a code without sizes.
+    int GetByType(std::int32_t code, double& length, double& diameter, double& angle) const;
 };
 
 // The drafting standard's layers and filters, as far as this layer asks:
@@ -102,11 +135,11 @@ struct g5r_DocContext {
     bool specAvailable = false;
     std::vector<std::int32_t> hiddenObjectIds;
     // The drafting standard; empty until its reader fills them.
-    const g5r_NumericalDisplay* currentNumericalDisplay = nullptr;
-    std::optional<g5r_NumericalDisplayTable> numericalDisplays;
+    const g5r_NumericalDisplaySet* currentNumericalDisplay = nullptr;
+    std::optional<std::vector<g5r_NumericalDisplaySet>> numericalDisplays;
     std::optional<std::vector<g5r_TolDisplay>> toleranceDisplays;
-    std::optional<std::map<std::string, std::string>> dressUpSymbols;
-    std::optional<std::vector<double>> dimSymbolSizes;
+    std::optional<g5r_DressUpSymbols> dressUpSymbols;
+    std::optional<g5r_DrwStyleValues> dimSymbolSizes;
     std::unique_ptr<g5r_LayerVisibility> layerFilters;
 };
 
@@ -172,16 +205,17 @@ int g5r_stub_return_null_pointer(const std::int32_t* key, Kit_SmartPtr<Kit_mesh>
                                  int flag);
 
 // The drafting standard's settings (the context owns what is stored).
-void g5r_doc_set_numerical_display_list(std::optional<g5r_NumericalDisplayTable> table);
-const g5r_NumericalDisplayTable* g5r_doc_get_numerical_display_list();
-void g5r_doc_set_numerical_display(const g5r_NumericalDisplay* display);
-const g5r_NumericalDisplay* g5r_doc_get_numerical_display();
+void g5r_doc_set_numerical_display_list(std::optional<std::vector<g5r_NumericalDisplaySet>> list);
+const std::vector<g5r_NumericalDisplaySet>* g5r_doc_get_numerical_display_list();
+void g5r_doc_set_numerical_display(const g5r_NumericalDisplaySet* display);
+const g5r_NumericalDisplaySet* g5r_doc_get_numerical_display();
 void g5r_doc_set_tolerance_display_list(std::optional<std::vector<g5r_TolDisplay>> table);
 // Record index of the table, null without a table or past its end.
 const g5r_TolDisplay* g5r_doc_get_tolerance_display(int index);
-void g5r_doc_set_dress_up_symbols(std::optional<std::map<std::string, std::string>> symbols);
-void g5r_doc_set_dim_symbol_sizes(std::optional<std::vector<double>> sizes);
-const std::vector<double>* g5r_doc_get_dim_symbol_sizes();
+void g5r_doc_set_dress_up_symbols(std::optional<g5r_DressUpSymbols> symbols);
+const g5r_DressUpSymbols* g5r_doc_get_dress_up_symbols();
+void g5r_doc_set_dim_symbol_sizes(std::optional<g5r_DrwStyleValues> sizes);
+const g5r_DrwStyleValues* g5r_doc_get_dim_symbol_sizes();
 void g5r_doc_set_layer_filters(std::unique_ptr<g5r_LayerVisibility> filters);
 const g5r_LayerVisibility* g5r_doc_get_layer_filters();
 // True when no layers and filters were read.

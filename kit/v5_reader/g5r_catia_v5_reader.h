@@ -103,6 +103,10 @@ public:
                                    Kit_SmartPtr<Kit_Node>& root);
     Kit_ErrorStatus ReadPartNodes(const Kit_SmartPtr<Kit_Component>& component,
                                   const Kit_SmartPtr<Kit_Node>& root);
+    // The "LayerInfoSet" node under root, when the document is a product or
+    // a part whose drafting standard declares layers. Always 0.
+    int AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& component,
+                          const Kit_SmartPtr<Kit_Node>& root);
     // Converts the siblings from the feature-tree cursor on under parent.
     void ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
                             const Kit_SmartPtr<Kit_Node>& parent, int depth);

@@ -4,6 +4,8 @@
 // tessellated document's nodes are its scene's meshes.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
@@ -18,6 +20,8 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/properties/g5r_drafting_standards.h"
+#include "kit/properties/g5r_layers.h"
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -41,6 +45,32 @@ void SetInt(const Kit_DocElement& element, const Kit_string& key, int value)
 
 // Keys 2, 36 and 70 are the reference planes and axes of a part.
 bool IsReferenceKey(std::int32_t key) { return key == 2 || key == 36 || key == 70; }
+
+// The faces a body's shells hold (body, lump, volume, shell, face), each
+// object looked at once.
+std::vector<std::int32_t> BodyFaces(const g5r_CgmReader& reader, const g5r_CgmObject& body)
+{
+    std::vector<std::int32_t> faces;
+    std::vector<std::int32_t> open(body.children.begin(), body.children.end());
+    std::unordered_set<std::int32_t> seen(open.begin(), open.end());
+    while (!open.empty()) {
+        const std::int32_t key = open.back();
+        open.pop_back();
+        const g5r_CgmObject* object = reader.FindObject(key);
+        if (object == nullptr) continue;
+        if (object->type == g5r_CgmType::Face) {
+            faces.push_back(key);
+            continue;
+        }
+        if (object->type != g5r_CgmType::Lump && object->type != g5r_CgmType::Volume &&
+            object->type != g5r_CgmType::Shell)
+            continue;
+        for (std::int32_t child : object->children) {
+            if (seen.insert(child).second) open.push_back(child);
+        }
+    }
+    return faces;
+}
 
 void CopyInfo(const Kit_DocElement& from, const Kit_DocElement& to)
 {
@@ -80,6 +110,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
         case 11:
             if (component->GetKind() == kitComponentInstance || component->GetKind() == 3)
                 return kitNoError;
+            AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             break;
         case 4:
@@ -124,6 +155,19 @@ Kit_ErrorStatus CatiaV5Reader::OpenComponentFile(const Kit_SmartPtr<Kit_Componen
     return static_cast<Kit_ErrorStatus>(status);
 }
 
+int CatiaV5Reader::AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& component,
+                                     const Kit_SmartPtr<Kit_Node>& root)
+{
+    const int type = g5r_element_int(*component, "FileType", 0);
+    if (type != 1 && type != 2 && type != 7) return 0;
+    // Read once per document; the feature tree's loading may have done it.
+    g5r_read_drafting_standards();
+    if (g5r_layers_get() == nullptr || !root) return 0;
+    Kit_SmartPtr<Kit_Node> node = component->CreateLayerInfosSetNode(Kit_string("LayerInfoSet"), 0);
+    if (node) root->AddChild(node);
+    return 0;
+}
+
 Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& component,
                                              const Kit_SmartPtr<Kit_Node>& root)
 {
@@ -156,12 +200,42 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
     // what is shown. Without a tree nothing would say it, and every body
     // would be lost; a body nothing hid is taken as shown then.
     const bool unlistedShown = reader->versionNumber >= 7;
+    // A feature's result body shares the faces its later features left
+    // alone: without the tree, every such state of a body would be taken,
+    // the same faces over and over (work growing with features times
+    // faces). From the last body back, one that shares a face with a body
+    // taken already is an earlier state of it and is left; each face then
+    // comes once.
+    std::unordered_set<std::int32_t> facesTaken;
+    std::vector<const g5r_CgmObject*> taken;
+    int earlierStates = 0;
+    for (auto it = reader->objects.rbegin(); it != reader->objects.rend(); ++it) {
+        const g5r_CgmObject& object = **it;
+        if (object.type != g5r_CgmType::Body) continue;
+        const bool shown = object.visibility == g5r_kCgmShown ||
+                           (unlistedShown && object.visibility == g5r_kCgmNotListed);
+        if (!shown && !(hiddenToo && object.visibility == g5r_kCgmHidden)) continue;
+        const std::vector<std::int32_t> faces = BodyFaces(*reader, object);
+        if (std::any_of(faces.begin(), faces.end(),
+                        [&](std::int32_t face) { return facesTaken.count(face) != 0; })) {
+            ++earlierStates;
+            continue;
+        }
+        facesTaken.insert(faces.begin(), faces.end());
+        taken.push_back(&object);
+    }
+    if (earlierStates > 0) {
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "CGM bodies", 0, -1,
+            std::to_string(earlierStates) +
+                " bodies sharing faces with a later body are taken for earlier states of it "
+                "and left out");
+    }
     int unnamed = 0;
-    for (const auto& object : reader->objects) {
-        if (object->type != g5r_CgmType::Body) continue;
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        const auto& object = *it;
         const bool shown = object->visibility == g5r_kCgmShown ||
                            (unlistedShown && object->visibility == g5r_kCgmNotListed);
-        if (!shown && !(hiddenToo && object->visibility == g5r_kCgmHidden)) continue;
         // A body the stream leaves unnamed is named as a new body would be,
         // so that the user can tell it in the tree.
         std::u16string text = object->name;

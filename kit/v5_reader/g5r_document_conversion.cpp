@@ -13,6 +13,7 @@
 #include "kit/cgr/g5r_cgr_file.h"
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/properties/g5r_material_library.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_spec_cst_load.h"
@@ -288,6 +289,10 @@ int g5r_convert_material()
     if (!OpenContainer(g5r_kOpenFile)) return g5r_kConvertNoDocument;
     g5r_doc_build_stream_sets(2);
     g5r_check_last_save_version();
+    if (g5r_read_material_library() != 0) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "material stream", 0, -1,
+                                         "the library's materials do not read");
+    }
     RewindDocument();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
+#include "kit/properties/g5r_layers.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_conversion.h"
@@ -184,6 +185,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
         Kit_SmartPtr<Kit_AxisSystem> axisSystem;
         if (body) g5r_axis_system_from_body(*body, axisSystem);
         object = axisSystem;
+    } else if (node.GetNodeType() == kitNodeLayerInfosSet) {
+        object = g5r_layer_infos_set_of(g5r_layers_get(), g5r_layers_get_current_layer(),
+                                        g5r_layers_get_current_filter());
     } else if (node.GetNodeType() == kitNodeBody || node.GetNodeType() == kitNodeGroup) {
         const int featureId = g5r_element_int(node, "Kit_FeatureID", -1);
         Kit_SmartPtr<Kit_feat> feature;

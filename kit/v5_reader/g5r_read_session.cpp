@@ -12,6 +12,8 @@
 #include "kit/features/g5r_tree_node.h"
 #include "kit/model/kit_input_file.h"
 #include "kit/product/g5r_brep_location_resolve.h"
+#include "kit/properties/g5r_drafting_standards.h"
+#include "kit/properties/g5r_materials.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_cst_infos.h"
@@ -44,6 +46,8 @@ void g5r_document_free_globals()
     g5r_corresp_free();
     g5r_spec_link_state().reset();
     g5r_cst_free_infos();
+    g5r_drafting_standards_free();
+    g5r_materials_free();
     g5r_doc_free();
     g5r_cgm_state().reset();
     g5r_v4_state().reset();
@@ -64,6 +68,7 @@ void g5r_read_session_reset()
     g5r_reader_free_paths();
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();
+    g5r_spec_link_state().readDraftingStandards = [] { g5r_read_drafting_standards(); };
     g5r_techno_results_register_hooks();
     // Spec-defined wireframe kept in the geometry stream comes from there.
     g5r_wireframe_services().translateEntity = [](std::int32_t key, std::int32_t& kind) {

@@ -5,13 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <BinTools.hxx>
-#include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS_Shape.hxx>
-
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -20,9 +16,9 @@
 
 #include "platform/host/document_file.h"
 #include "platform/host/host_internals.h"
+#include "platform/host/host_kernel.h"
 #include "platform/host/host_state.h"
 #include "platform/host/record_codec.h"
-#include "platform/host/solid_store.h"
 
 using rivu::host::DocumentError;
 
@@ -182,6 +178,7 @@ void WriteAll(sqlite3* db)
         }
     }
     std::set<int32_t> solid_tags;
+    std::set<int32_t> with_body;
     {
         Stmt st(db, "INSERT INTO entities(pid, owner, record) VALUES(?, ?, ?)");
         for (db_list_ent_type* n = in.db.Next(in.db.head(), 0, ALL_ENTITY_KINDS, true); n;
@@ -196,23 +193,28 @@ void WriteAll(sqlite3* db)
     }
     {
         Stmt st(db, "INSERT INTO solids VALUES(?, ?, ?)");
+        // Solids come only from the kernel: a document with them loads it.
+        const RivuHostKernelTable* kernel = solid_tags.empty() ? nullptr : rivu::host::HostKernel();
+        if (!solid_tags.empty() && kernel == nullptr)
+            throw DocumentError("document: solids not saved: " + rivu::host::KernelModuleProblem());
         for (int32_t tag : solid_tags) {
-            const TopoDS_Shape* shape = in.solids->Find(tag);
-            if (shape == nullptr) continue;
-            std::ostringstream bytes;
-            BinTools::Write(*shape, bytes);
-            const std::string s = bytes.str();
+            char* brep = nullptr;
+            size_t size = 0;
+            if (kernel->body_bytes(tag, &brep, &size) == 0) continue;
+            const std::string s(brep, size);
+            std::free(brep);
             st.Int(1, tag);
             st.Blob(2, s.data(), s.size());
             st.Int(3, CheckSum(s));
             st.Run();
+            with_body.insert(tag);
         }
     }
     {
         Stmt st(db, "INSERT INTO solid_face_colours VALUES(?, ?)");
-        for (int32_t tag : solid_tags) {
-            const std::vector<int16_t>& colours = in.solids->FaceColours(tag);
-            if (colours.empty() || in.solids->Find(tag) == nullptr) continue;
+        for (int32_t tag : with_body) {
+            const std::vector<int16_t> colours = rivu::host::SolidFaceColours(tag);
+            if (colours.empty()) continue;
             std::vector<uint8_t> bytes(colours.size() * 2);
             for (size_t i = 0; i < colours.size(); ++i)
                 rivu::host::PutU16(bytes.data() + 2 * i, static_cast<uint16_t>(colours[i]));
@@ -281,7 +283,9 @@ struct Loaded {
         int32_t owner = 0;
     };
     std::vector<Entity> entities;
-    std::map<int32_t, TopoDS_Shape> solids;
+    // Each body in the kernel's byte form, and its number of faces.
+    std::map<int32_t, std::string> solids;
+    std::map<int32_t, size_t> solid_faces;
     std::map<int32_t, std::vector<int16_t>> face_colours;
     std::map<int32_t, rivu::host::Level> levels;
     std::vector<std::array<double, 9>> views;
@@ -361,16 +365,19 @@ void ReadSolids(sqlite3* db, Loaded* out)
         const std::string raw(blob.begin(), blob.end());
         if (CheckSum(raw) != st.ColInt(2))
             throw DocumentError("document: solid " + std::to_string(tag) + " is damaged (check sum)");
-        TopoDS_Shape shape;
-        try {
-            std::istringstream bytes(raw);
-            BinTools::Read(shape, bytes);
-        } catch (const Standard_Failure& f) {
-            throw DocumentError("document: solid " + std::to_string(tag) + " is damaged (" +
-                                f.GetMessageString() + ")");
-        }
-        if (shape.IsNull()) throw DocumentError("document: solid " + std::to_string(tag) + " is damaged");
-        out->solids[static_cast<int32_t>(tag)] = shape;
+        const RivuHostKernelTable* kernel = rivu::host::HostKernel();
+        if (kernel == nullptr)
+            throw DocumentError("document: solid " + std::to_string(tag) +
+                                " cannot be read: " + rivu::host::KernelModuleProblem());
+        char* reason = nullptr;
+        const int faces = kernel->body_faces(raw.data(), raw.size(), &reason);
+        const std::string why = reason != nullptr ? reason : "";
+        std::free(reason);
+        if (faces < 0)
+            throw DocumentError("document: solid " + std::to_string(tag) + " is damaged" +
+                                (why.empty() ? "" : " (" + why + ")"));
+        out->solids[static_cast<int32_t>(tag)] = raw;
+        out->solid_faces[static_cast<int32_t>(tag)] = static_cast<size_t>(faces);
     }
 }
 
@@ -387,10 +394,9 @@ void ReadFaceColours(sqlite3* db, Loaded* out)
     while (st.Row()) {
         const int64_t tag = st.ColInt(0);
         const std::string what = "solid " + std::to_string(tag) + " face colours";
-        auto solid = out->solids.find(static_cast<int32_t>(tag));
-        if (solid == out->solids.end()) throw DocumentError("document: " + what + " for no solid");
-        size_t faces = 0;
-        for (TopExp_Explorer ex(solid->second, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
+        auto solid = out->solid_faces.find(static_cast<int32_t>(tag));
+        if (solid == out->solid_faces.end()) throw DocumentError("document: " + what + " for no solid");
+        const size_t faces = solid->second;
         const std::vector<uint8_t> blob = st.ColBlob(1);
         rivu::host::HostBytes in(blob, "document: " + what);
         in.RequireCount(faces, 2, "colours");
@@ -480,8 +486,11 @@ void Install(Loaded& l)
         if (e.owner) in.db.SetOwner(n, by_pid[e.owner]);
     }
     in.db.RaiseNextPid(l.next_pid);
-    for (const auto& [tag, shape] : l.solids) in.solids->Put(tag, shape);
-    for (const auto& [tag, colours] : l.face_colours) in.solids->SetFaceColours(tag, colours);
+    // Read once already: the kernel is there and takes them.
+    const RivuHostKernelTable* kernel = l.solids.empty() ? nullptr : rivu::host::HostKernel();
+    for (const auto& [tag, brep] : l.solids) kernel->put_body(tag, brep.data(), brep.size());
+    for (const auto& [tag, colours] : l.face_colours)
+        kernel->set_face_colours(tag, colours.data(), static_cast<int>(colours.size()));
     in.levels = l.levels;
     if (!l.views.empty()) in.views = l.views;
     for (const view_ent& v : l.named_views) in.named_views.push_back(v);

@@ -71,7 +71,9 @@ struct HostInternals {
     std::unordered_map<const void*, std::unique_ptr<rivu::host::PoolBlock>> pool;
     int max_n_surf_patches = 20000;
 
-    std::unique_ptr<rivu::host::SolidStore> solids;
+    // The kernel module's bodies, bound when the module is first used
+    // after the state is made (platform/host/host_kernel.h).
+    rivu::host::SolidStore* solids = nullptr;
     int import_error_index = -1;
     std::vector<int32_t> solid_faults;
     std::string last_error;

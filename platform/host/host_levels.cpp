@@ -39,3 +39,11 @@ bool get_level_visible(int32_t level)
     auto it = levels.find(level);
     return it == levels.end() || it->second.visible;
 }
+
+std::map<int32_t, std::string> rivu::host::NamedLevels()
+{
+    std::map<int32_t, std::string> named;
+    for (const auto& [level, info] : host_state().in().levels)
+        if (!info.name.empty()) named.emplace(level, info.name);
+    return named;
+}

@@ -7,7 +7,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Face.hxx>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -126,14 +125,6 @@ void stitchSurfaces(const sld_stitch_struct* rec, int* out_int, int** out_arr, i
     host_state().in().last_error = problem;
 }
 
-int sld_get_tag_from_solid(const db_list_ent_type* solid, int32_t* tag)
-{
-    ent e{};
-    if (get_ent_from_eptr(solid, &e) != 0 || e.kind != ENT_SOLID) return -1;
-    *tag = e.sld.tag;
-    return 0;
-}
-
 int sld_convert_tags_to_mc_ents(int n_tags, const int32_t* tags, double tol, int a, int b, int c)
 {
     HostState& h = host_state();
@@ -171,35 +162,4 @@ bool DescribeSolid(const db_list_ent_type* solid, SolidSummary* out)
     return true;
 }
 
-std::string SolidListing()
-{
-    std::string text;
-    db_list_ent_type* pos = host_state().db_start;
-    db_list_ent_type* found = nullptr;
-    ent e;
-    int n = 0;
-    while (get_ent(&pos, &e, &found, SEL_ALIVE, ENT_SOLID)) {
-        const std::string name = "solid " + std::to_string(++n) + ": ";
-        SolidSummary s;
-        if (!DescribeSolid(found, &s)) {
-            text += name + "its body is missing\n";
-            continue;
-        }
-        char volume[64] = "";
-        if (s.closed) std::snprintf(volume, sizeof volume, ", volume %.3f", s.volume);
-        text += name + std::to_string(s.faces) + (s.faces == 1 ? " face" : " faces") + volume +
-                (s.closed ? ", closed" : ", open") + (s.valid ? ", valid" : ", invalid");
-        if (s.own_colour_faces > 0)
-            text += ", " + std::to_string(s.own_colour_faces) + (s.own_colour_faces == 1 ? " face" : " faces") +
-                    " of a colour of its own";
-        text += "\n";
-    }
-    return text;
-}
-
 }  // namespace rivu::host
-
-void sld_refresh_solid_tree_item(const db_list_ent_type* solid)
-{
-    ++host_state().in().counters.draws;
-}

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/host/host_internals.h"
-#include "platform/host/solid_store.h"
+#include "platform/host/host_kernel.h"
 
-HostInternals::HostInternals() : solids(std::make_unique<rivu::host::SolidStore>())
+HostInternals::HostInternals()
 {
     views = rivu::host::StandardViews();
 }
@@ -61,7 +61,7 @@ void ClearDocument(HostState& h)
     in.next_group_number = 1;
     in.undo.reset();
     in.undo_depth = 0;
-    in.solids->Clear();
+    if (const RivuHostKernelTable* kernel = LoadedHostKernel()) kernel->clear();
     in.import_error_index = -1;
     in.xform = Xform{};
     h.db_start = in.db.head();
@@ -82,6 +82,8 @@ void HostState::reset()
 {
     static_cast<HostVariables&>(*this) = HostVariables{};
     in_ = std::make_unique<HostInternals>();
+    // The bodies live in the kernel module, when it is loaded.
+    if (const RivuHostKernelTable* kernel = rivu::host::LoadedHostKernel()) kernel->clear();
     db_start = in_->db.head();
     const std::string dir = rivu::host::ProgramFolder();
     std::snprintf(current_dir, sizeof current_dir, "%s", dir.c_str());

@@ -1,15 +1,11 @@
 // Transformations of stored entities.
-#include <BRepBuilderAPI_Transform.hxx>
-#include <Standard_Failure.hxx>
-#include <gp_Trsf.hxx>
-
 #include <cmath>
 #include <cstring>
 
 #include "platform/host/host_db.h"
 #include "platform/host/host_internals.h"
+#include "platform/host/host_kernel.h"
 #include "platform/host/host_state.h"
-#include "platform/host/solid_store.h"
 
 namespace {
 
@@ -88,20 +84,9 @@ bool xform_store_ent(const ent* e, db_list_ent_type** out)
               static_cast<size_t>(copy.surf.nurbs.n_u_pts) * copy.surf.nurbs.n_v_pts, copy.surf.nurbs.dim);
         break;
     case ENT_SOLID: {
-        const TopoDS_Shape* body = h.in().solids->Find(copy.sld.tag);
-        if (body == nullptr) return false;
-        try {
-            gp_Trsf t;
-            t.SetValues(x.m[0], x.m[1], x.m[2], x.m[3], x.m[4], x.m[5], x.m[6], x.m[7], x.m[8],
-                        x.m[9], x.m[10], x.m[11]);
-            BRepBuilderAPI_Transform moved(*body, t, true);
-            const int32_t from = copy.sld.tag;
-            copy.sld.tag = h.in().solids->Add(moved.Shape());
-            // A copy keeps the faces in order, so their colours too.
-            h.in().solids->SetFaceColours(copy.sld.tag, h.in().solids->FaceColours(from));
-        } catch (const Standard_Failure&) {
+        const RivuHostKernelTable* kernel = rivu::host::HostKernel();
+        if (kernel == nullptr || kernel->transform_body(copy.sld.tag, x.m, &copy.sld.tag) == 0)
             return false;
-        }
         break;
     }
     default:

@@ -119,6 +119,27 @@ int KitNormalAwayFromAxis(Kit_Surface& surface, const Kit_SmartPtr<Kit_Face>& fa
 
 uint8_t Inverted(uint8_t b) { return b != 0 ? 0 : 1; }
 
+// The reference direction of a cylinder or cone record: the host's seam
+// lies along it. A face over part of a turn that crosses the kit's own seam
+// (a slot round the seam) would be cut there by the host's: the seam goes
+// to the middle of the part of the turn the face leaves free.
+Kit_vec SeamOutsideFace(const Kit_SmartPtr<Kit_Face>& face, const Kit_vec& x, const Kit_vec& y)
+{
+    constexpr double kTurn = 2 * M_PI;
+    Kit_UVBox domain;
+    if (face->GetDomain(domain) != kitNoError || !std::isfinite(domain.umin) ||
+        !std::isfinite(domain.umax)) {
+        return x;
+    }
+    const double width = domain.umax - domain.umin;
+    if (!(width > 0) || !(width < kTurn - 1e-6)) return x;
+    const double seam = domain.umax + (kTurn - width) / 2;
+    if (std::fmod(std::fabs(seam), kTurn) < 1e-9) return x;
+    return Unit(Kit_vec(x.x * std::cos(seam) + y.x * std::sin(seam),
+                        x.y * std::cos(seam) + y.y * std::sin(seam),
+                        x.z * std::cos(seam) + y.z * std::sin(seam)));
+}
+
 // Host lines along the first vertex's u and v directions and the normal.
 void ShowBSurfNormals(const sld_geom_struct& g, uint8_t sense)
 {
@@ -435,7 +456,7 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
                                o.z + along[near] * axis.z);
             PutScaled(c.location, foot);
             Put(c.axis, axis);
-            Put(c.ref_direction, x);
+            Put(c.ref_direction, SeamOutsideFace(face, x, y));
             c.radius = radius[near] * Scale();
             c.sine_angle = length > 0 ? (dh >= 0 ? dr : -dr) / length : 0.0;
             const int away = KitNormalAwayFromAxis(*cone, face, o, axis);
@@ -455,7 +476,7 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             record->type = SLD_GEOM_TYPE_CYL;
             PutScaled(c.location, cyl->GetOrigin());
             Put(c.axis, axis);
-            Put(c.ref_direction, x);
+            Put(c.ref_direction, SeamOutsideFace(face, x, y));
             c.radius = std::fabs(cyl->GetRadius()) * Scale();
             const int away = KitNormalAwayFromAxis(*cyl, face, cyl->GetOrigin(), axis);
             if (away < 0 ? !right_handed : away == 0) Flip(orientation);

@@ -1,10 +1,14 @@
 #include "plugin/import_v5/cat5_log.h"
 
 #include <strings.h>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "kit/base/kit_status_names.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -29,6 +33,7 @@ void Cat5LogState::ForgetProblems()
     warnings = 0;
     first_problem.clear();
     faces_not_imported = 0;
+    faces_not_imported_by_reason.clear();
     components_not_read = 0;
     first_component_not_read.clear();
     read_errors = 0;
@@ -139,7 +144,9 @@ int cat5_LogErrorf(const char* format, ...)
     va_start(args, format);
     const std::string message = Format(format, args);
     va_end(args);
-    cat5_log_state().error_logged = true;
+    Cat5LogState& state = cat5_log_state();
+    if (!state.error_logged) state.flagged_error = message;
+    state.error_logged = true;
     return WriteLine("Error: ", message);
 }
 
@@ -194,7 +201,7 @@ std::string cat5_LogReaderReports(bool count_read_errors)
         cat5_LogWarning("V5 reader - %zu more reports not kept", reports.Dropped());
     }
     if (reports.FacesLeftOut() > 0) {
-        state.faces_not_imported += reports.FacesLeftOut();
+        cat5_NoteFacesNotImported(reports.FacesLeftOut(), "left out by the reader");
         cat5_LogWarning("V5 reader - %d faces left out of their bodies", reports.FacesLeftOut());
     }
     // Left-out instances show up nowhere later (no component stands for
@@ -228,6 +235,52 @@ void cat5_NoteComponentNotRead(const std::string& name, int status, const std::s
         state.first_component_not_read = name + " (" + reason + ")";
     }
 }
+
+void cat5_NoteFacesNotImported(int n, const std::string& reason)
+{
+    if (n <= 0) return;
+    Cat5LogState& state = cat5_log_state();
+    state.faces_not_imported += n;
+    state.faces_not_imported_by_reason[reason] += n;
+}
+
+std::string cat5_FlaggedErrorReason()
+{
+    std::string reason = cat5_log_state().flagged_error;
+    const std::size_t dash = reason.find(" - ");
+    if (dash != std::string::npos) reason.erase(0, dash + 3);
+    const std::size_t details = std::min(reason.find(':'), reason.find(" ("));
+    if (details != std::string::npos) reason.erase(details);
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
+        reason.pop_back();
+    return reason.empty() ? "translation error" : reason;
+}
+
+namespace {
+
+// "<reason>" when every face failed alike, else "<reason> (<n>), ..." the
+// most frequent first; a few reasons, the rest counted, so the line stays
+// short whatever the document holds.
+std::string FaceReasonsText(const std::map<std::string, int>& reasons)
+{
+    constexpr std::size_t kShown = 4;
+    if (reasons.size() == 1) return reasons.begin()->first;
+    std::vector<std::pair<std::string, int>> sorted(reasons.begin(), reasons.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    for (std::size_t i = 0; i < sorted.size() && i < kShown; ++i) {
+        if (i > 0) text += ", ";
+        text += sorted[i].first + " (" + std::to_string(sorted[i].second) + ")";
+    }
+    if (sorted.size() > kShown) {
+        const std::size_t more = sorted.size() - kShown;
+        text += " and " + std::to_string(more) + (more == 1 ? " other reason" : " other reasons");
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string cat5_ShortfallText()
 {
@@ -264,6 +317,12 @@ std::string cat5_ShortfallText()
         text += (text.empty() ? "" : "; ") + std::to_string(n) +
                 (n == 1 ? " linked document not found: " : " linked documents not found: ") + names;
     }
+    if (state.faces_not_imported > 0) {
+        const int n = state.faces_not_imported;
+        text += (text.empty() ? "" : "; ") + std::to_string(n) +
+                (n == 1 ? " face" : " faces") + " not translated: " +
+                FaceReasonsText(state.faces_not_imported_by_reason);
+    }
     add(state.read_errors, "read error", "read errors", state.first_read_error);
     return text;
 }
@@ -283,7 +342,11 @@ std::string cat5_ProblemsText()
 }
 
 bool cat5_ErrorLogged() { return cat5_log_state().error_logged; }
-void cat5_ClearErrorLogged() { cat5_log_state().error_logged = false; }
+void cat5_ClearErrorLogged()
+{
+    cat5_log_state().error_logged = false;
+    cat5_log_state().flagged_error.clear();
+}
 
 void cat5_ResetPartLog()
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,13 @@ struct Cat5LogState {
     int warnings = 0;
     std::string first_problem;
     // Faces of the import's documents that did not arrive as host surfaces:
-    // left out by the reader, or failed to translate or to trim.
+    // left out by the reader, or failed to translate or to trim; and the
+    // same faces by the short reason each failed for.
     int faces_not_imported = 0;
+    std::map<std::string, int> faces_not_imported_by_reason;
+    // The error that set the error flag (the innermost cause of a failed
+    // step), until the flag is cleared.
+    std::string flagged_error;
     // What of the documents could not be read: the components the reader
     // gave up on and the errors the readers reported, with the first reason
     // of each. An import with any of them did not arrive whole.
@@ -71,10 +77,17 @@ std::string cat5_LogReaderReports(bool count_read_errors = true);
 // A component the reader could not read, with its status and the reason:
 // logged and counted as not read.
 void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason);
+// Faces that did not arrive as host surfaces, counted under a short reason.
+void cat5_NoteFacesNotImported(int n, const std::string& reason);
+// The short reason of the error that set the error flag: its message without
+// the function that logged it and without the details after it (a face id,
+// a type number, the host's words), so that faces failing alike count
+// together; "translation error" when no flagged error was logged.
+std::string cat5_FlaggedErrorReason();
 // What did not come of the import so far: "1 component not read: <name>
-// (<reason>)", "feature tree not read: <reason>", "<n> read errors, the
-// first: <report>", joined by "; "; empty when the documents were read
-// whole.
+// (<reason>)", "feature tree not read: <reason>", "<m> faces not
+// translated: <reason> (<k>), ...", "<n> read errors, the first: <report>",
+// joined by "; "; empty when the documents were read whole.
 std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the
 // import so far, empty when there are none.

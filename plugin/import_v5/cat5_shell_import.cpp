@@ -95,16 +95,19 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
         ++errors;
         cat5_LogError("cat5_ImportShellFaces - face #%d is NULL", i);
+        cat5_NoteFacesNotImported(1, "face is NULL");
         return false;
     }
     if (!face->info()) {
         ++errors;
         cat5_LogError("cat5_ImportShellFaces - id of face #%d could not be retrieved", i);
+        cat5_NoteFacesNotImported(1, "id of face could not be retrieved");
         return false;
     }
     Kit_SmartPtr<Kit_Surface> surface = face->GetStoredSurface();
     if (!surface) {
         cat5_LogWarning("cat5_ImportShellFaces - face #%d does not have attached geometry", i);
+        cat5_NoteFacesNotImported(1, "no attached geometry");
         return false;
     }
     const int face_id = face->info()->GetId();
@@ -117,6 +120,7 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     if (cat5_ErrorLogged()) {
         ++errors;
         Part().AddFailed(CAT5_FACES, 1);
+        cat5_NoteFacesNotImported(1, cat5_FlaggedErrorReason());
         cat5_LogError("cat5_ImportShellFaces - error in face #%d", i);
         cat5_ClearErrorLogged();
         return false;
@@ -216,7 +220,6 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
         for (const ShellFace& f : faces) Record(f.id, f.handle);
     }
     if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
-    cat5_log_state().faces_not_imported += count - static_cast<int>(faces.size());
     return !stitch || stitched;
 }
 
@@ -415,6 +418,11 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                         import_faces = true;
                     } else {
                         Part().AddFailed(CAT5_SOLIDS, 1);
+                        // Its faces come only when asked for besides the solids.
+                        if (s.solid_load_faces == 0) {
+                            cat5_NoteFacesNotImported(shell->GetNumFaces(kitShellBoundedFaces),
+                                                      "solid not made, skipped as set");
+                        }
                         cat5_LogError(
                             "cat5_ImportShell - error during topology import of shell "
                             "(id=%d)",

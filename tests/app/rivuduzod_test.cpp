@@ -29,6 +29,7 @@ extern char** environ;
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
+#include "tests/support/std_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -591,6 +592,28 @@ TEST_F(Rivuduzod, TessellationsAreProbedAndTessellatedDocumentsImportAsMeshes)
     EXPECT_NE(run.out.find("\nmeshes: 2 of 24 triangles\n"), std::string::npos) << run.out;
 }
 
+// The layers a part's drafting standard names become the host's level
+// names (each layer on the level after its number), shown by contents
+// whether or not anything landed on them.
+TEST_F(Rivuduzod, ContentsShowsTheLevelsNamedAfterThePartsLayers)
+{
+    rivu_test::V5PartSpec cube = rivu_test::CubePart();
+    cube.standard = rivu_test::WriteStdStream(rivu_test::StdLayersRecords(
+        {{0, "General"}, {41, "Hidden stuff"}}, {{"All", "*"}}, 0, "All"));
+    const fs::path part = DataHome() / "Layered.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(cube);
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "l.rvd";
+    Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Start({"contents", "--doc", doc.string()});
+    EXPECT_NE(run.out.find("named levels:\n"
+                           "      1  General                               6\n"
+                           "     42  Hidden stuff                          0\n"),
+              std::string::npos)
+        << run.out;
+}
+
 // A part whose tessellation does not read comes in, and its line says what
 // did not come and what the log holds; the import fails, as the file did
 // not arrive whole.
@@ -662,20 +685,23 @@ TEST_F(Rivuduzod, ALostFeatureTreeIsAPartialImport)
 }
 
 // A part that came in without some of its faces says how many on its line,
-// and one that brought nothing says so, with the reason.
+// and why, and fails (it did not arrive whole); one that holds nothing the
+// import takes says so, and succeeds.
 TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
 {
     struct Case {
         const char* name;
         rivu_test::V5PartSpec part;
         const char* line;  // after "<file>: "
+        int status;
     };
     Case cases[] = {
         {"Partial", rivu_test::CubePart(),
          "5 entities: 5 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, 0 notes; 1 face not "
-         "imported (see log) ("},
+         "translated: left out by the reader (",
+         1},
         {"Bodiless", rivu_test::CubePart(),
-         "nothing imported: the document holds no geometry the import takes\n"},
+         "nothing imported: the document holds no geometry the import takes\n", 0},
     };
     for (rivu_test::CgmRecord& record : cases[0].part.objects) {
         if (record.key == rivu_test::CgmCubeKeys::fin) record.data = {1, 2, 3};
@@ -690,7 +716,7 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         WriteFile(part, std::string(bytes.begin(), bytes.end()));
         const Outcome run =
             Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.out.find(part.string() + ": " + c.line), std::string::npos) << run.out;
     }
     // The log the user reads holds why the face did not come.

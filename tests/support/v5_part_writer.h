@@ -24,6 +24,7 @@ struct V5PartSpec {
     std::vector<std::uint8_t> cgr;      // the CGR container's bytes; none when empty
     std::string typeName = "CATPart";   // the document type the container stores
     std::vector<std::uint8_t> cgm;      // the CGM stream as it stands; the objects' when empty
+    std::vector<std::uint8_t> standard;  // the drafting-standard stream; none when empty
     // The identifier the document stores for itself (on its product
     // container); V5PartIdentity() unless set.
     std::optional<std::array<std::uint8_t, 16>> identity;

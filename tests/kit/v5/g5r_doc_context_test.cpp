@@ -308,15 +308,14 @@ TEST_F(DocContextTest, DraftingStandardSlots)
     EXPECT_EQ(g5r_doc_get_tolerance_display(-1), nullptr);
 
     const g5r_NumericalDisplay display;
-    EXPECT_EQ(display.unitCode, 1);
-    EXPECT_EQ(display.factor, 1.0);
-    EXPECT_EQ(display.trailingZeros, 1);
-    g5r_NumericalDisplayTable table;
-    table.entries.resize(3);
-    g5r_doc_set_numerical_display_list(std::move(table));
-    g5r_doc_set_numerical_display(&g5r_doc_get_numerical_display_list()->entries[1]);
+    EXPECT_EQ(display.NDUnit, 1);
+    EXPECT_EQ(display.NDGlobFact, 1.0);
+    EXPECT_EQ(display.NDFinZer, 1);
+    std::vector<g5r_NumericalDisplaySet> sets(3);
+    g5r_doc_set_numerical_display_list(std::move(sets));
+    g5r_doc_set_numerical_display(&(*g5r_doc_get_numerical_display_list())[1]);
     ASSERT_NE(g5r_doc_get_numerical_display(), nullptr);
-    // The display in use was an entry of the table replaced: it is not kept.
+    // The set in use was one of the list replaced: it is not kept.
     g5r_doc_set_numerical_display_list(std::nullopt);
     EXPECT_EQ(g5r_doc_get_numerical_display(), nullptr);
     EXPECT_EQ(g5r_doc_get_numerical_display_list(), nullptr);

@@ -5,6 +5,7 @@
 // A tessellated document's tree: one mesh node per body of its scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -190,6 +191,62 @@ TEST_F(FeatureTreeConversionTest, TreeNamingNoBodyLeavesTheBodiesToTheStream)
         }
     }
     kit_reading_diagnostics().Clear();
+}
+
+// Without a feature tree every body the stream shows is taken. A body that
+// shares faces with a later one is an earlier state of it (a feature's
+// result that later features changed): it is left out and said, so each
+// face comes once and the work stays in proportion to the faces.
+using FlatBodies = v5_reader_test::V5SessionTest;
+
+TEST_F(FlatBodies, EarlierStatesOfABodyAreLeftOut)
+{
+    struct Case {
+        const char* name;
+        bool shares;
+        int bodies;
+        std::size_t reports;
+    };
+    const Case cases[] = {{"an earlier state of the cube", true, 1, 1},
+                          {"a body of its own", false, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::V5PartSpec part = rivu_test::CubePart();
+        part.spec.clear();  // written without a tree
+        const auto cube =
+            std::find_if(part.objects.begin(), part.objects.end(),
+                         [](const rivu_test::CgmRecord& r) { return r.key == CgmCubeKeys::body; });
+        ASSERT_NE(cube, part.objects.end());
+        rivu_test::CgmRecord earlier = *cube;
+        earlier.key = 99;  // before the cube's body in the stream
+        if (!c.shares) earlier.children.clear();
+        part.objects.insert(part.objects.begin(), earlier);
+        kit_reading_diagnostics().Clear();
+        Kit_ErrorStatus status = kitNoError;
+        const Kit_SmartPtr<Kit_Node> root =
+            ReadRoot(folder.Write(std::string(c.shares ? "states" : "two") + ".CATPart",
+                                  rivu_test::WriteV5Part(part)),
+                     status);
+        ASSERT_EQ(status, kitNoError);
+        ASSERT_TRUE(root);
+        int bodies = 0;
+        bool cubeTaken = false;
+        for (int i = 0; i < root->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Node> node = Child(root, i);
+            if (!node || node->GetNodeType() != kitNodeBody) continue;
+            ++bodies;
+            cubeTaken = cubeTaken || node->GetDataId() == CgmCubeKeys::body;
+        }
+        EXPECT_EQ(bodies, c.bodies);
+        EXPECT_TRUE(cubeTaken) << "the latest state is the one taken";
+        std::size_t said = 0;
+        for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+            said += report.message.find("taken for earlier states") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(said, c.reports);
+        kit_reading_diagnostics().Clear();
+        End();
+    }
 }
 
 TEST_F(FeatureTreeConversionTest, HostileDepthIsCutWithAReport)

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <BRepPrimAPI_MakeBox.hxx>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "platform/host/host_eval.h"
-#include "platform/host/occ_faces.h"
 #include "tests/platform/host/host_test_util.h"
 
 namespace rivu::host::test {
@@ -150,19 +147,6 @@ TEST_F(HostSolidsTest, WhatTheStitchLeavesOutIsSaid)
         EXPECT_EQ(static_cast<int>(StitchSelected().size()), c.solids);
         EXPECT_EQ(host_last_error(), c.error);
     }
-}
-
-// A body the host cannot store says why, and the stitch hands the reason
-// on; one that is stored leaves the reason alone.
-TEST_F(HostSolidsTest, ABodyNotStoredSaysWhy)
-{
-    std::string why = "untouched";
-    EXPECT_EQ(StoreBody(Body{TopoDS_Shape(), SOLID_FLAG_SHEET}, 1, 1, &why), nullptr);
-    EXPECT_EQ(why, "the body is empty");
-    why = "untouched";
-    BRepPrimAPI_MakeBox box(1, 2, 3);
-    EXPECT_NE(StoreBody(Body{box.Solid(), SOLID_FLAG_CLOSED}, 1, 1, &why), nullptr);
-    EXPECT_EQ(why, "untouched");
 }
 
 // Tables of a unit cube: shell, six faces, six loops, twelve edges, eight

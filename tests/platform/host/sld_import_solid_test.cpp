@@ -13,7 +13,7 @@
 #include "platform/host/host_document.h"
 #include "platform/host/host_internals.h"
 #include "platform/host/host_solids.h"
-#include "platform/host/solid_store.h"
+#include "platform/host/host_kernel.h"
 #include "tests/platform/host/host_test_util.h"
 #include "tests/support/host/sld_tables.h"
 #include "tests/support/scratch_folder.h"
@@ -303,7 +303,7 @@ TEST_F(SldImportSolidTest, ColoursAndTheBodySurviveASavedDocument)
     const SolidSummary before = OnlySolid();
     EXPECT_EQ(before.own_colour_faces, 2);
     const std::vector<int16_t> faceColours =
-        host_state().in().solids->FaceColours(solids[0]->rec.sld.tag);
+        SolidFaceColours(solids[0]->rec.sld.tag);
     ASSERT_EQ(faceColours.size(), 7u);
     EXPECT_EQ(std::count(faceColours.begin(), faceColours.end(), 5), 2);
     EXPECT_EQ(std::count(faceColours.begin(), faceColours.end(), -1), 5);
@@ -322,7 +322,7 @@ TEST_F(SldImportSolidTest, ColoursAndTheBodySurviveASavedDocument)
     EXPECT_TRUE(after.valid);
     EXPECT_TRUE(after.closed);
     EXPECT_NEAR(after.volume, before.volume, 1e-9);
-    EXPECT_EQ(host_state().in().solids->FaceColours(solids[0]->rec.sld.tag), faceColours);
+    EXPECT_EQ(SolidFaceColours(solids[0]->rec.sld.tag), faceColours);
 }
 
 // The faces' colours in a document: one per face, each -1 or a host
@@ -369,7 +369,7 @@ TEST_F(SldImportSolidTest, FaceColoursOfADocumentAreChecked)
         } else {
             const auto solids = Walk(SEL_ALIVE, ENT_SOLID);
             ASSERT_EQ(solids.size(), 1u);
-            EXPECT_TRUE(host_state().in().solids->FaceColours(solids[0]->rec.sld.tag).empty());
+            EXPECT_TRUE(SolidFaceColours(solids[0]->rec.sld.tag).empty());
             EXPECT_TRUE(OnlySolid().valid);
         }
     }

@@ -253,6 +253,59 @@ TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
     }
 }
 
+// The host's cylinder and cone are seamed along their reference direction:
+// a face over part of a turn gets it where the face is not, so a face that
+// runs over the kit's own seam (a slot cut round it) is not cut in two.
+TEST_F(BrepSolid, SeamOfARoundRecordOutsideItsFace)
+{
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    const double pi = std::acos(-1.0);
+    const Kit_vec z(0, 0, 1), x(1, 0, 0), y(0, 1, 0);
+    const struct {
+        const char* name;
+        Kit_SmartPtr<Kit_Surface> surface;
+        double umin, umax;
+    } cases[] = {
+        {"cylinder, half a turn over the seam",
+         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y), pi + 0.5, 2 * pi + 0.5},
+        {"cylinder, a quarter below zero", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y),
+         -pi / 4, pi / 4},
+        {"left-handed cylinder over the seam",
+         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), pi, 2 * pi + 1},
+        {"cone over the seam",
+         Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, -0.3, y), 1.5 * pi, 2 * pi + 1},
+        {"cylinder, a whole turn", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y), 0,
+         2 * pi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
+        face->SetSurface(c.surface);
+        face->SetDomain(Kit_UVBox{c.umin, c.umax, 0, 9});
+        BREPSolid solid;
+        uint8_t orientation = 1;
+        solid.translateKitFace(face, &orientation);
+        ASSERT_EQ(solid.geometry().size(), 1u);
+        const sld_geom_struct& g = solid.geometry()[0];
+        const double* ref = g.type == SLD_GEOM_TYPE_CONE ? g.cone.ref_direction : g.cyl.ref_direction;
+        EXPECT_NEAR(std::hypot(ref[0], ref[1]), 1.0, 1e-12);
+        EXPECT_NEAR(ref[2], 0.0, 1e-12);
+        if (c.umax - c.umin >= 2 * pi) {
+            EXPECT_NEAR(ref[0], 1.0, 1e-12) << "a whole turn keeps its seam";
+            continue;
+        }
+        // Every point of the face stands well off the seam's side.
+        double nearest = 2 * pi;
+        for (int i = 0; i <= 100; ++i) {
+            Kit_pnt at;
+            ASSERT_EQ(c.surface->EvaluatePoint(c.umin + (c.umax - c.umin) * i / 100, 0, at), kitNoError);
+            const double cosine = (at.x * ref[0] + at.y * ref[1]) / std::hypot(at.x, at.y);
+            nearest = std::min(nearest, std::acos(std::clamp(cosine, -1.0, 1.0)));
+        }
+        EXPECT_GT(nearest, 0.5) << "the seam is on the face";
+    }
+}
+
 // A loop's coedges may come clockwise round the surface's normal (the
 // order is all some files give): the walk turns the loop by its winding in
 // the face's parameters, whatever the face's side and frame.

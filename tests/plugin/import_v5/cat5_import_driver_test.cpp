@@ -52,24 +52,27 @@ TEST_F(ImportReports, WhatTheReaderCouldNotReadIsLoggedAndTheFacesLostAreCounted
         std::vector<std::uint8_t> data;
         int surfaces;  // in the host database
         const char* logged;
+        const char* shortfall;  // what the import's line says did not come
     };
     const Case cases[] = {
         // The faces come, taken as forward.
         {"face senses cut short", CgmCubeKeys::shell, twoSenses.Take(), 6,
          "Warning: V5 reader - CGM body 124 at 0x0, record 121: unreadable record (type 520): "
-         "sense of face 2 (taken as forward): "},
+         "sense of face 2 (taken as forward): ", ""},
         // The face is left out of its body.
         {"fin cut short",
          CgmCubeKeys::fin,
          {1, 2, 3},
          5,
-         "Warning: V5 reader - CGM body 124 at 0x0, record 71: unreadable record (type 150): "},
+         "Warning: V5 reader - CGM body 124 at 0x0, record 71: unreadable record (type 150): ",
+         "1 face not translated: left out by the reader"},
         // The face stays in its body without a surface.
         {"plane cut short",
          CgmCubeKeys::plane + 2,
          {0, 0},
          5,
-         "Warning: cat5_ImportShellFaces - face #2 does not have attached geometry"},
+         "Warning: cat5_ImportShellFaces - face #2 does not have attached geometry",
+         "1 face not translated: no attached geometry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +81,8 @@ TEST_F(ImportReports, WhatTheReaderCouldNotReadIsLoggedAndTheFacesLostAreCounted
         EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
         EXPECT_EQ(read_driver_state().faces_not_imported, 6 - c.surfaces);
         EXPECT_EQ(cat_GetLastReadFacesNotImported(), 6 - c.surfaces);
+        // Faces that did not come make the import partial, with their reason.
+        EXPECT_EQ(read_driver_state().shortfall, c.shortfall);
         const std::string log = ReadFile(UserLogPath());
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         // The driver's reason names the log's problems.

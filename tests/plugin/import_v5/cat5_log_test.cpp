@@ -114,6 +114,55 @@ TEST_F(ImportLog, ALostFeatureTreeIsTheFirstProblemNamed)
     EXPECT_EQ(cat5_ShortfallText(), "");
 }
 
+// A face whose translation failed counts under the cause that set the error
+// flag, without its details, so that faces failing alike count together.
+TEST_F(ImportLog, FacesNotTranslatedCountUnderTheirFirstCause)
+{
+    cat5_ResetPartLog();
+    const struct {
+        const char* logged;  // the errors of one face, innermost first
+        const char* second;
+        const char* reason;
+    } cases[] = {
+        {"cat5_TranslateSurfAsNURBS - Unknown surf type: 131",
+         "cat5_TranslateFace - Error creating the base surface (face_id: 7)", "Unknown surf type"},
+        {"cat5_TranslateSurfAsNURBS - Unknown surf type: 140",
+         "cat5_TranslateFace - Error creating the base surface (face_id: 8)", "Unknown surf type"},
+        {"cat5_TranslateFace - put_surf_in_db error (face_id: 9): knots out of order", "",
+         "put_surf_in_db error"},
+        {"cat5_TranslateFace - Bad linearization end process face (face_id: 3): open loop", "",
+         "Bad linearization end process face"},
+        {"cat5_TranslateCurve - Unknown curve type: 9\n", "", "Unknown curve type"},
+        {"", "", "translation error"},  // nothing flagged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        if (c.logged[0] != '\0') cat5_LogErrorf("%s", c.logged);
+        if (c.second[0] != '\0') cat5_LogErrorf("%s", c.second);
+        EXPECT_EQ(cat5_FlaggedErrorReason(), c.reason);
+        cat5_NoteFacesNotImported(1, cat5_FlaggedErrorReason());
+        cat5_ClearErrorLogged();
+    }
+    cat5_NoteFacesNotImported(0, "nothing");  // no face, no reason
+    EXPECT_EQ(cat5_log_state().faces_not_imported, 6);
+    // The most frequent cause first; the line names a few and counts the rest.
+    EXPECT_EQ(cat5_ShortfallText(),
+              "6 faces not translated: Unknown surf type (2), Bad linearization end process "
+              "face (1), Unknown curve type (1), put_surf_in_db error (1) and 1 other reason");
+    // They follow the instances and come before the read errors.
+    cat5_log_state().ForgetProblems();
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    reports.Clear();
+    reports.AddFacesLeftOut(3);
+    reports.Report(Kit_Severity::Error, "CGM body 4", 0x1c, 9, "record cut short");
+    cat5_LogReaderReports();
+    EXPECT_EQ(cat5_ShortfallText(),
+              "3 faces not translated: left out by the reader; 1 read error: CGM body 4 at "
+              "0x1c, record 9: record cut short");
+    cat5_log_state().ForgetProblems();
+    EXPECT_EQ(cat5_ShortfallText(), "");
+}
+
 // Instances a product left out are reported when the product opens, where
 // read errors are not counted yet; they still make the import fall short.
 TEST_F(ImportLog, InstancesLeftOutAreAShortfall)

@@ -113,16 +113,18 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         const char* key;    // the sub-count raised, null for none
         int surfaces;       // surfaces recorded under their face's id
         const char* said;   // a line of the log
+        const char* lost;   // what the import's line says did not come
     } cases[] = {
         {"gap, stitch", gap, SDM_STITCH_SOLID_FACES, "asFaces", 5,
          "stitch of shell (id=900) gave no valid solid (1 of 1 body open, 1 of 1 body invalid), "
-         "its 5 faces are imported as surfaces"},
+         "its 5 faces are imported as surfaces", ""},
         {"gap, as faces", gap, SDM_IMPORT_SOLID_FACES, "asFaces", 5,
-         "topology import of shell (id=900) failed, shell will be imported in surface mode\n"},
+         "topology import of shell (id=900) failed, shell will be imported in surface mode\n", ""},
         {"gap, skip", gap, SDM_SKIP_SOLID, nullptr, 0,
-         "error during topology import of shell (id=900)"},
+         "error during topology import of shell (id=900)",
+         "5 faces not translated: solid not made, skipped as set"},
         {"unshared edges, stitch", unshared, SDM_STITCH_SOLID_FACES, "asFaces", 6,
-         "stitch of shell (id=900) gave no valid solid (1 of 1 body invalid), its 6 faces"},
+         "stitch of shell (id=900) gave no valid solid (1 of 1 body invalid), its 6 faces", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,12 +147,13 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         EXPECT_EQ(Part().GetFailed(CAT5_SOLIDS), c.key == nullptr ? 1 : 0);
         EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
         db_list_ent_type* found = nullptr;
-        // Nothing lost: each face a solid does not hold is a surface.
+        // Nothing lost unless the settings skip the shell: each face a
+        // solid does not hold is a surface.
         EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
         for (int id = 901; id < 901 + c.surfaces; ++id) {
             EXPECT_TRUE(cat5_import_state().id_map->Find(id, &found)) << "face " << id;
         }
-        EXPECT_EQ(cat5_log_state().faces_not_imported, 0);
+        EXPECT_EQ(cat5_ShortfallText(), c.lost);
     }
 }
 

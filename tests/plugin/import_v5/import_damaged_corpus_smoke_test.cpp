@@ -6,12 +6,16 @@
 // whole, or comes in part and says what did not, or is refused with a
 // reason; a success whose log says a component could not be read or holds
 // a reader's error is a fault, as is a reason that is only a status name.
+// A copy that comes "whole" with fewer entities than its undamaged file lost
+// something silently: counted and printed. RIVU_SMOKE_PART=<text> reads only
+// the files whose path holds the text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +29,7 @@
 #include "platform/host/host_db.h"
 #include "plugin/shell/plugin_startup.h"
 #include "plugin/shell/read_drivers.h"
+#include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/corpus.h"
 
@@ -174,6 +179,7 @@ protected:
         std::string shortfall;
         std::string log;
         double seconds = 0;
+        std::size_t entities = 0;
     };
 
     Outcome Import(const fs::path& path)
@@ -188,6 +194,7 @@ protected:
         outcome.reason = read_driver_state().reason;
         outcome.shortfall = read_driver_state().shortfall;
         outcome.log = ReadFile(UserLogPath());
+        outcome.entities = HostEntities().size();
         return outcome;
     }
 };
@@ -199,12 +206,15 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
     // Each import's log replaces the last one.
     GetMainSettings()->append_new_log = 0;
     const std::regex status_name("(^|: )kit[A-Z][A-Za-z0-9_]*$");
-    int whole = 0, partial = 0, refused = 0;
+    int read = 0, whole = 0, partial = 0, refused = 0, silent = 0;
     double slowest = 0;
     std::string slowest_copy;
+    const char* only = std::getenv("RIVU_SMOKE_PART");
     const auto files = rivu_test::CorpusFiles(directory, {".catpart", ".catproduct"});
     for (std::size_t index = 0; index < files.size(); ++index) {
         const fs::path& file = files[index];
+        if (only != nullptr && file.string().find(only) == std::string::npos) continue;
+        ++read;
         const Outcome undamaged = Import(file);
         // The copy sits among the file's neighbours, which a product links.
         const fs::path home = folder.path() / "damaged" / std::to_string(index);
@@ -242,14 +252,23 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
                 EXPECT_EQ(outcome.log.find("could not be read"), std::string::npos) << outcome.log;
                 EXPECT_EQ(outcome.log.find("Error: V5 reader - "), std::string::npos)
                     << outcome.log;
+                // Flipped bytes may change what a record holds, not what
+                // comes: fewer entities than the undamaged file is a loss.
+                if (undamaged.result == 1 && outcome.entities < undamaged.entities) {
+                    ++silent;
+                    std::printf("silent: %s, %s: %zu of %zu entities\n", file.string().c_str(),
+                                copy.kind.c_str(), outcome.entities, undamaged.entities);
+                }
             }
         }
         fs::remove(copy_path);
     }
     std::printf(
-        "damaged corpus: %zu files, %d copies imported whole, %d partial and said, %d refused "
-        "with a reason; slowest %.1f times its undamaged import (%s)\n",
-        files.size(), whole, partial, refused, slowest, slowest_copy.c_str());
+        "damaged corpus: %d files, %d copies: %d imported whole (%d of them with fewer "
+        "entities, silent), %d partial and said, %d refused with a reason; slowest %.1f times "
+        "its undamaged import (%s)\n",
+        read, whole + partial + refused, whole, silent, partial, refused, slowest,
+        slowest_copy.c_str());
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <Standard_Failure.hxx>
+#include <BinTools.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
@@ -25,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +32,9 @@
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_internals.h"
+#include "platform/host/host_kernel.h"
 #include "platform/host/host_state.h"
-#include "platform/host/solid_store.h"
+#include "platform/host/host_solids.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/import_v5/cat5_sld_builder.h"
 #include "plugin/shell/mc_tools.h"
@@ -51,57 +52,17 @@ namespace fs = std::filesystem;
 // their path in their corpus folder, with the cause measured on the file.
 const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     // ../corpus
-    {"GeaninaDumitrescu__Reductor-Cilindric/CATPart.9.5 Arbore de iesire.CATPart",
-     "the host refuses the shell: 4 face-face inconsistencies and 32 loops inconsistent (edges two faces run the same way)"},
-    {"wwu-restek__rt-hackathon/door latch.CATPart",
-     "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
-    {"wwu-restek__rt-hackathon/door latch_2.CATPart",
-     "the host refuses the shell: 2 face-face inconsistencies and 4 loops inconsistent (edges two faces run the same way)"},
     // ../corpus-new (read with RIVU_SMOKE_SLOW)
-    {"ArianaAnd__RoboCars/Part1.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 16 face-face inconsistency, 56 loops inconsistent"},
-    {"ArianaAnd__RoboCars/arduino.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 9 face-face inconsistency, 16 loops inconsistent"},
-    {"Arjun-Posarajah__MECH-2230-Advanced-Engineering-Design/Tutorial 1/Exercise 2.3a.CATPart",
-     "R26: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 8 loops inconsistent"},
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "R28: the host refuses 1 shell(s): 1 translateKitFace - Error NULL surface"},
-    {"GyeongminJang__Excavator-Simulation/Part4.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 3 face-face inconsistency, 8 loops inconsistent"},
-    {"MihneaDobre1__CATIA_V5_Models/PIESA2.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 13 face-face inconsistency, 24 loops inconsistent"},
-    {"eajacobson67__Dodecahedron-Light/CornerBracket.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 12 loops inconsistent"},
-    {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 10 face-face inconsistency, 20 loops inconsistent"},
+     "R28: the host refuses 1 shell(s): 1 Error attaching curves to edges, 2 vertex not on curve"},
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 12 loops inconsistent, 6 vertex not on curve"},
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 self-intersecting topology, 1 shell geometry and topology inconsistent, 6 vertex not on curve"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "R24: the host refuses 2 shell(s): 1 Failed to create overall topology, 8 face-face inconsistency, 20 loops inconsistent, 9 vertex not on curve, 1 translateKitFace - Error NULL surface"},
-    {"glorymanu__macroprocessor/CAD/mg996REF+0.1.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 12 loops inconsistent"},
-    {"glorymanu__macroprocessor/CAD/mg996REF.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 12 loops inconsistent"},
-    {"glorymanu__macroprocessor/CAD/perten1.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 18 face-face inconsistency, 36 loops inconsistent"},
-    {"glorymanu__macroprocessor/CAD/sg90.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 4 face-face inconsistency, 8 loops inconsistent"},
+     "R24: 1 of 2 shells: 1 translateKitFace - Error NULL surface; the other a valid solid despite 9 vertex not on curve"},
     {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_HN05-N102.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 9 face-face inconsistency, 18 loops inconsistent, 3 vertex not on curve"},
-    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_MX106R.CATPart",
-     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 20 face-face inconsistency, 40 loops inconsistent"},
-    {"kaansancakdar__Stewart_Platform/CAD/JOINTHOLDER.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 loops inconsistent, 2 shell geometry and topology inconsistent"},
-    {"kaansancakdar__Stewart_Platform/CAD/SERVOARM.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 12 loops inconsistent"},
-    {"minjae030321__Battery-bi-directional-thermal-control-system/CAD/Part1.CATPart",
-     "R25: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 12 loops inconsistent"},
-    {"paramvirlobana__CAD_data/config_1/AF2/Circle-to-circle-homemade.CATPart",
-     "R26: the host refuses 1 shell(s): 1 Failed to create overall topology, 3 face-face inconsistency, 4 loops inconsistent"},
-    {"prs2026__Procyon/CAD/38 CTI to AT conversion/Copy (1) of RCS 29-38 Nozzle.CATPart",
-     "R29: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 8 loops inconsistent"},
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 3 vertex not on curve (an edge's curve off its vertices, the loop of two edges it bounds taken the wrong way round)"},
     {"ragascpn72__UAV-Twitchrotors/frountmouth.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 8 face-face inconsistency, 4 loops inconsistent, 3 vertex not on curve"},
+     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 3 vertex not on curve (two B-spline faces each run every edge the way their neighbours do)"},
 };
 
 // How far a vertex of CATIA's triangles may lie from the exact face it was
@@ -121,6 +82,21 @@ struct PartOutcome {
     std::vector<TopoDS_Shape> bodies;  // in millimetres
     std::map<std::string, int> refusals;
 };
+
+// The body of a host solid, read back from the host's byte form of it (the
+// bodies live in the host's kernel module); null when it has none.
+TopoDS_Shape HostBody(int32_t tag)
+{
+    TopoDS_Shape shape;
+    const RivuHostKernelTable* kernel = rivu::host::HostKernel();
+    char* bytes = nullptr;
+    size_t size = 0;
+    if (kernel == nullptr || kernel->body_bytes(tag, &bytes, &size) == 0) return shape;
+    std::istringstream in(std::string(bytes, size));
+    std::free(bytes);
+    BinTools::Read(shape, in);
+    return shape;
+}
 
 // The kind of each refusal the import's log names: the host's error or
 // fault, the description's own failure.
@@ -170,18 +146,16 @@ protected:
         const double mm = 1.0 / CLengthMM(1.0).GetHostUnits();
         for (const ent& e : HostEntities(ENT_SOLID)) {
             ++out.made;
-            const TopoDS_Shape* shape = host_state().in().solids->Find(e.sld.tag);
-            bool valid = false;
-            try {
-                valid = shape != nullptr && BRepCheck_Analyzer(*shape).IsValid();
-            } catch (const Standard_Failure&) {
-            }
+            // The kernel's check of the body (false for a missing one).
+            rivu::host::SolidSummary summary;
+            const bool valid = rivu::host::DescribeSolid(e.eptr, &summary) && summary.valid;
             if (valid && (e.sld.flags & SOLID_FLAG_CLOSED) && e.sld.volume > 0) ++out.valid;
             out.volume += e.sld.volume * mm * mm * mm;
-            if (shape != nullptr) {
+            const TopoDS_Shape shape = HostBody(e.sld.tag);
+            if (!shape.IsNull()) {
                 gp_Trsf scale;
                 scale.SetScale(gp_Pnt(0, 0, 0), mm);
-                out.bodies.push_back(mm == 1 ? *shape : BRepBuilderAPI_Transform(*shape, scale).Shape());
+                out.bodies.push_back(mm == 1 ? shape : BRepBuilderAPI_Transform(shape, scale).Shape());
             }
         }
         std::string log = SessionLogOf();

@@ -1,0 +1,281 @@
+// The drafting-standard stream: records into the parameter tree, every
+// value type, cuts in every field, hostile counts and names.
+#include "kit/properties/g5r_std_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "kit/properties/g5r_drafting_standards.h"
+#include "tests/support/std_stream_writer.h"
+
+namespace {
+
+using rivu_test::StdRaw;
+using rivu_test::StdRecord;
+using rivu_test::StdTableValue;
+
+std::unique_ptr<g5r_StdNode> Read(const std::vector<std::uint8_t>& bytes, g5r_StdReadResult& result)
+{
+    return g5r_std_read_stream(bytes, result);
+}
+
+const g5r_StdNode* At(const g5r_StdNode* root, std::initializer_list<const char*> path)
+{
+    return g5r_std_node_find_path(root, path);
+}
+
+std::string Utf8(const Kit_string& text) { return text.IsNull() ? "" : text.Utf8(); }
+
+// Two records as a real part writes them (R22): the current filter, and the
+// layer list with its first row. Every field spelt out, so that a writer
+// and a reader that agree on a wrong layout cannot pass.
+const std::vector<std::uint8_t> kRealBytes = {
+    '_', 'V', 'A', 'L', 2, 0, 0, 0,  // tag, record count
+    // "CATStdLayersAndFilters.Current.Filter", no type text
+    37, 0, 0, 0, 'C', 'A', 'T', 'S', 't', 'd', 'L', 'a', 'y', 'e', 'r', 's', 'A', 'n', 'd', 'F',
+    'i', 'l', 't', 'e', 'r', 's', '.', 'C', 'u', 'r', 'r', 'e', 'n', 't', '.', 'F', 'i', 'l', 't',
+    'e', 'r', 0,
+    1, 0, 0, 0,           // skipped word
+    0, 18, 1, 0, 0, 0,    // value type 18 (big-endian), one value
+    3, 0, 0, 0, 'A', 'l', 'l',
+    // "CATStdLayersAndFilters.Layers", type text "CATLayer"
+    29, 0, 0, 0, 'C', 'A', 'T', 'S', 't', 'd', 'L', 'a', 'y', 'e', 'r', 's', 'A', 'n', 'd', 'F',
+    'i', 'l', 't', 'e', 'r', 's', '.', 'L', 'a', 'y', 'e', 'r', 's', 1, 8, 0, 0, 0, 'C', 'A', 'T',
+    'L', 'a', 'y', 'e', 'r',
+    1, 0, 0, 0,           // skipped word
+    0, 78, 1, 0, 0, 0,    // value type 78: one table
+    5, 0, 0, 0, 'L', 'a', 'y', 'e', 'r', 2, 0, 0, 0,  // table name, two entries
+    1, 6, 0, 0, 0, 'N', 'u', 'm', 'b', 'e', 'r', 1, 0, 0, 0, 0, 3, 1, 0, 0, 0, 7, 0, 0, 0,
+    1, 4, 0, 0, 0, 'N', 'a', 'm', 'e', 1, 0, 0, 0, 0, 18, 1, 0, 0, 0, 7, 0, 0, 0, 'G', 'e', 'n',
+    'e', 'r', 'a', 'l',
+};
+
+TEST(StdStreamTest, RealRecordsBecomeNodesUnderTheirDottedPaths)
+{
+    g5r_StdReadResult result;
+    const auto root = Read(kRealBytes, result);
+    EXPECT_EQ(result.declared, 2);
+    EXPECT_EQ(result.read, 2);
+    EXPECT_TRUE(result.failure.empty()) << result.failure;
+
+    const g5r_StdNode* filter = At(root.get(), {"CATStdLayersAndFilters", "Current", "Filter"});
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(Utf8(filter->path), "CATStdLayersAndFilters.Current.Filter");
+    EXPECT_FALSE(filter->hasTypeText);
+    Kit_string text;
+    ASSERT_TRUE(filter->values.FirstText(text));
+    EXPECT_EQ(Utf8(text), "All");
+
+    const g5r_StdNode* layers = At(root.get(), {"CATStdLayersAndFilters", "Layers"});
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(Utf8(layers->typeText), "CATLayer");
+    ASSERT_EQ(layers->values.kind, g5r_StdKind::Table);
+    ASSERT_EQ(layers->values.Count(), 1);
+    const g5r_StdTable& row = *layers->values.tables[0];
+    EXPECT_EQ(Utf8(row.name), "Layer");
+    std::int32_t number = 0;
+    ASSERT_TRUE(g5r_std_table_find_entry(&row, Kit_string("Number"))->values.FirstInt(number));
+    EXPECT_EQ(number, 7);
+    ASSERT_TRUE(g5r_std_table_find_entry(&row, Kit_string("Name"))->values.FirstText(text));
+    EXPECT_EQ(Utf8(text), "General");
+}
+
+// One record of each value type: what kind and how many values it gives,
+// and that the record after it is still read from the right byte.
+TEST(StdStreamTest, EveryValueTypeReadsItsValuesAndTheNextRecordFollows)
+{
+    struct Case {
+        const char* what;
+        rivu_test::StdValues values;
+        g5r_StdKind kind;
+        int count;
+    };
+    const Case cases[] = {
+        {"integers", std::vector<std::int32_t>{4, -2}, g5r_StdKind::Int, 2},
+        {"doubles", std::vector<double>{0.5}, g5r_StdKind::Double, 1},
+        {"texts", std::vector<std::string>{"a", "", "ccc"}, g5r_StdKind::Text, 3},
+        {"pairs", std::vector<std::pair<std::string, std::int32_t>>{{"x", 2}},
+         g5r_StdKind::TextInt, 1},
+        {"tables", std::vector<StdTableValue>{{"T", {}}, {"U", {{"e", std::vector<double>{1}}}}},
+         g5r_StdKind::Table, 2},
+        {"13-byte skip", StdRaw{131, 2, std::vector<std::uint8_t>(26, 9)}, g5r_StdKind::Skipped, 0},
+        {"4-byte skip and tail", StdRaw{195, 3, std::vector<std::uint8_t>(12 + 9, 9)},
+         g5r_StdKind::Skipped, 0},
+        {"no values", StdRaw{0, 0, {}}, g5r_StdKind::None, 0},
+        // A type the format does not know reads nothing after its count.
+        {"unknown type", StdRaw{99, 5, {}}, g5r_StdKind::None, 0},
+        {"negative count", StdRaw{3, -4, {}}, g5r_StdKind::None, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = rivu_test::WriteStdStream(
+            {{"A.B", "", c.values}, {"A.Next", "", std::vector<std::int32_t>{42}}});
+        g5r_StdReadResult result;
+        const auto root = Read(bytes, result);
+        EXPECT_EQ(result.read, 2) << result.failure;
+        const g5r_StdNode* node = At(root.get(), {"A", "B"});
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->values.kind, c.kind);
+        EXPECT_EQ(node->values.Count(), c.count);
+        std::int32_t next = 0;
+        ASSERT_NE(At(root.get(), {"A", "Next"}), nullptr);
+        EXPECT_TRUE(At(root.get(), {"A", "Next"})->values.FirstInt(next));
+        EXPECT_EQ(next, 42);
+    }
+}
+
+TEST(StdStreamTest, TablesDoNotNestAndUnknownEntryTypesReadNothing)
+{
+    const StdTableValue table{"T",
+                              {{"nested", StdRaw{14, 3, {}}},
+                               {"odd", StdRaw{77, 2, {}}},
+                               {"pairs", std::vector<std::pair<std::string, std::int32_t>>{{"p", 2}}},
+                               {"skip", StdRaw{131, 1, std::vector<std::uint8_t>(13, 1)}}}};
+    g5r_StdReadResult result;
+    const auto root =
+        Read(rivu_test::WriteStdStream({{"N", "", std::vector<StdTableValue>{table}}}), result);
+    ASSERT_EQ(result.read, 1) << result.failure;
+    const g5r_StdTable& read = *At(root.get(), {"N"})->values.tables[0];
+    ASSERT_EQ(read.entries.size(), 4u);
+    EXPECT_EQ(read.entries[0].values.kind, g5r_StdKind::None);
+    EXPECT_EQ(read.entries[1].values.kind, g5r_StdKind::None);
+    EXPECT_EQ(read.entries[2].values.kind, g5r_StdKind::TextInt);
+    EXPECT_EQ(read.entries[3].values.kind, g5r_StdKind::Skipped);
+}
+
+// Every cut of a stream inside its records ends the read with a message,
+// keeps exactly the records read whole before the cut, and never reads
+// past the end.
+TEST(StdStreamTest, EveryCutKeepsTheWholeRecordsBeforeIt)
+{
+    rivu_test::StdStreamLayout layout;
+    const auto bytes = rivu_test::WriteStdStream(
+        rivu_test::StdLayersRecords({{0, "General"}, {3, "Holes"}}, {{"All", "*"}}, 3, "All"),
+        &layout);
+    const std::size_t end = bytes.size() - 5;  // before "_ENDM"
+    std::vector<std::size_t> ends(layout.records.begin() + 1, layout.records.end());
+    ends.push_back(end);
+    for (std::size_t cut = layout.valueSection + 8; cut < end; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        g5r_StdReadResult result;
+        Read(part, result);
+        const auto whole =
+            std::count_if(ends.begin(), ends.end(), [cut](std::size_t e) { return e <= cut; });
+        EXPECT_EQ(result.read, whole);
+        EXPECT_NE(result.failure.find("drafting standard stream"), std::string::npos);
+    }
+}
+
+TEST(StdStreamTest, CountsBeyondTheBytesAreRefusedBeforeAnyAllocation)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* field;
+    };
+    const std::vector<std::uint8_t> record = {1, 0, 0, 0, 'N', 0, 1, 0, 0, 0};
+    const auto withValues = [&](std::uint8_t type, std::uint32_t count) {
+        std::vector<std::uint8_t> b = {'_', 'V', 'A', 'L', 1, 0, 0, 0};
+        b.insert(b.end(), record.begin(), record.end());
+        b.push_back(0), b.push_back(type);
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
+        return b;
+    };
+    const Case cases[] = {
+        // Records allocate nothing by their count: the read ends at the first
+        // record that is not there.
+        {"records", {'_', 'V', 'A', 'L', 0x70, 0x11, 0x01, 0}, "record 0: "},
+        {"integers", withValues(3, 0x7fffffff), "integer values"},
+        {"doubles", withValues(7, 0x10000000), "double values"},
+        {"texts", withValues(18, 0x40000000), "text values"},
+        {"tables", withValues(78, 0x20000000), "table values"},
+        {"skipped", withValues(131, 0x7fffffff), "skipped values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_StdReadResult result;
+        Read(c.bytes, result);
+        EXPECT_EQ(result.read, 0);
+        EXPECT_NE(result.failure.find(c.field), std::string::npos) << result.failure;
+    }
+}
+
+TEST(StdStreamTest, WithoutTheTagTheStreamIsReadFromItsFirstByte)
+{
+    std::vector<std::uint8_t> bytes = rivu_test::WriteStdStream({{"X", "", StdRaw{}}});
+    const std::size_t at = g5r_std_seek_values(bytes);
+    EXPECT_GT(at, 0u);
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<long>(at));
+    bytes[0] = 'z';  // no "_VAL" left: the first four bytes are the tag
+    EXPECT_EQ(g5r_std_seek_values(bytes), 0u);
+    g5r_StdReadResult result;
+    const auto root = Read(bytes, result);
+    EXPECT_EQ(result.read, 1);
+    EXPECT_NE(At(root.get(), {"X"}), nullptr);
+}
+
+TEST(StdTreeTest, ALaterRecordOfAPathReplacesTheEarlierKeepingItsChildren)
+{
+    g5r_StdReadResult result;
+    const auto root = Read(rivu_test::WriteStdStream({
+                               {"S.Current.Layer", "", std::vector<std::int32_t>{1}},
+                               {"S", "First", std::vector<std::int32_t>{1}},
+                               {"S", "Second", std::vector<std::int32_t>{2}},
+                               {".Odd", "", StdRaw{}},
+                               {"Plain", "", StdRaw{14, 0, {}}},
+                           }),
+                           result);
+    ASSERT_EQ(result.read, 5);
+    ASSERT_EQ(root->children.size(), 3u);
+    const g5r_StdNode* s = root->children[0].get();
+    EXPECT_EQ(Utf8(s->typeText), "Second");
+    const g5r_StdNode* layer = At(s, {"Current", "Layer"});
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->parent->parent, s);
+    EXPECT_EQ(Utf8(layer->path), "S.Current.Layer");
+    // A name that starts with "." stays whole under the root; a table type
+    // with no values gives no tables.
+    EXPECT_EQ(Utf8(root->children[1]->name), ".Odd");
+    EXPECT_EQ(root->children[2]->values.kind, g5r_StdKind::None);
+}
+
+TEST(StdTreeTest, CollectByNamePathAndType)
+{
+    g5r_StdReadResult result;
+    const auto root = Read(rivu_test::WriteStdStream({
+                               {"A.Dimension", "", StdRaw{}},
+                               {"A.B.Dimension", "ND", StdRaw{}},
+                               {"A.DressUp.Symbols.Cross", "ND", StdRaw{}},
+                           }),
+                           result);
+    std::vector<g5r_StdNode*> found;
+    g5r_std_collect_by_name(root.get(), Kit_string("Dimension"), found);
+    EXPECT_EQ(found.size(), 2u);
+    found.clear();
+    // The node whose path holds the text, not its children.
+    g5r_std_collect_by_path(root.get(), Kit_string("DressUp.Symbols"), found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(Utf8(found[0]->path), "A.DressUp.Symbols");
+    found.clear();
+    // Children's matches come before their parent's.
+    g5r_std_collect_by_type(root.get(), Kit_string("ND"), found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(Utf8(found[0]->path), "A.B.Dimension");
+}
+
+TEST(StdTreeTest, NamesDeeperThanTheCapAreRefusedAndCounted)
+{
+    std::string deep = "a";
+    for (int i = 0; i < g5r_kStdMaxDepth; ++i) deep += ".a";
+    g5r_StdReadResult result;
+    const auto root =
+        Read(rivu_test::WriteStdStream({{deep, "", StdRaw{}}, {"ok", "", StdRaw{}}}), result);
+    EXPECT_EQ(result.read, 1);
+    EXPECT_EQ(result.refused, 1);
+    ASSERT_EQ(root->children.size(), 1u);
+    EXPECT_EQ(Utf8(root->children[0]->name), "ok");
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The document properties of every real document of the shared corpus: per
+// release, how many documents carry a drafting standard, how it read, and
+// the layers, filters and settings found. The kinds whose readers are not
+// built yet (materials, measures, selection sets, publications) are counted
+// where their streams show, each with its reason for not being read.
+// RIVU_SMOKE_LIST=1 prints one line per file. Skipped without the corpus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "kit/properties/g5r_drafting_settings.h"
+#include "kit/properties/g5r_drafting_standards.h"
+#include "kit/properties/g5r_layers.h"
+#include "kit/properties/g5r_material_library.h"
+#include "kit/properties/g5r_materials.h"
+#include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_probes.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kMaterialStream = 80;
+
+struct ReleaseRow {
+    int documents = 0;
+    int standards = 0;   // documents with stream 18
+    int readWhole = 0;   // of those, read to the last record
+    int withLayers = 0;  // of those, declaring layers and filters
+    int layers = 0, namedLayers = 0, filters = 0;
+    int numericalSets = 0, toleranceDisplays = 0, symbolSizes = 0;
+    int materialStreams = 0;  // documents with a material stream
+    int materials = 0;        // materials applied to elements, or in libraries
+    int namedMaterials = 0;
+    int libraries = 0;
+};
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char lower, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == lower;
+           });
+}
+
+// The materials of the document: a library's, or those its part or
+// product applies to elements, as "n materials (m named)" and counted into
+// the row; a refusal gives its reason.
+std::string ReadMaterials(const fs::path& file, ReleaseRow& row)
+{
+    const std::string name = file.string();
+    int count = 0, named = 0;
+    const auto tally = [&](const Kit_SmartPtr<Kit_material>& material) {
+        ++count;
+        named += material && material->name.len() > 0 ? 1 : 0;
+    };
+    if (EndsWith(name, ".catmaterial")) {
+        g5r_material_library_set(Kit_SmartPtr<Kit_MaterialLibrary>());
+        if (g5r_read_material_library() != 0) return "library refused: spec reader not current";
+        const Kit_SmartPtr<Kit_MaterialLibrary> library = g5r_material_library_get();
+        if (!library) return "no library (old release or no root object)";
+        ++row.libraries;
+        for (const auto& family : library->families)
+            for (const auto& [key, material] : family) tally(material);
+        row.materials += count;
+        row.namedMaterials += named;
+        return "library of " + std::to_string(library->families.size()) + " families, " +
+               std::to_string(count) + " materials (" + std::to_string(named) + " named)";
+    }
+    const bool product = EndsWith(name, ".catproduct");
+    g5r_doc_build_stream_sets(product ? 1 : 2);
+    if (g5r_spec_select_main_reader(product ? 2 : 0) != 0) return "no main spec reader";
+    if ((product ? g5r_read_product_materials() : g5r_read_part_materials()) != 0)
+        return "materials refused: spec reader not current";
+    const g5r_MaterialMap* map = product ? g5r_material_map2_get() : g5r_material_map_get();
+    if (map == nullptr) return "materials not read (spec stream older than version 12)";
+    for (const auto& [id, material] : *map) tally(material);
+    row.materials += count;
+    row.namedMaterials += named;
+    return std::to_string(count) + " materials (" + std::to_string(named) + " named)";
+}
+
+class PropertiesCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
+{
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
+    const auto files = rivu_test::CorpusFiles(
+        directory, {".catpart", ".catproduct", ".catdrawing", ".catmaterial"});
+    std::map<int, ReleaseRow> rows;
+    std::vector<std::string> broken;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        g5r_materials_free();
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+        g5r_drafting_standards_free();
+        g5r_doc_context_create();
+        if (g5r_doc_file_open(file.string()) != 0 ||
+            g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0)
+            continue;
+        g5r_check_last_save_version();
+        ReleaseRow& row = rows[g5r_doc_get_version_info()->release];
+        ++row.documents;
+        const bool material =
+            g5r_container_find_stream(g5r_container_get_current(), kMaterialStream) != nullptr;
+        row.materialStreams += material ? 1 : 0;
+        std::string line = fs::relative(file, directory).string() + ": R" +
+                           std::to_string(g5r_doc_get_version_info()->release);
+        if (material) line += ", material stream: " + ReadMaterials(file, row);
+        if (g5r_read_drafting_standards() == 1) {
+            ++row.standards;
+            const g5r_StdReadResult& read = g5r_drafting_standards_last_read();
+            line += ", standard " + std::to_string(read.read) + "/" + std::to_string(read.declared);
+            if (read.failure.empty()) {
+                ++row.readWhole;
+            } else {
+                broken.push_back(file.string() + ": " + read.failure);
+                line += " (cut: " + read.failure + ")";
+            }
+            if (const g5r_LayersAndFilters* tables = g5r_layers_get()) {
+                ++row.withLayers;
+                row.layers += static_cast<int>(tables->layers.size());
+                row.filters += static_cast<int>(tables->filters.size());
+                for (const g5r_LayerEntry& layer : tables->layers)
+                    row.namedLayers += layer.name.len() > 0 ? 1 : 0;
+                line += ", " + std::to_string(tables->layers.size()) + " layers, " +
+                        std::to_string(tables->filters.size()) + " filters";
+            }
+            if (const auto* sets = g5r_doc_get_numerical_display_list())
+                row.numericalSets += static_cast<int>(sets->size()) - 1;
+            if (const g5r_TolDisplay* first = g5r_doc_get_tolerance_display(0)) {
+                (void)first;
+                for (int i = 0; g5r_doc_get_tolerance_display(i) != nullptr; ++i)
+                    ++row.toleranceDisplays;
+            }
+            row.symbolSizes += g5r_doc_get_dim_symbol_sizes() != nullptr ? 1 : 0;
+        } else {
+            line += ", no standard";
+        }
+        if (list) std::printf("  %s\n", line.c_str());
+    }
+    g5r_drafting_standards_free();
+    g5r_properties_state().reset();
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    std::printf("%-7s %5s %9s %6s %7s %7s %6s %8s %9s %8s %6s %9s\n", "release", "docs",
+                "standards", "whole", "layered", "layers", "named", "filters", "num.sets",
+                "tol.disp", "sizes", "mat.docs");
+    for (const auto& [release, r] : rows) {
+        std::printf("R%-6d %5d %9d %6d %7d %7d %6d %8d %9d %8d %6d %9d\n", release, r.documents,
+                    r.standards, r.readWhole, r.withLayers, r.layers, r.namedLayers, r.filters,
+                    r.numericalSets, r.toleranceDisplays, r.symbolSizes, r.materialStreams);
+    }
+    std::printf("%-7s %5s %9s %9s %6s\n", "release", "mat.docs", "libraries", "materials", "named");
+    for (const auto& [release, r] : rows) {
+        if (r.materialStreams == 0) continue;
+        std::printf("R%-6d %8d %9d %9d %6d\n", release, r.materialStreams, r.libraries, r.materials,
+                    r.namedMaterials);
+    }
+    std::printf("measures, selection sets, publications: not read yet (no reader)\n");
+    // Every real standard reads to its last record.
+    for (const std::string& text : broken) ADD_FAILURE() << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PropertiesCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
+
+}  // namespace
