@@ -187,10 +187,12 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
 {
     if (!component || depth > kMaxDepth) return;
     const Kit_string path = component->GetFullPathName();
+    // A linked document the reader did not find may have a namesake there.
+    const bool notLinked = g5r_element_int(*component, "V5LinkFound", 1) == 0;
+    const char* state = !path.FileExists() ? "missing" : notLinked ? "another document" : "found";
     Indent(out, depth);
     std::fprintf(out, "%s \"%s\": %s (%s)", ComponentKind(*component),
-                 component->GetName().Utf8().c_str(), path.Utf8().c_str(),
-                 path.FileExists() ? "found" : "missing");
+                 component->GetName().Utf8().c_str(), path.Utf8().c_str(), state);
     if (component->GetKind() == kitComponentInstance) {
         const Kit_transfo placement = component->GetTransfo();
         const Kit_pnt& at = placement.GetOrigin();

@@ -38,6 +38,8 @@ void Kit_Diagnostics::Clear()
     facesLeftOut_ = 0;
     instancesLeftOut_ = 0;
     firstInstanceLeftOut_.clear();
+    linkedMissing_.clear();
+    linkedMissingCount_ = 0;
 }
 
 std::string Kit_Diagnostics::Format(const Kit_Diagnostic& diagnostic)

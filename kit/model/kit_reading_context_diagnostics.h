@@ -49,6 +49,18 @@ public:
     }
     int InstancesLeftOut() const { return instancesLeftOut_; }
     const std::string& FirstInstanceLeftOut() const { return firstInstanceLeftOut_; }
+    // Linked documents of a product that were not found (or found to be
+    // other documents), one text each (its name, and why when it was
+    // another document), so that the import can name them. Counted whole;
+    // the first kLinkedNamesKept texts are kept.
+    static constexpr std::size_t kLinkedNamesKept = 64;
+    void AddLinkedDocumentMissing(const std::string& text)
+    {
+        if (linkedMissing_.size() < kLinkedNamesKept) linkedMissing_.push_back(text);
+        ++linkedMissingCount_;
+    }
+    int LinkedDocumentsMissing() const { return linkedMissingCount_; }
+    const std::vector<std::string>& LinkedMissingNames() const { return linkedMissing_; }
     void Clear();
 
     // "error: <stream> at 0x<offset>, record <n>: <message>".
@@ -61,6 +73,8 @@ private:
     int facesLeftOut_ = 0;
     int instancesLeftOut_ = 0;
     std::string firstInstanceLeftOut_;
+    std::vector<std::string> linkedMissing_;
+    int linkedMissingCount_ = 0;
 };
 
 // The sink of the process-wide reading context (created on first use). It

@@ -146,9 +146,11 @@ int g5r_read_doc_links(g5r_ContainerStream& stream, std::map<std::int32_t, g5r_D
             in.Skip(1);
             g5r_DocumentRef link;
             if (count >= kUuidTextMin && static_cast<std::uint8_t>(raw[0]) == kUuidLead) {
+                // 0x11 counts the 17 bytes after it: one byte (0x03 in
+                // every file seen), then the identifier.
                 std::array<std::uint8_t, 16> bytes{};
                 for (std::size_t b = 0; b < 16; ++b)
-                    bytes[b] = static_cast<std::uint8_t>(raw[1 + b]);
+                    bytes[b] = static_cast<std::uint8_t>(raw[2 + b]);
                 link.uuid = g5r_uuid_from_bytes(std::span<const std::uint8_t>(bytes));
             }
             std::string printable = raw;

@@ -144,6 +144,9 @@ Kit_ErrorStatus CatiaV5Reader::OpenComponentFile(const Kit_SmartPtr<Kit_Componen
                                                  const Kit_UUID& uuid)
 {
     m_name = component->GetFullPathName();
+    // A linked document the product reader did not find: a file at its
+    // place, if any, is another document.
+    if (g5r_element_int(*component, "V5LinkFound", 1) == 0) return kitErrorFileNotExist;
     std::int32_t type = m_data->isProduct ? 0 : m_data->documentKind;
     std::int32_t release = 0;
     const int status =

@@ -1,7 +1,7 @@
 #include "kit/v5_reader/g5r_mass_properties.h"
 
+#include <charconv>
 #include <cmath>
-#include "kit/model/kit_number_format.h"
 
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_metadata.h"
@@ -36,15 +36,25 @@ bool ReadReals(const g5r_SpecObject* properties, const char* name, double* out, 
     return true;
 }
 
-void Add(Kit_Component& component, const char* name, const char* format, double value)
+void Add(Kit_Component& component, const char* name, double value, const char* unit)
 {
-    char text[96];
-    kit_format_number(text, format, value);
-    component.AddMetaData(
-        Kit_MetaData::CreateMassProperty(Kit_string("REAL"), Kit_string(name), Kit_string(text)));
+    const std::string text = g5r_mass_property_text(value, unit);
+    component.AddMetaData(Kit_MetaData::CreateMassProperty(Kit_string("REAL"), Kit_string(name),
+                                                           Kit_string(text.c_str())));
 }
 
 }  // namespace
+
+std::string g5r_mass_property_text(double value, const char* unit)
+{
+    // Six fixed decimals would print a 5 cm3 part as 0.000005 m3: the
+    // shortest text that reads back as the same double keeps every digit.
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof(text), value);
+    std::string out(text, result.ec == std::errc() ? result.ptr : text);
+    if (out == "-0") out = "0";
+    return out + " " + unit;
+}
 
 int g5r_spec_read_part_inertia(g5r_PartInertia& inertia)
 {
@@ -73,15 +83,15 @@ bool g5r_read_mass_properties(Kit_Component& component)
     if (g5r_spec_read_part_inertia(inertia) != 0) return true;
     double density = inertia.density;
     if (std::fabs(inertia.volume) > kVolumeEpsilon) density = inertia.mass / inertia.volume;
-    Add(component, "Density", "%lf kg_m3", density);
-    Add(component, "Volume", "%lf m3", inertia.volume);
-    Add(component, "Mass", "%lf kg", inertia.mass);
-    Add(component, "Surface", "%lf m2", inertia.wetArea);
-    Add(component, "xCenterOfGravity", "%lf mm", inertia.center[0] * 1000.0);
-    Add(component, "yCenterOfGravity", "%lf mm", inertia.center[1] * 1000.0);
-    Add(component, "zCenterOfGravity", "%lf mm", inertia.center[2] * 1000.0);
+    Add(component, "Density", density, "kg_m3");
+    Add(component, "Volume", inertia.volume, "m3");
+    Add(component, "Mass", inertia.mass, "kg");
+    Add(component, "Surface", inertia.wetArea, "m2");
+    Add(component, "xCenterOfGravity", inertia.center[0] * 1000.0, "mm");
+    Add(component, "yCenterOfGravity", inertia.center[1] * 1000.0, "mm");
+    Add(component, "zCenterOfGravity", inertia.center[2] * 1000.0, "mm");
     static const char* const kNames[9] = {"Ixx", "Iyx", "Izx", "Ixy", "Iyy",
                                           "Izy", "Ixz", "Iyz", "Izz"};
-    for (int i = 0; i < 9; ++i) Add(component, kNames[i], "%lf kgxm2", inertia.axes[i] * density);
+    for (int i = 0; i < 9; ++i) Add(component, kNames[i], inertia.axes[i] * density, "kgxm2");
     return false;
 }

@@ -2,6 +2,8 @@
 // spec object, published on its component as sixteen metadata entries.
 #pragma once
 
+#include <string>
+
 class Kit_Component;
 
 struct g5r_PartInertia {
@@ -18,6 +20,10 @@ struct g5r_PartInertia {
 // area start at 0), -1 without a main spec reader, a main object or its
 // "_PartProperties".
 int g5r_spec_read_part_inertia(g5r_PartInertia& inertia);
+
+// The text of one entry: the value with every digit it holds (the shortest
+// text that reads back as the same double, C locale), a blank and the unit.
+std::string g5r_mass_property_text(double value, const char* unit);
 
 // Adds the sixteen entries to the component; false when added, true when
 // the part stores no mass properties.

@@ -1,18 +1,21 @@
 // The document read of a product: the container component of the file,
 // holding the product's prototype, whose children are instances of the
 // documents it links. The links are the document references the product
-// stores; each is looked for through the path resolver only, and a link
-// whose document is not found stays in the tree as a missing component.
+// stores; each is looked for through the path resolver only, checked
+// against the identifier the link gives, and a link whose document is not
+// found stays in the tree as a missing component, never read.
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
+#include "kit/features/g5r_relations.h"
 #include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
@@ -21,6 +24,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_links.h"
@@ -94,18 +98,46 @@ ProductContent ReadProductContent(const std::string& path)
 }
 
 // The V5 documents of the link table, in reference order, without repeats.
-std::vector<std::string> LinkedDocuments(const std::map<std::int32_t, g5r_DocumentRef>& references)
+std::vector<g5r_DocumentRef> LinkedDocuments(
+    const std::map<std::int32_t, g5r_DocumentRef>& references)
 {
-    std::vector<std::string> names;
+    std::vector<g5r_DocumentRef> links;
     std::set<std::string> seen;
     for (const auto& [number, reference] : references) {
         // Link 0 is the document itself.
         if (number == 0) continue;
         if (!IsLinkedDocument(reference.name) || !seen.insert(reference.name).second) continue;
-        if (names.size() >= kMaxLinks) break;
-        names.push_back(reference.name);
+        if (links.size() >= kMaxLinks) break;
+        links.push_back(reference);
     }
-    return names;
+    return links;
+}
+
+// The folder a product was saved in: that of its own link (link 0) when
+// that names a product.
+std::string SavedFolder(const std::map<std::int32_t, g5r_DocumentRef>& references)
+{
+    const auto self = references.find(0);
+    if (self == references.end() || g5r_file_type_from_name(self->second.name) != kKindProduct)
+        return {};
+    const std::size_t slash = self->second.name.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : self->second.name.substr(0, slash + 1);
+}
+
+// Whether the V5 document at path is the one a link names: the link's
+// identifier is that of one of the document's containers (its product
+// container for the document itself, others for what in it the product
+// points at). A document that does not tell (no container table) is taken.
+bool DocumentHolds(const std::string& path, const Kit_UUID& uuid)
+{
+    bool holds = true;
+    g5r_reader_free_paths();
+    g5r_doc_context_create();
+    if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0 &&
+        g5r_v4_part_get() != nullptr)
+        holds = g5r_v4_entity_of(g5r_link_uuid_bytes(uuid)) >= 0;
+    g5r_reader_free_paths();
+    return holds;
 }
 
 // The last part of a stored (Windows) path, for display only: a form the
@@ -142,8 +174,8 @@ void AddDescription(Kit_Component& component, const g5r_ProductDefinition& produ
 // links; prototypes already built are shared.
 class g5r_ProductBuilder {
 public:
-    g5r_ProductBuilder(g5r_ReaderData& data, Kit_MainDoc& document)
-        : data_(data), document_(document)
+    g5r_ProductBuilder(g5r_ReaderData& data, Kit_MainDoc& document, const std::string& opened)
+        : data_(data), document_(document), rootFolder_(fs::path(opened).parent_path().string())
     {
         if (Kit_API* api = Kit_API::GetInstance()) {
             Kit_tab<Kit_string> folders;
@@ -195,6 +227,11 @@ private:
             return;
         }
         const ProductContent content = ReadProductContent(path);
+        g5r_LinkSearch where;
+        where.savedFolder = SavedFolder(content.references);
+        where.documentFolder = fs::path(path).parent_path().string();
+        where.rootFolder = rootFolder_;
+        where.searchFolders = searchFolders_;
         // The instances the product stores, each with its placement; a
         // product whose structure gives no instance lists the link table
         // instead, one unplaced instance per linked document.
@@ -202,10 +239,11 @@ private:
             AddDescription(product, content.structure.products[0], Stem(path).c_str());
         std::map<int, Kit_SmartPtr<Kit_Component>> local;
         const bool stored = !content.structure.products.empty() &&
-                            AddStored(product, path, depth, content, 0, local) > 0;
+                            AddStored(product, path, depth, content, where, 0, local) > 0;
         if (!stored) {
-            for (const std::string& name : LinkedDocuments(content.references))
-                AddInstance(product, path, depth, {name, Stem(name).c_str(), Kit_transfo(), false});
+            for (const g5r_DocumentRef& link : LinkedDocuments(content.references))
+                AddInstance(product, where, depth,
+                            {link.name, link.uuid, Stem(link.name).c_str(), Kit_transfo(), false});
         }
         open_.erase(path);
     }
@@ -214,7 +252,7 @@ private:
     // documents, and products kept in the same document (one prototype
     // each, whose own instances hang below it). The count added.
     int AddStored(Kit_Component& parent, const std::string& path, int depth,
-                  const ProductContent& content, int index,
+                  const ProductContent& content, const g5r_LinkSearch& where, int index,
                   std::map<int, Kit_SmartPtr<Kit_Component>>& local)
     {
         const auto& products = content.structure.products;
@@ -234,7 +272,7 @@ private:
                     SetAttribute(*prototype, "FileType", Kit_Val(kKindProduct));
                     SetAttribute(*prototype, "V5InDocument", Kit_Val(1));
                     AddDescription(*prototype, sub, name);
-                    AddStored(*prototype, path, depth, content, instance.subProduct, local);
+                    AddStored(*prototype, path, depth, content, where, instance.subProduct, local);
                 }
                 Kit_SmartPtr<Kit_Component> placed = document_.CreateInstanceComponent(
                     prototype, Kit_string(instance.instanceName.c_str()), instance.placement);
@@ -256,9 +294,9 @@ private:
                 continue;
             }
             const Kit_SmartPtr<Kit_Component> placed =
-                AddInstance(parent, path, depth,
-                            {reference->second.name, instance.instanceName, instance.placement,
-                             instance.hasPlacement});
+                AddInstance(parent, where, depth,
+                            {reference->second.name, reference->second.uuid, instance.instanceName,
+                             instance.placement, instance.hasPlacement});
             if (placed) SetInstanceAttributes(*placed, instance);
             ++added;
         }
@@ -267,6 +305,7 @@ private:
 
     struct Link {
         std::string name;  // the stored path of the linked document
+        Kit_UUID uuid;     // of the linked document, null when the link has none
         std::string instanceName;
         Kit_transfo placement;
         bool placed = false;
@@ -287,10 +326,26 @@ private:
         SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
     }
 
-    Kit_SmartPtr<Kit_Component> AddInstance(Kit_Component& product, const std::string& path,
+    // Whether the document at path holds the identifier (asked once).
+    bool Holds(const std::string& path, const Kit_UUID& uuid)
+    {
+        const auto key = std::make_pair(path, uuid);
+        const auto known = holds_.find(key);
+        if (known != holds_.end()) return known->second;
+        return holds_[key] = DocumentHolds(path, uuid);
+    }
+
+    Kit_SmartPtr<Kit_Component> AddInstance(Kit_Component& product, const g5r_LinkSearch& where,
                                             int depth, const Link& link)
     {
-        const std::string found = g5r_resolve_linked_path(link.name, path, searchFolders_);
+        // A document found under the link's name that stores another
+        // identifier is some other document (a copy, an older one, a
+        // namesake): the search goes on past it, and it is never read.
+        const auto isLinked = [this, &link](const std::string& candidate) {
+            return link.uuid.IsNull() || Holds(candidate, link.uuid);
+        };
+        const g5r_LinkSearchResult search = g5r_search_linked_document(link.name, where, isLinked);
+        const std::string& found = search.found;
         if (open_.count(found) != 0) {
             // A product inside itself would hold itself for ever.
             kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
@@ -299,7 +354,7 @@ private:
             return {};
         }
         Kit_SmartPtr<Kit_Component> linked =
-            !found.empty() ? Prototype(found, depth + 1) : Missing(path, link.name);
+            !found.empty() ? Prototype(found, depth + 1) : Missing(where, link, search.refused);
         const Kit_string instanceName =
             link.instanceName.empty() ? Stem(link.name) : Kit_string(link.instanceName.c_str());
         Kit_SmartPtr<Kit_Component> instance =
@@ -313,19 +368,34 @@ private:
     }
 
     // A linked document that is not found: a prototype named where it
-    // would have been, which has no file to read.
-    Kit_SmartPtr<Kit_Component> Missing(const std::string& product, const std::string& name)
+    // would have been, which is never read (a document there, if any, is
+    // another one). Each such document is said once, with its reason.
+    Kit_SmartPtr<Kit_Component> Missing(const g5r_LinkSearch& where, const Link& link,
+                                        const std::string& refused)
     {
-        const std::string where = (fs::path(product).parent_path() / DisplayName(name)).string();
+        const std::string name = DisplayName(link.name);
+        const std::string at = (fs::path(where.documentFolder) / name).string();
+        const auto known = missing_.find(at);
+        if (known != missing_.end()) return known->second;
+        std::string text = name;
+        std::string message = "linked document not found: " + link.name;
+        if (!refused.empty()) {
+            text += " (" + refused + " is another document)";
+            message = "linked document " + link.name + " not found: " + refused +
+                      " is another document (the link's identifier is none of its own)";
+        }
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                         "linked document not found: " + name);
-        const auto known = prototypes_.find(where);
-        if (known != prototypes_.end()) return known->second;
+                                         message);
+        kit_reading_diagnostics().AddLinkedDocumentMissing(text);
         Kit_SmartPtr<Kit_Component> prototype = document_.CreatePrototypeComponent(
-            Kit_string(where.c_str()), Stem(name), g5r_kV5ReaderSlot);
+            Kit_string(at.c_str()), Stem(link.name), g5r_kV5ReaderSlot);
         if (prototype) {
-            SetAttribute(*prototype, "FileType", Kit_Val(g5r_file_type_from_name(name)));
-            prototypes_[where] = prototype;
+            SetAttribute(*prototype, "FileType", Kit_Val(g5r_file_type_from_name(link.name)));
+            SetAttribute(*prototype, "V5LinkFound", Kit_Val(0));
+            // Read all the same, it refuses any document but the linked one.
+            if (!link.uuid.IsNull() && prototype->GetInfo())
+                prototype->GetInfo()->SetUuid(link.uuid);
+            missing_[at] = prototype;
         }
         return prototype;
     }
@@ -333,7 +403,10 @@ private:
     g5r_ReaderData& data_;
     Kit_MainDoc& document_;
     std::vector<std::string> searchFolders_;
+    std::string rootFolder_;
     std::map<std::string, Kit_SmartPtr<Kit_Component>> prototypes_;
+    std::map<std::string, Kit_SmartPtr<Kit_Component>> missing_;
+    std::map<std::pair<std::string, Kit_UUID>, bool> holds_;
     g5r_PrototypeCache cache_;
     std::set<std::string> open_;
 };
@@ -345,7 +418,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
     root = document->CreateContainerComponent(m_name, m_name.FileName(), Kit_string(""),
                                               Kit_transfo(), g5r_kV5ReaderSlot);
     if (root) {
-        g5r_ProductBuilder builder(*m_data, *document);
+        g5r_ProductBuilder builder(*m_data, *document, path);
         Kit_SmartPtr<Kit_Component> top = builder.Prototype(path, 0);
         if (top) {
             m_data->rootComponent = top;

@@ -4,6 +4,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_status_names.h"
+#include "kit/base/kit_val.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
@@ -192,6 +193,17 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
     PreparePart(component, seen);
     Kit_SmartPtr<Kit_Node> root;
     Kit_API* api = Kit_API::GetInstance();
+    // A linked document the product reader did not find was counted and
+    // named then; whatever lies at its place is not it.
+    const Kit_SmartPtr<Kit_Info> info = component->GetInfo();
+    Kit_Val found;
+    Kit_StatusValue found_status = 0;
+    if (info && info->GetValue(Kit_string("V5LinkFound"), found) == 0 &&
+        found.GetInt(found_status) == 0 && found_status == 0) {
+        cat5_LogReaderReports();
+        AddPartTreeItem(component, seen, nullptr);
+        return true;
+    }
     const Kit_ErrorStatus status =
         api != nullptr ? api->ReadComponent(component, root) : kitErrorNoReader;
     std::shared_ptr<CCat5ConsTree> part_tree;

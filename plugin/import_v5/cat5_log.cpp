@@ -42,6 +42,8 @@ void Cat5LogState::ForgetProblems()
     first_tree_not_read.clear();
     instances_not_read = 0;
     first_instance_not_read.clear();
+    linked_not_found = 0;
+    linked_not_found_names.clear();
     reader_reports = 0;
 }
 
@@ -209,6 +211,14 @@ std::string cat5_LogReaderReports(bool count_read_errors)
             state.first_instance_not_read = reports.FirstInstanceLeftOut();
         state.instances_not_read += reports.InstancesLeftOut();
     }
+    if (reports.LinkedDocumentsMissing() > 0) {
+        // Each is in the log already, as its reader's warning.
+        for (const std::string& name : reports.LinkedMissingNames()) {
+            if (state.linked_not_found_names.size() < Kit_Diagnostics::kLinkedNamesKept)
+                state.linked_not_found_names.push_back(name);
+        }
+        state.linked_not_found += reports.LinkedDocumentsMissing();
+    }
     reports.Clear();
     return first_report;
 }
@@ -293,6 +303,20 @@ std::string cat5_ShortfallText()
     }
     add(state.instances_not_read, "instance not read", "instances not read",
         state.first_instance_not_read);
+    if (state.linked_not_found > 0) {
+        // Named, a few of them: the user looks for these files.
+        constexpr std::size_t kNamed = 5;
+        const int n = state.linked_not_found;
+        std::string names;
+        std::size_t named = 0;
+        for (const std::string& name : state.linked_not_found_names) {
+            if (named == kNamed) break;
+            names += (named++ == 0 ? "" : ", ") + name;
+        }
+        if (n > static_cast<int>(named)) names += " and " + std::to_string(n - named) + " more";
+        text += (text.empty() ? "" : "; ") + std::to_string(n) +
+                (n == 1 ? " linked document not found: " : " linked documents not found: ") + names;
+    }
     if (state.faces_not_imported > 0) {
         const int n = state.faces_not_imported;
         text += (text.empty() ? "" : "; ") + std::to_string(n) +

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "plugin/import_v5/cat5_counters.h"
 
@@ -45,6 +46,11 @@ struct Cat5LogState {
     // Instances of products the reader left out, and the first reason.
     int instances_not_read = 0;
     std::string first_instance_not_read;
+    // Linked documents of products that were not found: how many, and the
+    // names (with why, when another document stood in their place) of the
+    // first ones.
+    int linked_not_found = 0;
+    std::vector<std::string> linked_not_found_names;
     // Reports of the readers (errors and warnings) in the whole import.
     int reader_reports = 0;
 

@@ -731,7 +731,8 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
 }
 
 // A real product none of whose linked parts is beside it (skipped without
-// the corpus): it brings nothing, its line says why, and the import fails.
+// the corpus): it brings nothing, its line says which documents were not
+// found, and the import fails.
 TEST_F(Rivuduzod, ProductWithEveryLinkMissingFails)
 {
     const fs::path product = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
@@ -740,7 +741,11 @@ TEST_F(Rivuduzod, ProductWithEveryLinkMissingFails)
     const Outcome run =
         Start({"import", product.string(), "--doc", (DataHome() / "d.rvd").string()});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_NE(run.out.find(": nothing imported ("), std::string::npos) << run.out;
+    // The line names the documents it looked for.
+    EXPECT_NE(run.out.find(": nothing imported; 4 linked documents not found: C.CATPart, "
+                           "B.CATPart, D.CATPart, A.CATPart ("),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("linked document not found: "), std::string::npos) << run.out;
 }
 

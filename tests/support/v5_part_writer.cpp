@@ -23,6 +23,7 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
     V5DocumentSpec document = TypicalPart();
     document.typeName = spec.typeName;
     if (spec.release != 0) document.summary.release = spec.release;
+    if (spec.identity) document.entities[2].uuid = *spec.identity;
     // The compound container lists the visibility container beside the
     // spec, geometry and Corresp ones.
     if (spec.withShowStream) {
@@ -81,16 +82,31 @@ std::string DocLinkText(const std::string& kind, const std::string& name)
     return std::string("CATIA") + "abcd" + static_cast<char>(kind.size()) + kind + "  " + name;
 }
 
+std::string DocLinkText(const std::string& kind, const std::string& name,
+                        const std::array<std::uint8_t, 16>& uuid)
+{
+    return "\x11\x03" + std::string(uuid.begin(), uuid.end()) + DocLinkText(kind, name);
+}
+
+std::array<std::uint8_t, 16> V5PartIdentity()
+{
+    // The product container's identifier in TypicalPart.
+    return TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc1b);
+}
+
 namespace {
 
-std::vector<std::uint8_t> ProductDocument(const std::vector<std::string>& linkedFiles,
+std::vector<std::uint8_t> ProductDocument(const std::string& savedAs,
+                                          const std::vector<V5ProductLink>& linkedFiles,
                                           const std::vector<std::uint8_t>* specStream)
 {
-    std::vector<std::pair<std::int32_t, std::string>> links{{0, DocLinkText("CATProduct", "Top")}};
+    std::vector<std::pair<std::int32_t, std::string>> links{
+        {0, DocLinkText("CATProduct", savedAs)}};
     std::int32_t number = 1;
-    for (const std::string& file : linkedFiles) {
-        const std::string kind = file.substr(file.rfind('.') + 1);
-        links.emplace_back(number++, DocLinkText(kind, file));
+    for (const V5ProductLink& file : linkedFiles) {
+        const std::string kind = file.path.substr(file.path.rfind('.') + 1);
+        links.emplace_back(number++, file.uuid ? DocLinkText(kind, file.path, *file.uuid)
+                                               : DocLinkText(kind, file.path));
     }
     V5DocumentSpec product = TypicalProduct();
     if (specStream != nullptr) product.entities[0].embedded = *specStream;
@@ -107,11 +123,27 @@ std::vector<std::uint8_t> ProductDocument(const std::vector<std::string>& linked
     return WriteV5Container(2, entries).bytes;
 }
 
+std::vector<V5ProductLink> PlainLinks(const std::vector<std::string>& linkedFiles)
+{
+    std::vector<V5ProductLink> links;
+    for (const std::string& file : linkedFiles) links.push_back({file, std::nullopt});
+    return links;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles)
 {
-    return ProductDocument(linkedFiles, nullptr);
+    return ProductDocument("Top", PlainLinks(linkedFiles), nullptr);
+}
+
+std::vector<std::uint8_t> WriteV5ProductLinks(const std::string& savedAs,
+                                              const std::vector<V5ProductLink>& links,
+                                              const std::vector<V5ProductInstance>& instances)
+{
+    if (instances.empty()) return ProductDocument(savedAs, links, nullptr);
+    const std::vector<std::uint8_t> stream = ProductSpecStream(instances);
+    return ProductDocument(savedAs, links, &stream);
 }
 
 std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances)
@@ -183,7 +215,7 @@ std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedF
                                          const std::vector<V5ProductInstance>& instances)
 {
     const std::vector<std::uint8_t> stream = ProductSpecStream(instances);
-    return ProductDocument(linkedFiles, &stream);
+    return ProductDocument("Top", PlainLinks(linkedFiles), &stream);
 }
 
 V5PartSpec CubePart(double size)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,13 @@ struct V5PartSpec {
     std::vector<std::uint8_t> cgm;      // the CGM stream as it stands; the objects' when empty
     std::vector<std::uint8_t> standard;  // the drafting-standard stream; none when empty
     int release = 0;                     // the summary's release; the typical part's when 0
+    // The identifier the document stores for itself (on its product
+    // container); V5PartIdentity() unless set.
+    std::optional<std::array<std::uint8_t, 16>> identity;
 };
+
+// The identifier a part stores for itself unless its spec names another.
+std::array<std::uint8_t, 16> V5PartIdentity();
 
 // The show stream: the shown keys in the first of its three lists.
 std::vector<std::uint8_t> CgmShowStream(const std::vector<std::int32_t>& shown);
@@ -36,8 +43,11 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec);
 // number and its link text.
 std::vector<std::uint8_t> WriteDocLinkStream(
     bool littleEndian, const std::vector<std::pair<std::int32_t, std::string>>& links);
-// The link text of a document of that kind and name.
+// The link text of a document of that kind and name; with an identifier,
+// led by the bytes 0x11 and 0x03 and its 16 bytes.
 std::string DocLinkText(const std::string& kind, const std::string& name);
+std::string DocLinkText(const std::string& kind, const std::string& name,
+                        const std::array<std::uint8_t, 16>& uuid);
 // A product whose link table names the documents (link 0 is the product).
 std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles);
 
@@ -54,6 +64,16 @@ struct V5ProductInstance {
 // gives the instance a document reference the link table does not hold.
 std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles,
                                          const std::vector<V5ProductInstance>& instances);
+// A linked document: its stored path and, when given, its identifier.
+struct V5ProductLink {
+    std::string path;
+    std::optional<std::array<std::uint8_t, 16>> uuid;
+};
+// A product whose own link (link 0) stores the path it was saved under,
+// linking the documents, with the instances (none: no structure).
+std::vector<std::uint8_t> WriteV5ProductLinks(const std::string& savedAs,
+                                              const std::vector<V5ProductLink>& links,
+                                              const std::vector<V5ProductInstance>& instances);
 // The product's spec stream alone.
 std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances);
 

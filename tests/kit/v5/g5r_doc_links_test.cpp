@@ -79,6 +79,36 @@ TEST_F(DocLinkStreamTest, ReadsLinksInEitherByteOrder)
     }
 }
 
+// The identifier a link carries, as a real product stores it: 0x11 counts
+// the 17 bytes after it, a 0x03 and the 16 bytes of the identifier, here
+// that of the linked part's product container (Cont_56c00001_2408_627a9519_1db).
+TEST_F(DocLinkStreamTest, LinkIdentifierFollowsItsTwoLeadBytes)
+{
+    const std::string identifier(
+        "\x56\xc0\x00\x01\x00\x00\x24\x08"
+        "\x62\x7a\x95\x19\x00\x00\x01\xdb",
+        16);
+    const std::string text =
+        std::string("CATIA") + "abcd" + "\x07" + "CATPart" + "  " + "P.CATPart";
+    struct Case {
+        const char* name;
+        std::string link;
+        Kit_UUID uuid;
+    };
+    const Case cases[] = {
+        {"identified", std::string("\x11\x03") + identifier + text,
+         Kit_UUID(0x56c00001, 0x2408, 0x627a9519, 0x1db)},
+        // Too short to hold the lead bytes and the identifier.
+        {"short", std::string("\x11\x03") + identifier.substr(0, 15), Kit_UUID()},
+        {"no lead", std::string("\x12\x03") + identifier + text, Kit_UUID()},
+    };
+    for (const Case& c : cases) {
+        table.clear();
+        ASSERT_EQ(Read(rivu_test::WriteDocLinkStream(true, {{0, text}, {4, c.link}})), 0) << c.name;
+        EXPECT_EQ(table[4].uuid, c.uuid) << c.name;
+    }
+}
+
 TEST_F(DocLinkStreamTest, StopsAtTheEndOfADamagedStream)
 {
     const std::string part =

@@ -3,6 +3,8 @@
 // a linked part reads into its nodes and bodies like a part of its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/v4_streams_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -162,6 +165,77 @@ TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
         reported = reported || d.message.find("links itself") != std::string::npos;
     EXPECT_TRUE(reported);
     EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
+}
+
+// Two products that link each other: the loop is cut where it closes,
+// once, and said; the rest of the tree stays.
+TEST_F(ProductReadingTest, ProductsLinkingEachOtherAreCutOnce)
+{
+    folder.Write("B.CATProduct", rivu_test::WriteV5Product({"C:\\x\\A.CATProduct"}));
+    const std::string path =
+        folder.Write("A.CATProduct", rivu_test::WriteV5Product({"C:\\x\\B.CATProduct"}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> a = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> b = Child(Child(a, 0), 0);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetFullPathName().c_str(), folder.File("B.CATProduct"));
+    EXPECT_EQ(b->GetNumChildren(), 0);
+    EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
+    EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("links itself"),
+              std::string::npos);
+}
+
+// The link table names each document by its identifier too: a namesake
+// found where the link points is another document, never read, and said;
+// a product saved in another folder finds its documents where they moved.
+TEST_F(ProductReadingTest, LinkedDocumentsAreCheckedByTheirIdentifier)
+{
+    std::filesystem::create_directories(folder.path() / "copy" / "asm" / "parts");
+    rivu_test::V5PartSpec other = rivu_test::CubePart();
+    other.identity = rivu_test::TestUuid(0x7777, 0x1, 0x2, 0x3);
+    folder.Write("copy/asm/Wheel.CATPart", rivu_test::WriteV5Part(other));
+    folder.Write("copy/asm/Axle.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    folder.Write("copy/asm/Hub.CATPart", rivu_test::WriteV5Part(other));
+    folder.Write("copy/asm/parts/Nut.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const auto linked = rivu_test::V5PartIdentity();
+    const std::string path =
+        folder.Write("copy/asm/Top.CATProduct",
+                     rivu_test::WriteV5ProductLinks("E:\\work\\asm\\Top.CATProduct",
+                                                    {{"E:\\work\\asm\\Wheel.CATPart", linked},
+                                                     {"E:\\work\\asm\\Axle.CATPart", linked},
+                                                     {"E:\\work\\asm\\Hub.CATPart", std::nullopt},
+                                                     {"E:\\work\\asm\\parts\\Nut.CATPart", linked}},
+                                                    {}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetNumChildren(), 4);
+    struct Expected {
+        const char* name;
+        int found;
+    };
+    const Expected expected[] = {{"Wheel", 0}, {"Axle", 1}, {"Hub", 1}, {"Nut", 1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+        ASSERT_TRUE(instance);
+        EXPECT_EQ(IntAttribute(*instance, "V5LinkFound"), expected[i].found);
+    }
+    EXPECT_EQ(Child(Child(product, 3), 0)->GetFullPathName().c_str(),
+              folder.File("copy/asm/parts/Nut.CATPart"));
+    // The namesake is said, with why, and counted for the import's line.
+    const Kit_Diagnostics& reports = kit_reading_diagnostics();
+    ASSERT_EQ(reports.LinkedDocumentsMissing(), 1);
+    EXPECT_EQ(reports.LinkedMissingNames()[0],
+              "Wheel.CATPart (" + folder.File("copy/asm/Wheel.CATPart") + " is another document)");
+    // Read all the same, its component refuses the namesake.
+    Kit_SmartPtr<Kit_Component> wheel = Child(Child(product, 0), 0);
+    EXPECT_EQ(IntAttribute(*wheel, "V5LinkFound"), 0);
+    Kit_SmartPtr<Kit_Node> root;
+    EXPECT_NE(api->ReadComponent(wheel, root), kitNoError);
+    api->EndComponent(wheel);
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
          "the file cannot be opened: No such file or directory", ""},
         {"a product whose part is not there", folder.Path() + "/missing.CATProduct", 1,
          "linked document not found: gone.CATPart",
-         "Error: cat5_ImportComponent - component gone could not be read (status -28: "
-         "kitErrorFileNotExist)"},
+         "Warning: V5 reader - product structure at 0x0: linked document not found: "
+         "gone.CATPart"},
         {"a release-4 part whose object count stops at damage", folder.Path() + "/r4.CATPart", -1,
          "CGM stream at 0x0: object pre-scan stops at 0x",
          "Warning: V5 reader - CGM stream at 0x0: object pre-scan stops at 0x"},
@@ -191,6 +191,10 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
         const std::string log = ReadFile(UserLogPath());
         if (c.logged[0] != '\0') EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
+    // The missing part is named on the line, once: no component stands
+    // for it that could not be read.
+    ASSERT_TRUE(cat_DoImport((folder.Path() + "/missing.CATProduct").c_str(), 0));
+    EXPECT_EQ(read_driver_state().shortfall, "1 linked document not found: gone.CATPart");
 }
 
 // A curve or surface the kernel bridge refuses while a part is read: the

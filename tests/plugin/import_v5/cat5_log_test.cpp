@@ -184,6 +184,35 @@ TEST_F(ImportLog, InstancesLeftOutAreAShortfall)
     EXPECT_EQ(cat5_log_state().instances_not_read, 2);
 }
 
+// A product whose linked documents were not found names them on the
+// import's line, a few of them and how many more.
+TEST_F(ImportLog, LinkedDocumentsNotFoundAreNamed)
+{
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    struct Case {
+        int documents;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "1 linked document not found: P1.CATPart"},
+        {2, "2 linked documents not found: P1.CATPart, P2.CATPart"},
+        {12,
+         "12 linked documents not found: P1.CATPart, P2.CATPart, P3.CATPart, P4.CATPart, "
+         "P5.CATPart and 7 more"},
+    };
+    for (const Case& c : cases) {
+        cat5_log_state().ForgetProblems();
+        reports.Clear();
+        for (int i = 1; i <= c.documents; ++i)
+            reports.AddLinkedDocumentMissing("P" + std::to_string(i) + ".CATPart");
+        cat5_LogReaderReports(false);
+        EXPECT_EQ(cat5_ShortfallText(), c.line);
+        // Drained once: a later drain does not count them again.
+        cat5_LogReaderReports();
+        EXPECT_EQ(cat5_log_state().linked_not_found, c.documents);
+    }
+}
+
 TEST_F(ImportLog, PartReportsWithAndWithoutErrors)
 {
     cat5_ResetPartLog();

@@ -1,0 +1,135 @@
+// The mass properties of a part on its component: sixteen entries with
+// their names and units, every value with all its digits (a small part's
+// volume in m3 is not rounded to one significant digit, or to nothing).
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_mass_properties.h"
+#include "tests/kit/features/main_spec_document.h"
+#include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/spec_objects_builder.h"
+
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::SpecLink;
+using rivu_test::SpecMagnitude;
+using rivu_test::SpecReal;
+
+TEST(MassPropertyText, KeepsEveryDigitAndTheUnit)
+{
+    struct Case {
+        double value;
+        const char* unit;
+        const char* text;
+    };
+    for (const Case& c : {Case{5e-6, "m3", "5e-06 m3"}, Case{7850.0, "kg_m3", "7850 kg_m3"},
+                          Case{0.0392500125, "kg", "0.0392500125 kg"},
+                          Case{-12.5, "mm", "-12.5 mm"}, Case{-0.0, "kgxm2", "0 kgxm2"}}) {
+        EXPECT_EQ(g5r_mass_property_text(c.value, c.unit), c.text);
+    }
+    // Whatever the value, the text reads back as the same double.
+    for (const double value : {1.0 / 3.0, 2.718281828459045e-9, 6.02214076e23}) {
+        const std::string text = g5r_mass_property_text(value, "m2");
+        double back = 0;
+        std::from_chars(text.data(), text.data() + text.find(' '), back);
+        EXPECT_EQ(back, value) << text;
+    }
+}
+
+class MassPropertiesTest : public v5_reader_test::V5SessionTest {
+protected:
+    void SetUp() override
+    {
+        V5SessionTest::SetUp();
+        g5r_v5_state().reset();
+        store.emplace(16);
+    }
+    void TearDown() override
+    {
+        store.reset();
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+        V5SessionTest::TearDown();
+    }
+
+    // The part's main object (id 2) with "_PartProperties" linking an
+    // object whose attributes link parameters holding the magnitudes.
+    g5r_SpecObject& Properties()
+    {
+        g5r_SpecObject& main = store->AddWithId(2);
+        g5r_SpecObject& properties = store->Add();
+        AddAttribute(main, "_PartProperties", SpecLink(properties));
+        return properties;
+    }
+    void Magnitude(g5r_SpecObject& properties, const char* name, const char* kind, double value)
+    {
+        g5r_SpecObject& parameter = store->Add();
+        rivu_test::SetLiteralValues(parameter, 0, {});
+        parameter.attributes.back()->values.push_back(SpecMagnitude(kind, value));
+        AddAttribute(properties, name, SpecLink(parameter));
+    }
+    // The entries added to a new component, by name.
+    std::map<std::string, std::string> Entries(bool& failed)
+    {
+        features_test::MainSpecDocument(*store);
+        Kit_SmartPtr<Kit_MainDoc> document = Kit_MainDoc::Create();
+        Kit_SmartPtr<Kit_Component> part =
+            document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
+        failed = g5r_read_mass_properties(*part);
+        std::map<std::string, std::string> entries;
+        for (int i = 0; i < part->GetNumMetaData(); ++i) {
+            const Kit_SmartPtr<Kit_MetaData> entry = part->GetMetaData(i);
+            entries[entry->GetTitle().c_str()] = entry->GetValue().c_str();
+        }
+        return entries;
+    }
+
+    std::optional<rivu_test::SpecObjectStore> store;
+};
+
+TEST_F(MassPropertiesTest, SmallPartKeepsItsValues)
+{
+    // A 5 cm3 steel part: 39.25 g, 12.5 cm2, centre at (1, 2.5, -3) mm.
+    g5r_SpecObject& properties = Properties();
+    Magnitude(properties, "Volume", "VOLUME", 5e-6);
+    Magnitude(properties, "Mass", "MASS", 0.03925);
+    Magnitude(properties, "Density", "DENSITY", 1000.0);  // mass / volume wins
+    Magnitude(properties, "WetArea", "AREA", 0.00125);
+    AddAttribute(properties, "CenterOfGravity", SpecReal(0.001), SpecReal(0.0025),
+                 SpecReal(-0.003));
+    bool failed = true;
+    const std::map<std::string, std::string> entries = Entries(failed);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(entries.size(), 16u);
+    EXPECT_EQ(entries.at("Volume"), "5e-06 m3");
+    EXPECT_EQ(entries.at("Mass"), "0.03925 kg");
+    EXPECT_EQ(entries.at("Density"), g5r_mass_property_text(0.03925 / 5e-6, "kg_m3"));
+    EXPECT_EQ(entries.at("Surface"), "0.00125 m2");
+    EXPECT_EQ(entries.at("xCenterOfGravity"), "1 mm");
+    EXPECT_EQ(entries.at("yCenterOfGravity"), "2.5 mm");
+    EXPECT_EQ(entries.at("zCenterOfGravity"), "-3 mm");
+    // No stored inertia matrix: the identity times the density.
+    EXPECT_EQ(entries.at("Ixx"),
+              entries.at("Density").substr(0, entries.at("Density").find(' ')) + " kgxm2");
+    EXPECT_EQ(entries.at("Iyx"), "0 kgxm2");
+}
+
+TEST_F(MassPropertiesTest, NoPropertiesAddNothing)
+{
+    store->AddWithId(2);
+    bool failed = false;
+    EXPECT_TRUE(Entries(failed).empty());
+    EXPECT_TRUE(failed);
+}
+
+}  // namespace
