@@ -35,9 +35,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        mc_tools_Init();
-        LoadSettingsFile({mc_AppDataPath(), {}});
-        ASSERT_TRUE(SaveSettingsFile());
+        StartWithSettingsFile();
         editing = std::make_shared<EditingService>();
         rivu::ui::SetCurrentService(editing);
     }

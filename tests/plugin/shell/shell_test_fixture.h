@@ -14,8 +14,10 @@
 #include "platform/host/host_state.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_tools_state.h"
 #include "plugin/shell/plugin_startup.h"
+#include "plugin/shell/settings_file.h"
 #include "plugin/shell/v4_plugin_loader.h"
 #include "plugin/shell/v4_service.h"
 #include "tests/plugin/shell/plugin_test_fixture.h"
@@ -59,6 +61,15 @@ protected:
         ResetPluginStartup();
         mc_tools_state().reset();
         host_state().reset();
+    }
+
+    // The shell's tools started and the default settings saved to the
+    // settings file, as the settings dialogs find them.
+    static void StartWithSettingsFile()
+    {
+        mc_tools_Init();
+        LoadSettingsFile({mc_AppDataPath(), {}});
+        ASSERT_TRUE(SaveSettingsFile());
     }
 
     // The host's program folder, ending in a separator.

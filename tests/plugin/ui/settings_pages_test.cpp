@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        mc_tools_Init();
-        LoadSettingsFile({mc_AppDataPath(), {}});
-        ASSERT_TRUE(SaveSettingsFile());
+        StartWithSettingsFile();
     }
 
     // The user opens the page from the sheet, acts on it, accepts it and
