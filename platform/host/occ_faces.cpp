@@ -14,6 +14,7 @@
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shell.hxx>
@@ -297,14 +298,28 @@ bool SurfaceToFace(const ent& surface, double tol, TopoDS_Face* face, std::strin
             wires.push_back(wire);
         }
         // The face is bounded by the loops only (not by the surface's own edges).
-        BRepBuilderAPI_MakeFace adder(kernel, wires[0], Standard_True);
-        if (!adder.IsDone()) return fail("face cannot be made from its boundary");
-        for (size_t w = 1; w < wires.size(); ++w) adder.Add(wires[w]);
-        ShapeFix_Face fix(adder.Face());
-        fix.SetPrecision(tol * 0.1);
-        fix.SetMaxTolerance(tol);
-        fix.Perform();
-        *face = fix.Face();
+        // The outer loop may run either way round the surface's normal: a
+        // face whose outer wire bounds the outside of it once its p-curves
+        // are made is made again with that wire reversed, so the kernel's
+        // check finds its wires oriented.
+        auto build = [&](bool reverse) -> TopoDS_Face {
+            TopoDS_Wire first = wires[0];
+            if (reverse) first.Reverse();
+            BRepBuilderAPI_MakeFace adder(kernel, first, Standard_True);
+            if (!adder.IsDone()) return {};
+            for (size_t w = 1; w < wires.size(); ++w) adder.Add(wires[w]);
+            ShapeFix_Face fix(adder.Face());
+            fix.SetPrecision(tol * 0.1);
+            fix.SetMaxTolerance(tol);
+            fix.Perform();
+            return fix.Face();
+        };
+        *face = build(false);
+        if (face->IsNull()) return fail("face cannot be made from its boundary");
+        if (!ShapeAnalysis::IsOuterBound(*face)) {
+            const TopoDS_Face turned = build(true);
+            if (!turned.IsNull() && ShapeAnalysis::IsOuterBound(turned)) *face = turned;
+        }
     } catch (const Standard_Failure& f) {
         if (why) *why = "kernel: " + KernelFailureText(f);
         return false;

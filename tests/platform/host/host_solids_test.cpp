@@ -77,6 +77,9 @@ TEST_F(HostSolidsTest, CubeFacesStitchIntoOneClosedSolid)
     EXPECT_EQ(e.sld.flags & SOLID_FLAG_CLOSED, SOLID_FLAG_CLOSED);
     EXPECT_EQ(e.sld.n_faces, 6);
     EXPECT_NEAR(e.sld.volume, 1000.0, 1e-3);
+    SolidSummary summary;
+    ASSERT_TRUE(DescribeSolid(result[0], &summary));
+    EXPECT_TRUE(summary.valid) << "the stitched cube fails the kernel's check";
     std::free(arr);
     std::free(result);
     // The faces became the solid's.

@@ -92,8 +92,8 @@ TEST_F(ShellImport, FaceSideFollowsTheSurfacesParameterOrder)
 
 // A shell the host refuses as a solid takes the degraded road its setting
 // names. No body the stitch leaves open (faces that leave a gap) or invalid
-// (the host's stitch makes faces its check finds wrongly oriented) is kept
-// as a solid: every face arrives as a surface under its own identifier.
+// is kept as a solid: every face arrives as a surface under its own
+// identifier. A shell whose faces close stitches into a valid solid.
 TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
 {
     V5().solid_mode = SM_SOLID;
@@ -111,20 +111,22 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         const SolidSpec& spec;
         int mode;
         const char* key;    // the sub-count raised, null for none
+        int solids;         // host solids made
         int surfaces;       // surfaces recorded under their face's id
         const char* said;   // a line of the log
         const char* lost;   // what the import's line says did not come
     } cases[] = {
-        {"gap, stitch", gap, SDM_STITCH_SOLID_FACES, "asFaces", 5,
-         "stitch of shell (id=900) gave no valid solid (1 of 1 body open, 1 of 1 body invalid), "
+        {"gap, stitch", gap, SDM_STITCH_SOLID_FACES, "asFaces", 0, 5,
+         "stitch of shell (id=900) gave no valid solid (1 of 1 body open), "
          "its 5 faces are imported as surfaces", ""},
-        {"gap, as faces", gap, SDM_IMPORT_SOLID_FACES, "asFaces", 5,
+        {"gap, as faces", gap, SDM_IMPORT_SOLID_FACES, "asFaces", 0, 5,
          "topology import of shell (id=900) failed, shell will be imported in surface mode\n", ""},
-        {"gap, skip", gap, SDM_SKIP_SOLID, nullptr, 0,
+        {"gap, skip", gap, SDM_SKIP_SOLID, nullptr, 0, 0,
          "error during topology import of shell (id=900)",
          "5 faces not translated: solid not made, skipped as set"},
-        {"unshared edges, stitch", unshared, SDM_STITCH_SOLID_FACES, "asFaces", 6,
-         "stitch of shell (id=900) gave no valid solid (1 of 1 body invalid), its 6 faces", ""},
+        // The host refuses the shell; its faces stitch into one valid solid.
+        {"unshared edges, stitch", unshared, SDM_STITCH_SOLID_FACES, "stitched", 1, 0,
+         "shell will be imported in surface mode and then stitched", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +147,7 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
                 << key;
         }
         EXPECT_EQ(Part().GetFailed(CAT5_SOLIDS), c.key == nullptr ? 1 : 0);
-        EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SOLID).size()), c.solids);
         db_list_ent_type* found = nullptr;
         // Nothing lost unless the settings skip the shell: each face a
         // solid does not hold is a surface.
