@@ -27,6 +27,8 @@ namespace {
 
 // Wrappers nested deeper than this (or wrapping themselves) are refused.
 constexpr int kMaxDepth = 32;
+// Wrappers read for one outermost wrapper; real files need a handful.
+constexpr int kMaxVisits = 4096;
 constexpr double kTiny = 1e-8;
 
 struct DepthGuard {
@@ -203,7 +205,10 @@ int g5r_cgm_read_wrapped_surface(g5r_CgmReader& reader, std::int32_t key,
                                  St_surface_entity* surface, double box[4], std::int32_t& type,
                                  std::int32_t knotBases[2], std::int32_t boxFlags)
 {
-    if (!surface || g5r_cgm_state().surfaceWrapperDepth >= kMaxDepth) return 1;
+    g5r_CgmState& state = g5r_cgm_state();
+    if (!surface || state.surfaceWrapperDepth >= kMaxDepth) return 1;
+    if (state.surfaceWrapperDepth == 0) state.surfaceWrapperVisits = 0;
+    if (++state.surfaceWrapperVisits > kMaxVisits) return 1;
     const DepthGuard guard;
     const std::int32_t code = reader.GetObjectType(key);
     type = code;

@@ -36,6 +36,7 @@ void g5r_CgmState::reset()
     singleFaceShellSense = 0;
     fileType = -1;
     surfaceWrapperDepth = 0;
+    surfaceWrapperVisits = 0;
     currentObject = 0;
 }
 

@@ -36,6 +36,10 @@ struct g5r_CgmState {
     // Surface wrappers being read inside one another on the record road
     // (bounded there).
     int surfaceWrapperDepth = 0;
+    // Wrappers visited for the outermost one being read: a wrapper whose
+    // carriers fail is tried carrier by carrier, so shared carriers nested
+    // in one another would be read exponentially often (bounded there).
+    int surfaceWrapperVisits = 0;
     // The key of the object being translated.
     std::int32_t currentObject = 0;
 

@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         g5r_cgm_state().reset();
-        stream = rivu_test::ReadCgmObjects({
+        std::vector<rivu_test::CgmRecord> objects = {
             {200, 1, {}, Plane()},
             {201, 2, {}, Cylinder()},
             {231, 3, {}, rivu_test::CgmNurbsSurfaceData()},
@@ -73,7 +73,12 @@ protected:
             {244, 31, {31}, {}},
             {215, 32, {2}, {}},
             {251, 33, {1, 4, 31}, {}},
-        });
+        };
+        // A ladder of surface sets, each carried twice by the one above it,
+        // down to a wrapper of itself: every carrier fails.
+        for (std::int32_t k = 100; k < 140; ++k) objects.push_back({251, k, {k + 1, k + 1}, {}});
+        objects.push_back({244, 140, {140}, {}});
+        stream = rivu_test::ReadCgmObjects(objects);
     }
     void TearDown() override { g5r_cgm_state().reset(); }
 
@@ -231,6 +236,20 @@ TEST_F(CgmRecordWrappedTest, WrappersWithoutWhatTheyNeedAreRefused)
         EXPECT_EQ(Read(key, surface.reference, type), 1);
     }
     EXPECT_EQ(g5r_cgm_state().surfaceWrapperDepth, 0);
+}
+
+// Carriers shared down a ladder would be tried 2^32 times: the wrappers
+// read for one outermost wrapper are bounded, and the next read starts
+// afresh.
+TEST_F(CgmRecordWrappedTest, SharedCarriersAreReadABoundedNumberOfTimes)
+{
+    Surface ladder;
+    std::int32_t type = 0;
+    EXPECT_EQ(Read(100, ladder.reference, type), 1);
+    EXPECT_EQ(g5r_cgm_state().surfaceWrapperDepth, 0);
+    Surface plane;
+    EXPECT_EQ(Read(16, plane.reference, type), 0);
+    EXPECT_EQ(plane.reference->kind, 201);
 }
 
 }  // namespace
