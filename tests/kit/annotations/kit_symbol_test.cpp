@@ -131,7 +131,9 @@ TEST(SymbolTest, AppendMergesTextsRecordsEntitiesAndLeaders)
     other->AddGeometry(kit_ann_line_select(Kit_pnt(3, 0, 0), Kit_pnt(4, 0, 0)));
     Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
     const auto line = Kit_Line::create(Kit_pnt(), Kit_pnt(1, 0, 0));
-    line->info();
+    line->GetRecord()->info = Kit_Info::create();
+    line->info()->SetColorId(21);
+    line->info()->SetCurveThickNess(2);
     entities.push_back(line);
     Kit_tab<Kit_pnt> corners;
     corners.push_back(Kit_pnt(0, 0, 0));
@@ -148,6 +150,11 @@ TEST(SymbolTest, AppendMergesTextsRecordsEntitiesAndLeaders)
     ExpectPoint(LineStart(symbol->GetGeometry(1)), 3, 0, 0);
     EXPECT_NE(symbol->GetGeometry(1), other->GetGeometry(0));
     ASSERT_EQ(symbol->GetGeometry(2)->kind, 101);
+    // A converted entity keeps its colour and thickness.
+    const auto* converted = static_cast<const St_polyline*>(symbol->GetGeometry(2)->item);
+    EXPECT_EQ(converted->header.color_id, 21);
+    EXPECT_EQ(converted->header.thickness, 2);
+    EXPECT_GE(converted->count, 2);
     ASSERT_EQ(symbol->GetGeometry(3)->kind, 101);
     EXPECT_EQ(static_cast<const St_polyline*>(symbol->GetGeometry(3)->item)->count, 3);
     EXPECT_EQ(symbol->GetNumLeaders(), 1);
