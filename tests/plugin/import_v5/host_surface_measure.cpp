@@ -141,24 +141,16 @@ public:
     HostExactSurface(const surf_type& s, const Box& uv, double millimetres)
         : surface_(s), uv_(uv), millimetres_(millimetres)
     {
-        constexpr int kSamples = 17;
-        for (int i = 0; i < kSamples; ++i) {
-            for (int j = 0; j < kSamples; ++j) {
-                const UV p{uv.lo.x + (uv.hi.x - uv.lo.x) * i / (kSamples - 1),
-                           uv.lo.y + (uv.hi.y - uv.lo.y) * j / (kSamples - 1)};
-                double point[3], normal[3];
-                if (mc_EvalSurfNormal(&surface_, p.data(), point, normal, nullptr) < 0) continue;
-                samples_.push_back({p, Kit_pnt(point[0], point[1], point[2])});
-            }
-        }
     }
 
     bool Foot(const Kit_pnt& at, Kit_pnt* foot, Kit_pnt* normal) const override
     {
+        // Sampled on first use: measuring the surface does not need it.
+        if (!sampled_) Sample();
         const Kit_pnt p = at / millimetres_;
-        const Sample* start = nullptr;
+        const Sampled* start = nullptr;
         double best = std::numeric_limits<double>::infinity();
-        for (const Sample& s : samples_) {
+        for (const Sampled& s : samples_) {
             const double d = (s.point - p).SquareNorm();
             if (d < best) {
                 best = d;
@@ -192,14 +184,30 @@ public:
     }
 
 private:
-    struct Sample {
+    void Sample() const
+    {
+        constexpr int kSamples = 17;
+        for (int i = 0; i < kSamples; ++i) {
+            for (int j = 0; j < kSamples; ++j) {
+                const UV p{uv_.lo.x + (uv_.hi.x - uv_.lo.x) * i / (kSamples - 1),
+                           uv_.lo.y + (uv_.hi.y - uv_.lo.y) * j / (kSamples - 1)};
+                double point[3], normal[3];
+                if (mc_EvalSurfNormal(&surface_, p.data(), point, normal, nullptr) < 0) continue;
+                samples_.push_back({p, Kit_pnt(point[0], point[1], point[2])});
+            }
+        }
+        sampled_ = true;
+    }
+
+    struct Sampled {
         UV uv;
         Kit_pnt point;
     };
     surf_type surface_;
     Box uv_;
     double millimetres_;
-    std::vector<Sample> samples_;
+    mutable bool sampled_ = false;
+    mutable std::vector<Sampled> samples_;
 };
 
 // Inside the region the loops bound (even-odd: a hole's inside is out).
