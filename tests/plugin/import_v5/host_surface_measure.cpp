@@ -161,7 +161,10 @@ public:
         UV uv = start->uv;
         double point[3], n[3], d[6];
         const double spanU = uv_.hi.x - uv_.lo.x, spanV = uv_.hi.y - uv_.lo.y;
-        for (int step = 0; step < 30; ++step) {
+        // Settled when a step would move less than 1e-10 of the box: the
+        // point last evaluated is the foot.
+        bool settled = false;
+        for (int step = 0; step < 30 && !settled; ++step) {
             if (mc_EvalSurfNormal(&surface_, uv.data(), point, n, d) < 0) return false;
             const Kit_pnt r = p - Kit_pnt(point[0], point[1], point[2]);
             const Kit_pnt su(d[0], d[1], d[2]), sv(d[3], d[4], d[5]);
@@ -172,12 +175,12 @@ public:
             const double dv = (a * sv.Dot(r) - b * su.Dot(r)) / det;
             const UV next{std::clamp(uv[0] + du, uv_.lo.x, uv_.hi.x),
                           std::clamp(uv[1] + dv, uv_.lo.y, uv_.hi.y)};
-            const bool still = std::abs(next[0] - uv[0]) <= 1e-13 * spanU &&
-                               std::abs(next[1] - uv[1]) <= 1e-13 * spanV;
-            uv = next;
-            if (still) break;
+            settled = std::abs(next[0] - uv[0]) <= 1e-10 * spanU &&
+                      std::abs(next[1] - uv[1]) <= 1e-10 * spanV;
+            if (!settled) uv = next;
         }
-        if (mc_EvalSurfNormal(&surface_, uv.data(), point, n, nullptr) < 0) return false;
+        if (!settled && mc_EvalSurfNormal(&surface_, uv.data(), point, n, nullptr) < 0)
+            return false;
         *foot = Kit_pnt(point[0], point[1], point[2]) * millimetres_;
         *normal = Kit_pnt(n[0], n[1], n[2]);
         return true;

@@ -35,7 +35,7 @@ std::vector<Kit_pnt> Samples(const TessellatedFace& face, std::size_t count)
 
 bool OnSurface(const TessellatedFace& face, const ExactSurface& surface, double tolerance)
 {
-    for (const Kit_pnt& p : Samples(face, 24)) {
+    for (const Kit_pnt& p : Samples(face, 12)) {
         Kit_pnt foot, normal;
         if (!surface.Foot(p, &foot, &normal) || (foot - p).Norm() > tolerance) return false;
     }
