@@ -610,7 +610,7 @@ void cat5_ImportShellEdges(const Kit_SmartPtr<Kit_Shell>& shell)
                 Record(id, context.result);
                 if (cat5_ErrorLogged()) {
                     ++errors;
-                    Part().AddFailed(CAT5_CURVES, 1);
+                    cat5_NoteNotTranslated(CAT5_CURVES, cat5_FlaggedErrorReason());
                     cat5_LogError(
                         "cat5_ImportShellEdges - Error importing edge #%d on loop #%d in face #%d",
                         c, l, f);
@@ -639,7 +639,7 @@ void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool 
             cat5_TranslateCurve(context, Kit_SmartPtr<Kit_Curve>(curve));
             Record(id, context.result);
             if (cat5_ErrorLogged()) {
-                Part().AddFailed(CAT5_CURVES, 1);
+                cat5_NoteNotTranslated(CAT5_CURVES, cat5_FlaggedErrorReason());
                 cat5_LogError("cat5_ImportWireSet - Error translating curve %d", id);
                 cat5_ClearErrorLogged();
             } else {
@@ -652,7 +652,7 @@ void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool 
             if (handle != nullptr) {
                 Part().AddImported(CAT5_POINTS, 1);
             } else {
-                Part().AddFailed(CAT5_POINTS, 1);
+                cat5_NoteNotTranslated(CAT5_POINTS, "the host made no point");
                 cat5_LogError("cat5_ImportWireSet - Error translating point %d", id);
             }
         } else {
