@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "kit/product/g5r_v5_component.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -210,6 +211,10 @@ private:
         instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
         instance.activated = g5r_product_read_activation(&object);
         g5r_product_read_display(&object, instance);
+        V5_Component reps;
+        g5r_rep_read_bag_reps(reps, &object);
+        for (const auto& record : reps.Representations())
+            if (record) instance.representations.push_back(*record);
         return instance;
     }
 
