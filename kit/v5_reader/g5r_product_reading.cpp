@@ -350,6 +350,17 @@ private:
         g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
         SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
+        // The representation the instance shows: the default one its bag
+        // lists, named on the component with its flags.
+        for (const g5r_Representation& representation : instance.representations) {
+            if (representation.isDefault == 0) continue;
+            SetAttribute(placed, "V5NameManageRep",
+                         Kit_Val(representation.name.IsNull() ? Kit_string("")
+                                                              : representation.name));
+            SetAttribute(placed, "V5DefaultRep", Kit_Val(char(representation.isDefault)));
+            SetAttribute(placed, "V5ActivatedRep", Kit_Val(char(representation.isActivated)));
+            break;
+        }
     }
 
     // Whether the document at path holds the identifier (asked once).

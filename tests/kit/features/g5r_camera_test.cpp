@@ -68,7 +68,9 @@ TEST(Camera, NoCameraAttributeLeavesTheRecordAndFails)
     g5r_spec_read_camera(status, nullptr, record);
     EXPECT_EQ(status, -1);
     // A matrix too short still counts as a camera attribute, read nothing.
-    std::vector<g5r_SpecValue> shortMatrix{SpecReal(1), SpecReal(2)};
+    std::vector<g5r_SpecValue> shortMatrix;
+    shortMatrix.push_back(SpecReal(1));
+    shortMatrix.push_back(SpecReal(2));
     AddAttributeValues(other, "matrix", std::move(shortMatrix));
     g5r_spec_read_camera(status, &other, record);
     EXPECT_EQ(status, 0);

@@ -130,10 +130,10 @@ TEST(LinkedPathCandidatesTest, StoredFormsTakenAndRefused)
         // A label before the drive ("Lib E:") is not part of the path.
         {"Lib E:\\parts\\Nut.CATPart", {"/d/asm/Nut.CATPart", "/parts/Nut.CATPart"}},
         // An older model name loses its stray U+00C2; other names keep it.
-        {"E:\\v4\\Pi\xC3\x82ece.model", {"/d/asm/Piece.model", "/v4/Piece.model"}},
-        {"E:\\v4\\Pi\xC3\x82ece.MODEL", {"/d/asm/Piece.MODEL", "/v4/Piece.MODEL"}},
-        {"E:\\v4\\Pi\xC3\x82ece.CATPart",
-         {"/d/asm/Pi\xC3\x82ece.CATPart", "/v4/Pi\xC3\x82ece.CATPart"}},
+        {"E:\\v4\\Pi\xC3\x82" "ece.model", {"/d/asm/Piece.model", "/v4/Piece.model"}},
+        {"E:\\v4\\Pi\xC3\x82" "ece.MODEL", {"/d/asm/Piece.MODEL", "/v4/Piece.MODEL"}},
+        {"E:\\v4\\Pi\xC3\x82" "ece.CATPart",
+         {"/d/asm/Pi\xC3\x82" "ece.CATPart", "/v4/Pi\xC3\x82" "ece.CATPart"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(g5r_linked_path_candidates(c.stored, where), c.candidates) << c.stored;
