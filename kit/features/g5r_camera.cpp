@@ -28,12 +28,12 @@ bool Real(const g5r_SpecAttribute* attribute, int index, double& out)
 }
 
 // The value of the parameter the attribute links; the kinds taken.
-bool Linked(const g5r_SpecObject* object, const char* name, double& out, bool magnitude,
-            bool real)
+bool Linked(const g5r_SpecObject* object, const char* name, double& out, bool magnitude, bool real)
 {
     const g5r_SpecValue* value = nullptr;
     if (g5r_spec_get_last_linked_value(object, name, value) != 1 || value == nullptr) return false;
-    if ((magnitude && value->kind == g5r_kValueNamedReal) || (real && value->kind == g5r_kValueReal)) {
+    if ((magnitude && value->kind == g5r_kValueNamedReal) ||
+        (real && value->kind == g5r_kValueReal)) {
         out = value->real;
         return true;
     }
@@ -92,9 +92,9 @@ void g5r_spec_read_camera(int& status, const g5r_SpecObject* camera, g5r_CameraR
         double* slot;
         bool magnitude;
     } linked[] = {
-        {"KweOriginX", &record.origin.x, true}, {"KweOriginY", &record.origin.y, true},
-        {"KweOriginZ", &record.origin.z, true}, {"KweTargetX", &record.target.x, true},
-        {"KweTargetY", &record.target.y, true}, {"KweTargetZ", &record.target.z, true},
+        {"KweOriginX", &record.origin.x, true},  {"KweOriginY", &record.origin.y, true},
+        {"KweOriginZ", &record.origin.z, true},  {"KweTargetX", &record.target.x, true},
+        {"KweTargetY", &record.target.y, true},  {"KweTargetZ", &record.target.z, true},
         {"KweZenithX", &record.zenith.x, false}, {"KweZenithY", &record.zenith.y, false},
         {"KweZenithZ", &record.zenith.z, false},
     };

@@ -56,8 +56,7 @@ int g5r_product_dump_description(const std::string& keyName, const V5_Component*
                                  const g5r_ProductTree* node, bool isAssembly,
                                  const std::string& linkPath,
                                  const std::string& referenceProductName,
-                                 std::vector<std::string>& labels,
-                                 std::vector<std::string>& values)
+                                 std::vector<std::string>& labels, std::vector<std::string>& values)
 {
     if (keyName.empty()) return -1;
     if (!isAssembly && g5r_file_type_from_name(linkPath) != kKindProduct) return -1;

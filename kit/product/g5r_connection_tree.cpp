@@ -1,4 +1,5 @@
 #include "kit/product/g5r_connection_tree.h"
+#include "kit/product/g5r_spec_access.h"
 
 #include <cctype>
 
@@ -11,24 +12,6 @@ namespace {
 // endless, so a tree stops growing past these.
 constexpr int kMaxDepth = 64;
 constexpr std::int32_t kMaxNodes = 10000;
-
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute;
-}
-
-std::string Name(const g5r_SpecObject* object)
-{
-    return object != nullptr && object->lateTypeName ? object->lateTypeName->text : std::string();
-}
-
-const g5r_SpecObject* Linked(const g5r_SpecAttribute* attribute, int index)
-{
-    if (g5r_spec_attribute_get_value(attribute, index, g5r_kValueObjectLink) != 1) return nullptr;
-    return g5r_spec_attribute_get_entry(attribute, index)->object;
-}
 
 std::string Text(const g5r_SpecAttribute* attribute)
 {
@@ -58,11 +41,11 @@ g5r_ConnectionNode* Head(g5r_ConnectionTree& tree, const g5r_SpecObject* object,
         parent = tree.Visit(
             [](g5r_ConnectionNode** value, void* key) {
                 return *value != nullptr && (*value)->key == *static_cast<std::int32_t*>(key) ? 0
-                                                                                            : 1;
+                                                                                              : 1;
             },
             &parentKey, true);
     }
-    node->name = Name(object);
+    node->name = g5r_product_object_name(object);
     node->key = keyCounter;
     node->objectId = object->objectId;
     node->objectNumber = object->headerNumber;
@@ -100,28 +83,29 @@ int ReadNode(g5r_ConnectionTree& tree, std::int32_t objectId, std::int32_t paren
     g5r_ConnectionNode* node = Head(tree, object, parentKey, childIndex, keyCounter);
     if (node == nullptr) return 0;
     const std::int32_t key = node->key;
-    if (const g5r_SpecAttribute* connections = Find(object, "_Connections")) {
+    if (const g5r_SpecAttribute* connections = g5r_product_attribute(object, "_Connections")) {
         node->childCount = connections->ValueCount();
         for (int i = 0; i < connections->ValueCount(); ++i)
-            if (const g5r_SpecObject* linked = Linked(connections, i))
+            if (const g5r_SpecObject* linked = g5r_product_linked(connections, i))
                 ReadNode(tree, linked->objectId, key, i, keyCounter, depth + 1);
     }
     // The node may have moved out of reach of `node` only by deletion,
     // which never happens to a placed node; it is still valid here.
-    if (const g5r_SpecAttribute* links = Find(object, "_Links")) {
+    if (const g5r_SpecAttribute* links = g5r_product_attribute(object, "_Links")) {
         std::vector<std::string> names;
         std::vector<std::string> paths;
         for (int i = 0; i < links->ValueCount(); ++i) {
-            const g5r_SpecObject* linked = Linked(links, i);
+            const g5r_SpecObject* linked = g5r_product_linked(links, i);
             if (linked == nullptr) continue;
-            names.push_back(Name(linked));
-            const std::string path = g5r_conn_component_path(Text(Find(linked, "_TechnoPath")));
+            names.push_back(g5r_product_object_name(linked));
+            const std::string path =
+                g5r_conn_component_path(Text(g5r_product_attribute(linked, "_TechnoPath")));
             if (!path.empty()) paths.push_back(path);
         }
         if (!paths.empty()) node->componentPaths = std::move(paths);
         if (!names.empty()) node->linkNames = std::move(names);
     }
-    if (const g5r_SpecAttribute* alias = Find(object, "_UserAlias");
+    if (const g5r_SpecAttribute* alias = g5r_product_attribute(object, "_UserAlias");
         g5r_spec_attribute_get_value(alias, 0, g5r_kValueString) == 1)
         node->alias = Text(alias);
     return 0;
@@ -149,12 +133,12 @@ int g5r_conn_read_root(g5r_ConnectionTree& tree, std::int32_t objectId, std::int
     g5r_spec_get_object(object, objectId);
     g5r_ConnectionNode* node = Head(tree, object, parentKey, childIndex, keyCounter);
     if (node == nullptr) return 0;
-    const g5r_SpecAttribute* connections = Find(object, "_hasConnections");
+    const g5r_SpecAttribute* connections = g5r_product_attribute(object, "_hasConnections");
     if (connections == nullptr) return 0;
     int read = 0;
     for (int i = 0; i < connections->ValueCount(); ++i) {
-        const g5r_SpecObject* linked = Linked(connections, i);
-        if (linked == nullptr || StartsWithConnection(Name(linked))) continue;
+        const g5r_SpecObject* linked = g5r_product_linked(connections, i);
+        if (linked == nullptr || StartsWithConnection(g5r_product_object_name(linked))) continue;
         ReadNode(tree, linked->objectId, node->key, read, keyCounter, 1);
         ++read;
     }
@@ -185,7 +169,7 @@ g5r_ConnectionNode* g5r_conn_find_node(g5r_ConnectionTree& tree, std::int32_t ke
     g5r_ConnectionTree* found = tree.Visit(
         [](g5r_ConnectionNode** value, void* sought) {
             return *value != nullptr && (*value)->key == *static_cast<std::int32_t*>(sought) ? 0
-                                                                                           : 1;
+                                                                                             : 1;
         },
         &key, false);
     return found != nullptr ? found->value : nullptr;

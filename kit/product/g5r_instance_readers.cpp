@@ -1,31 +1,11 @@
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_spec_access.h"
 
 #include <cctype>
 
 #include "kit/spec/g5r_spec_object.h"
 
 namespace {
-
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string ObjectName(const g5r_SpecObject* object)
-{
-    return object != nullptr && object->lateTypeName ? object->lateTypeName->text : std::string();
-}
-
-const g5r_SpecObject* Linked(const g5r_SpecAttribute* attribute, int index)
-{
-    if (g5r_spec_attribute_get_value(attribute, index, g5r_kValueObjectLink) != 1) return nullptr;
-    return g5r_spec_attribute_get_entry(attribute, index)->object;
-}
 
 bool IsReference(const g5r_SpecAttribute* attribute, int index)
 {
@@ -80,9 +60,9 @@ int g5r_product_read_instances(const g5r_SpecAttribute* components, g5r_Instance
                 read.node->value->componentCount = countdown;
             continue;
         }
-        const g5r_SpecObject* object = Linked(components, i);
+        const g5r_SpecObject* object = g5r_product_linked(components, i);
         std::string name;
-        if (object != nullptr && merge == 0) name = ObjectName(object);
+        if (object != nullptr && merge == 0) name = g5r_product_object_name(object);
         if (object != nullptr && read.readComponent)
             read.readComponent(object->objectId, read.keyText, i, merge);
         namesRead.push_back(name);
@@ -107,9 +87,10 @@ int g5r_product_reread_instances(const g5r_SpecAttribute* components, g5r_Instan
         g5r_ProductTree* child = read.node->get_child(i);
         if (child == nullptr || child->value == nullptr) continue;
         if (IsReference(components, i)) continue;
-        const g5r_SpecObject* object = Linked(components, i);
+        const g5r_SpecObject* object = g5r_product_linked(components, i);
         std::string name;
-        if (object != nullptr && (merge == 0 || removed.empty())) name = ObjectName(object);
+        if (object != nullptr && (merge == 0 || removed.empty()))
+            name = g5r_product_object_name(object);
         if (removed.empty() && !name.empty()) product.AddRemovedFile(name);
         if (object != nullptr && read.readComponent)
             read.readComponent(object->objectId, child->value->keyName, i, merge);
@@ -135,7 +116,8 @@ void g5r_product_mark_removed_files(const std::vector<std::string>& expectedName
     for (std::size_t d = 0; d < namesRead.size(); ++d) {
         std::string& b = namesRead[d];
         bool expected = false;
-        for (const std::string& e : expectedNames) expected = expected || SameNoCase(b, e);
+        for (const std::string& e : expectedNames)
+            expected = expected || g5r_product_same_no_case(b, e);
         if (!expected && versionsDiffer) {
             const std::string& e = expectedDocumentName;
             bool removed = e.empty();

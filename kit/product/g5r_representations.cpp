@@ -1,4 +1,5 @@
 #include "kit/product/g5r_representations.h"
+#include "kit/product/g5r_spec_access.h"
 
 #include <string>
 
@@ -13,53 +14,19 @@ namespace {
 // circular).
 constexpr int kMaxProductHops = 16;
 
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute;
-}
-
-g5r_SpecObject* ObjectOf(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    g5r_spec_get_object(object, id);
-    return object;
-}
-
-std::string Name(const g5r_SpecObject* object)
-{
-    return object != nullptr && object->lateTypeName ? object->lateTypeName->text : std::string();
-}
-
 std::string SecondName(const g5r_SpecObject* object)
 {
-    return object != nullptr && object->earlyTypeName ? object->earlyTypeName->text
-                                                      : std::string();
-}
-
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-const g5r_SpecObject* Linked(const g5r_SpecAttribute* attribute, int index)
-{
-    if (g5r_spec_attribute_get_value(attribute, index, g5r_kValueObjectLink) != 1) return nullptr;
-    return g5r_spec_attribute_get_entry(attribute, index)->object;
+    return object != nullptr && object->earlyTypeName ? object->earlyTypeName->text : std::string();
 }
 
 // The bag's type object when it is the "3DIC" one, else null.
 const g5r_SpecObject* TypeObject(const g5r_SpecObject* bag)
 {
     if (bag == nullptr || bag->ownerIds.size() != 2) return nullptr;
-    const g5r_SpecObject* type = ObjectOf(bag->ownerIds[0]);
-    return type != nullptr && SameNoCase(Name(type), "3DIC") ? type : nullptr;
+    const g5r_SpecObject* type = g5r_product_object(bag->ownerIds[0]);
+    return type != nullptr && g5r_product_same_no_case(g5r_product_object_name(type), "3DIC")
+               ? type
+               : nullptr;
 }
 
 // Representations through the bag: true when the type object gave them.
@@ -69,13 +36,17 @@ bool FromTypeObject(V5_Component& component, const g5r_SpecObject* product,
     const std::size_t own = product->ownerIds.size();
     const std::size_t typeIds = type->ownerIds.size();
     if (typeIds == 1 && own == 2) {
-        if (product->ownerIds[0] != type->ownerIds[0] || ObjectOf(type->ownerIds[0]) == nullptr)
+        if (product->ownerIds[0] != type->ownerIds[0] ||
+            g5r_product_object(type->ownerIds[0]) == nullptr)
             return false;
     } else if (typeIds == 1) {
-        const g5r_SpecObject* document = ObjectOf(type->ownerIds[0]);
-        if (document == nullptr || !SameNoCase(Name(product), Name(document))) return false;
+        const g5r_SpecObject* document = g5r_product_object(type->ownerIds[0]);
+        if (document == nullptr || !g5r_product_same_no_case(g5r_product_object_name(product),
+                                                             g5r_product_object_name(document)))
+            return false;
     } else if (typeIds == 2 && own == 2) {
-        if (product->ownerIds[0] != type->ownerIds[1] || ObjectOf(type->ownerIds[1]) == nullptr)
+        if (product->ownerIds[0] != type->ownerIds[1] ||
+            g5r_product_object(type->ownerIds[1]) == nullptr)
             return false;
     } else {
         return false;
@@ -88,15 +59,15 @@ int ReadBagReps(V5_Component& component, const g5r_SpecObject* product, int hops
 {
     if (product == nullptr) return 0;
     const g5r_SpecObject* fallback = nullptr;
-    if (const g5r_SpecAttribute* bagList = Find(product, "_BagRepsList")) {
-        const g5r_SpecObject* bag = Linked(bagList, 0);
+    if (const g5r_SpecAttribute* bagList = g5r_product_attribute(product, "_BagRepsList")) {
+        const g5r_SpecObject* bag = g5r_product_linked(bagList, 0);
         if (bag != nullptr) {
             fallback = bag;
             const g5r_SpecObject* type = TypeObject(bag);
             if (type != nullptr && FromTypeObject(component, product, type)) return 0;
         }
     } else if (product->ownerIds.size() == 2) {
-        const g5r_SpecObject* document = ObjectOf(product->ownerIds[0]);
+        const g5r_SpecObject* document = g5r_product_object(product->ownerIds[0]);
         if (product->references.empty()) {
             component.referenceId = 0;
             if (document != nullptr && document != product && hops < kMaxProductHops)
@@ -104,11 +75,13 @@ int ReadBagReps(V5_Component& component, const g5r_SpecObject* product, int hops
             return 0;
         }
         if (document != nullptr) {
-            const std::string names[4] = {Name(product), SecondName(product), Name(document),
-                                          SecondName(document)};
+            const std::string names[4] = {g5r_product_object_name(product), SecondName(product),
+                                          g5r_product_object_name(document), SecondName(document)};
             if (!names[0].empty() && !names[1].empty() && !names[2].empty() && !names[3].empty())
                 return 0;
-            if (!names[0].empty() && !names[2].empty() && SameNoCase(names[0], names[2])) return 0;
+            if (!names[0].empty() && !names[2].empty() &&
+                g5r_product_same_no_case(names[0], names[2]))
+                return 0;
             fallback = document;
         }
     }
@@ -136,21 +109,22 @@ int g5r_rep_read_bag_reps(V5_Component& component, const g5r_SpecObject* product
 
 int g5r_rep_read_reps(V5_Component& component, const g5r_SpecObject* object)
 {
-    const g5r_SpecAttribute* reps = Find(object, "_Reps");
+    const g5r_SpecAttribute* reps = g5r_product_attribute(object, "_Reps");
     if (reps == nullptr) return 1;
     bool any = false;
     for (int i = 0; i < reps->ValueCount(); ++i) {
-        const g5r_SpecObject* representation = Linked(reps, i);
+        const g5r_SpecObject* representation = g5r_product_linked(reps, i);
         if (representation == nullptr) continue;
         any = true;
         g5r_Representation* record = nullptr;
-        const g5r_SpecAttribute* name = Find(representation, "_Name");
+        const g5r_SpecAttribute* name = g5r_product_attribute(representation, "_Name");
         if (name != nullptr && name->ValueCount() > 0) {
             record = new g5r_Representation();
             if (g5r_spec_attribute_get_value(name, 0, g5r_kValueString) == 1)
-                record->name = Kit_string(g5r_spec_attribute_get_entry(name, 0)->string->text.c_str());
+                record->name =
+                    Kit_string(g5r_spec_attribute_get_entry(name, 0)->string->text.c_str());
         }
-        const g5r_SpecAttribute* shapes = Find(representation, "_Shapes");
+        const g5r_SpecAttribute* shapes = g5r_product_attribute(representation, "_Shapes");
         if (shapes != nullptr && shapes->ValueCount() > 0) {
             if (record == nullptr) record = new g5r_Representation();
             // Only the first listed representation is the default and the

@@ -32,8 +32,7 @@ public:
 // Finds the representation objects of the product and records them on the
 // component; a product without any takes its reference from the object
 // (SetReferenceFromSpec). 0.
-int g5r_rep_read_bag_reps(V5_Component& component, const g5r_SpecObject* product,
-                          int reserved = 0);
+int g5r_rep_read_bag_reps(V5_Component& component, const g5r_SpecObject* product, int reserved = 0);
 // The "_Reps" of the object: 0 when at least one listed object exists.
 int g5r_rep_read_reps(V5_Component& component, const g5r_SpecObject* object);
 // The identifiers "_Shapes" lists into the record. 0.

@@ -6,17 +6,10 @@
 
 #include "kit/product/g5r_connection_tree.h"
 #include "kit/product/g5r_representations.h"
+#include "kit/product/g5r_spec_access.h"
 #include "kit/spec/g5r_spec_object.h"
 
 namespace {
-
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 std::string Slashes(std::string text)
 {
@@ -181,7 +174,8 @@ void SetGraphicsFromSpec(V5_Component& component, const g5r_SpecObject* object,
 int SetReferenceFromSpec(V5_Component& component, const g5r_SpecObject* object)
 {
     if (object == nullptr) return 0;
-    if (object->ownerIds.size() >= 2) component.referenceId = object->ownerIds[object->ownerIds.size() - 2];
+    if (object->ownerIds.size() >= 2)
+        component.referenceId = object->ownerIds[object->ownerIds.size() - 2];
     if (!object->references.empty()) component.documentUuid = object->references.front().uuid;
     return 0;
 }
@@ -189,7 +183,9 @@ int SetReferenceFromSpec(V5_Component& component, const g5r_SpecObject* object)
 int g5r_match_key_name(V5_Component* const* value, void* keyName)
 {
     if (value == nullptr || *value == nullptr || keyName == nullptr) return 1;
-    return SameNoCase((*value)->keyName, *static_cast<const std::string*>(keyName)) ? 0 : 1;
+    return g5r_product_same_no_case((*value)->keyName, *static_cast<const std::string*>(keyName))
+               ? 0
+               : 1;
 }
 
 int g5r_match_link_path(V5_Component* const* value, void* linkPath)
@@ -197,8 +193,10 @@ int g5r_match_link_path(V5_Component* const* value, void* linkPath)
     if (value == nullptr || *value == nullptr || linkPath == nullptr) return 1;
     V5_Component& component = **value;
     component.linkPath = Slashes(component.linkPath);
-    return SameNoCase(component.linkPath, Slashes(*static_cast<const std::string*>(linkPath))) ? 0
-                                                                                              : 1;
+    return g5r_product_same_no_case(component.linkPath,
+                                    Slashes(*static_cast<const std::string*>(linkPath)))
+               ? 0
+               : 1;
 }
 
 int g5r_match_instance_name(V5_Component* const* value, void* name)
@@ -206,7 +204,8 @@ int g5r_match_instance_name(V5_Component* const* value, void* name)
     if (value == nullptr || *value == nullptr || name == nullptr) return 1;
     V5_Component& component = **value;
     component.instanceName = Slashes(component.instanceName);
-    return SameNoCase(component.instanceName, Slashes(*static_cast<const std::string*>(name)))
+    return g5r_product_same_no_case(component.instanceName,
+                                    Slashes(*static_cast<const std::string*>(name)))
                ? 0
                : 1;
 }
@@ -254,7 +253,10 @@ g5r_ProductReadState& g5r_product_read_state()
 g5r_ProductTree* g5r_get_product_tree() { return g5r_product_read_state().productTree; }
 void g5r_set_product_tree(g5r_ProductTree* tree) { g5r_product_read_state().productTree = tree; }
 g5r_ProductTree* g5r_asm_get_current_tree() { return g5r_product_read_state().currentTree; }
-void g5r_asm_set_current_tree(g5r_ProductTree* tree) { g5r_product_read_state().currentTree = tree; }
+void g5r_asm_set_current_tree(g5r_ProductTree* tree)
+{
+    g5r_product_read_state().currentTree = tree;
+}
 void g5r_asm_set_read_depth(std::int32_t value) { g5r_product_read_state().readDepth = value; }
 void g5r_asm_set_merge_level(std::int32_t value) { g5r_product_read_state().mergeLevel = value; }
 void g5r_asm_reset_read_depth() { g5r_product_read_state().readDepth = 0; }
@@ -289,7 +291,9 @@ void g5r_root_dir_free() { g5r_product_read_state().rootDirectory.reset(); }
 void g5r_asm_component_map_create()
 {
     auto& map = g5r_product_read_state().register_;
-    if (!map) map = std::make_unique<std::map<std::string, std::map<std::int32_t, std::set<std::string>>>>();
+    if (!map)
+        map = std::make_unique<
+            std::map<std::string, std::map<std::int32_t, std::set<std::string>>>>();
 }
 
 void g5r_asm_component_map_free() { g5r_product_read_state().register_.reset(); }

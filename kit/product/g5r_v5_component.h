@@ -109,7 +109,10 @@ public:
     Kit_transfo* GetTransfo(int& status) const;
 
     g5r_ComponentGraphics* Graphics() const { return graphics_.get(); }
-    std::string GetLinkedName() const { return graphics_ ? graphics_->externalName : std::string(); }
+    std::string GetLinkedName() const
+    {
+        return graphics_ ? graphics_->externalName : std::string();
+    }
     const g5r_ComponentLink& GetLink() const { return link_; }
     void SetLink(const g5r_ComponentLink& link) { link_ = link; }
 
@@ -121,10 +124,7 @@ public:
     {
         return representations_;
     }
-    std::vector<std::unique_ptr<g5r_Representation>>& Representations()
-    {
-        return representations_;
-    }
+    std::vector<std::unique_ptr<g5r_Representation>>& Representations() { return representations_; }
 
     // Copies colour, activation, aux value and visibility unless keepOwn is
     // set; the BOM flag and the two graphic values always.

@@ -99,9 +99,9 @@ TEST(ProductPropertiesList, FixedPropertiesThenTheBillOfMaterial)
         const char* name;
         const char* value;
     } expected[] = {{"STRING", "Part Number", "P-100"}, {"STRING", "Revision", "C"},
-                    {"NULL", "Definition", ""},        {"NULL", "Nomenclature", ""},
-                    {"STRING", "Source", "unknown"},   {"NULL", "Description", ""},
-                    {"STRING", "Mass", "2.5kg"},       {"NULL", "", ""}};
+                    {"NULL", "Definition", ""},         {"NULL", "Nomenclature", ""},
+                    {"STRING", "Source", "unknown"},    {"NULL", "Description", ""},
+                    {"STRING", "Mass", "2.5kg"},        {"NULL", "", ""}};
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Kit_PropertiesRecord& r = *list[i]->GetRecord();
         EXPECT_EQ(Narrow(r.type), expected[i].type) << i;

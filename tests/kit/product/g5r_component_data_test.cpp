@@ -59,10 +59,16 @@ TEST_F(ComponentDataTest, AssemblyDescribesItsProperties)
     data.values.push_back("kept");
     ASSERT_TRUE(g5r_asm_convert_component("100", data));
     EXPECT_DOUBLE_EQ(data.position.GetOrigin().y, 20);
-    const std::vector<std::string> labels{"before", "Part Number : ", "      Revision",
-                                          "      Definition", "      Nomenclature", "      Source",
-                                          "      Description", "      Description Instance",
-                                          "      Mass", "      "};
+    const std::vector<std::string> labels{"before",
+                                          "Part Number : ",
+                                          "      Revision",
+                                          "      Definition",
+                                          "      Nomenclature",
+                                          "      Source",
+                                          "      Description",
+                                          "      Description Instance",
+                                          "      Mass",
+                                          "      "};
     const std::vector<std::string> values{"kept", "", "B", "", "", "unknown", "", "", "12kg", ""};
     EXPECT_EQ(data.labels, labels);
     EXPECT_EQ(data.values, values);

@@ -63,7 +63,7 @@ TEST(ConnectionTree, OneNodeWithoutConnectionsAndNothingForAMissingObject)
     root.Graphics().blanked = 255;
     V5_Component component;
     g5r_conn_read_tree(&component, root.objectId);
-    g5r_conn_read_tree(&component, 60);  // no such object
+    g5r_conn_read_tree(&component, 60);          // no such object
     g5r_conn_read_tree(nullptr, root.objectId);  // no component: the tree is dropped
     ASSERT_EQ(component.ConnectionTrees().size(), 2u);
     const g5r_ConnectionTree& one = *component.ConnectionTrees()[0];
@@ -78,8 +78,8 @@ TEST(ConnectionTree, ComponentPathsOfTechnoPaths)
     const std::pair<const char*, const char*> cases[] = {
         {"Product1/Components:Part1.1!Geometry", "Part1.1"},
         {"X/Components:Part1.1!G", "Part1.1"},
-        {"Components:A.1", ""},        // no "!"
-        {"Product1/Part1.1!G", ""},    // no "Components"
+        {"Components:A.1", ""},                        // no "!"
+        {"Product1/Part1.1!G", ""},                    // no "Components"
         {"ComponentsPart2.1!G", "ComponentsPart2.1"},  // no ":": the whole text on
         {"", ""},
     };
@@ -98,7 +98,8 @@ TEST(ConnectionTree, CircularConnectionsEnd)
     g5r_conn_read_tree(&component, root.objectId);
     ASSERT_EQ(component.ConnectionTrees().size(), 1u);
     int nodes = 0;
-    component.ConnectionTrees()[0]->visit([&nodes](g5r_ConnectionNode** n) { nodes += *n != nullptr; });
+    component.ConnectionTrees()[0]->visit(
+        [&nodes](g5r_ConnectionNode** n) { nodes += *n != nullptr; });
     EXPECT_GT(nodes, 2);
     EXPECT_LT(nodes, 20000);
 }

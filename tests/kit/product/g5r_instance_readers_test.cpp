@@ -55,8 +55,7 @@ TEST(RemovedFiles, NamesNoLongerExpectedAreMarkedWhenTheVersionsDiffer)
         Products p(c.treeVersion, c.nodeVersion);
         std::vector<std::string> read = c.read;
         const std::vector<std::string> expected{"Nut", "Washer", "screw"};
-        g5r_product_mark_removed_files(expected, read, 0, "K", &p.tree, p.node,
-                                       c.expectedDocument);
+        g5r_product_mark_removed_files(expected, read, 0, "K", &p.tree, p.node, c.expectedDocument);
         EXPECT_EQ(read, c.stored) << c.expectedDocument << " " << c.treeVersion;
         EXPECT_EQ(p.product->value->removedFiles, c.stored);
         EXPECT_EQ(p.node->value->removedFilesState, c.state);
@@ -76,19 +75,38 @@ TEST(RemovedFiles, WithoutANodeTheDocumentsComponentHoldsTheList)
     EXPECT_TRUE(p.product->value->removedFiles.empty());
 }
 
+// Instances Nut and Bolt listed by a product's "_Component", then, when
+// asked, a reference value.
+struct NutAndBolt {
+    SpecObjectStore store;
+    g5r_SpecObject& nut = Instance("Nut");
+    g5r_SpecObject& bolt = Instance("Bolt");
+    g5r_SpecObject& product = store.Add();
+    g5r_SpecAttribute* components = nullptr;
+
+    explicit NutAndBolt(bool endWithReference)
+    {
+        g5r_SpecReference reference;
+        reference.objectNumber = 3;
+        components = endWithReference
+                         ? &AddAttribute(product, "_Component", SpecLink(nut), SpecLink(bolt),
+                                         g5r_SpecValue::Reference(reference))
+                         : &AddAttribute(product, "_Component", SpecLink(nut), SpecLink(bolt));
+    }
+    g5r_SpecObject& Instance(const std::string& name)
+    {
+        g5r_SpecObject& object = store.Add();
+        SetName(object, name);
+        return object;
+    }
+};
+
 TEST(RemovedFiles, InstancesAreReadInOrderAndALastReferenceSetsTheCount)
 {
-    SpecObjectStore store;
-    g5r_SpecObject& nut = store.Add();
-    SetName(nut, "Nut");
-    g5r_SpecObject& bolt = store.Add();
-    SetName(bolt, "Bolt");
-    g5r_SpecObject& product = store.Add();
-    g5r_SpecReference reference;
-    reference.objectNumber = 3;
-    g5r_SpecAttribute& components = AddAttribute(product, "_Component", SpecLink(nut),
-                                                 SpecLink(bolt),
-                                                 g5r_SpecValue::Reference(reference));
+    NutAndBolt objects(true);
+    const g5r_SpecObject& nut = objects.nut;
+    const g5r_SpecObject& bolt = objects.bolt;
+    g5r_SpecAttribute& components = *objects.components;
     Products p(5, 6);
     p.node->value->componentCount = 9;
     std::vector<std::pair<std::int32_t, int>> calls;
@@ -107,8 +125,8 @@ TEST(RemovedFiles, InstancesAreReadInOrderAndALastReferenceSetsTheCount)
     g5r_asm_set_merge_level(4);
     EXPECT_EQ(g5r_product_read_instances(&components, read), 0);
     EXPECT_EQ(g5r_product_read_state().mergeLevel, 0);
-    EXPECT_EQ(calls, (std::vector<std::pair<std::int32_t, int>>{{nut.objectId, 0},
-                                                                {bolt.objectId, 1}}));
+    EXPECT_EQ(calls,
+              (std::vector<std::pair<std::int32_t, int>>{{nut.objectId, 0}, {bolt.objectId, 1}}));
     EXPECT_EQ(p.node->value->componentCount, 0) << "the countdown at the last value";
     EXPECT_EQ(p.product->value->removedFiles,
               (std::vector<std::string>{"Nut", "Bolt.REMOVED_FILE"}));
@@ -116,14 +134,8 @@ TEST(RemovedFiles, InstancesAreReadInOrderAndALastReferenceSetsTheCount)
 
 TEST(RemovedFiles, RereadSkipsChildrenTheNodeDoesNotHave)
 {
-    SpecObjectStore store;
-    g5r_SpecObject& nut = store.Add();
-    SetName(nut, "Nut");
-    g5r_SpecObject& bolt = store.Add();
-    SetName(bolt, "Bolt");
-    g5r_SpecObject& product = store.Add();
-    g5r_SpecAttribute& components =
-        AddAttribute(product, "_Component", SpecLink(nut), SpecLink(bolt));
+    NutAndBolt objects(false);
+    g5r_SpecAttribute& components = *objects.components;
     g5r_ProductTree node(new V5_Component());
     node.value->componentCount = 2;
     auto* second = new g5r_ProductTree(new V5_Component());

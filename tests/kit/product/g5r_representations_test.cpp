@@ -29,8 +29,7 @@ struct BaggedProduct {
     g5r_SpecObject* product;
     g5r_SpecObject* type;
 };
-BaggedProduct Bagged(SpecObjectStore& store, const std::string& typeName,
-                     bool typeListsTheDocument)
+BaggedProduct Bagged(SpecObjectStore& store, const std::string& typeName, bool typeListsTheDocument)
 {
     g5r_SpecObject& document = store.Add();
     SetName(document, "Bolt");

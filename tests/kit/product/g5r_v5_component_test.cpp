@@ -101,11 +101,11 @@ TEST_F(V5ComponentTest, RegisterAnswersWhetherTheTripleWasReadBefore)
     };
     const Case cases[] = {
         {"12", "/a/top.CATProduct", 12, 0},
-        {"12", "/a/top.CATProduct", 12, 1},   // the same triple again
-        {"12", "/a/top.CATProduct", 13, 0},   // a known key, a new id
-        {"12", "/b/other.CATProduct", 12, 0}, // known key and id, another document
-        {"12", "/b/other.CATProduct", 12, 0}, // ... never added, so never "read"
-        {"", "/a/top.CATProduct", 12, 0},     // empty texts and id 0 are not registered
+        {"12", "/a/top.CATProduct", 12, 1},    // the same triple again
+        {"12", "/a/top.CATProduct", 13, 0},    // a known key, a new id
+        {"12", "/b/other.CATProduct", 12, 0},  // known key and id, another document
+        {"12", "/b/other.CATProduct", 12, 0},  // ... never added, so never "read"
+        {"", "/a/top.CATProduct", 12, 0},      // empty texts and id 0 are not registered
         {"", "/a/top.CATProduct", 12, 0},
         {"5", "/a/top.CATProduct", 0, 0},
         {"5", "/a/top.CATProduct", 0, 0},
