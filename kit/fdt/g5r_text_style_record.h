@@ -8,7 +8,22 @@
 #include "kit/base/kit_rgb.h"
 #include "kit/base/kit_string.h"
 
+class Kit_TextStyle;
+
 struct g5r_TextStyleRecord {
+    g5r_TextStyleRecord() = default;
+    // From an annotation text's style: the justification code, the scales of
+    // subscript and superscript (kept only when the style has that bit) and
+    // the fixed-ratio byte (null reads 0). Colour and mode bytes keep their
+    // defaults.
+    g5r_TextStyleRecord(const Kit_TextStyle& style, int justificationCode, double subScale,
+                        double superScale, const std::uint8_t* fixedRatioFlag);
+
+    // The style of an annotation text made from the record; the fixed-ratio
+    // flag, the mode bytes, the scales, the justification and the colour are
+    // not carried.
+    Kit_TextStyle ToKitTextStyle() const;
+
     Kit_string fontName;
     double charHeight = 0.0;
     double charSpacing = 0.0;  // a factor of the character height
