@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/annotations/kit_text_style.h"
 #include "kit/text/g5r_rich_text.h"
+#include "kit/text/g5r_text_state.h"
 
 namespace {
 
@@ -320,4 +322,87 @@ TEST(RichTextFontSize, FirstSizeInThousandths)
     EXPECT_DOUBLE_EQ(g5r_rtf_font_size(Kit_string()), 3.5);
     EXPECT_DOUBLE_EQ(g5r_rtf_font_size_w(nullptr), 3.5);
     EXPECT_DOUBLE_EQ(g5r_rtf_font_size_w(kEngine), 3.5);
+}
+
+namespace {
+
+class RichTextStyle : public testing::Test {
+protected:
+    void TearDown() override { g5r_text_state().reset(); }
+};
+
+} // namespace
+
+TEST_F(RichTextStyle, TheEngineFormatAppliedToAStyle)
+{
+    g5r_drw_set_view_scale(2.0);
+    Kit_TextStyle style;
+    style.Attributes() = 99;
+    Kit_RGB colour;
+    int justification = -1;
+    g5r_rtf_build_text_default(Kit_string(kEngine), style, colour, justification);
+    EXPECT_DOUBLE_EQ(style.GetCharHeight(), 7.0);
+    EXPECT_DOUBLE_EQ(style.GetCharWidth(), 4.2);
+    EXPECT_EQ(style.FontNumber(), 1);
+    EXPECT_EQ(style.GetFont().Name(), Kit_string("Arial"));
+    EXPECT_EQ(colour, Kit_RGB(255, 255, 255, 255));
+    EXPECT_DOUBLE_EQ(style.GetCharSpacing(), 0.2);
+    EXPECT_DOUBLE_EQ(style.GetRatio(), 1.0);
+    EXPECT_EQ(style.FontStyle(), 0);
+    EXPECT_EQ(style.Attributes(), 0);
+    EXPECT_EQ(justification, 1);
+}
+
+TEST_F(RichTextStyle, GroupsBySymbolStyleAndIndex)
+{
+    const Kit_string text(
+        u"{{\\fonttbl{\\f1 ROM1;}{\\f2 SSS1;}}{\\colortbl;\\red10\\green20\\blue30;}"
+        u"{\\f2\\cf1\\b\\i\\sub\\ul\\qc\\charscalex800\\expnd-40000\\fs5000 a}"
+        u"{\\symb\\f2\\fs2000 <DIAMETER>}}");
+    Kit_TextStyle style;
+    style.FontNumber() = 9;
+    Kit_RGB colour;
+    int justification = 0;
+    g5r_rtf_build_text_default(text, style, colour, justification);
+    EXPECT_EQ(style.GetFont().Name(), Kit_string("SSS1"));
+    EXPECT_EQ(style.FontNumber(), 2);
+    EXPECT_EQ(colour, Kit_RGB(10, 20, 30, 255));
+    EXPECT_EQ(style.FontStyle(), 3);
+    EXPECT_EQ(style.Attributes(), 17);
+    EXPECT_EQ(justification, 3);
+    EXPECT_DOUBLE_EQ(style.GetRatio(), 0.8);
+    EXPECT_DOUBLE_EQ(style.GetCharSpacing(), -0.4);
+    EXPECT_DOUBLE_EQ(style.GetCharHeight(), 5.0);
+
+    Kit_TextStyle symbol;
+    symbol.FontNumber() = 9;
+    const unsigned second = 1;
+    g5r_rtf_build_text(text, second, symbol, colour, justification);
+    EXPECT_EQ(symbol.GetFont().Name(), Kit_string("C5SYMBOLS"));
+    EXPECT_EQ(symbol.FontNumber(), 9);  // a symbol keeps its font number
+    EXPECT_DOUBLE_EQ(symbol.GetCharHeight(), 2.0);
+
+    // An index past the groups, or a null string, changes nothing.
+    Kit_TextStyle untouched;
+    Kit_RGB none;
+    int j = 5;
+    const unsigned past = 2;
+    g5r_rtf_build_text(text, past, untouched, none, j);
+    g5r_rtf_build_text(Kit_string(), past, untouched, none, j);
+    EXPECT_DOUBLE_EQ(untouched.GetCharHeight(), 3.5);
+    EXPECT_TRUE(none.IsUnset());
+    EXPECT_EQ(j, 5);
+}
+
+TEST_F(RichTextStyle, NarrowFaceWidthRatio)
+{
+    Kit_TextStyle narrow;
+    narrow.GetFont().Name() = "Arial Narrow (TrueType)";
+    narrow.Ratio() = 1.08;
+    EXPECT_EQ(g5r_rtf_adjust_narrow_font(narrow), 0);
+    EXPECT_DOUBLE_EQ(narrow.GetRatio(), 1.0);
+    Kit_TextStyle other;
+    other.GetFont().Name() = "Arial (TrueType)";
+    g5r_rtf_adjust_narrow_font(other);
+    EXPECT_DOUBLE_EQ(other.GetRatio(), 1.0);
 }
