@@ -11,6 +11,8 @@
 #include "kit/base/kit_rgb.h"
 #include "kit/base/kit_string.h"
 
+struct g5r_TextBlockPlacement;
+
 class g5r_TextRun {
 public:
     g5r_TextRun() = default;
@@ -21,6 +23,20 @@ public:
                 const int& frameType, const Kit_RGB& colour, const double& angle,
                 const std::uint8_t& subscript, const std::uint8_t& superscript,
                 const int& justification);
+
+    // Measures the text in the style (whose attribute bits become the
+    // decorations) at the placement's angle, centred on the origin, and
+    // makes the run of it with its frame.
+    void Build(Kit_TextStyle& runStyle, const Kit_RGB& runColour, int decorations,
+               const Kit_string& runText, int runFrameType,
+               const g5r_TextBlockPlacement& placement, int justificationCode, bool symbol);
+
+    // Splits the run where its text stops fitting the width from x0 on: at a
+    // word break (mode 0) or any character (mode 1). 1 when split.
+    int SplitToFit(double width, const double& x0, const int& mode, g5r_TextRun& left,
+                   g5r_TextRun& right) const;
+    // Splits before character k, trimming blanks at the cut. 0 for k = 0.
+    int SplitAt(const int& k, g5r_TextRun& left, g5r_TextRun& right) const;
 
     Kit_OrientedBox GetCharacterBox() const { return characterBox; }
     Kit_OrientedBox GetTextBox() const { return textBox; }
