@@ -523,21 +523,43 @@ def check(font, runs, heights, widths):
     assert all(0 <= w <= limit for w in widths), (font, max(widths))
 
 
+# "ROM2" and "ROM3" read the code-point map of "ROM1".
+SHARED_MAP = {"ROM2": "ROM1", "ROM3": "ROM1"}
+
+
 def emit(fi, font, runs, heights, widths):
     ident = font.lower()
-    out = [BANNER, '#include "kit/text/g5r_stroke_glyphs.h"\n\nnamespace {\n\n']
-    out.append("const g5r_GlyphRun kRuns[] = {\n")
-    for a, b, g in runs:
-        out.append("    {0x%04X, 0x%04X, %d},\n" % (a, b, g))
-    out.append("};\n\n")
+    out = [BANNER, '#include "kit/text/g5r_stroke_glyphs.h"\n\n']
+    owner = SHARED_MAP.get(font)
+    shared = font in SHARED_MAP.values()
+    if owner:
+        out.append("// The code-point map of %s serves this font too.\n" % owner)
+    map_name = "g5r_stroke_runs_%s" % (owner or font).lower()
+    if owner or shared:
+        out.append("extern const g5r_GlyphRun %s[];\n"
+                   "extern const int %s_count;\n\n" % (map_name, map_name))
+    if not owner:
+        out.append("%sconst g5r_GlyphRun %s[] = {\n" % ("" if shared else "static ",
+                                                        map_name if shared else "kRuns"))
+        for a, b, g in runs:
+            out.append("    {0x%04X, 0x%04X, %d},\n" % (a, b, g))
+        out.append("};\n")
+        if shared:
+            out.append("const int %s_count = %d;\n" % (map_name, len(runs)))
+        out.append("\n")
+    out.append("namespace {\n\n")
     for name, values in (("kHeights", heights), ("kWidths", widths)):
         out.append("const std::int16_t %s[] = {\n" % name)
         for i in range(0, len(values), 16):
             out.append("    " + ", ".join(str(v) for v in values[i:i + 16]) + ",\n")
         out.append("};\n\n")
     out.append("} // namespace\n\n")
+    if owner or shared:
+        runs_expr = "%s, %s_count" % (map_name, map_name)
+    else:
+        runs_expr = "kRuns, static_cast<int>(sizeof kRuns / sizeof kRuns[0])"
     out.append("extern const g5r_StrokeGlyphTable g5r_stroke_glyphs_%s = {\n" % ident)
-    out.append("    kRuns, static_cast<int>(sizeof kRuns / sizeof kRuns[0]), kHeights, kWidths,\n")
+    out.append("    %s, kHeights, kWidths,\n" % runs_expr)
     out.append("    static_cast<int>(sizeof kHeights / sizeof kHeights[0])};\n")
     return "".join(out)
 

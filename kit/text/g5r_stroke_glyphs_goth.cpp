@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x0022, 0},
     {0x0024, 0x003F, 3},
     {0x0041, 0x005A, 31},
@@ -17,6 +15,8 @@ const g5r_GlyphRun kRuns[] = {
     {0x2264, 0x2265, 91},
     {0x2300, 0x2300, 93},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 42, 13, 52, 42, 42, 13, 55, 55, 22, 25, 11, 0, 2, 46, 42,

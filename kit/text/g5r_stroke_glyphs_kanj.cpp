@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x007E, 0},
     {0x00A7, 0x00A8, 95},
     {0x00B0, 0x00B1, 97},
@@ -4233,6 +4231,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xFF01, 0xFF51, 7341},
     {0xFF94, 0xFFE5, 7422},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     60, 52, 16, 52, 64, 52, 52, 16, 69, 69, 27, 31, 14, 0, 2, 57,

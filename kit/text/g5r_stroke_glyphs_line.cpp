@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x0020, 0},
     {0x0040, 0x0040, 1},
     {0x0041, 0x0054, 3},
@@ -22,6 +20,8 @@ const g5r_GlyphRun kRuns[] = {
     {0x00C4, 0x00C8, 77},
     {0x00CF, 0x00D5, 82},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 17, 18, 2, 0, 12, 1, 0, 18, 9, 19, 12, 16, 4, 21, 7,

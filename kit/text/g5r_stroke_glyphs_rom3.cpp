@@ -2,22 +2,11 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
+// The code-point map of ROM1 serves this font too.
+extern const g5r_GlyphRun g5r_stroke_runs_rom1[];
+extern const int g5r_stroke_runs_rom1_count;
 
-const g5r_GlyphRun kRuns[] = {
-    {0x0020, 0x0022, 0},
-    {0x0024, 0x003F, 3},
-    {0x0041, 0x005A, 31},
-    {0x005F, 0x007A, 57},
-    {0x007C, 0x007C, 85},
-    {0x00B0, 0x00B1, 86},
-    {0x00B5, 0x00B5, 88},
-    {0x00B7, 0x00B7, 89},
-    {0x20AC, 0x20AC, 90},
-    {0x2126, 0x2126, 91},
-    {0x2264, 0x2265, 92},
-    {0x2300, 0x2300, 94},
-};
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 42, 13, 52, 42, 42, 13, 55, 55, 22, 25, 11, 0, 2, 46, 42,
@@ -40,5 +29,5 @@ const std::int16_t kWidths[] = {
 } // namespace
 
 extern const g5r_StrokeGlyphTable g5r_stroke_glyphs_rom3 = {
-    kRuns, static_cast<int>(sizeof kRuns / sizeof kRuns[0]), kHeights, kWidths,
+    g5r_stroke_runs_rom1, g5r_stroke_runs_rom1_count, kHeights, kWidths,
     static_cast<int>(sizeof kHeights / sizeof kHeights[0])};

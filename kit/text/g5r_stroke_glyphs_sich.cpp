@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x0023, 0},
     {0x0025, 0x005B, 4},
     {0x005D, 0x005D, 59},
@@ -3587,6 +3585,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xFF01, 0xFF2C, 6958},
     {0xFF32, 0xFF5D, 7002},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 80, 24, 80, 80, 80, 24, 106, 106, 42, 48, 21, 0, 3, 88, 80,

@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x007E, 0},
     {0x00A2, 0x00A8, 95},
     {0x00AC, 0x00AD, 102},
@@ -39,6 +37,8 @@ const g5r_GlyphRun kRuns[] = {
     {0x2518, 0x2518, 169},
     {0xFF61, 0xFF9F, 170},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 48, 14, 48, 60, 48, 48, 14, 63, 63, 25, 29, 12, 0, 2, 53,

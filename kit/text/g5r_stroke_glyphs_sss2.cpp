@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x007E, 0},
     {0x00A0, 0x00FF, 95},
     {0x0102, 0x0107, 191},
@@ -38,6 +36,8 @@ const g5r_GlyphRun kRuns[] = {
     {0x301D, 0x301D, 349},
     {0xFF61, 0xFF9D, 350},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 60, 18, 60, 74, 60, 60, 18, 79, 79, 31, 36, 16, 0, 2, 66,

@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x0022, 0},
     {0x0024, 0x003F, 3},
     {0x0041, 0x005A, 31},
@@ -19,6 +17,8 @@ const g5r_GlyphRun kRuns[] = {
     {0x2264, 0x2265, 93},
     {0x2300, 0x2300, 95},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 12, 4, 15, 12, 12, 4, 16, 16, 6, 7, 3, 0, 0, 13, 12,

@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x001A, 0x001A, 0},
     {0x0020, 0x007E, 1},
     {0x00A0, 0x00FF, 96},
@@ -5243,6 +5241,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xFF01, 0xFF52, 22680},
     {0xFF95, 0xFFE6, 22762},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     12, 0, 50, 15, 50, 62, 50, 50, 15, 66, 66, 26, 30, 13, 0, 2,

@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x005D, 0},
     {0x005F, 0x0060, 62},
     {0x007C, 0x007C, 64},
@@ -63,6 +61,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xF047, 0xF047, 167},
     {0xF050, 0xF056, 168},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 48, 14, 48, 60, 48, 48, 14, 63, 63, 25, 29, 12, 0, 2, 53,

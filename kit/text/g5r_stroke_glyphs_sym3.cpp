@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x0020, 0},
     {0x0024, 0x0024, 1},
     {0x002E, 0x002E, 2},
@@ -41,6 +39,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xF000, 0xF000, 44},
     {0xF010, 0xF018, 45},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 60, 2, 0, 52, 32, 35, 49, 45, 57, 39, 34, 51, 52, 57, 35,

@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x0060, 0},
     {0x007B, 0x007E, 65},
     {0x00A6, 0x00A6, 69},
@@ -60,6 +58,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xF002, 0xF004, 133},
     {0xF006, 0xF008, 136},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 48, 14, 48, 60, 48, 48, 14, 63, 63, 25, 29, 12, 0, 2, 53,

@@ -2,9 +2,7 @@
 // Do not edit; change the script and run it.
 #include "kit/text/g5r_stroke_glyphs.h"
 
-namespace {
-
-const g5r_GlyphRun kRuns[] = {
+static const g5r_GlyphRun kRuns[] = {
     {0x0020, 0x007E, 0},
     {0x00A7, 0x00A7, 95},
     {0x00AF, 0x00B1, 96},
@@ -4050,6 +4048,8 @@ const g5r_GlyphRun kRuns[] = {
     {0xFF01, 0xFF32, 14054},
     {0xFFB4, 0xFFE5, 14104},
 };
+
+namespace {
 
 const std::int16_t kHeights[] = {
     0, 13, 4, 13, 16, 13, 13, 4, 17, 17, 7, 8, 3, 0, 1, 14,

@@ -8,6 +8,7 @@
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_annotation_records.h"
 #include "kit/fdt/g5r_text_style_record.h"
+#include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/text/g5r_text_measure.h"
 
@@ -169,13 +170,28 @@ Kit_StatusValue g5r_ann_build_text_block(const g5r_SpecObject* object,
     if (!placement)
         return Kit_StatusValue(0);
     g5r_TextBlockPlacement& p = *placement;
-    if (const g5r_SpecValue* v = First(object, "AnnPositionX", g5r_kValueReal))
-        p.position.x = v->real;
-    if (const g5r_SpecValue* v = First(object, "AnnPositionY", g5r_kValueReal))
-        p.position.y = v->real;
-    p.position.z = 0.0;
-    if (const g5r_SpecValue* v = First(object, "AnnAngle", g5r_kValueReal))
-        p.angle = v->real * kPi / 180.0;
+    auto readPosition = [&p](const g5r_SpecObject* from) {
+        if (const g5r_SpecValue* v = First(from, "AnnPositionX", g5r_kValueReal))
+            p.position.x = v->real;
+        if (const g5r_SpecValue* v = First(from, "AnnPositionY", g5r_kValueReal))
+            p.position.y = v->real;
+        p.position.z = 0.0;
+        if (const g5r_SpecValue* v = First(from, "AnnAngle", g5r_kValueReal))
+            p.angle = v->real * kPi / 180.0;
+    };
+    readPosition(object);
+    // A text at the origin with one link may stand where the drawing text it
+    // links to stands.
+    const g5r_SpecObject* anchorSource = object;
+    if (object && p.position.x == 0.0 && p.position.y == 0.0 && object->references.size() == 1) {
+        int status = 0;
+        const g5r_SpecObject* text =
+            g5r_spec_resolve_external_link(object, "DrwText", true, status);
+        if (text && status == 0) {
+            readPosition(text);
+            anchorSource = text;
+        }
+    }
     bool hasFlip = false;
     const g5r_SpecValue* flip = First(object, "AutoFlip", g5r_kValueInteger, &hasFlip);
     if (kind == 3 || !hasFlip || !flip || flip->integer == 1)
@@ -187,7 +203,7 @@ Kit_StatusValue g5r_ann_build_text_block(const g5r_SpecObject* object,
         if (p.orientationMode != 4)
             p.orientationMode = static_cast<int>(kind == 5 ? (bits >> 25) & 7u : (bits >> 8) & 3u);
     }
-    g5r_ann_read_anchor(object, &p.anchor);
+    g5r_ann_read_anchor(anchorSource, &p.anchor);
     if (const g5r_SpecValue* d = FrameDescriptor(object))
         p.frameType = FrameTypeOf(d->integer, p.frameFlag);
     p.direction.x = 1.0;

@@ -11,6 +11,9 @@
 #include "kit/fdt/g5r_annotation_records.h"
 #include "kit/text/g5r_text_place.h"
 #include "kit/text/g5r_text_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_v4_services.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "tests/support/spec_objects_builder.h"
 
 using namespace rivu_test;
@@ -300,4 +303,60 @@ TEST_F(TextPlace, ViewRotationAndChaining)
     Kit_AnnotationTextList empty;
     g5r_ann_update_text_boxes(empty);
     EXPECT_EQ(empty.GetNumTexts(), 0);
+}
+
+namespace {
+
+const Kit_UUID kThisDocument(1, 2, 3, 4);
+std::int32_t g_document = -1;
+
+int DocumentOf(const Kit_UUID& uuid)
+{
+    return uuid == kThisDocument ? g_document : -1;
+}
+
+} // namespace
+
+TEST_F(TextPlace, TextAtTheOriginStandsWhereItsDrawingTextStands)
+{
+    const g5r_V4Services saved = g5r_v5_state().v4Services;
+    g5r_V4Services services = saved;
+    services.entityOf = DocumentOf;
+    g5r_register_v4_services(services);
+    g_document = g5r_spec_get_current_document();
+
+    g5r_SpecObject& drawing = m_store.Add();
+    SetName(drawing, "DrwText");
+    AddAttribute(drawing, "AnnPositionX", SpecReal(5.0));
+    AddAttribute(drawing, "AnnPositionY", SpecReal(6.0));
+    AddAttribute(drawing, "AnnAngle", SpecReal(30.0));
+    AddAttribute(drawing, "AnchorPos", SpecInt(9));
+    g5r_SpecReference link;
+    link.uuid = kThisDocument;
+    link.objectNumber = drawing.objectId;
+
+    struct Case {
+        double y;
+        int links;
+        double x;
+        int anchor;
+    };
+    // Only a text exactly at the origin with exactly one link follows it.
+    for (const Case c : {Case{0.0, 1, 5.0, 8}, Case{0.5, 1, 0.0, 0}, Case{0.0, 2, 0.0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.y << " " << c.links);
+        g5r_SpecObject& o = m_store.Add();
+        AddAttribute(o, "AnnPositionX", SpecReal(0.0));
+        AddAttribute(o, "AnnPositionY", SpecReal(c.y));
+        for (int i = 0; i < c.links; ++i)
+            g5r_spec_object_add_reference(o, link);
+        g5r_TextBlockPlacement p;
+        g5r_ann_build_text_block(&o, &p, 1);
+        EXPECT_EQ(p.position.x, c.x);
+        EXPECT_EQ(p.anchor, c.anchor);
+        if (c.x != 0.0) {
+            EXPECT_EQ(p.position.y, 6.0);
+            EXPECT_NEAR(p.angle, 30 * kDeg, kTol);
+        }
+    }
+    g5r_register_v4_services(saved);
 }
