@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_annotation_records.h"
 #include "kit/fdt/g5r_text_style_record.h"
+#include "kit/records/st_draughting_records.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_text_literal.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/text/g5r_text_measure.h"
@@ -304,4 +308,50 @@ void g5r_ann_update_text_boxes(Kit_AnnotationTextList& texts)
         next = placed.GetOrigin() + placed.GetXAxis() * placed.GetWidth();
         line = placed;
     }
+}
+
+int g5r_ann_read_xy_lists(const g5r_SpecObject* object, St_kind816** record,
+                          const Kit_pnt* candidates, int count)
+{
+    if (!record)
+        return 0;
+    *record = static_cast<St_kind816*>(st_new_entity(816));
+    g5r_SpecAttribute* xs = nullptr;
+    g5r_SpecAttribute* ys = nullptr;
+    if (!g5r_spec_find_attribute(object, "XList", xs) ||
+        !g5r_spec_find_attribute(object, "YList", ys))
+        return 0;
+    // The last slot holds the attach point: it needs a list value and a
+    // candidate to come from.
+    const int n = xs->ValueCount();
+    if (n < 1 || !candidates || count < 1)
+        return 0;
+    std::vector<double> x(static_cast<size_t>(n));
+    std::vector<double> y(static_cast<size_t>(n));
+    for (int k = n - 1; k >= 0; --k) {
+        if (!g5r_spec_attribute_get_value(xs, k, g5r_kValueReal) ||
+            !g5r_spec_attribute_get_value(ys, k, g5r_kValueReal))
+            return 0;
+        if (k > 0) {
+            x[static_cast<size_t>(n - 1 - k)] = g5r_spec_attribute_get_entry(xs, k)->real;
+            y[static_cast<size_t>(n - 1 - k)] = g5r_spec_attribute_get_entry(ys, k)->real;
+        }
+    }
+    const Kit_pnt start(g5r_spec_attribute_get_entry(xs, 0)->real,
+                        g5r_spec_attribute_get_entry(ys, 0)->real, 0.0);
+    double best = 1e6;
+    int nearest = 0;
+    for (int i = 0; i < count; ++i) {
+        const double d = (candidates[i] - start).Norm();
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    x[static_cast<size_t>(n - 1)] = candidates[nearest].x;
+    y[static_cast<size_t>(n - 1)] = candidates[nearest].y;
+    const int arrowTerminator = 1;
+    st_build_annotation_text(*record, 1.0, 1.0, start.x, start.y, 0.0, 0.0, n, arrowTerminator,
+                             x.data(), y.data(), 0.0);
+    return 1;
 }

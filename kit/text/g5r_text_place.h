@@ -6,7 +6,9 @@
 #include "kit/base/kit_status.h"
 #include "kit/text/g5r_text_placement.h"
 
+struct St_kind816;
 struct g5r_SpecObject;
+class Kit_pnt;
 struct g5r_TextPlacement;
 class Kit_AnnotationTextList;
 
@@ -33,6 +35,13 @@ int g5r_placement_auto_flip(g5r_TextPlacement* placement);
 // each about its own box origin when positions are kept. -1 outside a drawing.
 Kit_StatusValue g5r_drw_view_rotation_transform(Kit_AnnotationTextList& texts,
                                                 bool keepPositions);
+// The polyline record of a drawing leader from the object's "XList" and
+// "YList": the start point, the other points in reverse order, and last the
+// candidate nearest to the start. *record receives a new record (the
+// caller's, also on failure). 1 when filled; 0 for a missing list or value,
+// an empty list or no candidate.
+int g5r_ann_read_xy_lists(const g5r_SpecObject* object, St_kind816** record,
+                          const Kit_pnt* candidates, int count);
 // Measures the texts again in their own styles and chains them from left to
 // right from the left end of their joint box.
 void g5r_ann_update_text_boxes(Kit_AnnotationTextList& texts);

@@ -11,6 +11,9 @@
 #include "kit/fdt/g5r_annotation_records.h"
 #include "kit/text/g5r_text_place.h"
 #include "kit/text/g5r_text_state.h"
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_draughting_records.h"
+#include "kit/records/st_kind_table.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_v4_services.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -359,4 +362,68 @@ TEST_F(TextPlace, TextAtTheOriginStandsWhereItsDrawingTextStands)
         }
     }
     g5r_register_v4_services(saved);
+}
+
+TEST_F(TextPlace, LeaderPolylineFromPointLists)
+{
+    auto points = [](const St_kind816* record) {
+        const auto* styled = static_cast<const St_styled_item*>(record->record->element);
+        const auto* polyline = static_cast<const St_polyline*>(styled->item->item);
+        std::vector<std::pair<double, double>> out;
+        for (int i = 0; i < polyline->count; ++i)
+            out.emplace_back(polyline->points[i]->x, polyline->points[i]->y);
+        return out;
+    };
+    const Kit_pnt candidates[] = {{50, 50, 0}, {9, 1, 0}, {9, 0.5, 0}};
+    g5r_SpecObject& three = m_store.Add();
+    AddAttribute(three, "XList", SpecReal(0.0), SpecReal(1.0), SpecReal(2.0));
+    AddAttribute(three, "YList", SpecReal(0.0), SpecReal(10.0), SpecReal(20.0));
+    St_kind816* record = nullptr;
+    ASSERT_EQ(g5r_ann_read_xy_lists(&three, &record, candidates, 3), 1);
+    using P = std::pair<double, double>;
+    // p0, then p2, p1 reversed, then the candidate nearest to p0 (the later
+    // of two at equal distance does not win).
+    EXPECT_EQ(points(record), (std::vector<P>{{0, 0}, {2, 20}, {1, 10}, {9, 0.5}}));
+    st_free_entity(816, record);
+
+    g5r_SpecObject& one = m_store.Add();
+    AddAttribute(one, "XList", SpecReal(3.0));
+    AddAttribute(one, "YList", SpecReal(4.0));
+    ASSERT_EQ(g5r_ann_read_xy_lists(&one, &record, candidates, 1), 1);
+    EXPECT_EQ(points(record), (std::vector<P>{{3, 4}, {50, 50}}));
+    st_free_entity(816, record);
+
+    struct Bad {
+        const char* what;
+        std::function<void(g5r_SpecObject&)> fill;
+        int count;
+    };
+    const Bad bad[] = {
+        {"no lists", [](g5r_SpecObject&) {}, 3},
+        {"short y", [](g5r_SpecObject& o) {
+             AddAttribute(o, "XList", SpecReal(0.0), SpecReal(1.0));
+             AddAttribute(o, "YList", SpecReal(0.0));
+         }, 3},
+        {"integer", [](g5r_SpecObject& o) {
+             AddAttribute(o, "XList", SpecReal(0.0), SpecInt(1));
+             AddAttribute(o, "YList", SpecReal(0.0), SpecReal(1.0));
+         }, 3},
+        {"empty", [](g5r_SpecObject& o) {
+             AddAttributeValues(o, "XList", {});
+             AddAttributeValues(o, "YList", {});
+         }, 3},
+        {"no candidate", [](g5r_SpecObject& o) {
+             AddAttribute(o, "XList", SpecReal(0.0));
+             AddAttribute(o, "YList", SpecReal(0.0));
+         }, 0},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        g5r_SpecObject& o = m_store.Add();
+        b.fill(o);
+        St_kind816* r = nullptr;
+        EXPECT_EQ(g5r_ann_read_xy_lists(&o, &r, candidates, b.count), 0);
+        ASSERT_NE(r, nullptr);  // the empty record is the caller's
+        st_free_entity(816, r);
+    }
 }
