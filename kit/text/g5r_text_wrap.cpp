@@ -4,10 +4,17 @@
 #include "kit/text/g5r_text_layout.h"
 #include "kit/text/g5r_text_measure.h"
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A prefix may overflow the width by this share: measuring noise.
 constexpr double kOverflowAllowance = 1.0008;
+
+// Cuts one wrapping makes at most; the rest of the text stays on its line.
+constexpr std::size_t kMaxWrapCuts = 4096;
 
 // The character-box width of a text in the run's style at full size.
 double PrefixWidth(const g5r_TextRun& run, const Kit_string& text, double angle,
@@ -63,7 +70,8 @@ int g5r_TextRun::SplitToFit(double width, const double& x0, const int& mode, g5r
                             g5r_TextRun& right) const
 {
     const int n = text.len();
-    int last = 0;
+    // The places a cut may take, in order: word breaks, or every character.
+    std::vector<int> cuts;
     for (int i = 1; i <= n; ++i) {
         if (mode == 0 && i < n) {
             const char16_t before = text.at(i - 1);
@@ -72,12 +80,34 @@ int g5r_TextRun::SplitToFit(double width, const double& x0, const int& mode, g5r
             if (inWord != blankNext)
                 continue;
         }
-        const Kit_string prefix = i == n ? text : text.left_excl(i);
-        if (x0 + PrefixWidth(*this, prefix, 0.0) > width * kOverflowAllowance)
-            return SplitAt(last, left, right);
-        last = i;
+        cuts.push_back(i);
     }
-    return 0;
+    const auto fits = [&](std::size_t c) {
+        const Kit_string prefix = cuts[c] == n ? text : text.left_excl(cuts[c]);
+        return !(x0 + PrefixWidth(*this, prefix, 0.0) > width * kOverflowAllowance);
+    };
+    // A prefix is never narrower than a shorter one: the first cut that does
+    // not fit is found by doubling, then halving, so a long run is measured
+    // a few dozen times, not once per character.
+    std::size_t good = 0;  // cuts before this one fit
+    std::size_t bad = cuts.size();
+    for (std::size_t probe = 0; probe < cuts.size(); probe = 2 * probe + 1) {
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe + 1;
+    }
+    while (good < bad) {
+        const std::size_t middle = good + (bad - good) / 2;
+        if (fits(middle))
+            good = middle + 1;
+        else
+            bad = middle;
+    }
+    if (good == cuts.size())
+        return 0;
+    return SplitAt(good == 0 ? 0 : cuts[good - 1], left, right);
 }
 
 int g5r_TextLine::SplitAtWidth(const double& width, g5r_TextLine& left, g5r_TextLine& right) const
@@ -113,18 +143,24 @@ void g5r_TextLayout::InsertLine(const g5r_TextLine& line, const size_t& index)
 
 int g5r_TextLayout::WrapLines(const double& width)
 {
-    size_t n = lines.size();
-    for (size_t i = 0; i < n; ++i) {
-        g5r_TextLine left;
-        g5r_TextLine right;
-        if (lines[i].GetWidth() > width && lines[i].SplitAtWidth(width, left, right)) {
-            lines[i].Assign(left);
-            if (i + 1 == n)
-                lines.push_back(right);
-            else
-                InsertLine(right, i + 1);
-            n = lines.size();
+    // A line cut in two goes on with its rest; the lines a text may be cut
+    // into are bounded, so a huge word in a narrow frame cannot run away.
+    std::vector<g5r_TextLine> wrapped;
+    wrapped.reserve(lines.size());
+    std::size_t cuts = 0;
+    for (g5r_TextLine& line : lines) {
+        g5r_TextLine current = line;
+        while (cuts < kMaxWrapCuts && current.GetWidth() > width) {
+            g5r_TextLine left;
+            g5r_TextLine right;
+            if (!current.SplitAtWidth(width, left, right))
+                break;
+            ++cuts;
+            wrapped.push_back(left);
+            current = right;
         }
+        wrapped.push_back(current);
     }
+    lines = std::move(wrapped);
     return 0;
 }

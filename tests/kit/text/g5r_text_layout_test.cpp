@@ -377,3 +377,21 @@ TEST_F(TextLayout, WrappingAtAWidth)
         EXPECT_NEAR(laid.list.MinWidth(), c.width, kTol);
     }
 }
+
+// A huge word in a frame one character wide is cut a bounded number of
+// times; the rest stays on the last line, whole.
+TEST_F(TextLayout, WrappingAHugeWordIsBounded)
+{
+    const std::u16string word(20000, u'x');
+    g5r_TextStyleRecord o;
+    o.charWidth = 6;
+    Laid laid = Lay(Rtf({Group(u"", word)}), 6, 0.0, &o);
+    const std::vector<std::vector<std::string>> lines = Lines(laid.list);
+    ASSERT_EQ(lines.size(), 4097u);
+    EXPECT_EQ(lines.front(), std::vector<std::string>{"x"});
+    std::size_t total = 0;
+    for (const auto& line : lines) {
+        for (const std::string& text : line) total += text.size();
+    }
+    EXPECT_EQ(total, word.size());
+}
