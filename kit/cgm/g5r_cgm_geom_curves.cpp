@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
@@ -137,6 +138,7 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const double* range)
 {
+    const Kit_FailureSubject subject(key);
     const g5r_CgmObject* object = Object(key, "p-curve");
     if (object == nullptr) return {};
     std::string why;
@@ -256,6 +258,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)
 {
+    const Kit_FailureSubject subject(key);
     const g5r_CgmObject* object = Object(key, "curve");
     if (object == nullptr) return {};
     std::string why;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -86,6 +87,7 @@ Kit_SmartPtr<Kit_Surface> FromValues(const g5r_CgmSurfaceValues& v, std::string&
 Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
                                                             g5r_CgmParameterMap* map)
 {
+    const Kit_FailureSubject subject(key);
     g5r_CgmParameterMap scales;
     const g5r_CgmObject* object = Object(key, "surface");
     if (object == nullptr) return {};

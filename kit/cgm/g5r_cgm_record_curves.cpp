@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -283,6 +284,7 @@ St_coords* g5r_cgm_conic_point(const St_conic& conic, bool ellipse, double angle
 int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                        double range[2], std::int32_t trailer[2])
 {
+    const Kit_FailureSubject subject(key);
     trailer[0] = trailer[1] = 0;
     switch (g5r_CgmType{reader.GetObjectType(key)}) {
         case g5r_CgmType::Line2D:
@@ -324,6 +326,7 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
 int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,
                              double range[2])
 {
+    const Kit_FailureSubject subject(key);
     switch (g5r_CgmType{reader.GetObjectType(key)}) {
         case g5r_CgmType::Line:
         case g5r_CgmType::Circle:

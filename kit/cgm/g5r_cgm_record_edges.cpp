@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
@@ -547,6 +548,7 @@ int g5r_cgm_read_surface_curve(g5r_CgmReader& reader, std::int32_t key, St_curve
                                double box[4], g5r_CgmCurveLimits* limits, St_coords* start,
                                St_coords* end, int option)
 {
+    const Kit_FailureSubject subject(key);
     CurveHolder a;
     g5r_CgmSurfaceHolder q;
     std::int32_t k = -1;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/cgm/g5r_cgm_face_loop.h"
 #include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -383,6 +384,7 @@ int FaceRead::Read(const std::vector<std::int32_t>& children)
 int g5r_cgm_read_face(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
                       std::int32_t shell, St_curve_bounded_surface* face)
 {
+    const Kit_FailureSubject subject(key);
     const g5r_CgmObject* object = reader.LoadObject(key);
     if (!face || !object || object->type != g5r_CgmType::Face || object->children.empty()) return 1;
     const std::vector<std::int32_t> children = object->children;

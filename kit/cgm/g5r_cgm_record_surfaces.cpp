@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/cgm/g5r_cgm_curve_math.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -345,6 +346,7 @@ int g5r_cgm_read_surface(g5r_CgmReader& reader, std::int32_t key, St_surface_ent
                          double box[4], std::int32_t& type, std::int32_t knotBases[2],
                          std::int32_t boxFlags)
 {
+    const Kit_FailureSubject subject(key);
     type = -1;
     if (!surface) {
         return 1;

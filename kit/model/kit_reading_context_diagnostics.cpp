@@ -9,7 +9,8 @@ namespace {
 
 const bool kFailureSinkInstalled = [] {
     kit_set_failure_sink([](std::string_view source, std::string message) {
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, source, 0, -1, std::move(message));
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, source, 0, kit_failure_subject(),
+                                         std::move(message));
     });
     return true;
 }();

@@ -79,5 +79,6 @@ private:
 
 // The sink of the process-wide reading context (created on first use). It
 // also receives what the layers below the context report through
-// kit_report_failure, as warnings with no record.
+// kit_report_failure, as warnings about the failure subject alive (no record
+// without one).
 Kit_Diagnostics& kit_reading_diagnostics();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_mesh.h"
@@ -264,6 +265,7 @@ void* Body(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind)
     const g5r_CgmObject* object = reader.FindObject(key);
     const BodyShowScope scope(object);
     g5r_cgm_set_current_object(key);
+    const Kit_FailureSubject subject(key);
     const std::int32_t role = object != nullptr ? object->specRole : -1;
     void* record = nullptr;
     kind = 0;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_tab.h"
@@ -36,7 +37,8 @@ constexpr Kit_ErrorStatus kAxisSystemFaces = static_cast<Kit_ErrorStatus>(-33);
 
 class CurrentObjectScope {
 public:
-    explicit CurrentObjectScope(std::int32_t key) : saved_(g5r_cgm_get_current_object())
+    explicit CurrentObjectScope(std::int32_t key)
+        : saved_(g5r_cgm_get_current_object()), subject_(key)
     {
         g5r_cgm_set_current_object(key);
     }
@@ -46,6 +48,7 @@ public:
 
 private:
     std::int32_t saved_;
+    Kit_FailureSubject subject_;
 };
 
 // The mesh of a stand-alone tessellated document's node, whose data id is

@@ -41,7 +41,10 @@ constexpr double kSweptTolerance = 1e-2;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "curves on surfaces (10 points on 192, 15 on 193) and the surfaces 210 (36)"},
+     "curves on surfaces 193 (5 points); surfaces 210 over an ellipse (36): the direct road "
+     "runs the stream's u into the kit ellipse as its angle, not as t / sqrt(a^2 + b^2) (the "
+     "record road's points lie on the ellipse's own); fillets 216 (1044) and their carriers "
+     "241 (522)"},
     {"OpenKNX__OpenKNX/"
      "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
      "RaspberryPiPico-R3_61AE6E0B.CATPart",
@@ -49,10 +52,7 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     {"Shammy0786__Catia-learning/draft multi pad.CATPart",
      "rolling-ball fillets 216 (36 points) and their carriers 241 (36): the record road keeps a "
      "fillet as a fillet record, which places no point"},
-    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
-     "curves on surfaces 191, 192, 193 (5, 10, 5 points)"},
-    {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "curves on surfaces 191 (30 points, up to 311 apart) and 192 (20 points)"},
+    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart", "curves on surfaces 193 (5 points)"},
 };
 
 // A derived curve that offsets its basis: the direct road's is a spline

@@ -161,8 +161,11 @@ TEST_P(CgmCorpusSmokeTest, EveryObjectTableReadsItsDeclaredCount)
             if (result == 0 && report.recordCount == report.declaredCount) {
                 ++counts.complete;
             }
+            // A stream code the table does not map is a type the table
+            // does not list.
             for (const std::int32_t raw : report.unknownRawTypes) {
-                std::printf("  unknown raw type %d in %s\n", raw, text.c_str());
+                ADD_FAILURE() << text << ": stream type code " << raw
+                              << " is not in the type table";
             }
         }
         // Every object reads exactly to its record's end.

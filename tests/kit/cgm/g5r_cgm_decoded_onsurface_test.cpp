@@ -23,7 +23,7 @@ using rivu_test::CgmValues;
 
 using CgmDecodedOnSurfaceTest = rivu_test::CgmFreshStateTest;
 
-constexpr std::int32_t kPlane = 10, kCylinder = 11;
+constexpr std::int32_t kPlane = 10, kCylinder = 11, kProfile = 12, kExtrusion = 13;
 
 // 151: radius 2 about (1, 1), t 1 .. 5.
 std::vector<std::uint8_t> Circle2D()
@@ -52,6 +52,15 @@ std::vector<std::uint8_t> Equation(double t0, double t1, std::int16_t kind = 1)
     CgmValues v;
     v.Doubles({t0, t1, 0, 0}).Short(static_cast<std::uint16_t>(kind)).Tagged(0);
     v.Doubles({0, 1, 0}).Short(7).Doubles({0.2, 3, 2, 0.1, 0.5});
+    return v.Take();
+}
+
+// 210 along (0, 0, 1) over 0 .. 5, the profile's parameter the stream's u,
+// its stored limits 1 .. 3.
+std::vector<std::uint8_t> Extrusion()
+{
+    CgmValues v;
+    v.Doubles({0, 0, 1, 0, 5, 1, 0, 1, 3}).Int32(0).Int32(0);
     return v.Take();
 }
 
@@ -113,6 +122,10 @@ rivu_test::CgmTestStream Objects()
     return rivu_test::ReadCgmObjects({
         {200, kPlane, {}, rivu_test::CgmPlaneData(origin, u, v)},
         {201, kCylinder, {}, CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 6, -1, 4, 1, 1, 0})},
+        // Along x from (0, 3, 0), swept along z over 0 .. 5, its profile
+        // limited to 1 .. 3.
+        {100, kProfile, {}, CgmDoubles({0, 3, 0, 1, 0, 0, 1, 0, 4})},
+        {210, kExtrusion, {kProfile}, Extrusion()},
         {150, 20, {kPlane}, rivu_test::CgmLine2DData(0, 0, 0.6, 0.8, 0, 10)},
         {151, 21, {kPlane}, Circle2D()},
         {153, 22, {kPlane}, Parabola(0.5, -1, 2)},
@@ -133,6 +146,9 @@ rivu_test::CgmTestStream Objects()
         {193, 37, {30, 21}, OnSurfaces({kSame}, 2, 8)},
         // The stream's "unbounded" range: no range to sample or bound by.
         {192, 38, {27}, OnSurfaces({kSame}, -5e5, 5e5)},
+        // Across the extrusion: u 1.2 .. 2.7 along the profile, v 0.5 .. 2.5.
+        {150, 39, {kExtrusion}, rivu_test::CgmLine2DData(1.2, 0.5, 0.6, 0.8, 0, 2.5)},
+        {192, 40, {39}, OnSurfaces({kSame}, 0, 2.5)},
     });
 }
 
@@ -216,8 +232,9 @@ TEST_F(CgmDecodedOnSurfaceTest, BothRoadsPlaceTheSamePointsOnCurvesOnSurfaces)
     // the cylinder (the image of a p-curve: 1e-4, the record road's is
     // fitted), past a degenerate fin, and nested. (Over a lone degenerate
     // fin, 34, only the direct road places points: the record road reads
-    // no degenerate fin as an edge's curve.)
-    for (const std::int32_t key : {30, 31, 32, 33, 35, 36, 37}) {
+    // no degenerate fin as an edge's curve.) Across an extrusion, whose
+    // record runs its profile over 0 .. 1 whatever the profile's range.
+    for (const std::int32_t key : {30, 31, 32, 33, 35, 36, 37, 40}) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
         ASSERT_TRUE(rivu_test::CompareCurveRoads(*stream.reader, key, 1e-4, c));

@@ -110,6 +110,16 @@ std::vector<std::uint8_t> Nurbs2D()
     return v.Take();
 }
 
+// A quintic Hermite p-curve, u = t, v = t^3 - t over nodes 0, 0.5, 2,
+// trimmed to 0.25 .. 1.5.
+std::vector<std::uint8_t> Hermite2D()
+{
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (double t : {0.0, 0.5, 2.0})
+        nodes.push_back({t, t, t * t * t - t, 1, 3 * t * t - 1, 0, 6 * t});
+    return rivu_test::CgmHermite2DData(nodes, 0.25, 1.5);
+}
+
 // One object of every decoded type, in an older release's stream.
 rivu_test::CgmTestStream EveryType()
 {
@@ -142,6 +152,7 @@ rivu_test::CgmTestStream EveryType()
         // 152: semi-axes 3 and 1 at 0.5 rad about (1, 1), t -2 .. 2, placement scale 2.
         {152, 21, {}, Ellipse2D()},
         {170, 22, {}, Nurbs2D()},
+        {160, 23, {}, Hermite2D()},
     });
 }
 
@@ -157,7 +168,7 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnEveryType)
                                << c.directOnly << ", record only " << c.recordOnly;
     }
     // Both ends of every curve, plane ones included, trimmed to their range.
-    for (const std::int32_t key : {1, 2, 3, 4, 5, 6, 7, 20, 21, 22}) {
+    for (const std::int32_t key : {1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23}) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
         ASSERT_TRUE(rivu_test::CompareCurveEnds(*stream.reader, key, 1e-9, c));

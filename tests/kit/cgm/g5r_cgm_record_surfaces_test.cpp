@@ -8,6 +8,8 @@
 #include <numbers>
 
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_nurbs_cleanup.h"
 #include "tests/kit/cgm/record_test_samples.h"
@@ -251,6 +253,34 @@ TEST_F(CgmRecordSurfacesTest, NurbsSurfaceIsCutToItsBoxWithAMargin)
         EXPECT_NEAR(p.x, (0.5 * (c.u0 + c.u1) - 5) / 2, 1e-9) << c.name;
         EXPECT_NEAR(p.z, 0, 1e-12) << c.name;
     }
+}
+
+// A sheet the kernel does not take stays whole, and the kernel's refusal
+// names the surface's object, not only the kernel.
+TEST_F(CgmRecordSurfacesTest, AKernelRefusalNamesTheSurfaceObject)
+{
+    CgmValues v;
+    v.Int32(1).Double(0).Int32(2).Int32(0).Doubles({5, 7}).Int32(2).Int32(2);
+    v.Int32(1).Double(0).Int32(2).Int32(0).Doubles({3, 4}).Int32(2).Int32(2);
+    v.Short(0);
+    for (int i = 0; i < 4; ++i)
+        v.Doubles({1.0 * (i / 2), i == 3 ? std::nan("") : 1.0 * (i % 2), 0});
+    for (int i = 0; i < 4; ++i) v.Short(0);
+    for (int i = 0; i < 8; ++i) v.Double(0);
+    for (int i = 0; i < 3; ++i) v.Short(0);
+    for (int i = 0; i < 8; ++i) v.Double(0);
+    kit_reading_context_delete();
+    Surface surface;
+    double box[4] = {5.5, 6, 3.2, 3.4};
+    ASSERT_EQ(Read(231, v.Take(), surface, box), 0);
+    const auto* nurbs = static_cast<St_bspline_surface*>(surface.reference->item);
+    EXPECT_EQ(nurbs->u_knots[0], 5);
+    const auto& kept = kit_reading_diagnostics().Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].stream, "kernel");
+    EXPECT_EQ(kept[0].record, 3);
+    EXPECT_NE(kept[0].message.find("is not finite"), std::string::npos) << kept[0].message;
+    kit_reading_context_delete();
 }
 
 TEST_F(CgmRecordSurfacesTest, TypesNotReadHereAnswerOne)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "kit/base/kit_failure_report.h"
 #include "kit/model/kit_reading_context.h"
 
@@ -67,6 +69,42 @@ TEST(DiagnosticsTest, FailuresFromBelowAndFacesLeftOutReachTheSink)
     EXPECT_EQ(sink.FacesLeftOut(), 2);
     kit_reading_diagnostics().Clear();
     EXPECT_EQ(kit_reading_diagnostics().FacesLeftOut(), 0);
+    kit_reading_context_delete();
+}
+
+// A failure reported below the reading context names the object being
+// turned into geometry when one is named: the innermost, and none again
+// once every subject is gone.
+TEST(DiagnosticsTest, FailuresFromBelowNameTheObjectTheyAreAbout)
+{
+    kit_reading_context_delete();
+    kit_report_failure("kernel", "outside");
+    {
+        const Kit_FailureSubject body(124);
+        kit_report_failure("kernel", "in the body");
+        {
+            const Kit_FailureSubject surface(57);
+            kit_report_failure("kernel", "in its surface");
+        }
+        kit_report_failure("kernel", "in the body again");
+    }
+    kit_report_failure("conversion", "outside again");
+    const struct {
+        const char* message;
+        std::int64_t record;
+    } expected[] = {{"outside", -1},
+                    {"in the body", 124},
+                    {"in its surface", 57},
+                    {"in the body again", 124},
+                    {"outside again", -1}};
+    const auto& kept = kit_reading_diagnostics().Kept();
+    ASSERT_EQ(kept.size(), std::size(expected));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].message, expected[i].message);
+        EXPECT_EQ(kept[i].record, expected[i].record) << expected[i].message;
+    }
+    EXPECT_EQ(Kit_Diagnostics::Format(kept[2]),
+              "warning: kernel at 0x0, record 57: in its surface");
     kit_reading_context_delete();
 }
 
