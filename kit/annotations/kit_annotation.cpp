@@ -118,6 +118,19 @@ Kit_SmartPtr<Kit_Leader> Kit_Annotation::GetLeader(int i) const { return m_recor
 
 void Kit_Annotation::RemoveLeaders() { m_record->leaders.clear(false); }
 
+void Kit_Annotation::SetAxes(const Kit_vec& xAxis, const Kit_vec& yAxis)
+{
+    m_record->xAxis = xAxis;
+    m_record->yAxis = yAxis;
+}
+
+void Kit_Annotation::CopyAnnotationPart(const Kit_Annotation& source)
+{
+    if (&source == this) return;
+    *m_record = *source.m_record;
+    GetRecord()->info = source.GetRecord()->info;
+}
+
 int Kit_Annotation::TransformFrame(const Kit_transfo& transfo)
 {
     Kit_vec x = Kit_transfo::applyToDir(transfo, m_record->xAxis);

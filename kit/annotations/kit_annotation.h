@@ -71,6 +71,11 @@ public:
     // Callers stay below the count.
     Kit_SmartPtr<Kit_Leader> GetLeader(int i) const;
     void RemoveLeaders();
+    // Stores both axes as given.
+    void SetAxes(const Kit_vec& xAxis, const Kit_vec& yAxis);
+    // Takes the source's placement: position, anchor, leaders (shared),
+    // value, axes, reference height, and its attribute map (shared).
+    void CopyAnnotationPart(const Kit_Annotation& source);
     // What derived classes share of a transform: the axes turned (kept unit
     // length) and every leader transformed; the position is theirs.
     int TransformFrame(const Kit_transfo& transfo);

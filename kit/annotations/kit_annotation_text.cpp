@@ -56,18 +56,10 @@ Kit_AnnotationText& Kit_AnnotationText::Init(const Kit_string& text,
                                              const Kit_SmartPtr<Kit_Info>& info,
                                              const Kit_TextStyle& style, int fontNumber)
 {
-    m_record = std::make_unique<Record>();
-    Record& r = *m_record;
-    r.flag = flag != 0 ? 1 : 0;
-    r.text = text;
+    Set(text, outerBox, innerBox, flag != 0 ? 1 : 0, textType, info, style);
     if (fontNumber == kit_symbol_font_1002 || fontNumber == kit_symbol_font_1003)
-        kit_symbol_convert(r.text, fontNumber);
-    r.anchor = anchor;
-    r.style = style;
-    r.textType = textType;
-    r.info = copy_of(info);
-    r.outerBox = outerBox;
-    r.innerBox = innerBox;
+        kit_symbol_convert(m_record->text, fontNumber);
+    m_record->anchor = anchor;
     return *this;
 }
 

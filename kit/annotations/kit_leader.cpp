@@ -399,62 +399,46 @@ int Kit_Leader::BuildTerminator(St_curve_entity** records, const Kit_vec& direct
 int Kit_Leader::BuildGeometry(St_curve_entity** records) const
 {
     const Record& r = *m_record;
-    const bool hasPoints = r.points.size() > 0;
+    if (r.kind != kitLeaderPoints && r.kind != kitLeaderPolyline && r.kind != kitLeaderArc) {
+        if (records) records[0] = nullptr;
+        return 0;
+    }
     int count = 0;
-    auto addPoints = [&]() {
-        if (!hasPoints) return;
+    // The line record first, with the leader direction at the anchor.
+    Kit_vec d;
+    if (r.kind == kitLeaderPolyline && r.polyline) {
+        if (records) {
+            auto* copy = st_make<St_polyline>();
+            st_copy_polyline(copy, r.polyline);
+            copy->header.color_id = r.info ? r.info->GetColorId() : 0;
+            records[count] = kit_ann_curve_select(101, copy);
+        }
+        ++count;
+        if (r.polyline->count >= 2)
+            d = unit(kit_ann_polyline_point(r.polyline, 1) - kit_ann_polyline_point(r.polyline, 0));
+    } else if (r.kind == kitLeaderArc && r.arc) {
+        if (records) {
+            auto* copy = st_make<St_trimmed_curve>();
+            st_copy_trimmed_curve(copy, r.arc);
+            records[count] = kit_ann_curve_select(kStKindTrimmedCurve, copy);
+        }
+        ++count;
+        Kit_pnt centre;
+        if (arc_centre(r.arc, centre)) {
+            // The tangent of the arc at the anchor.
+            d = unit(unit(r.anchor - centre).Cross(Kit_vec(0.0, 0.0, 1.0)));
+            if (r.arc->sense) d = -d;
+        }
+    }
+    // A leader of points only has no terminator.
+    if (r.kind != kitLeaderPoints) count += BuildTerminator(records ? records + count : nullptr, d);
+    if (r.points.size() > 0) {
         if (records)
             records[count] = kit_ann_curve_select(
                 101, kit_ann_new_polyline(r.points.data(), static_cast<int32_t>(r.points.size())));
         ++count;
-    };
-
-    switch (r.kind) {
-    case kitLeaderPoints:
-        addPoints();
-        return count;
-    case kitLeaderPolyline: {
-        Kit_vec d;
-        if (r.polyline) {
-            if (records) {
-                auto* copy = st_make<St_polyline>();
-                st_copy_polyline(copy, r.polyline);
-                copy->header.color_id = r.info ? r.info->GetColorId() : 0;
-                records[count] = kit_ann_curve_select(101, copy);
-            }
-            ++count;
-            if (r.polyline->count >= 2)
-                d = unit(kit_ann_polyline_point(r.polyline, 1) -
-                         kit_ann_polyline_point(r.polyline, 0));
-        }
-        count += BuildTerminator(records ? records + count : nullptr, d);
-        addPoints();
-        return count;
     }
-    case kitLeaderArc: {
-        Kit_vec d;
-        if (r.arc) {
-            if (records) {
-                auto* copy = st_make<St_trimmed_curve>();
-                st_copy_trimmed_curve(copy, r.arc);
-                records[count] = kit_ann_curve_select(kStKindTrimmedCurve, copy);
-            }
-            ++count;
-            Kit_pnt centre;
-            if (arc_centre(r.arc, centre)) {
-                // The tangent of the arc at the anchor.
-                d = unit(unit(r.anchor - centre).Cross(Kit_vec(0.0, 0.0, 1.0)));
-                if (r.arc->sense) d = -d;
-            }
-        }
-        count += BuildTerminator(records ? records + count : nullptr, d);
-        addPoints();
-        return count;
-    }
-    default:
-        if (records) records[0] = nullptr;
-        return 0;
-    }
+    return count;
 }
 
 int Kit_Leader::Transform(const Kit_transfo& transfo)

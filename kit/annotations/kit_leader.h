@@ -97,7 +97,8 @@ public:
     // caller's array (sized by a first call with null) with new records the
     // caller owns and returns their number.
     int BuildGeometry(St_curve_entity** records) const;
-    // The terminator records for a unit direction; returns their number.
+    // The terminator records for a unit direction; returns their number (with
+    // null, only the number).
     int BuildTerminator(St_curve_entity** records, const Kit_vec& direction) const;
     // Anchor, line records, points and terminator size follow the transfo.
     int Transform(const Kit_transfo& transfo);

@@ -54,6 +54,19 @@ void ExpectSegment(const St_curve_entity* record, Kit_pnt a, Kit_pnt b)
     ExpectPoint(s.b, b.x, b.y, b.z);
 }
 
+struct TerminatorInfo {
+    double width = 0, height = 0;
+    Kit_pnt anchor;
+    int type = 0;
+};
+
+TerminatorInfo InfoOf(const Kit_SmartPtr<Kit_Leader>& leader)
+{
+    TerminatorInfo info;
+    EXPECT_EQ(leader->GetTerminatorInfo(info.width, info.height, info.anchor, info.type), 0);
+    return info;
+}
+
 Kit_SmartPtr<Kit_Leader> StraightLeader(int type, double w, double h, Kit_pnt anchor = Kit_pnt())
 {
     Kit_tab<Kit_pnt> points;
@@ -334,13 +347,10 @@ TEST(LeaderTest, TransformMovesEverythingAndScalesTheTerminator)
     t.SetScale(2);
     t.SetOrigin(0, 0, 3);
     EXPECT_EQ(leader->Transform(t), 0);
-    double w = 0, h = 0;
-    Kit_pnt anchor;
-    int type = 0;
-    leader->GetTerminatorInfo(w, h, anchor, type);
-    EXPECT_DOUBLE_EQ(w, 8);
-    EXPECT_DOUBLE_EQ(h, 4);
-    ExpectPoint(anchor, 0, 0, 3);
+    const TerminatorInfo info = InfoOf(leader);
+    EXPECT_DOUBLE_EQ(info.width, 8);
+    EXPECT_DOUBLE_EQ(info.height, 4);
+    ExpectPoint(info.anchor, 0, 0, 3);
     const St_polyline* line = leader->GetPolylineRecord();
     EXPECT_DOUBLE_EQ(line->points[1]->x, 2);
     EXPECT_DOUBLE_EQ(line->points[1]->z, 3);
@@ -360,14 +370,11 @@ TEST(LeaderTest, CopyOfALeaderRecord)
         const auto leader = Kit_Leader::CreateCopy(record);
         st_free_kind816(record);
         EXPECT_EQ(leader->GetKind(), kitLeaderPolyline);
-        EXPECT_EQ(leader->GetTerminatorType(), 2);
-        double w = 0, h = 0;
-        Kit_pnt anchor;
-        int type = 0;
-        leader->GetTerminatorInfo(w, h, anchor, type);
-        EXPECT_DOUBLE_EQ(w, 3);
-        EXPECT_DOUBLE_EQ(h, 1.5);
-        ExpectPoint(anchor, 1, 2, 0);
+        const TerminatorInfo info = InfoOf(leader);
+        EXPECT_EQ(info.type, 2);
+        EXPECT_DOUBLE_EQ(info.width, 3);
+        EXPECT_DOUBLE_EQ(info.height, 1.5);
+        ExpectPoint(info.anchor, 1, 2, 0);
         EXPECT_EQ(leader->GetPolylineRecord()->count, 2);
         EXPECT_EQ(leader->GetInfo()->GetColorId(), 9);
         EXPECT_EQ(leader->GetInfo()->GetLayer(), 4);
