@@ -49,8 +49,12 @@ void Kit_AnchorBounds::GetAnchorPoints(Kit_pnt points[9]) const {
     const Kit_pnt high = World(m_high);
     const Kit_pnt d = (low + high) / 2.0;
     const Kit_vec diagonal = high - low;
-    const Kit_vec hw = m_u * (std::fabs(diagonal.Dot(m_u)) / 2.0);
-    const Kit_vec hh = m_v * (std::fabs(diagonal.Dot(m_v)) / 2.0);
+    AnchorsAround(d, m_u * (std::fabs(diagonal.Dot(m_u)) / 2.0),
+                  m_v * (std::fabs(diagonal.Dot(m_v)) / 2.0), points);
+}
+
+void Kit_AnchorBounds::AnchorsAround(const Kit_pnt& d, const Kit_vec& hw, const Kit_vec& hh,
+                                     Kit_pnt points[9]) {
     points[0] = d - hw + hh;
     points[1] = d + hh;
     points[2] = d + hw + hh;

@@ -23,6 +23,10 @@ public:
     void WidenByAnchors(const Kit_pnt anchors[9]);
     // The nine anchor points of the bounds (0 top left ... 8 bottom right).
     void GetAnchorPoints(Kit_pnt points[9]) const;
+    // The nine anchor points of the rectangle of the half-extents hw (to the
+    // right) and hh (upwards) about the centre.
+    static void AnchorsAround(const Kit_pnt& centre, const Kit_vec& hw, const Kit_vec& hh,
+                              Kit_pnt points[9]);
 
 private:
     Kit_pnt Local(const Kit_pnt& point) const;

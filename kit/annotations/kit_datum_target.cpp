@@ -69,17 +69,7 @@ int Kit_DatumTarget::GetAnchorPoints(Kit_pnt points[9]) {
     if (m_record->circular != 0) {
         const Kit_pnt& c = m_record->center;
         const double rho = GetRadius() + GetSymbolHeight();
-        const Kit_vec x = Kit_vec(GetXAxis()) * rho;
-        const Kit_vec y = Kit_vec(GetYAxis()) * rho;
-        points[0] = c - x + y;
-        points[1] = c + y;
-        points[2] = c + x + y;
-        points[3] = c - x;
-        points[4] = c;
-        points[5] = c + x;
-        points[6] = c - x - y;
-        points[7] = c - y;
-        points[8] = c + x - y;
+        Kit_AnchorBounds::AnchorsAround(c, GetXAxis() * rho, GetYAxis() * rho, points);
         return 0;
     }
     Kit_pnt corners[9];
@@ -128,4 +118,4 @@ Kit_AnnotationTextList& Kit_DatumTarget::GetUpperTexts() { return m_record->uppe
 Kit_AnnotationTextList& Kit_DatumTarget::GetTexts() { return m_record->lowerTexts; }
 void Kit_DatumTarget::SetFlag() { m_record->circular = 1; }
 unsigned char& Kit_DatumTarget::GetFlag() { return m_record->circular; }
-const Kit_pnt& Kit_DatumTarget::GetCentreOfMoves() const { return m_record->center; }
+const Kit_pnt& Kit_DatumTarget::GetStoredCenter() const { return m_record->center; }

@@ -37,7 +37,8 @@ public:
     // Marks the sign as a circle (nothing unmarks it).
     void SetFlag();
     unsigned char& GetFlag();
-    const Kit_pnt& GetCentreOfMoves() const;
+    // The circle's centre as moved with the sign (GetCenter is the texts' one).
+    const Kit_pnt& GetStoredCenter() const;
 
     // The union of both lists' inner boxes, its centre and half its larger side.
     Kit_OrientedBox GetBox() const;

@@ -13,6 +13,15 @@ void append_line(Kit_FrameLines& lines, const Kit_pnt& from, const Kit_pnt& to) 
     lines.push_back(kit_ann_line_select(from, to));
 }
 
+// The closed outline through four corners, in the order given.
+void append_outline(Kit_FrameLines& lines, const Kit_pnt& a, const Kit_pnt& b, const Kit_pnt& c,
+                    const Kit_pnt& d) {
+    append_line(lines, a, b);
+    append_line(lines, b, c);
+    append_line(lines, c, d);
+    append_line(lines, d, a);
+}
+
 // Enclosing anchors of several anchor sets, in the frame of the first.
 class AnchorUnion {
 public:
@@ -100,12 +109,8 @@ int Kit_ToleranceSpecification::BuildGeometry(Kit_AnnotationTextList& texts,
     Kit_OrientedBox box;
     GetBox(box);
     if (box.GetWidth() > 1e-8 && box.GetHeight() > 1e-8) {
-        const Kit_pnt tl = box.GetAnchorPoint(0), bl = box.GetAnchorPoint(6),
-                      br = box.GetAnchorPoint(8), tr = box.GetAnchorPoint(2);
-        append_line(lines, tl, bl);
-        append_line(lines, bl, br);
-        append_line(lines, br, tr);
-        append_line(lines, tr, tl);
+        append_outline(lines, box.GetAnchorPoint(0), box.GetAnchorPoint(6), box.GetAnchorPoint(8),
+                       box.GetAnchorPoint(2));
     }
     // The left edge of every datum cell, last first.
     for (int i = GetNumReferenceBlocks() - 1; i >= 0; --i) {
@@ -187,12 +192,8 @@ int Kit_ToleranceSpecificationContainer::BuildGeometry(Kit_AnnotationTextList& t
                Kit_SmartPtr<Kit_Info>(), Kit_TextStyle());
     texts.AddText(symbol);
     if (m_rows.size() > 0) {
-        const Kit_pnt tl = m_innerBox.GetAnchorPoint(0), bl = m_innerBox.GetAnchorPoint(6),
-                      br = m_innerBox.GetAnchorPoint(8), tr = m_innerBox.GetAnchorPoint(2);
-        append_line(lines, tl, tr);
-        append_line(lines, tr, br);
-        append_line(lines, br, bl);
-        append_line(lines, bl, tl);
+        append_outline(lines, m_innerBox.GetAnchorPoint(0), m_innerBox.GetAnchorPoint(2),
+                       m_innerBox.GetAnchorPoint(8), m_innerBox.GetAnchorPoint(6));
     }
     for (int i = 0; i < 4; ++i) {
         const Kit_AnnotationText* text = ExtraTexts(i);

@@ -64,13 +64,15 @@ Kit_ErrorStatus Kit_Welding::Transform(const Kit_transfo& transfo) {
     return kitNoError;
 }
 
-int Kit_Welding::CodeCount() const {
-    return static_cast<int>(std::count_if(std::begin(m_record->codes), std::end(m_record->codes),
-                                          [](int c) { return c != 0; }));
+namespace {
+
+int code_count(const int (&codes)[6]) {
+    return static_cast<int>(std::count_if(std::begin(codes), std::end(codes), [](int c) { return c != 0; }));
 }
 
-double Kit_Welding::GetTallestTextHeight() const {
-    const Record& r = *m_record;
+}  // namespace
+
+double Kit_Welding::TallestHeight(const Record& r) {
     double tallest = std::max({r.text1.GetInnerBox().GetHeight(), r.text2.GetInnerBox().GetHeight(),
                                r.text3.GetInnerBox().GetHeight(), r.text4.GetInnerBox().GetHeight()});
     for (int i = 0; i < r.textList.GetNumTexts(); ++i)
@@ -78,21 +80,21 @@ double Kit_Welding::GetTallestTextHeight() const {
     return tallest;
 }
 
-int Kit_Welding::Relayout() {
-    Record& r = *m_record;
-    const Kit_vec x = GetXAxis(), y = GetYAxis();
+double Kit_Welding::GetTallestTextHeight() const { return TallestHeight(*m_record); }
+
+void Kit_Welding::LayOut(Record& r, const Kit_vec& x, const Kit_vec& y) {
     for (Kit_AnnotationText* t : {&r.text1, &r.text2, &r.text3, &r.text4}) {
         t->SetOuterBoxAxes(x, y);
         t->SetInnerBoxAxes(x, y);
     }
     r.textList.SetOuterBoxAxes(x, y);
     r.textList.SetInnerBoxAxes(x, y);
-    const double tallest = GetTallestTextHeight();
+    const double tallest = TallestHeight(r);
     const bool swapped = r.flags[2] == 1;
 
     Kit_pnt a = swapped ? place_pair(r.text2, r.text1, false, r.referencePoint)
                         : place_pair(r.text1, r.text2, true, r.referencePoint);
-    if (CodeCount() > 0) a += x * tallest;  // room for the weld symbol
+    if (code_count(r.codes) > 0) a += x * tallest;  // room for the weld symbol
     const Kit_pnt b = swapped ? place_pair(r.text4, r.text3, false, a)
                               : place_pair(r.text3, r.text4, true, a);
     if (r.textList.GetNumTexts() > 0) {
@@ -102,15 +104,19 @@ int Kit_Welding::Relayout() {
         r.textList.PlaceOuterBoxes(tail, anchor, 0, -1);
         r.textList.PlaceInnerBoxes(tail, anchor, 0, -1);
     }
+}
+
+int Kit_Welding::Relayout() {
+    LayOut(*m_record, GetXAxis(), GetYAxis());
     return 0;
 }
 
 int Kit_Welding::GetAnchorPoints(Kit_pnt points[9]) {
-    // On a copy: the layout runs first and this welding stays as it is.
-    Kit_Welding copy(*this);
-    copy.Relayout();
-    const Record& r = *copy.m_record;
-    Kit_AnchorBounds bounds(r.referencePoint, copy.GetXAxis(), copy.GetYAxis(), r.referencePoint,
+    // On a copy of the texts: the layout runs first and this welding stays
+    // as it is.
+    Record r = *m_record;
+    LayOut(r, GetXAxis(), GetYAxis());
+    Kit_AnchorBounds bounds(r.referencePoint, GetXAxis(), GetYAxis(), r.referencePoint,
                             r.referencePoint);
     Kit_pnt corners[9];
     for (const Kit_AnnotationText* t : {&r.text1, &r.text2, &r.text3}) {
@@ -133,26 +139,14 @@ int Kit_Welding::SetPosition(const Kit_pnt& point, int anchorCode) {
     GetAnchorPoints(anchors);
     const Kit_vec v = point - anchors[anchorCode >= 0 && anchorCode < 9 ? anchorCode : 6];
     SetPositionAndAnchor(point, anchorCode);
-    Record& r = *m_record;
-    r.referencePoint += v;
-    r.text1.Translate(v);
-    r.text2.Translate(v);
-    r.text3.Translate(v);
-    r.textList.Translate(v);
-    r.text4.Translate(v);
+    MoveAll(v);
     return 0;
 }
 
 int Kit_Welding::MoveTo(const Kit_pnt& point) {
     const Kit_vec v = point - GetPosition();
     SetPositionAndAnchor(point, GetAnchor());
-    Record& r = *m_record;
-    r.referencePoint += v;
-    r.text1.Translate(v);
-    r.text2.Translate(v);
-    r.text3.Translate(v);
-    r.textList.Translate(v);
-    r.text4.Translate(v);
+    MoveAll(v);
     return 0;
 }
 
@@ -169,35 +163,32 @@ int Kit_Welding::SetAngle(double angle) {
     return 0;
 }
 
-int Kit_Welding::SetText1(const Kit_AnnotationText& t) {
-    m_record->text1 = t;
-    m_record->text1.SetOuterBoxAxes(GetXAxis(), GetYAxis());
-    m_record->text1.SetInnerBoxAxes(GetXAxis(), GetYAxis());
-    return Replace();
-}
-int Kit_Welding::SetText2(const Kit_AnnotationText& t) {
-    m_record->text2 = t;
-    m_record->text2.SetOuterBoxAxes(GetXAxis(), GetYAxis());
-    m_record->text2.SetInnerBoxAxes(GetXAxis(), GetYAxis());
-    return Replace();
-}
-int Kit_Welding::SetText3(const Kit_AnnotationText& t) {
-    m_record->text3 = t;
-    m_record->text3.SetOuterBoxAxes(GetXAxis(), GetYAxis());
-    m_record->text3.SetInnerBoxAxes(GetXAxis(), GetYAxis());
-    return Replace();
-}
-int Kit_Welding::SetText4(const Kit_AnnotationText& t) {
-    m_record->text4 = t;
-    m_record->text4.SetOuterBoxAxes(GetXAxis(), GetYAxis());
-    m_record->text4.SetInnerBoxAxes(GetXAxis(), GetYAxis());
-    return Replace();
-}
+int Kit_Welding::SetText1(const Kit_AnnotationText& t) { return StoreText(m_record->text1, t); }
+int Kit_Welding::SetText2(const Kit_AnnotationText& t) { return StoreText(m_record->text2, t); }
+int Kit_Welding::SetText3(const Kit_AnnotationText& t) { return StoreText(m_record->text3, t); }
+int Kit_Welding::SetText4(const Kit_AnnotationText& t) { return StoreText(m_record->text4, t); }
 int Kit_Welding::SetTextList(const Kit_AnnotationTextList& texts) {
     m_record->textList = texts;
     m_record->textList.SetOuterBoxAxes(GetXAxis(), GetYAxis());
     m_record->textList.SetInnerBoxAxes(GetXAxis(), GetYAxis());
     return Replace();
+}
+
+int Kit_Welding::StoreText(Kit_AnnotationText& slot, const Kit_AnnotationText& text) {
+    slot = text;
+    slot.SetOuterBoxAxes(GetXAxis(), GetYAxis());
+    slot.SetInnerBoxAxes(GetXAxis(), GetYAxis());
+    return Replace();
+}
+
+void Kit_Welding::MoveAll(const Kit_vec& v) {
+    Record& r = *m_record;
+    r.referencePoint += v;
+    r.text1.Translate(v);
+    r.text2.Translate(v);
+    r.text3.Translate(v);
+    r.textList.Translate(v);
+    r.text4.Translate(v);
 }
 const Kit_AnnotationText& Kit_Welding::GetText1() const { return m_record->text1; }
 const Kit_AnnotationText& Kit_Welding::GetText2() const { return m_record->text2; }
@@ -239,7 +230,7 @@ int Kit_Welding::BuildGeometry(Kit_pnt& point) {
     }
     const Kit_vec x = GetXAxis();
     const double length = std::max(r.text1.GetWidth(), r.text2.GetWidth()) +
-                          std::max(r.text3.GetWidth(), r.text4.GetWidth()) + GetTallestTextHeight();
+                          std::max(r.text3.GetWidth(), r.text4.GetWidth()) + TallestHeight(r);
     if ((end - anchor).Norm() > (end + x * length - anchor).Norm()) {
         r.flags[6] = 1;
         const Kit_vec shift = x * length;

@@ -71,7 +71,13 @@ public:
 
 private:
     struct Record;
+    // Puts the sign back at its position and anchor code, laid out anew.
     int Replace();
-    int CodeCount() const;
+    int StoreText(Kit_AnnotationText& slot, const Kit_AnnotationText& text);
+    // The reference point and every text.
+    void MoveAll(const Kit_vec& vector);
+    static double TallestHeight(const Record& record);
+    // Places the texts of the record around its reference point.
+    static void LayOut(Record& record, const Kit_vec& xAxis, const Kit_vec& yAxis);
     Record* m_record;
 };

@@ -39,7 +39,7 @@ TEST(DatumTargetTest, CircularAnchorsAreTheCirclesSquare) {
     t->MoveTo(Kit_pnt(5, 3, 0));
     Kit_pnt a[9];
     t->GetAnchorPoints(a);
-    const Kit_pnt c = t->GetCentreOfMoves();
+    const Kit_pnt c = t->GetStoredCenter();
     ExpectPoint(c, Kit_pnt(5, 3, 0));
     const double rho = 5.0;
     const Kit_pnt expected[9] = {c + Kit_pnt(-rho, rho, 0), c + Kit_pnt(0, rho, 0), c + Kit_pnt(rho, rho, 0),
@@ -66,7 +66,7 @@ TEST(DatumTargetTest, SetPositionByTheCentrePutsTheCentreThere) {
     Kit_SmartPtr<Kit_DatumTarget> t = Target();
     t->SetFlag();
     t->SetPosition(Kit_pnt(40, -10, 0), 4);
-    ExpectPoint(t->GetCentreOfMoves(), Kit_pnt(40, -10, 0));
+    ExpectPoint(t->GetStoredCenter(), Kit_pnt(40, -10, 0));
     ExpectPoint(t->GetUpperTexts().GetText(0).GetInnerBox().GetOrigin(), Kit_pnt(40, -7, 0));
     ExpectPoint(t->GetTexts().GetText(0).GetInnerBox().GetOrigin(), Kit_pnt(42, -10, 0));
     EXPECT_NEAR(t->GetRadius(), 5, 1e-9);
@@ -98,7 +98,7 @@ TEST(DatumTargetTest, TurningMirroringAndTransforming) {
     Kit_transfo scale;
     scale.SetScale(3.0);
     u->Transform(scale);
-    ExpectPoint(u->GetCentreOfMoves(), Kit_pnt(3, 3, 0));
+    ExpectPoint(u->GetStoredCenter(), Kit_pnt(3, 3, 0));
     EXPECT_NEAR(u->GetRadius(), 15, 1e-9);
 }
 
