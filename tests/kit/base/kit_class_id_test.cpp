@@ -13,9 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "kit/annotations/kit_datum_target.h"
+#include "kit/annotations/kit_dimension.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/annotations/kit_geometrical_tolerance.h"
+#include "kit/annotations/kit_roughness.h"
 #include "kit/annotations/kit_symbol.h"
+#include "kit/annotations/kit_table.h"
+#include "kit/annotations/kit_welding.h"
 #include "kit/base/kit_entity.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
@@ -332,6 +338,29 @@ std::vector<KitClass> KitClasses()
              return Kit_FdtSetPackage::Kit_FdtSet::Create()->CreateFdtInfos(
                  Kit_SmartPtr<Kit_Entity>());
          }},
+        {"Kit_Roughness", [] { return Kit_Roughness::Create(); }},
+        {"Kit_Welding", [] { return Kit_Welding::Create(); }},
+        {"Kit_DatumTarget", [] { return Kit_DatumTarget::Create(); }},
+        {"Kit_Dimension", [] { return Kit_Dimension::Create(0, Kit_AnnotationTextList()); }},
+        {"Kit_Table",
+         [] {
+             return Kit_Table::Create(1, 1, Kit_pnt(), 0.0, Kit_SmartPtr<Kit_Info>(),
+                                      Kit_tab<Kit_SmartPtr<Kit_Leader>>(), 0.0, 0, 0);
+         }},
+        {"Kit_GeometricalTolerance", [] { return Kit_GeometricalTolerance::Create(); }},
+        {"Kit_ToleranceSpecificationContainer",
+         [] {
+             return Kit_ToleranceSpecificationContainer::Create(0, Kit_OrientedBox(),
+                                                                Kit_OrientedBox());
+         }},
+        {"Kit_ToleranceSpecification",
+         [] {
+             return Kit_ToleranceSpecification::Create(Kit_AnnotationText(),
+                                                       Kit_SmartPtr<Kit_ReferenceFrame>());
+         }},
+        {"Kit_ReferenceFrame", [] { return Kit_ReferenceFrame::Create(); }},
+        {"Kit_ReferenceBlock",
+         [] { return Kit_ReferenceBlock::Create(Kit_OrientedBox(), Kit_OrientedBox()); }},
     };
 }
 
