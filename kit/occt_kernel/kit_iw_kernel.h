@@ -13,7 +13,7 @@
 
 #include "kit/occt/kit_iw_kernel_table.h"
 
-namespace kit_iw_kernel {
+namespace iw_kernel {
 
 // How a refusal reaches the kit: said and kept as the last failure, only
 // kept (a try that others follow), or only said.
@@ -41,4 +41,4 @@ Handle(Geom_BSplineCurve) MakeCircle(const double origin[3], const double xAxis[
                                      const double yAxis[3], double radius);
 Handle(Geom2d_BSplineCurve) CurveToPCurve(const Handle(Geom_BSplineCurve) & curve);
 
-}  // namespace kit_iw_kernel
+}  // namespace iw_kernel

@@ -25,7 +25,7 @@
 
 #include "kit/occt_kernel/kit_iw_kernel.h"
 
-using namespace kit_iw_kernel;
+using namespace iw_kernel;
 
 namespace {
 

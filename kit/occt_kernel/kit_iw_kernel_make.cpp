@@ -18,7 +18,7 @@
 
 #include "kit/occt_kernel/kit_iw_kernel.h"
 
-namespace kit_iw_kernel {
+namespace iw_kernel {
 
 namespace {
 
@@ -377,4 +377,4 @@ Handle(Geom2d_BSplineCurve) CurveToPCurve(const Handle(Geom_BSplineCurve) & curv
     }
 }
 
-}  // namespace kit_iw_kernel
+}  // namespace iw_kernel

@@ -87,7 +87,7 @@ TEST(PluginModule, TheKernelIsAModuleBesideItNotADependency)
     EXPECT_TRUE(NamesTheKernel(NamedLibraries(kernel)));
     EXPECT_NE(dlsym(kernel, "rivu_kit_kernel_table"), nullptr);
     // Its own insides stay inside.
-    EXPECT_EQ(dlsym(kernel, "_ZN13kit_iw_kernel9MakeCurveERK15Kit_IwCurveData"), nullptr);
+    EXPECT_EQ(dlsym(kernel, "_ZN9iw_kernel9MakeCurveERK15Kit_IwCurveData"), nullptr);
     dlclose(kernel);
 }
 

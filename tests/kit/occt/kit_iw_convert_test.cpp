@@ -26,7 +26,7 @@ TEST(KernelConvert, SurfacesComeBackWithTheirKnotsAndWeights)
                 EXPECT_TRUE(Near(p, Kit_pnt(q.X(), q.Y(), q.Z()), 1e-12));
             }
         }
-        auto back = kit_iw_kernel_surface_to_nurbs_surface(kernel);
+        auto back = kit_iw_kernel_surface_to_nurbs_surface(Held(kernel));
         ASSERT_TRUE(back);
         EXPECT_TRUE(SameNurbsData(*back, *source, 1e-15));
     }
@@ -37,7 +37,7 @@ TEST(KernelConvert, CurvesComeBackWithTheirKnotsAndWeights)
     for (auto source : {curve_test::Cubic(), curve_test::QuarterCircle()}) {
         const Handle(Geom_BSplineCurve) kernel = KernelCurve(kit_iw_nurbs_curve_to_kernel(source));
         ASSERT_FALSE(kernel.IsNull());
-        auto back = kit_iw_kernel_curve_to_nurbs_curve(kernel);
+        auto back = kit_iw_kernel_curve_to_nurbs_curve(Held(kernel));
         ASSERT_TRUE(back);
         ASSERT_EQ(back->GetNumKnots(), source->GetNumKnots());
         for (int i = 0; i < source->GetNumKnots(); ++i) {

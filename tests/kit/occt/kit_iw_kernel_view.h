@@ -13,23 +13,23 @@ namespace iw_test {
 
 inline Handle(Geom_BSplineCurve) KernelCurve(const Kit_IwRef& ref)
 {
-    return kit_iw_kernel::CurveIn(ref.get());
+    return iw_kernel::CurveIn(ref.get());
 }
 
 inline Handle(Geom_BSplineSurface) KernelBSplineSurface(const Kit_IwRef& ref)
 {
-    return Handle(Geom_BSplineSurface)::DownCast(kit_iw_kernel::In(ref.get()));
+    return Handle(Geom_BSplineSurface)::DownCast(iw_kernel::In(ref.get()));
 }
 
 inline Handle(Geom_Surface) KernelSurface(const Kit_IwRef& ref)
 {
-    return kit_iw_kernel::SurfaceIn(ref.get());
+    return iw_kernel::SurfaceIn(ref.get());
 }
 
 // A kernel object made by a test, held as the bridge holds its own.
 inline Kit_IwRef Held(const Handle(Standard_Transient) & object)
 {
-    return Kit_IwRef::Adopt(kit_iw_kernel(), kit_iw_kernel::Out(object));
+    return Kit_IwRef::Adopt(kit_iw_kernel(), iw_kernel::Out(object));
 }
 
 }  // namespace iw_test

@@ -36,7 +36,7 @@ TEST(KernelData, CurveAndSurfaceDataMakeTheKernelsAndReadBack)
         EXPECT_NEAR(curve->Value(t).Distance(gp_Pnt(0, 0, 0)), 1.0, 1e-12) << t;
     }
     Kit_IwCurveData back;
-    ASSERT_TRUE(kit_iw_read_bspline_curve(curve, back));
+    ASSERT_TRUE(kit_iw_read_bspline_curve(Held(curve), back));
     EXPECT_EQ(back.dimension, 3);
     EXPECT_EQ(back.degree, 2);
     EXPECT_EQ(back.knots, arc.knots);
@@ -70,7 +70,7 @@ TEST(KernelData, CurveAndSurfaceDataMakeTheKernelsAndReadBack)
     EXPECT_LT(surface->Value(2, 0).Distance(gp_Pnt(1, 0, 0)), 1e-12);
     EXPECT_LT(surface->Value(1, 1).Distance(gp_Pnt(0.5, 0.5, 0.25)), 1e-12);
     Kit_IwSurfaceData read;
-    ASSERT_TRUE(kit_iw_read_bspline_surface(surface, read));
+    ASSERT_TRUE(kit_iw_read_bspline_surface(Held(surface), read));
     EXPECT_EQ(read.poles, patch.poles);
     EXPECT_EQ(read.uKnots, patch.uKnots);
     EXPECT_EQ(read.weights, (std::vector<double>(4, 1.0)));

@@ -106,7 +106,7 @@ TEST_F(KernelConvertRecords, CurveRecordsGoToTheKernelAndBackUnchanged)
         std::strcpy(back->header.name, "kept");
         back->form = 7;
         back->closed = 1;
-        ASSERT_EQ(kit_iw_bspline_curve_to_record(kernel, back), 0);
+        ASSERT_EQ(kit_iw_bspline_curve_to_record(Held(kernel), back), 0);
         EXPECT_STREQ(back->header.name, "kept");
         EXPECT_EQ(back->form, 7);
         EXPECT_EQ(back->closed, 0);
@@ -278,7 +278,7 @@ TEST_F(KernelConvertRecords, SurfaceRecordsGoToTheKernelAndBackUnchanged)
 
     St_bspline_surface* back = SurfaceRecord();
     std::strcpy(back->header.name, "kept");
-    ASSERT_EQ(kit_iw_bspline_surface_to_record(kernel, back), 0);
+    ASSERT_EQ(kit_iw_bspline_surface_to_record(Held(kernel), back), 0);
     EXPECT_STREQ(back->header.name, "kept");
     EXPECT_EQ(back->u_count, 3);
     EXPECT_EQ(back->v_count, 2);
@@ -360,7 +360,7 @@ TEST_F(KernelConvertRecords, CircleRecordsBecomeTheirFullCircle)
     const Handle(Geom_BSplineCurve) again = KernelCurve(kit_iw_curve_entity_to_kernel(reference, &converted));
     EXPECT_EQ(converted, 1);
     St_bspline_curve* record = st_new_nurbs_curve();
-    ASSERT_EQ(kit_iw_bspline_curve_to_record(again, record), 0);
+    ASSERT_EQ(kit_iw_bspline_curve_to_record(Held(again), record), 0);
     ExpectSameCurve(record, kernel);
     st_free_bspline_curve(record);
 
