@@ -33,6 +33,9 @@ namespace {
 // The select dialog of the plug-in (template 187) and its assemblies radio.
 constexpr const char* kSelectDialog = "CDlgMultiReadSelect";
 constexpr int kAssembliesRadio = 102;
+// The folder browser (template 132) and its path field.
+constexpr const char* kBrowserDialog = "CBrowseDirectory";
+constexpr int kBrowserPath = 1002;
 
 using Observer = void (*)(const CatBatchFileReport*, void*);
 
@@ -47,21 +50,28 @@ public:
     {
     }
 
-    std::optional<std::string> BrowseFolder(const rivu::ui::FolderRequest&) override
-    {
-        if (folders_.empty()) return std::nullopt;
-        std::string folder = std::move(folders_.front());
-        folders_.pop_front();
-        return folder;
-    }
-
     int RunDialog(rivu::ui::Dialog& dialog) override
     {
+        // The folder browser takes the next folder of the command line, as
+        // typed into its path field.
+        if (dialog.ClassName() == kBrowserDialog) {
+            if (folders_.empty()) return Close(dialog, rivu::ui::IDCANCEL);
+            dialog.Type(kBrowserPath, folders_.front());
+            folders_.pop_front();
+            dialog.Click(rivu::ui::IDOK);
+            return Close(dialog, rivu::ui::IDCANCEL);
+        }
         if (assemblies_ && dialog.ClassName() == kSelectDialog) dialog.Click(kAssembliesRadio);
         return HostConsole::RunDialog(dialog);
     }
 
 private:
+    static int Close(rivu::ui::Dialog& dialog, int result)
+    {
+        if (!dialog.Ended()) dialog.EndDialog(result);
+        return dialog.Result();
+    }
+
     std::deque<std::string> folders_;
     bool assemblies_;
 };

@@ -100,3 +100,10 @@ g5r_CgmObjectLook g5r_cgm_object_look(const g5r_CgmReader& reader, std::int32_t 
     g5r_cgm_get_object_line_values(reader, key, values.lineType, values.thickness);
     return values;
 }
+
+int g5r_color_id_from_rgba(int red, int green, int blue, int alpha)
+{
+    return kit_color_table_get_id_rgba(red, green, blue, alpha);
+}
+
+int g5r_color_id_from_rgb(const Kit_RGB& colour) { return kit_color_table_get_id(colour); }

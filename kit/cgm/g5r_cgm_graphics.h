@@ -31,3 +31,9 @@ struct g5r_CgmObjectLook {
     std::int32_t thickness = -1;
 };
 g5r_CgmObjectLook g5r_cgm_object_look(const g5r_CgmReader& reader, std::int32_t key);
+
+class Kit_RGB;
+
+// The colour-table id of a colour given as four integers or as a colour.
+int g5r_color_id_from_rgba(int red, int green, int blue, int alpha);
+int g5r_color_id_from_rgb(const Kit_RGB& colour);

@@ -23,5 +23,10 @@ std::u16string g5r_feature_fixed_name(const char16_t* english, int language);
 // empty when the dictionary has none.
 std::u16string g5r_feature_type_display_name(const std::string& catalogue, int type, int language);
 
-// The parameter display names of a language, by late type name.
+// The parameter display names of a language (1 French, 2 Italian, any
+// other English), by late type name, into an emptied dictionary.
 void g5r_load_language_dictionaries(int language);
+// Each stores its language's 105 names into the current dictionary.
+void g5r_param_names_fill_english();
+void g5r_param_names_fill_french();
+void g5r_param_names_fill_italian();

@@ -35,5 +35,14 @@ int g5r_feature_tree_reference_set(g5r_FeatureTree* tree);
 // Visibility.
 bool g5r_feature_node_is_deactivated(const g5r_TreeNode& node);
 int g5r_feature_tree_visibility_sets(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidden);
+// The two collectors the sets come from, from one node down with the walk's
+// inherited show state, geometry-only and forced flags, body kind and
+// in-sketch flag; 0.
+int g5r_feature_tree_collect_shown(g5r_FeatureTree* tree, g5r_KeySet& shown, int show,
+                                   std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,
+                                   std::uint8_t inSketch);
+int g5r_feature_tree_collect_hidden(g5r_FeatureTree* tree, g5r_KeySet& hidden, int show,
+                                    std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,
+                                    std::uint8_t inSketch);
 int g5r_feature_tree_apply_visibility(g5r_FeatureTree* tree, const g5r_KeySet& shown,
                                       const g5r_KeySet& hidden);

@@ -163,11 +163,27 @@ bool g5r_feature_node_is_deactivated(const g5r_TreeNode& n)
     return n.newActivity == 0 && n.resultTag == -1 && n.secondActivity != 0 && n.activity != 0;
 }
 
+int g5r_feature_tree_collect_shown(g5r_FeatureTree* tree, g5r_KeySet& shown, int show,
+                                   std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,
+                                   std::uint8_t inSketch)
+{
+    Collect(Collector::Shown, tree, shown, Walk{show, geometryOnly, forced, bodyKind, inSketch}, 0);
+    return 0;
+}
+
+int g5r_feature_tree_collect_hidden(g5r_FeatureTree* tree, g5r_KeySet& hidden, int show,
+                                    std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,
+                                    std::uint8_t inSketch)
+{
+    Collect(Collector::Hidden, tree, hidden, Walk{show, geometryOnly, forced, bodyKind, inSketch},
+            0);
+    return 0;
+}
+
 int g5r_feature_tree_visibility_sets(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidden)
 {
-    const Walk start{0, 0, 0, 0, 0};
-    Collect(Collector::Shown, root, shown, start, 0);
-    Collect(Collector::Hidden, root, hidden, start, 0);
+    g5r_feature_tree_collect_shown(root, shown, 0, 0, 0, 0, 0);
+    g5r_feature_tree_collect_hidden(root, hidden, 0, 0, 0, 0, 0);
     for (const unsigned key : hidden) shown.erase(key);
     return 0;
 }

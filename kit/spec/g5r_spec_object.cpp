@@ -406,3 +406,32 @@ std::u16string g5r_utf8_to_utf16(const std::string& text, bool& nonAscii)
     }
     return out;
 }
+
+int g5r_SpecObject::FindAttribute(const char* name, g5r_SpecAttribute*& out) const
+{
+    return g5r_spec_find_attribute(this, name, out) == 1 ? 0 : -1001;
+}
+
+int g5r_SpecObject::GetAttribute(const g5r_SpecObject* object, int index, g5r_SpecAttribute*& out)
+{
+    out = nullptr;
+    if (object == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= object->attributes.size()) {
+        return 0;
+    }
+    out = object->attributes[static_cast<std::size_t>(index)].get();
+    return out != nullptr ? 1 : 0;
+}
+
+std::unique_ptr<g5r_SpecObject> g5r_spec_object_new() { return std::make_unique<g5r_SpecObject>(); }
+
+std::unique_ptr<g5r_SpecAttribute> g5r_spec_attribute_new()
+{
+    return std::make_unique<g5r_SpecAttribute>();
+}
+
+g5r_LateTypePtr g5r_late_type_ref_new() { return std::make_shared<g5r_LateTypeRef>(); }
+
+void g5r_spec_value_init(g5r_SpecValue& value) { value = g5r_SpecValue{}; }
+
+void g5r_spec_string_release(g5r_SpecStringPtr& holder) { holder.reset(); }

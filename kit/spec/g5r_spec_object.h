@@ -143,7 +143,22 @@ struct g5r_SpecObject {
     int GetEarlyTypeName(Kit_string& out) const;
     // Removes the first occurrence of the id; always 1.
     int RemoveLink(std::int32_t id);
+    // 0 and the first attribute named `name`, or -1001 and null.
+    int FindAttribute(const char* name, g5r_SpecAttribute*& out) const;
+    // 1 and attribute `index` of the object, or 0 and null (no object, an
+    // index out of range or an empty slot).
+    static int GetAttribute(const g5r_SpecObject* object, int index, g5r_SpecAttribute*& out);
 };
+
+// Records with their initial values.
+std::unique_ptr<g5r_SpecObject> g5r_spec_object_new();
+std::unique_ptr<g5r_SpecAttribute> g5r_spec_attribute_new();
+g5r_LateTypePtr g5r_late_type_ref_new();
+// Clears a value to no kind and no data.
+void g5r_spec_value_init(g5r_SpecValue& value);
+// Lets go of the holder's share of a string entry; the entry goes with its
+// last holder.
+void g5r_spec_string_release(g5r_SpecStringPtr& holder);
 
 // Building.
 int g5r_spec_object_add_attribute(g5r_SpecObject& object, std::unique_ptr<g5r_SpecAttribute> a);

@@ -426,7 +426,8 @@ int g5r_v4_free()
 namespace {
 // The container reader lies below this folder and reaches it through these.
 const bool kRegistered = [] {
-    g5r_register_v4_services({g5r_v4_part_get, g5r_v4_part_directory, g5r_v4_free});
+    g5r_register_v4_services({g5r_v4_part_get, g5r_v4_part_directory, g5r_v4_free,
+                              g5r_v4_entity_of_uuid});
     return true;
 }();
 }  // namespace
@@ -443,4 +444,18 @@ int g5r_v4_entity_of(const std::array<std::uint8_t, 16>& uuid)
         }
     }
     return -1;
+}
+
+int g5r_v4_entity_of_uuid(const Kit_UUID& uuid)
+{
+    // The identifier's four words as the files store them, high byte first.
+    std::array<std::uint8_t, 16> bytes{};
+    for (int i = 0; i < 4; ++i) {
+        const auto word = static_cast<std::uint32_t>(uuid[i]);
+        for (int b = 0; b < 4; ++b) {
+            bytes[static_cast<std::size_t>(4 * i + b)] =
+                static_cast<std::uint8_t>(word >> (24 - 8 * b));
+        }
+    }
+    return g5r_v4_entity_of(bytes);
 }

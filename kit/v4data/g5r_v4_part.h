@@ -106,3 +106,5 @@ int g5r_v4_free();
 // The stream number of the first entity, in key order, whose link UUID
 // equals the 16 bytes; -1 when there is no V4 part or no such entity.
 int g5r_v4_entity_of(const std::array<std::uint8_t, 16>& uuid);
+// The same for an identifier as the readers hold it.
+int g5r_v4_entity_of_uuid(const Kit_UUID& uuid);

@@ -24,3 +24,9 @@ void g5r_v4_services_free()
     const auto& services = g5r_v5_state().v4Services;
     if (services.freeAll) services.freeAll();
 }
+
+int g5r_v4_services_entity_of(const Kit_UUID& uuid)
+{
+    const auto& services = g5r_v5_state().v4Services;
+    return services.entityOf ? services.entityOf(uuid) : -1;
+}

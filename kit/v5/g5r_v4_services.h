@@ -10,6 +10,7 @@ class V4Part;
 }
 
 class g5r_Container;
+class Kit_UUID;
 
 struct g5r_V4Services {
     // The V4 part of the open document, built on first use from the index
@@ -20,6 +21,8 @@ struct g5r_V4Services {
     const g5r_Container* (*partDirectory)() = nullptr;
     // Frees the V4 part and the stream sets of the document.
     int (*freeAll)() = nullptr;
+    // The stream number of the container a link's UUID names; -1 when none.
+    int (*entityOf)(const Kit_UUID& uuid) = nullptr;
 };
 
 void g5r_register_v4_services(const g5r_V4Services& services);
@@ -28,3 +31,5 @@ void g5r_register_v4_services(const g5r_V4Services& services);
 Pcatiav5r::Binary::V4Part* g5r_v4_services_part_get();
 const g5r_Container* g5r_v4_services_part_directory();
 void g5r_v4_services_free();
+// -1 when no service is registered.
+int g5r_v4_services_entity_of(const Kit_UUID& uuid);

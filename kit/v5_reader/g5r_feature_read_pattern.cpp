@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/base/kit_pnt.h"
+#include "kit/base/kit_status.h"
 #include "kit/features/g5r_feature_kind.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
@@ -282,7 +283,6 @@ void SketchPositions(const g5r_SpecObject* sketch, Kit_feat_user_pattern& patter
     if (members == nullptr) members = g5r_feat_find(sketch, "bloc_children");
     pattern.axisSystem = std::make_unique<Kit_feat_axis_system>();
     g5r_feature_read_axis_system(sketch, pattern.axisSystem.get());
-    const SketchFrame frame(*pattern.axisSystem);
     if (members == nullptr) return;
     for (const g5r_SpecValue& value : members->values) {
         const g5r_SpecObject* member = g5r_feat_linked(&value);
@@ -290,19 +290,44 @@ void SketchPositions(const g5r_SpecObject* sketch, Kit_feat_user_pattern& patter
         if (member == nullptr || g5r_spec_object_get_late_type_name(member, type) == 0 ||
             type == nullptr)
             continue;
+        int status = kitNoError;
         if (std::strcmp(type, "Point") == 0) {
-            double p[3];
-            if (ManagementFlags(member, 0) && g5r_feat_read_sketch_point_coords(member, p) == 1)
-                pattern.positions.push_back(frame.Place(p));
+            g5r_feat_user_pattern_sketch_point(status, member, pattern.positions,
+                                               *pattern.axisSystem);
         } else if (std::strcmp(type, "ProjectedGeomSet") == 0) {
-            if (ManagementFlags(member, 72)) AppendVertexPoints(member, pattern.positions);
+            g5r_feat_user_pattern_projected_points(status, member, pattern.positions);
         } else if (std::strcmp(type, "Datum") == 0) {
-            AppendVertexPoints(member, pattern.positions);
+            g5r_feat_user_pattern_datum_points(status, member, pattern.positions);
         }
     }
 }
 
 }  // namespace
+
+void g5r_feat_user_pattern_sketch_point(int& status, const g5r_SpecObject* point,
+                                        Kit_tab<Kit_pnt>& positions,
+                                        const Kit_feat_axis_system& plane)
+{
+    status = point != nullptr ? kitNoError : kitErrorNullPointer;
+    if (point == nullptr) return;
+    double p[3];
+    if (ManagementFlags(point, 0) && g5r_feat_read_sketch_point_coords(point, p) == 1)
+        positions.push_back(SketchFrame(plane).Place(p));
+}
+
+void g5r_feat_user_pattern_projected_points(int& status, const g5r_SpecObject* object,
+                                            Kit_tab<Kit_pnt>& positions)
+{
+    status = object != nullptr ? kitNoError : kitErrorNullPointer;
+    if (object != nullptr && ManagementFlags(object, 72)) AppendVertexPoints(object, positions);
+}
+
+void g5r_feat_user_pattern_datum_points(int& status, const g5r_SpecObject* object,
+                                        Kit_tab<Kit_pnt>& positions)
+{
+    status = object != nullptr ? kitNoError : kitErrorNullPointer;
+    if (object != nullptr) AppendVertexPoints(object, positions);
+}
 
 int g5r_feat_read_user_pattern(const g5r_SpecObject* object, Kit_feat_user_pattern& pattern)
 {

@@ -13,6 +13,7 @@ struct g5r_SpecObject;
 struct Kit_feat_pattern;
 struct Kit_feat_pattern_direction;
 struct Kit_feat_user_pattern;
+struct Kit_feat_axis_system;
 class Kit_pnt;
 
 // Rectangular (kind 0) or circular (kind 1) pattern; the builder has set the
@@ -40,6 +41,18 @@ int g5r_feat_read_user_pattern(const g5r_SpecObject* object, Kit_feat_user_patte
 // A sketch point: 1 and (x, y, 0) from the first two reals of its
 // "DataBloc", else 0.
 int g5r_feat_read_sketch_point_coords(const g5r_SpecObject* object, double out[3]);
+// The positions one member of a user pattern's positioning sketch adds;
+// status kitNoError, or kitErrorNullPointer for no object. A sketch point
+// of management flags 0, placed on the sketch's plane:
+void g5r_feat_user_pattern_sketch_point(int& status, const g5r_SpecObject* point,
+                                        Kit_tab<Kit_pnt>& positions,
+                                        const Kit_feat_axis_system& plane);
+// The points of a projected set's geometry when its management flags are 72:
+void g5r_feat_user_pattern_projected_points(int& status, const g5r_SpecObject* object,
+                                            Kit_tab<Kit_pnt>& positions);
+// The points of a datum's geometry:
+void g5r_feat_user_pattern_datum_points(int& status, const g5r_SpecObject* object,
+                                        Kit_tab<Kit_pnt>& positions);
 // A mirror: the mirrored elements (or its own result), their ids, the
 // mirror plane and the features. 1.
 int g5r_feat_read_mirror(const g5r_SpecObject* object, Kit_feat& feature);

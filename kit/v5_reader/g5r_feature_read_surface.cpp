@@ -116,6 +116,61 @@ void ParameterModes(const g5r_SpecObject* object, std::int32_t bothSides, Kit_fe
 
 }  // namespace
 
+int g5r_feat_read_draft_basic(const g5r_SpecObject* object, Kit_feat_draft& draft)
+{
+    Kit_feat_draft_mode& mode = *draft.modeRecord;
+    MultiSelection(object, draft, false);
+    const std::int32_t basic = g5r_feat_int_or_zero(object, "Mode");
+    mode.neutralMode = basic == 0 ? 0 : basic == 3 ? 1 : 2;
+    Neutral(object, *mode.neutral, true);
+    return 1;
+}
+
+int g5r_feat_read_variable_draft(const g5r_SpecObject* object, Kit_feat_draft& draft)
+{
+    Kit_feat_draft_mode& mode = *draft.modeRecord;
+    const g5r_SpecObject* domain = g5r_feat_first_link(object, "DraftSubDomainList");
+    if (domain != nullptr &&
+        g5r_feature_read_element_list(domain, "InitFaces", draft.elements) == 0)
+        return 0;
+    if (!DraftPoints(domain, mode)) return 0;
+    Neutral(object, *mode.neutral, false);
+    return 1;
+}
+
+int g5r_feat_read_draft_faces(const g5r_SpecObject* object, Kit_feat_draft& draft)
+{
+    return g5r_feature_read_element_list(object, "SupportToDraft", draft.elements) != 0 ? 1 : 0;
+}
+
+int g5r_feat_read_draft_two_sided(const g5r_SpecObject* object, Kit_feat_draft& draft)
+{
+    Kit_feat_draft_mode& mode = *draft.modeRecord;
+    const std::int32_t m1 = g5r_feat_int_or_zero(object, "Mode");
+    const std::int32_t m2 = g5r_feat_int_or_zero(object, "Mode2");
+    const std::int32_t m3 = g5r_feat_int_or_zero(object, "BothSidesType");
+    const bool secondSide = (m1 == 0 && m2 == 0 && m3 == 2) || (m1 == 1 && m2 == 1);
+    if (m1 == 1 && m2 == 1) ParameterModes(object, m3, mode);
+    MultiSelection(object, draft, m1 == 1 && (m2 == -1 || m2 == 1));
+    Neutral(object, *mode.neutral, false);
+    g5r_feat_param(object, "DraftFittedParameter", mode.fittedParameter);
+    if (secondSide) {
+        // The second side's neutral, under the attributes ending in "2".
+        mode.secondNeutral = std::make_unique<Kit_feat_draft_neutral>();
+        const bool listed = g5r_feat_find(object, "NeutralList2") != nullptr;
+        if (listed)
+            g5r_feature_read_element_list(object, "NeutralList2", mode.secondNeutral->elements);
+        if (mode.secondNeutral->elements.empty() && g5r_feat_find(object, "Neutral2") != nullptr)
+            g5r_feature_read_element_list(object, "Neutral2", mode.secondNeutral->elements);
+        mode.secondNeutral->propagation =
+            Propagation(g5r_feat_int_or_zero(object, "NeutralPropagation2"));
+        g5r_feat_param(object, "Angle2", mode.secondAngle);
+        mode.direction = std::make_unique<Kit_feat_axis>();
+        PullDirection(object, "PullDir2", *mode.direction);
+    }
+    return 1;
+}
+
 int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
 {
     Kit_feat_draft* draft = feature.DataAs<Kit_feat_draft>();
@@ -133,53 +188,21 @@ int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature)
         draft->partingFlag = partingEqual == 2 ? 1 : 0;
     }
     draft->modeRecord = std::make_unique<Kit_feat_draft_mode>();
-    Kit_feat_draft_mode& mode = *draft->modeRecord;
     if (g5r_feat_int_or_zero(object, "Variation") == 1) {
         draft->mode = 1;
-        const g5r_SpecObject* domain = g5r_feat_first_link(object, "DraftSubDomainList");
-        if (domain != nullptr &&
-            g5r_feature_read_element_list(domain, "InitFaces", draft->elements) == 0)
-            return 0;
-        if (!DraftPoints(domain, mode)) return 0;
-        Neutral(object, *mode.neutral, false);
-        return 1;
+        return g5r_feat_read_variable_draft(object, *draft);
     }
     const std::int32_t m1 = g5r_feat_int_or_zero(object, "Mode");
     const std::int32_t m2 = g5r_feat_int_or_zero(object, "Mode2");
     const std::int32_t m3 = g5r_feat_int_or_zero(object, "BothSidesType");
     if (m1 == 1 && m2 == 0) {
         draft->mode = 2;
-        return g5r_feature_read_element_list(object, "SupportToDraft", draft->elements) != 0 ? 1
-                                                                                             : 0;
+        return g5r_feat_read_draft_faces(object, *draft);
     }
     if ((m1 == 1 && m2 != 0) || (m1 == 0 && m3 == 2)) {
         draft->mode = 3;
-        const bool secondSide = (m1 == 0 && m2 == 0 && m3 == 2) || (m1 == 1 && m2 == 1);
-        if (m1 == 1 && m2 == 1) ParameterModes(object, m3, mode);
-        MultiSelection(object, *draft, m1 == 1 && (m2 == -1 || m2 == 1));
-        Neutral(object, *mode.neutral, false);
-        g5r_feat_param(object, "DraftFittedParameter", mode.fittedParameter);
-        if (secondSide) {
-            // The second side's neutral, under the attributes ending in "2".
-            mode.secondNeutral = std::make_unique<Kit_feat_draft_neutral>();
-            const bool listed = g5r_feat_find(object, "NeutralList2") != nullptr;
-            if (listed)
-                g5r_feature_read_element_list(object, "NeutralList2", mode.secondNeutral->elements);
-            if (mode.secondNeutral->elements.empty() &&
-                g5r_feat_find(object, "Neutral2") != nullptr)
-                g5r_feature_read_element_list(object, "Neutral2", mode.secondNeutral->elements);
-            mode.secondNeutral->propagation =
-                Propagation(g5r_feat_int_or_zero(object, "NeutralPropagation2"));
-            g5r_feat_param(object, "Angle2", mode.secondAngle);
-            mode.direction = std::make_unique<Kit_feat_axis>();
-            PullDirection(object, "PullDir2", *mode.direction);
-        }
-        return 1;
+        return g5r_feat_read_draft_two_sided(object, *draft);
     }
     draft->mode = 0;
-    MultiSelection(object, *draft, false);
-    const std::int32_t basic = g5r_feat_int_or_zero(object, "Mode");
-    mode.neutralMode = basic == 0 ? 0 : basic == 3 ? 1 : 2;
-    Neutral(object, *mode.neutral, true);
-    return 1;
+    return g5r_feat_read_draft_basic(object, *draft);
 }

@@ -9,6 +9,7 @@ struct Kit_feat_thick_surface;
 int g5r_feat_read_thick_surface(const g5r_SpecObject* object, Kit_feat_thick_surface& thick);
 
 class Kit_feat;
+struct Kit_feat_draft;
 
 // A draft: angle, pull direction, limiting elements, parting element (and
 // whether it is the neutral), the mode (0 basic, 1 variable, 2 faces only,
@@ -18,3 +19,17 @@ class Kit_feat;
 // 0 when a variable draft's sub-domain gives no faces, or a draft of faces
 // only has none.
 int g5r_feat_read_draft(const g5r_SpecObject* object, Kit_feat& feature);
+
+// The draft's mode readers, run by the draft reader once the shared values
+// are read and the mode chosen; each fills the draft's mode record.
+// Mode 0: multi-selection, neutral mode and the neutral (with its "Face1"
+// step); 1.
+int g5r_feat_read_draft_basic(const g5r_SpecObject* object, Kit_feat_draft& draft);
+// Mode 1: the sub-domain's faces and points, then the neutral; 0 when the
+// faces are not given or a point of its own geometry has none.
+int g5r_feat_read_variable_draft(const g5r_SpecObject* object, Kit_feat_draft& draft);
+// Mode 2: the faces to draft; 0 when there are none.
+int g5r_feat_read_draft_faces(const g5r_SpecObject* object, Kit_feat_draft& draft);
+// Mode 3: parameter and driving modes, the neutral, the fitted parameter
+// and the second side; 1.
+int g5r_feat_read_draft_two_sided(const g5r_SpecObject* object, Kit_feat_draft& draft);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace rivu::win {
 
@@ -42,6 +44,16 @@ std::string HomeFolder()
         home = pw->pw_dir;
     }
     return home.empty() ? "/" : home;
+}
+
+std::string DesktopFolder()
+{
+    std::string desktop = AbsoluteFromEnv("XDG_DESKTOP_DIR");
+    if (!desktop.empty()) return desktop;
+    const std::string home = HomeFolder();
+    desktop = (home == "/" ? "" : home) + "/Desktop";
+    std::error_code error;
+    return std::filesystem::is_directory(desktop, error) ? desktop : home;
 }
 
 std::string UserDataFolder()

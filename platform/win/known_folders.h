@@ -17,4 +17,8 @@ std::string UserStateFolder();
 // The user's home folder: $HOME, else the password database's entry.
 std::string HomeFolder();
 
+// The user's desktop folder: $XDG_DESKTOP_DIR, else ~/Desktop when it is a
+// folder, else the home folder. No trailing separator.
+std::string DesktopFolder();
+
 }  // namespace rivu::win

@@ -14,6 +14,7 @@
 #include "plugin/shell/read_drivers.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
+#include "plugin/ui/browse_directory.h"
 #include "plugin/ui/multi_read_progress.h"
 #include "plugin/ui/multi_read_select_dialog.h"
 
@@ -53,13 +54,6 @@ void Warn(const std::string& text)
     rivu::ui::CurrentService()->MessageBox(request);
 }
 
-std::optional<std::string> BrowseFolder(const std::string& title, const std::string& start)
-{
-    rivu::ui::FolderRequest request;
-    request.title = title;
-    request.initial_folder = start;
-    return rivu::ui::CurrentService()->BrowseFolder(request);
-}
 
 // The chosen folders are remembered as folders: the folder itself, not the
 // one that holds it.
@@ -168,7 +162,7 @@ void ConvertFile(const CCatiaFileInfo& file, int index, const std::string& targe
 bool cat_ChooseMultiReadFiles(MultiReadChoice& choice)
 {
     MainSettings* main = GetMainSettings();
-    const std::optional<std::string> source = BrowseFolder(mc_GetMsg(kSection, 300), main->read_file_path);
+    const std::optional<std::string> source = cat_BrowseForFolder(mc_GetMsg(kSection, 300), main->read_file_path);
     if (!source) return false;
     choice.source = *source;
     StoreFolder(main->read_use_last_path, main->read_file_path, *source);
@@ -194,7 +188,7 @@ bool cat_ChooseMultiReadFiles(MultiReadChoice& choice)
         if (file->product == products && !file->supported) choice.refused.push_back(file);
     }
 
-    const std::optional<std::string> target = BrowseFolder(mc_GetMsg(kSection, 301), main->write_file_path);
+    const std::optional<std::string> target = cat_BrowseForFolder(mc_GetMsg(kSection, 301), main->write_file_path);
     if (!target) return false;
     choice.target = *target;
     StoreFolder(main->write_use_last_path, main->write_file_path, *target);

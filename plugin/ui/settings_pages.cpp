@@ -9,6 +9,7 @@
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/shell_ui_hooks.h"
 #include "plugin/shell/settings.h"
+#include "plugin/ui/browse_directory.h"
 
 namespace {
 
@@ -142,10 +143,8 @@ void CSettingsPage::FolderButton(int id, int path_control)
     Binding binding;
     binding.id = id;
     binding.click = [this, path_control] {
-        rivu::ui::FolderRequest request;
-        request.initial_folder = Text(path_control);
         const std::optional<std::string> chosen =
-            rivu::ui::CurrentService()->BrowseFolder(request);
+            cat_BrowseForFolder("", Text(path_control), Parent());
         if (!chosen) return;
         SetText(path_control, *chosen);
         if (Binding* path = FindBinding(path_control); path != nullptr && path->typed) path->typed();

@@ -163,6 +163,44 @@ TEST_F(FeatureDisplayNameTest, AbsoluteAxisSystemHasNoNumber)
     EXPECT_EQ(absolute, u"Absolute " + plain.substr(0, plain.size() - 2));
 }
 
+// Every key has a name in each language; a later fill replaces earlier
+// texts; the first eight Italian names are the French ones.
+TEST_F(FeatureDisplayNameTest, ParameterDictionariesFillEveryKeyInEachLanguage)
+{
+    auto& names = g5r_feature_tree_build_state().parameterNames;
+    struct Case {
+        int language;
+        const char16_t* key;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {0, u"Width", u"Width"},        {2, u"Width", u"Larghezza"},
+        {2, u"RidgeSize", u"Epaisseur"}, {2, u"WrapSize", u"Taille d'enveloppe"},
+        {1, u"Height", u"Hauteur"},     {2, u"Height", u"Altezza"},
+        {7, u"AnglePos", u"Position angle"}, {1, u"DraftAngle", u"Angle de d\u00e9pouille"},
+    };
+    for (const Case& c : cases) {
+        g5r_load_language_dictionaries(c.language);
+        EXPECT_EQ(names.size(), 105u);
+        ASSERT_EQ(names.count(c.key), 1u);
+        EXPECT_EQ(names[c.key], c.expected);
+        for (const auto& [key, text] : names) EXPECT_FALSE(text.empty()) << c.language;
+        EXPECT_EQ(names.count(u"length"), 0u);
+    }
+    g5r_load_language_dictionaries(1);
+    const auto french = names;
+    g5r_load_language_dictionaries(2);
+    for (const char16_t* key : {u"GlobalValue", u"MarginSize", u"RidgeSize", u"WrapSize",
+                                u"SecondMarginSize", u"SecondRidgeSize", u"FirstHeight",
+                                u"SecondHeight"}) {
+        EXPECT_EQ(names[key], french.at(key));
+    }
+    // A fill over a filled dictionary replaces its texts.
+    g5r_param_names_fill_english();
+    EXPECT_EQ(names[u"Width"], u"Width");
+    EXPECT_EQ(names.size(), 105u);
+}
+
 TEST_F(FeatureDisplayNameTest, UnnameableObjectsFail)
 {
     std::u16string name = u"x";

@@ -129,6 +129,36 @@ TEST_F(TreePassesTest, CollectorsSkipWhatTheDocumentDoesNotShow)
     }
 }
 
+// Each collector on its own, from a node, with the walk's values given:
+// an inherited show state of 1 makes the hidden collector take a feature
+// shown on its own; in a sketch only 2D outputs are taken.
+TEST_F(TreePassesTest, CollectorsStartFromAnyNodeWithTheGivenWalk)
+{
+    g5r_FeatureTree* set = Add(MakeRoot(), {"MechMod.feat", 77});
+    Add(set, {"CATHybridShape.feat", 10, 5, 0, 1});
+    struct Case {
+        bool shownCollector;
+        int show;
+        std::uint8_t inSketch;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {true, 0, 0, 1},  {true, 0, 1, 0},  {false, 0, 0, 0},
+        {false, 1, 0, 1}, {false, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.shownCollector << " " << c.show << " "
+                                          << int(c.inSketch));
+        g5r_KeySet keys;
+        const int status =
+            c.shownCollector
+                ? g5r_feature_tree_collect_shown(set, keys, c.show, 0, 0, 0, c.inSketch)
+                : g5r_feature_tree_collect_hidden(set, keys, c.show, 0, 0, 0, c.inSketch);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(keys.size(), c.expected);
+    }
+}
+
 TEST_F(TreePassesTest, HybridBodyInsideABodyIsNotVisited)
 {
     g5r_FeatureTree* body = Add(MakeRoot(), {"MechMod.feat", 62});

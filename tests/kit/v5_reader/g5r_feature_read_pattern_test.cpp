@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/base/kit_status.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
@@ -201,6 +202,45 @@ TEST_F(PatternReaderTest, UserPatternPositionsFromItsSketch)
     record->GetFeatureIds(ids);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0], withGeometry.objectId);
+}
+
+// Each member reader says when it got no object, and adds nothing then; a
+// sketch point needs management flags 0, a projected set exactly 72.
+TEST_F(PatternReaderTest, SketchMemberReadersCheckTheirObjectAndFlags)
+{
+    Kit_feat_axis_system plane;
+    plane.origin[2] = 100;
+    plane.firstAxis[0] = 1;
+    plane.secondAxis[1] = 1;
+    Kit_tab<Kit_pnt> positions;
+    int status = 0;
+    g5r_feat_user_pattern_sketch_point(status, nullptr, positions, plane);
+    EXPECT_EQ(status, kitErrorNullPointer);
+    g5r_feat_user_pattern_projected_points(status, nullptr, positions);
+    EXPECT_EQ(status, kitErrorNullPointer);
+    g5r_feat_user_pattern_datum_points(status, nullptr, positions);
+    EXPECT_EQ(status, kitErrorNullPointer);
+    EXPECT_EQ(positions.size(), 0u);
+
+    g5r_SpecObject& point = store.Add();
+    AddAttribute(point, "MngFlgs", SpecInt(0));
+    AddAttribute(point, "DataBloc", SpecReal(3), SpecReal(4));
+    g5r_feat_user_pattern_sketch_point(status, &point, positions, plane);
+    EXPECT_EQ(status, kitNoError);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].x, 3);
+    EXPECT_EQ(positions[0].y, 4);
+    EXPECT_EQ(positions[0].z, 100);
+
+    // A projected set of other flags, and one without geometry, add nothing.
+    g5r_SpecObject& projected = store.Add();
+    AddAttribute(projected, "MngFlgs", SpecInt(0));
+    projected.geometryId = 5;
+    g5r_feat_user_pattern_projected_points(status, &projected, positions);
+    EXPECT_EQ(status, kitNoError);
+    g5r_feat_user_pattern_datum_points(status, &store.Add(), positions);
+    EXPECT_EQ(status, kitNoError);
+    EXPECT_EQ(positions.size(), 1u);
 }
 
 TEST_F(PatternReaderTest, MirrorElementsOrOwnResult)

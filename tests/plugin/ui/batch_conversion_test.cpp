@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
+#include "plugin/ui/browse_directory.h"
 #include "plugin/ui/multi_read_select_dialog.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/v5_part_writer.h"
@@ -72,12 +74,24 @@ protected:
         part.release = release;
         return rivu_test::WriteV5Part(part);
     }
+    // The user types a folder into the folder browser and accepts it, or
+    // cancels it.
+    void QueueFolder(std::optional<std::string> folder) const
+    {
+        DialogScript script{"CBrowseDirectory", {}};
+        if (folder) {
+            script.Type(CBrowseDirectory::kPath, *folder).Click(rivu::ui::IDOK);
+        } else {
+            script.Click(rivu::ui::IDCANCEL);
+        }
+        ui->QueueDialog(std::move(script));
+    }
     // The user picks both folders and accepts the files as listed.
     void AcceptAll(const std::string& target)
     {
-        ui->QueueFolder(Source());
+        QueueFolder(Source());
         ui->QueueDialog(DialogScript{"CDlgMultiReadSelect", {}}.Click(rivu::ui::IDOK));
-        ui->QueueFolder(target);
+        QueueFolder(target);
     }
     std::vector<std::string> Outputs() const
     {
@@ -138,7 +152,10 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
     EXPECT_FALSE(mc_IsDataBaseEmpty());
 
     // The select dialog listed the V5 parts only, the old release unticked.
-    const rivu::ui::Control list = ControlOf(FirstDialog(), Select::kList);
+    const auto dialogs = ui->RecordsOf(rivu::ui::RecordKind::Dialog);
+    ASSERT_EQ(dialogs.size(), 3u);  // source browser, file choice, target browser
+    EXPECT_EQ(dialogs[0].text, "CBrowseDirectory");
+    const rivu::ui::Control list = ControlOf(dialogs[1], Select::kList);
     ASSERT_EQ(list.items.size(), 4u);
     EXPECT_FALSE(list.items[3].checked);
     // One beep at the end, and the run's settings are put back.
@@ -160,11 +177,11 @@ TEST_F(BatchConversion, AssembliesModeTakesTheProductsAlone)
     Put("part.CATPart", Cube());
     Put("asm.CATProduct", rivu_test::WriteV5Product({"part.CATPart"}, {{0, "Part.1"}}));
     Put("broken.CATProduct", "not a product");
-    ui->QueueFolder(Source());
+    QueueFolder(Source());
     ui->QueueDialog(DialogScript{"CDlgMultiReadSelect", {}}
                         .Click(Select::kAssemblies)
                         .Click(rivu::ui::IDOK));
-    ui->QueueFolder(Target());
+    QueueFolder(Target());
 
     cat_ReadMultiFiles();
 
@@ -212,10 +229,10 @@ TEST_F(BatchConversion, CancelInAnyDialogImportsNothing)
     Put("good.CATPart", Cube());
     for (int cancelled = 0; cancelled < 3; ++cancelled) {
         SCOPED_TRACE(cancelled);
-        ui->QueueFolder(cancelled == 0 ? std::nullopt : std::optional<std::string>(Source()));
+        QueueFolder(cancelled == 0 ? std::nullopt : std::optional<std::string>(Source()));
         ui->QueueDialog(DialogScript{"CDlgMultiReadSelect", {}}.Click(
             cancelled == 1 ? rivu::ui::IDCANCEL : rivu::ui::IDOK));
-        ui->QueueFolder(cancelled == 2 ? std::nullopt : std::optional<std::string>(Target()));
+        QueueFolder(cancelled == 2 ? std::nullopt : std::optional<std::string>(Target()));
         cat_ReadMultiFiles();
         EXPECT_TRUE(heard.empty());
         EXPECT_TRUE(Outputs().empty());
