@@ -56,8 +56,9 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
     if (read != 1) return NotImportedLine(path, why);
     ImportLine line;
     line.imported = true;
-    // What did not come (faces not translated among it) makes the import
-    // fail, after what came; what the import logged follows.
+    // What did not come (faces, curves, points or meshes not translated
+    // among it) makes the import fail, after what came; what the import
+    // logged follows.
     std::string said;
     char missing[1024] = {};
     if (shortfall != nullptr && shortfall(missing, sizeof missing) != 0) {

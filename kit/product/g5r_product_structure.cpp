@@ -1,9 +1,11 @@
 #include "kit/product/g5r_product_structure.h"
+#include "kit/product/g5r_spec_access.h"
 
 #include <cmath>
 #include <map>
 #include <set>
 
+#include "kit/product/g5r_v5_component.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -15,29 +17,17 @@ constexpr int kPositionValues = 12;
 // real assembly is cut and reported rather than walked for ever.
 constexpr std::size_t kMaxInstances = 100000;
 
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    g5r_spec_find_attribute(object, name, attribute);
-    return attribute;
-}
-
 // The object value 0 of the attribute links, null when it is no link.
 const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
 {
-    const g5r_SpecAttribute* attribute = Find(object, name);
+    const g5r_SpecAttribute* attribute = g5r_product_attribute(object, name);
     if (g5r_spec_attribute_get_value(attribute, 0, g5r_kValueObjectLink) != 1) return nullptr;
     return g5r_spec_attribute_get_entry(attribute, 0)->object;
 }
 
-std::string ObjectName(const g5r_SpecObject* object)
-{
-    return object != nullptr && object->lateTypeName ? object->lateTypeName->text : std::string();
-}
-
 bool ReadPosition(const g5r_SpecObject* holder, double (&values)[kPositionValues])
 {
-    const g5r_SpecAttribute* position = Find(holder, "_Position");
+    const g5r_SpecAttribute* position = g5r_product_attribute(holder, "_Position");
     if (position == nullptr || position->ValueCount() < kPositionValues) return false;
     for (int i = 0; i < kPositionValues; ++i) {
         const g5r_SpecValue* value = g5r_spec_attribute_get_entry(position, i);
@@ -91,7 +81,7 @@ void g5r_product_read_display(const g5r_SpecObject* object, g5r_ProductInstance&
 
 int g5r_product_read_activation(const g5r_SpecObject* object)
 {
-    const g5r_SpecAttribute* state = Find(object, "_ComponentActivationState");
+    const g5r_SpecAttribute* state = g5r_product_attribute(object, "_ComponentActivationState");
     if (state == nullptr) return 1;
     const auto lowByte = [](const g5r_SpecValue& value, int fallback) {
         const bool number = value.kind == g5r_kValueInteger || value.kind == g5r_kValueBoolean ||
@@ -117,14 +107,10 @@ namespace {
 // Products kept inside products of one document nest no deeper than this.
 constexpr int kMaxNesting = 32;
 
-g5r_SpecObject* ObjectOf(std::int32_t id)
+bool IsProduct(const g5r_SpecObject* object)
 {
-    g5r_SpecObject* object = nullptr;
-    g5r_spec_get_object(object, id);
-    return object;
+    return g5r_product_attribute(object, "_Component") != nullptr;
 }
-
-bool IsProduct(const g5r_SpecObject* object) { return Find(object, "_Component") != nullptr; }
 
 class StructureReader {
 public:
@@ -148,7 +134,7 @@ public:
         const int index = static_cast<int>(out_.products.size());
         g5r_ProductDefinition definition;
         definition.objectId = object.objectId;
-        definition.name = ObjectName(&object);
+        definition.name = g5r_product_object_name(&object);
         g5r_product_read_properties(&object, parameterText_, definition.properties);
         definition.partNumber = definition.properties.partNumber;
         out_.products.push_back(std::move(definition));
@@ -163,7 +149,7 @@ private:
     std::vector<g5r_ProductInstance> Instances(const g5r_SpecObject& product, int depth)
     {
         std::vector<g5r_ProductInstance> instances;
-        const g5r_SpecAttribute* components = Find(&product, "_Component");
+        const g5r_SpecAttribute* components = g5r_product_attribute(&product, "_Component");
         std::set<const g5r_SpecObject*> seen;
         for (int i = 0; components != nullptr && i < components->ValueCount(); ++i) {
             if (total_ >= kMaxInstances) {
@@ -190,26 +176,31 @@ private:
         g5r_ProductInstance instance;
         instance.objectId = object.objectId;
         instance.instanceName = g5r_product_text(&object, "_InstanceName");
-        if (instance.instanceName.empty()) instance.instanceName = ObjectName(&object);
+        if (instance.instanceName.empty()) instance.instanceName = g5r_product_object_name(&object);
         instance.referenceProductName = g5r_product_text(&object, "_PartNumber");
         const g5r_SpecObject* reference = FirstLink(&object, "_RefProduct");
         if (instance.referenceProductName.empty()) {
             instance.referenceProductName = g5r_product_text(reference, "_PartNumber");
             if (instance.referenceProductName.empty())
-                instance.referenceProductName = ObjectName(reference);
+                instance.referenceProductName = g5r_product_object_name(reference);
         }
         const std::int32_t number = g5r_product_document_reference(&object);
-        const g5r_SpecObject* local = isDocumentLink_(number) ? nullptr : ObjectOf(number);
+        const g5r_SpecObject* local =
+            isDocumentLink_(number) ? nullptr : g5r_product_object(number);
         if (local != nullptr && local != &object && IsProduct(local)) {
             instance.subProduct = Product(*local, depth + 1);
             if (instance.referenceProductName.empty())
-                instance.referenceProductName = ObjectName(local);
+                instance.referenceProductName = g5r_product_object_name(local);
         } else {
             instance.documentReference = number;
         }
         instance.hasPlacement = g5r_product_read_placement(&object, instance.placement) == 1;
         instance.activated = g5r_product_read_activation(&object);
         g5r_product_read_display(&object, instance);
+        V5_Component reps;
+        g5r_rep_read_bag_reps(reps, &object);
+        for (const auto& record : reps.Representations())
+            if (record) instance.representations.push_back(*record);
         return instance;
     }
 
@@ -229,8 +220,8 @@ const g5r_SpecObject* RootProduct(const g5r_DocumentLinkTest& isDocumentLink)
     std::set<std::int32_t> used;
     std::vector<const g5r_SpecObject*> listing;
     for (std::int32_t id = 0; id <= count; ++id) {
-        const g5r_SpecObject* object = ObjectOf(id);
-        const g5r_SpecAttribute* components = Find(object, "_Component");
+        const g5r_SpecObject* object = g5r_product_object(id);
+        const g5r_SpecAttribute* components = g5r_product_attribute(object, "_Component");
         if (components == nullptr || components->ValueCount() == 0) continue;
         listing.push_back(object);
         for (int i = 0; i < components->ValueCount(); ++i) {

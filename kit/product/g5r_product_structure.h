@@ -12,6 +12,7 @@
 #include "kit/base/kit_rgb.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/product/g5r_product_properties.h"
+#include "kit/product/g5r_representations.h"
 
 struct g5r_SpecObject;
 
@@ -32,6 +33,9 @@ struct g5r_ProductInstance {
     Kit_RGB colour{-1, -1, -1, -1};
     std::int32_t lineType = -1;
     std::int32_t thickness = -1;
+    // The representations its bag lists (names, default and activated
+    // flags, the document numbers of their shapes).
+    std::vector<g5r_Representation> representations;
 };
 
 // A product defined in the document: the root product, or a product kept

@@ -79,6 +79,8 @@ public:
 
     // --- Part 2 and Part 3 records (g5r_spec_records.cpp) ---
     void ReadObjectLines(std::int32_t id);
+    // The object's numbered attribute lines up to their closing byte 254.
+    void ReadLines(std::int32_t id);
     void ReadAttributeLine(std::int32_t id);
     void ReadDataObjectRecord(std::int32_t id);
     int ProbeAttributeGroup(std::int32_t id, std::int32_t previous);

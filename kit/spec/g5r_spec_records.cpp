@@ -36,11 +36,15 @@ void G5r_SpecReader::ReadObjectLines(std::int32_t id)
     g5r_SpecObject* object = GetObject(id);
     const std::uint8_t flags = r.ReadByte();
     ReadObjectIdList(*object, flags);
+    ReadLines(id);
+}
+
+void G5r_SpecReader::ReadLines(std::int32_t id)
+{
+    BaseReader& r = *base_;
     MarkSection(8);
-    if (r.PeekByte() == 254) {
-        r.Skip(1);
-        return;
-    }
+    // Each line takes its bytes; the end of the window ends a run of lines
+    // without its closing byte.
     while (r.PeekByte() != 254) {
         ReadAttributeLine(id);
     }

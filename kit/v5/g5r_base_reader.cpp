@@ -159,6 +159,20 @@ std::uint16_t BaseReader::ReadUInt16(g5r_Where where)
     return value;
 }
 
+std::uint16_t BaseReader::ReadUInt16LE(g5r_Where where)
+{
+    const auto value = static_cast<std::uint16_t>(LoadHere(2, true, where));
+    current_ += 2;
+    return value;
+}
+
+std::int32_t BaseReader::ReadInt32LE(g5r_Where where)
+{
+    const std::int32_t value = PeekInt32(true, where);
+    current_ += 4;
+    return value;
+}
+
 std::uint32_t BaseReader::ReadUInt32(g5r_Where where)
 {
     const auto value = static_cast<std::uint32_t>(PeekInt32(IsLittleEndian(), where));

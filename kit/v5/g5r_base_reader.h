@@ -104,6 +104,9 @@ public:
 
     std::uint8_t ReadByte(g5r_Where where = g5r_Where());
     std::uint16_t ReadUInt16(g5r_Where where = g5r_Where());
+    // Little-endian whatever the byte order set.
+    std::uint16_t ReadUInt16LE(g5r_Where where = g5r_Where());
+    std::int32_t ReadInt32LE(g5r_Where where = g5r_Where());
     std::uint32_t ReadUInt32(g5r_Where where = g5r_Where());
     std::uint32_t ReadUInt32Swapped(g5r_Where where = g5r_Where());
     double ReadDouble(g5r_Where where = g5r_Where());

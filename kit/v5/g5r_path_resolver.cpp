@@ -44,9 +44,20 @@ struct Split {
     std::string name;  // empty for a folder path
 };
 
+// A drive written after a label and a blank ("Lib E:\\parts\\a.CATPart")
+// is that drive: the label goes.
+std::string DropDriveLabel(const std::string& path)
+{
+    const std::size_t colon = path.find(':');
+    if (colon == std::string::npos || path.find_first_of("/\\") < colon) return path;
+    const std::size_t blank = path.rfind(' ', colon);
+    return blank == std::string::npos ? path : path.substr(blank + 1);
+}
+
 Split SplitStored(std::string path, bool isFolder)
 {
     Split out;
+    path = DropDriveLabel(path);
     for (char& c : path)
         if (c == '\\') c = '/';
     // Network shares and device paths ("//server/share", "//./COM1", "//?/").
@@ -204,10 +215,12 @@ std::string g5r_reroot_linked_path(const std::string& recorded, const std::strin
     return {};
 }
 
-std::vector<std::string> g5r_linked_path_candidates(const std::string& stored,
+std::vector<std::string> g5r_linked_path_candidates(const std::string& storedPath,
                                                     const g5r_LinkSearch& where)
 {
     std::vector<std::string> candidates;
+    std::string stored = storedPath;
+    g5r_normalize_doc_path(stored);
     const Split link = SplitStored(CutPercent(stored), false);
     if (!link.valid) return candidates;
     const auto add = [&candidates](const std::string& path) {
@@ -260,7 +273,9 @@ g5r_LinkSearchResult g5r_search_linked_document(const std::string& stored,
     };
     for (const std::string& candidate : g5r_linked_path_candidates(stored, where))
         if (take(candidate)) return result;
-    const Split link = SplitStored(CutPercent(stored), false);
+    std::string normal = stored;
+    g5r_normalize_doc_path(normal);
+    const Split link = SplitStored(CutPercent(normal), false);
     if (!link.valid) return result;
     for (const std::string& folder : where.searchFolders) {
         std::string local = folder;
@@ -275,7 +290,7 @@ g5r_LinkSearchResult g5r_search_linked_document(const std::string& stored,
 
 std::string g5r_stored_file_name(const std::string& stored)
 {
-    std::string path = stored;
+    std::string path = DropDriveLabel(stored);
     for (char& c : path)
         if (c == '\\') c = '/';
     // Network shares and device paths ("//server/share", "//./COM1", "//?/").
@@ -297,4 +312,51 @@ std::string g5r_resolve_linked_path(const std::string& stored,
     where.rootFolder = where.documentFolder;
     where.searchFolders = searchFolders;
     return g5r_search_linked_document(stored, where).found;
+}
+
+void g5r_normalize_doc_path(std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && path.find_first_of("/\\", dot) == std::string::npos &&
+        SameName(path.substr(dot), ".model")) {
+        // U+00C2 in UTF-8: the stray mark older V4 names carry.
+        for (std::size_t at = path.find("\xC3\x82"); at != std::string::npos;
+             at = path.find("\xC3\x82", at))
+            path.erase(at, 2);
+    }
+    for (char& c : path)
+        if (c == '\\') c = '/';
+}
+
+std::string g5r_cattemp_source(const std::string& result, const std::vector<std::string>& references)
+{
+    std::string path = result;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return {};
+    const std::size_t folderStart = path.find_last_of('/', slash - 1);
+    const std::string folder =
+        path.substr(folderStart == std::string::npos ? 0 : folderStart + 1,
+                    slash - (folderStart == std::string::npos ? 0 : folderStart + 1));
+    if (!SameName(folder, "CATTemp")) return {};
+    const auto stemOf = [](const std::string& name, std::string& extension) {
+        std::string file = name.substr(name.find_last_of("/\\") + 1);
+        const std::size_t dot = file.rfind('.');
+        extension = dot == std::string::npos ? std::string() : file.substr(dot);
+        return dot == std::string::npos ? file : file.substr(0, dot);
+    };
+    std::string extension;
+    const std::string stem = stemOf(path, extension);
+    for (const std::string& reference : references) {
+        std::string referenceExtension;
+        if (SameName(stemOf(reference, referenceExtension), stem) &&
+            !SameName(referenceExtension, ".cgr")) {
+            std::string source = reference;
+            for (char& c : source)
+                if (c == '\\') c = '/';
+            return source;
+        }
+    }
+    return {};
 }

@@ -68,3 +68,14 @@ std::string g5r_stored_file_name(const std::string& stored);
 std::string g5r_resolve_linked_path(const std::string& stored,
                                     const std::string& referencingDocument,
                                     const std::vector<std::string>& searchFolders);
+
+// A stored path as the search takes it: a ".model" path loses the stray
+// U+00C2 marks older names carry, and every "\\" becomes "/".
+void g5r_normalize_doc_path(std::string& path);
+
+// A tessellated copy cached in a "CATTemp" folder stands for the document
+// it was made from: the first reference of the same name whose extension is
+// not ".cgr" (with "/" separators); empty when the path is no such copy or
+// no reference names its source.
+std::string g5r_cattemp_source(const std::string& result,
+                               const std::vector<std::string>& references);

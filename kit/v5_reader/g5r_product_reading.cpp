@@ -4,6 +4,7 @@
 // stores; each is looked for through the path resolver only, checked
 // against the identifier the link gives, and a link whose document is not
 // found stays in the tree as a missing component, never read.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -45,6 +46,8 @@ constexpr int kMaxProductDepth = 16;
 constexpr std::size_t kMaxLinks = 4096;
 constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kLastV5Kind = 13;
+constexpr std::int32_t kKindTessellated = 4;
+constexpr std::int32_t kKindNavRep = 12;
 constexpr int kSpecKindProduct = 2;
 
 bool IsLinkedDocument(const std::string& name)
@@ -138,6 +141,26 @@ bool DocumentHolds(const std::string& path, const Kit_UUID& uuid)
         holds = g5r_v4_entity_of(g5r_link_uuid_bytes(uuid)) >= 0;
     g5r_reader_free_paths();
     return holds;
+}
+
+// The document a link stands for: a tessellated copy cached in a CATTemp
+// folder is looked for as the document it was made from, when the link
+// table names that.
+g5r_DocumentRef LinkedDocument(const g5r_DocumentRef& link,
+                               const std::map<std::int32_t, g5r_DocumentRef>& references)
+{
+    const std::int32_t kind = g5r_file_type_from_name(link.name);
+    if (kind != kKindTessellated && kind != kKindNavRep) return link;
+    std::vector<std::string> names;
+    for (const auto& [number, reference] : references) names.push_back(reference.name);
+    const std::string source = g5r_cattemp_source(link.name, names);
+    if (source.empty()) return link;
+    for (const auto& [number, reference] : references) {
+        std::string name = reference.name;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (name == source) return reference;
+    }
+    return link;
 }
 
 // The last part of a stored (Windows) path, for display only: a form the
@@ -241,9 +264,11 @@ private:
         const bool stored = !content.structure.products.empty() &&
                             AddStored(product, path, depth, content, where, 0, local) > 0;
         if (!stored) {
-            for (const g5r_DocumentRef& link : LinkedDocuments(content.references))
+            for (const g5r_DocumentRef& listed : LinkedDocuments(content.references)) {
+                const g5r_DocumentRef link = LinkedDocument(listed, content.references);
                 AddInstance(product, where, depth,
-                            {link.name, link.uuid, Stem(link.name).c_str(), Kit_transfo(), false});
+                            {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
+            }
         }
         open_.erase(path);
     }
@@ -293,9 +318,10 @@ private:
                 kit_reading_diagnostics().AddInstanceLeftOut(why);
                 continue;
             }
+            const g5r_DocumentRef link = LinkedDocument(reference->second, content.references);
             const Kit_SmartPtr<Kit_Component> placed =
                 AddInstance(parent, where, depth,
-                            {reference->second.name, reference->second.uuid, instance.instanceName,
+                            {link.name, link.uuid, instance.instanceName,
                              instance.placement, instance.hasPlacement});
             if (placed) SetInstanceAttributes(*placed, instance);
             ++added;
@@ -324,6 +350,17 @@ private:
         g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
         SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
+        // The representation the instance shows: the default one its bag
+        // lists, named on the component with its flags.
+        for (const g5r_Representation& representation : instance.representations) {
+            if (representation.isDefault == 0) continue;
+            SetAttribute(placed, "V5NameManageRep",
+                         Kit_Val(representation.name.IsNull() ? Kit_string("")
+                                                              : representation.name));
+            SetAttribute(placed, "V5DefaultRep", Kit_Val(char(representation.isDefault)));
+            SetAttribute(placed, "V5ActivatedRep", Kit_Val(char(representation.isActivated)));
+            break;
+        }
     }
 
     // Whether the document at path holds the identifier (asked once).

@@ -121,9 +121,9 @@ void g5r_asm_get_representation(const Kit_string& name, std::int32_t index,
         static_cast<std::size_t>(index) >= component->representations.size())
         return;
     const g5r_Representation& r = component->representations[static_cast<std::size_t>(index)];
-    files = r.files;
+    files = r.shapePaths;
     repName = r.name;
     isDefault = static_cast<char>(r.isDefault);
-    activated = static_cast<char>(r.activated);
-    uuids = r.fileUuids;
+    activated = static_cast<char>(r.isActivated);
+    uuids = r.uuids;
 }

@@ -12,6 +12,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_uuid.h"
+#include "kit/product/g5r_representations.h"
 
 class Kit_Info;
 
@@ -25,15 +26,6 @@ struct g5r_WeldNode {
     std::vector<Kit_string> linkedInstancePaths;
     std::vector<Kit_string> linkRoles;  // one per linked path
     std::vector<std::unique_ptr<g5r_WeldNode>> children;
-};
-
-struct g5r_Representation {
-    std::uint8_t activated = 0;
-    std::uint8_t isDefault = 0;
-    Kit_string name;
-    std::vector<Kit_UUID> fileUuids;
-    // Per file: entry 0 its path, entry 1 its absolute name.
-    std::vector<std::vector<Kit_string>> files;
 };
 
 struct g5r_ProductTreeComponent {

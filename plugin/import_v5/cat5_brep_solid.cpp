@@ -71,6 +71,11 @@ double Dot(const Kit_vec& a, const Kit_vec& b) { return a.x * b.x + a.y * b.y + 
 
 // Sums of end gaps closer than this tell no sense apart (rounding).
 constexpr double kSenseMargin = 1e-6;
+// Curve ends and vertices farther apart than this are not coherent.
+constexpr double kVertexGap = 0.01;
+// A step between p-curves whose course on the surface stays within this
+// share of the loop's size goes nowhere: the loop closes across it.
+constexpr double kStillStep = 1e-2;
 
 double Distance(const Kit_pnt& a, const Kit_pnt& b)
 {
@@ -118,6 +123,66 @@ int KitNormalAwayFromAxis(Kit_Surface& surface, const Kit_SmartPtr<Kit_Face>& fa
 }
 
 uint8_t Inverted(uint8_t b) { return b != 0 ? 0 : 1; }
+
+// An edge curve that runs a little off its vertices (the image of one
+// face's p-curve, the vertices where the other curves meet) is put on them
+// when they lie within kVertexGap of it: a clamped B-spline has its end
+// control points moved onto the vertices it fits best, a line is drawn
+// through both vertices. Gaps beyond that are left to the coherence warning.
+using BcurveBody = decltype(sld_geom_struct::bcurve);
+
+void SnapEndsToVertices(BcurveBody* b, Kit_pnt first, Kit_pnt second)
+{
+    if (b->vertex == nullptr || b->n_vertices < 2 || b->vertex_dim != 4 || b->n_knots < 2 ||
+        b->knots_mult == nullptr || b->knots_mult[0] != b->degree + 1 ||
+        b->knots_mult[b->n_knots - 1] != b->degree + 1) {
+        return;
+    }
+    double* poles[2] = {b->vertex, b->vertex + static_cast<size_t>(b->n_vertices - 1) * 4};
+    Kit_pnt ends[2];
+    for (int k = 0; k < 2; ++k) {
+        const double w = poles[k][3];
+        if (!(w > 0)) return;
+        ends[k] = Kit_pnt(poles[k][0] / w / Scale(), poles[k][1] / w / Scale(), poles[k][2] / w / Scale());
+    }
+    const double aligned = Distance(ends[0], first) + Distance(ends[1], second);
+    const double crossed = Distance(ends[0], second) + Distance(ends[1], first);
+    if (crossed < aligned - kSenseMargin) std::swap(first, second);
+    const Kit_pnt* targets[2] = {&first, &second};
+    for (int k = 0; k < 2; ++k) {
+        const double gap = Distance(ends[k], *targets[k]);
+        if (!(gap > 0) || gap > kVertexGap) continue;
+        double* v = poles[k];
+        const double w = v[3];
+        v[0] = targets[k]->x * w * Scale();
+        v[1] = targets[k]->y * w * Scale();
+        v[2] = targets[k]->z * w * Scale();
+    }
+}
+
+void SnapLineToVertices(sld_geom_struct* record, const Kit_pnt& first, const Kit_pnt& second)
+{
+    auto& l = record->line;
+    const Kit_pnt a(first.x * Scale(), first.y * Scale(), first.z * Scale());
+    const Kit_pnt z(second.x * Scale(), second.y * Scale(), second.z * Scale());
+    const Kit_vec axis(l.axis[0], l.axis[1], l.axis[2]);
+    auto off = [&](const Kit_pnt& p) {
+        const Kit_vec d(p.x - l.location[0], p.y - l.location[1], p.z - l.location[2]);
+        return Cross(d, axis).Norm();
+    };
+    Kit_vec along(z.x - a.x, z.y - a.y, z.z - a.z);
+    const double length = along.Norm();
+    if (!(length > 2 * kVertexGap * Scale()) || !(off(a) > 0 || off(z) > 0) ||
+        off(a) > kVertexGap * Scale() || off(z) > kVertexGap * Scale()) {
+        return;
+    }
+    along = Unit(along);
+    if (Dot(along, axis) < 0) along = Kit_vec(-along.x, -along.y, -along.z);
+    l.location[0] = a.x;
+    l.location[1] = a.y;
+    l.location[2] = a.z;
+    Put(l.axis, along);
+}
 
 // The reference direction of a cylinder or cone record: the host's seam
 // lies along it. A face over part of a turn that crosses the kit's own seam
@@ -187,7 +252,9 @@ bool OnSurface(Kit_Surface& surface, const std::pair<double, double>& uv, Kit_pn
 // in the order and senses the host is given: each p-curve is turned to start
 // where the walk enters its edge. 0 when that says nothing: a p-curve or a
 // point missing, or a loop that does not close in the parameters (one that
-// runs round a closed surface).
+// runs round a closed surface). A step between two p-curves whose whole
+// course stays at one point of the surface (a pole, or an edge too short for
+// the file to keep) closes the loop as a straight step.
 double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, bool forward)
 {
     constexpr int kSamples = 8;
@@ -260,8 +327,29 @@ double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, boo
         vmax = std::max(vmax, v);
     }
     const double gap = 1e-3 * std::hypot(umax - umin, vmax - vmin);
+    // The loop's size on the surface, for telling a step that stays put.
+    Kit_pnt low, high;
+    for (size_t i = 0; i < uv.size(); ++i) {
+        Kit_pnt p;
+        if (!OnSurface(surface, uv[i], p)) return 0;
+        low = i == 0 ? p : Kit_pnt(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = i == 0 ? p : Kit_pnt(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    const double still = kStillStep * Distance(low, high);
     auto apart = [&](const std::pair<double, double>& a, const std::pair<double, double>& z) {
-        return !(std::hypot(a.first - z.first, a.second - z.second) <= gap);
+        if (std::hypot(a.first - z.first, a.second - z.second) <= gap) return false;
+        Kit_pnt from;
+        if (!OnSurface(surface, a, from)) return true;
+        for (int i = 1; i <= 4; ++i) {
+            const double t = i / 4.0;
+            Kit_pnt at;
+            if (!OnSurface(surface, {a.first + (z.first - a.first) * t, a.second + (z.second - a.second) * t},
+                           at) ||
+                !(Distance(from, at) <= still)) {
+                return true;
+            }
+        }
+        return false;
     };
     for (size_t k = 0; k < starts.size(); ++k) {
         const size_t next = k + 1 < starts.size() ? starts[k + 1] : 0;
@@ -498,8 +586,12 @@ void BREPSolid::SurfaceRecord(const Kit_SmartPtr<Kit_Face>& face, uint8_t* orien
             return;
         }
     }
-    // The B-spline form keeps the kit's parameters, and with them the side
-    // the orientation byte tells, for every kind of surface.
+    // The B-spline form keeps the kit's parameters, and with them the
+    // normal the loops are read round. The byte of a face on a general
+    // surface of revolution tells its side against the file's parameter
+    // order, profile first, which the kit runs angle first: the other
+    // normal, so the face's side is the other one.
+    if (type == kitClassRevolutionSurface) *orientation = Inverted(*orientation);
     NurbsSurfaceRecord(face, *orientation, record);
 }
 
@@ -630,7 +722,21 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
     m_edge_index = static_cast<int>(m_classes.size());
     Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
     if (!curve) throw BREPException("BREPSolid::translateKitEdge - Error NULL curve");
-    const Kit_pnt curve_start = curve->GetStartPoint(), curve_end = curve->GetEndPoint();
+    // Where the curve itself runs at its ends: a curve trimmed by its
+    // vertices names them as its end points wherever it passes.
+    Kit_pnt curve_start = curve->GetStartPoint(), curve_end = curve->GetEndPoint();
+    if (Kit_Line* line = curve->GetType() == kitClassLine ? Kit_Line::CheckedCast(curve.get()) : nullptr) {
+        const Kit_pnt o = line->GetOrigin();
+        const Kit_vec d = Unit(line->GetDirection());
+        for (Kit_pnt* p : {&curve_start, &curve_end}) {
+            const double t = Dot(Kit_vec(p->x - o.x, p->y - o.y, p->z - o.z), d);
+            *p = Kit_pnt(o.x + d.x * t, o.y + d.y * t, o.z + d.z * t);
+        }
+    } else {
+        Kit_pnt at;
+        if (curve->EvaluatePoint(curve->GetStartParameter(), at) == kitNoError) curve_start = at;
+        if (curve->EvaluatePoint(curve->GetEndParameter(), at) == kitNoError) curve_end = at;
+    }
     sld_geom_struct record = Unused();
     if (curve->GetType() == kitClassLine) {
         Kit_Line* line = Kit_Line::CheckedCast(curve.get());
@@ -667,10 +773,17 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
         }
     }
     RepairRecord(&record);
+    Kit_SmartPtr<Kit_Vertex> start, end;
+    const bool placed = edge->GetStartVertex(start) == kitNoError && start && start->HasPosition() &&
+                        edge->GetEndVertex(end) == kitNoError && end && end->HasPosition();
+    if (placed && record.type == SLD_GEOM_TYPE_BCURVE) {
+        SnapEndsToVertices(&record.bcurve, start->GetPosition(), end->GetPosition());
+    } else if (placed && record.type == SLD_GEOM_TYPE_LINE) {
+        SnapLineToVertices(&record, start->GetPosition(), end->GetPosition());
+    }
     m_edge_index_by_id[id] = m_edge_index;
     AddEntity(SLD_EDGE, host_state().main_color, 0, record);
     AddRelation(m_loop_index, m_edge_index, s);
-    Kit_SmartPtr<Kit_Vertex> start, end;
     if (edge->GetStartVertex(start) != kitNoError || !start || edge->GetEndVertex(end) != kitNoError ||
         !end) {
         throw BREPException("BREPSolid::translateKitEdge - Error NULL vertex");
@@ -682,7 +795,7 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
     const double aligned = Distance(curve_start, a) + Distance(curve_end, z);
     const double crossed = Distance(curve_start, z) + Distance(curve_end, a);
     const double d = std::min(aligned, crossed);
-    if (d > 0.01) {
+    if (d > kVertexGap) {
         cat5_LogWarning(
             "BREPSolid::translateKitEdge: Vertices not coherent with curve end points (edge #%d, "
             "id=%d, dist=%lf)",

@@ -34,6 +34,7 @@ void Cat5LogState::ForgetProblems()
     first_problem.clear();
     faces_not_imported = 0;
     faces_not_imported_by_reason.clear();
+    not_translated.clear();
     components_not_read = 0;
     first_component_not_read.clear();
     read_errors = 0;
@@ -244,6 +245,15 @@ void cat5_NoteFacesNotImported(int n, const std::string& reason)
     state.faces_not_imported_by_reason[reason] += n;
 }
 
+void cat5_NoteNotTranslated(int category, const std::string& reason)
+{
+    Cat5LogState& state = cat5_log_state();
+    state.part.AddFailed(category, 1);
+    Cat5LogState::NotTranslated& kind = state.not_translated[category];
+    ++kind.count;
+    ++kind.by_reason[reason.empty() ? "translation error" : reason];
+}
+
 std::string cat5_FlaggedErrorReason()
 {
     std::string reason = cat5_log_state().flagged_error;
@@ -261,7 +271,7 @@ namespace {
 // "<reason>" when every face failed alike, else "<reason> (<n>), ..." the
 // most frequent first; a few reasons, the rest counted, so the line stays
 // short whatever the document holds.
-std::string FaceReasonsText(const std::map<std::string, int>& reasons)
+std::string ReasonsText(const std::map<std::string, int>& reasons)
 {
     constexpr std::size_t kShown = 4;
     if (reasons.size() == 1) return reasons.begin()->first;
@@ -321,7 +331,23 @@ std::string cat5_ShortfallText()
         const int n = state.faces_not_imported;
         text += (text.empty() ? "" : "; ") + std::to_string(n) +
                 (n == 1 ? " face" : " faces") + " not translated: " +
-                FaceReasonsText(state.faces_not_imported_by_reason);
+                ReasonsText(state.faces_not_imported_by_reason);
+    }
+    const struct {
+        int category;
+        const char* one;
+        const char* many;
+    } others[] = {
+        {CAT5_CURVES, " curve", " curves"},
+        {CAT5_POINTS, " point", " points"},
+        {CAT5_MESHES, " mesh", " meshes"},
+    };
+    for (const auto& kind : others) {
+        const auto found = state.not_translated.find(kind.category);
+        if (found == state.not_translated.end() || found->second.count <= 0) continue;
+        const int n = found->second.count;
+        text += (text.empty() ? "" : "; ") + std::to_string(n) + (n == 1 ? kind.one : kind.many) +
+                " not translated: " + ReasonsText(found->second.by_reason);
     }
     add(state.read_errors, "read error", "read errors", state.first_read_error);
     return text;

@@ -29,6 +29,14 @@ struct Cat5LogState {
     // same faces by the short reason each failed for.
     int faces_not_imported = 0;
     std::map<std::string, int> faces_not_imported_by_reason;
+    // Curves, points and meshes that failed to arrive as host entities, by
+    // category (CAT5_CURVES, CAT5_POINTS, CAT5_MESHES): how many, and how
+    // many by the short reason each failed for.
+    struct NotTranslated {
+        int count = 0;
+        std::map<std::string, int> by_reason;
+    };
+    std::map<int, NotTranslated> not_translated;
     // The error that set the error flag (the innermost cause of a failed
     // step), until the flag is cleared.
     std::string flagged_error;
@@ -79,6 +87,10 @@ std::string cat5_LogReaderReports(bool count_read_errors = true);
 void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason);
 // Faces that did not arrive as host surfaces, counted under a short reason.
 void cat5_NoteFacesNotImported(int n, const std::string& reason);
+// A curve, point or mesh (category CAT5_CURVES, CAT5_POINTS or CAT5_MESHES)
+// that failed to arrive: counted failed in the part's counters and, under
+// its short reason, as what did not come of the import.
+void cat5_NoteNotTranslated(int category, const std::string& reason);
 // The short reason of the error that set the error flag: its message without
 // the function that logged it and without the details after it (a face id,
 // a type number, the host's words), so that faces failing alike count
@@ -86,7 +98,8 @@ void cat5_NoteFacesNotImported(int n, const std::string& reason);
 std::string cat5_FlaggedErrorReason();
 // What did not come of the import so far: "1 component not read: <name>
 // (<reason>)", "feature tree not read: <reason>", "<m> faces not
-// translated: <reason> (<k>), ...", "<n> read errors, the first: <report>",
+// translated: <reason> (<k>), ...", the same for curves, points and meshes,
+// "<n> read errors, the first: <report>",
 // joined by "; "; empty when the documents were read whole.
 std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the

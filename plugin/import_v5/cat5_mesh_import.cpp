@@ -106,18 +106,22 @@ private:
     std::string path_;
 };
 
-bool StoreTriangles(Kit_mesh& mesh, const Cat5EntAttributes& attributes, int id)
+// False with the short reason when the host made no mesh.
+bool StoreTriangles(Kit_mesh& mesh, const Cat5EntAttributes& attributes, int id,
+                    std::string* why)
 {
     mesh.ExplodeToTriangles();
     const TempFile file(cat5_MakeTempStlFile());
     if (file.Path().empty()) {
         cat5_LogError("Cat5NodeImporter::OnMesh - no temporary STL file for mesh %d in %s: %s", id,
                       rivu::win::TempFolder().c_str(), std::strerror(errno));
+        *why = "no temporary STL file";
         return false;
     }
     if (mesh.WriteSTL(Kit_string(file.Path().c_str())) != 0) {
         cat5_LogError("Cat5NodeImporter::OnMesh - mesh %d could not be written to %s", id,
                       file.Path().c_str());
+        *why = "STL file not written";
         return false;
     }
     // The STL holds millimetres; the host may work in inches.
@@ -127,6 +131,7 @@ bool StoreTriangles(Kit_mesh& mesh, const Cat5EntAttributes& attributes, int id)
     if (!StoreSTLFileAsSTLMesh(file.Path().c_str(), matrix, &handle) || handle == nullptr) {
         cat5_LogError("Cat5NodeImporter::OnMesh: failed to create mesh: %s",
                       host_last_error().c_str());
+        *why = "failed to create mesh";
         return false;
     }
     ent e;
@@ -260,7 +265,7 @@ void ImportPolylines(const Kit_mesh& mesh, const Kit_mesh_face& face,
         const int id = info ? info->GetId() : meshId;
         const std::vector<Kit_pnt> points = PolylinePoints(mesh, *indices);
         if (points.size() < 2) {
-            Part().AddFailed(CAT5_CURVES, 1);
+            cat5_NoteNotTranslated(CAT5_CURVES, "polyline has no length");
             cat5_LogWarning("Cat5NodeImporter::OnMesh - polyline %d of mesh %d has no length, "
                             "left out",
                             id, meshId);
@@ -272,7 +277,7 @@ void ImportPolylines(const Kit_mesh& mesh, const Kit_mesh_face& face,
                 cat5_RecordEntity(id, handle);
                 Part().AddImported(CAT5_CURVES, 1);
             } else {
-                Part().AddFailed(CAT5_CURVES, 1);
+                cat5_NoteNotTranslated(CAT5_CURVES, "the host made no curve");
                 cat5_LogError("Cat5NodeImporter::OnMesh - polyline %d of mesh %d: %s", id, meshId,
                               host_last_error().empty() ? "the host made no curve"
                                                         : host_last_error().c_str());
@@ -298,7 +303,7 @@ void ImportPoints(const Kit_mesh& mesh, const Kit_mesh_face& face,
             cat5_RecordEntity(id, handle);
             Part().AddImported(CAT5_POINTS, 1);
         } else {
-            Part().AddFailed(CAT5_POINTS, 1);
+            cat5_NoteNotTranslated(CAT5_POINTS, "the host made no point");
             cat5_LogError("Cat5NodeImporter::OnMesh - point %u of mesh %d: %s", k, meshId,
                           host_last_error().c_str());
         }
@@ -322,7 +327,7 @@ void cat5_ImportMesh(const Kit_SmartPtr<Kit_Node>& node)
 {
     Kit_SmartPtr<Kit_mesh> mesh = node->GetMesh();
     if (!mesh) {
-        Part().AddFailed(CAT5_MESHES, 1);
+        cat5_NoteNotTranslated(CAT5_MESHES, "mesh could not be read");
         cat5_LogError("Cat5NodeImporter::OnMesh - the mesh of %s could not be read",
                       cat5_Text(node->GetName()).c_str());
         return;
@@ -336,10 +341,11 @@ void cat5_ImportNodeMesh(const Kit_Node& node, Kit_mesh& mesh)
     const Cat5EntAttributes attributes = MeshAttributes(node, mesh);
     mesh.Transform(cat5_import_state().placement);
     if (mesh.GetNumTriangles() > 0) {
-        if (StoreTriangles(mesh, attributes, id)) {
+        std::string why;
+        if (StoreTriangles(mesh, attributes, id, &why)) {
             Part().AddImported(CAT5_MESHES, 1);
         } else {
-            Part().AddFailed(CAT5_MESHES, 1);
+            cat5_NoteNotTranslated(CAT5_MESHES, why);
         }
     }
     const ReadV5Settings& s = cat5_Settings();

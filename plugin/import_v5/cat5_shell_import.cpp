@@ -20,7 +20,10 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_volume.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_transform.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_solids.h"
 #include "platform/host/host_state.h"
@@ -30,6 +33,8 @@
 #include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_record_curves.h"
+#include "plugin/import_v5/cat5_record_surfaces.h"
 #include "plugin/import_v5/cat5_surface_translate.h"
 #include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
@@ -86,6 +91,37 @@ struct ShellFace {
     db_list_ent_type* handle;
 };
 
+// The debug page's old face road: the face's neutral record from the
+// geometry stream, placed by the part's transformation and translated in
+// record form. False when the face did not arrive; a face the reader gives
+// no record for is said as not translated (it is not counted as imported).
+bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_type** handle)
+{
+    if (face_id < 1) {
+        cat5_LogWarning("cat5_ImportShellFaces - face #%d has an invalid id (%d)", i, face_id);
+        cat5_NoteFacesNotImported(1, "face has an invalid id");
+        return false;
+    }
+    std::int32_t kind = 0;
+    void* record = nullptr;
+    if (g5r_translate_entity(face_id, kind, record) != 0 || record == nullptr) {
+        cat5_LogWarning("cat5_ImportShellFaces - face #%d: no record from the reader", i);
+        cat5_NoteFacesNotImported(1, "no record from the reader");
+        return false;
+    }
+    if (kind != kCat5RecordFace) {
+        st_free_entity(kind, record);
+        cat5_LogWarning("cat5_ImportShellFaces - face #%d: the reader gave no face record", i);
+        cat5_NoteFacesNotImported(1, "no record from the reader");
+        return false;
+    }
+    const St_transformation* placement = cat5_import_state().transformation.get();
+    if (placement != nullptr) st_transform_entity(placement, kind, record, kStTransformForward);
+    *handle = cat5_TranslateRecordFace(static_cast<const St_curve_bounded_surface*>(record), result);
+    st_free_entity(kind, record);
+    return true;
+}
+
 // Face i of the shell as a trimmed surface. False when it did not arrive
 // (counted in `errors` where it is one).
 bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors, ShellFace* out)
@@ -113,7 +149,12 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     const int face_id = face->info()->GetId();
     const int surface_type = surface->GetType();
     mc::CDomain result;
-    db_list_ent_type* handle = cat5_TranslateFace(face, &result);
+    db_list_ent_type* handle = nullptr;
+    if (cat5_Settings().use_old_face_import != 0) {
+        if (!TranslateRecordFace(i, face_id, &result, &handle)) return false;
+    } else {
+        handle = cat5_TranslateFace(face, &result);
+    }
     if (handle != nullptr && result.reference_filled) {
         cat5_import_state().face_references[handle] = result.reference;
     }
@@ -569,7 +610,7 @@ void cat5_ImportShellEdges(const Kit_SmartPtr<Kit_Shell>& shell)
                 Record(id, context.result);
                 if (cat5_ErrorLogged()) {
                     ++errors;
-                    Part().AddFailed(CAT5_CURVES, 1);
+                    cat5_NoteNotTranslated(CAT5_CURVES, cat5_FlaggedErrorReason());
                     cat5_LogError(
                         "cat5_ImportShellEdges - Error importing edge #%d on loop #%d in face #%d",
                         c, l, f);
@@ -598,7 +639,7 @@ void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool 
             cat5_TranslateCurve(context, Kit_SmartPtr<Kit_Curve>(curve));
             Record(id, context.result);
             if (cat5_ErrorLogged()) {
-                Part().AddFailed(CAT5_CURVES, 1);
+                cat5_NoteNotTranslated(CAT5_CURVES, cat5_FlaggedErrorReason());
                 cat5_LogError("cat5_ImportWireSet - Error translating curve %d", id);
                 cat5_ClearErrorLogged();
             } else {
@@ -611,7 +652,7 @@ void cat5_ImportWireSet(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities, bool 
             if (handle != nullptr) {
                 Part().AddImported(CAT5_POINTS, 1);
             } else {
-                Part().AddFailed(CAT5_POINTS, 1);
+                cat5_NoteNotTranslated(CAT5_POINTS, "the host made no point");
                 cat5_LogError("cat5_ImportWireSet - Error translating point %d", id);
             }
         } else {

@@ -26,10 +26,10 @@ enum IconKind : int { kIconBlank, kIconDesktop, kIconDrives, kIconDrive, kIconDr
 constexpr int kDesktopImage = 1;
 constexpr int kDrivesImage = 2;
 
-const DialogTextEntry kBrowseTexts[] = {
-    {110, rivu::ui::IDOK}, {111, rivu::ui::IDCANCEL}, {1, CBrowseDirectory::kCreateDir}};
-const DialogTextEntry kCreateTexts[] = {
-    {1, CCreateFolder::kLabel}, {10, rivu::ui::IDOK}, {11, rivu::ui::IDCANCEL}};
+// (message offset, control): OK 1, Cancel 2, "Create Dir" 3; the name
+// question's label 200.
+constexpr DialogTextEntry kBrowseTexts[] = {{110, 1}, {111, 2}, {1, 3}};
+constexpr DialogTextEntry kCreateTexts[] = {{1, 200}, {10, 1}, {11, 2}};
 
 std::string Upper(std::string text)
 {

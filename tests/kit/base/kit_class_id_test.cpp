@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "kit/annotations/kit_fdt.h"
+#include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/annotations/kit_symbol.h"
 #include "kit/base/kit_entity.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
@@ -37,6 +40,7 @@
 #include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_fdt_set_package.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_main_doc.h"
@@ -302,6 +306,32 @@ std::vector<KitClass> KitClasses()
         {"Kit_mesh_face", [=] { return Kit_SmartPtr<Kit_Object>(new Kit_mesh_face(mesh.get())); }},
         {"Kit_material", [] { return Kit_material::Create(); }},
         {"Kit_MaterialLibrary", [] { return Kit_MaterialLibrary::Create(); }},
+        {"Kit_Leader", [] { return Kit_Leader::CreateSimple(); }},
+        {"Kit_Symbol", [] { return Kit_Symbol::Create(); }},
+        {"Kit_Fdt", [] { return Kit_Fdt::Create(); }},
+        {"Kit_FdtAnnotationSet", [] { return Kit_FdtAnnotationSet::Create("s"); }},
+        {"Kit_FdtView", [] { return Kit_FdtView::Create(Kit_transfo()); }},
+        {"Kit_Camera",
+         [=] { return Kit_Camera::Create(origin, origin, z, 0, 0, 1, 0); }},
+        {"Kit_FdtCapture",
+         [] {
+             return Kit_FdtCapture::Create(Kit_SmartPtr<Kit_Camera>(),
+                                           Kit_SmartPtr<Kit_Object>());
+         }},
+        {"Kit_Connector", [] { return Kit_Connector::Create(); }},
+        {"Kit_FdtSetPackage::Kit_FdtSet", [] { return Kit_FdtSetPackage::Kit_FdtSet::Create(); }},
+        {"Kit_FdtSetPackage::View",
+         [] { return Kit_FdtSetPackage::Kit_FdtSet::Create()->CreateView("v", Kit_transfo()); }},
+        {"Kit_FdtSetPackage::Capture",
+         [] {
+             return Kit_FdtSetPackage::Kit_FdtSet::Create()->CreateCapture(
+                 Kit_SmartPtr<Kit_Entity>(), Kit_SmartPtr<Kit_Entity>());
+         }},
+        {"Kit_FdtSetPackage::FdtInfos",
+         [] {
+             return Kit_FdtSetPackage::Kit_FdtSet::Create()->CreateFdtInfos(
+                 Kit_SmartPtr<Kit_Entity>());
+         }},
     };
 }
 
@@ -310,7 +340,7 @@ std::vector<KitClass> KitClasses()
 const std::set<std::string> kAbstractClasses = {
     "Kit_Entity",        "Kit_Curve",   "Kit_Conic",          "Kit_DataSet",
     "Kit_DataSetOf",     "Kit_Surface", "Kit_RevolutionBase", "Kit_TopologicalEntity",
-    "Kit_TopologyClass",
+    "Kit_TopologyClass", "Kit_2dEntity", "Kit_Annotation", "ViewTables",
 };
 
 // The type test of every kit class answers exactly what the table says: its
@@ -390,7 +420,11 @@ TEST(KitClassIdTest, EveryKitClassIsChecked)
         for (const auto& [name, parent] : ClassDeclarations(text.str())) parents[name] = parent;
     }
     std::set<std::string> checked = kAbstractClasses;
-    for (const KitClass& kitClass : KitClasses()) checked.insert(kitClass.name);
+    for (const KitClass& kitClass : KitClasses()) {
+        // Headers declare a class of a package scope by its short name.
+        const std::string name = kitClass.name;
+        checked.insert(name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1));
+    }
     int objectClasses = 0;
     for (const auto& [name, parent] : parents) {
         std::string base = parent;

@@ -263,3 +263,47 @@ TEST(ProductStructure, DocumentReferenceFromIdListElseReferenceProduct)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProductStructure, InstancesCarryTheRepresentationsTheirBagLists)
+{
+    SpecObjectStore store(128);
+    // The object the instance's first id names (here also a link number).
+    store.AddWithId(106);
+    g5r_SpecObject& root = store.Add();
+    g5r_SpecObject& plain = AddInstance(store, "Nut.1", 105, kAt102030);
+    g5r_SpecObject& shown = AddInstance(store, "Bolt.1", 106, kAt102030);
+    // Bolt.1's bag has the type object that lists its representations.
+    g5r_SpecObject& type = store.Add();
+    SetName(type, "3DIC");
+    SetOwners(type, {106});
+    g5r_SpecObject& light = store.Add();
+    AddAttribute(light, "_Name", SpecText("Light"));
+    AddAttribute(light, "_Shapes", SpecObjectNumber(107));
+    g5r_SpecObject& heavy = store.Add();
+    AddAttribute(heavy, "_Name", SpecText("Heavy"));
+    AddAttribute(heavy, "_Shapes", SpecObjectNumber(108));
+    AddAttribute(type, "_Reps", SpecLink(light), SpecLink(heavy));
+    g5r_SpecAttribute* bagList = nullptr;
+    g5r_spec_find_attribute(&shown, "_BagRepsList", bagList);
+    SetOwners(*g5r_spec_attribute_get_entry(bagList, 0)->object, {type.objectId, 99});
+    AddAttribute(root, "_Component", SpecLink(plain), SpecLink(shown));
+
+    g5r_ProductStructure structure;
+    ASSERT_EQ(g5r_product_read_structure(structure, LinkTable), 0);
+    ASSERT_EQ(structure.products[0].instances.size(), 2u);
+    EXPECT_TRUE(structure.products[0].instances[0].representations.empty());
+    const auto& representations = structure.products[0].instances[1].representations;
+    ASSERT_EQ(representations.size(), 2u);
+    EXPECT_EQ(representations[0].name, Kit_string("Light"));
+    EXPECT_EQ(representations[0].isDefault, 1);
+    EXPECT_EQ(representations[1].isDefault, 0);
+    ASSERT_EQ(representations[1].shapePaths.size(), 1u);
+    EXPECT_EQ(representations[1].shapePaths[0][0], Kit_string("108"));
+    // The placement still comes from the same bag.
+    EXPECT_TRUE(structure.products[0].instances[1].hasPlacement);
+    EXPECT_EQ(structure.products[0].instances[1].documentReference, 106);
+}
+
+}  // namespace

@@ -36,6 +36,16 @@ TEST(BaseReaderTest, FixedSizeReadsFollowTheByteOrder)
     reader.Seek(0);
     reader.SetByteOrder(0);
     EXPECT_EQ(reader.ReadUInt16(), 0x0102);
+    // The little-endian reads ignore the order set, and past the end they
+    // throw without moving.
+    reader.Seek(0);
+    EXPECT_EQ(reader.ReadUInt16LE(), 0x0201);
+    EXPECT_EQ(reader.Offset(), 2);
+    reader.Seek(0);
+    EXPECT_EQ(reader.ReadInt32LE(), 0x04030201);
+    EXPECT_THROW(reader.ReadUInt16LE(), g5r_ReadError);
+    EXPECT_THROW(reader.ReadInt32LE(), g5r_ReadError);
+    EXPECT_EQ(reader.Offset(), 4);
 }
 
 TEST(BaseReaderTest, DoublesAreAssembledInEitherOrder)

@@ -39,6 +39,7 @@ TEST(StoredFileNameTest, KeepsOnlyAPlainFileName)
         {"C:\\dir\\..", ""},
         {"C:", ""},
         {"a:b:c.CATPart", ""},
+        {"Lib E:\\dir\\Part_1.CATPart", "Part_1.CATPart"},
     };
     for (const Case& c : cases) EXPECT_EQ(g5r_stored_file_name(c.stored), c.name) << c.stored;
 }
@@ -126,9 +127,34 @@ TEST(LinkedPathCandidatesTest, StoredFormsTakenAndRefused)
         {"C:\\dir\\..", {}},
         {"C:\\dir\\", {}},
         {"a:b:c.CATPart", {}},
+        // A label before the drive ("Lib E:") is not part of the path.
+        {"Lib E:\\parts\\Nut.CATPart", {"/d/asm/Nut.CATPart", "/parts/Nut.CATPart"}},
+        // An older model name loses its stray U+00C2; other names keep it.
+        {"E:\\v4\\Pi\xC3\x82" "ece.model", {"/d/asm/Piece.model", "/v4/Piece.model"}},
+        {"E:\\v4\\Pi\xC3\x82" "ece.MODEL", {"/d/asm/Piece.MODEL", "/v4/Piece.MODEL"}},
+        {"E:\\v4\\Pi\xC3\x82" "ece.CATPart",
+         {"/d/asm/Pi\xC3\x82" "ece.CATPart", "/v4/Pi\xC3\x82" "ece.CATPart"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(g5r_linked_path_candidates(c.stored, where), c.candidates) << c.stored;
+}
+
+TEST(LinkedPathCandidatesTest, CachedTessellationStandsForItsSource)
+{
+    const std::vector<std::string> references{"e:\\x\\Bolt.cgr", "E:\\y\\Nut.CATPart",
+                                              "e:\\x\\BOLT.CATPart"};
+    struct Case {
+        const char* result;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"e:\\x\\CATTemp\\Bolt.cgr", "e:/x/BOLT.CATPart"},  // a .cgr reference is not taken
+        {"/local/cattemp/nut.cgr", "E:/y/Nut.CATPart"},
+        {"e:/x/Temp/Bolt.cgr", ""},  // not a CATTemp folder
+        {"CATTemp/Washer.cgr", ""},  // no reference of its name
+        {"Bolt.cgr", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g5r_cattemp_source(c.result, references), c.source) << c.result;
 }
 
 TEST(LinkedPathCandidatesTest, RerootOnASharedFolderName)

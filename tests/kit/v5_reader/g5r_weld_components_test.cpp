@@ -150,17 +150,17 @@ TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
     g5r_ProductTreeComponent& plate = *g5r_product_tree_state().root->children[0];
     g5r_Representation shown;
     shown.isDefault = 1;
-    shown.activated = 1;
+    shown.isActivated = 1;
     shown.name = Kit_string("Light");
-    shown.files = {{Kit_string("/rep/light.cgr"), Kit_string("light")},
+    shown.shapePaths = {{Kit_string("/rep/light.cgr"), Kit_string("light")},
                    {Kit_string("/rep/light.cgr"), Kit_string("light again")}};
-    shown.fileUuids = {Kit_UUID(1, 2, 3, 4), Kit_UUID(1, 2, 3, 4)};
+    shown.uuids = {Kit_UUID(1, 2, 3, 4), Kit_UUID(1, 2, 3, 4)};
     g5r_Representation other = shown;
     other.isDefault = 0;  // not the default: read no file
-    other.files = {{Kit_string("/rep/other.cgr"), Kit_string("other")}};
+    other.shapePaths = {{Kit_string("/rep/other.cgr"), Kit_string("other")}};
     g5r_Representation own;  // after a shown file: no hidden value carried over
     own.isDefault = 1;
-    own.activated = 0;
+    own.isActivated = 0;
     own.name = Kit_string("Own");
     plate.representations = {other, shown, own};
 

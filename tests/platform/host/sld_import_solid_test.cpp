@@ -60,6 +60,7 @@ TEST_F(SldImportSolidTest, EachRecordTypeMakesAValidSolid)
         std::function<SldTables()> make;
         int faces;
         double volume;
+        double share = 1e-6;  // of the volume the kernel's integration may miss
     };
     BoxOptions bspline;
     bspline.bsurf_top = true;
@@ -73,6 +74,10 @@ TEST_F(SldImportSolidTest, EachRecordTypeMakesAValidSolid)
          1000 - kPi * 4 * 10},
         {"cylinder with a seam", [] { return rivu_test::CylinderTables(5, 10); }, 3, kPi * 25 * 10},
         {"cylinder without a seam", [] { return rivu_test::CylinderTables(5, 10, false); }, 3, kPi * 25 * 10},
+        // The slant averages out: the volume of the upright cylinder, which
+        // the kernel integrates over the slanted face less closely.
+        {"cylinder cut slanted (an ellipse)", [] { return rivu_test::SlantedCylinderTables(5, 10, 0.5); }, 3,
+         kPi * 25 * 10, 1e-5},
         {"cone with an apex", [] { return rivu_test::ConeTables(5, 10); }, 2, kPi * 25 * 10 / 3},
         {"sphere bounded by its seam", [] { return rivu_test::SphereTables(5); }, 1, 4 * kPi * 125 / 3},
         {"sphere without a loop", [] { return rivu_test::SphereTables(5, false); }, 1, 4 * kPi * 125 / 3},
@@ -91,12 +96,12 @@ TEST_F(SldImportSolidTest, EachRecordTypeMakesAValidSolid)
         EXPECT_EQ(s.faces, c.faces);
         EXPECT_TRUE(s.closed);
         EXPECT_TRUE(s.valid);
-        EXPECT_NEAR(s.volume, c.volume, c.volume * 1e-6);
+        EXPECT_NEAR(s.volume, c.volume, c.volume * c.share);
         const auto solids = Walk(SEL_ALIVE, ENT_SOLID);
         ASSERT_EQ(solids.size(), 1u);
         EXPECT_EQ(solids[0]->rec.sld.flags, SOLID_FLAG_CLOSED);
         EXPECT_EQ(solids[0]->rec.sld.n_faces, c.faces);
-        EXPECT_NEAR(solids[0]->rec.sld.volume, c.volume, c.volume * 1e-6);
+        EXPECT_NEAR(solids[0]->rec.sld.volume, c.volume, c.volume * c.share);
     }
 }
 

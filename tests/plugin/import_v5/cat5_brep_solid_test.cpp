@@ -10,7 +10,10 @@
 #include <string>
 
 #include "kit/curves/kit_line.h"
+#include "kit/curves/kit_nurbscurve.h"
+#include "kit/model/kit_coedge.h"
 #include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_volume.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
@@ -213,9 +216,11 @@ TEST_F(BrepSolid, RecordsOfRoundFaces)
 }
 
 // The kit's orientation byte tells a face's side against the kit's own
-// normal; the B-spline form of a surface of revolution keeps the kit's
-// parameters, so the byte goes over unchanged, while a left-handed frame of
-// a cylinder turns the host's normal against the kit's: the byte is turned
+// normal, but on a general surface of revolution against the file's
+// parameter order (profile first), which the kit runs angle first: its
+// B-spline form keeps the kit's parameters, so the side is the other one
+// (the loops still run round the kit's normal); a left-handed frame of a
+// cylinder turns the host's normal against the kit's: the byte is turned
 // for the record and the loops.
 TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
 {
@@ -229,11 +234,11 @@ TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
     } cases[] = {
         {"revolution", Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
                                                      Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
-         1, 1},
+         1, 0},
         {"revolution, other side",
          Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
                                        Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
-         0, 0},
+         0, 1},
         {"right-handed cylinder", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, 1, 0)), 1, 1},
         {"left-handed cylinder", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), 1, 0},
     };
@@ -368,6 +373,105 @@ TEST_F(BrepSolid, LoopTurnedByItsWindingInTheParameters)
         for (const auto& [edge, list] : along) {
             ASSERT_EQ(list.size(), 2u) << edge;
             EXPECT_NE(list[0], list[1]) << edge;
+        }
+    }
+}
+
+// A loop whose p-curves leave a step between them (an edge too short for
+// the file to keep, a pole) still has a winding when the step's course
+// stays at one point of the surface: a loop listed clockwise is turned. A
+// step that goes somewhere on the surface tells nothing, and the listed
+// order stands.
+TEST_F(BrepSolid, LoopClosedAcrossAStepThatStaysPut)
+{
+    const struct {
+        const char* name;
+        double step;  // how far one p-curve stops short, as a share of the face
+        bool made;
+    } cases[] = {
+        {"no step", 0, true},
+        {"a step of 0.5 %", 0.005, true},
+        {"a step of 20 %", 0.2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidSpec spec = BoxSpec(10, 10, 10);
+        // The bottom face's loop listed clockwise round its normal.
+        SolidSpec::Loop& listed = spec.faces[0].loops[0];
+        std::reverse(listed.begin(), listed.end());
+        for (auto& coedge : listed) coedge.second = coedge.second != 0 ? 0 : 1;
+        Kit_SmartPtr<Kit_Body> body = BuildSolidBody(spec);
+        Kit_SmartPtr<Kit_Face> face;
+        uint8_t orientation = 0;
+        ASSERT_EQ(FirstShell(body)->GetFace(0, face, orientation, kitShellBoundedFaces), kitNoError);
+        Kit_SmartPtr<Kit_Loop> loop;
+        ASSERT_EQ(face->GetLoop(0, loop), kitNoError);
+        Kit_SmartPtr<Kit_Coedge> coedge;
+        uint8_t bit = 1;
+        ASSERT_EQ(loop->GetCoedge(1, coedge, bit), kitNoError);
+        const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+        ASSERT_TRUE(pcurve);
+        const Kit_pnt a = pcurve->GetStartPoint(), z = pcurve->GetEndPoint();
+        const double k = 1 - c.step;
+        coedge->SetPCurve(Kit_Line::create(a, Kit_pnt(a.x + (z.x - a.x) * k, a.y + (z.y - a.y) * k, 0)));
+        BREPSolid solid;
+        int32_t faults = 0;
+        EXPECT_EQ(solid.translateKitShell(FirstShell(body), &faults, 0),
+                  c.made ? BREPSolid::kSolidMade : BREPSolid::kSolidFailed)
+            << PartLog();
+        if (c.made) EXPECT_EQ(faults, 0);
+    }
+}
+
+// An edge's curve that runs a little off its vertices (the image of one
+// face's p-curve beside the vertex the other curves meet at) is put on them:
+// the host finds every vertex on its curves. A curve further off than the
+// coherence limit is left as it is, with the warning, and the host names
+// the vertices off their curve.
+TEST_F(BrepSolid, EdgeCurvesPutOnTheirVertices)
+{
+    const struct {
+        const char* name;
+        double off;  // how far the curve runs beside its vertices
+        bool polygon;  // a degree-1 B-spline, else a line
+        bool on;  // put on its vertices
+    } cases[] = {
+        {"line 0.004 off", 0.004, false, true},
+        {"B-spline 0.004 off", 0.004, true, true},
+        {"line 0.05 off", 0.05, false, false},
+        {"B-spline 0.05 off", 0.05, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cat5_ResetPartLog();
+        SolidSpec spec = BoxSpec(10, 10, 10);
+        SolidSpec::Edge& edge = spec.edges[0];
+        const Kit_pnt a = spec.vertices[static_cast<size_t>(edge.start)];
+        const Kit_pnt b = spec.vertices[static_cast<size_t>(edge.end)];
+        // Sideways, across the edge, along a direction no face of it holds.
+        const Kit_vec d(b.x - a.x, b.y - a.y, b.z - a.z);
+        Kit_vec side(d.y + d.z, d.z + d.x, d.x + d.y);
+        side.Normalize();
+        auto beside = [&](double t) {
+            return Kit_pnt(a.x + d.x * t + side.x * c.off, a.y + d.y * t + side.y * c.off,
+                           a.z + d.z * t + side.z * c.off);
+        };
+        if (c.polygon) {
+            Kit_tab<Kit_pnt> points;
+            for (int i = 0; i <= 4; ++i) points.push_back(beside(i / 4.0));
+            edge.curve = Kit_NurbsCurve::createPolygon(points);
+        } else {
+            edge.curve = Kit_Line::create(beside(0), beside(1));
+        }
+        BREPSolid solid;
+        int32_t faults = -1;
+        const int result = Translate(solid, spec, &faults);
+        const std::string log = PartLog();
+        EXPECT_EQ(log.find("Vertices not coherent with curve end points") != std::string::npos, !c.on) << log;
+        EXPECT_EQ(log.find("vertex not on curve") != std::string::npos, !c.on) << log;
+        if (c.on) {
+            EXPECT_EQ(result, BREPSolid::kSolidMade) << log;
+            EXPECT_EQ(faults, 0) << log;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/shell/plugin_startup.h"
 #include "plugin/shell/read_drivers.h"
+#include "plugin/shell/settings.h"
 #include "tests/plugin/import_v5/fake_v5_reader.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
@@ -101,6 +102,22 @@ TEST_F(ImportReports, AWholeImportCountsOnlyItsOwnFaces)
     EXPECT_EQ(read_driver_state().faces_not_imported, 0);
     EXPECT_EQ(read_driver_state().reason, "");
     EXPECT_EQ(HostEntities(ENT_SURFACE).size(), 6u);
+}
+
+// The debug page's old face road translates each face from its neutral
+// record: the cube arrives whole, with the same surfaces as the kit's road.
+TEST_F(ImportReports, TheOldFaceRoadImportsTheSameFaces)
+{
+    ImportCube(CgmCubeKeys::body + 100, {});
+    const std::size_t kit_road = HostEntities(ENT_SURFACE).size();
+    GetReadV5Settings()->use_old_face_import = 1;
+    ImportCube(CgmCubeKeys::body + 100, {});
+    GetReadV5Settings()->use_old_face_import = 0;
+    EXPECT_EQ(read_driver_state().result, 1);
+    EXPECT_EQ(read_driver_state().reason, "");
+    EXPECT_EQ(read_driver_state().faces_not_imported, 0);
+    EXPECT_EQ(HostEntities(ENT_SURFACE).size(), kit_road);
+    EXPECT_EQ(kit_road, 6u);
 }
 
 // What stops the import before a face is made still reaches the user: the

@@ -163,6 +163,41 @@ TEST_F(ImportLog, FacesNotTranslatedCountUnderTheirFirstCause)
     EXPECT_EQ(cat5_ShortfallText(), "");
 }
 
+// Curves, points and meshes that failed count as the faces do: failed in
+// the part's counters and, by their reason, on the import's line after the
+// faces, each kind with its own count.
+TEST_F(ImportLog, CurvesPointsAndMeshesNotTranslatedCountUnderTheirReasons)
+{
+    cat5_ResetPartLog();
+    cat5_log_state().ForgetProblems();
+    const struct {
+        int category;
+        const char* reason;
+    } notes[] = {
+        {CAT5_MESHES, "no temporary STL file"},
+        {CAT5_CURVES, "Unknown curve type"},
+        {CAT5_POINTS, "the host made no point"},
+        {CAT5_CURVES, "polyline has no length"},
+        {CAT5_CURVES, "Unknown curve type"},
+        {CAT5_MESHES, ""},  // no reason given
+    };
+    for (const auto& note : notes) cat5_NoteNotTranslated(note.category, note.reason);
+    cat5_NoteFacesNotImported(1, "no attached geometry");
+    const struct {
+        int category;
+        int failed;
+    } counted[] = {{CAT5_CURVES, 3}, {CAT5_POINTS, 1}, {CAT5_MESHES, 2}, {CAT5_FACES, 0}};
+    for (const auto& c : counted)
+        EXPECT_EQ(cat5_log_state().part.GetFailed(c.category), c.failed) << c.category;
+    EXPECT_EQ(cat5_ShortfallText(),
+              "1 face not translated: no attached geometry; 3 curves not translated: Unknown "
+              "curve type (2), polyline has no length (1); 1 point not translated: the host made "
+              "no point; 2 meshes not translated: no temporary STL file (1), translation error "
+              "(1)");
+    cat5_log_state().ForgetProblems();
+    EXPECT_EQ(cat5_ShortfallText(), "");
+}
+
 // Instances a product left out are reported when the product opens, where
 // read errors are not counted yet; they still make the import fall short.
 TEST_F(ImportLog, InstancesLeftOutAreAShortfall)

@@ -355,6 +355,42 @@ TEST_F(MeshDocumentImport, TheOpenStepTakesATessellatedDocumentAsAV5Document)
     read_driver_state().reset();
 }
 
+// Meshes and curves of a tessellated document that the host did not get
+// make the import fall short, each kind with its reason, as faces do.
+TEST_F(MeshDocumentImport, MeshesAndCurvesThatFailMakeTheImportFallShort)
+{
+    rivu_test::CgrTestScene oneBox;
+    oneBox.bodies.push_back(rivu_test::CgrBoxBody(40, {0, 0, 0}, {10, 20, 30}));
+    rivu_test::CgrTestScene stub = oneBox;
+    // A polyline that stays on one vertex.
+    stub.bodies[0].polylines.push_back({.id = 99, .indices = {0, 0}});
+    const struct {
+        const char* name;
+        rivu_test::CgrTestScene scene;
+        bool noTemporaryFolder;
+        const char* shortfall;
+        std::size_t meshes;
+    } cases[] = {
+        {"whole", oneBox, false, "", 1},
+        {"no temporary folder", TwoBoxes(), true,
+         "2 meshes not translated: no temporary STL file", 0},
+        {"a polyline of one point", stub, false,
+         "1 curve not translated: polyline has no length", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.noTemporaryFolder) setenv("TMPDIR", (folder.Path() + "/missing").c_str(), 1);
+        dbinit();
+        const std::string path = folder.Write("boxes.cgr", rivu_test::WriteCgrContainer(c.scene));
+        EXPECT_TRUE(cat_DoImport(path.c_str(), 0));
+        setenv("TMPDIR", temp_.c_str(), 1);
+        EXPECT_EQ(read_driver_state().result, 1) << read_driver_state().reason;
+        EXPECT_EQ(read_driver_state().shortfall, c.shortfall);
+        EXPECT_EQ(HostEntities(ENT_MESH).size(), c.meshes);
+        read_driver_state().reset();
+    }
+}
+
 TEST_F(MeshDocumentImport, APartsOwnTessellationIsNeverImported)
 {
     rivu_test::V5PartSpec part = rivu_test::CubePart();

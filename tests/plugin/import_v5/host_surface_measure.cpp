@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <span>
 
 #include "platform/host/host_bytes.h"
@@ -128,6 +130,89 @@ private:
     double u0_, uSpan_, vSpan_;
 };
 
+// The point of a host surface nearest to a point near it: from the nearest
+// of a grid of samples over the parameter box, Gauss-Newton steps in
+// (u, v), kept in the box. Each step gains the point's distance over the
+// surface's radius of curvature: fast for the midpoint of a triangle's
+// side, a small sag off the surface. Lengths in millimetres outside, host units inside. The
+// record's arrays belong to the host database, which must outlive it.
+class HostExactSurface : public ExactSurface {
+public:
+    HostExactSurface(const surf_type& s, const Box& uv, double millimetres)
+        : surface_(s), uv_(uv), millimetres_(millimetres)
+    {
+    }
+
+    bool Foot(const Kit_pnt& at, Kit_pnt* foot, Kit_pnt* normal) const override
+    {
+        // Sampled on first use: measuring the surface does not need it.
+        if (!sampled_) Sample();
+        const Kit_pnt p = at / millimetres_;
+        const Sampled* start = nullptr;
+        double best = std::numeric_limits<double>::infinity();
+        for (const Sampled& s : samples_) {
+            const double d = (s.point - p).SquareNorm();
+            if (d < best) {
+                best = d;
+                start = &s;
+            }
+        }
+        if (start == nullptr) return false;
+        UV uv = start->uv;
+        double point[3], n[3], d[6];
+        const double spanU = uv_.hi.x - uv_.lo.x, spanV = uv_.hi.y - uv_.lo.y;
+        // Settled when a step would move less than 1e-10 of the box: the
+        // point last evaluated is the foot.
+        bool settled = false;
+        for (int step = 0; step < 30 && !settled; ++step) {
+            if (mc_EvalSurfNormal(&surface_, uv.data(), point, n, d) < 0) return false;
+            const Kit_pnt r = p - Kit_pnt(point[0], point[1], point[2]);
+            const Kit_pnt su(d[0], d[1], d[2]), sv(d[3], d[4], d[5]);
+            const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv);
+            const double det = a * c - b * b;
+            if (!(det > 0)) break;
+            const double du = (c * su.Dot(r) - b * sv.Dot(r)) / det;
+            const double dv = (a * sv.Dot(r) - b * su.Dot(r)) / det;
+            const UV next{std::clamp(uv[0] + du, uv_.lo.x, uv_.hi.x),
+                          std::clamp(uv[1] + dv, uv_.lo.y, uv_.hi.y)};
+            settled = std::abs(next[0] - uv[0]) <= 1e-10 * spanU &&
+                      std::abs(next[1] - uv[1]) <= 1e-10 * spanV;
+            if (!settled) uv = next;
+        }
+        if (!settled && mc_EvalSurfNormal(&surface_, uv.data(), point, n, nullptr) < 0)
+            return false;
+        *foot = Kit_pnt(point[0], point[1], point[2]) * millimetres_;
+        *normal = Kit_pnt(n[0], n[1], n[2]);
+        return true;
+    }
+
+private:
+    void Sample() const
+    {
+        constexpr int kSamples = 17;
+        for (int i = 0; i < kSamples; ++i) {
+            for (int j = 0; j < kSamples; ++j) {
+                const UV p{uv_.lo.x + (uv_.hi.x - uv_.lo.x) * i / (kSamples - 1),
+                           uv_.lo.y + (uv_.hi.y - uv_.lo.y) * j / (kSamples - 1)};
+                double point[3], normal[3];
+                if (mc_EvalSurfNormal(&surface_, p.data(), point, normal, nullptr) < 0) continue;
+                samples_.push_back({p, Kit_pnt(point[0], point[1], point[2])});
+            }
+        }
+        sampled_ = true;
+    }
+
+    struct Sampled {
+        UV uv;
+        Kit_pnt point;
+    };
+    surf_type surface_;
+    Box uv_;
+    double millimetres_;
+    mutable bool sampled_ = false;
+    mutable std::vector<Sampled> samples_;
+};
+
 // Inside the region the loops bound (even-odd: a hole's inside is out).
 bool Inside(const std::vector<Loop>& loops, const UV& p)
 {
@@ -207,6 +292,7 @@ SurfaceMeasure MeasureSurface(const ent& surface, double millimetres)
     out.box.hi *= millimetres;
     out.point *= millimetres;
     out.usable = true;
+    out.exact = std::make_shared<HostExactSurface>(s, uv, millimetres);
     return out;
 }
 

@@ -1,12 +1,14 @@
 // Host surfaces measured as the yardstick measures imported ones: a plane
 // patch and a trapezoid (whose |Su x Sv| varies across it), each whole or
 // trimmed by loops given in either turn, with a hole, folded on itself, or
-// broken.
+// broken; and the nearest point of a quarter cylinder, onto which the
+// yardstick lays the triangles of a face.
 #include "tests/plugin/import_v5/host_surface_measure.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -135,6 +137,80 @@ TEST_F(HostSurfaceMeasure, ReversedFlagAndHostUnits)
     // The inner point is off the hole.
     EXPECT_FALSE(m.point.x > 0.4 * 254 && m.point.x < 0.6 * 254 && m.point.y > 0.4 * 508 &&
                  m.point.y < 0.6 * 508);
+}
+
+// A quarter of the cylinder of radius 10 about z, from z = 0 to 20, as a
+// rational NURBS patch, in host units of `millimetres` mm.
+db_list_ent_type* QuarterCylinder(double millimetres)
+{
+    surf_type s{};
+    s.type = SURF_NURBS;
+    s.flags = SURF_FLAG_STANDARD;
+    s.u1 = s.v1 = 1;
+    s.nurbs.n_u_knots = 6;
+    s.nurbs.n_v_knots = 4;
+    s.nurbs.n_u_pts = 3;
+    s.nurbs.n_v_pts = 2;
+    s.nurbs.dim = 4;
+    s.nurbs.u_degree = 2;
+    s.nurbs.v_degree = 1;
+    s.nurbs.rat_flags = 0;
+    s.nurbs.one = 1;
+    if (!alloc_surf_data_ptr(&s, 0)) return nullptr;
+    const double knots[10] = {0, 0, 0, 1, 1, 1, 0, 0, 1, 1};
+    for (int i = 0; i < 10; ++i) s.nurbs.knots[i] = knots[i];
+    const double w = std::sqrt(0.5);
+    const double poles[3][3] = {{1, 10, 0}, {w, 10, 10}, {1, 0, 10}};  // weight, x, y
+    for (int v = 0; v < 2; ++v) {
+        for (int u = 0; u < 3; ++u) {
+            double* p = &s.nurbs.pts[(v * 3 + u) * 4];
+            p[0] = poles[u][0];
+            p[1] = poles[u][0] * poles[u][1] / millimetres;
+            p[2] = poles[u][0] * poles[u][2] / millimetres;
+            p[3] = poles[u][0] * 20 * v / millimetres;
+        }
+    }
+    db_list_ent_type* out = nullptr;
+    put_surf_in_db(&s, 5, 2, 0, &out);
+    return out;
+}
+
+TEST_F(HostSurfaceMeasure, NearestPointOfARoundSurface)
+{
+    const double pi = std::acos(-1.0);
+    const auto at = [pi](double r, double degrees, double z) {
+        return Kit_pnt(r * std::cos(degrees * pi / 180), r * std::sin(degrees * pi / 180), z);
+    };
+    const struct {
+        const char* name;
+        Kit_pnt p;
+        Kit_pnt foot;
+    } cases[] = {
+        // Near it, as the midpoint of a triangle's side is.
+        {"outside", at(11, 30, 5), at(10, 30, 5)},
+        {"inside", at(9, 60, 12), at(10, 60, 12)},
+        {"on it", at(10, 45, 0), at(10, 45, 0)},
+        {"near the seam of the samples", at(10.5, 89.9, 19.99), at(10, 89.9, 19.99)},
+        {"beyond its top", at(10, 20, 25), at(10, 20, 20)},
+        {"beyond its turn", at(10, -30, 5), Kit_pnt(10, 0, 5)},
+    };
+    for (const double millimetres : {1.0, 25.4}) {
+        dbinit();
+        const rivu_test::SurfaceMeasure m =
+            rivu_test::MeasureSurface(HostRecord(QuarterCylinder(millimetres)), millimetres);
+        ASSERT_TRUE(m.usable) << m.why;
+        EXPECT_NEAR(m.area, pi * 5 * 20, 1e-6);
+        ASSERT_NE(m.exact, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in units of " + std::to_string(millimetres));
+            Kit_pnt foot, normal;
+            ASSERT_TRUE(m.exact->Foot(c.p, &foot, &normal));
+            EXPECT_NEAR((foot - c.foot).Norm(), 0, 1e-9);
+            EXPECT_NEAR(normal.Norm(), 1, 1e-12);
+            const Kit_pnt radial = Kit_pnt(foot.x, foot.y, 0) / 10;
+            EXPECT_NEAR(std::abs(normal.Dot(radial)), 1, 1e-9);
+        }
+    }
 }
 
 TEST_F(HostSurfaceMeasure, BrokenTrimsAreUnusableWithTheirReason)

@@ -52,6 +52,8 @@ struct ProductTree {
     // Instances that are neither a linked document nor a product kept in
     // the same document.
     int unlinked = 0;
+    // Instances that name the representation they show.
+    int represented = 0;
     // The file names the instances stand for, by the product holding them.
     std::map<std::string, std::set<std::string>> linkedNames;
     std::vector<PlacedPart> parts;
@@ -76,6 +78,9 @@ void Walk(const Kit_SmartPtr<Kit_Component>& component, const Kit_transfo& place
         tree.missing += found == 0 ? 1 : 0;
         tree.unlinked += found == -1 && g5r_element_int(*component, "V5InDocument", 0) != 1;
         Kit_Val linked;
+        if (component->GetInfo() &&
+            component->GetInfo()->GetValue(Kit_string("V5NameManageRep"), linked) == 0)
+            ++tree.represented;
         if (component->GetInfo() &&
             component->GetInfo()->GetValue(Kit_string("V5LinkedDocument"), linked) == 0) {
             Kit_StatusValue status = 0;
@@ -188,8 +193,8 @@ TEST_P(ImportProducts, InstancesLinksAndArea)
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    std::printf("%-60s %9s %5s %7s %8s  %s\n", "product", "instances", "found", "missing",
-                "imported", "area check");
+    std::printf("%-60s %9s %5s %7s %4s %8s  %s\n", "product", "instances", "found", "missing",
+                "reps", "imported", "area check");
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catproduct"})) {
         const std::string name = path.lexically_relative(directory).string();
         SCOPED_TRACE(name);
@@ -232,8 +237,9 @@ TEST_P(ImportProducts, InstancesLinksAndArea)
             EXPECT_NEAR(ratio, 1.0, 0.03) << "area of the import against its parts'";
             EXPECT_LE(gap, tolerance) << "box of the import against its placed parts'";
         }
-        std::printf("%-60s %9d %5d %7d %8d  %s\n", name.c_str(), tree.instances, tree.found,
-                    tree.missing, product.entities, check.c_str());
+        EXPECT_LE(tree.represented, tree.instances);
+        std::printf("%-60s %9d %5d %7d %4d %8d  %s\n", name.c_str(), tree.instances, tree.found,
+                    tree.missing, tree.represented, product.entities, check.c_str());
     }
 }
 

@@ -54,15 +54,14 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     // ../corpus
     // ../corpus-new (read with RIVU_SMOKE_SLOW)
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Error attaching curves to edges, 2 vertex not on curve"},
+     "R28: the host refuses 1 shell(s): 1 Error attaching curves to edges, 2 vertex not on curve (two curves about 2 mm off "
+     "their vertices)"},
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 self-intersecting topology, 1 shell geometry and topology inconsistent, 6 vertex not on curve"},
+     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 self-intersecting topology, 1 shell geometry and topology inconsistent, 5 vertex not on curve "
+     "(lines 0.038 mm and a curve 0.051 mm off their vertices)"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "R24: 1 of 2 shells: 1 translateKitFace - Error NULL surface; the other a valid solid despite 9 vertex not on curve"},
-    {"kaansancakdar__Stewart_Platform/CAD/DYNAMIXEL_HN05-N102.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 face-face inconsistency, 3 vertex not on curve (an edge's curve off its vertices, the loop of two edges it bounds taken the wrong way round)"},
-    {"ragascpn72__UAV-Twitchrotors/frountmouth.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 6 face-face inconsistency, 3 vertex not on curve (two B-spline faces each run every edge the way their neighbours do)"},
+     "R24: valid solids, but the host reports 1 vertex not on curve: an edge's curve ends 0.045 mm off its vertex, beyond "
+     "what the description puts right"},
 };
 
 // How far a vertex of CATIA's triangles may lie from the exact face it was

@@ -1,5 +1,7 @@
 // Every part of each corpus folder imported and held against CATIA's own
-// display tessellation of it: total area (within 3 %), box (within 1 % of
+// display tessellation of it: total area (within 3 % of the triangles' area
+// laid onto the imported surfaces they lie on, which makes up for a coarse
+// tessellation of round faces and edges), box (within 1 % of
 // its diagonal), each tessellated face found among the imported surfaces,
 // and on closed parts the side each surface points to. Any part that does
 // not match fails, unless it is listed below with the cause measured on the
@@ -53,10 +55,6 @@ struct KnownMismatch {
 };
 
 const KnownMismatch kKnownMismatches[] = {
-    // ../corpus
-    {"Guillaume-Brault__P-dale/pot__D.catpart",
-     "area 3.0 % over: CATIA drew its round faces as 8- to 10-sided polygons, below the "
-     "exact area the import has (141.96 against an exact 142.08)"},
     // ../corpus-new
     {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
      "3 surfaces the tessellation does not show (20557, 21041, 21052: Join.1's 3 faces) add "
@@ -77,8 +75,10 @@ struct ReleaseRow {
     int parts = 0, untessellated = 0, compared = 0, closed = 0;
     int matching = 0;  // parts passing every check
     int area = 0, box = 0, faces = 0, normals = 0;
+    int flatArea = 0;  // parts whose triangles' own area would pass
     double ratioLow = 0, ratioHigh = 0;
-    long matched = 0, tessellated = 0, extra = 0, unusable = 0, areaOff = 0, pointingIn = 0;
+    long matched = 0, tessellated = 0, laid = 0, extra = 0, unusable = 0, areaOff = 0,
+         pointingIn = 0;
 
     void Add(const PartComparison& c)
     {
@@ -88,6 +88,8 @@ struct ReleaseRow {
         ++compared;
         closed += c.closed ? 1 : 0;
         area += c.AreaPasses() ? 1 : 0;
+        flatArea += std::abs(c.FlatAreaRatio() - 1) <= 0.03 ? 1 : 0;
+        laid += c.laidFaces;
         box += c.BoxPasses() ? 1 : 0;
         faces += c.FacesPass() ? 1 : 0;
         normals += c.NormalsPass() ? 1 : 0;
@@ -133,15 +135,15 @@ std::string Join(const std::vector<std::string>& items)
 void PrintTable(const std::map<std::string, ReleaseRow>& rows)
 {
     std::printf(
-        "release parts (no tess) match | passing: area box faces normals/closed | area ratio    "
-        "| faces matched | extra unusable area-off | in\n");
+        "release parts (no tess) match | passing: area (flat) box faces normals/closed | area "
+        "ratio    | faces matched laid | extra unusable area-off | in\n");
     for (const auto& [release, r] : rows) {
         std::printf(
-            "%-7s %5d (%d)%*s %5d | %13d %3d %5d %7d/%-6d | %.4f-%-6.4f | %6ld/%-6ld | %5ld %8ld "
-            "%8ld | %ld\n",
-            release.c_str(), r.parts, r.untessellated, 6, "", r.matching, r.area, r.box, r.faces,
-            r.normals, r.closed, r.ratioLow, r.ratioHigh, r.matched, r.tessellated, r.extra,
-            r.unusable, r.areaOff, r.pointingIn);
+            "%-7s %5d (%d)%*s %5d | %13d (%2d) %3d %5d %7d/%-6d | %.4f-%-6.4f | %6ld/%-6ld %5ld | "
+            "%5ld %8ld %8ld | %ld\n",
+            release.c_str(), r.parts, r.untessellated, 6, "", r.matching, r.area, r.flatArea,
+            r.box, r.faces, r.normals, r.closed, r.ratioLow, r.ratioHigh, r.matched,
+            r.tessellated, r.laid, r.extra, r.unusable, r.areaOff, r.pointingIn);
     }
 }
 
@@ -186,8 +188,8 @@ void PrintLists(const std::vector<PartResult>& parts, bool everyFace)
     for (const PartResult& p : parts) {
         const PartComparison& c = p.comparison;
         if (!c.AreaPasses() || !c.BoxPasses() || everyFace) {
-            std::printf("%s: area %.6g of %.6g (ratio %.4f), box", p.name.c_str(), c.importedArea,
-                        c.tessellatedArea, c.AreaRatio());
+            std::printf("%s: area %.6g of %.6g laid, %.6g flat (ratio %.4f), box", p.name.c_str(),
+                        c.importedArea, c.tessellatedArea, c.flatArea, c.AreaRatio());
             PrintBox(c.importedBox);
             std::printf(" against");
             PrintBox(c.tessellatedBox);

@@ -8,30 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/plugin/import_v5/tessellated_shapes.h"
+
 namespace {
 
+using rivu_test::Prism;
 using rivu_test::TessellatedFace;
-
-// A cylinder of radius r about z from 0 to h cut as CATIA cuts it: a prism
-// on an n-gon whose corners lie on the circle, each face with its key
-// (1 side, 2 bottom, 3 top), triangles turned outwards.
-std::vector<TessellatedFace> Prism(double r, double h, int n, double shift = 0)
-{
-    const double pi = std::acos(-1.0);
-    std::vector<TessellatedFace> faces(3);
-    for (int k = 0; k < 3; ++k) faces[static_cast<size_t>(k)].key = k + 1;
-    const auto at = [&](int i, double z) {
-        return Kit_pnt(r * std::cos(2 * pi * i / n) + shift, r * std::sin(2 * pi * i / n), z);
-    };
-    const Kit_pnt bottom(shift, 0, 0), top(shift, 0, h);
-    for (int i = 0; i < n; ++i) {
-        faces[0].triangles.push_back({at(i, 0), at(i + 1, 0), at(i + 1, h)});
-        faces[0].triangles.push_back({at(i, 0), at(i + 1, h), at(i, h)});
-        faces[1].triangles.push_back({bottom, at(i + 1, 0), at(i, 0)});
-        faces[2].triangles.push_back({top, at(i, h), at(i + 1, h)});
-    }
-    return faces;
-}
 
 // The triangles of a coarse round face hold less than the solid; laid on
 // the exact faces they hold what it holds. Triangles on no face of the

@@ -1,5 +1,7 @@
 #include "tests/plugin/import_v5/tessellation_yardstick.h"
 
+#include "tests/plugin/import_v5/tessellation_laid_area.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +80,8 @@ double FaceMatchTolerance(const Box& face, double partDiagonal)
     return 0.25 + 0.01 * face.Diagonal() + 1e-6 * partDiagonal;
 }
 
+double VertexOnSurfaceTolerance(double partDiagonal) { return 0.01 + 1e-6 * partDiagonal; }
+
 std::vector<int> MatchBoxes(const std::vector<Box>& faces, const std::vector<double>& tolerances,
                             const std::vector<Box>& surfaces)
 {
@@ -104,11 +108,18 @@ std::string SurfaceName(const SurfaceMeasure& surface)
     return surface.key >= 0 ? std::to_string(surface.key) : "#" + std::to_string(surface.hostId);
 }
 
-double PartComparison::AreaRatio() const
+namespace {
+
+double Ratio(double imported, double tessellated)
 {
-    if (tessellatedArea > 0) return importedArea / tessellatedArea;
-    return importedArea == 0 ? 1.0 : std::numeric_limits<double>::infinity();
+    if (tessellated > 0) return imported / tessellated;
+    return imported == 0 ? 1.0 : std::numeric_limits<double>::infinity();
 }
+
+}  // namespace
+
+double PartComparison::AreaRatio() const { return Ratio(importedArea, tessellatedArea); }
+double PartComparison::FlatAreaRatio() const { return Ratio(importedArea, flatArea); }
 
 bool PartComparison::AreaPasses() const { return std::abs(AreaRatio() - 1.0) <= 0.03; }
 
@@ -175,18 +186,14 @@ PartComparison CompareWithTessellation(const std::vector<SurfaceMeasure>& surfac
     PartComparison out;
     out.closed = closed;
     std::vector<Box> faceBoxes;
-    std::vector<double> faceAreas;
     for (const TessellatedFace& face : faces) {
         Box box;
-        double area = 0;
         for (const Triangle& t : face.triangles) {
             for (const Kit_pnt& p : t) box.Add(p);
-            area += TriangleArea(t);
+            out.flatArea += TriangleArea(t);
         }
         out.tessellatedBox.Add(box);
-        out.tessellatedArea += area;
         faceBoxes.push_back(box);
-        faceAreas.push_back(area);
     }
     std::vector<Box> surfaceBoxes;
     for (const SurfaceMeasure& surface : surfaces) {
@@ -200,6 +207,20 @@ PartComparison CompareWithTessellation(const std::vector<SurfaceMeasure>& surfac
     std::vector<double> tolerances;
     for (const Box& box : faceBoxes) tolerances.push_back(FaceMatchTolerance(box, diagonal));
     const std::vector<int> match = MatchBoxes(faceBoxes, tolerances, surfaceBoxes);
+
+    // Each face laid onto the surface matched to it, when its vertices lie
+    // on that surface: a surface trimmed wrong still has the face's shape
+    // under the triangles, so its own area stands out.
+    std::vector<const ExactSurface*> exact(faces.size(), nullptr);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        if (match[f] >= 0) exact[f] = surfaces[static_cast<std::size_t>(match[f])].exact.get();
+    }
+    const LaidAreas laid = LayFaces(faces, exact, VertexOnSurfaceTolerance(diagonal));
+    for (const double area : laid.face) out.tessellatedArea += area;
+    // Face by face without the slivers of their borders, which a face may
+    // lack where its neighbour's triangles hold them.
+    const std::vector<double>& faceAreas = laid.triangles;
+    out.laidFaces = laid.laid;
 
     std::vector<bool> used(surfaces.size(), false);
     for (std::size_t f = 0; f < faces.size(); ++f) {

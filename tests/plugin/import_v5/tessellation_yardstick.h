@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ double TriangleArea(const Triangle& t);
 // The point of the triangle nearest to p.
 Kit_pnt ClosestPointOnTriangle(const Triangle& t, const Kit_pnt& p);
 
+// The exact surface under a tessellated face.
+class ExactSurface {
+public:
+    virtual ~ExactSurface() = default;
+    // The point of the surface nearest to p, with the surface's unit normal
+    // there (either way round); false when the surface cannot say.
+    virtual bool Foot(const Kit_pnt& p, Kit_pnt* foot, Kit_pnt* normal) const = 0;
+};
+
 // One imported surface as the host evaluates it.
 struct SurfaceMeasure {
     int key = -1;    // the CATIA face it was made from, -1 when not recorded
@@ -42,6 +52,9 @@ struct SurfaceMeasure {
     bool hasNormal = false;
     Kit_pnt point;   // a point inside the face
     Kit_pnt normal;  // the unit normal the host gives the surface there
+    // The surface itself, to lay the triangles of its face onto; null when
+    // it cannot be evaluated.
+    std::shared_ptr<const ExactSurface> exact;
 };
 
 // How far a tessellated face's box may stand from the box of the surface
@@ -62,9 +75,17 @@ struct FacePair {
     Box faceBox, surfaceBox;
 };
 
+// How far a tessellated vertex may lie from the surface it was cut from:
+// the import's surfaces are the reader's within 0.01 mm, vertices floats.
+double VertexOnSurfaceTolerance(double partDiagonal);
+
 struct PartComparison {
     double importedArea = 0;
+    // The triangles' area, each face laid onto the surface matched to it
+    // (see tessellation_laid_area.h): what the part's area is compared with.
     double tessellatedArea = 0;
+    double flatArea = 0;  // the triangles' own area
+    int laidFaces = 0;    // faces laid onto their surface
     Box importedBox;
     Box tessellatedBox;  // of the triangles' vertices
     int faces = 0;       // tessellated faces with triangles
@@ -75,9 +96,10 @@ struct PartComparison {
     std::vector<int> unmatched;         // keys of tessellated faces no surface matches
     std::vector<std::string> extra;     // usable surfaces that match no face
     std::vector<std::string> unusable;  // surfaces the host cannot measure, with the reason
-    // Matched surfaces whose area is off their face's by more than 5 %, with
-    // the ratio. Honest ones are small round faces CATIA crosses with one
-    // chord: up to 1.11 for a quarter turn.
+    // Matched surfaces whose area is off their face's (its triangles laid
+    // onto the surface) by more than 5 %, with the ratio. Honest ones are
+    // faces bounded by round edges that CATIA cuts coarsely: up to 1.11 for
+    // an octagonal disc.
     std::vector<std::string> areaOff;
     bool closed = false;  // the tessellation is a closed, oriented mesh
     int normalsCompared = 0;
@@ -91,6 +113,8 @@ struct PartComparison {
     // Imported over tessellated area; 1 when both are empty, infinite when
     // only the tessellation is.
     double AreaRatio() const;
+    // The same against the triangles' own area, for a listing.
+    double FlatAreaRatio() const;
     bool AreaPasses() const;
     bool BoxPasses() const;
     bool FacesPass() const;

@@ -1,6 +1,7 @@
 // The comparison of imported surfaces with a tessellation, on a cube whose
 // six faces are tessellated outwards and imported as six measured
-// surfaces, one thing broken at a time.
+// surfaces, one thing broken at a time; and on a cylinder cut as an
+// octagonal prism, whose triangles are laid onto the imported surfaces.
 #include "tests/plugin/import_v5/tessellation_yardstick.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/plugin/import_v5/tessellated_shapes.h"
 
 namespace {
 
@@ -232,6 +236,59 @@ TEST(TessellationYardstick, MatchToleranceCoversTheSagAndGrowsWithTheFace)
     EXPECT_GE(rivu_test::FaceMatchTolerance(small, 10), 0.2);
     EXPECT_LT(rivu_test::FaceMatchTolerance(small, 10), 0.3);
     EXPECT_NEAR(rivu_test::FaceMatchTolerance(large, 1000), 10.25, 0.01);
+}
+
+// A cylinder of radius 10 and height 20 cut as CATIA cuts it coarsely (an
+// octagonal prism, 4 % under the cylinder's area) is held against surfaces
+// imported right: laid onto them its triangles match. A surface trimmed
+// wrong keeps the surface under the triangles, so it is still caught.
+TEST(TessellationYardstick, CoarseCylinderMatchesAndATrimGoneWrongDoesNot)
+{
+    const double pi = std::acos(-1.0);
+    const rivu_test::ExactCylinder side(10);
+    const rivu_test::ExactPlane bottom(0), top(20);
+    const std::vector<TessellatedFace> faces = rivu_test::Prism(10, 20, 8);
+    const auto surfaces = [&](bool exact) {
+        const rivu_test::ExactSurface* shapes[] = {&side, &bottom, &top};
+        const double areas[] = {2 * pi * 10 * 20, pi * 100, pi * 100};
+        const double heights[][2] = {{0, 20}, {0, 0}, {20, 20}};
+        std::vector<SurfaceMeasure> out;
+        for (int k = 0; k < 3; ++k) {
+            SurfaceMeasure s;
+            s.key = k + 1;
+            s.hostId = k + 1;
+            s.usable = true;
+            s.area = areas[k];
+            s.box = MakeBox(Kit_pnt(-10, -10, heights[k][0]), Kit_pnt(10, 10, heights[k][1]));
+            if (exact) s.exact = std::shared_ptr<const rivu_test::ExactSurface>(shapes[k], [](auto*) {});
+            out.push_back(s);
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        bool exact;
+        std::function<void(std::vector<SurfaceMeasure>&)> change;
+        bool passes;
+    } cases[] = {
+        {"imported right", true, [](auto&) {}, true},
+        {"no surface to lay the triangles on", false, [](auto&) {}, false},
+        {"side trimmed to three quarters of its turn", true, [](auto& s) { s[0].area *= 0.75; },
+         false},
+        {"top trimmed to half its disc", true, [](auto& s) { s[2].area *= 0.5; }, false},
+        {"top trimmed beyond its rim", true, [](auto& s) { s[2].area *= 1.5; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SurfaceMeasure> imported = surfaces(c.exact);
+        c.change(imported);
+        const rivu_test::PartComparison r = rivu_test::CompareWithTessellation(imported, faces, false);
+        EXPECT_EQ(r.matched, 3);
+        EXPECT_EQ(r.laidFaces, c.exact ? 3 : 0);
+        EXPECT_LT(r.flatArea, 0.96 * (2 * pi * 10 * 20 + 2 * pi * 100));
+        EXPECT_EQ(r.AreaPasses(), c.passes) << r.AreaRatio();
+        EXPECT_FALSE(std::abs(r.FlatAreaRatio() - 1) <= 0.03) << r.FlatAreaRatio();
+    }
 }
 
 }  // namespace

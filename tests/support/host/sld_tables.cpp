@@ -93,6 +93,22 @@ int SldTables::CircleEdge(const Xyz& centre, const Xyz& axis, const Xyz& ref, do
     return e;
 }
 
+int SldTables::EllipseEdge(const Xyz& centre, const Xyz& axis, const Xyz& ref, double r1, double r2, int v0,
+                           int v1)
+{
+    sld_geom_struct g{};
+    g.type = SLD_GEOM_TYPE_ELLIPSE;
+    Put(g.ellipse.location, centre);
+    Put(g.ellipse.axis, axis);
+    Put(g.ellipse.ref_direction, ref);
+    g.ellipse.radius1 = r1;
+    g.ellipse.radius2 = r2;
+    const int e = Add(SLD_EDGE, g);
+    Relate(e, v0, 2);
+    Relate(e, v1, 2);
+    return e;
+}
+
 int SldTables::BcurveEdge(int degree, const std::vector<Xyz>& poles, double weight, int v0, int v1)
 {
     std::vector<double>& vertex = doubles_.emplace_back();
@@ -346,6 +362,22 @@ SldTables CylinderTables(double r, double h, bool seam)
     const Side side = CylinderSide(t, 0, 0, r, h, 1, seam);
     t.Loop(t.Face(SldTables::Plane({0, 0, 0}, {0, 0, -1}, {1, 0, 0}, 1)), {{side.c0, 1}});
     t.Loop(t.Face(SldTables::Plane({0, 0, h}, {0, 0, 1}, {1, 0, 0}, 1)), {{side.c1, 0}});
+    return t;
+}
+
+SldTables SlantedCylinderTables(double r, double h, double slope)
+{
+    SldTables t;
+    const double k = std::sqrt(1 + slope * slope);
+    const Xyz normal{-slope / k, 0, 1 / k}, major{1 / k, 0, slope / k};
+    const int a0 = t.Vertex({r, 0, 0}), a1 = t.Vertex({r, 0, h + slope * r});
+    const int bottom = t.CircleEdge({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, a0, a0);
+    const int top = t.EllipseEdge({0, 0, h}, normal, major, r * k, r, a1, a1);
+    const int seam = t.LineEdge(a0, a1);
+    t.Loop(t.Face(SldTables::Cyl({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, r, 1)),
+           {{bottom, 0}, {seam, 0}, {top, 1}, {seam, 1}});
+    t.Loop(t.Face(SldTables::Plane({0, 0, 0}, {0, 0, -1}, {1, 0, 0}, 1)), {{bottom, 1}});
+    t.Loop(t.Face(SldTables::Plane({0, 0, h}, normal, major, 1)), {{top, 0}});
     return t;
 }
 

@@ -39,6 +39,9 @@ public:
     // An arc of a circle from v0 to v1 counter-clockwise about `axis`; the
     // whole circle when v1 is v0.
     int CircleEdge(const Xyz& centre, const Xyz& axis, const Xyz& ref, double radius, int v0, int v1);
+    // An arc of an ellipse from v0 to v1 counter-clockwise about `axis`,
+    // `r1` along `ref`; the whole ellipse when v1 is v0.
+    int EllipseEdge(const Xyz& centre, const Xyz& axis, const Xyz& ref, double r1, double r2, int v0, int v1);
     // A clamped B-spline edge on [0, 1] through `poles`, every pole of
     // weight `weight` (stored homogeneously).
     int BcurveEdge(int degree, const std::vector<Xyz>& poles, double weight, int v0, int v1);
@@ -93,6 +96,9 @@ SldTables BoxTables(double size, const BoxOptions& options = {});
 // A cylinder of radius r from z = 0 to z = h about the z axis; its side's
 // loops are the two circles alone when `seam` is false.
 SldTables CylinderTables(double r, double h, bool seam = true);
+// A cylinder of radius r about the z axis from z = 0 up to the plane
+// z = h + slope x, which cuts it in an ellipse.
+SldTables SlantedCylinderTables(double r, double h, double slope);
 // A cone of base radius r at z = 0 and apex at z = h.
 SldTables ConeTables(double r, double h);
 // A sphere about the origin, bounded by a seam from pole to pole, or with

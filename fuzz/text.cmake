@@ -1,0 +1,2 @@
+# The rich-text parser of annotation strings.
+rivu_fuzz_target(rich_text)

@@ -1,0 +1,76 @@
+#pragma once
+// Plain records that the annotation builders share with the text, dimension
+// and drawing readers. Value types: construction, copy and destruction only.
+
+#include <cstdint>
+
+#include "kit/annotations/kit_oriented_box.h"
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_rgb.h"
+#include "kit/base/kit_string.h"
+
+// One positioned block of annotation text that frames and attachments are
+// built around.
+struct g5r_TextBlock {
+    g5r_TextBlock() = default;
+    g5r_TextBlock(const int& blockFrameType, const Kit_OrientedBox& blockBox,
+                  const std::uint8_t& blockFlag, const Kit_string& blockStandard)
+        : frameType(blockFrameType), box(blockBox), flag(blockFlag), standard(blockStandard)
+    {
+    }
+
+    int frameType = 0;
+    Kit_OrientedBox box;
+    std::uint8_t flag = 0;
+    // The drafting standard's name ("ASME" and "ANSI" choose the American
+    // forms, compared ignoring case).
+    Kit_string standard;
+};
+
+// Where a sub-text stands: read from the spec object's position, angle,
+// anchor and frame.
+struct g5r_TextPlacement {
+    // "DescriptNo" of the text's frame, as stored.
+    int frameDescriptor = 0;
+    // Column by column: 0 top left, 1 middle left, 2 bottom left, 3 top
+    // centre ... 8 bottom right.
+    int anchor = 0;
+    Kit_pnt position{0.0, 0.0, 0.0};
+    Kit_vec direction{0.0, 0.0, 0.0};
+    double angle = 0.0;  // radians
+    // 4 turn when reading backwards, 3 always turn, else no turn.
+    int orientationMode = 0;
+    Kit_vec referenceDirection{0.0, 0.0, 0.0};
+    int orientationReference = 1;
+};
+
+// The text and graphics of one dimension as the dimension builders fill it.
+// Construction sets the points to zero and the colours to unset; the
+// builders set everything else before use.
+struct g5r_AnnotTextRecord {
+    double scale;
+    std::uint8_t mode;
+    Kit_pnt origin{0.0, 0.0, 0.0};
+    double sizes[2];
+    std::int32_t counts[4];
+    Kit_pnt points[5]{};
+    std::uint8_t flags[2];
+    double lengths[4];
+    std::int16_t code;
+    Kit_pnt textPoint{0.0, 0.0, 0.0};
+    double textAngle;
+    Kit_pnt valuePoint{0.0, 0.0, 0.0};
+    double valueAngle;
+    std::uint8_t valueFlag;
+    double offsets[2];
+    Kit_pnt leaderPoint{0.0, 0.0, 0.0};
+    std::uint8_t leaderFlag;
+    std::int32_t leaderKind;
+    Kit_RGB colours[5];
+    std::uint8_t dualFlag;
+    double dualScale;
+    std::int16_t dualCode;
+    double dualOffset;
+    std::uint8_t extraFlag;
+    std::int32_t extra[3];
+};

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "kit/fdt/g5r_annotation_records.h"
+
+TEST(AnnotationRecords, ConstructionAndCopies)
+{
+    Kit_OrientedBox box;
+    box.SetWidth(4.0);
+    const int frame = 3;
+    const std::uint8_t flag = 1;
+    const g5r_TextBlock block(frame, box, flag, Kit_string("ASME"));
+    g5r_TextBlock copy = block;
+    EXPECT_EQ(copy.frameType, 3);
+    EXPECT_EQ(copy.box.GetWidth(), 4.0);
+    EXPECT_EQ(copy.flag, 1);
+    EXPECT_EQ(copy.standard, Kit_string("ASME"));
+
+    const g5r_TextPlacement placement;
+    EXPECT_EQ(placement.orientationReference, 1);
+    EXPECT_EQ(placement.anchor, 0);
+
+    const g5r_AnnotTextRecord record{};
+    for (const Kit_RGB& c : record.colours)
+        EXPECT_TRUE(c.IsUnset());
+    EXPECT_EQ(record.points[4].Norm(), 0.0);
+    g5r_AnnotTextRecord other = record;
+    other.colours[2] = Kit_RGB(1, 2, 3, 4);
+    EXPECT_TRUE(record.colours[2].IsUnset());
+}
