@@ -16,12 +16,3 @@ target_include_directories(rivu_occt SYSTEM BEFORE INTERFACE ${RIVU_OCCT_EXTRA_I
                            ${OpenCASCADE_INCLUDE_DIR})
 target_link_libraries(rivu_occt INTERFACE TKernel TKMath TKG2d TKG3d TKGeomBase TKBRep TKGeomAlgo
                       TKTopAlgo TKPrim TKBO TKShHealing TKMesh)
-
-# The kernel libraries a start loads: those of the kit's bridge, which the
-# plug-in and the host program link (the host's solid functions are a module
-# loaded on first use, platform/host/host_kernel.h), each after those it
-# needs. The host program names them first, so that they come first in the
-# order the loader searches: the kernel binds its tens of thousands of
-# symbols when it is loaded, most of them to itself, and each look-up then
-# stops after fewer libraries.
-set(RIVU_OCCT_LOAD_ORDER TKernel TKMath TKG2d TKG3d TKGeomBase)

@@ -1,21 +1,20 @@
 #pragma once
-// The geometry-kernel bridge: the only code that talks to the kernel (Open
-// CASCADE). It keeps the process-wide kernel state, converts the kit's NURBS
-// curves and surfaces to kernel B-splines and back, and maps parameter-space
-// curves onto surfaces. Kernel B-splines keep the kit's knot values, so a
-// parameter means the same on both sides.
-
-#include <Geom2d_BSplineCurve.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <Geom_BSplineSurface.hxx>
-#include <Geom_Surface.hxx>
-#include <Standard_Failure.hxx>
+// The geometry-kernel bridge: the only code that asks the kernel anything.
+// It keeps the process-wide kernel state, converts the kit's NURBS curves and
+// surfaces to kernel B-splines and back, and maps parameter-space curves onto
+// surfaces. The kernel itself is a module loaded on the first call that needs
+// it (kit/occt/kit_iw_module.h): here its objects are opaque holds. Kernel
+// B-splines keep the kit's knot values, so a parameter means the same on
+// both sides.
 
 #include <string>
 #include <vector>
 
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_tab.h"
+#include "kit/occt/kit_iw_data.h"
+#include "kit/occt/kit_iw_module.h"
 
 class Kit_Curve;
 class Kit_LinearExtrusionSurface;
@@ -55,9 +54,9 @@ struct Kit_IwState {
     // the record layer's counting allocator while the context exists.
     double* curveOnSurfaceTolerance = nullptr;
     // The surface the pcurves of one face are mapped on, kept across calls.
-    Handle(Geom_Surface) heldSurface;
+    Kit_IwRef heldSurface;
     // The curve being mapped or offset; x and y are u and v for a pcurve.
-    Handle(Geom_BSplineCurve) heldCurve;
+    Kit_IwRef heldCurve;
     // The kernel's words for the last thing it refused (empty before any).
     std::string lastFailure;
     // Ends the context and empties both slots.
@@ -75,53 +74,24 @@ void kit_iw_release_held_curve();
 // The curve-on-surface tolerance (0.01 when no context exists).
 double kit_iw_curve_on_surface_tolerance();
 
-// "<what> refused by the kernel: <exception type>: <its message>", kept as
-// the last failure; reported (kit_report_failure) unless quiet, which a try
-// that is followed by others asks for.
-void kit_iw_kernel_failure(const std::string& what, const Standard_Failure& failure,
-                           bool quiet = false);
-
-// A kernel B-spline curve as plain data: what the kernel is made from and
-// what is read back from it.
-struct Kit_IwCurveData {
-    int dimension = 3;
-    int degree = 0;
-    std::vector<Kit_pnt> poles;
-    std::vector<double> weights;  // one per pole; empty: all 1
-    std::vector<double> knots;    // distinct values
-    std::vector<int> multiplicities;
-};
-
-// The same for surfaces; poles and weights with the V index running fastest.
-struct Kit_IwSurfaceData {
-    int uDegree = 0;
-    int vDegree = 0;
-    int uCount = 0;
-    int vCount = 0;
-    std::vector<Kit_pnt> poles;
-    std::vector<double> weights;  // uCount * vCount; empty: all 1
-    std::vector<double> uKnots, vKnots;
-    std::vector<int> uMultiplicities, vMultiplicities;
-};
-
 // The kernel B-spline of the data, or null with the reason reported (the
 // bridge's own checks first: degree, knot order, multiplicities, counts,
-// finite poles, positive weights; then the kernel's).
-Handle(Geom_BSplineCurve) kit_iw_make_bspline_curve(const Kit_IwCurveData& data);
-Handle(Geom_BSplineSurface) kit_iw_make_bspline_surface(const Kit_IwSurfaceData& data);
+// finite poles, positive weights; then the kernel's). Null, said, when the
+// kernel module cannot be loaded, as for every call below.
+Kit_IwRef kit_iw_make_bspline_curve(const Kit_IwCurveData& data);
+Kit_IwRef kit_iw_make_bspline_surface(const Kit_IwSurfaceData& data);
 // The data of a kernel B-spline, clamped at the ends of its range (periodic
 // ones unrolled); weights of a magnitude below 1e-7 (and all of them for a
 // polynomial curve) read as 1. False for a null curve (whoever lost it has
 // said so), and, reported, for one the kernel cannot clamp.
-bool kit_iw_read_bspline_curve(const Handle(Geom_BSplineCurve) & curve, Kit_IwCurveData& out);
-bool kit_iw_read_bspline_surface(const Handle(Geom_BSplineSurface) & surface,
-                                 Kit_IwSurfaceData& out);
+bool kit_iw_read_bspline_curve(const Kit_IwRef& curve, Kit_IwCurveData& out);
+bool kit_iw_read_bspline_surface(const Kit_IwRef& surface, Kit_IwSurfaceData& out);
 // The full circle of the radius about origin in the plane of the two axes,
 // starting on the first one, as a kernel B-spline; null (reported) for a
 // radius below 1e-12, axes that span no plane or numbers that are not
 // finite.
-Handle(Geom_BSplineCurve) kit_iw_make_circle(const Kit_pnt& origin, const Kit_vec& xAxis,
-                                             const Kit_vec& yAxis, double radius);
+Kit_IwRef kit_iw_make_circle(const Kit_pnt& origin, const Kit_vec& xAxis, const Kit_vec& yAxis,
+                             double radius);
 
 // A failure of the bridge's own (what the kernel was not given, or gave
 // nothing for): kept as the last failure and reported.
@@ -130,27 +100,30 @@ void kit_iw_report_failure(std::string text);
 // Conversions; null or empty results for data the kernel does not take
 // (degree above its limit, knots that do not increase, bad multiplicities,
 // weights that are not positive, numbers that are not finite).
-Handle(Geom_BSplineCurve) kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_NurbsCurve>& curve);
-Handle(Geom_BSplineSurface)
-    kit_iw_nurbs_surface_to_kernel(const Kit_SmartPtr<Kit_NurbsSurface>& surface);
+Kit_IwRef kit_iw_nurbs_curve_to_kernel(const Kit_SmartPtr<Kit_NurbsCurve>& curve);
+Kit_IwRef kit_iw_nurbs_surface_to_kernel(const Kit_SmartPtr<Kit_NurbsSurface>& surface);
+// The data the two above hand the kernel (false for an empty pointer);
+// close knots of a curve are already pulled apart.
+bool kit_iw_nurbs_curve_data(const Kit_NurbsCurve* curve, Kit_IwCurveData& out);
+bool kit_iw_nurbs_surface_data(const Kit_NurbsSurface* surface, Kit_IwSurfaceData& out);
 // Any surface through its NURBS form; an offset surface as the kernel's
 // offset of its basis; an untrimmed linear extrusion (no NURBS form)
 // through the kernel's surface of extrusion.
-Handle(Geom_Surface) kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface);
+Kit_IwRef kit_iw_surface_to_kernel(const Kit_SmartPtr<Kit_Surface>& surface);
 // The kernel's offset surface of the converted basis: the basis's
 // parameters, moved by the distance along its normal. Null (reported) for a
 // basis that does not convert or offsets nested deeper than the kit reads.
-Handle(Geom_Surface) kit_iw_offset_surface_to_kernel(const Kit_SmartPtr<Kit_OffsetSurface>& surface);
+Kit_IwRef kit_iw_offset_surface_to_kernel(const Kit_SmartPtr<Kit_OffsetSurface>& surface);
 // The kernel's surface of extrusion of the swept curve's NURBS form; null
 // unless the vector has unit length (the kernel's V is a distance).
-Handle(Geom_Surface)
-    kit_iw_extrusion_surface_to_kernel(const Kit_SmartPtr<Kit_LinearExtrusionSurface>& surface);
-Kit_SmartPtr<Kit_NurbsCurve> kit_iw_kernel_curve_to_nurbs_curve(const Handle(Geom_BSplineCurve) &
-                                                                curve);
-Kit_SmartPtr<Kit_NurbsSurface> kit_iw_kernel_surface_to_nurbs_surface(
-    const Handle(Geom_BSplineSurface) & surface);
-// The (x, y) of a curve as a parameter-space curve.
-Handle(Geom2d_BSplineCurve) kit_iw_curve_to_pcurve(const Handle(Geom_BSplineCurve) & curve);
+Kit_IwRef kit_iw_extrusion_surface_to_kernel(
+    const Kit_SmartPtr<Kit_LinearExtrusionSurface>& surface);
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_kernel_curve_to_nurbs_curve(const Kit_IwRef& curve);
+Kit_SmartPtr<Kit_NurbsSurface> kit_iw_kernel_surface_to_nurbs_surface(const Kit_IwRef& surface);
+// The kit's NURBS objects of plain data, or empty (said) when the kit cannot
+// hold them (a multiplicity above 255, or data the kit refuses).
+Kit_SmartPtr<Kit_NurbsCurve> kit_iw_curve_from_data(const Kit_IwCurveData& data);
+Kit_SmartPtr<Kit_NurbsSurface> kit_iw_surface_from_data(const Kit_IwSurfaceData& data);
 
 void kit_iw_hold_surface(const Kit_SmartPtr<Kit_Surface>& surface);
 void kit_iw_hold_curve(const Kit_SmartPtr<Kit_Curve>& curve);
@@ -159,8 +132,7 @@ void kit_iw_hold_curve(const Kit_SmartPtr<Kit_Curve>& curve);
 // rule: tighter tolerances while the achieved one exceeds 0.001, fallbacks
 // when nothing comes out. 0 with out set, 1 for none. achieved, when given,
 // receives the achieved tolerance of the result.
-int kit_iw_pcurve_to_3d(const Handle(Geom_Surface) & surface,
-                        const Handle(Geom_BSplineCurve) & pcurve, Handle(Geom_BSplineCurve) & out,
+int kit_iw_pcurve_to_3d(const Kit_IwRef& surface, const Kit_IwRef& pcurve, Kit_IwRef& out,
                         double* achieved = nullptr);
 
 // Operations on entities.

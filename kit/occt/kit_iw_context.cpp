@@ -31,19 +31,6 @@ void Kit_IwState::reset()
     lastFailure.clear();
 }
 
-void kit_iw_kernel_failure(const std::string& what, const Standard_Failure& failure, bool quiet)
-{
-    std::string text = what + " refused by the kernel: ";
-    text += failure.DynamicType().IsNull() ? "Standard_Failure" : failure.DynamicType()->Name();
-    const char* message = failure.GetMessageString();
-    if (message != nullptr && *message != '\0') text += std::string(": ") + message;
-    if (quiet) {
-        kit_iw_state().lastFailure = std::move(text);
-    } else {
-        kit_iw_report_failure(std::move(text));
-    }
-}
-
 void kit_iw_report_failure(std::string text)
 {
     kit_iw_state().lastFailure = text;

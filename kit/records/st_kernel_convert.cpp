@@ -2,9 +2,6 @@
 // data: the bridge checks what the kernel is given and reports refusals.
 #include "kit/records/st_kernel_convert.h"
 
-#include <Geom_OffsetSurface.hxx>
-#include <Standard_Failure.hxx>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,9 +70,9 @@ bool FitsRecord(std::size_t poles, std::size_t knots)
            knots <= static_cast<std::size_t>(kMaxCount);
 }
 
-Handle(Geom_Surface) SurfaceEntityToKernel(const St_surface_entity* surface, int depth);
+Kit_IwRef SurfaceEntityToKernel(const St_surface_entity* surface, int depth);
 
-Handle(Geom_Surface) OffsetRecordToKernel(const St_offset_surface* offset, int depth)
+Kit_IwRef OffsetRecordToKernel(const St_offset_surface* offset, int depth)
 {
     if (offset == nullptr) return nullptr;
     const std::string what = "offset surface record";
@@ -87,17 +84,13 @@ Handle(Geom_Surface) OffsetRecordToKernel(const St_offset_surface* offset, int d
         Unreadable(what, "its distance is not finite");
         return nullptr;
     }
-    const Handle(Geom_Surface) basis = SurfaceEntityToKernel(offset->basis_surface, depth + 1);
+    const Kit_IwRef basis = SurfaceEntityToKernel(offset->basis_surface, depth + 1);
     if (basis.IsNull()) return nullptr;
-    try {
-        return new Geom_OffsetSurface(basis, offset->distance, Standard_True);
-    } catch (const Standard_Failure& failure) {
-        kit_iw_kernel_failure(what, failure);
-        return nullptr;
-    }
+    const Kit_IwKernelTable* k = basis.kernel();
+    return Kit_IwRef::Adopt(k, k->make_offset_surface(basis.get(), offset->distance, what.c_str()));
 }
 
-Handle(Geom_Surface) SurfaceEntityToKernel(const St_surface_entity* surface, int depth)
+Kit_IwRef SurfaceEntityToKernel(const St_surface_entity* surface, int depth)
 {
     if (surface == nullptr || surface->item == nullptr) return nullptr;
     if (surface->kind == kKindNurbsSurface) {
@@ -111,14 +104,14 @@ Handle(Geom_Surface) SurfaceEntityToKernel(const St_surface_entity* surface, int
         Unreadable("surface of kind " + std::to_string(surface->kind), "it has no B-spline form");
         return nullptr;
     }
-    Handle(Geom_Surface) out = kit_iw_record_to_bspline_surface(form);
+    Kit_IwRef out = kit_iw_record_to_bspline_surface(form);
     st_free_bspline_surface(form);
     return out;
 }
 
 }  // namespace
 
-Handle(Geom_BSplineCurve) kit_iw_record_to_bspline_curve(const St_bspline_curve* r)
+Kit_IwRef kit_iw_record_to_bspline_curve(const St_bspline_curve* r)
 {
     if (r == nullptr) return nullptr;
     const std::string what = "B-spline curve record of degree " + std::to_string(r->degree);
@@ -145,8 +138,7 @@ Handle(Geom_BSplineCurve) kit_iw_record_to_bspline_curve(const St_bspline_curve*
     return kit_iw_make_bspline_curve(data);
 }
 
-int kit_iw_bspline_curve_to_record(const Handle(Geom_BSplineCurve) & curve,
-                                   St_bspline_curve* record)
+int kit_iw_bspline_curve_to_record(const Kit_IwRef& curve, St_bspline_curve* record)
 {
     Kit_IwCurveData data;
     if (record == nullptr || !kit_iw_read_bspline_curve(curve, data)) return 1;
@@ -181,7 +173,7 @@ int kit_iw_bspline_curve_to_record(const Handle(Geom_BSplineCurve) & curve,
     return 0;
 }
 
-Handle(Geom_BSplineSurface) kit_iw_record_to_bspline_surface(const St_bspline_surface* r)
+Kit_IwRef kit_iw_record_to_bspline_surface(const St_bspline_surface* r)
 {
     if (r == nullptr) return nullptr;
     const std::string what = "B-spline surface record of " + std::to_string(r->u_count) + " x " +
@@ -227,8 +219,7 @@ Handle(Geom_BSplineSurface) kit_iw_record_to_bspline_surface(const St_bspline_su
     return kit_iw_make_bspline_surface(data);
 }
 
-int kit_iw_bspline_surface_to_record(const Handle(Geom_BSplineSurface) & surface,
-                                     St_bspline_surface* record)
+int kit_iw_bspline_surface_to_record(const Kit_IwRef& surface, St_bspline_surface* record)
 {
     Kit_IwSurfaceData data;
     if (record == nullptr || !kit_iw_read_bspline_surface(surface, data)) return 1;
@@ -278,7 +269,7 @@ int kit_iw_bspline_surface_to_record(const Handle(Geom_BSplineSurface) & surface
     return 0;
 }
 
-Handle(Geom_BSplineCurve) kit_iw_circle_to_kernel(const St_conic* circle)
+Kit_IwRef kit_iw_circle_to_kernel(const St_conic* circle)
 {
     if (circle == nullptr) return nullptr;
     St_frame frame;
@@ -292,8 +283,7 @@ Handle(Geom_BSplineCurve) kit_iw_circle_to_kernel(const St_conic* circle)
                               vec(frame.x), vec(frame.y), circle->first);
 }
 
-Handle(Geom_BSplineCurve) kit_iw_curve_entity_to_kernel(const St_curve_entity* curve,
-                                                        int32_t* converted)
+Kit_IwRef kit_iw_curve_entity_to_kernel(const St_curve_entity* curve, int32_t* converted)
 {
     if (converted != nullptr) *converted = 0;
     if (curve == nullptr || curve->item == nullptr) return nullptr;
@@ -311,12 +301,12 @@ Handle(Geom_BSplineCurve) kit_iw_curve_entity_to_kernel(const St_curve_entity* c
         return nullptr;
     }
     if (converted != nullptr) *converted = 1;
-    Handle(Geom_BSplineCurve) out = kit_iw_record_to_bspline_curve(form);
+    Kit_IwRef out = kit_iw_record_to_bspline_curve(form);
     st_free_bspline_curve(form);
     return out;
 }
 
-Handle(Geom_Surface) kit_iw_surface_entity_to_kernel(const St_surface_entity* surface)
+Kit_IwRef kit_iw_surface_entity_to_kernel(const St_surface_entity* surface)
 {
     return SurfaceEntityToKernel(surface, 0);
 }

@@ -98,12 +98,10 @@ int kit_iw_surface_record_normal_at(const St_bspline_surface* surface, double u,
 int kit_iw_record_pcurve_to_3d(const St_bspline_surface* surface, const St_bspline_curve* pcurve,
                                St_bspline_curve* out)
 {
-    const Handle(Geom_BSplineCurve) curve =
-        kit_iw_nurbs_curve_to_kernel(st_nurbs_curve_to_kit(pcurve));
-    const Handle(Geom_BSplineSurface) basis =
-        kit_iw_nurbs_surface_to_kernel(st_nurbs_surface_to_kit(surface));
+    const Kit_IwRef curve = kit_iw_nurbs_curve_to_kernel(st_nurbs_curve_to_kit(pcurve));
+    const Kit_IwRef basis = kit_iw_nurbs_surface_to_kernel(st_nurbs_surface_to_kit(surface));
     if (out == nullptr || curve.IsNull() || basis.IsNull()) return 1;
-    Handle(Geom_BSplineCurve) mapped;
+    Kit_IwRef mapped;
     if (kit_iw_pcurve_to_3d(basis, curve, mapped) != 0 || mapped.IsNull()) return 1;
     Kit_SmartPtr<Kit_NurbsCurve> result = kit_iw_kernel_curve_to_nurbs_curve(mapped);
     return result && st_fill_nurbs_curve(out, *result) ? 0 : 1;

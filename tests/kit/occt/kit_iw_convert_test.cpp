@@ -15,7 +15,7 @@ using namespace iw_test;
 TEST(KernelConvert, SurfacesComeBackWithTheirKnotsAndWeights)
 {
     for (auto source : {Wavy(false), Wavy(true), SphereOctant(), CylinderQuarter(2, 3)}) {
-        const Handle(Geom_BSplineSurface) kernel = kit_iw_nurbs_surface_to_kernel(source);
+        const Handle(Geom_BSplineSurface) kernel = KernelBSplineSurface(kit_iw_nurbs_surface_to_kernel(source));
         ASSERT_FALSE(kernel.IsNull());
         // The kernel evaluates the same points at the same parameters.
         for (double u : {0.0, 0.3, 1.0}) {
@@ -26,7 +26,7 @@ TEST(KernelConvert, SurfacesComeBackWithTheirKnotsAndWeights)
                 EXPECT_TRUE(Near(p, Kit_pnt(q.X(), q.Y(), q.Z()), 1e-12));
             }
         }
-        auto back = kit_iw_kernel_surface_to_nurbs_surface(kernel);
+        auto back = kit_iw_kernel_surface_to_nurbs_surface(Held(kernel));
         ASSERT_TRUE(back);
         EXPECT_TRUE(SameNurbsData(*back, *source, 1e-15));
     }
@@ -35,9 +35,9 @@ TEST(KernelConvert, SurfacesComeBackWithTheirKnotsAndWeights)
 TEST(KernelConvert, CurvesComeBackWithTheirKnotsAndWeights)
 {
     for (auto source : {curve_test::Cubic(), curve_test::QuarterCircle()}) {
-        const Handle(Geom_BSplineCurve) kernel = kit_iw_nurbs_curve_to_kernel(source);
+        const Handle(Geom_BSplineCurve) kernel = KernelCurve(kit_iw_nurbs_curve_to_kernel(source));
         ASSERT_FALSE(kernel.IsNull());
-        auto back = kit_iw_kernel_curve_to_nurbs_curve(kernel);
+        auto back = kit_iw_kernel_curve_to_nurbs_curve(Held(kernel));
         ASSERT_TRUE(back);
         ASSERT_EQ(back->GetNumKnots(), source->GetNumKnots());
         for (int i = 0; i < source->GetNumKnots(); ++i) {
@@ -66,7 +66,7 @@ TEST(KernelConvert, CloseKnotsArePulledApart)
         auto curve = curve_test::Nurbs(1, {0, c.second, c.third, 1}, {2, 1, 1, 2},
                                        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
         ASSERT_TRUE(curve) << c.name;
-        const Handle(Geom_BSplineCurve) kernel = kit_iw_nurbs_curve_to_kernel(curve);
+        const Handle(Geom_BSplineCurve) kernel = KernelCurve(kit_iw_nurbs_curve_to_kernel(curve));
         ASSERT_FALSE(kernel.IsNull()) << c.name;
         EXPECT_NEAR(kernel->Knot(2), c.expectSecond, 1e-15) << c.name;
         EXPECT_NEAR(kernel->Knot(3), c.expectThird, 1e-15) << c.name;
@@ -184,7 +184,7 @@ namespace {
 TEST(KernelConvert, SurfacesOfEveryClassKeepTheirParameters)
 {
     for (const NamedSurface& c : AllSurfaces()) {
-        const Handle(Geom_Surface) kernel = kit_iw_surface_to_kernel(c.surface);
+        const Handle(Geom_Surface) kernel = KernelSurface(kit_iw_surface_to_kernel(c.surface));
         ASSERT_FALSE(kernel.IsNull()) << c.name;
         auto nurbs = c.surface->ToNurbs(nullptr);
         double box[4];
@@ -204,7 +204,7 @@ TEST(KernelConvert, ExtrusionRouteIsTakenByTheExtrusionClass)
     Kit_SmartPtr<Kit_Curve> arc(curve_test::QuarterCircle());
     auto unit = Kit_LinearExtrusionSurface::Create(arc, Kit_vec(0, 0, 1));
     // Untrimmed: no NURBS form, yet the kernel surface keeps u and v.
-    const Handle(Geom_Surface) kernel = kit_iw_surface_to_kernel(Kit_SmartPtr<Kit_Surface>(unit));
+    const Handle(Geom_Surface) kernel = KernelSurface(kit_iw_surface_to_kernel(Kit_SmartPtr<Kit_Surface>(unit)));
     ASSERT_FALSE(kernel.IsNull());
     Kit_pnt p;
     unit->EvaluatePoint(0.5, 3.0, p);

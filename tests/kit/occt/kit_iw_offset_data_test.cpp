@@ -30,13 +30,13 @@ Kit_IwCurveData Arc()
 TEST(KernelData, CurveAndSurfaceDataMakeTheKernelsAndReadBack)
 {
     const Kit_IwCurveData arc = Arc();
-    const Handle(Geom_BSplineCurve) curve = kit_iw_make_bspline_curve(arc);
+    const Handle(Geom_BSplineCurve) curve = KernelCurve(kit_iw_make_bspline_curve(arc));
     ASSERT_FALSE(curve.IsNull());
     for (double t : {0.0, 0.25, 0.5, 1.0}) {
         EXPECT_NEAR(curve->Value(t).Distance(gp_Pnt(0, 0, 0)), 1.0, 1e-12) << t;
     }
     Kit_IwCurveData back;
-    ASSERT_TRUE(kit_iw_read_bspline_curve(curve, back));
+    ASSERT_TRUE(kit_iw_read_bspline_curve(Held(curve), back));
     EXPECT_EQ(back.dimension, 3);
     EXPECT_EQ(back.degree, 2);
     EXPECT_EQ(back.knots, arc.knots);
@@ -64,13 +64,13 @@ TEST(KernelData, CurveAndSurfaceDataMakeTheKernelsAndReadBack)
     patch.poles = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
     patch.uKnots = patch.vKnots = {0, 2};
     patch.uMultiplicities = patch.vMultiplicities = {2, 2};
-    const Handle(Geom_BSplineSurface) surface = kit_iw_make_bspline_surface(patch);
+    const Handle(Geom_BSplineSurface) surface = KernelBSplineSurface(kit_iw_make_bspline_surface(patch));
     ASSERT_FALSE(surface.IsNull());
     // V runs fastest: pole (1, 0) is the third.
     EXPECT_LT(surface->Value(2, 0).Distance(gp_Pnt(1, 0, 0)), 1e-12);
     EXPECT_LT(surface->Value(1, 1).Distance(gp_Pnt(0.5, 0.5, 0.25)), 1e-12);
     Kit_IwSurfaceData read;
-    ASSERT_TRUE(kit_iw_read_bspline_surface(surface, read));
+    ASSERT_TRUE(kit_iw_read_bspline_surface(Held(surface), read));
     EXPECT_EQ(read.poles, patch.poles);
     EXPECT_EQ(read.uKnots, patch.uKnots);
     EXPECT_EQ(read.weights, (std::vector<double>(4, 1.0)));
@@ -140,7 +140,7 @@ TEST(KernelOffset, OffsetSurfacesBecomeTheKernelsOffsetOfTheirBasis)
     auto offset = Kit_OffsetSurface::create(basis, 0.5);
     ASSERT_TRUE(offset);
     const Handle(Geom_Surface) kernel =
-        kit_iw_surface_to_kernel(Kit_SmartPtr<Kit_Surface>(offset));
+        KernelSurface(kit_iw_surface_to_kernel(Kit_SmartPtr<Kit_Surface>(offset)));
     ASSERT_FALSE(kernel.IsNull());
     EXPECT_TRUE(kernel->IsKind(STANDARD_TYPE(Geom_OffsetSurface)));
     for (double u : {0.0, 0.3, 1.0}) {
@@ -179,7 +179,7 @@ TEST_F(Bridge, HeldSlotsLiveFromHoldToRelease)
     kit_iw_hold_surface(nullptr);
     EXPECT_TRUE(kit_iw_state().heldCurve.IsNull());
     EXPECT_TRUE(kit_iw_state().heldSurface.IsNull());
-    Handle(Geom_BSplineCurve) out;
+    Kit_IwRef out;
     EXPECT_EQ(kit_iw_pcurve_to_3d(nullptr, nullptr, out), 1);
     EXPECT_TRUE(out.IsNull());
 

@@ -11,6 +11,7 @@
 #include "kit/base/kit_failure_report.h"
 
 #include "kit/occt/kit_iw_bridge.h"
+#include "tests/kit/occt/kit_iw_kernel_view.h"
 #include "tests/kit/surfaces/surface_test_util.h"
 
 namespace iw_test {

@@ -19,11 +19,14 @@
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "kit/records/st_surface_bspline.h"
+#include "tests/kit/occt/kit_iw_kernel_view.h"
 #include "tests/kit/records/curve_builders.h"
 #include "tests/kit/records/records_fixture.h"
 #include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
+
+using namespace iw_test;
 
 // What the bridge reports while one lives.
 using Reports = surface_test::FailureReports;
@@ -94,7 +97,7 @@ TEST_F(KernelConvertRecords, CurveRecordsGoToTheKernelAndBackUnchanged)
     for (const CurveCase& c : kCurves) {
         SCOPED_TRACE(c.name);
         St_bspline_curve* record = c.make();
-        const Handle(Geom_BSplineCurve) kernel = kit_iw_record_to_bspline_curve(record);
+        const Handle(Geom_BSplineCurve) kernel = KernelCurve(kit_iw_record_to_bspline_curve(record));
         ExpectSameCurve(record, kernel);
 
         // Back into a record the caller made, which already holds data and
@@ -103,7 +106,7 @@ TEST_F(KernelConvertRecords, CurveRecordsGoToTheKernelAndBackUnchanged)
         std::strcpy(back->header.name, "kept");
         back->form = 7;
         back->closed = 1;
-        ASSERT_EQ(kit_iw_bspline_curve_to_record(kernel, back), 0);
+        ASSERT_EQ(kit_iw_bspline_curve_to_record(Held(kernel), back), 0);
         EXPECT_STREQ(back->header.name, "kept");
         EXPECT_EQ(back->form, 7);
         EXPECT_EQ(back->closed, 0);
@@ -141,7 +144,7 @@ TEST_F(KernelConvertRecords, TinyKernelWeightsComeBackAsOne)
     mults.Init(3);
     Handle(Geom_BSplineCurve) kernel = new Geom_BSplineCurve(poles, weights, knots, mults, 2);
     St_bspline_curve* record = st_new_nurbs_curve();
-    ASSERT_EQ(kit_iw_bspline_curve_to_record(kernel, record), 0);
+    ASSERT_EQ(kit_iw_bspline_curve_to_record(Held(kernel), record), 0);
     for (int32_t i = 0; i < record->count; ++i) EXPECT_EQ(record->weights[i], 1.0);
     ExpectSameCurve(record, kernel);
     st_free_bspline_curve(record);
@@ -264,7 +267,7 @@ void ExpectSameSurface(const St_bspline_surface* record, const Handle(Geom_Surfa
 TEST_F(KernelConvertRecords, SurfaceRecordsGoToTheKernelAndBackUnchanged)
 {
     St_bspline_surface* record = SurfaceRecord();
-    const Handle(Geom_BSplineSurface) kernel = kit_iw_record_to_bspline_surface(record);
+    const Handle(Geom_BSplineSurface) kernel = KernelBSplineSurface(kit_iw_record_to_bspline_surface(record));
     ExpectSameSurface(record, kernel);
     double u0, u1, v0, v1;
     kernel->Bounds(u0, u1, v0, v1);
@@ -275,7 +278,7 @@ TEST_F(KernelConvertRecords, SurfaceRecordsGoToTheKernelAndBackUnchanged)
 
     St_bspline_surface* back = SurfaceRecord();
     std::strcpy(back->header.name, "kept");
-    ASSERT_EQ(kit_iw_bspline_surface_to_record(kernel, back), 0);
+    ASSERT_EQ(kit_iw_bspline_surface_to_record(Held(kernel), back), 0);
     EXPECT_STREQ(back->header.name, "kept");
     EXPECT_EQ(back->u_count, 3);
     EXPECT_EQ(back->v_count, 2);
@@ -337,7 +340,7 @@ TEST_F(KernelConvertRecords, CircleRecordsBecomeTheirFullCircle)
     std::memcpy(frame.x, x, sizeof x);
     std::memcpy(frame.z, z, sizeof z);
     St_conic* circle = MakeConic(frame, 2.5);
-    const Handle(Geom_BSplineCurve) kernel = kit_iw_circle_to_kernel(circle);
+    const Handle(Geom_BSplineCurve) kernel = KernelCurve(kit_iw_circle_to_kernel(circle));
     ASSERT_FALSE(kernel.IsNull());
     const gp_Pnt centre(1, 2, 3);
     EXPECT_LT(kernel->Value(kernel->FirstParameter()).Distance(gp_Pnt(1, 4.5, 3)), 1e-12);
@@ -354,10 +357,10 @@ TEST_F(KernelConvertRecords, CircleRecordsBecomeTheirFullCircle)
     // Through a curve reference, and back to a record: the same points.
     St_curve_entity* reference = Wrap(111, circle);
     int32_t converted = -1;
-    const Handle(Geom_BSplineCurve) again = kit_iw_curve_entity_to_kernel(reference, &converted);
+    const Handle(Geom_BSplineCurve) again = KernelCurve(kit_iw_curve_entity_to_kernel(reference, &converted));
     EXPECT_EQ(converted, 1);
     St_bspline_curve* record = st_new_nurbs_curve();
-    ASSERT_EQ(kit_iw_bspline_curve_to_record(again, record), 0);
+    ASSERT_EQ(kit_iw_bspline_curve_to_record(Held(again), record), 0);
     ExpectSameCurve(record, kernel);
     st_free_bspline_curve(record);
 
@@ -421,7 +424,7 @@ TEST_F(KernelConvertRecords, CurveReferencesOfEveryKindConvert)
         St_curve_entity* reference = c.make();
         int32_t converted = 0;
         Reports reports;
-        const Handle(Geom_BSplineCurve) kernel = kit_iw_curve_entity_to_kernel(reference, &converted);
+        const Handle(Geom_BSplineCurve) kernel = KernelCurve(kit_iw_curve_entity_to_kernel(reference, &converted));
         EXPECT_EQ(converted, 1);
         ASSERT_FALSE(kernel.IsNull());
         EXPECT_TRUE(Reports::Lines().empty());
@@ -462,7 +465,7 @@ TEST_F(KernelConvertRecords, SurfaceReferencesAndTheirOffsets)
     St_surface_entity* nurbs = st_make<St_surface_entity>();
     nurbs->kind = 236;
     nurbs->item = SurfaceRecord();
-    const Handle(Geom_Surface) direct = kit_iw_surface_entity_to_kernel(nurbs);
+    const Handle(Geom_Surface) direct = KernelSurface(kit_iw_surface_entity_to_kernel(nurbs));
     ExpectSameSurface(static_cast<St_bspline_surface*>(nurbs->item), direct);
 
     // The kernel's offset keeps the basis's parameters and moves each point
@@ -473,7 +476,7 @@ TEST_F(KernelConvertRecords, SurfaceReferencesAndTheirOffsets)
     St_surface_entity* reference = st_make<St_surface_entity>();
     reference->kind = 240;
     reference->item = offset;
-    const Handle(Geom_Surface) moved = kit_iw_surface_entity_to_kernel(reference);
+    const Handle(Geom_Surface) moved = KernelSurface(kit_iw_surface_entity_to_kernel(reference));
     ASSERT_FALSE(moved.IsNull());
     for (double u : {1.0, 2.0, 3.0}) {
         for (double v : {-1.0, 0.5}) {
