@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -49,17 +48,6 @@ Kit_ftfont* FaceFromStore(const Kit_string& file)
     return new Kit_ftfont(bytes, static_cast<std::size_t>(length));
 }
 
-// Font names come from documents: only a regular file is opened as a face,
-// never a device or a pipe that could block the read.
-bool IsRegularFile(const Kit_string& name)
-{
-    const std::string path = name.Utf8();
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
-}
-
 // Makes the face for the font name current unless it already is.
 void LoadFace(const Kit_string& name)
 {
@@ -72,15 +60,10 @@ void LoadFace(const Kit_string& name)
     state.faceName = name;
     delete *current;
     *current = nullptr;
-    if (!face) {
-        // Not in the store: the name may be a font file of its own; else the
-        // monospaced face stands in, and stays for this name.
-        face = IsRegularFile(name) ? new Kit_ftfont(name) : nullptr;
-        if (!face || face->HasError()) {
-            delete face;
-            face = FaceFromStore(g5r_ttf_file_for_face("Monos.ttf", 1));
-        }
-    }
+    // Not in the store: the monospaced face stands in, and stays for this
+    // name. Font names come from documents and are never opened as paths.
+    if (!face)
+        face = FaceFromStore(g5r_ttf_file_for_face("Monos.ttf", 1));
     *current = face;
 }
 

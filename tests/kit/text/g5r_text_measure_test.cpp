@@ -133,10 +133,8 @@ TEST_F(TextMeasure, SubscriptAndSuperscript)
 {
     // With a face, the text box stays on the line while the characters move:
     // the shift shows. The sample face at 7 mm: "HI" 10 wide, cap 7, line 10.
-    ScratchFolder folder;
-    const std::vector<unsigned char> bytes = SampleFont();
-    const std::string path =
-        folder.Write("face.ttf", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    g5r_ttf_store_add("Monos.ttf", SampleFont());
+    const char* face = "Courier New (TrueType)";
     struct Case {
         std::uint8_t sub, super;
         double subScale, superScale;
@@ -159,7 +157,7 @@ TEST_F(TextMeasure, SubscriptAndSuperscript)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.sub) << int(c.super) << " " << c.angle);
-        g5r_TextStyleRecord s = Style(path.c_str(), 7.0);
+        g5r_TextStyleRecord s = Style(face, 7.0);
         s.subscript = c.sub;
         s.superscript = c.super;
         s.subscriptScale = c.subScale;
@@ -184,12 +182,10 @@ TEST_F(TextMeasure, SubscriptAndSuperscript)
     ExpectPoint(m_chars.GetOrigin(), 0, 1.6);
 }
 
-TEST_F(TextMeasure, TrueTypeFaceFromAFontFile)
+TEST_F(TextMeasure, TrueTypeFaceFromTheStore)
 {
-    ScratchFolder folder;
-    const std::vector<unsigned char> bytes = SampleFont();
-    const std::string path = folder.Write("face.ttf", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    const g5r_TextStyleRecord s = Style(path.c_str(), 7.0);
+    g5r_ttf_store_add("Monos.ttf", SampleFont());
+    const g5r_TextStyleRecord s = Style("Courier New (TrueType)", 7.0);
     const double angle = 0.0;
     g5r_ann_text_extent(Kit_string("HI"), s, angle, m_chars, m_text, m_origin, 4, false);
     // H is 700 units high, so 7 mm makes 0.01 mm a unit: H 7 and I 3 wide.
@@ -200,9 +196,23 @@ TEST_F(TextMeasure, TrueTypeFaceFromAFontFile)
     // Both boxes are centred on the anchor.
     ExpectPoint(Centre(m_text), 0, 0);
     EXPECT_NEAR(Centre(m_chars).y, 0.0, 1e-6);
-    EXPECT_EQ(g5r_text_state().faceName, Kit_string(path.c_str()));
+    EXPECT_EQ(g5r_text_state().faceName, Kit_string("Courier New (TrueType)"));
     EXPECT_NEAR(g5r_ttf_text_width(Kit_ftfont_current(), Kit_string("HHI")), 17.0, 1e-6);
     EXPECT_EQ(g5r_ttf_text_width(nullptr, Kit_string("H")), 0.0);
+}
+
+// A font name is the document's: a name that is the path of a font file is
+// not opened; the monospaced face of the store measures it.
+TEST_F(TextMeasure, AFontNameIsNeverOpenedAsAPath)
+{
+    ScratchFolder folder;
+    const std::vector<unsigned char> wide = SampleFont(900);
+    const std::string path =
+        folder.Write("face.ttf", std::vector<std::uint8_t>(wide.begin(), wide.end()));
+    g5r_ttf_store_add("Monos.ttf", SampleFont(700));
+    g5r_ann_text_extent(Kit_string("H"), Style(path.c_str(), 7.0), 0.0, m_chars, m_text, m_origin,
+                        4, false);
+    EXPECT_NEAR(m_chars.GetWidth(), 7.0, 1e-6);
 }
 
 TEST_F(TextMeasure, FacesComeFromTheStoreAndFallBackToMonospaced)
