@@ -17,6 +17,7 @@ namespace rivu_test {
 
 struct V5PartSpec {
     std::vector<CgmRecord> objects;     // written in the release-6 layout
+    bool compressed = false;            // objects written as a 2017Fall stream holds them
     std::vector<std::int32_t> shown;    // keys the show stream lists
     std::vector<std::uint8_t> spec;     // the part's spec stream; none when empty
     std::vector<std::uint8_t> corresp;  // the Corresp stream; none when empty
@@ -79,6 +80,10 @@ std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>
 
 // A part holding one shown solid body: the cube of CgmCubeRecords.
 V5PartSpec CubePart(double size = 10.0);
+
+// A part holding one shown sheet body in a compressed stream: the square
+// face of CgmCompressedSheetRecords (box null: the plane's default box).
+V5PartSpec CompressedSheetPart(const double* box, double height = 0);
 
 // The bundled sample: one shown solid cylinder, its side and two planar
 // discs (CgmCylinderRecords).

@@ -41,10 +41,7 @@ constexpr double kSweptTolerance = 1e-2;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "curves on surfaces 193 (5 points); surfaces 210 over an ellipse (36): the direct road "
-     "runs the stream's u into the kit ellipse as its angle, not as t / sqrt(a^2 + b^2) (the "
-     "record road's points lie on the ellipse's own); fillets 216 (1044) and their carriers "
-     "241 (522)"},
+     "fillets 216 (1044) and their carriers 241 (522)"},
     {"OpenKNX__OpenKNX/"
      "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
      "RaspberryPiPico-R3_61AE6E0B.CATPart",
