@@ -42,10 +42,6 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
      "fillets 216 (1044) and their carriers 241 (522)"},
-    {"OpenKNX__OpenKNX/"
-     "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
-     "RaspberryPiPico-R3_61AE6E0B.CATPart",
-     "curves on surfaces 193 (344 points)"},
     {"Shammy0786__Catia-learning/draft multi pad.CATPart",
      "rolling-ball fillets 216 (36 points) and their carriers 241 (36): the record road keeps a "
      "fillet as a fillet record, which places no point"},

@@ -375,8 +375,8 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
     const struct {
         std::int32_t key;
         double tolerance;
-    } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3},  {4, 3e-3},  {5, 3e-3},  {6, 3e-3},
-                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3},
+    } cases[] = {{1, 3e-3},  {2, 3e-3},  {3, 3e-3},  {4, 3e-3},  {5, 3e-3},  {6, 3e-3},
+                 {7, 3e-3},  {9, 1e-9},  {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3},
                  {14, 3e-3}, {15, 3e-3}, {16, 3e-3}, {17, 3e-3}, {18, 3e-3}};
     for (const auto& [key, tolerance] : cases) {
         SCOPED_TRACE(key);

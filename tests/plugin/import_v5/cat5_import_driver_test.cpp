@@ -243,7 +243,9 @@ TEST_F(ImportReports, ABoxThatCannotBeLookedUpReachesTheLogAndTheLine)
          99,
          "V5 reader - CGM stream at 0x0, record 99: values taken from object 99 not "
          "known: binary reader: read of 2 bytes at 0x1 passes the end of the 1-byte window"},
-        {"surface not there", {}, 98,
+        {"surface not there",
+         {},
+         98,
          "V5 reader - CGM stream at 0x0, record 98: values taken from object 98 not "
          "known: not in the object table"},
     };
