@@ -1,0 +1,219 @@
+// Selection sets and publications of a document: sets found by name in
+// their stream, members named by their references or paths (part and
+// product mode), publications with their names and pointings, and the
+// statuses of a document that holds none.
+#include "kit/properties/g5r_selection_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_data_set.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_publication.h"
+#include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_reader.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/spec_objects_builder.h"
+
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::SetName;
+using rivu_test::SpecLink;
+using rivu_test::SpecText;
+
+g5r_SpecValue Reference(std::int32_t objectId, std::uint8_t seed, const std::string& text = "")
+{
+    g5r_SpecReference reference;
+    reference.objectNumber = objectId;
+    reference.documentReference = seed;
+    reference.hasText = !text.empty();
+    reference.text = text;
+    return g5r_SpecValue::Reference(reference);
+}
+
+// A path: a list value holding the links given.
+template <class... Values>
+g5r_SpecValue Path(Values&&... links)
+{
+    auto nested = g5r_spec_attribute_new();
+    (nested->values.push_back(std::forward<Values>(links)), ...);
+    return g5r_SpecValue::Nested(std::move(nested));
+}
+
+class SelectionSetsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        g5r_properties_state().reset();
+        g5r_container_set_current(nullptr);
+    }
+
+    // A document whose stream of the type is read by the store's reader.
+    void StreamOfType(std::int32_t type)
+    {
+        auto directory = g5r_container_new(0);
+        g5r_ContainerStream& root = directory->AddStream("root", {});
+        root.InitForType(1, -1, *directory);
+        g5r_ContainerStream& stream = directory->AddStream("sets", {});
+        stream.InitForType(type, root.id, *directory);
+        directory->At(0)->AddSubStream(stream.id);
+        const std::int32_t id = stream.id;
+        g5r_container_set_current(std::move(directory));
+        auto& registry = g5r_spec_state().registry;
+        for (auto it = registry.begin(); it != registry.end(); ++it) {
+            if (it->second.get() != &store.Reader()) continue;
+            auto reader = std::move(it->second);
+            registry.erase(it);
+            registry[id] = std::move(reader);
+            break;
+        }
+    }
+
+    g5r_SpecObject& Set(const std::string& alias, std::vector<g5r_SpecObject*> members)
+    {
+        g5r_SpecObject& set = store.Add();
+        SetName(set, "CATEarlySelSetSpec");
+        AddAttribute(set, "MMAlias", SpecText(alias));
+        auto links = g5r_spec_attribute_new();
+        for (g5r_SpecObject* member : members) links->values.push_back(SpecLink(*member));
+        links->values.push_back(SpecText("not a link"));
+        set.linkAttributes.push_back(std::move(links));
+        return set;
+    }
+
+    rivu_test::SpecObjectStore store;
+};
+
+TEST_F(SelectionSetsTest, SetsInDocumentOrderWithTheirMembers)
+{
+    g5r_SpecObject& face = store.Add();
+    AddAttribute(face, "MMAlias", SpecText("Pad.1"));
+    AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
+    g5r_SpecObject& byObject = store.Add();
+    AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
+    auto memberLinks = g5r_spec_attribute_new();
+    memberLinks->values.push_back(SpecLink(face));
+    byObject.linkAttributes.push_back(std::move(memberLinks));
+    g5r_SpecObject& byPath = store.Add();
+    AddAttribute(byPath, "SetPath", SpecText("skipped"),
+                 Path(SpecText("x"), Reference(21, 4), Reference(22, 5)));
+    g5r_SpecObject& byKey = store.Add();
+    AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
+    g5r_SpecObject& nothing = store.Add();
+    Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    Set("Empty", {});
+    g5r_SpecObject& other = store.Add();
+    SetName(other, "SomethingElse");
+    StreamOfType(17);
+
+    struct Case {
+        int mode;
+        const char* objectName;
+        std::int32_t pathId;
+    };
+    const Case cases[] = {{0, "Pad.1", 21}, {1, "Bolt.1", 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Kit_SmartPtr<Kit_SelectionDataSet> sets;
+        ASSERT_EQ(g5r_selection_sets_read(c.mode, sets), 0);
+        ASSERT_TRUE(sets);
+        ASSERT_EQ(sets->GetNumElements(), 2);
+        EXPECT_EQ(Kit_SelectionSet::CheckedCast(sets->GetElement(0).get())->GetName().Utf8(), "Holes");
+        EXPECT_EQ(Kit_SelectionSet::CheckedCast(sets->GetElement(1).get())->GetName().Utf8(), "Empty");
+        const auto& records = g5r_selection_sets_last_read();
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(records[0].members.size(), 3u);
+        // The last of three references decides.
+        EXPECT_EQ(records[0].members[0].kind, g5r_ElementPointer::ByIds);
+        EXPECT_EQ(records[0].members[0].objectId, 13);
+        EXPECT_EQ(records[0].members[0].name.Utf8(), c.objectName);
+        // A path's first link in a part, its last in a product.
+        EXPECT_EQ(records[0].members[1].objectId, c.pathId);
+        // A link without an object id names its element by its text.
+        EXPECT_EQ(records[0].members[2].kind, g5r_ElementPointer::ByKey);
+        EXPECT_EQ(records[0].members[2].name.Utf8(), "Face:(Brp:(Pad.1;2))");
+        EXPECT_TRUE(records[1].members.empty());
+    }
+}
+
+TEST_F(SelectionSetsTest, StatusesAndWhatIsStored)
+{
+    ScratchFolder folder;
+    Kit_ErrorStatus status = kitNoError;
+    // Without the API: nothing read.
+    StreamOfType(17);
+    const std::int32_t early = Set("Early", {}).objectId;
+    EXPECT_EQ(g5r_read_selection_sets_in(Kit_SmartPtr<Kit_Component>(), 0), -1006);
+    EXPECT_EQ(g5r_read_publications_in(Kit_SmartPtr<Kit_Component>(), 0), -1006);
+    EXPECT_TRUE(g5r_selection_sets_last_read().empty());
+    store.Remove(early);
+    Kit_API* api = Kit_API::StartAPI(Kit_string(folder.Path().c_str()), status);
+    ASSERT_NE(api, nullptr);
+    Kit_SmartPtr<Kit_MainDoc> document = Kit_MainDoc::Create();
+    Kit_SmartPtr<Kit_Component> part =
+        document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
+    // No stream of either kind.
+    StreamOfType(99);
+    EXPECT_EQ(g5r_read_selection_sets_in(part, 0), -1003);
+    EXPECT_EQ(g5r_read_publications_in(part, 0), -1006);
+    // A stream without sets stores no data set.
+    StreamOfType(17);
+    EXPECT_EQ(g5r_read_selection_sets_in(part, 0), 0);
+    EXPECT_FALSE(part->GetGlobalDataSet() && part->GetGlobalDataSet()->GetSelectionDataSet());
+    Set("One", {});
+    EXPECT_EQ(g5r_read_selection_sets_all(part), 0);
+    ASSERT_TRUE(part->GetGlobalDataSet());
+    ASSERT_TRUE(part->GetGlobalDataSet()->GetSelectionDataSet());
+    EXPECT_EQ(part->GetGlobalDataSet()->GetSelectionDataSet()->GetNumElements(), 1);
+    Kit_API::EndAPI(api);
+}
+
+TEST_F(SelectionSetsTest, PublicationsNamesAndPointings)
+{
+    g5r_SpecObject& root = store.Add();
+    ASSERT_EQ(root.objectId, 2);
+    g5r_SpecObject& pointed = store.Add();
+    AddAttribute(pointed, "_TechnoLinkAttr", SpecText("Brp:(Pad.1;1)"));
+    g5r_SpecObject& named = store.Add();
+    AddAttribute(named, "_PubName", SpecText("Top face"));
+    AddAttribute(named, "_Pointage", SpecLink(pointed));
+    g5r_SpecObject& parameter = store.Add();
+    AddAttribute(parameter, "MMAlias", SpecText("Length alias"));
+    AddAttribute(parameter, "_PointageTechno",
+                 SpecText("ProdToRep:Shape 1!RepToShape:Shape!Parameters:AppliCont|CATCompoundCont|"
+                          "CATPrtCont|!123"));
+    g5r_SpecObject& unresolved = store.Add();
+    AddAttribute(unresolved, "_PubName", SpecText("Loose"));
+    StreamOfType(2);
+    // No "_PubConnectors" yet.
+    Kit_SmartPtr<Kit_PublicationDataSet> publications;
+    EXPECT_EQ(g5r_publications_read(0, publications), -1006);
+    AddAttribute(root, "_PubConnectors", SpecText("skipped"), SpecLink(named), SpecLink(parameter),
+                 SpecLink(unresolved));
+    ASSERT_EQ(g5r_publications_read(0, publications), 0);
+    ASSERT_TRUE(publications);
+    ASSERT_EQ(publications->GetNumElements(), 3);
+    const auto& records = g5r_publications_last_read();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].name.Utf8(), "Top face");
+    EXPECT_EQ(records[0].pointing.kind, g5r_ElementPointer::ByKey);
+    EXPECT_EQ(records[0].pointing.name.Utf8(), "Brp:(Pad.1;1)");
+    EXPECT_EQ(records[1].name.Utf8(), "Length alias");
+    EXPECT_EQ(records[1].pointing.kind, g5r_ElementPointer::Parameter);
+    EXPECT_EQ(records[2].pointing.kind, g5r_ElementPointer::None);
+    EXPECT_EQ(Kit_Publication::CheckedCast(publications->GetElement(2).get())->GetName().Utf8(),
+              "Loose");
+    // Values of another kind only: read, nothing stored.
+    root.attributes.clear();
+    AddAttribute(root, "_PubConnectors", SpecText("a"), SpecText("b"));
+    EXPECT_EQ(g5r_publications_read(0, publications), 0);
+    EXPECT_FALSE(publications);
+}
+
+}  // namespace
