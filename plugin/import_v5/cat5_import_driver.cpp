@@ -49,6 +49,8 @@ struct ApiOwner {
 };
 
 // Ends the document before the API owner ends the API.
+constexpr int kCat5NothingForTheHost = -3;
+
 struct DocumentOwner {
     Kit_API* api = nullptr;
     Kit_SmartPtr<Kit_MainDoc> document;
@@ -201,7 +203,7 @@ int cat5_ImportDocument(const std::string& path, int)
         cat5_LogWarning("%s", driver_state().last_open_error.c_str());
         cat5_LogReaderReports();
         document.api = api_owner.api;
-        return -1;
+        return kCat5NothingForTheHost;
     }
     // What the open reported of a product is mostly about its linked
     // documents, which say so again as components that are not read: those
