@@ -17,8 +17,13 @@
 #include "kit/spec/g5r_spec_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spec_objects_builder.h"
+#include "tests/support/spec_stream_writer.h"
+#include "tests/support/v4_streams_writer.h"
+#include "tests/support/v5_document_writer.h"
 
 namespace {
 
@@ -214,6 +219,136 @@ TEST_F(SelectionSetsTest, PublicationsNamesAndPointings)
     AddAttribute(root, "_PubConnectors", SpecText("a"), SpecText("b"));
     EXPECT_EQ(g5r_publications_read(0, publications), 0);
     EXPECT_FALSE(publications);
+}
+
+}  // namespace
+
+// A part written whole, with a selection set stream and a product structure
+// stream of its own, read as a document is: the corpus holds no selection
+// set, and no publication that points by a text.
+namespace {
+
+using rivu_test::SpecBytes;
+using rivu_test::SpecStreamWriter;
+using Bytes = std::vector<std::uint8_t>;
+
+SpecStreamWriter::Block Object(std::int32_t id, const std::string& lateType,
+                               std::vector<Bytes> attributes = {})
+{
+    SpecStreamWriter::Block block;
+    block.id = id;
+    block.earlyType = "Early";
+    block.lateType = lateType;
+    block.attributes = std::move(attributes);
+    return block;
+}
+
+Bytes Text(SpecStreamWriter& w, const std::string& name, std::int32_t number,
+           const std::string& text)
+{
+    SpecBytes value = w.NewBytes();
+    w.Name(value, text);
+    return w.Attribute(name, number, 0, 18, value.Data());
+}
+
+Bytes Line(SpecStreamWriter& w, const std::string& name, std::int32_t id)
+{
+    SpecBytes line = w.NewBytes();
+    w.Name(line, name);
+    line.Int(id);
+    return line.Take();
+}
+
+Bytes Stream(SpecStreamWriter& w, const std::vector<SpecStreamWriter::Block>& objects,
+             const std::vector<Bytes>& lines)
+{
+    w.objectCount = static_cast<std::int32_t>(objects.size());
+    std::vector<Bytes> blocks, part2, part3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    for (const auto& object : objects) {
+        blocks.push_back(w.ObjectBlock(object));
+        part2.push_back(lines[static_cast<std::size_t>(object.id - 1)]);
+        part3.push_back(none.Data());
+    }
+    return w.Build(blocks, part2, part3);
+}
+
+// Sets: object 2 "Holes" and another object of the stream. Product
+// structure: object 2 publishes object 3, which points to a parameter.
+Bytes SelectionSetStream()
+{
+    SpecStreamWriter w(rivu_test::SpecKind::OSMX, 25, true);
+    const auto objects = std::vector<SpecStreamWriter::Block>{
+        Object(1, "catalogManager"),
+        Object(2, "CATEarlySelSetSpec", {Text(w, "MMAlias", 1, "Holes")}),
+        Object(3, "Member"),
+    };
+    const std::vector<Bytes> lines = {w.ObjectLines({}, {}), w.ObjectLines({}, {}),
+                                      w.ObjectLines({}, {})};
+    return Stream(w, objects, lines);
+}
+
+Bytes ProductStream()
+{
+    SpecStreamWriter w(rivu_test::SpecKind::OSMX, 25, true);
+    SpecBytes link = w.NewBytes();
+    link.Int(3);
+    const auto objects = std::vector<SpecStreamWriter::Block>{
+        Object(1, "catalogManager"),
+        Object(2, "Bracket", {w.Attribute("_PubConnectors", 1, 0, 24, link.Data())}),
+        Object(3, "Axis", {Text(w, "_PubName", 1, "Axis"),
+                           Text(w, "_PointageTechno", 2,
+                                "ProdToRep:Shape 1!RepToShape:Shape!Parameters:Length")}),
+    };
+    const std::vector<Bytes> lines = {
+        w.ObjectLines({}, {}),
+        w.ObjectLines({}, {Line(w, "_PubConnectors", 3)}),
+        w.ObjectLines({}, {}),
+    };
+    return Stream(w, objects, lines);
+}
+
+TEST(SelectionSetsDocumentTest, AWrittenPartReadsItsSetsAndPublications)
+{
+    rivu_test::V5DocumentSpec spec = rivu_test::TypicalPart();
+    spec.entities[1].children.push_back(static_cast<int>(spec.entities.size()));
+    spec.entities.push_back(
+        {46, {}, "CATSelSetsCont", rivu_test::TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc25),
+         std::nullopt});
+    spec.containerBytesByClass["CATSelSetsCont"] = SelectionSetStream();
+    spec.containerBytesByClass["CATProdCont"] = ProductStream();
+    ScratchFolder folder;
+    const std::string path = folder.Write("sets.CATPart", rivu_test::WriteV5Document(spec));
+
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    ASSERT_EQ(g5r_doc_file_open(path), 0);
+    ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+    g5r_doc_build_stream_sets(2);
+
+    Kit_SmartPtr<Kit_SelectionDataSet> sets;
+    ASSERT_EQ(g5r_selection_sets_read(0, sets), 0);
+    ASSERT_TRUE(sets);
+    ASSERT_EQ(sets->GetNumElements(), 1);
+    const auto& records = g5r_selection_sets_last_read();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name.Utf8(), "Holes");
+    // The writers make no link groups: members are read in the test above.
+    EXPECT_TRUE(records[0].members.empty());
+
+    Kit_SmartPtr<Kit_PublicationDataSet> publications;
+    ASSERT_EQ(g5r_publications_read(0, publications), 0);
+    ASSERT_TRUE(publications);
+    const auto& published = g5r_publications_last_read();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].name.Utf8(), "Axis");
+    EXPECT_EQ(published[0].pointing.kind, g5r_ElementPointer::Parameter);
+
+    g5r_properties_state().reset();
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
 }
 
 }  // namespace
