@@ -19,6 +19,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/properties/store_as_stream.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spec_objects_builder.h"
 #include "tests/support/spec_stream_writer.h"
@@ -59,26 +60,7 @@ protected:
         g5r_container_set_current(nullptr);
     }
 
-    // A document whose stream of the type is read by the store's reader.
-    void StreamOfType(std::int32_t type)
-    {
-        auto directory = g5r_container_new(0);
-        g5r_ContainerStream& root = directory->AddStream("root", {});
-        root.InitForType(1, -1, *directory);
-        g5r_ContainerStream& stream = directory->AddStream("sets", {});
-        stream.InitForType(type, root.id, *directory);
-        directory->At(0)->AddSubStream(stream.id);
-        const std::int32_t id = stream.id;
-        g5r_container_set_current(std::move(directory));
-        auto& registry = g5r_spec_state().registry;
-        for (auto it = registry.begin(); it != registry.end(); ++it) {
-            if (it->second.get() != &store.Reader()) continue;
-            auto reader = std::move(it->second);
-            registry.erase(it);
-            registry[id] = std::move(reader);
-            break;
-        }
-    }
+    void StreamOfType(std::int32_t type) { properties_test::StoreAsStream(store, type); }
 
     g5r_SpecObject& Set(const std::string& alias, std::vector<g5r_SpecObject*> members)
     {
