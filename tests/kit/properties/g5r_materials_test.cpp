@@ -42,6 +42,17 @@ protected:
         return object;
     }
 
+    // A positioned material whose "MaterialLink" leads to the material.
+    g5r_SpecObject& LinkingTo(const g5r_SpecObject& material)
+    {
+        g5r_SpecObject& positioned = store.Add();
+        g5r_SpecReference reference;
+        reference.objectNumber = material.objectId;
+        AddAttributeValues(positioned, "MaterialLink", {});
+        positioned.attributes.back()->values.push_back(g5r_SpecValue::Reference(reference));
+        return positioned;
+    }
+
     rivu_test::SpecObjectStore store;
 };
 
@@ -127,11 +138,7 @@ TEST_F(MaterialsTest, PositionedDataAndTheLinkedMaterial)
 TEST_F(MaterialsTest, ExtensionsGiveTheElementAndMapsNeverInsertOnSearch)
 {
     g5r_SpecObject& oak = Material("Oak");
-    g5r_SpecObject& positioned = store.Add();
-    g5r_SpecReference reference;
-    reference.objectNumber = oak.objectId;
-    AddAttributeValues(positioned, "MaterialLink", {});
-    positioned.attributes.back()->values.push_back(g5r_SpecValue::Reference(reference));
+    g5r_SpecObject& positioned = LinkingTo(oak);
     g5r_SpecObject& extension = store.Add();
     AddAttribute(extension, "ListOfExtensions", SpecLink(positioned));
     rivu_test::SetOwners(extension, {3, 17});
@@ -195,11 +202,7 @@ TEST_F(MaterialsTest, LibraryFamiliesKeepOnlyThoseWithMaterials)
 TEST_F(MaterialsTest, TheDocumentsMaterialsByVersion)
 {
     g5r_SpecObject& oak = Material("Oak");
-    g5r_SpecObject& positioned = store.Add();
-    g5r_SpecReference reference;
-    reference.objectNumber = oak.objectId;
-    AddAttributeValues(positioned, "MaterialLink", {});
-    positioned.attributes.back()->values.push_back(g5r_SpecValue::Reference(reference));
+    g5r_SpecObject& positioned = LinkingTo(oak);
     g5r_SpecObject& extension = store.Add();
     SetName(extension, "CATSpecXMan");
     AddAttribute(extension, "ListOfExtensions", SpecLink(positioned));
