@@ -226,6 +226,41 @@ TEST_F(FeatureBuilderTest, BodyMembersInOrderWithOwnerAndSkippedSolid)
     EXPECT_EQ(set->DataAs<Kit_feat_body>()->subKind, 1);
 }
 
+// The type told without a build is the built feature's, over every type
+// number of the catalogues the kinds come from; only kindless containers and
+// technological results need the build.
+TEST_F(FeatureBuilderTest, TypeWithoutTheBuildIsTheBuiltType)
+{
+    SpecObjectStore big{1024};
+    int told = 0;
+    for (const char* catalogue : {kPartDesign, kMechMod, "CATHybridShape.feat",
+                                  "CATShfFeature.feat", "CATSmaCatalogueStartUps.feat"}) {
+        for (int number = 0; number < 160; ++number) {
+            const g5r_SpecObject& object = big.Add(catalogue, number);
+            const int type = g5r_feat_kit_feature_type(object.objectId);
+            if (type < 0) continue;
+            ++told;
+            Kit_SmartPtr<Kit_feat> feature;
+            g5r_feat_get_kit_feature(&object.objectId, feature);
+            EXPECT_EQ(type, feature ? feature->TypeCode() : kitFeatNone)
+                << catalogue << " " << number;
+        }
+    }
+    EXPECT_GT(told, 700);
+    // The kinds the hole notes read are told.
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add(kPartDesign, 29).objectId), kitFeatHole);
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add(kPartDesign, 34).objectId), kitFeatPattern);
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add(kPartDesign, 12).objectId), kitFeatPattern);
+    // A kindless object: none without members, the build's answer with them.
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add().objectId), kitFeatNone);
+    g5r_SpecObject& container = big.Add();
+    AddAttribute(container, "_FtrList", SpecLink(big.Add(kPartDesign, 29)));
+    EXPECT_EQ(g5r_feat_kit_feature_type(container.objectId), -1);
+    // An id the spec stream does not hold may be a technological result.
+    EXPECT_EQ(g5r_feat_kit_feature_type(5000), -1);
+    for (int kind : {0, kitFeatTRHole, kitFeatTRThread}) EXPECT_EQ(g5r_feat_type_of_kind(kind), -1);
+}
+
 // A chain of operations deeper than the builder follows ends without
 // exhausting the stack.
 TEST_F(FeatureBuilderTest, DeepOperandChainIsBounded)
@@ -307,6 +342,35 @@ TEST(FeatureNodes, ReaderAnswersTheFeatureOfANode)
         const Kit_SmartPtr<Kit_feat> feature = Kit_SmartPtr<Kit_feat>::CheckedCast(object);
         ASSERT_TRUE(feature);
         EXPECT_EQ(feature->TypeCode(), kitFeatHole);
+    }
+}
+
+// The reader tells a node's feature type without building the feature; a
+// technological result and an id it does not hold are left to the build.
+TEST(FeatureNodes, ReaderTellsTheFeatureTypeOfANode)
+{
+    SpecObjectStore store{16};
+    g5r_SpecObject& hole = store.Add(kPartDesign, 29);
+    g5r_SpecObject& pad = store.Add(kPartDesign, 32);
+    CatiaV5Reader reader;
+    const struct {
+        std::int32_t nodeType;
+        int featureId;  // -2: none set
+        bool technoResult;
+        int type;
+    } cases[] = {{kitNodeBody, hole.objectId, false, kitFeatHole},
+                 {kitNodeGroup, pad.objectId, false, kitFeatPrism},
+                 {kitNodeBody, -2, false, kitFeatNone},
+                 {kitNodeMetaData, hole.objectId, false, kitFeatNone},
+                 {kitNodeBody, 15, false, -1},
+                 {kitNodeBody, hole.objectId, true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nodeType << " " << c.featureId);
+        Kit_Node node(1, Kit_string("Hole.1"), c.nodeType, 4);
+        if (c.featureId != -2)
+            node.GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(c.featureId));
+        if (c.technoResult) node.GetInfo()->SetValue(Kit_string("Kit_TechnoResult"), Kit_Val(1));
+        EXPECT_EQ(reader.ReadNodeFeatureType(node), c.type);
     }
 }
 
