@@ -258,7 +258,8 @@ TEST_F(FeatureBuilderTest, TypeWithoutTheBuildIsTheBuiltType)
     EXPECT_EQ(g5r_feat_kit_feature_type(container.objectId), -1);
     // An id the spec stream does not hold may be a technological result.
     EXPECT_EQ(g5r_feat_kit_feature_type(5000), -1);
-    for (int kind : {0, kitFeatTRHole, kitFeatTRThread}) EXPECT_EQ(g5r_feat_type_of_kind(kind), -1);
+    for (int kind : {0, int{kitFeatTRHole}, int{kitFeatTRThread}})
+        EXPECT_EQ(g5r_feat_type_of_kind(kind), -1);
 }
 
 // A chain of operations deeper than the builder follows ends without
@@ -315,39 +316,10 @@ TEST(ClassifyFeatureCatalogue, VariantsAndKinds)
 namespace {
 
 // A body or group node of the feature tree answers the feature of its spec
-// object; other nodes and nodes without a feature id answer nothing.
-TEST(FeatureNodes, ReaderAnswersTheFeatureOfANode)
-{
-    SpecObjectStore store{16};
-    g5r_SpecObject& hole = store.Add(kPartDesign, 29);
-    CatiaV5Reader reader;
-    const struct {
-        std::int32_t nodeType;
-        int featureId;  // -2: none set
-        bool answered;
-    } cases[] = {{kitNodeBody, hole.objectId, true},
-                 {kitNodeGroup, hole.objectId, true},
-                 {kitNodeBody, -2, false},
-                 {kitNodeBody, 15, false},
-                 {kitNodeMetaData, hole.objectId, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nodeType);
-        Kit_Node node(1, Kit_string("Hole.1"), c.nodeType, 4);
-        if (c.featureId != -2)
-            node.GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(c.featureId));
-        Kit_SmartPtr<Kit_Object> object;
-        reader.ReadNodeObject(node, object);
-        ASSERT_EQ(static_cast<bool>(object), c.answered);
-        if (!c.answered) continue;
-        const Kit_SmartPtr<Kit_feat> feature = Kit_SmartPtr<Kit_feat>::CheckedCast(object);
-        ASSERT_TRUE(feature);
-        EXPECT_EQ(feature->TypeCode(), kitFeatHole);
-    }
-}
-
-// The reader tells a node's feature type without building the feature; a
-// technological result and an id it does not hold are left to the build.
-TEST(FeatureNodes, ReaderTellsTheFeatureTypeOfANode)
+// object; other nodes and nodes without a feature id answer nothing. The
+// reader tells the feature's type without building it, except for a
+// technological result and an id it does not hold, left to the build (-1).
+TEST(FeatureNodes, ReaderAnswersTheFeatureOfANodeAndTellsItsType)
 {
     SpecObjectStore store{16};
     g5r_SpecObject& hole = store.Add(kPartDesign, 29);
@@ -357,13 +329,15 @@ TEST(FeatureNodes, ReaderTellsTheFeatureTypeOfANode)
         std::int32_t nodeType;
         int featureId;  // -2: none set
         bool technoResult;
+        bool answered;
         int type;
-    } cases[] = {{kitNodeBody, hole.objectId, false, kitFeatHole},
-                 {kitNodeGroup, pad.objectId, false, kitFeatPrism},
-                 {kitNodeBody, -2, false, kitFeatNone},
-                 {kitNodeMetaData, hole.objectId, false, kitFeatNone},
-                 {kitNodeBody, 15, false, -1},
-                 {kitNodeBody, hole.objectId, true, -1}};
+    } cases[] = {{kitNodeBody, hole.objectId, false, true, kitFeatHole},
+                 {kitNodeGroup, hole.objectId, false, true, kitFeatHole},
+                 {kitNodeGroup, pad.objectId, false, true, kitFeatPrism},
+                 {kitNodeBody, -2, false, false, kitFeatNone},
+                 {kitNodeBody, 15, false, false, -1},
+                 {kitNodeBody, hole.objectId, true, false, -1},
+                 {kitNodeMetaData, hole.objectId, false, false, kitFeatNone}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nodeType << " " << c.featureId);
         Kit_Node node(1, Kit_string("Hole.1"), c.nodeType, 4);
@@ -371,6 +345,13 @@ TEST(FeatureNodes, ReaderTellsTheFeatureTypeOfANode)
             node.GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(c.featureId));
         if (c.technoResult) node.GetInfo()->SetValue(Kit_string("Kit_TechnoResult"), Kit_Val(1));
         EXPECT_EQ(reader.ReadNodeFeatureType(node), c.type);
+        Kit_SmartPtr<Kit_Object> object;
+        reader.ReadNodeObject(node, object);
+        ASSERT_EQ(static_cast<bool>(object), c.answered);
+        if (!c.answered) continue;
+        const Kit_SmartPtr<Kit_feat> feature = Kit_SmartPtr<Kit_feat>::CheckedCast(object);
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(feature->TypeCode(), c.type);
     }
 }
 
