@@ -3,6 +3,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
 #include "kit/base/kit_properties.h"
+#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_feat.h"
@@ -224,6 +225,17 @@ void Cat5NodeImporter::OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node)
     bool hidden = false;
     cat5_GetEntAttributes(CAT5_ENT_AXIS, nullptr, &colour, &level, &hidden);
     mc_AxisAdd(name.c_str(), origin, dx, dy, dz, colour, level, hidden);
+}
+
+void Cat5NodeImporter::OnAnnotationSet(const Kit_SmartPtr<Kit_Node>& node)
+{
+    const Kit_SmartPtr<Kit_FdtAnnotationSet> set = node->GetAnnotationSet();
+    const std::string name = set ? cat5_Text(set->GetName()) : cat5_Text(node->GetName());
+    const int annotations = set ? set->GetNumGroups() : 0;
+    const char* reason = cat5_Settings().load_mbd != 0
+                             ? "the model-based-definition add-in is not loaded"
+                             : "model-based-definition import is off (load_mbd)";
+    cat5_NoteAnnotationSetNotImported(name, annotations, reason);
 }
 
 void Cat5NodeImporter::OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node)
