@@ -85,10 +85,17 @@ public:
     // One of the kinds whose builder takes the annotation block alone.
     Kit_StatusValue read_single_block(const g5r_SpecObject* object, int code,
                                       Kit_SmartPtr<Kit_Fdt>& out);
-    // 0 with no ids (the pointing paths are not read yet), -1006 in a
-    // product engine, -1001 without a "TTRSBloc" link.
-    Kit_StatusValue collect_geometry_ids(const g5r_SpecObject* object,
-                                         Kit_tab<int>& ids) const;
+    // The B-rep ids (or construction numbers) of the geometry the
+    // annotation's first "TTRSBloc" link leads to: 0, -1006 in a product
+    // engine, -1 without a "TTRSBloc" attribute.
+    Kit_StatusValue collect_geometry_ids(const g5r_SpecObject* object, Kit_tab<int>& ids) const;
+    // Walks a TTRS (through "Components", or "RepresentedTTRS" at the top
+    // of a datum) down to its reference elements. Always 0.
+    Kit_StatusValue collect_ttrs_ids(const g5r_SpecObject* object, Kit_tab<int>& ids, int depth,
+                                     int carried, int typeCode) const;
+    // The ids of one reference element: 0, -1001 when it names nothing
+    // known, -1003 without an element.
+    Kit_StatusValue rge_ids(const g5r_SpecObject* rge, Kit_tab<int>& ids) const;
 
     // --- captures ---
     Kit_StatusValue read_capture_at(int index, g5r_FdtCaptureRecord& record);
@@ -119,6 +126,8 @@ public:
     std::map<std::int32_t, std::int32_t> constructionNumberMap;
     Kit_tab<std::int32_t> captureDocuments;
     std::vector<g5r_FdtCaptureRecord> captureRecords;
+    // Objects visited by the TTRS walk of the annotation being read.
+    mutable int ttrsVisits = 0;
 };
 
 // A new engine that has read the component's annotation set, or null (no

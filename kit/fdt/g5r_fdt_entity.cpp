@@ -51,20 +51,6 @@ const SingleBlockKind* SingleBlockKindOf(int code)
 
 const g5r_FdtViewRecord* g5r_fdt_current_annotation_view() { return g_current_view; }
 
-Kit_StatusValue g5r_FdtEngine::collect_geometry_ids(const g5r_SpecObject* object,
-                                                    Kit_tab<int>& ids) const
-{
-    ids = Kit_tab<int>();
-    if (kind == 1) return -1006;
-    if (g5r_fdt_links(object, "TTRSBloc").empty()) {
-        g5r_SpecAttribute* attribute = nullptr;
-        if (g5r_spec_find_attribute(object, "TTRSBloc", attribute) != 1 ||
-            attribute->references.empty())
-            return -1001;
-    }
-    return 0;
-}
-
 Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out)
 {
     out.Clear();

@@ -308,7 +308,71 @@ TEST_F(FdtSetTest, SingleBlockKindsShareTheirBuilders)
     product.kind = 1;
     Kit_tab<int> ids;
     EXPECT_EQ(product.collect_geometry_ids(&simple, ids), -1006);
-    EXPECT_EQ(engine.collect_geometry_ids(&simple, ids), -1001);
+    EXPECT_EQ(engine.collect_geometry_ids(&simple, ids), -1);
+}
+
+TEST_F(FdtSetTest, GeometryIdsFollowTheFirstTtrsDownToItsElements)
+{
+    const auto make = [&](const char* early) -> g5r_SpecObject& {
+        g5r_SpecObject& object = store.Add();
+        SetEarly(object, early);
+        return object;
+    };
+    g5r_SpecObject& point = store.Add();
+    rivu_test::SetName(point, "TPSCGPoint");
+    g5r_SpecObject& circle = store.Add();
+    rivu_test::SetName(circle, "TPSCGCircle");
+    g5r_SpecObject& rgePoint = make("CATMmrRGE");
+    Link(rgePoint, "Element", {&point}, SpecInt(0));
+    g5r_SpecObject& rgeCircle = make("CATMmrRGE");
+    Link(rgeCircle, "Element", {&circle}, SpecInt(0));
+    g5r_SpecObject& rgeStranger = make("CATMmrRGE");
+    Link(rgeStranger, "Element", {host}, SpecInt(0));
+    g5r_SpecObject& inner = make("CATMmrTTRS");
+    Link(inner, "Components", {&rgeCircle, &rgeStranger}, SpecInt(0));
+    g5r_SpecObject& top = make("CATMmrTTRS");
+    Link(top, "Components", {&rgePoint, &inner}, SpecInt(0));
+    g5r_SpecObject& represented = make("CATMmrTTRS");
+    Link(represented, "Components", {&rgeCircle}, SpecInt(0));
+    Link(top, "RepresentedTTRS", {&represented}, SpecInt(0));
+    // A chain that comes back on itself ends at the depth limit.
+    g5r_SpecObject& loop = make("CATMmrTTRS");
+    Link(loop, "Components", {&loop, &rgePoint}, SpecInt(0));
+
+    g5r_SpecObject& text = AddAnnotation("CATTPSText", host);
+    Link(text, "TTRSBloc", {&top, &loop}, SpecInt(0));
+    g5r_SpecObject& datum = AddAnnotation("CATTPSDatum", host);
+    Link(datum, "TTRSBloc", {&top}, SpecInt(0));
+    g5r_SpecObject& looping = AddAnnotation("CATTPSText", host);
+    Link(looping, "TTRSBloc", {&loop}, SpecInt(0));
+    LinkSet({&text, &datum, &looping, &point, &circle});
+    ASSERT_EQ(engine.read_current_document(), 0);
+
+    Kit_tab<int> ids;
+    EXPECT_EQ(engine.collect_geometry_ids(&text, ids), 0);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], 1);
+    EXPECT_EQ(ids[1], 2);
+    // A datum's top TTRS is walked through what it represents.
+    EXPECT_EQ(engine.collect_geometry_ids(&datum, ids), 0);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(engine.collect_geometry_ids(&looping, ids), 0);
+    EXPECT_EQ(ids.size(), 32u);
+    // Two links back to itself at every level: the walk stops at its budget.
+    g5r_SpecObject& fan = make("CATMmrTTRS");
+    Link(fan, "Components", {&fan, &fan, &rgePoint}, SpecInt(0));
+    g5r_SpecObject& fanning = AddAnnotation("CATTPSText", host);
+    Link(fanning, "TTRSBloc", {&fan}, SpecInt(0));
+    EXPECT_EQ(engine.collect_geometry_ids(&fanning, ids), 0);
+    EXPECT_LT(ids.size(), 10000u);
+    EXPECT_EQ(engine.rge_ids(&rgeStranger, ids), -1001);
+    EXPECT_EQ(engine.rge_ids(&make("CATMmrRGE"), ids), -1001);
+
+    Kit_SmartPtr<Kit_Fdt> fdt;
+    ASSERT_EQ(engine.read_entity(0, fdt), 0);
+    ASSERT_EQ(fdt->GetNumGeometryIds(), 2);
+    EXPECT_EQ(fdt->GetGeometryId(1), 2);
 }
 
 TEST_F(FdtSetTest, AFlagNoteKeepsItsLinksAndHiddenText)
