@@ -202,7 +202,8 @@ void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
         const Kit_SmartPtr<Kit_FdtView> view = set.GetView(v);
         if (!view) continue;
         Indent(out, depth + 1);
-        std::fprintf(out, "view \"%s\"", view->info() ? view->info()->GetName().Utf8().c_str() : "");
+        std::fprintf(out, "view \"%s\"",
+                     view->info() ? view->info()->GetName().Utf8().c_str() : "");
         groups(view->GetAnnotationRefs());
         std::fprintf(out, "\n");
     }

@@ -8,9 +8,9 @@
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v4_services.h"
-#include "kit/v5/g5r_base_reader.h"
 
 namespace {
 

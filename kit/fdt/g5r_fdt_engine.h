@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/annotations/kit_fdt.h"
@@ -72,8 +73,7 @@ public:
     Kit_StatusValue collect_linked_entries(int index, Kit_tab<std::int32_t>& out);
     int view_count() const { return static_cast<int>(views.size()); }
     Kit_StatusValue get_view(int index, g5r_FdtViewRecord*& out) const;
-    Kit_StatusValue find_view_of_block(const g5r_SpecObject* block,
-                                       g5r_FdtViewRecord*& out) const;
+    Kit_StatusValue find_view_of_block(const g5r_SpecObject* block, g5r_FdtViewRecord*& out) const;
     Kit_StatusValue construction_number_of(const g5r_SpecObject* object, int& number) const;
     void read_standard_name();
 
@@ -128,6 +128,16 @@ public:
     std::vector<g5r_FdtCaptureRecord> captureRecords;
     // Objects visited by the TTRS walk of the annotation being read.
     mutable int ttrsVisits = 0;
+
+private:
+    // Lookups over the entries and views, made once they are read, so that
+    // the readers stay linear in the size of the set.
+    void index_entries();
+    std::unordered_map<std::int32_t, int> m_entryOfSpecId;
+    std::unordered_map<std::int32_t, int> m_entryOfBlockId;
+    std::unordered_map<const g5r_SpecObject*, Kit_tab<std::int32_t>> m_entriesOfHost;
+    // Per entry, the first view that holds it (-1 none).
+    std::vector<int> m_viewOfEntry;
 };
 
 // A new engine that has read the component's annotation set, or null (no

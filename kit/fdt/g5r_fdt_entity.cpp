@@ -32,10 +32,14 @@ struct SingleBlockKind {
 };
 
 constexpr SingleBlockKind kSingleBlockKinds[] = {
-    {1, "DrwGDT", "ToleranceWithDRF"},      {2, "DrwGDT", "ToleranceWithoutDRF"},
-    {3, "DrwGDT", "NonSemanticGDT"},        {4, "DrwDatumFeature", "Datum"},
-    {5, "DrwDatumTarget", "Datum Target"},  {7, "DrwDatumFeature", "Datum"},
-    {11, "DrwDatumTarget", "Datum Target"}, {13, "DrwRough", "Roughness"},
+    {1, "DrwGDT", "ToleranceWithDRF"},
+    {2, "DrwGDT", "ToleranceWithoutDRF"},
+    {3, "DrwGDT", "NonSemanticGDT"},
+    {4, "DrwDatumFeature", "Datum"},
+    {5, "DrwDatumTarget", "Datum Target"},
+    {7, "DrwDatumFeature", "Datum"},
+    {11, "DrwDatumTarget", "Datum Target"},
+    {13, "DrwRough", "Roughness"},
     {14, "DrwCoordDimension", "CoordDimension"},
     {15, "DrwWelding", "Weld Symbol"},
 };
@@ -83,12 +87,13 @@ Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out
     }
     if (out) {
         const bool hidden = is_blanked(object);
-        g5r_fdt_info_of(*out).SetValue(Kit_string("InternalID"), Kit_Val(static_cast<int>(entry.specId)));
+        g5r_fdt_info_of(*out).SetValue(Kit_string("InternalID"),
+                                       Kit_Val(static_cast<int>(entry.specId)));
         g5r_fdt_info_of(*out).SetBlankedStatus(hidden ? 1 : 0);
         g5r_fdt_info_of(*out).SetId(index);
         if (!typeName.empty())
             g5r_fdt_info_of(*out).SetValue(Kit_string("CatiaV5EntityType"),
-                                Kit_Val(Kit_string(typeName.c_str())));
+                                           Kit_Val(Kit_string(typeName.c_str())));
         return 0;
     }
     Kit_string name;
@@ -98,6 +103,20 @@ Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out
 }
 
 namespace {
+
+// A wrapper named after the annotation, with the ids of its geometry; the
+// status of their collection.
+Kit_StatusValue NewWrapper(const g5r_FdtEngine& engine, const g5r_SpecObject* object,
+                           Kit_string& name, Kit_SmartPtr<Kit_Fdt>& out)
+{
+    g5r_FdtEngine::read_alias_attributes(object, name);
+    Kit_tab<int> ids;
+    const Kit_StatusValue found = engine.collect_geometry_ids(object, ids);
+    out = Kit_Fdt::Create();
+    out->AddGeometryIds(ids);
+    g5r_fdt_info_of(*out).SetName(name);
+    return found;
+}
 
 // Moves the wrapper into the view that holds the block, offset along the
 // view's normal. Without a view the identity stays.
@@ -123,14 +142,8 @@ Kit_StatusValue g5r_FdtEngine::read_single_block(const g5r_SpecObject* object, i
     const SingleBlockKind* single = SingleBlockKindOf(code);
     if (single == nullptr) return -1;
     Kit_string name;
-    read_alias_attributes(object, name);
-    Kit_tab<int> ids;
-    const Kit_StatusValue found = collect_geometry_ids(object, ids);
+    const Kit_StatusValue found = NewWrapper(*this, object, name, out);
     if (found != 0 && found != -1006) g5r_fdt_trace_no_geometry(name, single->warning);
-    out = Kit_Fdt::Create();
-    out->AddGeometryIds(ids);
-    out->GetRecord()->info = Kit_Info::create();
-    g5r_fdt_info_of(*out).SetName(name);
 
     const g5r_FdtDocumentScope scope;
     const g5r_SpecObject* block = g5r_fdt_follow(object, "AnnotBloc", false);
@@ -156,13 +169,7 @@ Kit_StatusValue g5r_FdtEngine::read_text(const g5r_SpecObject* object, Kit_Smart
 {
     out.Clear();
     Kit_string name;
-    read_alias_attributes(object, name);
-    Kit_tab<int> ids;
-    collect_geometry_ids(object, ids);
-    out = Kit_Fdt::Create();
-    out->AddGeometryIds(ids);
-    out->GetRecord()->info = Kit_Info::create();
-    g5r_fdt_info_of(*out).SetName(name);
+    NewWrapper(*this, object, name, out);
 
     const g5r_FdtDocumentScope scope;
     const g5r_SpecObject* block = g5r_fdt_follow(object, "AnnotBloc", false);
@@ -206,11 +213,13 @@ Kit_StatusValue g5r_FdtEngine::read_flag_note(const g5r_SpecObject* object,
         Kit_string key("Kit_FlagNoteURL");
         key.append_int(counter++);
         bool nonAscii = false;
-        g5r_fdt_info_of(*annotation).SetValue(key, Kit_Val(Kit_string(g5r_utf8_to_utf16(url, nonAscii).c_str())));
+        g5r_fdt_info_of(*annotation)
+            .SetValue(key, Kit_Val(Kit_string(g5r_utf8_to_utf16(url, nonAscii).c_str())));
     }
     const g5r_SpecAttribute* text = g5r_fdt_nested(object, "TextBloc");
     if (const g5r_SpecValue* hidden = g5r_fdt_entry(text, 0, g5r_kValueString))
-        g5r_fdt_info_of(*annotation).SetValue(Kit_string("Kit_FlagNoteHiddenText"),
-                                   Kit_Val(Kit_string(hidden->string->wide.c_str())));
+        g5r_fdt_info_of(*annotation)
+            .SetValue(Kit_string("Kit_FlagNoteHiddenText"),
+                      Kit_Val(Kit_string(hidden->string->wide.c_str())));
     return 0;
 }

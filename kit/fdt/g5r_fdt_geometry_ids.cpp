@@ -77,8 +77,7 @@ Kit_StatusValue g5r_FdtEngine::rge_ids(const g5r_SpecObject* rge, Kit_tab<int>& 
         const g5r_SpecValue* number =
             g5r_fdt_entry(rge->attributes.front().get(), 0, g5r_kValueObjectNumber);
         g5r_SpecObject* found = nullptr;
-        if (number != nullptr && g5r_spec_get_object(found, number->integer) == 1)
-            element = found;
+        if (number != nullptr && g5r_spec_get_object(found, number->integer) == 1) element = found;
     }
     if (element == nullptr) return -1003;
     std::vector<std::uint32_t> cells;

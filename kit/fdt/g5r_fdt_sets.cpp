@@ -3,6 +3,7 @@
 // them.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/fdt/g5r_fdt_engine.h"
@@ -88,6 +89,7 @@ Kit_StatusValue g5r_FdtEngine::read_sets()
     entries.clear();
     const std::vector<g5r_SpecObject*> links = g5r_fdt_links(set, "SetBloc");
     std::vector<g5r_SpecObject*> hosts;
+    std::unordered_set<const g5r_SpecObject*> seenHosts;
     for (g5r_SpecObject* link : links) {
         std::int32_t blockId = -1;
         g5r_SpecObject* host = nullptr;
@@ -98,22 +100,23 @@ Kit_StatusValue g5r_FdtEngine::read_sets()
         entry.blockId = blockId;
         entry.host = host;
         entries.push_back(entry);
-        if (std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+        if (seenHosts.insert(host).second) hosts.push_back(host);
     }
+    index_entries();
 
     for (g5r_FdtViewRecord* view : views) delete view;
     views.clear();
     if (set == nullptr || set->attributes.empty()) return -1;
 
-    std::vector<std::int32_t> viewIds;
-    std::vector<const g5r_SpecObject*> hostsWithView;
+    std::unordered_set<std::int32_t> viewIds;
+    std::unordered_set<const g5r_SpecObject*> hostsWithView;
     int counted = 0;
     for (g5r_SpecObject* object : g5r_fdt_links(set, "SetViewBloc")) {
         const char* early = nullptr;
         if (g5r_spec_object_get_early_type_name(object, early) != 1 ||
             std::string(early) != "CATTPSView")
             continue;
-        if (std::find(viewIds.begin(), viewIds.end(), object->objectId) != viewIds.end()) continue;
+        if (viewIds.count(object->objectId) != 0) continue;
         auto record = std::make_unique<g5r_FdtViewRecord>();
         record->hidden = g5r_fdt_object_hidden(object) ? 1 : 0;
         read_alias_attributes(object, record->name);
@@ -125,17 +128,16 @@ Kit_StatusValue g5r_FdtEngine::read_sets()
         g5r_SpecObject* target = g5r_spec_get_linked_object_at(object, 0, false, status);
         if (target == nullptr) continue;
         entries_of_host(target, record->entries);
-        hostsWithView.push_back(target);
+        hostsWithView.insert(target);
         record->read_placement(target);
         scope.Restore();
         ++counted;
-        viewIds.push_back(object->objectId);
+        viewIds.insert(object->objectId);
         views.push_back(record.release());
     }
 
     for (const g5r_SpecObject* host : hosts) {
-        if (std::find(hostsWithView.begin(), hostsWithView.end(), host) != hostsWithView.end())
-            continue;
+        if (hostsWithView.count(host) != 0) continue;
         auto record = std::make_unique<g5r_FdtViewRecord>();
         record->name = Kit_string("Undefined View.");
         record->name.append_int(counted);
@@ -144,6 +146,8 @@ Kit_StatusValue g5r_FdtEngine::read_sets()
         ++counted;
         views.push_back(record.release());
     }
+
+    index_entries();
 
     constructionObjects = Kit_tab<g5r_SpecObject*>();
     constructionNumbers = Kit_tab<std::int32_t>();
@@ -167,6 +171,28 @@ Kit_StatusValue g5r_FdtEngine::read_sets()
         }
     }
     return 0;
+}
+
+void g5r_FdtEngine::index_entries()
+{
+    m_entryOfSpecId.clear();
+    m_entryOfBlockId.clear();
+    m_entriesOfHost.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto index = static_cast<int>(i);
+        m_entryOfSpecId.emplace(entries[i].specId, index);
+        m_entryOfBlockId.emplace(entries[i].blockId, index);
+        m_entriesOfHost[entries[i].host].push_back(index);
+    }
+    m_viewOfEntry.assign(entries.size(), -1);
+    for (std::size_t v = 0; v < views.size(); ++v) {
+        if (views[v] == nullptr) continue;
+        for (const std::int32_t entry : views[v]->entries) {
+            if (entry >= 0 && static_cast<std::size_t>(entry) < m_viewOfEntry.size() &&
+                m_viewOfEntry[static_cast<std::size_t>(entry)] < 0)
+                m_viewOfEntry[static_cast<std::size_t>(entry)] = static_cast<int>(v);
+        }
+    }
 }
 
 void g5r_FdtViewRecord::read_placement(g5r_SpecObject* from)
@@ -216,13 +242,10 @@ Kit_StatusValue g5r_FdtEngine::find_entry(const g5r_SpecObject* object, int& ind
 {
     index = 0;
     if (object == nullptr) return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].specId == object->objectId) {
-            index = static_cast<int>(i);
-            return 0;
-        }
-    }
-    return -1;
+    const auto found = m_entryOfSpecId.find(object->objectId);
+    if (found == m_entryOfSpecId.end()) return -1;
+    index = found->second;
+    return 0;
 }
 
 Kit_StatusValue g5r_FdtEngine::find_entry_by_id(std::int32_t specId, int& index) const
@@ -259,9 +282,8 @@ Kit_StatusValue g5r_FdtEngine::entry_may_join(const g5r_FdtCaptureRecord& captur
 Kit_StatusValue g5r_FdtEngine::entries_of_host(const g5r_SpecObject* host,
                                                Kit_tab<std::int32_t>& out) const
 {
-    out = Kit_tab<std::int32_t>();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].host == host) out.push_back(static_cast<std::int32_t>(i));
+    const auto found = m_entriesOfHost.find(host);
+    out = found != m_entriesOfHost.end() ? found->second : Kit_tab<std::int32_t>();
     return 0;
 }
 
@@ -324,18 +346,13 @@ Kit_StatusValue g5r_FdtEngine::find_view_of_block(const g5r_SpecObject* block,
 {
     out = nullptr;
     if (block == nullptr) return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].blockId != block->objectId) continue;
-        for (g5r_FdtViewRecord* view : views) {
-            if (view != nullptr && view->contains(static_cast<std::int32_t>(i))) {
-                out = view;
-                return 0;
-            }
-        }
-        // No view holds it: the caller keeps the identity placement.
-        return -1;
-    }
-    return -1;
+    const auto found = m_entryOfBlockId.find(block->objectId);
+    if (found == m_entryOfBlockId.end()) return -1;
+    const auto entry = static_cast<std::size_t>(found->second);
+    // No view holds it: the caller keeps the identity placement.
+    if (entry >= m_viewOfEntry.size() || m_viewOfEntry[entry] < 0) return -1;
+    out = views[static_cast<std::size_t>(m_viewOfEntry[entry])];
+    return 0;
 }
 
 Kit_StatusValue g5r_FdtEngine::construction_number_of(const g5r_SpecObject* object,

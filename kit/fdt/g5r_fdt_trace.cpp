@@ -4,8 +4,8 @@
 
 void g5r_fdt_trace_not_processed(const Kit_string& name, const std::string& type)
 {
-    const std::string line = "Error during FDT Reading: Entity " + name.Utf8() + " of type " +
-                             type + " not processed\n";
+    const std::string line =
+        "Error during FDT Reading: Entity " + name.Utf8() + " of type " + type + " not processed\n";
     kit_trace_print(line.c_str());
 }
 

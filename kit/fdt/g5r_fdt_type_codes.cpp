@@ -17,20 +17,28 @@ struct TypeCode {
 };
 
 constexpr TypeCode kTypeCodes[] = {
-    {"CATTPSToleranceWithoutDRF", 2}, {"CATTPSToleranceWithDRF", 1},
-    {"CATTPSNonSemanticGDT", 3},      {"CATTPSNonSemanticDimension", 6},
-    {"CATTPSDimension", 6},           {"CATTPSBasicDim", 6},
-    {"CATTPSDatum", 7},               {"CATTPSNonSemanticDatum", 4},
-    {"CATTPSText", 8},                {"CATTPSFlagNote", 9},
-    {"CATTPSTarget", 11},             {"CATTPSNonSemanticTarget", 5},
-    {"CATTPSNoa", 12},                {"CATTPSRoughness", 13},
-    {"CATTPSCoordDim", 14},           {"CATTPSCapture", 16},
+    {"CATTPSToleranceWithoutDRF", 2},
+    {"CATTPSToleranceWithDRF", 1},
+    {"CATTPSNonSemanticGDT", 3},
+    {"CATTPSNonSemanticDimension", 6},
+    {"CATTPSDimension", 6},
+    {"CATTPSBasicDim", 6},
+    {"CATTPSDatum", 7},
+    {"CATTPSNonSemanticDatum", 4},
+    {"CATTPSText", 8},
+    {"CATTPSFlagNote", 9},
+    {"CATTPSTarget", 11},
+    {"CATTPSNonSemanticTarget", 5},
+    {"CATTPSNoa", 12},
+    {"CATTPSRoughness", 13},
+    {"CATTPSCoordDim", 14},
+    {"CATTPSCapture", 16},
     {"CATTPSWeld", 15},
 };
 
-constexpr const char* kConstructionKinds[] = {"TPSCGPoint",    "TPSCGLine",  "TPSCGPlane",
-                                              "TPSCGCircle",   "TPSCGCylinder",
-                                              "TPSCGCurve",    "TPSCGThread"};
+constexpr const char* kConstructionKinds[] = {"TPSCGPoint",  "TPSCGLine",     "TPSCGPlane",
+                                              "TPSCGCircle", "TPSCGCylinder", "TPSCGCurve",
+                                              "TPSCGThread"};
 
 struct ReadableName {
     const char* key;
@@ -106,8 +114,7 @@ int g5r_FdtEngine::constructed_geometry_type(const g5r_SpecObject* object)
     return 0;
 }
 
-Kit_StatusValue g5r_FdtEngine::read_alias_attributes(const g5r_SpecObject* object,
-                                                     Kit_string& name)
+Kit_StatusValue g5r_FdtEngine::read_alias_attributes(const g5r_SpecObject* object, Kit_string& name)
 {
     name = Kit_string("");
     if (object == nullptr) return -1;
@@ -155,8 +162,7 @@ Kit_StatusValue g5r_FdtEngine::read_noa_settings(const g5r_SpecObject* object,
     return 0;
 }
 
-Kit_StatusValue g5r_FdtEngine::read_annotation_offset(const g5r_SpecObject* object,
-                                                      double& offset)
+Kit_StatusValue g5r_FdtEngine::read_annotation_offset(const g5r_SpecObject* object, double& offset)
 {
     offset = 0.0;
     const g5r_SpecAttribute* releaseBlock = g5r_fdt_nested(object, "CATIARelease");

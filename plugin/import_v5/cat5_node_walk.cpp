@@ -1,9 +1,9 @@
 #include "plugin/import_v5/cat5_node_walk.h"
 
+#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
 #include "kit/base/kit_properties.h"
-#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_feat.h"

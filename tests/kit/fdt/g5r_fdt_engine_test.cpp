@@ -179,7 +179,6 @@ TEST_F(FdtSetTest, ConstructionGeometryIsNumberedAfterTheGeometryObjects)
     EXPECT_EQ(engine.construction_number_of(&point, number), 0);
     EXPECT_EQ(number, 1);
     EXPECT_EQ(engine.construction_number_of(&plane, number), -1001);
-
 }
 
 TEST_F(FdtSetTest, WithoutConstructionEntriesTheSetsOtherLinksAreSearched)
@@ -200,10 +199,12 @@ TEST_F(FdtSetTest, WithoutConstructionEntriesTheSetsOtherLinksAreSearched)
 
 TEST_F(FdtSetTest, EntryLookups)
 {
-    EXPECT_EQ([&] {
-        int index = -1;
-        return engine.find_entry_by_id(5, index);
-    }(), -1);
+    EXPECT_EQ(
+        [&] {
+            int index = -1;
+            return engine.find_entry_by_id(5, index);
+        }(),
+        -1);
     g5r_SpecObject& a = AddAnnotation("CATTPSText", host);
     g5r_SpecObject& b = AddAnnotation("CATTPSText", host);
     LinkSet({&a, &b});
@@ -382,10 +383,10 @@ TEST_F(FdtSetTest, AFlagNoteKeepsItsLinksAndHiddenText)
     g5r_docref_set(42, "file://three", Kit_UUID());
     g5r_docref_set(43, "CATLinkNotChecked", Kit_UUID());
     g5r_SpecObject& note = AddAnnotation("CATTPSFlagNote", host);
-    AddAttribute(note, "FlagNoteBloc",
-                 NestedOf(rivu_test::SpecObjectNumber(40), SpecInt(5),
-                          rivu_test::SpecObjectNumber(41), rivu_test::SpecObjectNumber(42),
-                          rivu_test::SpecObjectNumber(43)));
+    AddAttribute(
+        note, "FlagNoteBloc",
+        NestedOf(rivu_test::SpecObjectNumber(40), SpecInt(5), rivu_test::SpecObjectNumber(41),
+                 rivu_test::SpecObjectNumber(42), rivu_test::SpecObjectNumber(43)));
     AddAttribute(note, "TextBloc", NestedOf(SpecText("behind")));
     LinkSet({&note});
     ASSERT_EQ(engine.read_current_document(), 0);

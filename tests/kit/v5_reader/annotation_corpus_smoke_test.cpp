@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -213,7 +213,8 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
             Kit_SmartPtr<Kit_Node> root;
             api->ReadComponent(component, root);
             if (root) ReadSet(root, part, 0);
-            if (std::getenv("RIVU_FDT_VERBOSE") != nullptr && Verbose(relative)) DumpAnnotationObjects();
+            if (std::getenv("RIVU_FDT_VERBOSE") != nullptr && Verbose(relative))
+                DumpAnnotationObjects();
             api->EndComponent(component);
         }
         api->EndDocument(document);
@@ -239,20 +240,22 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
             counts.kinds[kind] += n;
             kinds += " " + kind + " " + std::to_string(n);
         }
-        std::printf("%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
-                    "captures %d\n",
-                    relative.c_str(), release, part.standard.c_str(), part.entries,
-                    kinds.c_str(), part.built, part.views, part.captures);
+        std::printf(
+            "%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
+            "captures %d\n",
+            relative.c_str(), release, part.standard.c_str(), part.entries, kinds.c_str(),
+            part.built, part.views, part.captures);
     }
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
     for (const auto& [release, c] : byRelease) {
         std::string kinds;
         for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
-        std::printf("%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
-                    "built %3d, views %3d, captures %3d\n",
-                    release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built,
-                    c.views, c.captures);
+        std::printf(
+            "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
+            "built %3d, views %3d, captures %3d\n",
+            release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
+            c.captures);
     }
 }
 
