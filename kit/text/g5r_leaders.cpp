@@ -626,12 +626,12 @@ int g5r_LeaderRecord::ReadNestedLeader(const g5r_SpecObject* branch,
                                        Kit_SmartPtr<Kit_Annotation>& annotation,
                                        const Kit_tab<Kit_pnt>& candidates)
 {
-    if (m_depth >= kMaxDepth || *m_budget <= 0)
+    if (m_depth >= kMaxDepth || Budget() <= 0)
         return -1003;
-    --*m_budget;
+    --Budget();
     g5r_LeaderRecord nested(kind);
     nested.m_depth = m_depth + 1;
-    nested.m_budget = m_budget;
+    nested.m_budget = &Budget();
     if (g5r_ann_read_leader(nested, branch, nullptr) != 0)
         return -1003;
     Kit_SmartPtr<Kit_Leader> built;

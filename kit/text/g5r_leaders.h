@@ -100,9 +100,13 @@ public:
     double delta_length = 0.0;
 
 private:
+    // The leaders left to read under the top-level read (a branch counts
+    // down its parent's).
+    int& Budget() { return m_budget ? *m_budget : m_ownBudget; }
+
     int m_depth = 0;
     int m_ownBudget = kMaxLeaders;
-    int* m_budget = &m_ownBudget;
+    int* m_budget = nullptr;
 };
 
 // Fills the record from the leader object and its owner; the points follow
