@@ -7,8 +7,8 @@
 int main(int argc, char** argv)
 {
     using rivu_test::WriteAnnotationSetStream;
-    return WriteSeeds(argc, argv,
-                      {WriteAnnotationSetStream(), WriteAnnotationSetStream("CATTPSSetData", false),
-                       WriteAnnotationSetStream("CATIAReleaseBloc"),
-                       WriteAnnotationSetStream("CATTPSViewData")});
+    return WriteSeeds(
+        argc, argv,
+        {WriteAnnotationSetStream(), WriteAnnotationSetStream("CATTPSSetData", false),
+         WriteAnnotationSetStream("CATIAReleaseBloc"), WriteAnnotationSetStream("CATTPSViewData")});
 }

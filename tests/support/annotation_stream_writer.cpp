@@ -34,8 +34,7 @@ std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, 
     none.Int(0);
     return w.Build(
         {data("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, "SetBloc", setClass),
-         data("f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText", 2, "AnnotBloc",
-              "CATIAReleaseBloc"),
+         data("f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText", 2, "AnnotBloc", "CATIAReleaseBloc"),
          object(3, "DrwText"), object(4, "DrwParent"), object(5, "DrwView"),
          data("c0074552099b11d6be990003479ec69d", "CATTPSCapture", 6, "CacheCam",
               "CATTPSCameraCache")},

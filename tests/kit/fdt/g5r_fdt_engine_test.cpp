@@ -474,6 +474,68 @@ TEST_F(FdtSetTest, TheSetNumbersItsGroupsAndViewsAndCapturesReferToThem)
     EXPECT_EQ(second->GetViewRefs()[1], 3);
 }
 
+// What a capture reads, with each of its optional attributes missing or
+// malformed in turn.
+TEST_F(FdtSetTest, CaptureAttributesEachOptional)
+{
+    g5r_SpecObject& text = AddAnnotation("CATTPSText", host);
+    LinkSet({&text});
+    g5r_SpecObject& view = AddView(*host);
+    Link(*set, "SetViewBloc", {&view}, SpecInt(0));
+    ASSERT_EQ(engine.read_current_document(), 0);
+    // The TPS view that a capture names leads to the 2D view of a record.
+    g5r_SpecObject& named = store.Add();
+    named.references.push_back(Reference(*host));
+
+    struct Case {
+        const char* what;
+        int cache;         // "CacheCam" first value, -1 none
+        int cameraValues;  // reals in its second block
+        int hasView;       // "CaptureViewBloc" third value, -1 none
+        bool linksView;
+        int expectedSecond;
+        double expectedZoom;
+        int expectedView;
+    };
+    const Case cases[] = {
+        {"nothing", -1, 0, -1, false, -1, 0.0, -1},
+        {"cached camera", 1, 14, -1, false, 1, 13.0, -1},
+        {"cache of another size", 1, 13, -1, false, 1, 0.0, -1},
+        {"cache value 0", 0, 14, -1, false, 0, 0.0, -1},
+        {"a view", -1, 0, 1, true, -1, 0.0, 0},
+        {"a view flag without its link", -1, 0, 1, false, -1, 0.0, -1},
+        {"a view link without the flag", -1, 0, 0, true, -1, 0.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_SpecObject& capture = store.Add();
+        SetEarly(capture, "CATTPSCapture");
+        if (c.cache >= 0) {
+            std::vector<g5r_SpecValue> reals;
+            for (int i = 0; i < c.cameraValues; ++i) reals.push_back(SpecReal(i));
+            AddAttribute(capture, "CacheCam", NestedOf(SpecInt(c.cache)), Nested(std::move(reals)));
+        }
+        if (c.hasView >= 0)
+            AddAttribute(capture, "CaptureViewBloc",
+                         NestedOf(SpecInt(0), SpecInt(0), SpecInt(c.hasView)));
+        if (c.linksView) Link(capture, "ViewLink", {&named}, SpecInt(0));
+        g5r_FdtCaptureRecord record;
+        ASSERT_EQ(engine.read_capture(&capture, record), 0);
+        EXPECT_EQ(record.camera.secondId, c.expectedSecond);
+        EXPECT_EQ(record.camera.zoom, c.expectedZoom);
+        EXPECT_EQ(record.viewIndex, c.expectedView);
+        EXPECT_EQ(record.shown, 1);
+        EXPECT_EQ(record.annotations.size(), 0u);
+    }
+    g5r_FdtCaptureRecord untouched;
+    untouched.specId = 77;
+    EXPECT_EQ(engine.read_capture(nullptr, untouched), -1);
+    EXPECT_EQ(untouched.specId, 77);
+    EXPECT_EQ(engine.captureRecords.size(), std::size(cases));
+    g5r_FdtCaptureRecord record;
+    EXPECT_EQ(engine.read_capture_at(0, record), -1);
+}
+
 TEST(FdtEngineCreate, WithoutAnElementThereIsNoEngine)
 {
     g5r_FdtEngine::FdtNodeConnectorsInfos* slot = nullptr;
