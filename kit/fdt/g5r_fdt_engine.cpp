@@ -26,6 +26,12 @@ g5r_FdtGlobals& g5r_fdt_globals()
     return globals;
 }
 
+void g5r_FdtGlobals::reset()
+{
+    delete documentNames;
+    *this = g5r_FdtGlobals();
+}
+
 void g5r_fdt_free_globals()
 {
     g5r_FdtGlobals& globals = g5r_fdt_globals();

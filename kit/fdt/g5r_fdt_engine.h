@@ -159,8 +159,12 @@ struct g5r_FdtGlobals {
     std::int32_t fileIndex = -1;
     std::vector<Kit_string>* documentNames = nullptr;
     bool contextRead = false;
+
+    // Back to the state at load.
+    void reset();
 };
 g5r_FdtGlobals& g5r_fdt_globals();
+// Frees what a document's read made (the file index stays).
 void g5r_fdt_free_globals();
 // "<file index>_<a>_<b>_".
 void g5r_fdt_make_key(Kit_string& out, int a, int b);

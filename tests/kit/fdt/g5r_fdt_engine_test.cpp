@@ -561,7 +561,11 @@ TEST(FdtGlobals, KeysAndDocumentNames)
     EXPECT_EQ(g5r_fdt_document_name_index(Kit_string("a")), 0);
     g5r_fdt_free_globals();
     EXPECT_EQ(g5r_fdt_globals().documentNames, nullptr);
-    g5r_fdt_globals().fileIndex = -1;
+    EXPECT_EQ(g5r_fdt_globals().fileIndex, 3);
+    g5r_fdt_globals().documentNames = new std::vector<Kit_string>();
+    g5r_fdt_globals().reset();
+    EXPECT_EQ(g5r_fdt_globals().fileIndex, -1);
+    EXPECT_EQ(g5r_fdt_globals().documentNames, nullptr);
 }
 
 }  // namespace
