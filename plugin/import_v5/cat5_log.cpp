@@ -253,8 +253,8 @@ void cat5_NoteAnnotationSetNotImported(const std::string& name, int annotations,
     Cat5LogState& state = cat5_log_state();
     ++state.annotation_sets_not_imported;
     state.annotation_sets_reason = reason;
-    cat5_LogWarning("V5 import - annotation set %s (%d annotations) not imported: %s", name.c_str(),
-                    annotations, reason.c_str());
+    cat5_LogWarning("V5 import - annotation set %s (%d %s) not imported: %s", name.c_str(),
+                    annotations, annotations == 1 ? "annotation" : "annotations", reason.c_str());
 }
 
 void cat5_NoteNotTranslated(int category, const std::string& reason)
