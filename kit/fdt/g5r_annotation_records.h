@@ -63,6 +63,18 @@ struct g5r_TextBlock {
 // "ASME" or "ANSI", ignoring case.
 bool g5r_standard_is_american(const Kit_string& standard);
 
+// The arrows of an annotation made from a V4 element, as the V4 data
+// reader fills them: empty (no arrows) until then.
+struct g5r_V4Annotation {
+    // 4 JIS, 5 ASME, any other ISO.
+    std::int32_t standard = 0;
+    std::uint8_t ansi = 0;
+    std::int32_t arrowCount = 0;
+    Kit_tab<Kit_pnt> arrowPoints;
+    // V4 arrow symbol codes 1-14, one per point.
+    Kit_tab<std::int32_t> arrowCodes;
+};
+
 // Where a sub-text stands: read from the spec object's position, angle,
 // anchor and frame.
 struct g5r_TextPlacement {

@@ -50,15 +50,6 @@ bool LateTypeIs(const g5r_SpecObject* object, std::string_view type)
 }
 
 // The 32-bit float a "DftGDT" keeps in the upper half of a real.
-double UpperFloat(double value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const std::uint32_t upper = static_cast<std::uint32_t>(bits >> 32);
-    float f = 0.0f;
-    std::memcpy(&f, &upper, sizeof f);
-    return static_cast<double>(f);
-}
 
 double Distance(const Kit_pnt& a, const Kit_pnt& b)
 {
@@ -321,7 +312,7 @@ int g5r_ann_read_leader(g5r_LeaderRecord& record, const g5r_SpecObject* leader,
                     continue;
                 double v = g5r_spec_attribute_get_entry(anchored, i)->real;
                 if (packed)
-                    v = UpperFloat(v);
+                    v = g5r_text_packed_float(v);
                 record.deltas.push_back({i + 1, g5r_drw_get_view_scale() * v});
             }
         }

@@ -15,6 +15,7 @@
 #include "kit/base/kit_tab.h"
 
 struct g5r_SpecObject;
+struct g5r_V4Annotation;
 class Kit_transfo;
 class Kit_Symbol;
 class Kit_DatumTarget;
@@ -128,3 +129,34 @@ int g5r_symbol_from_terminator_type(const int& terminator);
 // elsewhere).
 int g5r_ann_read_leaders(const g5r_SpecObject* leader, const int& kind,
                          const Kit_transfo* placement, Kit_SmartPtr<Kit_Annotation>& annotation);
+
+// Leaders of annotations made from V4 elements: read and attached as for
+// datum features (kind 9), datum targets (8) and coordinate dimensions
+// (13), then every leader of the annotation takes the terminator of the
+// V4 arrow nearest its tip. 0, or -1001 when the leader cannot be read.
+int g5r_ann_read_datum_leaders(const g5r_SpecObject* leader, const Kit_transfo* placement,
+                               const g5r_V4Annotation& arrows,
+                               Kit_SmartPtr<Kit_Annotation>& annotation);
+int g5r_ann_read_datum_target_leaders(const g5r_SpecObject* leader, const Kit_transfo* placement,
+                                      const g5r_V4Annotation& arrows,
+                                      Kit_SmartPtr<Kit_Annotation>& annotation);
+int g5r_ann_read_coord_dim_leaders(const g5r_SpecObject* leader, const Kit_transfo* placement,
+                                   const g5r_V4Annotation& arrows,
+                                   Kit_SmartPtr<Kit_Annotation>& annotation);
+int g5r_terminator_type_from_v4_arrow(const int& code);
+
+// The arrow leaders of drawings: the arrow object's leader ending at the
+// attachment point nearest its last stored point, with its branches. 0, or
+// -1 (nothing added) for missing or non-real coordinates, an arrow without
+// stored points or no attachment point.
+Kit_StatusValue g5r_ann_read_arrow_leaders(const g5r_SpecObject* arrow,
+                                           Kit_SmartPtr<Kit_Annotation>& annotation,
+                                           const Kit_tab<Kit_pnt>& attachments);
+// Inserts the segment by which the leader leaves its annotation, by the
+// owner's delta and the arrow's anchor side. -1 for a null arrow, else 0.
+Kit_StatusValue g5r_ann_arrow_delta_segment(const g5r_SpecObject* arrow, Kit_tab<Kit_pnt>& points,
+                                            double& delta);
+// The same with the owner already found (null: no owner).
+Kit_StatusValue g5r_ann_arrow_owner_delta_segment(const g5r_SpecObject* arrow,
+                                                  const g5r_SpecObject* owner,
+                                                  Kit_tab<Kit_pnt>& points, double& delta);

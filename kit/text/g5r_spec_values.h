@@ -2,6 +2,9 @@
 // The typed values of spec attributes as the text readers take them: a
 // value counts only when its kind matches.
 
+#include <cstdint>
+#include <cstring>
+
 #include "kit/spec/g5r_spec_object.h"
 
 // Value `index` of the attribute (-1: its last value) when it has the kind;
@@ -23,4 +26,15 @@ inline const g5r_SpecValue* g5r_text_spec_first(const g5r_SpecObject* object, co
                                                 int kind)
 {
     return g5r_text_spec_value(object, name, 0, kind);
+}
+
+// The 32-bit float some owners ("DftGDT") keep in the upper half of a real.
+inline double g5r_text_packed_float(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto upper = static_cast<std::uint32_t>(bits >> 32);
+    float f = 0.0f;
+    std::memcpy(&f, &upper, sizeof f);
+    return static_cast<double>(f);
 }

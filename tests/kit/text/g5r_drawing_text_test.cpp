@@ -13,6 +13,7 @@
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_text_block.h"
 #include "kit/model/kit_entry_list.h"
+#include "kit/model/kit_reading_session.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
 #include "tests/support/spec_objects_builder.h"
@@ -199,4 +200,18 @@ TEST_F(DrawingText, LeadersOfTheListThatAreObjects)
     const Kit_SmartPtr<Kit_Symbol> symbol = Build(object);
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->GetNumLeaders(), 2);
+}
+
+TEST_F(DrawingText, SessionResetClearsTextAndDrawingState)
+{
+    g5r_drw_set_view_scale(0.25);
+    g5r_drawing_state().present = true;
+    g5r_drawing_state().viewAngle = 1.0;
+    kit_session_reset();
+    EXPECT_DOUBLE_EQ(g5r_drw_get_view_scale(), 1.0);
+    EXPECT_FALSE(g5r_drw_present());
+    EXPECT_DOUBLE_EQ(g5r_drw_view_angle(), 0.0);
+    // Registering again adds no second hook.
+    g5r_text_register_hooks();
+    EXPECT_TRUE(kit_session_add_reset_hook(+[] {}));
 }
