@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/annotations/kit_fdt.h"
+#include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/annotations/kit_symbol.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_status_names.h"
 #include "kit/base/kit_val.h"
@@ -140,6 +143,81 @@ void PrintTessellation(int depth, std::FILE* out)
     std::fprintf(out, "\n");
 }
 
+// The text an annotation shows, when its class holds texts.
+std::string AnnotationText(const Kit_SmartPtr<Kit_2dEntity>& annotation)
+{
+    if (const Kit_Symbol* symbol = Kit_Symbol::CheckedCast(annotation.get()))
+        return symbol->GetTexts().GetString().Utf8();
+    return {};
+}
+
+std::string InfoText(const Kit_SmartPtr<Kit_Info>& info, const char* key)
+{
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    if (!info || info->GetValue(Kit_string(key), value) != 0) return {};
+    const Kit_string text = value.GetString(status);
+    return status == 0 ? text.Utf8() : std::string();
+}
+
+// An annotation set: its annotations by group, then its views and captures
+// with the group numbers they show.
+void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
+{
+    std::fprintf(out, ": set \"%s\", %d annotations, %d views, %d captures\n",
+                 set.GetName().Utf8().c_str(), set.GetNumGroups(), set.GetNumViews(),
+                 set.GetNumCaptures());
+    for (int g = 1; g <= set.GetNumGroups(); ++g) {
+        Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+        set.GetGroupEntities(g, entities);
+        for (std::uint32_t e = 0; e < entities.size(); ++e) {
+            Kit_Fdt* fdt = Kit_Fdt::CheckedCast(entities[e].get());
+            if (fdt == nullptr) continue;
+            const Kit_SmartPtr<Kit_Info> info = fdt->info();
+            Indent(out, depth + 1);
+            std::fprintf(out, "annotation %d %s \"%s\"", g,
+                         InfoText(info, "CatiaV5EntityType").c_str(),
+                         info ? info->GetName().Utf8().c_str() : "");
+            const Kit_SmartPtr<Kit_2dEntity> annotation = fdt->GetAnnotation();
+            if (!annotation) {
+                std::fprintf(out, " (nothing built)");
+            } else {
+                const std::string text = AnnotationText(annotation);
+                if (!text.empty()) std::fprintf(out, " text \"%s\"", text.c_str());
+            }
+            if (fdt->GetNumGeometryIds() > 0) {
+                std::fprintf(out, " on");
+                for (int i = 0; i < fdt->GetNumGeometryIds(); ++i)
+                    std::fprintf(out, " %d", fdt->GetGeometryId(i));
+            }
+            if (info && info->GetBlankedStatus() == 1) std::fprintf(out, " (hidden)");
+            std::fprintf(out, "\n");
+        }
+    }
+    const auto groups = [out](const Kit_tab<std::int32_t>& numbers) {
+        for (std::uint32_t i = 0; i < numbers.size(); ++i)
+            std::fprintf(out, "%s%d", i == 0 ? " showing" : ",", numbers[i]);
+    };
+    for (int v = 0; v < set.GetNumViews(); ++v) {
+        const Kit_SmartPtr<Kit_FdtView> view = set.GetView(v);
+        if (!view) continue;
+        Indent(out, depth + 1);
+        std::fprintf(out, "view \"%s\"",
+                     view->info() ? view->info()->GetName().Utf8().c_str() : "");
+        groups(view->GetAnnotationRefs());
+        std::fprintf(out, "\n");
+    }
+    for (int c = 0; c < set.GetNumCaptures(); ++c) {
+        const Kit_SmartPtr<Kit_FdtCapture> capture = set.GetCapture(c);
+        if (!capture) continue;
+        Indent(out, depth + 1);
+        std::fprintf(out, "capture \"%s\"",
+                     capture->info() ? capture->info()->GetName().Utf8().c_str() : "");
+        groups(capture->GetViewRefs());
+        std::fprintf(out, "\n");
+    }
+}
+
 bool IsPart(const Kit_Component& component)
 {
     const int type = g5r_element_int(component, "FileType", 0);
@@ -175,6 +253,15 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         if (!body) std::fprintf(out, " (not read)");
     } else if (node->GetNodeType() == kitNodeMesh) {
         PrintMesh(node->GetMesh(), totals, out);
+    } else if (node->GetNodeType() == kitNodeAnnotationSet) {
+        const Kit_SmartPtr<Kit_FdtAnnotationSet> set = node->GetAnnotationSet();
+        if (set) {
+            PrintAnnotationSet(*set, depth, out);
+        } else {
+            std::fprintf(out, " (not read)\n");
+        }
+        PrintMetaData(*node, depth + 1, out);
+        return;
     }
     std::fprintf(out, "\n");
     PrintMetaData(*node, depth + 1, out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_scratch.h"
+#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
@@ -49,6 +50,7 @@ void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
         if (node->GetNodeType() == kitNodeBody) node->GetBody();
         if (node->GetNodeType() == kitNodeAxisSystem) node->GetAxisSystem();
         if (node->GetNodeType() == kitNodeMesh) node->GetMesh();
+        if (node->GetNodeType() == kitNodeAnnotationSet) node->GetAnnotationSet();
         // The feature of a body or group node runs the readers of its kind.
         node->GetFeature();
         for (int i = 0; i < node->GetNumChildren(); ++i)

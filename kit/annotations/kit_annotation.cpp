@@ -146,4 +146,12 @@ int Kit_Annotation::TransformFrame(const Kit_transfo& transfo)
 
 void Kit_Annotation::SetStoredPosition(const Kit_pnt& point) { m_record->position = point; }
 
+void Kit_Annotation::RotateAxes(const Kit_vec& normal, double angle)
+{
+    m_record->xAxis.Rotate(normal, angle);
+    m_record->yAxis.Rotate(normal, angle);
+    m_record->xAxis.Normalize();
+    m_record->yAxis.Normalize();
+}
+
 void Kit_Annotation::SetStoredSymbolHeight(double height) { m_record->symbolHeight = height; }

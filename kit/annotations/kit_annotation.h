@@ -82,6 +82,9 @@ public:
 
 protected:
     void SetStoredPosition(const Kit_pnt& point);
+    // Turns both axes about the normal by the angle (radians), keeping them
+    // of unit length; the position and the leaders stay.
+    void RotateAxes(const Kit_vec& normal, double angle);
     void SetStoredSymbolHeight(double height);
 
 private:

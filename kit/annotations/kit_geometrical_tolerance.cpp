@@ -331,14 +331,6 @@ int Kit_GeometricalTolerance::SetSymbolHeight(double height) {
 int Kit_GeometricalTolerance::SetAngle(double angle) {
     Kit_vec normal = GetXAxis().Cross(GetYAxis());
     normal.Normalize();
-    // The turn as a placement about the origin: the frame transform turns
-    // the axes, and the leaders, which must stay, are held aside meanwhile.
-    Kit_vec turned[3] = {Kit_vec(1.0, 0.0, 0.0), Kit_vec(0.0, 1.0, 0.0), Kit_vec(0.0, 0.0, 1.0)};
-    for (Kit_vec& axis : turned) axis.Rotate(normal, angle);
-    Kit_tab<Kit_SmartPtr<Kit_Leader>> leaders;
-    for (int i = 0; i < GetNumLeaders(); ++i) leaders.push_back(GetLeader(i));
-    RemoveLeaders();
-    TransformFrame(Kit_transfo(turned[0], turned[1], turned[2], Kit_pnt(), 1.0));
-    for (std::uint32_t i = 0; i < leaders.size(); ++i) AddLeader(leaders[i]);
+    RotateAxes(normal, angle);
     return 0;
 }

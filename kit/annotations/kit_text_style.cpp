@@ -73,4 +73,9 @@ double Kit_TextStyle::GetCharSpacing() const { return m_record->charSpacing; }
 double Kit_TextStyle::GetLineSpacing() const { return m_record->lineSpacing; }
 double Kit_TextStyle::GetSlant() const { return m_record->slant; }
 double Kit_TextStyle::GetRatio() const { return m_record->ratio; }
+int Kit_TextStyle::GetFontNumber() const { return m_record->font.FontNumber(); }
+int Kit_TextStyle::GetFontStyle() const { return m_record->fontStyle; }
+int Kit_TextStyle::GetAttributes() const { return m_record->attributes; }
+bool Kit_TextStyle::IsBold() const { return (m_record->fontStyle & 1) != 0; }
+bool Kit_TextStyle::IsItalic() const { return (m_record->fontStyle & 2) != 0; }
 void Kit_TextStyle::SetCharHeight(double height) { m_record->charHeight = height; }

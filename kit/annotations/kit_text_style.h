@@ -60,6 +60,12 @@ public:
     double GetLineSpacing() const;
     double GetSlant() const;
     double GetRatio() const;
+    int GetFontNumber() const;
+    // Bit 0 bold, bit 1 italic.
+    int GetFontStyle() const;
+    int GetAttributes() const;
+    bool IsBold() const;
+    bool IsItalic() const;
     void SetCharHeight(double height);
 
 private:

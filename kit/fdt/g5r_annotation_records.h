@@ -7,7 +7,23 @@
 #include "kit/annotations/kit_oriented_box.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_rgb.h"
+#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
+#include "kit/base/kit_tab.h"
+
+class Kit_Annotation;
+class Kit_Entity;
+class Kit_GeometricalTolerance;
+class Kit_Roughness;
+
+// Where a leader may meet an annotation: a point and the unit direction out
+// of the annotation there (or the zero vector).
+struct g5r_AttachPoint {
+    Kit_pnt point{0.0, 0.0, 0.0};
+    Kit_vec direction{0.0, 0.0, 0.0};
+};
+using g5r_AttachTable = Kit_tab<g5r_AttachPoint>;
+using g5r_EntityTable = Kit_tab<Kit_SmartPtr<Kit_Entity>>;
 
 // One positioned block of annotation text that frames and attachments are
 // built around.
@@ -25,6 +41,38 @@ struct g5r_TextBlock {
     // The drafting standard's name ("ASME" and "ANSI" choose the American
     // forms, compared ignoring case).
     Kit_string standard;
+
+    // The builders of the drawing reader (kit/drawings). Each empties both
+    // tables first. Flag value 2 asks for attach points, 1 for the frame
+    // curves as entities.
+    // Any frame: 0, or -1000 for a frame type above 22.
+    int Build(std::uint8_t flags, g5r_AttachTable& candidates, g5r_EntityTable& geometry,
+              const Kit_SmartPtr<Kit_Annotation>& annotation) const;
+    // Nine points of the box (frame types 0-2); else -1000.
+    int BuildFramedText(int flags, g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
+    // A balloon's centre (frame 0), and its rim (frame 3); else -1000.
+    int BuildLeaderText(int flags, g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
+    // Eight points per box of the tolerance frame.
+    int BuildEntityText(int flags, const Kit_GeometricalTolerance& tolerance,
+                        g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
+    // The sides of a roughness symbol; -1000 for a framed block.
+    int BuildDimensionText(int flags, const Kit_Roughness& roughness, std::uint8_t anchorFlag,
+                           g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
+};
+
+// "ASME" or "ANSI", ignoring case.
+bool g5r_standard_is_american(const Kit_string& standard);
+
+// The arrows of an annotation made from a V4 element, as the V4 data
+// reader fills them: empty (no arrows) until then.
+struct g5r_V4Annotation {
+    // 4 JIS, 5 ASME, any other ISO.
+    std::int32_t standard = 0;
+    std::uint8_t ansi = 0;
+    std::int32_t arrowCount = 0;
+    Kit_tab<Kit_pnt> arrowPoints;
+    // V4 arrow symbol codes 1-14, one per point.
+    Kit_tab<std::int32_t> arrowCodes;
 };
 
 // Where a sub-text stands: read from the spec object's position, angle,

@@ -11,6 +11,18 @@
 namespace {
 
 // What a session start and every session end clear, the colour table aside.
+struct ResetHooks {
+    static constexpr int kCapacity = 16;
+    void (*hooks[kCapacity])() = {};
+    int count = 0;
+};
+
+ResetHooks& reset_hooks()
+{
+    static ResetHooks table;
+    return table;
+}
+
 void reset_reading_state()
 {
     Kit_ModelState& state = kit_model_state();
@@ -26,6 +38,8 @@ void reset_reading_state()
     kit_close_file(state.errorTraceFile);
     kit_set_stop_flag_cell(nullptr);
     state.progressTextWindows.fill(nullptr);
+    const ResetHooks& table = reset_hooks();
+    for (int i = 0; i < table.count; ++i) table.hooks[i]();
 }
 
 void empty_strings()
@@ -67,3 +81,13 @@ void kit_session_end(bool all)
 }
 
 void kit_session_end_all() { kit_session_end(true); }
+
+bool kit_session_add_reset_hook(void (*hook)())
+{
+    ResetHooks& table = reset_hooks();
+    for (int i = 0; i < table.count; ++i)
+        if (table.hooks[i] == hook) return true;
+    if (hook == nullptr || table.count == ResetHooks::kCapacity) return false;
+    table.hooks[table.count++] = hook;
+    return true;
+}

@@ -32,6 +32,10 @@ const Kit_SearchDirectoryList* kit_global_search_directories();
 // the start of every session; creates the fallback colour table when no
 // session exists.
 void kit_session_reset();
+// Folders above this one clear their own state at every session reset
+// through a hook; a hook already there is not added twice. False when the
+// table of hooks is full.
+bool kit_session_add_reset_hook(void (*hook)());
 // With a session and all false only the process-wide strings are emptied;
 // otherwise the fallback colour table goes and everything else is reset.
 void kit_session_end(bool all);

@@ -5,6 +5,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context.h"
@@ -49,7 +50,11 @@ void g5r_ReaderData::RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& co
 
 CatiaV5Reader::CatiaV5Reader() : m_data(new g5r_ReaderData) {}
 
-CatiaV5Reader::~CatiaV5Reader() { delete m_data; }
+CatiaV5Reader::~CatiaV5Reader()
+{
+    EndComponentAnnotations();
+    delete m_data;
+}
 
 Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,
                                             Kit_SmartPtr<Kit_MainDoc>& document)
@@ -92,6 +97,7 @@ Kit_ErrorStatus CatiaV5Reader::EndComponent(const Kit_SmartPtr<Kit_Component>&)
     m_name = Kit_string();
     kit_set_current_file_name(Kit_string(""));
     m_data->entityKeys.clear();
+    EndComponentAnnotations();
     return kitNoError;
 }
 
@@ -107,6 +113,8 @@ void CatiaV5Reader::EndDocument()
     g5r_product_tree_state().reset();
     g5r_properties_state().reset();
     g5r_read_session_reset();
+    EndComponentAnnotations();
+    g5r_fdt_free_globals();
 }
 
 bool g5r_catia_v5_reader_create()

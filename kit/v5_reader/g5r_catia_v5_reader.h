@@ -24,6 +24,7 @@ class Kit_Preview;
 class g5r_TreeNode;
 template <class T>
 class Kit_tree;
+class g5r_FdtEngine;
 
 // The reader's data object: the kind of the open document and the tables
 // that tie components and entities together across one document read.
@@ -52,6 +53,9 @@ struct g5r_ReaderData {
     // Weld nodes one AddWeldComponents may still build: child ids that name
     // the same nodes again would otherwise multiply the work at each level.
     std::int32_t weldBudget = 4096;
+    // The annotation engine of the component being read, kept for its
+    // annotation-set node; owned, deleted when the component ends.
+    g5r_FdtEngine* fdtEngine = nullptr;
 
     // Registers the key with value 0 (an existing key's value is reset); 0.
     int SetEntityKey(std::int16_t file, std::int32_t specId);
@@ -108,6 +112,15 @@ public:
     // a part whose drafting standard declares layers. Always 0.
     int AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_SmartPtr<Kit_Node>& root);
+    // The annotation engine of the component, kept, and its "AnnotSet" node
+    // under root when the document holds annotations, views or captures:
+    // 0, or -1001 when no annotation set could be read.
+    int AddAnnotationSetNode(const Kit_SmartPtr<Kit_Component>& component, std::uint8_t isProduct,
+                             const Kit_SmartPtr<Kit_Node>& root);
+    // The annotation set of an "AnnotSet" node, built by the kept engine.
+    Kit_ErrorStatus ReadAnnotationSetNode(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity);
+    // Deletes the kept annotation engine.
+    void EndComponentAnnotations();
     // Converts the siblings from the feature-tree cursor on under parent.
     void ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
                             const Kit_SmartPtr<Kit_Node>& parent, int depth);

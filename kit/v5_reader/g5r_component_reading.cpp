@@ -112,6 +112,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
                 return kitNoError;
             AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
+            AddAnnotationSetNode(component, 0, root);
             break;
         case 4:
         case 12:

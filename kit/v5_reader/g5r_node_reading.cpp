@@ -175,6 +175,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
         Kit_SmartPtr<Kit_mesh> mesh;
         g5r_read_node_mesh(node.GetDataId(), mesh);
         entity = mesh;
+    } else if (node.GetNodeType() == kitNodeAnnotationSet) {
+        return ReadAnnotationSetNode(node, entity);
     }
     return entity ? kitNoError : kitErrorNullPointer;
 }

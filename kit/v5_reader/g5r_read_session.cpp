@@ -10,8 +10,10 @@
 #include "kit/features/g5r_relations.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/features/g5r_tree_node.h"
+#include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_input_file.h"
 #include "kit/product/g5r_brep_location_resolve.h"
+#include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_materials.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -20,11 +22,14 @@
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/text/g5r_drawing_text.h"
+#include "kit/text/g5r_leaders.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_paths.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_annotation_builders.h"
 #include "kit/v5_reader/g5r_entity_translation.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
@@ -77,6 +82,14 @@ void g5r_read_session_reset()
         return record;
     };
     g5r_brep_references_register_hooks();
+    // Annotation texts: frames, the view scale and their state's reset;
+    // leaders ask the drafting standard how roughness leaders anchor.
+    g5r_text_register_hooks();
+    g5r_leader_services().roughnessLeaderAnchor = g5r_drafting_get_roughness_leader_anchor;
+    // The annotation builders of the folders above the annotation engine,
+    // and its process-wide state back to the start.
+    g5r_register_annotation_builders();
+    g5r_fdt_globals().reset();
     g5r_face_colours_register_hooks();
     // The geometry's colours come from the part's tessellation.
     g5r_cgr_register_hooks();

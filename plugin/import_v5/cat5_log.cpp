@@ -45,6 +45,8 @@ void Cat5LogState::ForgetProblems()
     first_instance_not_read.clear();
     linked_not_found = 0;
     linked_not_found_names.clear();
+    annotation_sets_not_imported = 0;
+    annotation_sets_reason.clear();
     reader_reports = 0;
 }
 
@@ -245,6 +247,16 @@ void cat5_NoteFacesNotImported(int n, const std::string& reason)
     state.faces_not_imported_by_reason[reason] += n;
 }
 
+void cat5_NoteAnnotationSetNotImported(const std::string& name, int annotations,
+                                       const std::string& reason)
+{
+    Cat5LogState& state = cat5_log_state();
+    ++state.annotation_sets_not_imported;
+    state.annotation_sets_reason = reason;
+    cat5_LogWarning("V5 import - annotation set %s (%d %s) not imported: %s", name.c_str(),
+                    annotations, annotations == 1 ? "annotation" : "annotations", reason.c_str());
+}
+
 void cat5_NoteNotTranslated(int category, const std::string& reason)
 {
     Cat5LogState& state = cat5_log_state();
@@ -350,6 +362,12 @@ std::string cat5_ShortfallText()
                 " not translated: " + ReasonsText(found->second.by_reason);
     }
     add(state.read_errors, "read error", "read errors", state.first_read_error);
+    if (state.annotation_sets_not_imported > 0) {
+        const int n = state.annotation_sets_not_imported;
+        text += (text.empty() ? "" : "; ") + std::to_string(n) +
+                (n == 1 ? " annotation set" : " annotation sets") +
+                " not imported: " + state.annotation_sets_reason;
+    }
     return text;
 }
 

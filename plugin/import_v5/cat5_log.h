@@ -59,6 +59,10 @@ struct Cat5LogState {
     // first ones.
     int linked_not_found = 0;
     std::vector<std::string> linked_not_found_names;
+    // Annotation sets of the import's parts that the host did not take, and
+    // why (the same reason for all of them).
+    int annotation_sets_not_imported = 0;
+    std::string annotation_sets_reason;
     // Reports of the readers (errors and warnings) in the whole import.
     int reader_reports = 0;
 
@@ -87,6 +91,10 @@ std::string cat5_LogReaderReports(bool count_read_errors = true);
 void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason);
 // Faces that did not arrive as host surfaces, counted under a short reason.
 void cat5_NoteFacesNotImported(int n, const std::string& reason);
+// An annotation set of a part that the import did not bring in, with the
+// number of its annotations and the reason: logged and counted.
+void cat5_NoteAnnotationSetNotImported(const std::string& name, int annotations,
+                                       const std::string& reason);
 // A curve, point or mesh (category CAT5_CURVES, CAT5_POINTS or CAT5_MESHES)
 // that failed to arrive: counted failed in the part's counters and, under
 // its short reason, as what did not come of the import.
@@ -99,7 +107,8 @@ std::string cat5_FlaggedErrorReason();
 // What did not come of the import so far: "1 component not read: <name>
 // (<reason>)", "feature tree not read: <reason>", "<m> faces not
 // translated: <reason> (<k>), ...", the same for curves, points and meshes,
-// "<n> read errors, the first: <report>",
+// "<n> read errors, the first: <report>", "<n> annotation sets not
+// imported: <reason>",
 // joined by "; "; empty when the documents were read whole.
 std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the

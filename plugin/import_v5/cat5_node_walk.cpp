@@ -1,5 +1,6 @@
 #include "plugin/import_v5/cat5_node_walk.h"
 
+#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
 #include "kit/base/kit_properties.h"
@@ -230,6 +231,17 @@ void Cat5NodeImporter::OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node)
     bool hidden = false;
     cat5_GetEntAttributes(CAT5_ENT_AXIS, nullptr, &colour, &level, &hidden);
     mc_AxisAdd(name.c_str(), origin, dx, dy, dz, colour, level, hidden);
+}
+
+void Cat5NodeImporter::OnAnnotationSet(const Kit_SmartPtr<Kit_Node>& node)
+{
+    const Kit_SmartPtr<Kit_FdtAnnotationSet> set = node->GetAnnotationSet();
+    const std::string name = set ? cat5_Text(set->GetName()) : cat5_Text(node->GetName());
+    const int annotations = set ? set->GetNumGroups() : 0;
+    const char* reason = cat5_Settings().load_mbd != 0
+                             ? "the model-based-definition add-in is not loaded"
+                             : "model-based-definition import is off (load_mbd)";
+    cat5_NoteAnnotationSetNotImported(name, annotations, reason);
 }
 
 void Cat5NodeImporter::OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node)

@@ -73,6 +73,10 @@ public:
     void OnMesh(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node) override;
+    // The host takes annotation sets only through the model-based-definition
+    // add-in, which it has not loaded: each set is named in the log and on
+    // the import's line as not imported.
+    void OnAnnotationSet(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenEnd(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnFeatures(const Kit_SmartPtr<Kit_feat>& feature) override;

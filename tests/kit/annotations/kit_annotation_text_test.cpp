@@ -397,3 +397,20 @@ TEST(AnnotationTextTest, SymbolCodePagesUseTheLowByte)
 }
 
 }  // namespace
+
+TEST(AnnotationTextTest, StyleBitsReadFromAConstStyle)
+{
+    Kit_TextStyle style;
+    style.FontStyle() = 3;
+    style.Attributes() = 0x18;
+    style.FontNumber() = 1002;
+    const Kit_TextStyle& view = style;
+    EXPECT_EQ(view.GetFontStyle(), 3);
+    EXPECT_TRUE(view.IsBold());
+    EXPECT_TRUE(view.IsItalic());
+    EXPECT_EQ(view.GetAttributes(), 0x18);
+    EXPECT_EQ(view.GetFontNumber(), 1002);
+    style.FontStyle() = 2;
+    EXPECT_FALSE(view.IsBold());
+    EXPECT_TRUE(view.IsItalic());
+}

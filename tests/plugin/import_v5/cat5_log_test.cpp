@@ -114,6 +114,24 @@ TEST_F(ImportLog, ALostFeatureTreeIsTheFirstProblemNamed)
     EXPECT_EQ(cat5_ShortfallText(), "");
 }
 
+// Annotation sets the host does not take are named in the log and counted
+// on the import's line with the reason.
+TEST_F(ImportLog, AnnotationSetsNotImportedAreNamed)
+{
+    cat5_NoteAnnotationSetNotImported("ISO_3D", 1,
+                                      "the model-based-definition add-in is not loaded");
+    EXPECT_EQ(cat5_ShortfallText(),
+              "1 annotation set not imported: the model-based-definition add-in is not loaded");
+    EXPECT_EQ(cat5_ProblemsText(),
+              "1 warning in the log, the first: V5 import - annotation set ISO_3D (1 "
+              "annotation) not imported: the model-based-definition add-in is not loaded");
+    cat5_NoteAnnotationSetNotImported("ANSI", 0, "the model-based-definition add-in is not loaded");
+    EXPECT_EQ(cat5_ShortfallText(),
+              "2 annotation sets not imported: the model-based-definition add-in is not loaded");
+    cat5_log_state().ForgetProblems();
+    EXPECT_EQ(cat5_ShortfallText(), "");
+}
+
 // A face whose translation failed counts under the cause that set the error
 // flag, without its details, so that faces failing alike count together.
 TEST_F(ImportLog, FacesNotTranslatedCountUnderTheirFirstCause)

@@ -1,0 +1,33 @@
+#pragma once
+// What the drawing reader offers the text and leader readers: the attach
+// points and frames of text blocks (g5r_TextBlock's builders), the drafting
+// standard's name and the extension line of a leader towards the element it
+// points at.
+
+#include "kit/annotations/kit_leader.h"
+#include "kit/annotations/kit_oriented_box.h"
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_string.h"
+#include "kit/fdt/g5r_annotation_records.h"
+
+struct g5r_SpecObject;
+
+// The frame shapes and the drawing view scale belong to the text folder
+// above; it registers them here. Without them a block gets no frame curves
+// and the scale is 1.
+struct g5r_TextBlockServices {
+    void (*drawFrame)(int frameType, const Kit_OrientedBox& box, g5r_EntityTable& geometry) =
+        nullptr;
+    double (*viewScale)() = nullptr;
+};
+g5r_TextBlockServices& g5r_text_block_services();
+
+// The "ParentName" of the current document's "DrwStandard" object; empty
+// when there is none.
+Kit_string g5r_drw_get_standard_parent_name();
+
+// Gives the leader (made without points when empty) the extension line
+// from the nearer end of the element's first side, as "Point" gives it, to
+// the foot of the leader's anchor on that side. 0; -1001 without 8 values
+// in "Point"; nothing for "ProjectingMode" 8.
+int g5r_ann_read_frame_points(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Leader>& leader);

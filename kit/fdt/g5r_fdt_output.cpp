@@ -1,0 +1,115 @@
+// The annotation set made from what the engine read: one numbered group
+// per annotation, the views and the captures that refer to those numbers.
+#include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/surfaces/kit_plane_surface.h"
+
+namespace {
+
+int GroupOf(const Kit_tab<std::int32_t>& groups, std::int32_t entry)
+{
+    if (entry < 0 || static_cast<std::uint32_t>(entry) >= groups.size()) return 0;
+    return groups[static_cast<std::size_t>(entry)];
+}
+
+}  // namespace
+
+Kit_StatusValue g5r_FdtEngine::build_groups(const Kit_SmartPtr<Kit_FdtAnnotationSet>& out)
+{
+    if (!out) return -1003;
+    groups = Kit_tab<std::int32_t>();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Kit_SmartPtr<Kit_Fdt> fdt;
+        int group = 0;
+        if (read_entity(static_cast<int>(i), fdt) == 0 && fdt) {
+            out->AddGroupForEntity(fdt, group);
+            g5r_fdt_info_of(*fdt).SetId(group);
+        }
+        groups.push_back(group);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int group = GroupOf(groups, static_cast<std::int32_t>(i));
+        Kit_tab<std::int32_t> linked;
+        collect_linked_entries(static_cast<int>(i), linked);
+        Kit_tab<int> ids;
+        for (const std::int32_t entry : linked) {
+            const int other = GroupOf(groups, entry);
+            if (other != 0) ids.push_back(other);
+        }
+        if (ids.size() > 0) out->AddGroupIds(group, ids);
+        Kit_tab<std::int32_t> linkedIds;
+        if (entry_linked_ids(static_cast<int>(i), linkedIds) == 0 && linkedIds.size() > 0 &&
+            group != 0)
+            out->AddGroupIds2(group, linkedIds);
+    }
+    return 0;
+}
+
+Kit_StatusValue g5r_FdtEngine::build_views(const Kit_SmartPtr<Kit_FdtAnnotationSet>& out)
+{
+    if (!out) return -1003;
+    for (const g5r_FdtViewRecord* record : views) {
+        if (record == nullptr) continue;
+        Kit_SmartPtr<Kit_FdtView> view = Kit_FdtView::Create(record->placement);
+        for (const std::int32_t entry : record->entries) {
+            const int group = GroupOf(groups, entry);
+            if (group != 0) view->AddAnnotationRef(group);
+        }
+        view->GetRecord()->info = Kit_Info::create();
+        g5r_fdt_info_of(*view).SetBlankedStatus(record->hidden);
+        g5r_fdt_info_of(*view).SetName(record->name);
+        out->AddView(view);
+    }
+    return 0;
+}
+
+Kit_StatusValue g5r_FdtEngine::build_construction_geometry(
+    const Kit_SmartPtr<Kit_FdtAnnotationSet>& out)
+{
+    // The construction shapes have no builder yet: their objects are counted
+    // by the engine but give no entity.
+    return out ? 0 : -1003;
+}
+
+Kit_StatusValue g5r_FdtEngine::build_captures(const Kit_SmartPtr<Kit_FdtAnnotationSet>& out)
+{
+    if (!out) return -1003;
+    for (std::uint32_t i = 0; i < captures.size(); ++i) {
+        g5r_FdtCaptureRecord record;
+        if (read_capture_at(static_cast<int>(i), record) != 0) continue;
+        Kit_SmartPtr<Kit_Object> plane;
+        g5r_FdtViewRecord* view = nullptr;
+        if (get_view(record.viewIndex, view) == 0) {
+            const Kit_transfo& p = view->placement;
+            plane = Kit_PlaneSurface::Create(p.GetOrigin(), p.GetZ(), p.GetX(), p.GetY());
+        }
+        const g5r_CameraRecord& c = record.camera;
+        const int projection = c.type == 0 ? 2 : (c.type == 1 ? 1 : 0);
+        const Kit_SmartPtr<Kit_Camera> camera =
+            Kit_Camera::Create(c.origin, Kit_pnt(c.target.x, c.target.y, c.target.z), c.zenith,
+                               c.viewAngle, c.focus, c.zoom, projection);
+        Kit_SmartPtr<Kit_FdtCapture> capture = Kit_FdtCapture::Create(camera, plane);
+        capture->GetRecord()->info = Kit_Info::create();
+        g5r_fdt_info_of(*capture).SetName(record.name);
+        // Hidden captures carry 1 like hidden views and annotations.
+        g5r_fdt_info_of(*capture).SetBlankedStatus(record.shown != 0 ? 0 : 1);
+        for (const std::int32_t entry : record.annotations) {
+            const int group = GroupOf(groups, entry);
+            if (group == 0) continue;
+            bool mayJoin = true;
+            entry_may_join(record, entry, mayJoin);
+            if (mayJoin) capture->AddView(group);
+        }
+        for (const std::int32_t node : record.treeNodes) capture->AddEntry(node);
+        for (const std::int32_t number : record.constructionNumbers) {
+            for (int e = 0; e < out->GetNumEntities(); ++e) {
+                const Kit_SmartPtr<Kit_Entity> entity = out->GetEntity(e);
+                if (entity && entity->info() && entity->info()->GetId() == number) {
+                    capture->AddEntryIndex(e);
+                    break;
+                }
+            }
+        }
+        out->AddCapture(capture);
+    }
+    return 0;
+}

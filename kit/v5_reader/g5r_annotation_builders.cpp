@@ -1,0 +1,31 @@
+#include "kit/v5_reader/g5r_annotation_builders.h"
+
+#include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/text/g5r_drawing_text.h"
+
+namespace {
+
+int BuildText(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+              const g5r_SpecObject* textSource)
+{
+    return g5r_drw_build_text(object, &out, textSource).code();
+}
+
+// The display ratio of the view whose 3D text is being built.
+bool AnnotationViewRatio(double& ratio)
+{
+    const g5r_FdtViewRecord* view = g5r_fdt_current_annotation_view();
+    if (view == nullptr) return false;
+    ratio = view->scale;
+    return true;
+}
+
+}  // namespace
+
+void g5r_register_annotation_builders()
+{
+    g5r_text_register_hooks();
+    g5r_text_services().annotationViewRatio = AnnotationViewRatio;
+    g5r_drw_register_annotation_builder("DrwText", BuildText);
+}

@@ -1,0 +1,60 @@
+// The 3D annotations of a component: the annotation engine reads the
+// document's annotation set when the component is read; the "AnnotSet"
+// node builds the set from the kept engine when its entity is asked for.
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_node.h"
+#include "kit/properties/g5r_drafting_standards.h"
+#include "kit/v5_reader/g5r_annotation_builders.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+
+int CatiaV5Reader::AddAnnotationSetNode(const Kit_SmartPtr<Kit_Component>& component,
+                                        std::uint8_t isProduct, const Kit_SmartPtr<Kit_Node>& root)
+{
+    delete m_data->fdtEngine;
+    m_data->fdtEngine = nullptr;
+    if (!component || !root) return -1001;
+    g5r_register_annotation_builders();
+    g5r_read_drafting_standards();
+    // The link tables this read may make are not kept for the node.
+    g5r_FdtEngine::FdtNodeConnectorsInfos* links = nullptr;
+    m_data->fdtEngine = g5r_fdt_engine_create(component, isProduct, &links);
+    if (m_data->fdtEngine == nullptr) return -1001;
+    if (!m_data->fdtEngine->has_content()) return 0;
+    Kit_SmartPtr<Kit_Node> node = component->CreateAnnotationSetNode(Kit_string("AnnotSet"), 1);
+    if (!node) return 0;
+    int activated = 1;
+    int shown = 1;
+    g5r_fdt_has_tps_set(activated);
+    g5r_fdt_tps_set_state(shown);
+    if (node->GetInfo()) {
+        node->GetInfo()->SetValue(Kit_string("IsActivated"), Kit_Val(static_cast<char>(activated)));
+        node->GetInfo()->SetBlankedStatus(shown == 0 ? 1 : 0);
+    }
+    root->AddChild(node);
+    return 0;
+}
+
+Kit_ErrorStatus CatiaV5Reader::ReadAnnotationSetNode(Kit_Node& node,
+                                                     Kit_SmartPtr<Kit_Object>& entity)
+{
+    entity.Clear();
+    if (m_data->fdtEngine == nullptr) return kitErrorNullPointer;
+    Kit_Val measure;
+    Kit_StatusValue status = 0;
+    if (node.GetInfo() && node.GetInfo()->GetValue(Kit_string("measure"), measure) == 0 &&
+        measure.GetString(status) == Kit_string("Measure") && status == 0)
+        return kitErrorNullPointer;
+    Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+    m_data->fdtEngine->build_all(set);
+    entity = set;
+    return entity ? kitNoError : kitErrorNullPointer;
+}
+
+void CatiaV5Reader::EndComponentAnnotations()
+{
+    delete m_data->fdtEngine;
+    m_data->fdtEngine = nullptr;
+}

@@ -1,0 +1,266 @@
+// Every part of the shared corpus read through the session and the V5
+// reader: the annotation engine finds the part's annotation set, and its
+// node builds the set. Prints per file the set with its entries by kind,
+// annotations built, views and captures, and the same per release. Every
+// part the manifest lists as holding annotation classes gives a set with
+// entries of those classes. Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/corpus.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Counts {
+    int parts = 0;
+    int withSet = 0;
+    int entries = 0;
+    int built = 0;
+    int views = 0;
+    int captures = 0;
+    std::map<std::string, int> kinds;
+};
+
+struct PartSet {
+    bool found = false;
+    std::string standard;
+    int entries = 0;
+    int built = 0;
+    int views = 0;
+    int captures = 0;
+    std::map<std::string, int> kinds;
+};
+
+// The manifest's note of each file that names annotation classes, by path.
+std::map<std::string, std::string> AnnotatedInManifest(const fs::path& directory)
+{
+    std::map<std::string, std::string> annotated;
+    std::ifstream in(directory / "MANIFEST.tsv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::stringstream cells(line);
+        std::string path;
+        std::getline(cells, path, '\t');
+        const std::size_t at = line.find("has annotations (CATTPSSet; ");
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + std::string("has annotations (CATTPSSet; ").size();
+        const std::string classes = line.substr(from, line.find(')', from) - from);
+        if (classes.find("no annotation class") == std::string::npos)
+            annotated[path] = "CATTPS" + classes;
+    }
+    return annotated;
+}
+
+void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int depth)
+{
+    Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 64) return;
+    if (node->GetNodeType() == kitNodeAnnotationSet) {
+        const g5r_FdtEngine* engine = nullptr;
+        if (auto* reader = dynamic_cast<CatiaV5Reader*>(kit_reading_context_get()->currentReader))
+            engine = reader->Data().fdtEngine;
+        if (engine != nullptr) {
+            part.entries = static_cast<int>(engine->entries.size());
+            for (const g5r_FdtSetEntry& entry : engine->entries) {
+                g5r_SpecObject* object = nullptr;
+                g5r_spec_select_reader(engine->dataDocument, 0);
+                g5r_spec_get_object(object, entry.specId);
+                const char* early = nullptr;
+                g5r_spec_object_get_early_type_name(object, early);
+                ++part.kinds[early != nullptr ? early : "?"];
+            }
+        }
+        if (const Kit_SmartPtr<Kit_FdtAnnotationSet> set = node->GetAnnotationSet()) {
+            part.found = true;
+            part.standard = set->GetName().Utf8();
+            part.built = set->GetNumGroups();
+            part.views = set->GetNumViews();
+            part.captures = set->GetNumCaptures();
+        }
+    }
+    for (int i = 0; i < node->GetNumChildren(); ++i) ReadSet(node->GetChild(i), part, depth + 1);
+}
+
+void PrintValue(const g5r_SpecValue& v, int depth)
+{
+    if (v.kind == 9 && v.nested && depth < 3) {
+        std::printf("{");
+        for (const auto& n : v.nested->values) PrintValue(n, depth + 1);
+        std::printf("} ");
+    } else if (v.kind == 10) {
+        std::printf("L%d ", v.object ? v.object->objectId : -1);
+    } else if (v.kind == 2) {
+        std::printf("i%d ", v.integer);
+    } else if (v.kind == 3) {
+        std::printf("r%g ", v.real);
+    } else if (v.kind == 11) {
+        std::printf("R%d ", v.reference ? v.reference->objectNumber : -1);
+    } else if (v.kind == 6) {
+        std::printf("s'%s' ", v.string ? v.string->text.c_str() : "");
+    } else {
+        std::printf("k%d ", v.kind);
+    }
+}
+
+void DumpObject(const g5r_SpecObject* o)
+{
+    std::printf("  id %d early %s late %s refs %zu owners %zu attrs:", o->objectId,
+                o->earlyTypeName ? o->earlyTypeName->text.c_str() : "-",
+                o->lateTypeName ? o->lateTypeName->text.c_str() : "-", o->references.size(),
+                o->ownerIds.size());
+    for (const auto& a : o->attributes) {
+        std::printf(" %s[", a->name ? a->name->text.c_str() : "?");
+        for (const auto& v : a->values) PrintValue(v, 0);
+        std::printf("]");
+    }
+    std::printf(" links:");
+    for (const auto& l : o->linkAttributes) {
+        std::printf(" #%d(", l->number);
+        for (const auto& v : l->values) std::printf("%d ", v.object ? v.object->objectId : -1);
+        std::printf(")");
+    }
+    std::printf("\n");
+}
+
+// The spec objects of annotation kinds in every spec stream read, with their
+// attribute values and links.
+void DumpAnnotationObjects()
+{
+    g5r_SpecState& state = g5r_spec_state();
+    for (const auto& [id, reader] : state.registry) {
+        if (!reader) continue;
+        std::printf(" reader %d version %d objects %d\n", id, reader->Version(),
+                    reader->ObjectCount());
+        for (std::int32_t i = 0; i <= reader->ObjectCount(); ++i) {
+            const g5r_SpecObject* o = reader->GetObject(i);
+            if (o == nullptr) continue;
+            const std::string e = o->earlyTypeName ? o->earlyTypeName->text : "";
+            const std::string l = o->lateTypeName ? o->lateTypeName->text : "";
+            if (e.find("TPS") != std::string::npos || l.find("TPS") != std::string::npos ||
+                e.find("Drw") == 0 || e.find("Mmr") != std::string::npos)
+                DumpObject(o);
+        }
+    }
+}
+
+bool Verbose(const std::string& relative)
+{
+    const char* only = std::getenv("RIVU_FDT_VERBOSE");
+    return only != nullptr && relative.find(only) != std::string::npos;
+}
+
+// Parts whose set the engine finds but cannot read, with the cause.
+const std::vector<rivu_test::KnownCorpusFailure> kKnownUnread = {
+    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
+     "version 27 spec stream: the set's \"SetBloc\" holds link triples that the spec reader "
+     "leaves unresolved (no link groups for the set in Part 2), so the set has no entries"},
+    {"prs2026__Procyon/CAD/certifications/L2/Copy (1) of Nosecone.CATPart",
+     "version 27 spec stream: the set's links are not resolved, as above"},
+};
+
+class AnnotationCorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
+{
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    const std::map<std::string, std::string> annotated = AnnotatedInManifest(directory);
+    const std::vector<fs::path> files = rivu_test::CorpusFiles(directory, {".catpart"});
+    ScratchFolder work;
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    Kit_ErrorStatus started = kitNoError;
+    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
+    ASSERT_NE(api, nullptr);
+    std::map<std::string, Counts> byRelease;
+    for (const fs::path& path : files) {
+        const std::string relative = fs::relative(path, directory).string();
+        SCOPED_TRACE(relative);
+        std::int32_t release = 0;
+        g5r_file_get_release(path.string(), release);
+        Counts& counts = byRelease[release > 0 ? "R" + std::to_string(release) : "R?"];
+        ++counts.parts;
+        kit_reading_diagnostics().Clear();
+        Kit_SmartPtr<Kit_MainDoc> document;
+        api->OpenDocument(Kit_string(path.string().c_str()), document);
+        PartSet part;
+        if (document && document->GetRootComponent()) {
+            Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
+            Kit_SmartPtr<Kit_Node> root;
+            api->ReadComponent(component, root);
+            if (root) ReadSet(root, part, 0);
+            if (std::getenv("RIVU_FDT_VERBOSE") != nullptr && Verbose(relative))
+                DumpAnnotationObjects();
+            api->EndComponent(component);
+        }
+        api->EndDocument(document);
+        const auto listed = annotated.find(relative);
+        if (const char* cause = rivu_test::KnownCause(kKnownUnread, directory, path)) {
+            EXPECT_FALSE(part.found) << "listed as unread (" << cause << ") but read: remove it";
+            std::printf("%s (R%d): not read: %s\n", relative.c_str(), release, cause);
+        } else if (listed != annotated.end()) {
+            EXPECT_TRUE(part.found) << "the manifest lists " << listed->second;
+            EXPECT_GT(part.kinds[listed->second], 0) << listed->second;
+        }
+        if (!part.found) continue;
+        if (g5r_drw_annotation_builder("DrwText") != nullptr) {
+            EXPECT_EQ(part.built, part.entries) << "annotations not built";
+        }
+        ++counts.withSet;
+        counts.entries += part.entries;
+        counts.built += part.built;
+        counts.views += part.views;
+        counts.captures += part.captures;
+        std::string kinds;
+        for (const auto& [kind, n] : part.kinds) {
+            counts.kinds[kind] += n;
+            kinds += " " + kind + " " + std::to_string(n);
+        }
+        std::printf(
+            "%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
+            "captures %d\n",
+            relative.c_str(), release, part.standard.c_str(), part.entries, kinds.c_str(),
+            part.built, part.views, part.captures);
+    }
+    Kit_API::EndAPI(api);
+    kit_delete_registered_readers();
+    for (const auto& [release, c] : byRelease) {
+        std::string kinds;
+        for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
+        std::printf(
+            "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
+            "built %3d, views %3d, captures %3d\n",
+            release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
+            c.captures);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AnnotationCorpusSmokeTest,
+                         testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "tests/support/annotation_stream_writer.h"
+
+#include "tests/support/spec_stream_writer.h"
+
+namespace rivu_test {
+
+std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, bool littleEndian)
+{
+    // The form whose data objects carry link groups in Part 2.
+    SpecStreamWriter w(SpecKind::OSMX, 25, littleEndian, "CNEXTINFOS");
+    w.objectCount = 6;
+    const auto data = [&](const char* late, const char* early, std::int32_t id,
+                          const char* attribute, const std::string& className) {
+        return w.DataBlock(late, early, id, {w.DataAttribute(attribute, className)});
+    };
+    const auto linking = [&](const std::vector<std::int32_t>& targets) {
+        SpecBytes record = w.NewBytes();
+        record.Int(0).Int(0);
+        record.Int(1).Int(static_cast<std::int32_t>(targets.size()));
+        for (const std::int32_t target : targets) {
+            record.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target)
+                .Int(target);
+        }
+        return record.Take();
+    };
+    const auto object = [&](std::int32_t id, const char* early) {
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.earlyType = early;
+        block.lateType = early;
+        return w.ObjectBlock(block);
+    };
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return w.Build(
+        {data("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, "SetBloc", setClass),
+         data("f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText", 2, "AnnotBloc", "CATIAReleaseBloc"),
+         object(3, "DrwText"), object(4, "DrwParent"), object(5, "DrwView"),
+         data("c0074552099b11d6be990003479ec69d", "CATTPSCapture", 6, "CacheCam",
+              "CATTPSCameraCache")},
+        {linking({2, 6}), linking({3}), w.ObjectLines({4}, {}), w.ObjectLines({5}, {}),
+         w.ObjectLines({}, {}), linking({2})},
+        {none.Data(), none.Data(), none.Data(), none.Data(), none.Data(), none.Data()});
+}
+
+}  // namespace rivu_test

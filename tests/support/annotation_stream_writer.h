@@ -1,0 +1,17 @@
+// A spec stream holding an annotation set, for tests and fuzz seeds: the set
+// (object 1) links its text (2) and capture (6) through Part 2 groups, the
+// text links its block (3), which sits below object 4 and the 2D view 5.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rivu_test {
+
+// The set's "SetBloc" is a data attribute of that class, written with the
+// writer's sample values.
+std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass = "CATTPSSetData",
+                                                   bool littleEndian = true);
+
+}  // namespace rivu_test
