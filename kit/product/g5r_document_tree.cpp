@@ -77,13 +77,18 @@ bool SameDocument(const std::string& a, const std::string& b)
     return !a.empty() && g5r_product_same_no_case(Slashes(a), Slashes(b));
 }
 
-// The node the walk continues from: that of the key, and below it the one
-// whose link path is the document's (the key's own when none is).
+// The node the walk continues from: that of the key when it holds the
+// document's record (its link is the document's, as linked or as opened),
+// else below it the one whose link path is the document's, else the key's.
 g5r_ProductTree* DocumentNode(g5r_ProductTree* tree, const std::string& nodeKey,
-                              const std::string& documentPath)
+                              const std::string& documentPath, const std::string& linkedAs)
 {
     g5r_ProductTree* keyed = g5r_asm_find_node(tree, nodeKey);
     if (keyed == nullptr) return nullptr;
+    if (keyed->value != nullptr &&
+        (SameDocument(keyed->value->linkPath, linkedAs) ||
+         SameDocument(keyed->value->linkPath, documentPath)))
+        return keyed;
     std::string path = documentPath;
     g5r_ProductTree* linked = keyed->Visit(g5r_match_link_path, &path, false);
     return linked != nullptr ? linked : keyed;
@@ -182,6 +187,7 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
     // 1. Our paths keep "/" as separator; the folder of the document is
     // where its links are looked for first.
     documentPath = Slashes(documentPath);
+    const std::string linkedAs = documentPath;
     g5r_root_dir_create();
     *g5r_root_dir_get() = fs::path(documentPath).parent_path().string();
     // 2.
@@ -247,7 +253,7 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
         if (status != 0) return 1;
     }
     // 4. The node that stands for this document.
-    g5r_ProductTree* node = opened ? tree : DocumentNode(tree, nodeKey, documentPath);
+    g5r_ProductTree* node = opened ? tree : DocumentNode(tree, nodeKey, documentPath, linkedAs);
     if (node == nullptr || node->value == nullptr) return 1;
     if (opened) {
         V5_Component& root = *node->value;
@@ -285,7 +291,7 @@ int g5r_asm_read_subtree_links(std::string documentPath, std::string foundPath,
     g5r_ProductReadState& state = g5r_product_read_state();
     if (tree == nullptr) return 0;
     g5r_ProductTree* node =
-        state.readDepth == 0 ? tree : DocumentNode(tree, nodeKey, documentPath);
+        state.readDepth == 0 ? tree : DocumentNode(tree, nodeKey, documentPath, documentPath);
     if (node == nullptr || node->value == nullptr) return 0;
     g5r_asm_set_read_depth(state.readDepth + 1);
     g5r_asm_resolve_representations(node, readContext);

@@ -100,6 +100,12 @@ g5r_ProductTree* ReplaceRecord(g5r_ProductTree* node, V5_Component* component)
     }
     V5_Component* old = node->value;
     g5r_asm_take_over_node(node, *component);
+    // A linked document's record keeps the link it was read through.
+    if (component->linkPath.empty()) {
+        component->linkPath = old->linkPath;
+        component->filePath = old->filePath;
+        if (component->loadStatus == 0) component->loadStatus = old->loadStatus;
+    }
     if (old->componentCount == component->componentCount || node->GetParent() == nullptr) {
         DeleteComponent(old);
         node->value = component;
@@ -598,7 +604,9 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
                                                componentCounter, merge, text);
         };
         const std::int32_t mergeLevel = state.mergeLevel;
-        if (replaced)
+        // A replaced record whose node kept its children reads into them;
+        // a node made afresh has none to read into.
+        if (replaced && placed->GetNumChildren() > 0)
             g5r_product_reread_instances(listed, read);
         else
             g5r_product_read_instances(listed, read);
