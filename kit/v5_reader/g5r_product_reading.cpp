@@ -229,10 +229,7 @@ public:
             where.searchFolders = searchFolders_;
             path = g5r_search_linked_document(linkPath, where).found;
         }
-        if (path.empty() || !Open(path)) {
-            unread.push_back(linkPath);
-            return 1;
-        }
+        if (path.empty() || !Open(path)) return 1;
         opened = path;
         return 0;
     }
@@ -263,8 +260,6 @@ public:
         g5r_doc_build_stream_sets(1);
         return true;
     }
-
-    std::vector<std::string> unread;
 
 private:
     std::string rootFolder_;
@@ -304,17 +299,17 @@ g5r_ProductTree* WalkProductStructure(const std::string& path,
                                                         suffix) == 0)
             removed.push_back((*slot)->instanceName + " (" + (*slot)->referenceProductName + ")");
     });
-    kit_reading_diagnostics().Report(
-        status == 0 ? Kit_Severity::Note : Kit_Severity::Warning, "product structure", 0, -1,
-        "product tree of " + path + ": " + std::to_string(components) + " components, " +
-            std::to_string(state.documentsCounter) + " documents met" +
-            (status == 0 ? std::string() : " (its structure did not read whole)"));
+    // The builder below says which linked documents are missing; the walk
+    // adds what only it sees.
+    if (status != 0)
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "product structure", 0, -1,
+            "the product structure of " + path + " did not read whole (" +
+                std::to_string(components) + " components, " +
+                std::to_string(state.documentsCounter) + " documents met)");
     for (const std::string& name : removed)
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                          "removed document in the product: " + name);
-    for (const std::string& link : files.unread)
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                         "linked product not read for its structure: " + link);
     return tree;
 }
 
