@@ -244,6 +244,7 @@ void g5r_ProductReadState::reset()
     register_.reset();
     parameterText = nullptr;
     componentNesting = 0;
+    nameCache.reset();
     componentsRead = 0;
     openDocuments.clear();
 }

@@ -200,6 +200,8 @@ struct g5r_ProductReadState {
     // running inside one another, components read, and the documents open
     // one inside another (a document met again there is refused).
     int componentNesting = 0;
+    // Nodes by key name, filled by the name-keyed queries while it exists.
+    std::unique_ptr<std::map<std::string, g5r_ProductTree*>> nameCache;
     std::int32_t componentsRead = 0;
     std::vector<std::string> openDocuments;
 

@@ -23,7 +23,9 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_component_data.h"
 #include "kit/product/g5r_document_tree.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -270,8 +272,7 @@ private:
 // the products it links (its parts are loaded by the builder below, once).
 // What the walk found that the import does not bring is reported; the tree
 // lives for the read.
-g5r_ProductTree* WalkProductStructure(const std::string& path,
-                                      const std::vector<std::string>& searchFolders)
+void WalkProductStructure(const std::string& path, const std::vector<std::string>& searchFolders)
 {
     g5r_ProductReadState& state = g5r_product_read_state();
     state.reset();
@@ -310,19 +311,30 @@ g5r_ProductTree* WalkProductStructure(const std::string& path,
     for (const std::string& name : removed)
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                          "removed document in the product: " + name);
-    return tree;
 }
 
-void FreeProductStructure(g5r_ProductTree* tree)
+void FreeProductStructure()
 {
-    g5r_asm_free_product_tree(tree);
-    g5r_set_product_tree(nullptr);
-    g5r_asm_set_current_tree(nullptr);
+    g5r_free_read_session();
     g5r_asm_component_map_free();
-    g5r_asm_root_path_free();
-    g5r_asm_name_string_free();
-    g5r_root_dir_free();
     g5r_product_read_state().reset();
+}
+
+// The opened product's description rows from its record in the walked
+// product tree; false when the tree has no named root product.
+bool AddRootDescription(Kit_Component& component)
+{
+    std::string rootKey;
+    g5r_asm_get_root_name(rootKey);
+    g5r_ComponentData data;
+    if (!g5r_asm_convert_component(rootKey, data) || data.referenceProductName.empty() ||
+        data.labels.empty())
+        return false;
+    for (std::size_t i = 0; i < data.labels.size() && i < data.values.size(); ++i)
+        component.AddMetaData(Kit_MetaData::CreateProperty(Kit_string("STRING"),
+                                                           Kit_string(data.labels[i].c_str()),
+                                                           Kit_string(data.values[i].c_str())));
+    return true;
 }
 
 }  // namespace
@@ -388,7 +400,9 @@ private:
         // The instances the product stores, each with its placement; a
         // product whose structure gives no instance lists the link table
         // instead, one unplaced instance per linked document.
-        if (!content.structure.products.empty())
+        // The opened product describes itself from its walked record.
+        const bool described = depth == 0 && AddRootDescription(product);
+        if (!described && !content.structure.products.empty())
             AddDescription(product, content.structure.products[0], Stem(path).c_str());
         std::map<int, Kit_SmartPtr<Kit_Component>> local;
         const bool stored = !content.structure.products.empty() &&
@@ -585,14 +599,14 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
     root = document->CreateContainerComponent(m_name, m_name.FileName(), Kit_string(""),
                                               Kit_transfo(), g5r_kV5ReaderSlot);
     if (root) {
-        g5r_ProductTree* structure = WalkProductStructure(path, SearchFolders());
+        WalkProductStructure(path, SearchFolders());
         g5r_ProductBuilder builder(*m_data, *document, path);
         Kit_SmartPtr<Kit_Component> top = builder.Prototype(path, 0);
         if (top) {
             m_data->rootComponent = top;
             root->AddChild(top);
         }
-        FreeProductStructure(structure);
+        FreeProductStructure();
     }
     g5r_reader_free_paths();
     m_name = Kit_string();

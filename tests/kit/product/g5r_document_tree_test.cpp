@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/product/g5r_product_components.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -242,6 +243,76 @@ TEST(DocumentTree, FirstFlaggedEntryIsTheRootObject)
     std::int32_t id = -7;
     EXPECT_EQ(g5r_find_first_flagged_entry(id), 0);
     EXPECT_EQ(id, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// root (key R, placed nowhere) with children A and B; B has child C.
+struct NamedTree {
+    g5r_ProductTree* tree = new g5r_ProductTree(new V5_Component());
+    NamedTree()
+    {
+        g5r_product_read_state().reset();
+        tree->value->keyName = "R";
+        tree->value->linkPath = "D:/asm/Top.CATProduct";
+        for (const char* key : {"A", "B"}) {
+            auto* child = new g5r_ProductTree(new V5_Component());
+            child->value->keyName = key;
+            child->value->instanceName = std::string(key) + ".1";
+            tree->push(child);
+        }
+        auto* c = new g5r_ProductTree(new V5_Component());
+        c->value->keyName = "C";
+        tree->get_child(1)->push(c);
+        g5r_set_product_tree(tree);
+        g5r_asm_set_current_tree(tree);
+    }
+    ~NamedTree()
+    {
+        g5r_asm_free_product_tree(tree);
+        g5r_product_read_state().reset();
+    }
+};
+
+TEST(ProductTreeQueries, NameKeyedQueriesWalkTheTreeWithOrWithoutTheCache)
+{
+    for (const bool cached : {false, true}) {
+        NamedTree named;
+        std::string root;
+        if (cached)
+            g5r_asm_reset_name_cache(root);
+        else
+            g5r_asm_get_root_name(root);
+        EXPECT_EQ(root, "R");
+        EXPECT_EQ(g5r_asm_get_component_child_count_by_name("R"), 2);
+        EXPECT_EQ(g5r_asm_get_component_child_count_by_name("b"), 1);  // keys ignore case
+        EXPECT_EQ(g5r_asm_get_component_child_count_by_name(""), 0);
+        EXPECT_EQ(g5r_asm_get_component_child_count_by_name("nope"), 0);
+        std::string name;
+        g5r_asm_get_component_name_by_index(name, "B", 0);
+        EXPECT_EQ(name, "C");
+        g5r_asm_get_component_name_by_index(name, "B", 3);
+        EXPECT_EQ(name, "");
+        g5r_asm_get_component_instance_name(name, "A");
+        EXPECT_EQ(name, "A.1");
+        std::map<std::string, g5r_ProductTree*> map;
+        g5r_asm_fill_node_map(map);
+        EXPECT_EQ(map.size(), 4u);
+        EXPECT_EQ(map["C"], named.tree->get_child(1)->get_child(0));
+        EXPECT_EQ(g5r_asm_get_root_link_path("x"), "D:\\asm\\Top.CATProduct");
+        EXPECT_EQ(g5r_asm_get_root_link_path(""), "");
+        // The root gets the identity placement when it has none.
+        int status = 0;
+        EXPECT_EQ(named.tree->value->GetTransfo(status), nullptr);
+        g5r_asm_get_root_transfo("x");
+        EXPECT_NE(named.tree->value->GetTransfo(status), nullptr);
+        g5r_asm_free_name_cache();
+    }
+    std::string none;
+    g5r_asm_get_root_name(none);
+    EXPECT_EQ(none, "");
 }
 
 }  // namespace
