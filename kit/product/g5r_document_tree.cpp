@@ -5,6 +5,7 @@
 
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_product_components.h"
+#include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_spec_access.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -12,6 +13,8 @@
 #include "kit/v5/g5r_file_kind.h"
 
 namespace {
+
+using namespace g5r_product_path;
 
 namespace fs = std::filesystem;
 
@@ -43,33 +46,6 @@ Group GroupOf(const std::string& path)
         default:
             return Group::Other;
     }
-}
-
-std::string Slashes(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
-}
-
-std::string FileName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Stem(const std::string& path)
-{
-    const std::string name = FileName(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string NameWithNumber(const V5_Component& component)
-{
-    if (component.name.empty()) return {};
-    return component.instanceNumber > 0
-               ? component.name + "." + std::to_string(component.instanceNumber)
-               : component.name;
 }
 
 bool SameDocument(const std::string& a, const std::string& b)

@@ -7,6 +7,7 @@
 
 #include "kit/product/g5r_connection_tree.h"
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_properties.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/product/g5r_representations.h"
@@ -18,6 +19,8 @@
 #include "kit/v5/g5r_path_resolver.h"
 
 namespace {
+
+using namespace g5r_product_path;
 
 constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kKindPart = 2;
@@ -34,32 +37,11 @@ g5r_ComponentGraphics* GraphicsOf(g5r_ProductTree* node)
     return node != nullptr && node->value != nullptr ? node->value->Graphics() : nullptr;
 }
 
-std::string Slashes(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
-}
-
-std::string Stem(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\:");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.substr(0, name.rfind('.'));
-}
-
 // Drive and directory of a stored path (up to its last separator).
 std::string Folder(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string WithExtension(const std::string& path, const std::string& extension)
-{
-    const std::size_t slash = path.find_last_of("/\\:");
-    const std::size_t dot = path.rfind('.');
-    const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasDot ? path.substr(0, dot) : path) + extension;
 }
 
 // The key name: object id, read depth, the component's number, and the

@@ -19,13 +19,6 @@ namespace {
 
 using namespace rivu_test;
 
-std::vector<g5r_SpecValue> Reals(const std::vector<double>& values)
-{
-    std::vector<g5r_SpecValue> out;
-    for (const double v : values) out.push_back(SpecReal(v));
-    return out;
-}
-
 // A fresh read: no tree, depth 0, an empty register.
 struct ReadState {
     ReadState()
@@ -66,7 +59,7 @@ void Build(SpecObjectStore& store, const Document& document)
         g5r_SpecObject& bag = store.Add();
         AddAttributeValues(
             bag, "_Position",
-            Reals({1, 0, 0, 0, 1, 0, 0, 0, 1, 10.0 * number, 0, 0}));
+            SpecReals({1, 0, 0, 0, 1, 0, 0, 0, 1, 10.0 * number, 0, 0}));
         // The bag names the document the instance stands for.
         SetOwners(bag, {number, bag.objectId});
         AddAttribute(instance, "_BagRepsList", SpecLink(bag));
