@@ -172,6 +172,26 @@ TEST(ProductComponents, ALinkToAnotherProductIsSplitIntoTheInstanceAndItsDocumen
     EXPECT_EQ(self->linkPath, "/d/Top.CATProduct");
 }
 
+TEST(ProductComponents, AProductListingItselfIsReadToABoundedDepth)
+{
+    ReadState read;
+    SpecObjectStore store;
+    g5r_SpecObject& root = store.Add();
+    AddAttribute(root, "_Component", SpecLink(root), SpecLink(root));
+    std::int32_t counter = -1;
+    int merge = 0;
+    std::string text;
+    EXPECT_EQ(g5r_product_read_components(read.tree, "/d/Loop.CATProduct", "", root.objectId, "",
+                                          -1, counter, merge, text),
+              0);
+    int depth = 0;
+    for (g5r_ProductTree* node = read.tree; node->GetNumChildren() > 0; node = node->get_child(0))
+        ++depth;
+    EXPECT_GT(depth, 0);
+    EXPECT_LE(depth, 64);
+    EXPECT_EQ(g5r_product_read_state().componentNesting, 0);
+}
+
 TEST(DocumentTree, LinkedDocumentsAreOpenedSkippedRefusedOrMissing)
 {
     struct Case {
