@@ -4,6 +4,7 @@
 
 #include "kit/catalog/g5r_catalog_dictionary.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_document_ref.h"
 
 void g5r_catalog_register_spec_services()
 {
@@ -15,4 +16,8 @@ void g5r_catalog_register_spec_services()
         return g5r_catalog_type_names(slot, type, &name, &super);
     };
     services.namedTypes = [](int slot) { return g5r_catalog_named_types(slot); };
+    // The document references of the container read carry the slot too.
+    g5r_register_catalog_index_lookup([](const std::string& name) {
+        return g5r_catalog_index_from_name(Kit_string(name.c_str()));
+    });
 }

@@ -54,20 +54,6 @@ int g5r_feature_result_out_ids(const g5r_SpecObject* feature, std::int32_t& resu
     return 0;
 }
 
-int g5r_find_first_flagged_entry(std::int32_t& id)
-{
-    if (g5r_spec_has_current_reader() == 0) return 1;
-    const std::int32_t count = g5r_spec_get_object_count();
-    for (std::int32_t k = 1; k <= count; ++k) {
-        const g5r_SpecObject* object = ObjectOf(k);
-        if (object != nullptr && (object->flagByte & 4) != 0) {
-            id = k;
-            return 0;
-        }
-    }
-    return 0;
-}
-
 namespace {
 
 // The alias of the root object of the document's main spec of that kind

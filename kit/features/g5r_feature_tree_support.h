@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kit/base/kit_string.h"
+#include "kit/product/g5r_document_tree.h"
 
 class g5r_TreeNode;
 struct g5r_SpecObject;
@@ -21,10 +22,6 @@ bool g5r_id_is_one_of(std::int32_t id, std::int32_t a, std::int32_t b, std::int3
 // "ResultOUT_ShmFP" and "ResultOUT_ShmFD" link; -1 each when absent. 0.
 int g5r_feature_result_out_ids(const g5r_SpecObject* feature, std::int32_t& result,
                                std::int32_t& flatPattern, std::int32_t& folded);
-// The id of the first object of the current spec reader, in id order from
-// 1, that is flagged as a document root ("IsRoot"); id is left as it was
-// when none is. 0, or 1 when no spec reader is current.
-int g5r_find_first_flagged_entry(std::int32_t& id);
 // The alias of the root object (the first flagged as root, else object 1)
 // of the main document's part spec, or of its assembly spec (the product
 // stream; a part read inside a product carries its instance's alias

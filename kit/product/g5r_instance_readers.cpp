@@ -1,4 +1,5 @@
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_spec_access.h"
 
 #include <cctype>
@@ -7,41 +8,12 @@
 
 namespace {
 
+using namespace g5r_product_path;
+
 bool IsReference(const g5r_SpecAttribute* attribute, int index)
 {
     const g5r_SpecValue* value = g5r_spec_attribute_get_entry(attribute, index);
     return value != nullptr && value->kind == g5r_kValueReference;
-}
-
-// The file name of a stored path (after its last separator).
-std::string FileName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path with its extension replaced.
-std::string WithExtension(const std::string& path, const std::string& extension)
-{
-    const std::size_t slash = path.find_last_of("/\\:");
-    const std::size_t dot = path.rfind('.');
-    const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasDot ? path.substr(0, dot) : path) + extension;
-}
-
-std::string Extension(const std::string& path)
-{
-    const std::string name = FileName(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string NameWithNumber(const V5_Component& component)
-{
-    if (component.name.empty()) return {};
-    return component.instanceNumber > 0
-               ? component.name + "." + std::to_string(component.instanceNumber)
-               : component.name;
 }
 
 }  // namespace

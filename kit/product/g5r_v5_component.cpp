@@ -242,6 +242,11 @@ void g5r_ProductReadState::reset()
     searchRoot.reset();
     rootDirectory.reset();
     register_.reset();
+    parameterText = nullptr;
+    componentNesting = 0;
+    nameCache.reset();
+    componentsRead = 0;
+    openDocuments.clear();
 }
 
 g5r_ProductReadState& g5r_product_read_state()

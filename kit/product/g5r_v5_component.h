@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -191,6 +192,18 @@ struct g5r_ProductReadState {
     std::unique_ptr<std::string> rootDirectory;
     // Key text -> object id -> document paths of the components read.
     std::unique_ptr<std::map<std::string, std::map<std::int32_t, std::set<std::string>>>> register_;
+    // The name and value texts of a parameter, for user properties; none
+    // are read without it.
+    std::function<bool(const g5r_SpecObject* parameter, std::string& name, std::string& value)>
+        parameterText;
+    // Bounds on what one file can make the walk do: component readers
+    // running inside one another, components read, and the documents open
+    // one inside another (a document met again there is refused).
+    int componentNesting = 0;
+    // Nodes by key name, filled by the name-keyed queries while it exists.
+    std::unique_ptr<std::map<std::string, g5r_ProductTree*>> nameCache;
+    std::int32_t componentsRead = 0;
+    std::vector<std::string> openDocuments;
 
     // Forgets everything; the trees are not freed (they belong to the read).
     void reset();

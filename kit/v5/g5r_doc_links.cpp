@@ -158,6 +158,7 @@ int g5r_read_doc_links(g5r_ContainerStream& stream, std::map<std::int32_t, g5r_D
                 if (c == '\0' || c == '\x1a') c = ' ';
             std::string kind;
             g5r_parse_doc_link(printable, link.name, kind);
+            link.set(link.name, link.uuid);
             links.push_back(link);
             while (in.PeekByte() != kValuesEnd) {
                 const std::uint8_t tag = in.ReadByte();

@@ -43,6 +43,7 @@ void Reader::ReadRecords(std::map<std::int32_t, g5r_DocumentRef>& references, Re
         g5r_DocumentRef reference;
         int tag = 0;
         ReadRecord(reference, tag);
+        reference.set(reference.name, reference.uuid);
         Skip(kTrailerLeadSize);
         Skip(ReadUInt16());
         Skip(ReadUInt16());

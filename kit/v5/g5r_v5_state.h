@@ -2,7 +2,9 @@
 // place so that the end of a session (and every test) can clear it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,9 @@ struct g5r_V5State {
     // reset().
     g5r_V4Services v4Services;
     g5r_DocCgmServices docCgmServices;
+    // The catalogue slot of a name, registered by kit/catalog; kept by
+    // reset().
+    std::function<std::int32_t(const std::string& name)> catalogIndexLookup;
 
     // Frees every directory and the document context and closes the file.
     void reset();

@@ -23,6 +23,10 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_component_data.h"
+#include "kit/product/g5r_document_tree.h"
+#include "kit/product/g5r_product_tree_queries.h"
+#include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
@@ -65,6 +69,30 @@ struct ProductContent {
     bool hasStructure = false;
 };
 
+// The folders the session searches for linked documents.
+std::vector<std::string> SearchFolders()
+{
+    std::vector<std::string> searchFolders;
+    if (Kit_API* api = Kit_API::GetInstance()) {
+        Kit_tab<Kit_string> folders;
+        Kit_tab<std::uint8_t> flags;
+        api->GetSearchDirectories(folders, flags);
+        for (std::uint32_t i = 0; i < folders.size(); ++i)
+            searchFolders.push_back(folders[i].c_str());
+    }
+    return searchFolders;
+}
+
+bool ParameterText(const g5r_SpecObject* parameter, std::string& name, std::string& value)
+{
+    int status = -1;
+    Kit_string nameText, valueText, typeText;
+    g5r_spec_parameter_to_text(status, parameter, nameText, valueText, typeText);
+    name = nameText.c_str();
+    value = valueText.c_str();
+    return status == 0;
+}
+
 ProductContent ReadProductContent(const std::string& path)
 {
     ProductContent content;
@@ -81,18 +109,9 @@ ProductContent ReadProductContent(const std::string& path)
         return number > 0 && reference != content.references.end() &&
                IsLinkedDocument(reference->second.name);
     };
-    const auto parameterText = [](const g5r_SpecObject* parameter, std::string& name,
-                                  std::string& value) {
-        int status = -1;
-        Kit_string nameText, valueText, typeText;
-        g5r_spec_parameter_to_text(status, parameter, nameText, valueText, typeText);
-        name = nameText.c_str();
-        value = valueText.c_str();
-        return status == 0;
-    };
     if (g5r_spec_select_main_reader(kSpecKindProduct) == 0)
         content.hasStructure =
-            g5r_product_read_structure(content.structure, isDocumentLink, parameterText) == 0;
+            g5r_product_read_structure(content.structure, isDocumentLink, ParameterText) == 0;
     g5r_reader_free_paths();
     for (const std::string& problem : content.structure.problems)
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
@@ -191,6 +210,133 @@ void AddDescription(Kit_Component& component, const g5r_ProductDefinition& produ
             Kit_string("STRING"), Kit_string(label.c_str()), Kit_string(value.c_str())));
 }
 
+// The documents of the structure walk, opened as a product's are above:
+// the file the walk resolved when it is a local one, else the link looked
+// for from the opened document's folder and the search folders.
+class WalkFiles final : public g5r_DocumentFiles {
+public:
+    WalkFiles(std::string rootFolder, std::vector<std::string> searchFolders)
+        : rootFolder_(std::move(rootFolder)), searchFolders_(std::move(searchFolders))
+    {
+    }
+
+    int Read(const std::string& linkPath, const std::string& filePath,
+             std::string& opened) override
+    {
+        std::string path = g5r_locate_file(filePath);
+        if (path.empty()) {
+            g5r_LinkSearch where;
+            where.documentFolder = rootFolder_;
+            where.rootFolder = rootFolder_;
+            where.searchFolders = searchFolders_;
+            path = g5r_search_linked_document(linkPath, where).found;
+        }
+        if (path.empty() || !Open(path)) return 1;
+        opened = path;
+        return 0;
+    }
+
+    void Close() override { g5r_reader_free_paths(); }
+
+    void Refused(const std::string& linkPath, const std::string& why) override
+    {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                         linkPath + ": " + why + "; not read again");
+    }
+
+    // The document made current, its link table as the spec layer's
+    // document references.
+    static bool Open(const std::string& path)
+    {
+        g5r_reader_free_paths();
+        g5r_doc_context_create();
+        if (g5r_doc_file_open(path) != 0 ||
+            g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0) {
+            g5r_reader_free_paths();
+            return false;
+        }
+        std::map<std::int32_t, g5r_DocumentRef> references;
+        g5r_load_doc_links(references);
+        for (const auto& [number, reference] : references)
+            g5r_docref_set(number, reference.name, reference.uuid);
+        g5r_doc_build_stream_sets(1);
+        return true;
+    }
+
+private:
+    std::string rootFolder_;
+    std::vector<std::string> searchFolders_;
+};
+
+// The product tree of the opened document, walked level by level through
+// the products it links (its parts are loaded by the builder below, once).
+// What the walk found that the import does not bring is reported; the tree
+// lives for the read.
+void WalkProductStructure(const std::string& path, const std::vector<std::string>& searchFolders)
+{
+    g5r_ProductReadState& state = g5r_product_read_state();
+    state.reset();
+    g5r_asm_component_map_create();
+    g5r_asm_root_path_create();
+    const std::string folder = fs::path(path).parent_path().string();
+    g5r_asm_set_root_path("", folder.empty() ? std::string() : folder + "/");
+    state.parameterText = ParameterText;
+    auto* tree = new g5r_ProductTree(new V5_Component());
+    g5r_set_product_tree(tree);
+    g5r_asm_set_current_tree(tree);
+    WalkFiles files(folder, searchFolders);
+    files.skipLinkedParts = 1;
+    int status = 1;
+    if (WalkFiles::Open(path)) status = g5r_asm_read_document_tree(path, path, tree, &files, "");
+    g5r_reader_free_paths();
+    int components = 0;
+    std::vector<std::string> removed;
+    tree->visit([&](V5_Component** slot) {
+        if (*slot == nullptr) return;
+        ++components;
+        const std::string& link = (*slot)->linkPath;
+        const std::string suffix = g5r_kRemovedFileSuffix;
+        if (link.size() > suffix.size() && link.compare(link.size() - suffix.size(), suffix.size(),
+                                                        suffix) == 0)
+            removed.push_back((*slot)->instanceName + " (" + (*slot)->referenceProductName + ")");
+    });
+    // The builder below says which linked documents are missing; the walk
+    // adds what only it sees.
+    if (status != 0)
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "product structure", 0, -1,
+            "the product structure of " + path + " did not read whole (" +
+                std::to_string(components) + " components, " +
+                std::to_string(state.documentsCounter) + " documents met)");
+    for (const std::string& name : removed)
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                         "removed document in the product: " + name);
+}
+
+void FreeProductStructure()
+{
+    g5r_free_read_session();
+    g5r_asm_component_map_free();
+    g5r_product_read_state().reset();
+}
+
+// The opened product's description rows from its record in the walked
+// product tree; false when the tree has no named root product.
+bool AddRootDescription(Kit_Component& component)
+{
+    std::string rootKey;
+    g5r_asm_get_root_name(rootKey);
+    g5r_ComponentData data;
+    if (!g5r_asm_convert_component(rootKey, data) || data.referenceProductName.empty() ||
+        data.labels.empty())
+        return false;
+    for (std::size_t i = 0; i < data.labels.size() && i < data.values.size(); ++i)
+        component.AddMetaData(Kit_MetaData::CreateProperty(Kit_string("STRING"),
+                                                           Kit_string(data.labels[i].c_str()),
+                                                           Kit_string(data.values[i].c_str())));
+    return true;
+}
+
 }  // namespace
 
 // Builds the prototype of one product and, below it, instances of what it
@@ -198,15 +344,11 @@ void AddDescription(Kit_Component& component, const g5r_ProductDefinition& produ
 class g5r_ProductBuilder {
 public:
     g5r_ProductBuilder(g5r_ReaderData& data, Kit_MainDoc& document, const std::string& opened)
-        : data_(data), document_(document), rootFolder_(fs::path(opened).parent_path().string())
+        : data_(data),
+          document_(document),
+          searchFolders_(SearchFolders()),
+          rootFolder_(fs::path(opened).parent_path().string())
     {
-        if (Kit_API* api = Kit_API::GetInstance()) {
-            Kit_tab<Kit_string> folders;
-            Kit_tab<std::uint8_t> flags;
-            api->GetSearchDirectories(folders, flags);
-            for (std::uint32_t i = 0; i < folders.size(); ++i)
-                searchFolders_.push_back(folders[i].c_str());
-        }
     }
 
     Kit_SmartPtr<Kit_Component> Prototype(const std::string& path, int depth)
@@ -258,7 +400,9 @@ private:
         // The instances the product stores, each with its placement; a
         // product whose structure gives no instance lists the link table
         // instead, one unplaced instance per linked document.
-        if (!content.structure.products.empty())
+        // The opened product describes itself from its walked record.
+        const bool described = depth == 0 && AddRootDescription(product);
+        if (!described && !content.structure.products.empty())
             AddDescription(product, content.structure.products[0], Stem(path).c_str());
         std::map<int, Kit_SmartPtr<Kit_Component>> local;
         const bool stored = !content.structure.products.empty() &&
@@ -455,12 +599,14 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
     root = document->CreateContainerComponent(m_name, m_name.FileName(), Kit_string(""),
                                               Kit_transfo(), g5r_kV5ReaderSlot);
     if (root) {
+        WalkProductStructure(path, SearchFolders());
         g5r_ProductBuilder builder(*m_data, *document, path);
         Kit_SmartPtr<Kit_Component> top = builder.Prototype(path, 0);
         if (top) {
             m_data->rootComponent = top;
             root->AddChild(top);
         }
+        FreeProductStructure();
     }
     g5r_reader_free_paths();
     m_name = Kit_string();

@@ -13,6 +13,7 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_input_file.h"
 #include "kit/product/g5r_brep_location_resolve.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_materials.h"
@@ -97,4 +98,18 @@ void g5r_read_session_reset()
     g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
         return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));
     };
+}
+
+void g5r_free_read_session()
+{
+    g5r_ProductTree* current = g5r_asm_get_current_tree();
+    if (current == nullptr) return;
+    // A scene may have made another tree the product tree.
+    g5r_set_product_tree(current);
+    g5r_asm_free_product_tree(current);
+    g5r_product_tree_reset();
+    g5r_root_dir_free();
+    g5r_asm_root_path_free();
+    g5r_asm_name_string_free();
+    g5r_asm_free_name_cache();
 }

@@ -20,3 +20,8 @@ void g5r_document_free_globals();
 // paths (input and assembly path), the per-document globals and the files
 // the kit opened, without touching the reader's own tables.
 void g5r_reader_free_paths();
+
+// What a product read left behind: its product tree (the current one made
+// the product tree again, every component released), the folders and names
+// of the read and the name cache. Nothing without a current tree.
+void g5r_free_read_session();

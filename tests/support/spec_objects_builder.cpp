@@ -42,6 +42,13 @@ g5r_SpecValue SpecText(const std::string& text)
 {
     return g5r_SpecValue::String(g5r_spec_string_new(text, -1));
 }
+
+std::vector<g5r_SpecValue> SpecReals(const std::vector<double>& values)
+{
+    std::vector<g5r_SpecValue> out;
+    for (const double v : values) out.push_back(SpecReal(v));
+    return out;
+}
 g5r_SpecValue SpecMagnitude(const std::string& magnitude, double value)
 {
     return g5r_SpecValue::NamedReal(g5r_spec_string_new(magnitude, -1), value);

@@ -18,6 +18,7 @@ namespace rivu_test {
 // Values of attributes.
 g5r_SpecValue SpecInt(std::int32_t value);
 g5r_SpecValue SpecReal(double value);
+std::vector<g5r_SpecValue> SpecReals(const std::vector<double>& values);
 g5r_SpecValue SpecChar(std::uint8_t value);
 g5r_SpecValue SpecBool(std::int8_t value);
 g5r_SpecValue SpecText(const std::string& text);

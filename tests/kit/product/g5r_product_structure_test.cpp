@@ -15,13 +15,6 @@ namespace {
 
 using namespace rivu_test;
 
-std::vector<g5r_SpecValue> Reals(const std::vector<double>& values)
-{
-    std::vector<g5r_SpecValue> out;
-    for (const double v : values) out.push_back(SpecReal(v));
-    return out;
-}
-
 const std::vector<double> kAt102030{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
 
 // Numbers 100 to 109 are entries of the link table.
@@ -36,7 +29,7 @@ g5r_SpecObject& AddInstance(SpecObjectStore& store, const std::string& name, std
     AddAttribute(instance, "_InstanceName", SpecText(name));
     SetOwners(instance, {document, instance.objectId});
     g5r_SpecObject& bag = store.Add();
-    AddAttributeValues(bag, "_Position", Reals(position));
+    AddAttributeValues(bag, "_Position", SpecReals(position));
     AddAttribute(instance, "_BagRepsList", SpecLink(bag));
     return instance;
 }
@@ -160,7 +153,7 @@ TEST(ProductStructure, UnusablePositionsLeaveTheInstanceUnplaced)
     EXPECT_EQ(g5r_product_read_placement(&bagless, placement), 0);
     EXPECT_EQ(g5r_product_read_placement(nullptr, placement), 0);
     // A position on the object itself serves when there is no bag.
-    AddAttributeValues(bagless, "_Position", Reals(kAt102030));
+    AddAttributeValues(bagless, "_Position", SpecReals(kAt102030));
     EXPECT_EQ(g5r_product_read_placement(&bagless, placement), 1);
     EXPECT_DOUBLE_EQ(placement.GetOrigin().y, 20);
 }
