@@ -390,6 +390,24 @@ int FrameTypeOf(const Kit_Symbol& symbol)
     return symbol.GetEntityList().kind;
 }
 
+g5r_TextBlock BlockFor(const g5r_LeaderRecord& record, int frameType, const Kit_OrientedBox& box)
+{
+    return g5r_TextBlock(frameType, box, static_cast<std::uint8_t>(record.leader_std ? 1 : 0),
+                         record.standard);
+}
+
+// The chosen candidate with its landing segment, then the leader.
+int AttachAtCandidate(g5r_LeaderRecord& record, const g5r_AttachTable& candidates,
+                      Kit_SmartPtr<Kit_Leader>& out)
+{
+    int k = 0;
+    const g5r_AttachPoint* chosen = Choose(record, candidates, k);
+    if (!chosen)
+        return -1001;
+    Land(record, *chosen, k);
+    return Finish(record, out);
+}
+
 }  // namespace
 
 void g5r_LeaderRecord::ApplyDefaultSymbol()
@@ -448,8 +466,7 @@ int g5r_LeaderRecord::AttachText(const Kit_SmartPtr<Kit_Symbol>& symbol,
     if (points.size() == 0 || !symbol)
         return -1001;
     const int frameType = FrameTypeOf(*symbol);
-    const g5r_TextBlock block(frameType, symbol->GetTexts().GetOuterBox(),
-                              static_cast<std::uint8_t>(leader_std ? 1 : 0), standard);
+    const g5r_TextBlock block = BlockFor(*this, frameType, symbol->GetTexts().GetOuterBox());
     g5r_AttachTable candidates;
     g5r_EntityTable geometry;
     block.Build(2, candidates, geometry, Kit_SmartPtr<Kit_Annotation>(symbol));
@@ -482,8 +499,7 @@ int g5r_LeaderRecord::AttachDatum(const Kit_SmartPtr<Kit_Symbol>& symbol,
     if (points.size() == 0 || !symbol)
         return -1001;
     const Kit_OrientedBox box = symbol->GetTexts().GetOuterBox();
-    const g5r_TextBlock block(FrameTypeOf(*symbol), box,
-                              static_cast<std::uint8_t>(leader_std ? 1 : 0), standard);
+    const g5r_TextBlock block = BlockFor(*this, FrameTypeOf(*symbol), box);
     g5r_AttachTable candidates;
     g5r_EntityTable geometry;
     block.BuildFramedText(2, candidates, geometry);
@@ -500,17 +516,10 @@ int g5r_LeaderRecord::AttachTolerance(const Kit_SmartPtr<Kit_GeometricalToleranc
 {
     if (points.size() == 0 || !tolerance)
         return -1001;
-    const g5r_TextBlock block(1, Kit_OrientedBox(), static_cast<std::uint8_t>(leader_std ? 1 : 0),
-                              standard);
     g5r_AttachTable candidates;
     g5r_EntityTable geometry;
-    block.BuildEntityText(2, *tolerance, candidates, geometry);
-    int k = 0;
-    const g5r_AttachPoint* chosen = Choose(*this, candidates, k);
-    if (!chosen)
-        return -1001;
-    Land(*this, *chosen, k);
-    return Finish(*this, out);
+    BlockFor(*this, 1, Kit_OrientedBox()).BuildEntityText(2, *tolerance, candidates, geometry);
+    return AttachAtCandidate(*this, candidates, out);
 }
 
 int g5r_LeaderRecord::AttachBalloon(const Kit_SmartPtr<Kit_Symbol>& symbol,
@@ -519,8 +528,7 @@ int g5r_LeaderRecord::AttachBalloon(const Kit_SmartPtr<Kit_Symbol>& symbol,
     if (points.size() == 0 || !symbol)
         return -1001;
     const Kit_OrientedBox box = symbol->GetTexts().GetOuterBox();
-    const g5r_TextBlock block(FrameTypeOf(*symbol), box,
-                              static_cast<std::uint8_t>(leader_std ? 1 : 0), standard);
+    const g5r_TextBlock block = BlockFor(*this, FrameTypeOf(*symbol), box);
     g5r_AttachTable candidates;
     g5r_EntityTable geometry;
     block.BuildLeaderText(2, candidates, geometry);
@@ -569,17 +577,13 @@ int g5r_LeaderRecord::AttachRoughness(const Kit_SmartPtr<Kit_Roughness>& roughne
     bool anchored = false;
     if (const auto query = g5r_leader_services().roughnessLeaderAnchor)
         query(standard, anchored);
-    const g5r_TextBlock block(0, frame, static_cast<std::uint8_t>(leader_std ? 1 : 0), standard);
     g5r_AttachTable candidates;
     g5r_EntityTable geometry;
-    block.BuildDimensionText(2, *roughness, static_cast<std::uint8_t>(anchored ? 1 : 0),
-                             candidates, geometry);
-    int k = 0;
-    const g5r_AttachPoint* chosen = Choose(*this, candidates, k);
-    if (!chosen)
+    BlockFor(*this, 0, frame)
+        .BuildDimensionText(2, *roughness, static_cast<std::uint8_t>(anchored ? 1 : 0), candidates,
+                            geometry);
+    if (AttachAtCandidate(*this, candidates, out) != 0)
         return -1001;
-    Land(*this, *chosen, k);
-    Finish(*this, out);
     if (out && roughness->GetNumLeaders() == 0 &&
         (!g5r_standard_is_american(standard) || anchored)) {
         Kit_tab<Kit_pnt> edge;

@@ -13,6 +13,7 @@
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_leaders.h"
 #include "kit/text/g5r_text_state.h"
+#include "tests/kit/text/leader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 using namespace rivu_test;
@@ -21,15 +22,6 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-Kit_AnnotationText BoxText(const Kit_pnt& origin, double width, double height)
-{
-    Kit_OrientedBox box;
-    box.Set(origin, width, height, Kit_vec(1.0, 0.0, 0.0), Kit_vec(0.0, 0.0, 1.0));
-    Kit_AnnotationText text;
-    text.Init("A", box, box, 6, kit_text_type_value, 0, Kit_SmartPtr<Kit_Info>(), Kit_TextStyle(),
-              0);
-    return text;
-}
 
 // The polyline of a leader, anchor first.
 std::vector<Kit_pnt> Path(const Kit_Leader& leader)
@@ -58,16 +50,7 @@ protected:
 
     g5r_SpecObject& Leader(const std::vector<std::pair<double, double>>& points)
     {
-        g5r_SpecObject& leader = m_store.Add();
-        std::vector<g5r_SpecValue> xs;
-        std::vector<g5r_SpecValue> ys;
-        for (const auto& [x, y] : points) {
-            xs.push_back(SpecReal(x));
-            ys.push_back(SpecReal(y));
-        }
-        AddAttributeValues(leader, "XList", std::move(xs));
-        AddAttributeValues(leader, "YList", std::move(ys));
-        return leader;
+        return AddLeaderObject(m_store, points);
     }
 
     SpecObjectStore m_store;

@@ -23,6 +23,7 @@
 #include "kit/text/g5r_text_state.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/text/leader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 using namespace rivu_test;
@@ -37,16 +38,6 @@ void ExpectPoint(const Kit_pnt& p, double x, double y, const char* what = "")
     EXPECT_NEAR(p.y, y, kTol) << what;
 }
 
-// A text whose box runs from `origin` along X.
-Kit_AnnotationText BoxText(const Kit_pnt& origin, double width, double height)
-{
-    Kit_OrientedBox box;
-    box.Set(origin, width, height, Kit_vec(1.0, 0.0, 0.0), Kit_vec(0.0, 0.0, 1.0));
-    Kit_AnnotationText text;
-    text.Init("T", box, box, 6, kit_text_type_value, 0, Kit_SmartPtr<Kit_Info>(), Kit_TextStyle(),
-              0);
-    return text;
-}
 
 Kit_SmartPtr<Kit_Symbol> TextSymbol(int frameType = 0, double width = 10.0, double height = 4.0,
                                     const Kit_pnt& origin = Kit_pnt(0.0, 0.0, 0.0))
@@ -67,19 +58,9 @@ protected:
         g5r_doc_free();
     }
 
-    // A leader object through the points, tip first.
     g5r_SpecObject& Leader(const std::vector<std::pair<double, double>>& points)
     {
-        g5r_SpecObject& leader = m_store.Add();
-        std::vector<g5r_SpecValue> xs;
-        std::vector<g5r_SpecValue> ys;
-        for (const auto& [x, y] : points) {
-            xs.push_back(SpecReal(x));
-            ys.push_back(SpecReal(y));
-        }
-        AddAttributeValues(leader, "XList", std::move(xs));
-        AddAttributeValues(leader, "YList", std::move(ys));
-        return leader;
+        return AddLeaderObject(m_store, points);
     }
     // The document's drafting standard.
     void Standard(const std::string& name)
