@@ -14,11 +14,16 @@
 #include <map>
 #include <string>
 
+#include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_node.h"
 #include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_materials.h"
+#include "kit/properties/g5r_measure_stream.h"
+#include "kit/properties/g5r_measure_values.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
@@ -33,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kMaterialStream = 80;
+constexpr std::int32_t kMeasureStream = 84;
 
 struct ReleaseRow {
     int documents = 0;
@@ -45,6 +51,9 @@ struct ReleaseRow {
     int materials = 0;        // materials applied to elements, or in libraries
     int namedMaterials = 0;
     int libraries = 0;
+    int measureStreams = 0;  // documents with a measure stream
+    int measureRead = 0;     // of those, read
+    int measures = 0, measureConnectors = 0;
 };
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -92,6 +101,33 @@ std::string ReadMaterials(const fs::path& file, ReleaseRow& row)
     return std::to_string(count) + " materials (" + std::to_string(named) + " named)";
 }
 
+// The measures of the document, registered as a first read does: "n
+// measures (m connectors)", or the reason none were read.
+std::string ReadMeasures(const fs::path& file, ReleaseRow& row)
+{
+    ++row.measureStreams;
+    const bool product = EndsWith(file.string(), ".catproduct");
+    g5r_measure_free();
+    g5r_measure_state().reset();
+    Kit_SmartPtr<Kit_FdtAnnotationSet> none;
+    if (g5r_measure_read_stream(Kit_SmartPtr<Kit_Component>(), Kit_string(file.string().c_str()),
+                                product ? 1 : 2, Kit_UUID(), g5r_kMeasureRegister, {}, none,
+                                Kit_SmartPtr<Kit_Node>()) != 0)
+        return "measures refused: the stream does not read (" + g5r_spec_state().lastError + ")";
+    const std::int32_t version = g5r_spec_get_current_version();
+    if (version < g5r_kFirstMeasureVersion)
+        return "measures refused: spec stream version " + std::to_string(version) +
+               " older than 12";
+    ++row.measureRead;
+    const int measures = g5r_measure_counter_get();
+    const int connectors =
+        g5r_measure_state().connectors ? g5r_measure_state().connectors->size() : 0;
+    row.measures += measures;
+    row.measureConnectors += connectors;
+    g5r_measure_free();
+    return std::to_string(measures) + " measures (" + std::to_string(connectors) + " connectors)";
+}
+
 class PropertiesCorpusSmokeTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
@@ -122,6 +158,8 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         std::string line = fs::relative(file, directory).string() + ": R" +
                            std::to_string(g5r_doc_get_version_info()->release);
         if (material) line += ", material stream: " + ReadMaterials(file, row);
+        if (g5r_container_find_stream(g5r_container_get_current(), kMeasureStream) != nullptr)
+            line += ", measure stream: " + ReadMeasures(file, row);
         if (g5r_read_drafting_standards() == 1) {
             ++row.standards;
             const g5r_StdReadResult& read = g5r_drafting_standards_last_read();
@@ -155,6 +193,8 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         if (list) std::printf("  %s\n", line.c_str());
     }
     g5r_drafting_standards_free();
+    g5r_measure_free();
+    g5r_measure_state().reset();
     g5r_properties_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
@@ -172,7 +212,14 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         std::printf("R%-6d %8d %9d %9d %6d\n", release, r.materialStreams, r.libraries, r.materials,
                     r.namedMaterials);
     }
-    std::printf("measures, selection sets, publications: not read yet (no reader)\n");
+    std::printf("%-7s %9s %6s %9s %11s\n", "release", "meas.docs", "read", "measures",
+                "connectors");
+    for (const auto& [release, r] : rows) {
+        if (r.measureStreams == 0) continue;
+        std::printf("R%-6d %9d %6d %9d %11d\n", release, r.measureStreams, r.measureRead,
+                    r.measures, r.measureConnectors);
+    }
+    std::printf("selection sets, publications: not read yet (no reader)\n");
     // Every real standard reads to its last record.
     for (const std::string& text : broken) ADD_FAILURE() << text;
 }
