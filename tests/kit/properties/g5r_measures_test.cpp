@@ -27,7 +27,9 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "tests/kit/model/model_fixture.h"
+#include "tests/support/measure_stream_writer.h"
 #include "tests/support/spec_objects_builder.h"
+#include "tests/support/v5_part_writer.h"
 
 namespace {
 
@@ -678,6 +680,75 @@ TEST(MeasureDisplayTest, FrameTextLinesAndLeaders)
     EXPECT_EQ(g5r_measure_build_display(input, fdt), 0);
     ASSERT_TRUE(fdt);
     EXPECT_EQ(fdt->GetPlacement().GetOrigin(), Kit_pnt(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A part written by the project's writers with a measure container: what
+// the corpus does not hold (its measure containers are all empty).
+class MeasureSyntheticPartTest : public MeasureStreamTest {
+protected:
+    void Open(const rivu_test::MeasureStreamSpec& measures)
+    {
+        store.reset();
+        g5r_container_free_all();
+        rivu_test::V5PartSpec spec = rivu_test::CubePart();
+        spec.measures = rivu_test::WriteMeasureStream(measures);
+        bytes = rivu_test::WriteV5Part(spec);
+        ASSERT_EQ(g5r_container_open_memory(bytes, g5r_kOpenFile), 0)
+            << g5r_container_last_error();
+    }
+    void TearDown() override
+    {
+        MeasureStreamTest::TearDown();
+        g5r_spec_state().reset();
+    }
+
+    std::vector<std::uint8_t> bytes;
+};
+
+TEST_F(MeasureSyntheticPartTest, MeasuresOfAWrittenPart)
+{
+    Open({});
+    EXPECT_EQ(Register(), 0) << g5r_spec_state().lastError;
+    EXPECT_EQ(g5r_measure_counter_get(), 2);
+    ASSERT_TRUE(g5r_measure_state().connectors);
+    EXPECT_EQ(g5r_measure_state().connectors->size(), 3);
+    g5r_measure_free();
+    g5r_measure_state().reset();
+
+    FeatureNode("Pad.1", 90);
+    FeatureNode("Pocket.1", 91);
+    const Kit_SmartPtr<Kit_Node> group = Child(Nodes(), 0);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetNumChildren(), 2);
+    const Kit_SmartPtr<Kit_Node> between = Child(group, 0);
+    EXPECT_EQ(U(between->GetName()), "MeasureBetween.1");
+    ASSERT_EQ(between->GetNumChildren(), 3);
+    EXPECT_EQ(U(Child(between, 0)->GetName()), "Length = 50.000000");
+    const Kit_SmartPtr<Kit_Node> inertia = Child(group, 1);
+    EXPECT_EQ(U(inertia->GetName()), "MeasureInertia");
+    ASSERT_EQ(inertia->GetNumChildren(), 1);
+    EXPECT_EQ(U(Child(inertia, 0)->GetName()), "Area = 0.002500");
+
+    Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+    EXPECT_EQ(g5r_measure_read_product_attrs(between->GetDataId(), between, set), 0);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->GetNumConnectors(), 2);
+    EXPECT_EQ(set->GetNumGroups(), 1);
+}
+
+TEST_F(MeasureSyntheticPartTest, CustomisationOfAWrittenPart)
+{
+    // Version 18 to 20 reads the display's flags from byte 14 on; the
+    // nodes hide the length (byte 2) whatever the version.
+    Open({.version = 20, .customisation = {1, 1, 0, 1, 1, 1, 1}, .withInertia = false});
+    const Kit_SmartPtr<Kit_Node> between = Child(Child(Nodes(), 0), 0);
+    ASSERT_TRUE(between);
+    ASSERT_EQ(between->GetNumChildren(), 1);
+    EXPECT_EQ(U(Child(between, 0)->GetName()), "Pt1x = 0.000000");
 }
 
 }  // namespace
