@@ -1,2 +1,4 @@
 # The drafting standard of a document and the readers of its parameter tree.
 rivu_fuzz_target(drafting_standard)
+# The measures of a part from its measure container's spec stream.
+rivu_fuzz_target(measure_stream)
