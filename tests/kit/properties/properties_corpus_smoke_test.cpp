@@ -32,6 +32,9 @@
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/corpus.h"
+#include "tests/support/measure_stream_writer.h"
+#include "tests/support/v5_part_writer.h"
+#include "tests/support/v5_temp_file.h"
 
 namespace {
 
@@ -125,7 +128,11 @@ std::string ReadMeasures(const fs::path& file, ReleaseRow& row)
     row.measures += measures;
     row.measureConnectors += connectors;
     g5r_measure_free();
-    return std::to_string(measures) + " measures (" + std::to_string(connectors) + " connectors)";
+    // The objects the stream holds (its header may count more).
+    int objects = 0;
+    for (std::int32_t id = 0; g5r_spec_first_object_id(id, id) == 1;) ++objects;
+    return std::to_string(measures) + " measures (" + std::to_string(connectors) +
+           " connectors) among " + std::to_string(objects) + " objects";
 }
 
 class PropertiesCorpusSmokeTest : public testing::TestWithParam<std::string> {};
@@ -222,6 +229,26 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
     std::printf("selection sets, publications: not read yet (no reader)\n");
     // Every real standard reads to its last record.
     for (const std::string& text : broken) ADD_FAILURE() << text;
+}
+
+// The measure containers of both corpus folders hold no measure: a part
+// written with one shows the same reading finds them.
+TEST(PropertiesSyntheticTest, MeasuresOfAWrittenPart)
+{
+    rivu_test::V5PartSpec spec = rivu_test::CubePart();
+    spec.measures = rivu_test::WriteMeasureStream();
+    const rivu_test::ScopedTempFile file(rivu_test::WriteV5Part(spec), ".CATPart");
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    ASSERT_EQ(g5r_doc_file_open(file.Path()), 0);
+    ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+    ReleaseRow row;
+    EXPECT_EQ(ReadMeasures(file.Path(), row), "2 measures (3 connectors) among 7 objects");
+    EXPECT_EQ(row.measureRead, 1);
+    g5r_measure_state().reset();
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(, PropertiesCorpusSmokeTest,
