@@ -22,6 +22,9 @@ struct Build {
     Kit_AnnotationTextList texts;
     Kit_tab<Kit_SmartPtr<Kit_Leader>> leaders;
     Kit_transfo placement;
+    // The last "Angle" and "Radius" results (-1 when none).
+    double angle = -1.0;
+    double radius = -1.0;
 };
 
 bool Same(const Kit_string& a, const char* b) { return a.CompareNoCase(Kit_string(b)) == 0; }
@@ -201,16 +204,223 @@ void DisplayDistance(Build& b, std::uint32_t i)
     g5r_measure_add_leader(l3, l5, true, true, 0, 0.0, Kit_pnt(), b.leaders);
 }
 
+
+double ValueAt(const Kit_tab<double>& table, std::uint32_t i)
+{
+    return i < table.size() ? table[i] : 0.0;
+}
+
+// The three coordinate lines of a point, each 5 below the one before.
+void Coordinates(const Kit_pnt& p, Kit_pnt& at, Kit_AnnotationTextList& texts)
+{
+    g5r_measure_add_text_line(Kit_string("X = ") + Number(p.x, "mm"), at, 5, texts);
+    g5r_measure_add_text_line(Kit_string("Y = ") + Number(p.y, "mm"), at, 5, texts);
+    g5r_measure_add_text_line(Kit_string("Z = ") + Number(p.z, "mm"), at, 5, texts);
+}
+
+// The extension lines of an angle: from the farther of the measured point
+// and the arc's end to where the legs meet (the apex), or the legs
+// themselves when they do not meet.
+void AngleExtensionLines(const Kit_pnt& p0, const Kit_pnt& p1, const Kit_pnt& r, const Kit_pnt& a1,
+                         const Kit_pnt& a2, Kit_tab<Kit_pnt>& l4, Kit_tab<Kit_pnt>& l5)
+{
+    const Kit_pnt u1 = p0 - r, u2 = p1 - r;
+    if (u1.Norm() <= 1e-8 || u2.Norm() <= 1e-8 || Unit(u1).Cross(Unit(u2)).Norm() <= 1e-8) {
+        l4 = Pair(p0, r);
+        l5 = Pair(p1, r);
+        return;
+    }
+    const auto farther = [&](const Kit_pnt& measured, const Kit_pnt& end) {
+        return (end - r).Norm() > (measured - r).Norm() ? end : measured;
+    };
+    l4 = Pair(farther(p0, a1), r);
+    l5 = Pair(farther(p1, a2), r);
+}
+
+// An angle between two selections: an arc about the apex through the
+// offset point, its value and what it measures between.
+void DisplayAngleBetween(Build& b, std::uint32_t i)
+{
+    const g5r_MeasureDisplayInput& in = b.in;
+    const Kit_pnt p0 = PointAt(in.points, i, 0), p1 = PointAt(in.points, i, 1);
+    const Kit_pnt r = i < in.refPoints.size() ? in.refPoints[i] : Kit_pnt();
+    const Kit_pnt o1 = PointAt(in.offsets, i, 1), o2 = PointAt(in.offsets, i, 2);
+    const double v2 = ValueAt(in.values2, i);
+    const Kit_pnt n(in.initialDirection[0], in.initialDirection[1], in.initialDirection[2]);
+    const Kit_pnt u1 = Unit(p0 - r), u2 = Unit(p1 - r);
+    const Kit_pnt w = std::abs(n.Norm() - 1.0) > 1e-8 ? o2 - n : o2 - n * v2;
+    const Kit_pnt q = r + Unit(n) * v2 + w;
+    const double rho = (q - r).Norm();
+    const Kit_pnt a1 = r + u1 * rho, a2 = r + u2 * rho;
+    const Kit_pnt t = q + o1;
+    Kit_tab<Kit_pnt> l1 = Pair(t, q), l2 = Pair(q, a1), l3 = Pair(q, a2), l4, l5;
+    AngleExtensionLines(p0, p1, r, a1, a2, l4, l5);
+    const Kit_pnt frame[3] = {p0, r, p1};
+    Kit_tab<Kit_pnt>* lists[5] = {&l1, &l2, &l3, &l4, &l5};
+    Kit_pnt centre = r;
+    g5r_measure_display_frame(frame, lists, b.placement, centre);
+    Kit_pnt text = l1[0];
+    const double angle = ValueAt(in.values, i);
+    const Kit_tab<std::uint8_t>& f = in.customization;
+    bool shown = true, selections = true;
+    switch (SchemeOf(f)) {
+        case Scheme::Full:
+            break;
+        case Scheme::A:
+            shown = Flag(f, 6);
+            selections = false;
+            break;
+        case Scheme::B:
+            shown = Flag(f, 14);
+            selections = Flag(f, 18);
+            break;
+    }
+    if (!shown) return;
+    g5r_measure_add_text_line(Number(angle, "deg"), text, 0, b.texts);
+    if (selections) {
+        g5r_measure_add_text_line(in.selectionText2, text, 5, b.texts);
+        g5r_measure_add_text_line(in.selectionText1, text, 5, b.texts);
+    }
+    const Kit_tab<Kit_pnt> none;
+    const bool acute = angle < 180.0;
+    g5r_measure_add_leader(l1, none, false, true, 0, 0.0, Kit_pnt(), b.leaders);
+    g5r_measure_add_leader(l2, l4, true, false, acute ? 1 : 0, rho, centre, b.leaders);
+    g5r_measure_add_leader(l3, l5, true, false, acute ? 0 : 1, rho, centre, b.leaders);
+}
+
+bool HasAngle(const g5r_MeasureDisplayInput& in)
+{
+    for (const Kit_string& type : in.types) {
+        Kit_string lower = type;
+        for (int k = 0; k < lower.len(); ++k)
+            if (lower.at(k) >= u'A' && lower.at(k) <= u'Z') lower.at(k) += u'a' - u'A';
+        if (lower.find(Kit_string("angle")) >= 0) return true;
+    }
+    return false;
+}
+
+// The measure of one item in the plain layout: a text leader from the
+// offset text point to the measured point, the lines of the item's kind.
+void DisplayPlain(Build& b, std::uint32_t i, const Kit_string& type)
+{
+    const g5r_MeasureDisplayInput& in = b.in;
+    enum Kind { Point, Length, Plane, Cylinder, Surface, Volume } kind;
+    if (Same(type, "Point")) kind = Point;
+    else if (Same(type, "Length")) kind = Length;
+    else if (Same(type, "Plane")) kind = Plane;
+    else if (Same(type, "Cylinder")) kind = Cylinder;
+    else if (Same(type, "Surface")) kind = Surface;
+    else kind = Volume;
+    const Kit_pnt p0 = PointAt(in.points, i, 0), p1 = PointAt(in.points, i, 1);
+    const Kit_pnt r0 = in.refPoints.size() > 0 ? in.refPoints[0] : Kit_pnt();
+    const Kit_pnt o1 = PointAt(in.offsets, i, 1), o2 = PointAt(in.offsets, i, 2);
+    const bool arc = (kind == Length || kind == Plane) && HasAngle(in);
+    const Kit_pnt a = r0 + o2, bEnd = p1 + o2;
+    const Kit_pnt measured = arc ? p0 + o2 : p0;
+    const Kit_pnt t = arc ? a + o1 : p0 + o1;
+    Kit_tab<Kit_pnt> leader = Pair(t, measured);
+    Kit_tab<Kit_pnt> second;
+    if (kind == Point) second = Pair(p1, bEnd);
+    if (kind == Cylinder || kind == Surface || kind == Volume) second = Pair(p0, bEnd);
+    Kit_pnt frame[3] = {a, t, bEnd};
+    if ((kind == Point || kind == Length || kind == Plane) && in.points.size() > 1) {
+        frame[0] = PointAt(in.points, 1, 0);
+        frame[1] = in.refPoints.size() > 1 ? in.refPoints[1] : Kit_pnt();
+        frame[2] = PointAt(in.points, 1, 1);
+    }
+    Kit_tab<Kit_pnt>* lists[5] = {&leader, &second, nullptr, nullptr, nullptr};
+    Kit_pnt text = t;
+    g5r_measure_display_frame(frame, lists, b.placement, text);
+    const Kit_tab<std::uint8_t>& f = in.customization;
+    const bool full = f.size() == 0 || (kind == Plane && HasAngle(in));
+    const auto on = [&](std::uint32_t k) { return full || Flag(f, k); };
+    const double value = ValueAt(in.values, i);
+    bool any = false;
+    const auto group = [&](std::uint32_t k) {
+        const bool shown = on(k);
+        any = any || shown;
+        return shown;
+    };
+    switch (kind) {
+        case Point:
+            if (group(1)) Coordinates(p0, text, b.texts);
+            break;
+        case Length:
+            if (group(3)) g5r_measure_add_text_line(Number(value, "mm"), text, 0, b.texts);
+            break;
+        case Plane:
+            // The type names what the plane measure is about.
+            if (group(18)) g5r_measure_add_text_line(type, text, 0, b.texts);
+            if (group(16))
+                g5r_measure_add_text_line(Kit_string("Area = ") + Number(value, "m2"), text, 5,
+                                          b.texts);
+            if (group(17)) Coordinates(measured, text, b.texts);
+            break;
+        case Cylinder: {
+            g5r_measure_add_text_line(type, text, 0, b.texts);
+            const Kit_string radius = Kit_string("Radius = ") + Number(b.radius, "mm");
+            if (group(16)) {
+                g5r_measure_add_text_line(Kit_string("Area = ") + Number(value, "m2"), text, 5,
+                                          b.texts);
+                g5r_measure_add_text_line(radius, text, 5, b.texts);
+            }
+            if (group(17)) {
+                g5r_measure_add_text_line(radius, text, 5, b.texts);
+                Coordinates(p0, text, b.texts);
+            }
+            break;
+        }
+        case Surface:
+            if (group(16))
+                g5r_measure_add_text_line(Kit_string("Area = ") + Number(value, "m2"), text, 5,
+                                          b.texts);
+            if (group(17)) Coordinates(p0, text, b.texts);
+            break;
+        case Volume:
+            if (group(20))
+                g5r_measure_add_text_line(Kit_string("Volume = ") + Number(value, "m3"), text, 0,
+                                          b.texts);
+            if (group(21))
+                g5r_measure_add_text_line(
+                    Kit_string("Area = ") + Number(ValueAt(in.values2, i), "m2"), text, 5,
+                    b.texts);
+            if (group(22)) Coordinates(p0, text, b.texts);
+            break;
+    }
+    if (any) g5r_measure_add_leader(leader, second, false, true, 0, 0.0, Kit_pnt(), b.leaders);
+}
+
+// The display of a measure of one item, by its type. Radii and the angles
+// of arcs have no display yet: they show nothing (their values are on the
+// measure's nodes).
+void DisplayItem(Build& b, std::uint32_t i)
+{
+    const Kit_string type = i < b.in.types.size() ? b.in.types[i] : Kit_string("");
+    for (const char* plain : {"Point", "Length", "Plane", "Cylinder", "Surface", "Volume"}) {
+        if (Same(type, plain)) {
+            DisplayPlain(b, i, type);
+            return;
+        }
+    }
+}
 }  // namespace
 
 int g5r_measure_build_display(const g5r_MeasureDisplayInput& input, Kit_SmartPtr<Kit_Fdt>& out)
 {
     Build build{input, {}, {}, Kit_transfo()};
+    for (std::uint32_t k = 0; k < input.resultNames.size() && k < input.resultValues.size(); ++k) {
+        if (Same(input.resultNames[k], "Angle")) build.angle = input.resultValues[k];
+        if (Same(input.resultNames[k], "Radius")) build.radius = input.resultValues[k];
+    }
     for (std::uint32_t i = 0; i < input.points.size(); ++i) {
         const Kit_string type = i < input.types.size() ? input.types[i] : Kit_string("");
-        if (Same(type, "Distance between") || Same(type, "Thickness")) DisplayDistance(build, i);
-        // Angles between and item measures have no display of their own
-        // yet: their entries show nothing (the values are on the nodes).
+        if (Same(type, "Distance between") || Same(type, "Thickness")) {
+            DisplayDistance(build, i);
+        } else if (Same(type, "Angle Between")) {
+            if (std::abs(ValueAt(input.values, i)) >= 1e-8) DisplayAngleBetween(build, i);
+        } else {
+            DisplayItem(build, i);
+        }
     }
     Kit_SmartPtr<Kit_Dimension> dimension = Kit_Dimension::Create(1, build.texts);
     const int lineColour = kit_color_table_get_id(input.lineColor);

@@ -682,6 +682,111 @@ TEST(MeasureDisplayTest, FrameTextLinesAndLeaders)
     EXPECT_EQ(fdt->GetPlacement().GetOrigin(), Kit_pnt(0, 0, 0));
 }
 
+// The texts a display built from the entries shows, in order.
+std::vector<std::string> DisplayTexts(const g5r_MeasureDisplayInput& input, int* leaders = nullptr)
+{
+    Kit_SmartPtr<Kit_Fdt> fdt;
+    g5r_measure_build_display(input, fdt);
+    const Kit_SmartPtr<Kit_Dimension> dimension =
+        fdt ? Kit_SmartPtr<Kit_Dimension>::CheckedCast(fdt->GetAnnotation())
+            : Kit_SmartPtr<Kit_Dimension>();
+    std::vector<std::string> texts;
+    if (!dimension) return texts;
+    for (int k = 0; k < dimension->GetTexts().GetNumTexts(); ++k)
+        texts.push_back(U(dimension->GetTexts().GetText(k).GetString()));
+    if (leaders != nullptr) *leaders = dimension->GetNumLeaders();
+    return texts;
+}
+
+// One entry of a display: its type, points, reference point, offsets and value.
+void Entry(g5r_MeasureDisplayInput& input, const char* type, Kit_pnt p0, Kit_pnt p1, Kit_pnt r,
+           Kit_pnt o1, Kit_pnt o2, double value, double value2 = 0.0)
+{
+    input.types.push_back(Kit_string(type));
+    Kit_tab<Kit_pnt> points, offsets;
+    points.push_back(p0);
+    points.push_back(p1);
+    offsets.push_back(Kit_pnt());
+    offsets.push_back(o1);
+    offsets.push_back(o2);
+    offsets.push_back(Kit_pnt());
+    input.points.push_back(points);
+    input.refPoints.push_back(r);
+    input.offsets.push_back(offsets);
+    input.values.push_back(value);
+    input.values2.push_back(value2);
+    input.entityPoints.push_back(Kit_tab<Kit_pnt>());
+}
+
+TEST(MeasureDisplayTest, ItemDisplaysByType)
+{
+    using Texts = std::vector<std::string>;
+    struct Case {
+        const char* type;
+        Kit_tab<std::uint8_t> flags;
+        Texts texts;
+        int leaders;
+    };
+    Kit_tab<std::uint8_t> none;
+    for (int k = 0; k < 23; ++k) none.push_back(0);
+    Kit_tab<std::uint8_t> volumeArea = none;
+    volumeArea[21] = 1;
+    const Case cases[] = {
+        {"Point", {}, {"X = 1.000000mm", "Y = 2.000000mm", "Z = 3.000000mm"}, 1},
+        {"Point", none, {}, 0},
+        {"length", {}, {"7.000000mm"}, 1},
+        {"Surface", {}, {"Area = 7.000000m2", "X = 1.000000mm", "Y = 2.000000mm",
+                         "Z = 3.000000mm"}, 1},
+        // The area of a volume comes from its second value.
+        {"Volume", volumeArea, {"Area = 9.000000m2"}, 1},
+        // A customised cylinder with both groups off shows its type alone.
+        {"Cylinder", none, {"Cylinder"}, 0},
+        {"Cylinder", {}, {"Cylinder", "Area = 7.000000m2", "Radius = 4.000000mm",
+                          "Radius = 4.000000mm", "X = 1.000000mm", "Y = 2.000000mm",
+                          "Z = 3.000000mm"}, 1},
+        {"Torus", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.flags.size() ? " customised" : ""));
+        g5r_MeasureDisplayInput input;
+        Entry(input, c.type, Kit_pnt(1, 2, 3), Kit_pnt(9, 2, 3), Kit_pnt(5, 5, 0),
+              Kit_pnt(0, 10, 0), Kit_pnt(0, 0, 1), 7.0, 9.0);
+        input.customization = c.flags;
+        input.resultNames.push_back(Kit_string("Radius"));
+        input.resultValues.push_back(4.0);
+        int leaders = -1;
+        EXPECT_EQ(DisplayTexts(input, &leaders), c.texts);
+        EXPECT_EQ(leaders, c.leaders);
+    }
+}
+
+TEST(MeasureDisplayTest, AngleBetweenAndItsSides)
+{
+    struct Case {
+        double angle;
+        std::vector<std::string> texts;
+        int leaders;
+    };
+    const Case cases[] = {
+        {90.0, {"90.000000deg", "B", "A"}, 3},
+        {200.0, {"200.000000deg", "B", "A"}, 3},
+        // No angle: the entry shows nothing.
+        {0.0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        g5r_MeasureDisplayInput input;
+        Entry(input, "angle between", Kit_pnt(10, 0, 0), Kit_pnt(0, 10, 0), Kit_pnt(0, 0, 0),
+              Kit_pnt(2, 2, 0), Kit_pnt(5, 5, 0), c.angle);
+        input.initialDirection[2] = 1.0;
+        input.selectionText1 = Kit_string("A");
+        input.selectionText2 = Kit_string("B");
+        int leaders = -1;
+        EXPECT_EQ(DisplayTexts(input, &leaders), c.texts);
+        EXPECT_EQ(leaders, c.leaders);
+    }
+}
+
 }  // namespace
 
 namespace {
