@@ -283,19 +283,14 @@ int g5r_measure_selection_texts(int sequence, Kit_tab<Kit_string>& elementKinds,
             texts[i] += nodes[i]->GetName();
         }
     }
-    text1 = texts[0];
-    if (text1.len() > 0) {
-        text1 += Kit_string("...");
-        text1 += name1;
-    } else {
-        text1 = productName2;
-    }
-    text2 = texts[1];
-    if (text2.len() > 0) {
-        text2 += Kit_string("...");
-        text2 += name2;
-    } else {
-        text2 = product;
-    }
+    // An element's text names where it lies; without one, the product.
+    const auto finish = [](Kit_string text, const Kit_string& name, const Kit_string& fallback) {
+        if (text.len() == 0) return fallback;
+        text += Kit_string("...");
+        text += name;
+        return text;
+    };
+    text1 = finish(texts[0], name1, productName2);
+    text2 = finish(texts[1], name2, product);
     return 0;
 }

@@ -55,8 +55,10 @@ Kit_string InstanceName(std::int32_t productId)
 }
 
 // The "_PartNumber" of a product object, read through the product's spec
-// reader; the part's reader is made current again. -1001 when it cannot be.
-int PartNumber(std::int32_t objectId, Kit_string& partNumber)
+// reader; the part's reader is made current again (the measure reader
+// selects its own stream again after each measure, so a part without a main
+// reader loses nothing).
+void PartNumber(std::int32_t objectId, Kit_string& partNumber)
 {
     if (g5r_spec_select_main_reader(2) == 0) {
         g5r_SpecObject* object = nullptr;
@@ -65,7 +67,7 @@ int PartNumber(std::int32_t objectId, Kit_string& partNumber)
             if (text.len() > 0) partNumber = text;
         }
     }
-    return g5r_spec_select_main_reader(0) == 0 ? 0 : -1001;
+    g5r_spec_select_main_reader(0);
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ int g5r_measure_fill_selection_connector(const Kit_SmartPtr<Kit_Connector>& conn
             const Kit_string instance = InstanceName(productId);
             if (instance.len() > 0) productName = instance;
         }
-        if (firstElementId > 0 && PartNumber(firstElementId, partNumber) != 0) return -1001;
+        if (firstElementId > 0) PartNumber(firstElementId, partNumber);
     }
     if (elementId != 0) {
         Kit_string text = Decimal(productId > 0 ? productId : -1);
@@ -238,12 +240,8 @@ bool g5r_measure_document_has_connector(const Kit_string& documentPath, const Ki
     const Kit_string path = Slashes(documentPath);
     for (int i = 0; i < list->size(); ++i) {
         const Kit_SmartPtr<Kit_Connector> connector = list->at(i);
-        if (!connector) continue;
-        int kind = -1, number = -1, sequence = -1;
-        Kit_string name;
-        Kit_UUID identifier;
-        g5r_measure_parse_key(connector, kind, name, identifier, number, sequence);
-        if (g5r_measure_same_document(path, documentId, connector->GetName(), identifier))
+        if (connector && g5r_measure_same_document(path, documentId, connector->GetName(),
+                                                   g5r_measure_key_of(connector).identifier))
             return true;
     }
     return false;
@@ -302,11 +300,9 @@ int g5r_measure_find_connectors(const Kit_string& measureKind, int number, int s
     for (int i = 0; i < list->size(); ++i) {
         const Kit_SmartPtr<Kit_Connector> connector = list->at(i);
         if (!connector) continue;
-        int kind = -1, keyNumber = -1, keySequence = -1;
-        Kit_string name;
-        Kit_UUID identifier;
-        g5r_measure_parse_key(connector, kind, name, identifier, keyNumber, keySequence);
-        if (name.CompareNoCase(measureKind) != 0 || keyNumber != number || keySequence != sequence)
+        const g5r_MeasureKey key = g5r_measure_key_of(connector);
+        if (key.name.CompareNoCase(measureKind) != 0 || key.number != number ||
+            key.sequence != sequence)
             continue;
         connectors.push_back(connector);
         found = true;

@@ -41,7 +41,7 @@ int g5r_measure_selection_reset(g5r_MeasureSelection& lists);
 int g5r_measure_read_selection(const g5r_SpecObject* measure, const char* selectionName,
                                g5r_MeasureSelection& lists);
 // Element text and connector part from the lists (mode 1 only; others do
-// nothing). -1001 when the part's spec reader cannot be made current again.
+// nothing). 0.
 int g5r_measure_fill_selection_connector(const Kit_SmartPtr<Kit_Connector>& connector,
                                          const char* selectionName,
                                          const g5r_MeasureSelection& lists, int mode);

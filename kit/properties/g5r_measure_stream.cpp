@@ -173,15 +173,12 @@ int g5r_measure_match_connectors(const Kit_string& documentPath, const Kit_UUID&
     for (int i = 0; list != nullptr && i < list->size(); ++i) {
         const Kit_SmartPtr<Kit_Connector> connector = list->at(i);
         if (!connector) continue;
-        int kind = -1, number = -1, sequence = -1;
-        Kit_string name;
-        Kit_UUID identifier;
-        g5r_measure_parse_key(connector, kind, name, identifier, number, sequence);
+        const g5r_MeasureKey key = g5r_measure_key_of(connector);
         if (!g5r_measure_same_document(documentPath, documentId, connector->GetName(),
-                                       identifier) &&
-            kind != 1)
+                                       key.identifier) &&
+            key.kind != 1)
             continue;
-        selection[number] = sequence;
+        selection[key.number] = key.sequence;
         connectors.push_back(connector);
     }
     return connectors.size() > before ? 0 : -1003;
@@ -203,13 +200,10 @@ int g5r_measure_read_all(const Kit_SmartPtr<Kit_Component>& component,
         int elementId = -1;
         Kit_string elementName;
         ParseElementText(text, elementId, elementName);
-        int kind = -1, number = -1, sequence = -1;
-        Kit_string name;
-        Kit_UUID identifier;
-        g5r_measure_parse_key(connector, kind, name, identifier, number, sequence);
+        const g5r_MeasureKey key = g5r_measure_key_of(connector);
         Kit_string documentName = connector->GetName();
-        Kit_UUID documentId = identifier;
-        if (kind == 1) {
+        Kit_UUID documentId = key.identifier;
+        if (key.kind == 1) {
             const Kit_ConnectorPart* part = connector->GetPartPointer();
             documentName = part ? part->fileName : Kit_string("");
             documentId = part ? part->uuid : Kit_UUID();
@@ -219,7 +213,7 @@ int g5r_measure_read_all(const Kit_SmartPtr<Kit_Component>& component,
         g5r_measure_find_feature_node(node, component, elementId, documentName, documentId);
         if (!node) continue;
         if (!state.measures) state.measures = std::make_unique<g5r_MeasureMap>();
-        Kit_SmartPtr<Kit_Measure>& entry = (*state.measures)[sequence];
+        Kit_SmartPtr<Kit_Measure>& entry = (*state.measures)[key.sequence];
         if (!entry) entry = candidate;
         entry->elementNodes.push_back(node);
         if (text.len() > 0 && elementName.compare(Kit_string("NONE")) != 0)

@@ -197,6 +197,14 @@ int g5r_measure_parse_key(const Kit_SmartPtr<Kit_Connector>& connector, int& kin
     return 0;
 }
 
+g5r_MeasureKey g5r_measure_key_of(const Kit_SmartPtr<Kit_Connector>& connector)
+{
+    g5r_MeasureKey key;
+    g5r_measure_parse_key(connector, key.kind, key.name, key.identifier, key.number,
+                          key.sequence);
+    return key;
+}
+
 int g5r_measure_read_component(std::int32_t objectId, Kit_string& valueName,
                                Kit_string& earlyTypeName, Kit_string& comment, Kit_string& label,
                                Kit_string& magnitudeName, double& value)

@@ -48,6 +48,15 @@ std::int32_t g5r_measure_counter_get();
 // followed by one blank.
 int g5r_measure_make_key(Kit_UUID identifier, int kind, const Kit_string& name, int number,
                          int sequence, Kit_string& key);
+// A connector's key read back (-1 and empty where a token is missing).
+struct g5r_MeasureKey {
+    int kind = -1;
+    Kit_string name;
+    Kit_UUID identifier;
+    int number = -1;
+    int sequence = -1;
+};
+g5r_MeasureKey g5r_measure_key_of(const Kit_SmartPtr<Kit_Connector>& connector);
 // Reads a connector's key back; outputs whose token is missing keep their
 // value. -1003 for a null connector.
 int g5r_measure_parse_key(const Kit_SmartPtr<Kit_Connector>& connector, int& kind,

@@ -198,10 +198,10 @@ int CatiaV5Reader::AddMeasureNodes(const Kit_SmartPtr<Kit_Component>& component,
     // A product below the root shows the measures of its parts only.
     Kit_Val isRoot;
     Kit_StatusValue status = 0;
-    const bool root_ = !component->GetInfo() ||
+    const bool rootDocument = !component->GetInfo() ||
                        component->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) != 0 ||
                        isRoot.GetChar(status) != 0;
-    if (type != 1 || root_)
+    if (type != 1 || rootDocument)
         g5r_measure_read_stream(component, path, kind, uuid, g5r_kMeasureNodes, selection, none,
                                 root);
     g5r_spec_state().current = current;
