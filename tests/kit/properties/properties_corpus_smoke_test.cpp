@@ -1,8 +1,8 @@
 // The document properties of every real document of the shared corpus: per
 // release, how many documents carry a drafting standard, how it read, and
-// the layers, filters and settings found. The kinds whose readers are not
-// built yet (materials, measures, selection sets, publications) are counted
-// where their streams show, each with its reason for not being read.
+// the layers, filters and settings found, the materials and the measures
+// registered (or why they were not read). The kinds whose readers are not
+// built yet (selection sets, publications) are said to be left.
 // RIVU_SMOKE_LIST=1 prints one line per file. Skipped without the corpus.
 #include <gtest/gtest.h>
 
