@@ -845,6 +845,38 @@ TEST_F(MeasureSyntheticPartTest, MeasuresOfAWrittenPart)
     EXPECT_EQ(set->GetNumGroups(), 1);
 }
 
+// A measure stream the spec reader does not read is refused as a whole
+// (the component read says so); nothing is registered.
+TEST_F(MeasureSyntheticPartTest, StreamsRefusedAsAWhole)
+{
+    struct Case {
+        const char* what;
+        int version;
+        std::size_t cut;  // bytes kept of the stream; 0: all
+    };
+    const Case cases[] = {
+        {"a version after the newest", 40, 0},
+        {"cut in its objects", 25, 200},
+        {"cut in its header", 25, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        g5r_container_free_all();
+        g5r_spec_state().reset();
+        g5r_measure_state().reset();
+        rivu_test::V5PartSpec spec = rivu_test::CubePart();
+        spec.measures = rivu_test::WriteMeasureStream({.version = c.version});
+        ASSERT_GT(spec.measures.size(), c.cut);
+        if (c.cut > 0) spec.measures.resize(c.cut);
+        bytes = rivu_test::WriteV5Part(spec);
+        ASSERT_EQ(g5r_container_open_memory(bytes, g5r_kOpenFile), 0);
+        EXPECT_EQ(Register(), 1);
+        EXPECT_EQ(g5r_measure_counter_get(), 0);
+        EXPECT_FALSE(g5r_spec_state().lastError.empty() && c.cut > 0);
+    }
+}
+
 TEST_F(MeasureSyntheticPartTest, CustomisationOfAWrittenPart)
 {
     // Version 18 to 20 reads the display's flags from byte 14 on; the
