@@ -2,3 +2,5 @@
 rivu_fuzz_target(drafting_standard)
 # The measures of a part from its measure container's spec stream.
 rivu_fuzz_target(measure_stream)
+# The material, selection-set and publication readers over a spec stream.
+rivu_fuzz_target(material_specs)
