@@ -25,6 +25,7 @@ struct Kit_Leader::Record {
     St_trimmed_curve* arc = nullptr;
     std::uint8_t flag = 0;
     Kit_tab<Kit_pnt> points;
+    Kit_tab<Kit_pnt> secondPoints;
 
     ~Record()
     {
@@ -290,6 +291,8 @@ void Kit_Leader::SetLength(double length) { m_record->length = length; }
 double Kit_Leader::GetLength() const { return m_record->length; }
 void Kit_Leader::GetPoints(Kit_tab<Kit_pnt>& points) const { points = m_record->points; }
 void Kit_Leader::SetPoints(const Kit_tab<Kit_pnt>& points) { m_record->points = points; }
+void Kit_Leader::SetSecondPoints(const Kit_tab<Kit_pnt>& points) { m_record->secondPoints = points; }
+const Kit_tab<Kit_pnt>& Kit_Leader::GetSecondPoints() const { return m_record->secondPoints; }
 Kit_SmartPtr<Kit_Info>& Kit_Leader::GetInfo() { return m_record->info; }
 const St_polyline* Kit_Leader::GetPolylineRecord() const { return m_record->polyline; }
 const St_trimmed_curve* Kit_Leader::GetArcRecord() const { return m_record->arc; }

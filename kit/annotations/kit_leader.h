@@ -87,6 +87,9 @@ public:
     double GetLength() const;
     void GetPoints(Kit_tab<Kit_pnt>& points) const;
     void SetPoints(const Kit_tab<Kit_pnt>& points);
+    // The extension line that goes with the leader (empty when none).
+    void SetSecondPoints(const Kit_tab<Kit_pnt>& points);
+    const Kit_tab<Kit_pnt>& GetSecondPoints() const;
     Kit_SmartPtr<Kit_Info>& GetInfo();
     // Owned by the leader: never released by the caller.
     const St_polyline* GetPolylineRecord() const;

@@ -1,5 +1,7 @@
 #include "kit/model/kit_connector.h"
 
+#include <optional>
+
 struct Kit_Connector::Record {
     int type = 0;
     Kit_string name;
@@ -10,6 +12,7 @@ struct Kit_Connector::Record {
     int geoSynchro = -1;
     Kit_tab<int> elementIds;
     int useCount = 0;
+    std::optional<Kit_ConnectorPart> part;
 };
 
 Kit_Connector::Kit_Connector() : m_record(std::make_unique<Record>()) {}
@@ -56,6 +59,11 @@ int Kit_Connector::GetGeoSynchro() const { return m_record->geoSynchro; }
 void Kit_Connector::SetGeoSynchro(const int& value) { m_record->geoSynchro = value; }
 Kit_tab<int> Kit_Connector::GetElementIds() const { return m_record->elementIds; }
 void Kit_Connector::SetElementIds(const Kit_tab<int>& ids) { m_record->elementIds = ids; }
+void Kit_Connector::SetPartCopy(const Kit_ConnectorPart& part) { m_record->part = part; }
+const Kit_ConnectorPart* Kit_Connector::GetPartPointer() const
+{
+    return m_record->part ? &*m_record->part : nullptr;
+}
 void Kit_Connector::AddUse() { ++m_record->useCount; }
 
 void Kit_Connector::ReleaseUse()

@@ -10,6 +10,13 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_tab.h"
+#include "kit/base/kit_uuid.h"
+
+// The document a connector's element lies in.
+struct Kit_ConnectorPart {
+    Kit_string fileName;
+    Kit_UUID uuid;
+};
 
 class Kit_Connector : public Kit_Object {
 public:
@@ -44,6 +51,9 @@ public:
     void SetGeoSynchro(const int& value);
     Kit_tab<int> GetElementIds() const;
     void SetElementIds(const Kit_tab<int>& ids);
+    // The connector keeps its own copy of the part; null until one is given.
+    void SetPartCopy(const Kit_ConnectorPart& part);
+    const Kit_ConnectorPart* GetPartPointer() const;
 
     // Holders that need the connector's data to stay register a use.
     void AddUse();

@@ -121,6 +121,11 @@ public:
     Kit_ErrorStatus ReadAnnotationSetNode(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity);
     // Deletes the kept annotation engine.
     void EndComponentAnnotations();
+    // The measures of a part or product: registered on their document's
+    // first read, then a "measure" node under root with a node per measure
+    // and its shown values. Always 0.
+    int AddMeasureNodes(const Kit_SmartPtr<Kit_Component>& component,
+                        const Kit_SmartPtr<Kit_Node>& root);
     // Converts the siblings from the feature-tree cursor on under parent.
     void ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
                             const Kit_SmartPtr<Kit_Node>& parent, int depth);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
@@ -22,6 +23,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
+#include "kit/properties/g5r_measure_stream.h"
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -113,6 +115,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             AddAnnotationSetNode(component, 0, root);
+            AddMeasureNodes(component, root);
+            break;
+        case 1:
+            if (component->GetKind() != kitComponentInstance && component->GetKind() != 3)
+                AddMeasureNodes(component, root);
             break;
         case 4:
         case 12:
@@ -166,6 +173,39 @@ int CatiaV5Reader::AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& componen
     if (g5r_layers_get() == nullptr || !root) return 0;
     Kit_SmartPtr<Kit_Node> node = component->CreateLayerInfosSetNode(Kit_string("LayerInfoSet"), 0);
     if (node) root->AddChild(node);
+    return 0;
+}
+
+int CatiaV5Reader::AddMeasureNodes(const Kit_SmartPtr<Kit_Component>& component,
+                                   const Kit_SmartPtr<Kit_Node>& root)
+{
+    const int type = g5r_element_int(*component, "FileType", 0);
+    const int kind = type == 1 ? 1 : 2;
+    const Kit_UUID uuid = component->GetInfo() ? component->GetInfo()->GetUuid() : Kit_UUID();
+    const Kit_string path = component->GetFullPathName();
+    // The measure stream has a spec reader of its own; the part's stays
+    // the current one for what is read after.
+    G5r_SpecReader* current = g5r_spec_state().current;
+    Kit_SmartPtr<Kit_FdtAnnotationSet> none;
+    if (g5r_measure_read_stream(Kit_SmartPtr<Kit_Component>(), path, kind, uuid,
+                                g5r_kMeasureRegister, {}, none, Kit_SmartPtr<Kit_Node>()) != 0) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "measures", 0, -1,
+                                         "the measure stream does not read: its measures are "
+                                         "left out");
+    }
+    g5r_MeasureSelectionMap selection;
+    Kit_tab<Kit_SmartPtr<Kit_Node>> elements;
+    g5r_measure_read_all(component, selection, elements);
+    // A product below the root shows the measures of its parts only.
+    Kit_Val isRoot;
+    Kit_StatusValue status = 0;
+    const bool rootDocument = !component->GetInfo() ||
+                       component->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) != 0 ||
+                       isRoot.GetChar(status) != 0;
+    if (type != 1 || rootDocument)
+        g5r_measure_read_stream(component, path, kind, uuid, g5r_kMeasureNodes, selection, none,
+                                root);
+    g5r_spec_state().current = current;
     return 0;
 }
 

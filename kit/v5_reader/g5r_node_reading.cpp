@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_pnt.h"
@@ -25,6 +26,8 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
 #include "kit/properties/g5r_layers.h"
+#include "kit/properties/g5r_measure_stream.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_conversion.h"
@@ -175,6 +178,12 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
         Kit_SmartPtr<Kit_mesh> mesh;
         g5r_read_node_mesh(node.GetDataId(), mesh);
         entity = mesh;
+    } else if (node.GetNodeType() == kitNodeAnnotationSet && g5r_measure_is_measure_node(node)) {
+        G5r_SpecReader* current = g5r_spec_state().current;
+        Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+        g5r_measure_read_product_attrs(node.GetDataId(), Kit_SmartPtr<Kit_Node>(&node), set);
+        g5r_spec_state().current = current;
+        entity = set;
     } else if (node.GetNodeType() == kitNodeAnnotationSet) {
         return ReadAnnotationSetNode(node, entity);
     }

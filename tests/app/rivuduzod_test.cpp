@@ -32,6 +32,7 @@ extern char** environ;
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
 #include "tests/support/std_stream_writer.h"
+#include "tests/support/measure_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -613,6 +614,28 @@ TEST_F(Rivuduzod, ContentsShowsTheLevelsNamedAfterThePartsLayers)
     EXPECT_NE(run.out.find("named levels:\n"
                            "      1  General                               6\n"
                            "     42  Hidden stuff                          0\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// The measures a part keeps show in its tree: a "measure" group with a
+// node per measure and the values it shows.
+TEST_F(Rivuduzod, ProbeTreeListsThePartsMeasures)
+{
+    rivu_test::V5PartSpec cube = rivu_test::CubePart();
+    cube.measures = rivu_test::WriteMeasureStream();
+    const fs::path part = DataHome() / "Measured.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(cube);
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const Outcome run = Start({"probe", "--tree", part.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("    group \"measure\"\n"
+                           "      annotations \"MeasureBetween.1\"\n"
+                           "        parameter \"Length = 50.000000\"\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("      annotations \"MeasureInertia\"\n"
+                           "        parameter \"Area = 0.002500\"\n"),
               std::string::npos)
         << run.out;
 }

@@ -45,6 +45,12 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
             {46, {}, "CATStdCont", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc29), std::nullopt});
         document.containerBytesByClass["CATStdCont"] = spec.standard;
     }
+    if (!spec.measures.empty()) {
+        document.entities[1].children.push_back(static_cast<int>(document.entities.size()));
+        document.entities.push_back(
+            {46, {}, "contmeasure", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc2b), std::nullopt});
+        document.containerBytesByClass["contmeasure"] = spec.measures;
+    }
     CgmStreamWriter cgm(CgmLayout::R6, "  V5R19-JMA:112007");
     for (const CgmRecord& record : spec.objects) cgm.Add(record);
     document.containerBytesByClass["CGMGeom"] = !spec.cgm.empty() ? spec.cgm

@@ -26,6 +26,7 @@ struct V5PartSpec {
     std::string typeName = "CATPart";    // the document type the container stores
     std::vector<std::uint8_t> cgm;       // the CGM stream as it stands; the objects' when empty
     std::vector<std::uint8_t> standard;  // the drafting-standard stream; none when empty
+    std::vector<std::uint8_t> measures;  // the measure container's spec stream; none when empty
     int release = 0;                     // the summary's release; the typical part's when 0
     // The identifier the document stores for itself (on its product
     // container); V5PartIdentity() unless set.

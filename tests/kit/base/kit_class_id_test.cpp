@@ -61,6 +61,7 @@
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
 #include "kit/properties/kit_material_library.h"
+#include "kit/properties/kit_measure.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_equation_curve.h"
 #include "kit/surfaces/kit_fillet_surface.h"
@@ -312,6 +313,7 @@ std::vector<KitClass> KitClasses()
         {"Kit_mesh_face", [=] { return Kit_SmartPtr<Kit_Object>(new Kit_mesh_face(mesh.get())); }},
         {"Kit_material", [] { return Kit_material::Create(); }},
         {"Kit_MaterialLibrary", [] { return Kit_MaterialLibrary::Create(); }},
+        {"Kit_Measure", [] { return Kit_Measure::Create(); }},
         {"Kit_Leader", [] { return Kit_Leader::CreateSimple(); }},
         {"Kit_Symbol", [] { return Kit_Symbol::Create(); }},
         {"Kit_Fdt", [] { return Kit_Fdt::Create(); }},

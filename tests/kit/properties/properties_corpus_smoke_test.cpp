@@ -2,9 +2,9 @@
 // release, how many documents carry a drafting standard, how it read, and
 // the layers, filters and settings found; the materials with their
 // composites, analysis and drafting parameters; the selection sets with
-// their members and the publications with their pointings. Each refusal is
-// listed with its reason. RIVU_SMOKE_LIST=1 prints one line per file.
-// Skipped without the corpus.
+// their members, the publications with their pointings, and the measures
+// registered. Each refusal is listed with its reason. RIVU_SMOKE_LIST=1
+// prints one line per file. Skipped without the corpus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,9 @@
 #include <map>
 #include <string>
 
+#include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_node.h"
 #include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
@@ -22,6 +25,8 @@
 #include "kit/properties/g5r_material_composites.h"
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_materials.h"
+#include "kit/properties/g5r_measure_stream.h"
+#include "kit/properties/g5r_measure_values.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/properties/g5r_selection_sets.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -31,12 +36,16 @@
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/corpus.h"
+#include "tests/support/measure_stream_writer.h"
+#include "tests/support/v5_part_writer.h"
+#include "tests/support/v5_temp_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kMaterialStream = 80;
+constexpr std::int32_t kMeasureStream = 84;
 
 struct ReleaseRow {
     int documents = 0;
@@ -49,6 +58,9 @@ struct ReleaseRow {
     int materials = 0;        // materials applied to elements, or in libraries
     int namedMaterials = 0;
     int libraries = 0;
+    int measureStreams = 0;  // documents with a measure stream
+    int measureRead = 0;     // of those, read
+    int measures = 0, measureConnectors = 0;
     int withComposites = 0, withAnalysis = 0, withPatterns = 0;
     int setDocs = 0, sets = 0, namedSets = 0, members = 0;
     int publicationDocs = 0, publications = 0, pointed = 0;
@@ -166,6 +178,37 @@ std::string ReadMaterials(const fs::path& file, ReleaseRow& row)
     return std::to_string(count) + " materials (" + std::to_string(named) + " named)";
 }
 
+// The measures of the document, registered as a first read does: "n
+// measures (m connectors)", or the reason none were read.
+std::string ReadMeasures(const fs::path& file, ReleaseRow& row)
+{
+    ++row.measureStreams;
+    const bool product = EndsWith(file.string(), ".catproduct");
+    g5r_measure_free();
+    g5r_measure_state().reset();
+    Kit_SmartPtr<Kit_FdtAnnotationSet> none;
+    if (g5r_measure_read_stream(Kit_SmartPtr<Kit_Component>(), Kit_string(file.string().c_str()),
+                                product ? 1 : 2, Kit_UUID(), g5r_kMeasureRegister, {}, none,
+                                Kit_SmartPtr<Kit_Node>()) != 0)
+        return "measures refused: the stream does not read (" + g5r_spec_state().lastError + ")";
+    const std::int32_t version = g5r_spec_get_current_version();
+    if (version < g5r_kFirstMeasureVersion)
+        return "measures refused: spec stream version " + std::to_string(version) +
+               " older than 12";
+    ++row.measureRead;
+    const int measures = g5r_measure_counter_get();
+    const int connectors =
+        g5r_measure_state().connectors ? g5r_measure_state().connectors->size() : 0;
+    row.measures += measures;
+    row.measureConnectors += connectors;
+    g5r_measure_free();
+    // The objects the stream holds (its header may count more).
+    int objects = 0;
+    for (std::int32_t id = 0; g5r_spec_first_object_id(id, id) == 1;) ++objects;
+    return std::to_string(measures) + " measures (" + std::to_string(connectors) +
+           " connectors) among " + std::to_string(objects) + " objects";
+}
+
 class PropertiesCorpusSmokeTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
@@ -197,6 +240,8 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         std::string line = fs::relative(file, directory).string() + ": R" +
                            std::to_string(g5r_doc_get_version_info()->release);
         if (material) line += ", material stream: " + ReadMaterials(file, row);
+        if (g5r_container_find_stream(g5r_container_get_current(), kMeasureStream) != nullptr)
+            line += ", measure stream: " + ReadMeasures(file, row);
         if (g5r_read_drafting_standards() == 1) {
             ++row.standards;
             const g5r_StdReadResult& read = g5r_drafting_standards_last_read();
@@ -235,6 +280,8 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         if (list) std::printf("  %s\n", line.c_str());
     }
     g5r_drafting_standards_free();
+    g5r_measure_free();
+    g5r_measure_state().reset();
     g5r_properties_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
@@ -266,9 +313,35 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
                     r.members, r.publicationDocs, r.publications, r.pointed);
     }
     for (const std::string& text : refused) std::printf("refused: %s\n", text.c_str());
-    std::printf("measures: not read here\n");
+    std::printf("%-7s %9s %6s %9s %11s\n", "release", "meas.docs", "read", "measures",
+                "connectors");
+    for (const auto& [release, r] : rows) {
+        if (r.measureStreams == 0) continue;
+        std::printf("R%-6d %9d %6d %9d %11d\n", release, r.measureStreams, r.measureRead,
+                    r.measures, r.measureConnectors);
+    }
     // Every real standard reads to its last record.
     for (const std::string& text : broken) ADD_FAILURE() << text;
+}
+
+// The measure containers of both corpus folders hold no measure: a part
+// written with one shows the same reading finds them.
+TEST(PropertiesSyntheticTest, MeasuresOfAWrittenPart)
+{
+    rivu_test::V5PartSpec spec = rivu_test::CubePart();
+    spec.measures = rivu_test::WriteMeasureStream();
+    const rivu_test::ScopedTempFile file(rivu_test::WriteV5Part(spec), ".CATPart");
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    ASSERT_EQ(g5r_doc_file_open(file.Path()), 0);
+    ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+    ReleaseRow row;
+    EXPECT_EQ(ReadMeasures(file.Path(), row), "2 measures (3 connectors) among 7 objects");
+    EXPECT_EQ(row.measureRead, 1);
+    g5r_measure_state().reset();
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(, PropertiesCorpusSmokeTest,

@@ -1,0 +1,25 @@
+#include "kit/fdt/g5r_connector_list.h"
+
+g5r_ConnectorList::~g5r_ConnectorList() { release_all(); }
+
+void g5r_ConnectorList::add(const Kit_SmartPtr<Kit_Connector>& connector)
+{
+    if (!connector) return;
+    for (const auto& held : m_connectors)
+        if (held && held->GetId() == connector->GetId()) return;
+    connector->AddUse();
+    m_connectors.push_back(connector);
+}
+
+void g5r_ConnectorList::release_all()
+{
+    for (auto& connector : m_connectors)
+        if (connector) connector->ReleaseUse();
+    m_connectors.clear();
+}
+
+Kit_SmartPtr<Kit_Connector> g5r_ConnectorList::at(int i) const
+{
+    if (i < 0 || i >= size()) return {};
+    return m_connectors[static_cast<std::size_t>(i)];
+}
