@@ -316,7 +316,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         const Kit_string name = tree->GetName();
         const std::int32_t key = g5r_tree_node_key(*tree);
         const int blanked =
-            g5r_tree_node_is_container(*tree) ? tree->showState : tree->visibilityClass;
+            tree->IsContainerNode() ? tree->showState : tree->visibilityClass;
         const int index = tree->specObject;
         Kit_SmartPtr<Kit_Node> node;
         if (tree->IsAxisSystemKind() == 1) {
@@ -338,7 +338,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         if (g5r_techno_result_is_node(*tree)) SetInt(*node, Kit_string("Kit_TechnoResult"), 1);
         if (tree->layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), tree->layer);
         if (tree->IsPlaneKind() == 1 || tree->IsAxisLineKind() == 1 || tree->IsLineKind() == 1 ||
-            g5r_tree_node_is_sketch_support(*tree)) {
+            tree->IsFeat_SketchSupport()) {
             SetInt(*node, kInfinite, 1);
         }
         node->SetIntValue(document);
