@@ -74,7 +74,7 @@ int BuildLevel(std::int32_t id, const Kit_string& attribute, int& state, Propert
     const g5r_FeatureTree* element = index[static_cast<std::size_t>(id)];
     g5r_SpecObject* object = ObjectOf(id);
     std::int32_t owner = -1;
-    const bool hasOwner = g5r_spec_object_get_last_ref_id(object, owner) == 0;
+    const bool hasOwner = object != nullptr && object->GetLastRefId(owner) == 0;
     if (element != nullptr && element->value != nullptr && treeFlag != 0) {
         const g5r_TreeNode& node = *element->value;
         const g5r_FeatureTree* parent = element->GetParent();
