@@ -67,7 +67,7 @@ void HangTechnoResults()
 
 void MarkAnnotationPlanes()
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     for (const std::int32_t id : g5r_annotation_planes_read()) {
         g5r_FeatureTree* element = g5r_feature_tree_node_of(id);
         if (element == nullptr || element->value == nullptr) continue;
@@ -147,7 +147,7 @@ int g5r_spec_read_visibility(int language)
     // only when the step succeeds.
     document.tree = root;
     g5r_feature_tree_root() = root;
-    if (updatePending && g5r_cgm_get_current_reader() != nullptr) {
+    if (updatePending && g5r_current_cgm_reader() != nullptr) {
         // An update is pending: the features' states are not to be trusted
         // and the show stream alone says what is seen (usually the result of
         // the main body's last feature). Without a geometry stream there is

@@ -193,7 +193,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
 void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
                                      const Kit_SmartPtr<Kit_Node>& root)
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (reader == nullptr) return;
     const bool hiddenToo = Kit_ReadOptions::GetHiddenEntitiesMode() >= 0;
     // Parts of release 7 on have no show stream: their feature tree says
@@ -256,7 +256,7 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
 
 bool CatiaV5Reader::ReportUnlinkedBodies() const
 {
-    const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (m_geometryNodes > 0 || reader == nullptr) return false;
     const auto bodies =
         std::count_if(reader->objects.begin(), reader->objects.end(),
@@ -301,7 +301,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         return;
     }
     g5r_SpecLinkState& link = g5r_spec_link_state();
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     const std::int16_t document = static_cast<std::int16_t>(g5r_spec_get_current_document());
     const bool foldIntoParent = g5r_element_int(*parent, "IsRoot", 0) == 1;
     do {
