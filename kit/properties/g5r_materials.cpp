@@ -6,9 +6,9 @@
 
 #include "kit/cgr/g5r_cgr_bmp.h"
 #include "kit/features/g5r_feature_node_services.h"
-#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/properties/g5r_material_rendering.h"
 #include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"

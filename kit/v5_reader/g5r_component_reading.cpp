@@ -315,8 +315,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         }
         const Kit_string name = tree->GetName();
         const std::int32_t key = g5r_tree_node_key(*tree);
-        const int blanked =
-            tree->IsContainerNode() ? tree->showState : tree->visibilityClass;
+        const int blanked = tree->IsContainerNode() ? tree->showState : tree->visibilityClass;
         const int index = tree->specObject;
         Kit_SmartPtr<Kit_Node> node;
         if (tree->IsAxisSystemKind() == 1) {

@@ -323,7 +323,8 @@ TEST(BSplineBasisTable, RowsAreTheSpansBasisDegreeByDegree)
         }
         std::vector<double> N(d + 1);
         Kit_SpanBasis(U.data(), s, d, t, N.data(), nullptr);
-        for (int k = 0; k <= d; ++k) EXPECT_DOUBLE_EQ(table[static_cast<std::size_t>(12 + k)], N[k]);
+        for (int k = 0; k <= d; ++k)
+            EXPECT_DOUBLE_EQ(table[static_cast<std::size_t>(12 + k)], N[k]);
     }
     // Degree 1 over 0, 0, 1, 1 at 0.25: 0.75 and 0.25.
     const double linear[] = {0, 0, 1, 1};

@@ -212,8 +212,8 @@ TEST_F(MaterialsTest, MaterialOfTheCurrentNode)
         int id;
         Kit_material* expected;
     };
-    for (const Case& c : {Case{17, steel.get()}, Case{18, nullptr}, Case{19, nullptr},
-                          Case{-1, nullptr}}) {
+    for (const Case& c :
+         {Case{17, steel.get()}, Case{18, nullptr}, Case{19, nullptr}, Case{-1, nullptr}}) {
         SCOPED_TRACE(c.id);
         node->specObject = c.id;
         Kit_string shown("old");

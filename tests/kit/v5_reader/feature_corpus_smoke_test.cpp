@@ -145,8 +145,8 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
         ReaderRow& row = rows[rivu_test::CorpusRelease(directory, path)];
         ++row.parts;
         const int drafts = counts.drafts - before.drafts;
-        const int patterns = counts.patterns - before.patterns + counts.userPatterns -
-                             before.userPatterns;
+        const int patterns =
+            counts.patterns - before.patterns + counts.userPatterns - before.userPatterns;
         row.partsWithDrafts += drafts > 0;
         row.drafts += drafts;
         row.draftsRead += counts.draftsRead - before.draftsRead;
@@ -165,8 +165,9 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
                 features, counts.booleans, counts.booleansWithOperand, counts.holesWithRecord);
     for (const auto& [type, n] : counts.byType)
         std::printf("    type %2d: %d (values read %d)\n", type, n, counts.readByType[type]);
-    std::printf("release  parts  with drafts  drafts read/found  with patterns  patterns read/found"
-                "  user patterns read/found\n");
+    std::printf(
+        "release  parts  with drafts  drafts read/found  with patterns  patterns read/found"
+        "  user patterns read/found\n");
     for (const auto& [release, row] : rows)
         std::printf("%-7s  %5d  %11d  %7d/%-8d  %13d  %9d/%-8d  %14d/%d\n", release.c_str(),
                     row.parts, row.partsWithDrafts, row.draftsRead, row.drafts,

@@ -113,8 +113,8 @@ TEST_P(ImportCorpus, EveryPartImports)
     std::printf("import corpus: %d parts, %d surfaces\n", parts, surfaces);
     std::printf("release  parts  with holes  hole features  drill notes\n");
     for (const auto& [release, row] : holeRows)
-        std::printf("%-7s  %5d  %10d  %13d  %11d\n", release.c_str(), row.parts,
-                    row.partsWithHoles, row.holes, row.notes);
+        std::printf("%-7s  %5d  %10d  %13d  %11d\n", release.c_str(), row.parts, row.partsWithHoles,
+                    row.holes, row.notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ImportCorpus, testing::ValuesIn(rivu_test::CorpusDirectories()),
