@@ -6,12 +6,17 @@
 
 #include "kit/cgr/g5r_cgr_bmp.h"
 #include "kit/features/g5r_feature_node_services.h"
+#include "kit/properties/g5r_material_composites.h"
+#include "kit/properties/g5r_material_patterns.h"
 #include "kit/properties/g5r_material_rendering.h"
+#include "kit/properties/g5r_material_values.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
+
+using namespace g5r_material_values;
 
 namespace {
 
@@ -21,59 +26,6 @@ constexpr std::int32_t kFirstMaterialVersion = 12;
 // Positioned materials link on to others; a chain longer than this, or one
 // that comes back to an object being read, is not followed further.
 constexpr int kMaxChain = 64;
-
-const g5r_SpecAttribute* Attribute(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    return g5r_spec_find_attribute(object, name, attribute) == 1 ? attribute : nullptr;
-}
-
-// The attribute when its first value is of the kind.
-const g5r_SpecAttribute* AttributeOf(const g5r_SpecObject* object, const char* name, int kind)
-{
-    const g5r_SpecAttribute* attribute = Attribute(object, name);
-    return attribute && g5r_spec_attribute_get_value(attribute, 0, kind) == 1 ? attribute : nullptr;
-}
-
-bool Integer(const g5r_SpecObject* object, const char* name, std::int32_t& out)
-{
-    const g5r_SpecAttribute* a = AttributeOf(object, name, g5r_kValueInteger);
-    if (a == nullptr) return false;
-    out = a->values.front().integer;
-    return true;
-}
-
-bool Real(const g5r_SpecObject* object, const char* name, double& out)
-{
-    const g5r_SpecAttribute* a = AttributeOf(object, name, g5r_kValueReal);
-    if (a == nullptr) return false;
-    out = a->values.front().real;
-    return true;
-}
-
-Kit_string TextOf(const g5r_SpecValue& value)
-{
-    return value.string ? Kit_string(value.string->text.c_str()) : Kit_string("");
-}
-
-// Every value of a list attribute of the kind, in order (a value of another
-// kind ends the list).
-std::vector<const g5r_SpecValue*> ListOf(const g5r_SpecObject* object, const char* name, int kind)
-{
-    std::vector<const g5r_SpecValue*> list;
-    const g5r_SpecAttribute* a = AttributeOf(object, name, kind);
-    for (int i = 0; a != nullptr && g5r_spec_attribute_get_value(a, i, kind) == 1; ++i)
-        list.push_back(&a->values[static_cast<std::size_t>(i)]);
-    return list;
-}
-
-g5r_MaterialParam Param(const char* name, Kit_Val value)
-{
-    g5r_MaterialParam param;
-    param.name = Kit_string(name);
-    param.values.push_back(std::move(value));
-    return param;
-}
 
 g5r_PositionedMaterialData& Positioned(Kit_material& material)
 {
@@ -88,28 +40,22 @@ Kit_ImageRecord& Image(Kit_material& material)
 }
 
 // The applicative specs of a material: one link per name, by position; a
-// link without a name is not read. Composites, analysis and drafting
-// parameters have no reader yet: their names are noted so that what was
-// left is known.
+// link without a name is not read.
 void ReadApplicatives(const g5r_SpecObject* object, const std::vector<Kit_string>& names,
                       Kit_material& material)
 {
     const auto links = ListOf(object, "ApplicativeSpecList", g5r_kValueObjectLink);
     for (std::size_t i = 0; i < links.size() && i < names.size(); ++i) {
-        const g5r_SpecObject* target = links[i]->object;
-        if (names[i].CompareNoCase(Kit_string("Rendering")) != 0) {
-            g5r_properties_state().materialApplicativesLeft.push_back(names[i].Utf8());
-            continue;
-        }
-        const char* lateType = nullptr;
-        g5r_spec_object_get_late_type_name(target, lateType);
-        const Kit_string type(lateType != nullptr ? lateType : "");
-        if (type.CompareNoCase(Kit_string("RenderingPositionedMaterial")) == 0) {
-            g5r_read_rendering_positioned_material(target->objectId, type, material);
-        } else {
-            g5r_read_rendering_material(target->objectId, type, material);
-        }
+        if (const g5r_SpecObject* target = links[i]->object)
+            g5r_read_material_applicative(target->objectId, names[i], material);
     }
+}
+
+// Composites first: the rendering defaults come after them.
+void SetDefaults(Kit_material& material)
+{
+    g5r_material_set_composite_defaults(material);
+    g5r_material_set_rendering_defaults(material);
 }
 
 std::vector<Kit_string> ApplicativeNames(const g5r_SpecObject* object)
@@ -175,7 +121,7 @@ int ReadPositioned(std::int32_t id, const Kit_SmartPtr<Kit_material>& material,
     }
     ReadMatrix(object, *positioned.placement);
     const std::vector<Kit_string> names = ApplicativeNames(object);
-    g5r_material_set_rendering_defaults(*material);
+    SetDefaults(*material);
     ReadApplicatives(object, names, *material);
     const g5r_SpecAttribute* link = AttributeOf(object, "MaterialLink", g5r_kValueReference);
     if (link == nullptr) return 0;
@@ -263,7 +209,6 @@ void g5r_materials_free()
     g5r_PropertiesState& state = g5r_properties_state();
     Release(state.materialMap);
     Release(state.materialMap2);
-    state.materialApplicativesLeft.clear();
 }
 
 int g5r_read_part_materials() { return ReadMaterials(g5r_properties_state().materialMap); }
@@ -329,7 +274,28 @@ int g5r_read_material(std::int32_t id, const Kit_SmartPtr<Kit_material>& materia
         if (text.len() > 0)
             material->rendering->params.push_back(Param("comment", Kit_Val(text)));
     }
-    g5r_material_set_rendering_defaults(*material);
+    SetDefaults(*material);
     ReadApplicatives(object, names, *material);
+    return 0;
+}
+
+int g5r_read_material_applicative(std::int32_t id, const Kit_string& name, Kit_material& material)
+{
+    const g5r_SpecObject* object = Object(id);
+    if (object == nullptr) return 0;
+    if (name.CompareNoCase(Kit_string("Rendering")) == 0) {
+        const Kit_string type = LateTypeName(object);
+        if (type.CompareNoCase(Kit_string("RenderingPositionedMaterial")) == 0) {
+            g5r_read_rendering_positioned_material(id, type, material);
+        } else {
+            g5r_read_rendering_material(id, type, material);
+        }
+    } else if (name.CompareNoCase(Kit_string("Composites")) == 0) {
+        g5r_read_composite_material_list(id, name, material);
+    } else if (name.CompareNoCase(Kit_string("Analysis")) == 0) {
+        g5r_read_analysis_material(id, name, material);
+    } else if (name.CompareNoCase(Kit_string("Drafting")) == 0) {
+        g5r_read_drafting_material(id, name, material);
+    }
     return 0;
 }

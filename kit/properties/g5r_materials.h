@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_string.h"
 #include "kit/model/kit_material.h"
 
 struct g5r_SpecObject;
@@ -45,3 +46,6 @@ int g5r_read_material_extensions(const g5r_SpecObject* object, int& elementId,
 int g5r_read_positioned_material(std::int32_t id, const Kit_SmartPtr<Kit_material>& material);
 // A material object: label, preview picture, comment, applicative specs. 0.
 int g5r_read_material(std::int32_t id, const Kit_SmartPtr<Kit_material>& material);
+// One applicative spec of a material, by its name ("Rendering",
+// "Composites", "Analysis", "Drafting"; any other is not read). 0.
+int g5r_read_material_applicative(std::int32_t id, const Kit_string& name, Kit_material& material);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/properties/g5r_selection_sets.h"
 #include "kit/properties/g5r_std_stream.h"
 #include "kit/properties/g5r_std_tree.h"
 #include "kit/properties/kit_material_library.h"
@@ -25,9 +26,9 @@ struct g5r_PropertiesState {
     // read, by the id of the element each is applied to.
     std::unique_ptr<std::map<int, Kit_SmartPtr<Kit_material>>> materialMap;
     std::unique_ptr<std::map<int, Kit_SmartPtr<Kit_material>>> materialMap2;
-    // The applicative specs (rendering, analysis ...) the material readers
-    // met and left unread, by name, so that a read can say what it left.
-    std::vector<std::string> materialApplicativesLeft;
+    // What the last read of selection sets and publications found.
+    std::vector<g5r_SelectionSetRecord> selectionSets;
+    std::vector<g5r_PublicationRecord> publications;
 
     void reset()
     {
@@ -36,7 +37,8 @@ struct g5r_PropertiesState {
         standardRead = g5r_StdReadResult();
         materialMap.reset();
         materialMap2.reset();
-        materialApplicativesLeft.clear();
+        selectionSets.clear();
+        publications.clear();
     }
 };
 g5r_PropertiesState& g5r_properties_state();

@@ -14,6 +14,7 @@
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_material_library.h"
+#include "kit/properties/g5r_materials.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_spec_cst_load.h"
@@ -170,6 +171,18 @@ void ReadPartTessellation()
     }
 }
 
+// The document's materials into their map. The spec reader the document's
+// reading goes on with stays current.
+void ReadDocumentMaterials(int (*read)())
+{
+    const std::int32_t document = g5r_spec_has_current_reader() ? g5r_spec_get_current_document() : -1;
+    if (read() != 0) {
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "material stream", 0, -1,
+                                         "the document's materials do not read");
+    }
+    if (document >= 0) g5r_spec_select_reader(document, -1);
+}
+
 }  // namespace
 
 int g5r_convert_part()
@@ -229,6 +242,7 @@ int g5r_convert_part()
         g5r_spec_cst_load(1);
     }
     ReadPartTessellation();
+    ReadDocumentMaterials(g5r_read_product_materials);
     return 0;
 }
 
@@ -280,6 +294,7 @@ int g5r_convert_product()
     LoadDocumentReferences();
     if (g5r_spec_select_main_reader(kSpecKindProduct) != 0) return kitErrorVersionNotSupported;
     g5r_check_last_save_version();
+    ReadDocumentMaterials(g5r_read_part_materials);
     RewindDocument();
     return 0;
 }

@@ -67,6 +67,15 @@ int g5r_begin_document(const std::string& path)
     return 0;
 }
 
+int g5r_convert_material_document(const std::string& path)
+{
+    if (const int status = g5r_begin_document(path); status != 0) return status;
+    kit_set_current_file_name(Kit_string(path.c_str()));
+    if (g5r_doc_file_open(path) != 0) return kitErrorOpenFiles;
+    const int status = g5r_convert_document(true);
+    return status == 0 || status == kitErrorVersionNotSupported ? status : 1;
+}
+
 int g5r_open_document_by_kind(const std::string& path, std::int32_t& kind, std::uint8_t& isProduct)
 {
     kit_set_current_file_name(Kit_string(path.c_str()));

@@ -23,3 +23,7 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
 // Makes the document context and input path for a path: -1 when the
 // context cannot be made, -28 when the file is missing.
 int g5r_begin_document(const std::string& path);
+// Reads a material library document through its conversion, which loads
+// the process-wide library: 0, -1 without a document context, the open's
+// status, -27, or 1 for any other failure.
+int g5r_convert_material_document(const std::string& path);

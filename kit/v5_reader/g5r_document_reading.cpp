@@ -19,6 +19,7 @@
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "kit/properties/g5r_properties_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_open.h"
 #include "kit/v5_reader/g5r_mass_properties.h"
@@ -95,6 +96,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadDocument(const Kit_string& path,
             break;
         }
         case 10: {
+            // The tree is made of the library, so the library is read first.
+            if (!g5r_material_library_get()) g5r_convert_material_document(m_name.Utf8());
             const int status = ReadMaterialLibrary(m_name, document, root, Kit_string(""),
                                                    Kit_SmartPtr<Kit_Preview>());
             if (root) {

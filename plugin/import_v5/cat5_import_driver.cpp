@@ -18,6 +18,7 @@
 #include "plugin/import_v5/cat5_component_walk.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_material_library.h"
 #include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_axis_planes.h"
@@ -48,6 +49,8 @@ struct ApiOwner {
 };
 
 // Ends the document before the API owner ends the API.
+constexpr int kCat5NothingForTheHost = -3;
+
 struct DocumentOwner {
     Kit_API* api = nullptr;
     Kit_SmartPtr<Kit_MainDoc> document;
@@ -190,6 +193,17 @@ int cat5_ImportDocument(const std::string& path, int)
         cat5_LogReaderReports();
         document.document.Clear();
         return -1;
+    }
+    // Materials reach no host entity: a library says what it holds and
+    // brings nothing.
+    if (cat5_IsMaterialLibrary(path)) {
+        driver_state().last_open_error =
+            cat5_MaterialLibrarySummary(document.document->GetRootComponent()) +
+            "; the import hands materials to no host entity";
+        cat5_LogWarning("%s", driver_state().last_open_error.c_str());
+        cat5_LogReaderReports();
+        document.api = api_owner.api;
+        return kCat5NothingForTheHost;
     }
     // What the open reported of a product is mostly about its linked
     // documents, which say so again as components that are not read: those

@@ -11,7 +11,8 @@ struct Cat5PartStats;
 class Cat5ComponentTreeStats;
 
 // 1 imported (or cancelled by the user), -1 the document cannot be opened,
-// -2 the API cannot be started.
+// -2 the API cannot be started, -3 a document of nothing the host takes (a
+// material library), said in the last error.
 int cat5_ImportFile(const std::string& path, int merge);
 int cat5_ImportDocument(const std::string& path, int merge);
 int cat5_ResetImportState();

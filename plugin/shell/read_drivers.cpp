@@ -291,7 +291,7 @@ void cat_OpenAndRead(const char* given, bool merge)
     }
     const std::string extension = Upper(Extension(path));
     if (extension == ".CATPART" || extension == ".CATPRODUCT" || extension == ".CGR" ||
-        extension == ".NAVREP" || extension == ".3DREP") {
+        extension == ".NAVREP" || extension == ".3DREP" || extension == ".CATMATERIAL") {
         std::string release;
         int number = 0;
         const V5ImportHooks& hooks = v5_import_hooks();

@@ -9,6 +9,8 @@
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "kit/v5/g5r_container.h"
+#include "tests/kit/properties/store_as_stream.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -18,6 +20,7 @@ using rivu_test::AddAttributeValues;
 using rivu_test::SpecInt;
 using rivu_test::SpecLink;
 using rivu_test::SpecReal;
+using rivu_test::SetName;
 using rivu_test::SpecText;
 
 std::string ParamText(const std::vector<g5r_MaterialParam>& params, const char* name)
@@ -39,6 +42,17 @@ protected:
         g5r_SpecObject& object = store.Add();
         AddAttribute(object, "Label", SpecText(label));
         return object;
+    }
+
+    // A positioned material whose "MaterialLink" leads to the material.
+    g5r_SpecObject& LinkingTo(const g5r_SpecObject& material)
+    {
+        g5r_SpecObject& positioned = store.Add();
+        g5r_SpecReference reference;
+        reference.objectNumber = material.objectId;
+        AddAttributeValues(positioned, "MaterialLink", {});
+        positioned.attributes.back()->values.push_back(g5r_SpecValue::Reference(reference));
+        return positioned;
     }
 
     rivu_test::SpecObjectStore store;
@@ -126,11 +140,7 @@ TEST_F(MaterialsTest, PositionedDataAndTheLinkedMaterial)
 TEST_F(MaterialsTest, ExtensionsGiveTheElementAndMapsNeverInsertOnSearch)
 {
     g5r_SpecObject& oak = Material("Oak");
-    g5r_SpecObject& positioned = store.Add();
-    g5r_SpecReference reference;
-    reference.objectNumber = oak.objectId;
-    AddAttributeValues(positioned, "MaterialLink", {});
-    positioned.attributes.back()->values.push_back(g5r_SpecValue::Reference(reference));
+    g5r_SpecObject& positioned = LinkingTo(oak);
     g5r_SpecObject& extension = store.Add();
     AddAttribute(extension, "ListOfExtensions", SpecLink(positioned));
     rivu_test::SetOwners(extension, {3, 17});
@@ -187,6 +197,32 @@ TEST_F(MaterialsTest, LibraryFamiliesKeepOnlyThoseWithMaterials)
     const auto& unnamed = library.families[1].at(0)->positioned->params;
     ASSERT_EQ(unnamed.size(), 1u);
     EXPECT_TRUE(unnamed[0].values.empty());
+}
+
+// A document's materials by the version of the spec stream current before
+// the read: none kept before version 12, a map from 12 on.
+TEST_F(MaterialsTest, TheDocumentsMaterialsByVersion)
+{
+    g5r_SpecObject& oak = Material("Oak");
+    g5r_SpecObject& positioned = LinkingTo(oak);
+    g5r_SpecObject& extension = store.Add();
+    SetName(extension, "CATSpecXMan");
+    AddAttribute(extension, "ListOfExtensions", SpecLink(positioned));
+    rivu_test::SetOwners(extension, {7});
+    properties_test::StoreAsStream(store, 80);
+    struct Case {
+        std::int32_t version;
+        bool map;
+    };
+    for (const Case c : {Case{11, false}, Case{-1, false}, Case{12, true}, Case{30, true}}) {
+        SCOPED_TRACE(c.version);
+        g5r_properties_state().reset();
+        store.SetVersion(c.version);
+        EXPECT_EQ(g5r_read_part_materials(), 0);
+        ASSERT_EQ(g5r_material_map_get() != nullptr, c.map);
+        if (c.map) EXPECT_EQ(g5r_material_map_find(7)->name.Utf8(), "Oak");
+    }
+    g5r_container_set_current(nullptr);
 }
 
 }  // namespace

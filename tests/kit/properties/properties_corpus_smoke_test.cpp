@@ -1,9 +1,10 @@
 // The document properties of every real document of the shared corpus: per
 // release, how many documents carry a drafting standard, how it read, and
-// the layers, filters and settings found. The kinds whose readers are not
-// built yet (materials, measures, selection sets, publications) are counted
-// where their streams show, each with its reason for not being read.
-// RIVU_SMOKE_LIST=1 prints one line per file. Skipped without the corpus.
+// the layers, filters and settings found; the materials with their
+// composites, analysis and drafting parameters; the selection sets with
+// their members and the publications with their pointings. Each refusal is
+// listed with its reason. RIVU_SMOKE_LIST=1 prints one line per file.
+// Skipped without the corpus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,12 @@
 #include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
+#include "kit/model/kit_data_set.h"
+#include "kit/properties/g5r_material_composites.h"
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_materials.h"
 #include "kit/properties/g5r_properties_state.h"
+#include "kit/properties/g5r_selection_sets.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -45,7 +49,76 @@ struct ReleaseRow {
     int materials = 0;        // materials applied to elements, or in libraries
     int namedMaterials = 0;
     int libraries = 0;
+    int withComposites = 0, withAnalysis = 0, withPatterns = 0;
+    int setDocs = 0, sets = 0, namedSets = 0, members = 0;
+    int publicationDocs = 0, publications = 0, pointed = 0;
 };
+
+// What a material holds beyond its defaults.
+void TallyParameters(const Kit_material& material, ReleaseRow& row)
+{
+    Kit_material defaults;
+    g5r_material_set_composite_defaults(defaults);
+    if (material.composites && defaults.composites) {
+        bool changed = material.composites->params.size() != defaults.composites->params.size();
+        for (std::size_t i = 0; !changed && i < material.composites->params.size(); ++i) {
+            const auto& a = material.composites->params[i].values;
+            const auto& b = defaults.composites->params[i].values;
+            Kit_StatusValue status = 0;
+            changed = a.size() != b.size() ||
+                      (!a.empty() && a.front().GetString(status).Utf8() !=
+                                         b.front().GetString(status).Utf8()) ||
+                      (!a.empty() && a.front().GetDouble(status) != b.front().GetDouble(status));
+        }
+        row.withComposites += changed ? 1 : 0;
+    }
+    row.withAnalysis += material.analysis && !material.analysis->params.empty() ? 1 : 0;
+    row.withPatterns += material.patterns && !material.patterns->patterns.empty() ? 1 : 0;
+}
+
+// The selection sets and publications of the document, counted into the
+// row; a refusal gives its reason, a document without any says so.
+std::string ReadSetsAndPublications(bool product, ReleaseRow& row, std::vector<std::string>& refused)
+{
+    const int mode = product ? 1 : 0;
+    std::string line;
+    Kit_SmartPtr<Kit_SelectionDataSet> sets;
+    const int setStatus = g5r_selection_sets_read(mode, sets);
+    if (setStatus == -1001) {
+        line += ", selection sets refused: their stream's spec reader is not current";
+        refused.push_back("selection sets: spec reader not current");
+    } else if (setStatus == 0) {
+        ++row.setDocs;
+        int members = 0, named = 0;
+        for (const g5r_SelectionSetRecord& set : g5r_selection_sets_last_read()) {
+            members += static_cast<int>(set.members.size());
+            named += set.name.len() > 0 ? 1 : 0;
+        }
+        const int count = static_cast<int>(g5r_selection_sets_last_read().size());
+        row.sets += count;
+        row.namedSets += named;
+        row.members += members;
+        line += ", " + std::to_string(count) + " selection sets (" + std::to_string(members) +
+                " members)";
+    }
+    Kit_SmartPtr<Kit_PublicationDataSet> publications;
+    const int publicationStatus = g5r_publications_read(mode, publications);
+    if (publicationStatus == -1001) {
+        line += ", publications refused: the product structure's spec reader is not current";
+        refused.push_back("publications: spec reader not current");
+    } else if (publicationStatus == 0) {
+        ++row.publicationDocs;
+        int pointed = 0;
+        for (const g5r_PublicationRecord& publication : g5r_publications_last_read())
+            pointed += publication.pointing.kind != g5r_ElementPointer::None ? 1 : 0;
+        const int count = static_cast<int>(g5r_publications_last_read().size());
+        row.publications += count;
+        row.pointed += pointed;
+        line += ", " + std::to_string(count) + " publications (" + std::to_string(pointed) +
+                " pointing)";
+    }
+    return line;
+}
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -65,6 +138,7 @@ std::string ReadMaterials(const fs::path& file, ReleaseRow& row)
     const auto tally = [&](const Kit_SmartPtr<Kit_material>& material) {
         ++count;
         named += material && material->name.len() > 0 ? 1 : 0;
+        if (material) TallyParameters(*material, row);
     };
     if (EndsWith(name, ".catmaterial")) {
         g5r_material_library_set(Kit_SmartPtr<Kit_MaterialLibrary>());
@@ -103,6 +177,7 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         directory, {".catpart", ".catproduct", ".catdrawing", ".catmaterial"});
     std::map<int, ReleaseRow> rows;
     std::vector<std::string> broken;
+    std::vector<std::string> refused;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         g5r_materials_free();
@@ -152,6 +227,11 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         } else {
             line += ", no standard";
         }
+        if (!EndsWith(file.string(), ".catmaterial")) {
+            std::vector<std::string> refusals;
+            line += ReadSetsAndPublications(EndsWith(file.string(), ".catproduct"), row, refusals);
+            for (const std::string& why : refusals) refused.push_back(file.string() + ": " + why);
+        }
         if (list) std::printf("  %s\n", line.c_str());
     }
     g5r_drafting_standards_free();
@@ -172,7 +252,21 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         std::printf("R%-6d %8d %9d %9d %6d\n", release, r.materialStreams, r.libraries, r.materials,
                     r.namedMaterials);
     }
-    std::printf("measures, selection sets, publications: not read yet (no reader)\n");
+    std::printf("%-7s %10s %10s %8s %9s\n", "release", "composites", "analysis", "patterns",
+                "(materials)");
+    for (const auto& [release, r] : rows) {
+        if (r.materials == 0) continue;
+        std::printf("R%-6d %10d %10d %8d %9d\n", release, r.withComposites, r.withAnalysis,
+                    r.withPatterns, r.materials);
+    }
+    std::printf("%-7s %8s %5s %6s %8s %9s %12s %9s\n", "release", "set.docs", "sets", "named",
+                "members", "pub.docs", "publications", "pointing");
+    for (const auto& [release, r] : rows) {
+        std::printf("R%-6d %8d %5d %6d %8d %9d %12d %9d\n", release, r.setDocs, r.sets, r.namedSets,
+                    r.members, r.publicationDocs, r.publications, r.pointed);
+    }
+    for (const std::string& text : refused) std::printf("refused: %s\n", text.c_str());
+    std::printf("measures: not read here\n");
     // Every real standard reads to its last record.
     for (const std::string& text : broken) ADD_FAILURE() << text;
 }

@@ -4,6 +4,7 @@
 // read that leaves only an unattached container.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/corpus.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -281,6 +283,27 @@ TEST_F(MaterialLibraryReadingTest, OpeningALibraryDocument)
     EXPECT_EQ(api->OpenDocument(Kit_string(path.c_str()), again), kitErrorNullPointer);
     EXPECT_FALSE(again);
     api->EndDocument(again);
+}
+
+// A real library document: its library is read from the document itself
+// before the tree is made of it (nothing was loaded beforehand).
+TEST_F(MaterialLibraryReadingTest, ARealLibraryIsReadFromItsOwnDocument)
+{
+    std::filesystem::path found;
+    for (const std::string& directory : rivu_test::CorpusDirectories())
+        for (const auto& file : rivu_test::CorpusFiles(directory, {".catmaterial"})) found = file;
+    if (found.empty()) GTEST_SKIP() << "no material library in the corpus";
+    ASSERT_FALSE(g5r_material_library_get());
+    ASSERT_EQ(api->OpenDocument(Kit_string(found.string().c_str()), document), kitNoError);
+    ASSERT_TRUE(document);
+    const Kit_SmartPtr<Kit_Component> root = document->GetRootComponent();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetKind(), kitComponentContainer);
+    ASSERT_GE(root->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> family = root->GetChild(0);
+    ASSERT_TRUE(family && family->GetNumChildren() == 1);
+    EXPECT_GE(family->GetChild(0)->GetNumChildren(), 1);
+    api->EndDocument(document);
 }
 
 }  // namespace

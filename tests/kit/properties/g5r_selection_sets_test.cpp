@@ -1,0 +1,336 @@
+// Selection sets and publications of a document: sets found by name in
+// their stream, members named by their references or paths (part and
+// product mode), publications with their names and pointings, and the
+// statuses of a document that holds none.
+#include "kit/properties/g5r_selection_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_data_set.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_publication.h"
+#include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_reader.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/kit/properties/store_as_stream.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/spec_objects_builder.h"
+#include "tests/support/spec_stream_writer.h"
+#include "tests/support/v4_streams_writer.h"
+#include "tests/support/v5_document_writer.h"
+
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::SetName;
+using rivu_test::SpecLink;
+using rivu_test::SpecText;
+
+g5r_SpecValue Reference(std::int32_t objectId, std::uint8_t seed, const std::string& text = "")
+{
+    g5r_SpecReference reference;
+    reference.objectNumber = objectId;
+    reference.documentReference = seed;
+    reference.hasText = !text.empty();
+    reference.text = text;
+    return g5r_SpecValue::Reference(reference);
+}
+
+// A path: a list value holding the links given.
+template <class... Values>
+g5r_SpecValue Path(Values&&... links)
+{
+    auto nested = g5r_spec_attribute_new();
+    (nested->values.push_back(std::forward<Values>(links)), ...);
+    return g5r_SpecValue::Nested(std::move(nested));
+}
+
+class SelectionSetsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        g5r_properties_state().reset();
+        g5r_container_set_current(nullptr);
+    }
+
+    void StreamOfType(std::int32_t type) { properties_test::StoreAsStream(store, type); }
+
+    g5r_SpecObject& Set(const std::string& alias, std::vector<g5r_SpecObject*> members)
+    {
+        g5r_SpecObject& set = store.Add();
+        SetName(set, "CATEarlySelSetSpec");
+        AddAttribute(set, "MMAlias", SpecText(alias));
+        auto links = g5r_spec_attribute_new();
+        for (g5r_SpecObject* member : members) links->values.push_back(SpecLink(*member));
+        links->values.push_back(SpecText("not a link"));
+        set.linkAttributes.push_back(std::move(links));
+        return set;
+    }
+
+    rivu_test::SpecObjectStore store;
+};
+
+TEST_F(SelectionSetsTest, SetsInDocumentOrderWithTheirMembers)
+{
+    g5r_SpecObject& face = store.Add();
+    AddAttribute(face, "MMAlias", SpecText("Pad.1"));
+    AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
+    g5r_SpecObject& byObject = store.Add();
+    AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
+    auto memberLinks = g5r_spec_attribute_new();
+    memberLinks->values.push_back(SpecLink(face));
+    byObject.linkAttributes.push_back(std::move(memberLinks));
+    g5r_SpecObject& byPath = store.Add();
+    AddAttribute(byPath, "SetPath", SpecText("skipped"),
+                 Path(SpecText("x"), Reference(21, 4), Reference(22, 5)));
+    g5r_SpecObject& byKey = store.Add();
+    AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
+    g5r_SpecObject& nothing = store.Add();
+    Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    Set("Empty", {});
+    g5r_SpecObject& other = store.Add();
+    SetName(other, "SomethingElse");
+    StreamOfType(17);
+
+    struct Case {
+        int mode;
+        const char* objectName;
+        std::int32_t pathId;
+    };
+    const Case cases[] = {{0, "Pad.1", 21}, {1, "Bolt.1", 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Kit_SmartPtr<Kit_SelectionDataSet> sets;
+        ASSERT_EQ(g5r_selection_sets_read(c.mode, sets), 0);
+        ASSERT_TRUE(sets);
+        ASSERT_EQ(sets->GetNumElements(), 2);
+        EXPECT_EQ(Kit_SelectionSet::CheckedCast(sets->GetElement(0).get())->GetName().Utf8(), "Holes");
+        EXPECT_EQ(Kit_SelectionSet::CheckedCast(sets->GetElement(1).get())->GetName().Utf8(), "Empty");
+        const auto& records = g5r_selection_sets_last_read();
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(records[0].members.size(), 3u);
+        // The last of three references decides.
+        EXPECT_EQ(records[0].members[0].kind, g5r_ElementPointer::ByIds);
+        EXPECT_EQ(records[0].members[0].objectId, 13);
+        EXPECT_EQ(records[0].members[0].name.Utf8(), c.objectName);
+        // A path's first link in a part, its last in a product.
+        EXPECT_EQ(records[0].members[1].objectId, c.pathId);
+        // A link without an object id names its element by its text.
+        EXPECT_EQ(records[0].members[2].kind, g5r_ElementPointer::ByKey);
+        EXPECT_EQ(records[0].members[2].name.Utf8(), "Face:(Brp:(Pad.1;2))");
+        EXPECT_TRUE(records[1].members.empty());
+    }
+}
+
+TEST_F(SelectionSetsTest, StatusesAndWhatIsStored)
+{
+    ScratchFolder folder;
+    Kit_ErrorStatus status = kitNoError;
+    // Without the API: nothing read.
+    StreamOfType(17);
+    const std::int32_t early = Set("Early", {}).objectId;
+    EXPECT_EQ(g5r_read_selection_sets_in(Kit_SmartPtr<Kit_Component>(), 0), -1006);
+    EXPECT_EQ(g5r_read_publications_in(Kit_SmartPtr<Kit_Component>(), 0), -1006);
+    EXPECT_TRUE(g5r_selection_sets_last_read().empty());
+    store.Remove(early);
+    Kit_API* api = Kit_API::StartAPI(Kit_string(folder.Path().c_str()), status);
+    ASSERT_NE(api, nullptr);
+    Kit_SmartPtr<Kit_MainDoc> document = Kit_MainDoc::Create();
+    Kit_SmartPtr<Kit_Component> part =
+        document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
+    // No stream of either kind.
+    StreamOfType(99);
+    EXPECT_EQ(g5r_read_selection_sets_in(part, 0), -1003);
+    EXPECT_EQ(g5r_read_publications_in(part, 0), -1006);
+    // A stream without sets stores no data set.
+    StreamOfType(17);
+    EXPECT_EQ(g5r_read_selection_sets_in(part, 0), 0);
+    EXPECT_FALSE(part->GetGlobalDataSet() && part->GetGlobalDataSet()->GetSelectionDataSet());
+    Set("One", {});
+    EXPECT_EQ(g5r_read_selection_sets_all(part), 0);
+    ASSERT_TRUE(part->GetGlobalDataSet());
+    ASSERT_TRUE(part->GetGlobalDataSet()->GetSelectionDataSet());
+    EXPECT_EQ(part->GetGlobalDataSet()->GetSelectionDataSet()->GetNumElements(), 1);
+    Kit_API::EndAPI(api);
+}
+
+TEST_F(SelectionSetsTest, PublicationsNamesAndPointings)
+{
+    g5r_SpecObject& root = store.Add();
+    ASSERT_EQ(root.objectId, 2);
+    g5r_SpecObject& pointed = store.Add();
+    AddAttribute(pointed, "_TechnoLinkAttr", SpecText("Brp:(Pad.1;1)"));
+    g5r_SpecObject& named = store.Add();
+    AddAttribute(named, "_PubName", SpecText("Top face"));
+    AddAttribute(named, "_Pointage", SpecLink(pointed));
+    g5r_SpecObject& parameter = store.Add();
+    AddAttribute(parameter, "MMAlias", SpecText("Length alias"));
+    AddAttribute(parameter, "_PointageTechno",
+                 SpecText("ProdToRep:Shape 1!RepToShape:Shape!Parameters:AppliCont|CATCompoundCont|"
+                          "CATPrtCont|!123"));
+    g5r_SpecObject& unresolved = store.Add();
+    AddAttribute(unresolved, "_PubName", SpecText("Loose"));
+    StreamOfType(2);
+    // No "_PubConnectors" yet.
+    Kit_SmartPtr<Kit_PublicationDataSet> publications;
+    EXPECT_EQ(g5r_publications_read(0, publications), -1006);
+    AddAttribute(root, "_PubConnectors", SpecText("skipped"), SpecLink(named), SpecLink(parameter),
+                 SpecLink(unresolved));
+    ASSERT_EQ(g5r_publications_read(0, publications), 0);
+    ASSERT_TRUE(publications);
+    ASSERT_EQ(publications->GetNumElements(), 3);
+    const auto& records = g5r_publications_last_read();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].name.Utf8(), "Top face");
+    EXPECT_EQ(records[0].pointing.kind, g5r_ElementPointer::ByKey);
+    EXPECT_EQ(records[0].pointing.name.Utf8(), "Brp:(Pad.1;1)");
+    EXPECT_EQ(records[1].name.Utf8(), "Length alias");
+    EXPECT_EQ(records[1].pointing.kind, g5r_ElementPointer::Parameter);
+    EXPECT_EQ(records[2].pointing.kind, g5r_ElementPointer::None);
+    EXPECT_EQ(Kit_Publication::CheckedCast(publications->GetElement(2).get())->GetName().Utf8(),
+              "Loose");
+    // Values of another kind only: read, nothing stored.
+    root.attributes.clear();
+    AddAttribute(root, "_PubConnectors", SpecText("a"), SpecText("b"));
+    EXPECT_EQ(g5r_publications_read(0, publications), 0);
+    EXPECT_FALSE(publications);
+}
+
+}  // namespace
+
+// A part written whole, with a selection set stream and a product structure
+// stream of its own, read as a document is: the corpus holds no selection
+// set, and no publication that points by a text.
+namespace {
+
+using rivu_test::SpecBytes;
+using rivu_test::SpecStreamWriter;
+using Bytes = std::vector<std::uint8_t>;
+
+SpecStreamWriter::Block Object(std::int32_t id, const std::string& lateType,
+                               std::vector<Bytes> attributes = {})
+{
+    SpecStreamWriter::Block block;
+    block.id = id;
+    block.earlyType = "Early";
+    block.lateType = lateType;
+    block.attributes = std::move(attributes);
+    return block;
+}
+
+Bytes Text(SpecStreamWriter& w, const std::string& name, std::int32_t number,
+           const std::string& text)
+{
+    SpecBytes value = w.NewBytes();
+    w.Name(value, text);
+    return w.Attribute(name, number, 0, 18, value.Data());
+}
+
+Bytes Line(SpecStreamWriter& w, const std::string& name, std::int32_t id)
+{
+    SpecBytes line = w.NewBytes();
+    w.Name(line, name);
+    line.Int(id);
+    return line.Take();
+}
+
+Bytes Stream(SpecStreamWriter& w, const std::vector<SpecStreamWriter::Block>& objects,
+             const std::vector<Bytes>& lines)
+{
+    w.objectCount = static_cast<std::int32_t>(objects.size());
+    std::vector<Bytes> blocks, part2, part3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    for (const auto& object : objects) {
+        blocks.push_back(w.ObjectBlock(object));
+        part2.push_back(lines[static_cast<std::size_t>(object.id - 1)]);
+        part3.push_back(none.Data());
+    }
+    return w.Build(blocks, part2, part3);
+}
+
+// Sets: object 2 "Holes" and another object of the stream. Product
+// structure: object 2 publishes object 3, which points to a parameter.
+Bytes SelectionSetStream()
+{
+    SpecStreamWriter w(rivu_test::SpecKind::OSMX, 25, true);
+    const auto objects = std::vector<SpecStreamWriter::Block>{
+        Object(1, "catalogManager"),
+        Object(2, "CATEarlySelSetSpec", {Text(w, "MMAlias", 1, "Holes")}),
+        Object(3, "Member"),
+    };
+    const std::vector<Bytes> lines = {w.ObjectLines({}, {}), w.ObjectLines({}, {}),
+                                      w.ObjectLines({}, {})};
+    return Stream(w, objects, lines);
+}
+
+Bytes ProductStream()
+{
+    SpecStreamWriter w(rivu_test::SpecKind::OSMX, 25, true);
+    SpecBytes link = w.NewBytes();
+    link.Int(3);
+    const auto objects = std::vector<SpecStreamWriter::Block>{
+        Object(1, "catalogManager"),
+        Object(2, "Bracket", {w.Attribute("_PubConnectors", 1, 0, 24, link.Data())}),
+        Object(3, "Axis", {Text(w, "_PubName", 1, "Axis"),
+                           Text(w, "_PointageTechno", 2,
+                                "ProdToRep:Shape 1!RepToShape:Shape!Parameters:Length")}),
+    };
+    const std::vector<Bytes> lines = {
+        w.ObjectLines({}, {}),
+        w.ObjectLines({}, {Line(w, "_PubConnectors", 3)}),
+        w.ObjectLines({}, {}),
+    };
+    return Stream(w, objects, lines);
+}
+
+TEST(SelectionSetsDocumentTest, AWrittenPartReadsItsSetsAndPublications)
+{
+    rivu_test::V5DocumentSpec spec = rivu_test::TypicalPart();
+    spec.entities[1].children.push_back(static_cast<int>(spec.entities.size()));
+    spec.entities.push_back(
+        {46, {}, "CATSelSetsCont", rivu_test::TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc25),
+         std::nullopt});
+    spec.containerBytesByClass["CATSelSetsCont"] = SelectionSetStream();
+    spec.containerBytesByClass["CATProdCont"] = ProductStream();
+    ScratchFolder folder;
+    const std::string path = folder.Write("sets.CATPart", rivu_test::WriteV5Document(spec));
+
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    ASSERT_EQ(g5r_doc_file_open(path), 0);
+    ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+    g5r_doc_build_stream_sets(2);
+
+    Kit_SmartPtr<Kit_SelectionDataSet> sets;
+    ASSERT_EQ(g5r_selection_sets_read(0, sets), 0);
+    ASSERT_TRUE(sets);
+    ASSERT_EQ(sets->GetNumElements(), 1);
+    const auto& records = g5r_selection_sets_last_read();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name.Utf8(), "Holes");
+    // The writers make no link groups: members are read in the test above.
+    EXPECT_TRUE(records[0].members.empty());
+
+    Kit_SmartPtr<Kit_PublicationDataSet> publications;
+    ASSERT_EQ(g5r_publications_read(0, publications), 0);
+    ASSERT_TRUE(publications);
+    const auto& published = g5r_publications_last_read();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].name.Utf8(), "Axis");
+    EXPECT_EQ(published[0].pointing.kind, g5r_ElementPointer::Parameter);
+
+    g5r_properties_state().reset();
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+}
+
+}  // namespace
