@@ -95,6 +95,16 @@ int g5r_catalog_type_names(int slot, int type, const char** lateName, const char
     return code;
 }
 
+std::vector<int> g5r_catalog_named_types(int slot)
+{
+    std::vector<int> types;
+    if (!ValidSlot(slot)) return types;
+    const g5r_CatalogEntry& entry = g5r_catalog_entries[slot];
+    types.reserve(static_cast<std::size_t>(std::max(entry.rowCount, 0)));
+    for (int i = 0; i < entry.rowCount; ++i) types.push_back(entry.rows[i].type);
+    return types;
+}
+
 int g5r_catalog_type_display_name(int slot, int type, const char16_t** displayName, int language)
 {
     *displayName = nullptr;

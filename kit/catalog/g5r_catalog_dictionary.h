@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "kit/catalog/g5r_catalog_table.h"
 
@@ -42,6 +43,9 @@ int g5r_catalog_type_index(int slot, int type);
 // g5r_catalog_type_refused with null outputs.
 int g5r_catalog_type_names(int slot, int type, const char** lateName, const char** supertypeName);
 int g5r_catalog_type_display_name(int slot, int type, const char16_t** displayName, int language);
+// The type numbers the slot holds rows for, ascending; none for a slot
+// outside the table.
+std::vector<int> g5r_catalog_named_types(int slot);
 
 // The naming of one spec object: with a row, both names become the row's;
 // for a refused number both become null; otherwise (no row held, or a slot

@@ -14,4 +14,5 @@ void g5r_catalog_register_spec_services()
     services.typeNames = [](int slot, int type, const char*& name, const char*& super) {
         return g5r_catalog_type_names(slot, type, &name, &super);
     };
+    services.namedTypes = [](int slot) { return g5r_catalog_named_types(slot); };
 }

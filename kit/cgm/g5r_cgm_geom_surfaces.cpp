@@ -28,6 +28,35 @@ constexpr double kHalfPi = 1.5707963267948966;
 Kit_vec Vec(const g5r_CgmXyz& p) { return Kit_vec(p.x, p.y, p.z); }
 Kit_pnt Pnt(const g5r_CgmXyz& p) { return Kit_pnt(p.x, p.y, p.z); }
 
+// The kit parameter of the profile `key` per unit of the stream's: a
+// conic's angle per unit of arc, also under offsets and placements (they
+// keep their basis' parameter) and curves on surfaces carried by child 0
+// (which shares their parameter); 1 for any other profile.
+double ProfileScale(const g5r_CgmReader& reader, std::int32_t key, int depth)
+{
+    for (; depth < g5r_CgmGeomDecoder::kMaxSurfaceNesting; ++depth) {
+        const g5r_CgmObject* object = reader.FindObject(key);
+        if (object == nullptr) return 1;
+        const g5r_CgmType type{object->type};
+        if (type == g5r_CgmType::Circle || type == g5r_CgmType::Ellipse) {
+            g5r_CgmCurveValues conic;
+            std::string why;
+            try {
+                g5r_CgmRecordCursor in(reader, *object);
+                if (!g5r_cgm_decode_curve(in, object->type, conic, why)) return 1;
+            } catch (const std::exception&) {
+                return 1;
+            }
+            return g5r_cgm_conic_values_angle(conic, 1);
+        }
+        const bool carried = g5r_cgm_is_curve_on_surface(object->type) &&
+                             g5r_cgm_on_surface_carrier(reader, *object) == 0;
+        if (object->children.empty() || (type != g5r_CgmType::DerivedCurve && !carried)) return 1;
+        key = object->children[0];
+    }
+    return 1;
+}
+
 bool Finite(const Kit_pnt& p) { return std::isfinite(p.x + p.y + p.z); }
 
 // The kit surface of decoded values; its parameter map is the values'.
@@ -169,16 +198,18 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
 {
     g5r_CgmSurfaceValues values;
     if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
-    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, why);
+    double scale = 1;
+    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, scale, why);
     if (!profile) return {};
-    map.uScale = values.uScale;
-    map.uOffset = values.uOffset;
+    map.uScale = values.uScale * scale;
+    map.uOffset = values.uOffset * scale;
     return Kit_LinearExtrusionSurface::Create(profile, Vec(values.extrusion.direction));
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& object,
-                                                          std::string& why)
+                                                          double& scale, std::string& why)
 {
+    scale = 1;
     if (object.children.empty() || TypeOf(object.children[0]) < g5r_CgmType::Line ||
         TypeOf(object.children[0]) > g5r_CgmType::MergedCurve) {
         why = "swept surface without a profile curve";
@@ -220,6 +251,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
         why = "profile not decoded";
         return {};
     }
+    scale = ProfileScale(reader, object.children[0], depth_);
     return profile;
 }
 
@@ -231,7 +263,8 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRevolution(const g5r_CgmObje
     g5r_CgmSurfaceValues values;
     if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
     const g5r_CgmRevolution& r = values.revolution;
-    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, why);
+    double scale = 1;
+    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, scale, why);
     if (!profile) return {};
     Kit_SmartPtr<Kit_Surface> surface = Kit_RevolutionSurface::Create(
         profile, Pnt(r.origin), Vec(r.axis), Vec(r.first), Vec(r.second));
@@ -243,8 +276,8 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeRevolution(const g5r_CgmObje
     map.swap = values.angleFirst;
     map.uScale = values.vScale;
     map.uOffset = values.vOffset;
-    map.vScale = values.uScale;
-    map.vOffset = values.uOffset;
+    map.vScale = values.uScale * scale;
+    map.vOffset = values.uOffset * scale;
     return surface;
 }
 

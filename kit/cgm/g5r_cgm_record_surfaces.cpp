@@ -110,6 +110,14 @@ void ReadCylinder(const g5r_CgmSurfaceValues& values, St_surface_entity* surface
     const bool open = std::fabs(box[0] + kOpen) < kTiny && std::fabs(box[1] - kOpen) < kTiny;
     trimmed->v_start = open ? c.s0 / scale : box[0] / scale;
     trimmed->v_end = open ? c.s1 / scale : box[1] / scale;
+    // A box widened past one turn (0.1 of arc either side of a curve is
+    // many turns on a fillet of radius 0.01) would wrap the surface over
+    // itself: one turn about its middle.
+    if (trimmed->v_end - trimmed->v_start > kTwoPi) {
+        const double middle = (trimmed->v_start + trimmed->v_end) / 2;
+        trimmed->v_start = middle - kTwoPi / 2;
+        trimmed->v_end = middle + kTwoPi / 2;
+    }
     box[0] = b;
     box[1] = e;
     box[2] = 0;

@@ -51,6 +51,24 @@ private:
     int32_t m_saved;
 };
 
+// Whether a node of this type, with this information, can hold the data.
+bool holds(Kit_Node& node, const DataRule& rule)
+{
+    const int32_t type = node.GetNodeType();
+    if (type != rule.nodeTypes[0] && (rule.nodeTypes[1] == 0 || type != rule.nodeTypes[1]))
+        return false;
+    if (rule.data != Kit_NodeData::Feature) return true;
+    Kit_Val featureId;
+    const Kit_SmartPtr<Kit_Info> info = node.GetInfo();
+    return info && info->GetValue(Kit_string("Kit_FeatureID"), featureId) == 0;
+}
+
+Kit_Reader* current_reader()
+{
+    Kit_API* api = Kit_API::GetInstance();
+    return api ? api->GetCurrentReader() : nullptr;
+}
+
 }  // namespace
 
 Kit_Node::Kit_Node(int32_t id, const Kit_string& name, int32_t nodeType, int32_t dataId)
@@ -70,16 +88,8 @@ bool Kit_Node::IsKindOf(const int& classId) const
 Kit_SmartPtr<Kit_Object> Kit_Node::ReadData(Kit_NodeData data)
 {
     const DataRule& rule = rule_of(data);
-    if (m_nodeType != rule.nodeTypes[0] &&
-        (rule.nodeTypes[1] == 0 || m_nodeType != rule.nodeTypes[1]))
-        return {};
-    if (data == Kit_NodeData::Feature) {
-        Kit_Val featureId;
-        const Kit_SmartPtr<Kit_Info> info = GetInfo();
-        if (!info || info->GetValue(Kit_string("Kit_FeatureID"), featureId) != 0) return {};
-    }
-    Kit_API* api = Kit_API::GetInstance();
-    Kit_Reader* reader = api ? api->GetCurrentReader() : nullptr;
+    if (!holds(*this, rule)) return {};
+    Kit_Reader* reader = current_reader();
     if (!reader) return {};
 
     Kit_SmartPtr<Kit_Object> result;
@@ -93,6 +103,13 @@ Kit_SmartPtr<Kit_Object> Kit_Node::ReadData(Kit_NodeData data)
     }
     if (!result || !result->IsKindOf(rule.expectedClassId)) return {};
     return result;
+}
+
+int Kit_Node::GetFeatureType()
+{
+    if (!holds(*this, rule_of(Kit_NodeData::Feature))) return 0;
+    Kit_Reader* reader = current_reader();
+    return reader ? reader->ReadNodeFeatureType(*this) : 0;
 }
 
 Kit_SmartPtr<Kit_MetaData> Kit_Node::GetNodeMetaData()

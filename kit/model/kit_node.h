@@ -67,6 +67,9 @@ public:
     {
         return Kit_SmartPtr<T>::CheckedCast(ReadData(Kit_NodeData::Feature));
     }
+    // The type code of the feature GetFeature would build, without building
+    // it: 0 when the node has none, -1 when the reader cannot tell.
+    int GetFeatureType();
     Kit_SmartPtr<Kit_MetaData> GetNodeMetaData();
     Kit_SmartPtr<Kit_AxisSystem> GetAxisSystem();
     Kit_SmartPtr<Kit_LayerInfosSet> GetLayerInfosSet();

@@ -19,6 +19,8 @@ Kit_ErrorStatus Kit_Reader::ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnect
     return kitErrorNotYetImplemented;
 }
 
+int Kit_Reader::ReadNodeFeatureType(Kit_Node&) { return -1; }
+
 bool kit_register_reader(int slot, Kit_Reader* reader)
 {
     if (slot < 0 || slot >= kKitReaderSlots || slot == kUnregisteredSlot) return false;

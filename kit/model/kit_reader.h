@@ -38,6 +38,10 @@ public:
     virtual void ReadNodeEntity(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity) = 0;
     // ... metadata, axis systems, layer information sets and features.
     virtual void ReadNodeObject(Kit_Node& node, Kit_SmartPtr<Kit_Object>& object) = 0;
+    // The type code of a node's feature when the reader can tell it without
+    // building the feature (kitFeatNone: the node has none), so that a walk
+    // builds only the features it wants; -1, by default, when it cannot.
+    virtual int ReadNodeFeatureType(Kit_Node& node);
     virtual Kit_ErrorStatus EndComponent(const Kit_SmartPtr<Kit_Component>& component) = 0;
     virtual int ReservedHook() = 0;
     virtual void EndDocument() = 0;

@@ -793,7 +793,10 @@ void G5r_SpecReader::InferLateTypes()
                 if (number <= 0 || slot < 0 || !slots.insert(slot).second) {
                     continue;
                 }
-                for (int type = 0; type < kMaxTypeNumber; ++type) {
+                // Only the numbers the slot names can give a name; without
+                // that list every number is asked.
+                const std::vector<int> named = g5r_spec_catalog_named_types(slot, kMaxTypeNumber);
+                for (const int type : named) {
                     const char* name = nullptr;
                     const char* super = nullptr;
                     if (g5r_spec_catalog_type_names(slot, type, name, super) != 0 ||

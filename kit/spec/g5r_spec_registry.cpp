@@ -1,5 +1,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 
+#include <algorithm>
+
 #include "kit/spec/g5r_spec_reader_osmx.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -426,6 +428,22 @@ int g5r_spec_catalog_type_names(int slot, int type, const char*& name, const cha
         return -1;
     }
     return catalog.typeNames(slot, type, name, super);
+}
+
+std::vector<int> g5r_spec_catalog_named_types(int slot, int limit)
+{
+    const g5r_SpecCatalogServices& catalog = g5r_spec_state().catalog;
+    std::vector<int> types;
+    if (catalog.namedTypes) {
+        types = catalog.namedTypes(slot);
+        types.erase(std::remove_if(types.begin(), types.end(),
+                                   [limit](int type) { return type < 0 || type >= limit; }),
+                    types.end());
+        return types;
+    }
+    types.resize(static_cast<std::size_t>(std::max(limit, 0)));
+    for (int type = 0; type < limit; ++type) types[static_cast<std::size_t>(type)] = type;
+    return types;
 }
 
 int g5r_spec_object_get_type(const g5r_SpecObject* object, std::string& name, std::int32_t& type)

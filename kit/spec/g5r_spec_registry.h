@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kit/base/kit_uuid.h"
 #include "kit/spec/g5r_spec_reader.h"
@@ -18,11 +19,14 @@ class g5r_ContainerStream;
 
 // What the spec reader needs of the feature catalogue dictionary: the
 // start-up catalogue slot of a catalogue name (-1 when none) and the type
-// and supertype names of a type number in a slot (0, or -1 with both null).
-// Until the dictionary is in, tests install a stand-in.
+// and supertype names of a type number in a slot (0, or -1 with both null);
+// optionally the type numbers a slot holds names for, ascending, so that a
+// search of every name need not ask each number. Until the dictionary is in,
+// tests install a stand-in.
 struct g5r_SpecCatalogServices {
     std::function<int(const std::string& name)> indexFromName;
     std::function<int(int slot, int type, const char*& name, const char*& super)> typeNames;
+    std::function<std::vector<int>(int slot)> namedTypes;
 };
 
 struct g5r_SpecDocumentRef {
@@ -108,3 +112,6 @@ int g5r_spec_object_get_type(const g5r_SpecObject* object, std::string& name, st
 
 // The catalogue's type and supertype names (both null when unknown).
 int g5r_spec_catalog_type_names(int slot, int type, const char*& name, const char*& super);
+// The type numbers below limit that may have names in the slot, ascending:
+// the catalogue's list when it gives one, else every number from 0.
+std::vector<int> g5r_spec_catalog_named_types(int slot, int limit);

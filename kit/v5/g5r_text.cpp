@@ -61,15 +61,27 @@ g5r_MarkScan::g5r_MarkScan(std::span<const std::uint8_t> data, std::span<const M
         }
         return mark.noCase || data[p] == static_cast<unsigned char>(mark.text.front());
     };
-    for (std::size_t p = 0; p < data.size(); ++p) {
-        if (passed && p % kChunk == 0 && p > longest) {
-            passed(p - longest);
+    // Whether a byte may start a mark: most bytes start none, and are passed
+    // over with one look-up.
+    bool starts[256];
+    for (int c = 0; c < 256; ++c) {
+        starts[c] = !byFirst[upper[c]].empty();
+    }
+    for (std::size_t chunk = 0; chunk < data.size(); chunk += kChunk) {
+        if (passed && chunk > longest) {
+            passed(chunk - longest);
         }
-        for (std::size_t i : byFirst[upper[data[p]]]) {
-            const Mark& mark = marks[i];
-            if (hits_[i].size() < kMaxHits && p + mark.text.size() < data.size() &&
-                matches(mark, p)) {
-                hits_[i].push_back(p);
+        const std::size_t end = std::min(data.size(), chunk + kChunk);
+        for (std::size_t p = chunk; p < end; ++p) {
+            if (!starts[data[p]]) {
+                continue;
+            }
+            for (std::size_t i : byFirst[upper[data[p]]]) {
+                const Mark& mark = marks[i];
+                if (hits_[i].size() < kMaxHits && p + mark.text.size() < data.size() &&
+                    matches(mark, p)) {
+                    hits_[i].push_back(p);
+                }
             }
         }
     }

@@ -82,6 +82,7 @@ public:
                                   Kit_SmartPtr<Kit_Node>& root) override;
     void ReadNodeEntity(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity) override;
     void ReadNodeObject(Kit_Node& node, Kit_SmartPtr<Kit_Object>& object) override;
+    int ReadNodeFeatureType(Kit_Node& node) override;
     Kit_ErrorStatus EndComponent(const Kit_SmartPtr<Kit_Component>& component) override;
     int ReservedHook() override { return 0; }
     void EndDocument() override;

@@ -98,10 +98,11 @@ void LinkResults(const g5r_SpecObject* object, Kit_feat& feature)
     CopyResults(results, feature);
 }
 
+// The record of the kind, with the type code of the kind.
 template <class Record>
-Record& NewRecord(Kit_feat& feature, std::int32_t type)
+Record& NewRecord(Kit_feat& feature, int kind)
 {
-    feature.SetFeatureType(type);
+    feature.SetFeatureType(g5r_feat_type_of_kind(kind));
     auto record = std::make_unique<Record>();
     Record& ref = *record;
     feature.SetData(std::move(record));
@@ -115,7 +116,7 @@ int BuildBoolean(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int
                  int limit, int value)
 {
     LinkResults(object, feature);
-    auto& record = NewRecord<Kit_feat_boolean>(feature, kitFeatBoolean);
+    auto& record = NewRecord<Kit_feat_boolean>(feature, kind);
     record.operation = kind - 28;
     g5r_SpecObject* operand = FirstLink(g5r_feat_find(object, "ToolList"));
     if (operand == nullptr) operand = FirstLink(g5r_feat_find(object, "SecondOperand"));
@@ -129,7 +130,7 @@ int BuildBoolean(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int
 int BuildBody(BuildPass& pass, g5r_SpecObject* object, Kit_feat& feature, int kind, int& counter,
               int limit, int value)
 {
-    auto& record = NewRecord<Kit_feat_body>(feature, kitFeatBody);
+    auto& record = NewRecord<Kit_feat_body>(feature, kind);
     LinkResults(object, feature);
     record.subKind = kind == 49 ? 0 : 1;
     const g5r_SpecAttribute* members = g5r_feat_find(object, "_FtrList");
@@ -225,24 +226,24 @@ void MakeRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         case 1:
         case 2:
         case 25:
-            NewRecord<Kit_feat_prism>(feature, kitFeatPrism).subKind = kind == 1   ? 0
+            NewRecord<Kit_feat_prism>(feature, kind).subKind = kind == 1   ? 0
                                                                        : kind == 2 ? 1
                                                                                    : 2;
             return;
         case 6:
         case 7:
         case 26: {
-            auto& record = NewRecord<Kit_feat_revolution>(feature, kitFeatRevolution);
+            auto& record = NewRecord<Kit_feat_revolution>(feature, kind);
             if (kind != 26) record.subKind = kind == 6 ? 1 : 0;
             return;
         }
         case 13:
         case 14:
-            NewRecord<Kit_feat_rib_slot>(feature, kitFeatRibSlot).subKind = kind - 13;
+            NewRecord<Kit_feat_rib_slot>(feature, kind).subKind = kind - 13;
             return;
         case 21:
         case 22: {
-            auto& record = NewRecord<Kit_feat_pattern>(feature, kitFeatPattern);
+            auto& record = NewRecord<Kit_feat_pattern>(feature, kind);
             if (kind == 21) {
                 record.InitRectangularData();
             } else {
@@ -252,10 +253,10 @@ void MakeRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
         }
         case 41:
         case 42:
-            NewRecord<Kit_feat_multi_prism>(feature, kitFeatMultiPrism).subKind = kind - 41;
+            NewRecord<Kit_feat_multi_prism>(feature, kind).subKind = kind - 41;
             return;
         case 47: {
-            auto& record = NewRecord<Kit_feat_hybrid_shape>(feature, kitFeatHybridShape);
+            auto& record = NewRecord<Kit_feat_hybrid_shape>(feature, kind);
             void* classification = nullptr;
             g5r_ClassifyHybridShapeFeature(object, &classification);
             record.classification = 0;
@@ -265,7 +266,7 @@ void MakeRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
             return;
         }
         case 52: {
-            auto& record = NewRecord<Kit_feat_sheet_metal>(feature, kitFeatSheetMetal);
+            auto& record = NewRecord<Kit_feat_sheet_metal>(feature, kind);
             int variant = 0;
             int catalogueKind = 5;
             g5r_ClassifyFeatureCatalogue(object, &variant, &catalogueKind);
@@ -399,6 +400,56 @@ void ReadRecord(const g5r_SpecObject* object, Kit_feat& feature, int kind)
 }
 
 }  // namespace
+
+int g5r_feat_type_of_kind(int kind)
+{
+    switch (kind) {
+        case 0:
+        case kitFeatTRHole:
+        case kitFeatTRThread:
+            return -1;
+        case 1:
+        case 2:
+        case 25:
+            return kitFeatPrism;
+        case 6:
+        case 7:
+        case 26:
+            return kitFeatRevolution;
+        case 13:
+        case 14:
+            return kitFeatRibSlot;
+        case 21:
+        case 22:
+            return kitFeatPattern;
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+        case 32:
+            return kitFeatBoolean;
+        case 41:
+        case 42:
+            return kitFeatMultiPrism;
+        case 49:
+        case 50:
+            return kitFeatBody;
+        default:
+            // Hybrid shapes (47), sheet metal (52) and the rest keep their kind.
+            return kind;
+    }
+}
+
+int g5r_feat_kit_feature_type(std::int32_t id)
+{
+    g5r_SpecObject* object = nullptr;
+    if (g5r_spec_get_object(object, id) == 0 || object == nullptr) return -1;
+    int kind = 0;
+    g5r_spec_object_feature_kind(object, &kind);
+    // A kindless object without members builds nothing.
+    if (kind == 0 && g5r_feat_find(object, "_FtrList") == nullptr) return kitFeatNone;
+    return g5r_feat_type_of_kind(kind);
+}
 
 int g5r_feat_build_kit_feature(g5r_SpecObject* object, Kit_SmartPtr<Kit_feat>& feature,
                                int& counter, int limit, int value, int operandFlag)

@@ -21,6 +21,16 @@ inline constexpr int g5r_kFeatureBuildMaxDepth = 256;
 // and members of earlier ones still buildable. Always 0.
 int g5r_feat_get_kit_feature(const std::int32_t* id, Kit_SmartPtr<Kit_feat>& feature);
 
+// The type code a built feature of that kind gets, or -1 when only the
+// build tells: a kindless container passes a member's feature on, and a
+// technological result may turn out a hole, a thread or neither.
+int g5r_feat_type_of_kind(int kind);
+
+// The type code g5r_feat_get_kit_feature would give the object with that id,
+// found without building the feature: kitFeatNone when it would build none,
+// -1 when only the build tells (ids of the technological results too).
+int g5r_feat_kit_feature_type(std::int32_t id);
+
 // Builds one object into feature: 1 when handled; 0 for a null or visited
 // object, a Boolean without a buildable operand, a body with an empty member
 // list, or nesting beyond g5r_kFeatureBuildMaxDepth. Members join a body

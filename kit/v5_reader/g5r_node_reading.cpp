@@ -19,6 +19,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_feat.h"
+#include "kit/model/kit_feat_records.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -202,6 +203,17 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
         object = feature;
     }
     return object ? kitNoError : kitErrorNullPointer;
+}
+
+int CatiaV5Reader::ReadNodeFeatureType(Kit_Node& node)
+{
+    if (node.GetNodeType() != kitNodeBody && node.GetNodeType() != kitNodeGroup)
+        return kitFeatNone;
+    const int featureId = g5r_element_int(node, "Kit_FeatureID", -1);
+    if (featureId == -1) return kitFeatNone;
+    // A technological result tells its type only when built.
+    if (g5r_element_int(node, "Kit_TechnoResult", 0) == 1) return -1;
+    return g5r_feat_kit_feature_type(featureId);
 }
 
 void CatiaV5Reader::ReadNodeEntity(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity)

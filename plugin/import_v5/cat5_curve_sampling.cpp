@@ -72,8 +72,8 @@ void CatiaCurveEval::EvalWithTangent(double t, double point[3], double derivativ
 {
     Kit_pnt p;
     Kit_vec d;
-    m_curve->EvaluatePoint(t, p);
-    m_curve->EvaluateDerivative(t, d);
+    // One evaluation for both: a NURBS curve finds its span and basis once.
+    m_curve->EvaluatePointAndDerivative(t, p, d);
     for (int c = 0; c < 3; ++c) {
         point[c] = p[c];
         derivative[c] = d[c];

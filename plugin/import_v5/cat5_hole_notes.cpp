@@ -327,6 +327,12 @@ int Cat5HoleCollector::CreateNotes()
     return made;
 }
 
+bool cat5_HoleNoteFeatureType(int type)
+{
+    return type == kHoleFeature || type == kPatternFeature || type == kUserPatternFeature ||
+           type == kMirrorFeature;
+}
+
 Cat5HoleCollector& cat5_HoleCollector()
 {
     static Cat5HoleCollector collector;

@@ -106,6 +106,10 @@ private:
     bool overflow_reported_ = false;
 };
 
+// Whether features of that type code can give notes: holes, and the
+// patterns and mirrors that may hold holes.
+bool cat5_HoleNoteFeatureType(int type);
+
 Cat5HoleCollector& cat5_HoleCollector();
 // The node importer's calls: every feature of a part while it is walked,
 // the clear at the walk's start, the notes at its end.

@@ -64,7 +64,11 @@ void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
             break;
     }
     if (WantsFeatures()) {
-        if (const Kit_SmartPtr<Kit_feat> feature = node->GetFeature()) OnFeatures(feature);
+        // -1: the reader cannot tell the type without building the feature.
+        const int type = node->GetFeatureType();
+        if (type < 0 || (type != 0 && WantsFeatureType(type))) {
+            if (const Kit_SmartPtr<Kit_feat> feature = node->GetFeature()) OnFeatures(feature);
+        }
     }
     OnNodeEnd(node);
     const int n = node->GetNumChildren();
@@ -169,6 +173,8 @@ int Cat5NodeImporter::Walk(const Kit_SmartPtr<Kit_Node>& root)
 }
 
 bool Cat5NodeImporter::WantsFeatures() const { return cat5_Settings().load_features != 0; }
+
+bool Cat5NodeImporter::WantsFeatureType(int type) const { return cat5_HoleNoteFeatureType(type); }
 
 void Cat5NodeImporter::OnFeatures(const Kit_SmartPtr<Kit_feat>& feature)
 {

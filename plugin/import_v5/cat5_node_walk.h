@@ -43,6 +43,9 @@ protected:
     // Whether the walk reads each node's feature (a read of the feature
     // tree per node: only walks that use it pay for it).
     virtual bool WantsFeatures() const { return false; }
+    // Whether the walk uses features of that type code: the others are
+    // never built (building a feature reads its results and records).
+    virtual bool WantsFeatureType(int) const { return true; }
     void Visit(const Kit_SmartPtr<Kit_Node>& node, int depth);
 };
 
@@ -83,6 +86,7 @@ public:
 
 protected:
     bool WantsFeatures() const override;
+    bool WantsFeatureType(int type) const override;
 
 private:
     // Bodies of this walk already imported: a body two nodes name (a

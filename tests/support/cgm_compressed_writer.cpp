@@ -39,12 +39,26 @@ std::vector<std::uint8_t> CgmCompressedPlaneData(const double origin[3], const d
     return out.Take();
 }
 
-CgmTestStream ReadCompressedObjects(const std::vector<CgmRecord>& records)
+namespace {
+
+CgmStreamWriter CompressedWriter(const std::vector<CgmRecord>& records)
 {
     CgmStreamWriter writer(CgmLayout::Newer, kCgmCompressedText);
     writer.Flags(0xb508);
     for (const CgmRecord& record : records) writer.Add(record);
-    return ReadCgmStream(writer);
+    return writer;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CgmCompressedStream(const std::vector<CgmRecord>& records)
+{
+    return CompressedWriter(records).Build();
+}
+
+CgmTestStream ReadCompressedObjects(const std::vector<CgmRecord>& records)
+{
+    return ReadCgmStream(CompressedWriter(records));
 }
 
 std::vector<CgmRecord> CgmCompressedSheetRecords(const double* box, double height)

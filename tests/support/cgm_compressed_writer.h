@@ -17,7 +17,9 @@ inline constexpr const char* kCgmCompressedText = "2017Fall@3DExperience";
 // u0, u1, v0, v1, or null for none (+-1e7).
 std::vector<std::uint8_t> CgmCompressedPlaneData(const double origin[3], const double a[3],
                                                  const double b[3], const double* box);
-// The records as a compressed stream, its object table read.
+// The records as a compressed stream: its bytes, or read with its object
+// table.
+std::vector<std::uint8_t> CgmCompressedStream(const std::vector<CgmRecord>& records);
 CgmTestStream ReadCompressedObjects(const std::vector<CgmRecord>& records);
 
 // Keys of the sheet's objects.

@@ -1,6 +1,7 @@
 #include "tests/support/v5_part_writer.h"
 
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/spec_stream_writer.h"
 #include "tests/support/v5_byte_writer.h"
 #include "tests/support/v5_container_writer.h"
@@ -46,7 +47,10 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
     }
     CgmStreamWriter cgm(CgmLayout::R6, "  V5R19-JMA:112007");
     for (const CgmRecord& record : spec.objects) cgm.Add(record);
-    document.containerBytesByClass["CGMGeom"] = spec.cgm.empty() ? cgm.Build() : spec.cgm;
+    document.containerBytesByClass["CGMGeom"] = !spec.cgm.empty() ? spec.cgm
+                                                : spec.compressed
+                                                    ? CgmCompressedStream(spec.objects)
+                                                    : cgm.Build();
     if (!spec.spec.empty()) document.containerBytesByClass["CATPrtCont"] = spec.spec;
     if (!spec.corresp.empty()) document.containerBytesByClass["CATMFBRP"] = spec.corresp;
     return WriteV5Document(document);
@@ -229,6 +233,15 @@ V5PartSpec CubePart(double size)
 }  // namespace rivu_test
 
 namespace rivu_test {
+
+V5PartSpec CompressedSheetPart(const double* box, double height)
+{
+    V5PartSpec spec;
+    spec.objects = CgmCompressedSheetRecords(box, height);
+    spec.compressed = true;
+    spec.shown = {CgmSheetKeys::body};
+    return spec;
+}
 
 V5PartSpec SamplePart()
 {

@@ -16,14 +16,15 @@
 namespace rivu_test {
 
 struct V5PartSpec {
-    std::vector<CgmRecord> objects;     // written in the release-6 layout
-    std::vector<std::int32_t> shown;    // keys the show stream lists
-    std::vector<std::uint8_t> spec;     // the part's spec stream; none when empty
-    std::vector<std::uint8_t> corresp;  // the Corresp stream; none when empty
-    bool withShowStream = true;         // false: the visibility container is left out
-    std::vector<std::uint8_t> cgr;      // the CGR container's bytes; none when empty
-    std::string typeName = "CATPart";   // the document type the container stores
-    std::vector<std::uint8_t> cgm;      // the CGM stream as it stands; the objects' when empty
+    std::vector<CgmRecord> objects;      // written in the release-6 layout
+    bool compressed = false;             // objects written as a 2017Fall stream holds them
+    std::vector<std::int32_t> shown;     // keys the show stream lists
+    std::vector<std::uint8_t> spec;      // the part's spec stream; none when empty
+    std::vector<std::uint8_t> corresp;   // the Corresp stream; none when empty
+    bool withShowStream = true;          // false: the visibility container is left out
+    std::vector<std::uint8_t> cgr;       // the CGR container's bytes; none when empty
+    std::string typeName = "CATPart";    // the document type the container stores
+    std::vector<std::uint8_t> cgm;       // the CGM stream as it stands; the objects' when empty
     std::vector<std::uint8_t> standard;  // the drafting-standard stream; none when empty
     int release = 0;                     // the summary's release; the typical part's when 0
     // The identifier the document stores for itself (on its product
@@ -79,6 +80,10 @@ std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>
 
 // A part holding one shown solid body: the cube of CgmCubeRecords.
 V5PartSpec CubePart(double size = 10.0);
+
+// A part holding one shown sheet body in a compressed stream: the square
+// face of CgmCompressedSheetRecords (box null: the plane's default box).
+V5PartSpec CompressedSheetPart(const double* box, double height = 0);
 
 // The bundled sample: one shown solid cylinder, its side and two planar
 // discs (CgmCylinderRecords).

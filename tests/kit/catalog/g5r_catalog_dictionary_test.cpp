@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/catalog/g5r_catalog_handlers.h"
 
@@ -168,6 +169,25 @@ TEST(CatalogTypeNames, CheckedFormsRefuseSlotsOutsideTheTable)
         EXPECT_EQ(g5r_catalog_type_display_name(slot, 2, &display, 0), g5r_catalog_type_refused);
         EXPECT_EQ(display, nullptr);
     }
+}
+
+// The list the spec reader searches instead of every number: exactly the
+// numbers that answer a name, in ascending order; none outside the table.
+TEST(CatalogNamedTypes, ListExactlyTheNumbersThatHaveNames)
+{
+    for (int slot = 0; slot < g5r_catalog_count; ++slot) {
+        std::vector<int> named;
+        for (int type = 0; type < 4096; ++type) {
+            const char* late = nullptr;
+            const char* super = nullptr;
+            if (g5r_catalog_type_names(slot, type, &late, &super) == g5r_catalog_type_found &&
+                late != nullptr)
+                named.push_back(type);
+        }
+        EXPECT_EQ(g5r_catalog_named_types(slot), named) << slot;
+    }
+    EXPECT_TRUE(g5r_catalog_named_types(-1).empty());
+    EXPECT_TRUE(g5r_catalog_named_types(g5r_catalog_count).empty());
 }
 
 // The spec reader's naming: the file's names stay where the dictionary holds

@@ -41,18 +41,16 @@ constexpr double kSweptTolerance = 1e-2;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownApart = {
     // ../corpus-new
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "curves on surfaces 193 (5 points); surfaces 210 over an ellipse (36): the direct road "
-     "runs the stream's u into the kit ellipse as its angle, not as t / sqrt(a^2 + b^2) (the "
-     "record road's points lie on the ellipse's own); fillets 216 (1044) and their carriers "
-     "241 (522)"},
-    {"OpenKNX__OpenKNX/"
-     "Hardware__OpenKNX__PiPico_BCU_Connector__PiPico-Case__CATIA__PiPico_BCU_Connector__U1_"
-     "RaspberryPiPico-R3_61AE6E0B.CATPart",
-     "curves on surfaces 193 (344 points)"},
+     "rolling-ball fillets 216 (1044 points) and their carriers 241 (522): the record road "
+     "keeps a fillet as a fillet record, which places no point"},
     {"Shammy0786__Catia-learning/draft multi pad.CATPart",
      "rolling-ball fillets 216 (36 points) and their carriers 241 (36): the record road keeps a "
      "fillet as a fillet record, which places no point"},
-    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart", "curves on surfaces 193 (5 points)"},
+    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
+     "curves on surfaces 193 (5 points, 0.059 apart): child 0 lies on an extrusion of an "
+     "ellipse p-curve (152) on a plane, which the direct road images as a 33-point polyline; "
+     "0.059 is its sag there (0.00095 with 257 points); the record road's points lie on child "
+     "1, on a plane"},
 };
 
 // A derived curve that offsets its basis: the direct road's is a spline

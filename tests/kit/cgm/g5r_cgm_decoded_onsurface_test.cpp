@@ -23,7 +23,8 @@ using rivu_test::CgmValues;
 
 using CgmDecodedOnSurfaceTest = rivu_test::CgmFreshStateTest;
 
-constexpr std::int32_t kPlane = 10, kCylinder = 11, kProfile = 12, kExtrusion = 13;
+constexpr std::int32_t kPlane = 10, kCylinder = 11, kProfile = 12, kExtrusion = 13,
+                       kThinCylinder = 14;
 
 // 151: radius 2 about (1, 1), t 1 .. 5.
 std::vector<std::uint8_t> Circle2D()
@@ -113,6 +114,15 @@ bool Decode(const g5r_CgmReader& reader, std::int32_t key, g5r_CgmCurveOnSurface
     return g5r_cgm_decode_curve_on_surface(in, *object, values, why);
 }
 
+// A quintic spline p-curve from (0.047, -0.59) along (-0.55, -0.35) over 0 .. 0.0286.
+std::vector<std::uint8_t> ThinCorner()
+{
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (const double t : {0.0, 0.0143, 0.0286})
+        nodes.push_back({t, 0.047 - 0.55 * t, -0.59 - 0.35 * t, -0.55, -0.35, 0, 0});
+    return rivu_test::CgmHermite2DData(nodes, 0, 0.0286, 0);
+}
+
 // The plane and a cylinder (radius 2 about z, its u along the arc) that
 // the p-curves lie on, and one object of every kind over them.
 rivu_test::CgmTestStream Objects()
@@ -149,6 +159,15 @@ rivu_test::CgmTestStream Objects()
         // Across the extrusion: u 1.2 .. 2.7 along the profile, v 0.5 .. 2.5.
         {150, 39, {kExtrusion}, rivu_test::CgmLine2DData(1.2, 0.5, 0.6, 0.8, 0, 2.5)},
         {192, 40, {39}, OnSurfaces({kSame}, 0, 2.5)},
+        // A fillet's corner: a cylinder of radius 0.01, on which the
+        // record road's box about a curve (0.1 of arc either side) reaches
+        // round more than one turn; the spline read whole (span base 0).
+        {201,
+         kThinCylinder,
+         {},
+         CgmDoubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0.01, 0.0314, 0.0628, -1e7, 1e7, 1, 1, 0})},
+        {160, 41, {kThinCylinder}, ThinCorner()},
+        {192, 42, {41}, OnSurfaces({kSame}, 0, 0.0286)},
     });
 }
 
@@ -234,7 +253,8 @@ TEST_F(CgmDecodedOnSurfaceTest, BothRoadsPlaceTheSamePointsOnCurvesOnSurfaces)
     // fin, 34, only the direct road places points: the record road reads
     // no degenerate fin as an edge's curve.) Across an extrusion, whose
     // record runs its profile over 0 .. 1 whatever the profile's range.
-    for (const std::int32_t key : {30, 31, 32, 33, 35, 36, 37, 40}) {
+    // Around the corner of a thin cylinder.
+    for (const std::int32_t key : {30, 31, 32, 33, 35, 36, 37, 40, 42}) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
         ASSERT_TRUE(rivu_test::CompareCurveRoads(*stream.reader, key, 1e-4, c));

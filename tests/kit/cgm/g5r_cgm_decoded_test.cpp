@@ -303,6 +303,22 @@ std::vector<std::uint8_t> Placement(std::initializer_list<double> axes)
     return v.Take();
 }
 
+// A derived curve's record: mode 1 (distance, side), mode 2 (distance,
+// side, frame, two more doubles) or mode 3 (frame only).
+std::vector<std::uint8_t> Derived(std::int32_t mode, double distance, g5r_CgmXyz side,
+                                  std::initializer_list<double> axes = {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                  g5r_CgmXyz origin = {})
+{
+    CgmValues v;
+    v.Doubles({0, 0}).Int(mode);
+    if (mode != 3) v.Doubles({distance, side.x, side.y, side.z});
+    if (mode == 2) v.Doubles({origin.x, origin.y, origin.z});
+    v.Doubles(axes);
+    if (mode == 3) v.Doubles({origin.x, origin.y, origin.z});
+    if (mode == 2) v.Doubles({0, 0});
+    return v.Take();
+}
+
 // One object of every swept, ruled and placed type, over profiles and
 // bases of their own.
 rivu_test::CgmTestStream SweptAndPlaced()
@@ -333,6 +349,19 @@ rivu_test::CgmTestStream SweptAndPlaced()
         {200, 42, {}, Plane({1, 0, 0, 0, 1, 0})},
         {151, 43, {42}, Circle2D()},
         {210, 13, {43}, Extrusion(1, 0)},
+        // Conic profiles, whose parameter runs along the arc: a circle of
+        // radius 2 about (0, 3, 0) in the xy plane, an ellipse of semi-axes
+        // 3 and 1 about (0, 5, 0) in the xz plane.
+        {101, 44, {}, CgmDoubles({0, 3, 0, 1, 0, 0, 0, 1, 0, 2, 0, 12, 1, 0})},
+        {102, 45, {}, CgmDoubles({0, 5, 0, 1, 0, 0, 0, 0, 1, 3, 1, 0, 19, 0, 0})},
+        {210, 14, {44}, Extrusion(1, 0)},
+        {210, 15, {45}, Extrusion(2, 1)},
+        {211, 16, {44}, Revolution(1, 1)},
+        {211, 17, {45}, Revolution(2, 1)},
+        // The circle placed where it is: a derived curve keeps its basis'
+        // parameter.
+        {110, 46, {44}, Derived(3, 0, {})},
+        {210, 18, {46}, Extrusion(1, 0)},
     });
 }
 
@@ -346,8 +375,9 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
     const struct {
         std::int32_t key;
         double tolerance;
-    } cases[] = {{1, 3e-3}, {2, 3e-3}, {3, 3e-3},  {4, 3e-3},  {5, 3e-3},  {6, 3e-3},
-                 {7, 3e-3}, {9, 1e-9}, {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3}};
+    } cases[] = {{1, 3e-3},  {2, 3e-3},  {3, 3e-3},  {4, 3e-3},  {5, 3e-3},  {6, 3e-3},
+                 {7, 3e-3},  {9, 1e-9},  {10, 1e-9}, {11, 3e-3}, {12, 3e-3}, {13, 3e-3},
+                 {14, 3e-3}, {15, 3e-3}, {16, 3e-3}, {17, 3e-3}, {18, 3e-3}};
     for (const auto& [key, tolerance] : cases) {
         SCOPED_TRACE(key);
         rivu_test::CgmRoadComparison c;
@@ -356,6 +386,52 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnSweptAndPlacedSurfaces)
                                << c.directOnly << ", record only " << c.recordOnly;
     }
     EXPECT_TRUE(stream.reader->report.problems.empty());
+}
+
+// The direct road sweeps a conic profile at the stream's parameter along
+// its arc (the kit conic runs by angle): the surface's point at the
+// stream's (u, v) is the profile's point at t = offset + u * scale, moved
+// along the extrusion or turned about the axis.
+TEST_F(CgmDecodedTest, SweptConicsRunAtTheStreamsArcParameter)
+{
+    auto stream = SweptAndPlaced();
+    const auto profileAt = [&](std::int32_t key, double t) {
+        const g5r_CgmObject* object = stream.reader->FindObject(key);
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        g5r_CgmCurveValues values;
+        std::string why;
+        EXPECT_TRUE(g5r_cgm_decode_curve(in, object->type, values, why)) << why;
+        return g5r_cgm_curve_values_point(values, t);
+    };
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder direct(*stream.reader, *body, report);
+    const struct {
+        std::int32_t surface, profile;
+        double scale, offset;
+    } cases[] = {{14, 44, 1, 0}, {15, 45, 2, 1}, {16, 44, 1, 0}, {17, 45, 1, 0}, {18, 44, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surface);
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = direct.DecodeSurface(c.surface, &map);
+        ASSERT_TRUE(surface);
+        // Extrusions at v 0 are the profile itself; a revolution (about x)
+        // keeps the point's place along the axis and distance from it.
+        const bool turned = c.surface == 16 || c.surface == 17;
+        for (const double u : {1.25, 2.0, 2.75}) {
+            const g5r_CgmXyz want = profileAt(c.profile, c.offset + u * c.scale);
+            const double ku = map.swap ? map.uOffset : u * map.uScale + map.uOffset;
+            const double kv = map.swap ? u * map.vScale + map.vOffset : map.vOffset;
+            Kit_pnt p;
+            ASSERT_EQ(surface->EvaluatePoint(ku, kv, p), kitNoError);
+            if (turned) {
+                EXPECT_NEAR(p.x, want.x, 1e-9) << "u " << u;
+                EXPECT_NEAR(std::hypot(p.y, p.z), std::hypot(want.y, want.z), 1e-9) << "u " << u;
+            } else {
+                EXPECT_NEAR((p - Kit_pnt(want.x, want.y, want.z)).Norm(), 0, 1e-9) << "u " << u;
+            }
+        }
+    }
 }
 
 TEST_F(CgmDecodedTest, SweptAndPlacedValues)
@@ -601,22 +677,6 @@ TEST_F(CgmDecodedTest, ValuesThatMakeNoGeometryAreRefusedWithTheirReason)
         EXPECT_FALSE(decoded);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
-}
-
-// A derived curve's record: mode 1 (distance, side), mode 2 (distance,
-// side, frame, two more doubles) or mode 3 (frame only).
-std::vector<std::uint8_t> Derived(std::int32_t mode, double distance, g5r_CgmXyz side,
-                                  std::initializer_list<double> axes = {1, 0, 0, 0, 1, 0, 0, 0, 1},
-                                  g5r_CgmXyz origin = {})
-{
-    CgmValues v;
-    v.Doubles({0, 0}).Int(mode);
-    if (mode != 3) v.Doubles({distance, side.x, side.y, side.z});
-    if (mode == 2) v.Doubles({origin.x, origin.y, origin.z});
-    v.Doubles(axes);
-    if (mode == 3) v.Doubles({origin.x, origin.y, origin.z});
-    if (mode == 2) v.Doubles({0, 0});
-    return v.Take();
 }
 
 // The decode step of derived curves: what moves the basis and to which

@@ -142,6 +142,22 @@ TEST_F(NodeTest, FeatureNeedsItsIdAttribute)
     EXPECT_EQ(m_log->calls.size(), 2u);
 }
 
+// A reader that cannot tell a feature's type without building it says -1 (the
+// default); a node that holds no feature says 0 without asking the reader.
+TEST_F(NodeTest, FeatureTypeAskedOnlyOfNodesWithAFeature)
+{
+    const auto body = Node(kitNodeBody);
+    EXPECT_EQ(body->GetFeatureType(), 0);
+    body->GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(12));
+    EXPECT_EQ(body->GetFeatureType(), -1);
+    const auto mesh = Node(kitNodeMesh);
+    mesh->GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(12));
+    EXPECT_EQ(mesh->GetFeatureType(), 0);
+    EXPECT_TRUE(m_log->calls.empty());
+    Kit_API::EndAPI(m_api);
+    EXPECT_EQ(body->GetFeatureType(), 0);
+}
+
 TEST_F(NodeTest, NoReaderNoData)
 {
     m_reader->entityAnswer = Kit_SmartPtr<Kit_Object>(new FakeBody);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/spec/spec_test_helpers.h"
@@ -235,6 +237,19 @@ TEST_F(SpecRegistryTest, LateTypesResolveThroughTheCatalogue)
     EXPECT_EQ(r.GetObject(4)->kind, 254);
     EXPECT_STREQ(r.GetObject(4)->typeName, "CATCatalogManager");
     EXPECT_STREQ(r.GetObject(4)->supertypeName, "");
+}
+
+// The numbers a search for names asks: the catalogue's list below the limit
+// when it gives one, else every number.
+TEST_F(SpecRegistryTest, NamedTypesFromTheCatalogueOrEveryNumber)
+{
+    EXPECT_EQ(g5r_spec_catalog_named_types(3, 4), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(g5r_spec_catalog_named_types(3, 0).empty());
+    g5r_spec_state().catalog.namedTypes = [](int slot) {
+        return slot == 3 ? std::vector<int>{-2, 5, 17, 4096, 9000} : std::vector<int>{};
+    };
+    EXPECT_EQ(g5r_spec_catalog_named_types(3, 4096), (std::vector<int>{5, 17}));
+    EXPECT_TRUE(g5r_spec_catalog_named_types(2, 4096).empty());
 }
 
 TEST_F(SpecRegistryTest, LateTypeCycleStaysUnresolved)

@@ -42,4 +42,22 @@ TEST(MarkScanTest, FindsWhatASearchPerMarkFinds)
     }
 }
 
+// The scan goes in chunks of 8 MB: progress is told at each chunk's start
+// but the first (less the longest mark), and a mark across a chunk's end is
+// found.
+TEST(MarkScanTest, ProgressPerChunkAndMarksAcrossChunks)
+{
+    constexpr std::size_t kChunk = std::size_t{8} << 20;
+    std::string text(2 * kChunk + 5, '.');
+    text.replace(kChunk - 2, 4, "V5R8");
+    text.replace(2 * kChunk - 1, 3, "v5r");
+    const g5r_MarkScan::Mark marks[] = {{"V5R", false}, {"v5r", true}};
+    std::vector<std::size_t> told;
+    const g5r_MarkScan scan(Bytes(text), marks, [&](std::size_t at) { told.push_back(at); });
+    EXPECT_EQ(told, (std::vector<std::size_t>{kChunk - 3, 2 * kChunk - 3}));
+    EXPECT_EQ(scan.Find(0, 0), kChunk - 2);
+    EXPECT_EQ(scan.Find(0, kChunk), g5r_kNotFound);
+    EXPECT_EQ(scan.Find(1, kChunk), 2 * kChunk - 1);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Every part of the shared corpus opened through the session, each body and
 // group node asked for its feature: no part may break the builder, and every
-// Boolean operation built finds its operand. Prints the features by type.
+// Boolean operation built finds its operand, and the type a node tells
+// without building its feature is the built one's. Prints the features by
+// type.
 // Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
@@ -43,6 +45,10 @@ struct FeatureCounts {
     int holesWithRecord = 0;
     // Features whose reader found their values, by type.
     std::map<int, int> readByType;
+    // Nodes whose feature type was told without the build, and of those the
+    // ones the build contradicts.
+    int typesTold = 0;
+    int typesWrong = 0;
 };
 
 // Whether the reader of the feature's kind found its values.
@@ -84,7 +90,18 @@ void WalkNodes(FeatureCounts& counts, const Kit_SmartPtr<Kit_DocElement>& elemen
 {
     Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
     if (!node || depth > 64) return;
-    if (const Kit_SmartPtr<Kit_feat> feature = node->GetFeature()) {
+    const int told = node->GetFeatureType();
+    const Kit_SmartPtr<Kit_feat> built = node->GetFeature();
+    if (told >= 0) {
+        ++counts.typesTold;
+        const int type = built ? built->TypeCode() : kitFeatNone;
+        if (told != type) {
+            ++counts.typesWrong;
+            ADD_FAILURE() << "node " << node->GetId() << ": told type " << told << ", built "
+                          << type;
+        }
+    }
+    if (const Kit_SmartPtr<Kit_feat> feature = built) {
         ++counts.byType[feature->TypeCode()];
         if (const auto* boolean = feature->DataAs<Kit_feat_boolean>()) {
             ++counts.booleans;
@@ -165,6 +182,10 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
                 features, counts.booleans, counts.booleansWithOperand, counts.holesWithRecord);
     for (const auto& [type, n] : counts.byType)
         std::printf("    type %2d: %d (values read %d)\n", type, n, counts.readByType[type]);
+    std::printf("feature types told without the build: %d\n", counts.typesTold);
+    EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
+    EXPECT_EQ(counts.typesWrong, 0);
+    if (parts > 0) EXPECT_GT(counts.typesTold, 0);
     std::printf(
         "release  parts  with drafts  drafts read/found  with patterns  patterns read/found"
         "  user patterns read/found\n");
@@ -173,7 +194,6 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
                     row.parts, row.partsWithDrafts, row.draftsRead, row.drafts,
                     row.partsWithPatterns, row.patternsRead, row.patterns, row.userPatternsRead,
                     row.userPatterns);
-    EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
     // Every draft and pattern found went through its reader and got its values.
     EXPECT_EQ(counts.draftsRead, counts.drafts);
     EXPECT_EQ(counts.patternsRead, counts.patterns);

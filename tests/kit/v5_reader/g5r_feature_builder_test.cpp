@@ -226,6 +226,42 @@ TEST_F(FeatureBuilderTest, BodyMembersInOrderWithOwnerAndSkippedSolid)
     EXPECT_EQ(set->DataAs<Kit_feat_body>()->subKind, 1);
 }
 
+// The type told without a build is the built feature's, over every type
+// number of the catalogues the kinds come from; only kindless containers and
+// technological results need the build.
+TEST_F(FeatureBuilderTest, TypeWithoutTheBuildIsTheBuiltType)
+{
+    SpecObjectStore big{1024};
+    int told = 0;
+    for (const char* catalogue : {kPartDesign, kMechMod, "CATHybridShape.feat",
+                                  "CATShfFeature.feat", "CATSmaCatalogueStartUps.feat"}) {
+        for (int number = 0; number < 160; ++number) {
+            const g5r_SpecObject& object = big.Add(catalogue, number);
+            const int type = g5r_feat_kit_feature_type(object.objectId);
+            if (type < 0) continue;
+            ++told;
+            Kit_SmartPtr<Kit_feat> feature;
+            g5r_feat_get_kit_feature(&object.objectId, feature);
+            EXPECT_EQ(type, feature ? feature->TypeCode() : kitFeatNone)
+                << catalogue << " " << number;
+        }
+    }
+    EXPECT_GT(told, 700);
+    // The kinds the hole notes read are told.
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add(kPartDesign, 29).objectId), kitFeatHole);
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add(kPartDesign, 34).objectId), kitFeatPattern);
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add(kPartDesign, 12).objectId), kitFeatPattern);
+    // A kindless object: none without members, the build's answer with them.
+    EXPECT_EQ(g5r_feat_kit_feature_type(big.Add().objectId), kitFeatNone);
+    g5r_SpecObject& container = big.Add();
+    AddAttribute(container, "_FtrList", SpecLink(big.Add(kPartDesign, 29)));
+    EXPECT_EQ(g5r_feat_kit_feature_type(container.objectId), -1);
+    // An id the spec stream does not hold may be a technological result.
+    EXPECT_EQ(g5r_feat_kit_feature_type(5000), -1);
+    for (int kind : {0, int{kitFeatTRHole}, int{kitFeatTRThread}})
+        EXPECT_EQ(g5r_feat_type_of_kind(kind), -1);
+}
+
 // A chain of operations deeper than the builder follows ends without
 // exhausting the stack.
 TEST_F(FeatureBuilderTest, DeepOperandChainIsBounded)
@@ -280,33 +316,42 @@ TEST(ClassifyFeatureCatalogue, VariantsAndKinds)
 namespace {
 
 // A body or group node of the feature tree answers the feature of its spec
-// object; other nodes and nodes without a feature id answer nothing.
-TEST(FeatureNodes, ReaderAnswersTheFeatureOfANode)
+// object; other nodes and nodes without a feature id answer nothing. The
+// reader tells the feature's type without building it, except for a
+// technological result and an id it does not hold, left to the build (-1).
+TEST(FeatureNodes, ReaderAnswersTheFeatureOfANodeAndTellsItsType)
 {
     SpecObjectStore store{16};
     g5r_SpecObject& hole = store.Add(kPartDesign, 29);
+    g5r_SpecObject& pad = store.Add(kPartDesign, 32);
     CatiaV5Reader reader;
     const struct {
         std::int32_t nodeType;
         int featureId;  // -2: none set
+        bool technoResult;
         bool answered;
-    } cases[] = {{kitNodeBody, hole.objectId, true},
-                 {kitNodeGroup, hole.objectId, true},
-                 {kitNodeBody, -2, false},
-                 {kitNodeBody, 15, false},
-                 {kitNodeMetaData, hole.objectId, false}};
+        int type;
+    } cases[] = {{kitNodeBody, hole.objectId, false, true, kitFeatHole},
+                 {kitNodeGroup, hole.objectId, false, true, kitFeatHole},
+                 {kitNodeGroup, pad.objectId, false, true, kitFeatPrism},
+                 {kitNodeBody, -2, false, false, kitFeatNone},
+                 {kitNodeBody, 15, false, false, -1},
+                 {kitNodeBody, hole.objectId, true, false, -1},
+                 {kitNodeMetaData, hole.objectId, false, false, kitFeatNone}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.nodeType);
+        SCOPED_TRACE(testing::Message() << c.nodeType << " " << c.featureId);
         Kit_Node node(1, Kit_string("Hole.1"), c.nodeType, 4);
         if (c.featureId != -2)
             node.GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(c.featureId));
+        if (c.technoResult) node.GetInfo()->SetValue(Kit_string("Kit_TechnoResult"), Kit_Val(1));
+        EXPECT_EQ(reader.ReadNodeFeatureType(node), c.type);
         Kit_SmartPtr<Kit_Object> object;
         reader.ReadNodeObject(node, object);
         ASSERT_EQ(static_cast<bool>(object), c.answered);
         if (!c.answered) continue;
         const Kit_SmartPtr<Kit_feat> feature = Kit_SmartPtr<Kit_feat>::CheckedCast(object);
         ASSERT_TRUE(feature);
-        EXPECT_EQ(feature->TypeCode(), kitFeatHole);
+        EXPECT_EQ(feature->TypeCode(), c.type);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -212,6 +213,71 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
     // for it that could not be read.
     ASSERT_TRUE(cat_DoImport((folder.Path() + "/missing.CATProduct").c_str(), 0));
     EXPECT_EQ(read_driver_state().shortfall, "1 linked document not found: gone.CATPart");
+}
+
+// A compressed part of two sheets whose fins leave their ends to their
+// surface's box: when the first sheet's box cannot be looked up, the reason
+// reaches the part's log and the import's line, and the face that could
+// not be bounded is counted as not translated.
+TEST_F(ImportReports, ABoxThatCannotBeLookedUpReachesTheLogAndTheLine)
+{
+    using K = rivu_test::CgmSheetKeys;
+    const double box[4] = {0, 4, 0, 3};
+    // The second sheet, 2 higher, its keys moved past the first's.
+    constexpr std::int32_t kSecond = 100;
+    std::vector<CgmRecord> second = rivu_test::CgmCompressedSheetRecords(box, 4);
+    for (CgmRecord& record : second) {
+        record.key += kSecond;
+        for (std::int32_t& child : record.children) child += kSecond;
+    }
+    struct Case {
+        const char* name;
+        std::vector<CgmRecord> extra;  // added to the part
+        std::int32_t surface;          // the first sheet's bottom fin's surface
+        const char* reported;          // a warning in the log; none when empty
+    };
+    const Case cases[] = {
+        {"whole", {}, K::plane, ""},
+        {"surface cut short",
+         {{200, 99, {}, {0x08}}},
+         99,
+         "V5 reader - CGM stream at 0x0, record 99: values taken from object 99 not "
+         "known: binary reader: read of 2 bytes at 0x1 passes the end of the 1-byte window"},
+        {"surface not there",
+         {},
+         98,
+         "V5 reader - CGM stream at 0x0, record 98: values taken from object 98 not "
+         "known: not in the object table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::V5PartSpec part = rivu_test::CompressedSheetPart(box, 2);
+        for (CgmRecord& record : part.objects) {
+            if (record.key == K::fin) record.children = {c.surface};
+        }
+        part.objects.insert(part.objects.end(), c.extra.begin(), c.extra.end());
+        part.objects.insert(part.objects.end(), second.begin(), second.end());
+        part.shown.push_back(K::body + kSecond);
+        dbinit();
+        const std::string path = folder.Write("sheet.CATPart", rivu_test::WriteV5Part(part));
+        ASSERT_TRUE(cat_DoImport(path.c_str(), 0));
+        const ReadDriverState& state = read_driver_state();
+        ASSERT_EQ(state.result, 1) << state.reason;
+        const bool whole = c.reported[0] == '\0';
+        EXPECT_EQ(HostEntities(ENT_SURFACE).size(), whole ? 2u : 1u);
+        if (whole) {
+            EXPECT_EQ(state.reason, "");
+            EXPECT_EQ(state.shortfall, "");
+            continue;
+        }
+        EXPECT_EQ(state.faces_not_imported, 1);
+        EXPECT_EQ(state.shortfall, "1 face not translated: left out by the reader");
+        const std::string log = ReadFile(UserLogPath());
+        EXPECT_NE(log.find(std::string("Warning: ") + c.reported), std::string::npos) << log;
+        // The look-up is the first thing that went wrong: the line names it.
+        EXPECT_NE(state.reason.find(std::string("the first: ") + c.reported), std::string::npos)
+            << state.reason;
+    }
 }
 
 // A curve or surface the kernel bridge refuses while a part is read: the
