@@ -102,7 +102,7 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             return kitNoError;
         }
         if (type == g5r_CgmType::MacroPoint) {
-            Kit_SmartPtr<Kit_Point> point = DecodePoint(key);
+            Kit_SmartPtr<Kit_Point> point = DecodeContainer13(key);
             if (!point) {
                 Report(key, g5r_CgmFailure::noVertexPoint, "point without a readable position");
                 return kitErrorNotProcessed;

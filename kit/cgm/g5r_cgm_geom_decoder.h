@@ -95,10 +95,10 @@ public:
     void DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Kit_Shell>& shell);
     // The point of a free vertex (524): its vertex's point object; empty
     // when it has none or its geometry cannot be read.
-    Kit_SmartPtr<Kit_Point> FreeVertexPoint(const g5r_CgmObject& object);
+    Kit_SmartPtr<Kit_Point> DecodeRecord524(const g5r_CgmObject& object);
     // The position of a point object (13): given, on a curve or on a
     // surface; empty when it cannot be read or evaluated.
-    Kit_SmartPtr<Kit_Point> DecodePoint(std::int32_t key);
+    Kit_SmartPtr<Kit_Point> DecodeContainer13(std::int32_t key);
     // One geometry of a point object (g5r_cgm_geom_points.cpp); empty also
     // when its curve is of a kind this road does not decode.
     Kit_SmartPtr<Kit_Point> DecodePointGeometry(std::int32_t key);

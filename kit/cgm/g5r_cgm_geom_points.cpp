@@ -75,15 +75,15 @@ double g5r_cgm_conic_angle(const Kit_Ellipse& conic, double t)
     return measure > 0 ? t / measure : t;
 }
 
-Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::FreeVertexPoint(const g5r_CgmObject& object)
+Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodeRecord524(const g5r_CgmObject& object)
 {
     if (object.children.empty() || TypeOf(object.children[0]) != g5r_CgmType::Vertex) return {};
     const g5r_CgmObject* vertex = reader.FindObject(object.children[0]);
     if (vertex == nullptr || vertex->children.empty()) return {};
-    return DecodePoint(vertex->children[0]);
+    return DecodeContainer13(vertex->children[0]);
 }
 
-Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodePoint(std::int32_t key)
+Kit_SmartPtr<Kit_Point> g5r_CgmGeomDecoder::DecodeContainer13(std::int32_t key)
 {
     const g5r_CgmObject* point = reader.FindObject(key);
     if (point == nullptr || point->type != g5r_CgmType::MacroPoint || point->children.empty())

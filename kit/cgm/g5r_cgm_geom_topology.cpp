@@ -359,7 +359,7 @@ void g5r_CgmGeomDecoder::DecodeWireShell(std::int32_t key, const Kit_SmartPtr<Ki
     if (object->type == g5r_CgmType::VertexInVolume) {
         // A free vertex (a point body): the point of its vertex, a wireframe
         // point of the shell.
-        Kit_SmartPtr<Kit_Point> point = FreeVertexPoint(*object);
+        Kit_SmartPtr<Kit_Point> point = DecodeRecord524(*object);
         if (!point) {
             Report(key, g5r_CgmFailure::noVertexPoint, "free vertex without a readable point");
             return;

@@ -91,7 +91,7 @@ int g5r_cgm_apply_graphic_values(g5r_CgmReader& reader, std::int32_t key, std::i
 g5r_CgmObjectLook g5r_cgm_object_look(const g5r_CgmReader& reader, std::int32_t key)
 {
     g5r_CgmObjectLook values;
-    if (g5r_cgm_get_current_reader() == &reader) {
+    if (g5r_current_cgm_reader() == &reader) {
         Kit_RGB colour;
         if (g5r_cgm_read_object_color(key, colour, values.layer) == 0) {
             values.colorId = kit_color_table_get_id(colour);

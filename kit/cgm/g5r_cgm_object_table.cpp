@@ -19,7 +19,7 @@ static_assert(g5r_kCgmBody == g5r_CgmType::Body && g5r_kCgmVertex == g5r_CgmType
 
 namespace {
 
-g5r_CgmReader* Reader() { return g5r_cgm_get_current_reader(); }
+g5r_CgmReader* Reader() { return g5r_current_cgm_reader(); }
 
 g5r_CgmObject* Find(std::int32_t key)
 {

@@ -46,7 +46,7 @@ int g5r_cgm_read_show_stream(g5r_CgmReader& reader, std::span<const std::uint8_t
 
 int g5r_cgm_read_show_stream()
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (!reader) {
         return 1;
     }

@@ -64,7 +64,7 @@ g5r_CgmReader* g5r_doc_get_cgm_reader() { return g5r_cgm_state().documentReader.
 
 void g5r_cgm_set_current_reader(g5r_CgmReader* reader) { g5r_cgm_state().current = reader; }
 
-g5r_CgmReader* g5r_cgm_get_current_reader() { return g5r_cgm_state().current; }
+g5r_CgmReader* g5r_current_cgm_reader() { return g5r_cgm_state().current; }
 
 std::int32_t g5r_cgm_get_modeler_version()
 {

@@ -53,7 +53,7 @@ g5r_CgmState& g5r_cgm_state();
 void g5r_doc_set_cgm_reader(std::unique_ptr<g5r_CgmReader> reader);
 g5r_CgmReader* g5r_doc_get_cgm_reader();
 void g5r_cgm_set_current_reader(g5r_CgmReader* reader);
-g5r_CgmReader* g5r_cgm_get_current_reader();
+g5r_CgmReader* g5r_current_cgm_reader();
 // The modeller version of the current reader, -1 without one.
 std::int32_t g5r_cgm_get_modeler_version();
 std::uint32_t g5r_cgm_get_object_count();

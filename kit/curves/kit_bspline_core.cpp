@@ -73,6 +73,17 @@ void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* d
     }
 }
 
+std::vector<double> Kit_BSplineBasisTable(int d, const double* knots, double t)
+{
+    if (d < 0 || knots == nullptr) return {};
+    const auto width = static_cast<std::size_t>(d) + 1;
+    std::vector<double> table(width * width, 0.0);
+    // Each row is the span's basis of a lower degree over the same knots.
+    for (int j = 0; j <= d; ++j)
+        Kit_SpanBasis(knots, d, j, t, table.data() + static_cast<std::size_t>(j) * width, nullptr);
+    return table;
+}
+
 void Kit_InsertKnotHomogeneous(int p, const std::vector<double>& U,
                                const std::vector<Kit_HomPoint>& P, double t, int k, int s, int r,
                                std::vector<double>& newU, std::vector<Kit_HomPoint>& newP)

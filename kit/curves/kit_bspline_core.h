@@ -22,6 +22,13 @@ int Kit_FindKnotSpan(const double* U, int m, double t);
 // first derivatives (dN may be null). Nothing is allocated below degree 32.
 void Kit_SpanBasis(const double* U, int s, int p, double t, double* N, double* dN);
 
+// The triangular table of the basis functions that are non-zero on one span,
+// degree by degree: (d + 1) x (d + 1) values, row j holding the j + 1 values
+// of degree j (the rest of the row 0), so the last row holds the d + 1
+// values of degree d. `knots` starts at the span's first relevant knot (the
+// span's own knot is knots[d]) and holds 2d + 1 values.
+std::vector<double> Kit_BSplineBasisTable(int d, const double* knots, double t);
+
 // All basis functions of degree p at t over the expanded vector U[0..m),
 // by the triangular table on the span that holds t (up to the first knot
 // above t; the last knot closes the last non-empty span). N receives N(i, p)

@@ -99,7 +99,7 @@ int g5r_stream_find_id_record(std::uint32_t id, std::int32_t type, Kit_RGB& colo
 {
     colour = Kit_RGB();
     g5r_ContainerStream* stream = nullptr;
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (g5r_doc_get_main_stream(stream) != 0 || reader == nullptr) return g5r_kCgrIdAbsent;
     const std::vector<std::uint8_t>* payload = stream->load();
     if (payload == nullptr) return g5r_kCgrIdAbsent;

@@ -262,7 +262,7 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
             t = display(type);
         }
     } else if (catalogue == "WF2D.feat") {
-        if (node != nullptr && g5r_tree_node_is_sketch_support(*node)) n = -1;
+        if (node != nullptr && node->IsFeat_SketchSupport()) n = -1;
         t = display(type);
     } else if (catalogue == "AxisSystem.feat") {
         t = late;

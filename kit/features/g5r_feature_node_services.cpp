@@ -42,7 +42,7 @@ int g5r_cur_node_get_show_state()
 {
     const g5r_TreeNode* node = Current();
     if (node == nullptr) return -1;
-    return g5r_tree_node_is_container(*node) ? node->showState : node->visibilityClass;
+    return node->IsContainerNode() ? node->showState : node->visibilityClass;
 }
 
 int g5r_cur_node_is_axis_line()
@@ -141,7 +141,7 @@ void g5r_tree_node_delete(g5r_TreeNode*& holder)
                         holder->IsFeat_CATTechnoResultBody();
     // Only the entry that holds this very node: a reference node of the same
     // object must not take the real node's entry with it.
-    auto& index = g5r_feature_tree_build_state().nodeIndex;
+    auto& index = g5r_feature_node_index();
     if (id > 0 && !result && static_cast<std::size_t>(id) < index.size()) {
         g5r_FeatureTree*& entry = index[static_cast<std::size_t>(id)];
         if (entry != nullptr && entry->value == holder) entry = nullptr;
@@ -150,15 +150,15 @@ void g5r_tree_node_delete(g5r_TreeNode*& holder)
     holder = nullptr;
 }
 
-g5r_FeatureNameState& g5r_feature_name_state()
+std::unique_ptr<std::map<std::uint32_t, Kit_string>>& g5r_feature_name_map()
 {
-    static g5r_FeatureNameState state;
-    return state;
+    static std::unique_ptr<std::map<std::uint32_t, Kit_string>> names;
+    return names;
 }
 
 int g5r_feature_names_collect(g5r_FeatureTree* element, const Kit_string& inherited)
 {
-    auto& names = g5r_feature_name_state().names;
+    auto& names = g5r_feature_name_map();
     if (names == nullptr) names = std::make_unique<std::map<std::uint32_t, Kit_string>>();
     // Pre-order with an explicit stack of (element, inherited name).
     std::vector<std::pair<g5r_FeatureTree*, Kit_string>> stack{{element, inherited}};
@@ -182,12 +182,12 @@ int g5r_feature_names_collect(g5r_FeatureTree* element, const Kit_string& inheri
 
 int g5r_cgm_object_feature_name(std::uint32_t key, Kit_string& name)
 {
-    g5r_FeatureTree* root = g5r_spec_link_state().featureTreeRoot;
+    g5r_FeatureTree* root = g5r_feature_tree_root();
     if (root == nullptr) return -1001;
-    g5r_FeatureNameState& state = g5r_feature_name_state();
-    if (state.names == nullptr) g5r_feature_names_collect(root, Kit_string());
-    const auto found = state.names->find(key);
-    if (found == state.names->end()) {
+    auto& names = g5r_feature_name_map();
+    if (names == nullptr) g5r_feature_names_collect(root, Kit_string());
+    const auto found = names->find(key);
+    if (found == names->end()) {
         name = Kit_string();
         return -1001;
     }

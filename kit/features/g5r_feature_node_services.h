@@ -52,13 +52,9 @@ int g5r_cur_node_material_name(const Kit_string& shared, Kit_string& name);
 // technological result (which shares its feature's id).
 void g5r_tree_node_delete(g5r_TreeNode*& holder);
 
-// Feature names of CGM objects, built once per document from the tree.
-struct g5r_FeatureNameState {
-    std::unique_ptr<std::map<std::uint32_t, Kit_string>> names;
-
-    void reset() { names.reset(); }
-};
-g5r_FeatureNameState& g5r_feature_name_state();
+// Feature names of CGM objects by key, built once per document from the
+// tree at the first query; null until then.
+std::unique_ptr<std::map<std::uint32_t, Kit_string>>& g5r_feature_name_map();
 
 // Enters the names of the element's subtree: a node's own name, or the
 // body or geometrical set name it inherits when it is no wireframe or

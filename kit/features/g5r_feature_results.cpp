@@ -18,13 +18,13 @@ namespace {
 
 const g5r_CgmObject* CgmObject(std::int32_t key)
 {
-    const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
     return reader != nullptr ? reader->FindObject(key) : nullptr;
 }
 
 void Mark(std::int32_t key)
 {
-    if (g5r_CgmReader* reader = g5r_cgm_get_current_reader()) {
+    if (g5r_CgmReader* reader = g5r_current_cgm_reader()) {
         g5r_cgm_mark_object_referenced(*reader, key);
     }
 }

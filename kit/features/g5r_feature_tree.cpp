@@ -57,7 +57,7 @@ int g5r_feature_tree_prepare_index()
 
 g5r_FeatureTree* g5r_feature_tree_node_of(std::int32_t id)
 {
-    const auto& index = g5r_feature_tree_build_state().nodeIndex;
+    const auto& index = g5r_feature_node_index();
     if (id < 0 || static_cast<std::size_t>(id) >= index.size()) return nullptr;
     return index[static_cast<std::size_t>(id)];
 }
@@ -67,18 +67,17 @@ int g5r_tree_node_key(const g5r_TreeNode& node)
     return node.resultTag != -1 ? node.resultTag : node.geometryTag;
 }
 
-bool g5r_tree_node_is_container(const g5r_TreeNode& node)
+bool g5r_TreeNode::IsContainerNode() const
 {
-    return node.IsFeat_GSMTool_Type0() || node.IsFeat_GSMTool_Type1() ||
-           node.IsFeat_MechanicalTool() || node.IsFeat_MechanicalPart() ||
-           node.IsFeat_GSMMultiSel() || node.IsFeat_HybridBody() ||
-           node.IsFeat_CompEOPGroupFeature() || node.IsFeat_CATCompStacking() ||
-           node.IsFeat_CompElementGeomFeature() || node.IsFeat_CompPDFeature();
+    return IsFeat_GSMTool_Type0() || IsFeat_GSMTool_Type1() || IsFeat_MechanicalTool() ||
+           IsFeat_MechanicalPart() || IsFeat_GSMMultiSel() || IsFeat_HybridBody() ||
+           IsFeat_CompEOPGroupFeature() || IsFeat_CATCompStacking() ||
+           IsFeat_CompElementGeomFeature() || IsFeat_CompPDFeature();
 }
 
-bool g5r_tree_node_is_sketch_support(const g5r_TreeNode& node)
+bool g5r_TreeNode::IsFeat_SketchSupport() const
 {
-    return node.typeNumber == 11 && node.GetCatalogName() == Kit_string(u"WF2D.feat");
+    return typeNumber == 11 && GetCatalogName() == Kit_string(u"WF2D.feat");
 }
 
 void g5r_feature_tree_delete(g5r_FeatureTree* root)

@@ -51,6 +51,17 @@ struct g5r_FeatureTreeBuildState {
 
 g5r_FeatureTreeBuildState& g5r_feature_tree_build_state();
 
+// The tree element of each spec object id (null when it has none), sized
+// to the main reader's object count by every visibility read.
+inline std::vector<g5r_FeatureTree*>& g5r_feature_node_index()
+{
+    return g5r_feature_tree_build_state().nodeIndex;
+}
+inline std::uint32_t g5r_feature_node_count()
+{
+    return static_cast<std::uint32_t>(g5r_feature_node_index().size());
+}
+
 // Resets the state, loads the parameter names of the language.
 void g5r_feature_tree_init(int language = 0);
 // Releases the parameter names; 0.
@@ -71,9 +82,5 @@ int g5r_feature_read_activity(const g5r_SpecObject* object, int& activity, int& 
 g5r_FeatureTree* g5r_feature_tree_node_of(std::int32_t id);
 // The geometry key: the result key when set, else the own key.
 int g5r_tree_node_key(const g5r_TreeNode& node);
-// A node that groups a part, body or geometrical set.
-bool g5r_tree_node_is_container(const g5r_TreeNode& node);
-// "WF2D.feat" 11.
-bool g5r_tree_node_is_sketch_support(const g5r_TreeNode& node);
 // Deletes the tree with its node data; null does nothing.
 void g5r_feature_tree_delete(g5r_FeatureTree* root);

@@ -155,7 +155,7 @@ void AbsorbTools(g5r_FeatureTree* tree, const g5r_SpecAttribute& attribute, int 
         g5r_FeatureTree* toolTree = g5r_feature_tree_node_of(value.object->objectId);
         if (toolTree == nullptr || toolTree->value == nullptr || toolTree->value == &n) continue;
         g5r_TreeNode& tool = *toolTree->value;
-        if (g5r_tree_node_is_container(tool) || tool.inWorkState != -1) continue;
+        if (tool.IsContainerNode() || tool.inWorkState != -1) continue;
         if (g5r_feature_tree_reference_set(toolTree) != ownSet) continue;
         tool.resultFlag = 0;
     }
@@ -330,7 +330,7 @@ int g5r_feature_tree_absorb(g5r_FeatureTree* tree, int bodyKind)
             }
         }
     }
-    if (g5r_tree_node_is_container(n) && !n.IsFeat_GSMMultiSel()) n.GetBodyKind(&bodyKind);
+    if (n.IsContainerNode() && !n.IsFeat_GSMMultiSel()) n.GetBodyKind(&bodyKind);
     for (int i = 0; i < tree->GetNumChildren(); ++i) {
         g5r_FeatureTree* child = tree->GetChild(i);
         if (child != nullptr && child->value != nullptr &&

@@ -23,7 +23,7 @@ void g5r_FeatureTreeDocument::reset()
         link.featureTreeRoot = nullptr;
         link.currentFeatureNode = nullptr;
     }
-    g5r_feature_name_state().reset();
+    g5r_feature_name_map().reset();
     g5r_feature_tree_delete(tree);
     tree = nullptr;
     shown.clear();
@@ -67,10 +67,8 @@ void HangTechnoResults()
 
 void MarkAnnotationPlanes()
 {
-    const auto& read = g5r_visibility_services().annotationPlanes;
-    if (!read) return;
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
-    for (const std::int32_t id : read()) {
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
+    for (const std::int32_t id : g5r_annotation_planes_read()) {
         g5r_FeatureTree* element = g5r_feature_tree_node_of(id);
         if (element == nullptr || element->value == nullptr) continue;
         element->value->annotationPlane = 1;
@@ -104,7 +102,13 @@ void MarkGeometry(const g5r_KeySet& shown, const g5r_KeySet& hidden, bool update
 
 }  // namespace
 
-int g5r_feature_tree_read_visibility(int language)
+std::vector<std::int32_t> g5r_annotation_planes_read()
+{
+    const auto& read = g5r_visibility_services().annotationPlanes;
+    return read ? read() : std::vector<std::int32_t>();
+}
+
+int g5r_spec_read_visibility(int language)
 {
     g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
     document.reset();
@@ -142,9 +146,8 @@ int g5r_feature_tree_read_visibility(int language)
     // The tree stays the document's either way; the cursor moves onto it
     // only when the step succeeds.
     document.tree = root;
-    g5r_SpecLinkState& link = g5r_spec_link_state();
-    link.featureTreeRoot = root;
-    if (updatePending && g5r_cgm_get_current_reader() != nullptr) {
+    g5r_feature_tree_root() = root;
+    if (updatePending && g5r_current_cgm_reader() != nullptr) {
         // An update is pending: the features' states are not to be trusted
         // and the show stream alone says what is seen (usually the result of
         // the main body's last feature). Without a geometry stream there is
@@ -163,7 +166,7 @@ int g5r_feature_tree_read_visibility(int language)
     }
     HangTechnoResults();
     MarkAnnotationPlanes();
-    link.currentFeatureNode = root;
+    g5r_current_feature_node() = root;
     g5r_feature_tree_free();
     return 0;
 }
@@ -175,7 +178,7 @@ int g5r_spec_load_visibility()
         link.currentFeatureNode = link.featureTreeRoot;
         return 0;
     }
-    const int status = g5r_feature_tree_read_visibility(0);
+    const int status = g5r_spec_read_visibility(0);
     g5r_cst_read_infos_pass3();
     if (status != -1) g5r_tree_apply_properties(g5r_feature_tree_document().tree);
     return status;
@@ -184,7 +187,7 @@ int g5r_spec_load_visibility()
 void g5r_feature_tree_register_hooks()
 {
     g5r_SpecLinkState& link = g5r_spec_link_state();
-    link.readVisibility = []() { return g5r_feature_tree_read_visibility(0); };
+    link.readVisibility = []() { return g5r_spec_read_visibility(0); };
     link.defaultColour = g5r_feature_default_colour;
     link.applyTreeProperties = []() {
         g5r_tree_apply_properties(g5r_feature_tree_document().tree);

@@ -42,9 +42,12 @@ struct g5r_VisibilityServices {
 };
 g5r_VisibilityServices& g5r_visibility_services();
 
+// The spec object ids of the part's annotation planes; none without a reader.
+std::vector<std::int32_t> g5r_annotation_planes_read();
+
 // 0 with the tree kept, -1 when no spec reader is current or the tree
 // cannot be collected or built (the partial tree is deleted).
-int g5r_feature_tree_read_visibility(int language = 0);
+int g5r_spec_read_visibility(int language = 0);
 
 // The visibility of the current part for the readers that need it after
 // the spec driver: when it was read already, the tree cursor goes back to

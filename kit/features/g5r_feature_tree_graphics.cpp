@@ -99,7 +99,7 @@ int g5r_feature_tree_push_layers(g5r_FeatureTree* tree, int layer, unsigned flag
     g5r_TreeNode& n = *tree->value;
     const bool hasObject = n.specObject != -1;
     if ((flags & kInSketch) != 0 && hasObject) {
-        if (g5r_tree_node_is_sketch_support(n)) {
+        if (n.IsFeat_SketchSupport()) {
             flags &= ~kInSketch;
         } else {
             n.layer = layer;

@@ -297,7 +297,7 @@ int g5r_feature_tree_resolve_kinds(g5r_FeatureTree* tree, int bodyKind)
 {
     if (tree == nullptr || tree->value == nullptr) return -1001;
     g5r_TreeNode* n = tree->value;
-    if (g5r_tree_node_is_container(*n)) {
+    if (n->IsContainerNode()) {
         int kind = 0;
         n->GetBodyKind(&kind);
         if (kind != 0) bodyKind = kind;

@@ -101,7 +101,7 @@ void Attach(Labels& labels, g5r_FeatureTree* child)
     if (parent.IsFeat_PRTSketch()) {
         target = nullptr;
         const Kit_string wf2d(u"WF2D.feat");
-        if (g5r_tree_node_is_sketch_support(data) ||
+        if (data.IsFeat_SketchSupport() ||
             (data.GetCatalogName() == wf2d && (data.typeNumber == 50))) {
             target = labels.parent;
         } else if (data.IsFeatOf_WF2D()) {
@@ -254,8 +254,7 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
     // A container met again, an object already on the build path (a cycle
     // of collected children) or nesting past the bound: a reference node.
     const bool onPath = inIndex && state.onPath[static_cast<std::size_t>(id)] != 0;
-    if ((existing != nullptr && existing->value != nullptr &&
-         g5r_tree_node_is_container(*existing->value)) ||
+    if ((existing != nullptr && existing->value != nullptr && existing->value->IsContainerNode()) ||
         onPath || depth >= g5r_kFeatureTreeMaxDepth) {
         auto* reference = new g5r_TreeNode();
         reference->referencedContainer = id;

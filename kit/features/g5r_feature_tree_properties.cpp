@@ -24,7 +24,7 @@ bool g5r_feature_default_colour(std::int32_t objectId, std::int32_t rgb[3])
 
 int g5r_tree_apply_properties(g5r_FeatureTree* tree)
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (tree == nullptr || reader == nullptr) return 0;
     tree->visit([reader](g5r_TreeNode** data) {
         if (*data == nullptr) return;

@@ -56,8 +56,8 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
     if (tree == nullptr || tree->value == nullptr || depth > g5r_kFeatureTreeMaxDepth * 4) return;
     g5r_TreeNode& d = *tree->value;
     const bool shown = which == Collector::Shown;
-    if (g5r_tree_node_is_sketch_support(d)) return;
-    if (g5r_tree_node_is_container(d)) {
+    if (d.IsFeat_SketchSupport()) return;
+    if (d.IsContainerNode()) {
         int k = 0;
         d.GetBodyKind(&k);
         if (k == 2 && d.inWorkState == 2) return;
@@ -123,7 +123,7 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
             if (!resultChild) test(true);
         } else if (d.showState == 1 || d.showState == -10) {
             if (!d.IsFeat_UdfFeature()) {
-                if (g5r_tree_node_is_container(d)) return;
+                if (d.IsContainerNode()) return;
                 if (!d.IsFeat_PRTSketch() && !d.IsFeat_GSMSplit()) walk.geometryOnly = 1;
             }
         } else {

@@ -69,12 +69,12 @@ int BuildLevel(std::int32_t id, const Kit_string& attribute, int& state, Propert
                int treeFlag, std::int32_t& next)
 {
     next = -1;
-    const auto& index = g5r_feature_tree_build_state().nodeIndex;
+    const auto& index = g5r_feature_node_index();
     if (static_cast<std::uint32_t>(id) >= index.size()) return -1001;
     const g5r_FeatureTree* element = index[static_cast<std::size_t>(id)];
     g5r_SpecObject* object = ObjectOf(id);
     std::int32_t owner = -1;
-    const bool hasOwner = g5r_spec_object_get_last_ref_id(object, owner) == 0;
+    const bool hasOwner = object != nullptr && object->GetLastRefId(owner) == 0;
     if (element != nullptr && element->value != nullptr && treeFlag != 0) {
         const g5r_TreeNode& node = *element->value;
         const g5r_FeatureTree* parent = element->GetParent();

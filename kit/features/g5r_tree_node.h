@@ -61,6 +61,10 @@ public:
     bool IsFeat_IntersectedGeometrySet() const;
     // Any type of "Literals.feat", or IsFeat_CompMaterialType().
     bool IsFeatOf_Literals_or_CATCompMaterialType() const;
+    // A node that groups a part, body or geometrical set.
+    bool IsContainerNode() const;
+    // "WF2D.feat" 11.
+    bool IsFeat_SketchSupport() const;
 
     // Kind classifiers: 1 yes, 0 no, -1 undetermined. Each answer is kept in
     // its cache member and worked out only while that holds -1.

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "kit/cgr/g5r_cgr_bmp.h"
+#include "kit/features/g5r_feature_node_services.h"
 #include "kit/properties/g5r_material_composites.h"
 #include "kit/properties/g5r_material_patterns.h"
 #include "kit/properties/g5r_material_rendering.h"
 #include "kit/properties/g5r_material_values.h"
 #include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
@@ -190,6 +192,16 @@ Kit_SmartPtr<Kit_material> g5r_material_map_find(int id)
 Kit_SmartPtr<Kit_material> g5r_material_map2_find(int id)
 {
     return Find(g5r_properties_state().materialMap2, id);
+}
+
+Kit_SmartPtr<Kit_material> g5r_cur_node_get_material(Kit_string* shownName)
+{
+    const g5r_FeatureTree* at = g5r_current_feature_node();
+    if (at == nullptr || at->value == nullptr || at->value->specObject < 0) return {};
+    Kit_SmartPtr<Kit_material> material = g5r_material_map_find(at->value->specObject);
+    if (!material || material->name.len() == 0) return {};
+    if (shownName != nullptr) g5r_cur_node_material_name(material->name, *shownName);
+    return material;
 }
 
 void g5r_materials_free()

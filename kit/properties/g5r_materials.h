@@ -23,6 +23,11 @@ const g5r_MaterialMap* g5r_material_map_get();
 const g5r_MaterialMap* g5r_material_map2_get();
 Kit_SmartPtr<Kit_material> g5r_material_map_find(int id);
 Kit_SmartPtr<Kit_material> g5r_material_map2_find(int id);
+// The part material of the spec object under the feature tree's cursor:
+// null without a node, for an object id below 0, or for a material without
+// a name. The shared record is never renamed (every holder would see the
+// new name): shownName, when given, gets the name this node shows for it.
+Kit_SmartPtr<Kit_material> g5r_cur_node_get_material(Kit_string* shownName = nullptr);
 // Releases both maps and the library (end of a document's read): every
 // material loses its owned records, the maps are freed.
 void g5r_materials_free();

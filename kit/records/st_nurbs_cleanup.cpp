@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_kernel_records.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_grid.h"
 
@@ -84,6 +85,27 @@ St_bspline_surface* st_nurbs_surface_simplify_ruled(const St_bspline_surface* s)
     const int32_t m[2] = {2, 2};
     st_nurbs_surface_set_knots(out, true, u, m, 2);
     return out;
+}
+
+int st_nurbs_surface_simplify_into(const St_bspline_surface* surface, const double box[4],
+                                   St_bspline_surface* target)
+{
+    if (!surface || !target) return -1;
+    St_bspline_surface* simplified = st_nurbs_surface_simplify_ruled(surface);
+    if (!simplified) {
+        st_copy_nurbs_surface(target, surface);
+        return 1;
+    }
+    St_bspline_surface* restricted = nullptr;
+    if (box) {
+        double cut[4] = {box[0], box[1], box[2], box[3]};
+        restricted = kit_iwapi_restrict_surface(simplified, cut);
+    }
+    st_copy_nurbs_surface(target, restricted ? restricted : simplified);
+    // The cut may hand back the same record with one more holder.
+    st_free_bspline_surface(restricted);
+    st_free_bspline_surface(simplified);
+    return restricted ? 0 : 1;
 }
 
 namespace {

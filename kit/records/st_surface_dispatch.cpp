@@ -3,6 +3,7 @@
 
 #include "kit/records/st_bspline_nurbs.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_nurbs_cleanup.h"
 #include "kit/records/st_offset_approximation.h"
 #include "kit/records/st_polynomial_patch.h"
 #include "kit/records/st_surface_bspline.h"
@@ -265,7 +266,9 @@ St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, i
             }
             if (surface->kind == 236) {
                 St_bspline_surface* copy = st_new_nurbs_surface();
-                if (copy) st_copy_nurbs_surface(copy, static_cast<St_bspline_surface*>(item));
+                if (copy)
+                    st_nurbs_surface_simplify_into(static_cast<St_bspline_surface*>(item), box,
+                                                   copy);
                 return copy;
             }
             // The B-spline kinds, converted without any header.

@@ -100,12 +100,28 @@ bool expand_knots(const double* knots, const int32_t* mults, int32_t count, int3
         total += mults[i];
     }
     if (total != static_cast<long long>(points) + degree + 1) return false;
-    out.reserve(static_cast<size_t>(total));
-    for (int32_t i = 0; i < count; ++i) out.insert(out.end(), static_cast<size_t>(mults[i]), knots[i]);
-    return true;
+    out.resize(static_cast<size_t>(total));
+    return st_knot_vector_expand({out.data(), out.size()}, count, mults, knots);
 }
 
 }  // namespace
+
+bool st_knot_vector_expand(std::span<double> full, int32_t count, const int32_t* multiplicities,
+                           const double* values)
+{
+    if (count < 0 || (count > 0 && (!multiplicities || !values))) return false;
+    size_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (multiplicities[i] < 1) return false;
+        total += static_cast<size_t>(multiplicities[i]);
+        if (total > full.size()) return false;
+    }
+    if (total != full.size()) return false;
+    size_t at = 0;
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t k = 0; k < multiplicities[i]; ++k) full[at++] = values[i];
+    return true;
+}
 
 std::vector<double> st_expanded_knots(const double* knots, const int32_t* mults, int32_t count,
                                       int32_t degree, int32_t points)

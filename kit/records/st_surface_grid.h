@@ -2,6 +2,7 @@
 // Filling the net and knots of a fresh NURBS surface record.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
@@ -14,6 +15,12 @@ bool st_nurbs_surface_alloc(St_bspline_surface* s, int32_t u_count, int32_t v_co
 // Copies of the distinct knots and their multiplicities in u or v.
 void st_nurbs_surface_set_knots(St_bspline_surface* s, bool u, const double* knots,
                                 const int32_t* multiplicities, int32_t count);
+
+// Fills `full` with each distinct value repeated by its multiplicity; false
+// (full untouched) when a multiplicity is below 1 or they do not add up to
+// full.size(). The caller owns the array, so nothing is allocated here.
+bool st_knot_vector_expand(std::span<double> full, int32_t count, const int32_t* multiplicities,
+                           const double* values);
 
 // The knots repeated by their multiplicities; empty when they do not fit
 // the degree and point count.

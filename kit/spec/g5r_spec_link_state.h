@@ -77,3 +77,13 @@ struct g5r_SpecLinkState {
 };
 
 g5r_SpecLinkState& g5r_spec_link_state();
+
+// The feature tree's root and the spec driver's cursor on it.
+inline Kit_tree<g5r_TreeNode*>*& g5r_feature_tree_root()
+{
+    return g5r_spec_link_state().featureTreeRoot;
+}
+inline Kit_tree<g5r_TreeNode*>*& g5r_current_feature_node()
+{
+    return g5r_spec_link_state().currentFeatureNode;
+}

@@ -264,14 +264,20 @@ int g5r_spec_object_get_early_type_name(const g5r_SpecObject* object, const char
     return 1;
 }
 
+int g5r_SpecObject::GetLastRefId(std::int32_t& id) const
+{
+    if (ownerIds.empty()) {
+        id = -1;
+        return -1003;
+    }
+    id = ownerIds.back();
+    return 0;
+}
+
 int g5r_spec_object_get_last_ref_id(const g5r_SpecObject* object, std::int32_t& id)
 {
     id = -1;
-    if (object == nullptr || object->ownerIds.empty()) {
-        return -1;
-    }
-    id = object->ownerIds.back();
-    return 0;
+    return object != nullptr && object->GetLastRefId(id) == 0 ? 0 : -1;
 }
 
 int g5r_spec_object_has_ref_id(const g5r_SpecObject* object, std::int32_t& id)

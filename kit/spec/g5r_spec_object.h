@@ -138,6 +138,8 @@ struct g5r_SpecObject {
 
     // The graphic properties, made with their defaults on first use.
     g5r_GraphicProps& Graphics();
+    // The last owner id and 0; -1 and -1003 when the object has no owner.
+    int GetLastRefId(std::int32_t& id) const;
     // 0 and the early type name, else the late type name; -1003 when neither.
     int GetTypeName(Kit_string& out) const;
     int GetEarlyTypeName(Kit_string& out) const;

@@ -55,13 +55,20 @@ void G5r_SpecReader::CheckListCount(std::int64_t count, const char* what)
 
 // ---------------------------------------------------------------- strings
 
+g5r_RawSpecString G5r_SpecReader::ReadRawString() { return g5r_spec_read_raw_string(*base_); }
+
+std::int32_t G5r_SpecReader::AddString(std::string text)
+{
+    const auto index = static_cast<std::int32_t>(strings_.size());
+    strings_.push_back(g5r_spec_string_new(std::move(text), index));
+    return index;
+}
+
 int G5r_SpecReader::ReadStringIndex()
 {
-    g5r_RawSpecString raw = g5r_spec_read_raw_string(*base_);
+    g5r_RawSpecString raw = ReadRawString();
     if (raw.reference == 0) {
-        const auto index = static_cast<std::int32_t>(strings_.size());
-        strings_.push_back(g5r_spec_string_new(std::move(raw.text), index));
-        return index;
+        return AddString(std::move(raw.text));
     }
     if (raw.reference > 0 && raw.reference < static_cast<std::int32_t>(strings_.size()) &&
         strings_[static_cast<std::size_t>(raw.reference)]) {
@@ -106,7 +113,11 @@ int G5r_SpecReader::LoadString() { return ReadStringIndex(); }
 
 int G5r_SpecReader::ReadUuidRecord(g5r_SpecReference& reference, std::int32_t& length)
 {
-    BaseReader& r = *base_;
+    return g5r_spec_read_uuid_block(*base_, reference, length);
+}
+
+int g5r_spec_read_uuid_block(BaseReader& r, g5r_SpecReference& reference, std::int32_t& length)
+{
     length = 0;
     if (g5r_spec_peek(r) != 229) {
         return -1001;

@@ -87,6 +87,11 @@ public:
     int ReadPart3Object(std::int32_t id);
 
     // --- encodings bound to this reader ---
+    // One spec string, not entered in the table: its text (zero bytes
+    // dropped) with reference 0, or the index it names.
+    g5r_RawSpecString ReadRawString();
+    // Appends a new text to the string table; its index.
+    std::int32_t AddString(std::string text);
     int ReadStringIndex();
     g5r_SpecStringPtr ReadStringRef(int& status);
     g5r_SpecStringPtr ReadNonEmptyStringRef(int& status);
@@ -199,3 +204,10 @@ public:
 const char* g5r_spec_name_of_type(int code);
 int g5r_spec_type_of_name(const char* text);
 std::uint32_t g5r_spec_type_hash(const char* text, int length);
+
+// A UUID record (tag 229, its length, sub-tag 17, the identifier, an optional
+// object number and text) into a reference: 0 with the cursor at the record's
+// end; -1001 with nothing consumed when no 229 stands at the cursor, or at
+// the record's end when the sub-tag is not 17. A length past the window throws.
+int g5r_spec_read_uuid_block(BaseReader& reader, g5r_SpecReference& reference,
+                             std::int32_t& length);

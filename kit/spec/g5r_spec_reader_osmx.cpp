@@ -29,9 +29,9 @@ int G5r_SpecReaderOSMX::ReadStreamHeader(g5r_ContainerStream*)
     if (streamKind_ != Pcatiav5r::Binary::Spec::g5r_kSpecOSMX) {
         return -1001;
     }
-    const g5r_RawSpecString words = g5r_spec_read_raw_string(r);
+    const g5r_RawSpecString words = ReadRawString();
     headerFlags_ = g5r_spec_header_flags_from_text(words.text);
-    g5r_spec_read_raw_string(r);
+    ReadRawString();
     if (version_ >= 19) {
         r.Skip(2);
     }

@@ -91,7 +91,7 @@ Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,
 Kit_ErrorStatus CatiaV5Reader::EndComponent(const Kit_SmartPtr<Kit_Component>&)
 {
     // The trace lists the object types the component's geometry stream loaded.
-    if (const g5r_CgmReader* reader = g5r_cgm_get_current_reader()) {
+    if (const g5r_CgmReader* reader = g5r_current_cgm_reader()) {
         g5r_log_entity_statistics(reader->loadCounters);
     }
     g5r_reader_free_paths();

@@ -234,7 +234,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
 void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& component,
                                      const Kit_SmartPtr<Kit_Node>& root)
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (reader == nullptr) return;
     const bool hiddenToo = Kit_ReadOptions::GetHiddenEntitiesMode() >= 0;
     // Parts of release 7 on have no show stream: their feature tree says
@@ -297,7 +297,7 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
 
 bool CatiaV5Reader::ReportUnlinkedBodies() const
 {
-    const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (m_geometryNodes > 0 || reader == nullptr) return false;
     const auto bodies =
         std::count_if(reader->objects.begin(), reader->objects.end(),
@@ -342,7 +342,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         return;
     }
     g5r_SpecLinkState& link = g5r_spec_link_state();
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     const std::int16_t document = static_cast<std::int16_t>(g5r_spec_get_current_document());
     const bool foldIntoParent = g5r_element_int(*parent, "IsRoot", 0) == 1;
     do {
@@ -356,8 +356,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         }
         const Kit_string name = tree->GetName();
         const std::int32_t key = g5r_tree_node_key(*tree);
-        const int blanked =
-            g5r_tree_node_is_container(*tree) ? tree->showState : tree->visibilityClass;
+        const int blanked = tree->IsContainerNode() ? tree->showState : tree->visibilityClass;
         const int index = tree->specObject;
         Kit_SmartPtr<Kit_Node> node;
         if (tree->IsAxisSystemKind() == 1) {
@@ -379,7 +378,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         if (g5r_techno_result_is_node(*tree)) SetInt(*node, Kit_string("Kit_TechnoResult"), 1);
         if (tree->layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), tree->layer);
         if (tree->IsPlaneKind() == 1 || tree->IsAxisLineKind() == 1 || tree->IsLineKind() == 1 ||
-            g5r_tree_node_is_sketch_support(*tree)) {
+            tree->IsFeat_SketchSupport()) {
             SetInt(*node, kInfinite, 1);
         }
         node->SetIntValue(document);

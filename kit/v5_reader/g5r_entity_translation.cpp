@@ -414,7 +414,7 @@ int TranslateKey(std::int32_t key, std::int32_t& kind, void*& record, bool again
 {
     kind = 0;
     record = nullptr;
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     const g5r_CgmObject* object = reader != nullptr ? reader->FindObject(key) : nullptr;
     if (object == nullptr) return 1;
     // Without the translate-again option an object is translated once.
@@ -447,7 +447,7 @@ int g5r_cgm_convert_reference_entity(std::int32_t key, std::int32_t& kind, void*
     kind = 0;
     record = nullptr;
     if (mode != 1 && mode != 2) return g5r_translate_entity(key, kind, record) == 1 ? 0 : 1;
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (reader == nullptr || reader->FindObject(key) == nullptr) return 0;
     double origin[3] = {0.0, 0.0, 0.0};
     St_line* axis = nullptr;

@@ -75,7 +75,7 @@ Kit_ErrorStatus ReadDocumentMesh(std::int32_t offset, Kit_SmartPtr<Kit_mesh>& me
 
 Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& body)
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (reader == nullptr) return kitTypeNotSupported;
     if (const std::int32_t type = reader->GetObjectType(key); type != g5r_CgmType::Body) {
         // The feature tree named an object that is no body: the node stays empty.
@@ -109,7 +109,7 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
 
 Kit_ErrorStatus g5r_read_node_mesh(std::int32_t key, Kit_SmartPtr<Kit_mesh>& mesh)
 {
-    g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
     const bool started = Kit_API::IsStarted();
     const g5r_CgrReader* tessellation = g5r_cgr_current();
     if (started && reader == nullptr && tessellation != nullptr && tessellation->standalone) {

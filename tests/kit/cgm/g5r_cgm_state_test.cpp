@@ -48,7 +48,7 @@ TEST_F(CgmStateTest, TheContextOwnsTheDocumentsReader)
 
     g5r_doc_free();
     EXPECT_EQ(g5r_doc_get_cgm_reader(), nullptr);
-    EXPECT_EQ(g5r_cgm_get_current_reader(), nullptr);
+    EXPECT_EQ(g5r_current_cgm_reader(), nullptr);
     EXPECT_EQ(g5r_doc_get_release_or_cgm_version(), 0);
 
     // A reader whose version text was not understood gives no release.

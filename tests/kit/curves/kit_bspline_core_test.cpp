@@ -296,3 +296,44 @@ TEST(BsplineCore, OneBasisFunctionAgreesAndClosesLastKnot)
 }
 
 }  // namespace
+
+namespace {
+
+// Each row of the table is the span's basis of its degree: non-negative,
+// summing to 1 inside the span; the last row is the evaluator's basis.
+TEST(BSplineBasisTable, RowsAreTheSpansBasisDegreeByDegree)
+{
+    const std::vector<double> U = {0, 0, 0, 0, 1, 2.5, 4, 4, 4, 4};
+    const int d = 3;
+    const int m = static_cast<int>(U.size());
+    for (const double t : {0.0, 0.3, 1.0, 2.0, 3.999}) {
+        SCOPED_TRACE(t);
+        const int s = Kit_FindKnotSpan(U.data(), m, t);
+        const std::vector<double> table = Kit_BSplineBasisTable(d, U.data() + s - d, t);
+        ASSERT_EQ(table.size(), 16u);
+        for (int j = 0; j <= d; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k <= d; ++k) {
+                const double value = table[static_cast<std::size_t>(j * (d + 1) + k)];
+                if (k > j) EXPECT_EQ(value, 0.0);
+                EXPECT_GE(value, -1e-15);
+                sum += value;
+            }
+            EXPECT_NEAR(sum, 1.0, 1e-12);
+        }
+        std::vector<double> N(d + 1);
+        Kit_SpanBasis(U.data(), s, d, t, N.data(), nullptr);
+        for (int k = 0; k <= d; ++k)
+            EXPECT_DOUBLE_EQ(table[static_cast<std::size_t>(12 + k)], N[k]);
+    }
+    // Degree 1 over 0, 0, 1, 1 at 0.25: 0.75 and 0.25.
+    const double linear[] = {0, 0, 1, 1};
+    const std::vector<double> row = Kit_BSplineBasisTable(1, linear, 0.25);
+    EXPECT_DOUBLE_EQ(row[2], 0.75);
+    EXPECT_DOUBLE_EQ(row[3], 0.25);
+    EXPECT_EQ(Kit_BSplineBasisTable(0, linear, 0.5), std::vector<double>{1.0});
+    EXPECT_TRUE(Kit_BSplineBasisTable(-1, linear, 0.5).empty());
+    EXPECT_TRUE(Kit_BSplineBasisTable(2, nullptr, 0.5).empty());
+}
+
+}  // namespace

@@ -194,7 +194,7 @@ TEST_P(FeatureColourCorpusSmokeTest, SpecDriverColoursAndHidesTheGeometry)
             tally.relations += static_cast<int>(relations.size());
         }
         tally.faceColours += static_cast<int>(g5r_spec_link_state().faceColours.size());
-        const g5r_CgmReader* reader = g5r_cgm_get_current_reader();
+        const g5r_CgmReader* reader = g5r_current_cgm_reader();
         for (const auto& object : reader->objects) {
             Kit_RGB colour;
             std::int32_t layer = -1;

@@ -31,7 +31,7 @@ protected:
         g5r_feature_tree_state().reset();
         g5r_feature_tree_init(0);
         g5r_feature_tree_build_state().nodeIndex.assign(65, nullptr);
-        g5r_feature_name_state().reset();
+        g5r_feature_name_map().reset();
     }
     void TearDown() override
     {
@@ -39,7 +39,7 @@ protected:
         g5r_SpecLinkState& link = g5r_spec_link_state();
         link.featureTreeRoot = nullptr;
         link.currentFeatureNode = nullptr;
-        g5r_feature_name_state().reset();
+        g5r_feature_name_map().reset();
         g5r_feature_tree_build_state().reset();
         g5r_feature_tree_state().reset();
         g5r_v5_state().reset();

@@ -553,7 +553,7 @@ TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
 {
     g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
     // Versions below 7 have no tree.
-    EXPECT_EQ(g5r_feature_tree_read_visibility(), -1);
+    EXPECT_EQ(g5r_spec_read_visibility(), -1);
     EXPECT_EQ(document.tree, nullptr);
     store.SetVersion(24);
     g5r_feature_tree_register_hooks();
@@ -564,9 +564,16 @@ TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
     // The body's last feature and the reference planes.
     EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
     EXPECT_EQ(NodeOf(fillet).visibilityClass, 0);
+    // The cursor stands on the root; each object's element is indexed by its id.
+    EXPECT_EQ(g5r_feature_tree_root(), document.tree);
+    EXPECT_EQ(g5r_current_feature_node(), document.tree);
+    ASSERT_GT(g5r_feature_node_count(), static_cast<std::uint32_t>(fillet->objectId));
+    ASSERT_NE(g5r_feature_node_index()[static_cast<std::size_t>(fillet->objectId)], nullptr);
+    EXPECT_EQ(g5r_feature_node_index()[static_cast<std::size_t>(fillet->objectId)]->value,
+              &NodeOf(fillet));
     // An update error leaves the blanked states unset.
     AddAttribute(*pad, "__UpdateError", SpecInt(1));
-    ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+    ASSERT_EQ(g5r_spec_read_visibility(), 0);
     EXPECT_EQ(NodeOf(fillet).visibilityClass, -1);
     EXPECT_EQ(document.shown, (g5r_KeySet{13, 100, 101, 102}));
     document.reset();
@@ -623,7 +630,7 @@ TEST_F(FeatureTreeTest, PendingUpdateShowsWhatTheShowStreamLists)
         g5r_container_set_current(std::move(directory));
         g5r_cgm_state().shownKeys = {11};  // left from an earlier read
         kit_reading_diagnostics().Clear();
-        ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+        ASSERT_EQ(g5r_spec_read_visibility(), 0);
         EXPECT_EQ(kit_reading_diagnostics().Count(), c.reports);
         const g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
         EXPECT_EQ(document.shown, c.shown);
@@ -726,7 +733,7 @@ TEST_F(FeatureTreeTest, VisibilityStepHangsResultsAndMarksAnnotationPlanes)
                                              result(-1, u"Orphan"), result(999, u"Lost")};
     };
     services.annotationPlanes = [&] { return std::vector<std::int32_t>{planes[1]->objectId, 998}; };
-    ASSERT_EQ(g5r_feature_tree_read_visibility(), 0);
+    ASSERT_EQ(g5r_spec_read_visibility(), 0);
     const g5r_FeatureTree* filletTree = g5r_feature_tree_node_of(fillet->objectId);
     ASSERT_NE(filletTree, nullptr);
     ASSERT_GT(filletTree->GetNumChildren(), 0);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/features/g5r_feature_tree.h"
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5/g5r_container.h"
 #include "tests/kit/properties/store_as_stream.h"
 #include "tests/support/spec_objects_builder.h"
@@ -221,6 +223,42 @@ TEST_F(MaterialsTest, TheDocumentsMaterialsByVersion)
         if (c.map) EXPECT_EQ(g5r_material_map_find(7)->name.Utf8(), "Oak");
     }
     g5r_container_set_current(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The material of the node under the feature tree's cursor: found by the
+// node's spec object id in the part map, never renamed.
+TEST_F(MaterialsTest, MaterialOfTheCurrentNode)
+{
+    Kit_SmartPtr<Kit_material> steel = Kit_material::Create();
+    steel->name = Kit_string("Steel");
+    Kit_SmartPtr<Kit_material> unnamed = Kit_material::Create();
+    g5r_properties_state().materialMap = std::make_unique<g5r_MaterialMap>();
+    (*g5r_properties_state().materialMap)[17] = steel;
+    (*g5r_properties_state().materialMap)[18] = unnamed;
+    auto* node = new g5r_TreeNode();
+    g5r_FeatureTree element(node);
+    g5r_current_feature_node() = nullptr;
+    EXPECT_FALSE(g5r_cur_node_get_material());  // no cursor
+    g5r_current_feature_node() = &element;
+    struct Case {
+        int id;
+        Kit_material* expected;
+    };
+    for (const Case& c :
+         {Case{17, steel.get()}, Case{18, nullptr}, Case{19, nullptr}, Case{-1, nullptr}}) {
+        SCOPED_TRACE(c.id);
+        node->specObject = c.id;
+        Kit_string shown("old");
+        EXPECT_EQ(g5r_cur_node_get_material(&shown).get(), c.expected);
+        if (c.expected != nullptr) EXPECT_EQ(shown.Utf8(), "Steel");
+    }
+    EXPECT_EQ(steel->name.Utf8(), "Steel");
+    g5r_current_feature_node() = nullptr;
+    delete node;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "curve_builders.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_nurbs_eval.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_grid.h"
 #include "records_fixture.h"
 
@@ -77,6 +78,63 @@ TEST_F(NurbsCleanupTest, HugeStraightSurfacesBecomeRuled)
         st_free_bspline_surface(ruled);
         st_free_bspline_surface(s);
     }
+}
+
+TEST_F(NurbsCleanupTest, SimplifiedIntoABoxOrCopied)
+{
+    // A huge straight surface: ruled, then cut to the box.
+    St_bspline_surface* huge = Strip(1001);
+    St_bspline_surface* target = st_new_nurbs_surface();
+    const double box[4] = {100, 200, 0, 1};
+    EXPECT_EQ(st_nurbs_surface_simplify_into(huge, box, target), 0);
+    EXPECT_EQ(target->u_count, 2);
+    EXPECT_NEAR(target->u_knots[0], 100, 1e-9);
+    EXPECT_NEAR(target->u_knots[target->u_knot_count - 1], 200, 1e-9);
+    double xyz[3];
+    ASSERT_TRUE(st_nurbs_surface_eval_point(target, 150, 0.5, xyz));
+    EXPECT_NEAR(xyz[0], 150, 1e-9);
+    EXPECT_NEAR(xyz[1], 0.5, 1e-9);
+    // Without a box: the ruled surface whole.
+    St_bspline_surface* whole = st_new_nurbs_surface();
+    EXPECT_EQ(st_nurbs_surface_simplify_into(huge, nullptr, whole), 1);
+    EXPECT_EQ(whole->u_count, 2);
+    EXPECT_EQ(whole->u_knots[whole->u_knot_count - 1], 1000.0);
+    // A surface that does not qualify: a copy of itself.
+    St_bspline_surface* small = Strip(1000);
+    St_bspline_surface* copy = st_new_nurbs_surface();
+    EXPECT_EQ(st_nurbs_surface_simplify_into(small, box, copy), 1);
+    EXPECT_EQ(copy->u_count, 1000);
+    EXPECT_EQ(copy->u_knot_count, 1000);
+    EXPECT_EQ(st_nurbs_surface_simplify_into(nullptr, box, copy), -1);
+    EXPECT_EQ(st_nurbs_surface_simplify_into(small, box, nullptr), -1);
+    for (St_bspline_surface* s : {huge, target, whole, small, copy}) st_free_bspline_surface(s);
+}
+
+TEST_F(NurbsCleanupTest, KnotVectorExpansion)
+{
+    const double values[] = {0, 0.5, 1};
+    const int32_t mults[] = {3, 1, 3};
+    std::vector<double> full(7, -1);
+    ASSERT_TRUE(st_knot_vector_expand(full, 3, mults, values));
+    EXPECT_EQ(full, (std::vector<double>{0, 0, 0, 0.5, 1, 1, 1}));
+    // Stored full already (every multiplicity 1): the same values.
+    const int32_t ones[] = {1, 1, 1};
+    std::vector<double> same(3);
+    ASSERT_TRUE(st_knot_vector_expand(same, 3, ones, values));
+    EXPECT_EQ(same, (std::vector<double>{0, 0.5, 1}));
+    // Multiplicities that do not add up, or are not positive: untouched.
+    std::vector<double> wrong(6, -1);
+    EXPECT_FALSE(st_knot_vector_expand(wrong, 3, mults, values));
+    std::vector<double> longer(8, -1);
+    EXPECT_FALSE(st_knot_vector_expand(longer, 3, mults, values));
+    const int32_t bad[] = {3, 0, 4};
+    EXPECT_FALSE(st_knot_vector_expand(full, 3, bad, values));
+    EXPECT_EQ(wrong, std::vector<double>(6, -1));
+    EXPECT_EQ(longer, std::vector<double>(8, -1));
+    const int32_t huge[] = {0x7FFFFFFF, 0x7FFFFFFF, 3};
+    EXPECT_FALSE(st_knot_vector_expand(full, 3, huge, values));
+    EXPECT_FALSE(st_knot_vector_expand(full, 3, nullptr, values));
+    EXPECT_FALSE(st_knot_vector_expand(full, -1, mults, values));
 }
 
 TEST_F(NurbsCleanupTest, ShortEndSpansAreRemoved)

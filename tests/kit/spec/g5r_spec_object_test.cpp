@@ -84,9 +84,16 @@ TEST(SpecObjectTest, NamesTypesAndOwners)
     EXPECT_EQ(g5r_spec_object_get_last_ref_id(&object, id), -1);
     EXPECT_EQ(id, -1);
     EXPECT_EQ(g5r_spec_object_has_ref_id(&object, id), 0);
+    id = 7;
+    EXPECT_EQ(object.GetLastRefId(id), -1003);  // the object's own status
+    EXPECT_EQ(id, -1);
     object.ownerIds = {3, 8};
     EXPECT_EQ(g5r_spec_object_get_last_ref_id(&object, id), 0);
     EXPECT_EQ(id, 8);
+    id = 0;
+    EXPECT_EQ(object.GetLastRefId(id), 0);
+    EXPECT_EQ(id, 8);
+    EXPECT_EQ(g5r_spec_object_get_last_ref_id(nullptr, id), -1);
 
     std::string name = "x";
     std::int32_t type = 5;

@@ -48,6 +48,47 @@ TEST(SpecReaderStringsTest, EmptyStringsAreNotNames)
     EXPECT_EQ(raw->Cursor().Remaining(), 0);
 }
 
+TEST(SpecReaderStringsTest, RawStringsStayOutOfTheTableAndAddedOnesTakeTheNextIndex)
+{
+    rivu_test::SpecBytes out(true);
+    out.NewString("Words").StringRef(52).StringRef(53);
+    RawReader raw(out.Take(), 4, 25);
+    const g5r_RawSpecString words = raw->ReadRawString();
+    EXPECT_EQ(words.reference, 0);
+    EXPECT_EQ(words.text, "Words");
+    EXPECT_EQ(raw->StringCount(), 52);  // not entered
+    EXPECT_EQ(raw->AddString("Added"), 52);
+    EXPECT_EQ(raw->ReadRawString().reference, 52);  // a reference is only named
+    EXPECT_EQ(raw->AddString("Next"), 53);
+    int status = -7;
+    EXPECT_EQ(raw->ReadStringRef(status)->text, "Next");
+    EXPECT_EQ(status, 0);
+}
+
+TEST(SpecReaderReferencesTest, UuidBlockReadsFromAnyCursor)
+{
+    const rivu_test::SpecUuid uuid = rivu_test::MakeSpecUuid(4);
+    rivu_test::SpecBytes out(false);
+    out.UuidRecord({uuid, 7, std::string("Pad"), 17}).Byte(0x55);
+    const Bytes bytes = out.Take();
+    BaseReader reader;
+    reader.Init(bytes);
+    reader.SetByteOrder(0);
+    g5r_SpecReference reference;
+    std::int32_t length = -3;
+    EXPECT_EQ(g5r_spec_read_uuid_block(reader, reference, length), 0);
+    EXPECT_EQ(length, static_cast<std::int32_t>(bytes.size()) - 6);  // tag, length and 0x55
+    EXPECT_EQ(reference.uuid, g5r_uuid_from_bytes(uuid));
+    EXPECT_EQ(reference.objectNumber, 7);
+    EXPECT_EQ(reference.text, "Pad");
+    EXPECT_EQ(reader.PeekByte(), 0x55);
+    // No record at the cursor: nothing consumed.
+    g5r_SpecReference none;
+    EXPECT_EQ(g5r_spec_read_uuid_block(reader, none, length), -1001);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(reader.PeekByte(), 0x55);
+}
+
 TEST(SpecReaderReferencesTest, UuidRecordForms)
 {
     const rivu_test::SpecUuid uuid = rivu_test::MakeSpecUuid(1);

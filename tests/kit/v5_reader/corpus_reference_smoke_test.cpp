@@ -63,7 +63,7 @@ TEST_P(CgmReferenceCorpusSmokeTest, ReferenceBodiesTranslate)
         Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
         Kit_SmartPtr<Kit_Node> root;
         api->ReadComponent(component, root);
-        if (g5r_CgmReader* reader = g5r_cgm_get_current_reader()) {
+        if (g5r_CgmReader* reader = g5r_current_cgm_reader()) {
             std::vector<std::pair<std::int32_t, std::int32_t>> wanted;  // key, role or 400
             for (const auto& object : reader->objects) {
                 if (object->type == 500 && (object->specRole == 1 || object->specRole == 2))

@@ -20,6 +20,7 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/cgr_corpus.h"
 #include "tests/support/corpus.h"
 #include "tests/support/scratch_folder.h"
 
@@ -27,8 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Draft and pattern features of one release: found, and read with values.
+struct ReaderRow {
+    int parts = 0;
+    int partsWithDrafts = 0, drafts = 0, draftsRead = 0;
+    int partsWithPatterns = 0, patterns = 0, patternsRead = 0;
+    int userPatterns = 0, userPatternsRead = 0;
+};
+
 struct FeatureCounts {
     std::map<int, int> byType;
+    int drafts = 0, draftsRead = 0, patterns = 0, patternsRead = 0, userPatterns = 0,
+        userPatternsRead = 0;
     int booleans = 0;
     int booleansWithOperand = 0;
     int holesWithRecord = 0;
@@ -99,7 +110,18 @@ void WalkNodes(FeatureCounts& counts, const Kit_SmartPtr<Kit_DocElement>& elemen
         Kit_feat_hole* hole = nullptr;
         feature->GetHoleData(&hole);
         if (hole != nullptr) ++counts.holesWithRecord;
-        if (ValuesRead(*feature)) ++counts.readByType[feature->TypeCode()];
+        const bool read = ValuesRead(*feature);
+        if (read) ++counts.readByType[feature->TypeCode()];
+        if (feature->DataAs<Kit_feat_draft>()) {
+            ++counts.drafts;
+            counts.draftsRead += read;
+        } else if (feature->DataAs<Kit_feat_pattern>()) {
+            ++counts.patterns;
+            counts.patternsRead += read;
+        } else if (feature->DataAs<Kit_feat_user_pattern>()) {
+            ++counts.userPatterns;
+            counts.userPatternsRead += read;
+        }
     }
     for (int i = 0; i < node->GetNumChildren(); ++i)
         WalkNodes(counts, node->GetChild(i), depth + 1);
@@ -118,6 +140,7 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
     Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
     ASSERT_NE(api, nullptr);
     FeatureCounts counts;
+    std::map<std::string, ReaderRow> rows;
     int parts = 0;
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
@@ -128,6 +151,7 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
             continue;
         }
         ++parts;
+        const FeatureCounts before = counts;
         Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
         if (component) {
             Kit_SmartPtr<Kit_Node> root;
@@ -135,6 +159,19 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
             if (root) WalkNodes(counts, root, 0);
             api->EndComponent(component);
         }
+        ReaderRow& row = rows[rivu_test::CorpusRelease(directory, path)];
+        ++row.parts;
+        const int drafts = counts.drafts - before.drafts;
+        const int patterns =
+            counts.patterns - before.patterns + counts.userPatterns - before.userPatterns;
+        row.partsWithDrafts += drafts > 0;
+        row.drafts += drafts;
+        row.draftsRead += counts.draftsRead - before.draftsRead;
+        row.partsWithPatterns += patterns > 0;
+        row.patterns += counts.patterns - before.patterns;
+        row.patternsRead += counts.patternsRead - before.patternsRead;
+        row.userPatterns += counts.userPatterns - before.userPatterns;
+        row.userPatternsRead += counts.userPatternsRead - before.userPatternsRead;
         api->EndDocument(document);
     }
     Kit_API::EndAPI(api);
@@ -149,6 +186,18 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
     EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
     EXPECT_EQ(counts.typesWrong, 0);
     if (parts > 0) EXPECT_GT(counts.typesTold, 0);
+    std::printf(
+        "release  parts  with drafts  drafts read/found  with patterns  patterns read/found"
+        "  user patterns read/found\n");
+    for (const auto& [release, row] : rows)
+        std::printf("%-7s  %5d  %11d  %7d/%-8d  %13d  %9d/%-8d  %14d/%d\n", release.c_str(),
+                    row.parts, row.partsWithDrafts, row.draftsRead, row.drafts,
+                    row.partsWithPatterns, row.patternsRead, row.patterns, row.userPatternsRead,
+                    row.userPatterns);
+    // Every draft and pattern found went through its reader and got its values.
+    EXPECT_EQ(counts.draftsRead, counts.drafts);
+    EXPECT_EQ(counts.patternsRead, counts.patterns);
+    EXPECT_EQ(counts.userPatternsRead, counts.userPatterns);
 }
 
 INSTANTIATE_TEST_SUITE_P(, V5FeatureCorpusSmokeTest,

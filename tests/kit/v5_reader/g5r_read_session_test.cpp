@@ -29,7 +29,7 @@ TEST(ReadSessionTest, DocumentEndFreesTheGlobalsAndKeepsThePaths)
     g5r_document_free_globals();
     EXPECT_EQ(g5r_doc_get_file_info(), nullptr);
     EXPECT_EQ(g5r_doc_get_cgm_reader(), nullptr);
-    EXPECT_EQ(g5r_cgm_get_current_reader(), nullptr);
+    EXPECT_EQ(g5r_current_cgm_reader(), nullptr);
     EXPECT_TRUE(g5r_cgm_state().shownKeys.empty());
     EXPECT_EQ(g5r_container_get_current(), nullptr);
     EXPECT_EQ(g5r_spec_state().current, nullptr);

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "plugin/import_v5/cat5_hole_notes.h"
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/shell/cat5_cons_tree.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/cgr_corpus.h"
 #include "tests/support/corpus.h"
 #include "tests/support/v5_part_writer.h"
 
@@ -63,11 +65,17 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailedFaces = {
 
 class ImportCorpus : public ImportSample, public testing::WithParamInterface<std::string> {};
 
+// Hole features the node walk met and the drill notes made of them.
+struct HoleRow {
+    int parts = 0, partsWithHoles = 0, holes = 0, notes = 0;
+};
+
 TEST_P(ImportCorpus, EveryPartImports)
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     int parts = 0, surfaces = 0;
+    std::map<std::string, HoleRow> holeRows;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         // The extension in any case, as the read driver takes it.
         std::string extension = entry.path().extension().string();
@@ -87,8 +95,26 @@ TEST_P(ImportCorpus, EveryPartImports)
             EXPECT_EQ(failed, 0);
         ++parts;
         surfaces += faces;
+        // The walk's own holes (not pattern or mirror instances) and the
+        // notes made: every record not suppressed by its pattern.
+        HoleRow& row = holeRows[rivu_test::CorpusRelease(directory, entry.path())];
+        ++row.parts;
+        int holes = 0, notes = 0;
+        const Cat5HoleCollector& collector = cat5_HoleCollector();
+        for (const Cat5HoleRecord& record : collector.Records()) {
+            holes += !record.instance;
+            notes += !collector.IsSuppressed(record) && !record.text.empty();
+        }
+        row.partsWithHoles += holes > 0;
+        row.holes += holes;
+        row.notes += notes;
+        if (holes > 0) EXPECT_GT(notes, 0) << holes << " hole features and no drill note";
     }
     std::printf("import corpus: %d parts, %d surfaces\n", parts, surfaces);
+    std::printf("release  parts  with holes  hole features  drill notes\n");
+    for (const auto& [release, row] : holeRows)
+        std::printf("%-7s  %5d  %10d  %13d  %11d\n", release.c_str(), row.parts, row.partsWithHoles,
+                    row.holes, row.notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ImportCorpus, testing::ValuesIn(rivu_test::CorpusDirectories()),
