@@ -260,7 +260,10 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         } else {
             std::fprintf(out, " (not read)\n");
         }
+        // A measure's node holds its shown values as children.
         PrintMetaData(*node, depth + 1, out);
+        for (int i = 0; i < node->GetNumChildren(); ++i)
+            PrintNode(node->GetChild(i), depth + 1, totals, out);
         return;
     }
     std::fprintf(out, "\n");

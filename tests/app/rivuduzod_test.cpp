@@ -629,12 +629,15 @@ TEST_F(Rivuduzod, ProbeTreeListsThePartsMeasures)
     WriteFile(part, std::string(bytes.begin(), bytes.end()));
     const Outcome run = Start({"probe", "--tree", part.string()});
     EXPECT_EQ(run.status, 0) << run.err;
+    // Each measure reads as an annotation set of its own; its values follow.
     EXPECT_NE(run.out.find("    group \"measure\"\n"
-                           "      annotations \"MeasureBetween.1\"\n"
-                           "        parameter \"Length = 50.000000\"\n"),
+                           "      annotations \"MeasureBetween.1\": set \"Unknown\", 1 annotations"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("      annotations \"MeasureInertia\"\n"
+    EXPECT_NE(run.out.find("        parameter \"Length = 50.000000\"\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("      annotations \"MeasureInertia\": set \"Unknown\", 0 annotations, "
+                           "0 views, 0 captures\n"
                            "        parameter \"Area = 0.002500\"\n"),
               std::string::npos)
         << run.out;
