@@ -139,24 +139,30 @@ TEST(SpecRecordsTest, OldDataListLineReadsItsPieces)
     EXPECT_EQ(data.values[0].object, opened.reader->GetObject(5));
 }
 
-TEST(SpecRecordsTest, DataObjectGroups)
+// Data object 1 (data attribute "A") with the given Part 2 record, and object 5.
+Opened DataObjectWithRecord(SpecStreamWriter& w, const Bytes& record)
 {
-    SpecStreamWriter w(SpecKind::OSMX, 25, true, "CNEXTINFOS");  // the group form
     w.objectCount = 5;
     const Bytes data = w.DataBlock("D", "T", 1, {w.DataAttribute("A", "CATIAReleaseBloc")});
     SpecStreamWriter::Block five;
     five.id = 5;
     const Bytes b5 = w.ObjectBlock(five);
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return spec_test::Open(
+        w.Build({data, b5}, {record, w.ObjectLines({}, {})}, {none.Data(), none.Data()}));
+}
+
+TEST(SpecRecordsTest, DataObjectGroups)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true, "CNEXTINFOS");  // the group form
     SpecBytes record = w.NewBytes();
     record.Int(0).Int(0);  // no reference record, two numbers
     // One group although the nested-attribute count is 0: attribute 1, two items.
     record.Int(1).Int(2);
     record.ShortReference(rivu_test::MakeSpecUuid(5), 8).Int(5);
     record.ShortReference(rivu_test::MakeSpecUuid(6), 9).Int(3);  // object 3 does not exist
-    SpecBytes none = w.NewBytes();
-    none.Int(0);
-    const Opened opened = spec_test::Open(
-        w.Build({data, b5}, {record.Take(), w.ObjectLines({}, {})}, {none.Data(), none.Data()}));
+    const Opened opened = DataObjectWithRecord(w, record.Take());
     ASSERT_EQ(opened.error, 0) << opened.message;
     EXPECT_EQ(opened.reader->Stats().recordsExact, 2);
     const g5r_SpecObject* object = opened.reader->GetObject(1);
@@ -176,11 +182,6 @@ TEST(SpecRecordsTest, DataObjectLinkAttributesByVersion)
     for (const int version : {20, 24, 27}) {
         SCOPED_TRACE(version);
         SpecStreamWriter w(SpecKind::OSMX, version, true);
-        w.objectCount = 5;
-        const Bytes data = w.DataBlock("D", "T", 1, {w.DataAttribute("A", "CATIAReleaseBloc")});
-        SpecStreamWriter::Block five;
-        five.id = 5;
-        const Bytes b5 = w.ObjectBlock(five);
         SpecBytes record = w.NewBytes();
         record.Byte(0x10);  // one owner
         if (version < 24) record.Byte(254);
@@ -190,10 +191,7 @@ TEST(SpecRecordsTest, DataObjectLinkAttributesByVersion)
         w.Name(record, "A.1");
         record.Int(1).Int(5);  // one item: no reference record, object 5
         record.Int(0).Byte(2);  // an empty group, then the end of the attribute
-        SpecBytes none = w.NewBytes();
-        none.Int(0);
-        const Opened opened = spec_test::Open(
-            w.Build({data, b5}, {record.Take(), w.ObjectLines({}, {})}, {none.Data(), none.Data()}));
+        const Opened opened = DataObjectWithRecord(w, record.Take());
         ASSERT_EQ(opened.error, 0) << opened.message;
         EXPECT_EQ(opened.reader->Stats().recordsExact, 2);
         const g5r_SpecObject* object = opened.reader->GetObject(1);
