@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -160,8 +161,10 @@ Kit_ErrorStatus Kit_API::WriteLog(const char* text)
 {
     if (!text) return kitNoError;
     if (!m_private->sessionLog) return kitErrorOpenFiles;
+    // One line per call: a text that ends its own line gets no second end.
     std::fputs(text, m_private->sessionLog);
-    std::fputc('\n', m_private->sessionLog);
+    const std::size_t n = std::strlen(text);
+    if (n == 0 || text[n - 1] != '\n') std::fputc('\n', m_private->sessionLog);
     return kitNoError;
 }
 

@@ -39,6 +39,20 @@ TEST_F(TraceTest, TraceFileTakesLinesOutsideASession)
     EXPECT_EQ(Contents(file), "%d is not a format\n");
 }
 
+// A message that ends its own line (the annotation reader's "not processed"
+// line does) is one line, not a line and a blank one.
+TEST_F(TraceTest, ATextEndingItsLineIsNotGivenASecondEnd)
+{
+    const std::string file = m_dir.File("trace.txt");
+    kit_model_state().traceFile = std::fopen(file.c_str(), "w");
+    kit_trace_print("ended\n");
+    kit_trace_print("");
+    kit_trace_print("open");
+    std::fclose(kit_model_state().traceFile);
+    kit_model_state().traceFile = nullptr;
+    EXPECT_EQ(Contents(file), "ended\n\nopen\n");
+}
+
 TEST_F(TraceTest, InsideASessionLinesGoToTheClosedSessionLog)
 {
     Kit_ErrorStatus status = kitNoError;
