@@ -186,6 +186,10 @@ std::int32_t G5r_SpecReaderOSMX::ReadObjectLateType(std::uint8_t flags, g5r_Spec
     if (flags & 0x02) {
         return g5r_spec_read_int(r);
     }
+    if (version_ >= 24 && dataRecordIdList_) {
+        // The owner id follows at once: reading a late type here would take it.
+        return 0;
+    }
     if (version_ >= 24 && r.PeekByte() < 128) {
         // These versions write one byte (0 or 1) here, which starts no integer.
         r.Skip(1);
@@ -249,6 +253,11 @@ void G5r_SpecReaderOSMX::ReadObjectAttributes(std::int32_t id)
     g5r_SpecObject& object = *GetObject(id);
     if (version_ >= 18) {
         const std::uint8_t flags = r.ReadByte();
+        struct Scope {
+            bool& flag;
+            explicit Scope(bool& f) : flag(f) { flag = true; }
+            ~Scope() { flag = false; }
+        } scope(dataRecordIdList_);
         ReadObjectIdList(object, flags);
     } else {
         g5r_SpecReference scratch;

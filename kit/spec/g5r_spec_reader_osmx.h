@@ -24,4 +24,9 @@ public:
 
     // The OSMX late-type reference (keep: add to what out holds).
     int ReadOsmxLateTypeRef(g5r_LateTypePtr& out, bool keep);
+
+private:
+    // Set while the id list of a data object's record is read: from version
+    // 24 on, that list has no late-type field when flag bits 0 and 1 are clear.
+    bool dataRecordIdList_ = false;
 };

@@ -599,9 +599,11 @@ std::vector<std::uint8_t> SpecStreamWriter::DataObjectRecord()
     SpecBytes out = NewBytes();
     const bool strong = headerWords.find("StrongEarly") != std::string::npos;
     if (Osmx(kind_) && strong && version_ >= 18) {
-        out.Byte(0);                         // flag byte
-        out.Byte(version_ >= 24 ? 0 : 254);  // no late type
-        out.Int(0);                          // no link attributes
+        out.Byte(0);  // flag byte
+        if (version_ < 24) {
+            out.Byte(254);  // no late type; later versions leave the field out
+        }
+        out.Int(0);  // no link attributes
     } else if (Osmx(kind_) && strong) {
         out.Int(0).Int(0).Int(0);  // no reference, two numbers, no link attributes
     } else {

@@ -139,24 +139,30 @@ TEST(SpecRecordsTest, OldDataListLineReadsItsPieces)
     EXPECT_EQ(data.values[0].object, opened.reader->GetObject(5));
 }
 
-TEST(SpecRecordsTest, DataObjectGroups)
+// Data object 1 (data attribute "A") with the given Part 2 record, and object 5.
+Opened DataObjectWithRecord(SpecStreamWriter& w, const Bytes& record)
 {
-    SpecStreamWriter w(SpecKind::OSMX, 25, true, "CNEXTINFOS");  // the group form
     w.objectCount = 5;
     const Bytes data = w.DataBlock("D", "T", 1, {w.DataAttribute("A", "CATIAReleaseBloc")});
     SpecStreamWriter::Block five;
     five.id = 5;
     const Bytes b5 = w.ObjectBlock(five);
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return spec_test::Open(
+        w.Build({data, b5}, {record, w.ObjectLines({}, {})}, {none.Data(), none.Data()}));
+}
+
+TEST(SpecRecordsTest, DataObjectGroups)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true, "CNEXTINFOS");  // the group form
     SpecBytes record = w.NewBytes();
     record.Int(0).Int(0);  // no reference record, two numbers
     // One group although the nested-attribute count is 0: attribute 1, two items.
     record.Int(1).Int(2);
     record.ShortReference(rivu_test::MakeSpecUuid(5), 8).Int(5);
     record.ShortReference(rivu_test::MakeSpecUuid(6), 9).Int(3);  // object 3 does not exist
-    SpecBytes none = w.NewBytes();
-    none.Int(0);
-    const Opened opened = spec_test::Open(
-        w.Build({data, b5}, {record.Take(), w.ObjectLines({}, {})}, {none.Data(), none.Data()}));
+    const Opened opened = DataObjectWithRecord(w, record.Take());
     ASSERT_EQ(opened.error, 0) << opened.message;
     EXPECT_EQ(opened.reader->Stats().recordsExact, 2);
     const g5r_SpecObject* object = opened.reader->GetObject(1);
@@ -166,6 +172,35 @@ TEST(SpecRecordsTest, DataObjectGroups)
     EXPECT_EQ(object->linkAttributes[0]->values[0].object, opened.reader->GetObject(5));
     EXPECT_EQ(object->references.size(), 2u);
     EXPECT_EQ(object->attributes[0]->references.size(), 2u);
+}
+
+// The named link attributes of a data object's record (StrongEarly form):
+// before version 24 a 254 stands for "no late type" ahead of the owner; from
+// version 24 on the owner follows the flag byte at once.
+TEST(SpecRecordsTest, DataObjectLinkAttributesByVersion)
+{
+    for (const int version : {20, 24, 27}) {
+        SCOPED_TRACE(version);
+        SpecStreamWriter w(SpecKind::OSMX, version, true);
+        SpecBytes record = w.NewBytes();
+        record.Byte(0x10);  // one owner
+        if (version < 24) record.Byte(254);
+        record.Int(5);  // the owner; read as a late type, it would be lost
+        record.Int(1);  // one link attribute
+        w.Name(record, "A");
+        w.Name(record, "A.1");
+        record.Int(1).Int(5);  // one item: no reference record, object 5
+        record.Int(0).Byte(2);  // an empty group, then the end of the attribute
+        const Opened opened = DataObjectWithRecord(w, record.Take());
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        EXPECT_EQ(opened.reader->Stats().recordsExact, 2);
+        const g5r_SpecObject* object = opened.reader->GetObject(1);
+        EXPECT_EQ(object->ownerIds, std::vector<std::int32_t>{5});
+        ASSERT_EQ(object->linkAttributes.size(), 1u);
+        EXPECT_EQ(object->linkAttributes[0]->number, 1);
+        ASSERT_EQ(object->linkAttributes[0]->ValueCount(), 1);
+        EXPECT_EQ(object->linkAttributes[0]->values[0].object, opened.reader->GetObject(5));
+    }
 }
 
 // Part 3: one object with the given items.

@@ -175,13 +175,7 @@ bool Verbose(const std::string& relative)
 }
 
 // Parts whose set the engine finds but cannot read, with the cause.
-const std::vector<rivu_test::KnownCorpusFailure> kKnownUnread = {
-    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
-     "version 27 spec stream: the set's \"SetBloc\" holds link triples that the spec reader "
-     "leaves unresolved (no link groups for the set in Part 2), so the set has no entries"},
-    {"prs2026__Procyon/CAD/certifications/L2/Copy (1) of Nosecone.CATPart",
-     "version 27 spec stream: the set's links are not resolved, as above"},
-};
+const std::vector<rivu_test::KnownCorpusFailure> kKnownUnread = {};
 
 class AnnotationCorpusSmokeTest : public testing::TestWithParam<std::string> {};
 
