@@ -2,6 +2,7 @@
 
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/text/g5r_drawing_text.h"
 
 namespace {
@@ -28,4 +29,5 @@ void g5r_register_annotation_builders()
     g5r_text_register_hooks();
     g5r_text_services().annotationViewRatio = AnnotationViewRatio;
     g5r_drw_register_annotation_builder("DrwText", BuildText);
+    g5r_fdt_register_builders();
 }

@@ -14,4 +14,13 @@ namespace rivu_test {
 std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass = "CATTPSSetData",
                                                    bool littleEndian = true);
 
+// A set whose entries are a datum target, a geometrical tolerance of each
+// form and a roughness of each form, each with its presentation object in
+// the one 2D view (the early type names, in entry order, are in
+// kAnnotationKindsStreamEntries).
+std::vector<std::uint8_t> WriteAnnotationKindsStream(bool littleEndian = true);
+inline constexpr const char* kAnnotationKindsStreamEntries[] = {
+    "CATTPSTarget", "CATTPSToleranceWithDRF", "CATTPSNonSemanticGDT", "CATTPSRoughness",
+    "CATTPSRoughness"};
+
 }  // namespace rivu_test

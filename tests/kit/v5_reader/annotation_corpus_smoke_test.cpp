@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
@@ -27,7 +28,9 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_release_probe.h"
+#include "kit/v5_reader/g5r_annotation_builders.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/annotation_stream_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/scratch_folder.h"
 
@@ -250,6 +253,61 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
             "built %3d, views %3d, captures %3d\n",
             release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
             c.captures);
+    }
+}
+
+// No real file holds these kinds: a synthetic set written as a spec stream
+// carries one of each, read and built like a part's set. Prints the same
+// per-kind counts as the corpus lines.
+TEST(AnnotationSyntheticSmokeTest, EveryBuiltKindGivesItsAnnotation)
+{
+    g5r_register_annotation_builders();
+    for (const bool little : {true, false}) {
+        const std::vector<std::uint8_t> bytes = rivu_test::WriteAnnotationKindsStream(little);
+        std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(bytes);
+        ASSERT_NE(reader, nullptr) << g5r_spec_state().lastError;
+        std::string message;
+        ASSERT_EQ(g5r_spec_read_body(*reader, message), 0) << message;
+        reader->SetDocument(1);
+        g5r_SpecState& state = g5r_spec_state();
+        state.current = reader.get();
+        state.registry[1] = std::move(reader);
+        g5r_FdtEngine engine;
+        engine.kind = 2;
+        ASSERT_EQ(engine.read_current_document(), 0);
+        Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+        engine.build_all(set);
+        ASSERT_TRUE(set);
+        std::map<std::string, int> entries;
+        std::map<std::string, int> built;
+        for (const char* kind : rivu_test::kAnnotationKindsStreamEntries) ++entries[kind];
+        const int groups = set->GetNumGroups();
+        for (int i = 0; i < groups; ++i) {
+            Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+            set->GetGroupEntities(i, entities);
+            for (const Kit_SmartPtr<Kit_Entity>& entity : entities) {
+                Kit_Fdt* fdt = Kit_Fdt::CheckedCast(entity.get());
+                if (fdt == nullptr || !fdt->GetAnnotation()) continue;
+                Kit_Val type;
+                Kit_string name;
+                if (fdt->GetRecord()->info &&
+                    fdt->GetRecord()->info->GetValue("CatiaV5EntityType", type) == kitNoError) {
+                    Kit_StatusValue status;
+                    name = type.GetString(status);
+                }
+                ++built[name.Utf8()];
+            }
+        }
+        std::string kinds;
+        for (const auto& [kind, n] : entries) {
+            EXPECT_EQ(built[kind], n) << kind << " not built";
+            kinds += " " + kind + " " + std::to_string(n) + "/" + std::to_string(built[kind]);
+        }
+        std::printf("synthetic set (%s): entries %zu (kind entries/built:%s ), groups %d\n",
+                    little ? "little-endian" : "big-endian", std::size(rivu_test::kAnnotationKindsStreamEntries),
+                    kinds.c_str(), groups);
+        state.reset();
+        g5r_fdt_free_globals();
     }
 }
 
