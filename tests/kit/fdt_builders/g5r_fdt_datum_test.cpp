@@ -49,8 +49,8 @@ TEST_F(DatumBuilder, PlainLabelIsFramedTwoHeightsSquare)
     EXPECT_NEAR(text.GetInnerBox().GetWidth(), 10.0, kBuilderTol);
     EXPECT_NEAR(text.GetInnerBox().GetHeight(), 10.0, kBuilderTol);
     EXPECT_EQ(symbol->GetEntityList().kind, 2);
-    // The frame's anchor (bottom left by default) lies on the position.
-    const Kit_pnt corner = text.GetInnerBox().GetAnchorPoint(6);
+    // The frame's anchor lies on the position.
+    const Kit_pnt corner = text.GetInnerBox().GetAnchorPoint(text.GetAnchor());
     EXPECT_NEAR(corner.x, 10.0, kBuilderTol);
     EXPECT_NEAR(corner.y, 20.0, kBuilderTol);
     // The text box is centred in the frame.
