@@ -17,6 +17,7 @@
 #include "kit/base/kit_status.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_tab.h"
+#include "kit/base/kit_transfo.h"
 
 struct g5r_SpecObject;
 struct g5r_SpecAttribute;
@@ -119,6 +120,26 @@ int g5r_fdt_read_rough_mode(const g5r_SpecObject* object, char16_t& symbol);
 int g5r_fdt_layout_roughness(const g5r_SpecObject* object, g5r_StyledTextTable& entries, int mode,
                              int type, const g5r_TextBlockPlacement& placement, int axisAnchored,
                              Kit_SmartPtr<Kit_Roughness>& out);
+
+// A placed drawing detail ("DrwDetail" instance): its content as one
+// symbol, the instance's placement (unit axes, scale 1) and the content's
+// extent. 0 when the content has texts or geometry, else -1. A definition
+// in another document is walked without its geometry stream: its
+// wireframe from spec data and its annotations come, curves kept in that
+// document's geometry stream do not.
+Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void* unused,
+                                     Kit_SmartPtr<Kit_Symbol>& out, Kit_transfo& placement,
+                                     Kit_pnt& minimum, Kit_pnt& maximum);
+// One definition's members into a symbol, scaled by the transform's scale
+// and placed by the definition's own position. 0 (also for an object that
+// is no definition, with the symbol left empty), or -1003 without members.
+// A definition met again inside itself is not walked again.
+int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
+                                  const g5r_SpecObject* instance, const Kit_transfo& transform,
+                                  Kit_SmartPtr<Kit_Symbol>& out);
+// The extent of a symbol's curves and points, from (1e8, -1e8) on each axis.
+void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
+                          Kit_pnt& maximum);
 
 // "AnchorPosition": 0 and its integer; -1001 (and 1) when it is missing or
 // not an integer.

@@ -271,18 +271,23 @@ TEST(AnnotationSyntheticSmokeTest, EveryBuiltKindGivesItsAnnotation)
         reader->SetDocument(1);
         g5r_SpecState& state = g5r_spec_state();
         state.current = reader.get();
+        G5r_SpecReader& kept = *reader;
         state.registry[1] = std::move(reader);
         g5r_FdtEngine engine;
         engine.kind = 2;
-        ASSERT_EQ(engine.read_current_document(), 0);
+        engine.dataDocument = g5r_spec_get_current_document();
+        engine.set = kept.GetObject(1);
+        ASSERT_NE(engine.set, nullptr);
+        ASSERT_EQ(engine.read_sets(), 0);
         Kit_SmartPtr<Kit_FdtAnnotationSet> set;
         engine.build_all(set);
         ASSERT_TRUE(set);
         std::map<std::string, int> entries;
         std::map<std::string, int> built;
         for (const char* kind : rivu_test::kAnnotationKindsStreamEntries) ++entries[kind];
+        // Groups are numbered from 1.
         const int groups = set->GetNumGroups();
-        for (int i = 0; i < groups; ++i) {
+        for (int i = 1; i <= groups; ++i) {
             Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
             set->GetGroupEntities(i, entities);
             for (const Kit_SmartPtr<Kit_Entity>& entity : entities) {
