@@ -25,7 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         state.registry[1] = std::move(reader);
         g5r_FdtEngine engine;
         engine.kind = 2;
-        if (engine.read_current_document() == 0) {
+        bool read = engine.read_current_document() == 0;
+        if (!read) {
+            // A set whose block does not mark it usable is still read
+            // through, so that every annotation builder is reached.
+            std::int32_t index = -1;
+            g5r_SpecObject* candidate = nullptr;
+            read = g5r_spec_find_object_by_type_name(candidate, "CATTPSSet", index) == 1 &&
+                   candidate != nullptr;
+            engine.set = candidate;
+            engine.dataDocument = g5r_spec_get_current_document();
+            if (read) read = engine.read_sets() == 0;
+        }
+        if (read) {
             Kit_SmartPtr<Kit_FdtAnnotationSet> set;
             engine.build_all(set);
         }
