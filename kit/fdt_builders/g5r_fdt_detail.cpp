@@ -32,8 +32,17 @@ namespace {
 // damaged.
 constexpr std::size_t kMaxDetailDepth = 32;
 
-// Axes and origin of "2DPosition"; false unless it holds six reals.
-bool ReadPosition(const g5r_SpecObject* object, Kit_vec& x, Kit_vec& y, Kit_pnt& origin)
+Kit_vec Unit(const Kit_vec& v)
+{
+    Kit_vec u = v;
+    u.Normalize();
+    return u;
+}
+
+// "2DPosition" (X axis, Y axis, origin, each x and y): the placement with
+// unit axes and the scale that the length of X gives. False, and nothing
+// changed, unless it holds six reals.
+bool ReadPosition(const g5r_SpecObject* object, Kit_transfo& placement, double& scale)
 {
     const g5r_SpecAttribute* position = Find(object, "2DPosition");
     double p[6] = {};
@@ -42,17 +51,11 @@ bool ReadPosition(const g5r_SpecObject* object, Kit_vec& x, Kit_vec& y, Kit_pnt&
         if (value == nullptr) return false;
         p[i] = value->real;
     }
-    x = Kit_vec(p[0], p[1], 0.0);
-    y = Kit_vec(p[2], p[3], 0.0);
-    origin = Kit_pnt(p[4], p[5], 0.0);
+    const Kit_vec x(p[0], p[1], 0.0);
+    scale = x.Norm();
+    placement = Kit_transfo(Unit(x), Unit(Kit_vec(p[2], p[3], 0.0)), Kit_vec(0.0, 0.0, 1.0),
+                            Kit_pnt(p[4], p[5], 0.0), 1.0);
     return true;
-}
-
-Kit_vec Unit(const Kit_vec& v)
-{
-    Kit_vec u = v;
-    u.Normalize();
-    return u;
 }
 
 // Hidden, or on a layer that is not shown.
@@ -121,13 +124,8 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
     if (const g5r_SpecObject* axisObject = Link(Find(definition, "AbsoluteAxis"), 0))
         axis = axisObject->objectId;
 
-    Kit_vec x;
-    Kit_vec y;
-    Kit_pnt origin;
-    if (ReadPosition(definition, x, y, origin)) {
-        t.multiplyScale(x.Norm());
-        d = Kit_transfo(Unit(x), Unit(y), Kit_vec(0.0, 0.0, 1.0), origin, 1.0);
-    }
+    double scale = 1.0;
+    if (ReadPosition(definition, d, scale)) t.multiplyScale(scale);
 
     walking.push_back(definition);
     std::vector<St_curve_entity*> geometry;
@@ -238,13 +236,8 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
     }
 
     Kit_transfo g;
-    Kit_vec x;
-    Kit_vec y;
-    Kit_pnt origin;
-    if (ReadPosition(instance, x, y, origin)) {
-        g.SetScale(x.Norm());
-        placement = Kit_transfo(Unit(x), Unit(y), Kit_vec(0.0, 0.0, 1.0), origin, 1.0);
-    }
+    double scale = 1.0;
+    if (ReadPosition(instance, placement, scale)) g.SetScale(scale);
     if (definition != nullptr) g5r_drw_build_detail_geometry(definition, instance, g, out);
     if (!out) out = Kit_Symbol::Create();
 

@@ -1,5 +1,8 @@
 #include "tests/support/annotation_stream_writer.h"
 
+#include <memory>
+
+#include "kit/spec/g5r_spec_registry.h"
 #include "tests/support/spec_stream_writer.h"
 
 namespace rivu_test {
@@ -147,6 +150,22 @@ struct KindsWriter {
 };
 
 }  // namespace
+
+G5r_SpecReader* ReadAnnotationStream(const std::vector<std::uint8_t>& bytes, std::string& message)
+{
+    std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(bytes);
+    if (reader == nullptr) {
+        message = g5r_spec_state().lastError;
+        return nullptr;
+    }
+    if (g5r_spec_read_body(*reader, message) != 0) return nullptr;
+    reader->SetDocument(1);
+    g5r_SpecState& state = g5r_spec_state();
+    state.current = reader.get();
+    G5r_SpecReader* kept = reader.get();
+    state.registry[1] = std::move(reader);
+    return kept;
+}
 
 std::vector<std::uint8_t> WriteAnnotationKindsStream(bool littleEndian)
 {

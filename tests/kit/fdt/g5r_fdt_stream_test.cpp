@@ -13,16 +13,12 @@ namespace {
 
 TEST(FdtStream, ASetWrittenAsAStreamReadsItsTextAndItsHost)
 {
-    const std::vector<std::uint8_t> bytes = rivu_test::WriteAnnotationSetStream();
-    std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(bytes);
-    ASSERT_NE(reader, nullptr) << g5r_spec_state().lastError;
     std::string message;
-    ASSERT_EQ(g5r_spec_read_body(*reader, message), 0) << message;
-    reader->SetDocument(1);
-    g5r_SpecState& state = g5r_spec_state();
-    state.current = reader.get();
+    G5r_SpecReader* reader =
+        rivu_test::ReadAnnotationStream(rivu_test::WriteAnnotationSetStream(), message);
+    ASSERT_NE(reader, nullptr) << message;
     G5r_SpecReader& kept = *reader;
-    state.registry[1] = std::move(reader);
+    g5r_SpecState& state = g5r_spec_state();
 
     g5r_FdtEngine engine;
     engine.kind = 2;

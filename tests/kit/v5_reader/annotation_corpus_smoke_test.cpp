@@ -263,20 +263,15 @@ TEST(AnnotationSyntheticSmokeTest, EveryBuiltKindGivesItsAnnotation)
 {
     g5r_register_annotation_builders();
     for (const bool little : {true, false}) {
-        const std::vector<std::uint8_t> bytes = rivu_test::WriteAnnotationKindsStream(little);
-        std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(bytes);
-        ASSERT_NE(reader, nullptr) << g5r_spec_state().lastError;
         std::string message;
-        ASSERT_EQ(g5r_spec_read_body(*reader, message), 0) << message;
-        reader->SetDocument(1);
+        G5r_SpecReader* reader =
+            rivu_test::ReadAnnotationStream(rivu_test::WriteAnnotationKindsStream(little), message);
+        ASSERT_NE(reader, nullptr) << message;
         g5r_SpecState& state = g5r_spec_state();
-        state.current = reader.get();
-        G5r_SpecReader& kept = *reader;
-        state.registry[1] = std::move(reader);
         g5r_FdtEngine engine;
         engine.kind = 2;
         engine.dataDocument = g5r_spec_get_current_document();
-        engine.set = kept.GetObject(1);
+        engine.set = reader->GetObject(1);
         ASSERT_NE(engine.set, nullptr);
         ASSERT_EQ(engine.read_sets(), 0);
         Kit_SmartPtr<Kit_FdtAnnotationSet> set;
