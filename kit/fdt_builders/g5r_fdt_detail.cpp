@@ -29,8 +29,15 @@ using namespace g5r_fdt_support;
 namespace {
 
 // Details nest rarely more than a few deep; a deeper chain is taken as
-// damaged.
+// damaged. A definition used many times over in nested ones would multiply
+// the walk: one instance walks a bounded number of definitions.
 constexpr std::size_t kMaxDetailDepth = 32;
+constexpr int kMaxDetailWalks = 4096;
+
+struct Walk {
+    std::vector<const g5r_SpecObject*> open;
+    int walks = 0;
+};
 
 Kit_vec Unit(const Kit_vec& v)
 {
@@ -102,14 +109,14 @@ St_curve_entity* Wireframe(const g5r_SpecObject* member, std::int32_t axis, cons
 }
 
 int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* instance,
-                    const Kit_transfo& transform, Kit_SmartPtr<Kit_Symbol>& out,
-                    std::vector<const g5r_SpecObject*>& walking)
+                    const Kit_transfo& transform, Kit_SmartPtr<Kit_Symbol>& out, Walk& walk)
 {
     out.Clear();
     if (!ClassIs(definition, "DrwDetail")) return 0;
-    if (walking.size() >= kMaxDetailDepth ||
-        std::find(walking.begin(), walking.end(), definition) != walking.end())
+    if (walk.open.size() >= kMaxDetailDepth || walk.walks >= kMaxDetailWalks ||
+        std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
         return 0;
+    ++walk.walks;
     Kit_transfo t = transform;
     Kit_transfo d;
 
@@ -127,7 +134,7 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
     double scale = 1.0;
     if (ReadPosition(definition, d, scale)) t.multiplyScale(scale);
 
-    walking.push_back(definition);
+    walk.open.push_back(definition);
     std::vector<St_curve_entity*> geometry;
     for (const g5r_SpecAttribute* list : {first, second}) {
         for (int i = 0; list != nullptr && i < list->ValueCount(); ++i) {
@@ -152,12 +159,12 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
             }
             if (ClassIs(member, "DrwDetail")) {
                 Kit_SmartPtr<Kit_Symbol> nested;
-                if (BuildDefinition(member, nullptr, t, nested, walking) == 0 && nested)
+                if (BuildDefinition(member, nullptr, t, nested, walk) == 0 && nested)
                     Merge(out, nested);
             }
         }
     }
-    walking.pop_back();
+    walk.open.pop_back();
 
     if (!out) out = Kit_Symbol::Create();
     for (St_curve_entity* select : geometry) out->AddGeometry(select);
@@ -181,8 +188,8 @@ int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
                                   const g5r_SpecObject* instance, const Kit_transfo& transform,
                                   Kit_SmartPtr<Kit_Symbol>& out)
 {
-    std::vector<const g5r_SpecObject*> walking;
-    return BuildDefinition(definition, instance, transform, out, walking);
+    Walk walk;
+    return BuildDefinition(definition, instance, transform, out, walk);
 }
 
 void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,

@@ -134,6 +134,17 @@ TEST_F(DetailBuilder, NestedDetailsAndDetailsThatContainThemselves)
     EXPECT_GT(symbol->GetTexts().GetNumTexts(), 0);
 }
 
+TEST_F(DetailBuilder, DefinitionsUsedTwiceAtEveryLevelEndTheWalk)
+{
+    // Thirty levels, each holding the next one twice: 2^30 walks unless
+    // the walk is bounded.
+    g5r_SpecObject* next = &Definition({&Target()});
+    for (int level = 0; level < 30; ++level) next = &Definition({next, next});
+    Kit_SmartPtr<Kit_Symbol> symbol;
+    ASSERT_EQ(g5r_drw_build_detail_geometry(next, nullptr, Kit_transfo(), symbol), 0);
+    EXPECT_TRUE(symbol);
+}
+
 TEST_F(DetailBuilder, NothingToShow)
 {
     Kit_SmartPtr<Kit_Symbol> symbol;
