@@ -23,3 +23,13 @@ Kit_StatusValue g5r_fdt_build_welding_symbol(const g5r_SpecObject* object,
 
 // The weld symbol code of a symbol table byte (0 for none).
 int g5r_welding_symbol_code(int byte);
+
+// A coordinate dimension as a symbol of kind 13: one text line per readable
+// sub-text, stacked downwards in a closed frame, with its leaders (through
+// the V4 annotation for one made from V4 data). 0, or -1001 (out empty)
+// without a usable "TextStyle" or placement.
+int g5r_fdt_build_coord_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out);
+// A balloon: its text in the square around the circle through the corners
+// of the text's box, the frame of its frame kind, and its leaders. 0, or
+// -1001 (out as it was) without an "RTFString" text or a placement.
+int g5r_drw_build_balloon(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out);

@@ -22,6 +22,18 @@ int BuildWelding(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
     return status;
 }
 
+int BuildCoordDimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                        const g5r_SpecObject*)
+{
+    return g5r_fdt_build_coord_dimension(object, out);
+}
+
+int BuildBalloon(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                 const g5r_SpecObject*)
+{
+    return g5r_drw_build_balloon(object, out);
+}
+
 // The display ratio of the view whose 3D text is being built.
 bool AnnotationViewRatio(double& ratio)
 {
@@ -39,4 +51,6 @@ void g5r_register_annotation_builders()
     g5r_text_services().annotationViewRatio = AnnotationViewRatio;
     g5r_drw_register_annotation_builder("DrwText", BuildText);
     g5r_drw_register_annotation_builder("DrwWelding", BuildWelding);
+    g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
+    g5r_drw_register_annotation_builder("DftBalloon", BuildBalloon);
 }
