@@ -133,7 +133,8 @@ int g5r_tps_follow_link(const g5r_SpecObject* object, const char* name, int inde
     // Data objects keep their links in the link groups of the attribute.
     std::vector<g5r_SpecObject*> links;
     if (g5r_spec_get_link_ids(object, name, links) != 0 ||
-        static_cast<std::size_t>(index) >= links.size() || links[static_cast<std::size_t>(index)] == nullptr)
+        static_cast<std::size_t>(index) >= links.size() ||
+        links[static_cast<std::size_t>(index)] == nullptr)
         return 0;
     out = links[static_cast<std::size_t>(index)];
     return 1;
@@ -144,8 +145,7 @@ Kit_pnt g5r_tps_point_from_reals(const g5r_SpecAttribute& attribute)
     return Kit_pnt(RealAt(attribute, 0), RealAt(attribute, 1), RealAt(attribute, 2));
 }
 
-int g5r_tps_read_point(const g5r_SpecObject* object, const char* name, Kit_pnt& out,
-                       double factor)
+int g5r_tps_read_point(const g5r_SpecObject* object, const char* name, Kit_pnt& out, double factor)
 {
     const g5r_SpecAttribute* attribute = Attribute(object, name);
     if (g5r_fdt_entry(attribute, 0, g5r_kValueReal) == nullptr) return 0;
@@ -153,8 +153,8 @@ int g5r_tps_read_point(const g5r_SpecObject* object, const char* name, Kit_pnt& 
     return 1;
 }
 
-int g5r_tps_read_list_point(const g5r_SpecObject* object, const char* name, int index,
-                            Kit_pnt& out, double factor)
+int g5r_tps_read_list_point(const g5r_SpecObject* object, const char* name, int index, Kit_pnt& out,
+                            double factor)
 {
     const g5r_SpecValue* list = g5r_fdt_value(object, name, index, g5r_kValueNested);
     if (list == nullptr || list->nested == nullptr || list->nested->ValueCount() <= 2 ||

@@ -35,11 +35,10 @@ int g5r_tps_follow_link(const g5r_SpecObject* object, const char* name, int inde
                         const g5r_SpecObject*& out);
 Kit_pnt g5r_tps_point_from_reals(const g5r_SpecAttribute& attribute);
 // 1 when the attribute's first value is a real and it has three values.
-int g5r_tps_read_point(const g5r_SpecObject* object, const char* name, Kit_pnt& out,
-                       double factor);
+int g5r_tps_read_point(const g5r_SpecObject* object, const char* name, Kit_pnt& out, double factor);
 // 1 when value `index` is a list of more than two values starting with a real.
-int g5r_tps_read_list_point(const g5r_SpecObject* object, const char* name, int index,
-                            Kit_pnt& out, double factor);
+int g5r_tps_read_list_point(const g5r_SpecObject* object, const char* name, int index, Kit_pnt& out,
+                            double factor);
 // 1 and the colour id of the object's display colour; 0 without one.
 int g5r_tps_read_color(const g5r_SpecObject* object, int& colorId);
 int g5r_tps_read_point_and_color(const g5r_SpecObject* object, const char* name, Kit_pnt& out,
@@ -54,8 +53,7 @@ int g5r_tps_read_linked_length(const g5r_SpecObject* object, const char* name, d
 int g5r_tps_read_line_points(const g5r_SpecObject* object, Kit_pnt& start, Kit_pnt& end,
                              int& colorId, double factor);
 int g5r_tps_read_plane_corners(const g5r_SpecObject* object, Kit_pnt& leftDown, Kit_pnt& leftUp,
-                               Kit_pnt& rightDown, Kit_pnt& rightUp, int& colorId,
-                               double factor);
+                               Kit_pnt& rightDown, Kit_pnt& rightUp, int& colorId, double factor);
 int g5r_tps_read_ttrs_axes(const g5r_SpecObject* object, Kit_vec& first, Kit_vec& second,
                            double factor);
 int g5r_tps_read_circle(const g5r_SpecObject* object, Kit_pnt& centre, Kit_vec& xDirection,

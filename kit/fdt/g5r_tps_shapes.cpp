@@ -55,8 +55,7 @@ int g5r_tps_read_line_points(const g5r_SpecObject* object, Kit_pnt& start, Kit_p
 }
 
 int g5r_tps_read_plane_corners(const g5r_SpecObject* object, Kit_pnt& leftDown, Kit_pnt& leftUp,
-                               Kit_pnt& rightDown, Kit_pnt& rightUp, int& colorId,
-                               double factor)
+                               Kit_pnt& rightDown, Kit_pnt& rightUp, int& colorId, double factor)
 {
     g5r_tps_read_color(object, colorId);
     g5r_tps_read_point(object, "RightDownPoint", rightDown, factor);
@@ -141,8 +140,7 @@ Kit_SmartPtr<Kit_Body> g5r_tps_build_point(const g5r_SpecObject* object, double 
 {
     Kit_pnt position;
     int colorId = 0;
-    if (g5r_tps_read_point_and_color(object, "Position", position, colorId, factor) != 1)
-        return {};
+    if (g5r_tps_read_point_and_color(object, "Position", position, colorId, factor) != 1) return {};
     Kit_SmartPtr<Kit_Body> body = g5r_tps_new_body(object, colorId);
     Kit_tab<Kit_SmartPtr<Kit_Point>> points;
     points.push_back(Kit_Point::create(position));
@@ -168,8 +166,8 @@ Kit_SmartPtr<Kit_Body> g5r_tps_build_plane(const g5r_SpecObject* object, double 
 {
     Kit_pnt leftDown, leftUp, rightDown, rightUp;
     int colorId = 0;
-    if (g5r_tps_read_plane_corners(object, leftDown, leftUp, rightDown, rightUp, colorId,
-                                   factor) != 1)
+    if (g5r_tps_read_plane_corners(object, leftDown, leftUp, rightDown, rightUp, colorId, factor) !=
+        1)
         return {};
     Kit_SmartPtr<Kit_Body> body = g5r_tps_new_body(object, colorId);
     const Kit_vec x(rightDown, leftDown);

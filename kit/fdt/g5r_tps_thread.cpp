@@ -50,7 +50,8 @@ Kit_SmartPtr<Kit_Curve> g5r_tps_build_arc(const Kit_pnt& centre, const Kit_vec& 
                                           const Kit_vec& normal, double radius, int colorId,
                                           int blanked, double start, double end)
 {
-    Kit_SmartPtr<Kit_Ellipse> circle = Kit_Ellipse::createCircle(centre, normal, xDirection, radius);
+    Kit_SmartPtr<Kit_Ellipse> circle =
+        Kit_Ellipse::createCircle(centre, normal, xDirection, radius);
     circle->GetRecord()->info = CurveInfo(colorId, blanked);
     circle->SetTrimParameters(start, end);
     return circle;
@@ -97,8 +98,8 @@ Kit_SmartPtr<Kit_Body> g5r_tps_build_thread(const g5r_SpecObject* object, double
     profile = ReadProfile(second, pitch, factor);
     curves.push_back(g5r_tps_build_arc(end, profile.x, normal, profile.radius, colorId, blanked,
                                        0.0, kThreeQuarterTurn));
-    curves.push_back(g5r_tps_build_arc(middle, profile.x, normal, profile.radius, colorId,
-                                       blanked, 0.0, kThreeQuarterTurn));
+    curves.push_back(g5r_tps_build_arc(middle, profile.x, normal, profile.radius, colorId, blanked,
+                                       0.0, kThreeQuarterTurn));
     for (const double angle : {0.0, kThreeQuarterTurn}) {
         const Kit_pnt offset =
             (profile.x * std::cos(angle) + profile.y * std::sin(angle)) * profile.radius;

@@ -13,8 +13,7 @@ struct g5r_SpecObject;
 
 // -1 with an empty `out` unless the object is a "DrwWelding"; else the
 // symbol's build.
-Kit_StatusValue g5r_fdt_build_welding(const g5r_SpecObject* object,
-                                      Kit_SmartPtr<Kit_Welding>& out);
+Kit_StatusValue g5r_fdt_build_welding(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Welding>& out);
 // 0, or -1 without a placement, "EncodedStrings" (a text first),
 // "WeldingSymbols" or "IdentificationLine"; `out` then holds the welding as
 // far as it got, which callers do not use.

@@ -100,12 +100,13 @@ int g5r_fdt_build_coord_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit
     for (const g5r_SpecObject* subtext : LinkedObjects(object, "SubtextList")) {
         Kit_AnnotationTextList list;
         if (g5r_ann_read_text_string(subtext, list, &placement, &style) != 0) continue;
-        lines.push_back({list.GetString(), list.GetOuterBox(), list.GetInnerBox(),
-                         style.ToKitTextStyle()});
+        lines.push_back(
+            {list.GetString(), list.GetOuterBox(), list.GetInnerBox(), style.ToKitTextStyle()});
     }
     const double top = (2.0 * style.charHeight - 2.5 * scale) / (5.0 * scale);
     for (std::size_t i = 1; i < lines.size(); ++i) lines[i].inner.AddMargins(top, 0, 0, 0);
-    for (StyledText& line : lines) line.inner.AddMargins(2 * scale, 2 * scale, 2 * scale, 2 * scale);
+    for (StyledText& line : lines)
+        line.inner.AddMargins(2 * scale, 2 * scale, 2 * scale, 2 * scale);
 
     const int font = g5r_text_font_id(style);
     Kit_AnnotationTextList texts;

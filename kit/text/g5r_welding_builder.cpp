@@ -19,8 +19,8 @@
 namespace {
 
 // Symbol table bytes 1 to 23 and the codes they stand for.
-constexpr int kSymbolCodes[24] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  20, 18, 12,
-                                  11, 9,  10, 11, 12, 13, 15, 14, 16, 17, 18, 19};
+constexpr int kSymbolCodes[24] = {0,  1, 2,  3,  4,  5,  6,  7,  8,  20, 18, 12,
+                                  11, 9, 10, 11, 12, 13, 15, 14, 16, 17, 18, 19};
 
 int Kept(int byte, int highest) { return byte >= 1 && byte <= highest ? byte : 0; }
 
@@ -43,13 +43,9 @@ Kit_string TailListString(const std::u16string& text)
 
 }  // namespace
 
-int g5r_welding_symbol_code(int byte)
-{
-    return byte >= 0 && byte < 24 ? kSymbolCodes[byte] : 0;
-}
+int g5r_welding_symbol_code(int byte) { return byte >= 0 && byte < 24 ? kSymbolCodes[byte] : 0; }
 
-Kit_StatusValue g5r_fdt_build_welding(const g5r_SpecObject* object,
-                                      Kit_SmartPtr<Kit_Welding>& out)
+Kit_StatusValue g5r_fdt_build_welding(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Welding>& out)
 {
     out.Clear();
     const char* late = nullptr;
@@ -127,7 +123,8 @@ Kit_StatusValue g5r_fdt_build_welding_symbol(const g5r_SpecObject* object,
     welding->BuildGeometry(position);
     const int anchor = welding->GetFlag7() == 1 ? 5 : 3;
 
-    if (const g5r_SpecValue* a = g5r_text_spec_first(object, "AnchorLeaderSymbol", g5r_kValueInteger)) {
+    if (const g5r_SpecValue* a =
+            g5r_text_spec_first(object, "AnchorLeaderSymbol", g5r_kValueInteger)) {
         const auto bits = static_cast<unsigned>(a->integer) - 1u;
         welding->SetFlag1(static_cast<unsigned char>(bits & 1u));
         welding->SetFlag2(static_cast<unsigned char>((bits >> 1) & 1u));
@@ -136,7 +133,8 @@ Kit_StatusValue g5r_fdt_build_welding_symbol(const g5r_SpecObject* object,
     if (!g5r_spec_find_attribute(object, "IdentificationLine", identification))
         return Kit_StatusValue(-1);
     if (g5r_spec_attribute_get_value(identification, 0, g5r_kValueInteger)) {
-        const auto i = static_cast<unsigned>(g5r_spec_attribute_get_entry(identification, 0)->integer);
+        const auto i =
+            static_cast<unsigned>(g5r_spec_attribute_get_entry(identification, 0)->integer);
         welding->SetFlag3((i & 0xFFu) != 0 ? 1 : 0);
         welding->SetFlag4(((i >> 8) & 0xFFu) == 0 ? 1 : 0);
         welding->SetFlag5(i >= 0x10000u ? 1 : 0);

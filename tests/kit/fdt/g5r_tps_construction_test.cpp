@@ -73,8 +73,7 @@ protected:
     {
         g5r_SpecObject& object = store.Add();
         rivu_test::SetName(object, late);
-        if (!tail.empty())
-            AddAttribute(object, "Name", SpecText(std::string(33, 'k') + tail));
+        if (!tail.empty()) AddAttribute(object, "Name", SpecText(std::string(33, 'k') + tail));
         return object;
     }
     // A parameter holding a length in its second attribute.

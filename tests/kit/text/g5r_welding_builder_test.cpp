@@ -65,8 +65,8 @@ protected:
 
 TEST_F(WeldingBuilder, SymbolTableBytes)
 {
-    const int expected[24] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  20, 18, 12,
-                              11, 9,  10, 11, 12, 13, 15, 14, 16, 17, 18, 19};
+    const int expected[24] = {0,  1, 2,  3,  4,  5,  6,  7,  8,  20, 18, 12,
+                              11, 9, 10, 11, 12, 13, 15, 14, 16, 17, 18, 19};
     for (int byte = 0; byte < 24; ++byte)
         EXPECT_EQ(g5r_welding_symbol_code(byte), expected[byte]) << byte;
     EXPECT_EQ(g5r_welding_symbol_code(24), 0);
@@ -99,8 +99,8 @@ TEST_F(WeldingBuilder, FlagsComeFromThePackedIntegers)
         unsigned char flags[5];
     };
     const Case cases[] = {
-        {1, 0, {0, 0, 0, 1, 0}},     {2, 0, {1, 0, 0, 1, 0}},     {3, 0, {0, 1, 0, 1, 0}},
-        {4, 0, {1, 1, 0, 1, 0}},     {1, 256, {0, 0, 0, 0, 0}},   {1, 65536, {0, 0, 0, 1, 1}},
+        {1, 0, {0, 0, 0, 1, 0}},     {2, 0, {1, 0, 0, 1, 0}},   {3, 0, {0, 1, 0, 1, 0}},
+        {4, 0, {1, 1, 0, 1, 0}},     {1, 256, {0, 0, 0, 0, 0}}, {1, 65536, {0, 0, 0, 1, 1}},
         {1, 0x1FF, {0, 0, 1, 0, 0}}, {1, -1, {0, 0, 1, 0, 1}},
     };
     for (const Case& c : cases) {
