@@ -8,6 +8,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_rgb.h"
 #include "kit/base/kit_val.h"
+#include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/fdt/g5r_annotation_records.h"
 #include "kit/fdt/g5r_text_style_record.h"
@@ -204,6 +205,14 @@ int g5r_drw_build_balloon(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntit
     g5r_AttachTable candidates;
     g5r_EntityTable frame;
     block.BuildLeaderText(1, candidates, frame);
+    if (frameType == 3 && frame.size() == 0) {
+        // The circle frame: the ellipse inscribed in the square, which the
+        // leader-text block gives only as attach points.
+        const Kit_OrientedBox box = texts.GetInnerBox();
+        frame.push_back(Kit_Ellipse::create(
+            box.GetAnchorPoint(4), Kit_vec(box.GetXAxis().Cross(box.GetYAxis())), box.GetXAxis(),
+            box.GetWidth() / 2.0, box.GetHeight() / 2.0));
+    }
     symbol->SetEntityList(frameType, frame);
 
     Kit_SmartPtr<Kit_Annotation> annotation(symbol);

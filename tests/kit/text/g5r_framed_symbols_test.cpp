@@ -8,9 +8,11 @@
 #include <string>
 
 #include "kit/annotations/kit_annotation_text_list.h"
+#include "kit/annotations/kit_indexed_tab.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
+#include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_polyline.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/model/kit_entry_list.h"
@@ -98,6 +100,22 @@ TEST_F(FramedSymbols, CoordinateDimensionStacksItsLinesInAClosedFrame)
     const double firstHeight = texts.GetText(0).GetInnerBox().GetHeight();
     const double secondHeight = texts.GetText(1).GetInnerBox().GetHeight();
     EXPECT_NEAR(secondHeight - firstHeight, 0.9, 1e-6);
+
+    // The frame: one closed polyline from the top-left corner of the whole
+    // inner box, clockwise round it.
+    const Kit_IndexedTab& frame = symbol->GetEntityList();
+    EXPECT_EQ(frame.kind, 1);
+    ASSERT_EQ(frame.entities.size(), 1u);
+    Kit_Polyline* polyline = Kit_Polyline::CheckedCast(frame.entities[0].get());
+    ASSERT_NE(polyline, nullptr);
+    ASSERT_EQ(polyline->GetNumPoints(), 5);
+    const Kit_OrientedBox box = texts.GetInnerBox();
+    const int corners[] = {0, 2, 8, 6, 0};
+    for (int i = 0; i < 5; ++i) {
+        const Kit_pnt corner = box.GetAnchorPoint(corners[i]);
+        EXPECT_NEAR(polyline->Point(i).x, corner.x, kTol) << i;
+        EXPECT_NEAR(polyline->Point(i).y, corner.y, kTol) << i;
+    }
 }
 
 TEST_F(FramedSymbols, CoordinateDimensionNeedsItsTextStyle)
@@ -135,6 +153,27 @@ TEST_F(FramedSymbols, BalloonSquareHoldsTheCircleThroughTheTextsCorners)
     const Kit_OrientedBox& square = text.GetInnerBox();
     EXPECT_NEAR(square.GetWidth(), square.GetHeight(), kTol);
     EXPECT_GT(square.GetWidth(), 0.0);
+    // No frame given: the entity list carries frame kind 0, with no curve.
+    EXPECT_EQ(symbol->GetEntityList().kind, 0);
+
+    // A circled balloon: frame kind 3 gives its curve.
+    g5r_SpecObject& frameObject = m_store.Add();
+    AddAttribute(frameObject, "DescriptNo", SpecInt(3));
+    g5r_SpecObject& circled = Placed("DftBalloon");
+    AddAttribute(circled, "RTFString", SpecText(Rtf("7")));
+    AddAttribute(circled, "GlobalTextFrame", SpecLink(frameObject));
+    ASSERT_EQ(g5r_drw_build_balloon(&circled, out), 0);
+    Kit_SmartPtr<Kit_Symbol> ringed = Kit_SmartPtr<Kit_Symbol>::CheckedCast(out);
+    ASSERT_TRUE(ringed);
+    EXPECT_EQ(ringed->GetEntityList().kind, 3);
+    ASSERT_EQ(ringed->GetEntityList().entities.size(), 1u);
+    Kit_Ellipse* ring = Kit_Ellipse::CheckedCast(ringed->GetEntityList().entities[0].get());
+    ASSERT_NE(ring, nullptr);
+    const Kit_OrientedBox& ringSquare = ringed->GetTexts().GetText(0).GetInnerBox();
+    EXPECT_NEAR(ring->GetMajorRadius(), ringSquare.GetWidth() / 2.0, kTol);
+    const Kit_pnt ringCentre = ringSquare.GetAnchorPoint(4);
+    EXPECT_NEAR(ring->GetCenter().x, ringCentre.x, kTol);
+    EXPECT_NEAR(ring->GetCenter().y, ringCentre.y, kTol);
 
     // An empty string gives one empty text in the square of "H".
     g5r_SpecObject& empty = Placed("DftBalloon");
