@@ -1,7 +1,8 @@
 // Seeds for the annotation-set target: the project's stream of an
 // annotation set (a text with its block and 2D view, a capture), in both
-// byte orders and with "SetBloc" written as two data classes; and a set of
-// datum target, tolerances and roughness in both byte orders.
+// byte orders and with "SetBloc" written as two data classes; a set of
+// construction geometry; a set of datum target, tolerances and roughness in
+// both byte orders.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/annotation_stream_writer.h"
 
@@ -9,9 +10,11 @@ int main(int argc, char** argv)
 {
     using rivu_test::WriteAnnotationKindsStream;
     using rivu_test::WriteAnnotationSetStream;
+    using rivu_test::WriteConstructionSetStream;
     return WriteSeeds(
         argc, argv,
         {WriteAnnotationSetStream(), WriteAnnotationSetStream("CATTPSSetData", false),
          WriteAnnotationSetStream("CATIAReleaseBloc"), WriteAnnotationSetStream("CATTPSViewData"),
+         WriteConstructionSetStream(), WriteConstructionSetStream(false),
          WriteAnnotationKindsStream(), WriteAnnotationKindsStream(false)});
 }
