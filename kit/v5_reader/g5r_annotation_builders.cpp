@@ -3,6 +3,7 @@
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/text/g5r_drawing_text.h"
+#include "kit/text/g5r_text_state.h"
 
 namespace {
 
@@ -28,4 +29,5 @@ void g5r_register_annotation_builders()
     g5r_text_register_hooks();
     g5r_text_services().annotationViewRatio = AnnotationViewRatio;
     g5r_drw_register_annotation_builder("DrwText", BuildText);
+    g5r_fdt_register_view_scale(g5r_drw_get_view_scale, g5r_drw_set_view_scale);
 }
