@@ -27,6 +27,9 @@ constexpr int kMaxTtrsDepth = 32;
 constexpr int kMaxTtrsVisits = 10000;
 // Parent chains of instances are short; a chain that loops ends here.
 constexpr int kMaxParentSteps = 256;
+// References may share Corresp blocks; what one document's resolution
+// attaches stays within this many ids whatever the blocks hold.
+constexpr std::size_t kMaxAttachedIds = std::size_t{1} << 22;
 
 const Kit_string kBlockUuid("V5_BlockUUID");
 const Kit_string kSpecId("V5_SpecID");
@@ -439,6 +442,7 @@ int g5r_fdt_resolve_links(g5r_FdtEngine::FdtNodeConnectorsInfos* links,
                           const g5r_FdtKeyRegistrar& registerKey)
 {
     if (links == nullptr) return -1003;
+    std::size_t attached = 0;
     for (g5r_FdtLinkTable& table : links->tables) {
         for (g5r_EntityRefList& list : table.lists) {
             for (g5r_EntityRef& reference : list) {
@@ -446,7 +450,8 @@ int g5r_fdt_resolve_links(g5r_FdtEngine::FdtNodeConnectorsInfos* links,
                 if (reference.correspBlockId != 0) {
                     std::vector<std::uint32_t> cells;
                     if (g5r_corresp_get_ids_of_block(reference.correspBlockId, cells) == 0 &&
-                        !cells.empty()) {
+                        !cells.empty() && attached + cells.size() <= kMaxAttachedIds) {
+                        attached += cells.size();
                         Kit_tab<std::int32_t> ids;
                         Kit_tab<std::int32_t> zeros;
                         Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;

@@ -6,6 +6,7 @@
 
 #include "fdt_fixture.h"
 #include "kit/base/kit_val.h"
+#include "kit/fdt/g5r_connector_list.h"
 #include "kit/fdt/g5r_fdt_links.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
@@ -346,6 +347,37 @@ TEST(NodeConnectorEntities, TablesOfUnequalLengthAreRefused)
     EXPECT_EQ(connector->SetAdditionalEntities(ids, zeros, entities), 0);
     ASSERT_EQ(connector->GetNumAdditionalEntities(), 1);
     EXPECT_EQ(connector->GetAdditionalIds()[0], 5);
+}
+
+TEST(ConnectorList, OneConnectorPerIdWithOneUse)
+{
+    const Kit_SmartPtr<Kit_Connector> first = Kit_Connector::Create();
+    first->SetId(7);
+    const Kit_SmartPtr<Kit_Connector> twin = Kit_Connector::Create();
+    twin->SetId(7);
+    const Kit_SmartPtr<Kit_Connector> other = Kit_Connector::Create();
+    other->SetId(8);
+    {
+        g5r_ConnectorList list;
+        list.add(first);
+        list.add(first);
+        list.add(twin);
+        list.add(Kit_SmartPtr<Kit_Connector>());
+        EXPECT_EQ(list.size(), 1);
+        EXPECT_EQ(first->GetUseCount(), 1);
+        EXPECT_EQ(twin->GetUseCount(), 0);
+        EXPECT_TRUE(list.has_connector_with_id(twin));
+        EXPECT_FALSE(list.has_connector_with_id(other));
+        list.add(other);
+        EXPECT_EQ(list.at(1), other);
+        EXPECT_FALSE(list.at(2));
+        list.release_all();
+        EXPECT_EQ(list.size(), 0);
+        EXPECT_EQ(first->GetUseCount(), 0);
+        list.add(first);
+    }
+    // The list's destruction lets go of its use once.
+    EXPECT_EQ(first->GetUseCount(), 0);
 }
 
 // Pointing paths bound against a product: a root holding instance A of a

@@ -1,7 +1,9 @@
 // Every part of the shared corpus read through the session and the V5
 // reader: the annotation engine finds the part's annotation set, and its
 // node builds the set. Prints per file the set with its entries by kind,
-// annotations built, views and captures, and the same per release. Every
+// annotations built, views and captures, the links of its annotations to
+// geometry with those that found it (each annotation whose links do not
+// all resolve is listed), and the same per release. Every
 // part the manifest lists as holding annotation classes gives a set with
 // entries of those classes. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -46,6 +48,8 @@ struct Counts {
     int captures = 0;
     std::map<std::string, int> kinds;
     int unresolved = 0;
+    int links = 0;
+    int linksFound = 0;
 };
 
 struct PartSet {
@@ -59,6 +63,8 @@ struct PartSet {
     // Annotations whose geometry links did not all find their geometry,
     // with what they found.
     std::vector<std::string> unresolved;
+    int links = 0;
+    int linksFound = 0;
 };
 
 int InfoInt(const Kit_SmartPtr<Kit_Info>& info, const char* key, int otherwise)
@@ -82,6 +88,8 @@ void ListUnresolved(Kit_FdtAnnotationSet& set, PartSet& part)
             const Kit_SmartPtr<Kit_Info> info = fdt->info();
             const int links = InfoInt(info, "V5GeometryLinks", -1);
             const int found = InfoInt(info, "V5GeometryLinksResolved", 0);
+            part.links += std::max(links, 0);
+            part.linksFound += found;
             if (links >= 0 && found == links && links > 0) continue;
             const std::string name = info ? info->GetName().Utf8() : std::string();
             part.unresolved.push_back(
@@ -265,6 +273,10 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         }
         ++counts.withSet;
         counts.unresolved += static_cast<int>(part.unresolved.size());
+        counts.links += part.links;
+        counts.linksFound += part.linksFound;
+        // Every annotation of the corpus points at geometry of its own part.
+        EXPECT_TRUE(part.unresolved.empty()) << part.unresolved.front();
         counts.entries += part.entries;
         counts.built += part.built;
         counts.views += part.views;
@@ -276,9 +288,9 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         }
         std::printf(
             "%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
-            "captures %d\n",
+            "captures %d, geometry links %d (found %d)\n",
             relative.c_str(), release, part.standard.c_str(), part.entries, kinds.c_str(),
-            part.built, part.views, part.captures);
+            part.built, part.views, part.captures, part.links, part.linksFound);
         for (const std::string& annotation : part.unresolved)
             std::printf("  geometry link not resolved: %s\n", annotation.c_str());
     }
@@ -289,9 +301,10 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
         std::printf(
             "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
-            "built %3d, views %3d, captures %3d, links not resolved %3d\n",
+            "built %3d, views %3d, captures %3d, geometry links %3d (found %3d), annotations "
+            "with links not resolved %3d\n",
             release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
-            c.captures, c.unresolved);
+            c.captures, c.links, c.linksFound, c.unresolved);
     }
 }
 
