@@ -4,6 +4,7 @@
 // and builds them into a Kit_FdtAnnotationSet.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -20,7 +21,12 @@
 struct g5r_SpecObject;
 struct g5r_SpecReference;
 struct g5r_EntityRef;
+class Kit_Component;
 class Kit_DocElement;
+class Kit_Node;
+namespace Kit_FdtSetPackage {
+class Kit_FdtSet;
+}
 
 class g5r_FdtEngine {
 public:
@@ -131,6 +137,14 @@ public:
     FdtNodeConnectorsInfos* fill_link_tables();
     void fill_annotation_links();
     void fill_capture_links();
+    // One FDT node per annotation, named and numbered, under the group node,
+    // with an FDT-infos record in the set that holds the connectors of the
+    // annotation's geometry; recordNode is told each node's id with its key
+    // (document, spec id). 0, or -1003 without link tables.
+    Kit_StatusValue build_fdt_nodes(
+        const Kit_SmartPtr<Kit_Component>& component, const Kit_SmartPtr<Kit_Node>& group,
+        Kit_FdtSetPackage::Kit_FdtSet& fdtSet,
+        const std::function<void(std::int16_t, std::int32_t, std::int32_t)>& recordNode);
     // The references of entity i's row of table 0 and how many of them
     // found their geometry: 0, or -1 without link tables or such a row.
     Kit_StatusValue entity_link_counts(int index, int& links, int& resolved) const;
@@ -168,6 +182,8 @@ public:
     mutable int ttrsVisits = 0;
     // Whether read() makes link tables: only when someone takes them.
     bool makeLinkTables = false;
+    // The FDT-infos record of each entity, made with its FDT node.
+    std::vector<Kit_SmartPtr<Kit_Object>> fdtInfos;
 
 private:
     // Lookups over the entries and views, made once they are read, so that

@@ -11,8 +11,11 @@
 #include "kit/base/kit_val.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_fdt_set_package.h"
+#include "kit/model/kit_node.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_cst_infos.h"
 #include "kit/spec/g5r_spec_follow.h"
@@ -30,6 +33,9 @@ constexpr int kMaxParentSteps = 256;
 // References may share Corresp blocks; what one document's resolution
 // attaches stays within this many ids whatever the blocks hold.
 constexpr std::size_t kMaxAttachedIds = std::size_t{1} << 22;
+// Nor may a set whose annotations name many TTRS each make the filling of
+// its table of annotations visit more objects than this.
+constexpr long kMaxFillVisits = 1000000;
 
 const Kit_string kBlockUuid("V5_BlockUUID");
 const Kit_string kSpecId("V5_SpecID");
@@ -95,19 +101,27 @@ Kit_UUID BlockUuid(std::int32_t documentReference)
 const g5r_SpecObject* g5r_fdt_rge_element(const g5r_SpecObject* rge)
 {
     if (rge == nullptr) return nullptr;
+    // The link record of the lowest attribute number that leads somewhere,
+    // unless an earlier attribute names the element by its id.
+    const g5r_SpecObject* linked = nullptr;
+    std::int32_t linkedNumber = 0;
+    for (const auto& links : rge->linkAttributes) {
+        if (!links || links->number < 1 || (linked != nullptr && links->number >= linkedNumber))
+            continue;
+        const g5r_SpecValue* first = g5r_fdt_entry(links.get(), 0, g5r_kValueObjectLink);
+        if (first == nullptr || first->object == nullptr) continue;
+        linked = first->object;
+        linkedNumber = links->number;
+    }
     for (std::size_t a = 0; a < rge->attributes.size(); ++a) {
-        for (const auto& links : rge->linkAttributes) {
-            if (!links || links->number != static_cast<std::int32_t>(a) + 1) continue;
-            const g5r_SpecValue* first = g5r_fdt_entry(links.get(), 0, g5r_kValueObjectLink);
-            if (first != nullptr && first->object != nullptr) return first->object;
-        }
+        if (linked != nullptr && static_cast<std::int32_t>(a) + 1 >= linkedNumber) break;
         const g5r_SpecValue* number =
             g5r_fdt_entry(rge->attributes[a].get(), 0, g5r_kValueObjectNumber);
         g5r_SpecObject* found = nullptr;
         if (number != nullptr && g5r_spec_get_object(found, number->integer) == 1 && found)
             return found;
     }
-    return nullptr;
+    return linked;
 }
 
 void g5r_FdtLinkTable::resize(std::size_t rows)
@@ -202,24 +216,43 @@ Kit_StatusValue g5r_FdtEngine::link_from_connection(const g5r_SpecObject* connec
     return 0;
 }
 
+namespace {
+
+// The object a reference names in a loaded document, made current; null
+// when the document cannot be selected or has no such object.
+g5r_SpecObject* ReferencedObject(const g5r_SpecReference& reference, int document)
+{
+    g5r_SpecObject* object = nullptr;
+    if (g5r_spec_select_reader(document, 0) != 0 ||
+        g5r_spec_get_object(object, reference.objectNumber) != 1)
+        return nullptr;
+    return object;
+}
+
+// A new connector found by the UUID of a document block and a spec id.
+void KeyByBlock(g5r_EntityRef& out, const Kit_UUID& uuid, std::int32_t specId)
+{
+    out.connector = NewConnector();
+    out.blockUuid = uuid;
+    InfoOf(out.connector).SetValue(kBlockUuid, Kit_Val(uuid));
+    InfoOf(out.connector).SetValue(kSpecId, Kit_Val(static_cast<int>(specId)));
+}
+
+}  // namespace
+
 Kit_StatusValue g5r_FdtEngine::link_from_reference(const g5r_SpecReference& reference,
                                                    g5r_EntityRef& out) const
 {
     const g5r_FdtDocumentScope scope;
     const int document = g5r_v4_services_entity_of(reference.uuid);
     if (document == -1) {
-        out.connector = NewConnector();
-        out.blockUuid = BlockUuid(reference.documentReference);
+        KeyByBlock(out, BlockUuid(reference.documentReference), reference.objectNumber);
     } else {
-        g5r_SpecObject* object = nullptr;
-        if (g5r_spec_select_reader(document, 0) != 0 ||
-            g5r_spec_get_object(object, reference.objectNumber) != 1 || object == nullptr)
-            return 0;
-        out.connector = NewConnector();
-        if (!object->ownerIds.empty()) out.blockUuid = BlockUuid(object->ownerIds.front());
+        const g5r_SpecObject* object = ReferencedObject(reference, document);
+        if (object == nullptr) return 0;
+        KeyByBlock(out, object->ownerIds.empty() ? Kit_UUID() : BlockUuid(object->ownerIds.front()),
+                   reference.objectNumber);
     }
-    InfoOf(out.connector).SetValue(kBlockUuid, Kit_Val(out.blockUuid));
-    InfoOf(out.connector).SetValue(kSpecId, Kit_Val(static_cast<int>(reference.objectNumber)));
     if (documentElement) out.connector->SetNodeId(documentElement->GetId());
     return 0;
 }
@@ -230,18 +263,13 @@ Kit_StatusValue g5r_FdtEngine::link_from_part_reference(const g5r_SpecReference&
     const g5r_FdtDocumentScope scope;
     const int document = g5r_v4_services_entity_of(reference.uuid);
     if (document == -1) {
-        out.connector = NewConnector();
-        out.blockUuid = BlockUuid(reference.documentReference);
-        InfoOf(out.connector).SetValue(kBlockUuid, Kit_Val(out.blockUuid));
-        InfoOf(out.connector).SetValue(kSpecId, Kit_Val(static_cast<int>(reference.objectNumber)));
+        KeyByBlock(out, BlockUuid(reference.documentReference), reference.objectNumber);
     } else {
-        g5r_SpecObject* object = nullptr;
-        Kit_string path("");
-        if (g5r_spec_select_reader(document, 0) == 0 &&
-            g5r_spec_get_object(object, reference.objectNumber) == 1 && object != nullptr)
-            path = instance_path(object);
+        const g5r_SpecObject* object = ReferencedObject(reference, document);
         out.connector = NewConnector();
-        InfoOf(out.connector).SetValue(kPointingPath, Kit_Val(path));
+        InfoOf(out.connector)
+            .SetValue(kPointingPath,
+                      Kit_Val(object != nullptr ? instance_path(object) : Kit_string("")));
     }
     if (documentElement) out.connector->SetNodeId(documentElement->GetId());
     return 0;
@@ -317,10 +345,8 @@ bool KeepsBodyReference(const g5r_SpecReference& reference,
 {
     const g5r_FdtDocumentScope scope;
     const int document = g5r_v4_services_entity_of(reference.uuid);
-    if (document < 0 || g5r_spec_select_reader(document, 0) != 0) return false;
-    g5r_SpecObject* object = nullptr;
-    if (g5r_spec_get_object(object, reference.objectNumber) != 1 || object == nullptr)
-        return false;
+    g5r_SpecObject* object = document < 0 ? nullptr : ReferencedObject(reference, document);
+    if (object == nullptr) return false;
     for (int step = 0; object != nullptr && referenced.count(object->objectId) != 0; ++step) {
         if (step >= kMaxParentSteps) return false;
         object = ParentOf(object);
@@ -391,6 +417,7 @@ g5r_FdtEngine::FdtNodeConnectorsInfos* g5r_FdtEngine::fill_link_tables()
 void g5r_FdtEngine::fill_annotation_links()
 {
     g5r_FdtLinkTable& table = connectorInfos->tables[FdtNodeConnectorsInfos::kAnnotations];
+    long visits = 0;
     for (std::size_t i = 0; i < table.ids.size(); ++i) {
         g5r_SpecObject* object = nullptr;
         if (g5r_spec_get_object(object, table.ids[i]) != 1 || object == nullptr) continue;
@@ -398,8 +425,14 @@ void g5r_FdtEngine::fill_annotation_links()
         g5r_spec_object_get_early_type_name(object, early);
         const int code = type_code(early);
         for (const g5r_SpecObject* ttrs : g5r_fdt_links(object, "TTRSBloc")) {
+            if (visits > kMaxFillVisits) {
+                kit_trace_print("Error during FDT Reading: too many geometry links, the "
+                                "others are not read\n");
+                return;
+            }
             std::vector<g5r_EntityRef> found;
             collect_ttrs_links(ttrs, found, code, 0);
+            visits += ttrsVisits;
             table.lists[i].insert(table.lists[i].end(), found.begin(), found.end());
         }
     }
@@ -419,6 +452,48 @@ void g5r_FdtEngine::fill_capture_links()
         shown.lists[i].insert(shown.lists[i].end(), annotations.begin(), annotations.end());
         bodies.lists[i].insert(bodies.lists[i].end(), geometry.begin(), geometry.end());
     }
+}
+
+Kit_StatusValue g5r_FdtEngine::build_fdt_nodes(
+    const Kit_SmartPtr<Kit_Component>& component, const Kit_SmartPtr<Kit_Node>& group,
+    Kit_FdtSetPackage::Kit_FdtSet& fdtSet,
+    const std::function<void(std::int16_t, std::int32_t, std::int32_t)>& recordNode)
+{
+    if (connectorInfos == nullptr) return -1003;
+    if (!component || !group) return -1003;
+    const g5r_FdtDocumentScope scope;
+    if (dataDocument >= 0) g5r_spec_select_reader(dataDocument, 0);
+    const g5r_FdtLinkTable& table = connectorInfos->tables[FdtNodeConnectorsInfos::kAnnotations];
+    fdtInfos.assign(entries.size(), {});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        g5r_FdtSetEntry entry;
+        g5r_SpecObject* object = nullptr;
+        if (get_entry(static_cast<int>(i), entry) != 0 ||
+            g5r_spec_get_object(object, entry.specId) != 1 || object == nullptr)
+            continue;
+        Kit_string name;
+        read_alias_attributes(object, name);
+        const Kit_SmartPtr<Kit_Node> node =
+            component->CreateFdtNode(name, static_cast<std::int32_t>(i) + 1);
+        if (!node) continue;
+        if (node->GetInfo()) {
+            node->GetInfo()->SetValue(kSpecId, Kit_Val(static_cast<int>(object->objectId)));
+            node->GetInfo()->SetValue(kLogicalFileId,
+                                      Kit_Val(static_cast<int>(static_cast<std::int16_t>(
+                                          dataDocument))));
+        }
+        const Kit_SmartPtr<Kit_FdtSetPackage::FdtInfos> infos =
+            fdtSet.CreateFdtInfos(Kit_SmartPtr<Kit_Entity>());
+        fdtInfos[i] = Kit_SmartPtr<Kit_Object>(infos);
+        if (recordNode)
+            recordNode(static_cast<std::int16_t>(dataDocument), object->objectId, node->GetId());
+        const int row = table.row_of(object->objectId);
+        if (row >= 0 && infos)
+            for (const g5r_EntityRef& reference : table.lists[static_cast<std::size_t>(row)])
+                if (reference.connector) infos->AddEntity(reference.connector);
+        group->AddChild(Kit_SmartPtr<Kit_DocElement>(node));
+    }
+    return 0;
 }
 
 Kit_StatusValue g5r_FdtEngine::entity_link_counts(int index, int& links, int& resolved) const

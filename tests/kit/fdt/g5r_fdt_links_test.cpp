@@ -10,6 +10,8 @@
 #include "kit/fdt/g5r_fdt_links.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_fdt_set_package.h"
+#include "kit/model/kit_node.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_model_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -39,6 +41,29 @@ std::string StringOf(const Kit_SmartPtr<Kit_NodeConnector>& connector, const cha
         return "<none>";
     return value.GetString(status).Utf8();
 }
+
+// A started session with a test reader, for the factories of components
+// and nodes.
+class Session {
+public:
+    bool Start()
+    {
+        kit_model_state().reset();
+        kit_register_reader(0, new TestReader(std::make_shared<TestReaderLog>()));
+        Kit_ErrorStatus status = kitNoError;
+        m_api = Kit_API::StartAPI(Kit_string((m_folder.Path() + "/").c_str()), status);
+        return m_api != nullptr;
+    }
+    ~Session()
+    {
+        if (m_api) Kit_API::EndAPI(m_api);
+        kit_model_state().reset();
+    }
+
+private:
+    ScratchFolder m_folder;
+    Kit_API* m_api = nullptr;
+};
 
 class FdtLinksTest : public FdtSetTest {
 protected:
@@ -333,6 +358,47 @@ TEST_F(FdtLinksTest, ConstructionGeometryLinksCountAsFound)
     EXPECT_FALSE(g5r_fdt_link_resolved(g5r_EntityRef{}));
 }
 
+TEST_F(FdtLinksTest, EachAnnotationGetsAnFdtNodeWithItsConnectors)
+{
+    Session session;
+    ASSERT_TRUE(session.Start());
+    const Kit_SmartPtr<Kit_MainDoc> document = Kit_MainDoc::Create();
+    const Kit_SmartPtr<Kit_Component> part =
+        document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
+    const Kit_SmartPtr<Kit_Node> group = part->CreateGroupNode(Kit_string("Annotation Sets"));
+    g5r_SpecObject& a = store.Add();
+    g5r_SpecObject& text = AddAnnotation("CATTPSText", host);
+    Link(text, "TTRSBloc", {&Ttrs({&Rge(a), &Rge(a)})}, SpecInt(0));
+    g5r_SpecObject& bare = AddAnnotation("CATTPSText", host);
+    LinkSet({&text, &bare});
+    ASSERT_EQ(engine.read_current_document(), 0);
+    const Kit_SmartPtr<Kit_FdtSetPackage::Kit_FdtSet> fdtSet = Kit_FdtSetPackage::Kit_FdtSet::Create();
+    EXPECT_EQ(engine.build_fdt_nodes(part, group, *fdtSet, {}), -1003) << "no link tables";
+
+    engine.create_link_tables();
+    const std::unique_ptr<g5r_FdtEngine::FdtNodeConnectorsInfos, g5r_FdtLinkTablesDeleter> links(
+        engine.fill_link_tables());
+    std::vector<std::pair<int, int>> recorded;
+    ASSERT_EQ(engine.build_fdt_nodes(part, group, *fdtSet,
+                                     [&](std::int16_t, std::int32_t id, std::int32_t node) {
+                                         recorded.emplace_back(id, node);
+                                     }),
+              0);
+    ASSERT_EQ(group->GetNumChildren(), 2);
+    const Kit_SmartPtr<Kit_Node> first = Kit_SmartPtr<Kit_Node>::CheckedCast(group->GetChild(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetNodeType(), kitNodeFdt);
+    EXPECT_EQ(first->GetDataId(), 1);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0], std::make_pair(text.objectId, first->GetId()));
+    ASSERT_EQ(engine.fdtInfos.size(), 2u);
+    const auto* infos = Kit_FdtSetPackage::FdtInfos::CheckedCast(engine.fdtInfos[0].get());
+    ASSERT_NE(infos, nullptr);
+    ASSERT_EQ(infos->GetEntities().size(), 2u);
+    EXPECT_EQ(infos->GetEntities()[0].get(), links->tables[0].lists[0][0].connector.get());
+    engine.connectorInfos = nullptr;
+}
+
 TEST(NodeConnectorEntities, TablesOfUnequalLengthAreRefused)
 {
     const Kit_SmartPtr<Kit_NodeConnector> connector = Kit_NodeConnector::Create();
@@ -386,11 +452,7 @@ class PointingPathTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        kit_model_state().reset();
-        kit_register_reader(0, new TestReader(std::make_shared<TestReaderLog>()));
-        Kit_ErrorStatus status = kitNoError;
-        api = Kit_API::StartAPI(Kit_string((folder.Path() + "/").c_str()), status);
-        ASSERT_NE(api, nullptr);
+        ASSERT_TRUE(session.Start());
         document = Kit_MainDoc::Create();
         root = document->CreatePrototypeComponent(Kit_string("root"), Kit_string("root"), 0);
         const auto leaf = document->CreatePrototypeComponent(Kit_string("b"), Kit_string("b"), 0);
@@ -400,12 +462,7 @@ protected:
         a = document->CreateInstanceComponent(middle, Kit_string("A"), Kit_transfo());
         root->AddChild(Kit_SmartPtr<Kit_DocElement>(a));
     }
-    void TearDown() override
-    {
-        document.Clear();
-        if (api) Kit_API::EndAPI(api);
-        kit_model_state().reset();
-    }
+    void TearDown() override { document.Clear(); }
     // Table 2 of the links holds one reference per path.
     void Bind(std::vector<g5r_EntityRef>& references, const std::vector<const char*>& paths)
     {
@@ -425,8 +482,7 @@ protected:
         references = links.tables[2].lists[0];
     }
 
-    ScratchFolder folder;
-    Kit_API* api = nullptr;
+    Session session;
     Kit_SmartPtr<Kit_MainDoc> document;
     Kit_SmartPtr<Kit_Component> root;
     Kit_SmartPtr<Kit_Component> a;
