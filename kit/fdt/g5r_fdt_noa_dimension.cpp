@@ -11,6 +11,7 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_trace.h"
+#include "kit/records/st_base_records.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_records.h"
@@ -51,7 +52,19 @@ St_kind262* WireframeSet(std::int32_t kind, void* wire)
         return nullptr;
     }
     member->kind = kind;
-    if (kind == 30 || kind == 120 || kind == 130) {
+    if (kind == 30) {
+        // A set keeps its points in the layout with a header: the bare
+        // coordinates the wireframe gives are copied into one.
+        const auto* coords = static_cast<const St_coords*>(wire);
+        auto* point = static_cast<St_direction*>(st_new_entity(37));
+        if (point != nullptr) {
+            point->x = coords->x;
+            point->y = coords->y;
+            point->z = coords->z;
+        }
+        member->item = point;
+        st_free_entity(kind, wire);
+    } else if (kind == 120 || kind == 130) {
         member->item = wire;
     } else {
         st_free_entity(kind, wire);

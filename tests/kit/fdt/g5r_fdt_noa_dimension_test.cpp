@@ -5,6 +5,8 @@
 
 #include "fdt_fixture.h"
 #include "kit/annotations/kit_dimension.h"
+#include "kit/annotations/kit_symbol.h"
+#include "kit/records/st_base_records.h"
 #include "kit/base/kit_val.h"
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -162,6 +164,51 @@ TEST_F(FdtNoaDimensionTest, DimensionsAreBuiltAtTheirViewScaleWhichIsPutBack)
     g5r_drw_register_annotation_builder("DrwDimension", ScaleHooks::Dimension);
     ASSERT_EQ(engine.read_entity(0, fdt), 0);
     EXPECT_TRUE(fdt->GetAnnotation());
+}
+
+TEST_F(FdtNoaDimensionTest, WireframeAfterADimensionBlockBecomesItsGeometricSets)
+{
+    g5r_drw_register_annotation_builder("DrwDimension", ScaleHooks::Dimension);
+    const auto point = [&](double x) -> g5r_SpecObject& {
+        g5r_SpecObject& object = store.Add();
+        rivu_test::SetName(object, "Point");
+        AddAttribute(object, "DataBloc", SpecReal(x), SpecReal(2), SpecReal(3));
+        return object;
+    };
+    const auto dimension = [&](const std::vector<g5r_SpecObject*>& blocks) -> g5r_SpecObject& {
+        g5r_SpecObject& entity = store.Add();
+        SetEarly(entity, "CATTPSDimension");
+        Link(entity, "AnnotBloc", blocks, NestedOf(SpecReal(0)));
+        return entity;
+    };
+    g5r_SpecObject& text = AddAnnotation("CATTPSText", host);
+    g5r_SpecObject* block = blocks[0];
+    g5r_SpecObject& p1 = point(1);
+    g5r_SpecObject& p2 = point(2);
+    LinkSet({&text});
+    ASSERT_EQ(engine.read_current_document(), 0);
+
+    Kit_SmartPtr<Kit_Fdt> fdt;
+    ASSERT_EQ(engine.read_dimension(&dimension({block, &p1, &p2}), fdt), 0);
+    const Kit_Dimension* built = Kit_Dimension::CheckedCast(fdt->GetAnnotation().get());
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(built->GetGeometricSetCount(), 2);
+    ASSERT_NE(built->GetGeometricSetItem(0), nullptr);
+    EXPECT_EQ(built->GetGeometricSetItem(0)->kind, 30);
+    const auto* first = static_cast<const St_direction*>(built->GetGeometricSetItem(0)->item);
+    ASSERT_NE(first, nullptr);
+    // A later set's items go before those held.
+    EXPECT_DOUBLE_EQ(first->x, 2.0);
+    EXPECT_DOUBLE_EQ(first->y, 2.0);
+    // The symbol made from the dimension copies the points.
+    EXPECT_TRUE(Kit_Symbol::CreateFromDimension(
+        Kit_SmartPtr<Kit_Dimension>::CheckedCast(fdt->GetAnnotation())));
+
+    // Wireframe met before any dimension block is not used.
+    ASSERT_EQ(engine.read_dimension(&dimension({&p1, &p2, block}), fdt), 0);
+    built = Kit_Dimension::CheckedCast(fdt->GetAnnotation().get());
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetGeometricSetCount(), 0);
 }
 
 }  // namespace
