@@ -119,7 +119,8 @@ Kit_StatusValue g5r_FdtEngine::read()
     }
     g5r_spec_select_reader(dataDocument, 0);
     if (read_current_document() != 0) return -1;
-    if (documentElement && makeLinkTables) {
+    // Tables handed in by an earlier read are kept as they are.
+    if (documentElement && makeLinkTables && connectorInfos == nullptr) {
         create_link_tables();
         fill_link_tables();
         g5r_spec_select_reader(dataDocument, 0);
