@@ -46,6 +46,9 @@ struct Counts {
     int built = 0;
     int views = 0;
     int captures = 0;
+    // Construction objects of the sets, and the bodies built from them.
+    int construction = 0;
+    int constructionBuilt = 0;
     std::map<std::string, int> kinds;
     int unresolved = 0;
     int links = 0;
@@ -59,6 +62,9 @@ struct PartSet {
     int built = 0;
     int views = 0;
     int captures = 0;
+    // Construction objects of the sets, and the bodies built from them.
+    int construction = 0;
+    int constructionBuilt = 0;
     std::map<std::string, int> kinds;
     // Annotations whose geometry links did not all find their geometry,
     // with what they found.
@@ -132,6 +138,8 @@ void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int dep
             engine = reader->Data().fdtEngine;
         if (engine != nullptr) {
             part.entries = static_cast<int>(engine->entries.size());
+            part.construction = static_cast<int>(engine->constructionObjects.size() +
+                                                 engine->linkedConstructionObjects.size());
             for (const g5r_FdtSetEntry& entry : engine->entries) {
                 g5r_SpecObject* object = nullptr;
                 g5r_spec_select_reader(engine->dataDocument, 0);
@@ -147,6 +155,7 @@ void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int dep
             part.built = set->GetNumGroups();
             part.views = set->GetNumViews();
             part.captures = set->GetNumCaptures();
+            part.constructionBuilt = set->GetNumEntities();
             ListUnresolved(*set, part);
         }
     }
@@ -281,6 +290,8 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         counts.built += part.built;
         counts.views += part.views;
         counts.captures += part.captures;
+        counts.construction += part.construction;
+        counts.constructionBuilt += part.constructionBuilt;
         std::string kinds;
         for (const auto& [kind, n] : part.kinds) {
             counts.kinds[kind] += n;
@@ -288,9 +299,10 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         }
         std::printf(
             "%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
-            "captures %d, geometry links %d (found %d)\n",
+            "captures %d, construction %d (built %d), geometry links %d (found %d)\n",
             relative.c_str(), release, part.standard.c_str(), part.entries, kinds.c_str(),
-            part.built, part.views, part.captures, part.links, part.linksFound);
+            part.built, part.views, part.captures, part.construction, part.constructionBuilt,
+            part.links, part.linksFound);
         for (const std::string& annotation : part.unresolved)
             std::printf("  geometry link not resolved: %s\n", annotation.c_str());
     }
@@ -301,10 +313,11 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
         std::printf(
             "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
-            "built %3d, views %3d, captures %3d, geometry links %3d (found %3d), annotations "
-            "with links not resolved %3d\n",
+            "built %3d, views %3d, captures %3d, construction %d (built %d), geometry links "
+            "%3d (found %3d), annotations with links not resolved %3d\n",
             release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
-            c.captures, c.links, c.linksFound, c.unresolved);
+            c.captures, c.construction, c.constructionBuilt, c.links, c.linksFound,
+            c.unresolved);
     }
 }
 
