@@ -31,6 +31,14 @@ inline constexpr const char* kAnnotationKindsStreamEntries[] = {
     "CATTPSTarget", "CATTPSToleranceWithDRF", "CATTPSNonSemanticGDT", "CATTPSRoughness",
     "CATTPSRoughness"};
 
+// The same set with its entry of another early type, whose attribute of
+// that name links the object 3 of the target early type: a note with
+// object attributes or a dimension with its block, or an annotation whose
+// "TTRSBloc" leads to a TTRS.
+std::vector<std::uint8_t> WriteLinkedAnnotationSetStream(const char* entryEarly,
+                                                         const char* entryAttribute,
+                                                         const char* targetEarly);
+
 }  // namespace rivu_test
 
 namespace rivu_test {
