@@ -31,7 +31,9 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_release_probe.h"
+#include "kit/v5_reader/g5r_annotation_builders.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/annotation_stream_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/scratch_folder.h"
 
@@ -318,6 +320,61 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
             release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
             c.captures, c.construction, c.constructionBuilt, c.links, c.linksFound,
             c.unresolved);
+    }
+}
+
+// No real file holds these kinds: a synthetic set written as a spec stream
+// carries one of each, read and built like a part's set. Prints the same
+// per-kind counts as the corpus lines.
+TEST(AnnotationSyntheticSmokeTest, EveryBuiltKindGivesItsAnnotation)
+{
+    g5r_register_annotation_builders();
+    for (const bool little : {true, false}) {
+        std::string message;
+        G5r_SpecReader* reader =
+            rivu_test::ReadAnnotationStream(rivu_test::WriteAnnotationKindsStream(little), message);
+        ASSERT_NE(reader, nullptr) << message;
+        g5r_SpecState& state = g5r_spec_state();
+        g5r_FdtEngine engine;
+        engine.kind = 2;
+        engine.dataDocument = g5r_spec_get_current_document();
+        engine.set = reader->GetObject(1);
+        ASSERT_NE(engine.set, nullptr);
+        ASSERT_EQ(engine.read_sets(), 0);
+        Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+        engine.build_all(set);
+        ASSERT_TRUE(set);
+        std::map<std::string, int> entries;
+        std::map<std::string, int> built;
+        for (const char* kind : rivu_test::kAnnotationKindsStreamEntries) ++entries[kind];
+        // Groups are numbered from 1.
+        const int groups = set->GetNumGroups();
+        for (int i = 1; i <= groups; ++i) {
+            Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+            set->GetGroupEntities(i, entities);
+            for (const Kit_SmartPtr<Kit_Entity>& entity : entities) {
+                Kit_Fdt* fdt = Kit_Fdt::CheckedCast(entity.get());
+                if (fdt == nullptr || !fdt->GetAnnotation()) continue;
+                Kit_Val type;
+                Kit_string name;
+                if (fdt->GetRecord()->info &&
+                    fdt->GetRecord()->info->GetValue("CatiaV5EntityType", type) == kitNoError) {
+                    Kit_StatusValue status;
+                    name = type.GetString(status);
+                }
+                ++built[name.Utf8()];
+            }
+        }
+        std::string kinds;
+        for (const auto& [kind, n] : entries) {
+            EXPECT_EQ(built[kind], n) << kind << " not built";
+            kinds += " " + kind + " " + std::to_string(n) + "/" + std::to_string(built[kind]);
+        }
+        std::printf("synthetic set (%s): entries %zu (kind entries/built:%s ), groups %d\n",
+                    little ? "little-endian" : "big-endian", std::size(rivu_test::kAnnotationKindsStreamEntries),
+                    kinds.c_str(), groups);
+        state.reset();
+        g5r_fdt_free_globals();
     }
 }
 
