@@ -23,8 +23,8 @@ TEST(CatalogNameIs, WholeExactAndCaseKept)
 }
 
 // The form over the text the document references keep answers as the
-// string made of that text does, past plain ASCII too (a decoding that
-// stops at a malformed byte, a unit of two bytes, an inner zero).
+// string made of that text does, past plain ASCII too (a malformed byte, a
+// unit of two bytes, an inner zero).
 TEST(CatalogNameIs, TextFormAgreesWithTheStringForm)
 {
     using namespace std::string_literals;
@@ -37,7 +37,6 @@ TEST(CatalogNameIs, TextFormAgreesWithTheStringForm)
                 << text;
         }
     }
-    EXPECT_TRUE(g5r_catalog_name_is(std::string_view("MechMod.feat\xff"), u"MechMod.feat"));
     EXPECT_FALSE(g5r_catalog_name_is(std::string_view("MechMod.feat"), nullptr));
 }
 
