@@ -175,6 +175,24 @@ std::string InfoText(const Kit_SmartPtr<Kit_Info>& info, const char* key)
     return status == 0 ? text.Utf8() : std::string();
 }
 
+// How many of the annotation's links to geometry found what they point at.
+void GeometryLinks(const Kit_SmartPtr<Kit_Info>& info, std::FILE* out)
+{
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    if (!info || info->GetValue(Kit_string("V5GeometryLinks"), value) != 0) return;
+    const int links = value.GetInt(status);
+    int found = 0;
+    if (info->GetValue(Kit_string("V5GeometryLinksResolved"), value) == 0)
+        found = value.GetInt(status);
+    if (links == 0) {
+        std::fprintf(out, ", no geometry link");
+    } else {
+        std::fprintf(out, ", geometry links %d (%d found%s)", links, found,
+                     found < links ? ", the others not resolved" : "");
+    }
+}
+
 // An annotation set: its annotations by group, then its views and captures
 // with the group numbers they show.
 void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
@@ -205,6 +223,7 @@ void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
                 for (int i = 0; i < fdt->GetNumGeometryIds(); ++i)
                     std::fprintf(out, " %d", fdt->GetGeometryId(i));
             }
+            GeometryLinks(info, out);
             if (info && info->GetBlankedStatus() == 1) std::fprintf(out, " (hidden)");
             std::fprintf(out, "\n");
         }

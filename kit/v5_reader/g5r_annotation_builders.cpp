@@ -4,6 +4,7 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/text/g5r_annotation_symbols.h"
 #include "kit/text/g5r_drawing_text.h"
+#include "kit/text/g5r_text_state.h"
 
 namespace {
 
@@ -53,4 +54,5 @@ void g5r_register_annotation_builders()
     g5r_drw_register_annotation_builder("DrwWelding", BuildWelding);
     g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
     g5r_drw_register_annotation_builder("DftBalloon", BuildBalloon);
+    g5r_fdt_register_view_scale(g5r_drw_get_view_scale, g5r_drw_set_view_scale);
 }

@@ -6,7 +6,13 @@
 
 namespace rivu_test {
 
-std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, bool littleEndian)
+namespace {
+
+// The set stream with the entry's early type and linked attribute, and the
+// early type of the object that attribute leads to.
+std::vector<std::uint8_t> WriteSetStream(const std::string& setClass, bool littleEndian,
+                                         const char* entryEarly, const char* entryAttribute,
+                                         const char* targetEarly)
 {
     // The form whose data objects carry link groups in Part 2.
     SpecStreamWriter w(SpecKind::OSMX, 25, littleEndian, "CNEXTINFOS");
@@ -36,13 +42,28 @@ std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, 
     none.Int(0);
     return w.Build(
         {data("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, "SetBloc", setClass),
-         data("f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText", 2, "AnnotBloc", "CATIAReleaseBloc"),
-         object(3, "DrwText"), object(4, "DrwParent"), object(5, "DrwView"),
+         data("f4a2d3943ddc11d3a929006094b99c4b", entryEarly, 2, entryAttribute,
+              "CATIAReleaseBloc"),
+         object(3, targetEarly), object(4, "DrwParent"), object(5, "DrwView"),
          data("c0074552099b11d6be990003479ec69d", "CATTPSCapture", 6, "CacheCam",
               "CATTPSCameraCache")},
         {linking({2, 6}), linking({3}), w.ObjectLines({4}, {}), w.ObjectLines({5}, {}),
          w.ObjectLines({}, {}), linking({2})},
         {none.Data(), none.Data(), none.Data(), none.Data(), none.Data(), none.Data()});
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, bool littleEndian)
+{
+    return WriteSetStream(setClass, littleEndian, "CATTPSText", "AnnotBloc", "DrwText");
+}
+
+std::vector<std::uint8_t> WriteLinkedAnnotationSetStream(const char* entryEarly,
+                                                         const char* entryAttribute,
+                                                         const char* targetEarly)
+{
+    return WriteSetStream("CATTPSSetData", true, entryEarly, entryAttribute, targetEarly);
 }
 
 }  // namespace rivu_test

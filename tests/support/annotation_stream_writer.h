@@ -14,6 +14,14 @@ namespace rivu_test {
 std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass = "CATTPSSetData",
                                                    bool littleEndian = true);
 
+// The same set with its entry of another early type, whose attribute of
+// that name links the object 3 of the target early type: a note with
+// object attributes or a dimension with its block, or an annotation whose
+// "TTRSBloc" leads to a TTRS.
+std::vector<std::uint8_t> WriteLinkedAnnotationSetStream(const char* entryEarly,
+                                                         const char* entryAttribute,
+                                                         const char* targetEarly);
+
 }  // namespace rivu_test
 
 namespace rivu_test {
