@@ -425,24 +425,23 @@ public:
     }
 
     // A product kept in the current document: one prototype per product
-    // object, whose instances hang below it.
+    // (by its name, unique in a document), whose instances hang below it.
     Kit_SmartPtr<Kit_Component> InDocumentProduct(const g5r_ComponentData& data,
                                                   const V5_Component* node, bool& fresh)
     {
         fresh = false;
-        const std::int32_t referenceId = node != nullptr ? node->referenceId : 0;
         const std::string& path = CurrentDocument();
-        const auto slot = std::make_pair(path, referenceId);
-        if (referenceId > 0) {
-            const auto known = inDocument_.find(slot);
-            if (known != inDocument_.end()) return known->second;
-        }
-        // Named by its part number, as the product describes itself.
         std::string name = data.referenceProductName;
         for (const std::string* other :
-             {node != nullptr ? &node->name : nullptr, node != nullptr ? &node->partNumber : nullptr,
-              &data.instanceName})
+             {node != nullptr ? &node->name : nullptr, node != nullptr ? &node->partNumber : nullptr})
             if (name.empty() && other != nullptr) name = *other;
+        const auto slot = std::make_pair(path, name);
+        if (!name.empty()) {
+            const auto known = inDocument_.find(slot);
+            if (known != inDocument_.end()) return known->second;
+        } else {
+            name = data.instanceName;
+        }
         Kit_SmartPtr<Kit_Component> prototype = document_.CreatePrototypeComponent(
             Kit_string(path.c_str()), Kit_string(name.c_str()), g5r_kV5ReaderSlot);
         if (!prototype) return prototype;
@@ -451,7 +450,7 @@ public:
         g5r_ComponentData described = data;
         if (!described.values.empty() && described.values[0].empty()) described.values[0] = name;
         AddRows(*prototype, described);
-        if (referenceId > 0) inDocument_[slot] = prototype;
+        if (!slot.second.empty()) inDocument_[slot] = prototype;
         fresh = true;
         return prototype;
     }
@@ -774,7 +773,7 @@ private:
     std::vector<Place> documents_;
     std::string nextKey_;
     const g5r_ComponentData* nextDescription_ = nullptr;
-    std::map<std::pair<std::string, std::int32_t>, Kit_SmartPtr<Kit_Component>> inDocument_;
+    std::map<std::pair<std::string, std::string>, Kit_SmartPtr<Kit_Component>> inDocument_;
 };
 
 namespace {
