@@ -18,3 +18,9 @@ const g5r_SpecExtensionMap* g5r_spec_extensions_get(int& status);
 // side of the call).
 void g5r_spec_extensions_set(g5r_SpecExtensionMap map);
 void g5r_spec_extensions_free();
+// Reads the map of the current document: -1, nothing loaded (the design-data
+// streams are not read yet).
+int g5r_spec_extensions_load();
+// 0 when the product object id is a piping run of the current document;
+// -1 (none is, while the design data are not read).
+int g5r_piping_inventory(std::int32_t id);

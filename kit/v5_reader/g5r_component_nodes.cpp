@@ -1,12 +1,14 @@
 // Component-level nodes and links of the V5 reader: the component's
 // identifier text, the top prototype of the product being read, the nodes
-// of the kinematics, piping and electrical applications (none of which the
-// kit reads yet: their calls give no node), and connectors that name their
+// of the kinematics, piping and electrical applications (whose data the kit
+// does not read yet, so none is made), and connectors that name their
 // target by a path of instance names.
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_component.h"
@@ -14,6 +16,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 
 namespace {
@@ -53,13 +56,26 @@ int CatiaV5Reader::AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& /*compon
     return 0;
 }
 
-int CatiaV5Reader::AddPipingRunNode(const Kit_SmartPtr<Kit_Component>& /*component*/,
+int CatiaV5Reader::AddPipingRunNode(const Kit_SmartPtr<Kit_Component>& component,
                                     const Kit_string& /*asmIdCounter*/,
-                                    Kit_SmartPtr<Kit_Node>& /*root*/)
+                                    Kit_SmartPtr<Kit_Node>& root)
 {
-    // No piping inventory is read yet, so no component is a run; the root
-    // node stays.
-    return kitErrorUnspecified;
+    Kit_Val value;
+    if (!component || !component->GetInfo() ||
+        component->GetInfo()->GetValue(Kit_string("V5IdSpec"), value) != kitNoError ||
+        value.GetType() != Kit_Val::kInt)
+        return kitErrorUnspecified;
+    Kit_StatusValue status;
+    const int id = value.GetInt(status);
+    if (g5r_piping_inventory(id) != 0) return kitErrorUnspecified;
+    Kit_SmartPtr<Kit_Node> run =
+        component->CreateBodyNode(Kit_string(("Run" + std::to_string(id)).c_str()), id);
+    if (!run || !run->GetInfo()) return kitErrorUnspecified;
+    run->GetInfo()->SetColorId(kit_color_table_get_id(Kit_RGB()));
+    run->GetInfo()->SetValue(Kit_string("PipingRunId"), Kit_Val(id));
+    run->GetInfo()->SetValue(Kit_string("Kit_FeatureID"), Kit_Val(id));
+    root = run;
+    return kitNoError;
 }
 
 int CatiaV5Reader::ReadElecIntSplice(const Kit_SmartPtr<Kit_Component>& /*component*/,

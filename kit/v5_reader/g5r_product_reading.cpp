@@ -30,6 +30,7 @@
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/product/g5r_representations.h"
+#include "kit/product/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
@@ -927,6 +928,12 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
             if (top) m_data->rootComponent = top;
         }
         if (top) root->AddChild(top);
+        // Each scene is one more tree under the container; the scene stream
+        // is not read yet, so a product shows none.
+        if (g5r_scene_has_scenes() != 0) {
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                             "the product's scenes are not read");
+        }
         FreeProductStructure();
     }
     g5r_reader_free_paths();

@@ -276,6 +276,10 @@ TEST_F(ConnectorResolutionTest, ApplicationsNotReadGiveNoNode)
     Kit_SmartPtr<Kit_Node> run = root;
     EXPECT_EQ(reader->AddPipingRunNode(assembly, Kit_string(""), run), kitErrorUnspecified);
     EXPECT_EQ(run.get(), root.get());
+    // A product object id is no run while piping data are not read.
+    assembly->GetInfo()->SetValue(Kit_string("V5IdSpec"), Kit_Val(12));
+    EXPECT_EQ(reader->AddPipingRunNode(assembly, Kit_string(""), run), kitErrorUnspecified);
+    EXPECT_EQ(run.get(), root.get());
     EXPECT_EQ(reader->ReadElecIntSplice(assembly, root), kitErrorNotYetImplemented);
     EXPECT_EQ(assembly->GetNumNodes(), nodes);
     EXPECT_EQ(root->GetNumChildren(), 0);
