@@ -108,6 +108,7 @@ int store_note_strokes(const note_type* note, const note_strokes* strokes, uint8
         e.sp.n_segs = static_cast<int16_t>(n - 1);
         e.sp.order = 2;
         e.sp.dim = 3;
+        e.sp.flag = SPLINE_FLAG_NOTE_TEXT;
         e.sp.coef = coef.data();
         bool ok = false;
         store_ent(&e, nullptr, blanked ? STATUS_BLANKED : STATUS_VISIBLE, color, level, nullptr, &ok);

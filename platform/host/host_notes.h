@@ -25,8 +25,8 @@ struct note_strokes {
 // keeps the box `calc_note` gave it.
 void fit_note_box(note_type* note, const note_strokes* strokes);
 // Shows the note's text: each polyline of two points or more is stored as a
-// straight-segment spline in world coordinates, with the colour and level
-// given. Returns the number of curves stored, -1 when the strokes are not
+// straight-segment spline in world coordinates (flagged as note text), with
+// the colour and level given. Returns the number of curves stored, -1 when the strokes are not
 // a description (negative counts, missing arrays, too many points).
 int store_note_strokes(const note_type* note, const note_strokes* strokes, uint8_t color,
                        int32_t level, int blanked);

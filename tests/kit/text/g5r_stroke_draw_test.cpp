@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/annotations/kit_oriented_box.h"
 #include "kit/fdt/g5r_text_style_record.h"
 #include "kit/text/g5r_stroke_draw.h"
 #include "kit/text/g5r_stroke_fonts.h"
 #include "kit/text/g5r_stroke_glyphs.h"
 #include "kit/text/g5r_stroke_shapes.h"
+#include "kit/text/g5r_text_layout.h"
 #include "kit/text/g5r_text_measure.h"
+#include "kit/text/g5r_text_state.h"
 
 namespace {
 
@@ -304,4 +307,34 @@ TEST(StrokeDraw, CharactersWithoutShapesAreBoxedAndCounted)
     EXPECT_EQ(d.borrowed + d.boxed, 0);
     EXPECT_GT(b.x1 - b.x0, 15.0);
     EXPECT_LT(b.x1, 30.0 + kEps);
+}
+
+// Texts the rich-text layout placed (turned, anchored by their middle) are
+// drawn in their inner boxes: capitals from the baseline to the character
+// height, the ink of the first and last letters where their advances put it.
+TEST(StrokeDraw, LaidOutTextsDrawInTheirInnerBoxes)
+{
+    const Kit_string rtf(u"{{\\fonttbl{\\f1 ROM1;}}{\\f1\\fs4200 HELLO}}");
+    Kit_AnnotationTextList list;
+    g5r_TextBlockPlacement placement;
+    placement.anchor = 4;
+    placement.angle = 0.3;
+    placement.position = Kit_pnt(5.0, 7.0, 0.0);
+    ASSERT_TRUE(g5r_ann_build_text_from_rtf(rtf, list, &placement, nullptr).isValid());
+    ASSERT_EQ(list.GetNumTexts(), 1);
+    const Kit_AnnotationText& text = list.GetText(0);
+    g5r_StrokeDrawing d;
+    g5r_stroke_draw_annotation_text(text, d);
+    const Kit_OrientedBox& inner = text.GetInnerBox();
+    const Bounds b = BoundsOf(d, inner.GetOrigin(), 0.3);
+    const double unit = 4.2 / 42;
+    int h = 0, wH = 0, wO = 0;
+    g5r_stroke_font_table[IndexOf("ROM1")].Lookup('H', h, wH);
+    g5r_stroke_font_table[IndexOf("ROM1")].Lookup('O', h, wO);
+    EXPECT_NEAR(inner.GetWidth(), 5 * 40 * unit, kEps);
+    EXPECT_NEAR(b.x0, (40 - wH) * unit / 2, kEps);
+    EXPECT_NEAR(b.x1, inner.GetWidth() - (40 - wO) * unit / 2, kEps);
+    EXPECT_NEAR(b.y0, 0.0, kEps);
+    EXPECT_NEAR(b.y1, 4.2, kEps);
+    g5r_text_state().reset();
 }

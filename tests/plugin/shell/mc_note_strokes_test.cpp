@@ -52,6 +52,7 @@ Box3 CurvesFrom(int first, int16_t view = 0)
     while (get_ent(&pos, &e, &found, SEL_ALIVE, ALL_ENTITY_KINDS)) {
         if (at++ < first || e.kind != ENT_SPLINE) continue;
         EXPECT_EQ(e.sp.order, 2);
+        EXPECT_EQ(e.sp.flag, SPLINE_FLAG_NOTE_TEXT);
         ++box.curves;
         for (int s = 0; s < e.sp.n_segs; ++s) {
             const double* c = e.sp.coef + 6 * s;
