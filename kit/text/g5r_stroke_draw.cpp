@@ -180,5 +180,7 @@ int g5r_stroke_draw_line(const Kit_string& text, const g5r_TextStyleRecord& styl
 int g5r_stroke_draw_annotation_text(const Kit_AnnotationText& text, g5r_StrokeDrawing& out)
 {
     const g5r_TextStyleRecord style(text.GetStyle(), 0, 1.0, 1.0, nullptr);
-    return g5r_stroke_draw_in_box(text.GetString(), style, false, text.GetInnerBox(), out);
+    // The layout keeps the characters' box as the outer one; the inner one
+    // holds the margins and any frame.
+    return g5r_stroke_draw_in_box(text.GetString(), style, false, text.GetOuterBox(), out);
 }

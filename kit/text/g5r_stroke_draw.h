@@ -42,5 +42,6 @@ int g5r_stroke_draw_line(const Kit_string& text, const g5r_TextStyleRecord& styl
                          const Kit_pnt& anchor, int anchorCode, bool symbol,
                          g5r_StrokeDrawing& out);
 
-// A laid-out annotation text: its string in its style, in its inner box.
+// A laid-out annotation text: its string in its style, in the box of its
+// characters (the layout's outer box).
 int g5r_stroke_draw_annotation_text(const Kit_AnnotationText& text, g5r_StrokeDrawing& out);

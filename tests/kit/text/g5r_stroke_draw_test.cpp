@@ -310,9 +310,9 @@ TEST(StrokeDraw, CharactersWithoutShapesAreBoxedAndCounted)
 }
 
 // Texts the rich-text layout placed (turned, anchored by their middle) are
-// drawn in their inner boxes: capitals from the baseline to the character
+// drawn in their character boxes: capitals from the baseline to the character
 // height, the ink of the first and last letters where their advances put it.
-TEST(StrokeDraw, LaidOutTextsDrawInTheirInnerBoxes)
+TEST(StrokeDraw, LaidOutTextsDrawInTheirCharacterBoxes)
 {
     const Kit_string rtf(u"{{\\fonttbl{\\f1 ROM1;}}{\\f1\\fs4200 HELLO}}");
     Kit_AnnotationTextList list;
@@ -325,15 +325,15 @@ TEST(StrokeDraw, LaidOutTextsDrawInTheirInnerBoxes)
     const Kit_AnnotationText& text = list.GetText(0);
     g5r_StrokeDrawing d;
     g5r_stroke_draw_annotation_text(text, d);
-    const Kit_OrientedBox& inner = text.GetInnerBox();
-    const Bounds b = BoundsOf(d, inner.GetOrigin(), 0.3);
+    const Kit_OrientedBox& chars = text.GetOuterBox();
+    const Bounds b = BoundsOf(d, chars.GetOrigin(), 0.3);
     const double unit = 4.2 / 42;
     int h = 0, wH = 0, wO = 0;
     g5r_stroke_font_table[IndexOf("ROM1")].Lookup('H', h, wH);
     g5r_stroke_font_table[IndexOf("ROM1")].Lookup('O', h, wO);
-    EXPECT_NEAR(inner.GetWidth(), 5 * 40 * unit, kEps);
+    EXPECT_NEAR(chars.GetWidth(), 5 * 40 * unit, kEps);
     EXPECT_NEAR(b.x0, (40 - wH) * unit / 2, kEps);
-    EXPECT_NEAR(b.x1, inner.GetWidth() - (40 - wO) * unit / 2, kEps);
+    EXPECT_NEAR(b.x1, chars.GetWidth() - (40 - wO) * unit / 2, kEps);
     EXPECT_NEAR(b.y0, 0.0, kEps);
     EXPECT_NEAR(b.y1, 4.2, kEps);
     g5r_text_state().reset();
