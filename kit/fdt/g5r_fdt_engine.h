@@ -105,6 +105,9 @@ public:
     Kit_StatusValue build_groups(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
     Kit_StatusValue build_views(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
     Kit_StatusValue build_construction_geometry(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
+    // One body per construction object that builds, numbered with its
+    // construction number (also recorded in constructionNumberMap).
+    Kit_StatusValue collect_construction_entities(Kit_tab<Kit_SmartPtr<Kit_Entity>>& out);
     Kit_StatusValue build_captures(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
 
     // 1 product, 2 part.

@@ -15,3 +15,12 @@ std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass =
                                                    bool littleEndian = true);
 
 }  // namespace rivu_test
+
+namespace rivu_test {
+
+// A set (object 1) whose "SetBloc" links a construction point (2) with its
+// "Position" (a list of three reals, in metres) and a construction curve (3),
+// which no builder takes.
+std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian = true);
+
+}  // namespace rivu_test

@@ -42,6 +42,9 @@ struct Counts {
     int built = 0;
     int views = 0;
     int captures = 0;
+    // Construction objects of the sets, and the bodies built from them.
+    int construction = 0;
+    int constructionBuilt = 0;
     std::map<std::string, int> kinds;
 };
 
@@ -52,6 +55,9 @@ struct PartSet {
     int built = 0;
     int views = 0;
     int captures = 0;
+    // Construction objects of the sets, and the bodies built from them.
+    int construction = 0;
+    int constructionBuilt = 0;
     std::map<std::string, int> kinds;
 };
 
@@ -86,6 +92,8 @@ void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int dep
             engine = reader->Data().fdtEngine;
         if (engine != nullptr) {
             part.entries = static_cast<int>(engine->entries.size());
+            part.construction = static_cast<int>(engine->constructionObjects.size() +
+                                                 engine->linkedConstructionObjects.size());
             for (const g5r_FdtSetEntry& entry : engine->entries) {
                 g5r_SpecObject* object = nullptr;
                 g5r_spec_select_reader(engine->dataDocument, 0);
@@ -101,6 +109,7 @@ void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int dep
             part.built = set->GetNumGroups();
             part.views = set->GetNumViews();
             part.captures = set->GetNumCaptures();
+            part.constructionBuilt = set->GetNumEntities();
         }
     }
     for (int i = 0; i < node->GetNumChildren(); ++i) ReadSet(node->GetChild(i), part, depth + 1);
@@ -229,6 +238,8 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         counts.built += part.built;
         counts.views += part.views;
         counts.captures += part.captures;
+        counts.construction += part.construction;
+        counts.constructionBuilt += part.constructionBuilt;
         std::string kinds;
         for (const auto& [kind, n] : part.kinds) {
             counts.kinds[kind] += n;
@@ -236,9 +247,9 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         }
         std::printf(
             "%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
-            "captures %d\n",
+            "captures %d, construction %d (built %d)\n",
             relative.c_str(), release, part.standard.c_str(), part.entries, kinds.c_str(),
-            part.built, part.views, part.captures);
+            part.built, part.views, part.captures, part.construction, part.constructionBuilt);
     }
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
@@ -247,9 +258,9 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
         std::printf(
             "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
-            "built %3d, views %3d, captures %3d\n",
+            "built %3d, views %3d, captures %3d, construction %d (built %d)\n",
             release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
-            c.captures);
+            c.captures, c.construction, c.constructionBuilt);
     }
 }
 
