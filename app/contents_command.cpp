@@ -24,6 +24,7 @@ int RunContentsCommand(int argc, char** argv)
         std::printf("%s: %d entities: %s", opts.doc.c_str(), all.total, KindsText(all).c_str());
         if (all.other > 0) std::printf(", %d others", all.other);
         if (all.meshes > 0) std::printf("\nmeshes: %d of %ld triangles", all.meshes, all.mesh_triangles);
+        if (all.note_strokes > 0) std::printf("\nnote text: %d curves", all.note_strokes);
         // What arrived as solids, one line each.
         const std::string solids = rivu::host::SolidListing();
         if (!solids.empty()) std::printf("\n\nsolids:");

@@ -22,6 +22,12 @@ DbCensus TakeCensus(bool only_unmarked)
         // Data entities carry the document's byte streams (the CATIA tree):
         // no geometry of the import.
         if (e.kind == ENT_DATA) continue;
+        // A note's text drawn as curves belongs to the note, not to the
+        // document's geometry.
+        if (e.kind == ENT_SPLINE && (e.sp.flag & SPLINE_FLAG_NOTE_TEXT) != 0) {
+            ++census.note_strokes;
+            continue;
+        }
         ++census.total;
         switch (e.kind) {
             case ENT_SURFACE:

@@ -15,6 +15,7 @@ struct DbCensus {
     int meshes = 0;
     long mesh_triangles = 0;
     int notes = 0;
+    int note_strokes = 0;  // curves of notes' drawn text, not counted elsewhere
     int other = 0;
     std::map<int, int> by_level;
     std::map<int, int> by_colour;

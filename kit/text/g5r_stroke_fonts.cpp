@@ -56,8 +56,7 @@ bool g5r_font_is_stroke_font(const char* name)
     return std::strcmp(name, kSymbolFontName) == 0;
 }
 
-double g5r_stroke_text_width(Kit_string fontName, const Kit_string& text,
-                             const g5r_TextStyleRecord& style, bool symbol)
+g5r_StrokeFontUse g5r_stroke_font_use(Kit_string fontName, bool symbol)
 {
     if (fontName == Kit_string(kSymbolFontName)) {
         fontName = "SYM2";
@@ -65,23 +64,30 @@ double g5r_stroke_text_width(Kit_string fontName, const Kit_string& text,
             symbol = Kit_ReadOptions::GetSymbolFontOption() != 0;
     }
     const char* name = fontName.c_str();
-    const int index = g5r_font_index_from_name(name);
     // Only these two fonts measure every glyph by its own width.
     const bool proportional =
         name && (std::strcmp(name, "KANJ") == 0 || std::strcmp(name, "SICH") == 0);
-    const g5r_StrokeFontDesc& font = g5r_stroke_font_table[index];
+    return {g5r_font_index_from_name(name), proportional || symbol};
+}
+
+int g5r_stroke_char_advance(const g5r_StrokeFontUse& use, int codePoint)
+{
+    const g5r_StrokeFontDesc& font = g5r_stroke_font_table[use.index];
+    int height = 0;
+    int width = 0;
+    if (!use.ownWidths || font.Lookup(codePoint, height, width) != 0)
+        return font.DefaultWidth();
+    return width;
+}
+
+double g5r_stroke_text_width(Kit_string fontName, const Kit_string& text,
+                             const g5r_TextStyleRecord& style, bool symbol)
+{
+    const g5r_StrokeFontUse use = g5r_stroke_font_use(fontName, symbol);
     const double height = style.charHeight;
-    const double cell = font.CellHeight();
-    const int pitch = font.DefaultWidth();
+    const double cell = g5r_stroke_font_table[use.index].CellHeight();
     double width = 0.0;
-    for (int i = 0; i < text.len(); ++i) {
-        int glyphHeight = 0;
-        int w = 0;
-        if (font.Lookup(static_cast<int>(text.at(i)), glyphHeight, w) != 0)
-            w = pitch;
-        if (!proportional && !symbol)
-            w = pitch;
-        width += w * height / cell;
-    }
+    for (int i = 0; i < text.len(); ++i)
+        width += g5r_stroke_char_advance(use, static_cast<int>(text.at(i))) * height / cell;
     return width;
 }

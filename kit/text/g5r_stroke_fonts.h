@@ -35,6 +35,18 @@ extern const g5r_StrokeFontDesc g5r_stroke_font_table[g5r_stroke_font_count];
 int g5r_font_index_from_name(const char* name);
 // True when the name (may be null) is one of the stroke fonts or "C5SYMBOLS".
 bool g5r_font_is_stroke_font(const char* name);
+// How a stroke font name sets text: the font it draws with ("C5SYMBOLS" is
+// "SYM2", measured glyph by glyph when the reading options say so) and
+// whether each character advances by its glyph's own width.
+struct g5r_StrokeFontUse {
+    int index;
+    bool ownWidths;
+};
+g5r_StrokeFontUse g5r_stroke_font_use(Kit_string fontName, bool symbol);
+// Advance of one character in font units; a glyph the font lacks advances
+// by the fixed pitch.
+int g5r_stroke_char_advance(const g5r_StrokeFontUse& use, int codePoint);
+
 // Width of a text set in a stroke font at the style's character height.
 // Fonts other than "KANJ" and "SICH" measure at their fixed pitch unless
 // the symbol flag is set; "C5SYMBOLS" is "SYM2" with the symbol flag taken

@@ -12,6 +12,25 @@ void InitNoteWL(note_wl* wl, int lines);
 // Lays out a note (its text box) in a view at a position in view coordinates.
 void calc_note(note_type* note, int16_t view, const double pos[3]);
 
+// A note's text drawn as strokes by whoever knows its fonts (the host has
+// none of its own): `n_lines` polylines of `n_pts[i]` points each, every
+// point x, y, z in the note's view coordinates, one polyline after another.
+struct note_strokes {
+    int n_lines;
+    const int* n_pts;
+    const double* pts;
+};
+
+// The note's box becomes the extents of the strokes; a note without any
+// keeps the box `calc_note` gave it.
+void fit_note_box(note_type* note, const note_strokes* strokes);
+// Shows the note's text: each polyline of two points or more is stored as a
+// straight-segment spline in world coordinates (flagged as note text), with
+// the colour and level given. Returns the number of curves stored, -1 when the strokes are not
+// a description (negative counts, missing arrays, too many points).
+int store_note_strokes(const note_type* note, const note_strokes* strokes, uint8_t color,
+                       int32_t level, int blanked);
+
 // One leader as a plug-in describes it.
 struct leader_desc {
     int kind;  // 0 polyline, 1 straight leader, 2 arc leader

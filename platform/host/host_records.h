@@ -59,6 +59,11 @@ enum : uint16_t {
     SURF_FLAG_STANDARD = 0x40,
 };
 
+// Spline flags.
+enum : uint8_t {
+    SPLINE_FLAG_NOTE_TEXT = 0x1,  // a stroke of a note's drawn text
+};
+
 // Line style and width block; `main_attrib` is the host's current one.
 struct attributes {
     uint32_t pen;

@@ -21,6 +21,7 @@
 #include "plugin/import_v5/cat5_material_library.h"
 #include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
+#include "plugin/shell/mc_tools_state.h"
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
@@ -286,6 +287,12 @@ int cat5_ImportDocument(const std::string& path, int)
         } else {
             mc_CreateAllAxis(s.axis_level, s.color_axis, s.axis_size, true);
         }
+    }
+    // Notes whose characters had no stroke shape show boxes for them.
+    if (mc_tools_state().note_boxed_chars > 0) {
+        cat5_LogWarning("%d characters of notes shown as boxes: no stroke shape for them",
+                        mc_tools_state().note_boxed_chars);
+        mc_tools_state().note_boxed_chars = 0;
     }
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/host_vectors.h"
 #include "platform/host/host_views.h"
+#include "plugin/shell/mc_note_strokes.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_tools_state.h"
 
@@ -121,10 +122,19 @@ int mc_CreateNote(const char* text, const double pos[3], short view, int color, 
     InitNoteWL(&e.note.wl, 1);
     if (height != 0) e.note.fa.height = height;
     calc_note(&e.note, view, pos);
-    if (Store(e, visible == 0, static_cast<char>(color), level) == nullptr) {
+    // The host shows a note's text only as the curves drawn here.
+    const McNoteStrokes strokes = mc_DrawNoteText(e.note);
+    const note_strokes view_strokes = strokes.View();
+    fit_note_box(&e.note, &view_strokes);
+    db_list_ent_type* stored = Store(e, visible == 0, static_cast<char>(color), level);
+    if (stored == nullptr) {
         mTableFree(copy);
         return -1;
     }
+    ent note;
+    get_ent_from_eptr(stored, &note);
+    store_note_strokes(&note.note, &view_strokes, note.color, note.level, visible == 0);
+    mc_tools_state().note_boxed_chars += strokes.boxed;
     return 0;
 }
 

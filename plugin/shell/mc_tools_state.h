@@ -38,6 +38,8 @@ struct McToolsState {
     // The database revision the cache was built from; 0 before any build.
     uint64_t stream_cache_revision = 0;
     bool main_window_taken = false;
+    // Characters of notes drawn as boxes (no stroke shape), for the import's log.
+    int note_boxed_chars = 0;
     std::string write_failure;  // the last file the library could not write, and why
     HostWindow* main_window = nullptr;
 
