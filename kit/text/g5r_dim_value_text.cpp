@@ -188,12 +188,15 @@ int g5r_dim_set_value_text_info(Kit_AnnotationTextList& list, int which,
     return 0;
 }
 
-int g5r_dim_place_symbol_texts(int which, const Kit_vec& xDirection,
-                               const Kit_TextStyle& style,
-                               Kit_AnnotationTextList& list)
+namespace {
+
+// Each part's text, placed at its corner of the texts already in the list
+// plus its offsets along and across the direction, appended. -1 for an
+// empty list.
+template <class MakeText>
+int PlaceParts(const std::vector<g5r_DimTextPart>& parts, const Kit_vec& xDirection,
+               Kit_AnnotationTextList& list, MakeText makeText)
 {
-    std::vector<g5r_DimTextPart> parts;
-    g5r_dim_make_symbol_parts(which, style, parts);
     if (list.GetNumTexts() == 0)
         return -1;
     if (parts.empty())
@@ -206,40 +209,39 @@ int g5r_dim_place_symbol_texts(int which, const Kit_vec& xDirection,
     for (const g5r_DimTextPart& part : parts) {
         const Kit_pnt at = Corner(corners, part.attachCorner) + x * part.xOffset +
                            y * part.yOffset;
+        list.AddText(makeText(part, at));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int g5r_dim_place_symbol_texts(int which, const Kit_vec& xDirection, const Kit_TextStyle& style,
+                               Kit_AnnotationTextList& list)
+{
+    std::vector<g5r_DimTextPart> parts;
+    g5r_dim_make_symbol_parts(which, style, parts);
+    return PlaceParts(parts, xDirection, list, [](const g5r_DimTextPart& part, const Kit_pnt& at) {
         const int anchor = part.textType == kit_text_type_prefix ? kMiddleRight : kMiddleLeft;
         Kit_TextStyle own;
         own.CharHeight() = part.size;
         own.CharWidth() = part.charWidth;
         own.GetFont().Name() = part.style.fontName;
-        list.AddText(MeasuredText(part.text, own, at, anchor, anchor, part.textType,
-                                  part.fontCode));
-    }
-    return 0;
+        return MeasuredText(part.text, own, at, anchor, anchor, part.textType, part.fontCode);
+    });
 }
 
-int g5r_dim_place_added_texts(int which, const Kit_vec& xDirection,
-                              const Kit_TextStyle& style,
+int g5r_dim_place_added_texts(int which, const Kit_vec& xDirection, const Kit_TextStyle& style,
                               Kit_AnnotationTextList& list)
 {
     std::vector<g5r_DimTextPart> parts;
     g5r_dim_make_added_text_parts(which, parts);
-    if (list.GetNumTexts() == 0)
-        return -1;
-    if (parts.empty())
-        return 0;
-    Kit_vec x;
-    Kit_vec y;
-    PartAxes(xDirection, x, y);
-    Kit_pnt corners[Kit_OrientedBox::kAnchorCount];
-    list.GetOuterBoxCorners(corners);
-    for (const g5r_DimTextPart& part : parts) {
-        const Kit_pnt at = Corner(corners, part.attachCorner) + x * part.xOffset +
-                           y * part.yOffset;
-        const int anchor = g5r_anchor_to_kit(part.ownAnchor);
-        list.AddText(MeasuredText(part.text, style, at, anchor, anchor, part.textType,
-                                  kPartFontCode));
-    }
-    return 0;
+    return PlaceParts(parts, xDirection, list,
+                      [&style](const g5r_DimTextPart& part, const Kit_pnt& at) {
+                          const int anchor = g5r_anchor_to_kit(part.ownAnchor);
+                          return MeasuredText(part.text, style, at, anchor, anchor,
+                                              part.textType, kPartFontCode);
+                      });
 }
 
 int g5r_dim_build_value_block(int which, const Kit_string& valueText, int toleranceFormat,
