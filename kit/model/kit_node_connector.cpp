@@ -5,6 +5,11 @@ struct Kit_NodeConnector::Record {
     int32_t type = 0;
     int32_t index = 0;
     int32_t nodeId = 0;
+    Kit_string path;
+    Kit_string name;
+    Kit_tab<int32_t> additionalIds;
+    Kit_tab<int32_t> additionalSecondIds;
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> additionalEntities;
 };
 
 Kit_NodeConnector::Kit_NodeConnector() : m_record(new Record) {}
@@ -54,3 +59,33 @@ void Kit_NodeConnector::SetIndex(int32_t index) { m_record->index = index; }
 int32_t Kit_NodeConnector::GetNodeId() const { return m_record->nodeId; }
 
 void Kit_NodeConnector::SetNodeId(int32_t nodeId) { m_record->nodeId = nodeId; }
+
+void Kit_NodeConnector::SetPath(const Kit_string& path) { m_record->path = path; }
+
+const Kit_string& Kit_NodeConnector::GetPath() const { return m_record->path; }
+
+Kit_string Kit_NodeConnector::GetName() const { return m_record->name; }
+
+void Kit_NodeConnector::SetName(const Kit_string& name) { m_record->name = name; }
+
+int Kit_NodeConnector::SetAdditionalEntities(const Kit_tab<int32_t>& ids,
+                                             const Kit_tab<int32_t>& secondIds,
+                                             const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
+{
+    if (ids.size() == 0 || ids.size() != secondIds.size() || ids.size() != entities.size())
+        return -1001;
+    m_record->additionalIds = ids;
+    m_record->additionalSecondIds = secondIds;
+    m_record->additionalEntities = entities;
+    return 0;
+}
+
+int Kit_NodeConnector::GetNumAdditionalEntities() const
+{
+    return static_cast<int>(m_record->additionalIds.size());
+}
+
+const Kit_tab<int32_t>& Kit_NodeConnector::GetAdditionalIds() const
+{
+    return m_record->additionalIds;
+}

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "kit/base/kit_entity.h"
+#include "kit/base/kit_string.h"
+#include "kit/base/kit_tab.h"
 
 class Kit_NodeConnector : public Kit_Entity {
 public:
@@ -32,6 +34,19 @@ public:
     void SetIndex(int32_t index);
     int32_t GetNodeId() const;
     void SetNodeId(int32_t nodeId);
+
+    // The element inside the pointed node, as a path of names.
+    void SetPath(const Kit_string& path);
+    const Kit_string& GetPath() const;
+    Kit_string GetName() const;
+    void SetName(const Kit_string& name);
+    // Further entities the connector stands for: three tables of equal
+    // length (ids, second ids, entities). -1001 when they are empty or
+    // differ in length; the previous entities stay then.
+    int SetAdditionalEntities(const Kit_tab<int32_t>& ids, const Kit_tab<int32_t>& secondIds,
+                              const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
+    int GetNumAdditionalEntities() const;
+    const Kit_tab<int32_t>& GetAdditionalIds() const;
 
 private:
     struct Record;
