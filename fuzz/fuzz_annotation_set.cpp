@@ -2,6 +2,8 @@
 // usable annotation set read by the annotation engine and built into an
 // annotation set: entries, views, each annotation by its kind, captures,
 // and the links of its annotations and captures to their geometry.
+// Then every object that holds a drawing view's text list is read into a
+// view, and every dimension's value block is built.
 // Any outcome but a crash, a hang or unbounded memory is fine.
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +12,37 @@
 #include <string>
 
 #include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/annotations/kit_view.h"
+#include "kit/drawings/g5r_dimension_records.h"
+#include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_links.h"
+#include "kit/spec/g5r_spec_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/text/g5r_dim_value_text.h"
+#include "kit/text/g5r_text_readers.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
+
+namespace {
+
+void ReadViewsAndValues(const G5r_SpecReader& reader)
+{
+    g5r_DimensionRecord record;
+    record.dualDisplay = 1;
+    g5r_dim_current_record() = &record;
+    for (std::int32_t id = 0; id >= 0; reader.NextObjectId(id, id)) {
+        const g5r_SpecObject* object = reader.GetObject(id);
+        if (object == nullptr)
+            continue;
+        g5r_drw_read_text_list(object, Kit_View::Create());
+        Kit_TextStyle style;
+        Kit_AnnotationTextList list;
+        g5r_dim_build_value_texts(object, Kit_string("1"), Kit_pnt(), style, 0.0, list);
+    }
+    g5r_drawing_state().reset();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -23,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string message;
     if (reader != nullptr && g5r_spec_read_body(*reader, message) == 0) {
         g5r_SpecState& state = g5r_spec_state();
+        const G5r_SpecReader* raw = reader.get();
         reader->SetDocument(1);
         state.current = reader.get();
         state.registry[1] = std::move(reader);
@@ -47,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Kit_SmartPtr<Kit_FdtAnnotationSet> set;
             engine.build_all(set);
         }
+        ReadViewsAndValues(*raw);
     }
     g5r_spec_state().reset();
     g5r_fdt_free_globals();

@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "kit/annotations/kit_annotation_text_list.h"
+#include "kit/annotations/kit_view.h"
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
+#include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_text_style_record.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_constructors.h"
@@ -18,6 +20,7 @@
 #include "kit/text/g5r_text_measure.h"
 #include "kit/text/g5r_text_place.h"
 #include "kit/text/g5r_text_placement.h"
+#include "kit/v5/g5r_doc_context.h"
 
 namespace {
 
@@ -207,4 +210,33 @@ Kit_AnnotationText g5r_ann_make_text(const Kit_string& text)
     made.Init(text, Kit_OrientedBox(), Kit_OrientedBox(), 6, kit_text_type_undefined, 1,
               Kit_SmartPtr<Kit_Info>(), Kit_TextStyle(), 0);
     return made;
+}
+
+Kit_StatusValue g5r_drw_read_text_list(const g5r_SpecObject* dressUp,
+                                       const Kit_SmartPtr<Kit_View>& view)
+{
+    g5r_SpecAttribute* list = nullptr;
+    if (g5r_spec_find_attribute(dressUp, "DrwTextList", list) != 1 || !list)
+        return -1;
+    int count = 0;
+    if (g5r_spec_attribute_value_count(list, count) == 0)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        if (!g5r_spec_attribute_get_value(list, i, g5r_kValueObjectLink))
+            continue;
+        const g5r_SpecObject* element = g5r_spec_attribute_get_entry(list, i)->object;
+        if (!element)
+            continue;
+        const g5r_GraphicProps* graphics = element->graphicProps.get();
+        if (graphics && graphics->blanked == 1)
+            continue;
+        if (!g5r_doc_is_entity_visible(graphics ? graphics->layer : 0))
+            continue;
+        Kit_SmartPtr<Kit_2dEntity> built;
+        if (!g5r_drw_build_annotation(element, built, nullptr).isValid() || !built)
+            continue;
+        if (view)
+            view->AddEntity(Kit_SmartPtr<Kit_Entity>(built));
+    }
+    return 0;
 }

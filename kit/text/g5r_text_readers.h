@@ -4,10 +4,12 @@
 // neutral text records, and a bare text for builders that fill it later.
 
 #include "kit/annotations/kit_annotation_text.h"
+#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
 #include "kit/base/kit_string.h"
 #include "kit/fdt/g5r_annotation_records.h"
 
+class Kit_View;
 struct g5r_SpecAttribute;
 struct g5r_SpecObject;
 struct g5r_TextBlockPlacement;
@@ -49,3 +51,9 @@ Kit_AnnotationText g5r_ann_make_text(const Kit_string& text);
 
 // The font id of a style's font name (ids run -1, -2, ... per document).
 int g5r_text_font_id(const g5r_TextStyleRecord& style);
+
+// The texts of a drawing view: every shown element of the dress-up object's
+// "DrwTextList" that the drawing annotation builder builds goes into the
+// view. -1 without a "DrwTextList", else 0.
+Kit_StatusValue g5r_drw_read_text_list(const g5r_SpecObject* dressUp,
+                                       const Kit_SmartPtr<Kit_View>& view);

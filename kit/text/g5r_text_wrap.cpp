@@ -48,9 +48,10 @@ double g5r_TextLine::GetRunEnd(size_t k, const double& x) const
 
 int g5r_TextRun::SplitAt(const int& k, g5r_TextRun& left, g5r_TextRun& right) const
 {
-    if (k == 0)
+    if (k <= 0)
         return 0;
-    Kit_string leftText = text.left_excl(k);
+    // left_excl gives nothing at the end of the text: a cut there keeps it all.
+    Kit_string leftText = k < text.len() ? text.left_excl(k) : text;
     g5r_string_trim_right(leftText);
     Kit_string rightText = k < text.len() ? text.right(k) : Kit_string("");
     g5r_string_trim_left(rightText);

@@ -71,6 +71,9 @@ struct g5r_NumericalDisplay {
     double NDGlobFact = 1.0;  // applied to the unit's factor
     std::uint8_t NDFinZer = 1;
     std::uint8_t NDNulFac_2 = 1;
+    // The decimal separator of the built-in formats (11 a point, else a
+    // comma); a standard's entry leaves it 0.
+    std::int32_t separator = 0;
 };
 
 struct g5r_NumericalDisplaySet {

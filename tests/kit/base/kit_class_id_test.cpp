@@ -21,6 +21,7 @@
 #include "kit/annotations/kit_roughness.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/annotations/kit_table.h"
+#include "kit/annotations/kit_view.h"
 #include "kit/annotations/kit_welding.h"
 #include "kit/base/kit_entity.h"
 #include "kit/base/kit_info.h"
@@ -319,6 +320,8 @@ std::vector<KitClass> KitClasses()
         {"Kit_Fdt", [] { return Kit_Fdt::Create(); }},
         {"Kit_FdtAnnotationSet", [] { return Kit_FdtAnnotationSet::Create("s"); }},
         {"Kit_FdtView", [] { return Kit_FdtView::Create(Kit_transfo()); }},
+        {"Kit_View", [] { return Kit_View::Create(); }},
+        {"Kit_Drawing", [] { return Kit_Drawing::Create(); }},
         {"Kit_Camera",
          [=] { return Kit_Camera::Create(origin, origin, z, 0, 0, 1, 0); }},
         {"Kit_FdtCapture",

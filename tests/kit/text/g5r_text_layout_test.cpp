@@ -395,3 +395,108 @@ TEST_F(TextLayout, WrappingAHugeWordIsBounded)
     }
     EXPECT_EQ(total, word.size());
 }
+
+namespace {
+
+// The first run of a one-group string, measured as the layout measures it.
+g5r_TextRun RunOf(const std::u16string& text)
+{
+    g5r_TextBlockPlacement placement;
+    g5r_TextLayout layout(Rtf({Group(u"", text)}), nullptr, placement);
+    EXPECT_FALSE(layout.lines.empty());
+    EXPECT_FALSE(layout.lines.empty() || layout.lines[0].runs.empty());
+    return layout.lines.at(0).runs.at(0);
+}
+
+} // namespace
+
+// One run cut to fit what is left of a line: word breaks first (mode 0),
+// any character in mode 1. Every character is 4 wide.
+TEST_F(TextLayout, RunSplitToFitByMode)
+{
+    struct Case {
+        std::u16string text;
+        double width;
+        double start;
+        int mode;
+        int split;
+        std::string left;
+        std::string right;
+    };
+    const Case cases[] = {
+        // Break positions of "ab cd": 2, 3 and the end; 3 fits in 12.
+        {u"ab cd", 12, 0, 0, 1, "ab", "cd"},
+        {u"ab cd", 10, 0, 0, 1, "ab", "cd"},
+        // Started at 4, only "ab" fits in 12.
+        {u"ab cd", 12, 4, 0, 1, "ab", "cd"},
+        // Nothing up to a break fits in 6; by character "a" does.
+        {u"ab cd", 6, 0, 0, 0, "", ""},
+        {u"ab cd", 6, 0, 1, 1, "a", "b cd"},
+        // The first character alone does not fit: no cut in either mode.
+        {u"ab cd", 3, 0, 1, 0, "", ""},
+        // Everything fits: no cut.
+        {u"ab cd", 30, 0, 0, 0, "", ""},
+        // After the hyphen is a break, before it is not.
+        {u"ab-cd", 12, 0, 0, 1, "ab-", "cd"},
+        {u"ab-cd", 11, 0, 0, 0, "", ""},
+        // Trailing blanks go with the cut: the rest is empty.
+        {u"abc   ", 14, 0, 0, 1, "abc", ""},
+        // A prefix may overflow by 0.08%.
+        {u"abc d", 12 / 1.0007, 0, 0, 1, "abc", "d"},
+        {u"abc d", 12 / 1.001, 0, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Narrow(Kit_string(c.text.c_str())) << " w " << c.width
+                                        << " x0 " << c.start << " mode " << c.mode);
+        const g5r_TextRun run = RunOf(c.text);
+        g5r_TextRun left;
+        g5r_TextRun right;
+        ASSERT_EQ(run.SplitToFit(c.width, c.start, c.mode, left, right), c.split);
+        if (c.split == 1) {
+            EXPECT_EQ(Narrow(left.text), c.left);
+            EXPECT_EQ(Narrow(right.text), c.right);
+            EXPECT_NEAR(left.characterBox.GetWidth(), 4.0 * c.left.size(), kTol);
+            EXPECT_NEAR(right.characterBox.GetWidth(), 4.0 * c.right.size(), kTol);
+            EXPECT_EQ(left.style.GetCharHeight(), run.style.GetCharHeight());
+        }
+    }
+}
+
+TEST_F(TextLayout, RunSplitAtAnIndexAndLineHelpers)
+{
+    const g5r_TextRun run = RunOf(u"ab  cd");
+    g5r_TextRun left;
+    g5r_TextRun right;
+    left.text = Kit_string("untouched");
+    EXPECT_EQ(run.SplitAt(0, left, right), 0);
+    EXPECT_EQ(Narrow(left.text), "untouched");
+    ASSERT_EQ(run.SplitAt(3, left, right), 1);
+    EXPECT_EQ(Narrow(left.text), "ab");
+    EXPECT_EQ(Narrow(right.text), "cd");
+    ASSERT_EQ(run.SplitAt(6, left, right), 1);
+    EXPECT_EQ(Narrow(left.text), "ab  cd");
+    EXPECT_EQ(Narrow(right.text), "");
+
+    // A run's end is its start plus the width of its character box.
+    g5r_TextLine line;
+    line.runs = {run, RunOf(u"x")};
+    EXPECT_NEAR(line.GetRunEnd(0, 2.0), 26.0, kTol);
+    EXPECT_NEAR(line.GetRunEnd(1, 0.0), 4.0, kTol);
+    g5r_TextLine other;
+    other.Assign(line);
+    ASSERT_EQ(other.runs.size(), 2u);
+    EXPECT_EQ(Narrow(other.runs[1].text), "x");
+
+    // Lines go in before the index, or at the end past it.
+    g5r_TextBlockPlacement placement;
+    g5r_TextLayout layout(Rtf({Group(u"\\par", u"a"), Group(u"", u"b")}), nullptr, placement);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    g5r_TextLine inserted;
+    inserted.runs = {RunOf(u"n")};
+    layout.InsertLine(inserted, 1);
+    layout.InsertLine(inserted, 99);
+    std::vector<std::string> firsts;
+    for (const g5r_TextLine& l : layout.lines)
+        firsts.push_back(l.runs.empty() ? "" : Narrow(l.runs[0].text));
+    EXPECT_EQ(firsts, (std::vector<std::string>{"a", "n", "b", "n"}));
+}

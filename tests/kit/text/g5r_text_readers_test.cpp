@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "kit/annotations/kit_annotation_text_list.h"
+#include "kit/annotations/kit_symbol.h"
+#include "kit/annotations/kit_view.h"
+#include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_text_style_record.h"
 #include "kit/model/kit_entry_list.h"
 #include "kit/records/st_base_records.h"
@@ -14,6 +17,7 @@
 #include "kit/text/g5r_text_placement.h"
 #include "kit/text/g5r_text_readers.h"
 #include "kit/text/g5r_text_state.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "tests/support/spec_objects_builder.h"
 
 using namespace rivu_test;
@@ -244,4 +248,102 @@ TEST_F(TextReaders, BareTextAndValueCounts)
     g5r_SpecAttribute& two = AddAttribute(object, "Two", SpecInt(1), SpecReal(2.0));
     EXPECT_EQ(g5r_spec_attribute_value_count(&two, count), 1);
     EXPECT_EQ(count, 2);
+}
+
+namespace {
+
+// The texts the fake builder was asked for, and its answers: a text whose
+// "Refuse" attribute is there is refused.
+std::vector<const g5r_SpecObject*>& BuilderCalls()
+{
+    static std::vector<const g5r_SpecObject*> calls;
+    return calls;
+}
+
+int FakeTextBuilder(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                    const g5r_SpecObject*)
+{
+    BuilderCalls().push_back(object);
+    g5r_SpecAttribute* refuse = nullptr;
+    if (g5r_spec_find_attribute(object, "Refuse", refuse) == 1)
+        return -1;
+    out = Kit_SmartPtr<Kit_2dEntity>(Kit_Symbol::Create());
+    return 0;
+}
+
+// Layer 7 is filtered out.
+class HideSeven : public g5r_LayerVisibility {
+public:
+    bool IsLayerVisible(std::int32_t layer) const override { return layer != 7; }
+};
+
+class ViewTexts : public TextReaders {
+protected:
+    void SetUp() override
+    {
+        TextReaders::SetUp();
+        BuilderCalls().clear();
+        g5r_drw_register_annotation_builder("DrwText", FakeTextBuilder);
+        ASSERT_EQ(g5r_doc_context_create(), 0);
+    }
+    void TearDown() override
+    {
+        g5r_doc_free();
+        g5r_drw_reset_annotation_builders();
+        TextReaders::TearDown();
+    }
+    g5r_SpecObject& Text()
+    {
+        g5r_SpecObject& text = m_store.Add();
+        text.lateTypeName = g5r_spec_string_new("DrwText", -1);
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewTexts, ShownTextsTheBuilderTakesGoIntoTheView)
+{
+    g5r_doc_set_layer_filters(std::make_unique<HideSeven>());
+    g5r_SpecObject& dressUp = m_store.Add();
+    g5r_SpecObject& plain = Text();
+    g5r_SpecObject& blanked = Text();
+    blanked.Graphics().blanked = 1;
+    g5r_SpecObject& filtered = Text();
+    filtered.Graphics().layer = 7;
+    g5r_SpecObject& refused = Text();
+    AddAttribute(refused, "Refuse", SpecInt(1));
+    g5r_SpecObject& onLayerThree = Text();
+    onLayerThree.Graphics().layer = 3;
+    onLayerThree.Graphics().blanked = 0;
+    AddAttribute(dressUp, "DrwTextList", SpecLink(plain), SpecInt(4), SpecLink(blanked),
+                 SpecLink(filtered), SpecLink(refused), SpecLink(onLayerThree));
+    const Kit_SmartPtr<Kit_View> view = Kit_View::Create();
+    EXPECT_EQ(g5r_drw_read_text_list(&dressUp, view).code(), 0);
+    EXPECT_EQ(view->GetNumEntities(), 2);
+    // Hidden and filtered texts never reach the builder; the integer is skipped.
+    const std::vector<const g5r_SpecObject*> asked = {&plain, &refused, &onLayerThree};
+    EXPECT_EQ(BuilderCalls(), asked);
+}
+
+TEST_F(ViewTexts, MissingOrEmptyList)
+{
+    const Kit_SmartPtr<Kit_View> view = Kit_View::Create();
+    g5r_SpecObject& bare = m_store.Add();
+    EXPECT_EQ(g5r_drw_read_text_list(&bare, view).code(), -1);
+    EXPECT_EQ(g5r_drw_read_text_list(nullptr, view).code(), -1);
+    g5r_SpecObject& empty = m_store.Add();
+    AddAttribute(empty, "DrwTextList");
+    EXPECT_EQ(g5r_drw_read_text_list(&empty, view).code(), 0);
+    // A layer filter hides layer 0 too: a text without graphic properties counts as on it.
+    class HideZero : public g5r_LayerVisibility {
+    public:
+        bool IsLayerVisible(std::int32_t layer) const override { return layer != 0; }
+    };
+    g5r_doc_set_layer_filters(std::make_unique<HideZero>());
+    g5r_SpecObject& dressUp = m_store.Add();
+    AddAttribute(dressUp, "DrwTextList", SpecLink(Text()));
+    EXPECT_EQ(g5r_drw_read_text_list(&dressUp, view).code(), 0);
+    EXPECT_EQ(view->GetNumEntities(), 0);
+    EXPECT_TRUE(BuilderCalls().empty());
 }
