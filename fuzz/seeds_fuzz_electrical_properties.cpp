@@ -2,6 +2,7 @@
 // parameters, and an object without a product link.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/extension_stream_writer.h"
+#include "tests/support/spec_stream_writer.h"
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 // straight pipe) in two versions of the stream.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/extension_stream_writer.h"
+#include "tests/support/spec_stream_writer.h"
 
 int main(int argc, char** argv)
 {

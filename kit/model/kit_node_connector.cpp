@@ -5,6 +5,9 @@ struct Kit_NodeConnector::Record {
     int32_t type = 0;
     int32_t index = 0;
     int32_t nodeId = 0;
+    Kit_string name{""};
+    Kit_string path{""};
+    Kit_tab<AdditionalEntity> additional;
 };
 
 Kit_NodeConnector::Kit_NodeConnector() : m_record(new Record) {}
@@ -54,3 +57,23 @@ void Kit_NodeConnector::SetIndex(int32_t index) { m_record->index = index; }
 int32_t Kit_NodeConnector::GetNodeId() const { return m_record->nodeId; }
 
 void Kit_NodeConnector::SetNodeId(int32_t nodeId) { m_record->nodeId = nodeId; }
+
+int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }
+
+void Kit_NodeConnector::SetName(const Kit_string& name) { m_record->name = name; }
+
+Kit_string Kit_NodeConnector::GetName() const { return m_record->name; }
+
+void Kit_NodeConnector::SetPath(const Kit_string& path) { m_record->path = path; }
+
+Kit_string Kit_NodeConnector::GetPath() const { return m_record->path; }
+
+void Kit_NodeConnector::SetAdditionalEntities(const Kit_tab<AdditionalEntity>& entities)
+{
+    m_record->additional = entities;
+}
+
+const Kit_tab<Kit_NodeConnector::AdditionalEntity>& Kit_NodeConnector::GetAdditionalEntities() const
+{
+    return m_record->additional;
+}
