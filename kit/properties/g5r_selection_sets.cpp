@@ -229,13 +229,15 @@ int g5r_selection_element_read(const Kit_SmartPtr<Kit_Component>& component,
             Kit_SmartPtr<Kit_Component> owner = component;
             Kit_UUID key;
             const Kit_UUID* identifier = nullptr;
-            if (product && number == g5r_spec_get_document_stream(2)) {
+            // A reference to no known document matches no stream.
+            const bool known = number >= 0;
+            if (product && known && number == g5r_spec_get_document_stream(2)) {
                 if (target != nullptr) Text(target, "_InstanceName", name);
                 if (FirstReferenceKey(target, key)) identifier = &key;
                 owner.Clear();
-            } else if (product && number == g5r_spec_get_document_stream(4)) {
+            } else if (product && known && number == g5r_spec_get_document_stream(4)) {
                 name = EngineAlias(target);
-            } else if (!product && number == g5r_spec_get_document_stream(0)) {
+            } else if (!product && known && number == g5r_spec_get_document_stream(0)) {
                 name = EngineAlias(target);
             }
             status = g5r_set_v5_block_ids(element, owner, name, reference->objectNumber, number,

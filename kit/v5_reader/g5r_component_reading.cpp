@@ -24,6 +24,7 @@
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
 #include "kit/properties/g5r_measure_stream.h"
+#include "kit/properties/g5r_selection_sets.h"
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -87,6 +88,25 @@ void CopyInfo(const Kit_DocElement& from, const Kit_DocElement& to)
     }
 }
 
+// The selection sets (and, of a part, the publications) of the component's
+// document, as connectors of the main document. The spec reader current
+// before stays current for what is read after.
+void ReadSetsAndPublications(const Kit_SmartPtr<Kit_Component>& component, bool product)
+{
+    G5r_SpecReader* current = g5r_spec_state().current;
+    if (!product && g5r_read_publications_in(component, 0) == -1001)
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "publications", 0, -1,
+                                         "the product structure stream does not read: the "
+                                         "publications are left out");
+    const int sets = product ? g5r_read_selection_sets_all(component)
+                             : g5r_read_selection_sets_in(component, 0);
+    if (sets == -1001)
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "selection sets", 0, -1,
+                                         "the selection-set stream does not read: its sets are "
+                                         "left out");
+    g5r_spec_state().current = current;
+}
+
 }  // namespace
 
 int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback)
@@ -116,10 +136,13 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             AddAnnotationSetNode(component, 0, root);
             AddMeasureNodes(component, root);
+            ReadSetsAndPublications(component, false);
             break;
         case 1:
-            if (component->GetKind() != kitComponentInstance && component->GetKind() != 3)
+            if (component->GetKind() != kitComponentInstance && component->GetKind() != 3) {
                 AddMeasureNodes(component, root);
+                ReadSetsAndPublications(component, true);
+            }
             break;
         case 4:
         case 12:
