@@ -16,7 +16,7 @@
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/reading_document.h"
 
 namespace {
 
@@ -36,33 +36,20 @@ class NodeConnectorIdsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Kit_ErrorStatus status = kitNoError;
-        api = Kit_API::StartAPI(Kit_string(folder.Path().c_str()), status);
-        ASSERT_NE(api, nullptr);
-        document = Kit_MainDoc::Create();
-        kit_reading_context_get()->currentDocument = document;
-        part = document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
+        ASSERT_TRUE(reading.Started());
         Keys().clear();
         g5r_set_entity_key_sink(KeepKey);
     }
-    void TearDown() override
-    {
-        g5r_set_entity_key_sink(nullptr);
-        kit_reading_context_get()->currentDocument.Clear();
-        part.Clear();
-        document.Clear();
-        Kit_API::EndAPI(api);
-    }
+    void TearDown() override { g5r_set_entity_key_sink(nullptr); }
     static bool Has(const Kit_NodeConnector& connector, const char* key, Kit_Val& value)
     {
         return connector.info() &&
                connector.info()->GetValue(Kit_string(key), value) == kitNoError;
     }
 
-    ScratchFolder folder;
-    Kit_API* api = nullptr;
-    Kit_SmartPtr<Kit_MainDoc> document;
-    Kit_SmartPtr<Kit_Component> part;
+    rivu_test::ReadingDocument reading;
+    Kit_SmartPtr<Kit_MainDoc>& document = reading.document;
+    Kit_SmartPtr<Kit_Component>& part = reading.part;
 };
 
 TEST_F(NodeConnectorIdsTest, IdentifiersWrittenByIds)

@@ -25,6 +25,7 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/properties/store_as_stream.h"
+#include "tests/support/reading_document.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spec_objects_builder.h"
 #include "tests/support/spec_stream_writer.h"
@@ -79,26 +80,33 @@ protected:
         return set;
     }
 
+    // "Holes": members by three references (the last decides), by a path of
+    // two links, by a link without an object id, and one naming nothing.
+    void HolesSet()
+    {
+        g5r_SpecObject& face = store.Add();
+        AddAttribute(face, "MMAlias", SpecText("Pad.1"));
+        AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
+        g5r_SpecObject& byObject = store.Add();
+        AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
+        auto memberLinks = g5r_spec_attribute_new();
+        memberLinks->values.push_back(SpecLink(face));
+        byObject.linkAttributes.push_back(std::move(memberLinks));
+        g5r_SpecObject& byPath = store.Add();
+        AddAttribute(byPath, "SetPath", SpecText("skipped"),
+                     Path(SpecText("x"), Reference(21, 4), Reference(22, 5)));
+        g5r_SpecObject& byKey = store.Add();
+        AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
+        g5r_SpecObject& nothing = store.Add();
+        Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    }
+
     rivu_test::SpecObjectStore store;
 };
 
 TEST_F(SelectionSetsTest, SetsInDocumentOrderWithTheirMembers)
 {
-    g5r_SpecObject& face = store.Add();
-    AddAttribute(face, "MMAlias", SpecText("Pad.1"));
-    AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
-    g5r_SpecObject& byObject = store.Add();
-    AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
-    auto memberLinks = g5r_spec_attribute_new();
-    memberLinks->values.push_back(SpecLink(face));
-    byObject.linkAttributes.push_back(std::move(memberLinks));
-    g5r_SpecObject& byPath = store.Add();
-    AddAttribute(byPath, "SetPath", SpecText("skipped"),
-                 Path(SpecText("x"), Reference(21, 4), Reference(22, 5)));
-    g5r_SpecObject& byKey = store.Add();
-    AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
-    g5r_SpecObject& nothing = store.Add();
-    Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    HolesSet();
     Set("Empty", {});
     g5r_SpecObject& other = store.Add();
     SetName(other, "SomethingElse");
@@ -351,25 +359,7 @@ using rivu_test::SpecText;
 
 class SelectionElementsTest : public SelectionSetsTest {
 protected:
-    void SetUp() override
-    {
-        Kit_ErrorStatus status = kitNoError;
-        api = Kit_API::StartAPI(Kit_string(folder.Path().c_str()), status);
-        ASSERT_NE(api, nullptr);
-        document = Kit_MainDoc::Create();
-        kit_reading_context_get()->currentDocument = document;
-        part = document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
-        kit_reading_context_get()->currentComponent = part;
-    }
-    void TearDown() override
-    {
-        kit_reading_context_get()->currentDocument.Clear();
-        kit_reading_context_get()->currentComponent.Clear();
-        part.Clear();
-        document.Clear();
-        Kit_API::EndAPI(api);
-        SelectionSetsTest::TearDown();
-    }
+    void SetUp() override { ASSERT_TRUE(reading.Started()); }
     static Kit_NodeConnector* Connector(const Kit_SmartPtr<Kit_Entity>& entity)
     {
         return entity ? Kit_NodeConnector::CheckedCast(entity.get()) : nullptr;
@@ -383,27 +373,14 @@ protected:
         return value.GetInt(status);
     }
 
-    ScratchFolder folder;
-    Kit_API* api = nullptr;
-    Kit_SmartPtr<Kit_MainDoc> document;
-    Kit_SmartPtr<Kit_Component> part;
+    rivu_test::ReadingDocument reading;
+    Kit_SmartPtr<Kit_MainDoc>& document = reading.document;
+    Kit_SmartPtr<Kit_Component>& part = reading.part;
 };
 
 TEST_F(SelectionElementsTest, MembersBecomeConnectorsOfTheDocument)
 {
-    g5r_SpecObject& face = store.Add();
-    AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
-    g5r_SpecObject& byObject = store.Add();
-    AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
-    auto memberLinks = g5r_spec_attribute_new();
-    memberLinks->values.push_back(SpecLink(face));
-    byObject.linkAttributes.push_back(std::move(memberLinks));
-    g5r_SpecObject& byPath = store.Add();
-    AddAttribute(byPath, "SetPath", Path(Reference(21, 4), Reference(22, 5)));
-    g5r_SpecObject& byKey = store.Add();
-    AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
-    g5r_SpecObject& nothing = store.Add();
-    Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    HolesSet();
     StreamOfType(17);
 
     struct Case {

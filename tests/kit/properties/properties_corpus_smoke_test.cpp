@@ -389,6 +389,16 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
     for (const std::string& text : broken) ADD_FAILURE() << text;
 }
 
+// A written document opened as the corpus files are, with fresh state.
+bool OpenWritten(const rivu_test::ScopedTempFile& file)
+{
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    return g5r_doc_file_open(file.Path()) == 0 &&
+           g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0;
+}
+
 // The measure containers of both corpus folders hold no measure: a part
 // written with one shows the same reading finds them.
 TEST(PropertiesSyntheticTest, MeasuresOfAWrittenPart)
@@ -396,11 +406,7 @@ TEST(PropertiesSyntheticTest, MeasuresOfAWrittenPart)
     rivu_test::V5PartSpec spec = rivu_test::CubePart();
     spec.measures = rivu_test::WriteMeasureStream();
     const rivu_test::ScopedTempFile file(rivu_test::WriteV5Part(spec), ".CATPart");
-    g5r_spec_state().reset();
-    g5r_v5_state().reset();
-    g5r_doc_context_create();
-    ASSERT_EQ(g5r_doc_file_open(file.Path()), 0);
-    ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+    ASSERT_TRUE(OpenWritten(file));
     ReleaseRow row;
     EXPECT_EQ(ReadMeasures(file.Path(), row), "2 measures (3 connectors) among 7 objects");
     EXPECT_EQ(row.measureRead, 1);
@@ -435,11 +441,7 @@ TEST(PropertiesSyntheticTest, ExtensionsOfWrittenDocuments)
             {"CATProdCont", rivu_test::WriteExtendedObjectsStream({"Product1", "Elbow.1", "Pipe.1"})},
             {c.containerClass, c.stream}};
         const rivu_test::ScopedTempFile file(rivu_test::WriteV5Part(spec), c.suffix);
-        g5r_spec_state().reset();
-        g5r_v5_state().reset();
-        g5r_doc_context_create();
-        ASSERT_EQ(g5r_doc_file_open(file.Path()), 0);
-        ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+        ASSERT_TRUE(OpenWritten(file));
         ReleaseRow row;
         std::vector<std::string> refused;
         EXPECT_EQ(ReadExtensions(std::string(c.suffix) == ".CATProduct", row, refused), c.line);
