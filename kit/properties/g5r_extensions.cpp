@@ -411,7 +411,8 @@ int g5r_property_map_collect(const Kit_SmartPtr<Kit_DocElement>& element)
 {
     g5r_read_specxman_properties2();
     g5r_PropertyList list;
-    g5r_property_map_lookup(list);
+    // Without a map every list is empty: no reader need be made current.
+    if (SecondMap()) g5r_property_map_lookup(list);
     if (element) {
         for (const auto& property : list) {
             const Kit_PropertiesRecord* record = property->GetRecord();
