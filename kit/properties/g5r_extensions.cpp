@@ -1,7 +1,6 @@
 #include "kit/properties/g5r_extensions.h"
 
 #include <cctype>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,12 +42,8 @@ constexpr int kFirstElectricalVersion = 10;
 const char* const kExtensionObject = "CATSpecXMan";
 const char* const kExtensions = "ListOfExtensions";
 
-Kit_string Six(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    return Kit_string(text);
-}
+// Six decimals in the C locale.
+Kit_string Six(double value) { return Kit_string(value); }
 
 void Fill(Kit_Properties& property, const Kit_string& title, const Kit_string& value,
           const char* type)
