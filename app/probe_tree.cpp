@@ -6,6 +6,7 @@
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/annotations/kit_symbol.h"
+#include "kit/annotations/kit_welding.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_status_names.h"
 #include "kit/base/kit_val.h"
@@ -148,6 +149,20 @@ std::string AnnotationText(const Kit_SmartPtr<Kit_2dEntity>& annotation)
 {
     if (const Kit_Symbol* symbol = Kit_Symbol::CheckedCast(annotation.get()))
         return symbol->GetTexts().GetString().Utf8();
+    // A welding sign: its four texts round the reference line, then its tail.
+    if (const Kit_Welding* welding = Kit_Welding::CheckedCast(annotation.get())) {
+        std::string text;
+        for (const Kit_AnnotationText* part : {&welding->GetText1(), &welding->GetText2(),
+                                               &welding->GetText3(), &welding->GetText4()}) {
+            const std::string piece = part->GetString().Utf8();
+            if (piece.empty()) continue;
+            if (!text.empty()) text += " ";
+            text += piece;
+        }
+        const std::string tail = welding->GetTextList().GetString().Utf8();
+        if (!tail.empty()) text += (text.empty() ? "" : " ") + tail;
+        return text;
+    }
     return {};
 }
 
@@ -158,6 +173,24 @@ std::string InfoText(const Kit_SmartPtr<Kit_Info>& info, const char* key)
     if (!info || info->GetValue(Kit_string(key), value) != 0) return {};
     const Kit_string text = value.GetString(status);
     return status == 0 ? text.Utf8() : std::string();
+}
+
+// How many of the annotation's links to geometry found what they point at.
+void GeometryLinks(const Kit_SmartPtr<Kit_Info>& info, std::FILE* out)
+{
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    if (!info || info->GetValue(Kit_string("V5GeometryLinks"), value) != 0) return;
+    const int links = value.GetInt(status);
+    int found = 0;
+    if (info->GetValue(Kit_string("V5GeometryLinksResolved"), value) == 0)
+        found = value.GetInt(status);
+    if (links == 0) {
+        std::fprintf(out, ", no geometry link");
+    } else {
+        std::fprintf(out, ", geometry links %d (%d found%s)", links, found,
+                     found < links ? ", the others not resolved" : "");
+    }
 }
 
 // An annotation set: its annotations by group, then its views and captures
@@ -190,6 +223,7 @@ void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
                 for (int i = 0; i < fdt->GetNumGeometryIds(); ++i)
                     std::fprintf(out, " %d", fdt->GetGeometryId(i));
             }
+            GeometryLinks(info, out);
             if (info && info->GetBlankedStatus() == 1) std::fprintf(out, " (hidden)");
             std::fprintf(out, "\n");
         }
@@ -214,6 +248,20 @@ void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
         std::fprintf(out, "capture \"%s\"",
                      capture->info() ? capture->info()->GetName().Utf8().c_str() : "");
         groups(capture->GetViewRefs());
+        std::fprintf(out, "\n");
+    }
+    // Construction geometry: its number, kind, name and represented ids.
+    for (int e = 0; e < set.GetNumEntities(); ++e) {
+        const Kit_SmartPtr<Kit_Entity> entity = set.GetEntity(e);
+        if (!entity) continue;
+        const Kit_SmartPtr<Kit_Info> info = entity->info();
+        Indent(out, depth + 1);
+        std::fprintf(out, "construction %d %s \"%s\"", info ? info->GetId() : 0,
+                     InfoText(info, "ConstructionGeometryType").c_str(),
+                     info ? info->GetName().Utf8().c_str() : "");
+        const std::string ids = InfoText(info, "AxisLineLinkToGeometry");
+        if (!ids.empty()) std::fprintf(out, " on %s", ids.c_str());
+        if (info && info->GetBlankedStatus() == 1) std::fprintf(out, " (hidden)");
         std::fprintf(out, "\n");
     }
 }

@@ -2,11 +2,17 @@
 
 g5r_ConnectorList::~g5r_ConnectorList() { release_all(); }
 
+bool g5r_ConnectorList::has_connector_with_id(const Kit_SmartPtr<Kit_Connector>& connector) const
+{
+    if (!connector) return false;
+    for (const auto& held : m_connectors)
+        if (held && held->GetId() == connector->GetId()) return true;
+    return false;
+}
+
 void g5r_ConnectorList::add(const Kit_SmartPtr<Kit_Connector>& connector)
 {
-    if (!connector) return;
-    for (const auto& held : m_connectors)
-        if (held && held->GetId() == connector->GetId()) return;
+    if (!connector || has_connector_with_id(connector)) return;
     connector->AddUse();
     m_connectors.push_back(connector);
 }

@@ -19,6 +19,8 @@ public:
     // is there already (or the pointer is null).
     void add(const Kit_SmartPtr<Kit_Connector>& connector);
     void release_all();
+    // Whether a listed connector has the id of the given one.
+    bool has_connector_with_id(const Kit_SmartPtr<Kit_Connector>& connector) const;
     int size() const { return static_cast<int>(m_connectors.size()); }
     // The i-th connector; null outside the list.
     Kit_SmartPtr<Kit_Connector> at(int i) const;

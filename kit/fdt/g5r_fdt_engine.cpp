@@ -118,7 +118,14 @@ Kit_StatusValue g5r_FdtEngine::read()
         // unresolved; the set itself still reads.
     }
     g5r_spec_select_reader(dataDocument, 0);
-    return read_current_document();
+    if (read_current_document() != 0) return -1;
+    // Tables handed in by an earlier read are kept as they are.
+    if (documentElement && makeLinkTables && connectorInfos == nullptr) {
+        create_link_tables();
+        fill_link_tables();
+        g5r_spec_select_reader(dataDocument, 0);
+    }
+    return 0;
 }
 
 Kit_StatusValue g5r_FdtEngine::read_current_document()
@@ -179,6 +186,7 @@ g5r_FdtEngine* g5r_fdt_engine_create(const Kit_SmartPtr<Kit_DocElement>& element
     engine->documentElement = element;
     engine->kind = isProduct == 1 ? 1 : 2;
     engine->connectorInfos = slot != nullptr ? *slot : nullptr;
+    engine->makeLinkTables = slot != nullptr;
     if (engine->read() != 0) return nullptr;
     if (slot != nullptr) *slot = engine->connectorInfos;
     return engine.release();

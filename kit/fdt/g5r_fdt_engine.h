@@ -4,6 +4,7 @@
 // and builds them into a Kit_FdtAnnotationSet.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -18,12 +19,20 @@
 #include "kit/fdt/g5r_fdt_set_records.h"
 
 struct g5r_SpecObject;
+struct g5r_SpecReference;
+struct g5r_EntityRef;
+class Kit_Component;
 class Kit_DocElement;
+class Kit_Node;
+namespace Kit_FdtSetPackage {
+class Kit_FdtSet;
+}
 
 class g5r_FdtEngine {
 public:
-    // The link tables of a component (filled by the product connector step,
-    // not read here yet); the engine never owns them.
+    // The link tables of a document (kit/fdt/g5r_fdt_links.h): made and
+    // filled by the engine's read, owned by whoever holds the slot that
+    // g5r_fdt_engine_create hands them back through.
     struct FdtNodeConnectorsInfos;
 
     g5r_FdtEngine();
@@ -85,6 +94,11 @@ public:
     // One of the kinds whose builder takes the annotation block alone.
     Kit_StatusValue read_single_block(const g5r_SpecObject* object, int code,
                                       Kit_SmartPtr<Kit_Fdt>& out);
+    // A note with object attributes: a text, or a ditto of a drawing detail.
+    Kit_StatusValue read_noa(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    // A dimension: its dimension blocks built in their views, the wireframe
+    // its other blocks name attached as geometric sets.
+    Kit_StatusValue read_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
     // The B-rep ids (or construction numbers) of the geometry the
     // annotation's first "TTRSBloc" link leads to: 0, -1006 in a product
     // engine, -1 without a "TTRSBloc" attribute.
@@ -97,6 +111,44 @@ public:
     // known, -1003 without an element.
     Kit_StatusValue rge_ids(const g5r_SpecObject* rge, Kit_tab<int>& ids) const;
 
+    // The instance names from the outermost parent down to the object,
+    // each followed by a backslash; empty for an object without parent.
+    static Kit_string instance_path(const g5r_SpecObject* object);
+
+    // --- geometry links (kit/fdt/g5r_fdt_links.h) ---
+    Kit_StatusValue link_from_object(const g5r_SpecObject* object, int document,
+                                     g5r_EntityRef& out) const;
+    Kit_StatusValue link_from_rge(const g5r_SpecObject* rge, g5r_EntityRef& out) const;
+    Kit_StatusValue link_from_connection(const g5r_SpecObject* connection,
+                                         g5r_EntityRef& out) const;
+    Kit_StatusValue link_from_reference(const g5r_SpecReference& reference,
+                                        g5r_EntityRef& out) const;
+    Kit_StatusValue link_from_part_reference(const g5r_SpecReference& reference,
+                                             g5r_EntityRef& out) const;
+    void collect_ttrs_links(const g5r_SpecObject* object, std::vector<g5r_EntityRef>& list,
+                            int typeCode, int depth) const;
+    void collect_capture_links(const g5r_SpecObject* capture,
+                               std::vector<g5r_EntityRef>& geometry,
+                               std::vector<g5r_EntityRef>& annotations) const;
+    void collect_capture_references(const g5r_SpecObject* capture,
+                                    std::vector<g5r_EntityRef>& geometry,
+                                    std::vector<g5r_EntityRef>& annotations) const;
+    void create_link_tables();
+    FdtNodeConnectorsInfos* fill_link_tables();
+    void fill_annotation_links();
+    void fill_capture_links();
+    // One FDT node per annotation, named and numbered, under the group node,
+    // with an FDT-infos record in the set that holds the connectors of the
+    // annotation's geometry; recordNode is told each node's id with its key
+    // (document, spec id). 0, or -1003 without link tables.
+    Kit_StatusValue build_fdt_nodes(
+        const Kit_SmartPtr<Kit_Component>& component, const Kit_SmartPtr<Kit_Node>& group,
+        Kit_FdtSetPackage::Kit_FdtSet& fdtSet,
+        const std::function<void(std::int16_t, std::int32_t, std::int32_t)>& recordNode);
+    // The references of entity i's row of table 0 and how many of them
+    // found their geometry: 0, or -1 without link tables or such a row.
+    Kit_StatusValue entity_link_counts(int index, int& links, int& resolved) const;
+
     // --- captures ---
     Kit_StatusValue read_capture_at(int index, g5r_FdtCaptureRecord& record);
     Kit_StatusValue read_capture(const g5r_SpecObject* object, g5r_FdtCaptureRecord& record);
@@ -105,6 +157,9 @@ public:
     Kit_StatusValue build_groups(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
     Kit_StatusValue build_views(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
     Kit_StatusValue build_construction_geometry(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
+    // One body per construction object that builds, numbered with its
+    // construction number (also recorded in constructionNumberMap).
+    Kit_StatusValue collect_construction_entities(Kit_tab<Kit_SmartPtr<Kit_Entity>>& out);
     Kit_StatusValue build_captures(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
 
     // 1 product, 2 part.
@@ -128,6 +183,10 @@ public:
     std::vector<g5r_FdtCaptureRecord> captureRecords;
     // Objects visited by the TTRS walk of the annotation being read.
     mutable int ttrsVisits = 0;
+    // Whether read() makes link tables: only when someone takes them.
+    bool makeLinkTables = false;
+    // The FDT-infos record of each entity, made with its FDT node.
+    std::vector<Kit_SmartPtr<Kit_Object>> fdtInfos;
 
 private:
     // Lookups over the entries and views, made once they are read, so that
@@ -175,6 +234,21 @@ int g5r_fdt_document_name_index(const Kit_string& name);
 // The view whose placement a text builder scales by while a 3D text is
 // built; null outside that build.
 const g5r_FdtViewRecord* g5r_fdt_current_annotation_view();
+
+// A wrapper named after the annotation, with the ids of its geometry; the
+// status of their collection.
+Kit_StatusValue g5r_fdt_new_wrapper(const g5r_FdtEngine& engine, const g5r_SpecObject* object,
+                                    Kit_string& name, Kit_SmartPtr<Kit_Fdt>& out);
+// Places the wrapper in the view (identity without one), moved by the
+// annotation's offset along the view normal.
+void g5r_fdt_place_in_view(g5r_FdtEngine& engine, const g5r_SpecObject* object,
+                           const g5r_FdtViewRecord* view, Kit_Fdt& wrapper);
+
+// The drawing view scale factor that dimension builders apply, reached
+// through the functions the text layer registers (1 and no effect before).
+void g5r_fdt_register_view_scale(double (*get)(), int (*set)(double));
+double g5r_fdt_view_scale();
+void g5r_fdt_set_view_scale(double scale);
 
 // The entity's attribute map, made when it has none.
 Kit_Info& g5r_fdt_info_of(Kit_Entity& entity);

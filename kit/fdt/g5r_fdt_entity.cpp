@@ -71,8 +71,10 @@ Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out
     if (object != nullptr) {
         switch (code) {
             case 6:
+                read_dimension(object, out);
+                break;
             case 12:
-                // Dimensions and notes with object attributes have no reader yet.
+                read_noa(object, out);
                 break;
             case 8:
                 read_text(object, out);
@@ -91,6 +93,12 @@ Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out
                                        Kit_Val(static_cast<int>(entry.specId)));
         g5r_fdt_info_of(*out).SetBlankedStatus(hidden ? 1 : 0);
         g5r_fdt_info_of(*out).SetId(index);
+        int links = 0;
+        int found = 0;
+        if (entity_link_counts(index, links, found) == 0) {
+            g5r_fdt_info_of(*out).SetValue(Kit_string("V5GeometryLinks"), Kit_Val(links));
+            g5r_fdt_info_of(*out).SetValue(Kit_string("V5GeometryLinksResolved"), Kit_Val(found));
+        }
         if (!typeName.empty())
             g5r_fdt_info_of(*out).SetValue(Kit_string("CatiaV5EntityType"),
                                            Kit_Val(Kit_string(typeName.c_str())));
@@ -134,6 +142,18 @@ void Place(g5r_FdtEngine& engine, const g5r_SpecObject* object, const g5r_FdtVie
 }
 
 }  // namespace
+
+Kit_StatusValue g5r_fdt_new_wrapper(const g5r_FdtEngine& engine, const g5r_SpecObject* object,
+                                    Kit_string& name, Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return NewWrapper(engine, object, name, out);
+}
+
+void g5r_fdt_place_in_view(g5r_FdtEngine& engine, const g5r_SpecObject* object,
+                           const g5r_FdtViewRecord* view, Kit_Fdt& wrapper)
+{
+    Place(engine, object, view, wrapper);
+}
 
 Kit_StatusValue g5r_FdtEngine::read_single_block(const g5r_SpecObject* object, int code,
                                                  Kit_SmartPtr<Kit_Fdt>& out)

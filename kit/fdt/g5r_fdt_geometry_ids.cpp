@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt/g5r_fdt_links.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -65,20 +66,7 @@ Kit_StatusValue g5r_FdtEngine::collect_ttrs_ids(const g5r_SpecObject* object, Ki
 Kit_StatusValue g5r_FdtEngine::rge_ids(const g5r_SpecObject* rge, Kit_tab<int>& ids) const
 {
     if (rge == nullptr || rge->attributes.empty()) return -1001;
-    const g5r_SpecObject* element = nullptr;
-    for (const auto& links : rge->linkAttributes) {
-        if (links && links->number == 1) {
-            const g5r_SpecValue* first = g5r_fdt_entry(links.get(), 0, g5r_kValueObjectLink);
-            if (first != nullptr) element = first->object;
-            break;
-        }
-    }
-    if (element == nullptr) {
-        const g5r_SpecValue* number =
-            g5r_fdt_entry(rge->attributes.front().get(), 0, g5r_kValueObjectNumber);
-        g5r_SpecObject* found = nullptr;
-        if (number != nullptr && g5r_spec_get_object(found, number->integer) == 1) element = found;
-    }
+    const g5r_SpecObject* element = g5r_fdt_rge_element(rge);
     if (element == nullptr) return -1003;
     std::vector<std::uint32_t> cells;
     if (g5r_corresp_get_ids_of_block(element->objectId, cells) == 0 && !cells.empty()) {

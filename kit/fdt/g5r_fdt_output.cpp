@@ -1,6 +1,9 @@
 // The annotation set made from what the engine read: one numbered group
 // per annotation, the views and the captures that refer to those numbers.
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/fdt/g5r_tps_construction.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "kit/surfaces/kit_plane_surface.h"
 
 namespace {
@@ -65,9 +68,36 @@ Kit_StatusValue g5r_FdtEngine::build_views(const Kit_SmartPtr<Kit_FdtAnnotationS
 Kit_StatusValue g5r_FdtEngine::build_construction_geometry(
     const Kit_SmartPtr<Kit_FdtAnnotationSet>& out)
 {
-    // The construction shapes have no builder yet: their objects are counted
-    // by the engine but give no entity.
-    return out ? 0 : -1003;
+    if (!out) return -1003;
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+    collect_construction_entities(entities);
+    for (const Kit_SmartPtr<Kit_Entity>& entity : entities) {
+        int index = 0;
+        out->AddEntry(entity, index);
+    }
+    return 0;
+}
+
+Kit_StatusValue g5r_FdtEngine::collect_construction_entities(
+    Kit_tab<Kit_SmartPtr<Kit_Entity>>& out)
+{
+    out = Kit_tab<Kit_SmartPtr<Kit_Entity>>();
+    const g5r_FdtDocumentScope scope;
+    if (dataDocument >= 0) g5r_spec_select_reader(dataDocument, 0);
+    const auto build = [&](const Kit_tab<g5r_SpecObject*>& objects,
+                           const Kit_tab<std::int32_t>& numbers) {
+        for (std::uint32_t i = 0; i < objects.size() && i < numbers.size(); ++i) {
+            Kit_SmartPtr<Kit_Entity> entity;
+            if (g5r_tps_build_construction_geometry(*this, objects[i], entity) != 0 || !entity)
+                continue;
+            if (objects[i] != nullptr) constructionNumberMap[objects[i]->objectId] = numbers[i];
+            g5r_fdt_info_of(*entity).SetId(numbers[i]);
+            out.push_back(entity);
+        }
+    };
+    build(constructionObjects, constructionNumbers);
+    build(linkedConstructionObjects, linkedConstructionNumbers);
+    return 0;
 }
 
 Kit_StatusValue g5r_FdtEngine::build_captures(const Kit_SmartPtr<Kit_FdtAnnotationSet>& out)

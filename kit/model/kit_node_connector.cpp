@@ -5,9 +5,11 @@ struct Kit_NodeConnector::Record {
     int32_t type = 0;
     int32_t index = 0;
     int32_t nodeId = 0;
-    Kit_string name{""};
-    Kit_string path{""};
-    Kit_tab<AdditionalEntity> additional;
+    Kit_string path;
+    Kit_string name;
+    Kit_tab<int32_t> additionalIds;
+    Kit_tab<int32_t> additionalSecondIds;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> additionalEntities;
 };
 
 Kit_NodeConnector::Kit_NodeConnector() : m_record(new Record) {}
@@ -58,22 +60,56 @@ int32_t Kit_NodeConnector::GetNodeId() const { return m_record->nodeId; }
 
 void Kit_NodeConnector::SetNodeId(int32_t nodeId) { m_record->nodeId = nodeId; }
 
-int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }
+void Kit_NodeConnector::SetPath(const Kit_string& path) { m_record->path = path; }
 
-void Kit_NodeConnector::SetName(const Kit_string& name) { m_record->name = name; }
+const Kit_string& Kit_NodeConnector::GetPath() const { return m_record->path; }
 
 Kit_string Kit_NodeConnector::GetName() const { return m_record->name; }
 
-void Kit_NodeConnector::SetPath(const Kit_string& path) { m_record->path = path; }
+void Kit_NodeConnector::SetName(const Kit_string& name) { m_record->name = name; }
 
-Kit_string Kit_NodeConnector::GetPath() const { return m_record->path; }
-
-void Kit_NodeConnector::SetAdditionalEntities(const Kit_tab<AdditionalEntity>& entities)
+int Kit_NodeConnector::SetAdditionalEntities(const Kit_tab<int32_t>& ids,
+                                             const Kit_tab<int32_t>& secondIds,
+                                             const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
 {
-    m_record->additional = entities;
+    if (ids.size() == 0 || ids.size() != secondIds.size() || ids.size() != entities.size())
+        return -1001;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> objects;
+    for (const Kit_SmartPtr<Kit_Entity>& entity : entities) objects.push_back(Kit_SmartPtr<Kit_Object>(entity.get()));
+    return SetAdditionalObjects(ids, secondIds, objects);
 }
 
-const Kit_tab<Kit_NodeConnector::AdditionalEntity>& Kit_NodeConnector::GetAdditionalEntities() const
+int Kit_NodeConnector::SetAdditionalObjects(const Kit_tab<int32_t>& ids,
+                                            const Kit_tab<int32_t>& secondIds,
+                                            const Kit_tab<Kit_SmartPtr<Kit_Object>>& objects)
 {
-    return m_record->additional;
+    if (ids.size() == 0 || ids.size() != secondIds.size() || ids.size() != objects.size())
+        return -1001;
+    m_record->additionalIds = ids;
+    m_record->additionalSecondIds = secondIds;
+    m_record->additionalEntities = objects;
+    return 0;
 }
+
+int Kit_NodeConnector::GetNumAdditionalEntities() const
+{
+    return static_cast<int>(m_record->additionalIds.size());
+}
+
+const Kit_tab<int32_t>& Kit_NodeConnector::GetAdditionalIds() const
+{
+    return m_record->additionalIds;
+}
+
+const Kit_tab<int32_t>& Kit_NodeConnector::GetAdditionalSecondIds() const
+{
+    return m_record->additionalSecondIds;
+}
+
+Kit_SmartPtr<Kit_Object> Kit_NodeConnector::GetAdditionalObject(int i) const
+{
+    if (i < 0 || static_cast<std::uint32_t>(i) >= m_record->additionalEntities.size()) return {};
+    return m_record->additionalEntities[static_cast<std::uint32_t>(i)];
+}
+
+int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }

@@ -1,15 +1,13 @@
 #pragma once
 // Kit_NodeConnector: links a document to an element of one of its
-// components: the tag the document selects by, the type, the place in the
-// document's list, the id of the component pointed into, and how the
-// element is named (a name, a pointing path, or entities that stand for
-// it, each with an id and a kind).
+// components. Only what the document tree uses is here: the tag the document
+// selects by, the type, the place in the document's list and the id of the
+// component pointed into.
 
 #include <cstdint>
 #include <memory>
 
 #include "kit/base/kit_entity.h"
-#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_tab.h"
 
@@ -36,19 +34,27 @@ public:
     void SetIndex(int32_t index);
     int32_t GetNodeId() const;
     void SetNodeId(int32_t nodeId);
-    int32_t GetConnectorType() const;
-    void SetName(const Kit_string& name);
-    Kit_string GetName() const;
+
+    // The element inside the pointed node, as a path of names.
     void SetPath(const Kit_string& path);
-    Kit_string GetPath() const;
-    // The entities that stand for the element pointed at.
-    struct AdditionalEntity {
-        int32_t id = 0;
-        int32_t kind = 0;
-        Kit_SmartPtr<Kit_Object> entity;
-    };
-    void SetAdditionalEntities(const Kit_tab<AdditionalEntity>& entities);
-    const Kit_tab<AdditionalEntity>& GetAdditionalEntities() const;
+    const Kit_string& GetPath() const;
+    Kit_string GetName() const;
+    void SetName(const Kit_string& name);
+    // Further entities the connector stands for: three tables of equal
+    // length (ids, second ids, entities). -1001 when they are empty or
+    // differ in length; the previous entities stay then.
+    int SetAdditionalEntities(const Kit_tab<int32_t>& ids, const Kit_tab<int32_t>& secondIds,
+                              const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
+    // The same for objects that are no entities (a parameter's metadata).
+    int SetAdditionalObjects(const Kit_tab<int32_t>& ids, const Kit_tab<int32_t>& secondIds,
+                             const Kit_tab<Kit_SmartPtr<Kit_Object>>& objects);
+    int GetNumAdditionalEntities() const;
+    const Kit_tab<int32_t>& GetAdditionalIds() const;
+    const Kit_tab<int32_t>& GetAdditionalSecondIds() const;
+    // Entry i of the further entities (null outside them).
+    Kit_SmartPtr<Kit_Object> GetAdditionalObject(int i) const;
+    // The connector's own type (1, 2, 3 ...), not the class id GetType gives.
+    int32_t GetConnectorType() const;
 
 private:
     struct Record;

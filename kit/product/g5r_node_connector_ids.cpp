@@ -95,14 +95,13 @@ int g5r_set_v5_ids_with_path(Kit_SmartPtr<Kit_NodeConnector>& element,
     Own(*element, owner);
     if (parameterName.len() > 0) element->SetName(parameterName);
     NewInfo(*element);
-    Kit_tab<Kit_NodeConnector::AdditionalEntity> entities;
-    Kit_NodeConnector::AdditionalEntity parameter;
-    parameter.id = 0;
-    parameter.kind = kMetaDataClass;
-    parameter.entity = Kit_SmartPtr<Kit_Object>(
-        Kit_MetaData::CreateParameter(typeName, parameterName, valueText).get());
-    entities.push_back(parameter);
-    element->SetAdditionalEntities(entities);
+    Kit_tab<int32_t> ids, kinds;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> objects;
+    ids.push_back(0);
+    kinds.push_back(kMetaDataClass);
+    objects.push_back(Kit_SmartPtr<Kit_Object>(
+        Kit_MetaData::CreateParameter(typeName, parameterName, valueText).get()));
+    element->SetAdditionalObjects(ids, kinds, objects);
     return 0;
 }
 

@@ -2,7 +2,10 @@
 
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt_builders/g5r_fdt_builders.h"
+#include "kit/text/g5r_annotation_symbols.h"
 #include "kit/text/g5r_drawing_text.h"
+#include "kit/text/g5r_text_state.h"
 
 namespace {
 
@@ -10,6 +13,27 @@ int BuildText(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
               const g5r_SpecObject* textSource)
 {
     return g5r_drw_build_text(object, &out, textSource).code();
+}
+
+int BuildWelding(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                 const g5r_SpecObject*)
+{
+    Kit_SmartPtr<Kit_Welding> welding;
+    const int status = g5r_fdt_build_welding(object, welding).code();
+    if (welding) out = welding;
+    return status;
+}
+
+int BuildCoordDimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                        const g5r_SpecObject*)
+{
+    return g5r_fdt_build_coord_dimension(object, out);
+}
+
+int BuildBalloon(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                 const g5r_SpecObject*)
+{
+    return g5r_drw_build_balloon(object, out);
 }
 
 // The display ratio of the view whose 3D text is being built.
@@ -28,4 +52,9 @@ void g5r_register_annotation_builders()
     g5r_text_register_hooks();
     g5r_text_services().annotationViewRatio = AnnotationViewRatio;
     g5r_drw_register_annotation_builder("DrwText", BuildText);
+    g5r_drw_register_annotation_builder("DrwWelding", BuildWelding);
+    g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
+    g5r_drw_register_annotation_builder("DftBalloon", BuildBalloon);
+    g5r_fdt_register_view_scale(g5r_drw_get_view_scale, g5r_drw_set_view_scale);
+    g5r_fdt_register_builders();
 }

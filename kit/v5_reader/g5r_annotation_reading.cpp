@@ -4,6 +4,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt/g5r_fdt_links.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_node.h"
 #include "kit/properties/g5r_drafting_standards.h"
@@ -18,9 +19,19 @@ int CatiaV5Reader::AddAnnotationSetNode(const Kit_SmartPtr<Kit_Component>& compo
     if (!component || !root) return -1001;
     g5r_register_annotation_builders();
     g5r_read_drafting_standards();
-    // The link tables this read may make are not kept for the node.
-    g5r_FdtEngine::FdtNodeConnectorsInfos* links = nullptr;
+    const auto kept = m_data->fdtLinks.find(component->GetId());
+    g5r_FdtEngine::FdtNodeConnectorsInfos* links =
+        kept != m_data->fdtLinks.end() ? kept->second.get() : nullptr;
     m_data->fdtEngine = g5r_fdt_engine_create(component, isProduct, &links);
+    if (links != nullptr && (kept == m_data->fdtLinks.end() || kept->second.get() != links)) {
+        // New tables: the geometry they point at is the component's own,
+        // read now, so they are resolved at once.
+        m_data->fdtLinks[component->GetId()].reset(links);
+        g5r_fdt_resolve_links(links, [this](std::int16_t document, std::int32_t specId) {
+            m_data->SetEntityKey(document, specId);
+        });
+        g5r_fdt_read_pointing_path(links, component);
+    }
     if (m_data->fdtEngine == nullptr) return -1001;
     if (!m_data->fdtEngine->has_content()) return 0;
     Kit_SmartPtr<Kit_Node> node = component->CreateAnnotationSetNode(Kit_string("AnnotSet"), 1);

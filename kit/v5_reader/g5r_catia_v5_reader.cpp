@@ -135,6 +135,7 @@ void CatiaV5Reader::EndDocument()
     g5r_measure_free();
     g5r_read_session_reset();
     EndComponentAnnotations();
+    m_data->fdtLinks.clear();
     g5r_fdt_free_globals();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kit/base/kit_status.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_uuid.h"
+#include "kit/fdt/g5r_fdt_links.h"
 #include "kit/model/kit_reader.h"
 
 class Kit_Component;
@@ -56,6 +58,11 @@ struct g5r_ReaderData {
     // The annotation engine of the component being read, kept for its
     // annotation-set node; owned, deleted when the component ends.
     g5r_FdtEngine* fdtEngine = nullptr;
+    // The annotation link tables of each component read, by component id;
+    // the engine of that component points into them.
+    std::map<std::int32_t, std::unique_ptr<g5r_FdtEngine::FdtNodeConnectorsInfos,
+                                           g5r_FdtLinkTablesDeleter>>
+        fdtLinks;
 
     // Registers the key with value 0 (an existing key's value is reset); 0.
     int SetEntityKey(std::int16_t file, std::int32_t specId);

@@ -548,6 +548,22 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     EXPECT_NE(run.out.find(part.string() + ": 1 bodies"), std::string::npos) << run.out;
 }
 
+// A real part's note shows the B-rep ids it points at and that its one
+// link to geometry found them (skipped without the corpus).
+TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
+{
+    const fs::path part = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
+                          "evereux__pycatia" / "tests__CF_catia_measurable_part.CATPart";
+    if (!fs::exists(part)) GTEST_SKIP() << "no corpus part " << part;
+    const Outcome run = Start({"probe", "--tree", part.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.out.find("annotation 1 CATTPSText \"Text.1\" text \"some text\"");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(line.find(" on "), std::string::npos) << line;
+    EXPECT_NE(line.find(", geometry links 1 (1 found)"), std::string::npos) << line;
+}
+
 // The tessellation a part carries is shown beside its bodies (never
 // imported), and a tessellated document shows and imports as its meshes,
 // with their edges as curves.

@@ -1,10 +1,20 @@
 #include "tests/support/annotation_stream_writer.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "kit/spec/g5r_spec_registry.h"
 #include "tests/support/spec_stream_writer.h"
 
 namespace rivu_test {
 
-std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, bool littleEndian)
+namespace {
+
+// The set stream with the entry's early type and linked attribute, and the
+// early type of the object that attribute leads to.
+std::vector<std::uint8_t> WriteSetStream(const std::string& setClass, bool littleEndian,
+                                         const char* entryEarly, const char* entryAttribute,
+                                         const char* targetEarly)
 {
     // The form whose data objects carry link groups in Part 2.
     SpecStreamWriter w(SpecKind::OSMX, 25, littleEndian, "CNEXTINFOS");
@@ -34,13 +44,253 @@ std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, 
     none.Int(0);
     return w.Build(
         {data("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, "SetBloc", setClass),
-         data("f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText", 2, "AnnotBloc", "CATIAReleaseBloc"),
-         object(3, "DrwText"), object(4, "DrwParent"), object(5, "DrwView"),
+         data("f4a2d3943ddc11d3a929006094b99c4b", entryEarly, 2, entryAttribute,
+              "CATIAReleaseBloc"),
+         object(3, targetEarly), object(4, "DrwParent"), object(5, "DrwView"),
          data("c0074552099b11d6be990003479ec69d", "CATTPSCapture", 6, "CacheCam",
               "CATTPSCameraCache")},
         {linking({2, 6}), linking({3}), w.ObjectLines({4}, {}), w.ObjectLines({5}, {}),
          w.ObjectLines({}, {}), linking({2})},
         {none.Data(), none.Data(), none.Data(), none.Data(), none.Data(), none.Data()});
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteAnnotationSetStream(const std::string& setClass, bool littleEndian)
+{
+    return WriteSetStream(setClass, littleEndian, "CATTPSText", "AnnotBloc", "DrwText");
+}
+
+std::vector<std::uint8_t> WriteLinkedAnnotationSetStream(const char* entryEarly,
+                                                         const char* entryAttribute,
+                                                         const char* targetEarly)
+{
+    return WriteSetStream("CATTPSSetData", true, entryEarly, entryAttribute, targetEarly);
+}
+
+}  // namespace rivu_test
+
+namespace rivu_test {
+
+namespace {
+
+constexpr std::uint8_t kList = 0x20, kLink = 24, kInteger = 28, kReal = 7, kString = 18;
+
+// A small rich-text string in the ROM1 font, 3.5 high.
+std::string Rich(const std::string& text)
+{
+    return "{{\\fonttbl{\\f1 ROM1;}}{\\colortbl;\\red0\\green0\\blue0;}{\\f1\\fs3500\\cf1 " + text +
+           "}}";
+}
+
+// The objects of one stream in id order: blocks, Part 2 and Part 3 records.
+struct KindsWriter {
+    SpecStreamWriter w;
+    std::vector<std::vector<std::uint8_t>> blocks, part2, part3;
+
+    explicit KindsWriter(bool little) : w(SpecKind::OSMX, 25, little, "CNEXTINFOS") {}
+
+    std::vector<std::uint8_t> Empty()
+    {
+        SpecBytes none = w.NewBytes();
+        none.Int(0);
+        return none.Take();
+    }
+    std::vector<std::uint8_t> Int(std::int32_t v)
+    {
+        SpecBytes out = w.NewBytes();
+        out.Int(v);
+        return out.Take();
+    }
+    std::vector<std::uint8_t> Ints(const std::vector<std::int32_t>& values)
+    {
+        SpecBytes out = w.NewBytes();
+        out.Int(static_cast<std::int32_t>(values.size())).Byte(0);
+        for (std::int32_t v : values) out.Int(v);
+        return out.Take();
+    }
+    std::vector<std::uint8_t> Real(double v)
+    {
+        SpecBytes out = w.NewBytes();
+        out.Real(v);
+        return out.Take();
+    }
+    std::vector<std::uint8_t> Strings(const std::vector<std::string>& values)
+    {
+        SpecBytes out = w.NewBytes();
+        out.Int(static_cast<std::int32_t>(values.size())).Int(0);
+        for (const std::string& v : values) w.Name(out, v);
+        return out.Take();
+    }
+    std::vector<std::uint8_t> LinkLine(const std::string& name,
+                                       const std::vector<std::int32_t>& ids)
+    {
+        SpecBytes line = w.NewBytes();
+        w.Name(line, name);
+        line.Byte(127).Int(0).Int(0).Int(static_cast<std::int32_t>(ids.size()));
+        for (std::int32_t id : ids) line.Int(id);
+        return line.Take();
+    }
+    std::vector<std::uint8_t> Linking(const std::vector<std::int32_t>& targets)
+    {
+        SpecBytes record = w.NewBytes();
+        record.Int(0).Int(0);
+        record.Int(1).Int(static_cast<std::int32_t>(targets.size()));
+        for (const std::int32_t target : targets)
+            record.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target)
+                .Int(target);
+        return record.Take();
+    }
+    void Data(std::int32_t id, const char* late, const char* early, const char* attribute,
+              const std::string& className, const std::vector<std::int32_t>& links)
+    {
+        blocks.push_back(w.DataBlock(late, early, id, {w.DataAttribute(attribute, className)}));
+        part2.push_back(Linking(links));
+        part3.push_back(Empty());
+    }
+    // An object of the class; its links are Part 2 lines, its owners the
+    // objects it sits below.
+    void Object(std::int32_t id, const std::string& className,
+                std::vector<std::vector<std::uint8_t>> attributes,
+                std::vector<std::vector<std::uint8_t>> lines = {},
+                std::vector<std::int32_t> owners = {})
+    {
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.earlyType = className;
+        block.lateType = className;
+        block.attributes = std::move(attributes);
+        blocks.push_back(w.ObjectBlock(block));
+        part2.push_back(w.ObjectLines(owners, lines));
+        part3.push_back(Empty());
+    }
+    // A list of links, filled by its Part 2 line.
+    std::vector<std::uint8_t> Links(const std::string& name, std::int32_t number)
+    {
+        return w.Attribute(name, number, kList, kLink, Empty());
+    }
+};
+
+}  // namespace
+
+G5r_SpecReader* ReadAnnotationStream(const std::vector<std::uint8_t>& bytes, std::string& message)
+{
+    std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(bytes);
+    if (reader == nullptr) {
+        message = g5r_spec_state().lastError;
+        return nullptr;
+    }
+    if (g5r_spec_read_body(*reader, message) != 0) return nullptr;
+    reader->SetDocument(1);
+    g5r_SpecState& state = g5r_spec_state();
+    state.current = reader.get();
+    G5r_SpecReader* kept = reader.get();
+    state.registry[1] = std::move(reader);
+    return kept;
+}
+
+std::vector<std::uint8_t> WriteAnnotationKindsStream(bool littleEndian)
+{
+    KindsWriter k(littleEndian);
+    SpecStreamWriter& w = k.w;
+    w.objectCount = 16;
+    // 1 the set, 2 the 2D view, 3 a character style.
+    k.Data(1, "f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", "SetBloc", "CATTPSSetData",
+           {4, 6, 11, 13, 15});
+    k.Object(2, "DrwView", {});
+    k.Object(3, "DrwTextStyle", {w.Attribute("CharHeight", 1, 0, kReal, k.Real(5.0))});
+    const char* entry = "f4a2d3943ddc11d3a929006094b99c4b";
+    const std::string release = "CATIAReleaseBloc";
+
+    // 4-5: a datum target with its style alone.
+    k.Data(4, entry, "CATTPSTarget", "AnnotBloc", release, {5});
+    k.Object(5, "DrwDatumTarget", {k.Links("TextStyle", 1)}, {k.LinkLine("TextStyle", {3})}, {2});
+
+    // 6-10: a tolerance of one position row with a value and a datum
+    // reference that shows its modifier.
+    k.Data(6, entry, "CATTPSToleranceWithDRF", "AnnotBloc", release, {7});
+    k.Object(7, "DrwGDT", {k.Links("TextStyle", 1), k.Links("DrwGDTRow", 2)},
+             {k.LinkLine("TextStyle", {3}), k.LinkLine("DrwGDTRow", {8})}, {2});
+    k.Object(8, "DrwGDTRowData",
+             {w.Attribute("DrwGDTToleranceType", 1, 0, kInteger, k.Int(10)),
+              k.Links("DrwGDTTolerance", 2), k.Links("DrwGDTReference", 3)},
+             {k.LinkLine("DrwGDTTolerance", {9}), k.LinkLine("DrwGDTReference", {10})});
+    k.Object(9, "DrwGDTValueData",
+             {w.Attribute("DrwGDTValue", 1, kList, kString, k.Strings({"0.1"})),
+              w.Attribute("DrwGDTValueType", 2, 0, kInteger, k.Int(1)),
+              w.Attribute("DrwGDTModifier", 3, 0, kInteger, k.Int(1))});
+    k.Object(10, "DrwGDTReferenceData", {w.Attribute("DrwGDTModifier", 1, 0, kInteger, k.Int(2))});
+
+    // 11-12: a tolerance of compartment strings, a value and a datum.
+    k.Data(11, entry, "CATTPSNonSemanticGDT", "AnnotBloc", release, {12});
+    k.Object(12, "DftGDT",
+             {w.Attribute("StringList", 1, kList, kString, k.Strings({Rich("0.2"), Rich("A-B")})),
+              w.Attribute("BoxNumber", 2, kList, kInteger, k.Ints({2})),
+              w.Attribute("ToleranceType", 3, kList, kInteger, k.Ints({8}))},
+             {}, {2});
+
+    // 13-14: a roughness of linked texts (none readable) and its options.
+    k.Data(13, entry, "CATTPSRoughness", "AnnotBloc", release, {14});
+    k.Object(14, "DrwRough",
+             {k.Links("SubtextList", 1),
+              w.Attribute("RoughContactArea", 2, 0, kInteger, k.Int(2)),
+              w.Attribute("RoughType", 3, 0, kInteger, k.Int(2)),
+              w.Attribute("RoughMode", 4, 0, kInteger, k.Int(2))},
+             {k.LinkLine("SubtextList", {3})}, {2});
+
+    // 15-16: a roughness of rich-text strings.
+    k.Data(15, entry, "CATTPSRoughness", "AnnotBloc", release, {16});
+    k.Object(16, "DftRough",
+             {w.Attribute("Texts", 1, kList, kString,
+                          k.Strings({Rich("M"), Rich("b"), Rich("c"), Rich("d"), Rich("e"),
+                                     Rich("Ra 0.8")})),
+              w.Attribute("GlobalParameter", 2, 0, kInteger, k.Int(0x16))},
+             {}, {2});
+    return w.Build(k.blocks, k.part2, k.part3);
+}
+
+std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, littleEndian, "CNEXTINFOS");
+    w.objectCount = 3;
+    SpecBytes links = w.NewBytes();
+    links.Int(0).Int(0).Int(1).Int(2);
+    for (const std::int32_t target : {2, 3})
+        links.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target).Int(target);
+    SpecBytes position = w.NewBytes();
+    position.Int(3).Byte(0).Real(0.001).Real(0.002).Real(0.003);
+    const auto construction = [&](std::int32_t id, const char* late,
+                                  std::vector<std::vector<std::uint8_t>> attributes) {
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.earlyType = late;
+        block.lateType = late;
+        block.attributes = std::move(attributes);
+        return w.ObjectBlock(block);
+    };
+    // The set counts as usable when its second integer list starts with 1;
+    // the writer's sample lists are (5, 6).
+    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
+    SpecBytes sample = w.NewBytes();
+    sample.Int(2).Int(5).Int(6);
+    SpecBytes usable = w.NewBytes();
+    usable.Int(2).Int(1).Int(6);
+    const auto found =
+        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
+    const auto second =
+        found == setBloc.end()
+            ? setBloc.end()
+            : std::search(found + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
+    if (second != setBloc.end() && usable.Size() == sample.Size())
+        std::copy(usable.Data().begin(), usable.Data().end(), second);
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return w.Build(
+        {w.DataBlock("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, {setBloc}),
+         construction(2, "TPSCGPoint", {w.Attribute("Position", 1, 0x20, 7, position.Data())}),
+         construction(3, "TPSCGCurve", {})},
+        {links.Take(), w.ObjectLines({}, {}), w.ObjectLines({}, {})},
+        {none.Data(), none.Data(), none.Data()});
 }
 
 }  // namespace rivu_test

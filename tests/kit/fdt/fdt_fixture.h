@@ -16,6 +16,7 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_model_state.h"
 #include "kit/v5/g5r_v4_services.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace fdt_test {
@@ -87,16 +88,22 @@ inline g5r_SpecReference Reference(const g5r_SpecObject& target)
     return reference;
 }
 
-// Any UUID names the store's document while a test runs.
+// Any UUID names the store's document while a test runs; the services
+// registered before (the V4 reader's, where it is linked) come back after.
 class OwnDocumentServices {
 public:
-    OwnDocumentServices()
+    OwnDocumentServices() : m_before(g5r_v5_state().v4Services)
     {
         g5r_V4Services services;
         services.entityOf = [](const Kit_UUID&) { return 1; };
         g5r_register_v4_services(services);
     }
-    ~OwnDocumentServices() { g5r_register_v4_services(g5r_V4Services{}); }
+    ~OwnDocumentServices() { g5r_register_v4_services(m_before); }
+    OwnDocumentServices(const OwnDocumentServices&) = delete;
+    OwnDocumentServices& operator=(const OwnDocumentServices&) = delete;
+
+private:
+    g5r_V4Services m_before;
 };
 
 // The kit's trace lines of a test.

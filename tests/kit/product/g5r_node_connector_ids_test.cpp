@@ -116,11 +116,11 @@ TEST_F(NodeConnectorIdsTest, ByKeyAndByParameter)
     EXPECT_EQ(connector->GetConnectorType(), 2);
     EXPECT_EQ(connector->GetName().Utf8(), "Depth");
     EXPECT_TRUE(connector->info());
-    ASSERT_EQ(connector->GetAdditionalEntities().size(), 1u);
-    const auto& entity = connector->GetAdditionalEntities()[0];
-    EXPECT_EQ(entity.id, 0);
-    EXPECT_EQ(entity.kind, 4022);
-    const Kit_MetaData* parameter = Kit_MetaData::CheckedCast(entity.entity.get());
+    ASSERT_EQ(connector->GetNumAdditionalEntities(), 1);
+    EXPECT_EQ(connector->GetAdditionalIds()[0], 0);
+    EXPECT_EQ(connector->GetAdditionalSecondIds()[0], 4022);
+    const Kit_MetaData* parameter =
+        Kit_MetaData::CheckedCast(connector->GetAdditionalObject(0).get());
     ASSERT_NE(parameter, nullptr);
     EXPECT_EQ(parameter->GetKind(), kitMetaDataParameter);
     EXPECT_EQ(parameter->GetTitle().Utf8(), "Depth");

@@ -479,10 +479,9 @@ TEST_F(SelectionElementsTest, PublicationsPointThroughConnectors)
         if (length == nullptr) continue;
         EXPECT_EQ(length->GetConnectorType(), 2);
         EXPECT_EQ(length->GetName().Utf8(), "_Length2");
-        ASSERT_EQ(length->GetAdditionalEntities().size(), 1u);
-        const auto& metadata = length->GetAdditionalEntities()[0];
-        EXPECT_EQ(metadata.kind, 4022);
-        Kit_MetaData* value = Kit_MetaData::CheckedCast(metadata.entity.get());
+        ASSERT_EQ(length->GetNumAdditionalEntities(), 1);
+        EXPECT_EQ(length->GetAdditionalSecondIds()[0], 4022);
+        Kit_MetaData* value = Kit_MetaData::CheckedCast(length->GetAdditionalObject(0).get());
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->GetValue().Utf8(), "12mm");
         EXPECT_EQ(value->GetValueType().Utf8(), "STRING");

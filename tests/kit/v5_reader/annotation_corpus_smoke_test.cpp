@@ -1,7 +1,9 @@
 // Every part of the shared corpus read through the session and the V5
 // reader: the annotation engine finds the part's annotation set, and its
 // node builds the set. Prints per file the set with its entries by kind,
-// annotations built, views and captures, and the same per release. Every
+// annotations built, views and captures, the links of its annotations to
+// geometry with those that found it (each annotation whose links do not
+// all resolve is listed), and the same per release. Every
 // part the manifest lists as holding annotation classes gives a set with
 // entries of those classes. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/base/kit_val.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_api.h"
@@ -27,7 +31,9 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_release_probe.h"
+#include "kit/v5_reader/g5r_annotation_builders.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/annotation_stream_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/scratch_folder.h"
 
@@ -42,7 +48,13 @@ struct Counts {
     int built = 0;
     int views = 0;
     int captures = 0;
+    // Construction objects of the sets, and the bodies built from them.
+    int construction = 0;
+    int constructionBuilt = 0;
     std::map<std::string, int> kinds;
+    int unresolved = 0;
+    int links = 0;
+    int linksFound = 0;
 };
 
 struct PartSet {
@@ -52,8 +64,50 @@ struct PartSet {
     int built = 0;
     int views = 0;
     int captures = 0;
+    // Construction objects of the sets, and the bodies built from them.
+    int construction = 0;
+    int constructionBuilt = 0;
     std::map<std::string, int> kinds;
+    // Annotations whose geometry links did not all find their geometry,
+    // with what they found.
+    std::vector<std::string> unresolved;
+    int links = 0;
+    int linksFound = 0;
 };
+
+int InfoInt(const Kit_SmartPtr<Kit_Info>& info, const char* key, int otherwise)
+{
+    Kit_Val value;
+    Kit_StatusValue status = 0;
+    if (!info || info->GetValue(Kit_string(key), value) != 0) return otherwise;
+    const int number = value.GetInt(status);
+    return status == 0 ? number : otherwise;
+}
+
+// The annotations of the set whose geometry links do not all resolve.
+void ListUnresolved(Kit_FdtAnnotationSet& set, PartSet& part)
+{
+    for (int g = 1; g <= set.GetNumGroups(); ++g) {
+        Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+        set.GetGroupEntities(g, entities);
+        for (std::uint32_t e = 0; e < entities.size(); ++e) {
+            const Kit_Fdt* fdt = Kit_Fdt::CheckedCast(entities[e].get());
+            if (fdt == nullptr) continue;
+            const Kit_SmartPtr<Kit_Info> info = fdt->info();
+            const int links = InfoInt(info, "V5GeometryLinks", -1);
+            const int found = InfoInt(info, "V5GeometryLinksResolved", 0);
+            part.links += std::max(links, 0);
+            part.linksFound += found;
+            if (links >= 0 && found == links && links > 0) continue;
+            const std::string name = info ? info->GetName().Utf8() : std::string();
+            part.unresolved.push_back(
+                name + (links < 0    ? " (no link table)"
+                        : links == 0 ? " (no geometry link)"
+                                     : " (" + std::to_string(found) + " of " +
+                                           std::to_string(links) + " links found)"));
+        }
+    }
+}
 
 // The manifest's note of each file that names annotation classes, by path.
 std::map<std::string, std::string> AnnotatedInManifest(const fs::path& directory)
@@ -86,6 +140,8 @@ void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int dep
             engine = reader->Data().fdtEngine;
         if (engine != nullptr) {
             part.entries = static_cast<int>(engine->entries.size());
+            part.construction = static_cast<int>(engine->constructionObjects.size() +
+                                                 engine->linkedConstructionObjects.size());
             for (const g5r_FdtSetEntry& entry : engine->entries) {
                 g5r_SpecObject* object = nullptr;
                 g5r_spec_select_reader(engine->dataDocument, 0);
@@ -101,6 +157,8 @@ void ReadSet(const Kit_SmartPtr<Kit_DocElement>& element, PartSet& part, int dep
             part.built = set->GetNumGroups();
             part.views = set->GetNumViews();
             part.captures = set->GetNumCaptures();
+            part.constructionBuilt = set->GetNumEntities();
+            ListUnresolved(*set, part);
         }
     }
     for (int i = 0; i < node->GetNumChildren(); ++i) ReadSet(node->GetChild(i), part, depth + 1);
@@ -225,10 +283,17 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
             EXPECT_EQ(part.built, part.entries) << "annotations not built";
         }
         ++counts.withSet;
+        counts.unresolved += static_cast<int>(part.unresolved.size());
+        counts.links += part.links;
+        counts.linksFound += part.linksFound;
+        // Every annotation of the corpus points at geometry of its own part.
+        EXPECT_TRUE(part.unresolved.empty()) << part.unresolved.front();
         counts.entries += part.entries;
         counts.built += part.built;
         counts.views += part.views;
         counts.captures += part.captures;
+        counts.construction += part.construction;
+        counts.constructionBuilt += part.constructionBuilt;
         std::string kinds;
         for (const auto& [kind, n] : part.kinds) {
             counts.kinds[kind] += n;
@@ -236,9 +301,12 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         }
         std::printf(
             "%s (R%d): set \"%s\", entries %d (%s ), annotations built %d, views %d, "
-            "captures %d\n",
+            "captures %d, construction %d (built %d), geometry links %d (found %d)\n",
             relative.c_str(), release, part.standard.c_str(), part.entries, kinds.c_str(),
-            part.built, part.views, part.captures);
+            part.built, part.views, part.captures, part.construction, part.constructionBuilt,
+            part.links, part.linksFound);
+        for (const std::string& annotation : part.unresolved)
+            std::printf("  geometry link not resolved: %s\n", annotation.c_str());
     }
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
@@ -247,9 +315,66 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
         std::printf(
             "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
-            "built %3d, views %3d, captures %3d\n",
+            "built %3d, views %3d, captures %3d, construction %d (built %d), geometry links "
+            "%3d (found %3d), annotations with links not resolved %3d\n",
             release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
-            c.captures);
+            c.captures, c.construction, c.constructionBuilt, c.links, c.linksFound,
+            c.unresolved);
+    }
+}
+
+// No real file holds these kinds: a synthetic set written as a spec stream
+// carries one of each, read and built like a part's set. Prints the same
+// per-kind counts as the corpus lines.
+TEST(AnnotationSyntheticSmokeTest, EveryBuiltKindGivesItsAnnotation)
+{
+    g5r_register_annotation_builders();
+    for (const bool little : {true, false}) {
+        std::string message;
+        G5r_SpecReader* reader =
+            rivu_test::ReadAnnotationStream(rivu_test::WriteAnnotationKindsStream(little), message);
+        ASSERT_NE(reader, nullptr) << message;
+        g5r_SpecState& state = g5r_spec_state();
+        g5r_FdtEngine engine;
+        engine.kind = 2;
+        engine.dataDocument = g5r_spec_get_current_document();
+        engine.set = reader->GetObject(1);
+        ASSERT_NE(engine.set, nullptr);
+        ASSERT_EQ(engine.read_sets(), 0);
+        Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+        engine.build_all(set);
+        ASSERT_TRUE(set);
+        std::map<std::string, int> entries;
+        std::map<std::string, int> built;
+        for (const char* kind : rivu_test::kAnnotationKindsStreamEntries) ++entries[kind];
+        // Groups are numbered from 1.
+        const int groups = set->GetNumGroups();
+        for (int i = 1; i <= groups; ++i) {
+            Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+            set->GetGroupEntities(i, entities);
+            for (const Kit_SmartPtr<Kit_Entity>& entity : entities) {
+                Kit_Fdt* fdt = Kit_Fdt::CheckedCast(entity.get());
+                if (fdt == nullptr || !fdt->GetAnnotation()) continue;
+                Kit_Val type;
+                Kit_string name;
+                if (fdt->GetRecord()->info &&
+                    fdt->GetRecord()->info->GetValue("CatiaV5EntityType", type) == kitNoError) {
+                    Kit_StatusValue status;
+                    name = type.GetString(status);
+                }
+                ++built[name.Utf8()];
+            }
+        }
+        std::string kinds;
+        for (const auto& [kind, n] : entries) {
+            EXPECT_EQ(built[kind], n) << kind << " not built";
+            kinds += " " + kind + " " + std::to_string(n) + "/" + std::to_string(built[kind]);
+        }
+        std::printf("synthetic set (%s): entries %zu (kind entries/built:%s ), groups %d\n",
+                    little ? "little-endian" : "big-endian", std::size(rivu_test::kAnnotationKindsStreamEntries),
+                    kinds.c_str(), groups);
+        state.reset();
+        g5r_fdt_free_globals();
     }
 }
 

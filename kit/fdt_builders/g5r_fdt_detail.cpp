@@ -1,0 +1,266 @@
+// Drawing details: a reusable definition of 2D wireframe, annotations and
+// nested details, built for one placed instance as a single symbol.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/annotations/kit_annotation_records.h"
+#include "kit/annotations/kit_annotation_text_list.h"
+#include "kit/features/g5r_spec_wireframe.h"
+#include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/model/kit_trace.h"
+#include "kit/fdt_builders/g5r_fdt_builder_support.h"
+#include "kit/fdt_builders/g5r_fdt_builders.h"
+#include "kit/records/st_header.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_domain.h"
+#include "kit/records/st_transform.h"
+#include "kit/spec/g5r_graphic_props.h"
+#include "kit/spec/g5r_spec_follow.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/text/g5r_text_readers.h"
+#include "kit/v5/g5r_doc_context.h"
+
+using namespace g5r_fdt_support;
+
+namespace {
+
+// Details nest rarely more than a few deep; a deeper chain is taken as
+// damaged. A definition used many times over in nested ones would multiply
+// the walk: one instance walks a bounded number of definitions.
+constexpr std::size_t kMaxDetailDepth = 32;
+constexpr int kMaxDetailWalks = 4096;
+
+struct Walk {
+    std::vector<const g5r_SpecObject*> open;
+    int walks = 0;
+};
+
+Kit_vec Unit(const Kit_vec& v)
+{
+    Kit_vec u = v;
+    u.Normalize();
+    return u;
+}
+
+// "2DPosition" (X axis, Y axis, origin, each x and y): the placement with
+// unit axes and the scale that the length of X gives. False, and nothing
+// changed, unless it holds six reals.
+bool ReadPosition(const g5r_SpecObject* object, Kit_transfo& placement, double& scale)
+{
+    const g5r_SpecAttribute* position = Find(object, "2DPosition");
+    double p[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const g5r_SpecValue* value = Value(position, i, g5r_kValueReal);
+        if (value == nullptr) return false;
+        p[i] = value->real;
+    }
+    const Kit_vec x(p[0], p[1], 0.0);
+    scale = x.Norm();
+    placement = Kit_transfo(Unit(x), Unit(Kit_vec(p[2], p[3], 0.0)), Kit_vec(0.0, 0.0, 1.0),
+                            Kit_pnt(p[4], p[5], 0.0), 1.0);
+    return true;
+}
+
+// Hidden, or on a layer that is not shown.
+bool Skipped(const g5r_SpecObject* member)
+{
+    if (g5r_fdt_object_hidden(member)) return true;
+    const int layer = member->graphicProps ? member->graphicProps->layer : 0;
+    return !g5r_doc_is_entity_visible(layer);
+}
+
+void Merge(Kit_SmartPtr<Kit_Symbol>& result, const Kit_SmartPtr<Kit_Symbol>& part)
+{
+    if (!result)
+        result = part;
+    else
+        result->Append(*part);
+}
+
+// A wireframe member as a select of the symbol's geometry, moved by T; null
+// when it gives neither a point nor a curve.
+St_curve_entity* Wireframe(const g5r_SpecObject* member, std::int32_t axis, const Kit_transfo& t)
+{
+    std::int32_t kind = 0;
+    void* record = g5r_build_wireframe_from_spec(member->objectId, axis, kind, 0);
+    if (record == nullptr) return nullptr;
+    if (kind == 30 && g5r_wire_is_managed(member)) {
+        st_free_entity(kind, record);
+        return nullptr;
+    }
+    if (kind == 30) {
+        auto* point = static_cast<St_coords*>(record);
+        const Kit_pnt moved = Kit_transfo::applyToPoint(t, Kit_pnt(point->x, point->y, point->z));
+        point->x = moved.x;
+        point->y = moved.y;
+        point->z = moved.z;
+        return kit_ann_curve_select(kind, record);
+    }
+    if (kind == 120) {
+        st_transform_entity_by_transfo(t, kind, record, 0);
+        return kit_ann_curve_select(kind, record);
+    }
+    st_free_entity(kind, record);
+    return nullptr;
+}
+
+int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* instance,
+                    const Kit_transfo& transform, Kit_SmartPtr<Kit_Symbol>& out, Walk& walk)
+{
+    out.Clear();
+    if (!ClassIs(definition, "DrwDetail")) return 0;
+    if (walk.open.size() >= kMaxDetailDepth || walk.walks >= kMaxDetailWalks ||
+        std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
+        return 0;
+    ++walk.walks;
+    Kit_transfo t = transform;
+    Kit_transfo d;
+
+    const g5r_SpecAttribute* first = Find(definition, "_FtrList");
+    const g5r_SpecAttribute* second = Find(definition, "_FtrList2");
+    if (const g5r_SpecAttribute* own = Find(instance, "_FtrList2"); own && own->ValueCount() > 0)
+        second = own;
+    const int members = (first ? first->ValueCount() : 0) + (second ? second->ValueCount() : 0);
+    if (members == 0) return -1003;
+
+    std::int32_t axis = -1;
+    if (const g5r_SpecObject* axisObject = Link(Find(definition, "AbsoluteAxis"), 0))
+        axis = axisObject->objectId;
+
+    double scale = 1.0;
+    if (ReadPosition(definition, d, scale)) t.multiplyScale(scale);
+
+    walk.open.push_back(definition);
+    std::vector<St_curve_entity*> geometry;
+    for (const g5r_SpecAttribute* list : {first, second}) {
+        for (int i = 0; list != nullptr && i < list->ValueCount(); ++i) {
+            const g5r_SpecObject* member = Link(list, i);
+            if (member == nullptr || Skipped(member)) continue;
+            std::string catalogue;
+            std::int32_t type = -1;
+            g5r_spec_object_get_type(member, catalogue, type);
+            if (catalogue == "WF2D.feat") {
+                if (St_curve_entity* select = Wireframe(member, axis, t))
+                    geometry.push_back(select);
+            } else if (catalogue == "DraftCatalog.feat") {
+                Kit_SmartPtr<Kit_2dEntity> annotation;
+                if (g5r_drw_build_annotation(member, annotation, nullptr).isValid()) {
+                    Kit_SmartPtr<Kit_Symbol> symbol = Kit_Symbol::CreateFromAnnotation(annotation, nullptr);
+                    if (symbol) {
+                        symbol->Transform(t);
+                        Merge(out, symbol);
+                    }
+                    continue;
+                }
+            }
+            if (ClassIs(member, "DrwDetail")) {
+                Kit_SmartPtr<Kit_Symbol> nested;
+                if (BuildDefinition(member, nullptr, t, nested, walk) == 0 && nested)
+                    Merge(out, nested);
+            }
+        }
+    }
+    walk.open.pop_back();
+
+    if (!out) out = Kit_Symbol::Create();
+    for (St_curve_entity* select : geometry) out->AddGeometry(select);
+    out->Transform(d);
+    return 0;
+}
+
+void Enlarge(Kit_pnt& minimum, Kit_pnt& maximum, double x, double y, double z)
+{
+    minimum.x = std::min(minimum.x, x);
+    minimum.y = std::min(minimum.y, y);
+    minimum.z = std::min(minimum.z, z);
+    maximum.x = std::max(maximum.x, x);
+    maximum.y = std::max(maximum.y, y);
+    maximum.z = std::max(maximum.z, z);
+}
+
+}  // namespace
+
+int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
+                                  const g5r_SpecObject* instance, const Kit_transfo& transform,
+                                  Kit_SmartPtr<Kit_Symbol>& out)
+{
+    Walk walk;
+    return BuildDefinition(definition, instance, transform, out, walk);
+}
+
+void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
+                          Kit_pnt& maximum)
+{
+    status = 0;
+    minimum = Kit_pnt(1e8, 1e8, 1e8);
+    maximum = Kit_pnt(-1e8, -1e8, -1e8);
+    for (int i = 0; i < symbol.GetNumGeometries(); ++i) {
+        const St_curve_entity* select = symbol.GetGeometry(i);
+        if (select == nullptr || select->item == nullptr) continue;
+        if (select->kind == 30) {
+            const auto* point = static_cast<const St_coords*>(select->item);
+            Enlarge(minimum, maximum, point->x, point->y, point->z);
+        } else if (select->kind == 120) {
+            double box[4] = {1e8, -1e8, 1e8, -1e8};
+            st_curve_bounding_box(static_cast<const St_curve_entity*>(select->item), box);
+            if (box[0] <= box[1] && box[2] <= box[3]) {
+                Enlarge(minimum, maximum, box[0], box[2], 0.0);
+                Enlarge(minimum, maximum, box[1], box[3], 0.0);
+            }
+        }
+    }
+}
+
+Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void* /*unused*/,
+                                     Kit_SmartPtr<Kit_Symbol>& out, Kit_transfo& placement,
+                                     Kit_pnt& minimum, Kit_pnt& maximum)
+{
+    out.Clear();
+    placement = Kit_transfo();
+    if (instance == nullptr || g5r_fdt_object_hidden(instance)) return -1;
+    const g5r_FdtDocumentScope scope;
+    const std::int32_t document = g5r_spec_get_current_document();
+    int status = -1;
+    const g5r_SpecObject* definition =
+        g5r_spec_resolve_external_link(instance, "DrwDetail", false, status);
+    if (status != 0 || definition == nullptr) {
+        scope.Restore();
+        definition = Link(Find(instance, "DrwDetail"), 0);
+    }
+    if (definition != nullptr && g5r_spec_get_current_document() != document) {
+        // Its document's geometry stream is not opened here: curves kept
+        // there are left out, and the log says so.
+        Kit_string name;
+        g5r_FdtEngine::read_alias_attributes(instance, name);
+        const std::string line = "Warning detail " + name.Utf8() +
+                                 " is defined in another document: its curves from that "
+                                 "document's geometry are not read\n";
+        kit_trace_print(line.c_str());
+    }
+
+    Kit_transfo g;
+    double scale = 1.0;
+    if (ReadPosition(instance, placement, scale)) g.SetScale(scale);
+    if (definition != nullptr) g5r_drw_build_detail_geometry(definition, instance, g, out);
+    if (!out) out = Kit_Symbol::Create();
+
+    const bool hasTexts = out->GetTexts().GetNumTexts() > 0;
+    if (hasTexts || out->GetNumGeometries() > 0) {
+        int boxStatus = 0;
+        g5r_ann_bounding_box(boxStatus, *out, minimum, maximum);
+        if (!hasTexts) {
+            out->GetTexts().AddText(g5r_ann_make_text(Kit_string(" ")));
+            const Kit_pnt middle((minimum.x + maximum.x) / 2.0, (minimum.y + maximum.y) / 2.0,
+                                 (minimum.z + maximum.z) / 2.0);
+            out->GetTexts().PlaceInnerBoxes(middle, 4, 0, out->GetTexts().GetNumTexts());
+        }
+        scope.Restore();
+        return 0;
+    }
+    scope.Restore();
+    return -1;
+}
