@@ -16,7 +16,8 @@ instructions executed in user space: slow (about fifty times), but the same on a
 machine as on an idle one, so that small differences show.
 With --against, a second program (an earlier build) runs right after the first on every
 item of every repetition, and the two are compared: on a loaded machine only ratios of
-runs made close together mean much.
+runs made close together mean much. With --out too, the second run is written beside
+(OUT.against.json).
 """
 
 import argparse
@@ -243,6 +244,11 @@ def main():
         with open(args.out, "w") as f:
             json.dump(run, f, indent=1)
     if args.against:
+        if args.out:
+            # The earlier build's run beside, so that both can be compared again later.
+            root, ext = os.path.splitext(args.out)
+            with open(root + ".against" + (ext or ".json"), "w") as f:
+                json.dump(runs[1], f, indent=1)
         print(f"\nagainst {args.against}:")
         print_run(runs[1])
         compare(runs[1], run)

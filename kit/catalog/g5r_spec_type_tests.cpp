@@ -19,25 +19,23 @@ int g5r_catalog_object_late_type(const g5r_SpecObject* object, Kit_string& catal
 
 namespace {
 
+// The type tests run for every object many times over: the catalogue name
+// is compared where the document references keep it, not copied out.
+bool IsOf(const g5r_SpecObject* object, const char16_t* literal)
+{
+    if (object == nullptr || !object->lateType) return false;
+    return g5r_catalog_name_is(g5r_spec_state().documentRefs[object->lateType->catalogue].name,
+                               literal);
+}
+
 bool IsOneOf(const g5r_SpecObject* object, const char16_t* literal,
              std::initializer_list<int> types)
 {
-    Kit_string catalogue;
-    int type = -1;
-    if (g5r_catalog_object_late_type(object, catalogue, type) != 0) return false;
-    if (!g5r_catalog_name_is(catalogue, literal)) return false;
+    if (!IsOf(object, literal)) return false;
     for (int wanted : types) {
-        if (type == wanted) return true;
+        if (object->lateType->type == wanted) return true;
     }
     return false;
-}
-
-bool IsOf(const g5r_SpecObject* object, const char16_t* literal)
-{
-    Kit_string catalogue;
-    int type = -1;
-    return g5r_catalog_object_late_type(object, catalogue, type) == 0 &&
-           g5r_catalog_name_is(catalogue, literal);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ struct Kit_NodeConnector::Record {
     int32_t type = 0;
     int32_t index = 0;
     int32_t nodeId = 0;
+    int32_t subIndex = 0;
     Kit_string path;
     Kit_string name;
     Kit_tab<int32_t> additionalIds;
@@ -41,6 +42,8 @@ Kit_NodeConnector* Kit_NodeConnector::Clone() const
     copy->m_record->type = m_record->type;
     copy->m_record->index = m_record->index;
     copy->m_record->nodeId = m_record->nodeId;
+    copy->m_record->subIndex = m_record->subIndex;
+    copy->m_record->name = m_record->name;
     return copy;
 }
 
@@ -49,6 +52,8 @@ void Kit_NodeConnector::SetTag(int32_t tag) { m_record->tag = tag; }
 int32_t Kit_NodeConnector::GetTag() const { return m_record->tag; }
 
 void Kit_NodeConnector::SetType(int32_t type) { m_record->type = type; }
+
+int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }
 
 bool Kit_NodeConnector::IsType1() const { return m_record->type == 1; }
 
@@ -59,6 +64,10 @@ void Kit_NodeConnector::SetIndex(int32_t index) { m_record->index = index; }
 int32_t Kit_NodeConnector::GetNodeId() const { return m_record->nodeId; }
 
 void Kit_NodeConnector::SetNodeId(int32_t nodeId) { m_record->nodeId = nodeId; }
+
+int32_t Kit_NodeConnector::GetSubIndex() const { return m_record->subIndex; }
+
+void Kit_NodeConnector::SetSubIndex(int32_t subIndex) { m_record->subIndex = subIndex; }
 
 void Kit_NodeConnector::SetPath(const Kit_string& path) { m_record->path = path; }
 

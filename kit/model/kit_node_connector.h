@@ -23,17 +23,23 @@ public:
     bool IsKindOf(const int& classId) const override;
     int GetType() const override;
     Kit_ErrorStatus Transform(const Kit_transfo& placement) override;
-    // A fresh attribute record; type, index and node id copied.
+    // A fresh attribute record; type, index, node id, sub-index and name copied.
     Kit_NodeConnector* Clone() const override;
 
     void SetTag(int32_t tag);
     int32_t GetTag() const;
     void SetType(int32_t type);
+    // The connector's own type word (1 body entity, 2 spec reference, 3
+    // annotation, 5 publication); not the class type of GetType.
+    int32_t GetConnectorType() const;
     bool IsType1() const;
     int32_t GetIndex() const;
     void SetIndex(int32_t index);
     int32_t GetNodeId() const;
     void SetNodeId(int32_t nodeId);
+    // The id of the node pointed at inside the component; 0 until resolved.
+    int32_t GetSubIndex() const;
+    void SetSubIndex(int32_t subIndex);
 
     // The element inside the pointed node, as a path of names.
     void SetPath(const Kit_string& path);

@@ -138,10 +138,17 @@ void WalkChild(g5r_ProductTree* tree, g5r_DocumentFiles* files, const std::strin
     }
     switch (GroupOf(link)) {
         case Group::ProductLike:
-            if (g5r_product_same_no_case(Stem(link), Stem(documentPath)))
+            if (g5r_product_same_no_case(Stem(link), Stem(documentPath))) {
                 g5r_asm_read_subtree_links(documentPath, foundPath, tree, key, files);
-            else
+            } else {
+                // The linked document's root record takes the node's place:
+                // the instance keeps its own name.
+                const std::string instanceName = child.instanceName;
                 g5r_asm_read_document_tree(link, file, tree, files, key);
+                g5r_ProductTree* node = g5r_asm_find_node(tree, key);
+                if (node != nullptr && node->value != nullptr && !instanceName.empty())
+                    node->value->instanceName = instanceName;
+            }
             break;
         case Group::PartLike:
             g5r_asm_read_linked_part(link, file, tree, files, key);

@@ -12,6 +12,7 @@
 #include "kit/product/g5r_product_structure.h"
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_spec_access.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -509,8 +510,15 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
         component->objectKey = nodeComponent->objectKey;
         if (g5r_file_type_from_name(documentPath) != kKindProduct) handOver(*nodeComponent);
     }
-    // 6. Spec extension data are not loaded by this reader: nothing to link.
-    static_cast<void>(linkHandedOver);
+    // 6.
+    int extensionStatus = -1;
+    const g5r_SpecExtensionMap* extensions = g5r_spec_extensions_get(extensionStatus);
+    if (extensionStatus == 0 && extensions != nullptr && !extensions->empty() &&
+        object->objectId > 0 && !linkHandedOver) {
+        const auto entry = extensions->find(object->objectId);
+        if (entry != extensions->end() && !entry->second.objects.empty())
+            component->SetLink({entry->first, entry->second});
+    }
     // 7.
     std::int32_t referenceId = 0;
     const int referenced = g5r_product_read_assembly(object, referenceId);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -643,6 +645,16 @@ int G5r_SpecReader::ReadBlockHeader(g5r_SpecObject& object)
     return 0;
 }
 
+void G5r_SpecReader::OwnBytes()
+{
+    const std::span<const std::uint8_t> window = base_->Window();
+    if (!ownBytes_.empty() && window.data() == ownBytes_.data()) return;
+    const std::int64_t at = base_->Offset();
+    ownBytes_.assign(window.begin(), window.end());
+    base_->Init(ownBytes_.data(), static_cast<std::uint32_t>(ownBytes_.size()));
+    base_->Seek(at);
+}
+
 // ------------------------------------------------------------------ tables
 
 void G5r_SpecReader::PrepareObjectTables()
@@ -775,7 +787,14 @@ void G5r_SpecReader::InferLateTypes()
     // Type numbers a catalogue is searched for: the dictionary's rows lie
     // far below this.
     constexpr int kMaxTypeNumber = 4096;
-    std::map<std::string, g5r_LateTypePtr> byName;
+    // Every name the referenced catalogues hold, first come first kept; a
+    // record is made only for the names objects carry, one per name.
+    struct Found {
+        std::int32_t catalogue = 0;
+        int type = 0;
+        g5r_LateTypePtr record;
+    };
+    std::unordered_map<std::string_view, Found> byName;
     bool built = false;
     for (const auto& object : objects_) {
         if (!object || object->kind == 3 || object->kind == 254 || !object->earlyTypeName ||
@@ -796,23 +815,29 @@ void G5r_SpecReader::InferLateTypes()
                 // Only the numbers the slot names can give a name; without
                 // that list every number is asked.
                 const std::vector<int> named = g5r_spec_catalog_named_types(slot, kMaxTypeNumber);
+                byName.reserve(byName.size() + named.size());
                 for (const int type : named) {
                     const char* name = nullptr;
                     const char* super = nullptr;
                     if (g5r_spec_catalog_type_names(slot, type, name, super) != 0 ||
-                        name == nullptr || byName.count(name) != 0) {
+                        name == nullptr) {
                         continue;
                     }
-                    auto record = std::make_shared<g5r_LateTypeRef>();
-                    record->catalogue = number;
-                    record->type = type;
-                    byName.emplace(name, std::move(record));
+                    // The catalogue's names live as long as the catalogue (the
+                    // type names of objects point at them too).
+                    byName.try_emplace(std::string_view(name), Found{number, type, nullptr});
                 }
             }
         }
         const auto found = byName.find(object->earlyTypeName->text);
         if (found != byName.end()) {
-            object->lateType = found->second;
+            Found& entry = found->second;
+            if (!entry.record) {
+                entry.record = std::make_shared<g5r_LateTypeRef>();
+                entry.record->catalogue = entry.catalogue;
+                entry.record->type = entry.type;
+            }
+            object->lateType = entry.record;
         }
     }
 }

@@ -130,6 +130,10 @@ public:
     void InferLateTypes();
     void ResolveTypeNames();
 
+    // Copies the bytes read into the reader itself, so that it outlives the
+    // container it was opened on.
+    void OwnBytes();
+
     // --- state ---
     BaseReader& Cursor() { return *base_; }
     const SpecBaseReader& Base() const { return *base_; }
@@ -171,6 +175,7 @@ protected:
     std::int64_t Limit() const;
 
     std::unique_ptr<SpecBaseReader> base_;
+    std::vector<std::uint8_t> ownBytes_;  // the bytes when OwnBytes copied them
     std::uint16_t headerFlags_ = 0;
     std::int32_t streamKind_ = 0;
     std::int32_t version_ = -1;

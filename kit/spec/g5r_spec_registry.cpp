@@ -48,7 +48,49 @@ std::unique_ptr<G5r_SpecReader> MakeReader(std::unique_ptr<SpecBaseReader> base)
     return reader;
 }
 
+std::unique_ptr<G5r_SpecReader>& KeptReader()
+{
+    static std::unique_ptr<G5r_SpecReader> kept;
+    return kept;
+}
+
+// The kept reader when its bytes are the stream's, else null (and the kept
+// one stays).
+std::unique_ptr<G5r_SpecReader> TakeKeptReader(g5r_ContainerStream& stream)
+{
+    std::unique_ptr<G5r_SpecReader>& kept = KeptReader();
+    if (!kept || stream.streamType == kDataStreamType) return nullptr;
+    const std::vector<std::uint8_t>* payload = stream.load();
+    const std::span<const std::uint8_t> bytes = kept->Base().Window();
+    if (payload == nullptr || payload->size() != bytes.size() ||
+        !std::equal(bytes.begin(), bytes.end(), payload->begin())) {
+        return nullptr;
+    }
+    return std::move(kept);
+}
+
 }  // namespace
+
+void g5r_spec_keep_reader(std::int32_t streamId)
+{
+    g5r_SpecState& state = g5r_spec_state();
+    const auto found = state.registry.find(streamId);
+    if (found == state.registry.end()) return;
+    // Only a reader whose reference passes found no catalogue is kept: run
+    // again with the references, they give what a fresh read gives.
+    for (const auto& [number, reference] : state.documentRefs) {
+        if (reference.catalogueSlot >= 0) return;
+    }
+    if (state.current == found->second.get()) state.current = nullptr;
+    found->second->OwnBytes();
+    KeptReader() = std::move(found->second);
+    state.registry.erase(found);
+}
+
+void g5r_spec_forget_kept_reader()
+{
+    KeptReader().reset();
+}
 
 void g5r_SpecState::reset()
 {
@@ -138,6 +180,17 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
         return;
     }
     state.current = nullptr;
+    if (std::unique_ptr<G5r_SpecReader> kept = TakeKeptReader(*stream)) {
+        state.lastHeldNoSpec = false;
+        kept->SetDocument(stream->id);
+        state.documentRefsMade = true;
+        kept->InferLateTypes();
+        kept->ResolveTypeNames();
+        state.current = kept.get();
+        state.registry[streamId] = std::move(kept);
+        status = 0;
+        return;
+    }
     std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(*stream);
     if (!reader) {
         error = g5r_spec_state().lastHeldNoSpec ? -2 : -6;

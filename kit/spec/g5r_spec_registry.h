@@ -82,6 +82,14 @@ int g5r_spec_open_document_reader(int documentKind);
 std::int32_t g5r_spec_get_document_stream(int role);
 int g5r_spec_stream_is_current(std::int32_t streamType, int& version);
 
+// A read opens a document more than once (its document data, then its
+// conversion). The reader of a stream, read before the document's
+// references were loaded, can be kept over the document's close; the next
+// open of a stream with the same bytes takes it and runs again only the
+// passes that use the references. One reader is kept at a time.
+void g5r_spec_keep_reader(std::int32_t streamId);
+void g5r_spec_forget_kept_reader();
+
 // Queries on the current reader.
 int g5r_spec_has_current_reader();
 G5r_SpecReader* g5r_spec_current_reader();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kit/model/kit_component.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v4data/g5r_v4_layout.h"
 #include "kit/v5/g5r_container.h"
@@ -431,6 +432,23 @@ const bool kRegistered = [] {
     return true;
 }();
 }  // namespace
+
+int Pcatiav5r::Binary::V4Part::RegisterEntityUuids(const Kit_SmartPtr<Kit_Component>& component,
+                                                   g5r_V4UuidMap& map) const
+{
+    for (const auto& [key, entity] : entities_) {
+        if (entity.streamNumber <= 0) continue;
+        map.emplace(g5r_uuid_from_bytes(entity.link.uuid),
+                    std::make_pair(component, static_cast<std::int16_t>(entity.streamNumber)));
+    }
+    return 0;
+}
+
+int g5r_v4_register_entity_uuids(const Kit_SmartPtr<Kit_Component>& component, g5r_V4UuidMap& map)
+{
+    const auto& part = g5r_v4_state().part;
+    return part ? part->RegisterEntityUuids(component, map) : kitErrorNullPointer;
+}
 
 int g5r_v4_entity_of(const std::array<std::uint8_t, 16>& uuid)
 {

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_uuid.h"
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_v4_services.h"
 
+class Kit_Component;
 class Kit_Diagnostics;
 class g5r_Container;
 class g5r_ContainerStream;
@@ -24,6 +27,9 @@ struct g5r_LinkRecord {
     std::array<std::uint8_t, 16> uuid{};
     std::string name;
 };
+
+// Where each V4 entity of a document lives: its component and stream.
+using g5r_V4UuidMap = std::map<Kit_UUID, std::pair<Kit_SmartPtr<Kit_Component>, std::int16_t>>;
 
 // "Cont" followed, per UUID word, by "_" and the word in lowercase hex.
 void g5r_v4_make_container_name(g5r_LinkRecord& link);
@@ -56,6 +62,10 @@ public:
     void LinkContainerStreams();
     void SetDocumentUuid();
     void FixProductContainers();
+    // Every entity with a stream enters the map under its link identifier
+    // with the component (entries already there stay). 0.
+    int RegisterEntityUuids(const Kit_SmartPtr<Kit_Component>& component,
+                            g5r_V4UuidMap& map) const;
 
     const std::map<std::int32_t, G5r_V4Ent>& Entities() const { return entities_; }
     const G5r_V4Ent* TopEntity() const { return top_; }
@@ -102,6 +112,11 @@ Pcatiav5r::Binary::V4Part* g5r_v4_part_get();
 const g5r_Container* g5r_v4_part_directory();
 // Frees the V4 part and the stream sets of the document; 1.
 int g5r_v4_free();
+
+// RegisterEntityUuids of the current V4 part (never built here); -1003
+// when the document has none.
+int g5r_v4_register_entity_uuids(const Kit_SmartPtr<Kit_Component>& component,
+                                 g5r_V4UuidMap& map);
 
 // The stream number of the first entity, in key order, whose link UUID
 // equals the 16 bytes; -1 when there is no V4 part or no such entity.

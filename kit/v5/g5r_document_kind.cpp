@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -104,7 +105,61 @@ std::int32_t KindFromReferences(const std::string& path)
     return 0;
 }
 
+// The kind of a file told from its content, kept per path: one read opens
+// the same file several times (its kind, its document data, its
+// conversion), and each time the container's whole directory was read
+// again. A file changed on disk since (size or time) is told again.
+struct KnownKind {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::int32_t kind = 0;
+    std::string corrected;
+};
+
+constexpr std::size_t kMaxKnownKinds = 256;
+
+std::map<std::string, KnownKind>& KnownKinds()
+{
+    static std::map<std::string, KnownKind> known;
+    return known;
+}
+
+bool FileStamp(const std::string& path, std::uintmax_t& size,
+               std::filesystem::file_time_type& written)
+{
+    std::error_code error;
+    const std::filesystem::path file(path);
+    size = std::filesystem::file_size(file, error);
+    if (error) return false;
+    written = std::filesystem::last_write_time(file, error);
+    return !error;
+}
+
+std::int32_t KindFromContent(const std::string& path, std::string& corrected)
+{
+    // A file of its own: the document being read keeps its handle, and the
+    // directory current before is current again afterwards.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               std::fclose);
+    g5r_DirectoryScope scope;
+    if (!file || g5r_container_open(file.get(), g5r_kOpenFile) != 0) {
+        return -1;
+    }
+    const std::string type = g5r_stored_document_type();
+    if (type.empty()) return 0;
+    if (!g5r_equal_nocase(ExtensionOf(path), "." + type)) {
+        const std::string extension = ExtensionOf(path);
+        corrected = path.substr(0, path.size() - extension.size()) + "." + type;
+    }
+    return g5r_file_type_from_name("." + type);
+}
+
 }  // namespace
+
+void g5r_document_kind_forget()
+{
+    KnownKinds().clear();
+}
 
 std::string g5r_stored_document_type()
 {
@@ -132,6 +187,32 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
     if (byName == 4 || byName == 11 || byName == 13) {
         return byName;
     }
+    if (fromContent) {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        const bool stamped = FileStamp(path, size, written);
+        auto& known = KnownKinds();
+        if (stamped) {
+            const auto found = known.find(path);
+            if (found != known.end() && found->second.size == size &&
+                found->second.written == written) {
+                if (correctedPath && !found->second.corrected.empty())
+                    *correctedPath = found->second.corrected;
+                return found->second.kind;
+            }
+        }
+        KnownKind told;
+        told.kind = KindFromContent(path, told.corrected);
+        if (correctedPath && !told.corrected.empty()) *correctedPath = told.corrected;
+        if (stamped) {
+            if (known.size() >= kMaxKnownKinds) known.clear();
+            told.size = size;
+            told.written = written;
+            known[path] = std::move(told);
+            return known[path].kind;
+        }
+        return told.kind;
+    }
     // A file of its own: the document being read keeps its handle, and the
     // directory current before is current again afterwards.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
@@ -140,18 +221,5 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
     if (!file || g5r_container_open(file.get(), g5r_kOpenFile) != 0) {
         return -1;
     }
-    std::int32_t kind = 0;
-    if (fromContent) {
-        const std::string type = g5r_stored_document_type();
-        if (!type.empty()) {
-            kind = g5r_file_type_from_name("." + type);
-            if (correctedPath && !g5r_equal_nocase(ExtensionOf(path), "." + type)) {
-                const std::string extension = ExtensionOf(path);
-                *correctedPath = path.substr(0, path.size() - extension.size()) + "." + type;
-            }
-        }
-    } else {
-        kind = KindFromReferences(path);
-    }
-    return kind;
+    return KindFromReferences(path);
 }

@@ -14,6 +14,9 @@
 // path.
 std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
                                    std::string* correctedPath = nullptr);
+// Kinds told from content are kept per path until the file changes on disk
+// or this is called (at the start of every document read).
+void g5r_document_kind_forget();
 
 // The document type name stored in the current container ("CATPart"), empty
 // when there is none or it is not a short alphanumeric name.

@@ -11,6 +11,7 @@
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/product/g5r_node_connector_ids.h"
 #include "kit/properties/g5r_properties_state.h"
@@ -131,6 +132,7 @@ void CatiaV5Reader::EndDocument()
     m_data->isProduct = 0;
     m_data->documentKind = 0;
     g5r_product_tree_state().reset();
+    g5r_spec_extensions_free();
     g5r_properties_state().reset();
     g5r_measure_free();
     g5r_read_session_reset();

@@ -27,6 +27,7 @@ class g5r_TreeNode;
 template <class T>
 class Kit_tree;
 class g5r_FdtEngine;
+class g5r_ProductBuilder;
 
 // The reader's data object: the kind of the open document and the tables
 // that tie components and entities together across one document read.
@@ -78,6 +79,32 @@ struct g5r_ReaderData {
     // document context, -28 missing file or no V5 kind, -2 unreadable, 1
     // not a V5 container.
     int LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& component);
+
+    // Connectors: the V5 ids they carry ("V5_BlockUUID", "V5_SpecID",
+    // "V5_LogicalFileID") turned into component and node ids.
+    // The component and logical file that hold a V4 entity: 0, or -1009.
+    int FindUuidOwner(const Kit_UUID& uuid, Kit_SmartPtr<Kit_Component>& owner,
+                      std::int16_t& file) const;
+    // The document's unresolved connectors of that type whose block is the
+    // component's own; -1001 at the first one without a block identifier,
+    // -1003 without a document, else 0.
+    int ResolveV4Connectors(const Kit_SmartPtr<Kit_Component>& component, std::int32_t type);
+    // Registers the entity keys the document's connectors of that type name
+    // (the ones whose block is known are tied to the component). 0, -1003.
+    int RegisterSpecConnectors(const Kit_SmartPtr<Kit_Component>& component, std::int32_t type);
+    // A body connector named after the node its entity key got; "dummy"
+    // when it points into another component. 0, -1001 without both ids,
+    // -1003 without a connector or attributes.
+    int ResolveConnector(const Kit_SmartPtr<Kit_Component>& component,
+                         const Kit_SmartPtr<Kit_NodeConnector>& connector);
+    // Each connector by its type; the last status, -1010 for none, -26
+    // outside a session.
+    int ResolveConnectors(const Kit_SmartPtr<Kit_Component>& component,
+                          const Kit_tab<Kit_SmartPtr<Kit_NodeConnector>>& connectors);
+    // The document's connectors into the component of that type: -1001
+    // when none, -1003 without a document.
+    int ResolveDocumentConnectors(const Kit_SmartPtr<Kit_Component>& component, int unused,
+                                  std::int32_t type);
 };
 
 class CatiaV5Reader : public Kit_Reader {
@@ -152,6 +179,39 @@ public:
                             std::int32_t state, g5r_PrototypeCache& cache);
     // "AsmIdCounter" := text.
     static void SetAsmIdCounter(const Kit_string& text, Kit_Component& component);
+
+    // The V4 entities of the open document enter uuidMap with the
+    // component; -1003 when the document has no V4 data.
+    int RegisterV4EntityUuids(const Kit_SmartPtr<Kit_Component>& component);
+    // "AsmIdCounter", empty when the component has none.
+    static Kit_string GetAsmIdCounter(const Kit_Component& component);
+    // The top prototype of the product being read; -1003 for none.
+    int SetRootComponent(const Kit_SmartPtr<Kit_Component>& component);
+    // Nodes of applications the kit does not read yet: the kinematics node
+    // (0, none made); a piping run, whose body node "Run<id>" replaces root
+    // when the component's "V5IdSpec" is a run of the document (0), else
+    // -1001 with root unchanged (no run is known yet); an electrical splice
+    // (-1006).
+    int AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& component,
+                          const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
+    int AddPipingRunNode(const Kit_SmartPtr<Kit_Component>& component,
+                         const Kit_string& asmIdCounter, Kit_SmartPtr<Kit_Node>& root);
+    int ReadElecIntSplice(const Kit_SmartPtr<Kit_Component>& component,
+                          const Kit_SmartPtr<Kit_Node>& root);
+    // Connectors into the component that name their target by instance
+    // names ("V5PointingPath", names split at backslashes): tied to that component when
+    // every name matches a child; left as they are otherwise.
+    void ResolveNodeConnectorPaths(const Kit_SmartPtr<Kit_Component>& component);
+    // The document's connectors into the component that name a registered
+    // V4 block: tied to the block's component and logical file.
+    void ResolveBlockUuids(const Kit_SmartPtr<Kit_Component>& component);
+    // After a component read: its connectors (all), its annotation ones
+    // and its publication ones. Statuses callers do not look at.
+    int ResolveComponentConnectors(const Kit_SmartPtr<Kit_Component>& component);
+    int ResolveAnnotationConnectors(const Kit_SmartPtr<Kit_Component>& component,
+                                    const Kit_string& asmIdCounter);
+    int ResolvePublicationConnectors(const Kit_SmartPtr<Kit_Component>& component,
+                                     const Kit_string& asmIdCounter);
     // The component tree of the loaded material library: root is a container
     // named after the file, with one prototype per family (given the release
     // and preview) holding a container of the family's material prototypes.
@@ -160,6 +220,18 @@ public:
     int ReadMaterialLibrary(const Kit_string& fileName, Kit_SmartPtr<Kit_MainDoc>& document,
                             Kit_SmartPtr<Kit_Component>& root, const Kit_string& release,
                             const Kit_SmartPtr<Kit_Preview>& preview);
+
+    // One component of the product tree the structure walk read (by its
+    // key name), as the component its parent holds: the prototype for the
+    // top one, an instance of a prototype for the others. Linked documents
+    // are looked for on disk, checked against the link's identifier, and
+    // stay in the tree as missing components when not found; products kept
+    // in the document share one prototype. 0.
+    Kit_ErrorStatus ReadProductComponent(const Kit_string& name, Kit_MainDoc& document,
+                                         Kit_SmartPtr<Kit_Component>& out,
+                                         const Kit_string& sceneName, std::int32_t sceneIndex,
+                                         g5r_PrototypeCache& cache, int top);
+    void RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& component);
 
 private:
     Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
@@ -175,6 +247,8 @@ private:
                               const Kit_SmartPtr<Kit_Node>& root);
 
     g5r_ReaderData* m_data;
+    // The builder of the product being read, while ReadProductComponent runs.
+    g5r_ProductBuilder* m_builder = nullptr;
     // Tree-node index -> id of the grouping node made for it, per
     // ConvertFeatureTree run.
     std::map<std::int32_t, std::int32_t> m_groupNodes;

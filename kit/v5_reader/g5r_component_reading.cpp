@@ -29,6 +29,7 @@
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_open.h"
 #include "kit/v5_reader/g5r_techno_results.h"
@@ -134,6 +135,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
     if (!component) return kitErrorNullPointer;
     const Kit_ErrorStatus begun = BeginComponent(component, root);
     if (begun != kitNoError) return begun;
+    const Kit_string asmIdCounter = GetAsmIdCounter(*component);
     switch (g5r_element_int(*component, "FileType", 0)) {
         case 2:
         case 7:
@@ -145,11 +147,18 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             AddAnnotationSetNode(component, 0, root);
             AddMeasureNodes(component, root);
             ReadSetsAndPublications(component, false);
+            ResolvePublicationConnectors(component, asmIdCounter);
+            ResolveAnnotationConnectors(component, asmIdCounter);
             break;
         case 1:
+            if (component->GetKind() == kitComponentContainer) return kitNoError;
             if (component->GetKind() != kitComponentInstance && component->GetKind() != 3) {
+                AddKinematicsNode(component, asmIdCounter, root);
+                AddPipingRunNode(component, asmIdCounter, root);
+                ReadElecIntSplice(component, root);
                 AddMeasureNodes(component, root);
                 ReadSetsAndPublications(component, true);
+                ResolveAnnotationConnectors(component, asmIdCounter);
             }
             break;
         case 4:
@@ -160,6 +169,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
         default:
             break;
     }
+    ResolveComponentConnectors(component);
+    ResolveNodeConnectorPaths(component);
     return kitNoError;
 }
 
@@ -172,6 +183,11 @@ Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>&
         m_data->entityKeys.clear();
         const Kit_ErrorStatus opened = OpenComponentFile(component, uuid);
         if (opened != kitNoError) return opened;
+        if (component->GetKind() == kitComponentPrototype && m_data->isProduct != 0) {
+            RegisterV4EntityUuids(component);
+            m_data->ResolveV4Connectors(component, 3);
+            m_data->RegisterSpecConnectors(component, 2);
+        }
     }
     root = component->CreateGroupNode(Kit_string("Root"));
     if (!root) return kitErrorNullPointer;
@@ -424,4 +440,9 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         }
     } while (g5r_cur_node_to_next_sibling() == 0);
     g5r_cur_node_to_parent();
+}
+
+int CatiaV5Reader::RegisterV4EntityUuids(const Kit_SmartPtr<Kit_Component>& component)
+{
+    return g5r_v4_register_entity_uuids(component, m_data->uuidMap);
 }

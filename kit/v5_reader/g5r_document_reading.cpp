@@ -20,6 +20,7 @@
 #include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_open.h"
 #include "kit/v5_reader/g5r_mass_properties.h"
@@ -167,6 +168,9 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
     ReadPreview(*component);
     kit_reading_context_get()->SetCurrentComponent(component);
     g5r_read_mass_properties(*component);
+    // The conversion that follows opens the document again: the spec stream
+    // read for the mass properties is not read a second time.
+    g5r_spec_keep_reader(g5r_spec_get_document_stream(0));
     g5r_reader_free_paths();
     if (release == 0) SetReleaseAttributes(*component, g5r_file_release_by_kind(path));
     return 0;

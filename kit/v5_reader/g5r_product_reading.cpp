@@ -27,7 +27,11 @@
 #include "kit/product/g5r_document_tree.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_structure.h"
+#include "kit/product/g5r_representations.h"
+#include "kit/product/g5r_scenes.h"
+#include "kit/product/g5r_spec_access.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
@@ -272,7 +276,7 @@ private:
 // the products it links (its parts are loaded by the builder below, once).
 // What the walk found that the import does not bring is reported; the tree
 // lives for the read.
-void WalkProductStructure(const std::string& path, const std::vector<std::string>& searchFolders)
+bool WalkProductStructure(const std::string& path, const std::vector<std::string>& searchFolders)
 {
     g5r_ProductReadState& state = g5r_product_read_state();
     state.reset();
@@ -311,6 +315,7 @@ void WalkProductStructure(const std::string& path, const std::vector<std::string
     for (const std::string& name : removed)
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                          "removed document in the product: " + name);
+    return status == 0;
 }
 
 void FreeProductStructure()
@@ -369,7 +374,15 @@ public:
                 Kit_Severity::Warning, "product structure", 0, -1,
                 "linked document " + path + " not loaded (status " + std::to_string(status) + ")");
         }
-        if (kind == kKindProduct) AddLinks(*prototype, path, depth);
+        if (kind == kKindProduct) {
+            // A linked product's own instances come from its stored
+            // structure: the walk reads linked products without their link
+            // tables' names.
+            if (walked_ != nullptr && depth == 0)
+                WalkedLinks(*prototype, path, depth);
+            else
+                AddLinks(*prototype, path, depth);
+        }
         // The same document found under another path (a copy of it) with
         // the same instances below is one prototype.
         Kit_SmartPtr<Kit_Component> shared;
@@ -382,7 +395,170 @@ public:
         return prototype;
     }
 
+    // The instances of the product come from the product tree the walk
+    // read: each child of the tree node that stands for the product.
+    struct Walked {
+        CatiaV5Reader* reader = nullptr;
+        g5r_PrototypeCache* cache = nullptr;
+        std::int32_t sceneIndex = -1;
+    };
+    void UseWalk(const Walked* walked) { walked_ = walked; }
+
+    // The document whose tree nodes are being turned into components, and
+    // where its links are looked for.
+    const std::string& CurrentDocument() const { return documents_.back().path; }
+
+    // A child node of the current document that links a document: the
+    // instance of that document's prototype, its own instances taken from
+    // the node linkKey. Null when the link is refused.
+    Kit_SmartPtr<Kit_Component> WalkedLink(const std::string& linkKey,
+                                           const g5r_ComponentData& link,
+                                           const g5r_ComponentData& instance, bool placed)
+    {
+        nextKey_ = linkKey;
+        nextDescription_ = &link;
+        const Kit_SmartPtr<Kit_Component> placedInstance = AddInstance(
+            documents_.back().where, static_cast<int>(documents_.size()) - 1,
+            {link.linkPath, link.documentUuid, instance.instanceName, instance.position, placed});
+        nextKey_.clear();
+        nextDescription_ = nullptr;
+        return placedInstance;
+    }
+
+    // A product kept in the current document: one prototype per product
+    // (by its name, unique in a document), whose instances hang below it.
+    Kit_SmartPtr<Kit_Component> InDocumentProduct(const g5r_ComponentData& data,
+                                                  const V5_Component* node, bool& fresh)
+    {
+        fresh = false;
+        const std::string& path = CurrentDocument();
+        std::string name = data.referenceProductName;
+        for (const std::string* other :
+             {node != nullptr ? &node->name : nullptr, node != nullptr ? &node->partNumber : nullptr})
+            if (name.empty() && other != nullptr) name = *other;
+        const auto slot = std::make_pair(path, name);
+        if (!name.empty()) {
+            const auto known = inDocument_.find(slot);
+            if (known != inDocument_.end()) return known->second;
+        } else {
+            name = data.instanceName;
+        }
+        Kit_SmartPtr<Kit_Component> prototype = document_.CreatePrototypeComponent(
+            Kit_string(path.c_str()), Kit_string(name.c_str()), g5r_kV5ReaderSlot);
+        if (!prototype) return prototype;
+        SetAttribute(*prototype, "FileType", Kit_Val(kKindProduct));
+        SetAttribute(*prototype, "V5InDocument", Kit_Val(1));
+        g5r_ComponentData described = data;
+        if (!described.values.empty() && described.values[0].empty()) described.values[0] = name;
+        AddRows(*prototype, described);
+        if (!slot.second.empty()) inDocument_[slot] = prototype;
+        fresh = true;
+        return prototype;
+    }
+
+    // The opened document's prototype, its instances from the walk.
+    Kit_SmartPtr<Kit_Component> Top(const std::string& path, const std::string& rootKey)
+    {
+        nextKey_ = rootKey;
+        const Kit_SmartPtr<Kit_Component> top = Prototype(path, 0);
+        nextKey_.clear();
+        return top;
+    }
+
+    // The walk's instance values on a component built from a tree node.
+    static void SetWalkedAttributes(Kit_Component& placed, const g5r_ComponentData& data,
+                                    const V5_Component* node, bool hasPlacement)
+    {
+        g5r_InstanceValues values;
+        const g5r_ComponentGraphics* graphics = node != nullptr ? node->Graphics() : nullptr;
+        // 0 is a hidden component; 255 one that never said.
+        values.blankedStatus = graphics != nullptr && graphics->shown == 0 ? 1 : 0;
+        values.activation = graphics != nullptr ? graphics->activated : 1;
+        values.colour = data.colour;
+        values.specId = data.objectId;
+        values.partNumber = Kit_string(data.referenceProductName.c_str());
+        g5r_set_instance_attributes(placed, values);
+        SetAttribute(placed, "V5Placed", Kit_Val(hasPlacement ? 1 : 0));
+        SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(data.instanceName.c_str())));
+        if (node == nullptr) return;
+        for (const std::unique_ptr<g5r_Representation>& representation : node->Representations()) {
+            if (!representation || representation->isDefault == 0) continue;
+            SetAttribute(placed, "V5NameManageRep",
+                         Kit_Val(representation->name.IsNull() ? Kit_string("")
+                                                               : representation->name));
+            SetAttribute(placed, "V5DefaultRep", Kit_Val(char(representation->isDefault)));
+            SetAttribute(placed, "V5ActivatedRep", Kit_Val(char(representation->isActivated)));
+            break;
+        }
+    }
+
+    Kit_MainDoc& Document() { return document_; }
+
 private:
+    struct Place {
+        std::string path;
+        g5r_LinkSearch where;
+    };
+
+    static void AddRows(Kit_Component& component, const g5r_ComponentData& data)
+    {
+        for (std::size_t i = 0; i < data.labels.size() && i < data.values.size(); ++i)
+            component.AddMetaData(Kit_MetaData::CreateProperty(
+                Kit_string("STRING"), Kit_string(data.labels[i].c_str()),
+                Kit_string(data.values[i].c_str())));
+    }
+
+    // The children of the tree node of the product at path, each turned
+    // into a component by the reader and put below the product.
+    void WalkedLinks(Kit_Component& product, const std::string& path, int depth)
+    {
+        const std::string key = nextKey_;
+        const g5r_ComponentData* description = nextDescription_;
+        nextKey_.clear();
+        nextDescription_ = nullptr;
+        if (depth >= kMaxProductDepth || !open_.insert(path).second) {
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "product structure", 0, -1,
+                "products nested too deep or in a cycle at " + path + "; its links are left out");
+            return;
+        }
+        if (depth == 0)
+            AddRootDescription(product);
+        else if (description != nullptr)
+            AddRows(product, *description);
+        Place place;
+        place.path = path;
+        place.where.savedFolder = SavedFolder(LinkTable(path));
+        place.where.documentFolder = fs::path(path).parent_path().string();
+        place.where.rootFolder = rootFolder_;
+        place.where.searchFolders = searchFolders_;
+        documents_.push_back(place);
+        const int count = key.empty() ? 0 : g5r_asm_get_component_child_count_by_name(key);
+        for (int i = 0; i < count; ++i) {
+            std::string child;
+            g5r_asm_get_component_name_by_index(child, key, i);
+            Kit_SmartPtr<Kit_Component> built;
+            walked_->reader->ReadProductComponent(Kit_string(child.c_str()), document_, built,
+                                                  Kit_string(""), walked_->sceneIndex,
+                                                  *walked_->cache, 0);
+            if (built) product.AddChild(built);
+        }
+        documents_.pop_back();
+        open_.erase(path);
+    }
+
+    // The link table of the document at path (empty when it does not open).
+    static std::map<std::int32_t, g5r_DocumentRef> LinkTable(const std::string& path)
+    {
+        std::map<std::int32_t, g5r_DocumentRef> references;
+        g5r_reader_free_paths();
+        g5r_doc_context_create();
+        if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0)
+            g5r_load_doc_links(references);
+        g5r_reader_free_paths();
+        return references;
+    }
+
     void AddLinks(Kit_Component& product, const std::string& path, int depth)
     {
         if (depth >= kMaxProductDepth || !open_.insert(path).second) {
@@ -410,8 +586,10 @@ private:
         if (!stored) {
             for (const g5r_DocumentRef& listed : LinkedDocuments(content.references)) {
                 const g5r_DocumentRef link = LinkedDocument(listed, content.references);
-                AddInstance(product, where, depth,
-                            {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
+                const Kit_SmartPtr<Kit_Component> placed = AddInstance(
+                    where, depth,
+                    {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
+                if (placed) product.AddChild(placed);
             }
         }
         open_.erase(path);
@@ -464,10 +642,13 @@ private:
             }
             const g5r_DocumentRef link = LinkedDocument(reference->second, content.references);
             const Kit_SmartPtr<Kit_Component> placed =
-                AddInstance(parent, where, depth,
+                AddInstance(where, depth,
                             {link.name, link.uuid, instance.instanceName,
                              instance.placement, instance.hasPlacement});
-            if (placed) SetInstanceAttributes(*placed, instance);
+            if (placed) {
+                SetInstanceAttributes(*placed, instance);
+                parent.AddChild(placed);
+            }
             ++added;
         }
         return added;
@@ -516,8 +697,8 @@ private:
         return holds_[key] = DocumentHolds(path, uuid);
     }
 
-    Kit_SmartPtr<Kit_Component> AddInstance(Kit_Component& product, const g5r_LinkSearch& where,
-                                            int depth, const Link& link)
+    Kit_SmartPtr<Kit_Component> AddInstance(const g5r_LinkSearch& where, int depth,
+                                            const Link& link)
     {
         // A document found under the link's name that stores another
         // identifier is some other document (a copy, an older one, a
@@ -544,7 +725,6 @@ private:
         SetAttribute(*instance, "V5LinkedDocument", Kit_Val(Kit_string(link.name.c_str())));
         SetAttribute(*instance, "V5LinkFound", Kit_Val(found.empty() ? 0 : 1));
         SetAttribute(*instance, "V5Placed", Kit_Val(link.placed ? 1 : 0));
-        product.AddChild(instance);
         return instance;
     }
 
@@ -590,7 +770,136 @@ private:
     std::map<std::pair<std::string, Kit_UUID>, bool> holds_;
     g5r_PrototypeCache cache_;
     std::set<std::string> open_;
+    const Walked* walked_ = nullptr;
+    std::vector<Place> documents_;
+    std::string nextKey_;
+    const g5r_ComponentData* nextDescription_ = nullptr;
+    std::map<std::pair<std::string, std::string>, Kit_SmartPtr<Kit_Component>> inDocument_;
 };
+
+namespace {
+
+bool SameDocument(const std::string& a, const std::string& b)
+{
+    return g5r_product_same_no_case(g5r_product_path::Slashes(a), g5r_product_path::Slashes(b));
+}
+
+// Whether the walked tree of the opened document says what each of its
+// instances is: a linked document, or a product of the document with
+// instances of its own. An instance left pointing at the document with
+// nothing below names a reference the walk could not follow; the stored
+// instances are read then.
+bool WalkNamesEveryInstance(const std::string& key, const std::string& path, int depth)
+{
+    const int children = g5r_asm_get_component_child_count_by_name(key);
+    if (depth > kMaxProductDepth) return false;
+    for (int i = 0; i < children; ++i) {
+        std::string child;
+        g5r_asm_get_component_name_by_index(child, key, i);
+        g5r_ComponentData data;
+        if (!g5r_asm_convert_component(child, data)) return false;
+        if (!data.linkPath.empty() && !SameDocument(data.linkPath, path)) continue;
+        if (g5r_asm_get_component_child_count_by_name(child) == 0) return false;
+        if (!WalkNamesEveryInstance(child, path, depth + 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_MainDoc& document,
+                                                    Kit_SmartPtr<Kit_Component>& out,
+                                                    const Kit_string& sceneName,
+                                                    std::int32_t sceneIndex,
+                                                    g5r_PrototypeCache& cache, int top)
+{
+    static_cast<void>(sceneName);
+    out.Clear();
+    if (m_builder == nullptr || &m_builder->Document() != &document) return kitNoError;
+    g5r_ProductBuilder& builder = *m_builder;
+    const std::string key = name.c_str();
+    g5r_ComponentData data;
+    if (!g5r_asm_convert_component(key, data)) return kitNoError;
+    if (top != 0) {
+        out = builder.Top(m_name.c_str(), key);
+        if (!out) return kitNoError;
+        SetRootComponent(out);
+        SetAsmIdCounter(name, *out);
+        RegisterComponentUuid(out);
+        ResolveBlockUuids(out);
+        ResolveNodeConnectorPaths(out);
+        return kitNoError;
+    }
+    g5r_ProductTree* node = g5r_asm_find_node(g5r_get_product_tree(), key);
+    const V5_Component* component = node != nullptr ? node->value : nullptr;
+    int placement = -1;
+    if (component != nullptr) component->GetTransfo(placement);
+    const bool placed = placement == 0;
+    const std::string& current = builder.CurrentDocument();
+    const auto sameDocument = [&current](const std::string& path) {
+        return SameDocument(path, current);
+    };
+    if (!data.linkPath.empty() && !sameDocument(data.linkPath)) {
+        if (!IsLinkedDocument(data.linkPath)) {
+            const std::string why = "instance " + data.instanceName + " of " + current +
+                                    " names no linked document; left out";
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                             why);
+            kit_reading_diagnostics().AddInstanceLeftOut(why);
+            return kitNoError;
+        }
+        out = builder.WalkedLink(key, data, data, placed);
+    } else {
+        // The node of a linked product's instance holds one node, that of
+        // the product it links.
+        std::string linkKey;
+        g5r_ComponentData link;
+        if (g5r_asm_get_component_child_count_by_name(key) == 1) {
+            g5r_asm_get_component_name_by_index(linkKey, key, 0);
+            if (!g5r_asm_convert_component(linkKey, link) ||
+                g5r_file_type_from_name(link.linkPath) != kKindProduct ||
+                sameDocument(link.linkPath))
+                linkKey.clear();
+        }
+        const int children = g5r_asm_get_component_child_count_by_name(key);
+        if (!linkKey.empty()) {
+            out = builder.WalkedLink(linkKey, link, data, placed);
+        } else {
+            bool fresh = false;
+            const Kit_SmartPtr<Kit_Component> prototype =
+                builder.InDocumentProduct(data, component, fresh);
+            if (!prototype) return kitNoError;
+            if (fresh) {
+                SetAsmIdCounter(name, *prototype);
+                for (int i = 0; i < children; ++i) {
+                    std::string childKey;
+                    g5r_asm_get_component_name_by_index(childKey, key, i);
+                    Kit_SmartPtr<Kit_Component> child;
+                    ReadProductComponent(Kit_string(childKey.c_str()), document, child,
+                                         Kit_string(""), sceneIndex, cache, 0);
+                    if (child) prototype->AddChild(child);
+                }
+                RegisterComponentUuid(prototype);
+                ResolveBlockUuids(prototype);
+                ResolveNodeConnectorPaths(prototype);
+            }
+            out = document.CreateInstanceComponent(
+                prototype, Kit_string(data.instanceName.c_str()), data.position);
+            if (out) SetAttribute(*out, "V5InDocument", Kit_Val(1));
+        }
+    }
+    if (!out) return kitNoError;
+    g5r_ProductBuilder::SetWalkedAttributes(*out, data, component, placed);
+    RegisterComponentUuid(out);
+    ResolveBlockUuids(out);
+    ResolveNodeConnectorPaths(out);
+    return kitNoError;
+}
+
+void CatiaV5Reader::RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& component)
+{
+    m_data->RegisterComponentUuid(component);
+}
 
 Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
                                                    Kit_SmartPtr<Kit_Component>& root)
@@ -599,12 +908,31 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
     root = document->CreateContainerComponent(m_name, m_name.FileName(), Kit_string(""),
                                               Kit_transfo(), g5r_kV5ReaderSlot);
     if (root) {
-        WalkProductStructure(path, SearchFolders());
+        const bool walked = WalkProductStructure(path, SearchFolders());
         g5r_ProductBuilder builder(*m_data, *document, path);
-        Kit_SmartPtr<Kit_Component> top = builder.Prototype(path, 0);
-        if (top) {
-            m_data->rootComponent = top;
-            root->AddChild(top);
+        g5r_PrototypeCache cache;
+        const g5r_ProductBuilder::Walked walk{this, &cache, -1};
+        Kit_SmartPtr<Kit_Component> top;
+        std::string rootName;
+        g5r_asm_get_root_name(rootName);
+        if (walked && !rootName.empty() && WalkNamesEveryInstance(rootName, path, 0)) {
+            // The product tree the walk read is the structure; the stored
+            // instances are read again only when it did not read.
+            builder.UseWalk(&walk);
+            m_builder = &builder;
+            ReadProductComponent(Kit_string(rootName.c_str()), *document, top, Kit_string(""), -1,
+                                 cache, 1);
+            m_builder = nullptr;
+        } else {
+            top = builder.Prototype(path, 0);
+            if (top) m_data->rootComponent = top;
+        }
+        if (top) root->AddChild(top);
+        // Each scene is one more tree under the container; the scene stream
+        // is not read yet, so a product shows none.
+        if (g5r_scene_has_scenes() != 0) {
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                             "the product's scenes are not read");
         }
         FreeProductStructure();
     }

@@ -29,6 +29,7 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_paths.h"
+#include "kit/v5/g5r_document_kind.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
 #include "kit/v5_reader/g5r_entity_translation.h"
@@ -72,6 +73,8 @@ void g5r_reader_free_paths()
 void g5r_read_session_reset()
 {
     g5r_reader_free_paths();
+    g5r_document_kind_forget();
+    g5r_spec_forget_kept_reader();
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();
     g5r_spec_link_state().readDraftingStandards = [] { g5r_read_drafting_standards(); };

@@ -630,6 +630,60 @@ bool LoadSettingsFile(const SettingsLocation& location)
     return existed && !damaged;
 }
 
+namespace {
+
+// What the last save in this process left on disk: the blocks it wrote and
+// the file's size and time then.
+struct SavedFile {
+    std::string path;
+    MainSettings main;
+    ReadV4Settings readv4;
+    ReadV5Settings readv5;
+    WriteV4Settings writev4;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+};
+
+std::optional<SavedFile>& LastSave()
+{
+    static std::optional<SavedFile> last;
+    return last;
+}
+
+bool Stamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_time_type& written)
+{
+    std::error_code error;
+    size = std::filesystem::file_size(path, error);
+    if (error) return false;
+    written = std::filesystem::last_write_time(path, error);
+    return !error;
+}
+
+// An import saves the settings as it starts and as it ends, mostly with
+// nothing changed between: the file the last save wrote, still as it was
+// left, with the same blocks, is not written again.
+bool UnchangedSinceLastSave(const std::string& path, const SettingsState& state)
+{
+    const std::optional<SavedFile>& last = LastSave();
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    return last && last->path == path && last->main == state.main &&
+           last->readv4 == state.readv4 && last->readv5 == state.readv5 &&
+           last->writev4 == state.writev4 && Stamp(path, size, written) &&
+           size == last->size && written == last->written;
+}
+
+void NoteSave(const std::string& path, const SettingsState& state)
+{
+    SavedFile saved{path, state.main, state.readv4, state.readv5, state.writev4, 0, {}};
+    if (Stamp(path, saved.size, saved.written))
+        LastSave() = std::move(saved);
+    else
+        LastSave().reset();
+}
+
+}  // namespace
+
 bool SaveSettingsFile() { return SaveSettingsFile(nullptr); }
 
 bool SaveSettingsFile(std::string* why)
@@ -652,6 +706,8 @@ bool SaveSettingsFile(const std::string& data_folder, std::string* why)
     SettingsState& state = settings_state();
     if (state.save_blocked && data_folder == state.folder)
         return fail("a damaged file there could not be kept aside");
+    if (UnchangedSinceLastSave(path, state)) return true;
+    LastSave().reset();
     OptionTable table;
     CfgPtr cfg = ConfigOfBlocks(table);
     if (!cfg) return fail("out of memory");
@@ -678,7 +734,10 @@ bool SaveSettingsFile(const std::string& data_folder, std::string* why)
     int error = printed != CFG_SUCCESS || std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error == 0) return true;
+    if (error == 0) {
+        NoteSave(path, state);
+        return true;
+    }
     std::remove(temp.c_str());
     return fail(std::strerror(error));
 }

@@ -35,6 +35,22 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"TCACAVAVisionFeatureCatalog.CATfct", -1}, NameCase{"", -1}, NameCase{".feat", -1},
         NameCase{"PartDesig.feat", -1}, NameCase{"PartDesignX.feat", -1}));
 
+// Names asked again, in other cases, and after more names than are kept.
+TEST(CatalogIndexFromName, NamesAskedAgainGiveTheSameSlot)
+{
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(g5r_catalog_index_from_name(Kit_string("pArTdEsIgN.FEAT")), 238);
+        EXPECT_EQ(g5r_catalog_index_from_name(Kit_string("PartDesign.feat")), 238);
+        EXPECT_EQ(g5r_catalog_index_from_name(Kit_string("c:\\x\\PartDesign.feat")), 238);
+        EXPECT_EQ(g5r_catalog_index_from_name(Kit_string("PartDesig.feat")), -1);
+        for (int i = 0; i < 1500; ++i) {
+            const std::string name = "Unknown" + std::to_string(i) + ".feat";
+            ASSERT_EQ(g5r_catalog_index_from_name(Kit_string(name.c_str())), -1) << name;
+        }
+    }
+    EXPECT_EQ(g5r_catalog_index_from_name(Kit_string("WF3D")), 272);
+}
+
 TEST(CatalogIndexFromName, NullTextIsNoCatalogue)
 {
     EXPECT_EQ(g5r_catalog_index_from_name(Kit_string()), -1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "kit/catalog/g5r_catalog_name.h"
 
 namespace {
@@ -17,6 +20,24 @@ TEST(CatalogNameIs, WholeExactAndCaseKept)
     EXPECT_FALSE(g5r_catalog_name_is(Kit_string(""), u"MechMod.feat"));
     EXPECT_FALSE(g5r_catalog_name_is(Kit_string(), u""));
     EXPECT_TRUE(g5r_catalog_name_is(Kit_string(""), u""));
+}
+
+// The form over the text the document references keep answers as the
+// string made of that text does, past plain ASCII too (a malformed byte, a
+// unit of two bytes, an inner zero).
+TEST(CatalogNameIs, TextFormAgreesWithTheStringForm)
+{
+    using namespace std::string_literals;
+    for (const std::string& text :
+         {"MechMod.feat"s, "MechMod"s, "MechMod.feat "s, "MECHMOD.feat"s, ""s,
+          "MechMod.feat\xff"s, "MechMod.feat\xc3\xa9"s, "MechMod.feat\0x"s, "\xe9MechMod.feat"s}) {
+        for (const char16_t* literal : {u"MechMod.feat", u"MechMod", u""}) {
+            EXPECT_EQ(g5r_catalog_name_is(std::string_view(text), literal),
+                      g5r_catalog_name_is(Kit_string(text.c_str()), literal))
+                << text;
+        }
+    }
+    EXPECT_FALSE(g5r_catalog_name_is(std::string_view("MechMod.feat"), nullptr));
 }
 
 struct KindCase {

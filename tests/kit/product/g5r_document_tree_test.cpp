@@ -10,8 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/base/kit_info.h"
 #include "kit/product/g5r_product_components.h"
 #include "kit/product/g5r_product_tree_queries.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -146,6 +148,41 @@ TEST(ProductComponents, RootProductAndInstanceGetKeysPositionsAndLinks)
                                           counter, merge, text),
               0);
     EXPECT_EQ(read.tree->GetNumChildren(), 1);
+}
+
+TEST(ProductComponents, ExtensionDataLinkTheComponentOfTheirObject)
+{
+    std::int32_t instanceObject = 0;
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "extension data loaded" : "none loaded");
+        ReadState read;
+        SpecObjectStore store;
+        Build(store, {{{5, "E:\\parts\\Bolt.CATPart"}}});
+        if (loaded) {
+            g5r_PtrTabRecord described;
+            described.objects.push_back(Kit_Info::create());
+            described.value = 7;
+            // An entry without objects links nothing.
+            g5r_spec_extensions_set({{instanceObject, described}, {2, g5r_PtrTabRecord()}});
+        }
+        std::int32_t counter = -1;
+        int merge = 0;
+        std::string text;
+        ASSERT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", 2, "", -1,
+                                              counter, merge, text),
+                  0);
+        const V5_Component* bolt = ChildOf(read.tree, 0);
+        ASSERT_NE(bolt, nullptr);
+        instanceObject = bolt->objectId;
+        EXPECT_EQ(bolt->GetLink().table.objects.size(), loaded ? 1u : 0u);
+        EXPECT_EQ(bolt->GetLink().id, loaded ? instanceObject : 0);
+        EXPECT_EQ(bolt->GetLink().table.value, loaded ? 7 : 0);
+        EXPECT_TRUE(read.tree->value->GetLink().table.objects.empty());
+        g5r_spec_extensions_free();
+    }
+    int status = 0;
+    EXPECT_EQ(g5r_spec_extensions_get(status), nullptr);
+    EXPECT_EQ(status, -1);
 }
 
 TEST(ProductComponents, ALinkToAnotherProductIsSplitIntoTheInstanceAndItsDocument)

@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override
     {
+        g5r_spec_forget_kept_reader();
         g5r_spec_state().reset();
         g5r_spec_state().catalog = {};
         g5r_v5_state().reset();
@@ -250,6 +251,144 @@ TEST_F(SpecRegistryTest, NamedTypesFromTheCatalogueOrEveryNumber)
     };
     EXPECT_EQ(g5r_spec_catalog_named_types(3, 4096), (std::vector<int>{5, 17}));
     EXPECT_TRUE(g5r_spec_catalog_named_types(2, 4096).empty());
+}
+
+// A catalogue with one type, 17 "Pad", in slot 3, which "MechMod.feat" names.
+void InstallPadCatalogue()
+{
+    g5r_SpecCatalogServices& catalog = g5r_spec_state().catalog;
+    catalog.indexFromName = [](const std::string& name) { return name == "MechMod.feat" ? 3 : -1; };
+    catalog.typeNames = [](int slot, int type, const char*& name, const char*& super) {
+        name = nullptr;
+        super = nullptr;
+        if (slot != 3 || type != 17) return -1;
+        name = "Pad";
+        super = "MechanicalFeature";
+        return 0;
+    };
+    catalog.namedTypes = [](int slot) { return slot == 3 ? std::vector<int>{17} : std::vector<int>{}; };
+}
+
+// Object 1 has a late-type record (catalogue 4, type 17), object 2 only the
+// early type name "Pad", object 3 neither.
+Bytes PadStream()
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 3;
+    SpecStreamWriter::Block typed;
+    typed.id = 1;
+    typed.lateTypeRecord = std::make_pair(4, 17);
+    SpecStreamWriter::Block named;
+    named.id = 2;
+    named.earlyType = "Pad";
+    SpecStreamWriter::Block plain;
+    plain.id = 3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    return w.Build({w.ObjectBlock(typed), w.ObjectBlock(named), w.ObjectBlock(plain)},
+                   {w.ObjectLines({}, {}), w.ObjectLines({}, {}), w.ObjectLines({}, {})},
+                   {none.Data(), none.Data(), none.Data()});
+}
+
+struct TypeSeen {
+    std::int32_t catalogue = -1, type = -1;
+    std::string name;
+    bool operator==(const TypeSeen&) const = default;
+};
+
+std::vector<TypeSeen> TypesOf(const G5r_SpecReader& reader)
+{
+    std::vector<TypeSeen> seen;
+    for (std::int32_t id = 1; id <= 3; ++id) {
+        const g5r_SpecObject* object = reader.GetObject(id);
+        TypeSeen one;
+        if (object != nullptr && object->lateType) {
+            one.catalogue = object->lateType->catalogue;
+            one.type = object->lateType->type;
+        }
+        if (object != nullptr && object->typeName != nullptr) one.name = object->typeName;
+        seen.push_back(one);
+    }
+    return seen;
+}
+
+// A document opened twice: the reader of its first open (before the
+// references were loaded) is kept over the close and taken by the second
+// open of the same bytes, which then types its objects as a fresh read
+// with the references does.
+TEST_F(SpecRegistryTest, AKeptReaderIsTakenAgainForTheSameBytes)
+{
+    InstallPadCatalogue();
+    std::int32_t id = Container({PadStream()})[0];
+    ASSERT_EQ(g5r_spec_select_reader(id, 0), 0) << g5r_spec_state().lastError;
+    const G5r_SpecReader* first = g5r_spec_current_reader();
+    EXPECT_EQ(TypesOf(*first)[1].name, "");  // no references: not typed by name
+    g5r_spec_keep_reader(id);
+    EXPECT_EQ(g5r_spec_current_reader(), nullptr);
+    EXPECT_EQ(g5r_spec_state().registry.count(id), 0u);
+
+    // The document closes (container and readers gone) and opens again.
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    id = Container({PadStream()})[0];
+    g5r_docref_set(4, "MechMod.feat", Kit_UUID(1, 2, 3, 4));
+    ASSERT_EQ(g5r_spec_select_reader(id, 0), 0);
+    ASSERT_EQ(g5r_spec_current_reader(), first);
+    EXPECT_EQ(g5r_spec_current_reader()->Document(), id);
+    const std::vector<TypeSeen> taken = TypesOf(*first);
+
+    // A fresh read of the same bytes with the same references.
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    id = Container({PadStream()})[0];
+    g5r_docref_set(4, "MechMod.feat", Kit_UUID(1, 2, 3, 4));
+    ASSERT_EQ(g5r_spec_select_reader(id, 0), 0);
+    EXPECT_NE(g5r_spec_current_reader(), first);
+    EXPECT_EQ(TypesOf(*g5r_spec_current_reader()), taken);
+    EXPECT_EQ(taken[0], (TypeSeen{4, 17, "Pad"}));
+    EXPECT_EQ(taken[1], (TypeSeen{4, 17, "Pad"}));
+}
+
+TEST_F(SpecRegistryTest, AKeptReaderIsNotTakenForOtherBytes)
+{
+    InstallPadCatalogue();
+    std::int32_t id = Container({PadStream()})[0];
+    ASSERT_EQ(g5r_spec_select_reader(id, 0), 0);
+    const G5r_SpecReader* first = g5r_spec_current_reader();
+    g5r_spec_keep_reader(id);
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+
+    const std::vector<std::int32_t> ids =
+        Container({Stream(SpecKind::OSMX, 27, {"A", "B"}), PadStream()});
+    ASSERT_EQ(g5r_spec_select_reader(ids[0], 0), 0);
+    EXPECT_NE(g5r_spec_current_reader(), first);
+    // Still kept for its own bytes, until forgotten.
+    ASSERT_EQ(g5r_spec_select_reader(ids[1], 0), 0);
+    EXPECT_EQ(g5r_spec_current_reader(), first);
+    g5r_spec_keep_reader(ids[1]);
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    id = Container({PadStream()})[0];
+    g5r_spec_forget_kept_reader();
+    ASSERT_EQ(g5r_spec_select_reader(id, 0), 0);
+    EXPECT_NE(g5r_spec_current_reader(), nullptr);
+}
+
+// A reader whose passes already used the references is not kept: run again
+// with other references they would not give a fresh read's types.
+TEST_F(SpecRegistryTest, AReaderTypedThroughReferencesIsNotKept)
+{
+    InstallPadCatalogue();
+    g5r_docref_set(4, "MechMod.feat", Kit_UUID(1, 2, 3, 4));
+    const std::int32_t id = Container({PadStream()})[0];
+    ASSERT_EQ(g5r_spec_select_reader(id, 0), 0);
+    const G5r_SpecReader* first = g5r_spec_current_reader();
+    g5r_spec_keep_reader(id);
+    EXPECT_EQ(g5r_spec_current_reader(), first);
+    EXPECT_EQ(g5r_spec_state().registry.count(id), 1u);
+    g5r_spec_keep_reader(id + 100);  // no such reader: nothing happens
+    EXPECT_EQ(g5r_spec_state().registry.count(id), 1u);
 }
 
 TEST_F(SpecRegistryTest, LateTypeCycleStaysUnresolved)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/plm_data_writer.h"
@@ -15,8 +19,16 @@ using namespace rivu_test;
 
 class DocumentKindTest : public ::testing::Test {
 protected:
-    void SetUp() override { g5r_v5_state().reset(); }
-    void TearDown() override { g5r_v5_state().reset(); }
+    void SetUp() override
+    {
+        g5r_v5_state().reset();
+        g5r_document_kind_forget();
+    }
+    void TearDown() override
+    {
+        g5r_v5_state().reset();
+        g5r_document_kind_forget();
+    }
 };
 
 TEST_F(DocumentKindTest, TheStoredTypeNameDecidesAndCorrectsTheExtension)
@@ -72,6 +84,42 @@ TEST_F(DocumentKindTest, WithoutContentTheFirstListedDocumentDecides)
     spec.plmData.clear();
     ScopedTempFile none(WriteV5Document(spec), ".CATPart");
     EXPECT_EQ(g5r_get_document_kind(none.Path(), false), -1);
+}
+
+// A file's kind told from its content is kept, with the corrected path,
+// until the file's size or time changes or the kinds are forgotten.
+TEST_F(DocumentKindTest, KindsAreKeptUntilTheFileChanges)
+{
+    ScopedTempFile file(WriteV5Document(TypicalProduct()), ".CATPart");
+    const std::string path = file.Path();
+    const std::string product = path.substr(0, path.size() - 8) + ".CATProduct";
+    std::string corrected;
+    ASSERT_EQ(g5r_get_document_kind(path, true, &corrected), 1);
+    EXPECT_EQ(corrected, product);
+
+    // The same size and time: the kind kept answers, corrected path and all.
+    const auto written = std::filesystem::last_write_time(path);
+    const auto size = std::filesystem::file_size(path);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << std::string(static_cast<std::size_t>(size), 'x');
+    }
+    std::filesystem::last_write_time(path, written);
+    corrected.clear();
+    EXPECT_EQ(g5r_get_document_kind(path, true, &corrected), 1);
+    EXPECT_EQ(corrected, product);
+    EXPECT_EQ(g5r_container_get_current(), nullptr);
+
+    // A new time: read again (the bytes are no container now).
+    std::filesystem::last_write_time(path, written + std::chrono::seconds(2));
+    corrected.clear();
+    EXPECT_EQ(g5r_get_document_kind(path, true, &corrected), -1);
+    EXPECT_EQ(corrected, "");
+
+    // Back to the first time, but forgotten: read again.
+    std::filesystem::last_write_time(path, written);
+    g5r_document_kind_forget();
+    EXPECT_EQ(g5r_get_document_kind(path, true), -1);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/corpus.h"
 #include "tests/support/v4_streams_writer.h"
 #include "tests/support/v5_part_writer.h"
 
@@ -236,6 +239,56 @@ TEST_F(ProductReadingTest, LinkedDocumentsAreCheckedByTheirIdentifier)
     Kit_SmartPtr<Kit_Node> root;
     EXPECT_NE(api->ReadComponent(wheel, root), kitNoError);
     api->EndComponent(wheel);
+}
+
+}  // namespace
+
+namespace {
+
+// A product whose sub-assemblies are kept in its own document, read from the
+// walked product tree: each sub-assembly one prototype shared by its
+// instances, holding the instances of the parts it links; the parts at the
+// top level are placed once each.
+TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
+{
+    std::string path;
+    for (const std::string& folder : rivu_test::CorpusDirectories()) {
+        const std::filesystem::path candidate =
+            std::filesystem::path(folder) / "kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct";
+        if (std::filesystem::exists(candidate)) path = candidate.string();
+    }
+    if (path.empty()) GTEST_SKIP() << "no corpus product with products kept in the document";
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    std::map<std::string, int> uses;
+    std::map<std::string, std::set<const Kit_Component*>> prototypes;
+    std::map<std::string, int> parts;
+    for (int i = 0; i < product->GetNumChildren(); ++i) {
+        const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+        ASSERT_TRUE(instance);
+        const Kit_SmartPtr<Kit_Component> prototype = Child(instance, 0);
+        ASSERT_TRUE(prototype);
+        const std::string name = prototype->GetName().c_str();
+        ++uses[name];
+        prototypes[name].insert(prototype.get());
+        if (IntAttribute(*instance, "V5InDocument") == 1) {
+            for (int k = 0; k < prototype->GetNumChildren(); ++k)
+                EXPECT_EQ(IntAttribute(*Child(prototype, k), "V5LinkFound"), 1);
+            parts[name] = prototype->GetNumChildren();
+        } else {
+            EXPECT_EQ(IntAttribute(*instance, "V5LinkFound"), 1) << name;
+        }
+    }
+    const std::map<std::string, int> expectedUses{
+        {"Assem0", 6}, {"Assem1", 6}, {"Assem2", 1}, {"BOTTOM", 1}, {"DYNAMIXEL_HN05-N102", 6},
+        {"DYNAMIXEL_MX106R", 6}, {"Part1", 1}};
+    EXPECT_EQ(uses, expectedUses);
+    // A leg of a link and two ball joints, and one of an arm and a ball joint.
+    EXPECT_EQ(parts["Assem0"], 3);
+    EXPECT_EQ(parts["Assem1"], 2);
+    EXPECT_EQ(prototypes["Assem0"].size(), 1u);
+    EXPECT_EQ(prototypes["Assem1"].size(), 1u);
 }
 
 }  // namespace

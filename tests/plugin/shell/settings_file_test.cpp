@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -656,6 +657,37 @@ TEST_F(SettingsFile, UnwrittenFileIsNamedWithTheReason)
     EXPECT_FALSE(SaveSettingsFile(missing, &why));
     EXPECT_EQ(why, "the settings file " + SettingsFilePath(missing) +
                        " could not be written: No such file or directory");
+}
+
+// An import saves as it starts and as it ends: with nothing changed and the
+// file as the last save left it (size and time), it is not written again;
+// a changed block, a file touched or removed since, is.
+TEST_F(SettingsFile, UnchangedSettingsAreNotWrittenAgain)
+{
+    Load();
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string first = folder.Read(kSettingsFileName);
+    ASSERT_FALSE(first.empty());
+    const auto written = std::filesystem::last_write_time(Path());
+    std::string other = first;
+    other[0] = other[0] == '#' ? '!' : '#';
+    WriteFile(other);
+    std::filesystem::last_write_time(Path(), written);
+    ASSERT_TRUE(SaveSettingsFile());
+    EXPECT_EQ(folder.Read(kSettingsFileName), other);
+
+    std::filesystem::last_write_time(Path(), written + std::chrono::seconds(2));
+    ASSERT_TRUE(SaveSettingsFile());
+    EXPECT_EQ(folder.Read(kSettingsFileName), first);
+
+    GetReadV5Settings()->load_mbd = GetReadV5Settings()->load_mbd == 0 ? 1 : 0;
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string changed = folder.Read(kSettingsFileName);
+    EXPECT_NE(changed, first);
+
+    std::filesystem::remove(Path());
+    ASSERT_TRUE(SaveSettingsFile());
+    EXPECT_EQ(folder.Read(kSettingsFileName), changed);
 }
 
 // A disk that fills while the settings are written (here a file-size limit)
