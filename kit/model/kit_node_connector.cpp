@@ -53,8 +53,6 @@ int32_t Kit_NodeConnector::GetTag() const { return m_record->tag; }
 
 void Kit_NodeConnector::SetType(int32_t type) { m_record->type = type; }
 
-int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }
-
 bool Kit_NodeConnector::IsType1() const { return m_record->type == 1; }
 
 int32_t Kit_NodeConnector::GetIndex() const { return m_record->index; }

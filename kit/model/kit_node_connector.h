@@ -59,8 +59,6 @@ public:
     const Kit_tab<int32_t>& GetAdditionalSecondIds() const;
     // Entry i of the further entities (null outside them).
     Kit_SmartPtr<Kit_Object> GetAdditionalObject(int i) const;
-    // The connector's own type (1, 2, 3 ...), not the class id GetType gives.
-    int32_t GetConnectorType() const;
 
 private:
     struct Record;

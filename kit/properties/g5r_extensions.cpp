@@ -16,6 +16,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_shell.h"
 #include "kit/product/g5r_document_tree.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/properties/g5r_material_values.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_follow.h"
@@ -101,24 +102,26 @@ g5r_PropertyList g5r_extension_properties(const g5r_PtrTabRecord& record)
 
 // ---------------------------------------------------------- piping, tubing
 
-int g5r_spec_extensions_load()
+int g5r_extension_map_load()
 {
-    g5r_spec_extensions_free();
+    g5r_extension_map_free();
     ExtensionMap() = std::make_unique<g5r_ExtensionMap>();
     if (g5r_doc_get_file_type() != kProductFile) return 0;
     g5r_ExtensionMap& map = *ExtensionMap();
     g5r_spec_extensions_read_tubing(map);
     if (map.empty()) g5r_spec_extensions_read_piping(map);
+    // The product readers link each component to its entry.
+    g5r_spec_extensions_set(map);
     return 0;
 }
 
-Kit_StatusValue g5r_spec_extensions_get(const g5r_ExtensionMap*& map)
+Kit_StatusValue g5r_extension_map_get(const g5r_ExtensionMap*& map)
 {
     map = ExtensionMap().get();
     return map != nullptr ? 0 : -1;
 }
 
-void g5r_spec_extensions_free() { ExtensionMap().reset(); }
+void g5r_extension_map_free() { ExtensionMap().reset(); }
 
 g5r_ContainerStream* g5r_spec_extensions_select_stream(int mode)
 {

@@ -241,9 +241,9 @@ TEST_F(ExtensionDocumentsTest, PipingOfAProduct)
 {
     Open({{"CATProdCont", Product()}, {"CATPipingExtCont", Piping()}}, 1);
     const g5r_ExtensionMap* map = nullptr;
-    EXPECT_EQ(g5r_spec_extensions_get(map).code(), -1);
-    ASSERT_EQ(g5r_spec_extensions_load(), 0) << g5r_spec_state().lastError;
-    ASSERT_EQ(g5r_spec_extensions_get(map).code(), 0);
+    EXPECT_EQ(g5r_extension_map_get(map).code(), -1);
+    ASSERT_EQ(g5r_extension_map_load(), 0) << g5r_spec_state().lastError;
+    ASSERT_EQ(g5r_extension_map_get(map).code(), 0);
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->size(), 2u);
     EXPECT_EQ(Lines(g5r_extension_properties(map->at(2))),
@@ -253,8 +253,8 @@ TEST_F(ExtensionDocumentsTest, PipingOfAProduct)
               (Expected{"Material_Code=A106 (String)", "Name=Pipe.1 (String)", "Type=Pipe (String)",
                         "Part Type=Pipe (String)"}));
     EXPECT_EQ(map->at(2).value, 0);
-    g5r_spec_extensions_free();
-    EXPECT_EQ(g5r_spec_extensions_get(map).code(), -1);
+    g5r_extension_map_free();
+    EXPECT_EQ(g5r_extension_map_get(map).code(), -1);
 }
 
 TEST_F(ExtensionDocumentsTest, TubingFirstThenPiping)
@@ -279,9 +279,9 @@ TEST_F(ExtensionDocumentsTest, TubingFirstThenPiping)
         if (c.tubing) containers.emplace_back("CATTubingExtCont", Tubing());
         if (c.piping) containers.emplace_back("CATPipingExtCont", Piping());
         Open(containers, c.fileType);
-        ASSERT_EQ(g5r_spec_extensions_load(), 0);
+        ASSERT_EQ(g5r_extension_map_load(), 0);
         const g5r_ExtensionMap* map = nullptr;
-        ASSERT_EQ(g5r_spec_extensions_get(map).code(), 0);
+        ASSERT_EQ(g5r_extension_map_get(map).code(), 0);
         std::vector<std::int32_t> ids;
         for (const auto& [id, record] : *map) ids.push_back(id);
         EXPECT_EQ(ids, c.ids);

@@ -227,10 +227,10 @@ std::string ReadExtensions(bool product, ReleaseRow& row, std::vector<std::strin
         ++row.extensionDocs;
         g5r_doc_set_file_type(product ? 1 : 2);
         g5r_doc_build_stream_sets(product ? 1 : 2);
-        g5r_spec_extensions_load();
+        g5r_extension_map_load();
         const g5r_ExtensionMap* map = nullptr;
         int properties = 0;
-        if (g5r_spec_extensions_get(map).code() == 0)
+        if (g5r_extension_map_get(map).code() == 0)
             for (const auto& [id, record] : *map)
                 properties += static_cast<int>(g5r_extension_properties(record).size());
         const int count = map ? static_cast<int>(map->size()) : 0;
@@ -239,7 +239,7 @@ std::string ReadExtensions(bool product, ReleaseRow& row, std::vector<std::strin
         line += ", piping/tubing: " + std::to_string(count) + " objects (" +
                 std::to_string(properties) + " properties)";
         if (!product) line += ", not a product: not read";
-        g5r_spec_extensions_free();
+        g5r_extension_map_free();
     }
     if (g5r_container_find_stream(directory, g5r_kElectricalStream) != nullptr) {
         ++row.electricalDocs;
