@@ -10,7 +10,7 @@ struct Kit_NodeConnector::Record {
     Kit_string name;
     Kit_tab<int32_t> additionalIds;
     Kit_tab<int32_t> additionalSecondIds;
-    Kit_tab<Kit_SmartPtr<Kit_Entity>> additionalEntities;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> additionalEntities;
 };
 
 Kit_NodeConnector::Kit_NodeConnector() : m_record(new Record) {}
@@ -53,8 +53,6 @@ int32_t Kit_NodeConnector::GetTag() const { return m_record->tag; }
 
 void Kit_NodeConnector::SetType(int32_t type) { m_record->type = type; }
 
-int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }
-
 bool Kit_NodeConnector::IsType1() const { return m_record->type == 1; }
 
 int32_t Kit_NodeConnector::GetIndex() const { return m_record->index; }
@@ -83,9 +81,20 @@ int Kit_NodeConnector::SetAdditionalEntities(const Kit_tab<int32_t>& ids,
 {
     if (ids.size() == 0 || ids.size() != secondIds.size() || ids.size() != entities.size())
         return -1001;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> objects;
+    for (const Kit_SmartPtr<Kit_Entity>& entity : entities) objects.push_back(Kit_SmartPtr<Kit_Object>(entity.get()));
+    return SetAdditionalObjects(ids, secondIds, objects);
+}
+
+int Kit_NodeConnector::SetAdditionalObjects(const Kit_tab<int32_t>& ids,
+                                            const Kit_tab<int32_t>& secondIds,
+                                            const Kit_tab<Kit_SmartPtr<Kit_Object>>& objects)
+{
+    if (ids.size() == 0 || ids.size() != secondIds.size() || ids.size() != objects.size())
+        return -1001;
     m_record->additionalIds = ids;
     m_record->additionalSecondIds = secondIds;
-    m_record->additionalEntities = entities;
+    m_record->additionalEntities = objects;
     return 0;
 }
 
@@ -98,3 +107,16 @@ const Kit_tab<int32_t>& Kit_NodeConnector::GetAdditionalIds() const
 {
     return m_record->additionalIds;
 }
+
+const Kit_tab<int32_t>& Kit_NodeConnector::GetAdditionalSecondIds() const
+{
+    return m_record->additionalSecondIds;
+}
+
+Kit_SmartPtr<Kit_Object> Kit_NodeConnector::GetAdditionalObject(int i) const
+{
+    if (i < 0 || static_cast<std::uint32_t>(i) >= m_record->additionalEntities.size()) return {};
+    return m_record->additionalEntities[static_cast<std::uint32_t>(i)];
+}
+
+int32_t Kit_NodeConnector::GetConnectorType() const { return m_record->type; }

@@ -51,8 +51,14 @@ public:
     // differ in length; the previous entities stay then.
     int SetAdditionalEntities(const Kit_tab<int32_t>& ids, const Kit_tab<int32_t>& secondIds,
                               const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
+    // The same for objects that are no entities (a parameter's metadata).
+    int SetAdditionalObjects(const Kit_tab<int32_t>& ids, const Kit_tab<int32_t>& secondIds,
+                             const Kit_tab<Kit_SmartPtr<Kit_Object>>& objects);
     int GetNumAdditionalEntities() const;
     const Kit_tab<int32_t>& GetAdditionalIds() const;
+    const Kit_tab<int32_t>& GetAdditionalSecondIds() const;
+    // Entry i of the further entities (null outside them).
+    Kit_SmartPtr<Kit_Object> GetAdditionalObject(int i) const;
 
 private:
     struct Record;

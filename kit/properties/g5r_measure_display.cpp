@@ -390,12 +390,132 @@ void DisplayPlain(Build& b, std::uint32_t i, const Kit_string& type)
     if (any) g5r_measure_add_leader(leader, second, false, true, 0, 0.0, Kit_pnt(), b.leaders);
 }
 
-// The display of a measure of one item, by its type. Radii and the angles
-// of arcs have no display yet: they show nothing (their values are on the
-// measure's nodes).
+// The polar angle of the point about the centre, in the plane of the axis
+// and the reference direction (0 on a degenerate frame).
+double AngleAbout(const Kit_pnt& centre, const Kit_pnt& axis, const Kit_pnt& reference,
+                  const Kit_pnt& point)
+{
+    return Kit_AngleInFrame(centre, Kit_vec(reference), Kit_vec(axis.Cross(reference)), point);
+}
+
+// The reference direction of an item measured after the first entry:
+// from the centre to the first entry's first point. The first entry has
+// none (the zero vector).
+Kit_pnt ReferenceDirection(const g5r_MeasureDisplayInput& in, std::uint32_t i, const Kit_pnt& r)
+{
+    return i >= 1 ? Unit(PointAt(in.points, 0, 0) - r) : Kit_pnt();
+}
+
+// A radius: the radius line from the centre to the measured point of the
+// circle, an arc on to the selection, the radius and diameter and the
+// centre's coordinates.
+void DisplayRadius(Build& b, std::uint32_t i)
+{
+    const g5r_MeasureDisplayInput& in = b.in;
+    const Kit_pnt p0 = PointAt(in.points, i, 0), p1 = PointAt(in.points, i, 1);
+    const Kit_pnt r = i < in.refPoints.size() ? in.refPoints[i] : Kit_pnt();
+    const Kit_pnt o1 = PointAt(in.offsets, i, 1), o3 = PointAt(in.offsets, i, 3);
+    const Kit_pnt e0 = PointAt(in.entityPoints, i, 0);
+    const Kit_pnt h = ReferenceDirection(in, i, r);
+    const Kit_pnt n = Unit(p0 - r);
+    const Kit_pnt u = Unit(n.Cross(h));
+    const Kit_pnt v = Unit(u.Cross(h));
+    const double theta = std::abs(AngleAbout(r, n, h, e0));
+    const double rho = (e0 - r).Norm();
+    const Kit_pnt d = Unit(e0 - r);
+    // Where P0, E0 and P1 fall on the circle through E0 (not shown).
+    const Kit_vec uDir(u), vDir(v);
+    const double t0 = Kit_AngleInFrame(r, uDir, vDir, p0);
+    const double tE = Kit_AngleInFrame(r, uDir, vDir, e0);
+    const double t1 = Kit_AngleInFrame(r, uDir, vDir, p1);
+    const Kit_pnt t(e0.x + o3.x * d.x, e0.y + o3.y * d.y, e0.z + o3.z * d.z);
+    const Kit_pnt textPoint = t + o1;
+    const bool wide = theta > M_PI / 2 && theta <= 3 * M_PI / 2;
+    Kit_tab<Kit_pnt> leader = Pair(textPoint, t), radiusLine = Pair(r, e0), leg = Pair(r, p0);
+    Kit_tab<Kit_pnt> arc = !wide ? Pair(e0, p0) : (t1 < tE && tE < t0) ? Pair(e0, p1) : Pair(p1, e0);
+    Kit_tab<Kit_pnt> textSecond = Pair(t, e0);
+    Kit_tab<Kit_pnt> toSelection = Pair(r, p1);
+    const Kit_pnt frame[3] = {p1, r, p0};
+    Kit_tab<Kit_pnt>* lists[5] = {&leader, &radiusLine, &leg, &arc, &textSecond};
+    Kit_pnt centre = r;
+    g5r_measure_display_frame(frame, lists, b.placement, centre);
+    g5r_measure_points_to_frame(toSelection, b.placement);
+    Kit_pnt text = leader[0];
+    const double value = ValueAt(in.values, i);
+    const Kit_string radiusText = Kit_string("R = ") + Number(value, "mm");
+    const Kit_string diameterText = Kit_string("D = ") + Number(2.0 * value, "mm");
+    const Kit_tab<std::uint8_t>& f = in.customization;
+    bool any = true;
+    if (f.size() == 0) {
+        g5r_measure_add_text_line(radiusText, text, 0, b.texts);
+        g5r_measure_add_text_line(diameterText, text, 5, b.texts);
+        Coordinates(r, text, b.texts);
+    } else {
+        any = Flag(f, 13) || Flag(f, 14) || Flag(f, 11);
+        if (Flag(f, 13))
+            g5r_measure_add_text_line(radiusText, text, 0, b.texts);
+        else if (Flag(f, 14))
+            g5r_measure_add_text_line(diameterText, text, 0, b.texts);
+        if (Flag(f, 11)) Coordinates(r, text, b.texts);
+    }
+    if (!any) return;
+    g5r_measure_add_leader(leader, textSecond, false, true, 0, 0.0, Kit_pnt(), b.leaders);
+    g5r_measure_add_leader(radiusLine, toSelection, true, true, 0, 0.0, Kit_pnt(), b.leaders);
+    if (theta <= 2 * M_PI)
+        g5r_measure_add_leader(arc, leg, false, false, theta <= 3 * M_PI / 2 ? 1 : 0, rho, centre,
+                               b.leaders);
+}
+
+// The angle of an arc: two arc halves from the offset point to the radii
+// through the arc's ends, its value and the two selections.
+void DisplayArcAngle(Build& b, std::uint32_t i)
+{
+    const g5r_MeasureDisplayInput& in = b.in;
+    const Kit_pnt p0 = PointAt(in.points, i, 0), p1 = PointAt(in.points, i, 1);
+    const Kit_pnt r = i < in.refPoints.size() ? in.refPoints[i] : Kit_pnt();
+    const Kit_pnt o1 = PointAt(in.offsets, i, 1), o2 = PointAt(in.offsets, i, 2);
+    const double rho = o2.Norm();
+    const Kit_pnt a1 = r + Unit(p0 - r) * rho, a2 = r + Unit(p1 - r) * rho;
+    // The offset measured from the centre (the initial direction's part
+    // added and taken off again).
+    const Kit_pnt q = r + o2;
+    const Kit_pnt t = q + o1;
+    const Kit_pnt h = ReferenceDirection(in, i, r);
+    const double theta = std::abs(AngleAbout(r, Unit(p0 - r), h, q));
+    Kit_tab<Kit_pnt> l1 = Pair(t, q), l2 = Pair(q, a1), l3 = Pair(q, a2), l4 = Pair(a1, r),
+                     l5 = Pair(a2, r);
+    const Kit_pnt frame[3] = {p1, r, p0};
+    Kit_tab<Kit_pnt>* lists[5] = {&l1, &l2, &l3, &l4, &l5};
+    Kit_pnt centre = r;
+    g5r_measure_display_frame(frame, lists, b.placement, centre);
+    Kit_pnt text = l1[0];
+    const Kit_tab<std::uint8_t>& f = in.customization;
+    const bool full = f.size() == 0;
+    if (!full && !Flag(f, 13)) return;
+    g5r_measure_add_text_line(Number(ValueAt(in.values, i), "deg"), text, 0, b.texts);
+    if (full || Flag(f, 8)) {
+        g5r_measure_add_text_line(in.selectionText2, text, 5, b.texts);
+        g5r_measure_add_text_line(in.selectionText1, text, 5, b.texts);
+    }
+    const Kit_tab<Kit_pnt> none;
+    const bool reflex = theta > M_PI && theta < 2 * M_PI;
+    g5r_measure_add_leader(l1, none, false, true, 0, 0.0, Kit_pnt(), b.leaders);
+    g5r_measure_add_leader(l2, l4, true, false, reflex ? 0 : 1, rho, centre, b.leaders);
+    g5r_measure_add_leader(l3, l5, true, false, reflex ? 1 : 0, rho, centre, b.leaders);
+}
+
+// The display of a measure of one item, by its type.
 void DisplayItem(Build& b, std::uint32_t i)
 {
     const Kit_string type = i < b.in.types.size() ? b.in.types[i] : Kit_string("");
+    if (Same(type, "Radius")) {
+        DisplayRadius(b, i);
+        return;
+    }
+    if (Same(type, "Angle")) {
+        DisplayArcAngle(b, i);
+        return;
+    }
     for (const char* plain : {"Point", "Length", "Plane", "Cylinder", "Surface", "Volume"}) {
         if (Same(type, plain)) {
             DisplayPlain(b, i, type);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_selection_sets.h"
 #include "kit/properties/g5r_std_stream.h"
 #include "kit/properties/g5r_std_tree.h"
@@ -29,6 +30,12 @@ struct g5r_PropertiesState {
     // What the last read of selection sets and publications found.
     std::vector<g5r_SelectionSetRecord> selectionSets;
     std::vector<g5r_PublicationRecord> publications;
+    // The piping and tubing extension map of the product being read, and
+    // the electrical property maps (the document's, and the one made while
+    // the main document's metadata is collected).
+    std::unique_ptr<g5r_ExtensionMap> extensionMap;
+    std::unique_ptr<g5r_PropertyMap> propertyMap;
+    std::unique_ptr<g5r_PropertyMap> propertyMap2;
 
     void reset()
     {
@@ -39,6 +46,9 @@ struct g5r_PropertiesState {
         materialMap2.reset();
         selectionSets.clear();
         publications.clear();
+        extensionMap.reset();
+        propertyMap.reset();
+        propertyMap2.reset();
     }
 };
 g5r_PropertiesState& g5r_properties_state();

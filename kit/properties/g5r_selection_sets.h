@@ -4,11 +4,11 @@
 // product structure stream's object 2) of the current document, stored on
 // the component being read.
 //
-// Each member of a set and each publication's pointing is read into a
-// record of the identifiers that name the element (object id, document key,
-// name or link text). Node connectors for them are not made here: a set
-// keeps its name and members' records, its element table stays empty, and
-// a publication keeps its name without an entity.
+// Each member of a set and each publication's pointing becomes a node
+// connector of the reading context's document that names the element by
+// its V5 identifiers (kit/product's connector makers): a set's elements, a
+// publication's entity. The identifiers are also kept as records (object
+// id, document key, name or link text) of the last read.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +18,9 @@
 #include "kit/base/kit_uuid.h"
 
 class Kit_Component;
+class Kit_NodeConnector;
+class Kit_Publication;
+class Kit_SelectionSet;
 class Kit_SelectionDataSet;
 class Kit_PublicationDataSet;
 struct g5r_SpecObject;
@@ -51,9 +54,23 @@ const std::vector<g5r_PublicationRecord>& g5r_publications_last_read();
 // reader cannot be made current. A document without sets stores nothing.
 int g5r_read_selection_sets_in(const Kit_SmartPtr<Kit_Component>& component, int mode);
 int g5r_read_selection_sets_all(const Kit_SmartPtr<Kit_Component>& component);
+// The end of a part's conversion: the sets of the reading context's
+// component, in part mode.
+int g5r_read_selection_sets();
 // The same without the API check and the store: the data set (null when
-// the document has no sets) and the status.
+// the document has no sets) and the status. The elements are owned by the
+// component when one is given.
+int g5r_selection_sets_read(int mode, Kit_SmartPtr<Kit_SelectionDataSet>& sets,
+                            const Kit_SmartPtr<Kit_Component>& component);
 int g5r_selection_sets_read(int mode, Kit_SmartPtr<Kit_SelectionDataSet>& sets);
+// One set's name and elements. 0.
+int g5r_selection_set_read(const Kit_SmartPtr<Kit_Component>& component,
+                           const g5r_SpecObject* setObject, Kit_SelectionSet& set, int mode);
+// The connector of one member (null when it names nothing). 0, or the
+// connector maker's status.
+int g5r_selection_element_read(const Kit_SmartPtr<Kit_Component>& component,
+                               const g5r_SpecObject* member,
+                               Kit_SmartPtr<Kit_NodeConnector>& element, int mode);
 
 // The publications of the current document into a data set stored on the
 // component. 0 after a read; -1006 when the API is not started or the
@@ -61,7 +78,26 @@ int g5r_selection_sets_read(int mode, Kit_SmartPtr<Kit_SelectionDataSet>& sets);
 // "_PubConnectors" or no values in it; -1001 when the stream's spec reader
 // cannot be made current.
 int g5r_read_publications_in(const Kit_SmartPtr<Kit_Component>& component, int mode);
+// The end of a part's conversion: the reading context's component, part mode.
+int g5r_read_publications();
+int g5r_publications_read(int mode, Kit_SmartPtr<Kit_PublicationDataSet>& publications,
+                          const Kit_SmartPtr<Kit_Component>& component);
 int g5r_publications_read(int mode, Kit_SmartPtr<Kit_PublicationDataSet>& publications);
+// One publication's name and, when its pointing resolves, its entity. 0.
+int g5r_publication_read(const Kit_SmartPtr<Kit_Component>& component,
+                         const g5r_SpecObject* object, Kit_Publication& publication, int mode);
+// The connector a publication points to (null when it does not resolve).
+void g5r_publication_read_element(const Kit_SmartPtr<Kit_Component>& component,
+                                  const g5r_SpecObject* object,
+                                  Kit_SmartPtr<Kit_NodeConnector>& element, int mode);
+// The connector named by a pointed object's "_TechnoLinkAttr".
+void g5r_publication_read_techno_link(const Kit_SmartPtr<Kit_Component>& component,
+                                      const g5r_SpecObject* pointed,
+                                      Kit_SmartPtr<Kit_NodeConnector>& element, int mode);
+// The connector of a parameter named by a "_PointageTechno" text. 0.
+int g5r_publication_read_parameter(const Kit_SmartPtr<Kit_Component>& component,
+                                   const Kit_string& text,
+                                   Kit_SmartPtr<Kit_NodeConnector>& element, int mode);
 
 // One member object of a set: how it names its element (None without
 // "SetObject" or "SetPath").

@@ -13,10 +13,29 @@
 #include "kit/model/kit_reading_session.h"
 #include "kit/product/g5r_spec_extensions.h"
 #include "kit/properties/g5r_measure_stream.h"
+#include "kit/product/g5r_node_connector_ids.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/v5/g5r_frame_utils.h"
 #include "kit/v5_reader/g5r_product_tree.h"
 #include "kit/v5_reader/g5r_read_session.h"
+
+namespace {
+
+// Connectors made without a block identifier leave their keys with the
+// V5 reader that is reading.
+int KeepEntityKey(std::int16_t file, std::int32_t specId)
+{
+    Kit_ReadingContext* context = kit_reading_context_peek();
+    auto* reader = context != nullptr ? dynamic_cast<CatiaV5Reader*>(context->currentReader) : nullptr;
+    return reader != nullptr ? reader->Data().SetEntityKey(file, specId) : 0;
+}
+
+const bool kEntityKeysKept = [] {
+    g5r_set_entity_key_sink(KeepEntityKey);
+    return true;
+}();
+
+}  // namespace
 
 int g5r_ReaderData::SetEntityKey(std::int16_t file, std::int32_t specId)
 {

@@ -23,7 +23,9 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_measure_stream.h"
+#include "kit/properties/g5r_selection_sets.h"
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -88,6 +90,32 @@ void CopyInfo(const Kit_DocElement& from, const Kit_DocElement& to)
     }
 }
 
+// The selection sets (and, of a part, the publications) of the component's
+// document, as connectors of the main document, and its electrical
+// properties as metadata. The spec reader current
+// before stays current for what is read after.
+void ReadSetsAndPublications(const Kit_SmartPtr<Kit_Component>& component, bool product)
+{
+    G5r_SpecReader* current = g5r_spec_state().current;
+    // A stream that holds no spec data at all has nothing to leave out.
+    const auto refused = [](int status) {
+        return status == -1001 && !g5r_spec_state().lastHeldNoSpec;
+    };
+    if (!product && refused(g5r_read_publications_in(component, 0)))
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "publications", 0, -1,
+                                         "the product structure stream does not read: the "
+                                         "publications are left out");
+    const int sets = product ? g5r_read_selection_sets_all(component)
+                             : g5r_read_selection_sets_in(component, 0);
+    if (refused(sets))
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "selection sets", 0, -1,
+                                         "the selection-set stream does not read: its sets are "
+                                         "left out");
+    // The electrical properties of the document's own object.
+    g5r_property_map_collect(component);
+    g5r_spec_state().current = current;
+}
+
 }  // namespace
 
 int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback)
@@ -118,6 +146,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             AddAnnotationSetNode(component, 0, root);
             AddMeasureNodes(component, root);
+            ReadSetsAndPublications(component, false);
             ResolvePublicationConnectors(component, asmIdCounter);
             ResolveAnnotationConnectors(component, asmIdCounter);
             break;
@@ -128,6 +157,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
                 AddPipingRunNode(component, asmIdCounter, root);
                 ReadElecIntSplice(component, root);
                 AddMeasureNodes(component, root);
+                ReadSetsAndPublications(component, true);
                 ResolveAnnotationConnectors(component, asmIdCounter);
             }
             break;

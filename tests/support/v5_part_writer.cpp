@@ -51,6 +51,16 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
             {46, {}, "contmeasure", TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc2b), std::nullopt});
         document.containerBytesByClass["contmeasure"] = spec.measures;
     }
+    std::uint32_t next = 0xc31;
+    for (const auto& [className, bytes] : spec.containers) {
+        if (className != "CATProdCont") {
+            document.entities[1].children.push_back(static_cast<int>(document.entities.size()));
+            document.entities.push_back(
+                {46, {}, className, TestUuid(0x123456, 0x12c, 0x5eb81c33, next), std::nullopt});
+            next += 2;
+        }
+        document.containerBytesByClass[className] = bytes;
+    }
     CgmStreamWriter cgm(CgmLayout::R6, "  V5R19-JMA:112007");
     for (const CgmRecord& record : spec.objects) cgm.Add(record);
     document.containerBytesByClass["CGMGeom"] = !spec.cgm.empty() ? spec.cgm

@@ -28,6 +28,10 @@ struct V5PartSpec {
     std::vector<std::uint8_t> standard;  // the drafting-standard stream; none when empty
     std::vector<std::uint8_t> measures;  // the measure container's spec stream; none when empty
     int release = 0;                     // the summary's release; the typical part's when 0
+    // Further data containers under the compound one, by class name
+    // ("CATElecBehaviourCont" ...); "CATProdCont" gives the product
+    // container's bytes instead.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> containers;
     // The identifier the document stores for itself (on its product
     // container); V5PartIdentity() unless set.
     std::optional<std::array<std::uint8_t, 16>> identity;

@@ -888,4 +888,64 @@ TEST_F(MeasureSyntheticPartTest, CustomisationOfAWrittenPart)
     EXPECT_EQ(U(Child(between, 0)->GetName()), "Pt1x = 0.000000");
 }
 
+// A radius and the angle of an arc, measured after a first entry that
+// shows nothing but gives the reference direction (from the centre to its
+// first point).
+TEST(MeasureDisplayTest, RadiusAndArcAngle)
+{
+    using Texts = std::vector<std::string>;
+    const auto flags = [](std::initializer_list<int> on) {
+        Kit_tab<std::uint8_t> table;
+        for (int k = 0; k < 23; ++k) table.push_back(0);
+        for (int k : on) table[static_cast<std::uint32_t>(k)] = 1;
+        return table;
+    };
+    struct Case {
+        const char* what;
+        const char* type;
+        Kit_tab<std::uint8_t> flags;
+        Texts texts;
+        int leaders;
+    };
+    const Texts centre = {"X = 0.000000mm", "Y = 0.000000mm", "Z = 0.000000mm"};
+    const Case cases[] = {
+        {"radius, full", "Radius", {},
+         {"R = 5.000000mm", "D = 10.000000mm", centre[0], centre[1], centre[2]}, 3},
+        {"radius, its radius", "radius", flags({13, 14}), {"R = 5.000000mm"}, 3},
+        {"radius, its diameter and centre", "Radius", flags({14, 11}),
+         {"D = 10.000000mm", centre[0], centre[1], centre[2]}, 3},
+        {"radius, nothing", "Radius", flags({12}), {}, 0},
+        {"arc angle, full", "Angle", {}, {"90.000000deg", "B", "A"}, 3},
+        {"arc angle, value only", "angle", flags({13}), {"90.000000deg"}, 3},
+        {"arc angle, value and selections", "Angle", flags({13, 8}), {"90.000000deg", "B", "A"}, 3},
+        {"arc angle, selections without the value", "Angle", flags({8}), {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_MeasureDisplayInput input;
+        Entry(input, "Torus", Kit_pnt(0, 0, 10), Kit_pnt(), Kit_pnt(), Kit_pnt(), Kit_pnt(), 0.0);
+        const double value = std::string(c.type) == "Radius" || std::string(c.type) == "radius"
+                                 ? 5.0
+                                 : 90.0;
+        Entry(input, c.type, Kit_pnt(10, 0, 0), Kit_pnt(0, 10, 0), Kit_pnt(0, 0, 0),
+              Kit_pnt(3, 3, 0), Kit_pnt(5, 5, 0), value);
+        input.entityPoints[1].push_back(Kit_pnt(0, -10, 0));
+        input.offsets[1][3] = Kit_pnt(2, 2, 2);
+        input.customization = c.flags;
+        input.selectionText1 = Kit_string("A");
+        input.selectionText2 = Kit_string("B");
+        int leaders = -1;
+        EXPECT_EQ(DisplayTexts(input, &leaders), c.texts);
+        EXPECT_EQ(leaders, c.leaders);
+    }
+    // The first entry has no reference direction: still a display.
+    g5r_MeasureDisplayInput first;
+    Entry(first, "Radius", Kit_pnt(10, 0, 0), Kit_pnt(0, 10, 0), Kit_pnt(0, 0, 0), Kit_pnt(3, 3, 0),
+          Kit_pnt(5, 5, 0), 5.0);
+    first.entityPoints[0].push_back(Kit_pnt(0, -10, 0));
+    int leaders = -1;
+    EXPECT_EQ(DisplayTexts(first, &leaders).size(), 5u);
+    EXPECT_EQ(leaders, 3);
+}
+
 }  // namespace

@@ -12,6 +12,11 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_data_set.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node_connector.h"
+#include "kit/model/kit_reading_context.h"
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
 #include "kit/model/kit_publication.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_reader.h"
@@ -20,6 +25,7 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/properties/store_as_stream.h"
+#include "tests/support/reading_document.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spec_objects_builder.h"
 #include "tests/support/spec_stream_writer.h"
@@ -74,26 +80,33 @@ protected:
         return set;
     }
 
+    // "Holes": members by three references (the last decides), by a path of
+    // two links, by a link without an object id, and one naming nothing.
+    void HolesSet()
+    {
+        g5r_SpecObject& face = store.Add();
+        AddAttribute(face, "MMAlias", SpecText("Pad.1"));
+        AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
+        g5r_SpecObject& byObject = store.Add();
+        AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
+        auto memberLinks = g5r_spec_attribute_new();
+        memberLinks->values.push_back(SpecLink(face));
+        byObject.linkAttributes.push_back(std::move(memberLinks));
+        g5r_SpecObject& byPath = store.Add();
+        AddAttribute(byPath, "SetPath", SpecText("skipped"),
+                     Path(SpecText("x"), Reference(21, 4), Reference(22, 5)));
+        g5r_SpecObject& byKey = store.Add();
+        AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
+        g5r_SpecObject& nothing = store.Add();
+        Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    }
+
     rivu_test::SpecObjectStore store;
 };
 
 TEST_F(SelectionSetsTest, SetsInDocumentOrderWithTheirMembers)
 {
-    g5r_SpecObject& face = store.Add();
-    AddAttribute(face, "MMAlias", SpecText("Pad.1"));
-    AddAttribute(face, "_InstanceName", SpecText("Bolt.1"));
-    g5r_SpecObject& byObject = store.Add();
-    AddAttribute(byObject, "SetObject", Reference(11, 1), Reference(12, 2), Reference(13, 3));
-    auto memberLinks = g5r_spec_attribute_new();
-    memberLinks->values.push_back(SpecLink(face));
-    byObject.linkAttributes.push_back(std::move(memberLinks));
-    g5r_SpecObject& byPath = store.Add();
-    AddAttribute(byPath, "SetPath", SpecText("skipped"),
-                 Path(SpecText("x"), Reference(21, 4), Reference(22, 5)));
-    g5r_SpecObject& byKey = store.Add();
-    AddAttribute(byKey, "SetPath", Path(Reference(-1, 6, "Face:(Brp:(Pad.1;2))")));
-    g5r_SpecObject& nothing = store.Add();
-    Set("Holes", {&byObject, &byPath, &byKey, &nothing});
+    HolesSet();
     Set("Empty", {});
     g5r_SpecObject& other = store.Add();
     SetName(other, "SomethingElse");
@@ -331,6 +344,164 @@ TEST(SelectionSetsDocumentTest, AWrittenPartReadsItsSetsAndPublications)
     g5r_properties_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
+}
+
+}  // namespace
+
+// The node connectors sets and publications make in the document being
+// read: what names each member and pointing, who owns it.
+namespace {
+
+using rivu_test::AddAttribute;
+using rivu_test::SetName;
+using rivu_test::SpecLink;
+using rivu_test::SpecText;
+
+class SelectionElementsTest : public SelectionSetsTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(reading.Started()); }
+    static Kit_NodeConnector* Connector(const Kit_SmartPtr<Kit_Entity>& entity)
+    {
+        return entity ? Kit_NodeConnector::CheckedCast(entity.get()) : nullptr;
+    }
+    static int Int(const Kit_NodeConnector& connector, const char* key)
+    {
+        Kit_Val value;
+        Kit_StatusValue status = 0;
+        if (!connector.info() || connector.info()->GetValue(Kit_string(key), value) != kitNoError)
+            return -99;
+        return value.GetInt(status);
+    }
+
+    rivu_test::ReadingDocument reading;
+    Kit_SmartPtr<Kit_MainDoc>& document = reading.document;
+    Kit_SmartPtr<Kit_Component>& part = reading.part;
+};
+
+TEST_F(SelectionElementsTest, MembersBecomeConnectorsOfTheDocument)
+{
+    HolesSet();
+    StreamOfType(17);
+
+    struct Case {
+        int mode;
+        std::int32_t pathId;
+        std::int32_t pathOwner;  // the owner of path members
+    };
+    const Case cases[] = {{0, 21, part->GetId()}, {1, 22, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        document->ReleaseNodeConnectors();
+        ASSERT_EQ(g5r_read_selection_sets_in(part, c.mode), 0);
+        const auto sets = part->GetGlobalDataSet()->GetSelectionDataSet();
+        ASSERT_TRUE(sets);
+        Kit_SelectionSet* set = Kit_SelectionSet::CheckedCast(sets->GetElement(0).get());
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetName().Utf8(), "Holes");
+        Kit_tab<Kit_SmartPtr<Kit_Entity>> elements;
+        set->GetElements(elements);
+        ASSERT_EQ(elements.size(), 3u);
+        // One connector per reference made; the set keeps the last.
+        EXPECT_EQ(document->GetNumNodeConnectors(), 5);
+        const Kit_NodeConnector* byIds = Connector(elements[0]);
+        ASSERT_NE(byIds, nullptr);
+        EXPECT_EQ(byIds->GetConnectorType(), 1);
+        EXPECT_EQ(byIds->GetTag(), 3);
+        EXPECT_EQ(Int(*byIds, "V5_SpecID"), 13);
+        // No document answers the reference: no file id, owned by the part.
+        EXPECT_EQ(Int(*byIds, "V5_LogicalFileID"), -99);
+        EXPECT_EQ(byIds->GetNodeId(), part->GetId());
+        const Kit_NodeConnector* path = Connector(elements[1]);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(Int(*path, "V5_SpecID"), c.pathId);
+        EXPECT_EQ(path->GetNodeId(), c.pathOwner);
+        const Kit_NodeConnector* key = Connector(elements[2]);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetConnectorType(), 3);
+        EXPECT_EQ(key->GetPath().Utf8(), "Face:(Brp:(Pad.1;2))");
+    }
+}
+
+TEST_F(SelectionElementsTest, PublicationsPointThroughConnectors)
+{
+    g5r_SpecObject& root = store.Add();
+    ASSERT_EQ(root.objectId, 2);
+    g5r_SpecObject& byLetters = store.Add();
+    AddAttribute(byLetters, "_TechnoLinkAttr",
+                 SpecText("CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:"
+                          "AAKAAAAAAAFF"));
+    g5r_SpecObject& byKey = store.Add();
+    AddAttribute(byKey, "_TechnoLinkAttr", SpecText("Brp:(Pad.1;1)"));
+    g5r_SpecObject& parameter = store.AddWithId(45);
+    AddAttribute(parameter, "_Length2", SpecText("12mm"));
+    g5r_SpecObject& first = store.Add();
+    AddAttribute(first, "_PubName", SpecText("Face"));
+    AddAttribute(first, "_Pointage", SpecLink(byLetters));
+    g5r_SpecObject& second = store.Add();
+    AddAttribute(second, "_PubName", SpecText("Edge"));
+    AddAttribute(second, "_Pointage", SpecLink(byKey));
+    g5r_SpecObject& third = store.Add();
+    AddAttribute(third, "_PubName", SpecText("Length"));
+    AddAttribute(third, "_PointageTechno", SpecText("Parameters:CATProdCont|45_Length!2"));
+    AddAttribute(root, "_PubConnectors", SpecLink(first), SpecLink(second), SpecLink(third));
+    StreamOfType(2);
+
+    struct Case {
+        int mode;
+        bool parameter;  // product parameters are named this way in a product
+        std::int32_t owner;
+    };
+    const Case cases[] = {{0, false, part->GetId()}, {1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Kit_SmartPtr<Kit_PublicationDataSet> publications;
+        ASSERT_EQ(g5r_publications_read(c.mode, publications, part), 0);
+        ASSERT_TRUE(publications);
+        ASSERT_EQ(publications->GetNumElements(), 3);
+        const auto entity = [&](int i) {
+            return Connector(
+                Kit_Publication::CheckedCast(publications->GetElement(i).get())->GetEntity());
+        };
+        // A letter-encoded generic name: its spec id, owned by the part.
+        const Kit_NodeConnector* face = entity(0);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->GetConnectorType(), 1);
+        EXPECT_EQ(face->GetTag(), 5);
+        EXPECT_EQ(Int(*face, "V5_SpecID"), 160);
+        EXPECT_EQ(face->GetNodeId(), c.owner);
+        // Any other text: a reference key.
+        const Kit_NodeConnector* edge = entity(1);
+        ASSERT_NE(edge, nullptr);
+        EXPECT_EQ(edge->GetConnectorType(), 3);
+        EXPECT_EQ(edge->GetPath().Utf8(), "Brp:(Pad.1;1)");
+        const Kit_NodeConnector* length = entity(2);
+        ASSERT_EQ(length != nullptr, c.parameter);
+        if (length == nullptr) continue;
+        EXPECT_EQ(length->GetConnectorType(), 2);
+        EXPECT_EQ(length->GetName().Utf8(), "_Length2");
+        ASSERT_EQ(length->GetNumAdditionalEntities(), 1);
+        EXPECT_EQ(length->GetAdditionalSecondIds()[0], 4022);
+        Kit_MetaData* value = Kit_MetaData::CheckedCast(length->GetAdditionalObject(0).get());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->GetValue().Utf8(), "12mm");
+        EXPECT_EQ(value->GetValueType().Utf8(), "STRING");
+    }
+}
+
+TEST_F(SelectionElementsTest, WithoutADocumentNoConnector)
+{
+    kit_reading_context_get()->currentDocument.Clear();
+    g5r_SpecObject& member = store.Add();
+    AddAttribute(member, "SetPath", Path(Reference(21, 4)));
+    Set("Holes", {&member});
+    StreamOfType(17);
+    ASSERT_EQ(g5r_read_selection_sets(), 0);
+    const auto sets = part->GetGlobalDataSet()->GetSelectionDataSet();
+    ASSERT_TRUE(sets);
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> elements;
+    Kit_SelectionSet::CheckedCast(sets->GetElement(0).get())->GetElements(elements);
+    EXPECT_EQ(elements.size(), 0u);
+    EXPECT_EQ(document->GetNumNodeConnectors(), 0);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the layers, filters and settings found; the materials with their
 // composites, analysis and drafting parameters; the selection sets with
 // their members, the publications with their pointings, and the measures
-// registered. Each refusal is listed with its reason. RIVU_SMOKE_LIST=1
+// registered; the piping, tubing and electrical extensions. Each refusal
+// is listed with its reason. RIVU_SMOKE_LIST=1
 // prints one line per file. Skipped without the corpus.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_layers.h"
 #include "kit/model/kit_data_set.h"
 #include "kit/properties/g5r_material_composites.h"
@@ -36,6 +38,7 @@
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/corpus.h"
+#include "tests/support/extension_stream_writer.h"
 #include "tests/support/measure_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 #include "tests/support/v5_temp_file.h"
@@ -64,6 +67,10 @@ struct ReleaseRow {
     int withComposites = 0, withAnalysis = 0, withPatterns = 0;
     int setDocs = 0, sets = 0, namedSets = 0, members = 0;
     int publicationDocs = 0, publications = 0, pointed = 0;
+    // Documents with a tubing or piping stream (81, 82) and the objects
+    // extended; documents with an electrical stream (85) and theirs.
+    int extensionDocs = 0, extended = 0, extensionProperties = 0;
+    int electricalDocs = 0, electrified = 0, electricalProperties = 0;
 };
 
 // What a material holds beyond its defaults.
@@ -209,6 +216,53 @@ std::string ReadMeasures(const fs::path& file, ReleaseRow& row)
            " connectors) among " + std::to_string(objects) + " objects";
 }
 
+// The piping, tubing and electrical extensions of the document, counted
+// into the row: "" when it has no extension stream.
+std::string ReadExtensions(bool product, ReleaseRow& row, std::vector<std::string>& refused)
+{
+    std::string line;
+    const g5r_Container* directory = g5r_container_get_current();
+    if (g5r_container_find_stream(directory, g5r_kTubingExtensionStream) != nullptr ||
+        g5r_container_find_stream(directory, g5r_kPipingExtensionStream) != nullptr) {
+        ++row.extensionDocs;
+        g5r_doc_set_file_type(product ? 1 : 2);
+        g5r_doc_build_stream_sets(product ? 1 : 2);
+        g5r_extension_map_load();
+        const g5r_ExtensionMap* map = nullptr;
+        int properties = 0;
+        if (g5r_extension_map_get(map).code() == 0)
+            for (const auto& [id, record] : *map)
+                properties += static_cast<int>(g5r_extension_properties(record).size());
+        const int count = map ? static_cast<int>(map->size()) : 0;
+        row.extended += count;
+        row.extensionProperties += properties;
+        line += ", piping/tubing: " + std::to_string(count) + " objects (" +
+                std::to_string(properties) + " properties)";
+        if (!product) line += ", not a product: not read";
+        g5r_extension_map_free();
+    }
+    if (g5r_container_find_stream(directory, g5r_kElectricalStream) != nullptr) {
+        ++row.electricalDocs;
+        if (g5r_read_specxman_properties() != 0) {
+            refused.push_back("electrical properties: spec reader not current");
+            line += ", electrical refused: its stream's spec reader is not current";
+        } else {
+            int properties = 0;
+            const g5r_PropertyMap* map = g5r_property_map();
+            if (map != nullptr)
+                for (const auto& [id, list] : *map) properties += static_cast<int>(list.size());
+            const int count = map ? static_cast<int>(map->size()) : 0;
+            row.electrified += count;
+            row.electricalProperties += properties;
+            line += ", electrical: " + std::to_string(count) + " objects (" +
+                    std::to_string(properties) + " properties)";
+            if (map == nullptr) line += ", spec stream older than version 10";
+        }
+        g5r_property_map_free();
+    }
+    return line;
+}
+
 class PropertiesCorpusSmokeTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
@@ -277,6 +331,10 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
             line += ReadSetsAndPublications(EndsWith(file.string(), ".catproduct"), row, refusals);
             for (const std::string& why : refusals) refused.push_back(file.string() + ": " + why);
         }
+        std::vector<std::string> extensionRefusals;
+        line += ReadExtensions(EndsWith(file.string(), ".catproduct"), row, extensionRefusals);
+        for (const std::string& why : extensionRefusals)
+            refused.push_back(file.string() + ": " + why);
         if (list) std::printf("  %s\n", line.c_str());
     }
     g5r_drafting_standards_free();
@@ -320,8 +378,25 @@ TEST_P(PropertiesCorpusSmokeTest, StandardsLayersAndSettingsPerRelease)
         std::printf("R%-6d %9d %6d %9d %11d\n", release, r.measureStreams, r.measureRead,
                     r.measures, r.measureConnectors);
     }
+    std::printf("%-7s %8s %9s %10s %9s %10s %10s\n", "release", "ext.docs", "extended",
+                "properties", "elec.docs", "electrical", "properties");
+    for (const auto& [release, r] : rows) {
+        std::printf("R%-6d %8d %9d %10d %9d %10d %10d\n", release, r.extensionDocs, r.extended,
+                    r.extensionProperties, r.electricalDocs, r.electrified,
+                    r.electricalProperties);
+    }
     // Every real standard reads to its last record.
     for (const std::string& text : broken) ADD_FAILURE() << text;
+}
+
+// A written document opened as the corpus files are, with fresh state.
+bool OpenWritten(const rivu_test::ScopedTempFile& file)
+{
+    g5r_spec_state().reset();
+    g5r_v5_state().reset();
+    g5r_doc_context_create();
+    return g5r_doc_file_open(file.Path()) == 0 &&
+           g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0;
 }
 
 // The measure containers of both corpus folders hold no measure: a part
@@ -331,17 +406,50 @@ TEST(PropertiesSyntheticTest, MeasuresOfAWrittenPart)
     rivu_test::V5PartSpec spec = rivu_test::CubePart();
     spec.measures = rivu_test::WriteMeasureStream();
     const rivu_test::ScopedTempFile file(rivu_test::WriteV5Part(spec), ".CATPart");
-    g5r_spec_state().reset();
-    g5r_v5_state().reset();
-    g5r_doc_context_create();
-    ASSERT_EQ(g5r_doc_file_open(file.Path()), 0);
-    ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+    ASSERT_TRUE(OpenWritten(file));
     ReleaseRow row;
     EXPECT_EQ(ReadMeasures(file.Path(), row), "2 measures (3 connectors) among 7 objects");
     EXPECT_EQ(row.measureRead, 1);
     g5r_measure_state().reset();
     g5r_spec_state().reset();
     g5r_v5_state().reset();
+}
+
+// No document of either corpus folder has an extension stream: a product
+// and a part written with them show the same reading finds them.
+TEST(PropertiesSyntheticTest, ExtensionsOfWrittenDocuments)
+{
+    struct Case {
+        const char* suffix;
+        std::string containerClass;
+        std::vector<std::uint8_t> stream;
+        const char* line;
+    };
+    const Case cases[] = {
+        {".CATProduct", "CATPipingExtCont",
+         rivu_test::WriteExtensionStream(rivu_test::PipingExtensions(rivu_test::V5PartIdentity())),
+         ", piping/tubing: 2 objects (9 properties)"},
+        {".CATPart", "CATElecBehaviourCont",
+         rivu_test::WriteExtensionStream(
+             rivu_test::ElectricalExtensions(rivu_test::V5PartIdentity())),
+         ", electrical: 1 objects (4 properties)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        rivu_test::V5PartSpec spec = rivu_test::CubePart();
+        spec.containers = {
+            {"CATProdCont", rivu_test::WriteExtendedObjectsStream({"Product1", "Elbow.1", "Pipe.1"})},
+            {c.containerClass, c.stream}};
+        const rivu_test::ScopedTempFile file(rivu_test::WriteV5Part(spec), c.suffix);
+        ASSERT_TRUE(OpenWritten(file));
+        ReleaseRow row;
+        std::vector<std::string> refused;
+        EXPECT_EQ(ReadExtensions(std::string(c.suffix) == ".CATProduct", row, refused), c.line);
+        EXPECT_TRUE(refused.empty());
+        g5r_properties_state().reset();
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, PropertiesCorpusSmokeTest,

@@ -1,0 +1,178 @@
+// Node connectors made with V5 identifiers: which identifiers each maker
+// writes, the keys left with the reader, the parameter's metadata, a
+// reading context without a document; and the small texts of pointings.
+#include "kit/product/g5r_node_connector_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_metadata.h"
+#include "kit/model/kit_node_connector.h"
+#include "kit/model/kit_reading_context.h"
+#include "tests/support/reading_document.h"
+
+namespace {
+
+std::vector<std::pair<int, int>>& Keys()
+{
+    static std::vector<std::pair<int, int>> keys;
+    return keys;
+}
+
+int KeepKey(std::int16_t file, std::int32_t specId)
+{
+    Keys().emplace_back(file, specId);
+    return 0;
+}
+
+class NodeConnectorIdsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(reading.Started());
+        Keys().clear();
+        g5r_set_entity_key_sink(KeepKey);
+    }
+    void TearDown() override { g5r_set_entity_key_sink(nullptr); }
+    static bool Has(const Kit_NodeConnector& connector, const char* key, Kit_Val& value)
+    {
+        return connector.info() &&
+               connector.info()->GetValue(Kit_string(key), value) == kitNoError;
+    }
+
+    rivu_test::ReadingDocument reading;
+    Kit_SmartPtr<Kit_MainDoc>& document = reading.document;
+    Kit_SmartPtr<Kit_Component>& part = reading.part;
+};
+
+TEST_F(NodeConnectorIdsTest, IdentifiersWrittenByIds)
+{
+    const Kit_UUID block(1, 2, 3, 4), none;
+    struct Case {
+        const char* what;
+        std::int32_t specId, fileId;
+        const Kit_UUID* uuid;
+        int flag;
+        bool specWritten, fileWritten, uuidWritten;
+        std::vector<std::pair<int, int>> keys;
+    };
+    const Case cases[] = {
+        {"both ids and the block", 12, 5, &block, 1, true, true, true, {}},
+        {"zero ids write neither", 0, 0, &block, 1, false, false, true, {}},
+        {"a null block is not written", 12, 5, &none, 1, true, true, false, {}},
+        {"no block given", 12, 5, nullptr, 1, true, true, false, {}},
+        {"without the flag the key is kept", 12, 0x10005, &block, 0, true, true, false, {{5, 12}}},
+        {"also for zero ids", 0, 0, nullptr, 0, false, false, false, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keys().clear();
+        Kit_SmartPtr<Kit_NodeConnector> connector;
+        ASSERT_EQ(g5r_set_v5_block_ids(connector, part, Kit_string("Pad.1"), c.specId, c.fileId,
+                                       c.uuid, c.flag, 3),
+                  0);
+        ASSERT_TRUE(connector);
+        EXPECT_EQ(connector->GetConnectorType(), 1);
+        EXPECT_EQ(connector->GetTag(), 3);
+        EXPECT_EQ(connector->GetNodeId(), part->GetId());
+        EXPECT_EQ(connector->GetName().Utf8(), "Pad.1");
+        Kit_Val value;
+        Kit_StatusValue status = 0;
+        EXPECT_EQ(Has(*connector, "V5_SpecID", value), c.specWritten);
+        if (c.specWritten) EXPECT_EQ(value.GetInt(status), c.specId);
+        EXPECT_EQ(Has(*connector, "V5_LogicalFileID", value), c.fileWritten);
+        EXPECT_EQ(Has(*connector, "V5_BlockUUID", value), c.uuidWritten);
+        if (c.uuidWritten) EXPECT_EQ(value.GetUuid(status), block);
+        EXPECT_EQ(Keys(), c.keys);
+    }
+    EXPECT_EQ(document->GetNumNodeConnectors(), 6);
+}
+
+TEST_F(NodeConnectorIdsTest, ByKeyAndByParameter)
+{
+    const Kit_UUID block(1, 2, 3, 4);
+    Kit_SmartPtr<Kit_NodeConnector> connector;
+    ASSERT_EQ(g5r_set_v5_block_uuid(connector, {}, Kit_string("3 Face"), &block, 1, 5), 0);
+    EXPECT_EQ(connector->GetConnectorType(), 3);
+    EXPECT_EQ(connector->GetPath().Utf8(), "3 Face");
+    EXPECT_EQ(connector->GetNodeId(), 0);
+    Kit_Val value;
+    EXPECT_TRUE(Has(*connector, "V5_BlockUUID", value));
+    // Without the flag no information at all.
+    ASSERT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string("Face"), &block, 0, 5), 0);
+    EXPECT_FALSE(connector->info());
+    EXPECT_TRUE(Keys().empty());
+
+    ASSERT_EQ(g5r_set_v5_ids_with_path(connector, part, Kit_string("LENGTH"), Kit_string("Depth"),
+                                       Kit_string("20mm"), nullptr, 0, 5),
+              0);
+    EXPECT_EQ(connector->GetConnectorType(), 2);
+    EXPECT_EQ(connector->GetName().Utf8(), "Depth");
+    EXPECT_TRUE(connector->info());
+    ASSERT_EQ(connector->GetNumAdditionalEntities(), 1);
+    EXPECT_EQ(connector->GetAdditionalIds()[0], 0);
+    EXPECT_EQ(connector->GetAdditionalSecondIds()[0], 4022);
+    const Kit_MetaData* parameter =
+        Kit_MetaData::CheckedCast(connector->GetAdditionalObject(0).get());
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_EQ(parameter->GetKind(), kitMetaDataParameter);
+    EXPECT_EQ(parameter->GetTitle().Utf8(), "Depth");
+    EXPECT_EQ(parameter->GetValue().Utf8(), "20mm");
+}
+
+TEST_F(NodeConnectorIdsTest, NoDocumentNoConnector)
+{
+    kit_reading_context_get()->currentDocument.Clear();
+    Kit_SmartPtr<Kit_NodeConnector> connector;
+    EXPECT_EQ(g5r_set_v5_block_ids(connector, part, Kit_string(""), 1, 1, nullptr, 0, 3), -1003);
+    EXPECT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string("k"), nullptr, 0, 3), -1003);
+    EXPECT_EQ(g5r_set_v5_ids_with_path(connector, part, Kit_string("STRING"), Kit_string("a"),
+                                       Kit_string("b"), nullptr, 0, 3),
+              -1003);
+    EXPECT_FALSE(connector);
+    EXPECT_TRUE(Keys().empty());
+}
+
+TEST(PointingTextsTest, KeysPathsAndLetterNames)
+{
+    EXPECT_EQ(g5r_brep_make_reference_key(Kit_string("Face"), 3).Utf8(), "3 Face");
+    EXPECT_EQ(g5r_brep_make_reference_key(Kit_string("Face"), 0).Utf8(), "Face");
+    EXPECT_EQ(g5r_brep_make_reference_key(Kit_string("Face"), -2).Utf8(), "Face");
+    EXPECT_EQ(g5r_brep_make_reference_key(Kit_string(""), 3).Utf8(), "");
+
+    struct Path {
+        const char* path;
+        const char* shape;
+    };
+    const Path paths[] = {
+        {"CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:AAKA", "AAKA"},
+        {"CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!default:DocRoot!BBCC", "BBCC"},
+        {"Brp:(Pad.1;1)", "Brp:(Pad.1;1)"},
+        {"", ""},
+    };
+    for (const Path& p : paths) EXPECT_EQ(g5r_parse_connector_path(Kit_string(p.path)).Utf8(), p.shape);
+
+    struct Letters {
+        const char* text;
+        std::int32_t id;
+    };
+    const Letters letters[] = {
+        {"AAKAAAAAAA", 160},        // byte 0 = 16 * 10
+        {"XXABACADAE", 0x04030201}, // little-endian, the first pair unused
+        {"AAPPPPPPPP", -1},
+        {"AAKA", 160},              // missing bytes are 0
+        {"AAKAAAAAAAPPPP", 160},    // letters after position 9 unused
+        {"A", 0},
+    };
+    for (const Letters& l : letters)
+        EXPECT_EQ(g5r_brep_parse_reference_name(Kit_string(l.text)), l.id) << l.text;
+}
+
+}  // namespace
