@@ -323,6 +323,20 @@ void cat_OpenAndRead(const char* given, bool merge)
         }
         return;
     }
+    if (extension == ".CATDRAWING") {
+        // A V5 container the import does not take: say what it is rather
+        // than calling it a stranger to both releases.
+        std::string release;
+        int number = 0;
+        const V5ImportHooks& hooks = v5_import_hooks();
+        if (hooks.check_release && hooks.check_release(path, &release, &number) != 0) {
+            Refuse("a CATIA V5 drawing of release " + release + ": drawings are not imported");
+        } else {
+            const std::string why = hooks.why_no_release ? hooks.why_no_release(path) : "";
+            Refuse("not a readable CATIA V5 document" + (why.empty() ? "" : ": " + why));
+        }
+        return;
+    }
     ICat4ExportIntf* service = GetV4Service();
     const int check = service != nullptr ? service->CheckFile(path.c_str()) : kNotAV4File;
     if (check == kV4File) {

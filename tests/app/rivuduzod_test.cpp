@@ -277,6 +277,29 @@ TEST_F(Rivuduzod, ImportPrintsOneLinePerFileAndFailsWhenOneIsNotImported)
     }
 }
 
+// A drawing is told as what it is, whatever its release; a file named as a
+// drawing that is no V5 document says why, as a damaged part does.
+TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
+{
+    const fs::path sheet = DataHome() / "sheet.CATDrawing";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(sheet, std::string(bytes.begin(), bytes.end()));
+    const fs::path text = DataHome() / "text.CATDrawing";
+    WriteFile(text, "only some text");
+    const fs::path doc = DataHome() / "out.rvd";
+    const Outcome run = Start({"import", sheet.string(), text.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find(sheet.string() + ": not imported: a CATIA V5 drawing of release R"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(": drawings are not imported\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(text.string() +
+                           ": not imported: not a readable CATIA V5 document: not a V5 container"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(doc));
+}
+
 TEST_F(Rivuduzod, ContentsNeedsAnExistingDocument)
 {
     const Outcome run = Start({"contents", "--doc", (DataHome() / "none.rvd").string()});
