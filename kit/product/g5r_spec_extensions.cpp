@@ -26,6 +26,4 @@ void g5r_spec_extensions_set(g5r_SpecExtensionMap map)
 
 void g5r_spec_extensions_free() { Loaded().reset(); }
 
-int g5r_spec_extensions_load() { return -1; }
-
 int g5r_piping_inventory(std::int32_t /*id*/) { return -1; }

@@ -1,8 +1,8 @@
 // The spec extension map of the document being read: for a product object
 // that carries piping or tubing design data, the objects that describe it,
 // by the object's id. The product readers link each component to its
-// entry. No reader of that design data is built yet, so the map is never
-// loaded and every look-up says so.
+// entry. The design-data readers (kit/properties, g5r_spec_extensions_load)
+// fill it through g5r_spec_extensions_set.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,6 @@ const g5r_SpecExtensionMap* g5r_spec_extensions_get(int& status);
 // side of the call).
 void g5r_spec_extensions_set(g5r_SpecExtensionMap map);
 void g5r_spec_extensions_free();
-// Reads the map of the current document: -1, nothing loaded (the design-data
-// streams are not read yet).
-int g5r_spec_extensions_load();
 // 0 when the product object id is a piping run of the current document;
 // -1 (none is, while the design data are not read).
 int g5r_piping_inventory(std::int32_t id);

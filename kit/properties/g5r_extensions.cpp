@@ -87,8 +87,6 @@ int SelectStream(std::int32_t type)
     return g5r_spec_select_reader(stream->id, -1) == 0 ? 0 : 1;
 }
 
-std::unique_ptr<g5r_ExtensionMap>& ExtensionMap() { return g5r_properties_state().extensionMap; }
-
 }  // namespace
 
 g5r_PropertyList g5r_extension_properties(const g5r_PtrTabRecord& record)
@@ -102,26 +100,18 @@ g5r_PropertyList g5r_extension_properties(const g5r_PtrTabRecord& record)
 
 // ---------------------------------------------------------- piping, tubing
 
-int g5r_extension_map_load()
+int g5r_spec_extensions_load()
 {
-    g5r_extension_map_free();
-    ExtensionMap() = std::make_unique<g5r_ExtensionMap>();
-    if (g5r_doc_get_file_type() != kProductFile) return 0;
-    g5r_ExtensionMap& map = *ExtensionMap();
-    g5r_spec_extensions_read_tubing(map);
-    if (map.empty()) g5r_spec_extensions_read_piping(map);
-    // The product readers link each component to its entry.
-    g5r_spec_extensions_set(map);
+    g5r_spec_extensions_free();
+    g5r_ExtensionMap map;
+    if (g5r_doc_get_file_type() == kProductFile) {
+        g5r_spec_extensions_read_tubing(map);
+        if (map.empty()) g5r_spec_extensions_read_piping(map);
+    }
+    // One map, held where the product readers link each component to its entry.
+    g5r_spec_extensions_set(std::move(map));
     return 0;
 }
-
-Kit_StatusValue g5r_extension_map_get(const g5r_ExtensionMap*& map)
-{
-    map = ExtensionMap().get();
-    return map != nullptr ? 0 : -1;
-}
-
-void g5r_extension_map_free() { ExtensionMap().reset(); }
 
 g5r_ContainerStream* g5r_spec_extensions_select_stream(int mode)
 {

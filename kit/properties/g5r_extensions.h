@@ -49,12 +49,10 @@ inline constexpr std::int32_t g5r_kElectricalStream = 85;
 
 // ---------------------------------------------------------- piping, tubing
 
-// Replaces the map by an empty one and, for a product document, fills it
-// with the tubing objects, else the piping ones. 0.
-int g5r_extension_map_load();
-// 0 and the map (possibly empty) when one is loaded, else -1 and null.
-Kit_StatusValue g5r_extension_map_get(const g5r_ExtensionMap*& map);
-void g5r_extension_map_free();
+// Replaces the document's map (g5r_spec_extensions_get, kit/product) by an
+// empty one and, for a product document, fills it with the tubing objects,
+// else the piping ones. 0.
+int g5r_spec_extensions_load();
 // 0 when the discipline's stream was read into the map; 1 when its spec
 // reader cannot be selected; -1001 without the product's spec reader,
 // for another mode or without the stream.

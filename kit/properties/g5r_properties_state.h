@@ -33,7 +33,6 @@ struct g5r_PropertiesState {
     // The piping and tubing extension map of the product being read, and
     // the electrical property maps (the document's, and the one made while
     // the main document's metadata is collected).
-    std::unique_ptr<g5r_ExtensionMap> extensionMap;
     std::unique_ptr<g5r_PropertyMap> propertyMap;
     std::unique_ptr<g5r_PropertyMap> propertyMap2;
 
@@ -46,7 +45,6 @@ struct g5r_PropertiesState {
         materialMap2.reset();
         selectionSets.clear();
         publications.clear();
-        extensionMap.reset();
         propertyMap.reset();
         propertyMap2.reset();
     }

@@ -13,6 +13,7 @@
 #include "kit/cgr/g5r_cgr_file.h"
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_materials.h"
 #include "kit/model/kit_reading_session.h"
@@ -171,16 +172,31 @@ void ReadPartTessellation()
     }
 }
 
-// The document's materials into their map. The spec reader the document's
-// reading goes on with stays current.
-void ReadDocumentMaterials(int (*read)())
+// A side stream of the document (materials, design-data extensions) into
+// its map. The spec reader the document's reading goes on with stays current.
+void ReadSideStream(int (*read)(), const char* stream, const char* failure)
 {
     const std::int32_t document = g5r_spec_has_current_reader() ? g5r_spec_get_current_document() : -1;
-    if (read() != 0) {
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, "material stream", 0, -1,
-                                         "the document's materials do not read");
-    }
+    if (read() != 0) kit_reading_diagnostics().Report(Kit_Severity::Warning, stream, 0, -1, failure);
     if (document >= 0) g5r_spec_select_reader(document, -1);
+}
+
+void ReadDocumentMaterials(int (*read)())
+{
+    ReadSideStream(read, "material stream", "the document's materials do not read");
+}
+
+// Piping and tubing design data and electrical extension properties;
+// documents without those streams read nothing. Only a product holds the
+// design data: a linked part's read leaves its product's map alone.
+void ReadDocumentExtensions(bool product)
+{
+    if (product) {
+        ReadSideStream(g5r_spec_extensions_load, "extension stream",
+                       "the document's piping or tubing data do not read");
+    }
+    ReadSideStream(g5r_read_specxman_properties, "extension stream",
+                   "the document's extension properties do not read");
 }
 
 }  // namespace
@@ -242,6 +258,7 @@ int g5r_convert_part()
         g5r_spec_cst_load(1);
     }
     ReadPartTessellation();
+    ReadDocumentExtensions(false);
     ReadDocumentMaterials(g5r_read_product_materials);
     return 0;
 }
@@ -294,6 +311,7 @@ int g5r_convert_product()
     LoadDocumentReferences();
     if (g5r_spec_select_main_reader(kSpecKindProduct) != 0) return kitErrorVersionNotSupported;
     g5r_check_last_save_version();
+    ReadDocumentExtensions(true);
     ReadDocumentMaterials(g5r_read_part_materials);
     RewindDocument();
     return 0;

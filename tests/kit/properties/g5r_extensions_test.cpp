@@ -4,6 +4,7 @@
 // streams, a part's electrical stream pointing into its product
 // container), the electrical metadata of the main document, and the
 // internal splice's node and point body.
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/properties/g5r_extensions.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,14 @@
 #include "tests/support/v5_part_writer.h"
 
 namespace {
+
+// The document's extension map and its status (-1: none loaded).
+int Map(const g5r_ExtensionMap*& map)
+{
+    int status = 0;
+    map = g5r_spec_extensions_get(status);
+    return status;
+}
 
 using rivu_test::AddAttribute;
 using rivu_test::SetName;
@@ -241,9 +250,9 @@ TEST_F(ExtensionDocumentsTest, PipingOfAProduct)
 {
     Open({{"CATProdCont", Product()}, {"CATPipingExtCont", Piping()}}, 1);
     const g5r_ExtensionMap* map = nullptr;
-    EXPECT_EQ(g5r_extension_map_get(map).code(), -1);
-    ASSERT_EQ(g5r_extension_map_load(), 0) << g5r_spec_state().lastError;
-    ASSERT_EQ(g5r_extension_map_get(map).code(), 0);
+    EXPECT_EQ(Map(map), -1);
+    ASSERT_EQ(g5r_spec_extensions_load(), 0) << g5r_spec_state().lastError;
+    ASSERT_EQ(Map(map), 0);
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->size(), 2u);
     EXPECT_EQ(Lines(g5r_extension_properties(map->at(2))),
@@ -253,8 +262,8 @@ TEST_F(ExtensionDocumentsTest, PipingOfAProduct)
               (Expected{"Material_Code=A106 (String)", "Name=Pipe.1 (String)", "Type=Pipe (String)",
                         "Part Type=Pipe (String)"}));
     EXPECT_EQ(map->at(2).value, 0);
-    g5r_extension_map_free();
-    EXPECT_EQ(g5r_extension_map_get(map).code(), -1);
+    g5r_spec_extensions_free();
+    EXPECT_EQ(Map(map), -1);
 }
 
 TEST_F(ExtensionDocumentsTest, TubingFirstThenPiping)
@@ -279,9 +288,9 @@ TEST_F(ExtensionDocumentsTest, TubingFirstThenPiping)
         if (c.tubing) containers.emplace_back("CATTubingExtCont", Tubing());
         if (c.piping) containers.emplace_back("CATPipingExtCont", Piping());
         Open(containers, c.fileType);
-        ASSERT_EQ(g5r_extension_map_load(), 0);
+        ASSERT_EQ(g5r_spec_extensions_load(), 0);
         const g5r_ExtensionMap* map = nullptr;
-        ASSERT_EQ(g5r_extension_map_get(map).code(), 0);
+        ASSERT_EQ(Map(map), 0);
         std::vector<std::int32_t> ids;
         for (const auto& [id, record] : *map) ids.push_back(id);
         EXPECT_EQ(ids, c.ids);

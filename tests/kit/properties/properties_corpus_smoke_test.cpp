@@ -21,6 +21,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/properties/g5r_drafting_settings.h"
 #include "kit/properties/g5r_drafting_standards.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_layers.h"
 #include "kit/model/kit_data_set.h"
@@ -44,6 +45,14 @@
 #include "tests/support/v5_temp_file.h"
 
 namespace {
+
+// The document's extension map and its status (-1: none loaded).
+int Map(const g5r_ExtensionMap*& map)
+{
+    int status = 0;
+    map = g5r_spec_extensions_get(status);
+    return status;
+}
 
 namespace fs = std::filesystem;
 
@@ -227,10 +236,10 @@ std::string ReadExtensions(bool product, ReleaseRow& row, std::vector<std::strin
         ++row.extensionDocs;
         g5r_doc_set_file_type(product ? 1 : 2);
         g5r_doc_build_stream_sets(product ? 1 : 2);
-        g5r_extension_map_load();
+        g5r_spec_extensions_load();
         const g5r_ExtensionMap* map = nullptr;
         int properties = 0;
-        if (g5r_extension_map_get(map).code() == 0)
+        if (Map(map) == 0)
             for (const auto& [id, record] : *map)
                 properties += static_cast<int>(g5r_extension_properties(record).size());
         const int count = map ? static_cast<int>(map->size()) : 0;
@@ -239,7 +248,7 @@ std::string ReadExtensions(bool product, ReleaseRow& row, std::vector<std::strin
         line += ", piping/tubing: " + std::to_string(count) + " objects (" +
                 std::to_string(properties) + " properties)";
         if (!product) line += ", not a product: not read";
-        g5r_extension_map_free();
+        g5r_spec_extensions_free();
     }
     if (g5r_container_find_stream(directory, g5r_kElectricalStream) != nullptr) {
         ++row.electricalDocs;

@@ -17,9 +17,11 @@
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_progress.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/properties/g5r_extensions.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
+#include "tests/support/extension_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -87,6 +89,30 @@ TEST_F(DocumentConversionTest, APartReadsItsTessellationAndItsBodiesTakeItsColou
     // The document's end frees the tessellation with its containers.
     End();
     EXPECT_EQ(g5r_cgr_current(), nullptr);
+}
+
+// A part's electrical extension properties are read with it, and go with
+// the document.
+TEST_F(DocumentConversionTest, APartsExtensionPropertiesAreReadWithIt)
+{
+    rivu_test::V5PartSpec part = rivu_test::CubePart();
+    part.containers = {
+        {"CATProdCont", rivu_test::WriteExtendedObjectsStream({"Product1", "Elbow.1", "Pipe.1"})},
+        {"CATElecBehaviourCont", rivu_test::WriteExtensionStream(rivu_test::ElectricalExtensions(
+                                     rivu_test::V5PartIdentity()))}};
+    const std::string path = folder.Write("wired.CATPart", rivu_test::WriteV5Part(part));
+    Kit_ErrorStatus status = kitNoError;
+    Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    const g5r_PropertyMap* map = g5r_property_map();
+    ASSERT_NE(map, nullptr);
+    std::size_t properties = 0;
+    for (const auto& [id, list] : *map) properties += list.size();
+    EXPECT_EQ(map->size(), 1u);
+    EXPECT_EQ(properties, 4u);
+    End();
+    EXPECT_EQ(g5r_property_map(), nullptr);
 }
 
 TEST_F(DocumentConversionTest, ATessellationThatDoesNotReadCostsThePartOnlyAReport)
