@@ -3,7 +3,7 @@
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
-#include "kit/text/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_annotation_symbols.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
 

@@ -16,9 +16,10 @@
 #include "kit/curves/kit_polyline.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/model/kit_entry_list.h"
-#include "kit/text/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_annotation_symbols.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
+#include "tests/kit/fdt_builders/fdt_builder_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 using namespace rivu_test;
@@ -27,33 +28,9 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-std::string Rtf(const std::string& text)
-{
-    return "{{\\fonttbl{\\f1 ROM1;}}{\\f1\\fs3500 " + text + "}}";
-}
-
-class FramedSymbols : public testing::Test {
+class FramedSymbols : public FdtBuilderTest {
 protected:
-    void SetUp() override { g5r_text_register_hooks(); }
-    void TearDown() override
-    {
-        g5r_drawing_state().reset();
-        g5r_text_state().reset();
-        kit_free_entry_list();
-    }
 
-    g5r_SpecObject& Literal(const std::string& text)
-    {
-        g5r_SpecObject& parameter = m_store.Add();
-        SetLiteralValue(parameter, 6, SpecText(text));
-        return parameter;
-    }
-    g5r_SpecObject& Subtext(const std::string& text)
-    {
-        g5r_SpecObject& subtext = m_store.Add();
-        AddAttribute(subtext, "TextString", SpecLink(Literal(text)));
-        return subtext;
-    }
     g5r_SpecObject& Placed(const char* late)
     {
         g5r_SpecObject& object = m_store.Add();
@@ -63,7 +40,6 @@ protected:
         return object;
     }
 
-    SpecObjectStore m_store;
 };
 
 TEST_F(FramedSymbols, CoordinateDimensionStacksItsLinesInAClosedFrame)

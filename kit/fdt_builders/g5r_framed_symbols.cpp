@@ -14,7 +14,7 @@
 #include "kit/fdt/g5r_text_style_record.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
-#include "kit/text/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_annotation_symbols.h"
 #include "kit/text/g5r_char_style.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_leaders.h"

@@ -10,29 +10,18 @@
 #include "kit/base/kit_info.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/model/kit_entry_list.h"
-#include "kit/text/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_annotation_symbols.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
+#include "tests/kit/fdt_builders/fdt_builder_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 using namespace rivu_test;
 
 namespace {
 
-std::string Rtf(const std::string& text)
-{
-    return "{{\\fonttbl{\\f1 ROM1;}}{\\f1\\fs3500 " + text + "}}";
-}
-
-class WeldingBuilder : public testing::Test {
+class WeldingBuilder : public FdtBuilderTest {
 protected:
-    void SetUp() override { g5r_text_register_hooks(); }
-    void TearDown() override
-    {
-        g5r_drawing_state().reset();
-        g5r_text_state().reset();
-        kit_free_entry_list();
-    }
 
     // A welding with every attribute the builder needs; `skip` leaves one out.
     g5r_SpecObject& Welding(const std::string& skip = "", int w0 = 1, int w1 = 0, int w2 = 0,
@@ -60,7 +49,6 @@ protected:
         return g5r_fdt_build_welding(&object, out);
     }
 
-    SpecObjectStore m_store;
 };
 
 TEST_F(WeldingBuilder, SymbolTableBytes)

@@ -8,7 +8,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
-#include "kit/text/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_annotation_symbols.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_leaders.h"
 #include "kit/text/g5r_spec_values.h"

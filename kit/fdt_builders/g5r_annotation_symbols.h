@@ -1,8 +1,8 @@
 #pragma once
 // Builders of the framed drawing annotations that take their texts from the
-// text readers of this folder: welding symbols, coordinate dimensions and
-// balloons. The drawing annotation dispatcher and the 3D annotation engine
-// reach them through their registered rows.
+// text readers: welding symbols, coordinate dimensions and balloons. The
+// drawing annotation dispatcher and the 3D annotation engine reach them
+// through their registered rows.
 
 #include "kit/annotations/kit_annotation.h"
 #include "kit/annotations/kit_welding.h"
