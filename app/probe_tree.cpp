@@ -230,7 +230,7 @@ void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
     }
     const auto groups = [out](const Kit_tab<std::int32_t>& numbers) {
         for (std::uint32_t i = 0; i < numbers.size(); ++i)
-            std::fprintf(out, "%s%d", i == 0 ? " showing" : ",", numbers[i]);
+            std::fprintf(out, "%s %d", i == 0 ? " showing" : ",", numbers[i]);
     };
     for (int v = 0; v < set.GetNumViews(); ++v) {
         const Kit_SmartPtr<Kit_FdtView> view = set.GetView(v);

@@ -572,7 +572,8 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
 }
 
 // A real part's note shows the B-rep ids it points at and that its one
-// link to geometry found them (skipped without the corpus).
+// link to geometry found them, and its view the note it shows (skipped
+// without the corpus).
 TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
 {
     const fs::path part = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
@@ -585,6 +586,8 @@ TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
     const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
     EXPECT_NE(line.find(" on "), std::string::npos) << line;
     EXPECT_NE(line.find(", geometry links 1 (1 found)"), std::string::npos) << line;
+    // The view lists the annotations it shows by number.
+    EXPECT_NE(run.out.find("view \"Front View.1\" showing 1\n", at), std::string::npos) << run.out;
 }
 
 // The tessellation a part carries is shown beside its bodies (never
