@@ -63,7 +63,7 @@ void g5r_fdt_check_gdt_characteristic(int& status, int code, int& out);
 int g5r_fdt_gdt_symbol_code(int code);
 
 // One "DftGDT" row from its compartment strings: 0, or -1001 when the row
-// gives no specification.
+// builds no tolerance.
 int g5r_fdt_build_gdt_string_row(int row, const g5r_TextBlockPlacement& placement,
                                  const g5r_SpecAttribute* strings,
                                  const g5r_SpecAttribute* boxNumbers, const Kit_TextStyle& frame,

@@ -228,9 +228,9 @@ Kit_StatusValue g5r_fdt_build_drw_gdt(const g5r_SpecObject* object,
         const g5r_SpecObject* row = Link(rows, i);
         if (row == nullptr) continue;
         int code = 0;
-        Kit_SmartPtr<Kit_ToleranceSpecification> specification;
-        if (g5r_fdt_build_gdt_row(row, style, placement, code, specification) == 0)
-            built.emplace_back(code, specification);
+        Kit_SmartPtr<Kit_ToleranceSpecification> tolerance;
+        if (g5r_fdt_build_gdt_row(row, style, placement, code, tolerance) == 0)
+            built.emplace_back(code, tolerance);
     }
     const double height = style.charHeight;
     g5r_fdt_gdt::AddContainers(

@@ -264,10 +264,10 @@ Kit_StatusValue g5r_fdt_build_dft_gdt(const g5r_SpecObject* object,
         int status = 0;
         int code = 0;
         g5r_fdt_check_gdt_characteristic(status, type != nullptr ? type->integer : 0, code);
-        Kit_SmartPtr<Kit_ToleranceSpecification> specification;
-        if (BuildStringRow(i, first, placement, strings, boxNumbers, frame, code, specification) ==
+        Kit_SmartPtr<Kit_ToleranceSpecification> tolerance;
+        if (BuildStringRow(i, first, placement, strings, boxNumbers, frame, code, tolerance) ==
             0)
-            built.emplace_back(code, specification);
+            built.emplace_back(code, tolerance);
         first += CountOf(boxNumbers, i);
     }
     const double height = frame.GetCharHeight();
