@@ -2,10 +2,16 @@
 // nested details, built for one placed instance as a single symbol.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/annotations/kit_annotation_records.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
@@ -37,6 +43,74 @@ constexpr int kMaxDetailWalks = 4096;
 struct Walk {
     std::vector<const g5r_SpecObject*> open;
     int walks = 0;
+    // Why part of the content was left out (the first reason).
+    std::string cut;
+};
+
+// A detail that brings less than it holds: the trace log and the reading
+// diagnostics both say so.
+void Tell(const g5r_SpecObject* instance, const std::string& what)
+{
+    Kit_string name;
+    g5r_FdtEngine::read_alias_attributes(instance, name);
+    const std::string line = "Warning detail " + name.Utf8() + ": " + what + "\n";
+    kit_trace_print(line.c_str());
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "drawing detail", 0,
+                                     instance != nullptr ? instance->objectId : -1, what);
+}
+
+// While it lives, the geometry stream of the document a definition lies in
+// is the current one, with that document's Corresp numbers put on its
+// objects; the geometry reader that was current comes back at its end.
+class OtherDocumentGeometry {
+public:
+    OtherDocumentGeometry() = default;
+    OtherDocumentGeometry(const OtherDocumentGeometry&) = delete;
+    OtherDocumentGeometry& operator=(const OtherDocumentGeometry&) = delete;
+    ~OtherDocumentGeometry() { Close(); }
+
+    // With the definition's document current. Empty when its geometry can
+    // be read, else why not.
+    std::string Open(std::int32_t document)
+    {
+        const g5r_Container* directory = g5r_container_get_current();
+        const g5r_ContainerStream* stream = g5r_container_find_stream_by_id(directory, document);
+        if (stream == nullptr) return "its document's stream is not in the container";
+        g5r_ContainerStream* geometry = stream->FindSubStream("CGMGeom", directory);
+        g5r_ContainerStream* numbers = stream->FindSubStream("CATMFBRP", directory);
+        if (geometry == nullptr || numbers == nullptr)
+            return "its document has no geometry stream with its Corresp numbers";
+        {
+            // Reading the numbers selects the main document: the
+            // definition's document is made current again to take them.
+            const std::unique_ptr<g5r_CorrespReader> corresp(g5r_corresp_create(numbers));
+            g5r_spec_select_reader(document, 0);
+            if (!corresp) return "its Corresp numbers do not read: " + g5r_corresp_last_error();
+            corresp->ApplyGeometryIds();
+        }
+        std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(geometry);
+        if (!reader) return "its geometry stream is too short for its header";
+        m_kept = g5r_current_cgm_reader();
+        m_reader = std::move(reader);
+        g5r_cgm_set_current_reader(m_reader.get());
+        const int header = g5r_cgm_check_header(*m_reader, 0);
+        if ((header != 0 && header != 2051) || m_reader->ReadInventory() != 0) {
+            Close();
+            return "its geometry stream does not read";
+        }
+        return {};
+    }
+
+private:
+    void Close()
+    {
+        if (!m_reader) return;
+        g5r_cgm_set_current_reader(m_kept);
+        m_reader.reset();
+    }
+
+    std::unique_ptr<g5r_CgmReader> m_reader;
+    g5r_CgmReader* m_kept = nullptr;
 };
 
 Kit_vec Unit(const Kit_vec& v)
@@ -113,9 +187,17 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
 {
     out.Clear();
     if (!ClassIs(definition, "DrwDetail")) return 0;
-    if (walk.open.size() >= kMaxDetailDepth || walk.walks >= kMaxDetailWalks ||
-        std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
-        return 0;
+    const char* cut = nullptr;
+    if (std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
+        cut = "a detail holds itself: it is shown once";
+    else if (walk.open.size() >= kMaxDetailDepth)
+        cut = "details nested more than 32 deep are left out";
+    else if (walk.walks >= kMaxDetailWalks)
+        cut = "more than 4096 nested details: the rest are left out";
+    if (cut != nullptr) {
+        if (walk.cut.empty()) walk.cut = cut;
+        return -1;
+    }
     ++walk.walks;
     Kit_transfo t = transform;
     Kit_transfo d;
@@ -189,7 +271,9 @@ int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
                                   Kit_SmartPtr<Kit_Symbol>& out)
 {
     Walk walk;
-    return BuildDefinition(definition, instance, transform, out, walk);
+    const int status = BuildDefinition(definition, instance, transform, out, walk);
+    if (!walk.cut.empty()) Tell(instance != nullptr ? instance : definition, walk.cut);
+    return status;
 }
 
 void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
@@ -230,16 +314,19 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
     if (status != 0 || definition == nullptr) {
         scope.Restore();
         definition = Link(Find(instance, "DrwDetail"), 0);
+        if (definition == nullptr && !instance->references.empty()) {
+            const std::string wanted =
+                g5r_spec_type_name(instance->references.front().documentReference);
+            Tell(instance, "its definition is in a document that cannot be read" +
+                               (wanted.empty() ? std::string() : " (" + wanted + ")"));
+        }
     }
-    if (definition != nullptr && g5r_spec_get_current_document() != document) {
-        // Its document's geometry stream is not opened here: curves kept
-        // there are left out, and the log says so.
-        Kit_string name;
-        g5r_FdtEngine::read_alias_attributes(instance, name);
-        const std::string line = "Warning detail " + name.Utf8() +
-                                 " is defined in another document: its curves from that "
-                                 "document's geometry are not read\n";
-        kit_trace_print(line.c_str());
+    OtherDocumentGeometry geometry;
+    const std::int32_t definitionDocument = g5r_spec_get_current_document();
+    if (definition != nullptr && definitionDocument != document) {
+        const std::string why = geometry.Open(definitionDocument);
+        if (!why.empty()) Tell(instance, "defined in another document, " + why +
+                                             ": its curves kept there are left out");
     }
 
     Kit_transfo g;
