@@ -119,7 +119,9 @@ std::string CatalogueOf(const g5r_SpecObject* object)
     return catalogue;
 }
 
-// A record of the view's geometric set holding the point or curve.
+// A record of the view's geometric set holding the point or curve; takes
+// the wireframe record over. A set keeps its points in the layout with a
+// header: the bare coordinates are copied into one.
 St_kind_select* SetRecord(std::int32_t kind, void* item)
 {
     auto* record = static_cast<St_kind_select*>(st_new_entity(264));
@@ -128,6 +130,17 @@ St_kind_select* SetRecord(std::int32_t kind, void* item)
         return nullptr;
     }
     record->kind = kind;
+    if (kind == 30) {
+        const auto* coords = static_cast<const St_coords*>(item);
+        auto* point = static_cast<St_direction*>(st_new_entity(37));
+        if (point != nullptr) {
+            point->x = coords->x;
+            point->y = coords->y;
+            point->z = coords->z;
+        }
+        st_free_entity(kind, item);
+        item = point;
+    }
     record->item = item;
     return record;
 }
