@@ -12,8 +12,6 @@
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
-#include "kit/model/kit_reading_context_diagnostics.h"
-#include "kit/model/kit_trace.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
@@ -24,46 +22,31 @@
 
 namespace {
 
-// Details nested in details: walks deeper than this, or through more
-// definitions than that, are taken as damaged.
-constexpr std::size_t kMaxDetailDepth = 32;
-constexpr int kMaxDetailWalks = 4096;
-
-// The definitions being read, outermost first, and how many one walk read.
-struct DetailWalk {
-    std::vector<const g5r_SpecObject*> open;
-    int walks = 0;
-};
-
-DetailWalk& Walk()
+// The definitions being read as views, outermost first.
+std::vector<const g5r_SpecObject*>& Open()
 {
-    static DetailWalk walk;
-    return walk;
+    static std::vector<const g5r_SpecObject*> open;
+    return open;
 }
 
-// Opens one definition of the walk; the walk's count starts again once the
-// outermost definition is closed.
+// Opens one definition of the walk, within the budget every detail walk
+// shares.
 class OpenDefinition {
 public:
     explicit OpenDefinition(const g5r_SpecObject* definition)
     {
-        DetailWalk& walk = Walk();
-        if (std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
+        std::vector<const g5r_SpecObject*>& open = Open();
+        if (std::find(open.begin(), open.end(), definition) != open.end())
             m_cut = "a detail holds itself: it is read once";
-        else if (walk.open.size() >= kMaxDetailDepth)
+        else if (open.size() >= g5r_kMaxDetailDepth)
             m_cut = "details nested more than 32 deep are left out";
-        else if (walk.walks >= kMaxDetailWalks)
+        else if (!m_budget.Take())
             m_cut = "more than 4096 nested details: the rest are left out";
-        if (m_cut != nullptr) return;
-        walk.open.push_back(definition);
-        ++walk.walks;
+        if (m_cut == nullptr) open.push_back(definition);
     }
     ~OpenDefinition()
     {
-        if (m_cut != nullptr) return;
-        DetailWalk& walk = Walk();
-        walk.open.pop_back();
-        if (walk.open.empty()) walk.walks = 0;
+        if (m_cut == nullptr) Open().pop_back();
     }
     OpenDefinition(const OpenDefinition&) = delete;
     OpenDefinition& operator=(const OpenDefinition&) = delete;
@@ -71,18 +54,9 @@ public:
     const char* Cut() const { return m_cut; }
 
 private:
+    g5r_DetailWalkScope m_budget;
     const char* m_cut = nullptr;
 };
-
-void Tell(const g5r_SpecObject* detail, const std::string& what)
-{
-    Kit_string name;
-    g5r_FdtEngine::read_alias_attributes(detail, name);
-    const std::string line = "Warning detail " + name.Utf8() + ": " + what + "\n";
-    kit_trace_print(line.c_str());
-    kit_reading_diagnostics().Report(Kit_Severity::Warning, "drawing detail", 0,
-                                     detail != nullptr ? detail->objectId : -1, what);
-}
 
 const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
 {
@@ -117,32 +91,6 @@ std::string CatalogueOf(const g5r_SpecObject* object)
     std::int32_t type = -1;
     g5r_spec_object_get_type(object, catalogue, type);
     return catalogue;
-}
-
-// A record of the view's geometric set holding the point or curve; takes
-// the wireframe record over. A set keeps its points in the layout with a
-// header: the bare coordinates are copied into one.
-St_kind_select* SetRecord(std::int32_t kind, void* item)
-{
-    auto* record = static_cast<St_kind_select*>(st_new_entity(264));
-    if (record == nullptr) {
-        st_free_entity(kind, item);
-        return nullptr;
-    }
-    record->kind = kind;
-    if (kind == 30) {
-        const auto* coords = static_cast<const St_coords*>(item);
-        auto* point = static_cast<St_direction*>(st_new_entity(37));
-        if (point != nullptr) {
-            point->x = coords->x;
-            point->y = coords->y;
-            point->z = coords->z;
-        }
-        st_free_entity(kind, item);
-        item = point;
-    }
-    record->item = item;
-    return record;
 }
 
 // Everything of the read view joins the view: its entities, and copies of
@@ -252,7 +200,7 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
                 continue;
             }
             if (kind == 120) st_curve_entity_propagate_header(static_cast<St_curve_entity*>(wire));
-            if (St_kind_select* set = SetRecord(kind, wire)) view->AddAnnotation(set);
+            if (St_kind_select* set = g5r_drw_wire_select(kind, wire)) view->AddAnnotation(set);
             continue;
         }
         Kit_SmartPtr<Kit_2dEntity> built;
@@ -339,7 +287,7 @@ Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
     }
     const OpenDefinition open(definition);
     if (open.Cut() != nullptr) {
-        Tell(detail, open.Cut());
+        g5r_drw_detail_warning(detail, open.Cut());
         return 0;
     }
     Kit_SmartPtr<Kit_View> read = Kit_View::Create();

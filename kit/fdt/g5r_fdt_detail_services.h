@@ -3,6 +3,10 @@
 // and the drawing readers that place them: the builders register here. With
 // nothing registered a ditto note or a placed detail is not built.
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "kit/annotations/kit_symbol.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
@@ -10,6 +14,36 @@
 #include "kit/base/kit_transfo.h"
 
 struct g5r_SpecObject;
+struct St_kind_select;
+
+// Details nest rarely more than a few deep; a deeper chain is taken as
+// damaged. A definition used many times over in nested ones would multiply
+// the walk: one walk reads a bounded number of definitions.
+inline constexpr std::size_t g5r_kMaxDetailDepth = 32;
+inline constexpr int g5r_kMaxDetailWalks = 4096;
+
+// One budget for all the detail walks in progress, nested in one another
+// through detail views and placed instances: each definition walked takes
+// a unit; the budget is whole again once the outermost walk has ended.
+class g5r_DetailWalkScope {
+public:
+    g5r_DetailWalkScope();
+    ~g5r_DetailWalkScope();
+    g5r_DetailWalkScope(const g5r_DetailWalkScope&) = delete;
+    g5r_DetailWalkScope& operator=(const g5r_DetailWalkScope&) = delete;
+    // False once g5r_kMaxDetailWalks definitions were walked.
+    bool Take();
+};
+
+// A detail that brings less than it holds: "Warning detail <name>: <what>"
+// in the trace log, and the same in the reading diagnostics.
+void g5r_drw_detail_warning(const g5r_SpecObject* detail, const std::string& what);
+
+// A geometric-set record holding a wireframe record (taken over): a point's
+// bare coordinates copied into the layout with a header that sets keep
+// points in, a curve (120, 130) as it is; any other kind is released and
+// the record holds nothing. Null when no record can be made.
+St_kind_select* g5r_drw_wire_select(std::int32_t kind, void* wire);
 
 // A placed detail: its content as one symbol, its placement and the
 // content's extent (as g5r_drw_build_detail).

@@ -46,30 +46,14 @@ private:
 St_kind262* WireframeSet(std::int32_t kind, void* wire)
 {
     St_kind262* set = st_new_kind262();
-    auto* member = static_cast<St_kind_select*>(st_new_entity(264));
-    if (set == nullptr || member == nullptr) {
-        st_free_entity(264, member);
-        st_free_entity(262, set);
+    if (set == nullptr) {
         st_free_entity(kind, wire);
         return nullptr;
     }
-    member->kind = kind;
-    if (kind == 30) {
-        // A set keeps its points in the layout with a header: the bare
-        // coordinates the wireframe gives are copied into one.
-        const auto* coords = static_cast<const St_coords*>(wire);
-        auto* point = static_cast<St_direction*>(st_new_entity(37));
-        if (point != nullptr) {
-            point->x = coords->x;
-            point->y = coords->y;
-            point->z = coords->z;
-        }
-        member->item = point;
-        st_free_entity(kind, wire);
-    } else if (kind == 120 || kind == 130) {
-        member->item = wire;
-    } else {
-        st_free_entity(kind, wire);
+    St_kind_select* member = g5r_drw_wire_select(kind, wire);
+    if (member == nullptr) {
+        st_free_entity(262, set);
+        return nullptr;
     }
     set->count = 1;
     set->members = static_cast<St_kind_select**>(st_alloc(sizeof(St_kind_select*)));

@@ -9,15 +9,14 @@
 #include "kit/annotations/kit_annotation_records.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
-#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_engine.h"
-#include "kit/model/kit_trace.h"
 #include "kit/fdt_builders/g5r_fdt_builder_support.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/records/st_header.h"
@@ -34,30 +33,12 @@ using namespace g5r_fdt_support;
 
 namespace {
 
-// Details nest rarely more than a few deep; a deeper chain is taken as
-// damaged. A definition used many times over in nested ones would multiply
-// the walk: one instance walks a bounded number of definitions.
-constexpr std::size_t kMaxDetailDepth = 32;
-constexpr int kMaxDetailWalks = 4096;
-
 struct Walk {
     std::vector<const g5r_SpecObject*> open;
-    int walks = 0;
+    g5r_DetailWalkScope budget;
     // Why part of the content was left out (the first reason).
     std::string cut;
 };
-
-// A detail that brings less than it holds: the trace log and the reading
-// diagnostics both say so.
-void Tell(const g5r_SpecObject* instance, const std::string& what)
-{
-    Kit_string name;
-    g5r_FdtEngine::read_alias_attributes(instance, name);
-    const std::string line = "Warning detail " + name.Utf8() + ": " + what + "\n";
-    kit_trace_print(line.c_str());
-    kit_reading_diagnostics().Report(Kit_Severity::Warning, "drawing detail", 0,
-                                     instance != nullptr ? instance->objectId : -1, what);
-}
 
 // While it lives, the geometry stream of the document a definition lies in
 // is the current one, with that document's Corresp numbers put on its
@@ -190,15 +171,14 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
     const char* cut = nullptr;
     if (std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
         cut = "a detail holds itself: it is shown once";
-    else if (walk.open.size() >= kMaxDetailDepth)
+    else if (walk.open.size() >= g5r_kMaxDetailDepth)
         cut = "details nested more than 32 deep are left out";
-    else if (walk.walks >= kMaxDetailWalks)
+    else if (!walk.budget.Take())
         cut = "more than 4096 nested details: the rest are left out";
     if (cut != nullptr) {
         if (walk.cut.empty()) walk.cut = cut;
         return -1;
     }
-    ++walk.walks;
     Kit_transfo t = transform;
     Kit_transfo d;
 
@@ -272,7 +252,7 @@ int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
 {
     Walk walk;
     const int status = BuildDefinition(definition, instance, transform, out, walk);
-    if (!walk.cut.empty()) Tell(instance != nullptr ? instance : definition, walk.cut);
+    if (!walk.cut.empty()) g5r_drw_detail_warning(instance != nullptr ? instance : definition, walk.cut);
     return status;
 }
 
@@ -317,7 +297,7 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
         if (definition == nullptr && !instance->references.empty()) {
             const std::string wanted =
                 g5r_spec_type_name(instance->references.front().documentReference);
-            Tell(instance, "its definition is in a document that cannot be read" +
+            g5r_drw_detail_warning(instance, "its definition is in a document that cannot be read" +
                                (wanted.empty() ? std::string() : " (" + wanted + ")"));
         }
     }
@@ -325,7 +305,7 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
     const std::int32_t definitionDocument = g5r_spec_get_current_document();
     if (definition != nullptr && definitionDocument != document) {
         const std::string why = geometry.Open(definitionDocument);
-        if (!why.empty()) Tell(instance, "defined in another document, " + why +
+        if (!why.empty()) g5r_drw_detail_warning(instance, "defined in another document, " + why +
                                              ": its curves kept there are left out");
     }
 

@@ -21,7 +21,6 @@ namespace {
 using fdt_test::OwnDocumentServices;
 using fdt_test::Reference;
 using rivu_test::AddAttribute;
-using rivu_test::SpecChar;
 using rivu_test::SpecInt;
 using rivu_test::SpecLink;
 using rivu_test::SpecReal;
@@ -69,14 +68,7 @@ protected:
         kit_reading_diagnostics().Clear();
     }
 
-    g5r_SpecObject& Point(double x, double y)
-    {
-        g5r_SpecObject& point = store.Add("WF2D.feat", 1);
-        rivu_test::SetName(point, "Point");
-        AddAttribute(point, "DataBloc", SpecReal(x), SpecReal(y));
-        AddAttribute(point, "MngFlgs", SpecChar(0));
-        return point;
-    }
+    g5r_SpecObject& Point(double x, double y) { return fdt_test::DrawnPoint(store, x, y); }
     static void List(g5r_SpecObject& object, const char* name,
                      const std::vector<g5r_SpecObject*>& members)
     {
@@ -244,6 +236,27 @@ TEST_F(DrawingDetails, WalksThroughNestedDetailsEnd)
     view.Clear();
     ASSERT_EQ(g5r_drw_read_detail(&DetailView(*next, {1, 0, 0, 1, 0, 0}), view).code(), 0);
     EXPECT_TRUE(Diagnosed("more than 4096 nested details"));
+}
+
+TEST_F(DrawingDetails, PlacedDetailsInsideDetailViewsShareOneBound)
+{
+    // A placed detail whose definition holds the next one twice, twelve
+    // deep (4096 definitions), inside detail views that do the same: each
+    // walk within its own bound would still multiply to 2^24.
+    g5r_SpecObject* inner = &Definition({&Point(0, 0)});
+    for (int level = 0; level < 12; ++level) inner = &Definition({inner, inner});
+    g5r_SpecObject& placed = store.Add("DraftCatalog.feat", 126);
+    rivu_test::SetName(placed, "DrwDetail");
+    AddAttribute(placed, "DrwDetail", SpecLink(*inner));
+    g5r_SpecObject* outer = &Definition({&placed});
+    for (int level = 0; level < 12; ++level) {
+        g5r_SpecObject& twice = DetailView(*outer, {1, 0, 0, 1, 0, 0});
+        outer = &Definition({&twice, &twice});
+    }
+    Kit_SmartPtr<Kit_View> view;
+    ASSERT_EQ(g5r_drw_read_detail(&DetailView(*outer, {1, 0, 0, 1, 0, 0}), view).code(), 0);
+    EXPECT_TRUE(Diagnosed("more than 4096 nested details"));
+    EXPECT_GT(view->GetNumEntities(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/cgm_stream_writer.h"
 #include "tests/support/corresp_stream_writer.h"
+#include "tests/kit/fdt/fdt_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -115,10 +116,7 @@ protected:
     // point from spec data and a spline kept in the geometry stream.
     g5r_SpecObject& Instance()
     {
-        g5r_SpecObject& point = m_other.Add("WF2D.feat", 1);
-        SetName(point, "Point");
-        AddAttribute(point, "DataBloc", SpecReal(1.0), SpecReal(2.0));
-        AddAttribute(point, "MngFlgs", SpecChar(0));
+        g5r_SpecObject& point = fdt_test::DrawnPoint(m_other, 1.0, 2.0);
         m_curve = &m_other.Add("WF2D.feat", 7);
         SetName(*m_curve, "Spline");
         g5r_SpecObject& definition = m_other.Add();

@@ -20,7 +20,6 @@
 namespace {
 
 using namespace fdt_test;
-using rivu_test::SpecChar;
 using rivu_test::SpecLink;
 
 constexpr double kTol = 1e-9;
@@ -57,15 +56,7 @@ protected:
         FdtSetTest::TearDown();
     }
 
-    // A drawn point of a detail (not managed, so it is shown).
-    g5r_SpecObject& Point(double x, double y)
-    {
-        g5r_SpecObject& point = store.Add("WF2D.feat", 1);
-        rivu_test::SetName(point, "Point");
-        AddAttribute(point, "DataBloc", SpecReal(x), SpecReal(y));
-        AddAttribute(point, "MngFlgs", SpecChar(0));
-        return point;
-    }
+    g5r_SpecObject& Point(double x, double y) { return DrawnPoint(store, x, y); }
     g5r_SpecObject& Definition(const std::vector<g5r_SpecObject*>& members)
     {
         g5r_SpecObject& definition = store.Add();
