@@ -2,9 +2,9 @@
 // annotation set (a text with its block and 2D view, a capture), in both
 // byte orders and with "SetBloc" written as two data classes; a set of
 // construction geometry; a note with object attributes, a dimension and a
-// text whose TTRS link is followed; a ditto note whose "NoaBloc" leads to
-// a detail; a set of datum target, tolerances and roughness in both byte
-// orders.
+// text whose TTRS link is followed; a note whose "NoaBloc" leads to a
+// drawing detail (read as a detail view and a placed detail); a set of
+// datum target, tolerances and roughness in both byte orders.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/annotation_stream_writer.h"
 
