@@ -117,26 +117,6 @@ void AddBuilt(const Kit_SmartPtr<Kit_2dEntity>& built, Kit_View& view)
     if (built) view.AddEntity(Kit_SmartPtr<Kit_Entity>(built));
 }
 
-// "2DPosition": X axis, Y axis, origin (each x and y). False, and nothing
-// changed, unless it holds six reals.
-bool ReadPosition(const g5r_SpecObject* object, Kit_transfo& placement)
-{
-    const g5r_SpecAttribute* position = Find(object, "2DPosition");
-    double p[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        const g5r_SpecValue* value = g5r_fdt_entry(position, i, g5r_kValueReal);
-        if (value == nullptr) return false;
-        p[i] = value->real;
-    }
-    Kit_vec x(p[0], p[1], 0.0);
-    Kit_vec y(p[2], p[3], 0.0);
-    const double scale = x.Norm();
-    x.Normalize();
-    y.Normalize();
-    placement = Kit_transfo(x, y, Kit_vec(0.0, 0.0, 1.0), Kit_pnt(p[4], p[5], 0.0), scale);
-    return true;
-}
-
 // Divides the drawing view scale by a factor, and multiplies it back. A
 // factor of 0 leaves the scale alone.
 class ViewScaleDivided {
@@ -273,7 +253,11 @@ Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
 {
     if (detail == nullptr || !view) return -1;
     Kit_transfo t;
-    if (ReadPosition(detail, t) && record.axisObject == -1) record.placement.SetScale(t.GetScale());
+    double scale = 1.0;
+    if (g5r_drw_read_2d_position(detail, t, scale)) {
+        t.SetScale(scale);
+        if (record.axisObject == -1) record.placement.SetScale(scale);
+    }
     if (detail->graphicProps != nullptr &&
         (detail->references.empty() || g5r_fdt_object_hidden(detail)))
         return -1;

@@ -1,6 +1,7 @@
 #include "kit/fdt/g5r_fdt_detail_services.h"
 
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/records/st_base_records.h"
@@ -72,5 +73,26 @@ bool g5r_DetailWalkScope::Take()
 {
     if (g_walksTaken >= g5r_kMaxDetailWalks) return false;
     ++g_walksTaken;
+    return true;
+}
+
+bool g5r_drw_read_2d_position(const g5r_SpecObject* object, Kit_transfo& placement,
+                              double& scale)
+{
+    g5r_SpecAttribute* position = nullptr;
+    if (object == nullptr || g5r_spec_find_attribute(object, "2DPosition", position) != 1)
+        return false;
+    double p[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const g5r_SpecValue* value = g5r_fdt_entry(position, i, g5r_kValueReal);
+        if (value == nullptr) return false;
+        p[i] = value->real;
+    }
+    Kit_vec x(p[0], p[1], 0.0);
+    Kit_vec y(p[2], p[3], 0.0);
+    scale = x.Norm();
+    x.Normalize();
+    y.Normalize();
+    placement = Kit_transfo(x, y, Kit_vec(0.0, 0.0, 1.0), Kit_pnt(p[4], p[5], 0.0), 1.0);
     return true;
 }

@@ -35,6 +35,12 @@ public:
     bool Take();
 };
 
+// "2DPosition" (X axis, Y axis, origin, each x and y): the placement with
+// unit axes and scale 1, and the scale the length of X gives. False, and
+// nothing changed, unless it holds six reals.
+bool g5r_drw_read_2d_position(const g5r_SpecObject* object, Kit_transfo& placement,
+                              double& scale);
+
 // A detail that brings less than it holds: "Warning detail <name>: <what>"
 // in the trace log, and the same in the reading diagnostics.
 void g5r_drw_detail_warning(const g5r_SpecObject* detail, const std::string& what);

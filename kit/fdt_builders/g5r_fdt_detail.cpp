@@ -94,32 +94,6 @@ private:
     g5r_CgmReader* m_kept = nullptr;
 };
 
-Kit_vec Unit(const Kit_vec& v)
-{
-    Kit_vec u = v;
-    u.Normalize();
-    return u;
-}
-
-// "2DPosition" (X axis, Y axis, origin, each x and y): the placement with
-// unit axes and the scale that the length of X gives. False, and nothing
-// changed, unless it holds six reals.
-bool ReadPosition(const g5r_SpecObject* object, Kit_transfo& placement, double& scale)
-{
-    const g5r_SpecAttribute* position = Find(object, "2DPosition");
-    double p[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        const g5r_SpecValue* value = Value(position, i, g5r_kValueReal);
-        if (value == nullptr) return false;
-        p[i] = value->real;
-    }
-    const Kit_vec x(p[0], p[1], 0.0);
-    scale = x.Norm();
-    placement = Kit_transfo(Unit(x), Unit(Kit_vec(p[2], p[3], 0.0)), Kit_vec(0.0, 0.0, 1.0),
-                            Kit_pnt(p[4], p[5], 0.0), 1.0);
-    return true;
-}
-
 // Hidden, or on a layer that is not shown.
 bool Skipped(const g5r_SpecObject* member)
 {
@@ -194,7 +168,7 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
         axis = axisObject->objectId;
 
     double scale = 1.0;
-    if (ReadPosition(definition, d, scale)) t.multiplyScale(scale);
+    if (g5r_drw_read_2d_position(definition, d, scale)) t.multiplyScale(scale);
 
     walk.open.push_back(definition);
     std::vector<St_curve_entity*> geometry;
@@ -311,7 +285,7 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
 
     Kit_transfo g;
     double scale = 1.0;
-    if (ReadPosition(instance, placement, scale)) g.SetScale(scale);
+    if (g5r_drw_read_2d_position(instance, placement, scale)) g.SetScale(scale);
     if (definition != nullptr) g5r_drw_build_detail_geometry(definition, instance, g, out);
     if (!out) out = Kit_Symbol::Create();
 

@@ -133,6 +133,15 @@ protected:
         return instance;
     }
 
+    int Build(const g5r_SpecObject& instance)
+    {
+        return g5r_drw_build_detail(&instance, nullptr, symbol, placement, minimum, maximum).code();
+    }
+
+    Kit_SmartPtr<Kit_Symbol> symbol;
+    Kit_transfo placement;
+    Kit_pnt minimum;
+    Kit_pnt maximum;
     SpecObjectStore m_main{64};
     SpecObjectStore m_other{64, kOtherDocument};
     g5r_SpecObject* m_curve = nullptr;
@@ -151,11 +160,7 @@ TEST_F(DetailInOtherDocument, CurvesComeThroughThatDocumentsGeometryStream)
     g5r_cgm_set_current_reader(kept.get());
     g5r_spec_select_reader(1, 0);
 
-    Kit_SmartPtr<Kit_Symbol> symbol;
-    Kit_transfo placement;
-    Kit_pnt minimum;
-    Kit_pnt maximum;
-    ASSERT_EQ(g5r_drw_build_detail(&instance, nullptr, symbol, placement, minimum, maximum).code(), 0);
+    ASSERT_EQ(Build(instance), 0);
     // The spline's number came from that document's Corresp stream, and its
     // geometry from a reader of that document's stream.
     EXPECT_EQ(m_curve->geometryId, kCurveKey);
@@ -177,11 +182,7 @@ TEST_F(DetailInOtherDocument, WithoutItsStreamsTheSpecContentComesAndTheLossIsSa
     g5r_SpecObject& instance = Instance();
     Container(false);
     g5r_spec_select_reader(1, 0);
-    Kit_SmartPtr<Kit_Symbol> symbol;
-    Kit_transfo placement;
-    Kit_pnt minimum;
-    Kit_pnt maximum;
-    ASSERT_EQ(g5r_drw_build_detail(&instance, nullptr, symbol, placement, minimum, maximum).code(), 0);
+    ASSERT_EQ(Build(instance), 0);
     EXPECT_EQ(symbol->GetNumGeometries(), 1);
     EXPECT_EQ(m_seen.key, -1);
     EXPECT_TRUE(Diagnosed("no geometry stream"));
