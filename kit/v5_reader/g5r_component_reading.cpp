@@ -145,7 +145,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             AddAnnotationSetNode(component, 0, root);
-            AddMeasureNodes(component, root);
+            ReadComponentMeasures(component, asmIdCounter, root);
             ReadSetsAndPublications(component, false);
             ResolvePublicationConnectors(component, asmIdCounter);
             ResolveAnnotationConnectors(component, asmIdCounter);
@@ -156,10 +156,14 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
                 AddKinematicsNode(component, asmIdCounter, root);
                 AddPipingRunNode(component, asmIdCounter, root);
                 ReadElecIntSplice(component, root);
-                AddMeasureNodes(component, root);
+                AddParameterNodes(component, asmIdCounter, root);
+                ReadComponentMeasures(component, asmIdCounter, root);
                 ReadSetsAndPublications(component, true);
                 ResolveAnnotationConnectors(component, asmIdCounter);
             }
+            break;
+        case 3:
+            if (AddDrawingNodes(component, asmIdCounter, root) != 0) return kitErrorUnspecified;
             break;
         case 4:
         case 12:
@@ -223,8 +227,9 @@ int CatiaV5Reader::AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& componen
     return 0;
 }
 
-int CatiaV5Reader::AddMeasureNodes(const Kit_SmartPtr<Kit_Component>& component,
-                                   const Kit_SmartPtr<Kit_Node>& root)
+int CatiaV5Reader::ReadComponentMeasures(const Kit_SmartPtr<Kit_Component>& component,
+                                         const Kit_string& /*asmIdCounter*/,
+                                         const Kit_SmartPtr<Kit_Node>& root)
 {
     const int type = g5r_element_int(*component, "FileType", 0);
     const int kind = type == 1 ? 1 : 2;
