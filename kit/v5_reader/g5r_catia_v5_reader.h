@@ -190,8 +190,8 @@ public:
     // Nodes of applications the kit does not read yet: the kinematics node
     // (0, none made); a piping run, whose body node "Run<id>" replaces root
     // when the component's "V5IdSpec" is a run of the document (0), else
-    // -1001 with root unchanged (no run is known yet); an electrical splice
-    // (-1006).
+    // -1001 with root unchanged (no run is known yet). An electrical splice
+    // (a component marked "V5ElecIntSpliceE"): its body node under root; 0.
     int AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
     int AddPipingRunNode(const Kit_SmartPtr<Kit_Component>& component,

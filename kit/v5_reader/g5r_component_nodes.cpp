@@ -49,14 +49,14 @@ constexpr int kSpecPart = 0;
 constexpr std::int32_t kParameterSetType = 177;
 constexpr std::int32_t kValueLink = 10;
 // Parameter sets nest a few levels; a set may be listed by several others,
-// so the nodes one walk makes are counted too.
+// so the objects one walk looks at are counted too.
 constexpr int kMaxSetDepth = 64;
-constexpr int kMaxLiteralNodes = 100000;
+constexpr int kMaxLiteralVisits = 200000;
 
 // One walk of the parameter sets below a root object.
 struct LiteralWalk {
     std::set<std::int32_t> openSets;  // the sets being walked, one inside another
-    int nodes = 0;
+    int visits = 0;
     bool cut = false;
 
     void Refuse(const std::string& why)
@@ -76,7 +76,7 @@ int AddLiterals(const Kit_SmartPtr<Kit_Component>& component, std::int32_t id,
     std::string typeName;
     std::int32_t type = -1;
     if (g5r_spec_object_get_type(object, typeName, type) != 0) return kitErrorUnspecified;
-    if (walk.nodes >= kMaxLiteralNodes) {
+    if (++walk.visits > kMaxLiteralVisits) {
         walk.Refuse("more parameters than the reader takes");
         return 0;
     }
@@ -98,7 +98,6 @@ int AddLiterals(const Kit_SmartPtr<Kit_Component>& component, std::int32_t id,
         g5r_spec_get_alias_text(status, object, alias);
         const Kit_SmartPtr<Kit_Node> group = component->CreateGroupNode(alias);
         if (!group) return 0;
-        ++walk.nodes;
         walk.openSets.insert(id);
         for (const g5r_SpecValue& value : members->values) {
             if (value.kind == kValueLink && value.object != nullptr)
@@ -115,10 +114,7 @@ int AddLiterals(const Kit_SmartPtr<Kit_Component>& component, std::int32_t id,
     if (status != 0) return 0;
     const Kit_SmartPtr<Kit_Node> node = component->CreateMetaDataNode(name, id);
     if (!node) return 0;
-    // Measures make metadata nodes too, whose ids name objects of their own
-    // stream: only the nodes marked here name a parameter of the document.
-    if (node->GetInfo()) node->GetInfo()->SetValue(kParameterMark, Kit_Val(1));
-    ++walk.nodes;
+    g5r_mark_parameter_node(*node);
     parent->AddChild(node);
     return 0;
 }
@@ -131,6 +127,13 @@ int g5r_add_literal_nodes(const Kit_SmartPtr<Kit_Component>& component, std::int
     if (!component || !parent) return kitErrorNullPointer;
     LiteralWalk walk;
     return AddLiterals(component, id, parent, walk);
+}
+
+void g5r_mark_parameter_node(Kit_Node& node)
+{
+    // Measures make metadata nodes too, whose ids name objects of their own
+    // stream: only the marked nodes name a parameter of the document.
+    if (node.GetInfo()) node.GetInfo()->SetValue(kParameterMark, Kit_Val(1));
 }
 
 Kit_ErrorStatus g5r_read_parameter_node(const Kit_Node& node, Kit_SmartPtr<Kit_Object>& out)

@@ -20,6 +20,10 @@ class Kit_Object;
 int g5r_add_literal_nodes(const Kit_SmartPtr<Kit_Component>& component, std::int32_t id,
                           const Kit_SmartPtr<Kit_Node>& parent);
 
+// Marks a metadata node as standing for the parameter its data id names
+// ("V5Parameter"), for g5r_read_parameter_node.
+void g5r_mark_parameter_node(Kit_Node& node);
+
 // The parameter a metadata node stands for, read again from the main spec
 // reader of the open document (a product's, or a part's), as a parameter
 // metadata named after the node. 0; -1003 when the node is not one of
