@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/corpus.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -241,6 +243,43 @@ TEST_F(ParameterNodesTest, DrawingsGiveNoSheetAndSayIt)
     EXPECT_EQ(Reader().AddDrawingNodes(product, Kit_string(""), root), 0);
     EXPECT_EQ(root->GetNumChildren(), 0);
     EXPECT_TRUE(Reported("drawings are not read"));
+}
+
+// A real part whose feature tree holds material parameters: each is a
+// parameter node that reads back with its value (skipped without the
+// corpus).
+class FeatureTreeParametersTest : public v5_reader_test::V5SessionTest {};
+
+void Parameters(const Kit_SmartPtr<Kit_Node>& node, std::vector<std::string>& found, int depth)
+{
+    if (depth > 64) return;
+    for (int i = 0; i < node->GetNumChildren(); ++i) {
+        const Kit_SmartPtr<Kit_Node> child = Kit_SmartPtr<Kit_Node>::CheckedCast(node->GetChild(i));
+        if (!child) continue;
+        if (child->GetNodeType() == kitNodeMetaData) {
+            const Kit_SmartPtr<Kit_MetaData> parameter = child->GetNodeMetaData();
+            found.push_back(child->GetName().Utf8() + "=" +
+                            (parameter ? parameter->GetValueType().Utf8() + " " +
+                                             parameter->GetValue().Utf8()
+                                       : std::string("(none)")));
+        }
+        Parameters(child, found, depth + 1);
+    }
+}
+
+TEST_F(FeatureTreeParametersTest, AMeasuredPartsMaterialsAreParameters)
+{
+    const std::filesystem::path path = rivu_test::CorpusDirectory() / "evereux__pycatia" /
+                                       "tests__CF_catia_measurable_part.CATPart";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus part " << path;
+    Kit_ErrorStatus status = kitNoError;
+    const Kit_SmartPtr<Kit_Node> root = ReadRoot(path.string(), status);
+    ASSERT_EQ(status, kitNoError);
+    ASSERT_TRUE(root);
+    std::vector<std::string> found;
+    Parameters(root, found, 0);
+    End();
+    EXPECT_EQ(found, (std::vector<std::string>{"Material=STRING Brass", "Material=STRING Lead"}));
 }
 
 }  // namespace
