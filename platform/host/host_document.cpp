@@ -509,6 +509,30 @@ void Install(Loaded& l)
     }
 }
 
+// A write the system refused (a full disk, a file-size limit) is said as the
+// system says it.
+DocumentError WriteError(const std::string& target, int error)
+{
+    return DocumentError("cannot write " + target + ": " + std::strerror(error) + " (errno " +
+                         std::to_string(error) + ")");
+}
+
+// Every byte, then to the disk before the file takes the document's place;
+// the errno of the call that failed, or 0. A write that takes nothing is a
+// full disk.
+int WriteFile(int fd, const unsigned char* bytes, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return fdatasync(fd) != 0 ? errno : 0;
+}
+
 }  // namespace
 
 bool save_document(const char* path, std::string* why)
@@ -523,43 +547,38 @@ bool save_document(const char* path, std::string* why)
         return false;
     }
     std::string temp;
-    const int fd = rivu::host::MakeSaveTemp(target, replaced, &temp, &reason);
+    int fd = rivu::host::MakeSaveTemp(target, replaced, &temp, &reason);
     if (fd < 0) {
         if (why) *why = reason;
         return false;
     }
-    close(fd);
     Db db;
     try {
-        if (sqlite3_open_v2(temp.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        // Built in memory and written in one go: no journal, no locks, no
+        // write per page of the file.
+        if (sqlite3_open_v2(":memory:", db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
-        Exec(db.get(), "PRAGMA journal_mode=MEMORY");
         Exec(db.get(), "BEGIN");
         WriteAll(db.get());
         Exec(db.get(), "COMMIT");
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(db.get(), "main", &size, 0);
+        if (bytes == nullptr) throw DocumentError("document: out of memory");
+        const int error = WriteFile(fd, bytes, static_cast<size_t>(size));
+        sqlite3_free(bytes);
         db.Close();
+        const int closed = close(fd);
+        fd = -1;
+        if (closed != 0 && error == 0) throw WriteError(target, errno);
+        if (error != 0) throw WriteError(target, error);
         if (std::rename(temp.c_str(), target.c_str()) != 0)
             throw DocumentError(std::string("cannot replace ") + target + ": " +
                                 std::strerror(errno));
     } catch (const std::exception& e) {
-        // A write the system refused (a full disk, a file-size limit) is
-        // said as the system says it, not as SQLite's "disk I/O error". The
-        // file keeps the errno of its last failed call; a short write
-        // leaves none and is SQLite's "full".
-        const int code = db.get() != nullptr ? sqlite3_errcode(db.get()) & 0xff : SQLITE_OK;
-        int error = 0;
-        if (db.get() != nullptr &&
-            sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
-            error = 0;
-        if (code == SQLITE_FULL && error == 0) error = ENOSPC;
         db.Close();
+        if (fd >= 0) close(fd);
         std::remove(temp.c_str());
-        if (why) {
-            *why = (code == SQLITE_IOERR || code == SQLITE_FULL) && error != 0
-                       ? "cannot write " + target + ": " + std::strerror(error) + " (errno " +
-                             std::to_string(error) + ")"
-                       : std::string(e.what());
-        }
+        if (why) *why = e.what();
         return false;
     }
     return true;
