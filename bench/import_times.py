@@ -8,7 +8,10 @@ Measures, each as the median of N repetitions taken in turns (one pass over ever
 item per repetition, so a burst of load on a shared machine touches every item alike):
   - start-up alone: `rivuduzod version` (the program and the plug-in loaded, nothing read);
   - a tiny import: the smallest file of the folders;
-  - every file's import, and that time less the start-up, per MB of file.
+  - every file's import, and that time less the start-up, per MB of file; the CPU time
+    also as user and system time apart (each less its own part of the start-up), as a
+    virtual machine charges page faults and mapping changes dearly and not always to
+    the same side.
 Prints a table and a summary, and writes them as JSON with --out. With --compare, prints
 the ratios new / old per file and for the summary, and names the files that got slower.
 With --instructions, each item also runs once under valgrind's callgrind, which counts the
