@@ -49,15 +49,14 @@ int Dispatch(int argc, char** argv)
 }
 
 // One command, one short process: memory handed back to the system is soon
-// asked for again, and every fresh page costs a fault (and on a virtual
-// machine much more). Large blocks come from the heap and stay there, the
-// heap grows in large steps, and a helper thread shares the main arena
-// rather than mapping its own.
+// asked for again, and every fresh page costs a fault (on a virtual machine
+// a dear one), every unmapping a flush. Large blocks come from the heap and
+// stay there, and a helper thread shares the main arena rather than mapping
+// one of its own.
 void KeepMemory()
 {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_TOP_PAD, 4 << 20);
     mallopt(M_ARENA_MAX, 1);
 }
 
