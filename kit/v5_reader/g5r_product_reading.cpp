@@ -214,6 +214,30 @@ void AddDescription(Kit_Component& component, const g5r_ProductDefinition& produ
             Kit_string("STRING"), Kit_string(label.c_str()), Kit_string(value.c_str())));
 }
 
+// The link table of the document at path (empty when it does not open).
+std::map<std::int32_t, g5r_DocumentRef> LinkTable(const std::string& path)
+{
+    std::map<std::int32_t, g5r_DocumentRef> references;
+    if (path.empty()) return references;
+    g5r_reader_free_paths();
+    g5r_doc_context_create();
+    if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0)
+        g5r_load_doc_links(references);
+    g5r_reader_free_paths();
+    return references;
+}
+
+// The identifier the walked tree gives the document a link names: that of
+// the first node linking it.
+Kit_UUID LinkedUuid(const std::string& linkPath)
+{
+    g5r_ProductTree* tree = g5r_get_product_tree();
+    std::string path = linkPath;
+    const g5r_ProductTree* node =
+        tree != nullptr ? tree->Visit(g5r_match_link_path, &path, false) : nullptr;
+    return node != nullptr && node->value != nullptr ? node->value->documentUuid : Kit_UUID();
+}
+
 // The documents of the structure walk, opened as a product's are above:
 // the file the walk resolved when it is a local one, else the link looked
 // for from the opened document's folder and the search folders.
@@ -224,17 +248,27 @@ public:
     {
     }
 
+    // The linked document as the import finds it: from the folders of the
+    // document that links it (where it stands, where it was saved), the
+    // opened one's and the search folders, a namesake that does not hold
+    // the link's identifier passed over.
     int Read(const std::string& linkPath, const std::string& filePath,
              std::string& opened) override
     {
-        std::string path = g5r_locate_file(filePath);
-        if (path.empty()) {
-            g5r_LinkSearch where;
-            where.documentFolder = rootFolder_;
-            where.rootFolder = rootFolder_;
-            where.searchFolders = searchFolders_;
-            path = g5r_search_linked_document(linkPath, where).found;
-        }
+        const std::vector<std::string>& open = g5r_product_read_state().openDocuments;
+        const std::string linking = open.empty() ? std::string() : open.back();
+        g5r_LinkSearch where;
+        where.savedFolder = SavedFolder(LinkTable(linking));
+        where.documentFolder = linking.empty() ? rootFolder_ : fs::path(linking).parent_path().string();
+        where.rootFolder = rootFolder_;
+        where.searchFolders = searchFolders_;
+        const Kit_UUID uuid = LinkedUuid(linkPath);
+        const auto isLinked = [&uuid](const std::string& candidate) {
+            return uuid.IsNull() || DocumentHolds(candidate, uuid);
+        };
+        std::string path = g5r_search_linked_document(linkPath, where, isLinked).found;
+        if (path.empty() && !filePath.empty() && filePath != linkPath)
+            path = g5r_search_linked_document(filePath, where, isLinked).found;
         if (path.empty() || !Open(path)) return 1;
         opened = path;
         return 0;
@@ -378,7 +412,7 @@ public:
             // A linked product's own instances come from its stored
             // structure: the walk reads linked products without their link
             // tables' names.
-            if (walked_ != nullptr && depth == 0)
+            if (walked_ != nullptr && (depth == 0 || !nextKey_.empty()))
                 WalkedLinks(*prototype, path, depth);
             else
                 AddLinks(*prototype, path, depth);
@@ -545,18 +579,6 @@ private:
         }
         documents_.pop_back();
         open_.erase(path);
-    }
-
-    // The link table of the document at path (empty when it does not open).
-    static std::map<std::int32_t, g5r_DocumentRef> LinkTable(const std::string& path)
-    {
-        std::map<std::int32_t, g5r_DocumentRef> references;
-        g5r_reader_free_paths();
-        g5r_doc_context_create();
-        if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0)
-            g5r_load_doc_links(references);
-        g5r_reader_free_paths();
-        return references;
     }
 
     void AddLinks(Kit_Component& product, const std::string& path, int depth)
@@ -799,7 +821,12 @@ bool WalkNamesEveryInstance(const std::string& key, const std::string& path, int
         g5r_ComponentData data;
         if (!g5r_asm_convert_component(child, data)) return false;
         if (!data.linkPath.empty() && !SameDocument(data.linkPath, path)) continue;
-        if (g5r_asm_get_component_child_count_by_name(child) == 0) return false;
+        if (g5r_asm_get_component_child_count_by_name(child) == 0) {
+            // A product kept in the document that lists no instance.
+            const g5r_ProductTree* node = g5r_asm_find_node(g5r_get_product_tree(), child);
+            if (node != nullptr && node->value != nullptr && node->value->isAssembly == 1) continue;
+            return false;
+        }
         if (!WalkNamesEveryInstance(child, path, depth + 1)) return false;
     }
     return true;
