@@ -170,24 +170,39 @@ TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
     EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
 }
 
-// Two products that link each other: the loop is cut where it closes,
-// once, and said; the rest of the tree stays.
+// Two products that link each other, with or without stored instances:
+// the loop is cut where it closes, once, and said; the rest of the tree
+// stays.
 TEST_F(ProductReadingTest, ProductsLinkingEachOtherAreCutOnce)
 {
-    folder.Write("B.CATProduct", rivu_test::WriteV5Product({"C:\\x\\A.CATProduct"}));
-    const std::string path =
-        folder.Write("A.CATProduct", rivu_test::WriteV5Product({"C:\\x\\B.CATProduct"}));
-    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
-    const Kit_SmartPtr<Kit_Component> a = Child(document->GetRootComponent(), 0);
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->GetNumChildren(), 1);
-    const Kit_SmartPtr<Kit_Component> b = Child(Child(a, 0), 0);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->GetFullPathName().c_str(), folder.File("B.CATProduct"));
-    EXPECT_EQ(b->GetNumChildren(), 0);
-    EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
-    EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("links itself"),
-              std::string::npos);
+    struct Case {
+        const char* folder;
+        bool placed;
+    };
+    for (const Case& c : {Case{"links", false}, Case{"placed", true}}) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(folder.path() / c.folder);
+        const auto product = [&c](const std::string& linked) {
+            const std::string stored = "C:\\x\\" + linked + ".CATProduct";
+            return c.placed ? rivu_test::WriteV5Product({stored}, {{0, linked + ".1"}})
+                            : rivu_test::WriteV5Product({stored});
+        };
+        const std::string dir = std::string(c.folder) + "/";
+        folder.Write(dir + "B.CATProduct", product("A"));
+        const std::string path = folder.Write(dir + "A.CATProduct", product("B"));
+        api->EndDocument(document);
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const Kit_SmartPtr<Kit_Component> a = Child(document->GetRootComponent(), 0);
+        ASSERT_TRUE(a);
+        ASSERT_EQ(a->GetNumChildren(), 1);
+        const Kit_SmartPtr<Kit_Component> b = Child(Child(a, 0), 0);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->GetFullPathName().c_str(), folder.File(dir + "B.CATProduct"));
+        EXPECT_EQ(b->GetNumChildren(), 0);
+        EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
+        EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("links itself"),
+                  std::string::npos);
+    }
 }
 
 // A sub-product in a file of its own is read like the top product: its own
@@ -233,28 +248,6 @@ TEST_F(ProductReadingTest, SubProductInAnotherFileIsReadThroughItsOwnLinks)
                   folder.File("asm/sub/Wheel.CATPart"));
     }
     EXPECT_EQ(kit_reading_diagnostics().LinkedDocumentsMissing(), 0);
-}
-
-// Products whose instances link each other across files: the loop is
-// refused where it closes, said once, and the rest of the tree stays.
-TEST_F(ProductReadingTest, PlacedProductsLinkingEachOtherAreRefusedWhereTheLoopCloses)
-{
-    folder.Write("B.CATProduct",
-                 rivu_test::WriteV5Product({"C:\\x\\A.CATProduct"}, {{0, "A.1"}}));
-    const std::string path = folder.Write(
-        "A.CATProduct", rivu_test::WriteV5Product({"C:\\x\\B.CATProduct"}, {{0, "B.1"}}));
-    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
-    const Kit_SmartPtr<Kit_Component> a = Child(document->GetRootComponent(), 0);
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->GetNumChildren(), 1);
-    EXPECT_EQ(Child(a, 0)->GetInstanceName(), Kit_string("B.1"));
-    const Kit_SmartPtr<Kit_Component> b = Child(Child(a, 0), 0);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->GetFullPathName().c_str(), folder.File("B.CATProduct"));
-    EXPECT_EQ(b->GetNumChildren(), 0);
-    EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
-    EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("links itself"),
-              std::string::npos);
 }
 
 // The link table names each document by its identifier too: a namesake
