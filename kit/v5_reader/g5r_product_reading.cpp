@@ -25,9 +25,9 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_component_data.h"
 #include "kit/product/g5r_document_tree.h"
-#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_product_paths.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
@@ -212,7 +212,8 @@ public:
         const std::string linking = open.empty() ? std::string() : open.back();
         g5r_LinkSearch where;
         where.savedFolder = SavedFolder(LinkTable(linking));
-        where.documentFolder = linking.empty() ? rootFolder_ : fs::path(linking).parent_path().string();
+        where.documentFolder =
+            linking.empty() ? rootFolder_ : fs::path(linking).parent_path().string();
         where.rootFolder = rootFolder_;
         where.searchFolders = searchFolders_;
         const Kit_UUID uuid = LinkedUuid(linkPath);
@@ -553,7 +554,8 @@ private:
         for (const g5r_DocumentRef& listed : LinkedDocuments(references)) {
             const g5r_DocumentRef link = LinkedDocument(listed, references);
             const Kit_SmartPtr<Kit_Component> placed = AddInstance(
-                where, depth, {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
+                where, depth,
+                {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
             if (placed) product.AddChild(placed);
         }
         open_.erase(path);

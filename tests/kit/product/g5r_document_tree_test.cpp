@@ -262,8 +262,8 @@ TEST(ProductComponents, AnInstanceOfAProductKeptInTheDocumentIsNamedByIt)
         std::int32_t counter = -1;
         int merge = 0;
         std::string text;
-        ASSERT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "",
-                                              root.objectId, "", -1, counter, merge, text),
+        ASSERT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", root.objectId, "",
+                                              -1, counter, merge, text),
                   0);
         const V5_Component* placed = ChildOf(read.tree, 0);
         ASSERT_NE(placed, nullptr);

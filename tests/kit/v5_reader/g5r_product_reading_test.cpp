@@ -244,8 +244,7 @@ TEST_F(ProductReadingTest, SubProductInAnotherFileIsReadThroughItsOwnLinks)
         const Kit_SmartPtr<Kit_Component> wheel = Child(sub, i);
         EXPECT_EQ(IntAttribute(*wheel, "V5LinkFound"), 1);
         EXPECT_DOUBLE_EQ(wheel->GetTransfo().GetOrigin().x, x[i]);
-        EXPECT_EQ(Child(wheel, 0)->GetFullPathName().c_str(),
-                  folder.File("asm/sub/Wheel.CATPart"));
+        EXPECT_EQ(Child(wheel, 0)->GetFullPathName().c_str(), folder.File("asm/sub/Wheel.CATPart"));
     }
     EXPECT_EQ(kit_reading_diagnostics().LinkedDocumentsMissing(), 0);
 }
