@@ -19,6 +19,14 @@ const TerminatorForm* FormOf(std::int8_t code)
     return nullptr;
 }
 
+// The data of the element's block of that type; false when it has none.
+bool OpenBlock(const Kit_ByteCursor& data, std::uint32_t element, std::int32_t type,
+               Kit_ByteCursor& block)
+{
+    std::int32_t words = 0;
+    return g5r_v4_seek_block(data, element, type, words, block) == 0;
+}
+
 std::int16_t Count(Kit_ByteCursor& block, const char* field)
 {
     const std::int16_t count = block.I16(field);
@@ -54,9 +62,8 @@ Kit_StatusValue g5r_V4AnnotationReader::Read(const std::int32_t* key)
 Kit_StatusValue g5r_V4AnnotationReader::ReadStandard(const Kit_ByteCursor& data,
                                                      std::uint32_t element)
 {
-    std::int32_t words = 0;
     Kit_ByteCursor block;
-    if (g5r_v4_seek_block(data, element, kStandardBlock, words, block) != 0) return -1;
+    if (!OpenBlock(data, element, kStandardBlock, block)) return -1;
     annotation_.standard = block.I16("standard");
     return 0;
 }
@@ -64,9 +71,8 @@ Kit_StatusValue g5r_V4AnnotationReader::ReadStandard(const Kit_ByteCursor& data,
 Kit_StatusValue g5r_V4AnnotationReader::ReadAttributes(const Kit_ByteCursor& data,
                                                        std::uint32_t element)
 {
-    std::int32_t words = 0;
     Kit_ByteCursor block;
-    if (g5r_v4_seek_block(data, element, kTypedArrayBlock, words, block) != 0) return -1;
+    if (!OpenBlock(data, element, kTypedArrayBlock, block)) return -1;
     block.Seek(kTypedCountsAt, "counts");
     const std::int16_t doubles1 = Count(block, "double count");
     const std::int16_t doubles2 = Count(block, "second double count");
@@ -102,9 +108,8 @@ Kit_StatusValue g5r_V4AnnotationReader::ReadAttributes(const Kit_ByteCursor& dat
 Kit_StatusValue g5r_V4AnnotationReader::ReadLeaderPoints(const Kit_ByteCursor& data,
                                                          std::uint32_t element)
 {
-    std::int32_t words = 0;
     Kit_ByteCursor block;
-    if (g5r_v4_seek_block(data, element, kLeaderBlock, words, block) != 0) return -1;
+    if (!OpenBlock(data, element, kLeaderBlock, block)) return -1;
     block.Seek(kLeaderCountAt, "leader count");
     const std::int16_t count = Count(block, "leader count");
     block.Seek(kLeaderEntriesAt, "leader entries");
