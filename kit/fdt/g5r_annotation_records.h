@@ -63,15 +63,23 @@ struct g5r_TextBlock {
 // "ASME" or "ANSI", ignoring case.
 bool g5r_standard_is_american(const Kit_string& standard);
 
-// The arrows of an annotation made from a V4 element, as the V4 data
-// reader fills them: empty (no arrows) until then.
+// The V4 annotation element an annotation was made from (its "JeleV4Elt"):
+// its drafting standard, default terminator, style flag and the tip of each
+// leader with its terminator. Empty until the V4 data reader fills it
+// (g5r_v4_services_read_annotation); the builders own one for one build.
 struct g5r_V4Annotation {
-    // 4 JIS, 5 ASME, any other ISO.
+    // 1 ISO, 4 JIS, 5 ASME; the readers take any other value as their
+    // default standard.
     std::int32_t standard = 0;
+    // The V4 terminator code of entries that name none of their own.
+    std::int16_t defaultTerminator = 0;
+    // The style flag: the element asks for the dashed datum label (sized as
+    // for "ANSI" by the leader readers).
     std::uint8_t ansi = 0;
     std::int32_t arrowCount = 0;
+    // Each leader's tip, (x, y, 0) in the annotation's plane.
     Kit_tab<Kit_pnt> arrowPoints;
-    // V4 arrow symbol codes 1-14, one per point.
+    // V4 terminator codes 1-14, one per point (0 for none).
     Kit_tab<std::int32_t> arrowCodes;
 };
 

@@ -9,6 +9,7 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_trace.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_registry.h"
 
 namespace {
@@ -69,22 +70,32 @@ Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out
     const std::string typeName = early != nullptr ? early : "";
     const int code = type_code(early);
     if (object != nullptr) {
-        switch (code) {
-            case 6:
-                read_dimension(object, out);
-                break;
-            case 12:
-                read_noa(object, out);
-                break;
-            case 8:
-                read_text(object, out);
-                break;
-            case 9:
-                read_flag_note(object, out);
-                break;
-            default:
-                if (SingleBlockKindOf(code) != nullptr) read_single_block(object, code, out);
-                break;
+        // A builder that gives up with an exception (a V4 element with an
+        // unknown terminator, say) loses this annotation, not the set.
+        try {
+            switch (code) {
+                case 6:
+                    read_dimension(object, out);
+                    break;
+                case 12:
+                    read_noa(object, out);
+                    break;
+                case 8:
+                    read_text(object, out);
+                    break;
+                case 9:
+                    read_flag_note(object, out);
+                    break;
+                default:
+                    if (SingleBlockKindOf(code) != nullptr) read_single_block(object, code, out);
+                    break;
+            }
+        } catch (const Kit_Exception& error) {
+            out.Clear();
+            kit_reading_diagnostics().Report(Kit_Severity::Error, "annotation set", 0,
+                                             entry.specId,
+                                             std::string(error.what()) +
+                                                 " building the annotation; it is left out");
         }
     }
     if (out) {

@@ -6,6 +6,7 @@
 #include "kit/fdt/g5r_text_style_record.h"
 #include "kit/base/kit_entity.h"
 #include "kit/spec/g5r_graphic_props.h"
+#include "kit/v5/g5r_v4_services.h"
 
 namespace g5r_fdt_support {
 
@@ -63,10 +64,10 @@ Kit_SmartPtr<Kit_Info>& InfoOf(Kit_Entity& entity)
     return info;
 }
 
-int ReadV4Annotation(const g5r_SpecValue& /*element*/, g5r_V4Annotation& annotation)
+int ReadV4Annotation(const g5r_SpecValue& element, g5r_V4Annotation& annotation)
 {
-    annotation = g5r_V4Annotation{};
-    return -1;
+    if (element.kind != g5r_kValueReference || !element.reference) return -1;
+    return g5r_v4_services_read_annotation(element.reference->objectNumber, annotation);
 }
 
 Kit_string OneChar(char16_t c)

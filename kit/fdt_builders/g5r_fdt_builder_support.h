@@ -36,8 +36,11 @@ void ForEachLeader(const g5r_SpecObject* object,
 // The entity's information record, made on first use.
 Kit_SmartPtr<Kit_Info>& InfoOf(Kit_Entity& entity);
 
-// The V4 annotation of a V4 element value. The V4 data reader gives no
-// annotation elements, so this is always -1 (no arrows, no style flag).
+// Reads the V4 annotation element a V4 element value names (its object
+// number is the element's key) into the record: 0, or -1 when it cannot
+// (no such element, or no V4 data reader). An unknown terminator code
+// throws Kit_Exception "General Exception": the annotation is lost, and
+// whoever builds a set of them catches it.
 int ReadV4Annotation(const g5r_SpecValue& element, g5r_V4Annotation& annotation);
 
 // A string of one code unit.

@@ -38,7 +38,12 @@ Kit_StatusValue g5r_fdt_build_datum(const g5r_SpecObject* object, Kit_SmartPtr<K
     const g5r_SpecValue* element = First(object, "JeleV4Elt", g5r_kValueReference);
     if (element == nullptr) return -1;
     g5r_V4Annotation v4;
-    if (ReadV4Annotation(*element, v4) != 0) v4 = g5r_V4Annotation{};
+    if (ReadV4Annotation(*element, v4) != 0) {
+        // What a failed read stored before it failed stays, but the label
+        // is plain.
+        v4.defaultTerminator = 0;
+        v4.ansi = 0;
+    }
 
     const Kit_string standard = g5r_drw_get_standard_parent_name();
     const bool dashed =

@@ -15,6 +15,7 @@
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/fdt_builders/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_fdt_builder_support.h"
 #include "kit/text/g5r_char_style.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_leaders.h"
@@ -73,11 +74,10 @@ int g5r_fdt_build_coord_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit
 {
     g5r_text_register_hooks();
     out.Clear();
-    // The V4 data reader does not read annotations of V4 elements yet: a
-    // dimension from V4 data keeps the empty arrow record and is read as a
-    // V5 one.
-    const g5r_V4Annotation v4;
-    const bool fromV4 = false;
+    // A dimension whose V4 element reads takes its terminators from it.
+    g5r_V4Annotation v4;
+    const g5r_SpecValue* element = g5r_text_spec_first(object, "JeleV4Elt", g5r_kValueReference);
+    const bool fromV4 = element != nullptr && g5r_fdt_support::ReadV4Annotation(*element, v4) == 0;
 
     const g5r_SpecValue* styleLink = g5r_text_spec_first(object, "TextStyle", g5r_kValueObjectLink);
     if (styleLink == nullptr) return -1001;

@@ -53,3 +53,66 @@ inline constexpr std::int32_t kClassNameBlock = 8321;     // container class nam
 inline constexpr std::int32_t kStreamBytesBlock = 16380;  // an embedded container stream
 
 }  // namespace g5r_v4_layout
+
+// The blocks of a V4 annotation element. Offsets count from the block data.
+namespace g5r_v4_layout {
+
+inline constexpr std::int32_t kStandardBlock = 160;    // 16-bit drafting standard at 0
+inline constexpr std::int32_t kTypedArrayBlock = 161;  // counts, then the typed arrays
+inline constexpr std::int32_t kLeaderBlock = 163;      // leader entries, then terminators
+
+// Block 161: six 16-bit counts (doubles of two groups, 32-bit values of two
+// groups, 16-bit values, characters), 4 bytes not read, then the arrays in
+// that order.
+inline constexpr std::size_t kTypedCountsAt = 0;
+inline constexpr std::size_t kTypedArraysAt = 16;
+// The sixth 16-bit value is the default terminator; the sixteenth
+// character the style flag (1 plain, 2 dashed).
+inline constexpr std::size_t kDefaultTerminatorIndex = 5;
+inline constexpr std::size_t kStyleCharacterIndex = 15;
+inline constexpr std::uint8_t kStylePlain = 1;
+inline constexpr std::uint8_t kStyleDashed = 2;
+
+// Block 163: the signed 16-bit number of leader entries at 48, the entries
+// from 56, 8 bytes not read, then one terminator entry per leader.
+inline constexpr std::size_t kLeaderCountAt = 48;
+inline constexpr std::size_t kLeaderEntriesAt = 56;
+inline constexpr std::size_t kLeaderEntryHeadSize = 16;
+inline constexpr std::size_t kLeaderPartCountAt = 8;  // signed byte k
+inline constexpr std::size_t kLeaderPartSize = 24;
+inline constexpr std::size_t kLeaderPartXAt = 8;   // double
+inline constexpr std::size_t kLeaderPartYAt = 16;  // double
+inline constexpr std::size_t kTerminatorGap = 8;
+inline constexpr std::size_t kTerminatorCodeAt = 3;  // signed byte
+
+// A leader entry spans at least one part whatever its part count says.
+constexpr std::size_t LeaderEntrySize(std::int8_t parts)
+{
+    return kLeaderEntryHeadSize + kLeaderPartSize * static_cast<std::size_t>(parts > 1 ? parts : 1);
+}
+
+}  // namespace g5r_v4_layout
+
+namespace g5r_v4_layout {
+
+// A terminator entry of block 163 by its code byte: its length and where
+// its terminator code comes from.
+enum class TerminatorSource : std::uint8_t {
+    Default,  // the default terminator of block 161
+    None,     // 0
+    Value     // the 16-bit value at valueAt
+};
+struct TerminatorForm {
+    std::int8_t code;
+    std::size_t length;
+    TerminatorSource source;
+    std::size_t valueAt;
+};
+inline constexpr TerminatorForm kTerminatorForms[] = {
+    {0, 8, TerminatorSource::Default, 0},  {1, 16, TerminatorSource::Default, 0},
+    {7, 32, TerminatorSource::None, 0},    {13, 32, TerminatorSource::None, 0},
+    {8, 12, TerminatorSource::Value, 4},   {9, 16, TerminatorSource::Value, 8},
+    {11, 16, TerminatorSource::Value, 12}, {12, 24, TerminatorSource::Value, 8},
+};
+
+}  // namespace g5r_v4_layout

@@ -8,6 +8,7 @@
 
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/v4data/g5r_v4_annotation.h"
 #include "kit/v4data/g5r_v4_layout.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -413,8 +414,9 @@ Pcatiav5r::Binary::V4Part* g5r_v4_part_get()
 
 const g5r_Container* g5r_v4_part_directory()
 {
-    const auto& part = g5r_v4_state().part;
-    return part ? &part->Container() : nullptr;
+    const auto& state = g5r_v4_state();
+    if (state.part) return &state.part->Container();
+    return state.directory.loaded ? state.directory.container : nullptr;
 }
 
 int g5r_v4_free()
@@ -428,7 +430,7 @@ namespace {
 // The container reader lies below this folder and reaches it through these.
 const bool kRegistered = [] {
     g5r_register_v4_services({g5r_v4_part_get, g5r_v4_part_directory, g5r_v4_free,
-                              g5r_v4_entity_of_uuid});
+                              g5r_v4_entity_of_uuid, g5r_v4_read_annotation});
     return true;
 }();
 }  // namespace

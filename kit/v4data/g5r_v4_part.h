@@ -13,6 +13,7 @@
 
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_uuid.h"
+#include "kit/v4data/g5r_v4_directory.h"
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_v4_services.h"
 
@@ -98,8 +99,13 @@ private:
 // The process-wide V4 data of the open document.
 struct g5r_V4State {
     std::unique_ptr<Pcatiav5r::Binary::V4Part> part;
+    g5r_V4Directory directory;
 
-    void reset() { part.reset(); }
+    void reset()
+    {
+        part.reset();
+        directory.reset();
+    }
 };
 
 g5r_V4State& g5r_v4_state();
@@ -108,7 +114,8 @@ g5r_V4State& g5r_v4_state();
 // streams of the current directory; null when there are none. Throws
 // g5r_ReadError when the index streams are damaged.
 Pcatiav5r::Binary::V4Part* g5r_v4_part_get();
-// The directory the V4 part was built for, or null when there is none.
+// The directory the V4 part (else the element directory) was built for, or
+// null when there is neither.
 const g5r_Container* g5r_v4_part_directory();
 // Frees the V4 part and the stream sets of the document; 1.
 int g5r_v4_free();

@@ -30,3 +30,9 @@ int g5r_v4_services_entity_of(const Kit_UUID& uuid)
     const auto& services = g5r_v5_state().v4Services;
     return services.entityOf ? services.entityOf(uuid) : -1;
 }
+
+int g5r_v4_services_read_annotation(std::int32_t key, g5r_V4Annotation& annotation)
+{
+    const auto& services = g5r_v5_state().v4Services;
+    return services.readAnnotation ? services.readAnnotation(key, annotation) : -1;
+}

@@ -62,8 +62,8 @@ TEST_F(DatumBuilder, PlainLabelIsFramedTwoHeightsSquare)
 
 TEST_F(DatumBuilder, AmericanStandardStaysPlainWithoutTheV4StyleFlag)
 {
-    // The V4 data gives no annotation elements, so the dashed form never
-    // comes up; the letter stays bare under ANSI too.
+    // Without V4 data the element cannot be read and gives no style flag:
+    // the letter stays bare under ANSI too.
     for (const char* standard : {"ANSI", "ASME", "ansi"}) {
         Standard(standard);
         g5r_SpecObject& datum = Datum({"A"});
