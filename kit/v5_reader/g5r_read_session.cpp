@@ -181,26 +181,15 @@ int TranslateAgainOption()
 
 }  // namespace
 
-namespace {
+g5r_SpecReaderKept::g5r_SpecReaderKept() : saved_(g5r_spec_state().current) {}
 
-// The header selects the main spec reader to read the properties; the
-// reading goes on with the reader it had.
-class SpecReaderScope {
-public:
-    SpecReaderScope() : saved_(g5r_spec_state().current) {}
-    ~SpecReaderScope() { g5r_spec_state().current = saved_; }
-    SpecReaderScope(const SpecReaderScope&) = delete;
-    SpecReaderScope& operator=(const SpecReaderScope&) = delete;
-
-private:
-    G5r_SpecReader* saved_;
-};
-
-}  // namespace
+g5r_SpecReaderKept::~g5r_SpecReaderKept() { g5r_spec_state().current = saved_; }
 
 int g5r_read_part_log_header()
 {
-    const SpecReaderScope spec;
+    // The header selects the main spec reader to read the properties; the
+    // reading goes on with the reader it had.
+    const g5r_SpecReaderKept spec;
     const std::int32_t type = g5r_doc_get_file_type();
     // The kit does not read drawings.
     if (type == kFileDrawing) return kitErrorNotYetImplemented;

@@ -6,6 +6,20 @@
 
 #include <cstdint>
 
+class G5r_SpecReader;
+
+// Puts the current spec reader back when the scope ends.
+class g5r_SpecReaderKept {
+public:
+    g5r_SpecReaderKept();
+    ~g5r_SpecReaderKept();
+    g5r_SpecReaderKept(const g5r_SpecReaderKept&) = delete;
+    g5r_SpecReaderKept& operator=(const g5r_SpecReaderKept&) = delete;
+
+private:
+    G5r_SpecReader* saved_;
+};
+
 // Resets the state of every subsystem a document read touches (container,
 // CGM, spec, Corresp, feature tree, V4 data) and registers again the
 // services the layers below ask of the layers above.

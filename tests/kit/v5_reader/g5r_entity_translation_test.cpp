@@ -115,8 +115,15 @@ protected:
         stream.reader->FindObject(kAxes)->specRole = 1;
         stream.reader->FindObject(kAnnotation)->specRole = 2;
         g5r_cgm_set_current_reader(stream.reader.get());
+        // Spec roles count once the feature-tree data is there.
+        g5r_doc_context_create();
+        g5r_doc_set_spec_available(true);
     }
-    void TearDown() override { g5r_cgm_state().reset(); }
+    void TearDown() override
+    {
+        g5r_doc_free();
+        g5r_cgm_state().reset();
+    }
 
     rivu_test::CgmTestStream stream;
 };
@@ -307,9 +314,6 @@ TEST_F(EntityTranslationOptionsTest, BsplineConversionModes)
 
 TEST_F(EntityTranslationTest, MeshesAndReferenceBodies)
 {
-    // Spec roles count once the feature-tree data is there.
-    ASSERT_EQ(g5r_doc_context_create(), 0);
-    g5r_doc_set_spec_available(true);
     std::int32_t kind = 0;
     void* record = nullptr;
     ASSERT_EQ(g5r_translate_entity(kMesh, kind, record), 0);
@@ -350,7 +354,6 @@ TEST_F(EntityTranslationTest, MeshesAndReferenceBodies)
         EXPECT_NE(kind, g5r_kRecordPlacement) << available;
         if (record != nullptr) st_free_entity(kind, record);
     }
-    g5r_doc_free();
 }
 
 // What the part's scan listed hidden stays hidden in a single translation:
@@ -446,7 +449,6 @@ TEST_F(EntityTranslationTest, ReferenceEntitiesTakeTheAxisOfTheirSurface)
 // shown while a hidden body translates; the file's state comes back after.
 TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
 {
-    ASSERT_EQ(g5r_doc_context_create(), 0);
     for (const bool shown : {true, false}) {
         g5r_doc_set_show_state(shown);
         stream.reader->FindObject(CgmCubeKeys::body)->visibility = g5r_kCgmHidden;
@@ -457,7 +459,6 @@ TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
         EXPECT_EQ(g5r_cgm_get_current_object(), CgmCubeKeys::body);
         EXPECT_EQ(g5r_doc_get_show_state(), shown);
     }
-    g5r_doc_free();
 }
 
 // A point object's line type is its style value once the feature-tree data
