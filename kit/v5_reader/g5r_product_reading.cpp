@@ -32,6 +32,7 @@
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
@@ -236,6 +237,11 @@ public:
             path = g5r_search_linked_document(linkPath, where).found;
         }
         if (path.empty() || !Open(path)) return 1;
+        // Its piping or tubing data (a product's), for the walk to link its
+        // node to.
+        g5r_doc_set_path(path);
+        g5r_doc_detect_file_type();
+        g5r_spec_extensions_load();
         opened = path;
         return 0;
     }
@@ -476,6 +482,7 @@ public:
         values.activation = graphics != nullptr ? graphics->activated : 1;
         values.colour = data.colour;
         values.specId = data.objectId;
+        if (data.objectId > 0) values.electricalId = data.objectId;
         values.partNumber = Kit_string(data.referenceProductName.c_str());
         g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(hasPlacement ? 1 : 0));
@@ -671,6 +678,7 @@ private:
         values.curveLineType = instance.lineType;
         values.curveThickness = instance.thickness;
         values.specId = instance.objectId;
+        if (instance.objectId > 0) values.electricalId = instance.objectId;
         values.partNumber = Kit_string(instance.referenceProductName.c_str());
         g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));

@@ -73,6 +73,8 @@ void Build(SpecObjectStore& store, const Document& document)
 class MemoryFiles final : public g5r_DocumentFiles {
 public:
     std::map<std::string, Document> documents;
+    // The extension map each document's read loads (none for the others).
+    std::map<std::string, g5r_SpecExtensionMap> extensions;
     std::vector<std::string> reads;
     std::vector<std::string> refused;
 
@@ -89,6 +91,11 @@ public:
         if (found == documents.end()) return 1;
         store_ = std::make_unique<SpecObjectStore>();
         Build(*store_, found->second);
+        const auto map = extensions.find(name);
+        if (map != extensions.end())
+            g5r_spec_extensions_set(map->second);
+        else
+            g5r_spec_extensions_free();
         opened = "/d/" + name;
         return 0;
     }
@@ -269,6 +276,39 @@ TEST(DocumentTree, LinkedDocumentsAreOpenedSkippedRefusedOrMissing)
         ASSERT_NE(sub, nullptr);
         EXPECT_EQ(sub->GetNumChildren(), 2);
     }
+}
+
+TEST(DocumentTree, ALinkedDocumentsNodeTakesItsFirstExtensionEntry)
+{
+    ReadState read;
+    MemoryFiles files;
+    files.documents["Top.CATProduct"] = {{{1, "C:\\old\\Bolt.CATPart"}, {2, "C:\\old\\Nut.CATPart"}}};
+    files.documents["Bolt.CATPart"] = {{}, false};
+    files.documents["Nut.CATPart"] = {{}, false};
+    g5r_PtrTabRecord described;
+    described.objects.push_back(Kit_Info::create());
+    described.value = 3;
+    g5r_PtrTabRecord later = described;
+    later.value = 4;
+    // An entry without objects is passed over; later entries are not taken.
+    files.extensions["Bolt.CATPart"] = {{2, g5r_PtrTabRecord()}, {6, described}, {9, later}};
+    files.extensions["Nut.CATPart"] = {{5, g5r_PtrTabRecord()}};
+    files.OpenRoot("Top.CATProduct");
+    ASSERT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree,
+                                         &files, ""),
+              0);
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>> links;
+    read.tree->VisitAll(
+        [](V5_Component* const* value, void* out) {
+            if (*value == nullptr || (*value)->GetLink().id == 0) return;
+            const std::string& path = (*value)->linkPath;
+            (*static_cast<decltype(links)*>(out))[path.substr(path.find_last_of("/\\") + 1)] = {
+                (*value)->GetLink().id, (*value)->GetLink().table.value};
+        },
+        &links);
+    EXPECT_EQ(links, (std::map<std::string, std::pair<std::int32_t, std::int32_t>>{
+                         {"Bolt.CATPart", {6, 3}}}));
+    g5r_spec_extensions_free();
 }
 
 TEST(DocumentTree, AnUnreadableOpenedDocumentGivesOne)
