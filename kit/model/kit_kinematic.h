@@ -4,13 +4,14 @@
 // kinematics node of the root component. The kit reads no mechanism yet, so
 // nothing makes one current in a read: a kinematics node finds none.
 
+#include "kit/base/kit_class_id.h"
 #include "kit/base/kit_entity.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
 
 class Kit_Kinematic : public Kit_Entity {
 public:
-    static constexpr int kClassId = 10002;
+    static constexpr int kClassId = kitClassKinematic;
 
     static Kit_SmartPtr<Kit_Kinematic> Create();
     // The current object, null when none.
