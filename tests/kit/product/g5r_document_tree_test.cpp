@@ -216,6 +216,70 @@ TEST(ProductComponents, ALinkToAnotherProductIsSplitIntoTheInstanceAndItsDocumen
     EXPECT_EQ(self->linkPath, "/d/Top.CATProduct");
 }
 
+// A product kept in the document, as files store one: the instance's first
+// id is its reference product, whose bag (named 3DIC) the instance's bag
+// names first and which it owns; the reference product's name is not the
+// instance's. The instance takes its name from the reference product; an
+// instance whose bag names anything else stands for a linked document.
+TEST(ProductComponents, AnInstanceOfAProductKeptInTheDocumentIsNamedByIt)
+{
+    struct Case {
+        const char* what;
+        const char* shapeName;
+        bool shapeOwnedByReference;
+        int assembly;
+        const char* referenceName;
+    };
+    const Case cases[] = {
+        {"kept in the document", "3DIC", true, 1, "ComponentReference"},
+        {"bag of another owner", "3DIC", false, 0, ""},
+        {"a document's shape", "Shape 1", true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadState read;
+        SpecObjectStore store;
+        g5r_SpecObject& root = store.Add();
+        root.flagByte = 4;
+        SetName(root, "Top");
+        g5r_SpecObject& reference = store.Add();
+        SetName(reference, "ComponentReference");
+        AddAttribute(reference, "_PartNumber", SpecText("ComponentReference"));
+        AddAttribute(reference, "_Component");
+        g5r_SpecObject& referenceBag = store.Add();
+        SetName(referenceBag, c.shapeName);
+        SetOwners(referenceBag,
+                  {root.objectId, c.shapeOwnedByReference ? reference.objectId : root.objectId});
+        AddAttribute(reference, "_BagRepsList", SpecLink(referenceBag));
+        AddAttribute(reference, "_RefProduct", SpecLink(reference));
+        g5r_SpecObject& instance = store.Add();
+        SetName(instance, "Product1", 1);
+        AddAttribute(instance, "_InstanceName", SpecText("ComponentReference.1"));
+        AddAttribute(instance, "_Component");
+        SetOwners(instance, {reference.objectId, root.objectId});
+        g5r_SpecObject& bag = store.Add();
+        SetName(bag, "3DIC");
+        SetOwners(bag, {referenceBag.objectId, instance.objectId});
+        AddAttribute(instance, "_BagRepsList", SpecLink(bag));
+        AddAttribute(root, "_Component", SpecLink(instance));
+
+        std::int32_t referenceId = 0;
+        EXPECT_EQ(g5r_product_read_assembly(&instance, referenceId), c.assembly);
+        EXPECT_EQ(referenceId, c.assembly == 1 ? reference.objectId : 0);
+        std::int32_t counter = -1;
+        int merge = 0;
+        std::string text;
+        ASSERT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", root.objectId, "",
+                                              -1, counter, merge, text),
+                  0);
+        const V5_Component* placed = ChildOf(read.tree, 0);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->isAssembly, c.assembly);
+        EXPECT_EQ(placed->instanceName, "ComponentReference.1");
+        EXPECT_EQ(placed->referenceProductName, c.referenceName);
+    }
+}
+
 TEST(ProductComponents, AProductListingItselfIsReadToABoundedDepth)
 {
     ReadState read;
