@@ -168,6 +168,13 @@ const g5r_GraphicProps* g5r_CgmSpecTable::GraphicProps(std::int32_t key) const
     return found != props_.end() ? &found->second : nullptr;
 }
 
+void g5r_CgmSpecTable::ShowGraphicProps(std::int32_t key)
+{
+    ApplyPending();
+    const auto found = props_.find(key);
+    if (found != props_.end()) found->second.blanked = 0;
+}
+
 void g5r_CgmSpecTable::reset()
 {
     pending_.clear();

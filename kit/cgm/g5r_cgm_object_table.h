@@ -42,6 +42,8 @@ public:
     // the mark, 0 when none.
     const g5r_GraphicProps* GraphicProps(std::int32_t key) const;
     std::int8_t GetMark(std::int32_t key) const;
+    // The object's graphic properties, when it has some, say it is shown.
+    void ShowGraphicProps(std::int32_t key);
 
     // Tessellation colour queries of the document, from the tessellation
     // reader: kind 0, 1 or 2 for an object id, 2301 when no tessellation is

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     std::int32_t GetChildCount(std::int32_t key) const;
     // The index-th child key, -1 when there is none.
     std::int32_t GetChild(std::int32_t key, std::int32_t index) const;
+    // The record of the index-th child of object: 1, or 0 with out null for
+    // no object, an index outside its children or a child not in the table.
+    int GetChildObject(const g5r_CgmObject* object, std::int32_t index,
+                       g5r_CgmObject*& out) const;
+    // The graphic values of the record at a table index; null when it has
+    // none (or the index is outside the table).
+    g5r_CgmGraphicValues* GetObjectProps(std::size_t index) const;
     int SetObjectHidden(std::int32_t key, std::uint8_t state);
     std::int32_t GetObjectHidden(std::int32_t key) const;
     // Where the object's data begins, -1 for a key not in the table.
@@ -84,6 +92,8 @@ public:
     std::int32_t versionKind = 0;
     std::int32_t season = 0;
     std::int32_t streamFlags = 0;
+    // The part's lists below are filled (once) by its scan.
+    bool partListed = false;
     std::vector<g5r_CgmLink> wires;         // type 502
     std::vector<g5r_CgmLink> freeVertices;  // type 524
     std::vector<g5r_CgmLink> shells;        // type 520
@@ -97,6 +107,8 @@ public:
     std::vector<std::u16string> axisSystemNames;
     std::vector<std::int32_t> faceObjects;
     std::array<std::int32_t, 601> loadCounters{};
+    // Fins whose parameter box did not read (reported once each).
+    std::set<std::int32_t> failedBoxes;
     std::int32_t faceCounter = 0;
     std::int32_t loopCounter = 0;
     g5r_CgmInventoryReport report;

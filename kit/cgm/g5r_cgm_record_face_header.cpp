@@ -71,7 +71,10 @@ bool g5r_cgm_read_param_box(g5r_CgmReader& reader, std::int32_t key, double box[
         for (int i = 0; i < 4; ++i) box[i] = read[i];
         return true;
     } catch (const g5r_ReadError& error) {
-        reader.Problem(g5r_format("box of fin %d: ", key) + error.what());
+        // Each reading of a face asks its fins' boxes several times: one
+        // line per fin.
+        if (reader.failedBoxes.insert(key).second)
+            reader.Problem(g5r_format("box of fin %d: ", key) + error.what());
         return false;
     }
 }

@@ -190,7 +190,7 @@ bool KeepsOwnKey(const g5r_TreeNode& node)
     return !(node.IsFeat_CornerRelief() || node.IsFeat_DCMMstMasterData_3() ||
              node.IsFeat_DCMMstMasterData_4() || node.IsFeat_DCMMstMasterData_5() ||
              node.IsFeat_DCMMstMasterData_6() ||
-             (node.IsFeatOf_WF2D() && (node.typeNumber == 27 || node.typeNumber == 43)) ||
+             node.IsFeat_Imported3DGeometry() ||
              node.IsFeat_ProjectedGeometrySet() || node.IsFeat_IntersectedGeometrySet() ||
              node.IsFeat_R6SilhouetteGeometrySet() || node.IsFeat_OffsetGeometrySet() ||
              node.IsFeat_2DLine() || node.IsFeat_2DCircle() || node.IsFeat_2DPoint() ||
@@ -199,9 +199,7 @@ bool KeepsOwnKey(const g5r_TreeNode& node)
 
 void ReadGeometryKeys(g5r_TreeNode& node, const g5r_SpecObject* object)
 {
-    if (node.IsFeatOf_WF2D() && (node.typeNumber == 27 || node.typeNumber == 43)) {
-        node.importedTag = object->geometryId;
-    }
+    if (node.IsFeat_Imported3DGeometry()) node.importedTag = object->geometryId;
     if (object->geometryId != -1 && KeepsOwnKey(node)) node.geometryTag = object->geometryId;
     const g5r_SpecObject* output = g5r_spec_linked_object(object, "UdfShapeOut");
     if (output == nullptr || node.geometryTag != -1) return;

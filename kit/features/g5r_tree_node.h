@@ -65,6 +65,14 @@ public:
     bool IsContainerNode() const;
     // "WF2D.feat" 11.
     bool IsFeat_SketchSupport() const;
+    // "WF2D.feat" 8 and 9: the horizontal and vertical axis directions of a
+    // sketch.
+    bool IsFeat_2DAxis_HDirection() const;
+    bool IsFeat_2DAxis_VDirection() const;
+    // "WF2D.feat" 27 or 43: 3D geometry imported into a sketch.
+    bool IsFeat_Imported3DGeometry() const;
+    // Any type of the four composites catalogues.
+    bool IsFeat_CompositesFeature() const;
 
     // Kind classifiers: 1 yes, 0 no, -1 undetermined. Each answer is kept in
     // its cache member and worked out only while that holds -1.

@@ -98,6 +98,21 @@ int Kit_NodeConnector::SetAdditionalObjects(const Kit_tab<int32_t>& ids,
     return 0;
 }
 
+Kit_ErrorStatus Kit_NodeConnector::GetAdditionalEntities(
+    Kit_tab<int32_t>& ids, Kit_tab<int32_t>& secondIds,
+    Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities) const
+{
+    ids.clear();
+    secondIds.clear();
+    entities.clear();
+    if (m_record->additionalIds.size() == 0) return kitErrorNullPointer;
+    ids = m_record->additionalIds;
+    secondIds = m_record->additionalSecondIds;
+    for (const Kit_SmartPtr<Kit_Object>& object : m_record->additionalEntities)
+        entities.push_back(Kit_SmartPtr<Kit_Entity>::CheckedCast(object));
+    return kitNoError;
+}
+
 int Kit_NodeConnector::GetNumAdditionalEntities() const
 {
     return static_cast<int>(m_record->additionalIds.size());

@@ -54,6 +54,10 @@ public:
     // The same for objects that are no entities (a parameter's metadata).
     int SetAdditionalObjects(const Kit_tab<int32_t>& ids, const Kit_tab<int32_t>& secondIds,
                              const Kit_tab<Kit_SmartPtr<Kit_Object>>& objects);
+    // The three tables in the order they were set (an object that is no
+    // entity gives a null entry); -1003 and three empty tables when none.
+    Kit_ErrorStatus GetAdditionalEntities(Kit_tab<int32_t>& ids, Kit_tab<int32_t>& secondIds,
+                                          Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities) const;
     int GetNumAdditionalEntities() const;
     const Kit_tab<int32_t>& GetAdditionalIds() const;
     const Kit_tab<int32_t>& GetAdditionalSecondIds() const;

@@ -12,6 +12,10 @@ void Kit_ReadingContext::SetCurrentComponent(const Kit_SmartPtr<Kit_Component>& 
     currentComponentSlot = component ? component->GetReaderSlot() : 0;
 }
 
+Kit_SmartPtr<Kit_MainDoc> Kit_ReadingContext::GetMainDoc() const { return currentDocument; }
+
+Kit_MainDoc* Kit_ReadingContext::GetDocumentData() const { return currentDocument.get(); }
+
 Kit_ReadingContext* kit_reading_context_get()
 {
     Kit_ModelState& state = kit_model_state();

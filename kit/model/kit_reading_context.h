@@ -24,9 +24,18 @@ public:
     // Stores the component and its reader slot.
     virtual void SetCurrentComponent(const Kit_SmartPtr<Kit_Component>& component);
 
+    // A copy of the document being read (null when none).
+    Kit_SmartPtr<Kit_MainDoc> GetMainDoc() const;
+    // The document's data (its component table and node connectors) through
+    // which readers find connectors; null when no document is being read.
+    Kit_MainDoc* GetDocumentData() const;
+
     Kit_Reader* currentReader = nullptr;
     Kit_SmartPtr<Kit_Component> currentComponent;
-    int32_t currentComponentSlot = 0;
+    // The reader slot of the component being read; before any component, a
+    // slot no reader has, so that nothing takes the context for its own.
+    static constexpr int32_t kNoComponentSlot = 25;
+    int32_t currentComponentSlot = kNoComponentSlot;
     Kit_SmartPtr<Kit_MainDoc> currentDocument;
     // What the readers found wrong and passed over while reading.
     Kit_Diagnostics diagnostics;

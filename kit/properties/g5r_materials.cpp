@@ -170,15 +170,15 @@ Kit_SmartPtr<Kit_material> Find(const std::unique_ptr<g5r_MaterialMap>& map, int
     return found == map->end() ? Kit_SmartPtr<Kit_material>() : found->second;
 }
 
-void Release(std::unique_ptr<g5r_MaterialMap>& map)
+}  // namespace
+
+void g5r_material_map_release(std::unique_ptr<g5r_MaterialMap>& map)
 {
     if (!map) return;
     for (auto& [id, material] : *map)
         if (material) material->ReleaseOwned();
     map.reset();
 }
-
-}  // namespace
 
 const g5r_MaterialMap* g5r_material_map_get() { return g5r_properties_state().materialMap.get(); }
 
@@ -207,8 +207,8 @@ Kit_SmartPtr<Kit_material> g5r_cur_node_get_material(Kit_string* shownName)
 void g5r_materials_free()
 {
     g5r_PropertiesState& state = g5r_properties_state();
-    Release(state.materialMap);
-    Release(state.materialMap2);
+    g5r_material_map_release(state.materialMap);
+    g5r_material_map_release(state.materialMap2);
 }
 
 int g5r_read_part_materials() { return ReadMaterials(g5r_properties_state().materialMap); }

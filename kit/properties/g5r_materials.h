@@ -28,6 +28,8 @@ Kit_SmartPtr<Kit_material> g5r_material_map2_find(int id);
 // a name. The shared record is never renamed (every holder would see the
 // new name): shownName, when given, gets the name this node shows for it.
 Kit_SmartPtr<Kit_material> g5r_cur_node_get_material(Kit_string* shownName = nullptr);
+// Releases one map: every material loses its owned records, the map goes.
+void g5r_material_map_release(std::unique_ptr<g5r_MaterialMap>& map);
 // Releases both maps and the library (end of a document's read): every
 // material loses its owned records, the maps are freed.
 void g5r_materials_free();

@@ -433,9 +433,15 @@ std::vector<std::int32_t> g5r_docref_collect_ids()
 
 std::string g5r_docref_get_name(std::int32_t number, Kit_UUID& uuid)
 {
-    const g5r_SpecDocumentRef& ref = g5r_spec_state().documentRefs[number];
-    uuid = ref.uuid;
-    return ref.name;
+    // A look-up: an unknown number stays unknown (collect_ids must not grow).
+    const auto& refs = g5r_spec_state().documentRefs;
+    const auto found = refs.find(number);
+    if (found == refs.end()) {
+        uuid = Kit_UUID();
+        return std::string();
+    }
+    uuid = found->second.uuid;
+    return found->second.name;
 }
 
 std::string g5r_spec_type_name(std::int32_t number)
@@ -446,7 +452,9 @@ std::string g5r_spec_type_name(std::int32_t number)
 
 std::int32_t g5r_docref_catalog_slot(std::int32_t number)
 {
-    return g5r_spec_state().documentRefs[number].catalogueSlot;
+    const auto& refs = g5r_spec_state().documentRefs;
+    const auto found = refs.find(number);
+    return found != refs.end() ? found->second.catalogueSlot : -1;
 }
 
 std::int32_t g5r_docref_find_id_by_name(const std::string& name)

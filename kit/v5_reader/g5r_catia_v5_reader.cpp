@@ -135,18 +135,16 @@ void CatiaV5Reader::EndDocument()
     m_data->uuidMap.clear();
     m_data->componentsByUuid.clear();
     m_data->entityKeys.clear();
+    // The annotation engine points into the link tables and the globals.
+    EndComponentAnnotations();
+    m_data->fdtLinks.clear();
+    g5r_reader_end_document_cleanup(m_data->documentKind);
     m_data->rootComponent.Clear();
     m_data->currentScene = -1;
     m_data->isProduct = 0;
-    m_data->documentKind = 0;
     g5r_product_tree_state().reset();
-    g5r_spec_extensions_free();
     g5r_properties_state().reset();
-    g5r_measure_free();
     g5r_read_session_reset();
-    EndComponentAnnotations();
-    m_data->fdtLinks.clear();
-    g5r_fdt_free_globals();
 }
 
 bool g5r_catia_v5_reader_create()
@@ -162,4 +160,12 @@ bool g5r_catia_v5_reader_create()
 CatiaV5Reader* g5r_catia_v5_reader()
 {
     return dynamic_cast<CatiaV5Reader*>(kit_registered_reader(g5r_kV5ReaderSlot));
+}
+
+g5r_ReaderData* g5r_get_catia_v5_reader()
+{
+    const Kit_ReadingContext* context = kit_reading_context_peek();
+    if (context == nullptr || context->currentComponentSlot != g5r_kV5ReaderSlot) return nullptr;
+    auto* reader = dynamic_cast<CatiaV5Reader*>(context->currentReader);
+    return reader != nullptr ? &reader->Data() : nullptr;
 }

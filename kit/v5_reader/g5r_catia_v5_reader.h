@@ -274,6 +274,9 @@ private:
 bool g5r_catia_v5_reader_create();
 // The registered V5 reader, or null.
 CatiaV5Reader* g5r_catia_v5_reader();
+// The data of the V5 reader that is reading a V5 component now (through the
+// reading context), null otherwise.
+g5r_ReaderData* g5r_get_catia_v5_reader();
 
 // The integer attribute of a component or node, fallback when it has none.
 int g5r_element_int(const Kit_DocElement& element, const char* key, int fallback);

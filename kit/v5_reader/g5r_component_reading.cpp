@@ -11,6 +11,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_queries.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
@@ -34,6 +35,7 @@
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_component_nodes.h"
 #include "kit/v5_reader/g5r_document_open.h"
+#include "kit/v5_reader/g5r_read_session.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -270,6 +272,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     g5r_SpecLinkState& link = g5r_spec_link_state();
     g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
     if (tree == nullptr) {
+        // The part's header fills the body list the flat nodes come from.
+        g5r_read_part_log_header();
         AddFlatBodyNodes(component, root);
         return kitNoError;
     }
@@ -281,7 +285,10 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     m_groupNodes.clear();
     // A tree that names none of the bodies would leave the part empty: its
     // bodies are read as the geometry stream shows them, as without a tree.
-    if (ReportUnlinkedBodies()) AddFlatBodyNodes(component, root);
+    if (ReportUnlinkedBodies()) {
+        g5r_read_part_log_header();
+        AddFlatBodyNodes(component, root);
+    }
     return kitNoError;
 }
 
@@ -339,11 +346,13 @@ void CatiaV5Reader::AddFlatBodyNodes(const Kit_SmartPtr<Kit_Component>& componen
             for (char digit : std::to_string(++unnamed)) text += static_cast<char16_t>(digit);
         }
         const Kit_string name(text.c_str());
-        Kit_SmartPtr<Kit_Node> node = object->specRole == 1
+        const g5r_CgmLink listed{object->key, object->visibility};
+        Kit_SmartPtr<Kit_Node> node = g5r_cgm_listed_body_is_axis_system(listed)
                                           ? component->CreateAxisSystemNode(name, object->key)
                                           : component->CreateBodyNode(name, object->key);
         if (!node) continue;
-        if (object->specRole == 2 || IsReferenceKey(object->key)) SetInt(*node, kInfinite, 1);
+        if (g5r_cgm_listed_object_spec_role_is_2(object->key) || IsReferenceKey(object->key))
+            SetInt(*node, kInfinite, 1);
         SetInt(*node, kBlanked, shown ? 0 : 1);
         root->AddChild(node);
     }
@@ -409,8 +418,12 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
             continue;
         }
         const Kit_string name = tree->GetName();
-        const std::int32_t key = g5r_tree_node_key(*tree);
-        const int blanked = tree->IsContainerNode() ? tree->showState : tree->visibilityClass;
+        // Geometry imported into a sketch names its object but is not shown.
+        const bool imported = tree->IsFeat_Imported3DGeometry();
+        const std::int32_t key = imported ? tree->importedTag : g5r_tree_node_key(*tree);
+        const int blanked = imported                  ? 2
+                            : tree->IsContainerNode() ? tree->showState
+                                                      : tree->visibilityClass;
         const int index = tree->specObject;
         Kit_SmartPtr<Kit_Node> node;
         if (tree->IsAxisSystemKind() == 1) {
@@ -437,9 +450,11 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         if (g5r_techno_result_is_node(*tree)) SetInt(*node, Kit_string("Kit_TechnoResult"), 1);
         if (tree->layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), tree->layer);
         if (tree->IsPlaneKind() == 1 || tree->IsAxisLineKind() == 1 || tree->IsLineKind() == 1 ||
+            tree->IsFeat_2DAxis_HDirection() || tree->IsFeat_2DAxis_VDirection() ||
             tree->IsFeat_SketchSupport()) {
             SetInt(*node, kInfinite, 1);
         }
+        if (imported) SetInt(*node, Kit_string("ImportedGeometryID"), tree->importedTag);
         node->SetIntValue(document);
         m_data->SetEntityValue(document, index, node->GetId());
         if (g5r_cur_node_to_first_child() == 0) ConvertFeatureTree(component, node, depth + 1);

@@ -32,7 +32,7 @@ const Kit_string kLogicalFile("V5_LogicalFileID");
 Kit_SmartPtr<Kit_MainDoc> CurrentDocument()
 {
     Kit_ReadingContext* context = kit_reading_context_peek();
-    return context != nullptr ? context->currentDocument : Kit_SmartPtr<Kit_MainDoc>();
+    return context != nullptr ? context->GetMainDoc() : Kit_SmartPtr<Kit_MainDoc>();
 }
 
 bool Uuid(const Kit_Info& info, const Kit_string& key, Kit_UUID& out)

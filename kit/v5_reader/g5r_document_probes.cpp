@@ -7,6 +7,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_probes.h"
+#include "kit/v5_reader/g5r_read_session.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
@@ -15,18 +16,6 @@ constexpr int kPartSpec = 0;
 constexpr int kProductSpec = 2;
 constexpr std::int32_t kProductRootId = 2;
 constexpr std::int32_t kTechnoResultStream = 83;
-
-// Puts the current spec reader back when the probe ends.
-class SpecReaderKept {
-public:
-    SpecReaderKept() : saved_(g5r_spec_state().current) {}
-    ~SpecReaderKept() { g5r_spec_state().current = saved_; }
-    SpecReaderKept(const SpecReaderKept&) = delete;
-    SpecReaderKept& operator=(const SpecReaderKept&) = delete;
-
-private:
-    G5r_SpecReader* saved_;
-};
 
 const g5r_SpecObject* ObjectOf(std::int32_t id)
 {
@@ -50,7 +39,7 @@ const g5r_SpecObject* RootObject()
 
 Kit_StatusValue g5r_model_header_set_name(g5r_ModelHeader& header)
 {
-    const SpecReaderKept kept;
+    const g5r_SpecReaderKept kept;
     const g5r_SpecObject* root = RootObject();
     if (root == nullptr) return -1;
     char* alias = nullptr;
@@ -61,7 +50,7 @@ Kit_StatusValue g5r_model_header_set_name(g5r_ModelHeader& header)
 
 int g5r_feat_read_techno_result(std::int32_t id, Kit_SmartPtr<Kit_feat>& result)
 {
-    const SpecReaderKept kept;
+    const g5r_SpecReaderKept kept;
     result.Clear();
     const g5r_ContainerStream* stream =
         g5r_container_find_stream(g5r_container_get_current(), kTechnoResultStream);

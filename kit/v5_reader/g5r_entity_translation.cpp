@@ -1,5 +1,6 @@
 #include "kit/v5_reader/g5r_entity_translation.h"
 
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/cgm/g5r_cgm_mesh.h"
+#include "kit/cgm/g5r_cgm_queries.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
@@ -24,6 +26,7 @@
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_kinds.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_corresp_reader.h"
@@ -166,9 +169,19 @@ void Translate(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind, void
 // whose kind word is the child's kind (a coordinates record goes in as a
 // point of the direction layout, the one a set's select holds); nothing
 // when no child translates.
+// Whether the part's scan listed the key with a state other than shown (a
+// key it did not list counts as shown).
+std::int32_t ListedBlanked(const std::vector<g5r_CgmLink>& list, std::int32_t key)
+{
+    for (const g5r_CgmLink& link : list)
+        if (link.key == key) return link.state != g5r_kCgmShown ? 1 : 0;
+    return 0;
+}
+
 void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
 {
     if (walk.depth >= kMaxSetDepth) return nullptr;
+    const std::int32_t blanked = ListedBlanked(reader.wires, key);
     const std::int32_t count = reader.GetChildCount(key);
     std::vector<St_kind_select*> members;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -193,6 +206,7 @@ void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
             childRecord = point;
             childKind = g5r_kRecordPoint;
         }
+        if (St_header* header = st_header_of_kind(childKind, childRecord)) header->blanked = blanked;
         auto* select = st_make<St_kind_select>();
         select->kind = childKind;
         select->item = childRecord;
@@ -200,6 +214,11 @@ void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
     }
     if (members.empty()) return nullptr;
     St_kind262* set = st_new_kind262();
+    // The set is named after its object (79 characters at most).
+    if (const g5r_CgmObject* object = reader.FindObject(key); object && !object->name.empty()) {
+        const Kit_string name(object->name.substr(0, 79).c_str());
+        std::snprintf(set->text, sizeof set->text, "%s", name.c_str());
+    }
     set->count = static_cast<std::int32_t>(members.size());
     set->members = st_new_ptr_array<St_kind_select>(set->count);
     for (std::int32_t i = 0; i < set->count; ++i)
@@ -266,13 +285,12 @@ void* Body(g5r_CgmReader& reader, std::int32_t key, std::int32_t& kind)
     const BodyShowScope scope(object);
     g5r_cgm_set_current_object(key);
     const Kit_FailureSubject subject(key);
-    const std::int32_t role = object != nullptr ? object->specRole : -1;
     void* record = nullptr;
     kind = 0;
-    if (role == 1) {
+    if (g5r_cgm_is_axis_system_object(key)) {
         record = g5r_cgm_convert_axis_system(reader, key);
         if (record != nullptr) kind = g5r_kRecordPlacement;
-    } else if (role == 2) {
+    } else if (g5r_cgm_object_spec_role_is_2(key)) {
         record = g5r_cgm_convert_role2_body(reader, key);
         if (record != nullptr) kind = g5r_kRecordPlane;
     } else {
@@ -295,7 +313,10 @@ void* Face(g5r_CgmReader& reader, std::int32_t key)
 void* FreeVertex(g5r_CgmReader& reader, std::int32_t key)
 {
     St_direction* point = st_new_direction();
-    if (g5r_cgm_read_vertex(reader, key, point) == 0) return point;
+    if (g5r_cgm_read_vertex(reader, key, point) == 0) {
+        point->header.blanked = ListedBlanked(reader.freeVertices, key);
+        return point;
+    }
     st_free_entity(g5r_kRecordPoint, point);
     return nullptr;
 }

@@ -21,8 +21,10 @@
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
+#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
 #include "kit/properties/g5r_layers.h"
@@ -187,6 +189,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
         entity = set;
     } else if (node.GetNodeType() == kitNodeAnnotationSet) {
         return ReadAnnotationSetNode(node, entity);
+    } else if (node.GetNodeType() == kitNodeKinematics) {
+        entity = Kit_Kinematic::GetCurrent();
     }
     return entity ? kitNoError : kitErrorNullPointer;
 }
@@ -240,9 +244,19 @@ void CatiaV5Reader::ReadNodeObject(Kit_Node& node, Kit_SmartPtr<Kit_Object>& obj
     ReadNodeObjectStatus(node, object);
 }
 
-Kit_ErrorStatus CatiaV5Reader::ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnector>&,
-                                                 Kit_tab<Kit_SmartPtr<Kit_Entity>>&)
+Kit_ErrorStatus CatiaV5Reader::ReadNodeConnector(const Kit_SmartPtr<Kit_NodeConnector>& connector,
+                                                 Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
 {
-    // The V5 reader makes no node connectors yet, so none has entities.
+    // The connector's further entities are bodies of the part's stream, by
+    // key; one that does not convert is left out (its reason is reported).
+    if (!connector) return kitNoError;
+    Kit_tab<int32_t> keys, secondIds;
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> held;
+    connector->GetAdditionalEntities(keys, secondIds, held);
+    for (const int32_t key : keys) {
+        Kit_SmartPtr<Kit_Body> body;
+        if (g5r_read_node_body(key, body) == kitNoError && body)
+            entities.push_back(Kit_SmartPtr<Kit_Entity>(body.get()));
+    }
     return kitNoError;
 }

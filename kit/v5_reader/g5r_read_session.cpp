@@ -1,6 +1,15 @@
 #include "kit/v5_reader/g5r_read_session.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_color_services.h"
+#include "kit/base/kit_status.h"
 #include "kit/catalog/g5r_catalog_spec_services.h"
+#include "kit/cgm/g5r_cgm_queries.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/features/g5r_camera.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgr/g5r_cgr_queries.h"
@@ -11,7 +20,15 @@
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/features/g5r_tree_node.h"
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/model/kit_entry_list.h"
 #include "kit/model/kit_input_file.h"
+#include "kit/model/kit_kinematic.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_session.h"
+#include "kit/model/kit_trace.h"
+#include "kit/product/g5r_spec_extensions.h"
+#include "kit/properties/g5r_measure_stream.h"
+#include "kit/properties/g5r_properties_state.h"
 #include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/properties/g5r_drafting_settings.h"
@@ -29,6 +46,8 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_paths.h"
+#include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_frame_utils.h"
 #include "kit/v5/g5r_document_kind.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
@@ -114,5 +133,130 @@ void g5r_free_read_session()
     g5r_root_dir_free();
     g5r_asm_root_path_free();
     g5r_asm_name_string_free();
+    g5r_session_free_material_map2();
     g5r_asm_free_name_cache();
+}
+
+namespace {
+
+constexpr std::int32_t kFileProduct = 1;
+constexpr std::int32_t kFilePart = 2;
+constexpr std::int32_t kFileDrawing = 3;
+constexpr std::int32_t kFileTessellation = 4;
+constexpr int kSpecKindProduct = 2;
+
+void LogFileName()
+{
+    kit_trace_print(("    Name of File : \"" + std::string(kit_current_file_name().c_str()) + "\"")
+                        .c_str());
+}
+
+void LogRelease(std::int32_t release)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "    Release of File = \"R%d\"", release);
+    kit_trace_print(line);
+}
+
+void LogFileProperties()
+{
+    int status = 0;
+    std::vector<Kit_string> names, values;
+    g5r_collect_product_properties(status, names, values);
+    if (status != 0) {
+        g5r_DumpFileProperties(nullptr);
+        return;
+    }
+    g5r_FileProperties properties;
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+        properties.emplace_back(names[i].c_str(), values[i].c_str());
+    g5r_DumpFileProperties(&properties);
+}
+
+int TranslateAgainOption()
+{
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    return options != nullptr ? options->translateAgain : 1;
+}
+
+}  // namespace
+
+g5r_SpecReaderKept::g5r_SpecReaderKept() : saved_(g5r_spec_state().current) {}
+
+g5r_SpecReaderKept::~g5r_SpecReaderKept() { g5r_spec_state().current = saved_; }
+
+int g5r_read_part_log_header()
+{
+    // The header selects the main spec reader to read the properties; the
+    // reading goes on with the reader it had.
+    const g5r_SpecReaderKept spec;
+    const std::int32_t type = g5r_doc_get_file_type();
+    // The kit does not read drawings.
+    if (type == kFileDrawing) return kitErrorNotYetImplemented;
+    if (type == kFileTessellation) return 0;
+    if (type == kFileProduct) {
+        const g5r_VersionInfo* version = g5r_doc_get_version_info();
+        std::int32_t release = version != nullptr ? version->release : 0;
+        LogFileName();
+        if (g5r_spec_select_main_reader(kSpecKindProduct) != 0) {
+            kit_trace_print("    Release of File \"< R7\"");
+        } else {
+            if (release == 0) release = g5r_spec_get_current_version();
+            LogRelease(release);
+        }
+        LogFileProperties();
+        return 0;
+    }
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
+    if (reader == nullptr) return 0;
+    // The lists grow with each scan: one per reader.
+    if (!reader->partListed) {
+        reader->partListed = true;
+        g5r_cgm_scan_part_lists(*reader, TranslateAgainOption(),
+                                Kit_ReadOptions::GetHiddenEntitiesMode());
+    }
+    if (g5r_file_type_from_name(kit_current_file_name().c_str()) == kFilePart) {
+        LogFileName();
+        LogRelease(reader->versionNumber);
+        LogFileProperties();
+    }
+    return 0;
+}
+
+void g5r_session_free_material_maps()
+{
+    g5r_material_map_release(g5r_properties_state().materialMap);
+    if (g5r_properties_state().materialLibrary) g5r_material_library_set({});
+}
+
+void g5r_session_free_material_map2()
+{
+    // Both maps go: the first one's materials lose what they own as well.
+    g5r_material_map_release(g5r_properties_state().materialMap2);
+    g5r_material_map_release(g5r_properties_state().materialMap);
+    if (g5r_properties_state().materialLibrary) g5r_material_library_set({});
+}
+
+int g5r_reader_end_document_cleanup(std::int32_t& kind)
+{
+    g5r_reader_free_paths();
+    if (kind == kFileProduct) g5r_free_read_session();
+    kit_free_entry_list();
+    kind = 0;
+    Kit_Kinematic::Release();
+    g5r_fdt_free_globals();
+    g5r_measure_free();
+    g5r_spec_extensions_free();
+    kit_close_files();
+    return 0;
+}
+
+int g5r_end_document()
+{
+    if (const g5r_CgmReader* reader = g5r_current_cgm_reader())
+        g5r_log_entity_statistics(reader->loadCounters);
+    kit_color_table_destroy();
+    g5r_document_free_globals();
+    kit_close_files();
+    return 0;
 }

@@ -4,6 +4,22 @@
 // behind for the next one.
 #pragma once
 
+#include <cstdint>
+
+class G5r_SpecReader;
+
+// Puts the current spec reader back when the scope ends.
+class g5r_SpecReaderKept {
+public:
+    g5r_SpecReaderKept();
+    ~g5r_SpecReaderKept();
+    g5r_SpecReaderKept(const g5r_SpecReaderKept&) = delete;
+    g5r_SpecReaderKept& operator=(const g5r_SpecReaderKept&) = delete;
+
+private:
+    G5r_SpecReader* saved_;
+};
+
 // Resets the state of every subsystem a document read touches (container,
 // CGM, spec, Corresp, feature tree, V4 data) and registers again the
 // services the layers below ask of the layers above.
@@ -25,3 +41,28 @@ void g5r_reader_free_paths();
 // the product tree again, every component released), the folders and names
 // of the read and the name cache. Nothing without a current tree.
 void g5r_free_read_session();
+
+// The per-file header of the trace after a document's conversion, by the
+// document's file type: a product logs its file name and release (the
+// "< R7" line when its product stream does not open) and its properties; a
+// part fills the body, wire, shell and free-vertex lists of its CGM reader
+// (once per reader) and, when its file name is a .CATPart, logs its name,
+// its modeller version and its properties; a .cgr logs nothing here. 0; a
+// drawing, which the kit does not read, -1006.
+int g5r_read_part_log_header();
+
+// Release the part (first) or product (second) material map with what its
+// materials own, and the material library; the second takes both maps.
+void g5r_session_free_material_maps();
+void g5r_session_free_material_map2();
+
+// The end of a document: the read paths, the read session of a product
+// (kind 1), the kit's process-wide tables of the read (entry list,
+// kinematics, annotation data, measures, spec extensions) and its open
+// files; kind becomes 0. 0.
+int g5r_reader_end_document_cleanup(std::int32_t& kind);
+
+// Ends the previous document before another is opened: the entity
+// statistics of its geometry stream go to the trace, the colour table is
+// destroyed and the per-document globals freed. 0.
+int g5r_end_document();

@@ -52,6 +52,7 @@
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_material.h"
+#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_mesh_face.h"
 #include "kit/model/kit_metadata.h"
@@ -314,6 +315,7 @@ std::vector<KitClass> KitClasses()
         {"Kit_mesh_face", [=] { return Kit_SmartPtr<Kit_Object>(new Kit_mesh_face(mesh.get())); }},
         {"Kit_material", [] { return Kit_material::Create(); }},
         {"Kit_MaterialLibrary", [] { return Kit_MaterialLibrary::Create(); }},
+        {"Kit_Kinematic", [] { return Kit_Kinematic::Create(); }},
         {"Kit_Measure", [] { return Kit_Measure::Create(); }},
         {"Kit_Leader", [] { return Kit_Leader::CreateSimple(); }},
         {"Kit_Symbol", [] { return Kit_Symbol::Create(); }},

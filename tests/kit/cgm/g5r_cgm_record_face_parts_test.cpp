@@ -733,7 +733,10 @@ TEST_F(CgmRecordFacePartsTest, TheBoxOfAFinOnAConeIsItsFirstFourDoubles)
     EXPECT_FALSE(g5r_cgm_read_param_box(*stream.reader, 2, untouched));
     EXPECT_EQ(untouched[0], 7);
     EXPECT_EQ(untouched[3], 7);
-    EXPECT_FALSE(stream.reader->report.problems.empty());
+    EXPECT_EQ(stream.reader->report.problems.size(), 1u);
+    // A face asks the same fin's box again: the fault is told once.
+    EXPECT_FALSE(g5r_cgm_read_param_box(*stream.reader, 2, untouched));
+    EXPECT_EQ(stream.reader->report.problems.size(), 1u);
     EXPECT_FALSE(g5r_cgm_read_param_box(*stream.reader, 3, untouched));
 }
 

@@ -164,6 +164,46 @@ TEST_F(TreeNodeTest, TypeTests)
     EXPECT_FALSE(unset.IsFeatOf_Literals_or_CATCompMaterialType());
 }
 
+TEST_F(TreeNodeTest, SketchQuestionsOfTheFeatureTreeConversion)
+{
+    // The five questions that decide how the conversion shows a node.
+    const std::vector<Predicate> all = {
+        &g5r_TreeNode::IsFeat_2DAxis_HDirection,  &g5r_TreeNode::IsFeat_2DAxis_VDirection,
+        &g5r_TreeNode::IsFeat_SketchSupport,      &g5r_TreeNode::IsFeat_Imported3DGeometry,
+        &g5r_TreeNode::IsFeat_CompositesFeature,
+    };
+    const PredicateCase cases[] = {
+        {"WF2D.feat", 8, 0, {&g5r_TreeNode::IsFeat_2DAxis_HDirection}},
+        {"WF2D.feat", 9, 0, {&g5r_TreeNode::IsFeat_2DAxis_VDirection}},
+        {"WF2D.feat", 11, 0, {&g5r_TreeNode::IsFeat_SketchSupport}},
+        {"WF2D.feat", 27, 0, {&g5r_TreeNode::IsFeat_Imported3DGeometry}},
+        {"WF2D.feat", 43, 0, {&g5r_TreeNode::IsFeat_Imported3DGeometry}},
+        {"WF2D.feat", 10, 0, {}},
+        {"wf2d.feat", 8, 0, {}},
+        {"WF2D.feat ", 9, 0, {}},
+        {"WF3D.feat", 27, 0, {}},
+        {"CATCompositesFeaturesStartUps.feat", 3, 0, {&g5r_TreeNode::IsFeat_CompositesFeature}},
+        {"CATCoFeaturesStartUps.feat", 8, 0, {&g5r_TreeNode::IsFeat_CompositesFeature}},
+        {"CATCoAnalysisFeat.feat", -1, 0, {&g5r_TreeNode::IsFeat_CompositesFeature}},
+        {"CATCoAnalysisFeat.feat", 1000, 0, {&g5r_TreeNode::IsFeat_CompositesFeature}},
+        {"CATCoFeaturesHF16SP4StartUps.feat", 24, 0, {&g5r_TreeNode::IsFeat_CompositesFeature}},
+        {"CATCoFeaturesStartUps", 8, 0, {}},
+    };
+    for (const PredicateCase& c : cases) {
+        const g5r_TreeNode node = Node(c.catalogue, c.type, c.orderedSet);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            bool expected = false;
+            for (Predicate p : c.yes) expected = expected || p == all[i];
+            EXPECT_EQ((node.*all[i])(), expected) << c.catalogue << " " << c.type << " predicate " << i;
+        }
+    }
+    // No catalogue: the empty name, and no to every question.
+    g5r_TreeNode unset;
+    unset.typeNumber = 8;
+    EXPECT_EQ(unset.GetCatalogName().len(), 0);
+    for (Predicate p : all) EXPECT_FALSE((unset.*p)());
+}
+
 TEST_F(TreeNodeTest, BodyKinds)
 {
     const struct {

@@ -39,12 +39,19 @@ TEST_F(ReadingContextTest, CurrentComponentKeepsItsSlot)
     const auto doc = Kit_MainDoc::Create();
     const auto part = doc->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 14);
     Kit_ReadingContext* context = kit_reading_context_get();
+    // Before any component the slot is one no reader has.
+    EXPECT_EQ(context->currentComponentSlot, Kit_ReadingContext::kNoComponentSlot);
+    EXPECT_EQ(context->GetDocumentData(), nullptr);
+    EXPECT_TRUE(context->GetMainDoc().IsNull());
     context->SetCurrentComponent(part);
     context->currentDocument = doc;
     EXPECT_EQ(context->currentComponentSlot, 14);
+    EXPECT_EQ(context->GetDocumentData(), doc.get());
+    EXPECT_EQ(context->GetMainDoc().get(), doc.get());
     kit_session_record_clear(context);
     EXPECT_TRUE(context->currentComponent.IsNull());
     EXPECT_TRUE(context->currentDocument.IsNull());
+    EXPECT_EQ(context->GetDocumentData(), nullptr);
     kit_session_record_clear(nullptr);
 }
 

@@ -179,9 +179,11 @@ TEST_F(SpecRegistryTest, DocumentReferences)
     EXPECT_EQ(g5r_docref_find_by_uuid(Kit_UUID(1, 2, 3, 4)), 4);
     EXPECT_EQ(g5r_docref_find_by_uuid(Kit_UUID(9, 9, 9, 9)), -1);
     Kit_UUID uuid(1, 1, 1, 1);
-    EXPECT_EQ(g5r_docref_get_name(6, uuid), "");  // an unknown number is entered empty
+    // Looking up unknown numbers answers empty and enters nothing.
+    EXPECT_EQ(g5r_docref_get_name(6, uuid), "");
     EXPECT_TRUE(uuid.IsNull());
-    EXPECT_EQ(g5r_docref_collect_ids(), (std::vector<std::int32_t>{4, 6, 9}));
+    EXPECT_EQ(g5r_docref_catalog_slot(7), -1);
+    EXPECT_EQ(g5r_docref_collect_ids(), (std::vector<std::int32_t>{4, 9}));
     EXPECT_EQ(g5r_spec_type_name(4), "MechMod.feat");
 }
 

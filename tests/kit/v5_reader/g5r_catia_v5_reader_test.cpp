@@ -27,6 +27,7 @@
 #include "kit/model/kit_model_state.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
+#include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_plane_surface.h"
@@ -56,6 +57,28 @@ TEST(CatiaV5ReaderCreateTest, CreatingTwiceGivesOneReader)
     EXPECT_EQ(kit_registered_reader(g5r_kTessellationReaderSlot), first);
     kit_delete_registered_readers();
     EXPECT_EQ(g5r_catia_v5_reader(), nullptr);
+}
+
+// Other readers reach the V5 reader's data only while it reads a V5
+// component: not before any component, not for another reader's.
+TEST(CatiaV5ReaderCreateTest, ItsDataIsReachedWhileItReadsAV5Component)
+{
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    kit_reading_context_delete();
+    EXPECT_EQ(g5r_get_catia_v5_reader(), nullptr);  // no context
+    Kit_ReadingContext* context = kit_reading_context_get();
+    context->currentReader = reader;
+    EXPECT_EQ(g5r_get_catia_v5_reader(), nullptr);  // no component yet
+    context->currentComponentSlot = g5r_kV5ReaderSlot;
+    EXPECT_EQ(g5r_get_catia_v5_reader(), &reader->Data());
+    context->currentComponentSlot = g5r_kTessellationReaderSlot;
+    EXPECT_EQ(g5r_get_catia_v5_reader(), nullptr);
+    context->currentComponentSlot = g5r_kV5ReaderSlot;
+    context->currentReader = nullptr;
+    EXPECT_EQ(g5r_get_catia_v5_reader(), nullptr);
+    kit_reading_context_delete();
+    kit_delete_registered_readers();
 }
 
 TEST(CatiaV5ReaderDataTest, EntityKeysTakeValuesOnlyOnceRegistered)

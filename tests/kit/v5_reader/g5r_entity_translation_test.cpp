@@ -18,6 +18,7 @@
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_kinds.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -114,8 +115,15 @@ protected:
         stream.reader->FindObject(kAxes)->specRole = 1;
         stream.reader->FindObject(kAnnotation)->specRole = 2;
         g5r_cgm_set_current_reader(stream.reader.get());
+        // Spec roles count once the feature-tree data is there.
+        g5r_doc_context_create();
+        g5r_doc_set_spec_available(true);
     }
-    void TearDown() override { g5r_cgm_state().reset(); }
+    void TearDown() override
+    {
+        g5r_doc_free();
+        g5r_cgm_state().reset();
+    }
 
     rivu_test::CgmTestStream stream;
 };
@@ -337,11 +345,56 @@ TEST_F(EntityTranslationTest, MeshesAndReferenceBodies)
     EXPECT_EQ(set->members[0]->kind, g5r_kRecordPoint);
     st_free_entity(kind, record);
 
-    // Without its role the axis-system body is read as a body of cells.
-    stream.reader->FindObject(kAxes)->specRole = -1;
-    ASSERT_EQ(g5r_translate_entity(kAxes, kind, record), 0);
-    EXPECT_NE(kind, g5r_kRecordPlacement);
-    if (record != nullptr) st_free_entity(kind, record);
+    // Without its role, or before the feature-tree data is there, the
+    // axis-system body is read as a body of cells.
+    for (const bool available : {false, true}) {
+        g5r_doc_set_spec_available(available);
+        stream.reader->FindObject(kAxes)->specRole = available ? -1 : 1;
+        ASSERT_EQ(g5r_translate_entity(kAxes, kind, record), 0);
+        EXPECT_NE(kind, g5r_kRecordPlacement) << available;
+        if (record != nullptr) st_free_entity(kind, record);
+    }
+}
+
+// What the part's scan listed hidden stays hidden in a single translation:
+// a set's members take the set's state, a free vertex its own; a set is
+// named after its object, cut to 79 characters.
+TEST_F(EntityTranslationTest, ListedWiresAndFreeVerticesKeepTheirScanState)
+{
+    const std::u16string longName(100, u'w');
+    stream.reader->FindObject(kSet)->name = longName;
+    struct Case {
+        const char* what;
+        std::vector<g5r_CgmLink> wires, vertices;
+        std::int32_t setBlanked, vertexBlanked;
+    };
+    const Case cases[] = {
+        {"not listed: shown", {}, {}, 0, 0},
+        {"listed hidden", {{kSet, g5r_kCgmHidden}}, {{kFreeVertex, g5r_kCgmHidden}}, 1, 1},
+        {"listed consumed", {{kSet, g5r_kCgmReferenced}}, {{kFreeVertex, g5r_kCgmShown}}, 1, 0},
+        {"listed shown", {{kSet + 2, g5r_kCgmHidden}, {kSet, g5r_kCgmShown}}, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stream.reader->wires = c.wires;
+        stream.reader->freeVertices = c.vertices;
+        std::int32_t kind = 0;
+        void* record = nullptr;
+        ASSERT_EQ(g5r_translate_entity(kSet, kind, record), 0);
+        ASSERT_EQ(kind, g5r_kRecordGeometricSet);
+        const auto* set = static_cast<const St_kind262*>(record);
+        EXPECT_EQ(std::string(set->text), std::string(79, 'w'));
+        for (std::int32_t i = 0; i < set->count; ++i) {
+            const St_header* header = st_header_of_kind(set->members[i]->kind, set->members[i]->item);
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->blanked, c.setBlanked) << "member " << i;
+        }
+        st_free_entity(kind, record);
+        ASSERT_EQ(g5r_translate_entity(kFreeVertex, kind, record), 0);
+        ASSERT_EQ(kind, g5r_kRecordPoint);
+        EXPECT_EQ(static_cast<St_direction*>(record)->header.blanked, c.vertexBlanked);
+        st_free_entity(kind, record);
+    }
 }
 
 // A product reference's geometry: the origin or the axis of the analytic
@@ -396,7 +449,6 @@ TEST_F(EntityTranslationTest, ReferenceEntitiesTakeTheAxisOfTheirSurface)
 // shown while a hidden body translates; the file's state comes back after.
 TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
 {
-    ASSERT_EQ(g5r_doc_context_create(), 0);
     for (const bool shown : {true, false}) {
         g5r_doc_set_show_state(shown);
         stream.reader->FindObject(CgmCubeKeys::body)->visibility = g5r_kCgmHidden;
@@ -407,7 +459,6 @@ TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
         EXPECT_EQ(g5r_cgm_get_current_object(), CgmCubeKeys::body);
         EXPECT_EQ(g5r_doc_get_show_state(), shown);
     }
-    g5r_doc_free();
 }
 
 // A point object's line type is its style value once the feature-tree data

@@ -9,7 +9,11 @@
 #include <string>
 
 #include "kit/base/kit_info.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_kinematic.h"
+#include "kit/model/kit_node_connector.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -116,6 +120,54 @@ TEST_F(MeshNodeTest, ABodyNodeOnAnotherObjectSaysItHasNoBody)
         EXPECT_NE(report.message.find(c.reported), std::string::npos) << report.message;
     }
     kit_reading_diagnostics().Clear();
+}
+
+// A connector's further entities are the bodies of its keys, in key order;
+// a key that is no body is passed over, and what the table held stays.
+TEST_F(MeshNodeTest, ConnectorEntitiesAreTheBodiesOfItsKeys)
+{
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    ASSERT_NE(reader, nullptr);
+    const Kit_SmartPtr<Kit_NodeConnector> connector = Kit_NodeConnector::Create();
+    Kit_tab<int32_t> keys, second;
+    Kit_tab<Kit_SmartPtr<Kit_Object>> objects;
+    for (const std::int32_t key : {CgmCubeKeys::body, kMesh, 999, CgmCubeKeys::body}) {
+        keys.push_back(key);
+        second.push_back(0);
+        objects.push_back({});
+    }
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+    // None yet: nothing is added.
+    EXPECT_EQ(reader->ReadNodeConnector(connector, entities), kitNoError);
+    EXPECT_EQ(entities.size(), 0u);
+    ASSERT_EQ(connector->SetAdditionalObjects(keys, second, objects), 0);
+    const Kit_SmartPtr<Kit_Body> held = Kit_Body::Create();
+    entities.push_back(Kit_SmartPtr<Kit_Entity>(held.get()));
+    EXPECT_EQ(reader->ReadNodeConnector(connector, entities), kitNoError);
+    ASSERT_EQ(entities.size(), 3u);
+    EXPECT_EQ(entities[0].get(), held.get());
+    for (std::uint32_t i = 1; i < 3; ++i) {
+        const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(entities[i]);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->info()->GetId(), CgmCubeKeys::body);
+    }
+    kit_reading_diagnostics().Clear();
+}
+
+// A kinematics node gives the current kinematics object, none without one.
+TEST_F(MeshNodeTest, KinematicsNodeGivesTheCurrentModel)
+{
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    ASSERT_NE(reader, nullptr);
+    const Kit_SmartPtr<Kit_Node> node = component->CreateKinematicsNode(Kit_string("Mechanisms"), 0);
+    Kit_SmartPtr<Kit_Object> entity;
+    EXPECT_EQ(reader->ReadNodeEntityStatus(*node, entity), kitErrorNullPointer);
+    EXPECT_TRUE(entity.IsNull());
+    const Kit_SmartPtr<Kit_Kinematic> current = Kit_Kinematic::Create();
+    Kit_Kinematic::SetCurrent(current);
+    EXPECT_EQ(reader->ReadNodeEntityStatus(*node, entity), kitNoError);
+    EXPECT_EQ(entity.get(), current.get());
+    Kit_Kinematic::Release();
 }
 
 }  // namespace

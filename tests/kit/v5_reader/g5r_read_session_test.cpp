@@ -4,8 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_entry_list.h"
+#include "kit/model/kit_kinematic.h"
+#include "kit/model/kit_material.h"
+#include "kit/model/kit_model_state.h"
+#include "kit/model/kit_reading_session.h"
+#include "kit/properties/g5r_materials.h"
+#include "kit/properties/g5r_properties_state.h"
+#include "kit/properties/kit_material_library.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -40,6 +52,145 @@ TEST(ReadSessionTest, DocumentEndFreesTheGlobalsAndKeepsThePaths)
     g5r_reader_free_paths();
     EXPECT_EQ(g5r_input_path_get(), nullptr);
     EXPECT_EQ(g5r_asm_path_get(), nullptr);
+}
+
+// The material maps of a read: the first routine takes the part map, the
+// second both; each takes the library; what the materials own goes with them.
+TEST(ReadSessionTest, MaterialMapsGoWithWhatTheirMaterialsOwn)
+{
+    struct Case {
+        const char* what;
+        void (*release)();
+        bool firstLeft, secondLeft;
+    } cases[] = {
+        {"first map", g5r_session_free_material_maps, false, true},
+        {"both maps", g5r_session_free_material_map2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_PropertiesState& state = g5r_properties_state();
+        state.reset();
+        const Kit_SmartPtr<Kit_material> part = Kit_material::Create();
+        part->image = std::make_unique<Kit_ImageRecord>();
+        state.materialMap = std::make_unique<g5r_MaterialMap>();
+        (*state.materialMap)[4] = part;
+        state.materialMap2 = std::make_unique<g5r_MaterialMap>();
+        (*state.materialMap2)[5] = Kit_material::Create();
+        g5r_material_library_set(Kit_MaterialLibrary::Create());
+        c.release();
+        EXPECT_FALSE(state.materialMap);
+        EXPECT_EQ(static_cast<bool>(state.materialMap2), c.secondLeft);
+        EXPECT_FALSE(state.materialLibrary);
+        EXPECT_FALSE(part->image);
+        state.reset();
+    }
+    // Nothing to release is no fault.
+    g5r_session_free_material_maps();
+    g5r_session_free_material_map2();
+}
+
+// The end of a document leaves nothing of the read behind.
+TEST(ReadSessionTest, DocumentEndCleanupLeavesNothing)
+{
+    g5r_read_session_reset();
+    g5r_doc_context_create();
+    g5r_doc_set_cgm_reader(std::make_unique<g5r_CgmReader>());
+    g5r_input_path_create() = "a.CATPart";
+    kit_set_entry_list(new Kit_NameTable);
+    Kit_Kinematic::SetCurrent(Kit_Kinematic::Create());
+    std::int32_t kind = 1;
+    EXPECT_EQ(g5r_reader_end_document_cleanup(kind), 0);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(g5r_doc_get_cgm_reader(), nullptr);
+    EXPECT_EQ(g5r_input_path_get(), nullptr);
+    EXPECT_EQ(kit_entry_list(), nullptr);
+    EXPECT_TRUE(Kit_Kinematic::GetCurrent().IsNull());
+    // Twice is harmless.
+    EXPECT_EQ(g5r_reader_end_document_cleanup(kind), 0);
+    EXPECT_EQ(g5r_end_document(), 0);
+}
+
+// The header a document's conversion writes to the trace, by file type;
+// a part's lists are filled once per reader.
+class PartLogHeaderTest : public ::testing::Test {
+protected:
+    // Each case reads with a trace of its own.
+    void Open()
+    {
+        g5r_read_session_reset();
+        trace = std::tmpfile();
+        ASSERT_NE(trace, nullptr);
+        kit_model_state().traceFile = trace;
+    }
+    void Close()
+    {
+        kit_model_state().traceFile = nullptr;
+        if (trace != nullptr) std::fclose(trace);
+        trace = nullptr;
+        kit_set_current_file_name(Kit_string(""));
+        g5r_reader_free_paths();
+    }
+    void TearDown() override { Close(); }
+    std::string Trace()
+    {
+        std::fflush(trace);
+        std::rewind(trace);
+        std::string text;
+        for (int c = std::fgetc(trace); c != EOF; c = std::fgetc(trace))
+            text += static_cast<char>(c);
+        return text;
+    }
+    std::FILE* trace = nullptr;
+};
+
+TEST_F(PartLogHeaderTest, EachFileTypeWritesItsHeader)
+{
+    struct Case {
+        const char* what;
+        std::int32_t type;
+        const char* file;
+        int status;
+        std::vector<std::string> lines;  // in this order; empty: nothing written
+        bool listed;
+    } cases[] = {
+        {"part", 2, "/d/Bracket.CATPart", 0,
+         {"    Name of File : \"/d/Bracket.CATPart\"", "    Release of File = \"R20\"",
+          "V5 File Properties", "End of File Properties"},
+         true},
+        {"part under another name", 2, "/d/Bracket.model", 0, {}, true},
+        {"product without its product stream", 1, "/d/Car.CATProduct", 0,
+         {"    Name of File : \"/d/Car.CATProduct\"", "    Release of File \"< R7\"",
+          "V5 File Properties"},
+         false},
+        {"tessellation", 4, "/d/Car.cgr", 0, {}, false},
+        {"drawing", 3, "/d/Sheet.CATDrawing", -1006, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        g5r_doc_context_create();
+        g5r_doc_set_file_type(c.type);
+        kit_set_current_file_name(Kit_string(c.file));
+        auto owned = std::make_unique<g5r_CgmReader>();
+        owned->versionNumber = 20;
+        auto body = std::make_unique<g5r_CgmObject>();
+        body->type = 500;
+        body->key = 3;
+        owned->objects.push_back(std::move(body));
+        g5r_CgmReader& reader = *owned;
+        g5r_doc_set_cgm_reader(std::move(owned));
+        EXPECT_EQ(g5r_read_part_log_header(), c.status);
+        EXPECT_EQ(g5r_read_part_log_header(), c.status);
+        EXPECT_EQ(reader.bodies.size(), c.listed ? 1u : 0u);  // once, not twice
+        const std::string text = Trace();
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = text.find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\nin:\n" << text;
+        }
+        if (c.lines.empty()) EXPECT_EQ(text, "");
+        Close();
+    }
 }
 
 }  // namespace
