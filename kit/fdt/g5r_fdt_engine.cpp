@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kit/base/kit_val.h"
+#include "kit/fdt/g5r_connector_list.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_trace.h"
@@ -29,12 +30,17 @@ g5r_FdtGlobals& g5r_fdt_globals()
 void g5r_FdtGlobals::reset()
 {
     delete documentNames;
+    delete connectorList;
     *this = g5r_FdtGlobals();
 }
 
 void g5r_fdt_free_globals()
 {
     g5r_FdtGlobals& globals = g5r_fdt_globals();
+    delete globals.connectorList;
+    globals.connectorList = nullptr;
+    globals.componentIds.clear();
+    globals.haveComponentIds = false;
     delete globals.documentNames;
     globals.documentNames = nullptr;
     globals.contextRead = false;
@@ -148,6 +154,7 @@ Kit_StatusValue g5r_FdtEngine::read_current_document()
     read_standard_name();
     const std::vector<g5r_SpecObject*> setLinks = g5r_fdt_links(set, "SetBloc");
     read_sets();
+    if (kind == 1 && g5r_fdt_globals().connectorList != nullptr) assign_connector_ids();
     const std::vector<g5r_SpecObject*> captureLinks = g5r_fdt_links(set, "SetCaptureBloc");
     if (captureLinks.empty() && setLinks.empty()) return -1;
     for (g5r_SpecObject* link : captureLinks) {
@@ -167,6 +174,7 @@ Kit_StatusValue g5r_FdtEngine::build_all(Kit_SmartPtr<Kit_FdtAnnotationSet>& out
     build_views(out);
     build_construction_geometry(out);
     build_captures(out);
+    add_connectors_to_set(out);
     return 0;
 }
 
