@@ -21,11 +21,12 @@ int GroupOf(const Kit_tab<std::int32_t>& groups, std::int32_t entry)
     return groups[static_cast<std::size_t>(entry)];
 }
 
-// The camera of a capture record, and the plane of the view it names (null
-// when it names none).
-void CaptureCameraAndPlane(g5r_FdtEngine& engine, const g5r_FdtCaptureRecord& record,
-                           Kit_SmartPtr<Kit_Camera>& camera, Kit_SmartPtr<Kit_Object>& plane)
+// Capture i read, with its camera and the plane of the view it names (null
+// when it names none); false when it cannot be read.
+bool ReadCaptureOutput(g5r_FdtEngine& engine, std::uint32_t i, g5r_FdtCaptureRecord& record,
+                       Kit_SmartPtr<Kit_Camera>& camera, Kit_SmartPtr<Kit_Object>& plane)
 {
+    if (engine.read_capture_at(static_cast<int>(i), record) != 0) return false;
     g5r_FdtViewRecord* view = nullptr;
     if (engine.get_view(record.viewIndex, view) == 0) {
         const Kit_transfo& p = view->placement;
@@ -35,6 +36,7 @@ void CaptureCameraAndPlane(g5r_FdtEngine& engine, const g5r_FdtCaptureRecord& re
     const int projection = c.type == 0 ? 2 : (c.type == 1 ? 1 : 0);
     camera = Kit_Camera::Create(c.origin, Kit_pnt(c.target.x, c.target.y, c.target.z), c.zenith,
                                 c.viewAngle, c.focus, c.zoom, projection);
+    return true;
 }
 
 // A capture's name and blanked status; hidden captures carry 1 like hidden
@@ -138,10 +140,9 @@ Kit_StatusValue g5r_FdtEngine::build_captures(const Kit_SmartPtr<Kit_FdtAnnotati
     if (!out) return -1003;
     for (std::uint32_t i = 0; i < captures.size(); ++i) {
         g5r_FdtCaptureRecord record;
-        if (read_capture_at(static_cast<int>(i), record) != 0) continue;
         Kit_SmartPtr<Kit_Object> plane;
         Kit_SmartPtr<Kit_Camera> camera;
-        CaptureCameraAndPlane(*this, record, camera, plane);
+        if (!ReadCaptureOutput(*this, i, record, camera, plane)) continue;
         Kit_SmartPtr<Kit_FdtCapture> capture = Kit_FdtCapture::Create(camera, plane);
         capture->GetRecord()->info = CaptureInfo(record);
         for (const std::int32_t entry : record.annotations) {
@@ -233,10 +234,9 @@ Kit_StatusValue g5r_FdtEngine::build_package_captures(const Kit_SmartPtr<Kit_Com
 {
     for (std::uint32_t i = 0; i < captures.size(); ++i) {
         g5r_FdtCaptureRecord record;
-        if (read_capture_at(static_cast<int>(i), record) != 0) continue;
         Kit_SmartPtr<Kit_Object> plane;
         Kit_SmartPtr<Kit_Camera> camera;
-        CaptureCameraAndPlane(*this, record, camera, plane);
+        if (!ReadCaptureOutput(*this, i, record, camera, plane)) continue;
         const Kit_SmartPtr<Kit_FdtSetPackage::Capture> capture =
             fdtSet.CreateCapture(Kit_SmartPtr<Kit_Entity>(camera),
                                  Kit_SmartPtr<Kit_Entity>::CheckedCast(plane));
