@@ -5,7 +5,8 @@
 // geometry with those that found it (each annotation whose links do not
 // all resolve is listed), and the same per release. Every
 // part the manifest lists as holding annotation classes gives a set with
-// entries of those classes. Skipped when the corpus is absent.
+// entries of those classes; one it lists with a set of no class holds the
+// set object and gives nothing to read. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ namespace fs = std::filesystem;
 struct Counts {
     int parts = 0;
     int withSet = 0;
+    // Sets that hold no annotation, view or capture (the engine reads none).
+    int emptySets = 0;
     int entries = 0;
     int built = 0;
     int views = 0;
@@ -59,6 +62,8 @@ struct Counts {
 
 struct PartSet {
     bool found = false;
+    // A "CATTPSSet" object is in the part's spec streams.
+    bool setObject = false;
     std::string standard;
     int entries = 0;
     int built = 0;
@@ -100,16 +105,18 @@ void ListUnresolved(Kit_FdtAnnotationSet& set, PartSet& part)
             part.linksFound += found;
             if (links >= 0 && found == links && links > 0) continue;
             const std::string name = info ? info->GetName().Utf8() : std::string();
-            part.unresolved.push_back(
-                name + (links < 0    ? " (no link table)"
-                        : links == 0 ? " (no geometry link)"
-                                     : " (" + std::to_string(found) + " of " +
-                                           std::to_string(links) + " links found)"));
+            part.unresolved.push_back(name + (links < 0 ? " (no link table)"
+                                              : links == 0
+                                                  ? " (no geometry link)"
+                                                  : " (" + std::to_string(found) + " of " +
+                                                        std::to_string(links) + " links found)"));
         }
     }
 }
 
-// The manifest's note of each file that names annotation classes, by path.
+// The manifest's note of each file that holds an annotation set, by path:
+// "CATTPS" and the classes it names, or "" for a set with no annotation
+// class.
 std::map<std::string, std::string> AnnotatedInManifest(const fs::path& directory)
 {
     std::map<std::string, std::string> annotated;
@@ -124,8 +131,8 @@ std::map<std::string, std::string> AnnotatedInManifest(const fs::path& directory
         if (at == std::string::npos) continue;
         const std::size_t from = at + std::string("has annotations (CATTPSSet; ").size();
         const std::string classes = line.substr(from, line.find(')', from) - from);
-        if (classes.find("no annotation class") == std::string::npos)
-            annotated[path] = "CATTPS" + classes;
+        annotated[path] =
+            classes.find("no annotation class") == std::string::npos ? "CATTPS" + classes : "";
     }
     return annotated;
 }
@@ -226,6 +233,22 @@ void DumpAnnotationObjects()
     }
 }
 
+// Whether any spec stream read holds an object of type "CATTPSSet".
+bool HoldsSetObject()
+{
+    for (const auto& [id, reader] : g5r_spec_state().registry) {
+        if (!reader) continue;
+        for (std::int32_t i = 0; i <= reader->ObjectCount(); ++i) {
+            const g5r_SpecObject* o = reader->GetObject(i);
+            if (o == nullptr) continue;
+            if ((o->earlyTypeName && o->earlyTypeName->text == "CATTPSSet") ||
+                (o->lateTypeName && o->lateTypeName->text == "CATTPSSet"))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool Verbose(const std::string& relative)
 {
     const char* only = std::getenv("RIVU_FDT_VERBOSE");
@@ -265,6 +288,7 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
             Kit_SmartPtr<Kit_Node> root;
             api->ReadComponent(component, root);
             if (root) ReadSet(root, part, 0);
+            part.setObject = HoldsSetObject();
             if (std::getenv("RIVU_FDT_VERBOSE") != nullptr && Verbose(relative))
                 DumpAnnotationObjects();
             api->EndComponent(component);
@@ -274,9 +298,19 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         if (const char* cause = rivu_test::KnownCause(kKnownUnread, directory, path)) {
             EXPECT_FALSE(part.found) << "listed as unread (" << cause << ") but read: remove it";
             std::printf("%s (R%d): not read: %s\n", relative.c_str(), release, cause);
-        } else if (listed != annotated.end()) {
+        } else if (listed != annotated.end() && !listed->second.empty()) {
             EXPECT_TRUE(part.found) << "the manifest lists " << listed->second;
             EXPECT_GT(part.kinds[listed->second], 0) << listed->second;
+        } else if (listed != annotated.end()) {
+            // A set with no annotation class: the part holds the set object,
+            // and the engine, finding nothing in it, builds no set.
+            EXPECT_TRUE(part.setObject) << "the manifest lists an annotation set";
+            EXPECT_FALSE(part.found) << "a set with nothing in it was built";
+        }
+        if (!part.found && part.setObject) {
+            ++counts.emptySets;
+            std::printf("%s (R%d): a set holding no annotation, view or capture: nothing to read\n",
+                        relative.c_str(), release);
         }
         if (!part.found) continue;
         if (g5r_drw_annotation_builder("DrwText") != nullptr) {
@@ -314,11 +348,11 @@ TEST_P(AnnotationCorpusSmokeTest, PartsGiveTheirAnnotationSets)
         std::string kinds;
         for (const auto& [kind, n] : c.kinds) kinds += " " + kind + " " + std::to_string(n);
         std::printf(
-            "%-5s parts %3d, with an annotation set %2d, entries %3d (%s ), annotations "
-            "built %3d, views %3d, captures %3d, construction %d (built %d), geometry links "
-            "%3d (found %3d), annotations with links not resolved %3d\n",
-            release.c_str(), c.parts, c.withSet, c.entries, kinds.c_str(), c.built, c.views,
-            c.captures, c.construction, c.constructionBuilt, c.links, c.linksFound,
+            "%-5s parts %3d, with an annotation set %2d (and %d holding nothing), entries %3d "
+            "(%s ), annotations built %3d, views %3d, captures %3d, construction %d (built %d), "
+            "geometry links %3d (found %3d), annotations with links not resolved %3d\n",
+            release.c_str(), c.parts, c.withSet, c.emptySets, c.entries, kinds.c_str(), c.built,
+            c.views, c.captures, c.construction, c.constructionBuilt, c.links, c.linksFound,
             c.unresolved);
     }
 }
@@ -371,8 +405,8 @@ TEST(AnnotationSyntheticSmokeTest, EveryBuiltKindGivesItsAnnotation)
             kinds += " " + kind + " " + std::to_string(n) + "/" + std::to_string(built[kind]);
         }
         std::printf("synthetic set (%s): entries %zu (kind entries/built:%s ), groups %d\n",
-                    little ? "little-endian" : "big-endian", std::size(rivu_test::kAnnotationKindsStreamEntries),
-                    kinds.c_str(), groups);
+                    little ? "little-endian" : "big-endian",
+                    std::size(rivu_test::kAnnotationKindsStreamEntries), kinds.c_str(), groups);
         state.reset();
         g5r_fdt_free_globals();
     }
