@@ -4,6 +4,7 @@
 
 #include "kit/base/kit_val.h"
 #include "kit/fdt/g5r_connector_list.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_trace.h"
@@ -189,6 +190,12 @@ g5r_FdtEngine* g5r_fdt_engine_create(const Kit_SmartPtr<Kit_DocElement>& element
         Kit_StatusValue status = 0;
         const int fileIndex = value.GetInt(status);
         if (status == 0 && fileIndex >= 0) g5r_fdt_globals().fileIndex = fileIndex;
+    }
+    if (isProduct == 1) {
+        // A product's captures and connectors place instances by the
+        // product's component ids.
+        const g5r_FdtDocumentScope scope;
+        if (g5r_spec_has_main_reader(2) != 0) g5r_fdt_read_component_ids();
     }
     auto engine = std::make_unique<g5r_FdtEngine>();
     engine->documentElement = element;
