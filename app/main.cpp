@@ -1,6 +1,8 @@
 // rivuduzod: the host program. It drives the CATIA translator plug-in from
 // the command line and keeps the host document it writes into. Each
 // command lives in its own file; this one only finds the command.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -46,10 +48,23 @@ int Dispatch(int argc, char** argv)
     return command->run(static_cast<int>(args.size()), pointers.data());
 }
 
+// One command, one short process: memory handed back to the system is soon
+// asked for again, and every fresh page costs a fault (on a virtual machine
+// a dear one), every unmapping a flush. Large blocks come from the heap and
+// stay there, and a helper thread shares the main arena rather than mapping
+// one of its own.
+void KeepMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_ARENA_MAX, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    KeepMemory();
     try {
         return Dispatch(argc, argv);
     } catch (const std::exception& error) {

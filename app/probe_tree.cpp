@@ -301,6 +301,10 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         if (!body) std::fprintf(out, " (not read)");
     } else if (node->GetNodeType() == kitNodeMesh) {
         PrintMesh(node->GetMesh(), totals, out);
+    } else if (node->GetNodeType() == kitNodeMetaData) {
+        // A parameter shows its value (a measure's value is its name).
+        if (const Kit_SmartPtr<Kit_MetaData> parameter = node->GetNodeMetaData())
+            std::fprintf(out, " = %s", parameter->GetValue().Utf8().c_str());
     } else if (node->GetNodeType() == kitNodeAnnotationSet) {
         const Kit_SmartPtr<Kit_FdtAnnotationSet> set = node->GetAnnotationSet();
         if (set) {

@@ -8,7 +8,10 @@ Measures, each as the median of N repetitions taken in turns (one pass over ever
 item per repetition, so a burst of load on a shared machine touches every item alike):
   - start-up alone: `rivuduzod version` (the program and the plug-in loaded, nothing read);
   - a tiny import: the smallest file of the folders;
-  - every file's import, and that time less the start-up, per MB of file.
+  - every file's import, and that time less the start-up, per MB of file; the CPU time
+    also as user and system time apart (each less its own part of the start-up), as a
+    virtual machine charges page faults and mapping changes dearly and not always to
+    the same side.
 Prints a table and a summary, and writes them as JSON with --out. With --compare, prints
 the ratios new / old per file and for the summary, and names the files that got slower.
 With --instructions, each item also runs once under valgrind's callgrind, which counts the
@@ -43,14 +46,14 @@ def find_files(folders):
 
 
 def run_once(argv, env):
-    """Wall seconds, CPU seconds (user and system), exit status and peak resident KB of
+    """Wall seconds, CPU seconds (user, system), exit status and peak resident KB of
     one process. On a loaded machine the CPU time varies much less than the wall time."""
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     _, status, usage = os.wait4(proc.pid, 0)
     elapsed = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_utime + usage.ru_stime, proc.returncode, usage.ru_maxrss
+    return elapsed, (usage.ru_utime, usage.ru_stime), proc.returncode, usage.ru_maxrss
 
 
 def count_instructions(argv, env):
@@ -70,6 +73,8 @@ def measure(programs, files, reps, scratch, instructions=False):
     items = [("(version)", None), ("(tiny import)", tiny)] + [(f, f) for f in files]
     times = [{name: [] for name, _ in items} for _ in programs]
     cpu = [{name: [] for name, _ in items} for _ in programs]
+    user = [{name: [] for name, _ in items} for _ in programs]
+    system = [{name: [] for name, _ in items} for _ in programs]
     counted = [{} for _ in programs]
     status = [{} for _ in programs]
     rss = [{} for _ in programs]
@@ -90,17 +95,22 @@ def measure(programs, files, reps, scratch, instructions=False):
                         os.remove(doc)
                 elapsed, used, code, peak = run_once(argv, env)
                 times[k][name].append(elapsed)
-                cpu[k][name].append(used)
+                cpu[k][name].append(used[0] + used[1])
+                user[k][name].append(used[0])
+                system[k][name].append(used[1])
                 status[k][name] = code
                 rss[k][name] = max(rss[k].get(name, 0), peak)
         print(f"  repetition {rep + 1}/{reps} done", file=sys.stderr)
-    return [summarise(programs[k][0], files, tiny, times[k], cpu[k], counted[k], status[k], rss[k],
-                      reps) for k in range(len(programs))]
+    return [summarise(programs[k][0], files, tiny, times[k], (cpu[k], user[k], system[k]),
+                      counted[k], status[k], rss[k], reps) for k in range(len(programs))]
 
 
-def summarise(program, files, tiny, times, cpu, counted, status, rss, reps):
+def summarise(program, files, tiny, times, cpus, counted, status, rss, reps):
+    cpu, user, system = cpus
     startup = statistics.median(times["(version)"])
     startup_cpu = statistics.median(cpu["(version)"])
+    startup_user = statistics.median(user["(version)"])
+    startup_system = statistics.median(system["(version)"])
     rows = []
     for f in files:
         size_mb = os.path.getsize(f) / 1e6
@@ -114,6 +124,11 @@ def summarise(program, files, tiny, times, cpu, counted, status, rss, reps):
             "s_per_mb": max(median - startup, 0.0) / size_mb if size_mb > 0 else 0.0,
             "cpu_s": median_cpu,
             "cpu_s_per_mb": max(median_cpu - startup_cpu, 0.0) / size_mb if size_mb > 0 else 0.0,
+            # User and system time apart: each less its own part of the start-up.
+            "user_s_per_mb": max(statistics.median(user[f]) - startup_user, 0.0) / size_mb
+            if size_mb > 0 else 0.0,
+            "system_s_per_mb": max(statistics.median(system[f]) - startup_system, 0.0) / size_mb
+            if size_mb > 0 else 0.0,
             "instructions": counted.get(f),
             "status": status[f],
             "peak_mb": rss[f] / 1024,
@@ -134,6 +149,10 @@ def summarise(program, files, tiny, times, cpu, counted, status, rss, reps):
         "tiny_import_cpu_s": statistics.median(cpu["(tiny import)"]),
         "median_file_cpu_s": statistics.median(r["cpu_s"] for r in rows),
         "median_cpu_s_per_mb": statistics.median(r["cpu_s_per_mb"] for r in rows),
+        "startup_version_user_s": startup_user,
+        "startup_version_system_s": startup_system,
+        "median_user_s_per_mb": statistics.median(r["user_s_per_mb"] for r in rows),
+        "median_system_s_per_mb": statistics.median(r["system_s_per_mb"] for r in rows),
         "worst_cpu_s_per_mb": max(r["cpu_s_per_mb"] for r in rows),
         "parts_median_cpu_s_per_mb": statistics.median(
             r["cpu_s_per_mb"] for r in rows if r["file"].lower().endswith(".catpart")),

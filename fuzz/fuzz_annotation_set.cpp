@@ -5,7 +5,9 @@
 // same set read as a product's, with the assembly connectors its
 // annotations reach.
 // Then every object that holds a drawing view's text list is read into a
-// view, and every dimension's value block is built.
+// view, every dimension's value block is built, and every object is read
+// as a drawing detail (a detail view, else a placed detail) and placed as
+// the detail of a ditto note by its own position, frame and leaders.
 // Any outcome but a crash, a hang or unbounded memory is fine.
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +19,15 @@
 #include "kit/annotations/kit_view.h"
 #include "kit/drawings/g5r_dimension_records.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_details.h"
 #include "kit/fdt/g5r_connector_list.h"
 #include "kit/fdt/g5r_fdt_assembly_connectors.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_links.h"
 #include "kit/spec/g5r_spec_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/text/g5r_dim_value_text.h"
 #include "kit/text/g5r_text_readers.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
@@ -42,6 +47,14 @@ void ReadViewsAndValues(const G5r_SpecReader& reader)
         Kit_TextStyle style;
         Kit_AnnotationTextList list;
         g5r_dim_build_value_texts(object, Kit_string("1"), Kit_pnt(), style, 0.0, list);
+        Kit_SmartPtr<Kit_View> detail;
+        g5r_drw_read_detail(object, detail);
+        g5r_DittoNote ditto;
+        ditto.instance = object;
+        ditto.block = object;
+        Kit_SmartPtr<Kit_Symbol> symbol;
+        Kit_transfo placement;
+        g5r_fdt_build_ditto(ditto, symbol, placement);
     }
     g5r_drawing_state().reset();
 }

@@ -2,8 +2,9 @@
 // annotation set (a text with its block and 2D view, a capture), in both
 // byte orders and with "SetBloc" written as two data classes; a set of
 // construction geometry; a note with object attributes, a dimension and a
-// text whose TTRS link is followed; a set of datum target, tolerances and
-// roughness in both byte orders.
+// text whose TTRS link is followed; a note whose "NoaBloc" leads to a
+// drawing detail (read as a detail view and a placed detail); a set of
+// datum target, tolerances and roughness in both byte orders.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/annotation_stream_writer.h"
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
          rivu_test::WriteLinkedAnnotationSetStream("CATTPSNoa", "AnnotBloc", "DrwText"),
          rivu_test::WriteLinkedAnnotationSetStream("CATTPSDimension", "AnnotBloc", "DrwDimension"),
          rivu_test::WriteLinkedAnnotationSetStream("CATTPSText", "TTRSBloc", "CATMmrTTRS"),
+         rivu_test::WriteLinkedAnnotationSetStream("CATTPSNoa", "NoaBloc", "DrwDetail"),
          WriteAnnotationKindsStream(), WriteAnnotationKindsStream(false)});
 }

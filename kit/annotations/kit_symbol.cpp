@@ -3,6 +3,7 @@
 #include "kit/annotations/kit_annotation_records.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/records/st_base_records.h"
+#include "kit/records/st_header.h"
 #include "kit/records/st_transform.h"
 
 struct Kit_Symbol::Record {
@@ -30,6 +31,16 @@ St_curve_entity* copy_of(const St_curve_entity* record)
     if (!record) return nullptr;
     St_curve_entity* copy = st_new_curve_entity();
     st_copy_curve_entity(copy, record);
+    // A drawn detail's points and curve entities, one level down, are not
+    // curve kinds the record copy knows: copied here.
+    if (record->kind == 30 && record->item) {
+        const auto* point = static_cast<const St_coords*>(record->item);
+        copy->kind = 30;
+        copy->item = st_new_coords_xyz(point->x, point->y, point->z);
+    } else if (record->kind == 120 && record->item) {
+        copy->kind = 120;
+        copy->item = copy_of(static_cast<const St_curve_entity*>(record->item));
+    }
     return copy;
 }
 
@@ -73,8 +84,18 @@ Kit_ErrorStatus Kit_Symbol::Transform(const Kit_transfo& transfo)
     m_record->entityList.Transform(transfo);
     m_record->texts.ApplyScale(transfo);
     if (St_transformation* placement = kit_ann_transformation_record(transfo)) {
-        for (St_curve_entity* record : m_record->geometry)
-            if (record) st_transform_curve_entity(placement, record, kStTransformForward);
+        for (St_curve_entity* record : m_record->geometry) {
+            if (!record) continue;
+            st_transform_curve_entity(placement, record, kStTransformForward);
+            // Points and curve entities of drawn details sit one level down:
+            // they follow too.
+            if (record->kind == 30)
+                st_transform_coords(placement, static_cast<St_coords*>(record->item),
+                                    kStTransformForward);
+            else if (record->kind == 120)
+                st_transform_curve_entity(placement, static_cast<St_curve_entity*>(record->item),
+                                          kStTransformForward);
+        }
         st_free_transformation(placement);
     }
     TransformFrame(transfo);

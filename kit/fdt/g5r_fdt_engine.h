@@ -115,6 +115,12 @@ public:
                                       Kit_SmartPtr<Kit_Fdt>& out);
     // A note with object attributes: a text, or a ditto of a drawing detail.
     Kit_StatusValue read_noa(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    // Its ditto branch, into the wrapper read_noa made: the registered ditto
+    // builder's symbol, placed by the view that holds the block (identity
+    // without one) and the note's offset.
+    Kit_StatusValue read_ditto(const g5r_SpecObject* object, const g5r_SpecObject* block,
+                               const g5r_FdtViewRecord* view, bool enhanced,
+                               Kit_SmartPtr<Kit_Fdt>& out);
     // A dimension: its dimension blocks built in their views, the wireframe
     // its other blocks name attached as geometric sets.
     Kit_StatusValue read_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);

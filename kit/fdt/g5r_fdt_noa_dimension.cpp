@@ -8,6 +8,8 @@
 #include "kit/base/kit_val.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_trace.h"
@@ -44,30 +46,14 @@ private:
 St_kind262* WireframeSet(std::int32_t kind, void* wire)
 {
     St_kind262* set = st_new_kind262();
-    auto* member = static_cast<St_kind_select*>(st_new_entity(264));
-    if (set == nullptr || member == nullptr) {
-        st_free_entity(264, member);
-        st_free_entity(262, set);
+    if (set == nullptr) {
         st_free_entity(kind, wire);
         return nullptr;
     }
-    member->kind = kind;
-    if (kind == 30) {
-        // A set keeps its points in the layout with a header: the bare
-        // coordinates the wireframe gives are copied into one.
-        const auto* coords = static_cast<const St_coords*>(wire);
-        auto* point = static_cast<St_direction*>(st_new_entity(37));
-        if (point != nullptr) {
-            point->x = coords->x;
-            point->y = coords->y;
-            point->z = coords->z;
-        }
-        member->item = point;
-        st_free_entity(kind, wire);
-    } else if (kind == 120 || kind == 130) {
-        member->item = wire;
-    } else {
-        st_free_entity(kind, wire);
+    St_kind_select* member = g5r_drw_wire_select(kind, wire);
+    if (member == nullptr) {
+        st_free_entity(262, set);
+        return nullptr;
     }
     set->count = 1;
     set->members = static_cast<St_kind_select**>(st_alloc(sizeof(St_kind_select*)));
@@ -120,14 +106,7 @@ Kit_StatusValue g5r_FdtEngine::read_noa(const g5r_SpecObject* object, Kit_SmartP
     Kit_string name;
     read_alias_attributes(object, name);
     g5r_fdt_info_of(*out).SetName(name);
-    if (settings.ditto != 0) {
-        // A ditto places a drawing detail, and details have no builder in
-        // this kit: the note is not built.
-        g5r_fdt_info_of(*out).SetValue(Kit_string("CatiaV5NoaType"),
-                                       Kit_Val(Kit_string("DittoNoa")));
-        out.Clear();
-        return -1;
-    }
+    if (settings.ditto != 0) return read_ditto(object, block, view, settings.enhanced == 1, out);
     g5r_fdt_info_of(*out).SetValue(Kit_string("CatiaV5NoaType"), Kit_Val(Kit_string("TextNoa")));
     if (blockDocument >= 0) g5r_spec_select_reader(blockDocument, 0);
     const g5r_DrwAnnotationBuilder builder = g5r_drw_annotation_builder("DrwText");
@@ -140,6 +119,44 @@ Kit_StatusValue g5r_FdtEngine::read_noa(const g5r_SpecObject* object, Kit_SmartP
     }
     out->GetAnnotation() = built;
     g5r_fdt_place_in_view(*this, object, view, *out);
+    return 0;
+}
+
+Kit_StatusValue g5r_FdtEngine::read_ditto(const g5r_SpecObject* object,
+                                          const g5r_SpecObject* block,
+                                          const g5r_FdtViewRecord* view, bool enhanced,
+                                          Kit_SmartPtr<Kit_Fdt>& out)
+{
+    g5r_fdt_info_of(*out).SetValue(Kit_string("CatiaV5NoaType"), Kit_Val(Kit_string("DittoNoa")));
+    const g5r_FdtDocumentScope entityDocument;
+    g5r_DittoNote note;
+    note.block = block;
+    note.viewScale = view != nullptr ? view->scale : 1.0;
+    note.enhanced = enhanced;
+    // The detail's own document stays current for its build.
+    note.instance = g5r_fdt_follow(object, "NoaBloc", false);
+    Kit_SmartPtr<Kit_Symbol> symbol;
+    Kit_transfo f;
+    const g5r_FdtDittoBuilder builder = g5r_fdt_ditto_builder();
+    const int answer = note.instance != nullptr && builder != nullptr ? builder(note, symbol, f) : -1;
+    entityDocument.Restore();
+    if (answer != 0 || !symbol) {
+        const std::string why = note.instance == nullptr ? "its detail is missing"
+                                : builder == nullptr   ? "details are not built"
+                                                       : "its detail shows nothing";
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "annotation set", 0,
+                                         object->objectId, "ditto note " +
+                                             g5r_fdt_info_of(*out).GetName().Utf8() + ": " + why);
+        out.Clear();
+        return -1;
+    }
+    read_annotation_offset(object, annotationOffset);
+    const Kit_pnt& origin = f.GetOrigin();
+    f.SetOrigin(origin.x, origin.y, origin.z + annotationOffset);
+    Kit_transfo v;
+    if (view != nullptr) g5r_fdt_get_entity_transform(*view, v);
+    out->GetAnnotation() = symbol;
+    out->GetPlacement() = v * f;
     return 0;
 }
 

@@ -124,16 +124,22 @@ int g5r_fdt_layout_roughness(const g5r_SpecObject* object, g5r_StyledTextTable& 
 // A placed drawing detail ("DrwDetail" instance): its content as one
 // symbol, the instance's placement (unit axes, scale 1) and the content's
 // extent. 0 when the content has texts or geometry, else -1. A definition
-// in another document is walked without its geometry stream: its
-// wireframe from spec data and its annotations come, curves kept in that
-// document's geometry stream do not.
+// in another document of the container is walked with that document's
+// geometry stream current (the current one comes back after); what cannot
+// be read or is cut from a nested walk goes to the diagnostics.
 Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void* unused,
                                      Kit_SmartPtr<Kit_Symbol>& out, Kit_transfo& placement,
                                      Kit_pnt& minimum, Kit_pnt& maximum);
+// A ditto note's detail placed by its annotation block (see
+// g5r_fdt_detail_services.h); registered as the engine's ditto builder.
+struct g5r_DittoNote;
+int g5r_fdt_build_ditto(const g5r_DittoNote& note, Kit_SmartPtr<Kit_Symbol>& out,
+                        Kit_transfo& placement);
 // One definition's members into a symbol, scaled by the transform's scale
 // and placed by the definition's own position. 0 (also for an object that
 // is no definition, with the symbol left empty), or -1003 without members.
-// A definition met again inside itself is not walked again.
+// A definition met again inside itself is not walked again (its nested
+// walk gives -1, and the diagnostics say so).
 int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
                                   const g5r_SpecObject* instance, const Kit_transfo& transform,
                                   Kit_SmartPtr<Kit_Symbol>& out);

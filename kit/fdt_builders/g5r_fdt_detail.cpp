@@ -2,16 +2,21 @@
 // nested details, built for one placed instance as a single symbol.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/annotations/kit_annotation_records.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_engine.h"
-#include "kit/model/kit_trace.h"
 #include "kit/fdt_builders/g5r_fdt_builder_support.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/records/st_header.h"
@@ -28,42 +33,66 @@ using namespace g5r_fdt_support;
 
 namespace {
 
-// Details nest rarely more than a few deep; a deeper chain is taken as
-// damaged. A definition used many times over in nested ones would multiply
-// the walk: one instance walks a bounded number of definitions.
-constexpr std::size_t kMaxDetailDepth = 32;
-constexpr int kMaxDetailWalks = 4096;
-
 struct Walk {
     std::vector<const g5r_SpecObject*> open;
-    int walks = 0;
+    g5r_DetailWalkScope budget;
+    // Why part of the content was left out (the first reason).
+    std::string cut;
 };
 
-Kit_vec Unit(const Kit_vec& v)
-{
-    Kit_vec u = v;
-    u.Normalize();
-    return u;
-}
+// While it lives, the geometry stream of the document a definition lies in
+// is the current one, with that document's Corresp numbers put on its
+// objects; the geometry reader that was current comes back at its end.
+class OtherDocumentGeometry {
+public:
+    OtherDocumentGeometry() = default;
+    OtherDocumentGeometry(const OtherDocumentGeometry&) = delete;
+    OtherDocumentGeometry& operator=(const OtherDocumentGeometry&) = delete;
+    ~OtherDocumentGeometry() { Close(); }
 
-// "2DPosition" (X axis, Y axis, origin, each x and y): the placement with
-// unit axes and the scale that the length of X gives. False, and nothing
-// changed, unless it holds six reals.
-bool ReadPosition(const g5r_SpecObject* object, Kit_transfo& placement, double& scale)
-{
-    const g5r_SpecAttribute* position = Find(object, "2DPosition");
-    double p[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        const g5r_SpecValue* value = Value(position, i, g5r_kValueReal);
-        if (value == nullptr) return false;
-        p[i] = value->real;
+    // With the definition's document current. Empty when its geometry can
+    // be read, else why not.
+    std::string Open(std::int32_t document)
+    {
+        const g5r_Container* directory = g5r_container_get_current();
+        const g5r_ContainerStream* stream = g5r_container_find_stream_by_id(directory, document);
+        if (stream == nullptr) return "its document's stream is not in the container";
+        g5r_ContainerStream* geometry = stream->FindSubStream("CGMGeom", directory);
+        g5r_ContainerStream* numbers = stream->FindSubStream("CATMFBRP", directory);
+        if (geometry == nullptr || numbers == nullptr)
+            return "its document has no geometry stream with its Corresp numbers";
+        {
+            // Reading the numbers selects the main document: the
+            // definition's document is made current again to take them.
+            const std::unique_ptr<g5r_CorrespReader> corresp(g5r_corresp_create(numbers));
+            g5r_spec_select_reader(document, 0);
+            if (!corresp) return "its Corresp numbers do not read: " + g5r_corresp_last_error();
+            corresp->ApplyGeometryIds();
+        }
+        std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(geometry);
+        if (!reader) return "its geometry stream is too short for its header";
+        m_kept = g5r_current_cgm_reader();
+        m_reader = std::move(reader);
+        g5r_cgm_set_current_reader(m_reader.get());
+        const int header = g5r_cgm_check_header(*m_reader, 0);
+        if ((header != 0 && header != 2051) || m_reader->ReadInventory() != 0) {
+            Close();
+            return "its geometry stream does not read";
+        }
+        return {};
     }
-    const Kit_vec x(p[0], p[1], 0.0);
-    scale = x.Norm();
-    placement = Kit_transfo(Unit(x), Unit(Kit_vec(p[2], p[3], 0.0)), Kit_vec(0.0, 0.0, 1.0),
-                            Kit_pnt(p[4], p[5], 0.0), 1.0);
-    return true;
-}
+
+private:
+    void Close()
+    {
+        if (!m_reader) return;
+        g5r_cgm_set_current_reader(m_kept);
+        m_reader.reset();
+    }
+
+    std::unique_ptr<g5r_CgmReader> m_reader;
+    g5r_CgmReader* m_kept = nullptr;
+};
 
 // Hidden, or on a layer that is not shown.
 bool Skipped(const g5r_SpecObject* member)
@@ -113,10 +142,17 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
 {
     out.Clear();
     if (!ClassIs(definition, "DrwDetail")) return 0;
-    if (walk.open.size() >= kMaxDetailDepth || walk.walks >= kMaxDetailWalks ||
-        std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
-        return 0;
-    ++walk.walks;
+    const char* cut = nullptr;
+    if (std::find(walk.open.begin(), walk.open.end(), definition) != walk.open.end())
+        cut = "a detail holds itself: it is shown once";
+    else if (walk.open.size() >= g5r_kMaxDetailDepth)
+        cut = "details nested more than 32 deep are left out";
+    else if (!walk.budget.Take())
+        cut = "more than 4096 nested details: the rest are left out";
+    if (cut != nullptr) {
+        if (walk.cut.empty()) walk.cut = cut;
+        return -1;
+    }
     Kit_transfo t = transform;
     Kit_transfo d;
 
@@ -132,7 +168,7 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
         axis = axisObject->objectId;
 
     double scale = 1.0;
-    if (ReadPosition(definition, d, scale)) t.multiplyScale(scale);
+    if (g5r_drw_read_2d_position(definition, d, scale)) t.multiplyScale(scale);
 
     walk.open.push_back(definition);
     std::vector<St_curve_entity*> geometry;
@@ -189,7 +225,9 @@ int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
                                   Kit_SmartPtr<Kit_Symbol>& out)
 {
     Walk walk;
-    return BuildDefinition(definition, instance, transform, out, walk);
+    const int status = BuildDefinition(definition, instance, transform, out, walk);
+    if (!walk.cut.empty()) g5r_drw_detail_warning(instance != nullptr ? instance : definition, walk.cut);
+    return status;
 }
 
 void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
@@ -230,21 +268,24 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
     if (status != 0 || definition == nullptr) {
         scope.Restore();
         definition = Link(Find(instance, "DrwDetail"), 0);
+        if (definition == nullptr && !instance->references.empty()) {
+            const std::string wanted =
+                g5r_spec_type_name(instance->references.front().documentReference);
+            g5r_drw_detail_warning(instance, "its definition is in a document that cannot be read" +
+                               (wanted.empty() ? std::string() : " (" + wanted + ")"));
+        }
     }
-    if (definition != nullptr && g5r_spec_get_current_document() != document) {
-        // Its document's geometry stream is not opened here: curves kept
-        // there are left out, and the log says so.
-        Kit_string name;
-        g5r_FdtEngine::read_alias_attributes(instance, name);
-        const std::string line = "Warning detail " + name.Utf8() +
-                                 " is defined in another document: its curves from that "
-                                 "document's geometry are not read\n";
-        kit_trace_print(line.c_str());
+    OtherDocumentGeometry geometry;
+    const std::int32_t definitionDocument = g5r_spec_get_current_document();
+    if (definition != nullptr && definitionDocument != document) {
+        const std::string why = geometry.Open(definitionDocument);
+        if (!why.empty()) g5r_drw_detail_warning(instance, "defined in another document, " + why +
+                                             ": its curves kept there are left out");
     }
 
     Kit_transfo g;
     double scale = 1.0;
-    if (ReadPosition(instance, placement, scale)) g.SetScale(scale);
+    if (g5r_drw_read_2d_position(instance, placement, scale)) g.SetScale(scale);
     if (definition != nullptr) g5r_drw_build_detail_geometry(definition, instance, g, out);
     if (!out) out = Kit_Symbol::Create();
 

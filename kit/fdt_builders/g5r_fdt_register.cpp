@@ -1,5 +1,6 @@
 // The rows of the drawing dispatcher that this folder's builders serve.
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 
 namespace {
@@ -26,4 +27,6 @@ void g5r_fdt_register_builders()
         "DrwGDT", AsEntity<Kit_GeometricalTolerance, g5r_fdt_gdt_class_name>);
     g5r_drw_register_annotation_builder("DrwRough",
                                         AsEntity<Kit_Roughness, g5r_fdt_build_roughness>);
+    g5r_drw_register_detail_builder(g5r_drw_build_detail);
+    g5r_fdt_register_ditto_builder(g5r_fdt_build_ditto);
 }

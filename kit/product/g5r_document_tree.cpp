@@ -8,6 +8,7 @@
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_spec_access.h"
+#include "kit/product/g5r_spec_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_file_kind.h"
@@ -212,6 +213,11 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
         }
         if (!actual.empty()) documentPath = Slashes(actual);
         documentUuid = g5r_doc_get_uuid();
+        // The document read loaded its extension map: the node that links
+        // it takes the first entry.
+        if (g5r_ProductTree* linking = g5r_asm_find_node(tree, nodeKey);
+            linking != nullptr && linking->value != nullptr)
+            g5r_spec_extensions_link_first(*linking->value);
     }
     const OpenDocument open(documentPath);
     // 3. The structure the document stores.

@@ -177,12 +177,7 @@ int g5r_product_read_assembly(const g5r_SpecObject* product, std::int32_t& refer
     const std::vector<std::int32_t>& shapeIds = shape->ownerIds;
     std::int32_t shared = -1;
     if (ids.size() == 2 && shapeIds.size() == 1 && shapeIds[0] == ids[0]) shared = ids[0];
-    if (shapeIds.size() == 2 && shapeIds[1] == ids[0]) {
-        const g5r_SpecObject* named = g5r_product_object(shapeIds[0]);
-        if (named != nullptr &&
-            g5r_product_object_name(named) == g5r_product_object_name(product))
-            shared = ids[0];
-    }
+    if (shapeIds.size() == 2 && shapeIds[1] == ids[0]) shared = ids[0];
     const g5r_SpecObject* reference = shared >= 0 ? g5r_product_object(shared) : nullptr;
     if (reference == nullptr) return 0;
     referenceId = reference->objectId;
@@ -322,7 +317,11 @@ int g5r_asm_attach_leaf_component(g5r_ProductTree* target, V5_Component* compone
     int status = -1;
     if (const Kit_transfo* position = old->GetTransfo(status); position != nullptr)
         component->SetTransfo(*position);
-    if (!g5r_product_same_no_case(Slashes(old->linkPath), Slashes(component->linkPath))) {
+    // A record read in the referencing document without a link of its own
+    // (the copy a product keeps of a linked product's instances) leaves the
+    // linked document's link in place.
+    if (!old->linkPath.empty() &&
+        !g5r_product_same_no_case(Slashes(old->linkPath), Slashes(component->linkPath))) {
         component->linkPath = old->linkPath;
         component->loadStatus = old->loadStatus;
         component->filePath = old->filePath;

@@ -26,4 +26,18 @@ void g5r_spec_extensions_set(g5r_SpecExtensionMap map)
 
 void g5r_spec_extensions_free() { Loaded().reset(); }
 
+bool g5r_spec_extensions_link_first(V5_Component& component)
+{
+    if (!Loaded()) return false;
+    for (const auto& [key, record] : *Loaded()) {
+        if (record.objects.empty()) continue;
+        g5r_ComponentLink link;
+        link.id = key;
+        link.table = record;
+        component.SetLink(link);
+        return true;
+    }
+    return false;
+}
+
 int g5r_piping_inventory(std::int32_t /*id*/) { return -1; }

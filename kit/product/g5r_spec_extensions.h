@@ -18,6 +18,10 @@ const g5r_SpecExtensionMap* g5r_spec_extensions_get(int& status);
 // side of the call).
 void g5r_spec_extensions_set(g5r_SpecExtensionMap map);
 void g5r_spec_extensions_free();
+// A linked document's component takes, as its link, the first entry of the
+// loaded map that holds objects; later entries are not looked at. True
+// when an entry was taken.
+bool g5r_spec_extensions_link_first(V5_Component& component);
 // 0 when the product object id is a piping run of the current document;
 // -1 (none is, while the design data are not read).
 int g5r_piping_inventory(std::int32_t id);

@@ -108,17 +108,25 @@ Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,
     return status != kitNoError ? status : kitErrorInputFile;
 }
 
-Kit_ErrorStatus CatiaV5Reader::EndComponent(const Kit_SmartPtr<Kit_Component>&)
+int CatiaV5Reader::EndComponentCleanup()
 {
+    EndComponentAnnotations();
+    // No piping run is built yet (g5r_piping_inventory finds none), so
+    // there is none to delete.
     // The trace lists the object types the component's geometry stream loaded.
     if (const g5r_CgmReader* reader = g5r_current_cgm_reader()) {
         g5r_log_entity_statistics(reader->loadCounters);
     }
     g5r_reader_free_paths();
+    return 0;
+}
+
+Kit_ErrorStatus CatiaV5Reader::EndComponent(const Kit_SmartPtr<Kit_Component>&)
+{
+    EndComponentCleanup();
     m_name = Kit_string();
     kit_set_current_file_name(Kit_string(""));
     m_data->entityKeys.clear();
-    EndComponentAnnotations();
     return kitNoError;
 }
 

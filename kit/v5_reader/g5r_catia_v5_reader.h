@@ -167,9 +167,9 @@ public:
     void EndComponentAnnotations();
     // The measures of a part or product: registered on their document's
     // first read, then a "measure" node under root with a node per measure
-    // and its shown values. Always 0.
-    int AddMeasureNodes(const Kit_SmartPtr<Kit_Component>& component,
-                        const Kit_SmartPtr<Kit_Node>& root);
+    // and its shown values (a product below the root shows none). Always 0.
+    int ReadComponentMeasures(const Kit_SmartPtr<Kit_Component>& component,
+                              const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
     // Converts the siblings from the feature-tree cursor on under parent.
     void ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& component,
                             const Kit_SmartPtr<Kit_Node>& parent, int depth);
@@ -200,14 +200,26 @@ public:
     // Nodes of applications the kit does not read yet: the kinematics node
     // (0, none made); a piping run, whose body node "Run<id>" replaces root
     // when the component's "V5IdSpec" is a run of the document (0), else
-    // -1001 with root unchanged (no run is known yet); an electrical splice
-    // (-1006).
+    // -1001 with root unchanged (no run is known yet). An electrical splice
+    // (a component marked "V5ElecIntSpliceE"): its body node under root; 0.
     int AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
     int AddPipingRunNode(const Kit_SmartPtr<Kit_Component>& component,
                          const Kit_string& asmIdCounter, Kit_SmartPtr<Kit_Node>& root);
     int ReadElecIntSplice(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_SmartPtr<Kit_Node>& root);
+    // The parameters of the product's root object under root (see
+    // g5r_add_literal_nodes): 0; -1001 without the product's spec reader or
+    // its root object.
+    int AddParameterNodes(const Kit_SmartPtr<Kit_Component>& component,
+                          const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
+    // A "Drawing" node per sheet of the drawing read (drawings are not read
+    // yet: none, and the diagnostics say so). Always 0.
+    int AddDrawingNodes(const Kit_SmartPtr<Kit_Component>& component,
+                        const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
+    // The end of a component read: the kept annotation engine deleted, the
+    // entity statistics written, the read paths freed. 0.
+    int EndComponentCleanup();
     // Connectors into the component that name their target by instance
     // names ("V5PointingPath", names split at backslashes): tied to that component when
     // every name matches a child; left as they are otherwise.

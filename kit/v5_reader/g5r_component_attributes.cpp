@@ -10,6 +10,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_metadata.h"
+#include "kit/properties/g5r_extensions.h"
 
 namespace {
 
@@ -95,12 +96,56 @@ std::string LowerFileName(const std::string& path)
     return name;
 }
 
+bool SameNoCase(const Kit_string& a, const char* b)
+{
+    const std::string text = a.IsNull() ? std::string() : std::string(a.c_str());
+    const std::string other = b;
+    return text.size() == other.size() &&
+           std::equal(text.begin(), text.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The prototype an instance stands for; the component itself otherwise.
+Kit_SmartPtr<Kit_Component> PrototypeOf(Kit_Component& component)
+{
+    if (component.GetKind() == kitComponentInstance) return component.GetChild(0);
+    return Kit_SmartPtr<Kit_Component>(&component);
+}
+
 }  // namespace
+
+bool g5r_is_elec_int_splice(std::int32_t electricalId, const Kit_string& partNumber)
+{
+    g5r_PropertyList list;
+    g5r_property_map_get(list, electricalId);
+    if (list.empty() || !list.front() || !list.back()) return false;
+    const Kit_PropertiesRecord* first = list.front()->GetRecord();
+    const Kit_PropertiesRecord* last = list.back()->GetRecord();
+    return SameNoCase(last->name, "Elec_External_Reference") &&
+           SameNoCase(last->value, partNumber.IsNull() ? "" : partNumber.c_str()) &&
+           SameNoCase(first->name, "Type") && SameNoCase(first->value, "ElecIntSpliceE");
+}
 
 int g5r_set_instance_attributes(Kit_Component& component, const g5r_InstanceValues& values)
 {
     for (const auto& [name, value] : values.properties)
         component.AddMetaData(Kit_MetaData::CreateProperty(Kit_string("STRING"), name, value));
+    if (values.electricalId) {
+        g5r_PropertyList list;
+        g5r_property_map_get(list, *values.electricalId);
+        for (const Kit_SmartPtr<Kit_Properties>& property : list) {
+            if (!property) continue;
+            const Kit_PropertiesRecord* record = property->GetRecord();
+            component.AddMetaData(
+                Kit_MetaData::CreateElectricalProperty(record->type, record->name, record->value));
+        }
+        const Kit_SmartPtr<Kit_Component> prototype = PrototypeOf(component);
+        if (prototype && prototype->GetInfo() &&
+            g5r_is_elec_int_splice(*values.electricalId, values.partNumber))
+            Set(*prototype->GetInfo(), "V5ElecIntSpliceE", Kit_Val(1));
+    }
     if (values.infoObject) component.SetInfoAttachment(values.infoObject);
     const Kit_SmartPtr<Kit_Info> info = component.GetInfo();
     if (!info) return 0;

@@ -5,6 +5,7 @@
 // or same path, with the same instances below).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,15 +36,26 @@ struct g5r_InstanceValues {
     Kit_SmartPtr<Kit_Object> infoObject;
     Kit_string partNumber;
     std::int32_t specId = -1;
+    // The id under which the document's electrical property map lists the
+    // component's properties (its product object's), when it may have some.
+    std::optional<std::int32_t> electricalId;
 };
 
-// The properties as metadata, the info object, then on the info: "V5Index"
+// The properties as metadata, the electrical properties the map lists under
+// the electrical id as electrical-property metadata (and, when they tell an
+// internal splice of the part number, "V5ElecIntSpliceE" 1 on the prototype
+// the component stands for), the info object, then on the info: "V5Index"
 // (unless -1), the UUID, line type, thickness, colour (its colour-table id;
 // red, green and blue taken only all three set, alpha when set), blanked
 // status, "Activation", "PersistentIdentifierInstance" and "IsV5Flexible"
 // (unless -1), "IsV5Component", "V5AbsoluteName" and "V5PartNumber" (when
 // not empty), "V5IdSpec". 0.
 int g5r_set_instance_attributes(Kit_Component& component, const g5r_InstanceValues& values);
+
+// Whether an electrical property list tells an internal splice of the part
+// number: it begins with "Type" = "ElecIntSpliceE" and ends with
+// "Elec_External_Reference" = the part number (all ignoring case).
+bool g5r_is_elec_int_splice(std::int32_t electricalId, const Kit_string& partNumber);
 
 // Same placement (scale and every coordinate within 1e-6), same blanked
 // status, activation, line type, thickness and colour, the same number of

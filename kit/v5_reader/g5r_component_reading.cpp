@@ -16,6 +16,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
+#include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/model/kit_component.h"
@@ -32,6 +33,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_component_nodes.h"
 #include "kit/v5_reader/g5r_document_open.h"
 #include "kit/v5_reader/g5r_techno_results.h"
 
@@ -147,7 +149,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
             ReadComponentAnnotations(component, 0, root);
             AddAnnotationSetNode(component, 0, root);
-            AddMeasureNodes(component, root);
+            ReadComponentMeasures(component, asmIdCounter, root);
             ReadSetsAndPublications(component, false);
             ResolvePublicationConnectors(component, asmIdCounter);
             ResolveAnnotationConnectors(component, asmIdCounter);
@@ -160,10 +162,14 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
                 AddKinematicsNode(component, asmIdCounter, root);
                 AddPipingRunNode(component, asmIdCounter, root);
                 ReadElecIntSplice(component, root);
-                AddMeasureNodes(component, root);
+                AddParameterNodes(component, asmIdCounter, root);
+                ReadComponentMeasures(component, asmIdCounter, root);
                 ReadSetsAndPublications(component, true);
                 ResolveAnnotationConnectors(component, asmIdCounter);
             }
+            break;
+        case 3:
+            if (AddDrawingNodes(component, asmIdCounter, root) != 0) return kitErrorUnspecified;
             break;
         case 4:
         case 12:
@@ -232,8 +238,9 @@ int CatiaV5Reader::AddLayerInfosNode(const Kit_SmartPtr<Kit_Component>& componen
     return 0;
 }
 
-int CatiaV5Reader::AddMeasureNodes(const Kit_SmartPtr<Kit_Component>& component,
-                                   const Kit_SmartPtr<Kit_Node>& root)
+int CatiaV5Reader::ReadComponentMeasures(const Kit_SmartPtr<Kit_Component>& component,
+                                         const Kit_string& /*asmIdCounter*/,
+                                         const Kit_SmartPtr<Kit_Node>& root)
 {
     const int type = g5r_element_int(*component, "FileType", 0);
     const int kind = type == 1 ? 1 : 2;
@@ -417,6 +424,11 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         Kit_SmartPtr<Kit_Node> node;
         if (tree->IsAxisSystemKind() == 1) {
             node = component->CreateAxisSystemNode(name, key);
+        } else if (Kit_SmartPtr<Kit_Properties> parameter;
+                   key == -1 && g5r_cur_node_get_parameter_properties(parameter) == 0 && parameter) {
+            // A parameter: its value is read again when the node's object is.
+            node = component->CreateMetaDataNode(name, index);
+            if (node) g5r_mark_parameter_node(*node);
         } else if (key == -1) {
             node = component->CreateGroupNode(name);
             if (node) m_groupNodes[index] = node->GetId();

@@ -37,7 +37,8 @@ std::int32_t KindOf(const std::string& path)
 
 // The context's path is the input path when the chosen kind is not the one
 // the name gives, else the path itself.
-void SetDocumentPathAndType(std::int32_t nameKind, std::int32_t kind, const std::string& path)
+void g5r_set_document_path_and_type(std::int32_t nameKind, std::int32_t kind,
+                                    const std::string& path)
 {
     const std::string input = InputPath();
     g5r_doc_set_path(!input.empty() && kind != nameKind ? input : path);
@@ -135,7 +136,7 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
                                          path + " cannot be opened: " + std::strerror(error));
         return kitErrorOpenFiles;
     }
-    SetDocumentPathAndType(nameKind, kind, path);
+    g5r_set_document_path_and_type(nameKind, kind, path);
     const int status = g5r_convert_document(kind == kProduct);
     if (status != 0) return status;
     release = g5r_doc_get_release_or_cgm_version();

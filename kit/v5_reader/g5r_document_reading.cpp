@@ -167,7 +167,7 @@ int g5r_ReaderData::LoadComponentDocument(const Kit_SmartPtr<Kit_Component>& com
     if (release != 0) SetReleaseAttributes(*component, release);
     ReadPreview(*component);
     kit_reading_context_get()->SetCurrentComponent(component);
-    g5r_read_mass_properties(*component);
+    g5r_add_mass_property_metadata(component);
     // The conversion that follows opens the document again: the spec stream
     // read for the mass properties is not read a second time.
     g5r_spec_keep_reader(g5r_spec_get_document_stream(0));

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "kit/model/kit_component.h"
+#include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -36,7 +36,7 @@ bool ReadReals(const g5r_SpecObject* properties, const char* name, double* out, 
     return true;
 }
 
-void Add(Kit_Component& component, const char* name, double value, const char* unit)
+void Add(Kit_DocElement& component, const char* name, double value, const char* unit)
 {
     const std::string text = g5r_mass_property_text(value, unit);
     component.AddMetaData(Kit_MetaData::CreateMassProperty(Kit_string("REAL"), Kit_string(name),
@@ -77,8 +77,10 @@ int g5r_spec_read_part_inertia(g5r_PartInertia& inertia)
     return 0;
 }
 
-bool g5r_read_mass_properties(Kit_Component& component)
+bool g5r_add_mass_property_metadata(const Kit_SmartPtr<Kit_DocElement>& element)
 {
+    if (!element) return true;
+    Kit_DocElement& component = *element;
     g5r_PartInertia inertia;
     if (g5r_spec_read_part_inertia(inertia) != 0) return true;
     double density = inertia.density;

@@ -4,7 +4,9 @@
 
 #include <string>
 
-class Kit_Component;
+#include "kit/base/kit_smartptr.h"
+
+class Kit_DocElement;
 
 struct g5r_PartInertia {
     double density = 0.0;
@@ -25,6 +27,7 @@ int g5r_spec_read_part_inertia(g5r_PartInertia& inertia);
 // text that reads back as the same double, C locale), a blank and the unit.
 std::string g5r_mass_property_text(double value, const char* unit);
 
-// Adds the sixteen entries to the component; false when added, true when
-// the part stores no mass properties.
-bool g5r_read_mass_properties(Kit_Component& component);
+// Adds the sixteen entries to the element (a part's component): false
+// when added, true when the part stores no mass properties (or there is no
+// element).
+bool g5r_add_mass_property_metadata(const Kit_SmartPtr<Kit_DocElement>& element);

@@ -30,6 +30,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_component_nodes.h"
 #include "kit/v5_reader/g5r_document_conversion.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
 #include "kit/v5_reader/g5r_read_session.h"
@@ -203,6 +204,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
     } else if (node.GetNodeType() == kitNodeLayerInfosSet) {
         object = g5r_layer_infos_set_of(g5r_layers_get(), g5r_layers_get_current_layer(),
                                         g5r_layers_get_current_filter());
+    } else if (node.GetNodeType() == kitNodeMetaData) {
+        return g5r_read_parameter_node(node, object);
     } else if (node.GetNodeType() == kitNodeBody || node.GetNodeType() == kitNodeGroup) {
         const int featureId = g5r_element_int(node, "Kit_FeatureID", -1);
         Kit_SmartPtr<Kit_feat> feature;

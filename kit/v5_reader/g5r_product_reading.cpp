@@ -25,13 +25,13 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_component_data.h"
 #include "kit/product/g5r_document_tree.h"
-#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_product_paths.h"
-#include "kit/product/g5r_product_structure.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
@@ -56,22 +56,12 @@ constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kLastV5Kind = 13;
 constexpr std::int32_t kKindTessellated = 4;
 constexpr std::int32_t kKindNavRep = 12;
-constexpr int kSpecKindProduct = 2;
 
 bool IsLinkedDocument(const std::string& name)
 {
     const std::int32_t kind = g5r_file_type_from_name(name);
     return kind >= 1 && kind <= kLastV5Kind;
 }
-
-// What the product at path stores: its link table and, from its spec
-// stream, its instances. A product whose spec stream does not read still
-// gives its link table.
-struct ProductContent {
-    std::map<std::int32_t, g5r_DocumentRef> references;
-    g5r_ProductStructure structure;
-    bool hasStructure = false;
-};
 
 // The folders the session searches for linked documents.
 std::vector<std::string> SearchFolders()
@@ -95,32 +85,6 @@ bool ParameterText(const g5r_SpecObject* parameter, std::string& name, std::stri
     name = nameText.c_str();
     value = valueText.c_str();
     return status == 0;
-}
-
-ProductContent ReadProductContent(const std::string& path)
-{
-    ProductContent content;
-    g5r_reader_free_paths();
-    g5r_doc_context_create();
-    if (g5r_doc_file_open(path) != 0 || g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0) {
-        g5r_reader_free_paths();
-        return content;
-    }
-    g5r_load_doc_links(content.references);
-    g5r_doc_build_stream_sets(1);
-    const auto isDocumentLink = [&content](std::int32_t number) {
-        const auto reference = content.references.find(number);
-        return number > 0 && reference != content.references.end() &&
-               IsLinkedDocument(reference->second.name);
-    };
-    if (g5r_spec_select_main_reader(kSpecKindProduct) == 0)
-        content.hasStructure =
-            g5r_product_read_structure(content.structure, isDocumentLink, ParameterText) == 0;
-    g5r_reader_free_paths();
-    for (const std::string& problem : content.structure.problems)
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                         path + ": " + problem);
-    return content;
 }
 
 // The V5 documents of the link table, in reference order, without repeats.
@@ -204,14 +168,28 @@ void SetAttribute(const Kit_Component& component, const char* key, const Kit_Val
     if (component.GetInfo()) component.GetInfo()->SetValue(Kit_string(key), value);
 }
 
-// The product's description rows as the component's properties.
-void AddDescription(Kit_Component& component, const g5r_ProductDefinition& product,
-                    const std::string& fallbackName)
+// The link table of the document at path (empty when it does not open).
+std::map<std::int32_t, g5r_DocumentRef> LinkTable(const std::string& path)
 {
-    const std::string name = !product.partNumber.empty() ? product.partNumber : fallbackName;
-    for (const auto& [label, value] : g5r_product_description(product.properties, name))
-        component.AddMetaData(Kit_MetaData::CreateProperty(
-            Kit_string("STRING"), Kit_string(label.c_str()), Kit_string(value.c_str())));
+    std::map<std::int32_t, g5r_DocumentRef> references;
+    if (path.empty()) return references;
+    g5r_reader_free_paths();
+    g5r_doc_context_create();
+    if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0)
+        g5r_load_doc_links(references);
+    g5r_reader_free_paths();
+    return references;
+}
+
+// The identifier the walked tree gives the document a link names: that of
+// the first node linking it.
+Kit_UUID LinkedUuid(const std::string& linkPath)
+{
+    g5r_ProductTree* tree = g5r_get_product_tree();
+    std::string path = linkPath;
+    const g5r_ProductTree* node =
+        tree != nullptr ? tree->Visit(g5r_match_link_path, &path, false) : nullptr;
+    return node != nullptr && node->value != nullptr ? node->value->documentUuid : Kit_UUID();
 }
 
 // The documents of the structure walk, opened as a product's are above:
@@ -224,18 +202,34 @@ public:
     {
     }
 
+    // The linked document as the import finds it: from the folders of the
+    // document that links it (where it stands, where it was saved), the
+    // opened one's and the search folders, a namesake that does not hold
+    // the link's identifier passed over.
     int Read(const std::string& linkPath, const std::string& filePath,
              std::string& opened) override
     {
-        std::string path = g5r_locate_file(filePath);
-        if (path.empty()) {
-            g5r_LinkSearch where;
-            where.documentFolder = rootFolder_;
-            where.rootFolder = rootFolder_;
-            where.searchFolders = searchFolders_;
-            path = g5r_search_linked_document(linkPath, where).found;
-        }
+        const std::vector<std::string>& open = g5r_product_read_state().openDocuments;
+        const std::string linking = open.empty() ? std::string() : open.back();
+        g5r_LinkSearch where;
+        where.savedFolder = SavedFolder(LinkTable(linking));
+        where.documentFolder =
+            linking.empty() ? rootFolder_ : fs::path(linking).parent_path().string();
+        where.rootFolder = rootFolder_;
+        where.searchFolders = searchFolders_;
+        const Kit_UUID uuid = LinkedUuid(linkPath);
+        const auto isLinked = [&uuid](const std::string& candidate) {
+            return uuid.IsNull() || DocumentHolds(candidate, uuid);
+        };
+        std::string path = g5r_search_linked_document(linkPath, where, isLinked).found;
+        if (path.empty() && !filePath.empty() && filePath != linkPath)
+            path = g5r_search_linked_document(filePath, where, isLinked).found;
         if (path.empty() || !Open(path)) return 1;
+        // Its piping or tubing data (a product's), for the walk to link its
+        // node to.
+        g5r_doc_set_path(path);
+        g5r_doc_detect_file_type();
+        g5r_spec_extensions_load();
         opened = path;
         return 0;
     }
@@ -375,10 +369,9 @@ public:
                 "linked document " + path + " not loaded (status " + std::to_string(status) + ")");
         }
         if (kind == kKindProduct) {
-            // A linked product's own instances come from its stored
-            // structure: the walk reads linked products without their link
-            // tables' names.
-            if (walked_ != nullptr && depth == 0)
+            // Its instances are the children of its node in the walked
+            // tree; a product the walk did not read lists its link table.
+            if (walked_ != nullptr && (depth == 0 || !nextKey_.empty()))
                 WalkedLinks(*prototype, path, depth);
             else
                 AddLinks(*prototype, path, depth);
@@ -476,6 +469,7 @@ public:
         values.activation = graphics != nullptr ? graphics->activated : 1;
         values.colour = data.colour;
         values.specId = data.objectId;
+        if (data.objectId > 0) values.electricalId = data.objectId;
         values.partNumber = Kit_string(data.referenceProductName.c_str());
         g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(hasPlacement ? 1 : 0));
@@ -547,18 +541,6 @@ private:
         open_.erase(path);
     }
 
-    // The link table of the document at path (empty when it does not open).
-    static std::map<std::int32_t, g5r_DocumentRef> LinkTable(const std::string& path)
-    {
-        std::map<std::int32_t, g5r_DocumentRef> references;
-        g5r_reader_free_paths();
-        g5r_doc_context_create();
-        if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0)
-            g5r_load_doc_links(references);
-        g5r_reader_free_paths();
-        return references;
-    }
-
     void AddLinks(Kit_Component& product, const std::string& path, int depth)
     {
         if (depth >= kMaxProductDepth || !open_.insert(path).second) {
@@ -567,91 +549,23 @@ private:
                 "products nested too deep or in a cycle at " + path + "; its links are left out");
             return;
         }
-        const ProductContent content = ReadProductContent(path);
+        const std::map<std::int32_t, g5r_DocumentRef> references = LinkTable(path);
         g5r_LinkSearch where;
-        where.savedFolder = SavedFolder(content.references);
+        where.savedFolder = SavedFolder(references);
         where.documentFolder = fs::path(path).parent_path().string();
         where.rootFolder = rootFolder_;
         where.searchFolders = searchFolders_;
-        // The instances the product stores, each with its placement; a
-        // product whose structure gives no instance lists the link table
-        // instead, one unplaced instance per linked document.
-        // The opened product describes itself from its walked record.
-        const bool described = depth == 0 && AddRootDescription(product);
-        if (!described && !content.structure.products.empty())
-            AddDescription(product, content.structure.products[0], Stem(path).c_str());
-        std::map<int, Kit_SmartPtr<Kit_Component>> local;
-        const bool stored = !content.structure.products.empty() &&
-                            AddStored(product, path, depth, content, where, 0, local) > 0;
-        if (!stored) {
-            for (const g5r_DocumentRef& listed : LinkedDocuments(content.references)) {
-                const g5r_DocumentRef link = LinkedDocument(listed, content.references);
-                const Kit_SmartPtr<Kit_Component> placed = AddInstance(
-                    where, depth,
-                    {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
-                if (placed) product.AddChild(placed);
-            }
+        // A product whose structure the walk could not read lists its link
+        // table: one unplaced instance per linked document.
+        if (depth == 0) AddRootDescription(product);
+        for (const g5r_DocumentRef& listed : LinkedDocuments(references)) {
+            const g5r_DocumentRef link = LinkedDocument(listed, references);
+            const Kit_SmartPtr<Kit_Component> placed = AddInstance(
+                where, depth,
+                {link.name, link.uuid, Stem(listed.name).c_str(), Kit_transfo(), false});
+            if (placed) product.AddChild(placed);
         }
         open_.erase(path);
-    }
-
-    // The instances of stored product `index` below parent: linked
-    // documents, and products kept in the same document (one prototype
-    // each, whose own instances hang below it). The count added.
-    int AddStored(Kit_Component& parent, const std::string& path, int depth,
-                  const ProductContent& content, const g5r_LinkSearch& where, int index,
-                  std::map<int, Kit_SmartPtr<Kit_Component>>& local)
-    {
-        const auto& products = content.structure.products;
-        int added = 0;
-        for (const g5r_ProductInstance& instance :
-             products[static_cast<std::size_t>(index)].instances) {
-            if (instance.subProduct > 0 &&
-                static_cast<std::size_t>(instance.subProduct) < products.size()) {
-                Kit_SmartPtr<Kit_Component>& prototype = local[instance.subProduct];
-                if (!prototype) {
-                    const g5r_ProductDefinition& sub =
-                        products[static_cast<std::size_t>(instance.subProduct)];
-                    const std::string name = !sub.partNumber.empty() ? sub.partNumber : sub.name;
-                    prototype = document_.CreatePrototypeComponent(
-                        Kit_string(path.c_str()), Kit_string(name.c_str()), g5r_kV5ReaderSlot);
-                    if (!prototype) continue;
-                    SetAttribute(*prototype, "FileType", Kit_Val(kKindProduct));
-                    SetAttribute(*prototype, "V5InDocument", Kit_Val(1));
-                    AddDescription(*prototype, sub, name);
-                    AddStored(*prototype, path, depth, content, where, instance.subProduct, local);
-                }
-                Kit_SmartPtr<Kit_Component> placed = document_.CreateInstanceComponent(
-                    prototype, Kit_string(instance.instanceName.c_str()), instance.placement);
-                if (!placed) continue;
-                SetAttribute(*placed, "V5InDocument", Kit_Val(1));
-                SetInstanceAttributes(*placed, instance);
-                parent.AddChild(placed);
-                ++added;
-                continue;
-            }
-            const auto reference = content.references.find(instance.documentReference);
-            if (reference == content.references.end() || reference->first == 0 ||
-                !IsLinkedDocument(reference->second.name)) {
-                const std::string why = "instance " + instance.instanceName + " of " + path +
-                                        " names no linked document; left out";
-                kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                                 why);
-                kit_reading_diagnostics().AddInstanceLeftOut(why);
-                continue;
-            }
-            const g5r_DocumentRef link = LinkedDocument(reference->second, content.references);
-            const Kit_SmartPtr<Kit_Component> placed =
-                AddInstance(where, depth,
-                            {link.name, link.uuid, instance.instanceName,
-                             instance.placement, instance.hasPlacement});
-            if (placed) {
-                SetInstanceAttributes(*placed, instance);
-                parent.AddChild(placed);
-            }
-            ++added;
-        }
-        return added;
     }
 
     struct Link {
@@ -661,32 +575,6 @@ private:
         Kit_transfo placement;
         bool placed = false;
     };
-
-    static void SetInstanceAttributes(Kit_Component& placed, const g5r_ProductInstance& instance)
-    {
-        g5r_InstanceValues values;
-        values.blankedStatus = instance.blanked;
-        values.activation = instance.activated;
-        values.colour = instance.colour;
-        values.curveLineType = instance.lineType;
-        values.curveThickness = instance.thickness;
-        values.specId = instance.objectId;
-        values.partNumber = Kit_string(instance.referenceProductName.c_str());
-        g5r_set_instance_attributes(placed, values);
-        SetAttribute(placed, "V5Placed", Kit_Val(instance.hasPlacement ? 1 : 0));
-        SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(instance.instanceName.c_str())));
-        // The representation the instance shows: the default one its bag
-        // lists, named on the component with its flags.
-        for (const g5r_Representation& representation : instance.representations) {
-            if (representation.isDefault == 0) continue;
-            SetAttribute(placed, "V5NameManageRep",
-                         Kit_Val(representation.name.IsNull() ? Kit_string("")
-                                                              : representation.name));
-            SetAttribute(placed, "V5DefaultRep", Kit_Val(char(representation.isDefault)));
-            SetAttribute(placed, "V5ActivatedRep", Kit_Val(char(representation.isActivated)));
-            break;
-        }
-    }
 
     // Whether the document at path holds the identifier (asked once).
     bool Holds(const std::string& path, const Kit_UUID& uuid)
@@ -784,23 +672,37 @@ bool SameDocument(const std::string& a, const std::string& b)
     return g5r_product_same_no_case(g5r_product_path::Slashes(a), g5r_product_path::Slashes(b));
 }
 
-// Whether the walked tree of the opened document says what each of its
-// instances is: a linked document, or a product of the document with
-// instances of its own. An instance left pointing at the document with
-// nothing below names a reference the walk could not follow; the stored
-// instances are read then.
-bool WalkNamesEveryInstance(const std::string& key, const std::string& path, int depth)
+// Whether the node stands for nothing the import can bring: an instance
+// left pointing at the document being read, with nothing below it (or only
+// such a node), that takes no product of the document as its reference (a
+// reference the document's link table does not hold).
+bool NamesNoDocument(const std::string& key, const std::string& path, int depth)
 {
+    const g5r_ProductTree* node = g5r_asm_find_node(g5r_get_product_tree(), key);
+    if (node == nullptr || node->value == nullptr || depth > kMaxProductDepth) return false;
+    const V5_Component& component = *node->value;
+    if (component.isAssembly == 1 ||
+        (!component.linkPath.empty() && !SameDocument(component.linkPath, path)))
+        return false;
     const int children = g5r_asm_get_component_child_count_by_name(key);
+    if (children == 0) return true;
+    std::string child;
+    if (children == 1) g5r_asm_get_component_name_by_index(child, key, 0);
+    return children == 1 && NamesNoDocument(child, path, depth + 1);
+}
+
+// Whether the walked tree of the opened document can be read whole: each
+// of its nodes converts.
+bool WalkConverts(const std::string& key, int depth)
+{
     if (depth > kMaxProductDepth) return false;
+    const int children = g5r_asm_get_component_child_count_by_name(key);
     for (int i = 0; i < children; ++i) {
         std::string child;
         g5r_asm_get_component_name_by_index(child, key, i);
         g5r_ComponentData data;
-        if (!g5r_asm_convert_component(child, data)) return false;
-        if (!data.linkPath.empty() && !SameDocument(data.linkPath, path)) continue;
-        if (g5r_asm_get_component_child_count_by_name(child) == 0) return false;
-        if (!WalkNamesEveryInstance(child, path, depth + 1)) return false;
+        if (!g5r_asm_convert_component(child, data) || !WalkConverts(child, depth + 1))
+            return false;
     }
     return true;
 }
@@ -849,6 +751,12 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
             return kitNoError;
         }
         out = builder.WalkedLink(key, data, data, placed);
+    } else if (NamesNoDocument(key, current, 0)) {
+        const std::string why = "instance " + data.instanceName + " of " + current +
+                                " names no linked document; left out";
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1, why);
+        kit_reading_diagnostics().AddInstanceLeftOut(why);
+        return kitNoError;
     } else {
         // The node of a linked product's instance holds one node, that of
         // the product it links.
@@ -915,9 +823,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
         Kit_SmartPtr<Kit_Component> top;
         std::string rootName;
         g5r_asm_get_root_name(rootName);
-        if (walked && !rootName.empty() && WalkNamesEveryInstance(rootName, path, 0)) {
-            // The product tree the walk read is the structure; the stored
-            // instances are read again only when it did not read.
+        if (walked && !rootName.empty() && WalkConverts(rootName, 0)) {
+            // The product tree the walk read is the structure; without one
+            // (no product stream to read) the link table is listed.
             builder.UseWalk(&walk);
             m_builder = &builder;
             ReadProductComponent(Kit_string(rootName.c_str()), *document, top, Kit_string(""), -1,

@@ -17,6 +17,7 @@
 #include "platform/host/document_file.h"
 #include "platform/host/host_internals.h"
 #include "platform/host/host_kernel.h"
+#include "platform/host/host_schema.h"
 #include "platform/host/host_state.h"
 #include "platform/host/record_codec.h"
 
@@ -27,23 +28,8 @@ namespace {
 constexpr const char* kFormat = "rivuduzod host document";
 constexpr int kVersion = 1;
 
-const char* const kSchema[] = {
-    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE entities(seq INTEGER PRIMARY KEY, pid INTEGER NOT NULL UNIQUE,"
-    " owner INTEGER NOT NULL, record BLOB NOT NULL)",
-    "CREATE TABLE solids(tag INTEGER PRIMARY KEY, brep BLOB NOT NULL, check_sum INTEGER NOT NULL)",
-    "CREATE TABLE levels(level INTEGER PRIMARY KEY, name TEXT NOT NULL, visible INTEGER NOT NULL)",
-    "CREATE TABLE views(number INTEGER PRIMARY KEY, m BLOB NOT NULL)",
-    "CREATE TABLE named_views(seq INTEGER PRIMARY KEY, name TEXT NOT NULL, number INTEGER NOT NULL,"
-    " kind INTEGER NOT NULL, geometry BLOB NOT NULL)",
-    "CREATE TABLE groups(seq INTEGER PRIMARY KEY, name TEXT NOT NULL, kind INTEGER NOT NULL,"
-    " number INTEGER NOT NULL, flags INTEGER NOT NULL, members BLOB NOT NULL)",
-};
-
-// Written by every save, read when there: documents saved before it stay
-// readable. One row per solid whose faces are not all the solid's colour.
-constexpr const char* kFaceColourTable =
-    "CREATE TABLE solid_face_colours(tag INTEGER PRIMARY KEY, colours BLOB NOT NULL)";
+using rivu::host::kDocumentTables;
+using rivu::host::kFaceColourTable;
 
 class Db {
 public:
@@ -161,8 +147,6 @@ void WriteAll(sqlite3* db)
 {
     HostState& h = host_state();
     HostInternals& in = h.in();
-    for (const char* sql : kSchema) Exec(db, sql);
-    Exec(db, kFaceColourTable);
     {
         Stmt st(db, "INSERT INTO meta VALUES(?, ?)");
         const std::pair<const char*, std::string> rows[] = {
@@ -306,7 +290,7 @@ void CheckTables(sqlite3* db)
     std::set<std::string> tables;
     Stmt st(db, "SELECT sql FROM sqlite_master WHERE type = 'table'");
     while (st.Row()) tables.insert(st.ColText(0));
-    for (const char* sql : kSchema) {
+    for (const char* sql : kDocumentTables) {
         if (tables.count(sql) == 0) throw DocumentError("tables differ from those written");
     }
 }
@@ -509,6 +493,30 @@ void Install(Loaded& l)
     }
 }
 
+// A write the system refused (a full disk, a file-size limit) is said as the
+// system says it.
+DocumentError WriteError(const std::string& target, int error)
+{
+    return DocumentError("cannot write " + target + ": " + std::strerror(error) + " (errno " +
+                         std::to_string(error) + ")");
+}
+
+// Every byte, then to the disk before the file takes the document's place;
+// the errno of the call that failed, or 0. A write that takes nothing is a
+// full disk.
+int WriteFile(int fd, const unsigned char* bytes, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return fdatasync(fd) != 0 ? errno : 0;
+}
+
 }  // namespace
 
 bool save_document(const char* path, std::string* why)
@@ -523,43 +531,48 @@ bool save_document(const char* path, std::string* why)
         return false;
     }
     std::string temp;
-    const int fd = rivu::host::MakeSaveTemp(target, replaced, &temp, &reason);
+    int fd = rivu::host::MakeSaveTemp(target, replaced, &temp, &reason);
     if (fd < 0) {
         if (why) *why = reason;
         return false;
     }
-    close(fd);
     Db db;
     try {
-        if (sqlite3_open_v2(temp.c_str(), db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        // Built in memory from the empty document and written in one go: no
+        // tables made, no journal, no locks, no write per page of the file.
+        if (sqlite3_open_v2(":memory:", db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
-        Exec(db.get(), "PRAGMA journal_mode=MEMORY");
+        auto* empty = static_cast<unsigned char*>(sqlite3_malloc64(rivu::host::kEmptyDocumentSize));
+        if (empty == nullptr) throw DocumentError("document: out of memory");
+        std::memcpy(empty, rivu::host::kEmptyDocument, rivu::host::kEmptyDocumentSize);
+        // Given over whatever comes of the call: freed with the database.
+        if (sqlite3_deserialize(db.get(), "main", empty, rivu::host::kEmptyDocumentSize,
+                                rivu::host::kEmptyDocumentSize,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+            SQLITE_OK)
+            throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
         Exec(db.get(), "BEGIN");
         WriteAll(db.get());
         Exec(db.get(), "COMMIT");
+        sqlite3_int64 size = 0;
+        // The database's own memory, not a copy.
+        const unsigned char* bytes =
+            sqlite3_serialize(db.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (bytes == nullptr) throw DocumentError("document: cannot take the document's bytes");
+        const int error = WriteFile(fd, bytes, static_cast<size_t>(size));
         db.Close();
+        const int closed = close(fd);
+        fd = -1;
+        if (closed != 0 && error == 0) throw WriteError(target, errno);
+        if (error != 0) throw WriteError(target, error);
         if (std::rename(temp.c_str(), target.c_str()) != 0)
             throw DocumentError(std::string("cannot replace ") + target + ": " +
                                 std::strerror(errno));
     } catch (const std::exception& e) {
-        // A write the system refused (a full disk, a file-size limit) is
-        // said as the system says it, not as SQLite's "disk I/O error". The
-        // file keeps the errno of its last failed call; a short write
-        // leaves none and is SQLite's "full".
-        const int code = db.get() != nullptr ? sqlite3_errcode(db.get()) & 0xff : SQLITE_OK;
-        int error = 0;
-        if (db.get() != nullptr &&
-            sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
-            error = 0;
-        if (code == SQLITE_FULL && error == 0) error = ENOSPC;
         db.Close();
+        if (fd >= 0) close(fd);
         std::remove(temp.c_str());
-        if (why) {
-            *why = (code == SQLITE_IOERR || code == SQLITE_FULL) && error != 0
-                       ? "cannot write " + target + ": " + std::strerror(error) + " (errno " +
-                             std::to_string(error) + ")"
-                       : std::string(e.what());
-        }
+        if (why) *why = e.what();
         return false;
     }
     return true;

@@ -78,7 +78,8 @@ int ConsoleService::MessageBox(const MessageBoxRequest& request)
 {
     std::lock_guard lock(mutex_);
     std::ostream& out = Out();
-    out << "[" << request.caption << "] " << request.text << "\n";
+    // One piece: the standard error writes each piece at once.
+    out << "[" + request.caption + "] " + request.text + "\n";
     const int fallback = DefaultAnswer(request.type);
     if (!options_.interactive) return fallback;
     const unsigned buttons = request.type & MB_BUTTON_MASK;
@@ -258,7 +259,7 @@ WindowId ConsoleService::ProgressOpen(const ProgressView& view)
     const WindowId window = NewWindowId();
     std::lock_guard lock(mutex_);
     shown_[window] = view;
-    if (!terminal_ && !view.caption.empty()) Out() << view.caption << "\n";
+    if (!terminal_ && !view.caption.empty()) Out() << view.caption + "\n";
     return window;
 }
 
@@ -270,10 +271,10 @@ void ConsoleService::ProgressUpdate(WindowId window, const ProgressView& view)
         DrawProgress(view, false);
     } else {
         if (view.upper.visible && !view.upper.text.empty() && view.upper.text != shown.upper.text) {
-            Out() << view.upper.text << "\n";
+            Out() << view.upper.text + "\n";
         }
         if (view.lower.visible && !view.lower.text.empty() && view.lower.text != shown.lower.text) {
-            Out() << view.lower.text << "\n";
+            Out() << view.lower.text + "\n";
         }
     }
     shown = view;

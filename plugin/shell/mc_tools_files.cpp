@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/host/host_app.h"
@@ -33,10 +34,12 @@ std::string UniqueTempBeside(const std::string& target, int* fd)
 
 bool AppendFile(FILE* out, FILE* in)
 {
-    std::string block(kBlock, '\0');
+    // Not cleared: only the bytes read are looked at, and a short log then
+    // touches only the memory it fills.
+    const std::unique_ptr<char[]> block(new char[kBlock]);
     size_t n;
-    while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) {
-        if (std::fwrite(block.data(), 1, n, out) != n) return false;
+    while ((n = std::fread(block.get(), 1, kBlock, in)) > 0) {
+        if (std::fwrite(block.get(), 1, n, out) != n) return false;
     }
     return !std::ferror(in);
 }

@@ -67,10 +67,39 @@ SpecObjectStore::SpecObjectStore(int capacity)
     state.current = m_reader;
 }
 
-SpecObjectStore::~SpecObjectStore() { g5r_spec_state().reset(); }
+SpecObjectStore::SpecObjectStore(int capacity, std::int32_t streamId) : m_joinedStream(streamId)
+{
+    g5r_SpecState& state = g5r_spec_state();
+    auto reader = std::make_unique<MemorySpecReader>(std::max(capacity, 1));
+    reader->SetDocument(streamId);
+    m_reader = reader.get();
+    state.registry[streamId] = std::move(reader);
+}
+
+SpecObjectStore::~SpecObjectStore()
+{
+    g5r_SpecState& state = g5r_spec_state();
+    if (m_joinedStream < 0) {
+        state.reset();
+        return;
+    }
+    const auto found = state.registry.find(m_joinedStream);
+    if (found == state.registry.end() || found->second.get() != m_reader) return;
+    if (state.current == m_reader) state.current = nullptr;
+    state.registry.erase(found);
+}
 
 std::int32_t SpecObjectStore::CatalogueNumber(const std::string& catalogue)
 {
+    if (m_joinedStream >= 0) {
+        // The numbers are the state's: the first store's, then new ones.
+        const std::int32_t known = g5r_docref_find_id_by_name(catalogue);
+        if (known > 0) return known;
+        std::int32_t next = 1;
+        for (const std::int32_t id : g5r_docref_collect_ids()) next = std::max(next, id + 1);
+        g5r_docref_set(next, catalogue, Kit_UUID());
+        return next;
+    }
     const auto found = std::find(m_catalogues.begin(), m_catalogues.end(), catalogue);
     if (found != m_catalogues.end()) {
         return static_cast<std::int32_t>(found - m_catalogues.begin()) + 1;
@@ -99,7 +128,10 @@ g5r_SpecObject& SpecObjectStore::AddWithId(std::int32_t id, const std::string& c
     g5r_SpecObject* raw = object.get();
     m_reader->SetObject(std::move(object));
     g5r_SpecObject* stored = nullptr;
+    G5r_SpecReader* const current = g5r_spec_state().current;
+    g5r_spec_state().current = m_reader;
     g5r_spec_get_object(stored, id);
+    g5r_spec_state().current = current;
     // An id outside the table keeps nothing: fail loudly in the test.
     if (stored != raw) throw std::out_of_range("spec object id outside the store");
     m_nextId = std::max(m_nextId, id + 1);

@@ -30,6 +30,12 @@ class SpecObjectStore {
 public:
     // Room for object ids 1 to capacity.
     explicit SpecObjectStore(int capacity = 64);
+    // A further document of the same container under its own stream id,
+    // beside a store made before: the spec state is kept, objects are added
+    // while this document is current (the current one comes back after),
+    // and catalogues take the numbers the state gives them. Its reader
+    // leaves the state when it ends.
+    SpecObjectStore(int capacity, std::int32_t streamId);
     ~SpecObjectStore();
     SpecObjectStore(const SpecObjectStore&) = delete;
     SpecObjectStore& operator=(const SpecObjectStore&) = delete;
@@ -53,6 +59,7 @@ public:
 private:
     G5r_SpecReader* m_reader = nullptr;
     std::int32_t m_nextId = 2;
+    std::int32_t m_joinedStream = -1;
     std::vector<std::string> m_catalogues;
 };
 

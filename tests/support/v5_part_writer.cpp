@@ -225,7 +225,9 @@ std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>
         for (const double v : instance.position) position.Real(v);
         bag.attributes = {w.Attribute("_Position", 1, kList, kReal, position.Data())};
         blocks.push_back(w.ObjectBlock(bag));
-        part2.push_back(w.ObjectLines({}, {}));
+        // As files keep it: the document the instance stands for, then the
+        // instance.
+        part2.push_back(w.ObjectLines({instance.linkedFile + 1, id}, {}));
         part3.push_back(none.Data());
     }
     return w.Build(blocks, part2, part3);

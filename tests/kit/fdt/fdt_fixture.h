@@ -82,6 +82,16 @@ void Link(g5r_SpecObject& object, const std::string& name,
     LinkValues(object, name, targets, std::move(list));
 }
 
+// A point drawn in a drawing detail (2D wireframe, not managed, so shown).
+inline g5r_SpecObject& DrawnPoint(rivu_test::SpecObjectStore& store, double x, double y)
+{
+    g5r_SpecObject& point = store.Add("WF2D.feat", 1);
+    rivu_test::SetName(point, "Point");
+    AddAttribute(point, "DataBloc", SpecReal(x), SpecReal(y));
+    AddAttribute(point, "MngFlgs", rivu_test::SpecChar(0));
+    return point;
+}
+
 // A reference to an object of the store's own document.
 inline g5r_SpecReference Reference(const g5r_SpecObject& target)
 {

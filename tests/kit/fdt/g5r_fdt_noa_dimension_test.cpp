@@ -1,9 +1,11 @@
 // Notes with object attributes and dimensions read from sets made in
-// memory: text notes built in their block's view, ditto notes refused,
+// memory: text notes built in their block's view, ditto notes dropped while
+// no ditto builder is registered (the builders above register it),
 // dimensions built at their view's scale with the scale put back.
 #include <gtest/gtest.h>
 
 #include "fdt_fixture.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/annotations/kit_dimension.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/records/st_base_records.h"
@@ -80,6 +82,7 @@ protected:
 TEST_F(FdtNoaDimensionTest, TextNotesAreBuiltInTheirViewAndDittoNotesAreNot)
 {
     TraceCatcher trace;
+    g5r_fdt_register_ditto_builder(nullptr);
     g5r_SpecObject& text = Noa(1, 5.0);
     g5r_SpecObject& ditto = Noa(2, 0.0);
     g5r_SpecObject& noBlock = store.Add();

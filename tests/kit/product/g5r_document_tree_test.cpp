@@ -73,6 +73,8 @@ void Build(SpecObjectStore& store, const Document& document)
 class MemoryFiles final : public g5r_DocumentFiles {
 public:
     std::map<std::string, Document> documents;
+    // The extension map each document's read loads (none for the others).
+    std::map<std::string, g5r_SpecExtensionMap> extensions;
     std::vector<std::string> reads;
     std::vector<std::string> refused;
 
@@ -89,6 +91,11 @@ public:
         if (found == documents.end()) return 1;
         store_ = std::make_unique<SpecObjectStore>();
         Build(*store_, found->second);
+        const auto map = extensions.find(name);
+        if (map != extensions.end())
+            g5r_spec_extensions_set(map->second);
+        else
+            g5r_spec_extensions_free();
         opened = "/d/" + name;
         return 0;
     }
@@ -209,6 +216,70 @@ TEST(ProductComponents, ALinkToAnotherProductIsSplitIntoTheInstanceAndItsDocumen
     EXPECT_EQ(self->linkPath, "/d/Top.CATProduct");
 }
 
+// A product kept in the document, as files store one: the instance's first
+// id is its reference product, whose bag (named 3DIC) the instance's bag
+// names first and which it owns; the reference product's name is not the
+// instance's. The instance takes its name from the reference product; an
+// instance whose bag names anything else stands for a linked document.
+TEST(ProductComponents, AnInstanceOfAProductKeptInTheDocumentIsNamedByIt)
+{
+    struct Case {
+        const char* what;
+        const char* shapeName;
+        bool shapeOwnedByReference;
+        int assembly;
+        const char* referenceName;
+    };
+    const Case cases[] = {
+        {"kept in the document", "3DIC", true, 1, "ComponentReference"},
+        {"bag of another owner", "3DIC", false, 0, ""},
+        {"a document's shape", "Shape 1", true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadState read;
+        SpecObjectStore store;
+        g5r_SpecObject& root = store.Add();
+        root.flagByte = 4;
+        SetName(root, "Top");
+        g5r_SpecObject& reference = store.Add();
+        SetName(reference, "ComponentReference");
+        AddAttribute(reference, "_PartNumber", SpecText("ComponentReference"));
+        AddAttribute(reference, "_Component");
+        g5r_SpecObject& referenceBag = store.Add();
+        SetName(referenceBag, c.shapeName);
+        SetOwners(referenceBag,
+                  {root.objectId, c.shapeOwnedByReference ? reference.objectId : root.objectId});
+        AddAttribute(reference, "_BagRepsList", SpecLink(referenceBag));
+        AddAttribute(reference, "_RefProduct", SpecLink(reference));
+        g5r_SpecObject& instance = store.Add();
+        SetName(instance, "Product1", 1);
+        AddAttribute(instance, "_InstanceName", SpecText("ComponentReference.1"));
+        AddAttribute(instance, "_Component");
+        SetOwners(instance, {reference.objectId, root.objectId});
+        g5r_SpecObject& bag = store.Add();
+        SetName(bag, "3DIC");
+        SetOwners(bag, {referenceBag.objectId, instance.objectId});
+        AddAttribute(instance, "_BagRepsList", SpecLink(bag));
+        AddAttribute(root, "_Component", SpecLink(instance));
+
+        std::int32_t referenceId = 0;
+        EXPECT_EQ(g5r_product_read_assembly(&instance, referenceId), c.assembly);
+        EXPECT_EQ(referenceId, c.assembly == 1 ? reference.objectId : 0);
+        std::int32_t counter = -1;
+        int merge = 0;
+        std::string text;
+        ASSERT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", root.objectId, "",
+                                              -1, counter, merge, text),
+                  0);
+        const V5_Component* placed = ChildOf(read.tree, 0);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->isAssembly, c.assembly);
+        EXPECT_EQ(placed->instanceName, "ComponentReference.1");
+        EXPECT_EQ(placed->referenceProductName, c.referenceName);
+    }
+}
+
 TEST(ProductComponents, AProductListingItselfIsReadToABoundedDepth)
 {
     ReadState read;
@@ -269,6 +340,39 @@ TEST(DocumentTree, LinkedDocumentsAreOpenedSkippedRefusedOrMissing)
         ASSERT_NE(sub, nullptr);
         EXPECT_EQ(sub->GetNumChildren(), 2);
     }
+}
+
+TEST(DocumentTree, ALinkedDocumentsNodeTakesItsFirstExtensionEntry)
+{
+    ReadState read;
+    MemoryFiles files;
+    files.documents["Top.CATProduct"] = {{{1, "C:\\old\\Bolt.CATPart"}, {2, "C:\\old\\Nut.CATPart"}}};
+    files.documents["Bolt.CATPart"] = {{}, false};
+    files.documents["Nut.CATPart"] = {{}, false};
+    g5r_PtrTabRecord described;
+    described.objects.push_back(Kit_Info::create());
+    described.value = 3;
+    g5r_PtrTabRecord later = described;
+    later.value = 4;
+    // An entry without objects is passed over; later entries are not taken.
+    files.extensions["Bolt.CATPart"] = {{2, g5r_PtrTabRecord()}, {6, described}, {9, later}};
+    files.extensions["Nut.CATPart"] = {{5, g5r_PtrTabRecord()}};
+    files.OpenRoot("Top.CATProduct");
+    ASSERT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree,
+                                         &files, ""),
+              0);
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>> links;
+    read.tree->VisitAll(
+        [](V5_Component* const* value, void* out) {
+            if (*value == nullptr || (*value)->GetLink().id == 0) return;
+            const std::string& path = (*value)->linkPath;
+            (*static_cast<decltype(links)*>(out))[path.substr(path.find_last_of("/\\") + 1)] = {
+                (*value)->GetLink().id, (*value)->GetLink().table.value};
+        },
+        &links);
+    EXPECT_EQ(links, (std::map<std::string, std::pair<std::int32_t, std::int32_t>>{
+                         {"Bolt.CATPart", {6, 3}}}));
+    g5r_spec_extensions_free();
 }
 
 TEST(DocumentTree, AnUnreadableOpenedDocumentGivesOne)

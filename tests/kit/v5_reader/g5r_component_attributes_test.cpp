@@ -5,12 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_metadata.h"
+#include "kit/properties/g5r_extensions.h"
+#include "kit/properties/g5r_properties_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/extension_stream_writer.h"
+#include "tests/support/v5_part_writer.h"
 
 namespace {
 
@@ -138,6 +150,73 @@ TEST_F(ComponentAttributesTest, SharedPrototypeByUuidOrPath)
     const Kit_SmartPtr<Kit_Component> withChild = Prototype("D:/copy/Bolt.CATPart", 7);
     Place(*withChild, noUuid, 0);
     EXPECT_FALSE(g5r_find_shared_prototype(*withChild, shared, cache, 0));
+}
+
+// The electrical properties a document lists for the instance's object
+// come with it as electrical metadata; an internal splice of the instance's
+// part number marks the prototype it stands for.
+TEST_F(ComponentAttributesTest, ElectricalPropertiesAndSplice)
+{
+    rivu_test::ExtensionSpec splice;
+    splice.type = "ElecIntSpliceE";
+    splice.textParameters = {{"Elec_External_Reference", "SPL-7"}};
+    rivu_test::ExtensionStreamSpec splices;
+    splices.productKey = rivu_test::V5PartIdentity();
+    splices.objects = {{{splice}, 2}};
+    const rivu_test::ExtensionStreamSpec connector =
+        rivu_test::ElectricalExtensions(rivu_test::V5PartIdentity());
+    const struct {
+        const char* name;
+        const rivu_test::ExtensionStreamSpec* stream;
+        std::optional<std::int32_t> id;
+        const char* partNumber;
+        std::vector<std::string> metadata;  // "title=value"
+        bool splice;
+    } cases[] = {
+        {"a connector", &connector, 2, "PN",
+         {"Type=ElecConnectorExt", "Elec_Ref_Des=J1", "Elec_Sub_Type=Unset", "Elec_Length=0.025000"},
+         false},
+        {"a splice of its part number (any case)", &splices, 2, "spl-7",
+         {"Type=ElecIntSpliceE", "Elec_External_Reference=SPL-7"}, true},
+        {"a splice of another part number", &splices, 2, "SPL-8",
+         {"Type=ElecIntSpliceE", "Elec_External_Reference=SPL-7"}, false},
+        {"an object without properties", &connector, 3, "PN", {}, false},
+        {"no id given", &connector, std::nullopt, "PN", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::V5PartSpec spec = rivu_test::CubePart();
+        spec.containers = {{"CATElecBehaviourCont", rivu_test::WriteExtensionStream(*c.stream)}};
+        const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(spec);
+        g5r_v5_state().reset();
+        g5r_doc_context_create();
+        ASSERT_EQ(g5r_container_open_memory(bytes, g5r_kOpenFile), 0);
+        g5r_doc_set_file_type(2);
+        g5r_doc_build_stream_sets(2);
+        ASSERT_EQ(g5r_read_specxman_properties(), 0);
+
+        const Kit_SmartPtr<Kit_Component> part = Prototype("/p/Splice.CATPart");
+        const Kit_SmartPtr<Kit_Component> instance =
+            document->CreateInstanceComponent(part, Kit_string("S.1"), Kit_transfo());
+        g5r_InstanceValues values;
+        values.partNumber = Kit_string(c.partNumber);
+        values.electricalId = c.id;
+        g5r_set_instance_attributes(*instance, values);
+        std::vector<std::string> metadata;
+        for (int i = 0; i < instance->GetNumMetaData(); ++i) {
+            const Kit_SmartPtr<Kit_MetaData> entry = instance->GetMetaData(i);
+            EXPECT_EQ(entry->GetKind(), kitMetaDataElectricalProperty);
+            metadata.push_back(entry->GetTitle().Utf8() + "=" + entry->GetValue().Utf8());
+        }
+        EXPECT_EQ(metadata, c.metadata);
+        EXPECT_EQ(IntAttribute(*part, "V5ElecIntSpliceE"), c.splice ? 1 : -99);
+        EXPECT_EQ(IntAttribute(*instance, "V5ElecIntSpliceE"), -99);
+
+        g5r_properties_state().reset();
+        g5r_container_free_all();
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+    }
 }
 
 }  // namespace

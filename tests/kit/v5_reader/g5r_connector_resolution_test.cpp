@@ -267,7 +267,7 @@ TEST_F(ConnectorResolutionTest, InstanceNamePathsPointIntoTheirComponent)
     }
 }
 
-TEST_F(ConnectorResolutionTest, ApplicationsNotReadGiveNoNode)
+TEST_F(ConnectorResolutionTest, ApplicationsNotReadGiveNoNodeASpliceDoes)
 {
     Kit_SmartPtr<Kit_Node> root = assembly->CreateGroupNode(Kit_string("Root"));
     ASSERT_TRUE(root);
@@ -280,9 +280,20 @@ TEST_F(ConnectorResolutionTest, ApplicationsNotReadGiveNoNode)
     assembly->GetInfo()->SetValue(Kit_string("V5IdSpec"), Kit_Val(12));
     EXPECT_EQ(reader->AddPipingRunNode(assembly, Kit_string(""), run), kitErrorUnspecified);
     EXPECT_EQ(run.get(), root.get());
-    EXPECT_EQ(reader->ReadElecIntSplice(assembly, root), kitErrorNotYetImplemented);
+    // No splice mark: no splice node.
+    EXPECT_EQ(reader->ReadElecIntSplice(assembly, root), 0);
     EXPECT_EQ(assembly->GetNumNodes(), nodes);
     EXPECT_EQ(root->GetNumChildren(), 0);
+    // A splice becomes a body node under root.
+    assembly->GetInfo()->SetValue(Kit_string("V5ElecIntSpliceE"), Kit_Val(1));
+    assembly->GetInfo()->SetValue(Kit_string("V5PartNumber"), Kit_Val(Kit_string("SPL-7")));
+    assembly->GetInfo()->SetValue(Kit_string("V5InstanceName"), Kit_Val(Kit_string("S.1")));
+    EXPECT_EQ(reader->ReadElecIntSplice(assembly, root), 0);
+    ASSERT_EQ(root->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Node> splice = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(0));
+    ASSERT_TRUE(splice);
+    EXPECT_EQ(splice->GetNodeType(), kitNodeBody);
+    EXPECT_EQ(splice->GetName().Utf8(), "ElecIntSpliceE/SPL-7/S.1");
 
     CatiaV5Reader::SetAsmIdCounter(Kit_string("012"), *assembly);
     EXPECT_EQ(CatiaV5Reader::GetAsmIdCounter(*assembly), Kit_string("012"));

@@ -85,7 +85,7 @@ protected:
         Kit_SmartPtr<Kit_MainDoc> document = Kit_MainDoc::Create();
         Kit_SmartPtr<Kit_Component> part =
             document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
-        failed = g5r_read_mass_properties(*part);
+        failed = g5r_add_mass_property_metadata(part);
         std::map<std::string, std::string> entries;
         for (int i = 0; i < part->GetNumMetaData(); ++i) {
             const Kit_SmartPtr<Kit_MetaData> entry = part->GetMetaData(i);

@@ -170,24 +170,83 @@ TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
     EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
 }
 
-// Two products that link each other: the loop is cut where it closes,
-// once, and said; the rest of the tree stays.
+// Two products that link each other, with or without stored instances:
+// the loop is cut where it closes, once, and said; the rest of the tree
+// stays.
 TEST_F(ProductReadingTest, ProductsLinkingEachOtherAreCutOnce)
 {
-    folder.Write("B.CATProduct", rivu_test::WriteV5Product({"C:\\x\\A.CATProduct"}));
-    const std::string path =
-        folder.Write("A.CATProduct", rivu_test::WriteV5Product({"C:\\x\\B.CATProduct"}));
+    struct Case {
+        const char* folder;
+        bool placed;
+    };
+    for (const Case& c : {Case{"links", false}, Case{"placed", true}}) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(folder.path() / c.folder);
+        const auto product = [&c](const std::string& linked) {
+            const std::string stored = "C:\\x\\" + linked + ".CATProduct";
+            return c.placed ? rivu_test::WriteV5Product({stored}, {{0, linked + ".1"}})
+                            : rivu_test::WriteV5Product({stored});
+        };
+        const std::string dir = std::string(c.folder) + "/";
+        folder.Write(dir + "B.CATProduct", product("A"));
+        const std::string path = folder.Write(dir + "A.CATProduct", product("B"));
+        api->EndDocument(document);
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const Kit_SmartPtr<Kit_Component> a = Child(document->GetRootComponent(), 0);
+        ASSERT_TRUE(a);
+        ASSERT_EQ(a->GetNumChildren(), 1);
+        const Kit_SmartPtr<Kit_Component> b = Child(Child(a, 0), 0);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->GetFullPathName().c_str(), folder.File(dir + "B.CATProduct"));
+        EXPECT_EQ(b->GetNumChildren(), 0);
+        EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
+        EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("links itself"),
+                  std::string::npos);
+    }
+}
+
+// A sub-product in a file of its own is read like the top product: its own
+// link table, its documents looked for from its folder first and checked by
+// their identifier (a namesake beside the top product is passed over), its
+// instances placed below it.
+TEST_F(ProductReadingTest, SubProductInAnotherFileIsReadThroughItsOwnLinks)
+{
+    std::filesystem::create_directories(folder.path() / "asm" / "sub");
+    rivu_test::V5PartSpec other = rivu_test::CubePart();
+    other.identity = rivu_test::TestUuid(0x7777, 0x1, 0x2, 0x3);
+    folder.Write("asm/Wheel.CATPart", rivu_test::WriteV5Part(other));
+    folder.Write("asm/sub/Wheel.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const auto linked = rivu_test::V5PartIdentity();
+    folder.Write("asm/sub/Sub.CATProduct",
+                 rivu_test::WriteV5ProductLinks(
+                     "E:\\work\\sub\\Sub.CATProduct", {{"E:\\work\\sub\\Wheel.CATPart", linked}},
+                     {{0, "Wheel.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30}},
+                      {0, "Wheel.2", {1, 0, 0, 0, 1, 0, 0, 0, 1, -10, 0, 0}}}));
+    const std::string path = folder.Write(
+        "asm/Top.CATProduct",
+        rivu_test::WriteV5ProductLinks("E:\\work\\Top.CATProduct",
+                                       {{"E:\\work\\sub\\Sub.CATProduct", std::nullopt}},
+                                       {{0, "Sub.1", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 5}}}));
     ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
-    const Kit_SmartPtr<Kit_Component> a = Child(document->GetRootComponent(), 0);
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->GetNumChildren(), 1);
-    const Kit_SmartPtr<Kit_Component> b = Child(Child(a, 0), 0);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->GetFullPathName().c_str(), folder.File("B.CATProduct"));
-    EXPECT_EQ(b->GetNumChildren(), 0);
-    EXPECT_EQ(kit_reading_diagnostics().InstancesLeftOut(), 1);
-    EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("links itself"),
-              std::string::npos);
+    const Kit_SmartPtr<Kit_Component> top = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> subInstance = Child(top, 0);
+    EXPECT_EQ(subInstance->GetInstanceName(), Kit_string("Sub.1"));
+    EXPECT_EQ(IntAttribute(*subInstance, "V5LinkFound"), 1);
+    const Kit_SmartPtr<Kit_Component> sub = Child(subInstance, 0);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->GetFullPathName().c_str(), folder.File("asm/sub/Sub.CATProduct"));
+    ASSERT_EQ(sub->GetNumChildren(), 2);
+    const double x[] = {10, -10};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Kit_SmartPtr<Kit_Component> wheel = Child(sub, i);
+        EXPECT_EQ(IntAttribute(*wheel, "V5LinkFound"), 1);
+        EXPECT_DOUBLE_EQ(wheel->GetTransfo().GetOrigin().x, x[i]);
+        EXPECT_EQ(Child(wheel, 0)->GetFullPathName().c_str(), folder.File("asm/sub/Wheel.CATPart"));
+    }
+    EXPECT_EQ(kit_reading_diagnostics().LinkedDocumentsMissing(), 0);
 }
 
 // The link table names each document by its identifier too: a namesake

@@ -1,0 +1,313 @@
+#include "kit/drawings/g5r_drw_details.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/annotations/kit_annotation.h"
+#include "kit/annotations/kit_symbol.h"
+#include "kit/features/g5r_spec_wireframe.h"
+#include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/fdt/g5r_fdt_detail_services.h"
+#include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/records/st_base_records.h"
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/spec/g5r_graphic_props.h"
+#include "kit/spec/g5r_spec_follow.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_doc_context.h"
+
+namespace {
+
+// The definitions being read as views, outermost first.
+std::vector<const g5r_SpecObject*>& Open()
+{
+    static std::vector<const g5r_SpecObject*> open;
+    return open;
+}
+
+// Opens one definition of the walk, within the budget every detail walk
+// shares.
+class OpenDefinition {
+public:
+    explicit OpenDefinition(const g5r_SpecObject* definition)
+    {
+        std::vector<const g5r_SpecObject*>& open = Open();
+        if (std::find(open.begin(), open.end(), definition) != open.end())
+            m_cut = "a detail holds itself: it is read once";
+        else if (open.size() >= g5r_kMaxDetailDepth)
+            m_cut = "details nested more than 32 deep are left out";
+        else if (!m_budget.Take())
+            m_cut = "more than 4096 nested details: the rest are left out";
+        if (m_cut == nullptr) open.push_back(definition);
+    }
+    ~OpenDefinition()
+    {
+        if (m_cut == nullptr) Open().pop_back();
+    }
+    OpenDefinition(const OpenDefinition&) = delete;
+    OpenDefinition& operator=(const OpenDefinition&) = delete;
+
+    const char* Cut() const { return m_cut; }
+
+private:
+    g5r_DetailWalkScope m_budget;
+    const char* m_cut = nullptr;
+};
+
+const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
+{
+    g5r_SpecAttribute* attribute = nullptr;
+    if (object == nullptr || g5r_spec_find_attribute(object, name, attribute) != 1) return nullptr;
+    return attribute;
+}
+
+const g5r_SpecObject* LinkAt(const g5r_SpecAttribute* attribute, int index)
+{
+    const g5r_SpecValue* value = g5r_fdt_entry(attribute, index, g5r_kValueObjectLink);
+    return value != nullptr ? value->object : nullptr;
+}
+
+bool LateTypeIs(const g5r_SpecObject* object, const char* name)
+{
+    const char* late = nullptr;
+    return object != nullptr && g5r_spec_object_get_late_type_name(object, late) == 1 &&
+           late != nullptr && std::string(late) == name;
+}
+
+// Shown: no display properties, or not hidden and on a visible layer.
+bool Shown(const g5r_SpecObject* object)
+{
+    if (object->graphicProps == nullptr) return true;
+    return !g5r_fdt_object_hidden(object) && g5r_doc_is_entity_visible(object->graphicProps->layer);
+}
+
+std::string CatalogueOf(const g5r_SpecObject* object)
+{
+    std::string catalogue;
+    std::int32_t type = -1;
+    g5r_spec_object_get_type(object, catalogue, type);
+    return catalogue;
+}
+
+// Everything of the read view joins the view: its entities, and copies of
+// its geometric-set records.
+void TakeOver(const Kit_View& from, Kit_View& to)
+{
+    for (int i = 0; i < from.GetNumEntities(); ++i)
+        if (Kit_SmartPtr<Kit_Entity> entity = from.GetEntity(i)) to.AddEntity(entity);
+    for (int i = 0; i < from.GetNumAnnotations(); ++i) {
+        const St_kind_select* record = from.GetAnnotation(i);
+        if (record == nullptr) continue;
+        auto* copy = static_cast<St_kind_select*>(st_new_entity(264));
+        if (copy == nullptr) continue;
+        if (st_copy_entity(264, copy, record) != 0) {
+            st_free_entity(264, copy);
+            continue;
+        }
+        to.AddAnnotation(copy);
+    }
+}
+
+void AddBuilt(const Kit_SmartPtr<Kit_2dEntity>& built, Kit_View& view)
+{
+    if (built) view.AddEntity(Kit_SmartPtr<Kit_Entity>(built));
+}
+
+// Divides the drawing view scale by a factor, and multiplies it back. A
+// factor of 0 leaves the scale alone.
+class ViewScaleDivided {
+public:
+    explicit ViewScaleDivided(double factor)
+        : m_factor(std::isfinite(factor) && factor != 0.0 ? factor : 1.0)
+    {
+        g5r_fdt_set_view_scale(g5r_fdt_view_scale() / m_factor);
+    }
+    ~ViewScaleDivided() { g5r_fdt_set_view_scale(g5r_fdt_view_scale() * m_factor); }
+    ViewScaleDivided(const ViewScaleDivided&) = delete;
+    ViewScaleDivided& operator=(const ViewScaleDivided&) = delete;
+
+private:
+    double m_factor;
+};
+
+}  // namespace
+
+void g5r_DrwViewRecord::Reset()
+{
+    generatedItems = Kit_tab<int>();
+    features = Kit_tab<int>();
+    axisObject = -1;
+    viewObject = -1;
+    layoutObject = -1;
+}
+
+void g5r_drw_read_dimsystem_dimensions(int& status, const g5r_SpecObject* system,
+                                       Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
+{
+    const g5r_SpecAttribute* list = Find(system, "DimensionList");
+    status = -1;
+    if (list == nullptr || list->ValueCount() == 0) return;
+    const g5r_DrwAnnotationBuilder builder = g5r_drw_annotation_builder("DrwDimension");
+    for (int i = 0; builder != nullptr && i < list->ValueCount(); ++i) {
+        const g5r_SpecObject* dimension = LinkAt(list, i);
+        if (dimension == nullptr) continue;
+        Kit_SmartPtr<Kit_2dEntity> built;
+        if (builder(dimension, built, nullptr) == 0 && built)
+            entities.push_back(Kit_SmartPtr<Kit_Entity>(built));
+    }
+    status = 0;
+}
+
+void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
+                                 const Kit_SmartPtr<Kit_View>& view)
+{
+    const g5r_DrwAnnotationBuilder text = g5r_drw_annotation_builder("DrwText");
+    for (const int id : record.features) {
+        std::int32_t kind = 0;
+        void* wire = g5r_build_wireframe_from_spec(id, record.axisObject, kind, 0);
+        g5r_SpecObject* object = nullptr;
+        g5r_spec_get_object(object, id);
+        if (wire != nullptr) {
+            // The feature's own layer decides: point records carry none.
+            const int layer =
+                object != nullptr && object->graphicProps != nullptr ? object->graphicProps->layer : 0;
+            if ((kind != 30 && kind != 120) || !g5r_doc_is_entity_visible(layer)) {
+                st_free_entity(kind, wire);
+                continue;
+            }
+            if (kind == 120) st_curve_entity_propagate_header(static_cast<St_curve_entity*>(wire));
+            if (St_kind_select* set = g5r_drw_wire_select(kind, wire)) view->AddAnnotation(set);
+            continue;
+        }
+        Kit_SmartPtr<Kit_2dEntity> built;
+        if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1)
+            AddBuilt(built, *view);
+    }
+}
+
+Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObject* viewObject,
+                                  const Kit_SmartPtr<Kit_View>& view,
+                                  const g5r_SpecObject* second)
+{
+    if (viewObject == nullptr || !view) return 0;
+    if (const g5r_SpecValue* name = g5r_fdt_value(viewObject, "Name", 0, g5r_kValueString);
+        name != nullptr && name->string) {
+        g5r_fdt_info_of(*view).SetName(Kit_string(name->string->wide.c_str()));
+    }
+    const ViewScaleDivided scale(record.placement.GetScale());
+    bool stop = false;
+    for (const char* listName : {"_FtrList", "_FtrList2"}) {
+        record.features = Kit_tab<int>();
+        const g5r_SpecAttribute* list = Find(viewObject, listName);
+        if (list == nullptr || list->ValueCount() == 0) {
+            stop = true;
+            continue;
+        }
+        const g5r_SpecAttribute* pairs = Find(second, listName);
+        const g5r_SpecObject* counterpart = nullptr;
+        for (int j = 0; j < list->ValueCount(); ++j) {
+            const g5r_SpecObject* member = LinkAt(list, j);
+            if (member == nullptr || !Shown(member)) continue;
+            const std::string catalogue = CatalogueOf(member);
+            if (catalogue == "WF2D.feat") {
+                record.features.push_back(member->objectId);
+                continue;
+            }
+            if (catalogue != "DraftCatalog.feat") continue;
+            if (LateTypeIs(member, "DrwText")) {
+                if (pairs != nullptr) {
+                    counterpart = LinkAt(pairs, j);
+                } else if (std::string(listName) == "_FtrList2") {
+                    stop = true;
+                    continue;
+                }
+            }
+            if (LateTypeIs(member, "DrwDimSystem")) {
+                int status = -1;
+                Kit_tab<Kit_SmartPtr<Kit_Entity>> dimensions;
+                g5r_drw_read_dimsystem_dimensions(status, member, dimensions);
+                for (const Kit_SmartPtr<Kit_Entity>& dimension : dimensions)
+                    if (dimension) view->AddEntity(dimension);
+                continue;
+            }
+            Kit_SmartPtr<Kit_2dEntity> built;
+            if (g5r_drw_build_annotation(member, built, counterpart).code() != -1) {
+                AddBuilt(built, *view);
+                continue;
+            }
+            Kit_SmartPtr<Kit_View> detail = Kit_View::Create();
+            if (g5r_drw_read_detail(member, detail).code() == 0) TakeOver(*detail, *view);
+        }
+        if (!stop) g5r_drw_build_view_features(record, view);
+    }
+    return 0;
+}
+
+Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
+                                         const g5r_SpecObject* detail,
+                                         const Kit_SmartPtr<Kit_View>& view)
+{
+    if (detail == nullptr || !view) return -1;
+    Kit_transfo t;
+    double scale = 1.0;
+    if (g5r_drw_read_2d_position(detail, t, scale)) {
+        t.SetScale(scale);
+        if (record.axisObject == -1) record.placement.SetScale(scale);
+    }
+    if (detail->graphicProps != nullptr &&
+        (detail->references.empty() || g5r_fdt_object_hidden(detail)))
+        return -1;
+    const g5r_FdtDocumentScope document;
+    int status = -1;
+    const g5r_SpecObject* definition = g5r_spec_get_linked_object_at(detail, 0, false, status);
+    if (definition == nullptr) return -1;
+    if (record.axisObject == -1) {
+        if (const g5r_SpecObject* axis = LinkAt(Find(definition, "AbsoluteAxis"), 0))
+            record.axisObject = axis->objectId;
+    }
+    const OpenDefinition open(definition);
+    if (open.Cut() != nullptr) {
+        g5r_drw_detail_warning(detail, open.Cut());
+        return 0;
+    }
+    Kit_SmartPtr<Kit_View> read = Kit_View::Create();
+    g5r_drw_read_view(record, definition, read,
+                      Find(detail, "_FtrList2") != nullptr ? detail : nullptr);
+    read->Transform(t);
+    TakeOver(*read, *view);
+    return 0;
+}
+
+Kit_StatusValue g5r_drw_read_detail_instance(g5r_DrwViewRecord& /*record*/,
+                                             const g5r_SpecObject* detail,
+                                             const Kit_SmartPtr<Kit_View>& view)
+{
+    const g5r_DrwDetailBuilder build = g5r_drw_detail_builder();
+    if (build == nullptr || !view) return 0;
+    const double kept = g5r_fdt_view_scale();
+    g5r_fdt_set_view_scale(1.0);
+    Kit_SmartPtr<Kit_Symbol> symbol;
+    Kit_transfo t;
+    Kit_pnt minimum;
+    Kit_pnt maximum;
+    if (build(detail, nullptr, symbol, t, minimum, maximum).code() == 0 && symbol) {
+        symbol->Transform(t);
+        view->AddEntity(Kit_SmartPtr<Kit_Entity>(symbol));
+    }
+    g5r_fdt_set_view_scale(kept);
+    return 0;
+}
+
+Kit_StatusValue g5r_drw_read_detail(const g5r_SpecObject* detail, Kit_SmartPtr<Kit_View>& view)
+{
+    if (!LateTypeIs(detail, "DrwDetail")) return -1;
+    if (!view) view = Kit_View::Create();
+    g5r_DrwViewRecord record;
+    if (g5r_drw_read_detail_view(record, detail, view).code() != -1) return 0;
+    if (g5r_drw_read_detail_instance(record, detail, view).code() != -1) return 0;
+    return -1;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Drawing details read as views: a detail view (a DrwDetail whose
+// definition's features are read into a view and placed by its
+// "2DPosition"), a placed instance of a detail (its content built as one
+// symbol), and the feature views both rest on. Nested details are walked
+// at most 32 deep and 4096 definitions a walk; a detail that holds itself
+// is read once. What is left out goes to the reading diagnostics.
+
+#include "kit/annotations/kit_view.h"
+#include "kit/base/kit_pnt.h"
+#include "kit/base/kit_smartptr.h"
+#include "kit/base/kit_status.h"
+#include "kit/base/kit_tab.h"
+#include "kit/base/kit_transfo.h"
+
+struct g5r_SpecObject;
+class Kit_Entity;
+
+// One drawing view as the readers work on it.
+struct g5r_DrwViewRecord {
+    g5r_DrwViewRecord() { Reset(); }
+
+    // Objects that carry an "EarlyGenItem" (the view's generated geometry).
+    Kit_tab<int> generatedItems;
+    // Objects of the view's feature list.
+    Kit_tab<int> features;
+    // The view's own coordinates onto the sheet.
+    Kit_transfo placement;
+    Kit_pnt position{0.0, 0.0, 0.0};
+    int axisObject = -1;
+    int viewObject = -1;
+    int layoutObject = -1;
+
+    // Both id lists emptied, the three objects unset.
+    void Reset();
+};
+
+// A view whose content is its feature lists ("_FtrList", then "_FtrList2"):
+// 2D wireframe, texts, annotations, dimension systems and nested details.
+// `second` pairs its lists with the view object's (texts take their
+// counterpart from it). The drawing view scale is divided by the record's
+// placement scale meanwhile. Always 0.
+Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObject* viewObject,
+                                  const Kit_SmartPtr<Kit_View>& view,
+                                  const g5r_SpecObject* second);
+// The record's features into the view: points and curves as geometric-set
+// records, the others built as texts.
+void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
+                                 const Kit_SmartPtr<Kit_View>& view);
+// The dimensions of a dimension system's "DimensionList": 0, or -1 when the
+// list is missing or empty.
+void g5r_drw_read_dimsystem_dimensions(int& status, const g5r_SpecObject* system,
+                                       Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
+
+// 0 when read; -1 when the detail is hidden, has no definition, or its
+// definition does not exist.
+Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
+                                         const g5r_SpecObject* detail,
+                                         const Kit_SmartPtr<Kit_View>& view);
+// Always 0; the built detail joins the view when its build succeeds.
+Kit_StatusValue g5r_drw_read_detail_instance(g5r_DrwViewRecord& record,
+                                             const g5r_SpecObject* detail,
+                                             const Kit_SmartPtr<Kit_View>& view);
+// A "DrwDetail" (late type name exactly that) read as a detail view, else
+// as an instance, into the view (made when the pointer is empty). 0, or -1
+// for any other object.
+Kit_StatusValue g5r_drw_read_detail(const g5r_SpecObject* detail, Kit_SmartPtr<Kit_View>& view);
