@@ -1,7 +1,9 @@
 // A spec stream read as the document's current spec data, then its first
 // usable annotation set read by the annotation engine and built into an
 // annotation set: entries, views, each annotation by its kind, captures,
-// and the links of its annotations and captures to their geometry.
+// and the links of its annotations and captures to their geometry; the
+// same set read as a product's, with the assembly connectors its
+// annotations reach.
 // Then every object that holds a drawing view's text list is read into a
 // view, every dimension's value block is built, and every object is read
 // as a drawing detail (a detail view, else a placed detail) and placed as
@@ -18,6 +20,8 @@
 #include "kit/drawings/g5r_dimension_records.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_details.h"
+#include "kit/fdt/g5r_connector_list.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_links.h"
@@ -55,6 +59,28 @@ void ReadViewsAndValues(const G5r_SpecReader& reader)
     g5r_drawing_state().reset();
 }
 
+// The set read as a product's: its annotations' assembly connectors built
+// and found again, the set built with them.
+void ReadProductSide(g5r_FdtEngine& engine)
+{
+    g5r_FdtGlobals& globals = g5r_fdt_globals();
+    globals.fileIndex = 0;
+    globals.documentNames = new std::vector<Kit_string>;
+    globals.connectorList = new g5r_ConnectorList;
+    g5r_fdt_read_component_ids();
+    for (const g5r_FdtSetEntry& entry : engine.entries) {
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, entry.specId) != 1) continue;
+        g5r_FdtConnectors found;
+        g5r_fdt_annotation_connectors(object, found, g5r_FdtConnectorMode::Build);
+        for (const auto& connector : found) globals.connectorList->add(connector);
+        g5r_fdt_find_annotation_connectors(object, found);
+    }
+    engine.kind = 1;
+    Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+    engine.build_all(set);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -89,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             g5r_fdt_resolve_links(links.get(), [](std::int16_t, std::int32_t) {});
             Kit_SmartPtr<Kit_FdtAnnotationSet> set;
             engine.build_all(set);
+            engine.connectorInfos = nullptr;
+            ReadProductSide(engine);
         }
         ReadViewsAndValues(*raw);
     }

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "kit/base/kit_val.h"
+#include "kit/fdt/g5r_connector_list.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_trace.h"
@@ -29,12 +31,17 @@ g5r_FdtGlobals& g5r_fdt_globals()
 void g5r_FdtGlobals::reset()
 {
     delete documentNames;
+    delete connectorList;
     *this = g5r_FdtGlobals();
 }
 
 void g5r_fdt_free_globals()
 {
     g5r_FdtGlobals& globals = g5r_fdt_globals();
+    delete globals.connectorList;
+    globals.connectorList = nullptr;
+    globals.componentIds.clear();
+    globals.haveComponentIds = false;
     delete globals.documentNames;
     globals.documentNames = nullptr;
     globals.contextRead = false;
@@ -148,6 +155,7 @@ Kit_StatusValue g5r_FdtEngine::read_current_document()
     read_standard_name();
     const std::vector<g5r_SpecObject*> setLinks = g5r_fdt_links(set, "SetBloc");
     read_sets();
+    if (kind == 1 && g5r_fdt_globals().connectorList != nullptr) assign_connector_ids();
     const std::vector<g5r_SpecObject*> captureLinks = g5r_fdt_links(set, "SetCaptureBloc");
     if (captureLinks.empty() && setLinks.empty()) return -1;
     for (g5r_SpecObject* link : captureLinks) {
@@ -167,6 +175,7 @@ Kit_StatusValue g5r_FdtEngine::build_all(Kit_SmartPtr<Kit_FdtAnnotationSet>& out
     build_views(out);
     build_construction_geometry(out);
     build_captures(out);
+    add_connectors_to_set(out);
     return 0;
 }
 
@@ -181,6 +190,12 @@ g5r_FdtEngine* g5r_fdt_engine_create(const Kit_SmartPtr<Kit_DocElement>& element
         Kit_StatusValue status = 0;
         const int fileIndex = value.GetInt(status);
         if (status == 0 && fileIndex >= 0) g5r_fdt_globals().fileIndex = fileIndex;
+    }
+    if (isProduct == 1) {
+        // A product's captures and connectors place instances by the
+        // product's component ids.
+        const g5r_FdtDocumentScope scope;
+        if (g5r_spec_has_main_reader(2) != 0) g5r_fdt_read_component_ids();
     }
     auto engine = std::make_unique<g5r_FdtEngine>();
     engine->documentElement = element;

@@ -22,7 +22,10 @@ struct g5r_SpecObject;
 struct g5r_SpecReference;
 struct g5r_EntityRef;
 class Kit_Component;
+class Kit_Connector;
+class Kit_ConnectorPart;
 class Kit_DocElement;
+class g5r_ConnectorList;
 class Kit_Node;
 namespace Kit_FdtSetPackage {
 class Kit_FdtSet;
@@ -52,6 +55,22 @@ public:
     // The set named by the standard name, with its groups, views and
     // captures. Always 0.
     Kit_StatusValue build_all(Kit_SmartPtr<Kit_FdtAnnotationSet>& out);
+    // The set package: a group node "Annotation Sets" with one FDT node per
+    // annotation, added under the parent when it has any, and an "ANSI" FDT
+    // set with the views and captures. recordNode as for build_fdt_nodes.
+    // Always 0.
+    Kit_StatusValue build_set_package(
+        const Kit_SmartPtr<Kit_Component>& component, const Kit_SmartPtr<Kit_Node>& parent,
+        Kit_SmartPtr<Kit_Object>& out,
+        const std::function<void(std::int16_t, std::int32_t, std::int32_t)>& recordNode = {});
+    // The reader's name for the set package of a component under its root.
+    Kit_StatusValue read_standard(
+        const Kit_SmartPtr<Kit_Component>& component, const Kit_SmartPtr<Kit_Node>& root,
+        Kit_SmartPtr<Kit_Object>& out,
+        const std::function<void(std::int16_t, std::int32_t, std::int32_t)>& recordNode = {})
+    {
+        return build_set_package(component, root, out, recordNode);
+    }
     void clear();
 
     // --- type codes and attribute blocks ---
@@ -167,6 +186,23 @@ public:
     // construction number (also recorded in constructionNumberMap).
     Kit_StatusValue collect_construction_entities(Kit_tab<Kit_SmartPtr<Kit_Entity>>& out);
     Kit_StatusValue build_captures(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
+    Kit_StatusValue build_package_views(const Kit_SmartPtr<Kit_Component>& component,
+                                        Kit_FdtSetPackage::Kit_FdtSet& fdtSet);
+    Kit_StatusValue build_package_captures(const Kit_SmartPtr<Kit_Component>& component,
+                                           Kit_FdtSetPackage::Kit_FdtSet& fdtSet);
+
+    // --- assembly connectors (kit/fdt/g5r_fdt_assembly_connectors.h) ---
+    // Each entry of a product's set takes the ids of the connectors its
+    // annotation reaches. Always 0.
+    Kit_StatusValue assign_connector_ids();
+    // The listed connectors of entry i's ids: 0, or -1 without ids.
+    Kit_StatusValue entity_connectors(int index,
+                                      Kit_tab<Kit_SmartPtr<Kit_Connector>>& out) const;
+    // A copy of each entry's connectors into the set: 0, -1003 without set.
+    Kit_StatusValue add_connectors_to_set(const Kit_SmartPtr<Kit_FdtAnnotationSet>& set);
+    // The listed connector or part of that id: 0, or -1.
+    static Kit_StatusValue find_connector(int id, Kit_SmartPtr<Kit_Connector>& out);
+    static Kit_StatusValue find_connector_part(int id, Kit_SmartPtr<Kit_ConnectorPart>& out);
 
     // 1 product, 2 part.
     std::int32_t kind = 0;
@@ -212,6 +248,13 @@ g5r_FdtEngine* g5r_fdt_engine_create(const Kit_SmartPtr<Kit_DocElement>& element
                                      std::uint8_t isProduct,
                                      g5r_FdtEngine::FdtNodeConnectorsInfos** slot);
 
+// The documents a capture's "CaptureBloc" names: 0, or -1 without it.
+Kit_StatusValue g5r_fdt_read_capture_documents(const g5r_SpecObject* object,
+                                               g5r_FdtCaptureRecord& record);
+// Adds (document name, object number) once: 0, or -1 for an unknown document.
+Kit_StatusValue g5r_fdt_add_capture_document(const g5r_SpecReference& reference,
+                                             g5r_FdtCaptureRecord& record);
+
 bool g5r_fdt_set_is_valid(const g5r_SpecObject* set);
 // Whether the document holds a "CATTPSSet"; activated is 0 when its
 // display flags say it is switched off.
@@ -224,6 +267,11 @@ struct g5r_FdtGlobals {
     std::int32_t fileIndex = -1;
     std::vector<Kit_string>* documentNames = nullptr;
     bool contextRead = false;
+    // The connectors annotations of a product reach, and their parts.
+    g5r_ConnectorList* connectorList = nullptr;
+    // The product's component object ids (kit/fdt/g5r_fdt_assembly_connectors.h).
+    std::vector<std::int32_t> componentIds;
+    bool haveComponentIds = false;
 
     // Back to the state at load.
     void reset();

@@ -34,6 +34,8 @@ public:
     g5r_FdtDocumentScope(const g5r_FdtDocumentScope&) = delete;
     g5r_FdtDocumentScope& operator=(const g5r_FdtDocumentScope&) = delete;
     void Restore() const;
+    // The document current when the scope began.
+    std::int32_t Document() const { return m_document; }
 
 private:
     std::int32_t m_document;

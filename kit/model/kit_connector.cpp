@@ -1,6 +1,6 @@
 #include "kit/model/kit_connector.h"
 
-#include <optional>
+#include "kit/base/kit_exception.h"
 
 struct Kit_Connector::Record {
     int type = 0;
@@ -12,8 +12,129 @@ struct Kit_Connector::Record {
     int geoSynchro = -1;
     Kit_tab<int> elementIds;
     int useCount = 0;
-    std::optional<Kit_ConnectorPart> part;
+    // A part named (weakly) or a copy held.
+    std::shared_ptr<Kit_ConnectorPart*> part;
+    Kit_SmartPtr<Kit_ConnectorPart> partCopy;
 };
+
+struct Kit_ConnectorPart::Record {
+    int useCount = 0;
+    Kit_string name;
+    int id = -2;
+    int key = -1;
+    Kit_string instanceName;
+    Kit_tab<Kit_SmartPtr<Kit_Connector>> connectors;
+    Kit_transfo position;
+    Kit_string fileName;
+    int fileIndex = -1;
+    Kit_UUID uuid;
+};
+
+Kit_ConnectorPart::Kit_ConnectorPart()
+    : m_record(std::make_unique<Record>()), m_self(std::make_shared<Kit_ConnectorPart*>(this))
+{
+}
+
+Kit_ConnectorPart::Kit_ConnectorPart(const Kit_ConnectorPart& other)
+    : Kit_Object(),
+      m_record(std::make_unique<Record>(*other.m_record)),
+      m_self(std::make_shared<Kit_ConnectorPart*>(this))
+{
+    m_record->useCount = 0;
+}
+
+Kit_ConnectorPart::~Kit_ConnectorPart()
+{
+    *m_self = nullptr;
+    ReleaseConnectors();
+}
+
+Kit_SmartPtr<Kit_ConnectorPart> Kit_ConnectorPart::Create()
+{
+    return Kit_SmartPtr<Kit_ConnectorPart>(new Kit_ConnectorPart);
+}
+
+Kit_ConnectorPart* Kit_ConnectorPart::CheckedCast(Kit_Object* object)
+{
+    return Kit_CheckedCastTo<Kit_ConnectorPart>(object);
+}
+
+bool Kit_ConnectorPart::IsKindOf(const int& classId) const
+{
+    return classId == kClassId || classId == Kit_Object::kClassId;
+}
+
+Kit_string Kit_ConnectorPart::GetName() const { return m_record->name; }
+void Kit_ConnectorPart::SetName(const Kit_string& name) { m_record->name = name; }
+int Kit_ConnectorPart::GetId() const { return m_record->id; }
+void Kit_ConnectorPart::SetId(const int& id) { m_record->id = id; }
+int& Kit_ConnectorPart::Key() { return m_record->key; }
+Kit_string Kit_ConnectorPart::GetInstanceName() const { return m_record->instanceName; }
+void Kit_ConnectorPart::SetInstanceName(const Kit_string& name) { m_record->instanceName = name; }
+Kit_transfo Kit_ConnectorPart::GetPosition() const { return m_record->position; }
+void Kit_ConnectorPart::SetPosition(const Kit_transfo& position) { m_record->position = position; }
+Kit_string Kit_ConnectorPart::GetFileName() const { return m_record->fileName; }
+void Kit_ConnectorPart::SetFileName(const Kit_string& name) { m_record->fileName = name; }
+int Kit_ConnectorPart::GetFileIndex() const { return m_record->fileIndex; }
+void Kit_ConnectorPart::SetFileIndex(const int& index) { m_record->fileIndex = index; }
+Kit_UUID Kit_ConnectorPart::GetUuid() const { return m_record->uuid; }
+void Kit_ConnectorPart::SetUuid(const Kit_UUID& uuid) { m_record->uuid = uuid; }
+void Kit_ConnectorPart::AddUse() { ++m_record->useCount; }
+
+void Kit_ConnectorPart::ReleaseUse()
+{
+    if (m_record->useCount > 0) --m_record->useCount;
+}
+
+int Kit_ConnectorPart::GetUseCount() const { return m_record->useCount; }
+
+bool Kit_ConnectorPart::HasSameId(const Kit_SmartPtr<Kit_ConnectorPart>& other) const
+{
+    return other->GetId() == GetId();
+}
+
+int Kit_ConnectorPart::GetNumConnectors() const
+{
+    return static_cast<int>(m_record->connectors.size());
+}
+
+Kit_SmartPtr<Kit_Connector> Kit_ConnectorPart::GetConnector(int i) const
+{
+    if (static_cast<unsigned>(i) >= m_record->connectors.size()) return {};
+    return m_record->connectors[static_cast<std::size_t>(i)];
+}
+
+Kit_tab<Kit_SmartPtr<Kit_Connector>> Kit_ConnectorPart::GetConnectors() const
+{
+    return m_record->connectors;
+}
+
+bool Kit_ConnectorPart::HasConnector(const Kit_SmartPtr<Kit_Connector>& connector) const
+{
+    return FindConnector(connector) >= 0;
+}
+
+int Kit_ConnectorPart::FindConnector(const Kit_SmartPtr<Kit_Connector>& connector) const
+{
+    for (std::uint32_t i = 0; i < m_record->connectors.size(); ++i)
+        if (m_record->connectors[i]->HasSameId(connector)) return static_cast<int>(i);
+    return -1;
+}
+
+void Kit_ConnectorPart::AddConnector(const Kit_SmartPtr<Kit_Connector>& connector)
+{
+    if (!connector) Kit_ThrowNullPointer();
+    if (HasConnector(connector)) return;
+    connector->AddUse();
+    m_record->connectors.push_back(connector);
+}
+
+void Kit_ConnectorPart::ReleaseConnectors()
+{
+    for (const Kit_SmartPtr<Kit_Connector>& connector : m_record->connectors)
+        if (connector) connector->ReleaseUse();
+    m_record->connectors = Kit_tab<Kit_SmartPtr<Kit_Connector>>();
+}
 
 Kit_Connector::Kit_Connector() : m_record(std::make_unique<Record>()) {}
 
@@ -59,10 +180,29 @@ int Kit_Connector::GetGeoSynchro() const { return m_record->geoSynchro; }
 void Kit_Connector::SetGeoSynchro(const int& value) { m_record->geoSynchro = value; }
 Kit_tab<int> Kit_Connector::GetElementIds() const { return m_record->elementIds; }
 void Kit_Connector::SetElementIds(const Kit_tab<int>& ids) { m_record->elementIds = ids; }
-void Kit_Connector::SetPartCopy(const Kit_ConnectorPart& part) { m_record->part = part; }
-const Kit_ConnectorPart* Kit_Connector::GetPartPointer() const
+Kit_SmartPtr<Kit_ConnectorPart> Kit_Connector::GetPart() const
 {
-    return m_record->part ? &*m_record->part : nullptr;
+    if (m_record->partCopy) return m_record->partCopy;
+    if (!m_record->part || *m_record->part == nullptr) return {};
+    return Kit_SmartPtr<Kit_ConnectorPart>(*m_record->part);
+}
+
+void Kit_Connector::SetPart(const Kit_SmartPtr<Kit_ConnectorPart>& part)
+{
+    m_record->partCopy.Clear();
+    m_record->part = part ? part->m_self : nullptr;
+}
+
+void Kit_Connector::SetPartCopy(const Kit_SmartPtr<Kit_ConnectorPart>& part)
+{
+    m_record->part = nullptr;
+    m_record->partCopy = part ? Kit_SmartPtr<Kit_ConnectorPart>(new Kit_ConnectorPart(*part))
+                              : Kit_SmartPtr<Kit_ConnectorPart>();
+}
+
+bool Kit_Connector::HasSameId(const Kit_SmartPtr<Kit_Connector>& other) const
+{
+    return other->GetId() == GetId();
 }
 void Kit_Connector::AddUse() { ++m_record->useCount; }
 

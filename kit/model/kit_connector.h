@@ -10,12 +10,70 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_tab.h"
+#include "kit/base/kit_transfo.h"
 #include "kit/base/kit_uuid.h"
 
-// The document a connector's element lies in.
-struct Kit_ConnectorPart {
-    Kit_string fileName;
-    Kit_UUID uuid;
+class Kit_Connector;
+
+// One instance of a part in the product tree (its names, file, placement
+// and identifiers) with the connectors that point into it. Connectors name
+// their part without holding it, so a part and its connectors never keep
+// each other alive.
+class Kit_ConnectorPart : public Kit_Object {
+public:
+    static constexpr int kClassId = 1018;
+
+    Kit_ConnectorPart();
+    Kit_ConnectorPart(const Kit_ConnectorPart& other);
+    Kit_ConnectorPart& operator=(const Kit_ConnectorPart&) = delete;
+    ~Kit_ConnectorPart() override;
+
+    static Kit_SmartPtr<Kit_ConnectorPart> Create();
+    static Kit_ConnectorPart* CheckedCast(Kit_Object* object);
+    bool IsKindOf(const int& classId) const override;
+
+    Kit_string GetName() const;
+    void SetName(const Kit_string& name);
+    // -2 until set.
+    int GetId() const;
+    void SetId(const int& id);
+    int& Key();
+    Kit_string GetInstanceName() const;
+    void SetInstanceName(const Kit_string& name);
+    Kit_transfo GetPosition() const;
+    void SetPosition(const Kit_transfo& position);
+    Kit_string GetFileName() const;
+    void SetFileName(const Kit_string& name);
+    // -1 until set.
+    int GetFileIndex() const;
+    void SetFileIndex(const int& index);
+    Kit_UUID GetUuid() const;
+    void SetUuid(const Kit_UUID& uuid);
+
+    void AddUse();
+    void ReleaseUse();
+    int GetUseCount() const;
+    bool HasSameId(const Kit_SmartPtr<Kit_ConnectorPart>& other) const;
+
+    int GetNumConnectors() const;
+    // Null outside the list.
+    Kit_SmartPtr<Kit_Connector> GetConnector(int i) const;
+    Kit_tab<Kit_SmartPtr<Kit_Connector>> GetConnectors() const;
+    bool HasConnector(const Kit_SmartPtr<Kit_Connector>& connector) const;
+    // The first connector with the same id, -1 when none.
+    int FindConnector(const Kit_SmartPtr<Kit_Connector>& connector) const;
+    // Appends the connector with one more use, unless one with its id is
+    // there already.
+    void AddConnector(const Kit_SmartPtr<Kit_Connector>& connector);
+    // Lets go of the connectors (their uses given back).
+    void ReleaseConnectors();
+
+private:
+    friend class Kit_Connector;
+    struct Record;
+    std::unique_ptr<Record> m_record;
+    // Cleared when the part goes, so that connectors naming it see it gone.
+    std::shared_ptr<Kit_ConnectorPart*> m_self;
 };
 
 class Kit_Connector : public Kit_Object {
@@ -51,9 +109,14 @@ public:
     void SetGeoSynchro(const int& value);
     Kit_tab<int> GetElementIds() const;
     void SetElementIds(const Kit_tab<int>& ids);
-    // The connector keeps its own copy of the part; null until one is given.
-    void SetPartCopy(const Kit_ConnectorPart& part);
-    const Kit_ConnectorPart* GetPartPointer() const;
+    // The part the connector points into, while it lives; null when none.
+    Kit_SmartPtr<Kit_ConnectorPart> GetPart() const;
+    // Names the part without holding it.
+    void SetPart(const Kit_SmartPtr<Kit_ConnectorPart>& part);
+    // The connector holds its own copy of the part (connectors shared, no
+    // uses).
+    void SetPartCopy(const Kit_SmartPtr<Kit_ConnectorPart>& part);
+    bool HasSameId(const Kit_SmartPtr<Kit_Connector>& other) const;
 
     // Holders that need the connector's data to stay register a use.
     void AddUse();

@@ -56,7 +56,7 @@ Kit_string View::GetName() const
     return value.GetString(status);
 }
 
-void View::AddAnnotation(Kit_Entity* annotation)
+void View::AddAnnotation(Kit_Object* annotation)
 {
     if (annotation && !holds(m_annotations, annotation)) m_annotations.push_back(annotation);
 }

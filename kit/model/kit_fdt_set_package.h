@@ -49,8 +49,9 @@ private:
     Kit_tab<Kit_SmartPtr<Kit_Entity>> m_entities;
 };
 
-// A named placement showing a choice of annotations. It keeps plain
-// pointers to them and to its set: both outlive the view's use of them.
+// A named placement showing a choice of annotations (the set's information
+// records of them). It keeps plain pointers to them and to its set: both
+// outlive the view's use of them.
 class View : public Kit_Object {
 public:
     static constexpr int kClassId = 955;
@@ -68,14 +69,14 @@ public:
     Kit_string GetName() const;
     const Kit_transfo& GetPlacement() const { return m_placement; }
     // Ignored when null or already there.
-    void AddAnnotation(Kit_Entity* annotation);
-    const Kit_tab<Kit_Entity*>& GetAnnotations() const { return m_annotations; }
+    void AddAnnotation(Kit_Object* annotation);
+    const Kit_tab<Kit_Object*>& GetAnnotations() const { return m_annotations; }
     Kit_FdtSet* GetOwner() const { return m_owner; }
 
 private:
     Kit_SmartPtr<Kit_Info> m_attributes;
     Kit_transfo m_placement;
-    Kit_tab<Kit_Entity*> m_annotations;
+    Kit_tab<Kit_Object*> m_annotations;
     Kit_FdtSet* m_owner;
 };
 

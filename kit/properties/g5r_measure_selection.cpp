@@ -178,9 +178,9 @@ int g5r_measure_fill_selection_connector(const Kit_SmartPtr<Kit_Connector>& conn
     if (name.len() > 0) {
         Kit_string resolved;
         g5r_measure_resolve_document_path(name, resolved);
-        Kit_ConnectorPart part;
-        part.fileName = Slashes(resolved.len() > 0 ? resolved : name);
-        part.uuid = identifier;
+        const Kit_SmartPtr<Kit_ConnectorPart> part = Kit_ConnectorPart::Create();
+        part->SetFileName(Slashes(resolved.len() > 0 ? resolved : name));
+        part->SetUuid(identifier);
         connector->SetPartCopy(part);
     }
     return 0;

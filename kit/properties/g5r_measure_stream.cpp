@@ -204,9 +204,9 @@ int g5r_measure_read_all(const Kit_SmartPtr<Kit_Component>& component,
         Kit_string documentName = connector->GetName();
         Kit_UUID documentId = key.identifier;
         if (key.kind == 1) {
-            const Kit_ConnectorPart* part = connector->GetPartPointer();
-            documentName = part ? part->fileName : Kit_string("");
-            documentId = part ? part->uuid : Kit_UUID();
+            const Kit_SmartPtr<Kit_ConnectorPart> part = connector->GetPart();
+            documentName = part ? part->GetFileName() : Kit_string("");
+            documentId = part ? part->GetUuid() : Kit_UUID();
         }
         if (elementId < 0) continue;
         Kit_SmartPtr<Kit_Node> node;

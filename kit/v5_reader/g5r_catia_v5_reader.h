@@ -151,6 +151,16 @@ public:
     // 0, or -1001 when no annotation set could be read.
     int AddAnnotationSetNode(const Kit_SmartPtr<Kit_Component>& component, std::uint8_t isProduct,
                              const Kit_SmartPtr<Kit_Node>& root);
+    // The set package of the component's annotations: a group node
+    // "Annotation Sets" under root with an FDT node per annotation, and the
+    // FDT set added to the component's FDT data. 0, or -1001 when no
+    // annotation set could be read.
+    int ReadComponentAnnotations(const Kit_SmartPtr<Kit_Component>& component,
+                                 std::uint8_t isProduct, const Kit_SmartPtr<Kit_Node>& root);
+    // An engine that has read the component's set (null when none could be
+    // read); link tables it makes are kept for the component and resolved.
+    g5r_FdtEngine* CreateComponentEngine(const Kit_SmartPtr<Kit_Component>& component,
+                                         std::uint8_t isProduct);
     // The annotation set of an "AnnotSet" node, built by the kept engine.
     Kit_ErrorStatus ReadAnnotationSetNode(Kit_Node& node, Kit_SmartPtr<Kit_Object>& entity);
     // Deletes the kept annotation engine.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
@@ -148,6 +149,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
                 return kitNoError;
             AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
+            ReadComponentAnnotations(component, 0, root);
             AddAnnotationSetNode(component, 0, root);
             ReadComponentMeasures(component, asmIdCounter, root);
             ReadSetsAndPublications(component, false);
@@ -157,6 +159,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
         case 1:
             if (component->GetKind() == kitComponentContainer) return kitNoError;
             if (component->GetKind() != kitComponentInstance && component->GetKind() != 3) {
+                ReadComponentAnnotations(component, 1, root);
+                AddAnnotationSetNode(component, 1, root);
                 AddKinematicsNode(component, asmIdCounter, root);
                 AddPipingRunNode(component, asmIdCounter, root);
                 ReadElecIntSplice(component, root);
@@ -187,7 +191,12 @@ Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>&
 {
     const Kit_UUID uuid = component->GetInfo() ? component->GetInfo()->GetUuid() : Kit_UUID();
     if (component->GetKind() != kitComponentInstance && component->GetKind() != 3) {
-        if (*Kit_ReadOptions::Current() == nullptr) return kitErrorOpenConfigFile;
+        const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+        if (options == nullptr) return kitErrorOpenConfigFile;
+        // The product context names the parts the product's annotations
+        // reach after the product tree.
+        if (m_data->rootComponent && options->skipFdt == 0)
+            g5r_fdt_product_context(m_data->rootComponent, 0);
         m_data->entityKeys.clear();
         const Kit_ErrorStatus opened = OpenComponentFile(component, uuid);
         if (opened != kitNoError) return opened;

@@ -12,6 +12,8 @@
 #include "kit/cgm/g5r_cgm_version.h"
 #include "kit/cgr/g5r_cgr_file.h"
 #include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_material_library.h"
@@ -313,6 +315,15 @@ int g5r_convert_product()
     g5r_check_last_save_version();
     ReadDocumentExtensions(true);
     ReadDocumentMaterials(g5r_read_part_materials);
+    // The connectors the product's annotations reach through its instances.
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    if (options == nullptr || options->skipFdt == 0) {
+        const std::int32_t document =
+            g5r_spec_has_current_reader() ? g5r_spec_get_current_document() : -1;
+        const std::int32_t count = 0;
+        g5r_fdt_read_part_sets(&count);
+        if (document >= 0) g5r_spec_select_reader(document, -1);
+    }
     RewindDocument();
     return 0;
 }

@@ -332,6 +332,7 @@ std::vector<KitClass> KitClasses()
                                            Kit_SmartPtr<Kit_Object>());
          }},
         {"Kit_Connector", [] { return Kit_Connector::Create(); }},
+        {"Kit_ConnectorPart", [] { return Kit_ConnectorPart::Create(); }},
         {"Kit_FdtSetPackage::Kit_FdtSet", [] { return Kit_FdtSetPackage::Kit_FdtSet::Create(); }},
         {"Kit_FdtSetPackage::View",
          [] { return Kit_FdtSetPackage::Kit_FdtSet::Create()->CreateView("v", Kit_transfo()); }},

@@ -16,8 +16,12 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_model_state.h"
 #include "kit/v5/g5r_v4_services.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_reader.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/spec_objects_builder.h"
+#include "tests/support/test_reader.h"
 
 namespace fdt_test {
 
@@ -137,6 +141,29 @@ public:
 
 private:
     std::FILE* m_file;
+};
+
+// A started session with a test reader, for the factories of components
+// and nodes.
+class Session {
+public:
+    bool Start()
+    {
+        kit_model_state().reset();
+        kit_register_reader(0, new TestReader(std::make_shared<TestReaderLog>()));
+        Kit_ErrorStatus status = kitNoError;
+        m_api = Kit_API::StartAPI(Kit_string((m_folder.Path() + "/").c_str()), status);
+        return m_api != nullptr;
+    }
+    ~Session()
+    {
+        if (m_api) Kit_API::EndAPI(m_api);
+        kit_model_state().reset();
+    }
+
+private:
+    ScratchFolder m_folder;
+    Kit_API* m_api = nullptr;
 };
 
 // Builders that make an empty symbol (or fail) and count their calls.

@@ -42,29 +42,6 @@ std::string StringOf(const Kit_SmartPtr<Kit_NodeConnector>& connector, const cha
     return value.GetString(status).Utf8();
 }
 
-// A started session with a test reader, for the factories of components
-// and nodes.
-class Session {
-public:
-    bool Start()
-    {
-        kit_model_state().reset();
-        kit_register_reader(0, new TestReader(std::make_shared<TestReaderLog>()));
-        Kit_ErrorStatus status = kitNoError;
-        m_api = Kit_API::StartAPI(Kit_string((m_folder.Path() + "/").c_str()), status);
-        return m_api != nullptr;
-    }
-    ~Session()
-    {
-        if (m_api) Kit_API::EndAPI(m_api);
-        kit_model_state().reset();
-    }
-
-private:
-    ScratchFolder m_folder;
-    Kit_API* m_api = nullptr;
-};
-
 class FdtLinksTest : public FdtSetTest {
 protected:
     g5r_SpecObject& Make(const char* early)

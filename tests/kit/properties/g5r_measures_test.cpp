@@ -316,7 +316,7 @@ TEST_F(MeasureObjectsTest, SelectionListsAndTheirConnector)
     EXPECT_EQ(g5r_measure_fill_selection_connector(connector, "SpecObject1", one, 1), 0);
     const std::u16string expected = u"-1 57 Pad.1\u0082NONE\u0082NONE";
     EXPECT_EQ(std::u16string(connector->GetElementName().w_str()), expected);
-    EXPECT_EQ(connector->GetPartPointer(), nullptr);
+    EXPECT_FALSE(connector->GetPart());
     // Other modes do nothing.
     Kit_SmartPtr<Kit_Connector> untouched = Kit_Connector::Create();
     g5r_measure_fill_selection_connector(untouched, "SpecObject1", one, 2);
