@@ -235,7 +235,7 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
                 continue;
             }
             Kit_SmartPtr<Kit_2dEntity> built;
-            if (g5r_drw_build_annotation(member, built, counterpart).code() != -1) {
+            if (g5r_drw_build_annotation_guarded(member, built, counterpart).code() != -1) {
                 AddBuilt(built, *view);
                 continue;
             }

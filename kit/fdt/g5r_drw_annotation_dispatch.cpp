@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "kit/base/kit_exception.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_trace.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_object.h"
 
 namespace {
@@ -127,4 +129,19 @@ Kit_StatusValue g5r_drw_build_annotation(const g5r_SpecObject* object,
         return -1;
     }
     return -1;
+}
+
+Kit_StatusValue g5r_drw_build_annotation_guarded(const g5r_SpecObject* object,
+                                                 Kit_SmartPtr<Kit_2dEntity>& out,
+                                                 const g5r_SpecObject* textSource)
+{
+    try {
+        return g5r_drw_build_annotation(object, out, textSource);
+    } catch (const Kit_Exception& error) {
+        out.Clear();
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "drawing annotation", 0, object != nullptr ? object->objectId : 0,
+            std::string(error.what()) + " building the annotation; it is left out");
+        return -1;
+    }
 }

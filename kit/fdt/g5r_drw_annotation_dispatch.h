@@ -38,3 +38,11 @@ bool g5r_drw_builder_succeeded(const char* rowName, int answer);
 Kit_StatusValue g5r_drw_build_annotation(const g5r_SpecObject* object,
                                          Kit_SmartPtr<Kit_2dEntity>& out,
                                          const g5r_SpecObject* textSource);
+
+// The same for the readers of drawings, details and text lists, which build
+// many annotations in one walk: a builder that gives up with an exception
+// loses its own annotation only (reported to the reading diagnostics, -1),
+// not the walk.
+Kit_StatusValue g5r_drw_build_annotation_guarded(const g5r_SpecObject* object,
+                                                 Kit_SmartPtr<Kit_2dEntity>& out,
+                                                 const g5r_SpecObject* textSource);

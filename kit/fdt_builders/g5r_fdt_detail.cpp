@@ -184,7 +184,7 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
                     geometry.push_back(select);
             } else if (catalogue == "DraftCatalog.feat") {
                 Kit_SmartPtr<Kit_2dEntity> annotation;
-                if (g5r_drw_build_annotation(member, annotation, nullptr).isValid()) {
+                if (g5r_drw_build_annotation_guarded(member, annotation, nullptr).isValid()) {
                     Kit_SmartPtr<Kit_Symbol> symbol = Kit_Symbol::CreateFromAnnotation(annotation, nullptr);
                     if (symbol) {
                         symbol->Transform(t);

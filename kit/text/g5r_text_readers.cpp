@@ -233,7 +233,7 @@ Kit_StatusValue g5r_drw_read_text_list(const g5r_SpecObject* dressUp,
         if (!g5r_doc_is_entity_visible(graphics ? graphics->layer : 0))
             continue;
         Kit_SmartPtr<Kit_2dEntity> built;
-        if (!g5r_drw_build_annotation(element, built, nullptr).isValid() || !built)
+        if (!g5r_drw_build_annotation_guarded(element, built, nullptr).isValid() || !built)
             continue;
         if (view)
             view->AddEntity(Kit_SmartPtr<Kit_Entity>(built));

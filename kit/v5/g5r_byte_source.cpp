@@ -1,9 +1,11 @@
 #include "kit/v5/g5r_byte_source.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -12,12 +14,25 @@
 
 std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
 {
-    std::int64_t size = 0;
-    if (kit_file_size(file, &size) != 0) {
+    if (!file) {
         return std::nullopt;
     }
     g5r_ByteSource source;
     source.file_ = file;
+    // Bytes still in the stream's buffer reach the file before it is read
+    // by offset.
+    const int descriptor = std::fflush(file) == 0 ? fileno(file) : -1;
+    struct stat status {};
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size >= 0) {
+        source.descriptor_ = descriptor;
+        source.size_ = static_cast<std::uint64_t>(status.st_size);
+        return source;
+    }
+    std::int64_t size = 0;
+    if (kit_file_size(file, &size) != 0) {
+        return std::nullopt;
+    }
     source.size_ = static_cast<std::uint64_t>(size);
     return source;
 }
@@ -43,11 +58,61 @@ bool g5r_ByteSource::ReadAt(std::uint64_t offset, std::uint8_t* destination,
         std::memcpy(destination, memory_.data() + offset, count);
         return true;
     }
+    if (descriptor_ < 0) {
+        return ReadFile(offset, destination, count);
+    }
+    if (count >= kWindowSize) {
+        return ReadDescriptor(offset, destination, count);
+    }
+    if (window_.empty() || offset < windowAt_ || offset + count > windowAt_ + window_.size()) {
+        // Contains() holds, so the window covers at least count bytes.
+        const auto length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, size_ - offset));
+        window_.resize(length);
+        // A file cut since it was measured may still hold the bytes asked for.
+        window_.resize(ReadUpTo(offset, window_.data(), length));
+        windowAt_ = offset;
+        if (window_.size() < count) {
+            return false;
+        }
+    }
+    std::memcpy(destination, window_.data() + (offset - windowAt_), count);
+    return true;
+}
+
+bool g5r_ByteSource::ReadFile(std::uint64_t offset, std::uint8_t* destination,
+                              std::size_t count) const
+{
     if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
         fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
         return false;
     }
     return std::fread(destination, 1, count, file_) == count;
+}
+
+bool g5r_ByteSource::ReadDescriptor(std::uint64_t offset, std::uint8_t* destination,
+                                    std::size_t count) const
+{
+    return ReadUpTo(offset, destination, count) == count;
+}
+
+std::size_t g5r_ByteSource::ReadUpTo(std::uint64_t offset, std::uint8_t* destination,
+                                     std::size_t count) const
+{
+    // The size came from the system as an off_t, so offsets inside it fit.
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = pread(descriptor_, destination + filled, count - filled,
+                                  static_cast<off_t>(offset + filled));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;  // an error, or the file is shorter than it was
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
 }
 
 std::optional<g5r_FileView> g5r_FileView::Of(std::FILE* file, std::uint64_t maxBytes)

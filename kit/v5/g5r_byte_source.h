@@ -1,7 +1,9 @@
 // Checked reads of a document's bytes, from an open file or from memory:
 // every read names an offset and a count that must lie inside the source,
-// and a short read is an error, never zero-filled bytes. Files are measured
-// by the kit's run-time services (kit_file_size).
+// and a short read is an error, never zero-filled bytes. A file with a
+// descriptor is read by offset, small reads through one block-sized window,
+// so opening a container costs a few system calls, not a seek per record;
+// other streams go through the C library.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +28,21 @@ public:
     // Copies count bytes from offset; false when they are not all there.
     bool ReadAt(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
 
+    // Reads smaller than this are served from a window of this size.
+    static constexpr std::size_t kWindowSize = 64 * 1024;
+
 private:
+    bool ReadFile(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
+    bool ReadDescriptor(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
+    std::size_t ReadUpTo(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
+
     std::FILE* file_ = nullptr;
+    int descriptor_ = -1;
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_ = 0;
+    // The last block read for small reads: its bytes and where it starts.
+    mutable std::vector<std::uint8_t> window_;
+    mutable std::uint64_t windowAt_ = 0;
 };
 
 // The bytes of a whole open file, mapped read-only where the system can map

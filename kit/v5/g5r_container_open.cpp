@@ -353,20 +353,34 @@ void g5r_V5File::check_overlaps() const
 void g5r_V5File::load_payloads()
 {
     // Extents lie inside the file and do not overlap, so the payloads
-    // together take no more memory than the file's size.
+    // together take no more memory than the file's size. They are read in
+    // file order, so that small neighbouring extents come from one block.
+    struct Piece {
+        std::uint32_t offset;
+        std::uint32_t length;
+        g5r_ContainerStream* entry;
+        std::size_t at;  // where the piece goes in the entry's payload
+    };
+    std::vector<Piece> pieces;
     for (int i = 0; i < directory_->Count(); ++i) {
         g5r_ContainerStream& entry = *directory_->At(i);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(entry.length));
+        entry.payload.assign(static_cast<std::size_t>(entry.length), 0);
         std::size_t filled = 0;
         for (const g5r_StreamExtent& extent : entry.extents) {
-            if (!source_.ReadAt(extent.offset, bytes.data() + filled, extent.length)) {
-                Fail(kDamaged, g5r_format("V5 container: short read of entry %d at 0x%x", entry.id,
-                                          extent.offset));
-            }
+            pieces.push_back({extent.offset, extent.length, &entry, filled});
             filled += extent.length;
         }
-        entry.payload = std::move(bytes);
-        entry.loaded = true;
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& a, const Piece& b) { return a.offset < b.offset; });
+    for (const Piece& piece : pieces) {
+        if (!source_.ReadAt(piece.offset, piece.entry->payload.data() + piece.at, piece.length)) {
+            Fail(kDamaged, g5r_format("V5 container: short read of entry %d at 0x%x",
+                                      piece.entry->id, piece.offset));
+        }
+    }
+    for (int i = 0; i < directory_->Count(); ++i) {
+        directory_->At(i)->loaded = true;
     }
 }
 

@@ -8,9 +8,11 @@
 #include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/annotations/kit_view.h"
+#include "kit/base/kit_exception.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_text_style_record.h"
 #include "kit/model/kit_entry_list.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_draughting_records.h"
 #include "kit/records/st_text_literal.h"
@@ -70,7 +72,7 @@ std::string TextOf(const St_select* record)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TextReaders, TextStringSkipsEntriesWithoutAString)
 {
@@ -182,8 +184,7 @@ TEST_F(TextReaders, SubtextRecordsFillTheComposite)
     ASSERT_EQ(g5r_ann_read_subtext(&more, &composite, placement, &style), 1);
     ASSERT_EQ(composite->count, 5);
     const char* expected[] = {"AB", "CDE", "F", "G", "H"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(TextOf(composite->items[i]), expected[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TextOf(composite->items[i]), expected[i]) << i;
     // No "TextString": the composite stays as it was.
     g5r_SpecObject& empty = m_store.Add();
     EXPECT_EQ(g5r_ann_read_subtext(&empty, &composite, placement, &style), 0);
@@ -211,8 +212,7 @@ TEST_F(TextReaders, SimpleTextNeedsStyleAndSubtexts)
         g5r_SpecObject& object = m_store.Add();
         AddAttribute(object, "AnnPositionX", SpecReal(10.0));
         AddAttribute(object, "AnnPositionY", SpecReal(5.0));
-        if (style)
-            AddAttribute(object, "TextStyle", SpecLink(Style("ROM1", 3.0)));
+        if (style) AddAttribute(object, "TextStyle", SpecLink(Style("ROM1", 3.0)));
         if (subtexts)
             AddAttribute(object, "SubtextList", SpecLink(ThreeStrings()), SpecInt(3));
         else
@@ -253,7 +253,8 @@ TEST_F(TextReaders, BareTextAndValueCounts)
 namespace {
 
 // The texts the fake builder was asked for, and its answers: a text whose
-// "Refuse" attribute is there is refused.
+// "Refuse" attribute is there is refused, one with "Throw" gives up with an
+// exception.
 std::vector<const g5r_SpecObject*>& BuilderCalls()
 {
     static std::vector<const g5r_SpecObject*> calls;
@@ -265,8 +266,10 @@ int FakeTextBuilder(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& ou
 {
     BuilderCalls().push_back(object);
     g5r_SpecAttribute* refuse = nullptr;
-    if (g5r_spec_find_attribute(object, "Refuse", refuse) == 1)
-        return -1;
+    if (g5r_spec_find_attribute(object, "Refuse", refuse) == 1) return -1;
+    if (g5r_spec_find_attribute(object, "Throw", refuse) == 1)
+        throw Kit_Exception(Kit_string("SOURCES\\g5r\\g5r_datav4"), 1656,
+                            Kit_string("General Exception"));
     out = Kit_SmartPtr<Kit_2dEntity>(Kit_Symbol::Create());
     return 0;
 }
@@ -324,6 +327,28 @@ TEST_F(ViewTexts, ShownTextsTheBuilderTakesGoIntoTheView)
     // Hidden and filtered texts never reach the builder; the integer is skipped.
     const std::vector<const g5r_SpecObject*> asked = {&plain, &refused, &onLayerThree};
     EXPECT_EQ(BuilderCalls(), asked);
+}
+
+// One text whose builder gives up with an exception is left out and
+// reported; the texts after it still reach the view.
+TEST_F(ViewTexts, ABuilderExceptionLosesOnlyItsText)
+{
+    kit_reading_diagnostics().Clear();
+    g5r_SpecObject& dressUp = m_store.Add();
+    g5r_SpecObject& first = Text();
+    g5r_SpecObject& throwing = Text();
+    AddAttribute(throwing, "Throw", SpecInt(1));
+    g5r_SpecObject& last = Text();
+    AddAttribute(dressUp, "DrwTextList", SpecLink(first), SpecLink(throwing), SpecLink(last));
+    const Kit_SmartPtr<Kit_View> view = Kit_View::Create();
+    EXPECT_EQ(g5r_drw_read_text_list(&dressUp, view).code(), 0);
+    EXPECT_EQ(view->GetNumEntities(), 2);
+    const std::vector<const g5r_SpecObject*> asked = {&first, &throwing, &last};
+    EXPECT_EQ(BuilderCalls(), asked);
+    const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+    ASSERT_EQ(diagnostics.Count(), 1u);
+    EXPECT_EQ(diagnostics.Kept()[0].record, throwing.objectId);
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(ViewTexts, MissingOrEmptyList)

@@ -87,14 +87,22 @@ TEST_F(ContainerOpenTest, ExtentsAreAssembledBySequenceNumber)
     entries[3].payload = Bytes("abcdef");
     entries[3].extents = {{0, 2, 0}, {2, 4, 0}};  // all zero: the order written
     const V5Image image = WriteV5Container(2, entries);
-    ASSERT_EQ(g5r_container_open_memory(image.bytes, g5r_kOpenFile), 0)
-        << g5r_container_last_error();
-    const g5r_Container* directory = g5r_container_get_current();
-    const auto& reordered = directory->FindById(3)->payload;
-    EXPECT_EQ(std::string(reordered.begin(), reordered.end()), "ABCDEFGHIJ");
-    EXPECT_EQ(directory->FindById(3)->extents.size(), 3u);
-    const auto& inOrder = directory->FindById(4)->payload;
-    EXPECT_EQ(std::string(inOrder.begin(), inOrder.end()), "abcdef");
+    ScopedTempFile file(image.bytes, ".CATPart");
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "memory");
+        g5r_v5_state().reset();
+        std::FILE* handle = fromFile ? std::fopen(file.Path().c_str(), "rb") : nullptr;
+        const int status = fromFile ? g5r_container_open(handle, g5r_kOpenFile)
+                                    : g5r_container_open_memory(image.bytes, g5r_kOpenFile);
+        if (handle) std::fclose(handle);
+        ASSERT_EQ(status, 0) << g5r_container_last_error();
+        const g5r_Container* directory = g5r_container_get_current();
+        const auto& reordered = directory->FindById(3)->payload;
+        EXPECT_EQ(std::string(reordered.begin(), reordered.end()), "ABCDEFGHIJ");
+        EXPECT_EQ(directory->FindById(3)->extents.size(), 3u);
+        const auto& inOrder = directory->FindById(4)->payload;
+        EXPECT_EQ(std::string(inOrder.begin(), inOrder.end()), "abcdef");
+    }
 }
 
 TEST_F(ContainerOpenTest, NodeWithoutChildListHoldsTheEntriesThatNameIt)
