@@ -63,6 +63,14 @@ protected:
         V5SessionTest::TearDown();
     }
 
+    // A new store for the next case of a table.
+    void Renew()
+    {
+        store.reset();
+        g5r_spec_state().reset();
+        store.emplace(16);
+    }
+
     // The part's main object (id 2) with "_PartProperties" linking an
     // object whose attributes link parameters holding the magnitudes.
     g5r_SpecObject& Properties()
@@ -152,9 +160,7 @@ TEST_F(MassPropertiesTest, ReadLeavesWhatThePartDoesNotStore)
         {"five centre values", Stored::Partial, {0.1, 0.2, 0.3, 1.0, 1.0}, {}, 0, false, false},
     };
     for (const Case& c : cases) {
-        store.reset();
-        g5r_spec_state().reset();
-        store.emplace(16);
+        Renew();
         if (c.stored == Stored::NoProperties) {
             store->AddWithId(2);
         } else if (c.stored == Stored::PropertiesNotALink) {
@@ -204,9 +210,7 @@ TEST_F(MassPropertiesTest, DensityFromMassAndVolume)
         {"no volume, nothing stored", 0, 0, -1, "0 kg_m3"},
     };
     for (const Case& c : cases) {
-        store.reset();
-        g5r_spec_state().reset();
-        store.emplace(16);
+        Renew();
         g5r_SpecObject& properties = Properties();
         Magnitude(properties, "Volume", "VOLUME", c.volume);
         Magnitude(properties, "Mass", "MASS", c.mass);
