@@ -1,7 +1,10 @@
 #include "kit/features/g5r_camera.h"
 
+#include "kit/features/g5r_feature_display_name.h"
+#include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_support.h"
 #include "kit/features/g5r_spec_params.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 
@@ -54,6 +57,34 @@ Kit_SmartPtr<Kit_Properties> Property(const char* type, const Kit_string& name,
     property->GetRecord()->name = name;
     property->GetRecord()->value = value;
     return property;
+}
+
+// The object listing the bill-of-material parameters, when the root has one
+// with a "Components" attribute.
+const g5r_SpecAttribute* BomComponents(const g5r_SpecObject* root)
+{
+    const g5r_SpecAttribute* bom = Find(root, "_BOMRefLiterals");
+    if (g5r_spec_attribute_get_value(bom, 0, g5r_kValueObjectLink) != 1) return nullptr;
+    return Find(g5r_spec_attribute_get_entry(bom, 0)->object, "Components");
+}
+
+// The formulas of the part's feature tree by output id, read through the
+// part's reader; the current reader and the tree cursor are given back.
+void ReadFormulas(g5r_RelationMap& formulas)
+{
+    g5r_FeatureTree* tree = g5r_feature_tree_root();
+    if (tree == nullptr) return;
+    // The reader is given back as it was: a reader built in memory has no
+    // document to select again.
+    G5r_SpecReader* const remembered = g5r_spec_state().current;
+    g5r_FeatureTree* const cursor = g5r_current_feature_node();
+    if (g5r_spec_select_main_reader(kSpecKindPart) == 0) {
+        g5r_load_language_dictionaries(g5r_feature_tree_build_state().language);
+        g5r_tree_walk_properties(tree, formulas);
+    }
+    g5r_spec_state().current = remembered;
+    g5r_current_feature_node() = cursor;
+    g5r_feature_tree_free();
 }
 
 }  // namespace
@@ -131,7 +162,8 @@ void g5r_spec_read_camera(int& status, const g5r_SpecObject* camera, g5r_CameraR
 }
 
 void g5r_read_product_properties_of(const g5r_SpecObject* root,
-                                    std::vector<Kit_SmartPtr<Kit_Properties>>& list)
+                                    std::vector<Kit_SmartPtr<Kit_Properties>>& list,
+                                    const g5r_RelationMap* formulas)
 {
     list.clear();
     if (root == nullptr) return;
@@ -153,18 +185,31 @@ void g5r_read_product_properties_of(const g5r_SpecObject* root,
             list.push_back(Property("NULL", Kit_string(entry.name), Kit_string()));
         }
     }
-    // The parameters the bill of material lists. Parameters driven by a
-    // formula are listed with their values: no formula is read here.
-    const g5r_SpecAttribute* bom = Find(root, "_BOMRefLiterals");
-    if (g5r_spec_attribute_get_value(bom, 0, g5r_kValueObjectLink) != 1) return;
-    const g5r_SpecAttribute* components =
-        Find(g5r_spec_attribute_get_entry(bom, 0)->object, "Components");
+    const g5r_SpecAttribute* components = BomComponents(root);
     for (int i = 0; components != nullptr && i < components->ValueCount(); ++i) {
         if (g5r_spec_attribute_get_value(components, i, g5r_kValueObjectLink) != 1) continue;
+        const g5r_SpecObject* parameter = g5r_spec_attribute_get_entry(components, i)->object;
         int status = -1;
         Kit_string name, value, type;
-        g5r_spec_parameter_to_text(status, g5r_spec_attribute_get_entry(components, i)->object,
-                                   name, value, type);
+        g5r_spec_parameter_to_text(status, parameter, name, value, type);
+        const g5r_ProductProps* formula = nullptr;
+        if (formulas != nullptr && parameter != nullptr) {
+            const auto found = formulas->find(parameter->objectId);
+            if (found != formulas->end()) formula = found->second.get();
+        }
+        const Kit_PropertiesRecord* output =
+            formula != nullptr && formula->output ? formula->output->GetRecord() : nullptr;
+        if (output != nullptr) {
+            name = output->name;
+            if (!output->value.IsNull()) {
+                type = output->type;
+                value = output->value;
+            }
+        }
+        if (formula != nullptr && (output == nullptr || output->value.IsNull())) {
+            type = Kit_string("FORMULA");
+            value = formula->formula;
+        }
         Kit_SmartPtr<Kit_Properties> property = Kit_Properties::create();
         property->GetRecord()->type = type;
         property->GetRecord()->name = name;
@@ -184,7 +229,9 @@ int g5r_spec_read_product_properties(std::vector<Kit_SmartPtr<Kit_Properties>>& 
     g5r_SpecObject* root = nullptr;
     g5r_spec_get_object(root, id);
     if (root == nullptr) return -1001;
-    g5r_read_product_properties_of(root, list);
+    g5r_RelationMap formulas;
+    if (BomComponents(root) != nullptr) ReadFormulas(formulas);
+    g5r_read_product_properties_of(root, list, &formulas);
     return 0;
 }
 

@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::int32_t kMainObject = 2;
 constexpr int kValueMagnitude = 8;
-constexpr double kVolumeEpsilon = 1e-6;
+// A volume below this (in m3, a cube of 0.01 mm) is an empty body's noise:
+// its stored density stays. A threshold of 1e-6 m3 would be 1 cm3, and real
+// small parts (keys, pins) would lose their density and their inertia.
+constexpr double kVolumeEpsilon = 1e-15;
 
 // The magnitude of the parameter a properties attribute links to.
 void ReadMagnitude(const g5r_SpecObject* properties, const char* name, double& out)
@@ -24,14 +27,17 @@ void ReadMagnitude(const g5r_SpecObject* properties, const char* name, double& o
     }
 }
 
-// The attribute's values as reals when it holds exactly count of them.
-bool ReadReals(const g5r_SpecObject* properties, const char* name, double* out, std::size_t count)
+// The attribute's first count values as reals when it holds count of them,
+// or one more when allowed (a point stored with its homogeneous weight).
+bool ReadReals(const g5r_SpecObject* properties, const char* name, double* out, std::size_t count,
+               bool weighted = false)
 {
     g5r_SpecAttribute* attribute = nullptr;
-    if (g5r_spec_find_attribute(properties, name, attribute) != 1 || attribute == nullptr ||
-        attribute->values.size() != count) {
+    if (g5r_spec_find_attribute(properties, name, attribute) != 1 || attribute == nullptr) {
         return false;
     }
+    const std::size_t stored = attribute->values.size();
+    if (stored != count && !(weighted && stored == count + 1)) return false;
     for (std::size_t i = 0; i < count; ++i) out[i] = attribute->values[i].real;
     return true;
 }
@@ -72,7 +78,8 @@ int g5r_spec_read_part_inertia(g5r_PartInertia& inertia)
     ReadMagnitude(properties, "Mass", inertia.mass);
     ReadMagnitude(properties, "Density", inertia.density);
     ReadMagnitude(properties, "Volume", inertia.volume);
-    ReadReals(properties, "CenterOfGravity", inertia.center, 3);
+    // Parts store the centre as x, y, z or as x, y, z and a weight of 1.
+    ReadReals(properties, "CenterOfGravity", inertia.center, 3, true);
     ReadReals(properties, "InertiaMatrix", inertia.axes, 9);
     return 0;
 }

@@ -19,7 +19,8 @@ struct g5r_PartInertia {
 };
 
 // 0 with the values read (absent ones keep theirs; volume, mass and wet
-// area start at 0), -1 without a main spec reader, a main object or its
+// area start at 0; the centre is read from 3 values or 4 with a weight, the
+// axes from 9), -1 without a main spec reader, a main object or its
 // "_PartProperties".
 int g5r_spec_read_part_inertia(g5r_PartInertia& inertia);
 
@@ -27,7 +28,8 @@ int g5r_spec_read_part_inertia(g5r_PartInertia& inertia);
 // text that reads back as the same double, C locale), a blank and the unit.
 std::string g5r_mass_property_text(double value, const char* unit);
 
-// Adds the sixteen entries to the element (a part's component): false
+// Adds the sixteen entries to the element (a part's component), the density
+// mass / volume unless the volume is zero (within 1e-15 m3): false
 // when added, true when the part stores no mass properties (or there is no
 // element).
 bool g5r_add_mass_property_metadata(const Kit_SmartPtr<Kit_DocElement>& element);

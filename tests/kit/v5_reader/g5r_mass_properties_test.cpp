@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
@@ -60,6 +61,14 @@ protected:
         g5r_spec_state().reset();
         g5r_v5_state().reset();
         V5SessionTest::TearDown();
+    }
+
+    // A new store for the next case of a table.
+    void Renew()
+    {
+        store.reset();
+        g5r_spec_state().reset();
+        store.emplace(16);
     }
 
     // The part's main object (id 2) with "_PartProperties" linking an
@@ -122,6 +131,98 @@ TEST_F(MassPropertiesTest, SmallPartKeepsItsValues)
     EXPECT_EQ(entries.at("Ixx"),
               entries.at("Density").substr(0, entries.at("Density").find(' ')) + " kgxm2");
     EXPECT_EQ(entries.at("Iyx"), "0 kgxm2");
+}
+
+// What a read leaves in the values the caller made: volume, mass and wet
+// area start at 0 whatever happens; density, centre and axes change only
+// when the part stores them whole.
+TEST_F(MassPropertiesTest, ReadLeavesWhatThePartDoesNotStore)
+{
+    enum class Stored { NoMainObject, NoProperties, PropertiesNotALink, Partial };
+    const struct Case {
+        const char* what;
+        Stored stored;
+        std::vector<double> centre;
+        std::vector<double> matrix;
+        int status;
+        bool centreRead;
+        bool axesRead;
+    } cases[] = {
+        {"no main object", Stored::NoMainObject, {}, {}, -1, false, false},
+        {"no _PartProperties", Stored::NoProperties, {}, {}, -1, false, false},
+        {"_PartProperties not a link", Stored::PropertiesNotALink, {}, {}, -1, false, false},
+        {"six matrix values, two centre values", Stored::Partial, {1, 2},
+         {1, 2, 3, 4, 5, 6}, 0, false, false},
+        {"nine matrix values, three centre values", Stored::Partial, {0.1, 0.2, 0.3},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, true, true},
+        // Parts saved by later releases store the centre with a weight.
+        {"four centre values", Stored::Partial, {0.1, 0.2, 0.3, 1.0}, {}, 0, true, false},
+        {"five centre values", Stored::Partial, {0.1, 0.2, 0.3, 1.0, 1.0}, {}, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Renew();
+        if (c.stored == Stored::NoProperties) {
+            store->AddWithId(2);
+        } else if (c.stored == Stored::PropertiesNotALink) {
+            AddAttribute(store->AddWithId(2), "_PartProperties", SpecReal(3.0));
+        } else if (c.stored == Stored::Partial) {
+            g5r_SpecObject& properties = Properties();
+            Magnitude(properties, "Mass", "MASS", 2.0);
+            rivu_test::AddAttributeValues(properties, "CenterOfGravity",
+                                          rivu_test::SpecReals(c.centre));
+            rivu_test::AddAttributeValues(properties, "InertiaMatrix",
+                                          rivu_test::SpecReals(c.matrix));
+        } else {
+            store->AddWithId(3);
+        }
+        features_test::MainSpecDocument(*store);
+        g5r_PartInertia inertia;
+        inertia.density = 7.0;
+        inertia.volume = inertia.mass = inertia.wetArea = 5.0;
+        inertia.center[0] = 9.0;
+        inertia.axes[0] = 4.0;
+        EXPECT_EQ(g5r_spec_read_part_inertia(inertia), c.status) << c.what;
+        EXPECT_EQ(inertia.mass, c.stored == Stored::Partial ? 2.0 : 0.0) << c.what;
+        EXPECT_EQ(inertia.volume, 0.0) << c.what;
+        EXPECT_EQ(inertia.wetArea, 0.0) << c.what;
+        EXPECT_EQ(inertia.density, 7.0) << c.what;
+        EXPECT_EQ(inertia.center[0], c.centreRead ? c.centre[0] : 9.0) << c.what;
+        EXPECT_EQ(inertia.axes[0], c.axesRead ? 1.0 : 4.0) << c.what;
+        EXPECT_EQ(inertia.axes[8], c.axesRead ? 9.0 : 1.0) << c.what;
+    }
+}
+
+// The density shown is mass / volume for any part that has a volume, small
+// ones included; a part without volume shows the density it stores.
+TEST_F(MassPropertiesTest, DensityFromMassAndVolume)
+{
+    const struct Case {
+        const char* what;
+        double volume;
+        double mass;
+        double stored;  // < 0: no stored density
+        const char* density;
+    } cases[] = {
+        {"a 0.5 cm3 key without stored density", 5e-7, 3e-4, -1, "600 kg_m3"},
+        {"a 2 cm3 part, stored density disagreeing", 2e-6, 0.0157, 1000, "7850 kg_m3"},
+        {"no volume, stored density", 0, 0, 2700, "2700 kg_m3"},
+        {"a volume of noise, stored density", 1e-17, 1e-14, 2700, "2700 kg_m3"},
+        {"no volume, nothing stored", 0, 0, -1, "0 kg_m3"},
+    };
+    for (const Case& c : cases) {
+        Renew();
+        g5r_SpecObject& properties = Properties();
+        Magnitude(properties, "Volume", "VOLUME", c.volume);
+        Magnitude(properties, "Mass", "MASS", c.mass);
+        if (c.stored >= 0) Magnitude(properties, "Density", "DENSITY", c.stored);
+        bool failed = true;
+        const std::map<std::string, std::string> entries = Entries(failed);
+        ASSERT_EQ(entries.size(), 16u) << c.what;
+        EXPECT_EQ(entries.at("Density"), c.density) << c.what;
+        // Without a stored matrix the inertia is the density on the diagonal.
+        const std::string factor = entries.at("Density").substr(0, entries.at("Density").find(' '));
+        EXPECT_EQ(entries.at("Izz"), factor + " kgxm2") << c.what;
+    }
 }
 
 TEST_F(MassPropertiesTest, NoPropertiesAddNothing)
