@@ -1,5 +1,6 @@
 #include "kit/model/kit_connector.h"
 
+#include "kit/base/kit_entity.h"
 #include "kit/base/kit_exception.h"
 
 struct Kit_Connector::Record {
@@ -11,6 +12,9 @@ struct Kit_Connector::Record {
     Kit_string publicationPath;
     int geoSynchro = -1;
     Kit_tab<int> elementIds;
+    Kit_tab<int> geometryKinds;
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> geometryEntities;
+    Kit_tab<std::shared_ptr<void>> geometryRecords;
     int useCount = 0;
     // A part named (weakly) or a copy held.
     std::shared_ptr<Kit_ConnectorPart*> part;
@@ -180,6 +184,24 @@ int Kit_Connector::GetGeoSynchro() const { return m_record->geoSynchro; }
 void Kit_Connector::SetGeoSynchro(const int& value) { m_record->geoSynchro = value; }
 Kit_tab<int> Kit_Connector::GetElementIds() const { return m_record->elementIds; }
 void Kit_Connector::SetElementIds(const Kit_tab<int>& ids) { m_record->elementIds = ids; }
+Kit_tab<int> Kit_Connector::GetGeometryKinds() const { return m_record->geometryKinds; }
+void Kit_Connector::SetGeometryKinds(const Kit_tab<int>& kinds) { m_record->geometryKinds = kinds; }
+Kit_tab<Kit_SmartPtr<Kit_Entity>> Kit_Connector::GetGeometryEntities() const
+{
+    return m_record->geometryEntities;
+}
+void Kit_Connector::SetGeometryEntities(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
+{
+    m_record->geometryEntities = entities;
+}
+Kit_tab<std::shared_ptr<void>> Kit_Connector::GetGeometryRecords() const
+{
+    return m_record->geometryRecords;
+}
+void Kit_Connector::SetGeometryRecords(const Kit_tab<std::shared_ptr<void>>& records)
+{
+    m_record->geometryRecords = records;
+}
 Kit_SmartPtr<Kit_ConnectorPart> Kit_Connector::GetPart() const
 {
     if (m_record->partCopy) return m_record->partCopy;

@@ -14,6 +14,7 @@
 #include "kit/base/kit_uuid.h"
 
 class Kit_Connector;
+class Kit_Entity;
 
 // One instance of a part in the product tree (its names, file, placement
 // and identifiers) with the connectors that point into it. Connectors name
@@ -109,6 +110,15 @@ public:
     void SetGeoSynchro(const int& value);
     Kit_tab<int> GetElementIds() const;
     void SetElementIds(const Kit_tab<int>& ids);
+    // The geometry behind the element ids once resolved: a kind code per
+    // item, and the items as entities (kit running) or as neutral records
+    // (owned through their deleters; copies of the connector share them).
+    Kit_tab<int> GetGeometryKinds() const;
+    void SetGeometryKinds(const Kit_tab<int>& kinds);
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> GetGeometryEntities() const;
+    void SetGeometryEntities(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
+    Kit_tab<std::shared_ptr<void>> GetGeometryRecords() const;
+    void SetGeometryRecords(const Kit_tab<std::shared_ptr<void>>& records);
     // The part the connector points into, while it lives; null when none.
     Kit_SmartPtr<Kit_ConnectorPart> GetPart() const;
     // Names the part without holding it.

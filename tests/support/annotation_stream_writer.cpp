@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "kit/spec/g5r_spec_registry.h"
 #include "tests/support/spec_stream_writer.h"
@@ -291,6 +293,143 @@ std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian)
          construction(3, "TPSCGCurve", {})},
         {links.Take(), w.ObjectLines({}, {}), w.ObjectLines({}, {})},
         {none.Data(), none.Data(), none.Data()});
+}
+
+}  // namespace rivu_test
+
+namespace rivu_test {
+
+namespace {
+
+// Objects of a stream whose Part 2 records name their link attributes: a
+// flag byte, the owner, then each link attribute by name with its targets.
+struct NamedLinksWriter {
+    SpecStreamWriter w;
+    std::vector<std::vector<std::uint8_t>> blocks, part2, part3;
+
+    explicit NamedLinksWriter(bool little) : w(SpecKind::OSMX, 25, little) {}
+
+    using Links = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
+
+    std::vector<std::uint8_t> Record(std::int32_t owner, const Links& links)
+    {
+        SpecBytes record = w.NewBytes();
+        if (owner > 0)
+            record.Byte(0x10).Int(owner);  // one owner
+        else
+            record.Byte(0);
+        record.Int(static_cast<std::int32_t>(links.size()));
+        for (const auto& [name, targets] : links) {
+            w.Name(record, name);
+            w.Name(record, name + ".1");
+            record.Int(static_cast<std::int32_t>(targets.size()));
+            for (const std::int32_t target : targets)
+                record.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target)
+                    .Int(target);
+            record.Byte(2);  // the end of the attribute
+        }
+        return record.Take();
+    }
+    std::vector<std::uint8_t> None()
+    {
+        SpecBytes none = w.NewBytes();
+        none.Int(0);
+        return none.Take();
+    }
+    // An attribute that the record's links of that name fill.
+    std::vector<std::uint8_t> LinkList(const std::string& name, std::int32_t number)
+    {
+        return w.Attribute(name, number, 0x20, 24, None());
+    }
+    std::vector<std::uint8_t> Text(const std::string& name, std::int32_t number,
+                                   const std::string& value)
+    {
+        SpecBytes text = w.NewBytes();
+        w.Name(text, value);
+        return w.Attribute(name, number, 0, 18, text.Data());
+    }
+    std::vector<std::uint8_t> Integer(const std::string& name, std::int32_t number,
+                                      std::int32_t value)
+    {
+        SpecBytes integer = w.NewBytes();
+        integer.Int(value);
+        return w.Attribute(name, number, 0, 28, integer.Data());
+    }
+    void Object(std::int32_t id, const std::string& early,
+                std::vector<std::vector<std::uint8_t>> attributes, std::int32_t owner = 0,
+                const Links& links = {})
+    {
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.earlyType = early;
+        block.lateType = early;
+        block.attributes = std::move(attributes);
+        blocks.push_back(w.ObjectBlock(block));
+        part2.push_back(Record(owner, links));
+        part3.push_back(None());
+    }
+    void Data(std::int32_t id, const std::string& late, const std::string& early,
+              std::vector<std::vector<std::uint8_t>> attributes, const Links& links)
+    {
+        blocks.push_back(w.DataBlock(late, early, id, attributes));
+        part2.push_back(Record(0, links));
+        part3.push_back(None());
+    }
+};
+
+// The set's block with its second integer list starting with 1, which makes
+// the set a usable one (the writer's sample lists are (5, 6)).
+std::vector<std::uint8_t> UsableSetBloc(SpecStreamWriter& w)
+{
+    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
+    SpecBytes sample = w.NewBytes();
+    sample.Int(2).Int(5).Int(6);
+    SpecBytes usable = w.NewBytes();
+    usable.Int(2).Int(1).Int(6);
+    const auto first =
+        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
+    const auto second =
+        first == setBloc.end()
+            ? setBloc.end()
+            : std::search(first + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
+    if (second != setBloc.end()) std::copy(usable.Data().begin(), usable.Data().end(), second);
+    return setBloc;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteProductAnnotationStream(bool littleEndian)
+{
+    using Id = ProductAnnotationIds;
+    NamedLinksWriter k(littleEndian);
+    SpecStreamWriter& w = k.w;
+    w.objectCount = Id::view;
+    const std::string release = "CATIAReleaseBloc";
+    k.Object(Id::root, "ASMPRODUCT", {k.LinkList("_Component", 1)}, 0,
+             {{"_Component", {Id::instance}}});
+    k.Object(Id::instance, "ASMPRODUCT", {k.Text("_InstanceName", 1, "Bolt.1")}, Id::root);
+    k.Data(Id::set, "f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", {UsableSetBloc(w)},
+           {{"SetBloc", {Id::annotation}}});
+    k.Data(Id::annotation, "f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText",
+           {w.DataAttribute("AnnotBloc", release), w.DataAttribute("TTRSBloc", release)},
+           {{"AnnotBloc", {Id::block}}, {"TTRSBloc", {Id::top}}});
+    k.Object(Id::top, "CATMmrTTRS", {k.LinkList("Components", 1)}, 0,
+             {{"Components", {Id::leaf}}});
+    // A leaf names what it stands for by its first reference.
+    k.Object(Id::leaf, "CATMmrTTRS", {k.LinkList("RGE", 1)}, 0, {{"RGE", {Id::connection}}});
+    k.Object(Id::connection, "CONNECTION", {k.LinkList("_ToConnectorsFamily", 1)}, 0,
+             {{"_ToConnectorsFamily", {Id::family}}});
+    k.Object(Id::family, "FAMILY", {k.LinkList("_ToConnectors", 1)}, 0,
+             {{"_ToConnectors", {Id::face, Id::edge}}});
+    for (const auto& [id, shape] : {std::pair{Id::face, 41}, std::pair{Id::edge, 42}})
+        k.Object(id, "CONNECTOR",
+                 {k.Integer("_ShapeConnector", 1, shape),
+                  k.Text("_TechnoLinkAttr", 2, kProductConnectorPath)},
+                 Id::instance);
+    k.Object(Id::block, "DrwText", {}, Id::parent);
+    k.Object(Id::parent, "DrwParent", {}, Id::view);
+    k.Object(Id::view, "DrwView", {});
+    return w.Build(k.blocks, k.part2, k.part3);
 }
 
 }  // namespace rivu_test
