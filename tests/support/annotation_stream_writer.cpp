@@ -173,6 +173,25 @@ struct KindsWriter {
     }
 };
 
+// The set's block with its second integer list starting with 1, which makes
+// the set a usable one (the writer's sample lists are (5, 6)).
+std::vector<std::uint8_t> UsableSetBloc(SpecStreamWriter& w)
+{
+    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
+    SpecBytes sample = w.NewBytes();
+    sample.Int(2).Int(5).Int(6);
+    SpecBytes usable = w.NewBytes();
+    usable.Int(2).Int(1).Int(6);
+    const auto first =
+        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
+    const auto second =
+        first == setBloc.end()
+            ? setBloc.end()
+            : std::search(first + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
+    if (second != setBloc.end()) std::copy(usable.Data().begin(), usable.Data().end(), second);
+    return setBloc;
+}
+
 }  // namespace
 
 G5r_SpecReader* ReadAnnotationStream(const std::vector<std::uint8_t>& bytes, std::string& message)
@@ -270,21 +289,7 @@ std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian)
         block.attributes = std::move(attributes);
         return w.ObjectBlock(block);
     };
-    // The set counts as usable when its second integer list starts with 1;
-    // the writer's sample lists are (5, 6).
-    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
-    SpecBytes sample = w.NewBytes();
-    sample.Int(2).Int(5).Int(6);
-    SpecBytes usable = w.NewBytes();
-    usable.Int(2).Int(1).Int(6);
-    const auto found =
-        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
-    const auto second =
-        found == setBloc.end()
-            ? setBloc.end()
-            : std::search(found + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
-    if (second != setBloc.end() && usable.Size() == sample.Size())
-        std::copy(usable.Data().begin(), usable.Data().end(), second);
+    const std::vector<std::uint8_t> setBloc = UsableSetBloc(w);
     SpecBytes none = w.NewBytes();
     none.Int(0);
     return w.Build(
@@ -301,8 +306,9 @@ namespace rivu_test {
 
 namespace {
 
-// Objects of a stream whose Part 2 records name their link attributes: a
-// flag byte, the owner, then each link attribute by name with its targets.
+// Objects of a stream in the form whose data objects name their link
+// attributes in Part 2 (a flag byte, then each link attribute by name with
+// its targets); plain objects give their owner there.
 struct NamedLinksWriter {
     SpecStreamWriter w;
     std::vector<std::vector<std::uint8_t>> blocks, part2, part3;
@@ -311,35 +317,11 @@ struct NamedLinksWriter {
 
     using Links = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
 
-    std::vector<std::uint8_t> Record(std::int32_t owner, const Links& links)
-    {
-        SpecBytes record = w.NewBytes();
-        if (owner > 0)
-            record.Byte(0x10).Int(owner);  // one owner
-        else
-            record.Byte(0);
-        record.Int(static_cast<std::int32_t>(links.size()));
-        for (const auto& [name, targets] : links) {
-            w.Name(record, name);
-            w.Name(record, name + ".1");
-            record.Int(static_cast<std::int32_t>(targets.size()));
-            for (const std::int32_t target : targets)
-                record.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target)
-                    .Int(target);
-            record.Byte(2);  // the end of the attribute
-        }
-        return record.Take();
-    }
     std::vector<std::uint8_t> None()
     {
         SpecBytes none = w.NewBytes();
         none.Int(0);
         return none.Take();
-    }
-    // An attribute that the record's links of that name fill.
-    std::vector<std::uint8_t> LinkList(const std::string& name, std::int32_t number)
-    {
-        return w.Attribute(name, number, 0x20, 24, None());
     }
     std::vector<std::uint8_t> Text(const std::string& name, std::int32_t number,
                                    const std::string& value)
@@ -356,8 +338,7 @@ struct NamedLinksWriter {
         return w.Attribute(name, number, 0, 28, integer.Data());
     }
     void Object(std::int32_t id, const std::string& early,
-                std::vector<std::vector<std::uint8_t>> attributes, std::int32_t owner = 0,
-                const Links& links = {})
+                std::vector<std::vector<std::uint8_t>> attributes, std::int32_t owner = 0)
     {
         SpecStreamWriter::Block block;
         block.id = id;
@@ -365,36 +346,33 @@ struct NamedLinksWriter {
         block.lateType = early;
         block.attributes = std::move(attributes);
         blocks.push_back(w.ObjectBlock(block));
-        part2.push_back(Record(owner, links));
+        part2.push_back(owner > 0 ? w.ObjectLines({owner}, {}) : w.ObjectLines({}, {}));
         part3.push_back(None());
     }
-    void Data(std::int32_t id, const std::string& late, const std::string& early,
-              std::vector<std::vector<std::uint8_t>> attributes, const Links& links)
+    // A data object whose attributes, one per link name, the links fill.
+    void Linking(std::int32_t id, const std::string& late, const std::string& early,
+                 const Links& links, std::vector<std::vector<std::uint8_t>> attributes = {})
     {
+        if (attributes.empty())
+            for (const auto& link : links)
+                attributes.push_back(w.DataAttribute(link.first, "CATIAReleaseBloc"));
         blocks.push_back(w.DataBlock(late, early, id, attributes));
-        part2.push_back(Record(0, links));
+        SpecBytes record = w.NewBytes();
+        record.Byte(0);  // no owner
+        record.Int(static_cast<std::int32_t>(links.size()));
+        for (const auto& [name, targets] : links) {
+            w.Name(record, name);
+            w.Name(record, name + ".1");
+            record.Int(static_cast<std::int32_t>(targets.size()));
+            for (const std::int32_t target : targets)
+                record.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target)
+                    .Int(target);
+            record.Byte(2);  // the end of the attribute
+        }
+        part2.push_back(record.Take());
         part3.push_back(None());
     }
 };
-
-// The set's block with its second integer list starting with 1, which makes
-// the set a usable one (the writer's sample lists are (5, 6)).
-std::vector<std::uint8_t> UsableSetBloc(SpecStreamWriter& w)
-{
-    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
-    SpecBytes sample = w.NewBytes();
-    sample.Int(2).Int(5).Int(6);
-    SpecBytes usable = w.NewBytes();
-    usable.Int(2).Int(1).Int(6);
-    const auto first =
-        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
-    const auto second =
-        first == setBloc.end()
-            ? setBloc.end()
-            : std::search(first + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
-    if (second != setBloc.end()) std::copy(usable.Data().begin(), usable.Data().end(), second);
-    return setBloc;
-}
 
 }  // namespace
 
@@ -404,23 +382,17 @@ std::vector<std::uint8_t> WriteProductAnnotationStream(bool littleEndian)
     NamedLinksWriter k(littleEndian);
     SpecStreamWriter& w = k.w;
     w.objectCount = Id::view;
-    const std::string release = "CATIAReleaseBloc";
-    k.Object(Id::root, "ASMPRODUCT", {k.LinkList("_Component", 1)}, 0,
-             {{"_Component", {Id::instance}}});
+    k.Linking(Id::root, "Top", "ASMPRODUCT", {{"_Component", {Id::instance}}});
     k.Object(Id::instance, "ASMPRODUCT", {k.Text("_InstanceName", 1, "Bolt.1")}, Id::root);
-    k.Data(Id::set, "f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", {UsableSetBloc(w)},
-           {{"SetBloc", {Id::annotation}}});
-    k.Data(Id::annotation, "f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText",
-           {w.DataAttribute("AnnotBloc", release), w.DataAttribute("TTRSBloc", release)},
-           {{"AnnotBloc", {Id::block}}, {"TTRSBloc", {Id::top}}});
-    k.Object(Id::top, "CATMmrTTRS", {k.LinkList("Components", 1)}, 0,
-             {{"Components", {Id::leaf}}});
+    k.Linking(Id::set, "f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet",
+              {{"SetBloc", {Id::annotation}}}, {UsableSetBloc(w)});
+    k.Linking(Id::annotation, "f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText",
+              {{"AnnotBloc", {Id::block}}, {"TTRSBloc", {Id::top}}});
+    k.Linking(Id::top, "TTRS", "CATMmrTTRS", {{"Components", {Id::leaf}}});
     // A leaf names what it stands for by its first reference.
-    k.Object(Id::leaf, "CATMmrTTRS", {k.LinkList("RGE", 1)}, 0, {{"RGE", {Id::connection}}});
-    k.Object(Id::connection, "CONNECTION", {k.LinkList("_ToConnectorsFamily", 1)}, 0,
-             {{"_ToConnectorsFamily", {Id::family}}});
-    k.Object(Id::family, "FAMILY", {k.LinkList("_ToConnectors", 1)}, 0,
-             {{"_ToConnectors", {Id::face, Id::edge}}});
+    k.Linking(Id::leaf, "TTRS", "CATMmrTTRS", {{"RGE", {Id::connection}}});
+    k.Linking(Id::connection, "Connection", "CONNECTION", {{"_ToConnectorsFamily", {Id::family}}});
+    k.Linking(Id::family, "Family", "FAMILY", {{"_ToConnectors", {Id::face, Id::edge}}});
     for (const auto& [id, shape] : {std::pair{Id::face, 41}, std::pair{Id::edge, 42}})
         k.Object(id, "CONNECTOR",
                  {k.Integer("_ShapeConnector", 1, shape),

@@ -19,7 +19,10 @@
 #include "kit/model/kit_fdt_set_package.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/product/g5r_node_connector_ids.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "tests/support/annotation_stream_writer.h"
@@ -590,6 +593,65 @@ TEST_F(ProductAnnotationStream, TheInstancesConnectorsReachTheProductsSet)
         EXPECT_EQ(set->GetConnector(0)->GetId(), list->at(0)->GetId());
         EXPECT_EQ(set->GetConnector(1)->GetPart()->GetInstanceName().Utf8(), "Bolt.1");
     }
+}
+
+// When the part an instance stands for is read, the connectors into it
+// take the cells their names give in that part, numbered through its
+// Corresp data while the resolution runs; other parts leave them alone.
+TEST_F(ProductAnnotationStream, PathsResolveTheConnectorsOfThePartBeingRead)
+{
+    Session session;
+    ASSERT_TRUE(session.Start());
+    ASSERT_TRUE(Read(rivu_test::WriteProductAnnotationStream()));
+    const std::int32_t count = 0;
+    ASSERT_EQ(g5r_fdt_read_part_sets(&count), 0);
+    const g5r_ConnectorList& list = *g5r_fdt_connector_list();
+    ASSERT_EQ(list.size(), 2);
+    list.get_part(0)->SetFileName(Kit_string("C:\\parts\\Bolt.CATPart"));
+    for (int i = 0; i < list.size(); ++i)
+        list.at(i)->SetElementName(Kit_string("10 Face1.S.0.(E,A,Top)."));
+    const auto ids = [&](int i) {
+        const Kit_tab<int> found = list.at(i)->GetElementIds();
+        return std::vector<int>(found.begin(), found.end());
+    };
+    Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    ASSERT_NE(options, nullptr);
+    options->correspIdentifier = 0;
+
+    g5r_doc_set_path("C:/parts/Bolt.CATPart");
+    EXPECT_EQ(g5r_fdt_product_paths(), -1) << "no Corresp data";
+    EXPECT_TRUE(ids(0).empty());
+
+    // The part's naming data: "Top" of feature 10 is the cell 111, whose
+    // Corresp number is 7001.
+    g5r_spec_link_state().corresp = std::make_unique<g5r_CorrespReader>();
+    g5r_CorrespReader& corresp = *g5r_spec_link_state().corresp;
+    corresp.part1Blocks[1].id = 1;
+    corresp.part1Blocks[1].specId = 10;
+    corresp.part1Blocks[1].children = {5};
+    Mfbrp_BlockPart2& top = corresp.part2Blocks[5];
+    top.id = 5;
+    top.parent = 1;
+    top.text1 = u"Top";
+    top.geometryIds = {111};
+    corresp.LinkParents();
+    corresp.cellNumbers[111] = 7001;
+
+    g5r_doc_set_path("C:/parts/Nut.CATPart");
+    EXPECT_EQ(g5r_fdt_product_paths(), 0);
+    EXPECT_TRUE(ids(0).empty()) << "another part";
+
+    const std::int32_t document = g5r_spec_get_current_document();
+    g5r_doc_set_path("C:/parts/Bolt.CATPart");
+    EXPECT_EQ(g5r_fdt_product_paths(), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ids(i), std::vector<int>{7001}) << i;
+        EXPECT_EQ(list.at(i)->GetElementName().Utf8(), "") << i;
+        EXPECT_EQ(list.at(i)->GetConnectorType(), 4) << i;
+    }
+    EXPECT_EQ(options->correspIdentifier, 0) << "the option comes back";
+    EXPECT_EQ(g5r_spec_get_current_document(), document);
+    g5r_spec_link_state().reset();
 }
 
 }  // namespace

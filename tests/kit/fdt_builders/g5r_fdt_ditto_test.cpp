@@ -214,11 +214,9 @@ TEST_F(DittoNote, LeadersAreReadInTheSymbolsFrame)
         double x, y;
     } tips[] = {{0, -10.0, 14.0}, {1, 10.0, 0.0}};
     for (const auto& tip : tips) {
-        Kit_tab<Kit_pnt> points;
-        symbol->GetLeader(tip.leader)->GetPoints(points);
-        ASSERT_GT(points.size(), 0u) << tip.leader;
-        EXPECT_NEAR(points[0].x, tip.x, 1e-9) << tip.leader;
-        EXPECT_NEAR(points[0].y, tip.y, 1e-9) << tip.leader;
+        const Kit_pnt& at = symbol->GetLeader(tip.leader)->GetAnchorPoint();
+        EXPECT_NEAR(at.x, tip.x, 1e-9) << tip.leader;
+        EXPECT_NEAR(at.y, tip.y, 1e-9) << tip.leader;
     }
 
     ASSERT_EQ(engine.read_noa(&bare, fdt), 0);

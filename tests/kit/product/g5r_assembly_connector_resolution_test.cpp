@@ -5,12 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_entity.h"
+#include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/product/g5r_node_connector_ids.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
+#include "tests/kit/fdt/fdt_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_stream_writer.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -149,6 +162,159 @@ TEST(ResolveReferenceGeometry, ConnectorsHoldingIdsAreLeftAlone)
     EXPECT_EQ(unnamed->GetElementName().Utf8(), "not a reference");
     EXPECT_EQ(unnamed->GetShapeId(), 3);
     EXPECT_EQ(unnamed->GetGeometryKinds().size(), 0u);
+}
+
+// A part of the cube's faces and a face on a cylinder, whose Corresp
+// naming data names them: "Top" one face, "Dup" two, "Round" the cylinder.
+class ConnectorGeometry : public testing::Test {
+protected:
+    static constexpr std::int32_t kFeature = 10;
+    static constexpr std::int32_t kTop = rivu_test::CgmCubeKeys::face;
+    static constexpr std::int32_t kCylinder = 203;
+    static constexpr std::int32_t kRound = 260;
+
+    void SetUp() override
+    {
+        g5r_cgm_state().reset();
+        std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
+        const double origin[3] = {1, 2, 3}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+        records.push_back(
+            {201, kCylinder, {}, rivu_test::CgmCylinderData(origin, x, y, 2, 0, 1, 0, 1, 1)});
+        records.push_back({512, kRound, {kCylinder}, {}});
+        stream = rivu_test::ReadCgmObjects(records);
+        ASSERT_TRUE(stream.reader);
+        g5r_cgm_set_current_reader(stream.reader.get());
+        g5r_cgm_spec_table_install();
+
+        g5r_spec_link_state().reset();
+        g5r_spec_link_state().corresp = std::make_unique<g5r_CorrespReader>();
+        corresp = g5r_spec_link_state().corresp.get();
+        Mfbrp_BlockPart1& feature = corresp->part1Blocks[1];
+        feature.id = 1;
+        feature.specId = kFeature;
+        feature.children = {10, 11, 12, 13};
+        Name(10, u"Top", kTop);
+        Name(11, u"Dup", kTop + 1);
+        Name(12, u"Dup", kTop + 2);
+        Name(13, u"Round", kRound);
+        corresp->LinkParents();
+    }
+    void TearDown() override
+    {
+        g5r_spec_link_state().reset();
+        g5r_cgm_state().reset();
+        g5r_reference_record_services() = {};
+    }
+    void Name(std::int32_t key, const std::u16string& name, std::int32_t cell)
+    {
+        Mfbrp_BlockPart2& record = corresp->part2Blocks[key];
+        record.id = key;
+        record.parent = 1;
+        record.text1 = name;
+        record.geometryIds = {cell};
+    }
+    Kit_SmartPtr<Kit_Connector> Resolved(const char* name, int type = 0)
+    {
+        Kit_SmartPtr<Kit_Connector> connector = Named(name, type);
+        connector->SetShapeId(3);
+        connector->SetGeoSynchro(4);
+        g5r_ConnectorTab list;
+        list.push_back(connector);
+        EXPECT_EQ(g5r_resolve_reference_geometry(list), 0);
+        return connector;
+    }
+
+    rivu_test::CgmTestStream stream;
+    g5r_CorrespReader* corresp = nullptr;
+};
+
+std::vector<int> Values(const Kit_tab<int>& tab) { return std::vector<int>(tab.begin(), tab.end()); }
+
+struct GeometryCase {
+    const char* name;
+    std::vector<int> ids;
+    int type;
+    std::vector<int> runningKinds;  // the kit running: one per entity
+    std::vector<int> recordKinds;   // not running: one per record
+};
+
+// Faces as bodies, one per cell; an axis or a point from the first cell's
+// surface; a name that resolves to nothing keeps the connector as it was.
+const GeometryCase kGeometryCases[] = {
+    {"10 Face1.S.0.(E,A,Top).", {111}, 4, {4001}, {222}},
+    {"10 F.S.0.(E,A,Dup).", {112, 113}, 4, {4001, 4001}, {222, 222}},
+    {"10 RSurA12.S.0.(E,A,Round).", {260}, 7, {4001}, {100}},
+    {"10 X3.S.0.(E,A,Round).", {260}, 8, {4001}, {37}},
+    // A plane has no axis: the item is there, empty, with kind 0.
+    {"10 RSurA12.S.0.(E,A,Top).", {111}, 7, {0}, {0}},
+    {"10 Face1.S.0.(E,A,Nope).", {}, 4, {}, {}},
+};
+
+TEST_F(ConnectorGeometry, BodiesWhileTheKitRuns)
+{
+    fdt_test::Session session;
+    ASSERT_TRUE(session.Start());
+    for (const GeometryCase& c : kGeometryCases) {
+        SCOPED_TRACE(c.name);
+        const Kit_SmartPtr<Kit_Connector> connector = Resolved(c.name);
+        EXPECT_EQ(Values(connector->GetElementIds()), c.ids);
+        EXPECT_EQ(connector->GetConnectorType(), c.type);
+        EXPECT_EQ(Values(connector->GetGeometryKinds()), c.runningKinds);
+        const Kit_tab<Kit_SmartPtr<Kit_Entity>> entities = connector->GetGeometryEntities();
+        ASSERT_EQ(entities.size(), c.runningKinds.size());
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            EXPECT_EQ(static_cast<bool>(entities[i]), c.runningKinds[i] != 0) << i;
+        EXPECT_EQ(connector->GetGeometryRecords().size(), 0u);
+        // Resolved connectors lose their name and shape; the others keep them.
+        const bool resolved = !c.ids.empty();
+        EXPECT_EQ(connector->GetElementName().Utf8(), resolved ? "" : c.name);
+        EXPECT_EQ(connector->GetShapeId(), resolved ? -1 : 3);
+        EXPECT_EQ(connector->GetGeoSynchro(), resolved ? -1 : 4);
+    }
+    // A body is named by its cell.
+    const Kit_SmartPtr<Kit_Connector> face = Resolved("10 Face1.S.0.(E,A,Top).");
+    ASSERT_EQ(face->GetGeometryEntities().size(), 1u);
+    ASSERT_TRUE(face->GetGeometryEntities()[0]->info());
+    EXPECT_EQ(face->GetGeometryEntities()[0]->info()->GetId(), kTop);
+}
+
+TEST_F(ConnectorGeometry, RecordsWhenTheKitIsNotRunning)
+{
+    // Nothing to convert with: the ids come, no records.
+    const Kit_SmartPtr<Kit_Connector> bare = Resolved("10 Face1.S.0.(E,A,Top).");
+    EXPECT_EQ(Values(bare->GetElementIds()), std::vector<int>{kTop});
+    EXPECT_EQ(bare->GetGeometryKinds().size(), 0u);
+
+    g5r_reference_record_services() = {g5r_translate_entity, g5r_cgm_convert_reference_entity};
+    for (const GeometryCase& c : kGeometryCases) {
+        SCOPED_TRACE(c.name);
+        const Kit_SmartPtr<Kit_Connector> connector = Resolved(c.name);
+        EXPECT_EQ(Values(connector->GetElementIds()), c.ids);
+        EXPECT_EQ(Values(connector->GetGeometryKinds()), c.recordKinds);
+        const Kit_tab<std::shared_ptr<void>> records = connector->GetGeometryRecords();
+        ASSERT_EQ(records.size(), c.recordKinds.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(static_cast<bool>(records[i]), c.recordKinds[i] != 0) << i;
+        EXPECT_EQ(connector->GetGeometryEntities().size(), 0u);
+    }
+}
+
+// Under the option that names cells by their Corresp numbers the ids are
+// those numbers, where there are any; the geometry is still the cells'.
+TEST_F(ConnectorGeometry, CorrespNumbersStandForTheCellsThatHaveOne)
+{
+    fdt_test::Session session;
+    ASSERT_TRUE(session.Start());
+    Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    ASSERT_NE(options, nullptr);
+    options->correspIdentifier = 1;
+    const Kit_SmartPtr<Kit_Connector> none = Resolved("10 F.S.0.(E,A,Dup).");
+    EXPECT_EQ(Values(none->GetElementIds()), (std::vector<int>{112, 113}));
+
+    corresp->cellNumbers[113] = 7003;
+    const Kit_SmartPtr<Kit_Connector> one = Resolved("10 F.S.0.(E,A,Dup).");
+    EXPECT_EQ(Values(one->GetElementIds()), std::vector<int>{7003});
+    EXPECT_EQ(one->GetGeometryEntities().size(), 2u) << "converted from both cells";
 }
 
 }  // namespace
