@@ -467,18 +467,32 @@ g5r_FdtConnectors g5r_fdt_connectors_of_document(const Kit_string& path)
 Kit_StatusValue g5r_fdt_product_paths()
 {
     if (g5r_corresp_is_loaded() == 0) return -1;
-    Kit_ReadOptions* options = *Kit_ReadOptions::Current();
-    const std::uint8_t kept = options != nullptr ? options->correspIdentifier : 0;
-    if (options != nullptr) options->correspIdentifier = 1;
-    // The spec reader current before comes back too: the part's reading
-    // goes on with it.
-    const g5r_FdtDocumentScope scope;
-    g5r_spec_select_stream5_reader();
     const std::string path =
         g5r_doc_get_drive() + g5r_doc_get_directory() + g5r_doc_get_file_name();
     const g5r_FdtConnectors connectors = g5r_fdt_connectors_of_document(Kit_string(path.c_str()));
-    if (connectors.size() > 0) g5r_resolve_reference_geometry(connectors);
-    if (options != nullptr) options->correspIdentifier = kept;
+    // Every part of a product comes here: one no annotation points into
+    // is left as it is.
+    if (connectors.size() == 0) return 0;
+    // Cells named by their Corresp numbers meanwhile; the option and the
+    // spec reader current before come back on every way out (the part's
+    // reading goes on with them).
+    struct CorrespNumbers {
+        Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+        std::uint8_t kept = options != nullptr ? options->correspIdentifier : 0;
+        CorrespNumbers()
+        {
+            if (options != nullptr) options->correspIdentifier = 1;
+        }
+        ~CorrespNumbers()
+        {
+            if (options != nullptr) options->correspIdentifier = kept;
+        }
+        CorrespNumbers(const CorrespNumbers&) = delete;
+        CorrespNumbers& operator=(const CorrespNumbers&) = delete;
+    } const numbers;
+    const g5r_FdtDocumentScope scope;
+    g5r_spec_select_stream5_reader();
+    g5r_resolve_reference_geometry(connectors);
     return 0;
 }
 

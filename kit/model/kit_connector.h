@@ -108,11 +108,13 @@ public:
     void SetPublicationPath(const Kit_string& path);
     int GetGeoSynchro() const;
     void SetGeoSynchro(const int& value);
+    // The element ids and the geometry behind them once resolved: a kind
+    // code per item, and the items as entities (kit running) or as neutral
+    // records (owned through their deleters). A connector and its copies
+    // share these, so that copies handed out before the part was read get
+    // what its reading finds.
     Kit_tab<int> GetElementIds() const;
     void SetElementIds(const Kit_tab<int>& ids);
-    // The geometry behind the element ids once resolved: a kind code per
-    // item, and the items as entities (kit running) or as neutral records
-    // (owned through their deleters; copies of the connector share them).
     Kit_tab<int> GetGeometryKinds() const;
     void SetGeometryKinds(const Kit_tab<int>& kinds);
     Kit_tab<Kit_SmartPtr<Kit_Entity>> GetGeometryEntities() const;

@@ -617,6 +617,13 @@ TEST_F(ProductAnnotationStream, PathsResolveTheConnectorsOfThePartBeingRead)
     Kit_ReadOptions* options = *Kit_ReadOptions::Current();
     ASSERT_NE(options, nullptr);
     options->correspIdentifier = 0;
+    // The product's set is built before its parts are read.
+    g5r_FdtEngine engine;
+    engine.kind = 1;
+    ASSERT_EQ(engine.read_current_document(), 0);
+    Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+    ASSERT_EQ(engine.build_all(set), 0);
+    ASSERT_EQ(set->GetNumConnectors(), 2);
 
     g5r_doc_set_path("C:/parts/Bolt.CATPart");
     EXPECT_EQ(g5r_fdt_product_paths(), -1) << "no Corresp data";
@@ -649,6 +656,9 @@ TEST_F(ProductAnnotationStream, PathsResolveTheConnectorsOfThePartBeingRead)
         EXPECT_EQ(list.at(i)->GetElementName().Utf8(), "") << i;
         EXPECT_EQ(list.at(i)->GetConnectorType(), 4) << i;
     }
+    const Kit_tab<int> copied = set->GetConnector(1)->GetElementIds();
+    EXPECT_EQ(std::vector<int>(copied.begin(), copied.end()), std::vector<int>{7001})
+        << "the set's copy shares what the part's reading found";
     EXPECT_EQ(options->correspIdentifier, 0) << "the option comes back";
     EXPECT_EQ(g5r_spec_get_current_document(), document);
     g5r_spec_link_state().reset();
