@@ -85,6 +85,19 @@ std::string Rich(const std::string& text)
            "}}";
 }
 
+// An object block whose early and late types are the class name.
+std::vector<std::uint8_t> ClassObject(SpecStreamWriter& w, std::int32_t id,
+                                      const std::string& className,
+                                      std::vector<std::vector<std::uint8_t>> attributes)
+{
+    SpecStreamWriter::Block block;
+    block.id = id;
+    block.earlyType = className;
+    block.lateType = className;
+    block.attributes = std::move(attributes);
+    return w.ObjectBlock(block);
+}
+
 // The objects of one stream in id order: blocks, Part 2 and Part 3 records.
 struct KindsWriter {
     SpecStreamWriter w;
@@ -157,12 +170,7 @@ struct KindsWriter {
                 std::vector<std::vector<std::uint8_t>> lines = {},
                 std::vector<std::int32_t> owners = {})
     {
-        SpecStreamWriter::Block block;
-        block.id = id;
-        block.earlyType = className;
-        block.lateType = className;
-        block.attributes = std::move(attributes);
-        blocks.push_back(w.ObjectBlock(block));
+        blocks.push_back(ClassObject(w, id, className, std::move(attributes)));
         part2.push_back(w.ObjectLines(owners, lines));
         part3.push_back(Empty());
     }
@@ -280,22 +288,13 @@ std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian)
         links.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target).Int(target);
     SpecBytes position = w.NewBytes();
     position.Int(3).Byte(0).Real(0.001).Real(0.002).Real(0.003);
-    const auto construction = [&](std::int32_t id, const char* late,
-                                  std::vector<std::vector<std::uint8_t>> attributes) {
-        SpecStreamWriter::Block block;
-        block.id = id;
-        block.earlyType = late;
-        block.lateType = late;
-        block.attributes = std::move(attributes);
-        return w.ObjectBlock(block);
-    };
     const std::vector<std::uint8_t> setBloc = UsableSetBloc(w);
     SpecBytes none = w.NewBytes();
     none.Int(0);
     return w.Build(
         {w.DataBlock("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, {setBloc}),
-         construction(2, "TPSCGPoint", {w.Attribute("Position", 1, 0x20, 7, position.Data())}),
-         construction(3, "TPSCGCurve", {})},
+         ClassObject(w, 2, "TPSCGPoint", {w.Attribute("Position", 1, 0x20, 7, position.Data())}),
+         ClassObject(w, 3, "TPSCGCurve", {})},
         {links.Take(), w.ObjectLines({}, {}), w.ObjectLines({}, {})},
         {none.Data(), none.Data(), none.Data()});
 }
@@ -340,12 +339,7 @@ struct NamedLinksWriter {
     void Object(std::int32_t id, const std::string& early,
                 std::vector<std::vector<std::uint8_t>> attributes, std::int32_t owner = 0)
     {
-        SpecStreamWriter::Block block;
-        block.id = id;
-        block.earlyType = early;
-        block.lateType = early;
-        block.attributes = std::move(attributes);
-        blocks.push_back(w.ObjectBlock(block));
+        blocks.push_back(ClassObject(w, id, early, std::move(attributes)));
         part2.push_back(owner > 0 ? w.ObjectLines({owner}, {}) : w.ObjectLines({}, {}));
         part3.push_back(None());
     }
