@@ -32,6 +32,8 @@
 #include "kit/product/g5r_assembly_connector_resolution.h"
 #include "kit/text/g5r_dim_value_text.h"
 #include "kit/text/g5r_text_readers.h"
+#include "kit/v5/g5r_v4_services.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
 
 namespace {
@@ -65,6 +67,12 @@ void ReadViewsAndValues(const G5r_SpecReader& reader)
 // and found again, the set built with them.
 void ReadProductSide(g5r_FdtEngine& engine)
 {
+    // Every reference names the stream's own document, so that a leaf
+    // TTRS reaches what it stands for.
+    const g5r_V4Services before = g5r_v5_state().v4Services;
+    g5r_V4Services own = before;
+    own.entityOf = [](const Kit_UUID&) { return 1; };
+    g5r_register_v4_services(own);
     g5r_FdtGlobals& globals = g5r_fdt_globals();
     globals.fileIndex = 0;
     globals.documentNames = new std::vector<Kit_string>;
@@ -88,6 +96,7 @@ void ReadProductSide(g5r_FdtEngine& engine)
         connectors.push_back(connector);
     }
     g5r_resolve_reference_geometry(connectors);
+    g5r_register_v4_services(before);
 }
 
 }  // namespace
