@@ -16,6 +16,8 @@
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "tests/support/reading_document.h"
 
 namespace {
@@ -138,6 +140,73 @@ TEST_F(NodeConnectorIdsTest, NoDocumentNoConnector)
               -1003);
     EXPECT_FALSE(connector);
     EXPECT_TRUE(Keys().empty());
+}
+
+// What resolving a connector's path asks before it resolves: a connector,
+// the part's Corresp stream, information, and the document of a path
+// without a number. Nothing here names a cell (the Corresp reader is
+// empty), so each call that gets through leaves no further entity.
+TEST_F(NodeConnectorIdsTest, ResolutionStatuses)
+{
+    struct Case {
+        const char* what;
+        bool corresp;
+        const char* path;
+        bool info;
+        int logicalFile;  // written when not 0; -1: as a text
+        int setStatus, resolveStatus;
+    };
+    const Case cases[] = {
+        {"no Corresp stream", false, "10 F.S.0.(E,A,Top).", true, 0, -1001, -1001},
+        {"no information, numbered path", true, "10 F.S.0.(E,A,Top).", false, 0, -1003, 0},
+        {"no information, bare path", true, "F.S.0.(E,A,Top).", false, 0, -1003, -1003},
+        {"no document of a bare path", true, "Face", true, 0, -1001, -1001},
+        {"a text for the document", true, "Face", true, -1, -1001, -1001},
+        {"a bare path in its document", true, "Face", true, 10, 0, 0},
+        {"a numbered path", true, "10 F.S.0.(E,A,Top).", true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.corresp)
+            g5r_spec_link_state().corresp = std::make_unique<g5r_CorrespReader>();
+        else
+            g5r_spec_link_state().corresp.reset();
+        for (const bool resolve : {false, true}) {
+            Kit_SmartPtr<Kit_NodeConnector> connector;
+            ASSERT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string(c.path), nullptr, 0, 3), 0);
+            if (c.info) connector->GetRecord()->info = Kit_Info::create();
+            if (c.logicalFile > 0)
+                connector->info()->SetValue(Kit_string("V5_LogicalFileID"), Kit_Val(c.logicalFile));
+            if (c.logicalFile < 0)
+                connector->info()->SetValue(Kit_string("V5_LogicalFileID"), Kit_Val(Kit_string("10")));
+            std::int32_t specId = 7, file = 7;
+            const int status = resolve ? g5r_resolve_entity_ids(connector)
+                                       : g5r_set_v5_ids(connector, specId, file);
+            EXPECT_EQ(status, resolve ? c.resolveStatus : c.setStatus) << (resolve ? "entities" : "ids");
+            if (!resolve) EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            EXPECT_EQ(connector->GetNumAdditionalEntities(), 0);
+            // Only a resolution that got through clears the path.
+            EXPECT_EQ(connector->GetPath().len() == 0, resolve && status == 0);
+            // A resolution that ran gives its kind even when it names
+            // nothing (each path here reads as a face or a bare name).
+            EXPECT_EQ(connector->GetConnectorType(), status == 0 ? 4 : 3);
+        }
+    }
+    std::int32_t specId = 0, file = 0;
+    EXPECT_EQ(g5r_set_v5_ids(Kit_SmartPtr<Kit_NodeConnector>(), specId, file), -1003);
+    EXPECT_EQ(g5r_resolve_entity_ids(Kit_SmartPtr<Kit_NodeConnector>()), -1003);
+
+    // A connector resolved already (a parameter) is left as it is.
+    Kit_SmartPtr<Kit_NodeConnector> parameter;
+    ASSERT_EQ(g5r_set_v5_ids_with_path(parameter, part, Kit_string("LENGTH"), Kit_string("Depth"),
+                                       Kit_string("20mm"), nullptr, 0, 5),
+              0);
+    parameter->SetPath(Kit_string("10 F.S.0.(E,A,Top)."));
+    EXPECT_EQ(g5r_set_v5_ids(parameter, specId, file), 0);
+    EXPECT_EQ(g5r_resolve_entity_ids(parameter), 0);
+    EXPECT_EQ(parameter->GetNumAdditionalEntities(), 1);
+    EXPECT_EQ(parameter->GetConnectorType(), 2);
+    g5r_spec_link_state().corresp.reset();
 }
 
 TEST(PointingTextsTest, KeysPathsAndLetterNames)
