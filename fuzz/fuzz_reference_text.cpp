@@ -4,67 +4,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/product/g5r_brep_reference_texts.h"
-#include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/spec/fake_cgm_table.h"
 
 namespace {
-
-// Objects keyed 1 to 255, each a type and up to four children.
-class ByteTable : public g5r_CgmObjectTable {
-public:
-    std::map<std::int32_t, std::pair<std::int32_t, std::vector<std::int32_t>>> objects;
-
-    std::int32_t GetObjectCount() const override
-    {
-        return static_cast<std::int32_t>(objects.size()) + 1;
-    }
-    std::int32_t GetObjectKey(std::int32_t index) const override
-    {
-        if (index < 1 || index > static_cast<std::int32_t>(objects.size())) return index == 0 ? 0 : -1;
-        return std::next(objects.begin(), index - 1)->first;
-    }
-    std::int32_t FindObject(std::int32_t key) const override
-    {
-        const auto found = objects.find(key);
-        return found == objects.end() ? -1
-                                      : static_cast<std::int32_t>(
-                                            std::distance(objects.begin(), found)) + 1;
-    }
-    std::int32_t GetObjectType(std::int32_t key) const override
-    {
-        const auto found = objects.find(key);
-        return found == objects.end() ? -1 : found->second.first;
-    }
-    std::int32_t GetChildCount(std::int32_t key) const override
-    {
-        const auto found = objects.find(key);
-        return found == objects.end() ? 0
-                                      : static_cast<std::int32_t>(found->second.second.size());
-    }
-    std::int32_t GetChild(std::int32_t key, std::int32_t index) const override
-    {
-        const auto found = objects.find(key);
-        if (found == objects.end() || index < 0 ||
-            index >= static_cast<std::int32_t>(found->second.second.size()))
-            return -1;
-        return found->second.second[static_cast<std::size_t>(index)];
-    }
-    int SetObjectHidden(std::int32_t, std::uint8_t) override { return 0; }
-    std::int32_t GetModelerVersion() const override { return 20; }
-    std::u16string GetName(std::int32_t) const override { return {}; }
-    void SetName(std::int32_t, const std::u16string&) override {}
-    void SetReferenceKind(std::int32_t, std::int32_t) override {}
-    std::int32_t GetReferenceKind(std::int32_t) const override { return -1; }
-    void SetMark(std::int32_t, std::int8_t) override {}
-    void ApplyGraphicProps(std::int32_t, const g5r_GraphicProps&) override {}
-};
 
 std::size_t Length(const std::uint8_t* data, std::size_t size, std::size_t& at)
 {
@@ -92,13 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += correspLength;
     reader->LinkParents();
     static constexpr std::int32_t kTypes[] = {510, 511, 512, 521, 13, 500, 520, 0};
-    ByteTable table;
+    // Objects keyed 0 to 255, each a type and up to three children.
+    spec_test::FakeCgmTable table;
     while (size - at >= 3) {
         const std::int32_t key = data[at];
         const std::int32_t type = kTypes[data[at + 1] & 7];
         const std::size_t children = std::min<std::size_t>(data[at + 2] & 3, size - at - 3);
         std::vector<std::int32_t> keys(data + at + 3, data + at + 3 + children);
-        table.objects[key] = {type, std::move(keys)};
+        table.Add(key, type, std::move(keys));
         at += 3 + children;
     }
     g5r_spec_link_state().corresp = std::move(reader);

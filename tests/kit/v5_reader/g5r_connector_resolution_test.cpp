@@ -17,6 +17,7 @@
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/product/corresp_naming_records.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/v5_part_writer.h"
@@ -355,20 +356,14 @@ protected:
         ASSERT_TRUE(ReadRoot(path, status)) << status;
         ASSERT_NE(g5r_cgm_table(), nullptr);
         auto corresp = std::make_unique<g5r_CorrespReader>();
-        Mfbrp_BlockPart1& feature = corresp->part1Blocks[1];
-        feature.id = 1;
-        feature.specId = 10;
         const std::pair<const char16_t*, std::int32_t> names[] = {
             {u"Bottom", kBottom}, {u"Front", kFront}, {u"Left", kLeft}, {u"Top", kTop}};
-        std::int32_t key = 10;
+        std::vector<std::int32_t> keys;
         for (const auto& [name, face] : names) {
-            Mfbrp_BlockPart2& record = corresp->part2Blocks[key];
-            record.id = key;
-            record.parent = 1;
-            record.text1 = name;
-            record.geometryIds = {face};
-            feature.children.push_back(key++);
+            keys.push_back(10 + static_cast<std::int32_t>(keys.size()));
+            product_test::AddNamingRecord(*corresp, keys.back(), 1, name, {}, {face});
         }
+        product_test::AddFeatureRecord(*corresp, 1, 10, keys);
         corresp->LinkParents();
         g5r_spec_link_state().corresp = std::move(corresp);
     }
