@@ -23,7 +23,7 @@ bool Contains(const std::u16string& text, const char16_t* what) { return text.fi
 
 // The byte of the letter pair at position at; false when the text has no
 // full pair there.
-bool PairByte(const std::u16string& text, std::size_t at, std::uint8_t& byte)
+bool PairByte(std::u16string_view text, std::size_t at, std::uint8_t& byte)
 {
     if (at >= text.size() || text.size() - at < 2) return false;
     const int value = 16 * (static_cast<int>(text[at]) - 'A') + (static_cast<int>(text[at + 1]) - 'A');
@@ -33,7 +33,7 @@ bool PairByte(const std::u16string& text, std::size_t at, std::uint8_t& byte)
 
 // The 32-bit little-endian value of the eight letters at position at
 // (missing pairs count 0).
-std::int32_t LetterGroup(const std::u16string& text, std::size_t at)
+std::int32_t LetterGroup(std::u16string_view text, std::size_t at)
 {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -103,7 +103,9 @@ std::u16string g5r_parse_brep_name(const std::u16string& name)
     const std::size_t marker = name.find(u"EFGCHCFA");
     if (marker == npos) return u"";
     std::u16string result = name.substr(0, marker);
-    std::u16string work = name.substr(marker + 8);
+    // A view walks the name: a copy of the rest per record would cost the
+    // square of the name's length.
+    std::u16string_view work = std::u16string_view(name).substr(marker + 8);
     const std::size_t lead = work.find(u"EF");
     if (lead == npos) return result;
     bool subElement = false;
@@ -113,14 +115,14 @@ std::u16string g5r_parse_brep_name(const std::u16string& name)
     bool first = true;
     // Each record takes 24 letters or more: the walk ends with the text.
     while (work.size() >= 24 && (first || !(work[0] >= u'0' && work[0] <= u'9'))) {
-        const std::u16string id = g5r_brep_letters_to_hex(work.substr(8, 8));
+        const std::u16string id = g5r_brep_letters_to_hex(std::u16string(work.substr(8, 8)));
         const std::int32_t length = LetterGroup(work, 16);
         work = work.substr(24);
         std::u16string element;
         bool pairLoop = false;
         bool decodedAny = false;
         if (length > 4) {
-            work = work.size() > 8 ? work.substr(8) : std::u16string();
+            work = work.size() > 8 ? work.substr(8) : std::u16string_view();
             pairLoop = true;
             std::size_t at = 0;
             for (std::int64_t left = static_cast<std::int64_t>(length) - 4;
@@ -132,7 +134,7 @@ std::u16string g5r_parse_brep_name(const std::u16string& name)
                 }
                 at += 2;  // a lone last letter goes without a character
             }
-            work = at < work.size() ? work.substr(at) : std::u16string();
+            work = at < work.size() ? work.substr(at) : std::u16string_view();
         }
         result += u"(E,";
         result += id;
@@ -153,7 +155,7 @@ std::u16string g5r_parse_brep_name(const std::u16string& name)
     }
     result.append(static_cast<std::size_t>(open), u')');
     if (subElement) result = u"(S" + result + u")";
-    return result + work;
+    return result.append(work);
 }
 
 std::u16string g5r_parse_brep_name_path(const std::u16string& text)

@@ -12,6 +12,7 @@
 
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/product/corresp_naming_records.h"
 #include "tests/kit/spec/fake_cgm_table.h"
 
 namespace {
@@ -100,19 +101,11 @@ protected:
     void Feature(std::int32_t block, std::int32_t specId, std::vector<std::int32_t> keys,
                  std::vector<std::int32_t> geometry = {})
     {
-        Mfbrp_BlockPart1& feature = reader->part1Blocks[block];
-        feature.id = block;
-        feature.specId = specId;
-        feature.children = std::move(keys);
-        feature.geometryIds = std::move(geometry);
+        product_test::AddFeatureRecord(*reader, block, specId, std::move(keys), std::move(geometry));
     }
     void Name(std::int32_t key, std::int32_t feature, const std::u16string& name, std::int32_t cell)
     {
-        Mfbrp_BlockPart2& record = reader->part2Blocks[key];
-        record.id = key;
-        record.parent = feature;
-        record.text1 = name;
-        record.geometryIds = {cell};
+        product_test::AddNamingRecord(*reader, key, feature, name, {}, {cell});
     }
 
     g5r_CorrespReader* reader = nullptr;
