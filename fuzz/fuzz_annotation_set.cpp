@@ -3,7 +3,8 @@
 // annotation set: entries, views, each annotation by its kind, captures,
 // and the links of its annotations and captures to their geometry; the
 // same set read as a product's, with the assembly connectors its
-// annotations reach.
+// annotations reach, typed from their names and resolved (no geometry is
+// current: the names are parsed, nothing is converted).
 // Then every object that holds a drawing view's text list is read into a
 // view, every dimension's value block is built, and every object is read
 // as a drawing detail (a detail view, else a placed detail) and placed as
@@ -28,8 +29,11 @@
 #include "kit/spec/g5r_spec_reader.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
+#include "kit/product/g5r_assembly_connector_resolution.h"
 #include "kit/text/g5r_dim_value_text.h"
 #include "kit/text/g5r_text_readers.h"
+#include "kit/v5/g5r_v4_services.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
 
 namespace {
@@ -63,6 +67,12 @@ void ReadViewsAndValues(const G5r_SpecReader& reader)
 // and found again, the set built with them.
 void ReadProductSide(g5r_FdtEngine& engine)
 {
+    // Every reference names the stream's own document, so that a leaf
+    // TTRS reaches what it stands for.
+    const g5r_V4Services before = g5r_v5_state().v4Services;
+    g5r_V4Services own = before;
+    own.entityOf = [](const Kit_UUID&) { return 1; };
+    g5r_register_v4_services(own);
     g5r_FdtGlobals& globals = g5r_fdt_globals();
     globals.fileIndex = 0;
     globals.documentNames = new std::vector<Kit_string>;
@@ -79,6 +89,14 @@ void ReadProductSide(g5r_FdtEngine& engine)
     engine.kind = 1;
     Kit_SmartPtr<Kit_FdtAnnotationSet> set;
     engine.build_all(set);
+    g5r_ConnectorTab connectors;
+    for (int i = 0; i < globals.connectorList->size(); ++i) {
+        const Kit_SmartPtr<Kit_Connector> connector = globals.connectorList->at(i);
+        g5r_connector_set_type_from_name(connector);
+        connectors.push_back(connector);
+    }
+    g5r_resolve_reference_geometry(connectors);
+    g5r_register_v4_services(before);
 }
 
 }  // namespace

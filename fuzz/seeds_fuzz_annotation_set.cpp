@@ -4,7 +4,8 @@
 // construction geometry; a note with object attributes, a dimension and a
 // text whose TTRS link is followed; a note whose "NoaBloc" leads to a
 // drawing detail (read as a detail view and a placed detail); a set of
-// datum target, tolerances and roughness in both byte orders.
+// datum target, tolerances and roughness in both byte orders; a product
+// whose annotation reaches the connectors of its instance, in both.
 #include "fuzz/fuzz_seeds.h"
 #include "tests/support/annotation_stream_writer.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
          rivu_test::WriteLinkedAnnotationSetStream("CATTPSDimension", "AnnotBloc", "DrwDimension"),
          rivu_test::WriteLinkedAnnotationSetStream("CATTPSText", "TTRSBloc", "CATMmrTTRS"),
          rivu_test::WriteLinkedAnnotationSetStream("CATTPSNoa", "NoaBloc", "DrwDetail"),
-         WriteAnnotationKindsStream(), WriteAnnotationKindsStream(false)});
+         WriteAnnotationKindsStream(), WriteAnnotationKindsStream(false),
+         rivu_test::WriteProductAnnotationStream(), rivu_test::WriteProductAnnotationStream(false)});
 }

@@ -15,12 +15,16 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/product/g5r_assembly_connector_resolution.h"
 #include "kit/product/g5r_node_connector_ids.h"
 #include "kit/product/g5r_product_structure.h"
 #include "kit/product/g5r_spec_access.h"
+#include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_cst_infos.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_file_kind.h"
 
 namespace {
@@ -458,6 +462,38 @@ g5r_FdtConnectors g5r_fdt_connectors_of_document(const Kit_string& path)
         for (const auto& connector : part->GetConnectors()) out.push_back(connector);
     }
     return out;
+}
+
+Kit_StatusValue g5r_fdt_product_paths()
+{
+    if (g5r_corresp_is_loaded() == 0) return -1;
+    const std::string path =
+        g5r_doc_get_drive() + g5r_doc_get_directory() + g5r_doc_get_file_name();
+    const g5r_FdtConnectors connectors = g5r_fdt_connectors_of_document(Kit_string(path.c_str()));
+    // Every part of a product comes here: one no annotation points into
+    // is left as it is.
+    if (connectors.size() == 0) return 0;
+    // Cells named by their Corresp numbers meanwhile; the option and the
+    // spec reader current before come back on every way out (the part's
+    // reading goes on with them).
+    struct CorrespNumbers {
+        Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+        std::uint8_t kept = options != nullptr ? options->correspIdentifier : 0;
+        CorrespNumbers()
+        {
+            if (options != nullptr) options->correspIdentifier = 1;
+        }
+        ~CorrespNumbers()
+        {
+            if (options != nullptr) options->correspIdentifier = kept;
+        }
+        CorrespNumbers(const CorrespNumbers&) = delete;
+        CorrespNumbers& operator=(const CorrespNumbers&) = delete;
+    } const numbers;
+    const g5r_FdtDocumentScope scope;
+    g5r_spec_select_stream5_reader();
+    g5r_resolve_reference_geometry(connectors);
+    return 0;
 }
 
 Kit_StatusValue g5r_fdt_product_context(const Kit_SmartPtr<Kit_DocElement>& element, int flag)

@@ -67,6 +67,12 @@ Kit_StatusValue g5r_fdt_build_connector_part(const g5r_SpecObject* instance,
 // either kind, letters compared exactly).
 g5r_FdtConnectors g5r_fdt_connectors_of_document(const Kit_string& path);
 
+// Resolves the connectors of the listed parts whose file is the current
+// document to the geometry they name in it, the read options asking for
+// Corresp numbers meanwhile. 0 when they were resolved (or there were none),
+// -1 when the document has no Corresp data.
+Kit_StatusValue g5r_fdt_product_paths();
+
 // Names every listed part after the component met at its file index in the
 // walk of the product. 0; -1 for an element that is no root product.
 Kit_StatusValue g5r_fdt_product_context(const Kit_SmartPtr<Kit_DocElement>& element,

@@ -1,5 +1,6 @@
 #include "kit/model/kit_connector.h"
 
+#include "kit/base/kit_entity.h"
 #include "kit/base/kit_exception.h"
 
 struct Kit_Connector::Record {
@@ -10,7 +11,15 @@ struct Kit_Connector::Record {
     int shapeId = -1;
     Kit_string publicationPath;
     int geoSynchro = -1;
-    Kit_tab<int> elementIds;
+    // Shared with the copies: a copy made before the part it points into
+    // was read sees the cells and geometry found then.
+    struct Resolution {
+        Kit_tab<int> elementIds;
+        Kit_tab<int> geometryKinds;
+        Kit_tab<Kit_SmartPtr<Kit_Entity>> geometryEntities;
+        Kit_tab<std::shared_ptr<void>> geometryRecords;
+    };
+    std::shared_ptr<Resolution> resolution = std::make_shared<Resolution>();
     int useCount = 0;
     // A part named (weakly) or a copy held.
     std::shared_ptr<Kit_ConnectorPart*> part;
@@ -178,8 +187,26 @@ Kit_string Kit_Connector::GetPublicationPath() const { return m_record->publicat
 void Kit_Connector::SetPublicationPath(const Kit_string& path) { m_record->publicationPath = path; }
 int Kit_Connector::GetGeoSynchro() const { return m_record->geoSynchro; }
 void Kit_Connector::SetGeoSynchro(const int& value) { m_record->geoSynchro = value; }
-Kit_tab<int> Kit_Connector::GetElementIds() const { return m_record->elementIds; }
-void Kit_Connector::SetElementIds(const Kit_tab<int>& ids) { m_record->elementIds = ids; }
+Kit_tab<int> Kit_Connector::GetElementIds() const { return m_record->resolution->elementIds; }
+void Kit_Connector::SetElementIds(const Kit_tab<int>& ids) { m_record->resolution->elementIds = ids; }
+Kit_tab<int> Kit_Connector::GetGeometryKinds() const { return m_record->resolution->geometryKinds; }
+void Kit_Connector::SetGeometryKinds(const Kit_tab<int>& kinds) { m_record->resolution->geometryKinds = kinds; }
+Kit_tab<Kit_SmartPtr<Kit_Entity>> Kit_Connector::GetGeometryEntities() const
+{
+    return m_record->resolution->geometryEntities;
+}
+void Kit_Connector::SetGeometryEntities(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
+{
+    m_record->resolution->geometryEntities = entities;
+}
+Kit_tab<std::shared_ptr<void>> Kit_Connector::GetGeometryRecords() const
+{
+    return m_record->resolution->geometryRecords;
+}
+void Kit_Connector::SetGeometryRecords(const Kit_tab<std::shared_ptr<void>>& records)
+{
+    m_record->resolution->geometryRecords = records;
+}
 Kit_SmartPtr<Kit_ConnectorPart> Kit_Connector::GetPart() const
 {
     if (m_record->partCopy) return m_record->partCopy;

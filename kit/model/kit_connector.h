@@ -14,6 +14,7 @@
 #include "kit/base/kit_uuid.h"
 
 class Kit_Connector;
+class Kit_Entity;
 
 // One instance of a part in the product tree (its names, file, placement
 // and identifiers) with the connectors that point into it. Connectors name
@@ -107,8 +108,19 @@ public:
     void SetPublicationPath(const Kit_string& path);
     int GetGeoSynchro() const;
     void SetGeoSynchro(const int& value);
+    // The element ids and the geometry behind them once resolved: a kind
+    // code per item, and the items as entities (kit running) or as neutral
+    // records (owned through their deleters). A connector and its copies
+    // share these, so that copies handed out before the part was read get
+    // what its reading finds.
     Kit_tab<int> GetElementIds() const;
     void SetElementIds(const Kit_tab<int>& ids);
+    Kit_tab<int> GetGeometryKinds() const;
+    void SetGeometryKinds(const Kit_tab<int>& kinds);
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> GetGeometryEntities() const;
+    void SetGeometryEntities(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
+    Kit_tab<std::shared_ptr<void>> GetGeometryRecords() const;
+    void SetGeometryRecords(const Kit_tab<std::shared_ptr<void>>& records);
     // The part the connector points into, while it lives; null when none.
     Kit_SmartPtr<Kit_ConnectorPart> GetPart() const;
     // Names the part without holding it.

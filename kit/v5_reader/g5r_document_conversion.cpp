@@ -20,6 +20,7 @@
 #include "kit/properties/g5r_materials.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
+#include "kit/product/g5r_assembly_connector_resolution.h"
 #include "kit/spec/g5r_spec_cst_load.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
@@ -31,6 +32,7 @@
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
 namespace {
@@ -46,6 +48,13 @@ constexpr int kKind3DRep = 13;
 constexpr int kSpecKindProduct = 2;
 
 std::string CurrentFileName() { return kit_current_file_name().c_str(); }
+
+// Connectors resolved while the kit is not running take their geometry as
+// records, which only this reader translates.
+const bool kReferenceRecordsRegistered = [] {
+    g5r_reference_record_services() = {g5r_translate_entity, g5r_cgm_convert_reference_entity};
+    return true;
+}();
 
 // Opens the container of the document's file; false (with the conversion
 // message) when there is no file or it is no container.
@@ -258,6 +267,10 @@ int g5r_convert_part()
         g5r_cgm_spec_table().reset();
         g5r_cgm_spec_table_install();
         g5r_spec_cst_load(1);
+        // The connectors a product's annotations point into this part get
+        // its geometry.
+        const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+        if (options == nullptr || options->skipFdt == 0) g5r_fdt_product_paths();
     }
     ReadPartTessellation();
     ReadDocumentExtensions(false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "kit/spec/g5r_spec_registry.h"
 #include "tests/support/spec_stream_writer.h"
@@ -83,6 +85,19 @@ std::string Rich(const std::string& text)
            "}}";
 }
 
+// An object block whose early and late types are the class name.
+std::vector<std::uint8_t> ClassObject(SpecStreamWriter& w, std::int32_t id,
+                                      const std::string& className,
+                                      std::vector<std::vector<std::uint8_t>> attributes)
+{
+    SpecStreamWriter::Block block;
+    block.id = id;
+    block.earlyType = className;
+    block.lateType = className;
+    block.attributes = std::move(attributes);
+    return w.ObjectBlock(block);
+}
+
 // The objects of one stream in id order: blocks, Part 2 and Part 3 records.
 struct KindsWriter {
     SpecStreamWriter w;
@@ -155,12 +170,7 @@ struct KindsWriter {
                 std::vector<std::vector<std::uint8_t>> lines = {},
                 std::vector<std::int32_t> owners = {})
     {
-        SpecStreamWriter::Block block;
-        block.id = id;
-        block.earlyType = className;
-        block.lateType = className;
-        block.attributes = std::move(attributes);
-        blocks.push_back(w.ObjectBlock(block));
+        blocks.push_back(ClassObject(w, id, className, std::move(attributes)));
         part2.push_back(w.ObjectLines(owners, lines));
         part3.push_back(Empty());
     }
@@ -170,6 +180,25 @@ struct KindsWriter {
         return w.Attribute(name, number, kList, kLink, Empty());
     }
 };
+
+// The set's block with its second integer list starting with 1, which makes
+// the set a usable one (the writer's sample lists are (5, 6)).
+std::vector<std::uint8_t> UsableSetBloc(SpecStreamWriter& w)
+{
+    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
+    SpecBytes sample = w.NewBytes();
+    sample.Int(2).Int(5).Int(6);
+    SpecBytes usable = w.NewBytes();
+    usable.Int(2).Int(1).Int(6);
+    const auto first =
+        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
+    const auto second =
+        first == setBloc.end()
+            ? setBloc.end()
+            : std::search(first + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
+    if (second != setBloc.end()) std::copy(usable.Data().begin(), usable.Data().end(), second);
+    return setBloc;
+}
 
 }  // namespace
 
@@ -259,38 +288,114 @@ std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian)
         links.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target).Int(target);
     SpecBytes position = w.NewBytes();
     position.Int(3).Byte(0).Real(0.001).Real(0.002).Real(0.003);
-    const auto construction = [&](std::int32_t id, const char* late,
-                                  std::vector<std::vector<std::uint8_t>> attributes) {
-        SpecStreamWriter::Block block;
-        block.id = id;
-        block.earlyType = late;
-        block.lateType = late;
-        block.attributes = std::move(attributes);
-        return w.ObjectBlock(block);
-    };
-    // The set counts as usable when its second integer list starts with 1;
-    // the writer's sample lists are (5, 6).
-    std::vector<std::uint8_t> setBloc = w.DataAttribute("SetBloc", "CATTPSSetData");
-    SpecBytes sample = w.NewBytes();
-    sample.Int(2).Int(5).Int(6);
-    SpecBytes usable = w.NewBytes();
-    usable.Int(2).Int(1).Int(6);
-    const auto found =
-        std::search(setBloc.begin(), setBloc.end(), sample.Data().begin(), sample.Data().end());
-    const auto second =
-        found == setBloc.end()
-            ? setBloc.end()
-            : std::search(found + 1, setBloc.end(), sample.Data().begin(), sample.Data().end());
-    if (second != setBloc.end() && usable.Size() == sample.Size())
-        std::copy(usable.Data().begin(), usable.Data().end(), second);
+    const std::vector<std::uint8_t> setBloc = UsableSetBloc(w);
     SpecBytes none = w.NewBytes();
     none.Int(0);
     return w.Build(
         {w.DataBlock("f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet", 1, {setBloc}),
-         construction(2, "TPSCGPoint", {w.Attribute("Position", 1, 0x20, 7, position.Data())}),
-         construction(3, "TPSCGCurve", {})},
+         ClassObject(w, 2, "TPSCGPoint", {w.Attribute("Position", 1, 0x20, 7, position.Data())}),
+         ClassObject(w, 3, "TPSCGCurve", {})},
         {links.Take(), w.ObjectLines({}, {}), w.ObjectLines({}, {})},
         {none.Data(), none.Data(), none.Data()});
+}
+
+}  // namespace rivu_test
+
+namespace rivu_test {
+
+namespace {
+
+// Objects of a stream in the form whose data objects name their link
+// attributes in Part 2 (a flag byte, then each link attribute by name with
+// its targets); plain objects give their owner there.
+struct NamedLinksWriter {
+    SpecStreamWriter w;
+    std::vector<std::vector<std::uint8_t>> blocks, part2, part3;
+
+    explicit NamedLinksWriter(bool little) : w(SpecKind::OSMX, 25, little) {}
+
+    using Links = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
+
+    std::vector<std::uint8_t> None()
+    {
+        SpecBytes none = w.NewBytes();
+        none.Int(0);
+        return none.Take();
+    }
+    std::vector<std::uint8_t> Text(const std::string& name, std::int32_t number,
+                                   const std::string& value)
+    {
+        SpecBytes text = w.NewBytes();
+        w.Name(text, value);
+        return w.Attribute(name, number, 0, 18, text.Data());
+    }
+    std::vector<std::uint8_t> Integer(const std::string& name, std::int32_t number,
+                                      std::int32_t value)
+    {
+        SpecBytes integer = w.NewBytes();
+        integer.Int(value);
+        return w.Attribute(name, number, 0, 28, integer.Data());
+    }
+    void Object(std::int32_t id, const std::string& early,
+                std::vector<std::vector<std::uint8_t>> attributes, std::int32_t owner = 0)
+    {
+        blocks.push_back(ClassObject(w, id, early, std::move(attributes)));
+        part2.push_back(owner > 0 ? w.ObjectLines({owner}, {}) : w.ObjectLines({}, {}));
+        part3.push_back(None());
+    }
+    // A data object whose attributes, one per link name, the links fill.
+    void Linking(std::int32_t id, const std::string& late, const std::string& early,
+                 const Links& links, std::vector<std::vector<std::uint8_t>> attributes = {})
+    {
+        if (attributes.empty())
+            for (const auto& link : links)
+                attributes.push_back(w.DataAttribute(link.first, "CATIAReleaseBloc"));
+        blocks.push_back(w.DataBlock(late, early, id, attributes));
+        SpecBytes record = w.NewBytes();
+        record.Byte(0);  // no owner
+        record.Int(static_cast<std::int32_t>(links.size()));
+        for (const auto& [name, targets] : links) {
+            w.Name(record, name);
+            w.Name(record, name + ".1");
+            record.Int(static_cast<std::int32_t>(targets.size()));
+            for (const std::int32_t target : targets)
+                record.ShortReference(MakeSpecUuid(static_cast<std::uint8_t>(target)), target)
+                    .Int(target);
+            record.Byte(2);  // the end of the attribute
+        }
+        part2.push_back(record.Take());
+        part3.push_back(None());
+    }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteProductAnnotationStream(bool littleEndian)
+{
+    using Id = ProductAnnotationIds;
+    NamedLinksWriter k(littleEndian);
+    SpecStreamWriter& w = k.w;
+    w.objectCount = Id::view;
+    k.Linking(Id::root, "Top", "ASMPRODUCT", {{"_Component", {Id::instance}}});
+    k.Object(Id::instance, "ASMPRODUCT", {k.Text("_InstanceName", 1, "Bolt.1")}, Id::root);
+    k.Linking(Id::set, "f4a2d38f3ddc11d3a929006094b99c4b", "CATTPSSet",
+              {{"SetBloc", {Id::annotation}}}, {UsableSetBloc(w)});
+    k.Linking(Id::annotation, "f4a2d3943ddc11d3a929006094b99c4b", "CATTPSText",
+              {{"AnnotBloc", {Id::block}}, {"TTRSBloc", {Id::top}}});
+    k.Linking(Id::top, "TTRS", "CATMmrTTRS", {{"Components", {Id::leaf}}});
+    // A leaf names what it stands for by its first reference.
+    k.Linking(Id::leaf, "TTRS", "CATMmrTTRS", {{"RGE", {Id::connection}}});
+    k.Linking(Id::connection, "Connection", "CONNECTION", {{"_ToConnectorsFamily", {Id::family}}});
+    k.Linking(Id::family, "Family", "FAMILY", {{"_ToConnectors", {Id::face, Id::edge}}});
+    for (const auto& [id, shape] : {std::pair{Id::face, 41}, std::pair{Id::edge, 42}})
+        k.Object(id, "CONNECTOR",
+                 {k.Integer("_ShapeConnector", 1, shape),
+                  k.Text("_TechnoLinkAttr", 2, kProductConnectorPath)},
+                 Id::instance);
+    k.Object(Id::block, "DrwText", {}, Id::parent);
+    k.Object(Id::parent, "DrwParent", {}, Id::view);
+    k.Object(Id::view, "DrwView", {});
+    return w.Build(k.blocks, k.part2, k.part3);
 }
 
 }  // namespace rivu_test

@@ -49,3 +49,32 @@ namespace rivu_test {
 std::vector<std::uint8_t> WriteConstructionSetStream(bool littleEndian = true);
 
 }  // namespace rivu_test
+
+namespace rivu_test {
+
+// The objects of WriteProductAnnotationStream, by id.
+struct ProductAnnotationIds {
+    static constexpr std::int32_t root = 1;        // the product, "_Component" -> instance
+    static constexpr std::int32_t instance = 2;    // "Bolt.1"
+    static constexpr std::int32_t set = 3;         // "SetBloc" -> annotation
+    static constexpr std::int32_t annotation = 4;  // "AnnotBloc" -> block, "TTRSBloc" -> top
+    static constexpr std::int32_t top = 5;         // TTRS, "Components" -> leaf
+    static constexpr std::int32_t leaf = 6;        // TTRS naming the connection
+    static constexpr std::int32_t connection = 7;  // "_ToConnectorsFamily" -> family
+    static constexpr std::int32_t family = 8;      // "_ToConnectors" -> both connectors
+    static constexpr std::int32_t face = 9;        // connectors below the instance,
+    static constexpr std::int32_t edge = 10;       //   shapes 41 and 42
+    static constexpr std::int32_t block = 11;      // the text's block, two levels below
+    static constexpr std::int32_t parent = 12;     //   the 2D view
+    static constexpr std::int32_t view = 13;
+};
+
+// A product's spec stream in the form whose objects all carry named link
+// attributes: the product and its instance, an annotation set whose text
+// reaches, through its TTRS, a connection whose family names two connector
+// objects owned by the instance, each with its shape and techno-link path.
+std::vector<std::uint8_t> WriteProductAnnotationStream(bool littleEndian = true);
+// The techno-link path both connectors carry.
+inline constexpr const char* kProductConnectorPath = "Top/Bolt.1/!Face.1";
+
+}  // namespace rivu_test

@@ -19,9 +19,13 @@
 #include "kit/model/kit_fdt_set_package.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/product/g5r_node_connector_ids.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "tests/support/annotation_stream_writer.h"
 
 namespace {
 
@@ -504,6 +508,160 @@ TEST_F(FdtSetTest, APartCaptureCollectsTheNodesBelowWhatItMarks)
     }
     delete trees.front();
     index.clear();
+}
+
+// A product written as a spec stream and read back: its annotation's TTRS
+// reaches the connectors of its instance, which the part-set reading lists
+// and the product's annotation set carries, in both byte orders.
+class ProductAnnotationStream : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g5r_fdt_globals().reset();
+        g5r_doc_context_create();
+        g5r_doc_set_file_type(1);
+        g5r_drw_reset_annotation_builders();
+        g5r_drw_register_annotation_builder("DrwText", FakeBuilders::Symbol);
+    }
+    void TearDown() override
+    {
+        g5r_drw_reset_annotation_builders();
+        g5r_fdt_globals().reset();
+        g5r_v5_state().streamSets.reset();
+        g5r_spec_state().reset();
+        g5r_doc_free();
+    }
+    // The stream read as document 1, which holds the product and its
+    // annotations alike.
+    bool Read(const std::vector<std::uint8_t>& bytes)
+    {
+        g5r_spec_state().reset();
+        std::string message;
+        if (rivu_test::ReadAnnotationStream(bytes, message) == nullptr) {
+            ADD_FAILURE() << message;
+            return false;
+        }
+        g5r_StreamSet streams;
+        streams.spec = streams.product = streams.ttrs = 1;
+        g5r_v5_state().streamSets = std::vector<g5r_StreamSet>{streams};
+        return true;
+    }
+
+    OwnDocumentServices services;
+};
+
+TEST_F(ProductAnnotationStream, TheInstancesConnectorsReachTheProductsSet)
+{
+    using Id = rivu_test::ProductAnnotationIds;
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        g5r_fdt_globals().reset();
+        ASSERT_TRUE(Read(rivu_test::WriteProductAnnotationStream(little)));
+        const std::int32_t count = 0;
+        ASSERT_EQ(g5r_fdt_read_part_sets(&count), 0);
+        const g5r_ConnectorList* list = g5r_fdt_connector_list();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->size(), 2);
+        ASSERT_EQ(list->part_count(), 1);
+        const Kit_SmartPtr<Kit_ConnectorPart> part = list->get_part(0);
+        EXPECT_EQ(part->GetInstanceName().Utf8(), "Bolt.1");
+        EXPECT_EQ(part->GetFileIndex(), 1) << "the instance follows the root product";
+        EXPECT_EQ(part->GetNumConnectors(), 2);
+        Kit_string key;
+        g5r_fdt_make_key(key, Id::face, 1);
+        EXPECT_EQ(list->at(0)->GetId(), g5r_fdt_document_name_index(key));
+        EXPECT_EQ(list->at(0)->GetShapeId(), 41);
+        EXPECT_EQ(list->at(1)->GetShapeId(), 42);
+        EXPECT_EQ(list->at(0)->GetElementName().Utf8(),
+                  g5r_parse_connector_path(Kit_string(rivu_test::kProductConnectorPath)).Utf8());
+        EXPECT_EQ(list->at(0)->GetPart().get(), part.get());
+
+        // A second reading with no count keeps the list as it is.
+        ASSERT_EQ(g5r_fdt_read_part_sets(&count), 0);
+        EXPECT_EQ(g5r_fdt_connector_list()->size(), 2);
+
+        g5r_FdtEngine engine;
+        engine.kind = 1;
+        ASSERT_EQ(engine.read_current_document(), 0);
+        ASSERT_EQ(engine.entries.size(), 1u);
+        EXPECT_EQ(engine.entries[0].specId, Id::annotation);
+        EXPECT_EQ(engine.entries[0].linkedIds.size(), 2u);
+        Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+        ASSERT_EQ(engine.build_all(set), 0);
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->GetNumConnectors(), 2);
+        EXPECT_EQ(set->GetConnector(0)->GetId(), list->at(0)->GetId());
+        EXPECT_EQ(set->GetConnector(1)->GetPart()->GetInstanceName().Utf8(), "Bolt.1");
+    }
+}
+
+// When the part an instance stands for is read, the connectors into it
+// take the cells their names give in that part, numbered through its
+// Corresp data while the resolution runs; other parts leave them alone.
+TEST_F(ProductAnnotationStream, PathsResolveTheConnectorsOfThePartBeingRead)
+{
+    Session session;
+    ASSERT_TRUE(session.Start());
+    ASSERT_TRUE(Read(rivu_test::WriteProductAnnotationStream()));
+    const std::int32_t count = 0;
+    ASSERT_EQ(g5r_fdt_read_part_sets(&count), 0);
+    const g5r_ConnectorList& list = *g5r_fdt_connector_list();
+    ASSERT_EQ(list.size(), 2);
+    list.get_part(0)->SetFileName(Kit_string("C:\\parts\\Bolt.CATPart"));
+    for (int i = 0; i < list.size(); ++i)
+        list.at(i)->SetElementName(Kit_string("10 Face1.S.0.(E,A,Top)."));
+    const auto ids = [&](int i) {
+        const Kit_tab<int> found = list.at(i)->GetElementIds();
+        return std::vector<int>(found.begin(), found.end());
+    };
+    Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    ASSERT_NE(options, nullptr);
+    options->correspIdentifier = 0;
+    // The product's set is built before its parts are read.
+    g5r_FdtEngine engine;
+    engine.kind = 1;
+    ASSERT_EQ(engine.read_current_document(), 0);
+    Kit_SmartPtr<Kit_FdtAnnotationSet> set;
+    ASSERT_EQ(engine.build_all(set), 0);
+    ASSERT_EQ(set->GetNumConnectors(), 2);
+
+    g5r_doc_set_path("C:/parts/Bolt.CATPart");
+    EXPECT_EQ(g5r_fdt_product_paths(), -1) << "no Corresp data";
+    EXPECT_TRUE(ids(0).empty());
+
+    // The part's naming data: "Top" of feature 10 is the cell 111, whose
+    // Corresp number is 7001.
+    g5r_spec_link_state().corresp = std::make_unique<g5r_CorrespReader>();
+    g5r_CorrespReader& corresp = *g5r_spec_link_state().corresp;
+    corresp.part1Blocks[1].id = 1;
+    corresp.part1Blocks[1].specId = 10;
+    corresp.part1Blocks[1].children = {5};
+    Mfbrp_BlockPart2& top = corresp.part2Blocks[5];
+    top.id = 5;
+    top.parent = 1;
+    top.text1 = u"Top";
+    top.geometryIds = {111};
+    corresp.LinkParents();
+    corresp.cellNumbers[111] = 7001;
+
+    g5r_doc_set_path("C:/parts/Nut.CATPart");
+    EXPECT_EQ(g5r_fdt_product_paths(), 0);
+    EXPECT_TRUE(ids(0).empty()) << "another part";
+
+    const std::int32_t document = g5r_spec_get_current_document();
+    g5r_doc_set_path("C:/parts/Bolt.CATPart");
+    EXPECT_EQ(g5r_fdt_product_paths(), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ids(i), std::vector<int>{7001}) << i;
+        EXPECT_EQ(list.at(i)->GetElementName().Utf8(), "") << i;
+        EXPECT_EQ(list.at(i)->GetConnectorType(), 4) << i;
+    }
+    const Kit_tab<int> copied = set->GetConnector(1)->GetElementIds();
+    EXPECT_EQ(std::vector<int>(copied.begin(), copied.end()), std::vector<int>{7001})
+        << "the set's copy shares what the part's reading found";
+    EXPECT_EQ(options->correspIdentifier, 0) << "the option comes back";
+    EXPECT_EQ(g5r_spec_get_current_document(), document);
+    g5r_spec_link_state().reset();
 }
 
 }  // namespace

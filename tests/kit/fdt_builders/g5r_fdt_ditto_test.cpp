@@ -16,6 +16,7 @@
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
 #include "tests/kit/fdt/fdt_fixture.h"
+#include "tests/kit/text/leader_fixture.h"
 
 namespace {
 
@@ -184,6 +185,44 @@ TEST_F(DittoNote, DetailIsPlacedByAnchorScaleAndAngle)
         EXPECT_NEAR((placement.GetX() - expected.GetX()).Norm(), 0.0, 1e-9);
         EXPECT_NEAR(placement.GetScale(), 1.0, kTol);
     }
+}
+
+// The note's leaders are read in the symbol's own frame (the inverse of its
+// placement in the view) and end on the symbol; values of "LeaderList"
+// that are no links and leaders that do not read add nothing.
+TEST_F(DittoNote, LeadersAreReadInTheSymbolsFrame)
+{
+    g5r_SpecObject& note = Note(&Instance(1.0), 1, 90.0);
+    g5r_SpecObject& block = *blocks.back();
+    g5r_SpecObject& unreadable = store.Add();
+    AddAttribute(block, "LeaderList", SpecLink(rivu_test::AddLeaderObject(store, {{90.0, 40.0}})),
+                 SpecInt(3), SpecLink(unreadable),
+                 SpecLink(rivu_test::AddLeaderObject(store, {{104.0, 60.0}, {104.0, 55.0}})));
+    g5r_SpecObject& bare = Note(&Instance(1.0), 1, 0.0);
+    AddAttribute(*blocks.back(), "LeaderList", SpecInt(3));
+    ReadSet({&note, &bare}, 1.0);
+
+    Kit_SmartPtr<Kit_Fdt> fdt;
+    ASSERT_EQ(engine.read_noa(&note, fdt), 0);
+    Kit_Symbol* symbol = Kit_Symbol::CheckedCast(fdt->GetAnnotation().get());
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_EQ(symbol->GetNumLeaders(), 2);
+    // Turned a quarter, the frame stands at (104, 50) with X along the
+    // view's Y: a view point (x, y) is (y - 50, 104 - x) in it.
+    const struct {
+        int leader;
+        double x, y;
+    } tips[] = {{0, -10.0, 14.0}, {1, 10.0, 0.0}};
+    for (const auto& tip : tips) {
+        const Kit_pnt& at = symbol->GetLeader(tip.leader)->GetAnchorPoint();
+        EXPECT_NEAR(at.x, tip.x, 1e-9) << tip.leader;
+        EXPECT_NEAR(at.y, tip.y, 1e-9) << tip.leader;
+    }
+
+    ASSERT_EQ(engine.read_noa(&bare, fdt), 0);
+    symbol = Kit_Symbol::CheckedCast(fdt->GetAnnotation().get());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->GetNumLeaders(), 0);
 }
 
 TEST_F(DittoNote, NotesWhoseDetailGivesNothingAreDroppedAndSaySo)

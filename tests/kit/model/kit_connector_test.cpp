@@ -1,7 +1,10 @@
 // Connectors and the parts they point into: defaults, one connector per id
 // in a part with one use each, a part named by its connectors without being
-// held, and a connector's own copy of a part.
+// held, a connector's own copy of a part, and what a connector and its
+// copies share once resolved.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "kit/base/kit_exception.h"
 #include "kit/model/kit_connector.h"
@@ -65,6 +68,32 @@ TEST(ConnectorPart, AConnectorNamesItsPartWithoutHoldingIt)
     }
     EXPECT_FALSE(connector->GetPart()) << "the part is gone";
     EXPECT_EQ(connector->GetUseCount(), 0) << "its use given back";
+}
+
+// A copy handed out before the connector is resolved sees the cells and
+// geometry found later; its own names stay its own.
+TEST(ConnectorPart, CopiesShareWhatTheResolutionFinds)
+{
+    const Kit_SmartPtr<Kit_Connector> connector = ConnectorWithId(1);
+    connector->SetElementName(Kit_string("12 Face1.S.0."));
+    Kit_SmartPtr<Kit_Connector> copy;
+    connector.CloneFrom(copy);
+    ASSERT_TRUE(copy);
+    Kit_tab<int> ids;
+    ids.push_back(111);
+    connector->SetElementIds(ids);
+    Kit_tab<int> kinds;
+    kinds.push_back(222);
+    connector->SetGeometryKinds(kinds);
+    Kit_tab<std::shared_ptr<void>> records;
+    records.push_back(std::make_shared<int>(5));
+    connector->SetGeometryRecords(records);
+    connector->SetElementName(Kit_string(""));
+    ASSERT_EQ(copy->GetElementIds().size(), 1u);
+    EXPECT_EQ(copy->GetElementIds()[0], 111);
+    ASSERT_EQ(copy->GetGeometryKinds().size(), 1u);
+    EXPECT_EQ(copy->GetGeometryRecords()[0].get(), records[0].get());
+    EXPECT_EQ(copy->GetElementName().Utf8(), "12 Face1.S.0.");
 }
 
 TEST(ConnectorPart, APartCopyIsTheConnectorsOwn)
