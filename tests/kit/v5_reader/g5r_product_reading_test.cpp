@@ -17,11 +17,13 @@
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_document_open.h"
@@ -426,14 +428,16 @@ TEST_F(ProductReadingTest, ComponentsShowTheirDocumentsProductProperties)
     const Kit_SmartPtr<Kit_Component> part = Child(Child(product, 0), 0);
     ASSERT_TRUE(part);
 
-    const auto rows = [](const Kit_Component& component) {
+    const auto text = [](const Kit_string& value) {
+        return std::string(value.c_str() != nullptr ? value.c_str() : "");
+    };
+    const auto rows = [&text](const Kit_Component& component) {
         std::map<std::string, std::pair<std::string, std::string>> found;
         std::vector<std::string> titles;
         for (int i = 0; i < component.GetNumMetaData(); ++i) {
             const Kit_SmartPtr<Kit_MetaData> data = component.GetMetaData(i);
-            titles.push_back(data->GetTitle().c_str());
-            found[data->GetTitle().c_str()] = {data->GetValueType().c_str(),
-                                               data->GetValue().c_str()};
+            titles.push_back(text(data->GetTitle()));
+            found[text(data->GetTitle())] = {text(data->GetValueType()), text(data->GetValue())};
         }
         return std::make_pair(found, titles);
     };
@@ -441,7 +445,8 @@ TEST_F(ProductReadingTest, ComponentsShowTheirDocumentsProductProperties)
     Kit_SmartPtr<Kit_Node> root;
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(api->ReadComponent(part, root), kitNoError);
-        api->EndComponent(part);
+        Kit_SmartPtr<Kit_Component> ended = part;
+        api->EndComponent(ended);
     }
     const auto [partRows, partTitles] = rows(*part);
     EXPECT_EQ(std::count(partTitles.begin(), partTitles.end(), "Part Number"), 1);
@@ -462,7 +467,8 @@ TEST_F(ProductReadingTest, ComponentsShowTheirDocumentsProductProperties)
     const int before = product->GetNumMetaData();
     ASSERT_GT(before, 0) << "the product shows no description";
     ASSERT_EQ(api->ReadComponent(product, root), kitNoError);
-    api->EndComponent(product);
+    Kit_SmartPtr<Kit_Component> ended = product;
+    api->EndComponent(ended);
     EXPECT_EQ(product->GetNumMetaData(), before);
     const auto [productRows, productTitles] = rows(*product);
     EXPECT_EQ(productRows.count("Part Number"), 0u);
@@ -493,6 +499,43 @@ TEST(ColourTableTest, ColoursOutliveTheEndOfADocument)
         // The reader's table goes with the reader; a session's stays.
         EXPECT_EQ(Kit_GetColorServicesState().sessionTable, session ? &sessionTable : nullptr);
         kit_color_table_set_session_table(nullptr);
+    }
+}
+
+// The product tree under the kinematics: nothing to do without a
+// kinematics object; with one, only the top prototype of a product is
+// taken, and the tree it would get is not built.
+TEST_F(ProductReadingTest, ProductTreeOfKinematicsAnswersByKinematicsAndRoot)
+{
+    document = Kit_MainDoc::Create();
+    ASSERT_TRUE(document);
+    const auto prototype = [this](const Kit_Val* isRoot) {
+        Kit_SmartPtr<Kit_Component> component = document->CreatePrototypeComponent(
+            Kit_string("/d/Top.CATProduct"), Kit_string("Top"), 0);
+        if (isRoot != nullptr) component->GetInfo()->SetValue(Kit_string("V5IsRoot"), *isRoot);
+        return component;
+    };
+    const Kit_Val top(char(1)), single(0), notTop(char(0));
+    struct Case {
+        const char* what;
+        bool kinematics;
+        const Kit_Val* isRoot;
+        int status;
+    } cases[] = {
+        {"no kinematics", false, &top, 0},
+        {"no kinematics, no root", false, nullptr, 0},
+        {"top prototype", true, &top, kitErrorNotYetImplemented},
+        {"single document", true, &single, -1},
+        {"not the top", true, &notTop, -1},
+        {"no mark", true, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kinematics) Kit_Kinematic::SetCurrent(Kit_Kinematic::Create());
+        int status = 99;
+        g5r_asm_read_product_tree(status, prototype(c.isRoot));
+        EXPECT_EQ(status, c.status);
+        Kit_Kinematic::Release();
     }
 }
 

@@ -199,12 +199,13 @@ TEST_F(PartLogHeaderTest, EachFileTypeWritesItsHeader)
 // "Bolt.1") and Nut (no material).
 class ProductSessionTest : public PartLogHeaderTest {
 protected:
+    // Before the trace is opened: the reset closes the kit's files.
     void Build()
     {
         g5r_read_session_reset();
         auto* tree = new g5r_ProductTree(Component("Top", 0));
-        tree->AddChild(new g5r_ProductTree(Component("Bolt", 5)));
-        tree->AddChild(new g5r_ProductTree(Component("Nut", 0)));
+        tree->push(new g5r_ProductTree(Component("Bolt", 5)));
+        tree->push(new g5r_ProductTree(Component("Nut", 0)));
         tree->value->linkPath = "C:/work/Top.CATProduct";
         tree->value->filePath = "/d/Top.CATProduct";
         g5r_set_product_tree(tree);
@@ -223,8 +224,8 @@ protected:
 // the read left behind goes; a second end finds nothing to do.
 TEST_F(ProductSessionTest, FreeingTheSessionLogsTheRootPathsOnce)
 {
-    Open();
     Build();
+    Open();
     std::string root;
     g5r_asm_reset_name_cache(root);
     g5r_properties_state().materialMap2 = std::make_unique<g5r_MaterialMap>();
