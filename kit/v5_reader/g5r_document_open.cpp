@@ -99,11 +99,9 @@ int Unreadable(const std::string& path, const std::string& why)
 
 }  // namespace
 
-int g5r_open_product_document(const std::string& path, const std::string& inputPath,
-                              const Kit_UUID& uuid, std::int32_t kind, std::int32_t& release,
-                              Kit_SmartPtr<Kit_Preview>& preview)
+int g5r_open_product_document(const std::string& path, const Kit_UUID& uuid, std::int32_t kind,
+                              std::int32_t& release, Kit_SmartPtr<Kit_Preview>& preview)
 {
-    static_cast<void>(inputPath);
     release = 0;
     preview.Clear();
     if (kind < 1 || (kind > 9 && kind != kNavRep)) return kitErrorInputFile;
@@ -227,8 +225,7 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
     }
     if (kind == kProduct) {
         Kit_SmartPtr<Kit_Preview> preview;
-        const int status = g5r_open_product_document(path, InputPath(), uuid, kind, release,
-                                                     preview);
+        const int status = g5r_open_product_document(path, uuid, kind, release, preview);
         g5r_reader_free_paths();
         if (status != 0) return status;
         // The product's own nodes (annotation sets, parameters, materials)

@@ -30,9 +30,8 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
 // type and stream sets, release its release (the modeller version, else
 // the product stream's) and preview its preview when it has one; the file
 // is closed. On a failure the paths and per-document globals are freed.
-int g5r_open_product_document(const std::string& path, const std::string& inputPath,
-                              const Kit_UUID& uuid, std::int32_t kind, std::int32_t& release,
-                              Kit_SmartPtr<Kit_Preview>& preview);
+int g5r_open_product_document(const std::string& path, const Kit_UUID& uuid, std::int32_t kind,
+                              std::int32_t& release, Kit_SmartPtr<Kit_Preview>& preview);
 
 // Makes the document context and input path for a path: -1 when the
 // context cannot be made, -28 when the file is missing.

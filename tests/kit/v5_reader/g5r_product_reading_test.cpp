@@ -368,7 +368,7 @@ TEST_F(ProductReadingTest, ProductDocumentOpeningGivesAStatusPerCase)
     {
         std::int32_t release = -1;
         Kit_SmartPtr<Kit_Preview> preview;
-        ASSERT_EQ(g5r_open_product_document(product, "", Kit_UUID(), 1, release, preview), 0);
+        ASSERT_EQ(g5r_open_product_document(product, Kit_UUID(), 1, release, preview), 0);
         stored = g5r_doc_get_uuid();
         ASSERT_FALSE(stored.IsNull()) << "the written product stores no identifier";
         g5r_reader_free_paths();
@@ -396,7 +396,7 @@ TEST_F(ProductReadingTest, ProductDocumentOpeningGivesAStatusPerCase)
         SCOPED_TRACE(c.what);
         std::int32_t release = -1;
         Kit_SmartPtr<Kit_Preview> preview;
-        EXPECT_EQ(g5r_open_product_document(c.path, "", c.uuid, c.kind, release, preview),
+        EXPECT_EQ(g5r_open_product_document(c.path, c.uuid, c.kind, release, preview),
                   c.status);
         // A success leaves the document's context for the reading; a
         // failure leaves nothing.
