@@ -344,10 +344,12 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     if (component->GetFileRelease().len() > 0)
         std::fprintf(out, ", release %s", component->GetFileRelease().Utf8().c_str());
     std::fprintf(out, "\n");
-    PrintMetaData(*component, depth + 1, out);
+    if (component->GetKind() != kitComponentPrototype) PrintMetaData(*component, depth + 1, out);
     if (component->GetKind() == kitComponentPrototype) {
         Kit_SmartPtr<Kit_Node> root;
         const Kit_ErrorStatus status = api.ReadComponent(component, root);
+        // The read adds the properties of the component's document.
+        PrintMetaData(*component, depth + 1, out);
         if (status != kitNoError) {
             Indent(out, depth + 1);
             std::fprintf(out, "not read: %s\n", StatusName(status).c_str());

@@ -58,7 +58,7 @@ std::vector<std::pair<std::string, std::string>> g5r_product_description(
 {
     const std::string indent = "      ";
     std::vector<std::pair<std::string, std::string>> rows{
-        {"Part Number : ", referenceProductName},
+        {g5r_kPartNumberLabel, referenceProductName},
         {indent + "Revision", properties.revision},
         {indent + "Definition", properties.definition},
         {indent + "Nomenclature", properties.nomenclature},

@@ -35,6 +35,9 @@ void g5r_product_read_properties(const g5r_SpecObject* object,
                                  const g5r_ParameterText& parameterText,
                                  g5r_ProductProperties& out);
 
+// The label of a product description's first row.
+inline constexpr const char* g5r_kPartNumberLabel = "Part Number : ";
+
 // The description rows (label, value) of a product: its part number (the
 // reference product name given), the fixed texts ("unknown" for an empty
 // source) and one row per user property, split at its first "=".

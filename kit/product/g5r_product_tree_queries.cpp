@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/base/kit_info.h"
+#include "kit/base/kit_status.h"
+#include "kit/base/kit_val.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_reading_session.h"
+#include "kit/model/kit_trace.h"
 
 namespace {
 
@@ -84,6 +90,12 @@ void g5r_asm_get_component_instance_name(std::string& out, const std::string& na
     if (node != nullptr && node->value != nullptr) out = node->value->instanceName;
 }
 
+const V5_Component* g5r_asm_get_component_by_name(const std::string& name)
+{
+    const g5r_ProductTree* node = NodeOf(name);
+    return node != nullptr ? node->value : nullptr;
+}
+
 void g5r_asm_reset_name_cache(std::string& rootName)
 {
     auto& cache = g5r_product_read_state().nameCache;
@@ -137,6 +149,26 @@ Kit_transfo g5r_asm_get_root_transfo_ref(const std::string& text)
     int status = -1;
     if (root->GetTransfo(status) == nullptr) root->SetTransfo(Kit_transfo());
     return *root->GetTransfo(status);
+}
+
+void g5r_asm_log_root_paths()
+{
+    const V5_Component* root = RootComponent();
+    if (root == nullptr) return;
+    kit_trace_print(("    Root link path : \"" + Backslashes(root->linkPath) + "\"").c_str());
+    kit_trace_print(("    Root file path : \"" + Backslashes(root->filePath) + "\"").c_str());
+}
+
+void g5r_asm_read_product_tree(int& status, const Kit_SmartPtr<Kit_Component>& root)
+{
+    status = 0;
+    if (!Kit_Kinematic::GetCurrent()) return;
+    Kit_Val isRoot;
+    Kit_StatusValue kind = -1;
+    const bool top = root && root->GetInfo() &&
+                     root->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) == 0 &&
+                     isRoot.GetChar(kind) != 0 && kind == 0;
+    status = top ? kitErrorNotYetImplemented : -1;
 }
 
 void g5r_product_tree_reset()

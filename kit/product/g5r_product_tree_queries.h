@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/product/g5r_v5_component.h"
 
@@ -23,6 +24,9 @@ int g5r_asm_get_component_child_count_by_name(const std::string& name);
 // none); the child is put in the name cache.
 void g5r_asm_get_component_name_by_index(std::string& out, const std::string& name, int index);
 void g5r_asm_get_component_instance_name(std::string& out, const std::string& name);
+// The named component (through the cache as above); null for an empty or
+// unknown name or no tree.
+const V5_Component* g5r_asm_get_component_by_name(const std::string& name);
 // Creates the cache when absent, empties it, puts the root in it and gives
 // its name.
 void g5r_asm_reset_name_cache(std::string& rootName);
@@ -38,6 +42,16 @@ std::string g5r_asm_get_root_file_path(std::string text);
 // none); the identity for an empty text or no tree.
 Kit_transfo g5r_asm_get_root_transfo(std::string text);
 Kit_transfo g5r_asm_get_root_transfo_ref(const std::string& text);
+class Kit_Component;
+// Writes the root component's link path and file path to the trace;
+// nothing without a tree.
+void g5r_asm_log_root_paths();
+// Hangs the product tree under the current kinematics object for its
+// parts. 0 when there is nothing to do (no kinematics object: the kit
+// reads none yet); -1 when root is not the top prototype of a product
+// (its "V5IsRoot" is no non-zero character); -1006 otherwise, as the
+// kinematics product tree is not built.
+void g5r_asm_read_product_tree(int& status, const Kit_SmartPtr<Kit_Component>& root);
 // Forgets the product tree and the current tree (not freed).
 void g5r_product_tree_reset();
 // At the end of a read: the root component's link path, else its file

@@ -76,6 +76,8 @@ public:
     std::array<std::int32_t, 2> objectKey{-1, -1};
     std::int32_t loadStatus = 0;
     std::int32_t specVersion = 0;
+    // Of the product's second material map; 0 or less for none.
+    std::int32_t materialId = 0;
     Kit_UUID documentUuid;
     std::string keyName;
     std::string linkPath;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -74,7 +75,16 @@ CatiaV5Reader::CatiaV5Reader() : m_data(new g5r_ReaderData) {}
 CatiaV5Reader::~CatiaV5Reader()
 {
     EndComponentAnnotations();
+    if (m_data->colourTable && Kit_GetColorServicesState().sessionTable == m_data->colourTable.get())
+        kit_color_table_set_session_table(nullptr);
     delete m_data;
+}
+
+void CatiaV5Reader::KeepColourTable()
+{
+    if (Kit_GetColorServicesState().sessionTable != nullptr) return;
+    if (!m_data->colourTable) m_data->colourTable = std::make_unique<Kit_ColorTable>();
+    kit_color_table_set_session_table(m_data->colourTable.get());
 }
 
 Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/base/kit_color_table.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
 #include "kit/base/kit_string.h"
@@ -32,6 +33,10 @@ class g5r_ProductBuilder;
 // The reader's data object: the kind of the open document and the tables
 // that tie components and entities together across one document read.
 struct g5r_ReaderData {
+    // The colour table of reads made while no session supplies one: the
+    // colour ids the components keep index it, so it outlives the end of
+    // each document (which frees the process-wide table).
+    std::unique_ptr<Kit_ColorTable> colourTable;
     std::uint8_t isProduct = 0;
     std::int32_t documentKind = 0;
     std::int32_t currentScene = -1;
@@ -220,6 +225,9 @@ public:
     // The end of a component read: the kept annotation engine deleted, the
     // entity statistics written, the read paths freed. 0.
     int EndComponentCleanup();
+    // Makes the reader's own colour table the one in use when no session
+    // supplies one (kept until the reader goes).
+    void KeepColourTable();
     // Connectors into the component that name their target by instance
     // names ("V5PointingPath", names split at backslashes): tied to that component when
     // every name matches a child; left as they are otherwise.

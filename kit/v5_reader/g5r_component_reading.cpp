@@ -17,10 +17,12 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
+#include "kit/features/g5r_camera.h"
 #include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -29,6 +31,8 @@
 #include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/properties/g5r_selection_sets.h"
+#include "kit/product/g5r_product_properties.h"
+#include "kit/product/g5r_product_tree_queries.h"
 #include "kit/spec/g5r_feature_cursor.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -40,6 +44,35 @@
 #include "kit/v5_reader/g5r_techno_results.h"
 
 namespace {
+
+constexpr const char* kPartNumberProperty = "Part Number";
+
+// Each product property of the component's document (part number,
+// revision ... and the bill-of-material parameters) as a property of the
+// component. A product already shows them: its description rows, from its
+// own product object, came with the product tree (an in-document product's
+// file is its parent's, whose properties are not its own).
+void AddProductProperties(Kit_Component& component)
+{
+    // A prototype is read again for each of its instances: once is enough.
+    for (int i = 0; i < component.GetNumMetaData(); ++i) {
+        const Kit_SmartPtr<Kit_MetaData> data = component.GetMetaData(i);
+        if (data && (data->GetTitle() == Kit_string(g5r_kPartNumberLabel) ||
+                     data->GetTitle() == Kit_string(kPartNumberProperty)))
+            return;
+    }
+    // The properties are read from the main spec reader; the component's
+    // reading goes on with the reader it had.
+    const g5r_SpecReaderKept kept;
+    std::vector<Kit_SmartPtr<Kit_Properties>> properties;
+    if (g5r_spec_read_product_properties(properties) != 0) return;
+    for (const Kit_SmartPtr<Kit_Properties>& property : properties) {
+        const Kit_PropertiesRecord* record = property ? property->GetRecord() : nullptr;
+        if (record == nullptr) continue;
+        component.AddMetaData(
+            Kit_MetaData::CreateProperty(record->type, record->name, record->value));
+    }
+}
 
 // Deeper than the feature-tree builder ever nests (it keeps deeper
 // children as references), so only a damaged tree reaches it.
@@ -193,6 +226,11 @@ Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>&
     if (component->GetKind() != kitComponentInstance && component->GetKind() != 3) {
         const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
         if (options == nullptr) return kitErrorOpenConfigFile;
+        if (m_data->rootComponent && options->skipKinematics == 0) {
+            // Nothing to do while no kinematics is read; its status says so.
+            int status = 0;
+            g5r_asm_read_product_tree(status, m_data->rootComponent);
+        }
         // The product context names the parts the product's annotations
         // reach after the product tree.
         if (m_data->rootComponent && options->skipFdt == 0)
@@ -209,6 +247,7 @@ Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>&
     root = component->CreateGroupNode(Kit_string("Root"));
     if (!root) return kitErrorNullPointer;
     SetInt(*root, Kit_string("IsRoot"), 1);
+    AddProductProperties(*component);
     return kitNoError;
 }
 

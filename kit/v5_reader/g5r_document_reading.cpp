@@ -71,6 +71,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadDocument(const Kit_string& path,
 {
     // Whatever an earlier document left behind is gone before this one.
     g5r_read_session_reset();
+    KeepColourTable();
     const Kit_ErrorStatus opened = OpenDocumentFile(path);
     if (opened != kitNoError) {
         g5r_reader_free_paths();

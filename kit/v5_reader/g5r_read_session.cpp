@@ -32,6 +32,7 @@
 #include "kit/product/g5r_brep_location_resolve.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/properties/g5r_drafting_settings.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_materials.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -126,15 +127,31 @@ void g5r_free_read_session()
 {
     g5r_ProductTree* current = g5r_asm_get_current_tree();
     if (current == nullptr) return;
-    // A scene may have made another tree the product tree.
+    // Logged before the tree goes; the tree going makes a second call a
+    // no-op, so the paths are logged once a read.
+    g5r_asm_log_root_paths();
+    // A scene may have made another tree the product tree. No scene list
+    // is read yet, so there are no overrides to apply nor scene maps to free.
     g5r_set_product_tree(current);
     g5r_asm_free_product_tree(current);
     g5r_product_tree_reset();
     g5r_root_dir_free();
     g5r_asm_root_path_free();
     g5r_asm_name_string_free();
+    g5r_spec_extensions_free();
     g5r_session_free_material_map2();
+    g5r_property_map_free();
     g5r_asm_free_name_cache();
+}
+
+Kit_SmartPtr<Kit_material> g5r_asm_get_component_material_by_name(const std::string& name)
+{
+    const V5_Component* component = g5r_asm_get_component_by_name(name);
+    if (component == nullptr || component->materialId <= 0) return {};
+    Kit_SmartPtr<Kit_material> material = g5r_material_map2_find(component->materialId);
+    if (material && material->name.len() == 0)
+        material->name = Kit_string(component->GetLinkedName().c_str());
+    return material;
 }
 
 namespace {

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "kit/base/kit_smartptr.h"
 
 class G5r_SpecReader;
+class Kit_material;
 
 // Puts the current spec reader back when the scope ends.
 class g5r_SpecReaderKept {
@@ -37,10 +41,17 @@ void g5r_document_free_globals();
 // the kit opened, without touching the reader's own tables.
 void g5r_reader_free_paths();
 
-// What a product read left behind: its product tree (the current one made
-// the product tree again, every component released), the folders and names
-// of the read and the name cache. Nothing without a current tree.
+// What a product read left behind, in this order: the root's paths go to
+// the trace, the product tree (the current one made the product tree
+// again, every component released), the folders and names of the read,
+// the spec extensions, the material maps, the property map and the name
+// cache. Nothing without a current tree, so a second call does nothing.
 void g5r_free_read_session();
+
+// The material of the named product-tree component, from the product's
+// second material map; a material without a name takes the component's
+// linked name. Empty for an unknown name or a component without material.
+Kit_SmartPtr<Kit_material> g5r_asm_get_component_material_by_name(const std::string& name);
 
 // The per-file header of the trace after a document's conversion, by the
 // document's file type: a product logs its file name and release (the

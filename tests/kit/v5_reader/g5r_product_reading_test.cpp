@@ -3,6 +3,7 @@
 // a linked part reads into its nodes and bodies like a part of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,17 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_product_tree_queries.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_document_open.h"
+#include "kit/v5_reader/g5r_read_session.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/corpus.h"
 #include "tests/support/v4_streams_writer.h"
@@ -348,6 +355,188 @@ TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
     EXPECT_EQ(parts["Assem1"], 2);
     EXPECT_EQ(prototypes["Assem0"].size(), 1u);
     EXPECT_EQ(prototypes["Assem1"].size(), 1u);
+}
+
+// Opening a product document for its product-level data, case by case;
+// a link expecting another identifier than the document's refuses it.
+TEST_F(ProductReadingTest, ProductDocumentOpeningGivesAStatusPerCase)
+{
+    const std::string product = folder.Write("Top.CATProduct", rivu_test::WriteV5Product({}));
+    const std::string text = folder.Write("Text.CATProduct", std::string("no V5 document"));
+    std::filesystem::create_directories(folder.File("Folder.CATProduct"));
+    Kit_UUID stored;
+    {
+        std::int32_t release = -1;
+        Kit_SmartPtr<Kit_Preview> preview;
+        ASSERT_EQ(g5r_open_product_document(product, Kit_UUID(), 1, release, preview), 0);
+        stored = g5r_doc_get_uuid();
+        ASSERT_FALSE(stored.IsNull()) << "the written product stores no identifier";
+        g5r_reader_free_paths();
+    }
+    Kit_UUID other = stored;
+    other[3] ^= 0x55;
+
+    struct Case {
+        const char* what;
+        std::string path;
+        std::int32_t kind;
+        Kit_UUID uuid;
+        int status;
+    } cases[] = {
+        {"the product", product, 1, Kit_UUID(), 0},
+        {"the linked product", product, 1, stored, 0},
+        {"another product under its name", product, 1, other, kitErrorFileNotExist},
+        {"missing", folder.File("Gone.CATProduct"), 1, Kit_UUID(), kitErrorFileNotExist},
+        {"a folder", folder.File("Folder.CATProduct"), 1, Kit_UUID(), kitErrorOpenFiles},
+        {"no V5 container", text, 1, Kit_UUID(), 1},
+        {"a material library", product, 10, Kit_UUID(), kitErrorInputFile},
+        {"no kind", product, 0, Kit_UUID(), kitErrorInputFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int32_t release = -1;
+        Kit_SmartPtr<Kit_Preview> preview;
+        EXPECT_EQ(g5r_open_product_document(c.path, c.uuid, c.kind, release, preview),
+                  c.status);
+        // A success leaves the document's context for the reading; a
+        // failure leaves nothing.
+        if (c.status == 0) {
+            EXPECT_EQ(g5r_doc_get_file_type(), 1);
+            EXPECT_GE(release, 0);
+        } else if (c.status != kitErrorInputFile) {
+            EXPECT_EQ(g5r_doc_get_file_info(), nullptr);
+        }
+        g5r_reader_free_paths();
+    }
+}
+
+// Each component read shows the product properties of its document; a
+// product, which shows its description from the product tree, shows them
+// once.
+TEST_F(ProductReadingTest, ComponentsShowTheirDocumentsProductProperties)
+{
+    rivu_test::V5PartSpec wheel = rivu_test::CubePart();
+    wheel.containers.emplace_back("CATProdCont", rivu_test::ProductSpecStream({}));
+    folder.Write("Wheel.CATPart", rivu_test::WriteV5Part(wheel));
+    const std::string path = folder.Write(
+        "Car.CATProduct",
+        rivu_test::WriteV5Product({"C:\\work\\Wheel.CATPart"}, {{0, "Wheel.1"}}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> part = Child(Child(product, 0), 0);
+    ASSERT_TRUE(part);
+
+    const auto text = [](const Kit_string& value) {
+        return std::string(value.c_str() != nullptr ? value.c_str() : "");
+    };
+    const auto rows = [&text](const Kit_Component& component) {
+        std::map<std::string, std::pair<std::string, std::string>> found;
+        std::vector<std::string> titles;
+        for (int i = 0; i < component.GetNumMetaData(); ++i) {
+            const Kit_SmartPtr<Kit_MetaData> data = component.GetMetaData(i);
+            titles.push_back(text(data->GetTitle()));
+            found[text(data->GetTitle())] = {text(data->GetValueType()), text(data->GetValue())};
+        }
+        return std::make_pair(found, titles);
+    };
+    // Read twice, as a prototype is for each of its instances.
+    Kit_SmartPtr<Kit_Node> root;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(api->ReadComponent(part, root), kitNoError);
+        Kit_SmartPtr<Kit_Component> ended = part;
+        api->EndComponent(ended);
+    }
+    const auto [partRows, partTitles] = rows(*part);
+    EXPECT_EQ(std::count(partTitles.begin(), partTitles.end(), "Part Number"), 1);
+    struct Row {
+        const char* title;
+        const char* type;
+        const char* value;
+    } expected[] = {{"Part Number", "STRING", "Top"}, {"Revision", "NULL", ""},
+                    {"Source", "STRING", "unknown"}, {"Description", "NULL", ""}};
+    for (const Row& row : expected) {
+        SCOPED_TRACE(row.title);
+        const auto at = partRows.find(row.title);
+        ASSERT_NE(at, partRows.end());
+        EXPECT_EQ(at->second.first, row.type);
+        EXPECT_EQ(at->second.second, row.value);
+    }
+
+    const int before = product->GetNumMetaData();
+    ASSERT_GT(before, 0) << "the product shows no description";
+    ASSERT_EQ(api->ReadComponent(product, root), kitNoError);
+    Kit_SmartPtr<Kit_Component> ended = product;
+    api->EndComponent(ended);
+    EXPECT_EQ(product->GetNumMetaData(), before);
+    const auto [productRows, productTitles] = rows(*product);
+    EXPECT_EQ(productRows.count("Part Number"), 0u);
+    EXPECT_EQ(std::count(productTitles.begin(), productTitles.end(), "Part Number : "), 1);
+}
+
+// The end of a document frees the process-wide colour table; the colour
+// ids components keep index the table of the session, or of the reader
+// when no session runs, and keep their colours.
+TEST(ColourTableTest, ColoursOutliveTheEndOfADocument)
+{
+    for (const bool session : {true, false}) {
+        SCOPED_TRACE(session ? "session's table" : "reader's table");
+        Kit_ColorTable sessionTable;
+        if (session) kit_color_table_set_session_table(&sessionTable);
+        {
+            CatiaV5Reader reader;
+            reader.KeepColourTable();
+            const int red = kit_color_table_get_id_rgba(255, 0, 0, 255);
+            EXPECT_EQ(g5r_end_document(), 0);
+            const int blue = kit_color_table_get_id_rgba(0, 0, 255, 255);
+            EXPECT_NE(blue, red);
+            int r = -1, g = -1, b = -1, a = -1;
+            ASSERT_EQ(kit_color_table_get_rgb(red, r, g, b, a), 0);
+            EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({255, 0, 0, 255}));
+            EXPECT_EQ(Kit_GetColorServicesState().sessionTable != &sessionTable, !session);
+        }
+        // The reader's table goes with the reader; a session's stays.
+        EXPECT_EQ(Kit_GetColorServicesState().sessionTable, session ? &sessionTable : nullptr);
+        kit_color_table_set_session_table(nullptr);
+    }
+}
+
+// The product tree under the kinematics: nothing to do without a
+// kinematics object; with one, only the top prototype of a product is
+// taken, and the tree it would get is not built.
+TEST_F(ProductReadingTest, ProductTreeOfKinematicsAnswersByKinematicsAndRoot)
+{
+    document = Kit_MainDoc::Create();
+    ASSERT_TRUE(document);
+    const auto prototype = [this](const Kit_Val* isRoot) {
+        Kit_SmartPtr<Kit_Component> component = document->CreatePrototypeComponent(
+            Kit_string("/d/Top.CATProduct"), Kit_string("Top"), 0);
+        if (isRoot != nullptr) component->GetInfo()->SetValue(Kit_string("V5IsRoot"), *isRoot);
+        return component;
+    };
+    const Kit_Val top(char(1)), single(0), notTop(char(0));
+    struct Case {
+        const char* what;
+        bool kinematics;
+        const Kit_Val* isRoot;
+        int status;
+    } cases[] = {
+        {"no kinematics", false, &top, 0},
+        {"no kinematics, no root", false, nullptr, 0},
+        {"top prototype", true, &top, kitErrorNotYetImplemented},
+        {"single document", true, &single, -1},
+        {"not the top", true, &notTop, -1},
+        {"no mark", true, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kinematics) Kit_Kinematic::SetCurrent(Kit_Kinematic::Create());
+        int status = 99;
+        g5r_asm_read_product_tree(status, prototype(c.isRoot));
+        EXPECT_EQ(status, c.status);
+        Kit_Kinematic::Release();
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "kit/properties/g5r_materials.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/properties/kit_material_library.h"
+#include "kit/product/g5r_product_tree_queries.h"
+#include "kit/product/g5r_v5_component.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -190,6 +192,96 @@ TEST_F(PartLogHeaderTest, EachFileTypeWritesItsHeader)
         }
         if (c.lines.empty()) EXPECT_EQ(text, "");
         Close();
+    }
+}
+
+// A product read's tree: Top holding Bolt (material 5, linked name
+// "Bolt.1") and Nut (no material).
+class ProductSessionTest : public PartLogHeaderTest {
+protected:
+    // Before the trace is opened: the reset closes the kit's files.
+    void Build()
+    {
+        g5r_read_session_reset();
+        auto* tree = new g5r_ProductTree(Component("Top", 0));
+        tree->push(new g5r_ProductTree(Component("Bolt", 5)));
+        tree->push(new g5r_ProductTree(Component("Nut", 0)));
+        tree->value->linkPath = "C:/work/Top.CATProduct";
+        tree->value->filePath = "/d/Top.CATProduct";
+        g5r_set_product_tree(tree);
+        g5r_asm_set_current_tree(tree);
+    }
+    static V5_Component* Component(const char* key, std::int32_t material)
+    {
+        auto* component = new V5_Component();
+        component->keyName = key;
+        component->materialId = material;
+        return component;
+    }
+};
+
+// The end of a product read logs the root's paths once, then everything
+// the read left behind goes; a second end finds nothing to do.
+TEST_F(ProductSessionTest, FreeingTheSessionLogsTheRootPathsOnce)
+{
+    Build();
+    Open();
+    std::string root;
+    g5r_asm_reset_name_cache(root);
+    g5r_properties_state().materialMap2 = std::make_unique<g5r_MaterialMap>();
+    g5r_free_read_session();
+    g5r_free_read_session();
+    EXPECT_EQ(g5r_asm_get_current_tree(), nullptr);
+    EXPECT_EQ(g5r_get_product_tree(), nullptr);
+    EXPECT_FALSE(g5r_product_read_state().nameCache);
+    EXPECT_FALSE(g5r_properties_state().materialMap2);
+    const std::string text = Trace();
+    const std::string link = "    Root link path : \"C:\\work\\Top.CATProduct\"";
+    const std::string file = "    Root file path : \"\\d\\Top.CATProduct\"";
+    ASSERT_NE(text.find(link), std::string::npos) << text;
+    EXPECT_EQ(text.find(link, text.find(link) + 1), std::string::npos) << "logged twice:\n" << text;
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+}
+
+// A component's material by its key name: from the second material map,
+// named after the component's linked name when it has no name; the name
+// cache, while filled, keeps what was looked up, and nothing otherwise.
+TEST_F(ProductSessionTest, MaterialByNameWithAndWithoutCache)
+{
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cache" : "no cache");
+        Build();
+        g5r_PropertiesState& state = g5r_properties_state();
+        state.materialMap2 = std::make_unique<g5r_MaterialMap>();
+        const Kit_SmartPtr<Kit_material> steel = Kit_material::Create();
+        (*state.materialMap2)[5] = steel;
+        g5r_ProductTree* bolt = g5r_get_product_tree()->get_child(0);
+        bolt->value->Graphics()->externalName = "Bolt.1";
+        std::string root;
+        if (cached) g5r_asm_reset_name_cache(root);
+
+        EXPECT_FALSE(g5r_asm_get_component_material_by_name("Nut"));
+        EXPECT_FALSE(g5r_asm_get_component_material_by_name("Washer"));
+        EXPECT_FALSE(g5r_asm_get_component_material_by_name(""));
+        const Kit_SmartPtr<Kit_material> found = g5r_asm_get_component_material_by_name("Bolt");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found.get(), steel.get());
+        EXPECT_EQ(found->name, Kit_string("Bolt.1"));
+        // A material of a name of its own keeps it.
+        const Kit_SmartPtr<Kit_material> own = Kit_material::Create();
+        own->name = Kit_string("Steel");
+        (*state.materialMap2)[5] = own;
+        EXPECT_EQ(g5r_asm_get_component_material_by_name("Bolt")->name, Kit_string("Steel"));
+        const auto& cache = g5r_product_read_state().nameCache;
+        if (cached) {
+            ASSERT_TRUE(cache);
+            EXPECT_EQ(cache->count("Bolt"), 1u);
+            EXPECT_EQ(cache->count("Washer"), 0u);
+        } else {
+            EXPECT_TRUE(!cache || cache->empty());
+        }
+        g5r_free_read_session();
+        state.reset();
     }
 }
 
