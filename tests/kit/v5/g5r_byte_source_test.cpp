@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +17,8 @@ namespace {
 using rivu_test::ScopedTempFile;
 
 constexpr std::size_t kWindow = g5r_ByteSource::kWindowSize;
+// Files larger than this are read by offset; smaller ones whole, once.
+constexpr std::size_t kLarge = g5r_ByteSource::kImageMaxBytes + 1;
 
 // Bytes that differ from their neighbours and from a shifted copy.
 std::vector<std::uint8_t> Pattern(std::size_t size)
@@ -38,7 +41,7 @@ struct Handle {
 
 TEST(ByteSourceTest, FileReadsMatchTheBytesInEveryOrder)
 {
-    const std::vector<std::uint8_t> bytes = Pattern(2 * kWindow + 1000);
+    const std::vector<std::uint8_t> bytes = Pattern(kLarge + 2 * kWindow + 1000);
     ScopedTempFile path(bytes, ".bin");
     Handle handle(path.Path());
     ASSERT_NE(handle.file, nullptr);
@@ -79,7 +82,7 @@ TEST(ByteSourceTest, FileReadsMatchTheBytesInEveryOrder)
 
 TEST(ByteSourceTest, AFileCutAfterItWasMeasuredGivesShortReads)
 {
-    const std::vector<std::uint8_t> bytes = Pattern(3 * kWindow);
+    const std::vector<std::uint8_t> bytes = Pattern(kLarge + 3 * kWindow);
     ScopedTempFile path(bytes, ".bin");
     Handle handle(path.Path());
     const auto source = g5r_ByteSource::FromFile(handle.file);
@@ -93,6 +96,53 @@ TEST(ByteSourceTest, AFileCutAfterItWasMeasuredGivesShortReads)
     ASSERT_TRUE(source->ReadAt(kWindow - 10, got.data(), 10));
     EXPECT_EQ(got[9], bytes[kWindow - 1]);
     EXPECT_FALSE(source->ReadAt(kWindow - 5, got.data(), 10));
+}
+
+// One import opens its file several times (release, kind, document): a
+// small file is read once while it stays as it was, and again once changed.
+TEST(ByteSourceTest, SmallFilesAreReadWholeOnceWhileUnchanged)
+{
+    const std::vector<std::uint8_t> first = Pattern(5000);
+    ScopedTempFile path(first, ".bin");
+    const std::uint64_t before = g5r_file_image_reads();
+    Handle one(path.Path());
+    const auto source = g5r_ByteSource::FromFile(one.file);
+    ASSERT_TRUE(source);
+    ASSERT_NE(source->Image(), nullptr);
+    EXPECT_EQ(*source->Image(), first);
+    EXPECT_EQ(g5r_file_image_reads(), before + 1);
+
+    Handle two(path.Path());
+    const auto again = g5r_ByteSource::FromFile(two.file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Image(), source->Image()) << "the bytes read at the first open";
+    Handle three(path.Path());
+    const auto view = g5r_FileView::Of(three.file, kLarge);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), view->Bytes().begin(), view->Bytes().end()));
+    EXPECT_EQ(g5r_file_image_reads(), before + 1);
+
+    // Cut after it was read, it keeps giving the bytes read, never zeros.
+    ASSERT_EQ(truncate(path.Path().c_str(), 100), 0);
+    std::uint8_t last = 0;
+    ASSERT_TRUE(source->ReadAt(first.size() - 1, &last, 1));
+    EXPECT_EQ(last, first.back());
+    // Opened again, the cut file is another file: read again.
+    Handle cut(path.Path());
+    const auto shorter = g5r_ByteSource::FromFile(cut.file);
+    ASSERT_TRUE(shorter);
+    EXPECT_EQ(shorter->Size(), 100u);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + 100, shorter->Image()->begin(),
+                           shorter->Image()->end()));
+    EXPECT_EQ(g5r_file_image_reads(), before + 2);
+
+    const std::vector<std::uint8_t> large = Pattern(kLarge);
+    ScopedTempFile big(large, ".bin");
+    Handle bigHandle(big.Path());
+    const auto bySeek = g5r_ByteSource::FromFile(bigHandle.file);
+    ASSERT_TRUE(bySeek);
+    EXPECT_EQ(bySeek->Image(), nullptr) << "a large file is read by offset";
+    EXPECT_EQ(g5r_file_image_reads(), before + 2);
 }
 
 TEST(ByteSourceTest, StreamsWithoutADescriptorAndUnflushedWritesAreRead)
