@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +51,36 @@ bool AppendFile(FILE* out, FILE* in)
 void NoteWriteFailure(const std::string& path, int error)
 {
     mc_tools_state().write_failure = path + ": " + std::strerror(error);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Appends to text at most limit bytes read from fd; false on a read error.
+bool ReadUpTo(int fd, std::size_t limit, std::string* text)
+{
+    char block[1 << 16];
+    while (text->size() < limit) {
+        const std::size_t want = std::min(sizeof block, limit - text->size());
+        const ssize_t n = read(fd, block, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        text->append(block, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 // result := the files' contents one after the other, through a unique
@@ -155,6 +187,72 @@ int mc_InsertAtBeginningOfFile(const char* path, const char* text)
     close(fd);
     if (!written || mc_ConcatenateFiles(temp.c_str(), path, nullptr) != 0 ||
         std::rename(temp.c_str(), path) != 0) {
+        std::remove(temp.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int mc_AppendToFile(const char* path, const std::string& text)
+{
+    if (path == nullptr) return -1;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        NoteWriteFailure(path, errno);
+        return -1;
+    }
+    const int error = WriteAll(fd, text.data(), text.size()) ? 0 : errno;
+    if (close(fd) != 0 || error != 0) {
+        NoteWriteFailure(path, error != 0 ? error : errno);
+        return -1;
+    }
+    return 0;
+}
+
+bool mc_ReadWholeFile(const char* path, std::string* text)
+{
+    text->clear();
+    if (path == nullptr || !CanRead(path)) return false;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = ReadUpTo(fd, SIZE_MAX, text);
+    close(fd);
+    return read;
+}
+
+int mc_PrependToFileWithin(const char* path, const std::string& text, std::size_t limit)
+{
+    if (path == nullptr) return -1;
+    // Only the part of the earlier content that can stay is read.
+    std::string earlier;
+    const std::size_t room = limit > text.size() ? limit - text.size() : 0;
+    if (CanRead(path)) {
+        const int in = open(path, O_RDONLY | O_CLOEXEC);
+        const bool read = in >= 0 && ReadUpTo(in, room + 1, &earlier);
+        if (in >= 0) close(in);
+        if (!read) return -1;
+    }
+    if (earlier.size() > room) {
+        // Cut before the block that would not fit whole, else after a line.
+        earlier.resize(room);
+        std::size_t cut = earlier.rfind("\n-{ ");
+        if (cut == std::string::npos) cut = earlier.rfind('\n');
+        earlier.resize(cut == std::string::npos ? 0 : cut + 1);
+    }
+    int fd = -1;
+    const std::string temp = UniqueTempBeside(path, &fd);
+    if (temp.empty()) {
+        NoteWriteFailure(path, errno);
+        return -1;
+    }
+    int error = WriteAll(fd, text.data(), text.size()) &&
+                        WriteAll(fd, earlier.data(), earlier.size())
+                    ? 0
+                    : errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), path) != 0) error = errno;
+    if (error != 0) {
+        NoteWriteFailure(path, error);
         std::remove(temp.c_str());
         return -1;
     }
