@@ -492,10 +492,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
         std::string lines;
         if (mc_ReadWholeFile(files.error_log.c_str(), &lines)) report += lines;
     }
-    std::FILE* part = std::fopen(files.error_log.c_str(), "wb");
-    if (part == nullptr) return;
-    const bool written = std::fwrite(report.data(), 1, report.size(), part) == report.size();
-    if (std::fclose(part) != 0 || !written) return;
+    if (mc_OverwriteFile(files.error_log.c_str(), report, 0666) != 0) return;
     mc_AppendToFile(files.session_log.c_str(), report);
 }
 
@@ -508,7 +505,7 @@ int cat5_CopyLog(const std::string& target, bool append)
             // Nothing logged: the user's log stays as it is.
             return mc_CheckInputFile(target.c_str(), nullptr) ? 0 : -1;
         }
-        return mc_PrependToFileWithin(target.c_str(), text, kUserLogLimit);
+        return mc_PrependToFileWithin(target.c_str(), text, kUserLogLimit, 0600);
     }
     std::FILE* in = std::fopen(session.c_str(), "rb");
     if (in == nullptr) return -1;

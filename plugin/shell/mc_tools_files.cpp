@@ -220,43 +220,71 @@ bool mc_ReadWholeFile(const char* path, std::string* text)
     return read;
 }
 
-int mc_PrependToFileWithin(const char* path, const std::string& text, std::size_t limit)
+int mc_OverwriteFile(const char* path, const std::string& text, int mode)
+{
+    if (path == nullptr) return -1;
+    // Written over in place: replacing a file by a new one (renamed over it,
+    // or emptied and written again) makes the file system write it out at
+    // once, a wait of milliseconds on every import for a log.
+    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    struct stat sb {};
+    if (fd < 0 || fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        const int error = fd < 0 ? errno : S_ISREG(sb.st_mode) ? errno : EINVAL;
+        if (fd >= 0) close(fd);
+        NoteWriteFailure(path, error);
+        return -1;
+    }
+    const auto size = static_cast<off_t>(text.size());
+    // The room taken first, so that a full disk leaves the file as it was.
+    int error = 0;
+    if (size > sb.st_size) {
+        error = posix_fallocate(fd, 0, size);
+        if (error == EOPNOTSUPP || error == EINVAL) error = 0;
+    }
+    if (error == 0) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = pwrite(fd, text.data() + done, text.size() - done,
+                                     static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : EIO;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (error == 0 && size < sb.st_size && ftruncate(fd, size) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        NoteWriteFailure(path, error);
+        return -1;
+    }
+    return 0;
+}
+
+int mc_PrependToFileWithin(const char* path, const std::string& text, std::size_t limit, int mode)
 {
     if (path == nullptr) return -1;
     // Only the part of the earlier content that can stay is read.
-    std::string earlier;
+    std::string whole = text;
     const std::size_t room = limit > text.size() ? limit - text.size() : 0;
     if (CanRead(path)) {
+        std::string earlier;
         const int in = open(path, O_RDONLY | O_CLOEXEC);
         const bool read = in >= 0 && ReadUpTo(in, room + 1, &earlier);
         if (in >= 0) close(in);
         if (!read) return -1;
+        if (earlier.size() > room) {
+            // Cut before the block that would not fit whole, else after a line.
+            earlier.resize(room);
+            std::size_t cut = earlier.rfind("\n-{ ");
+            if (cut == std::string::npos) cut = earlier.rfind('\n');
+            earlier.resize(cut == std::string::npos ? 0 : cut + 1);
+        }
+        whole += earlier;
     }
-    if (earlier.size() > room) {
-        // Cut before the block that would not fit whole, else after a line.
-        earlier.resize(room);
-        std::size_t cut = earlier.rfind("\n-{ ");
-        if (cut == std::string::npos) cut = earlier.rfind('\n');
-        earlier.resize(cut == std::string::npos ? 0 : cut + 1);
-    }
-    int fd = -1;
-    const std::string temp = UniqueTempBeside(path, &fd);
-    if (temp.empty()) {
-        NoteWriteFailure(path, errno);
-        return -1;
-    }
-    int error = WriteAll(fd, text.data(), text.size()) &&
-                        WriteAll(fd, earlier.data(), earlier.size())
-                    ? 0
-                    : errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), path) != 0) error = errno;
-    if (error != 0) {
-        NoteWriteFailure(path, error);
-        std::remove(temp.c_str());
-        return -1;
-    }
-    return 0;
+    return mc_OverwriteFile(path, whole, mode);
 }
 
 long GetFileLength(const char* path)
