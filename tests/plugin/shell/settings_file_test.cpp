@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -688,6 +689,40 @@ TEST_F(SettingsFile, UnchangedSettingsAreNotWrittenAgain)
     std::filesystem::remove(Path());
     ASSERT_TRUE(SaveSettingsFile());
     EXPECT_EQ(folder.Read(kSettingsFileName), changed);
+}
+
+// A file that already holds what a save would write is left alone from the
+// start of a run (replacing it makes the file system write it out at once);
+// one that says less, or otherwise, is written.
+TEST_F(SettingsFile, AFileAsASaveWritesItIsNotReplaced)
+{
+    Load();
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string saved = folder.Read(kSettingsFileName);
+    const struct {
+        const char* what;
+        std::string text;
+        bool replaced;
+    } cases[] = {
+        {"as a save writes it", saved, false},
+        {"a key missing", saved.substr(0, saved.find("trim_chordal_tol=")) +
+                              saved.substr(saved.find('\n', saved.find("trim_chordal_tol=")) + 1),
+         true},
+        {"an older version", "main {\n config_file_version=0\n}\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path());
+        WriteFile(c.text);
+        struct stat before {};
+        ASSERT_EQ(stat(Path().c_str(), &before), 0);
+        Load();
+        ASSERT_TRUE(SaveSettingsFile());
+        struct stat after {};
+        ASSERT_EQ(stat(Path().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(folder.Read(kSettingsFileName), SettingsText());
+    }
 }
 
 // A disk that fills while the settings are written (here a file-size limit)
