@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/host/host_app.h"
 #include "platform/host/host_state.h"
@@ -263,28 +264,91 @@ int mc_OverwriteFile(const char* path, const std::string& text, int mode)
     return 0;
 }
 
+namespace {
+
+// The length of the start of a file that is kept when it must fit in room
+// bytes: up to the last block start ("-{ " at a line start) before room,
+// else the last line end, else nothing. fd is read by offset.
+bool KeptLength(int fd, off_t size, off_t room, off_t* kept)
+{
+    if (size <= room) {
+        *kept = size;
+        return true;
+    }
+    char block[4096];
+    off_t lineEnd = -1;
+    // Backwards from room, a block at a time, overlapping by three bytes so
+    // that a mark across two blocks is seen.
+    for (off_t end = room; end > 0;) {
+        const off_t start = end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+        const ssize_t n = pread(fd, block, static_cast<std::size_t>(end - start), start);
+        if (n != end - start) return false;
+        const std::string_view text(block, static_cast<std::size_t>(n));
+        const std::size_t mark = text.rfind("\n-{ ");
+        if (mark != std::string_view::npos) {
+            *kept = start + static_cast<off_t>(mark) + 1;
+            return true;
+        }
+        const std::size_t line = text.rfind('\n');
+        if (lineEnd < 0 && line != std::string_view::npos) lineEnd = start + static_cast<off_t>(line) + 1;
+        end = start == 0 ? 0 : start + 3;
+        if (start == 0) break;
+    }
+    *kept = lineEnd < 0 ? 0 : lineEnd;
+    return true;
+}
+
+}  // namespace
+
 int mc_PrependToFileWithin(const char* path, const std::string& text, std::size_t limit, int mode)
 {
     if (path == nullptr) return -1;
-    // Only the part of the earlier content that can stay is read.
-    std::string whole = text;
-    const std::size_t room = limit > text.size() ? limit - text.size() : 0;
-    if (CanRead(path)) {
-        std::string earlier;
-        const int in = open(path, O_RDONLY | O_CLOEXEC);
-        const bool read = in >= 0 && ReadUpTo(in, room + 1, &earlier);
-        if (in >= 0) close(in);
-        if (!read) return -1;
-        if (earlier.size() > room) {
-            // Cut before the block that would not fit whole, else after a line.
-            earlier.resize(room);
-            std::size_t cut = earlier.rfind("\n-{ ");
-            if (cut == std::string::npos) cut = earlier.rfind('\n');
-            earlier.resize(cut == std::string::npos ? 0 : cut + 1);
-        }
-        whole += earlier;
+    // Written over in place (see mc_OverwriteFile); the earlier content is
+    // moved up by the new text's length, from its end down, through one
+    // small block, so a large log costs no memory of its size.
+    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    struct stat sb {};
+    if (fd < 0 || fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        const int error = fd < 0 ? errno : S_ISREG(sb.st_mode) ? errno : EINVAL;
+        if (fd >= 0) close(fd);
+        NoteWriteFailure(path, error);
+        return -1;
     }
-    return mc_OverwriteFile(path, whole, mode);
+    const auto shift = static_cast<off_t>(text.size());
+    const auto room = static_cast<off_t>(limit > text.size() ? limit - text.size() : 0);
+    off_t kept = 0;
+    int error = KeptLength(fd, sb.st_size, room, &kept) ? 0 : (errno != 0 ? errno : EIO);
+    // The room taken first, so that a full disk leaves the file as it was.
+    if (error == 0 && shift + kept > sb.st_size) {
+        error = posix_fallocate(fd, 0, shift + kept);
+        if (error == EOPNOTSUPP || error == EINVAL) error = 0;
+    }
+    const auto move = [fd](char* buffer, std::size_t count, off_t from, off_t to) {
+        return pread(fd, buffer, count, from) == static_cast<ssize_t>(count) &&
+               pwrite(fd, buffer, count, to) == static_cast<ssize_t>(count);
+    };
+    if (error == 0 && kept > 0 && shift > 0) {
+        // Each block is read before anything is written over it: the blocks
+        // below it are written higher still only later.
+        // Not cleared: only the bytes read are looked at.
+        constexpr off_t kBlockSize = 1 << 16;
+        const std::unique_ptr<char[]> block(new char[kBlockSize]);
+        for (off_t end = kept; end > 0 && error == 0;) {
+            const off_t start = end > kBlockSize ? end - kBlockSize : 0;
+            if (!move(block.get(), static_cast<std::size_t>(end - start), start, start + shift))
+                error = errno != 0 ? errno : EIO;
+            end = start;
+        }
+    }
+    if (error == 0 && pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+        error = errno != 0 ? errno : EIO;
+    if (error == 0 && shift + kept < sb.st_size && ftruncate(fd, shift + kept) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        NoteWriteFailure(path, error);
+        return -1;
+    }
+    return 0;
 }
 
 long GetFileLength(const char* path)
