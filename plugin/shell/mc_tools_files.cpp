@@ -221,12 +221,15 @@ bool mc_ReadWholeFile(const char* path, std::string* text)
     return read;
 }
 
-int mc_OverwriteFile(const char* path, const std::string& text, int mode)
+namespace {
+
+// Logs are written over in place: replacing a file by a new one (renamed
+// over it, or emptied and written again) makes the file system write it
+// out at once, a wait of milliseconds on every import.
+// A regular file opened for that (made with mode when missing), its size
+// in *size; -1, the failure noted, otherwise.
+int OpenInPlace(const char* path, int mode, off_t* size)
 {
-    if (path == nullptr) return -1;
-    // Written over in place: replacing a file by a new one (renamed over it,
-    // or emptied and written again) makes the file system write it out at
-    // once, a wait of milliseconds on every import for a log.
     const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, mode);
     struct stat sb {};
     if (fd < 0 || fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
@@ -235,36 +238,42 @@ int mc_OverwriteFile(const char* path, const std::string& text, int mode)
         NoteWriteFailure(path, error);
         return -1;
     }
-    const auto size = static_cast<off_t>(text.size());
-    // The room taken first, so that a full disk leaves the file as it was.
-    int error = 0;
-    if (size > sb.st_size) {
-        error = posix_fallocate(fd, 0, size);
-        if (error == EOPNOTSUPP || error == EINVAL) error = 0;
-    }
-    if (error == 0) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = pwrite(fd, text.data() + done, text.size() - done,
-                                     static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                error = n < 0 ? errno : EIO;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (error == 0 && size < sb.st_size && ftruncate(fd, size) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        NoteWriteFailure(path, error);
-        return -1;
+    *size = sb.st_size;
+    return fd;
+}
+
+// The room for size bytes taken before anything is written, so that a
+// full disk leaves the file as it was; 0 or the system's error.
+int TakeRoom(int fd, off_t size, off_t current)
+{
+    if (size <= current) return 0;
+    const int error = posix_fallocate(fd, 0, size);
+    return error == EOPNOTSUPP || error == EINVAL ? 0 : error;
+}
+
+// 0 or the system's error.
+int WriteAt(int fd, const char* data, std::size_t count, off_t at)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = pwrite(fd, data + done, count - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
     }
     return 0;
 }
 
-namespace {
+// Cuts the file to size when it was longer and closes it; 0, or -1 with
+// the first failure noted.
+int EndInPlace(int fd, const char* path, int error, off_t size, off_t current)
+{
+    if (error == 0 && size < current && ftruncate(fd, size) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return 0;
+    NoteWriteFailure(path, error);
+    return -1;
+}
 
 // The length of the start of a file that is kept when it must fit in room
 // bytes: up to the last block start ("-{ " at a line start) before room,
@@ -291,8 +300,8 @@ bool KeptLength(int fd, off_t size, off_t room, off_t* kept)
         }
         const std::size_t line = text.rfind('\n');
         if (lineEnd < 0 && line != std::string_view::npos) lineEnd = start + static_cast<off_t>(line) + 1;
-        end = start == 0 ? 0 : start + 3;
         if (start == 0) break;
+        end = start + 3;
     }
     *kept = lineEnd < 0 ? 0 : lineEnd;
     return true;
@@ -300,55 +309,48 @@ bool KeptLength(int fd, off_t size, off_t room, off_t* kept)
 
 }  // namespace
 
+int mc_OverwriteFile(const char* path, const std::string& text, int mode)
+{
+    off_t current = 0;
+    const int fd = path == nullptr ? -1 : OpenInPlace(path, mode, &current);
+    if (fd < 0) return -1;
+    const auto size = static_cast<off_t>(text.size());
+    int error = TakeRoom(fd, size, current);
+    if (error == 0) error = WriteAt(fd, text.data(), text.size(), 0);
+    return EndInPlace(fd, path, error, size, current);
+}
+
 int mc_PrependToFileWithin(const char* path, const std::string& text, std::size_t limit, int mode)
 {
-    if (path == nullptr) return -1;
-    // Written over in place (see mc_OverwriteFile); the earlier content is
-    // moved up by the new text's length, from its end down, through one
-    // small block, so a large log costs no memory of its size.
-    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, mode);
-    struct stat sb {};
-    if (fd < 0 || fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
-        const int error = fd < 0 ? errno : S_ISREG(sb.st_mode) ? errno : EINVAL;
-        if (fd >= 0) close(fd);
-        NoteWriteFailure(path, error);
-        return -1;
-    }
+    // The earlier content is moved up by the new text's length, from its
+    // end down, through one small block: a large log costs no memory of
+    // its size.
+    off_t current = 0;
+    const int fd = path == nullptr ? -1 : OpenInPlace(path, mode, &current);
+    if (fd < 0) return -1;
     const auto shift = static_cast<off_t>(text.size());
     const auto room = static_cast<off_t>(limit > text.size() ? limit - text.size() : 0);
     off_t kept = 0;
-    int error = KeptLength(fd, sb.st_size, room, &kept) ? 0 : (errno != 0 ? errno : EIO);
-    // The room taken first, so that a full disk leaves the file as it was.
-    if (error == 0 && shift + kept > sb.st_size) {
-        error = posix_fallocate(fd, 0, shift + kept);
-        if (error == EOPNOTSUPP || error == EINVAL) error = 0;
-    }
-    const auto move = [fd](char* buffer, std::size_t count, off_t from, off_t to) {
-        return pread(fd, buffer, count, from) == static_cast<ssize_t>(count) &&
-               pwrite(fd, buffer, count, to) == static_cast<ssize_t>(count);
-    };
+    int error = KeptLength(fd, current, room, &kept) ? 0 : (errno != 0 ? errno : EIO);
+    if (error == 0) error = TakeRoom(fd, shift + kept, current);
     if (error == 0 && kept > 0 && shift > 0) {
         // Each block is read before anything is written over it: the blocks
-        // below it are written higher still only later.
-        // Not cleared: only the bytes read are looked at.
+        // below it are written higher still only later. Not cleared: only
+        // the bytes read are looked at.
         constexpr off_t kBlockSize = 1 << 16;
         const std::unique_ptr<char[]> block(new char[kBlockSize]);
         for (off_t end = kept; end > 0 && error == 0;) {
             const off_t start = end > kBlockSize ? end - kBlockSize : 0;
-            if (!move(block.get(), static_cast<std::size_t>(end - start), start, start + shift))
+            const auto count = static_cast<std::size_t>(end - start);
+            if (pread(fd, block.get(), count, start) != static_cast<ssize_t>(count))
                 error = errno != 0 ? errno : EIO;
+            else
+                error = WriteAt(fd, block.get(), count, start + shift);
             end = start;
         }
     }
-    if (error == 0 && pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
-        error = errno != 0 ? errno : EIO;
-    if (error == 0 && shift + kept < sb.st_size && ftruncate(fd, shift + kept) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        NoteWriteFailure(path, error);
-        return -1;
-    }
-    return 0;
+    if (error == 0) error = WriteAt(fd, text.data(), text.size(), 0);
+    return EndInPlace(fd, path, error, shift + kept, current);
 }
 
 long GetFileLength(const char* path)
