@@ -1,20 +1,36 @@
 #include "kit/product/g5r_node_connector_ids.h"
 
+#include <exception>
 #include <string>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_reference.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_brep_reference_texts.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_registry.h"
 
 namespace {
 
 constexpr int kNoDocument = -1003;
 constexpr int kMetaDataClass = 4022;
+constexpr int kNullConnector = -1003;
+constexpr int kUnresolved = -1001;
+constexpr int kBodyClass = 4001;
+
+const Kit_string kSpecIdKey("V5_SpecID");
+const Kit_string kLogicalFileKey("V5_LogicalFileID");
 
 g5r_EntityKeySink& Sink()
 {
@@ -39,7 +55,146 @@ Kit_SmartPtr<Kit_Info> NewInfo(Kit_NodeConnector& connector)
     return connector.GetRecord()->info;
 }
 
+bool InfoInt(const Kit_Info& info, const Kit_string& key, std::int32_t& out)
+{
+    Kit_Val value;
+    if (info.GetValue(key, value) != kitNoError || value.GetType() != Kit_Val::kInt) return false;
+    Kit_StatusValue status = 0;
+    out = value.GetInt(status);
+    return true;
+}
+
+// The path of a connector with its document number: a path without a
+// blank is read in the document of "V5_LogicalFileID". kUnresolved when
+// that is not an integer, kNullConnector without information.
+int NumberedPath(const Kit_NodeConnector& connector, Kit_string& path)
+{
+    path = connector.GetPath();
+    if (path.len() > 0 && path.find(u' ') >= 0) return 0;
+    const Kit_SmartPtr<Kit_Info> info = connector.info();
+    if (!info) return kNullConnector;
+    std::int32_t file = 0;
+    if (!InfoInt(*info, kLogicalFileKey, file)) return kUnresolved;
+    path = g5r_brep_make_reference_key(path, file);
+    return 0;
+}
+
+// The spec object a numbered path names: the feature that owns it and the
+// main spec document, both 0 when the object or its owner is missing. The
+// spec reader current before is current again after.
+void OwnerOfNumberedPath(const Kit_string& path, std::int32_t& specId, std::int32_t& file)
+{
+    int number = 0;
+    path.left_excl(path.find(u' ')).ToInt(number);
+    G5r_SpecReader* const current = g5r_spec_state().current;
+    g5r_SpecObject* object = nullptr;
+    std::int32_t owner = -1;
+    if (g5r_spec_select_main_reader(0) == 0 && g5r_spec_get_object(object, number) == 1 &&
+        g5r_spec_object_get_last_ref_id(object, owner) == 0) {
+        specId = owner;
+        file = static_cast<std::int32_t>(
+            static_cast<std::uint16_t>(g5r_spec_get_current_document() & 0xFFFF));
+    }
+    g5r_spec_state().current = current;
+}
+
+Kit_SmartPtr<Kit_Entity> CellBody(g5r_CgmReader& reader, std::int32_t key)
+{
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    if (!body) return {};
+    body->GetRecord()->info = Kit_Info::create();
+    body->GetRecord()->info->SetId(key);
+    g5r_CgmConversionReport report;
+    Kit_ErrorStatus status = kitNoError;
+    try {
+        status = g5r_convert_cgm_body(reader, key, *body, report);
+    } catch (const std::exception& error) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM body " + std::to_string(key), 0,
+                                         key, std::string("conversion stopped: ") + error.what());
+        status = kitErrorUnspecified;
+    }
+    g5r_cgm_report_conversion(key, report);
+    return status == kitNoError ? Kit_SmartPtr<Kit_Entity>(body.get()) : Kit_SmartPtr<Kit_Entity>();
+}
+
 }  // namespace
+
+int g5r_set_v5_ids(const Kit_SmartPtr<Kit_NodeConnector>& connector, std::int32_t& specId,
+                   std::int32_t& logicalFileId)
+{
+    specId = 0;
+    logicalFileId = 0;
+    if (!connector) return kNullConnector;
+    if (g5r_corresp_is_loaded() == 0) return kUnresolved;
+    if (connector->GetNumAdditionalEntities() > 0) return 0;
+    const Kit_SmartPtr<Kit_Info> info = connector->info();
+    if (!info) return kNullConnector;
+    Kit_string path = connector->GetPath();
+    if (path.find(u' ') < 0) {
+        if (const int status = NumberedPath(*connector, path); status != 0) return status;
+    } else {
+        OwnerOfNumberedPath(path, specId, logicalFileId);
+        if (specId != 0 || logicalFileId != 0) {
+            info->SetValue(kLogicalFileKey, Kit_Val(logicalFileId));
+            info->SetValue(kSpecIdKey, Kit_Val(specId));
+        }
+    }
+    std::int32_t kind = connector->GetConnectorType();
+    const g5r_IdList cells = g5r_resolve_reference_name(path, kind);
+    if (!cells.empty()) {
+        Kit_tab<int32_t> ids, kinds;
+        Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+        for (const std::int32_t cell : cells) {
+            ids.push_back(cell);
+            kinds.push_back(0);
+            entities.push_back(Kit_SmartPtr<Kit_Entity>());
+        }
+        connector->SetAdditionalEntities(ids, kinds, entities);
+    }
+    connector->SetType(kind);
+    return 0;
+}
+
+int g5r_resolve_entity_ids(const Kit_SmartPtr<Kit_NodeConnector>& connector)
+{
+    if (!connector) return kNullConnector;
+    if (g5r_corresp_is_loaded() == 0) return kUnresolved;
+    if (connector->GetNumAdditionalEntities() == 0) {
+        Kit_string path;
+        if (const int status = NumberedPath(*connector, path); status != 0) return status;
+        std::int32_t kind = connector->GetConnectorType();
+        const g5r_IdList cells = g5r_resolve_reference_name(path, kind);
+        connector->SetType(kind);
+        g5r_CgmReader* reader = g5r_current_cgm_reader();
+        Kit_tab<int32_t> ids, kinds;
+        Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
+        if (!cells.empty() && reader != nullptr) {
+            if (kind == g5r_kRefAxis || kind == g5r_kRefCellPoint) {
+                std::int32_t reported = 0;
+                Kit_SmartPtr<Kit_Entity> entity;
+                g5r_cgm_convert_reference_geometry(
+                    *reader, cells.front(), reported, entity,
+                    kind == g5r_kRefAxis ? g5r_kCgmLineReference : g5r_kCgmPointReference);
+                if (entity) {
+                    ids.push_back(cells.front());
+                    kinds.push_back(reported);
+                    entities.push_back(entity);
+                }
+            } else {
+                for (const std::int32_t cell : cells) {
+                    Kit_SmartPtr<Kit_Entity> body = CellBody(*reader, cell);
+                    if (!body) continue;
+                    ids.push_back(cell);
+                    kinds.push_back(kBodyClass);
+                    entities.push_back(body);
+                }
+            }
+        }
+        if (ids.size() > 0) connector->SetAdditionalEntities(ids, kinds, entities);
+    }
+    connector->SetPath(Kit_string(""));
+    return 0;
+}
 
 void g5r_set_entity_key_sink(g5r_EntityKeySink sink) { Sink() = sink; }
 

@@ -47,6 +47,27 @@ int g5r_set_v5_ids_with_path(Kit_SmartPtr<Kit_NodeConnector>& element,
                              const Kit_string& parameterName, const Kit_string& valueText,
                              const Kit_UUID* identifier, int flag, int category);
 
+// The element a connector points at by its path, as ids of the current
+// part (its document's Corresp stream loaded): a path "n rest" names the
+// spec object n, whose owning feature and the main spec document become
+// the connector's "V5_SpecID" and "V5_LogicalFileID" (also given out); a
+// path without a number is read in the document of "V5_LogicalFileID".
+// The cells found become the connector's further entities (kind 0, no
+// entity) and the resolution's kind its type. Done once: a connector that
+// has further entities is left as it is. Both outs start at 0.
+// 0; -1003 for a null connector or one without information; -1001 without
+// a Corresp stream, or for a path without a number and no integer
+// "V5_LogicalFileID".
+int g5r_set_v5_ids(const Kit_SmartPtr<Kit_NodeConnector>& connector, std::int32_t& specId,
+                   std::int32_t& logicalFileId);
+// As g5r_set_v5_ids without the ids, and the cells made geometry: for an
+// axis (type 7) or a cell's point (8) the first cell's line or point, for
+// any other type one body per cell (kind 4001). The path is cleared, so a
+// second call does nothing. 0; -1003 for a null connector, or a path
+// without a number on a connector without information; -1001 without a
+// Corresp stream, or without an integer "V5_LogicalFileID" there.
+int g5r_resolve_entity_ids(const Kit_SmartPtr<Kit_NodeConnector>& connector);
+
 // "n name" for n above 0; the name for n of 0 or less; "" for no name.
 Kit_string g5r_brep_make_reference_key(const Kit_string& name, std::int32_t number);
 // The pointing path without its "CtorToProd:Product!ProdToRep:Shape 1!

@@ -154,4 +154,3 @@ void g5r_asm_restore_root_file_name()
     if (!path.empty()) kit_set_current_file_name(Kit_string(path.c_str()));
 }
 
-int g5r_resolve_entity_ids(Kit_NodeConnector& /*connector*/) { return 0; }

@@ -43,9 +43,3 @@ void g5r_product_tree_reset();
 // At the end of a read: the root component's link path, else its file
 // path, becomes the current file name; nothing without a root name.
 void g5r_asm_restore_root_file_name();
-
-class Kit_NodeConnector;
-// Ties an annotation connector to the entity it names inside the embedded
-// V4 data of a product. Our product tree keeps no table of those entities
-// yet, so the connector is left as it is; 0.
-int g5r_resolve_entity_ids(Kit_NodeConnector& connector);

@@ -14,7 +14,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
-#include "kit/product/g5r_product_tree_queries.h"
+#include "kit/product/g5r_node_connector_ids.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 
 namespace {
@@ -53,29 +53,26 @@ bool Integer(const Kit_Info& info, const Kit_string& key, std::int32_t& out)
     return true;
 }
 
+// The passes pick connectors by the category their reader gave them (3
+// selection sets, 5 publications, 2 annotation links), not by their type
+// word: a selection set's connectors are of types 1 and 3 alike.
+//
 // The document's connectors into the component (through an instance of it
-// too), all of them for type 0.
+// too) of that category, all of them for 0.
 Connectors ConnectorsInto(const Kit_MainDoc& document, const Kit_Component& component,
-                          std::int32_t type)
+                          std::int32_t category)
 {
-    Connectors all;
-    document.GetNodeConnectorsOfComponent(component.GetId(), all, 0);
-    if (type == 0) return all;
-    Connectors typed;
-    for (std::uint32_t i = 0; i < all.size(); ++i)
-        if (all[i] && all[i]->GetConnectorType() == type) typed.push_back(all[i]);
-    return typed;
+    Connectors into;
+    document.GetNodeConnectorsOfComponent(component.GetId(), into, category);
+    return into;
 }
 
-// Every connector of the document of that type.
-Connectors DocumentConnectors(const Kit_MainDoc& document, std::int32_t type)
+// Every connector of the document of that category.
+Connectors DocumentConnectors(const Kit_MainDoc& document, std::int32_t category)
 {
     Connectors all;
-    document.GetNodeConnectorsByValue(all, 0);
-    Connectors typed;
-    for (std::uint32_t i = 0; i < all.size(); ++i)
-        if (all[i] && all[i]->GetConnectorType() == type) typed.push_back(all[i]);
-    return typed;
+    document.GetNodeConnectorsByValue(all, category);
+    return all;
 }
 
 }  // namespace
@@ -132,12 +129,19 @@ int g5r_ReaderData::RegisterSpecConnectors(const Kit_SmartPtr<Kit_Component>& co
         const bool hasSpec = Integer(*info, kSpecId, specId);
         const auto owner = hasUuid ? uuidMap.find(uuid) : uuidMap.end();
         if (hasUuid && hasSpec && owner != uuidMap.end()) {
-            // The ids go on the connector itself: it is the entity that
-            // carries them here.
-            const std::int16_t file = owner->second.second;
+            // A path names the element's feature and document; without one
+            // (or when it names nothing) the block's document and the
+            // connector's own spec id stand.
+            std::int32_t pathSpecId = 0;
+            std::int32_t pathFile = 0;
+            const int status = g5r_set_v5_ids(connectors[i], pathSpecId, pathFile);
+            const bool named = status == 0 && (pathSpecId != 0 || pathFile != 0);
+            const std::int16_t file =
+                named ? static_cast<std::int16_t>(pathFile) : owner->second.second;
+            if (!named) pathSpecId = specId;
             if (component) connector.SetNodeId(component->GetId());
             info->RemoveValue(kBlockUuid);
-            SetEntityKey(file, specId);
+            SetEntityKey(file, pathSpecId);
             continue;
         }
         std::int32_t file = 0;
@@ -192,7 +196,7 @@ int g5r_ReaderData::ResolveConnectors(const Kit_SmartPtr<Kit_Component>& compone
         if (type == kConnectorBody)
             status = ResolveConnector(component, connectors[i]);
         else if (type == kConnectorAnnotation)
-            status = g5r_resolve_entity_ids(*connectors[i]);
+            status = g5r_resolve_entity_ids(connectors[i]);
     }
     return status;
 }

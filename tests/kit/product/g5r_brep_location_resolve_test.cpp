@@ -11,6 +11,7 @@
 #include "kit/product/g5r_brep_corresp_naming.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
+#include "tests/kit/product/corresp_naming_records.h"
 
 namespace {
 
@@ -61,21 +62,13 @@ protected:
     void Feature(std::int32_t block, std::int32_t specId, std::vector<std::int32_t> keys,
                  std::vector<std::int32_t> geometry = {})
     {
-        Mfbrp_BlockPart1& feature = reader->part1Blocks[block];
-        feature.id = block;
-        feature.specId = specId;
-        feature.children = std::move(keys);
-        feature.geometryIds = std::move(geometry);
+        product_test::AddFeatureRecord(*reader, block, specId, std::move(keys), std::move(geometry));
     }
     void Record(std::int32_t key, std::int32_t feature, const std::u16string& name,
                 std::vector<std::int32_t> children, std::vector<std::int32_t> cells)
     {
-        Mfbrp_BlockPart2& record = reader->part2Blocks[key];
-        record.id = key;
-        record.parent = feature;
-        record.text1 = name;
-        record.children = std::move(children);
-        record.geometryIds = std::move(cells);
+        product_test::AddNamingRecord(*reader, key, feature, name, std::move(children),
+                                      std::move(cells));
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,12 @@
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/spec/g5r_corresp_reader.h"
+#include "kit/spec/g5r_spec_link_state.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_v5_state.h"
 #include "tests/support/reading_document.h"
+#include "tests/support/spec_objects_builder.h"
 
 namespace {
 
@@ -138,6 +145,146 @@ TEST_F(NodeConnectorIdsTest, NoDocumentNoConnector)
               -1003);
     EXPECT_FALSE(connector);
     EXPECT_TRUE(Keys().empty());
+}
+
+// What resolving a connector's path asks before it resolves: a connector,
+// the part's Corresp stream, information, and the document of a path
+// without a number. Nothing here names a cell (the Corresp reader is
+// empty), so each call that gets through leaves no further entity.
+TEST_F(NodeConnectorIdsTest, ResolutionStatuses)
+{
+    struct Case {
+        const char* what;
+        bool corresp;
+        const char* path;
+        bool info;
+        int logicalFile;  // written when not 0; -1: as a text
+        int setStatus, resolveStatus;
+    };
+    const Case cases[] = {
+        {"no Corresp stream", false, "10 F.S.0.(E,A,Top).", true, 0, -1001, -1001},
+        {"no information, numbered path", true, "10 F.S.0.(E,A,Top).", false, 0, -1003, 0},
+        {"no information, bare path", true, "F.S.0.(E,A,Top).", false, 0, -1003, -1003},
+        {"no document of a bare path", true, "Face", true, 0, -1001, -1001},
+        {"a text for the document", true, "Face", true, -1, -1001, -1001},
+        {"a bare path in its document", true, "Face", true, 10, 0, 0},
+        {"a numbered path", true, "10 F.S.0.(E,A,Top).", true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.corresp)
+            g5r_spec_link_state().corresp = std::make_unique<g5r_CorrespReader>();
+        else
+            g5r_spec_link_state().corresp.reset();
+        for (const bool resolve : {false, true}) {
+            Kit_SmartPtr<Kit_NodeConnector> connector;
+            ASSERT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string(c.path), nullptr, 0, 3), 0);
+            if (c.info) connector->GetRecord()->info = Kit_Info::create();
+            if (c.logicalFile > 0)
+                connector->info()->SetValue(Kit_string("V5_LogicalFileID"), Kit_Val(c.logicalFile));
+            if (c.logicalFile < 0)
+                connector->info()->SetValue(Kit_string("V5_LogicalFileID"), Kit_Val(Kit_string("10")));
+            std::int32_t specId = 7, file = 7;
+            const int status = resolve ? g5r_resolve_entity_ids(connector)
+                                       : g5r_set_v5_ids(connector, specId, file);
+            EXPECT_EQ(status, resolve ? c.resolveStatus : c.setStatus) << (resolve ? "entities" : "ids");
+            if (!resolve) EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            EXPECT_EQ(connector->GetNumAdditionalEntities(), 0);
+            // Only a resolution that got through clears the path.
+            EXPECT_EQ(connector->GetPath().len() == 0, resolve && status == 0);
+            // A resolution that ran gives its kind even when it names
+            // nothing (each path here reads as a face or a bare name).
+            EXPECT_EQ(connector->GetConnectorType(), status == 0 ? 4 : 3);
+        }
+    }
+    std::int32_t specId = 0, file = 0;
+    EXPECT_EQ(g5r_set_v5_ids(Kit_SmartPtr<Kit_NodeConnector>(), specId, file), -1003);
+    EXPECT_EQ(g5r_resolve_entity_ids(Kit_SmartPtr<Kit_NodeConnector>()), -1003);
+
+    // A connector resolved already (a parameter) is left as it is.
+    Kit_SmartPtr<Kit_NodeConnector> parameter;
+    ASSERT_EQ(g5r_set_v5_ids_with_path(parameter, part, Kit_string("LENGTH"), Kit_string("Depth"),
+                                       Kit_string("20mm"), nullptr, 0, 5),
+              0);
+    parameter->SetPath(Kit_string("10 F.S.0.(E,A,Top)."));
+    EXPECT_EQ(g5r_set_v5_ids(parameter, specId, file), 0);
+    EXPECT_EQ(g5r_resolve_entity_ids(parameter), 0);
+    EXPECT_EQ(parameter->GetNumAdditionalEntities(), 1);
+    EXPECT_EQ(parameter->GetConnectorType(), 2);
+    g5r_spec_link_state().corresp.reset();
+}
+
+// A numbered path names a spec object of the part's main spec document:
+// the feature that owns it and that document become the connector's ids.
+TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
+{
+    rivu_test::SpecObjectStore store;
+    g5r_SpecObject& pad = store.Add();
+    g5r_SpecObject& element = store.Add();
+    element.ownerIds = {3, pad.objectId};
+    g5r_SpecObject& orphan = store.Add();
+    const std::int32_t document = g5r_spec_get_current_document();
+    g5r_StreamSet streams;
+    streams.spec = document;
+    g5r_v5_state().streamSets = std::vector<g5r_StreamSet>{streams};
+    // The pad's face named Top is cell 500.
+    auto corresp = std::make_unique<g5r_CorrespReader>();
+    corresp->part1Blocks[1].id = 1;
+    corresp->part1Blocks[1].specId = pad.objectId;
+    corresp->part1Blocks[1].children = {7};
+    corresp->part2Blocks[7].id = 7;
+    corresp->part2Blocks[7].parent = 1;
+    corresp->part2Blocks[7].text1 = u"Top";
+    corresp->part2Blocks[7].geometryIds = {500};
+    corresp->LinkParents();
+    g5r_spec_link_state().corresp = std::move(corresp);
+
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(pad.objectId));
+    const std::string top = "F.S.0.(E," + std::string(hex) + ",Top).";
+    struct Case {
+        const char* what;
+        std::int32_t number;
+        bool named;
+    };
+    const Case cases[] = {
+        {"an owned object", element.objectId, true},
+        {"an object without owner", orphan.objectId, false},
+        {"no such object", 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kit_SmartPtr<Kit_NodeConnector> connector;
+        const std::string path = std::to_string(c.number) + " " + top;
+        ASSERT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string(path.c_str()), nullptr, 0, 3), 0);
+        connector->GetRecord()->info = Kit_Info::create();
+        // The reader current before is current again after.
+        G5r_SpecReader* const before = g5r_spec_state().current;
+        g5r_spec_state().current = nullptr;
+        std::int32_t specId = -1, file = -1;
+        EXPECT_EQ(g5r_set_v5_ids(connector, specId, file), 0);
+        EXPECT_EQ(g5r_spec_state().current, nullptr);
+        g5r_spec_state().current = before;
+        Kit_Val value;
+        Kit_StatusValue status = 0;
+        if (c.named) {
+            EXPECT_EQ(specId, pad.objectId);
+            EXPECT_EQ(file, document & 0xFFFF);
+            ASSERT_TRUE(Has(*connector, "V5_SpecID", value));
+            EXPECT_EQ(value.GetInt(status), pad.objectId);
+            ASSERT_TRUE(Has(*connector, "V5_LogicalFileID", value));
+            EXPECT_EQ(value.GetInt(status), document & 0xFFFF);
+        } else {
+            EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            EXPECT_FALSE(Has(*connector, "V5_SpecID", value));
+        }
+        // The path is resolved either way.
+        ASSERT_EQ(connector->GetNumAdditionalEntities(), 1);
+        EXPECT_EQ(connector->GetAdditionalIds()[0], 500);
+        EXPECT_EQ(connector->GetConnectorType(), 4);
+    }
+    g5r_spec_link_state().corresp.reset();
+    g5r_v5_state().streamSets.reset();
 }
 
 TEST(PointingTextsTest, KeysPathsAndLetterNames)
