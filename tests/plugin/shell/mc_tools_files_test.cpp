@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_tools_state.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -137,16 +136,11 @@ TEST_F(McToolsFiles, AFailedOverwriteLeavesTheFileAsItWas)
 {
     const fs::path log = dir_ / "log.txt";
     std::ofstream(log) << "old\n";
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = mc_PrependToFileWithin(log.c_str(), std::string(200, 'n'), 1 << 20, 0600);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-    EXPECT_EQ(result, -1);
+    {
+        const rivu_test::ScopedFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_EQ(mc_PrependToFileWithin(log.c_str(), std::string(200, 'n'), 1 << 20, 0600), -1);
+    }
     EXPECT_EQ(Slurp(log), "old\n");
     EXPECT_EQ(mc_TakeWriteFailure(), log.string() + ": " + std::strerror(EFBIG));
     EXPECT_EQ(mc_OverwriteFile((dir_ / "no" / "x.txt").c_str(), "x", 0600), -1);

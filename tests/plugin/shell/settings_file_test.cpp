@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -21,6 +19,7 @@
 
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/plugin_test_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -733,17 +732,12 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas)
     ASSERT_TRUE(SaveSettingsFile());
     const std::string before = folder.Read(kSettingsFileName);
     GetReadV5Settings()->load_mbd = 0;
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string why;
-    const bool saved = SaveSettingsFile(&why);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-    EXPECT_FALSE(saved);
+    {
+        const rivu_test::ScopedFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_FALSE(SaveSettingsFile(&why));
+    }
     EXPECT_EQ(why,
               "the settings file " + Path() + " could not be written: " + std::strerror(EFBIG));
     EXPECT_EQ(folder.Read(kSettingsFileName), before);
