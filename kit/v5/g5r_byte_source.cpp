@@ -39,29 +39,29 @@ FileStamp StampOf(const struct stat& status)
 
 using KeptBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
-// The last few files read whole. A product's parts are each opened several
-// times in a row, and the product itself again between them.
+// The files read whole that some source still reads from. Nothing is held
+// past its last reader: bytes kept through a whole import would sit under
+// its peak of memory, and fresh pages cost more than reading the file again
+// from the system's cache.
 class KeptImages {
 public:
     KeptBytes Find(const FileStamp& stamp)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        for (std::size_t i = 0; i < kept_.size(); ++i) {
-            if (kept_[i].first == stamp) {
-                std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(i),
-                            kept_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                return kept_.front().second;
+        std::erase_if(kept_, [](const auto& entry) { return entry.second.expired(); });
+        for (const auto& [kept, bytes] : kept_) {
+            if (kept == stamp) {
+                return bytes.lock();
             }
         }
         return nullptr;
     }
 
-    void Keep(const FileStamp& stamp, KeptBytes image)
+    void Keep(const FileStamp& stamp, const KeptBytes& image)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ++reads_;
-        if (kept_.size() == kMaxKept) kept_.pop_back();
-        kept_.insert(kept_.begin(), {stamp, std::move(image)});
+        kept_.emplace_back(stamp, image);
     }
 
     std::uint64_t Reads()
@@ -71,9 +71,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxKept = 4;
     std::mutex mutex_;
-    std::vector<std::pair<FileStamp, KeptBytes>> kept_;
+    std::vector<std::pair<FileStamp, std::weak_ptr<const std::vector<std::uint8_t>>>> kept_;
     std::uint64_t reads_ = 0;
 };
 

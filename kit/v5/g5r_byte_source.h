@@ -31,9 +31,9 @@ public:
 
     // Reads smaller than this are served from a window of this size.
     static constexpr std::size_t kWindowSize = 64 * 1024;
-    // A file up to this size is read whole at its first open and its bytes
-    // kept while it stays as it was (same device, inode, size and times):
-    // the opens of one import (release, kind, document) share one read.
+    // A file up to this size is read whole, in one call, and its bytes
+    // shared by every source opened on it while one still reads them and
+    // the file stays as it was (same device, inode, size and times).
     static constexpr std::uint64_t kImageMaxBytes = 1 << 20;
     // The kept bytes this source reads from; null for other sources.
     const std::shared_ptr<const std::vector<std::uint8_t>>& Image() const { return image_; }
@@ -82,8 +82,8 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> image_;
 };
 
-// How many times a file was read whole into kept bytes since the process
-// started: tests see through it how often an import reads its file.
+// How many times a file was read whole into shared bytes since the process
+// started: tests see through it how often its bytes are read.
 std::uint64_t g5r_file_image_reads();
 
 // Reads a whole open file, at most maxBytes; false when it is larger or a

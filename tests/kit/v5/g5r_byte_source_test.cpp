@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,9 @@ TEST(ByteSourceTest, AFileCutAfterItWasMeasuredGivesShortReads)
     EXPECT_FALSE(source->ReadAt(kWindow - 5, got.data(), 10));
 }
 
-// One import opens its file several times (release, kind, document): a
-// small file is read once while it stays as it was, and again once changed.
-TEST(ByteSourceTest, SmallFilesAreReadWholeOnceWhileUnchanged)
+// A small file is read whole in one call; sources open on it at the same
+// time share the bytes while it stays as it was, and none are held after.
+TEST(ByteSourceTest, SmallFilesAreReadWholeAndSharedWhileUnchanged)
 {
     const std::vector<std::uint8_t> first = Pattern(5000);
     ScopedTempFile path(first, ".bin");
@@ -129,12 +130,22 @@ TEST(ByteSourceTest, SmallFilesAreReadWholeOnceWhileUnchanged)
     EXPECT_EQ(last, first.back());
     // Opened again, the cut file is another file: read again.
     Handle cut(path.Path());
-    const auto shorter = g5r_ByteSource::FromFile(cut.file);
+    auto shorter = g5r_ByteSource::FromFile(cut.file);
     ASSERT_TRUE(shorter);
     EXPECT_EQ(shorter->Size(), 100u);
     EXPECT_TRUE(std::equal(first.begin(), first.begin() + 100, shorter->Image()->begin(),
                            shorter->Image()->end()));
     EXPECT_EQ(g5r_file_image_reads(), before + 2);
+
+    // Once no source reads them, the bytes are let go: a new open reads again.
+    const std::weak_ptr<const std::vector<std::uint8_t>> shared = shorter->Image();
+    Handle later(path.Path());
+    shorter.reset();
+    EXPECT_TRUE(shared.expired());
+    const auto reread = g5r_ByteSource::FromFile(later.file);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->Size(), 100u);
+    EXPECT_EQ(g5r_file_image_reads(), before + 3);
 
     const std::vector<std::uint8_t> large = Pattern(kLarge);
     ScopedTempFile big(large, ".bin");
@@ -142,7 +153,7 @@ TEST(ByteSourceTest, SmallFilesAreReadWholeOnceWhileUnchanged)
     const auto bySeek = g5r_ByteSource::FromFile(bigHandle.file);
     ASSERT_TRUE(bySeek);
     EXPECT_EQ(bySeek->Image(), nullptr) << "a large file is read by offset";
-    EXPECT_EQ(g5r_file_image_reads(), before + 2);
+    EXPECT_EQ(g5r_file_image_reads(), before + 3);
 }
 
 TEST(ByteSourceTest, StreamsWithoutADescriptorAndUnflushedWritesAreRead)
