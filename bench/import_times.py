@@ -17,6 +17,8 @@ the ratios new / old per file and for the summary, and names the files that got 
 With --instructions, each item also runs once under valgrind's callgrind, which counts the
 instructions executed in user space: slow (about fifty times), but the same on a busy
 machine as on an idle one, so that small differences show.
+With --syscalls, each item also runs once under strace, which counts the system calls
+of the process and its threads (the same on any load, like the instructions).
 With --against, a second program (an earlier build) runs right after the first on every
 item of every repetition, and the two are compared: on a loaded machine only ratios of
 runs made close together mean much. With --out too, the second run is written beside
@@ -66,7 +68,23 @@ def count_instructions(argv, env):
     return None
 
 
-def measure(programs, files, reps, scratch, instructions=False):
+def count_system_calls(argv, env, scratch):
+    """System calls of the process and its threads, or None without strace."""
+    out = os.path.join(scratch, "strace.txt")
+    try:
+        subprocess.run(["strace", "-f", "-c", "-o", out] + argv, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, env=env)
+    except FileNotFoundError:
+        return None
+    with open(out) as f:
+        for line in f:
+            fields = line.split()
+            if fields and fields[-1] == "total":
+                return int(fields[3])
+    return None
+
+
+def measure(programs, files, reps, scratch, instructions=False, syscalls=False):
     """One run per (program, environment) of `programs`, taken in turns."""
     doc = os.path.join(scratch, "bench.rvd")
     tiny = min(files, key=os.path.getsize)
@@ -76,6 +94,7 @@ def measure(programs, files, reps, scratch, instructions=False):
     user = [{name: [] for name, _ in items} for _ in programs]
     system = [{name: [] for name, _ in items} for _ in programs]
     counted = [{} for _ in programs]
+    calls = [{} for _ in programs]
     status = [{} for _ in programs]
     rss = [{} for _ in programs]
     for rep in range(reps):
@@ -93,6 +112,10 @@ def measure(programs, files, reps, scratch, instructions=False):
                     counted[k][name] = count_instructions(argv, env)
                     if os.path.exists(doc):
                         os.remove(doc)
+                if syscalls and rep == 0:
+                    calls[k][name] = count_system_calls(argv, env, scratch)
+                    if os.path.exists(doc):
+                        os.remove(doc)
                 elapsed, used, code, peak = run_once(argv, env)
                 times[k][name].append(elapsed)
                 cpu[k][name].append(used[0] + used[1])
@@ -102,10 +125,10 @@ def measure(programs, files, reps, scratch, instructions=False):
                 rss[k][name] = max(rss[k].get(name, 0), peak)
         print(f"  repetition {rep + 1}/{reps} done", file=sys.stderr)
     return [summarise(programs[k][0], files, tiny, times[k], (cpu[k], user[k], system[k]),
-                      counted[k], status[k], rss[k], reps) for k in range(len(programs))]
+                      counted[k], status[k], rss[k], reps, calls[k]) for k in range(len(programs))]
 
 
-def summarise(program, files, tiny, times, cpus, counted, status, rss, reps):
+def summarise(program, files, tiny, times, cpus, counted, status, rss, reps, calls):
     cpu, user, system = cpus
     startup = statistics.median(times["(version)"])
     startup_cpu = statistics.median(cpu["(version)"])
@@ -130,6 +153,7 @@ def summarise(program, files, tiny, times, cpus, counted, status, rss, reps):
             "system_s_per_mb": max(statistics.median(system[f]) - startup_system, 0.0) / size_mb
             if size_mb > 0 else 0.0,
             "instructions": counted.get(f),
+            "system_calls": calls.get(f),
             "status": status[f],
             "peak_mb": rss[f] / 1024,
         })
@@ -161,6 +185,13 @@ def summarise(program, files, tiny, times, cpus, counted, status, rss, reps):
         "tiny_import_instructions": counted.get("(tiny import)"),
         "peak_mb_max": max(r["peak_mb"] for r in rows),
     }
+    if calls:
+        start = calls.get("(version)") or 0
+        beyond = [r["system_calls"] - start for r in rows if r["system_calls"] is not None]
+        summary["startup_system_calls"] = calls.get("(version)")
+        summary["tiny_import_system_calls"] = calls.get("(tiny import)")
+        if beyond:
+            summary["median_system_calls_less_startup"] = statistics.median(beyond)
     return {"program": program, "summary": summary, "rows": rows}
 
 
@@ -242,6 +273,8 @@ def main():
     parser.add_argument("--compare", help="a run written earlier with --out")
     parser.add_argument("--instructions", action="store_true",
                         help="also count each item's instructions once, under callgrind")
+    parser.add_argument("--syscalls", action="store_true",
+                        help="also count each item's system calls once, under strace")
     parser.add_argument("--against", help="a second program, run in turns with the first")
     parser.add_argument("--against-env", action="append", default=[],
                         help="NAME=VALUE for the second program's environment")
@@ -256,7 +289,7 @@ def main():
         env = dict(item.split("=", 1) for item in args.against_env)
         programs.append((os.path.abspath(args.against), env))
     with tempfile.TemporaryDirectory(prefix="rivu-bench-") as scratch:
-        runs = measure(programs, files, args.reps, scratch, args.instructions)
+        runs = measure(programs, files, args.reps, scratch, args.instructions, args.syscalls)
     run = runs[0]
     print_run(run)
     if args.out:

@@ -8,9 +8,119 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "kit/model/kit_file_utils.h"
 #include "kit/v5/g5r_container.h"
+
+namespace {
+
+// A file as it was when its bytes were read: a file written since has
+// another size or time (or is another file under the name).
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t modified;
+    std::int64_t changed;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const struct stat& status)
+{
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+            nanoseconds(status.st_ctim)};
+}
+
+using KeptBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// The files read whole that some source still reads from. Nothing is held
+// past its last reader: bytes kept through a whole import would sit under
+// its peak of memory, and fresh pages cost more than reading the file again
+// from the system's cache.
+class KeptImages {
+public:
+    KeptBytes Find(const FileStamp& stamp)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(kept_, [](const auto& entry) { return entry.second.expired(); });
+        for (const auto& [kept, bytes] : kept_) {
+            if (kept == stamp) {
+                return bytes.lock();
+            }
+        }
+        return nullptr;
+    }
+
+    void Keep(const FileStamp& stamp, const KeptBytes& image)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++reads_;
+        kept_.emplace_back(stamp, image);
+    }
+
+    std::uint64_t Reads()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return reads_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<FileStamp, std::weak_ptr<const std::vector<std::uint8_t>>>> kept_;
+    std::uint64_t reads_ = 0;
+};
+
+KeptImages& Kept()
+{
+    static KeptImages kept;
+    return kept;
+}
+
+// Reads count bytes from offset into destination; the count read.
+std::size_t PreadUpTo(int descriptor, std::uint64_t offset, std::uint8_t* destination,
+                      std::size_t count)
+{
+    // The size came from the system as an off_t, so offsets inside it fit.
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = pread(descriptor, destination + filled, count - filled,
+                                  static_cast<off_t>(offset + filled));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;  // an error, or the file is shorter than it was
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+// The whole bytes of a small regular file, read now or kept from an earlier
+// open; null when the file is cut while it is read.
+KeptBytes ImageOf(int descriptor, const struct stat& status)
+{
+    const FileStamp stamp = StampOf(status);
+    if (KeptBytes kept = Kept().Find(stamp)) {
+        return kept;
+    }
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(status.st_size));
+    if (PreadUpTo(descriptor, 0, bytes->data(), bytes->size()) != bytes->size()) {
+        return nullptr;
+    }
+    Kept().Keep(stamp, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+std::uint64_t g5r_file_image_reads() { return Kept().Reads(); }
 
 std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
 {
@@ -25,6 +135,15 @@ std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
     struct stat status {};
     if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
         status.st_size >= 0) {
+        if (static_cast<std::uint64_t>(status.st_size) <= kImageMaxBytes) {
+            if (KeptBytes image = ImageOf(descriptor, status)) {
+                source.file_ = nullptr;
+                source.memory_ = *image;
+                source.size_ = image->size();
+                source.image_ = std::move(image);
+                return source;
+            }
+        }
         source.descriptor_ = descriptor;
         source.size_ = static_cast<std::uint64_t>(status.st_size);
         return source;
@@ -99,20 +218,7 @@ bool g5r_ByteSource::ReadDescriptor(std::uint64_t offset, std::uint8_t* destinat
 std::size_t g5r_ByteSource::ReadUpTo(std::uint64_t offset, std::uint8_t* destination,
                                      std::size_t count) const
 {
-    // The size came from the system as an off_t, so offsets inside it fit.
-    std::size_t filled = 0;
-    while (filled < count) {
-        const ssize_t got = pread(descriptor_, destination + filled, count - filled,
-                                  static_cast<off_t>(offset + filled));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;  // an error, or the file is shorter than it was
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return PreadUpTo(descriptor_, offset, destination, count);
 }
 
 std::optional<g5r_FileView> g5r_FileView::Of(std::FILE* file, std::uint64_t maxBytes)
@@ -124,6 +230,11 @@ std::optional<g5r_FileView> g5r_FileView::Of(std::FILE* file, std::uint64_t maxB
     g5r_FileView view;
     const auto size = static_cast<std::size_t>(source->Size());
     if (size == 0) {
+        return view;
+    }
+    if (source->Image()) {
+        view.image_ = source->Image();
+        view.bytes_ = *view.image_;
         return view;
     }
     void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
@@ -144,9 +255,10 @@ g5r_FileView::g5r_FileView(g5r_FileView&& other) noexcept
     : bytes_(other.bytes_),
       mapping_(other.mapping_),
       released_(other.released_),
-      copy_(std::move(other.copy_))
+      copy_(std::move(other.copy_)),
+      image_(std::move(other.image_))
 {
-    if (!mapping_ && !bytes_.empty()) {
+    if (!mapping_ && !image_ && !bytes_.empty()) {
         bytes_ = copy_;
     }
     other.mapping_ = nullptr;

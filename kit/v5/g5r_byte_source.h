@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,6 +31,12 @@ public:
 
     // Reads smaller than this are served from a window of this size.
     static constexpr std::size_t kWindowSize = 64 * 1024;
+    // A file up to this size is read whole, in one call, and its bytes
+    // shared by every source opened on it while one still reads them and
+    // the file stays as it was (same device, inode, size and times).
+    static constexpr std::uint64_t kImageMaxBytes = 1 << 20;
+    // The kept bytes this source reads from; null for other sources.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& Image() const { return image_; }
 
 private:
     bool ReadFile(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
@@ -39,6 +46,7 @@ private:
     std::FILE* file_ = nullptr;
     int descriptor_ = -1;
     std::span<const std::uint8_t> memory_;
+    std::shared_ptr<const std::vector<std::uint8_t>> image_;
     std::uint64_t size_ = 0;
     // The last block read for small reads: its bytes and where it starts.
     mutable std::vector<std::uint8_t> window_;
@@ -71,7 +79,12 @@ private:
     void* mapping_ = nullptr;
     std::size_t released_ = 0;
     std::vector<std::uint8_t> copy_;
+    std::shared_ptr<const std::vector<std::uint8_t>> image_;
 };
+
+// How many times a file was read whole into shared bytes since the process
+// started: tests see through it how often its bytes are read.
+std::uint64_t g5r_file_image_reads();
 
 // Reads a whole open file, at most maxBytes; false when it is larger or a
 // read comes up short.

@@ -1,8 +1,9 @@
 #include "kit/v5/g5r_document_kind.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -111,7 +112,7 @@ std::int32_t KindFromReferences(const std::string& path)
 // again. A file changed on disk since (size or time) is told again.
 struct KnownKind {
     std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
+    std::int64_t written = 0;
     std::int32_t kind = 0;
     std::string corrected;
 };
@@ -124,15 +125,14 @@ std::map<std::string, KnownKind>& KnownKinds()
     return known;
 }
 
-bool FileStamp(const std::string& path, std::uintmax_t& size,
-               std::filesystem::file_time_type& written)
+// The file's size and time of last change, from one look at it.
+bool FileStamp(const std::string& path, std::uintmax_t& size, std::int64_t& written)
 {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    size = std::filesystem::file_size(file, error);
-    if (error) return false;
-    written = std::filesystem::last_write_time(file, error);
-    return !error;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return false;
+    size = static_cast<std::uintmax_t>(status.st_size);
+    written = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return true;
 }
 
 std::int32_t KindFromContent(const std::string& path, std::string& corrected)
@@ -189,7 +189,7 @@ std::int32_t g5r_get_document_kind(const std::string& path, bool fromContent,
     }
     if (fromContent) {
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type written;
+        std::int64_t written = 0;
         const bool stamped = FileStamp(path, size, written);
         auto& known = KnownKinds();
         if (stamped) {

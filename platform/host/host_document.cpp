@@ -175,7 +175,9 @@ void WriteAll(sqlite3* db)
             if (n->rec.kind == ENT_SOLID) solid_tags.insert(n->rec.sld.tag);
         }
     }
-    {
+    // A statement is made only for a table that gets rows: making one costs
+    // more than most documents' rows.
+    if (!solid_tags.empty()) {
         Stmt st(db, "INSERT INTO solids VALUES(?, ?, ?)");
         // Solids come only from the kernel: a document with them loads it.
         const RivuHostKernelTable* kernel = solid_tags.empty() ? nullptr : rivu::host::HostKernel();
@@ -194,7 +196,7 @@ void WriteAll(sqlite3* db)
             with_body.insert(tag);
         }
     }
-    {
+    if (!with_body.empty()) {
         Stmt st(db, "INSERT INTO solid_face_colours VALUES(?, ?)");
         for (int32_t tag : with_body) {
             const std::vector<int16_t> colours = rivu::host::SolidFaceColours(tag);
@@ -207,7 +209,7 @@ void WriteAll(sqlite3* db)
             st.Run();
         }
     }
-    {
+    if (!in.levels.empty()) {
         Stmt st(db, "INSERT INTO levels VALUES(?, ?, ?)");
         for (const auto& [level, info] : in.levels) {
             st.Int(1, level);
@@ -216,7 +218,7 @@ void WriteAll(sqlite3* db)
             st.Run();
         }
     }
-    {
+    if (!in.views.empty()) {
         Stmt st(db, "INSERT INTO views VALUES(?, ?)");
         for (size_t i = 0; i < in.views.size(); ++i) {
             const std::vector<uint8_t> m = Doubles(in.views[i].data(), 9);
@@ -225,7 +227,7 @@ void WriteAll(sqlite3* db)
             st.Run();
         }
     }
-    {
+    if (!in.named_views.empty()) {
         Stmt st(db, "INSERT INTO named_views(name, number, kind, geometry) VALUES(?, ?, ?, ?)");
         for (const view_ent& v : in.named_views) {
             double g[12];
@@ -239,7 +241,7 @@ void WriteAll(sqlite3* db)
             st.Run();
         }
     }
-    {
+    if (!in.groups.empty()) {
         Stmt st(db, "INSERT INTO groups(name, kind, number, flags, members) VALUES(?, ?, ?, ?, ?)");
         for (const auto& g : in.groups) {
             std::vector<uint8_t> members;

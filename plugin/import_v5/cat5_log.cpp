@@ -118,6 +118,18 @@ std::string DocumentType(const std::string& path)
     return "CATProduct";
 }
 
+// The user's log keeps the newest imports first; the oldest go once it
+// would grow past this.
+constexpr std::size_t kUserLogLimit = std::size_t{1} << 20;
+
+__attribute__((format(printf, 2, 3))) void Appendf(std::string* text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    *text += Format(format, args);
+    va_end(args);
+}
+
 std::string TimeText(const char* format)
 {
     const std::time_t now = std::time(nullptr);
@@ -413,30 +425,32 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
         state.error_log = nullptr;
     }
     if (files.report_file.empty()) return;
-    std::FILE* f = std::fopen(files.report_file.c_str(), "wt");
-    if (f == nullptr) return;
-    std::fprintf(f, "-{ ReadV5 }-----------------------------------------------------------\n");
-    std::fprintf(f, "Zendrix version: %s\n", GetVersionString().c_str());
-    std::fprintf(f, "File Name: %s\n", FileStem(path).c_str());
-    std::fprintf(f, "File Path: %s\n", path.c_str());
-    std::fprintf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(), DocumentType(path).c_str());
-    std::fprintf(f, "File Units: millimeters\n");
-    std::fprintf(f, "Rivuduzod Units: %s\n", IsMetric() ? "millimeters" : "inches");
+    // The report is made in memory and written once: to the part's log,
+    // with the part's lines after it, and at the end of the session's log.
+    std::string report;
+    std::string* f = &report;
+    Appendf(f, "-{ ReadV5 }-----------------------------------------------------------\n");
+    Appendf(f, "Zendrix version: %s\n", GetVersionString().c_str());
+    Appendf(f, "File Name: %s\n", FileStem(path).c_str());
+    Appendf(f, "File Path: %s\n", path.c_str());
+    Appendf(f, "File Type: CATIA v5 R%s %s\n", release.c_str(), DocumentType(path).c_str());
+    Appendf(f, "File Units: millimeters\n");
+    Appendf(f, "Rivuduzod Units: %s\n", IsMetric() ? "millimeters" : "inches");
     if (!IsMetric() && std::abs(cat5_import_state().unit_scale - 1.0) < 0.00001) {
-        std::fprintf(
+        Appendf(
             f, "WARNING: unit conversion disabled (geometry not scaled to Rivuduzod units)\n");
     }
-    std::fprintf(f, "Date: %s\n", TimeText("%A, %B %d, %Y").c_str());
-    std::fprintf(f, "Time: %s\n", TimeText("%X").c_str());
-    std::fprintf(f, "\n");
+    Appendf(f, "Date: %s\n", TimeText("%A, %B %d, %Y").c_str());
+    Appendf(f, "Time: %s\n", TimeText("%X").c_str());
+    Appendf(f, "\n");
     const int mode = cat5_Settings().solid_mode;
     const char* mode_name = mode == 0   ? "Exact Solid"
                             : mode == 1 ? "Solids Faces"
                             : mode == 2 ? "Solid Edges Only"
                                         : "???";
-    std::fprintf(f, "Solid Mode: %s\n\n", mode_name);
+    Appendf(f, "Solid Mode: %s\n\n", mode_name);
     if (mode == 0) {
-        std::fprintf(f, "- %s: %d\n", "Total # of solids found during import", c.GetCount(0));
+        Appendf(f, "- %s: %d\n", "Total # of solids found during import", c.GetCount(0));
         const struct {
             const char* text;
             int n;
@@ -449,17 +463,17 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
             {"Sheet bodies imported as surfaces", c.GetSubCount(0, "sheetBody")},
             {"Not imported", c.GetFailed(0)},
         };
-        for (const auto& line : solids) std::fprintf(f, "  - %-*s %4d\n", 45, line.text, line.n);
+        for (const auto& line : solids) Appendf(f, "  - %-*s %4d\n", 45, line.text, line.n);
     }
     if (cat5_Settings().load_mbd != 0) {
-        std::fprintf(f, "- FDT/GDT import:\n");
+        Appendf(f, "- FDT/GDT import:\n");
         const struct {
             const char* text;
             int category;
         } mbd[] = {{"Tolerance specifications", 7}, {"Dimensions", 8}, {"Datums", 9},
                    {"Datum Targets", 10},           {"Notes", 12},     {"Roughness", 11}};
         for (const auto& line : mbd) {
-            std::fprintf(f, "  - %-*s %4d\n", 30, line.text, c.GetImported(line.category));
+            Appendf(f, "  - %-*s %4d\n", 30, line.text, c.GetImported(line.category));
         }
     }
     const struct {
@@ -469,24 +483,29 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     for (const auto& line : kinds) {
         // Only a document that has meshes says how they went.
         if (line.category == CAT5_MESHES && c.GetCount(CAT5_MESHES) == 0) continue;
-        std::fprintf(f, "- %-20s   %4d imported, %4d failed\n", line.text,
+        Appendf(f, "- %-20s   %4d imported, %4d failed\n", line.text,
                      c.GetImported(line.category), c.GetFailed(line.category));
     }
-    std::fprintf(f, "\n");
-    if (state.has_entries) std::fprintf(f, "Errors and warnings:\n\n");
-    std::fclose(f);
+    Appendf(f, "\n");
     if (state.has_entries) {
-        mc_ConcatenateFiles(files.report_file.c_str(), files.error_log.c_str(), nullptr);
+        Appendf(f, "Errors and warnings:\n\n");
+        std::string lines;
+        if (mc_ReadWholeFile(files.error_log.c_str(), &lines)) report += lines;
     }
-    std::rename(files.report_file.c_str(), files.error_log.c_str());
-    mc_ConcatenateFiles(files.session_log.c_str(), files.error_log.c_str(), nullptr);
+    if (mc_OverwriteFile(files.error_log.c_str(), report, 0666) != 0) return;
+    mc_AppendToFile(files.session_log.c_str(), report);
 }
 
 int cat5_CopyLog(const std::string& target, bool append)
 {
     const std::string& session = import_log_state().session_log;
     if (append) {
-        return mc_ConcatenateFiles(session.c_str(), target.c_str(), target.c_str()) == 0 ? 0 : -1;
+        std::string text;
+        if (!mc_ReadWholeFile(session.c_str(), &text)) {
+            // Nothing logged: the user's log stays as it is.
+            return mc_CheckInputFile(target.c_str(), nullptr) ? 0 : -1;
+        }
+        return mc_PrependToFileWithin(target.c_str(), text, kUserLogLimit, 0600);
     }
     std::FILE* in = std::fopen(session.c_str(), "rb");
     if (in == nullptr) return -1;

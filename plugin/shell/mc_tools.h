@@ -114,6 +114,18 @@ const char* mc_AppDataPath();
 int mc_ConcatenateFiles(const char* first, const char* second, const char* result);
 // Puts text in front of a file's content; 0 or -1.
 int mc_InsertAtBeginningOfFile(const char* path, const char* text);
+// Adds text at the end of a file (made when missing) in one write; 0 or -1.
+int mc_AppendToFile(const char* path, const std::string& text);
+// path (made with mode when missing) holds text and nothing else afterwards;
+// written over in place, the room taken first. 0 or -1.
+int mc_OverwriteFile(const char* path, const std::string& text, int mode);
+// path becomes text followed by as much of its earlier content, from the
+// start and up to a line end, as keeps the whole within limit bytes (text
+// is kept whole), as mc_OverwriteFile writes it. 0 or -1.
+int mc_PrependToFileWithin(const char* path, const std::string& text, std::size_t limit,
+                           int mode);
+// The whole content of a regular file; false when it cannot be read.
+bool mc_ReadWholeFile(const char* path, std::string* text);
 // Size of a file, 0 when it cannot be opened.
 long GetFileLength(const char* path);
 // True when path names a regular file this process can open for reading;

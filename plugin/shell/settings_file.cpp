@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -583,53 +585,6 @@ std::string SettingsFilePath(const std::string& data_folder)
     return (std::filesystem::path(data_folder) / kSettingsFileName).string();
 }
 
-bool LoadSettingsFile(const SettingsLocation& location)
-{
-    SettingsState& state = settings_state();
-    state.folder = location.data_folder;
-    state.save_blocked = false;
-    const std::string path = SettingsFilePath(location.data_folder);
-    const bool existed = FileOpensForReading(path);
-
-    OptionTable table;
-    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
-    if (!cfg) return false;
-    ParseReport report;
-    int result = CFG_FILE_ERROR;
-    if (existed) {
-        cfg_set_error_function(cfg.get(), CollectError);
-        t_parse_report = &report;
-        {
-            CLocaleScope c_locale;
-            result = cfg_parse(cfg.get(), path.c_str());
-        }
-        t_parse_report = nullptr;
-    }
-    // Values parsed before an error are kept; the one that failed is not a value.
-    for (cfg_opt_t* opt : report.failed_values) RestoreDefault(opt);
-    RestoreOutOfRange(cfg.get(), "main", kMainKeys);
-    RestoreOutOfRange(cfg.get(), "readv4", kReadV4Keys);
-    RestoreOutOfRange(cfg.get(), "readv5", kReadV5Keys);
-    RestoreOutOfRange(cfg.get(), "writev4", kWriteV4Keys);
-    ReadSection(cfg.get(), "main", kMainKeys, state.main);
-    ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
-    ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
-    ReadSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
-    cfg.reset();
-
-    const bool damaged = existed && result != CFG_SUCCESS;
-    if (damaged) {
-        const std::string aside = KeepAside(path);
-        state.save_blocked = aside.empty();
-        ReportDamagedFile(path, report.errors.empty() ? "unreadable" : report.errors, aside);
-    }
-
-    LookForLogoMarker(location);
-    if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
-    state.main.config_file_version = 2;
-    return existed && !damaged;
-}
-
 namespace {
 
 // What the last save in this process left on disk: the blocks it wrote and
@@ -683,6 +638,62 @@ void NoteSave(const std::string& path, const SettingsState& state)
 }
 
 }  // namespace
+
+bool LoadSettingsFile(const SettingsLocation& location)
+{
+    SettingsState& state = settings_state();
+    state.folder = location.data_folder;
+    state.save_blocked = false;
+    const std::string path = SettingsFilePath(location.data_folder);
+    const bool existed = FileOpensForReading(path);
+
+    OptionTable table;
+    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
+    if (!cfg) return false;
+    ParseReport report;
+    int result = CFG_FILE_ERROR;
+    if (existed) {
+        cfg_set_error_function(cfg.get(), CollectError);
+        t_parse_report = &report;
+        {
+            CLocaleScope c_locale;
+            result = cfg_parse(cfg.get(), path.c_str());
+        }
+        t_parse_report = nullptr;
+    }
+    // Values parsed before an error are kept; the one that failed is not a value.
+    for (cfg_opt_t* opt : report.failed_values) RestoreDefault(opt);
+    RestoreOutOfRange(cfg.get(), "main", kMainKeys);
+    RestoreOutOfRange(cfg.get(), "readv4", kReadV4Keys);
+    RestoreOutOfRange(cfg.get(), "readv5", kReadV5Keys);
+    RestoreOutOfRange(cfg.get(), "writev4", kWriteV4Keys);
+    ReadSection(cfg.get(), "main", kMainKeys, state.main);
+    ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
+    ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
+    ReadSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+    cfg.reset();
+
+    const bool damaged = existed && result != CFG_SUCCESS;
+    if (damaged) {
+        const std::string aside = KeepAside(path);
+        state.save_blocked = aside.empty();
+        ReportDamagedFile(path, report.errors.empty() ? "unreadable" : report.errors, aside);
+    }
+
+    LookForLogoMarker(location);
+    if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
+    state.main.config_file_version = 2;
+    // A file that already says what a save would write is not written again
+    // (replacing a file makes the file system write it out at once).
+    if (existed && !damaged) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.good() || in.eof()) {
+            if (text == SettingsText()) NoteSave(path, state);
+        }
+    }
+    return existed && !damaged;
+}
 
 bool SaveSettingsFile() { return SaveSettingsFile(nullptr); }
 

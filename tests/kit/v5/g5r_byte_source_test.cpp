@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace {
 using rivu_test::ScopedTempFile;
 
 constexpr std::size_t kWindow = g5r_ByteSource::kWindowSize;
+// Files larger than this are read by offset; smaller ones whole, once.
+constexpr std::size_t kLarge = g5r_ByteSource::kImageMaxBytes + 1;
 
 // Bytes that differ from their neighbours and from a shifted copy.
 std::vector<std::uint8_t> Pattern(std::size_t size)
@@ -38,7 +42,7 @@ struct Handle {
 
 TEST(ByteSourceTest, FileReadsMatchTheBytesInEveryOrder)
 {
-    const std::vector<std::uint8_t> bytes = Pattern(2 * kWindow + 1000);
+    const std::vector<std::uint8_t> bytes = Pattern(kLarge + 2 * kWindow + 1000);
     ScopedTempFile path(bytes, ".bin");
     Handle handle(path.Path());
     ASSERT_NE(handle.file, nullptr);
@@ -79,7 +83,7 @@ TEST(ByteSourceTest, FileReadsMatchTheBytesInEveryOrder)
 
 TEST(ByteSourceTest, AFileCutAfterItWasMeasuredGivesShortReads)
 {
-    const std::vector<std::uint8_t> bytes = Pattern(3 * kWindow);
+    const std::vector<std::uint8_t> bytes = Pattern(kLarge + 3 * kWindow);
     ScopedTempFile path(bytes, ".bin");
     Handle handle(path.Path());
     const auto source = g5r_ByteSource::FromFile(handle.file);
@@ -93,6 +97,63 @@ TEST(ByteSourceTest, AFileCutAfterItWasMeasuredGivesShortReads)
     ASSERT_TRUE(source->ReadAt(kWindow - 10, got.data(), 10));
     EXPECT_EQ(got[9], bytes[kWindow - 1]);
     EXPECT_FALSE(source->ReadAt(kWindow - 5, got.data(), 10));
+}
+
+// A small file is read whole in one call; sources open on it at the same
+// time share the bytes while it stays as it was, and none are held after.
+TEST(ByteSourceTest, SmallFilesAreReadWholeAndSharedWhileUnchanged)
+{
+    const std::vector<std::uint8_t> first = Pattern(5000);
+    ScopedTempFile path(first, ".bin");
+    const std::uint64_t before = g5r_file_image_reads();
+    Handle one(path.Path());
+    const auto source = g5r_ByteSource::FromFile(one.file);
+    ASSERT_TRUE(source);
+    ASSERT_NE(source->Image(), nullptr);
+    EXPECT_EQ(*source->Image(), first);
+    EXPECT_EQ(g5r_file_image_reads(), before + 1);
+
+    Handle two(path.Path());
+    const auto again = g5r_ByteSource::FromFile(two.file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Image(), source->Image()) << "the bytes read at the first open";
+    Handle three(path.Path());
+    const auto view = g5r_FileView::Of(three.file, kLarge);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), view->Bytes().begin(), view->Bytes().end()));
+    EXPECT_EQ(g5r_file_image_reads(), before + 1);
+
+    // Cut after it was read, it keeps giving the bytes read, never zeros.
+    ASSERT_EQ(truncate(path.Path().c_str(), 100), 0);
+    std::uint8_t last = 0;
+    ASSERT_TRUE(source->ReadAt(first.size() - 1, &last, 1));
+    EXPECT_EQ(last, first.back());
+    // Opened again, the cut file is another file: read again.
+    Handle cut(path.Path());
+    auto shorter = g5r_ByteSource::FromFile(cut.file);
+    ASSERT_TRUE(shorter);
+    EXPECT_EQ(shorter->Size(), 100u);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + 100, shorter->Image()->begin(),
+                           shorter->Image()->end()));
+    EXPECT_EQ(g5r_file_image_reads(), before + 2);
+
+    // Once no source reads them, the bytes are let go: a new open reads again.
+    const std::weak_ptr<const std::vector<std::uint8_t>> shared = shorter->Image();
+    Handle later(path.Path());
+    shorter.reset();
+    EXPECT_TRUE(shared.expired());
+    const auto reread = g5r_ByteSource::FromFile(later.file);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->Size(), 100u);
+    EXPECT_EQ(g5r_file_image_reads(), before + 3);
+
+    const std::vector<std::uint8_t> large = Pattern(kLarge);
+    ScopedTempFile big(large, ".bin");
+    Handle bigHandle(big.Path());
+    const auto bySeek = g5r_ByteSource::FromFile(bigHandle.file);
+    ASSERT_TRUE(bySeek);
+    EXPECT_EQ(bySeek->Image(), nullptr) << "a large file is read by offset";
+    EXPECT_EQ(g5r_file_image_reads(), before + 3);
 }
 
 TEST(ByteSourceTest, StreamsWithoutADescriptorAndUnflushedWritesAreRead)

@@ -346,4 +346,40 @@ TEST_F(ImportLog, CopyReplacesOrPutsTheNewestFirst)
     EXPECT_EQ(cat5_CopyLog(user, false), -1) << "no session log left";
 }
 
+// The user's log keeps the newest imports first and stays bounded: the
+// oldest reports go whole, and a new report is never cut.
+TEST_F(ImportLog, TheUserLogDropsItsOldestReportsPastItsLimit)
+{
+    const std::string user = DataDir() + "zendrix5.log";
+    std::string old;
+    for (int i = 0; old.size() < (std::size_t{3} << 20); ++i) {
+        old += "-{ ReadV5 }---\nFile Name: part" + std::to_string(i) + "\n" +
+               std::string(1000, 'x') + "\n\n";
+    }
+    WriteFile(user, old);
+    const std::string report = "-{ ReadV5 }---\nFile Name: new\n\n";
+    WriteFile(import_log_state().session_log, report);
+    ASSERT_EQ(cat5_CopyLog(user, true), 0);
+    const std::string first = ReadFile(user);
+    EXPECT_LE(first.size(), std::size_t{1} << 20);
+    EXPECT_GT(first.size(), (std::size_t{1} << 20) - 1100) << "no more dropped than needed";
+    ASSERT_EQ(first.find(report), 0u);
+    const std::string kept = first.substr(report.size());
+    EXPECT_EQ(old.compare(0, kept.size(), kept), 0) << "the newest of the old reports";
+    EXPECT_EQ(old.compare(kept.size(), 4, "-{ R"), 0) << "cut between two reports";
+
+    // A second import: still within the limit, the newest first.
+    WriteFile(import_log_state().session_log, "-{ ReadV5 }---\nFile Name: newer\n\n");
+    ASSERT_EQ(cat5_CopyLog(user, true), 0);
+    const std::string second = ReadFile(user);
+    EXPECT_LE(second.size(), std::size_t{1} << 20);
+    EXPECT_EQ(second.find("-{ ReadV5 }---\nFile Name: newer\n\n" + report), 0u);
+
+    // A session larger than the limit is written whole, alone.
+    const std::string huge = "-{ ReadV5 }---\n" + std::string(std::size_t{1} << 21, 'y') + "\n";
+    WriteFile(import_log_state().session_log, huge);
+    ASSERT_EQ(cat5_CopyLog(user, true), 0);
+    EXPECT_EQ(ReadFile(user), huge);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/host/host_state.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_tools_state.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -93,6 +94,57 @@ TEST_F(McToolsFiles, ConcatenateAndPrepend)
     EXPECT_EQ(GetFileLength(b.c_str()), 12);
     EXPECT_EQ(GetFileLength((dir_ / "missing").c_str()), 0);
     EXPECT_EQ(FileCount(), 3u);  // no temporary file stays behind
+}
+
+// Logs are written over in place (a file replaced by a new one is written
+// out at once by the file system): the same file afterwards, holding just
+// the new text, longer or shorter than before.
+TEST_F(McToolsFiles, OverwriteInPlaceLeavesJustTheNewText)
+{
+    const fs::path log = dir_ / "log.txt";
+    const struct {
+        const char* before;  // null: no file yet
+        const char* after;
+    } cases[] = {{nullptr, "made\n"}, {"short\n", "a longer text\n"}, {"a long text\n", "x\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        fs::remove(log);
+        struct stat before {};
+        if (c.before != nullptr) {
+            std::ofstream(log) << c.before;
+            ASSERT_EQ(stat(log.c_str(), &before), 0);
+        }
+        ASSERT_EQ(mc_OverwriteFile(log.c_str(), c.after, 0600), 0);
+        EXPECT_EQ(Slurp(log), c.after);
+        struct stat after {};
+        ASSERT_EQ(stat(log.c_str(), &after), 0);
+        if (c.before != nullptr) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            EXPECT_EQ(after.st_mode & 0777, 0600u & ~mask);
+        }
+    }
+    EXPECT_EQ(FileCount(), 1u);
+    EXPECT_EQ(mc_TakeWriteFailure(), "");
+}
+
+// A disk that fills while a log grows (here a file-size limit) leaves the
+// log as it was, and the reason is kept for the user.
+TEST_F(McToolsFiles, AFailedOverwriteLeavesTheFileAsItWas)
+{
+    const fs::path log = dir_ / "log.txt";
+    std::ofstream(log) << "old\n";
+    {
+        const rivu_test::ScopedFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_EQ(mc_PrependToFileWithin(log.c_str(), std::string(200, 'n'), 1 << 20, 0600), -1);
+    }
+    EXPECT_EQ(Slurp(log), "old\n");
+    EXPECT_EQ(mc_TakeWriteFailure(), log.string() + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(mc_OverwriteFile((dir_ / "no" / "x.txt").c_str(), "x", 0600), -1);
+    EXPECT_EQ(mc_OverwriteFile(dir_.c_str(), "x", 0600), -1) << "a folder is not a log";
 }
 
 TEST_F(McToolsFiles, TemporaryNamesAreNotPredictable)

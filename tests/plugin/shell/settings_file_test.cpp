@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -20,6 +19,7 @@
 
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/plugin_test_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -690,6 +690,40 @@ TEST_F(SettingsFile, UnchangedSettingsAreNotWrittenAgain)
     EXPECT_EQ(folder.Read(kSettingsFileName), changed);
 }
 
+// A file that already holds what a save would write is left alone from the
+// start of a run (replacing it makes the file system write it out at once);
+// one that says less, or otherwise, is written.
+TEST_F(SettingsFile, AFileAsASaveWritesItIsNotReplaced)
+{
+    Load();
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string saved = folder.Read(kSettingsFileName);
+    const struct {
+        const char* what;
+        std::string text;
+        bool replaced;
+    } cases[] = {
+        {"as a save writes it", saved, false},
+        {"a key missing", saved.substr(0, saved.find("trim_chordal_tol=")) +
+                              saved.substr(saved.find('\n', saved.find("trim_chordal_tol=")) + 1),
+         true},
+        {"an older version", "main {\n config_file_version=0\n}\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path());
+        WriteFile(c.text);
+        struct stat before {};
+        ASSERT_EQ(stat(Path().c_str(), &before), 0);
+        Load();
+        ASSERT_TRUE(SaveSettingsFile());
+        struct stat after {};
+        ASSERT_EQ(stat(Path().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(folder.Read(kSettingsFileName), SettingsText());
+    }
+}
+
 // A disk that fills while the settings are written (here a file-size limit)
 // leaves the file as it was, with the reason, and no temporary file.
 TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas)
@@ -698,17 +732,12 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas)
     ASSERT_TRUE(SaveSettingsFile());
     const std::string before = folder.Read(kSettingsFileName);
     GetReadV5Settings()->load_mbd = 0;
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string why;
-    const bool saved = SaveSettingsFile(&why);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-    EXPECT_FALSE(saved);
+    {
+        const rivu_test::ScopedFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Set());
+        EXPECT_FALSE(SaveSettingsFile(&why));
+    }
     EXPECT_EQ(why,
               "the settings file " + Path() + " could not be written: " + std::strerror(EFBIG));
     EXPECT_EQ(folder.Read(kSettingsFileName), before);
