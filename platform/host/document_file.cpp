@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace rivu::host {
@@ -68,7 +70,7 @@ bool InTempAlphabet(char c)
 // Whether name is the temporary file of a save of an earlier version:
 // the document's name, a dot and six characters of mkstemp's alphabet,
 // holding an SQLite database, and not the document under another name.
-bool IsOldSaveTemp(const std::string& folder, const std::string& name,
+bool IsOldSaveTemp(const std::string& folder, std::string_view name,
                    const std::string& document, const struct stat* held)
 {
     if (name.size() != document.size() + 1 + kRandomChars ||
@@ -82,7 +84,7 @@ bool IsOldSaveTemp(const std::string& folder, const std::string& name,
         word = word && name[i] >= 'a' && name[i] <= 'z';
     }
     if (word) return false;
-    const std::string path = folder + name;
+    const std::string path = folder + std::string(name);
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     static constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
@@ -109,14 +111,14 @@ void RemoveLeftovers(const std::string& target, const std::string& prefix)
     int scanned = 0;
     for (dirent* entry = readdir(dir); entry != nullptr && ++scanned <= kMaxEntriesScanned;
          entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        const std::string path = folder + name;
-        if (name.size() == prefix.size() + kRandomChars &&
-            name.compare(0, prefix.size(), prefix) == 0) {
+        // Most entries are neither pattern: they cost a comparison, no copy.
+        const std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + kRandomChars && name.starts_with(prefix)) {
+            const std::string path = folder + std::string(name);
             struct stat sb {};
             if (lstat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) unlink(path.c_str());
         } else if (IsOldSaveTemp(folder, name, document, exists ? &held : nullptr)) {
-            unlink(path.c_str());
+            unlink((folder + std::string(name)).c_str());
         }
     }
     closedir(dir);
