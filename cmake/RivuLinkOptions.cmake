@@ -1,10 +1,11 @@
-# Link options that spare the loader work each time the host starts: fewer
+# Build options that spare the loader work each time the host starts: fewer
 # relocations to apply and fewer symbols to look up. Each one is used only
 # where this toolchain accepts it (and, for packed relocations, where the C
 # library can load the result). Left out of the sanitizer build, whose
 # library layout is kept as it is (platform/CMakeLists.txt).
 include(CheckLinkerFlag)
 include(CheckCXXSourceRuns)
+include(CheckCXXCompilerFlag)
 
 function(rivu_link_options)
   if(RIVU_SANITIZE OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -47,6 +48,23 @@ function(rivu_link_options)
   if(RIVU_HAVE_LINKER_O1)
     list(APPEND libraries "LINKER:-O1")
   endif()
+
+  # Every function and datum in a section of its own, so the linker can
+  # drop what nothing uses. No function of the plug-in (its export list) or
+  # of a platform library (bound inside it, above) is replaced from outside,
+  # so the compiler may inline them and call them directly.
+  set(compile_flags "")
+  foreach(flag -ffunction-sections -fdata-sections -fno-semantic-interposition)
+    string(MAKE_C_IDENTIFIER "RIVU_HAVE${flag}" have)
+    check_cxx_compiler_flag(${flag} ${have})
+    if(${have})
+      string(APPEND compile_flags " ${flag}")
+    endif()
+  endforeach()
+  # In the language flags rather than the targets' options, so that objects
+  # compiled with them before are found again in the compiler cache.
+  set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS}${compile_flags}" PARENT_SCOPE)
+  set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS}${compile_flags}" PARENT_SCOPE)
 
   set(kind "$<TARGET_PROPERTY:TYPE>")
   set(is_library "$<OR:$<STREQUAL:${kind},SHARED_LIBRARY>,$<STREQUAL:${kind},MODULE_LIBRARY>>")
