@@ -61,8 +61,7 @@ function(rivu_link_options)
       string(APPEND compile_flags " ${flag}")
     endif()
   endforeach()
-  # In the language flags rather than the targets' options, so that objects
-  # compiled with them before are found again in the compiler cache.
+  # In the language flags, ahead of the targets' own options, which win.
   set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS}${compile_flags}" PARENT_SCOPE)
   set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS}${compile_flags}" PARENT_SCOPE)
 
