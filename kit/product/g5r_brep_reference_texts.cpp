@@ -212,23 +212,35 @@ g5r_IdList g5r_cgm_sub_cells(std::int32_t cell)
     return childrenOfType(boundary, g5r_kCgmEdge);
 }
 
+namespace {
+
+// Each wanted object's parents, in table order, from one pass over the
+// table (one pass per object would multiply the table by the objects).
+std::unordered_map<std::int32_t, g5r_IdList> ParentsOf(
+    const g5r_CgmObjectTable& table, const std::unordered_set<std::int32_t>& wanted)
+{
+    std::unordered_map<std::int32_t, g5r_IdList> parents;
+    const std::int32_t count = table.GetObjectCount();
+    for (std::int32_t index = 1; index < count; ++index) {
+        const std::int32_t key = table.GetObjectKey(index);
+        const std::int32_t children = table.GetChildCount(key);
+        for (std::int32_t i = 0; i < children; ++i) {
+            const std::int32_t child = table.GetChild(key, i);
+            if (wanted.count(child) == 0) continue;
+            g5r_IdList& of = parents[child];
+            if (of.empty() || of.back() != key) of.push_back(key);
+        }
+    }
+    return parents;
+}
+
+}  // namespace
+
 g5r_IdList g5r_cgm_parents_of(std::int32_t object)
 {
     const g5r_CgmObjectTable* table = g5r_cgm_table();
     if (table == nullptr) return {};
-    g5r_IdList parents;
-    const std::int32_t count = table->GetObjectCount();
-    for (std::int32_t index = 1; index < count; ++index) {
-        const std::int32_t key = table->GetObjectKey(index);
-        const std::int32_t children = table->GetChildCount(key);
-        for (std::int32_t i = 0; i < children; ++i) {
-            if (table->GetChild(key, i) == object) {
-                parents.push_back(key);
-                break;
-            }
-        }
-    }
-    return parents;
+    return ParentsOf(*table, {object})[object];
 }
 
 g5r_IdList g5r_cgm_descend_to_cell(std::int32_t object)
@@ -346,21 +358,8 @@ g5r_IdList g5r_resolve_neighbour_groups(std::int32_t n, const g5r_IdList& ids,
     }
     const g5r_CgmObjectTable* table = g5r_cgm_table();
     if (named.empty() || table == nullptr) return {};
-    // One pass over the table gives every named cell's parents, in table
-    // order, instead of one pass per cell.
-    const std::unordered_set<std::int32_t> wanted(named.begin(), named.end());
-    std::unordered_map<std::int32_t, g5r_IdList> parents;
-    const std::int32_t count = table->GetObjectCount();
-    for (std::int32_t index = 1; index < count; ++index) {
-        const std::int32_t key = table->GetObjectKey(index);
-        const std::int32_t children = table->GetChildCount(key);
-        for (std::int32_t i = 0; i < children; ++i) {
-            const std::int32_t child = table->GetChild(key, i);
-            if (wanted.count(child) == 0) continue;
-            g5r_IdList& of = parents[child];
-            if (of.empty() || of.back() != key) of.push_back(key);
-        }
-    }
+    const std::unordered_map<std::int32_t, g5r_IdList> parents =
+        ParentsOf(*table, std::unordered_set<std::int32_t>(named.begin(), named.end()));
     const std::unordered_set<std::int32_t> candidates(ids.begin(), ids.end());
     std::unordered_set<std::int32_t> kept;
     g5r_IdList result;
