@@ -43,6 +43,8 @@ public:
     void ProgressUpdate(WindowId window, const ProgressView& view) override;
     void ProgressClose(WindowId window) override;
     bool ProgressCancelRequested(WindowId window) override;
+    // Printing a line or redrawing the bar never waits.
+    bool ProgressReturnsAtOnce() const override { return true; }
 
 private:
     std::ostream& Out();

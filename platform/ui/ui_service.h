@@ -99,6 +99,10 @@ public:
     virtual void ProgressClose(WindowId window) = 0;
     // True once the user asked to stop the work the window shows.
     virtual bool ProgressCancelRequested(WindowId window) = 0;
+    // True when the progress calls return at once from any thread (nothing
+    // to pump, nothing to wait for): a caller then needs no thread of its
+    // own to keep a progress window up.
+    virtual bool ProgressReturnsAtOnce() const { return false; }
 };
 
 // The current service. The default is the console service without prompts.

@@ -40,6 +40,10 @@ struct ProgressChannel {
     bool up = false;
     bool ended = false;
     rivu::ui::WindowId window = rivu::ui::kNoWindow;
+    // Set when the service's progress calls return at once: the window is
+    // then kept in the caller's thread and no window thread runs.
+    std::shared_ptr<rivu::ui::Service> service;
+    std::unique_ptr<CDlgFileProgress> dialog;
 };
 
 namespace {
@@ -121,7 +125,18 @@ void CDlgFileProgressIntf::Start(int single_bar)
 {
     if (channel_) return;
     channel_ = std::make_shared<ProgressChannel>();
-    thread_ = std::thread(RunWindow, channel_, rivu::ui::CurrentService(), single_bar == 0,
+    std::shared_ptr<rivu::ui::Service> service = rivu::ui::CurrentService();
+    if (service->ProgressReturnsAtOnce()) {
+        // A thread would only hand the records over; the window is drawn
+        // here, in the order they come, as the window thread would.
+        channel_->dialog =
+            std::make_unique<CDlgFileProgress>(single_bar == 0, mc_GetMsg(kSection, 2050));
+        channel_->window = service->ProgressOpen(channel_->dialog->View());
+        channel_->service = std::move(service);
+        channel_->up = true;
+        return;
+    }
+    thread_ = std::thread(RunWindow, channel_, std::move(service), single_bar == 0,
                           mc_GetMsg(kSection, 2050));
     std::unique_lock lock(channel_->mutex);
     channel_->changed.wait_for(lock, State().wait_limit, [&] { return channel_->up; });
@@ -130,6 +145,11 @@ void CDlgFileProgressIntf::Start(int single_bar)
 void CDlgFileProgressIntf::Stop()
 {
     if (!channel_) return;
+    if (channel_->dialog) {
+        channel_->service->ProgressClose(channel_->window);
+        channel_.reset();
+        return;
+    }
     bool ended = false;
     {
         std::unique_lock lock(channel_->mutex);
@@ -158,6 +178,11 @@ rivu::ui::WindowId CDlgFileProgressIntf::Window() const
 void CDlgFileProgressIntf::Post(ProgressRecord record)
 {
     if (!channel_) return;
+    if (channel_->dialog) {
+        channel_->dialog->Apply(record);
+        channel_->service->ProgressUpdate(channel_->window, channel_->dialog->View());
+        return;
+    }
     {
         std::lock_guard lock(channel_->mutex);
         channel_->queue.push_back(std::move(record));

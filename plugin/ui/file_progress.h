@@ -1,7 +1,8 @@
 // The progress window of one import: a window with one or two bars that
 // lives in a thread of its own, so it keeps up while the host thread
 // imports. The import thread never touches the window: it posts records,
-// which the window thread applies in order.
+// which the window thread applies in order. A service whose progress calls
+// return at once (the console) is drawn in the caller's thread instead.
 #pragma once
 
 #include <chrono>

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "tests/plugin/shell/plugin_test_fixture.h"
 
@@ -38,7 +39,58 @@ protected:
     }
 };
 
-TEST_F(FileProgress, RecordsBetweenStartAndStop)
+// A service whose progress calls return at once; it notes the threads
+// that call it.
+class AtOnceService : public rivu::ui::ScriptedService {
+public:
+    bool ProgressReturnsAtOnce() const override { return true; }
+    rivu::ui::WindowId ProgressOpen(const rivu::ui::ProgressView& view) override
+    {
+        Note();
+        return ScriptedService::ProgressOpen(view);
+    }
+    void ProgressUpdate(rivu::ui::WindowId window, const rivu::ui::ProgressView& view) override
+    {
+        Note();
+        ScriptedService::ProgressUpdate(window, view);
+    }
+    void ProgressClose(rivu::ui::WindowId window) override
+    {
+        Note();
+        ScriptedService::ProgressClose(window);
+    }
+    std::vector<std::thread::id> callers;
+
+private:
+    void Note()
+    {
+        std::lock_guard lock(mutex_);
+        callers.push_back(std::this_thread::get_id());
+    }
+    std::mutex mutex_;
+};
+
+// The same records reach the window whether it has a thread of its own or
+// is drawn in the caller's thread.
+class FileProgressEitherWay : public FileProgress,
+                              public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        FileProgress::SetUp();
+        if (GetParam()) {
+            at_once = std::make_shared<AtOnceService>();
+            ui = at_once;
+            rivu::ui::SetCurrentService(ui);
+        }
+    }
+    std::shared_ptr<AtOnceService> at_once;
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowThread, FileProgressEitherWay, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AtOnce" : "OwnThread"; });
+
+TEST_P(FileProgressEitherWay, RecordsBetweenStartAndStop)
 {
     CDlgFileProgressIntf progress;
     progress.SetLowerText("ignored before start");
@@ -70,6 +122,32 @@ TEST_F(FileProgress, RecordsBetweenStartAndStop)
     EXPECT_EQ(records[7].progress.lower.pos, 35000);
     EXPECT_EQ(records[8].kind, RecordKind::ProgressClose);
     for (const rivu::ui::Record& record : records) EXPECT_EQ(record.owner, records[0].owner);
+    if (at_once) {
+        ASSERT_EQ(at_once->callers.size(), 9u);
+        for (const std::thread::id caller : at_once->callers) {
+            EXPECT_EQ(caller, std::this_thread::get_id());
+        }
+    }
+}
+
+TEST_F(FileProgress, AWindowDrawnAtOnceShowsEachRecordWhenPosted)
+{
+    auto at_once = std::make_shared<AtOnceService>();
+    rivu::ui::SetCurrentService(at_once);
+    {
+        CDlgFileProgressIntf progress;
+        progress.Start(1);
+        EXPECT_NE(GetFileProgressWnd(), rivu::ui::kNoWindow);
+        progress.SetLowerText("faces");
+        const std::vector<rivu::ui::Record> updates =
+            at_once->RecordsOf(RecordKind::ProgressUpdate);
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_EQ(updates[0].progress.lower.text, "Step: faces");
+        EXPECT_TRUE(at_once->RecordsOf(RecordKind::ProgressClose).empty());
+    }
+    // Going away with the window open closes it here too.
+    EXPECT_EQ(at_once->RecordsOf(RecordKind::ProgressClose).size(), 1u);
+    EXPECT_EQ(GetFileProgressWnd(), rivu::ui::kNoWindow);
 }
 
 TEST_F(FileProgress, OneBarHidesTheUpperOne)
