@@ -12,6 +12,7 @@
 
 #include "app/command_table.h"
 #include "app/db_census.h"
+#include "app/heap_reserve.h"
 #include "app/host_console.h"
 #include "app/host_session.h"
 #include "app/import_line.h"
@@ -172,6 +173,9 @@ int RunBatchCommand(int argc, char** argv)
         std::fprintf(stderr, "rivuduzod batch: %s\n", why.c_str());
         return kExitFailed;
     }
+    // The files are the plug-in's to find; the heap grown for one is kept
+    // for the next.
+    ReserveHeap(ImportHeapEstimate({}));
     return RunWithPlugin(options, [&](const AppOptions& opts, PluginLibrary& plugin) {
         auto* read_multi = plugin.Entry<int()>("mcxintf_ReadMulti");
         auto* observe = plugin.Entry<void(Observer, void*)>("cat_SetBatchObserver");

@@ -5,6 +5,7 @@
 
 #include "app/command_table.h"
 #include "app/db_census.h"
+#include "app/heap_reserve.h"
 #include "app/host_session.h"
 #include "app/import_line.h"
 
@@ -19,6 +20,7 @@ int RunImportCommand(int argc, char** argv)
         PrintUsage(stderr);
         return kExitUsage;
     }
+    ReserveHeap(ImportHeapEstimate(options.files));
     return RunWithPlugin(options, [](const AppOptions& opts, PluginLibrary& plugin) {
         auto* import = plugin.Entry<bool(const char*, int)>("cat_DoImport");
         if (import == nullptr || plugin.Find("cat_GetLastReadResult") == nullptr) {
