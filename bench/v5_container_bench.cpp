@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ void BM_OpenContainerFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_OpenContainerFromMemory)->Arg(16)->Arg(256)->Arg(4096);
 
+// A summary record put 4 KB before the end of the bytes.
+void PutSummaryNearTheEnd(std::vector<std::uint8_t>& bytes)
+{
+    const std::string record = std::string(1, '\x01') + "......." + "CATSummaryInformation" +
+                               "..LastSaveVersion..<Version><Release>28/<Release>..";
+    std::copy(record.begin(), record.end(), bytes.end() - static_cast<std::ptrdiff_t>(4096));
+}
+
+void SummaryReleaseOf(benchmark::State& state, const std::vector<std::uint8_t>& bytes)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g5r_read_summary_information(bytes));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 // The release probe of a large file with its summary record near the end:
 // every mark is found in one pass over the bytes.
 void BM_SummaryReleaseOfALargeFile(benchmark::State& state)
@@ -56,15 +73,27 @@ void BM_SummaryReleaseOfALargeFile(benchmark::State& state)
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(filler[i % filler.size()]);
     }
-    const std::string record = std::string(1, '\x01') + "......." + "CATSummaryInformation" +
-                               "..LastSaveVersion..<Version><Release>28/<Release>..";
-    std::copy(record.begin(), record.end(), bytes.end() - static_cast<std::ptrdiff_t>(4096));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(g5r_read_summary_information(bytes));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    PutSummaryNearTheEnd(bytes);
+    SummaryReleaseOf(state, bytes);
 }
 BENCHMARK(BM_SummaryReleaseOfALargeFile)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// The same over bytes like most of a part's: geometry, where few bytes may
+// start a mark.
+void BM_SummaryReleaseOfBinaryBytes(benchmark::State& state)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(0)));
+    std::mt19937 random(35);
+    for (std::uint8_t& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random() & 0xFF);
+    }
+    PutSummaryNearTheEnd(bytes);
+    SummaryReleaseOf(state, bytes);
+}
+BENCHMARK(BM_SummaryReleaseOfBinaryBytes)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> CorpusFiles()
 {
