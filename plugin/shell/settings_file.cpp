@@ -1,6 +1,7 @@
 #include "plugin/shell/settings_file.h"
 
 #include <confuse.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -377,6 +376,17 @@ bool InRange(cfg_opt_t* opt, Kind kind, Range range)
     return value >= range.min && value <= range.max;
 }
 
+// The options of a section lie in the order of its key table, as
+// OptionTable builds them: reaching one by its index spares libConfuse's
+// search by name, which costs more than the value itself.
+template <typename Block>
+cfg_opt_t* KeyOption(cfg_t* section, std::size_t index, const Key<Block>& key)
+{
+    cfg_opt_t* opt = cfg_getnopt(section, static_cast<unsigned int>(index));
+    if (opt != nullptr && opt->name != nullptr && std::strcmp(opt->name, key.name) == 0) return opt;
+    return cfg_getopt(section, key.name);
+}
+
 // A number of the file outside its range is not a value: it takes its
 // default, as a value that does not convert does. Colours keep their low
 // byte instead, as they always have.
@@ -385,9 +395,10 @@ void RestoreOutOfRange(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N]
 {
     cfg_t* section = cfg_getsec(cfg, name);
     if (section == nullptr) return;
-    for (const Key<Block>& key : keys) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const Key<Block>& key = keys[i];
         if (key.kind == Kind::Colour) continue;
-        cfg_opt_t* opt = cfg_getopt(section, key.name);
+        cfg_opt_t* opt = KeyOption(section, i, key);
         if (opt != nullptr && !InRange(opt, key.kind, key.range)) RestoreDefault(opt);
     }
 }
@@ -397,30 +408,32 @@ void ReadSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], Bloc
 {
     cfg_t* section = cfg_getsec(cfg, name);
     if (section == nullptr) return;
-    for (const Key<Block>& key : keys) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const Key<Block>& key = keys[i];
+        cfg_opt_t* opt = KeyOption(section, i, key);
         switch (key.kind) {
             case Kind::Bool:
                 block.*std::get<std::int32_t Block::*>(key.field) =
-                    cfg_getbool(section, key.name) ? 1 : 0;
+                    cfg_opt_getnbool(opt, 0) ? 1 : 0;
                 break;
             case Kind::Int:
                 block.*std::get<std::int32_t Block::*>(key.field) =
-                    static_cast<std::int32_t>(cfg_getint(section, key.name));
+                    static_cast<std::int32_t>(cfg_opt_getnint(opt, 0));
                 break;
             case Kind::Colour:
                 block.*std::get<std::uint8_t Block::*>(key.field) =
-                    static_cast<std::uint8_t>(cfg_getint(section, key.name) & 0xFF);
+                    static_cast<std::uint8_t>(cfg_opt_getnint(opt, 0) & 0xFF);
                 break;
             case Kind::Float:
-                block.*std::get<double Block::*>(key.field) = cfg_getfloat(section, key.name);
+                block.*std::get<double Block::*>(key.field) = cfg_opt_getnfloat(opt, 0);
                 break;
             case Kind::String:
                 block.*std::get<std::string Block::*>(key.field) =
-                    BoundedPath(cfg_getstr(section, key.name));
+                    BoundedPath(cfg_opt_getnstr(opt, 0));
                 break;
             case Kind::SolidMode:
             case Kind::DegradedMode: {
-                const char* text = cfg_getstr(section, key.name);
+                const char* text = cfg_opt_getnstr(opt, 0);
                 block.*std::get<std::int32_t Block::*>(key.field) =
                     EnumFromText(key.kind, text != nullptr ? text : "");
                 break;
@@ -434,44 +447,91 @@ void WriteSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], con
 {
     cfg_t* section = cfg_getsec(cfg, name);
     if (section == nullptr) return;
-    for (const Key<Block>& key : keys) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const Key<Block>& key = keys[i];
+        cfg_opt_t* opt = KeyOption(section, i, key);
         switch (key.kind) {
             case Kind::Bool:
-                cfg_setbool(
-                    section, key.name,
-                    block.*std::get<std::int32_t Block::*>(key.field) ? cfg_true : cfg_false);
+                cfg_opt_setnbool(
+                    opt, block.*std::get<std::int32_t Block::*>(key.field) ? cfg_true : cfg_false,
+                    0);
                 break;
             case Kind::Int:
-                cfg_setint(section, key.name, block.*std::get<std::int32_t Block::*>(key.field));
+                cfg_opt_setnint(opt, block.*std::get<std::int32_t Block::*>(key.field), 0);
                 break;
             case Kind::Colour:
-                cfg_setint(section, key.name, block.*std::get<std::uint8_t Block::*>(key.field));
+                cfg_opt_setnint(opt, block.*std::get<std::uint8_t Block::*>(key.field), 0);
                 break;
             case Kind::Float:
-                cfg_setfloat(section, key.name, block.*std::get<double Block::*>(key.field));
+                cfg_opt_setnfloat(opt, block.*std::get<double Block::*>(key.field), 0);
                 break;
             case Kind::String:
-                cfg_setstr(section, key.name,
-                           BoundedPath((block.*std::get<std::string Block::*>(key.field)).c_str())
-                               .c_str());
+                cfg_opt_setnstr(
+                    opt,
+                    BoundedPath((block.*std::get<std::string Block::*>(key.field)).c_str()).c_str(),
+                    0);
                 break;
             case Kind::SolidMode:
             case Kind::DegradedMode:
                 if (const char* text =
                         EnumText(key.kind, block.*std::get<std::int32_t Block::*>(key.field))) {
-                    cfg_setstr(section, key.name, text);
+                    cfg_opt_setnstr(opt, text, 0);
                 }
                 break;
         }
     }
 }
 
-bool FileOpensForReading(const std::string& path)
+enum class FileRead { Missing, Whole, Large, Failed };
+
+// A save writes some kilobytes (about a hundred keys, paths of at most
+// kSettingsPathMax bytes); a file larger than this is not held in memory.
+constexpr std::size_t kWholeFileMax = std::size_t{1} << 20;
+
+// The whole file into text. Missing: it does not open (absent, or not ours
+// to read); Large: it holds more than kWholeFileMax bytes, text is left
+// empty; Failed: it opens but does not read, as a folder does.
+FileRead ReadWholeFile(const std::string& path, std::string& text)
 {
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+    text.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileRead::Missing;
+    char chunk[16384];
+    FileRead read_as = FileRead::Whole;
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            text.append(chunk, static_cast<std::size_t>(got));
+            if (text.size() > kWholeFileMax) {
+                read_as = FileRead::Large;
+                break;
+            }
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            read_as = FileRead::Failed;
+            break;
+        }
+    }
+    close(fd);
+    if (read_as != FileRead::Whole) std::string().swap(text);
+    return read_as;
+}
+
+// Parses text as the file at path: errors and the lines they count are
+// those of the file. A buffer of its own size, not a C string, so that a
+// zero byte in the file is read as the file holds it.
+int ParseText(cfg_t* cfg, const std::string& path, std::string& text)
+{
+    char* name = strdup(path.c_str());
+    if (name == nullptr) return CFG_FILE_ERROR;
+    std::free(cfg->filename);
+    cfg->filename = name;
+    FILE* stream = fmemopen(text.data(), text.size(), "r");
+    if (stream == nullptr) return CFG_FILE_ERROR;
+    const int result = cfg_parse_fp(cfg, stream);
+    std::fclose(stream);
+    return result;
 }
 
 // Renames the damaged file to the first free "<name>.damaged[-n]".
@@ -522,17 +582,42 @@ void LookForLogoMarker(const SettingsLocation& location)
     }
 }
 
+// Sets every key of cfg to the four blocks as they are.
+void WriteBlocks(cfg_t* cfg)
+{
+    const SettingsState& state = settings_state();
+    WriteSection(cfg, "main", kMainKeys, state.main);
+    WriteSection(cfg, "readv4", kReadV4Keys, state.readv4);
+    WriteSection(cfg, "readv5", kReadV5Keys, state.readv5);
+    WriteSection(cfg, "writev4", kWriteV4Keys, state.writev4);
+}
+
 // A configuration holding the four blocks as they are.
 CfgPtr ConfigOfBlocks(OptionTable& table)
 {
-    const SettingsState& state = settings_state();
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
-    if (!cfg) return cfg;
-    WriteSection(cfg.get(), "main", kMainKeys, state.main);
-    WriteSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
-    WriteSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
-    WriteSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+    if (cfg) WriteBlocks(cfg.get());
     return cfg;
+}
+
+// The text a save writes of cfg, as far as it was printed; false when it
+// was not printed whole.
+bool PrintedText(cfg_t* cfg, std::string& text)
+{
+    text.clear();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr) return false;
+    int printed = 0;
+    {
+        CLocaleScope c_locale;
+        printed = cfg_print(cfg, stream);
+    }
+    const bool whole = std::fclose(stream) == 0 && printed == CFG_SUCCESS;
+    if (buffer != nullptr) text.assign(buffer, size);
+    std::free(buffer);
+    return whole;
 }
 
 struct KeyType {
@@ -587,6 +672,21 @@ std::string SettingsFilePath(const std::string& data_folder)
 
 namespace {
 
+// A regular file's size and time of last change, from one look at it.
+struct FileStamp {
+    off_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> Stamp(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 // What the last save in this process left on disk: the blocks it wrote and
 // the file's size and time then.
 struct SavedFile {
@@ -595,8 +695,7 @@ struct SavedFile {
     ReadV4Settings readv4;
     ReadV5Settings readv5;
     WriteV4Settings writev4;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
+    FileStamp stamp;
 };
 
 std::optional<SavedFile>& LastSave()
@@ -605,34 +704,21 @@ std::optional<SavedFile>& LastSave()
     return last;
 }
 
-bool Stamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_time_type& written)
-{
-    std::error_code error;
-    size = std::filesystem::file_size(path, error);
-    if (error) return false;
-    written = std::filesystem::last_write_time(path, error);
-    return !error;
-}
-
 // An import saves the settings as it starts and as it ends, mostly with
 // nothing changed between: the file the last save wrote, still as it was
 // left, with the same blocks, is not written again.
 bool UnchangedSinceLastSave(const std::string& path, const SettingsState& state)
 {
     const std::optional<SavedFile>& last = LastSave();
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-    return last && last->path == path && last->main == state.main &&
-           last->readv4 == state.readv4 && last->readv5 == state.readv5 &&
-           last->writev4 == state.writev4 && Stamp(path, size, written) &&
-           size == last->size && written == last->written;
+    return last && last->path == path && last->main == state.main && last->readv4 == state.readv4 &&
+           last->readv5 == state.readv5 && last->writev4 == state.writev4 &&
+           Stamp(path) == last->stamp;
 }
 
 void NoteSave(const std::string& path, const SettingsState& state)
 {
-    SavedFile saved{path, state.main, state.readv4, state.readv5, state.writev4, 0, {}};
-    if (Stamp(path, saved.size, saved.written))
-        LastSave() = std::move(saved);
+    if (const std::optional<FileStamp> stamp = Stamp(path))
+        LastSave() = SavedFile{path, state.main, state.readv4, state.readv5, state.writev4, *stamp};
     else
         LastSave().reset();
 }
@@ -645,19 +731,24 @@ bool LoadSettingsFile(const SettingsLocation& location)
     state.folder = location.data_folder;
     state.save_blocked = false;
     const std::string path = SettingsFilePath(location.data_folder);
-    const bool existed = FileOpensForReading(path);
+    // Read once: the text is parsed, then compared with what a save writes.
+    std::string text;
+    const FileRead read = ReadWholeFile(path, text);
+    const bool existed = read != FileRead::Missing;
 
     OptionTable table;
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
     if (!cfg) return false;
     ParseReport report;
     int result = CFG_FILE_ERROR;
-    if (existed) {
+    if (read == FileRead::Whole || read == FileRead::Large) {
         cfg_set_error_function(cfg.get(), CollectError);
         t_parse_report = &report;
         {
             CLocaleScope c_locale;
-            result = cfg_parse(cfg.get(), path.c_str());
+            // A large file is parsed as libConfuse reads it from the disk.
+            result = read == FileRead::Whole ? ParseText(cfg.get(), path, text)
+                                             : cfg_parse(cfg.get(), path.c_str());
         }
         t_parse_report = nullptr;
     }
@@ -671,7 +762,6 @@ bool LoadSettingsFile(const SettingsLocation& location)
     ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
     ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
     ReadSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
-    cfg.reset();
 
     const bool damaged = existed && result != CFG_SUCCESS;
     if (damaged) {
@@ -684,13 +774,13 @@ bool LoadSettingsFile(const SettingsLocation& location)
     if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
     state.main.config_file_version = 2;
     // A file that already says what a save would write is not written again
-    // (replacing a file makes the file system write it out at once).
-    if (existed && !damaged) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) {
-            if (text == SettingsText()) NoteSave(path, state);
-        }
+    // (replacing a file makes the file system write it out at once). The
+    // parsed configuration serves as the one a save makes: every key is set
+    // from the blocks, and nothing else in it is printed.
+    if (read == FileRead::Whole && !damaged) {
+        WriteBlocks(cfg.get());
+        std::string saved;
+        if (PrintedText(cfg.get(), saved) && saved == text) NoteSave(path, state);
     }
     return existed && !damaged;
 }
@@ -757,17 +847,8 @@ std::string SettingsText()
 {
     OptionTable table;
     CfgPtr cfg = ConfigOfBlocks(table);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* stream = open_memstream(&buffer, &size);
-    if (!cfg || stream == nullptr) return {};
-    {
-        CLocaleScope c_locale;
-        cfg_print(cfg.get(), stream);
-    }
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
+    std::string text;
+    if (cfg) PrintedText(cfg.get(), text);
     return text;
 }
 

@@ -30,6 +30,17 @@ protected:
     bool Load() { return LoadSettingsFile(Location()); }
     void WriteFile(const std::string& content) { folder.Write(kSettingsFileName, content); }
 
+    // The message boxes shown by a load of the file of data_folder, which
+    // fails, from the settings and user interface a new process starts with.
+    auto BoxesOfADamagedLoad(const std::string& data_folder)
+    {
+        ResetSettings();
+        ui = std::make_shared<rivu::ui::ScriptedService>();
+        rivu::ui::SetCurrentService(ui);
+        EXPECT_FALSE(LoadSettingsFile({data_folder, {}}));
+        return ui->RecordsOf(rivu::ui::RecordKind::MessageBox);
+    }
+
     // Keys per section in the written file: "name {" opens a section,
     // "key=value" is a key.
     std::map<std::string, int> KeysPerSection() const
@@ -721,6 +732,165 @@ TEST_F(SettingsFile, AFileAsASaveWritesItIsNotReplaced)
         ASSERT_EQ(stat(Path().c_str(), &after), 0);
         EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
         EXPECT_EQ(folder.Read(kSettingsFileName), SettingsText());
+    }
+}
+
+// The text with the value of one key of one section replaced.
+std::string WithValue(const std::string& text, const std::string& section, const std::string& key,
+                      const std::string& value)
+{
+    const std::size_t open = text.find(section + " {\n");
+    const std::size_t start = text.find("\n  " + key + "=", open);
+    if (open == std::string::npos || start == std::string::npos) return text;
+    const std::size_t from = start + 4 + key.size();
+    return text.substr(0, from) + value + text.substr(text.find('\n', from));
+}
+
+// Only a file that is, byte for byte, what a save of the values it gives
+// would write is left alone: a value read otherwise than it stands (a
+// colour's low byte, a mode or number not allowed, a path cut, the version
+// raised, the logo marker) or spelled otherwise has the file rewritten.
+TEST_F(SettingsFile, AFileIsLeftAloneExactlyWhenItIsWhatASaveWrites)
+{
+    Load();
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string saved = folder.Read(kSettingsFileName);
+    const std::string long_path = "\"" + std::string(kSettingsPathMax + 20, 'p') + "\"";
+    const struct {
+        const char* section;
+        const char* key;
+        std::string value;
+        bool marker;
+        bool replaced;
+    } cases[] = {
+        {"main", "auto_fit", "false", false, false},
+        {"main", "auto_fit", "yes", false, true},
+        {"main", "hide_quilvane_logo", "true", true, false},
+        {"main", "hide_quilvane_logo", "false", true, true},
+        {"main", "config_file_version", "1", false, true},
+        {"main", "config_file_version", "0", false, true},
+        {"main", "dbgm_magic_number", "-5", false, false},
+        {"main", "dbgm_magic_number", "+5", false, true},
+        {"main", "dbgm_magic_number", "99999999999", false, true},
+        {"main", "read_file_path", "\"C:\\\\parts\\\\\\\"a\\\" b.CATPart\"", false, false},
+        {"main", "read_file_path", long_path, false, true},
+        {"readv4", "color_solid", "0", false, false},
+        {"readv4", "color_solid", "255", false, false},
+        {"readv4", "color_solid", "-1", false, true},
+        {"readv5", "color_axis", "267", false, true},
+        {"readv5", "solid_mode", "\"SM_EDGES\"", false, false},
+        {"readv5", "solid_mode", "SM_EDGES", false, true},
+        {"readv5", "solid_mode", "\"SM_NOPE\"", false, true},
+        {"readv5", "trim_chordal_tol", "1e-07", false, false},
+        {"readv5", "trim_chordal_tol", "0.0010", false, true},
+        {"readv5", "stitch_tol", "nan", false, true},
+        {"readv5", "first_part_level", "0", false, true},
+        {"writev4", "codepage", "1", false, false},
+        {"writev4", "codepage", "7", false, true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = WithValue(saved, c.section, c.key, c.value);
+        SCOPED_TRACE(std::string(c.section) + "." + c.key + "=" + c.value);
+        // A folder of its own: no save of an earlier case stands for this one.
+        ScratchFolder data;
+        ScratchFolder program;
+        if (c.marker) program.Write(kNoLogoMarkerName, "");
+        const std::string path = data.Write(kSettingsFileName, text);
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        ResetSettings();
+        EXPECT_TRUE(LoadSettingsFile({data.Path(), {program.Path()}}));
+        ASSERT_TRUE(SaveSettingsFile());
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(data.Read(kSettingsFileName), c.replaced ? SettingsText() : text);
+    }
+    EXPECT_TRUE(ui->RecordsOf(rivu::ui::RecordKind::MessageBox).empty());
+}
+
+// A file that opens but does not read as text to its end (a zero byte in
+// it, a folder in its place) is damaged: reported and kept aside, never
+// taken for the text before the zero byte, never an end of the process.
+TEST_F(SettingsFile, AFileThatDoesNotReadWholeIsKeptAside)
+{
+    const struct {
+        const char* what;
+        bool folder;
+        std::string text;
+    } cases[] = {
+        {"a zero byte", false, std::string("main {\n  auto_fit=false\n}\n\0x\n", 28)},
+        {"a folder", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder data;
+        const std::string path = SettingsFilePath(data.Path());
+        if (c.folder)
+            std::filesystem::create_directory(path);
+        else
+            data.Write(kSettingsFileName, c.text);
+        const auto boxes = BoxesOfADamagedLoad(data.Path());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(path + ".damaged"), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(std::filesystem::is_directory(path + ".damaged"), c.folder);
+        if (!c.folder) EXPECT_EQ(data.Read(std::string(kSettingsFileName) + ".damaged"), c.text);
+        ASSERT_TRUE(SaveSettingsFile());
+        EXPECT_EQ(data.Read(kSettingsFileName), SettingsText());
+    }
+}
+
+// A file of more than a megabyte is not held whole but parsed as it is
+// read: its values count, and a damaged one is kept aside.
+TEST_F(SettingsFile, ALargeFileIsReadAsItIsParsed)
+{
+    std::string comments;
+    while (comments.size() <= (std::size_t{1} << 20)) comments += "# a line of comment\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"values after long comments", comments + "main {\n  auto_fit=false\n}\n", true},
+        {"damaged at its end", comments + "main {\n  auto_fit=maybe\n}\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder data;
+        const std::string path = data.Write(kSettingsFileName, c.text);
+        ResetSettings();
+        EXPECT_EQ(LoadSettingsFile({data.Path(), {}}), c.loads);
+        EXPECT_EQ(GetMainSettings()->auto_fit, c.loads ? 0 : 1);
+        EXPECT_EQ(std::filesystem::exists(path + ".damaged"), !c.loads);
+        ASSERT_TRUE(SaveSettingsFile());
+        EXPECT_EQ(data.Read(kSettingsFileName), SettingsText());
+    }
+}
+
+// The report of a damaged file names the file, what libConfuse found wrong
+// in it, and where it was kept.
+TEST_F(SettingsFile, DamagedFileReportSaysWhatWasWrong)
+{
+    const struct {
+        const char* file;
+        const char* errors;
+    } cases[] = {
+        {"main {\n  auto_fit=false\n  bogus=1\n}\n", "no such option 'bogus'"},
+        {"readv5 {\n  axis_level=7x\n}\n", "invalid integer value for option 'axis_level'"},
+        {"main {\n  read_file_path=\"C:\\parts\n}\n", "premature end of file"},
+        {"readv4 {\n  load_faces=maybe\n  color_axis=q\n}\n",
+         "invalid boolean value for option 'load_faces'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchFolder data;
+        const std::string path = data.Write(kSettingsFileName, c.file);
+        const auto boxes = BoxesOfADamagedLoad(data.Path());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The settings file " + path + " could not be read (" + c.errors +
+                                     ").\nIt was kept as " + path +
+                                     ".damaged; the default settings are used for every value "
+                                     "it did not give.");
     }
 }
 
