@@ -2,9 +2,7 @@
 
 #include <climits>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_GLYPH_H
+#include "kit/annotations/kit_freetype_calls.h"
 
 namespace {
 
@@ -29,21 +27,29 @@ void Kit_ftfont_globals::reset() {
     delete current;
     current = nullptr;
     if (library != nullptr) {
-        FT_Done_FreeType(library);
+        calls->Done_FreeType(library);
         library = nullptr;
     }
+    calls = nullptr;
     reloadFlag = 0;
     lastCaution.clear();
+    libraryProblem.clear();
 }
 
-int Kit_ftfont_initlib() {
+int Kit_ftfont_initlib() { return Kit_ftfont_initlib(kit_freetype()); }
+
+int Kit_ftfont_initlib(const Kit_FreetypeCalls& calls) {
     Kit_ftfont_globals& g = kit_ftfont_globals();
     g.reloadFlag = 1;
     delete g.current;
     g.current = nullptr;
     if (g.library == nullptr) {
+        g.libraryProblem = calls.problem;
         FT_Library library = nullptr;
-        if (FT_Init_FreeType(&library) == 0) g.library = library;
+        if (calls.Usable() && calls.Init_FreeType(&library) == 0) {
+            g.library = library;
+            g.calls = &calls;
+        }
     }
     return 0;
 }
@@ -54,8 +60,9 @@ int Kit_ftfont_endlib() {
     delete g.current;
     g.current = nullptr;
     if (g.library != nullptr) {
-        FT_Done_FreeType(g.library);
+        g.calls->Done_FreeType(g.library);
         g.library = nullptr;
+        g.calls = nullptr;
     }
     return 0;
 }
@@ -78,21 +85,25 @@ Kit_ftfont::Kit_ftfont(const Kit_string& path) {
 }
 
 void Kit_ftfont::Open(const unsigned char* data, std::size_t size, const char* path) {
-    FT_Library library = kit_ftfont_globals().library;
+    const Kit_ftfont_globals& g = kit_ftfont_globals();
+    FT_Library library = g.library;
     FT_Face face = nullptr;
     FT_Error error = kInvalidLibraryHandle;
     if (library != nullptr) {
         if (path != nullptr) {
-            error = FT_New_Face(library, path, 0, &face);
+            error = g.calls->New_Face(library, path, 0, &face);
         } else if (data != nullptr && size <= static_cast<std::size_t>(LONG_MAX)) {
-            error = FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face);
+            error = g.calls->New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face);
         } else {
             error = FT_Err_Invalid_Argument;
         }
     }
     if (error == kInvalidLibraryHandle) {
+        // Without the font library, starting it again would not help.
         caution("Dozevuv Caution",
-                "Using Kit_ftfont request to init font lib by calling Kit_ftfont_initlib() first");
+                !g.libraryProblem.empty()
+                    ? g.libraryProblem.c_str()
+                    : "Using Kit_ftfont request to init font lib by calling Kit_ftfont_initlib() first");
     }
     if (error != 0) {
         m_face = nullptr;
@@ -100,23 +111,24 @@ void Kit_ftfont::Open(const unsigned char* data, std::size_t size, const char* p
         return;
     }
     m_face = face;
+    m_calls = g.calls;
 }
 
 Kit_ftfont::~Kit_ftfont() {
     // The face reads the buffer until it is done, so the face goes first.
-    if (m_face != nullptr) FT_Done_Face(m_face);
+    if (m_face != nullptr) m_calls->Done_Face(m_face);
     delete[] m_fontData;
 }
 
 int Kit_ftfont::SetSize(double height) {
     if (m_face == nullptr) return 0;
-    const FT_UInt index = FT_Get_Char_Index(m_face, 72);
-    if (FT_Load_Glyph(m_face, index, kLoadFlags) != 0) return 0;
+    const FT_UInt index = m_calls->Get_Char_Index(m_face, 72);
+    if (m_calls->Load_Glyph(m_face, index, kLoadFlags) != 0) return 0;
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(m_face->glyph, &glyph) != 0) return 0;
+    if (m_calls->Get_Glyph(m_face->glyph, &glyph) != 0) return 0;
     FT_BBox box{};
-    FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_UNSCALED, &box);
-    FT_Done_Glyph(glyph);
+    m_calls->Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_UNSCALED, &box);
+    m_calls->Done_Glyph(glyph);
     // A face without a visible H keeps its factor rather than dividing by 0.
     if (box.yMax > box.yMin) m_factor = height / static_cast<double>(box.yMax - box.yMin);
     return 0;
@@ -124,7 +136,7 @@ int Kit_ftfont::SetSize(double height) {
 
 int Kit_ftfont::LoadChar(int code) {
     if (m_face == nullptr || code < 0) return -1;
-    if (FT_Load_Char(m_face, static_cast<FT_ULong>(code), kLoadFlags) != 0) return -1;
+    if (m_calls->Load_Char(m_face, static_cast<FT_ULong>(code), kLoadFlags) != 0) return -1;
     m_glyph = m_face->glyph;
     return 0;
 }

@@ -12,6 +12,7 @@
 struct FT_FaceRec_;
 struct FT_GlyphSlotRec_;
 struct FT_LibraryRec_;
+struct Kit_FreetypeCalls;
 
 class Kit_ftfont {
 public:
@@ -41,6 +42,8 @@ public:
 private:
     void Open(const unsigned char* data, std::size_t size, const char* path);
 
+    // The functions that opened the face, which close it.
+    const Kit_FreetypeCalls* m_calls = nullptr;
     FT_FaceRec_* m_face = nullptr;
     FT_GlyphSlotRec_* m_glyph = nullptr;
     unsigned char* m_fontData = nullptr;
@@ -51,20 +54,29 @@ private:
 // The face state shared by the font wrapper and the text measuring code.
 struct Kit_ftfont_globals {
     FT_LibraryRec_* library = nullptr;
+    // The functions the library was started with; null while it is not.
+    const Kit_FreetypeCalls* calls = nullptr;
     Kit_ftfont* current = nullptr;
     // Set to 1 by both library calls: the measuring code then drops its
     // current face and the name it was loaded for.
     int reloadFlag = 0;
     // The last caution of the wrapper; nothing shows it to a user.
     std::string lastCaution;
+    // Why the library could not be started, when the font library itself
+    // is missing or incomplete.
+    std::string libraryProblem;
     // Deletes the current face and releases the library.
     void reset();
 };
 Kit_ftfont_globals& kit_ftfont_globals();
 
 // Sets the reload flag, deletes the current face, and starts the library
-// once (a second call keeps the first library). Returns 0.
+// once (a second call keeps the first library), loading the font library on
+// the first call. Returns 0.
 int Kit_ftfont_initlib();
+// The same with these functions, which must outlive the library started
+// with them (tests of a missing font library).
+int Kit_ftfont_initlib(const Kit_FreetypeCalls& calls);
 // Sets the reload flag, deletes the current face and releases the library.
 // Returns 0; harmless when called again.
 int Kit_ftfont_endlib();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/annotations/kit_freetype_calls.h"
+
 #include <cstring>
 #include <filesystem>
 
@@ -12,6 +14,8 @@ namespace {
 
 using rivu::test::sample_ttf_font;
 using rivu::test::write_ttf;
+
+constexpr const char* kNoSuchLibrary = "librivu-no-such-font-library.so";
 
 // A face over a copy of the bytes, handed over as the reader hands them.
 Kit_ftfont* memory_face(const std::vector<unsigned char>& bytes) {
@@ -132,6 +136,57 @@ TEST_F(FtFontTest, LibraryCallsDropTheCurrentFace) {
     EXPECT_EQ(*kit_text_font_state(), 1);
     EXPECT_EQ(Kit_ftfont_endlib(), 0);
     EXPECT_EQ(kit_ftfont_globals().library, nullptr);
+}
+
+TEST(FreetypeLoad, EveryFunctionOrNone) {
+    struct Case {
+        const char* library;
+        std::string problem;  // empty: every function found
+    };
+    const Case cases[] = {
+        {"libfreetype.so.6", ""},
+        {kNoSuchLibrary, std::string("font library not loaded: ") + kNoSuchLibrary +
+                             ": cannot open shared object file: No such file or directory"},
+        // Loaded, but not the font library.
+        {"libc.so.6", "font library libc.so.6 has no FT_Init_FreeType"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        const Kit_FreetypeCalls calls = kit_freetype_load(c.library);
+        EXPECT_EQ(calls.problem, c.problem);
+        EXPECT_EQ(calls.Usable(), c.problem.empty());
+        const bool found[] = {
+            calls.Init_FreeType != nullptr,  calls.Done_FreeType != nullptr,
+            calls.New_Face != nullptr,       calls.New_Memory_Face != nullptr,
+            calls.Done_Face != nullptr,      calls.Get_Char_Index != nullptr,
+            calls.Load_Glyph != nullptr,     calls.Load_Char != nullptr,
+            calls.Get_Glyph != nullptr,      calls.Glyph_Get_CBox != nullptr,
+            calls.Done_Glyph != nullptr,
+        };
+        for (bool f : found) EXPECT_EQ(f, c.problem.empty());
+    }
+    EXPECT_TRUE(kit_freetype().Usable()) << kit_freetype().problem;
+}
+
+TEST_F(FtFontTest, WithoutTheFontLibraryNoFaceOpens) {
+    const Kit_FreetypeCalls missing = kit_freetype_load(kNoSuchLibrary);
+    EXPECT_EQ(Kit_ftfont_initlib(missing), 0);
+    EXPECT_EQ(kit_ftfont_globals().library, nullptr);
+    EXPECT_EQ(*kit_text_font_state(), 1);
+    std::unique_ptr<Kit_ftfont> face(memory_face(write_ttf(sample_ttf_font())));
+    EXPECT_TRUE(face->HasError());
+    EXPECT_EQ(face->LoadChar('H'), -1);
+    EXPECT_DOUBLE_EQ(face->GetStringWidth(Kit_string("HI")), 0.0);
+    EXPECT_DOUBLE_EQ(face->GetCapHeight(), 0.0);
+    // The reason, rather than the advice to start the library first.
+    EXPECT_EQ(kit_ftfont_globals().lastCaution, "Dozevuv Caution: " + missing.problem);
+    // The system's library starts afterwards and measures.
+    Kit_ftfont_initlib();
+    ASSERT_NE(kit_ftfont_globals().library, nullptr);
+    std::unique_ptr<Kit_ftfont> later(memory_face(write_ttf(sample_ttf_font())));
+    ASSERT_FALSE(later->HasError());
+    later->SetSize(7.0);
+    EXPECT_NEAR(later->GetCharWidth('W'), 9.5, 1e-9);
 }
 
 TEST_F(FtFontTest, SystemFontCapHeight) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sys/stat.h>
 
+#include "kit/annotations/kit_freetype_calls.h"
 #include "kit/annotations/kit_ftfont.h"
 #include "kit/annotations/kit_oriented_box.h"
 #include "kit/fdt/g5r_text_style_record.h"
@@ -252,6 +253,19 @@ TEST_F(TextMeasure, WithoutAnyFaceTrueTypeTextKeepsAReadableSize)
     g5r_ann_text_extent(Kit_string("ABC"), Style(folder.Path().c_str(), 4.2), angle, m_chars,
                         m_text, m_origin, 6, false);
     EXPECT_NEAR(m_chars.GetWidth(), 12.0, kTol);
+}
+
+TEST_F(TextMeasure, WithoutTheFontLibraryTrueTypeTextMeasuresAsWithoutAFace)
+{
+    Kit_ftfont_endlib();
+    const Kit_FreetypeCalls missing = kit_freetype_load("librivu-no-such-font-library.so");
+    Kit_ftfont_initlib(missing);
+    g5r_ttf_store_add("Monos.ttf", SampleFont());
+    g5r_ann_text_extent(Kit_string("ABC"), Style("Arial (TrueType)", 4.2), 0.0, m_chars, m_text,
+                        m_origin, 6, false);
+    EXPECT_NEAR(m_chars.GetWidth(), 12.0, kTol);
+    EXPECT_NEAR(m_chars.GetHeight(), 4.2, kTol);
+    EXPECT_NEAR(m_text.GetHeight(), 6.6, kTol);
 }
 
 TEST_F(TextMeasure, LineBoxCorners)
