@@ -16,25 +16,26 @@
 
 namespace {
 
-// A file as it was when its bytes were read: a file written since has
-// another size or time (or is another file under the name).
-struct FileStamp {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    std::int64_t modified;
-    std::int64_t changed;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const struct stat& status)
+g5r_FileStamp StampOf(const struct stat& status)
 {
     const auto nanoseconds = [](const timespec& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
     };
-    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size), nanoseconds(status.st_mtim),
             nanoseconds(status.st_ctim)};
+}
+
+// The descriptor and status of an open regular file, its buffered bytes
+// written out first so that reads by offset see them; -1 for other streams.
+int RegularFile(std::FILE* file, struct stat& status)
+{
+    const int descriptor = std::fflush(file) == 0 ? fileno(file) : -1;
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size >= 0) {
+        return descriptor;
+    }
+    return -1;
 }
 
 using KeptBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -45,7 +46,7 @@ using KeptBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 // from the system's cache.
 class KeptImages {
 public:
-    KeptBytes Find(const FileStamp& stamp)
+    KeptBytes Find(const g5r_FileStamp& stamp)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         std::erase_if(kept_, [](const auto& entry) { return entry.second.expired(); });
@@ -57,7 +58,7 @@ public:
         return nullptr;
     }
 
-    void Keep(const FileStamp& stamp, const KeptBytes& image)
+    void Keep(const g5r_FileStamp& stamp, const KeptBytes& image)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ++reads_;
@@ -72,7 +73,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::vector<std::pair<FileStamp, std::weak_ptr<const std::vector<std::uint8_t>>>> kept_;
+    std::vector<std::pair<g5r_FileStamp, std::weak_ptr<const std::vector<std::uint8_t>>>> kept_;
     std::uint64_t reads_ = 0;
 };
 
@@ -106,7 +107,7 @@ std::size_t PreadUpTo(int descriptor, std::uint64_t offset, std::uint8_t* destin
 // open; null when the file is cut while it is read.
 KeptBytes ImageOf(int descriptor, const struct stat& status)
 {
-    const FileStamp stamp = StampOf(status);
+    const g5r_FileStamp stamp = StampOf(status);
     if (KeptBytes kept = Kept().Find(stamp)) {
         return kept;
     }
@@ -122,6 +123,15 @@ KeptBytes ImageOf(int descriptor, const struct stat& status)
 
 std::uint64_t g5r_file_image_reads() { return Kept().Reads(); }
 
+std::optional<g5r_FileStamp> g5r_file_stamp(std::FILE* file)
+{
+    struct stat status {};
+    if (!file || RegularFile(file, status) < 0) {
+        return std::nullopt;
+    }
+    return StampOf(status);
+}
+
 std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
 {
     if (!file) {
@@ -129,12 +139,9 @@ std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
     }
     g5r_ByteSource source;
     source.file_ = file;
-    // Bytes still in the stream's buffer reach the file before it is read
-    // by offset.
-    const int descriptor = std::fflush(file) == 0 ? fileno(file) : -1;
     struct stat status {};
-    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_size >= 0) {
+    const int descriptor = RegularFile(file, status);
+    if (descriptor >= 0) {
         if (static_cast<std::uint64_t>(status.st_size) <= kImageMaxBytes) {
             if (KeptBytes image = ImageOf(descriptor, status)) {
                 source.file_ = nullptr;

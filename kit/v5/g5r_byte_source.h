@@ -15,6 +15,22 @@
 
 struct g5r_StreamExtent;
 
+// A regular file as it was when it was looked at: a file written since has
+// another size or time, or is another file under the name.
+struct g5r_FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // ns
+    std::int64_t changed = 0;   // ns
+
+    bool operator==(const g5r_FileStamp&) const = default;
+};
+
+// The stamp of an open regular file, its buffered bytes written out first;
+// empty for a pipe, a device or a file the system cannot describe.
+std::optional<g5r_FileStamp> g5r_file_stamp(std::FILE* file);
+
 class g5r_ByteSource {
 public:
     // A source over an open file; empty when its size cannot be told.

@@ -94,6 +94,21 @@ void g5r_ContainerStream::InitForType(std::int32_t type, std::int32_t parent,
     directory.NoteIdChange(*this, oldId);
 }
 
+std::unique_ptr<g5r_Container> g5r_Container::Clone() const
+{
+    auto copy = std::make_unique<g5r_Container>();
+    copy->entries_.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        copy->entries_.push_back(entry ? std::make_unique<g5r_ContainerStream>(*entry) : nullptr);
+    }
+    copy->indexStreamIds = indexStreamIds;
+    // Positions are the same, so the index is valid for the copy as it is.
+    copy->byId_ = byId_;
+    copy->highestId_ = highestId_;
+    copy->indexValid_ = indexValid_;
+    return copy;
+}
+
 g5r_ContainerStream* g5r_Container::At(int index) const
 {
     if (index < 0 || index >= Count()) {

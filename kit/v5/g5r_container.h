@@ -63,6 +63,10 @@ public:
     g5r_Container(const g5r_Container&) = delete;
     g5r_Container& operator=(const g5r_Container&) = delete;
 
+    // A copy of every entry, payloads and id index included, that changes
+    // apart from this one.
+    std::unique_ptr<g5r_Container> Clone() const;
+
     int Count() const { return static_cast<int>(entries_.size()); }
     g5r_ContainerStream* At(int index) const;
     void SetEntry(int index, std::unique_ptr<g5r_ContainerStream> entry);
@@ -107,6 +111,20 @@ int g5r_container_open(std::FILE* file, int mode);
 // The same over bytes in memory (mode 1 or 7).
 int g5r_container_open_memory(std::span<const std::uint8_t> bytes, int mode);
 const std::string& g5r_container_last_error();
+
+// The opens of one small regular file (same device, inode, size and times)
+// share its parse until this is called at the end of a read session: each
+// open gets its own copy of the directory as it was parsed, and a failed
+// parse is not kept. Opens of memory, of other streams and of a whole file
+// as one stream are not shared.
+void g5r_container_forget_parses();
+// How many containers were parsed from bytes since the process started:
+// tests see through it whether an open reused a parse.
+std::uint64_t g5r_container_parses();
+// A file changed less than this before its parse (2 s) may be rewritten
+// without its stamp changing, so its parse is not shared; tests that write
+// their files set 0. The time set before.
+std::int64_t g5r_container_set_parse_settle_time(std::int64_t nanoseconds);
 
 // Frees the current directory and leaves none current; 0. Every reader
 // aimed into the freed payloads (the shared g5r_reader among them) is reset.

@@ -5,10 +5,13 @@
 // directory that was current stays current.
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "kit/base/kit_status.h"
 #include "kit/v5/g5r_base_reader.h"
@@ -494,6 +497,81 @@ void g5r_V5File::check_sub_stream_cycles() const
     }
 }
 
+// Directories parsed from regular files in this read session, as they were
+// parsed. One read opens a part several times (its kind, its document data,
+// its conversion), and a product all its parts once before converting each.
+// Only files small enough to be read whole are kept: a copy of a larger one
+// costs about what reading it again by offset does. The copies held are
+// bounded; when full, the newest one makes room, so that the first parts of
+// a large product stay and the part being converted still shares its parse.
+class ParsedFiles {
+public:
+    static constexpr std::size_t kMaxKept = 64;
+    static constexpr std::uint64_t kMaxFileBytes = g5r_ByteSource::kImageMaxBytes;
+    static constexpr std::uint64_t kMaxKeptBytes = 16 * kMaxFileBytes;
+
+    const g5r_Container* Find(const g5r_FileStamp& stamp) const
+    {
+        for (const Parsed& parsed : kept_) {
+            if (parsed.stamp == stamp) {
+                return parsed.directory.get();
+            }
+        }
+        return nullptr;
+    }
+
+    void Keep(const g5r_FileStamp& stamp, const g5r_Container& directory)
+    {
+        const auto bytes = static_cast<std::uint64_t>(stamp.size);
+        if (bytes > kMaxFileBytes || !Settled(stamp)) {
+            return;
+        }
+        while (!kept_.empty() && (kept_.size() >= kMaxKept || keptBytes_ + bytes > kMaxKeptBytes)) {
+            keptBytes_ -= static_cast<std::uint64_t>(kept_.back().stamp.size);
+            kept_.pop_back();
+        }
+        kept_.push_back({stamp, directory.Clone()});
+        keptBytes_ += bytes;
+    }
+
+    void Forget()
+    {
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+
+    std::uint64_t parses = 0;
+    std::int64_t settleNanoseconds = 2'000'000'000;
+
+private:
+    // File times tick coarsely: a file rewritten within the tick of its
+    // last change may keep its stamp. One changed well before its parse
+    // gets a later time when it is written again.
+    bool Settled(const g5r_FileStamp& stamp) const
+    {
+        timespec now {};
+        if (clock_gettime(CLOCK_REALTIME, &now) != 0) {
+            return false;
+        }
+        const std::int64_t nanoseconds =
+            static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+        return stamp.changed <= nanoseconds - settleNanoseconds;
+    }
+
+    struct Parsed {
+        g5r_FileStamp stamp;
+        std::unique_ptr<const g5r_Container> directory;
+    };
+    std::vector<Parsed> kept_;
+    std::uint64_t keptBytes_ = 0;
+};
+
+ParsedFiles& Parsed()
+{
+    static ParsedFiles parsed;
+    return parsed;
+}
+
 int Refuse(int status, std::string message)
 {
     g5r_v5_state().lastError = std::move(message);
@@ -520,14 +598,48 @@ int MakeCurrent(std::unique_ptr<g5r_Container> directory)
     return Refuse(kDamaged, failure);
 }
 
+// The directory of a source as parsed, before the index streams type it.
+std::unique_ptr<g5r_Container> Parse(const g5r_ByteSource& source)
+{
+    ++Parsed().parses;
+    g5r_V5File file(source);
+    return file.Open();
+}
+
 int OpenSource(const g5r_ByteSource& source)
 {
     try {
-        g5r_V5File file(source);
-        return MakeCurrent(file.Open());
+        return MakeCurrent(Parse(source));
     } catch (const OpenFailure& failure) {
         return Refuse(failure.status, failure.message);
     }
+}
+
+// A regular file: a copy of its parse when this session parsed it as it is
+// now; else it is parsed and, when it did not change meanwhile, kept.
+// Failures are not kept: each open reports them again.
+int OpenFile(std::FILE* file)
+{
+    const std::optional<g5r_FileStamp> stamp = g5r_file_stamp(file);
+    if (stamp) {
+        if (const g5r_Container* parsed = Parsed().Find(*stamp)) {
+            return MakeCurrent(parsed->Clone());
+        }
+    }
+    const auto source = g5r_ByteSource::FromFile(file);
+    if (!source) {
+        return Refuse(kNotAContainer, "V5 container: the file's size cannot be told");
+    }
+    std::unique_ptr<g5r_Container> directory;
+    try {
+        directory = Parse(*source);
+    } catch (const OpenFailure& failure) {
+        return Refuse(failure.status, failure.message);
+    }
+    if (stamp && g5r_file_stamp(file) == stamp) {
+        Parsed().Keep(*stamp, *directory);
+    }
+    return MakeCurrent(std::move(directory));
 }
 
 int OpenWholeStream(std::vector<std::uint8_t>&& bytes)
@@ -556,11 +668,7 @@ int g5r_container_open(std::FILE* file, int mode)
         return OpenWholeStream(std::move(bytes));
     }
     if (file) {
-        const auto source = g5r_ByteSource::FromFile(file);
-        if (!source) {
-            return Refuse(kNotAContainer, "V5 container: the file's size cannot be told");
-        }
-        return OpenSource(*source);
+        return OpenFile(file);
     }
     if (mode != g5r_kOpenFile) {
         g5r_ContainerStream* holder = g5r_container_find_stream(state.current, mode);
@@ -574,6 +682,15 @@ int g5r_container_open(std::FILE* file, int mode)
     return Refuse(kNotAContainer, g5r_format("V5 container: nothing to open (no file, and no "
                                              "stream of type %d in the current directory)",
                                              mode));
+}
+
+void g5r_container_forget_parses() { Parsed().Forget(); }
+
+std::uint64_t g5r_container_parses() { return Parsed().parses; }
+
+std::int64_t g5r_container_set_parse_settle_time(std::int64_t nanoseconds)
+{
+    return std::exchange(Parsed().settleNanoseconds, nanoseconds);
 }
 
 int g5r_container_open_memory(std::span<const std::uint8_t> bytes, int mode)

@@ -94,6 +94,7 @@ void g5r_read_session_reset()
 {
     g5r_reader_free_paths();
     g5r_document_kind_forget();
+    g5r_container_forget_parses();
     g5r_spec_forget_kept_reader();
     g5r_catalog_register_spec_services();
     g5r_feature_tree_register_hooks();

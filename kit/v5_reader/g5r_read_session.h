@@ -25,7 +25,8 @@ private:
 };
 
 // Resets the state of every subsystem a document read touches (container,
-// CGM, spec, Corresp, feature tree, V4 data) and registers again the
+// CGM, spec, Corresp, feature tree, V4 data), forgets the kinds and
+// container parses kept for the files read, and registers again the
 // services the layers below ask of the layers above.
 void g5r_read_session_reset();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "kit/base/kit_status.h"
 #include "kit/v5/g5r_container.h"
@@ -302,6 +304,138 @@ TEST_F(ContainerOpenTest, ShortFileReadsAreErrors)
     std::FILE* handle = std::fopen(file.Path().c_str(), "rb");
     EXPECT_EQ(g5r_container_open(handle, g5r_kOpenFile), kitErrorOutOfRange);
     std::fclose(handle);
+}
+
+// Opens of one file share its parse; each gets a directory of its own.
+class SharedParseTest : public ContainerOpenTest {
+protected:
+    void SetUp() override
+    {
+        ContainerOpenTest::SetUp();
+        g5r_container_forget_parses();
+        // The files here are written just before they are read.
+        settle_ = g5r_container_set_parse_settle_time(0);
+    }
+    void TearDown() override
+    {
+        g5r_container_set_parse_settle_time(settle_);
+        g5r_container_forget_parses();
+        ContainerOpenTest::TearDown();
+    }
+
+    // Opens the file by a handle of its own: the status, and the parses it
+    // cost.
+    static std::pair<int, std::uint64_t> OpenByPath(const std::string& path)
+    {
+        const std::uint64_t before = g5r_container_parses();
+        std::FILE* handle = std::fopen(path.c_str(), "rb");
+        EXPECT_NE(handle, nullptr);
+        const int status = g5r_container_open(handle, g5r_kOpenFile);
+        if (handle) std::fclose(handle);
+        return {status, g5r_container_parses() - before};
+    }
+
+    static void Rewrite(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
+        std::FILE* handle = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), handle), bytes.size());
+        ASSERT_EQ(std::fclose(handle), 0);
+    }
+
+    static std::string PayloadOf(std::int32_t id)
+    {
+        const g5r_Container* directory = g5r_container_get_current();
+        const g5r_ContainerStream* stream = directory ? directory->FindById(id) : nullptr;
+        return stream ? std::string(stream->payload.begin(), stream->payload.end()) : "(none)";
+    }
+
+    std::int64_t settle_ = 0;
+};
+
+TEST_F(SharedParseTest, LaterOpensCopyTheFirstParseUntilTheSessionForgetsIt)
+{
+    const V5Image image = WriteV5Container(4, SmallDirectory());
+    ScopedTempFile file(image.bytes, ".CATPart");
+    EXPECT_EQ(OpenByPath(file.Path()), std::make_pair(0, std::uint64_t{1}));
+    // What the open's users change stays in that open's directory.
+    g5r_Container* first = g5r_container_get_current();
+    first->FindById(3)->SetPayload(Bytes("changed"));
+    first->FindById(4)->InitForType(BLOCK_CGM_CONT, 0, *first);
+    first->AddStream("Extra", Bytes("x"));
+    g5r_container_free_all();
+
+    EXPECT_EQ(OpenByPath(file.Path()), std::make_pair(0, std::uint64_t{0}));
+    const g5r_Container* second = g5r_container_get_current();
+    ASSERT_EQ(second->Count(), 4);
+    EXPECT_EQ(PayloadOf(3), "beta bytes");
+    EXPECT_EQ(second->FindById(4)->name, "Alpha");
+    EXPECT_EQ(second->FindById(4)->streamType, -1);
+    EXPECT_EQ(second->At(1)->subStreams, (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(second->FreshId(), 5);
+    g5r_container_free_all();
+
+    g5r_container_forget_parses();
+    EXPECT_EQ(OpenByPath(file.Path()), std::make_pair(0, std::uint64_t{1}));
+}
+
+TEST_F(SharedParseTest, AFileRewrittenBetweenOpensIsParsedAgain)
+{
+    const V5Image image = WriteV5Container(4, SmallDirectory());
+    ScopedTempFile file(image.bytes, ".CATPart");
+    ASSERT_EQ(OpenByPath(file.Path()).first, 0);
+    g5r_container_free_all();
+
+    std::vector<V5TestEntry> entries = SmallDirectory();
+    entries[2].payload = Bytes("beta bytes, written again");
+    Rewrite(file.Path(), WriteV5Container(4, entries).bytes);
+    EXPECT_EQ(OpenByPath(file.Path()), std::make_pair(0, std::uint64_t{1}));
+    EXPECT_EQ(PayloadOf(3), "beta bytes, written again");
+    g5r_container_free_all();
+
+    // Damaged now: refused, and refused again with the same message.
+    std::vector<std::uint8_t> bad = image.bytes;
+    PutU16(bad, image.entryCount, 60);
+    Rewrite(file.Path(), bad);
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        EXPECT_EQ(OpenByPath(file.Path()),
+                  std::make_pair(int{kitErrorUnspecified}, std::uint64_t{1}));
+        EXPECT_EQ(g5r_container_last_error().rfind("V5 container: directory claims 60 entries", 0),
+                  0u);
+        EXPECT_EQ(g5r_container_get_current(), nullptr);
+    }
+}
+
+TEST_F(SharedParseTest, OpensThatParseEveryTime)
+{
+    const V5Image image = WriteV5Container(2, SmallDirectory());
+    ScopedTempFile file(image.bytes, ".CATPart");
+    const struct {
+        const char* what;
+        std::function<int()> open;
+    } cases[] = {
+        {"memory", [&] { return g5r_container_open_memory(image.bytes, g5r_kOpenFile); }},
+        {"a file changed just before it is read",
+         [&] {
+             const std::int64_t settle =
+                 g5r_container_set_parse_settle_time(std::numeric_limits<std::int64_t>::max() / 2);
+             const int status = OpenByPath(file.Path()).first;
+             g5r_container_set_parse_settle_time(settle);
+             return status;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_container_forget_parses();
+        const std::uint64_t before = g5r_container_parses();
+        for (int open = 0; open < 2; ++open) {
+            ASSERT_EQ(c.open(), 0) << g5r_container_last_error();
+            EXPECT_EQ(PayloadOf(4), "alpha");
+            g5r_container_free_all();
+        }
+        EXPECT_EQ(g5r_container_parses() - before, 2u);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "kit/v5/g5r_doc_paths.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/spec_objects_builder.h"
+#include "tests/support/v5_container_writer.h"
+#include "tests/support/v5_temp_file.h"
 
 namespace {
 
@@ -110,6 +112,34 @@ TEST(ReadSessionTest, DocumentEndCleanupLeavesNothing)
     // Twice is harmless.
     EXPECT_EQ(g5r_reader_end_document_cleanup(kind), 0);
     EXPECT_EQ(g5r_end_document(), 0);
+}
+
+// One read opens a file several times (kind, document data, conversion),
+// freeing the document's globals in between: the container is parsed once
+// for the read, and again in the next one.
+TEST(ReadSessionTest, OpensOfOneFileShareItsParseUntilTheSessionEnds)
+{
+    g5r_read_session_reset();
+    const std::int64_t settle = g5r_container_set_parse_settle_time(0);
+    const rivu_test::V5Image image = rivu_test::WriteV5Container(
+        2, {{"", 1, 0, false, {}, {}}, {"Data", 2, 0, false, {'d', 'a', 't', 'a'}, {}}});
+    const rivu_test::ScopedTempFile file(image.bytes, ".CATPart");
+    const auto parsesOfAnOpen = [&file] {
+        const std::uint64_t before = g5r_container_parses();
+        EXPECT_EQ(g5r_doc_file_open(file.Path()), 0);
+        EXPECT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0)
+            << g5r_container_last_error();
+        EXPECT_EQ(g5r_container_stream_count(), 2);
+        g5r_reader_free_paths();
+        return g5r_container_parses() - before;
+    };
+    EXPECT_EQ(parsesOfAnOpen(), 1u);
+    EXPECT_EQ(parsesOfAnOpen(), 0u);
+    EXPECT_EQ(parsesOfAnOpen(), 0u);
+    g5r_read_session_reset();
+    EXPECT_EQ(parsesOfAnOpen(), 1u);
+    g5r_container_set_parse_settle_time(settle);
+    g5r_read_session_reset();
 }
 
 // The header a document's conversion writes to the trace, by file type;
