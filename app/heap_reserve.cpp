@@ -18,8 +18,8 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 // The plug-in's settings, messages, catalogues and the host document's
 // statements, whatever the file.
 constexpr std::size_t kBaseBytes = 1 * kMiB;
-// Geometry read, converted and written: about ten bytes of heap to a byte
-// of file, as measured over real parts.
+// Geometry read, converted and written: eight to ten bytes of heap to a
+// byte of file in the real parts measured.
 constexpr std::size_t kBytesPerFileByte = 8;
 // Mapping more than this ahead would show as memory held, not as time saved.
 constexpr std::size_t kMostBytes = 16 * kMiB;
