@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
 
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_byte_source.h"
@@ -174,23 +173,29 @@ void g5r_Container::BuildIndex() const
     indexValid_ = true;
 }
 
-g5r_ContainerStream* g5r_Container::FindById(std::int32_t id) const
+int g5r_Container::IndexOfId(std::int32_t id) const
 {
     if (!indexValid_) {
         BuildIndex();
     }
     const auto found = byId_.find(id);
     if (found == byId_.end()) {
-        return nullptr;
+        return -1;
     }
-    g5r_ContainerStream* entry = entries_[found->second].get();
+    const g5r_ContainerStream* entry = entries_[found->second].get();
     if (!entry || entry->id != id) {
         // An id changed behind the index's back: look again from scratch.
         BuildIndex();
         const auto again = byId_.find(id);
-        return again == byId_.end() ? nullptr : entries_[again->second].get();
+        return again == byId_.end() ? -1 : again->second;
     }
-    return entry;
+    return found->second;
+}
+
+g5r_ContainerStream* g5r_Container::FindById(std::int32_t id) const
+{
+    const int index = IndexOfId(id);
+    return index < 0 ? nullptr : entries_[static_cast<std::size_t>(index)].get();
 }
 
 int g5r_Container::IndexOf(const g5r_ContainerStream* entry) const
@@ -308,6 +313,49 @@ std::unique_ptr<g5r_Container> g5r_container_new(int count)
     return std::make_unique<g5r_Container>(count);
 }
 
+namespace {
+
+// Depth first from the entry at start (a position in the directory, or -1
+// for an entry outside it), a node before its sub-streams; each entry is
+// searched once, so a sub-stream relation that is not a tree cannot loop.
+g5r_ContainerStream* FindInTree(const g5r_Container& directory, std::int32_t type,
+                                g5r_ContainerStream* start, int startIndex)
+{
+    if (start->streamType == type) {
+        return start;
+    }
+    std::vector<bool> seen(static_cast<std::size_t>(directory.Count()), false);
+    if (startIndex >= 0) {
+        seen[static_cast<std::size_t>(startIndex)] = true;
+    }
+    std::vector<int> pending;
+    const auto push_subs = [&](const g5r_ContainerStream& entry) {
+        for (auto it = entry.subStreams.rbegin(); it != entry.subStreams.rend(); ++it) {
+            const int index = directory.IndexOfId(*it);
+            if (index >= 0) {
+                pending.push_back(index);
+            }
+        }
+    };
+    push_subs(*start);
+    while (!pending.empty()) {
+        const auto index = static_cast<std::size_t>(pending.back());
+        pending.pop_back();
+        if (seen[index]) {
+            continue;
+        }
+        seen[index] = true;
+        g5r_ContainerStream* entry = directory.At(static_cast<int>(index));
+        if (entry->streamType == type) {
+            return entry;
+        }
+        push_subs(*entry);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 g5r_ContainerStream* g5r_container_find_stream_in_tree(const g5r_Container* directory,
                                                        std::int32_t type,
                                                        g5r_ContainerStream* start)
@@ -315,26 +363,7 @@ g5r_ContainerStream* g5r_container_find_stream_in_tree(const g5r_Container* dire
     if (!directory || !start) {
         return nullptr;
     }
-    // Depth first, a node before its sub-streams; each entry is searched
-    // once, so a sub-stream relation that is not a tree cannot loop.
-    std::vector<g5r_ContainerStream*> pending{start};
-    std::unordered_set<const g5r_ContainerStream*> seen;
-    while (!pending.empty()) {
-        g5r_ContainerStream* entry = pending.back();
-        pending.pop_back();
-        if (!seen.insert(entry).second) {
-            continue;
-        }
-        if (entry->streamType == type) {
-            return entry;
-        }
-        for (auto it = entry->subStreams.rbegin(); it != entry->subStreams.rend(); ++it) {
-            if (g5r_ContainerStream* sub = directory->FindById(*it)) {
-                pending.push_back(sub);
-            }
-        }
-    }
-    return nullptr;
+    return FindInTree(*directory, type, start, directory->IndexOf(start));
 }
 
 g5r_ContainerStream* g5r_container_find_stream(const g5r_Container* directory, std::int32_t type)
@@ -345,7 +374,7 @@ g5r_ContainerStream* g5r_container_find_stream(const g5r_Container* directory, s
     for (int i = 0; i < directory->Count(); ++i) {
         g5r_ContainerStream* entry = directory->At(i);
         if (entry && entry->streamType != -1) {
-            return g5r_container_find_stream_in_tree(directory, type, entry);
+            return FindInTree(*directory, type, entry, i);
         }
     }
     return nullptr;

@@ -76,6 +76,8 @@ public:
 
     // The first entry, in directory order, with that id.
     g5r_ContainerStream* FindById(std::int32_t id) const;
+    // The position of that entry, -1 when no entry has the id.
+    int IndexOfId(std::int32_t id) const;
     // The position of an entry in the directory, -1 when it is not there.
     int IndexOf(const g5r_ContainerStream* entry) const;
     // An id that no entry has yet: the entry count when free, else one above

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -51,10 +52,8 @@ public:
                   std::vector<MessageFileProblem>* problems)
         : data_(data), sections_(sections), problems_(problems), skipped_(data.size(), false)
     {
-        for (std::size_t i = 0; i < data_.size(); ++i) {
-            if (data_[i] == '"') quotes_.push_back(i);
-            if (data_[i] == '\n') line_ends_.push_back(i);
-        }
+        Collect('"', quotes_);
+        Collect('\n', line_ends_);
     }
 
     void Run()
@@ -69,6 +68,19 @@ public:
     }
 
 private:
+    // Every position of c, in order (memchr is many times faster than a
+    // byte loop on a file read at every start).
+    void Collect(char c, std::vector<std::size_t>& positions) const
+    {
+        const char* const begin = data_.data();
+        const char* const end = begin + data_.size();
+        for (const char* at = begin; at < end; ++at) {
+            at = static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
+            if (at == nullptr) break;
+            positions.push_back(static_cast<std::size_t>(at - begin));
+        }
+    }
+
     std::size_t Next(const std::vector<std::size_t>& positions, std::size_t from) const
     {
         const auto found = std::lower_bound(positions.begin(), positions.end(), from);

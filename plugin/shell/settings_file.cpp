@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -216,12 +217,21 @@ std::string BoundedPath(const char* text)
 }
 
 // Floats are written in their shortest exact form: "%f" would turn a
-// tolerance of 1e-7 into 0.
+// tolerance of 1e-7 into 0. libConfuse reads no "+" in an exponent: a
+// large value is written "1e30", not "1e+30", or the file would not read.
+// Returns the end of the text.
+char* PrintShortest(double value, char* begin, char* end)
+{
+    char* const last = std::to_chars(begin, end, value).ptr;
+    char* const plus = std::find(begin, last, '+');
+    if (plus == last) return last;
+    return std::copy(plus + 1, last, plus);
+}
+
 void PrintFloat(cfg_opt_t* opt, unsigned int index, FILE* fp)
 {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, cfg_opt_getnfloat(opt, index));
-    *result.ptr = '\0';
+    *PrintShortest(cfg_opt_getnfloat(opt, index), text, text + sizeof(text) - 1) = '\0';
     std::fputs(text, fp);
 }
 
@@ -482,6 +492,196 @@ void WriteSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], con
     }
 }
 
+// The form a save writes, made and read without libConfuse: every start
+// reads the file, and a file in this form (the usual case: the program
+// wrote it) spares building, parsing and printing an option tree. Texts in
+// any other form go through libConfuse; CanonicalText must print exactly
+// what cfg_print prints of the same blocks.
+bool IsEnumName(Kind kind, const std::string& text);
+
+struct Blocks {
+    MainSettings main;
+    ReadV4Settings readv4;
+    ReadV5Settings readv5;
+    WriteV4Settings writev4;
+};
+
+template <typename Block, std::size_t N>
+void PrintCanonicalSection(std::string& out, const char* name, const Key<Block> (&keys)[N],
+                           const Block& block)
+{
+    char number[64];
+    out += name;
+    out += " {\n";
+    for (const Key<Block>& key : keys) {
+        out += "  ";
+        out += key.name;
+        out += '=';
+        std::to_chars_result printed{number, {}};
+        switch (key.kind) {
+            case Kind::Bool:
+                out += block.*std::get<std::int32_t Block::*>(key.field) ? "true" : "false";
+                break;
+            case Kind::Int:
+                printed = std::to_chars(number, number + sizeof number,
+                                        block.*std::get<std::int32_t Block::*>(key.field));
+                break;
+            case Kind::Colour:
+                printed = std::to_chars(number, number + sizeof number,
+                                        int{block.*std::get<std::uint8_t Block::*>(key.field)});
+                break;
+            case Kind::Float:
+                printed.ptr = PrintShortest(block.*std::get<double Block::*>(key.field), number,
+                                            number + sizeof number);
+                break;
+            case Kind::String:
+                out += '"';
+                for (const char c :
+                     BoundedPath((block.*std::get<std::string Block::*>(key.field)).c_str())) {
+                    if (c == '"' || c == '\\') out += '\\';
+                    out += c;
+                }
+                out += '"';
+                break;
+            case Kind::SolidMode:
+            case Kind::DegradedMode: {
+                const char* text = EnumText(key.kind, block.*std::get<std::int32_t Block::*>(key.field));
+                // A value without a name leaves the default's, as in a save.
+                if (text == nullptr)
+                    text = EnumText(key.kind, Block().*std::get<std::int32_t Block::*>(key.field));
+                out += '"';
+                out += text != nullptr ? text : "";
+                out += '"';
+                break;
+            }
+        }
+        out.append(number, printed.ptr);
+        out += '\n';
+    }
+    out += "}\n";
+}
+
+std::string CanonicalText(const Blocks& blocks)
+{
+    std::string out;
+    out.reserve(4096);
+    PrintCanonicalSection(out, "main", kMainKeys, blocks.main);
+    PrintCanonicalSection(out, "readv4", kReadV4Keys, blocks.readv4);
+    PrintCanonicalSection(out, "readv5", kReadV5Keys, blocks.readv5);
+    PrintCanonicalSection(out, "writev4", kWriteV4Keys, blocks.writev4);
+    return out;
+}
+
+bool Take(std::string_view& rest, std::string_view expected)
+{
+    if (rest.substr(0, expected.size()) != expected) return false;
+    rest.remove_prefix(expected.size());
+    return true;
+}
+
+// A quoted text as CanonicalText writes it; false for anything libConfuse
+// might read otherwise (other escapes, control characters, substitutions).
+bool TakeQuoted(std::string_view& rest, std::string& text)
+{
+    if (!Take(rest, "\"")) return false;
+    text.clear();
+    while (!rest.empty()) {
+        const char c = rest.front();
+        rest.remove_prefix(1);
+        if (c == '"') return true;
+        if (c == '\\') {
+            if (rest.empty() || (rest.front() != '"' && rest.front() != '\\')) return false;
+            text += rest.front();
+            rest.remove_prefix(1);
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '$') {
+            return false;
+        } else {
+            text += c;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+bool TakeNumber(std::string_view& rest, T& value)
+{
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos || end == 0) return false;
+    const auto result = std::from_chars(rest.data(), rest.data() + end, value);
+    if (result.ec != std::errc() || result.ptr != rest.data() + end) return false;
+    rest.remove_prefix(end);
+    return true;
+}
+
+template <typename Block, std::size_t N>
+bool ReadCanonicalSection(std::string_view& rest, const char* name, const Key<Block> (&keys)[N],
+                          Block& block)
+{
+    if (!Take(rest, name) || !Take(rest, " {\n")) return false;
+    std::string text;
+    for (const Key<Block>& key : keys) {
+        if (!Take(rest, "  ") || !Take(rest, key.name) || !Take(rest, "=")) return false;
+        switch (key.kind) {
+            case Kind::Bool:
+                if (Take(rest, "true")) {
+                    block.*std::get<std::int32_t Block::*>(key.field) = 1;
+                } else if (Take(rest, "false")) {
+                    block.*std::get<std::int32_t Block::*>(key.field) = 0;
+                } else {
+                    return false;
+                }
+                break;
+            case Kind::Int: {
+                std::int32_t value = 0;
+                if (!TakeNumber(rest, value) || value < key.range.min || value > key.range.max)
+                    return false;
+                block.*std::get<std::int32_t Block::*>(key.field) = value;
+                break;
+            }
+            case Kind::Colour: {
+                std::int32_t value = 0;
+                if (!TakeNumber(rest, value) || value < 0 || value > 255) return false;
+                block.*std::get<std::uint8_t Block::*>(key.field) = static_cast<std::uint8_t>(value);
+                break;
+            }
+            case Kind::Float: {
+                double value = 0;
+                if (!TakeNumber(rest, value) || !(value >= key.range.min && value <= key.range.max))
+                    return false;
+                block.*std::get<double Block::*>(key.field) = value;
+                break;
+            }
+            case Kind::String:
+                if (!TakeQuoted(rest, text) || text.size() > kSettingsPathMax) return false;
+                block.*std::get<std::string Block::*>(key.field) = text;
+                break;
+            case Kind::SolidMode:
+            case Kind::DegradedMode:
+                if (!TakeQuoted(rest, text) || !IsEnumName(key.kind, text)) return false;
+                block.*std::get<std::int32_t Block::*>(key.field) = EnumFromText(key.kind, text);
+                break;
+        }
+        if (!Take(rest, "\n")) return false;
+    }
+    return Take(rest, "}\n");
+}
+
+// The blocks of a text in exactly the form a save writes; nothing when the
+// text is in any other form.
+std::optional<Blocks> ReadCanonicalText(std::string_view text)
+{
+    Blocks blocks;
+    std::string_view rest = text;
+    if (!ReadCanonicalSection(rest, "main", kMainKeys, blocks.main) ||
+        !ReadCanonicalSection(rest, "readv4", kReadV4Keys, blocks.readv4) ||
+        !ReadCanonicalSection(rest, "readv5", kReadV5Keys, blocks.readv5) ||
+        !ReadCanonicalSection(rest, "writev4", kWriteV4Keys, blocks.writev4) || !rest.empty())
+        return std::nullopt;
+    // Read back only what prints as the text: one form for every value.
+    if (CanonicalText(blocks) != text) return std::nullopt;
+    return blocks;
+}
+
 enum class FileRead { Missing, Whole, Large, Failed };
 
 // A save writes some kilobytes (about a hundred keys, paths of at most
@@ -723,6 +923,21 @@ void NoteSave(const std::string& path, const SettingsState& state)
         LastSave().reset();
 }
 
+// What every read of an existing file does to the blocks read: the logo
+// marker, files older than the MBD setting, the version written.
+void AdjustAfterReading(const SettingsLocation& location)
+{
+    SettingsState& state = settings_state();
+    LookForLogoMarker(location);
+    if (state.main.config_file_version < 1) state.readv5.load_mbd = 1;
+    state.main.config_file_version = 2;
+}
+
+Blocks BlocksOf(const SettingsState& state)
+{
+    return Blocks{state.main, state.readv4, state.readv5, state.writev4};
+}
+
 }  // namespace
 
 bool LoadSettingsFile(const SettingsLocation& location)
@@ -735,6 +950,18 @@ bool LoadSettingsFile(const SettingsLocation& location)
     std::string text;
     const FileRead read = ReadWholeFile(path, text);
     const bool existed = read != FileRead::Missing;
+
+    if (read == FileRead::Whole) {
+        if (std::optional<Blocks> blocks = ReadCanonicalText(text)) {
+            state.main = std::move(blocks->main);
+            state.readv4 = std::move(blocks->readv4);
+            state.readv5 = std::move(blocks->readv5);
+            state.writev4 = std::move(blocks->writev4);
+            AdjustAfterReading(location);
+            if (CanonicalText(BlocksOf(state)) == text) NoteSave(path, state);
+            return true;
+        }
+    }
 
     OptionTable table;
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
@@ -770,9 +997,12 @@ bool LoadSettingsFile(const SettingsLocation& location)
         ReportDamagedFile(path, report.errors.empty() ? "unreadable" : report.errors, aside);
     }
 
-    LookForLogoMarker(location);
-    if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
-    state.main.config_file_version = 2;
+    if (existed) {
+        AdjustAfterReading(location);
+    } else {
+        LookForLogoMarker(location);
+        state.main.config_file_version = 2;
+    }
     // A file that already says what a save would write is not written again
     // (replacing a file makes the file system write it out at once). The
     // parsed configuration serves as the one a save makes: every key is set

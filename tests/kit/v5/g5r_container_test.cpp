@@ -60,6 +60,42 @@ TEST_F(ContainerTest, SearchTerminatesOnASubStreamRelationThatIsNotATree)
     EXPECT_EQ(g5r_container_find_stream(directory.get(), BLOCK_CGM_CONT), nullptr);
 }
 
+TEST_F(ContainerTest, TreeSearchFromAGivenEntry)
+{
+    auto directory = g5r_container_new(0);
+    g5r_ContainerStream& a = Add(*directory, "a", 1, BLOCK_NODE, {2, 9});
+    Add(*directory, "b", 2, BLOCK_NODE, {1, 3});  // back to a: searched once
+    Add(*directory, "c", 3, BLOCK_CST_CONT);
+    Add(*directory, "second c", 3, BLOCK_CGM_CONT);  // an id's first entry counts
+    g5r_ContainerStream outside;  // an entry the directory does not hold
+    outside.streamType = BLOCK_NODE;
+    outside.subStreams = {2};
+    struct Case {
+        g5r_ContainerStream* start;
+        std::int32_t type;
+        const char* found;  // null: nothing
+    };
+    const Case cases[] = {
+        {&a, BLOCK_NODE, "a"},          // the start itself
+        {&a, BLOCK_CST_CONT, "c"},      // through b
+        {&a, BLOCK_CGM_CONT, nullptr},  // only by a second entry of id 3
+        {&outside, BLOCK_CST_CONT, "c"},
+        {&outside, BLOCK_NODE, ""},     // the start, outside the directory
+        {&outside, BLOCK_DATA, nullptr},
+    };
+    for (const Case& c : cases) {
+        g5r_ContainerStream* found = g5r_container_find_stream_in_tree(directory.get(), c.type, c.start);
+        if (c.found == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.type;
+        } else {
+            ASSERT_NE(found, nullptr) << c.type;
+            EXPECT_EQ(found->name, c.found) << c.type;
+        }
+    }
+    EXPECT_EQ(g5r_container_find_stream_in_tree(directory.get(), BLOCK_NODE, nullptr), nullptr);
+    EXPECT_EQ(g5r_container_find_stream_in_tree(nullptr, BLOCK_NODE, &a), nullptr);
+}
+
 TEST_F(ContainerTest, FindsByIdParentAndName)
 {
     auto directory = g5r_container_new(0);

@@ -93,20 +93,27 @@ TEST_F(SettingsFile, ChangedValuesComeBack)
     v5.solid_degraded_mode = SDM_SKIP_SOLID;
     v5.load_mbd = 0;
     v5.trim_chordal_tol = 1e-7;
+    v5.stitch_tol = 1e30;  // the largest allowed: once written as "1e+30", unreadable
     v5.first_part_level = 3;
     GetWriteV4Settings()->codepage = 1;
+    GetWriteV4Settings()->nurbs_conv_tol = 1.5e20;
     ASSERT_TRUE(SaveSettingsFile());
 
     const MainSettings saved_main = main;
     const ReadV4Settings saved_v4 = *GetReadV4Settings();
     const ReadV5Settings saved_v5 = v5;
     const WriteV4Settings saved_w4 = *GetWriteV4Settings();
-    ResetSettings();
-    EXPECT_TRUE(Load());
-    EXPECT_EQ(*GetMainSettings(), saved_main);
-    EXPECT_EQ(*GetReadV4Settings(), saved_v4);
-    EXPECT_EQ(*GetReadV5Settings(), saved_v5);
-    EXPECT_EQ(*GetWriteV4Settings(), saved_w4);
+    // As written, and with a blank line more: read by libConfuse, not in
+    // the written form.
+    for (const char* more : {"", "\n"}) {
+        WriteFile(folder.Read(kSettingsFileName) + more);
+        ResetSettings();
+        EXPECT_TRUE(Load());
+        EXPECT_EQ(*GetMainSettings(), saved_main);
+        EXPECT_EQ(*GetReadV4Settings(), saved_v4);
+        EXPECT_EQ(*GetReadV5Settings(), saved_v5);
+        EXPECT_EQ(*GetWriteV4Settings(), saved_w4);
+    }
 }
 
 TEST_F(SettingsFile, Migration)
@@ -805,6 +812,64 @@ TEST_F(SettingsFile, AFileIsLeftAloneExactlyWhenItIsWhatASaveWrites)
         ASSERT_EQ(stat(path.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
         EXPECT_EQ(data.Read(kSettingsFileName), c.replaced ? SettingsText() : text);
+    }
+    EXPECT_TRUE(ui->RecordsOf(rivu::ui::RecordKind::MessageBox).empty());
+}
+
+// A file in the form a save writes is read without libConfuse; it must
+// give the blocks libConfuse gives of the same text in another form (here
+// one blank line more at the end).
+TEST_F(SettingsFile, TheWrittenFormReadsAsAnyOtherForm)
+{
+    Load();
+    ASSERT_TRUE(SaveSettingsFile());
+    const std::string saved = folder.Read(kSettingsFileName);
+    const struct {
+        const char* section;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"main", "auto_fit", "false"},
+        {"main", "config_file_version", "0"},
+        {"main", "dbgm_magic_number", "-2147483648"},
+        {"main", "dbgm_magic_number", "2147483647"},
+        {"main", "dbgm_magic_number", "2147483648"},
+        {"main", "dbgm_magic_number", "007"},
+        {"main", "read_file_path", "\"C:\\\\parts\\\\\\\"a\\\" b.CATPart\""},
+        {"main", "read_file_path", "\"/home/r\xc3\xa9mi/pi\xc3\xa8ces\""},
+        {"main", "read_file_path", "\"${HOME}/parts\""},
+        {"main", "read_file_path", "\"tab\\there\""},
+        {"main", "write_file_path", "\"" + std::string(kSettingsPathMax, 'w') + "\""},
+        {"main", "write_file_path", "\"" + std::string(kSettingsPathMax + 1, 'w') + "\""},
+        {"readv4", "color_solid", "255"},
+        {"readv4", "color_solid", "256"},
+        {"readv4", "solid_mode", "\"SM_SOLID\""},
+        {"readv5", "solid_degraded_mode", "\"SDM_SKIP_SOLID\""},
+        {"readv5", "solid_degraded_mode", "\"SDM_NONE\""},
+        {"readv5", "trim_chordal_tol", "1e-07"},
+        {"readv5", "trim_chordal_tol", "1e30"},
+        {"readv5", "trim_chordal_tol", "1e31"},
+        {"readv5", "trim_chordal_tol", "1.5e20"},
+        {"readv5", "stitch_tol", "0"},
+        {"readv5", "stitch_tol", "-0"},
+        {"readv5", "stitch_tol", "0.1"},
+        {"readv5", "color_table_level", "32000"},
+        {"readv5", "color_table_level", "32001"},
+        {"writev4", "codepage", "1"},
+        {"writev4", "nurbs_conv_tol", "12345.678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "." + c.key + "=" + c.value);
+        const std::string text = WithValue(saved, c.section, c.key, c.value);
+        std::string read_as[2];
+        for (int other_form = 0; other_form < 2; ++other_form) {
+            ScratchFolder data;
+            data.Write(kSettingsFileName, other_form ? text + "\n" : text);
+            ResetSettings();
+            EXPECT_TRUE(LoadSettingsFile({data.Path(), {}}));
+            read_as[other_form] = SettingsText();
+        }
+        EXPECT_EQ(read_as[0], read_as[1]);
     }
     EXPECT_TRUE(ui->RecordsOf(rivu::ui::RecordKind::MessageBox).empty());
 }
