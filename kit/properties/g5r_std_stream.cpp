@@ -1,6 +1,7 @@
 #include "kit/properties/g5r_std_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "kit/base/kit_byte_cursor.h"
@@ -38,9 +39,23 @@ Kit_string ReadText(Kit_ByteCursor& cursor, const char* field)
     if (length <= 0) return Kit_string("");
     const std::span<const std::uint8_t> bytes =
         cursor.Bytes(static_cast<std::uint64_t>(length), field);
-    const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    const std::string text(bytes.begin(), zero);
-    return Kit_string(text.c_str());
+    const void* zero = std::memchr(bytes.data(), 0, bytes.size());
+    const std::size_t size =
+        zero == nullptr ? bytes.size() : static_cast<std::size_t>(
+                                             static_cast<const std::uint8_t*>(zero) - bytes.data());
+    const std::span<const std::uint8_t> used = bytes.first(size);
+    std::uint8_t seen = 0;
+    for (const std::uint8_t byte : used) seen |= byte;
+    const char* narrow = reinterpret_cast<const char*>(used.data());
+    Kit_string text;
+    if (seen < 0x80) {
+        // Plain ASCII, the usual case: one unit a byte, as UTF-8 would give,
+        // without the decoder's work or a narrow copy.
+        text.assign(narrow, static_cast<int>(size));
+    } else {
+        text = Kit_string(std::string(narrow, size).c_str());
+    }
+    return text;
 }
 
 void ReadInts(Kit_ByteCursor& cursor, std::uint32_t n, g5r_StdValues& values)

@@ -1,8 +1,38 @@
 #include "kit/properties/g5r_std_tree.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace {
 
-const Kit_string kDot(".");
+std::u16string_view View(const Kit_string& text)
+{
+    return {text.w_str(), static_cast<std::size_t>(text.len())};
+}
+
+// Equal units, compared a block at a time: siblings often share a length
+// and a long head ("CATStdLayersAndFilters").
+bool SameUnits(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// Kit_string equality by units and length: the texts of the tree come from
+// the stream reader and hold no zero unit, where the two would differ.
+bool Same(const Kit_string& a, const Kit_string& b)
+{
+    if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
+    return SameUnits(View(a), View(b));
+}
+
+// The first child named by `name`; names of the tree are never null.
+g5r_StdNode* ChildNamed(const g5r_StdNode* node, std::u16string_view name)
+{
+    for (const auto& child : node->children)
+        if (!child->name.IsNull() && SameUnits(View(child->name), name)) return child.get();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -56,7 +86,7 @@ g5r_StdNode* g5r_std_node_find_child(const g5r_StdNode* node, const Kit_string& 
 {
     if (node == nullptr) return nullptr;
     for (const auto& child : node->children)
-        if (child->name == name) return child.get();
+        if (Same(child->name, name)) return child.get();
     return nullptr;
 }
 
@@ -64,7 +94,7 @@ const g5r_StdEntry* g5r_std_table_find_entry(const g5r_StdTable* table, const Ki
 {
     if (table == nullptr) return nullptr;
     for (const g5r_StdEntry& entry : table->entries)
-        if (entry.name == name) return &entry;
+        if (Same(entry.name, name)) return &entry;
     return nullptr;
 }
 
@@ -82,21 +112,39 @@ void g5r_std_collect_by_name(g5r_StdNode* node, const Kit_string& name,
                              std::vector<g5r_StdNode*>& out)
 {
     if (node == nullptr) return;
-    if (node->name == name) out.push_back(node);
+    if (Same(node->name, name)) out.push_back(node);
     for (const auto& child : node->children) g5r_std_collect_by_name(child.get(), name, out);
 }
+
+namespace {
+
+// `searched` is a path known not to hold `wanted` (the node's own, below the
+// first level): a child's path that starts with it can only hold a match
+// that reaches past it, so the search starts there.
+void CollectByPath(const g5r_StdNode& node, std::u16string_view wanted,
+                   std::u16string_view searched, std::vector<g5r_StdNode*>& out)
+{
+    for (const auto& child : node.children) {
+        const std::u16string_view path = View(child->path);
+        std::size_t from = 0;
+        if (path.size() >= searched.size() && SameUnits(path.substr(0, searched.size()), searched))
+            from = searched.size() >= wanted.size() ? searched.size() - wanted.size() + 1 : 0;
+        if (path.find(wanted, from) != std::u16string_view::npos) {
+            out.push_back(child.get());
+        } else {
+            CollectByPath(*child, wanted, path, out);
+        }
+    }
+}
+
+}  // namespace
 
 void g5r_std_collect_by_path(g5r_StdNode* node, const Kit_string& text,
                              std::vector<g5r_StdNode*>& out)
 {
-    if (node == nullptr) return;
-    for (const auto& child : node->children) {
-        if (child->path.find(text) >= 0) {
-            out.push_back(child.get());
-        } else {
-            g5r_std_collect_by_path(child.get(), text, out);
-        }
-    }
+    // As Kit_string::find: an empty or null text is found nowhere.
+    if (node == nullptr || text.len() == 0) return;
+    CollectByPath(*node, View(text), {}, out);
 }
 
 void g5r_std_collect_by_type(g5r_StdNode* node, const Kit_string& text,
@@ -105,38 +153,42 @@ void g5r_std_collect_by_type(g5r_StdNode* node, const Kit_string& text,
     if (node == nullptr) return;
     for (const auto& child : node->children) {
         g5r_std_collect_by_type(child.get(), text, out);
-        if (child->hasTypeText && child->typeText == text) out.push_back(child.get());
+        if (child->hasTypeText && Same(child->typeText, text)) out.push_back(child.get());
     }
 }
 
 bool g5r_std_tree_insert(g5r_StdNode& root, std::unique_ptr<g5r_StdNode> node)
 {
     if (!node) return false;
-    Kit_string rest = node->name;
-    Kit_string path("");
+    Kit_string full = std::move(node->name);
+    const std::u16string_view name = View(full);
     g5r_StdNode* parent = &root;
-    for (int dot = rest.find(u'.'); dot > 0; dot = rest.find(u'.')) {
-        const Kit_string head = rest.left_excl(dot);
-        rest = rest.mid(dot);
-        if (rest.IsNull()) rest = Kit_string("");
-        path += head;
-        g5r_StdNode* child = g5r_std_node_find_child(parent, head);
+    // Each dot after a non-empty component descends; the rest, dots and all,
+    // names the node itself (".Odd" stays whole, "A." names an empty leaf).
+    std::size_t start = 0;
+    for (std::size_t dot = name.find(u'.'); dot != std::u16string_view::npos && dot > start;
+         dot = name.find(u'.', start)) {
+        g5r_StdNode* child = ChildNamed(parent, name.substr(start, dot - start));
         if (child == nullptr) {
             auto made = std::make_unique<g5r_StdNode>();
-            made->name = head;
-            made->path = path;
+            made->name = full.Substring(static_cast<unsigned>(start),
+                                        static_cast<unsigned>(dot - start));
+            made->path = full.left_excl(static_cast<int>(dot));
             made->parent = parent;
             child = made.get();
             parent->children.push_back(std::move(made));
         }
-        path += kDot;
         parent = child;
+        start = dot + 1;
     }
-    node->name = rest;
-    node->path = path + rest;
+    // An empty name leaves a null path, as joining two empty texts does.
+    node->name = start == 0 ? full : full.Substring(static_cast<unsigned>(start),
+                                                    static_cast<unsigned>(name.size() - start));
+    if (name.empty()) full = Kit_string();
+    node->path = std::move(full);
     node->parent = parent;
     for (auto& slot : parent->children) {
-        if (slot->name != rest) continue;
+        if (!Same(slot->name, node->name)) continue;
         // The later record of a path wins, keeping what gathered under it.
         for (auto& child : slot->children) child->parent = node.get();
         node->children = std::move(slot->children);

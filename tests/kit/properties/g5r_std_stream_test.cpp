@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "kit/properties/g5r_drafting_standards.h"
 #include "tests/support/std_stream_writer.h"
@@ -168,6 +170,55 @@ TEST(StdStreamTest, EveryCutKeepsTheWholeRecordsBeforeIt)
     }
 }
 
+// Names and text values are UTF-8 up to the first zero byte; a byte that
+// starts no valid sequence is kept escaped, one unit for it.
+TEST(StdStreamTest, TextsAreUtf8UpToTheFirstZeroByte)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"ascii", "Layer 7", u"Layer 7"},
+        {"empty", "", u""},
+        {"zero inside", std::string("ab\0cd", 5), u"ab"},
+        {"zero first", std::string("\0ab", 3), u""},
+        {"two-byte", "caf\xC3\xA9", u"caf\u00E9"},
+        {"three-byte", "\xE2\x82\xAC" "5", u"\u20AC" "5"},
+        {"four-byte", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"stray byte", "a\xFF" "b", std::u16string{u'a', char16_t(0xDCFF), u'b'}},
+        {"cut sequence", "x\xC3", std::u16string{u'x', char16_t(0xDCC3)}},
+        {"overlong zero", "\xC0\x80", std::u16string{char16_t(0xDCC0), char16_t(0xDC80)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_StdReadResult result;
+        const auto root = Read(rivu_test::WriteStdStream(
+                                   {{"N", c.bytes, std::vector<std::string>{c.bytes}},
+                                    {c.bytes + ".Leaf", "", StdRaw{}}}),
+                               result);
+        ASSERT_EQ(result.read, 2) << result.failure;
+        const g5r_StdNode* node = At(root.get(), {"N"});
+        ASSERT_NE(node, nullptr);
+        Kit_string text;
+        ASSERT_TRUE(node->values.FirstText(text));
+        // A type text is written only when it has bytes.
+        std::vector<const Kit_string*> texts = {&text};
+        if (!c.bytes.empty()) texts.push_back(&node->typeText);
+        for (const Kit_string* read : texts) {
+            ASSERT_FALSE(read->IsNull());
+            EXPECT_EQ(std::u16string(read->w_str(), static_cast<std::size_t>(read->len())),
+                      c.units);
+        }
+        // As a name component the same units key the node.
+        if (c.units.empty()) continue;
+        ASSERT_EQ(root->children.size(), 2u);
+        const Kit_string& name = root->children[1]->name;
+        EXPECT_EQ(std::u16string(name.w_str(), static_cast<std::size_t>(name.len())), c.units);
+    }
+}
+
 TEST(StdStreamTest, CountsBeyondTheBytesAreRefusedBeforeAnyAllocation)
 {
     struct Case {
@@ -241,6 +292,51 @@ TEST(StdTreeTest, ALaterRecordOfAPathReplacesTheEarlierKeepingItsChildren)
     EXPECT_EQ(root->children[2]->values.kind, g5r_StdKind::None);
 }
 
+// The tree as "name|path" lines, children indented under their parent; a
+// null path shows as "-". Each child's parent link is checked on the way.
+void Dump(const g5r_StdNode& node, int depth, std::string& out)
+{
+    for (const auto& child : node.children) {
+        EXPECT_EQ(child->parent, &node) << Utf8(child->path);
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + Utf8(child->name) + "|" +
+               (child->path.IsNull() ? "-" : Utf8(child->path)) + "\n";
+        Dump(*child, depth + 1, out);
+    }
+}
+
+TEST(StdTreeTest, DottedNamesSplitIntoNodesWithTheirPaths)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"three levels", {"A.B.C"}, "A|A\n  B|A.B\n    C|A.B.C\n"},
+        {"shared parents", {"A.B.C", "A.B.D", "A.E"},
+         "A|A\n  B|A.B\n    C|A.B.C\n    D|A.B.D\n  E|A.E\n"},
+        {"empty component ends the split", {"A..B"}, "A|A\n  .B|A..B\n"},
+        {"trailing dot", {"A."}, "A|A\n  |A.\n"},
+        {"leading dot", {".Odd.X"}, ".Odd.X|.Odd.X\n"},
+        {"empty name", {""}, "|-\n"},
+        {"later record takes the place and children", {"A.B.C", "A.B", "A.D"},
+         "A|A\n  B|A.B\n    C|A.B.C\n  D|A.D\n"},
+        {"names differ by length only", {"AB.X", "A.Y", "ABC"}, "AB|AB\n  X|AB.X\nA|A\n  Y|A.Y\nABC|ABC\n"},
+        {"non-ascii component", {"\xC3\xA9t\xC3\xA9.x"}, "\xC3\xA9t\xC3\xA9|\xC3\xA9t\xC3\xA9\n  x|\xC3\xA9t\xC3\xA9.x\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<StdRecord> records;
+        for (const std::string& name : c.names) records.push_back({name, "", StdRaw{}});
+        g5r_StdReadResult result;
+        const auto root = Read(rivu_test::WriteStdStream(records), result);
+        ASSERT_EQ(result.read, static_cast<std::int32_t>(c.names.size())) << result.failure;
+        std::string tree;
+        Dump(*root, 0, tree);
+        EXPECT_EQ(tree, c.tree);
+    }
+}
+
 TEST(StdTreeTest, CollectByNamePathAndType)
 {
     g5r_StdReadResult result;
@@ -263,6 +359,61 @@ TEST(StdTreeTest, CollectByNamePathAndType)
     g5r_std_collect_by_type(root.get(), Kit_string("ND"), found);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(Utf8(found[0]->path), "A.B.Dimension");
+    // An empty text is in no path, and a name or type must match whole.
+    for (const Kit_string& text : {Kit_string(""), Kit_string()}) {
+        found.clear();
+        g5r_std_collect_by_path(root.get(), text, found);
+        EXPECT_TRUE(found.empty());
+    }
+    found.clear();
+    g5r_std_collect_by_name(root.get(), Kit_string("Dimensio"), found);
+    g5r_std_collect_by_type(root.get(), Kit_string("N"), found);
+    EXPECT_TRUE(found.empty());
+}
+
+// A path matches wherever the text lies in it: inside one name, across the
+// dot between a parent and a child, or far down; the first node that
+// matches on each branch is taken, not its children.
+TEST(StdTreeTest, CollectByPathFindsTheTextAnywhereInThePath)
+{
+    const std::vector<std::string> names = {
+        "A.DressUp.Symbols.Cross", "B.Dress", "B.DressUp", "C.x.DressUp.Symbols.y",
+        "DressUp.Symbols",         "D.ressUp.Symbols",     "E.Dim.Up.Dim"};
+    struct Case {
+        const char* text;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"DressUp.Symbols", {"A.DressUp.Symbols", "C.x.DressUp.Symbols", "DressUp.Symbols"}},
+        {"p.S", {"A.DressUp.Symbols", "C.x.DressUp.Symbols", "DressUp.Symbols", "D.ressUp.Symbols"}},
+        {"A.D", {"A.DressUp"}},
+        {"x.D", {"C.x.DressUp"}},
+        {"Dress", {"A.DressUp", "B.Dress", "B.DressUp", "C.x.DressUp", "DressUp"}},
+        {"Up.Dim", {"E.Dim.Up.Dim"}},
+        {"C", {"A.DressUp.Symbols.Cross", "C"}},
+        {"Cross", {"A.DressUp.Symbols.Cross"}},
+        {"Symbols.Cross.", {}},
+    };
+    std::vector<StdRecord> records;
+    for (const std::string& name : names) records.push_back({name, "", StdRaw{}});
+    g5r_StdReadResult result;
+    const auto root = Read(rivu_test::WriteStdStream(records), result);
+    ASSERT_EQ(result.read, static_cast<std::int32_t>(names.size())) << result.failure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<g5r_StdNode*> found;
+        g5r_std_collect_by_path(root.get(), Kit_string(c.text), found);
+        std::vector<std::string> paths;
+        for (const g5r_StdNode* node : found) paths.push_back(Utf8(node->path));
+        EXPECT_EQ(paths, c.paths);
+    }
+    // From a node below the root, its children are searched whole, even
+    // when the text lies in the part of their path they share with it.
+    std::vector<g5r_StdNode*> found;
+    g5r_std_collect_by_path(const_cast<g5r_StdNode*>(At(root.get(), {"A", "DressUp"})),
+                            Kit_string("A.Dress"), found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(Utf8(found[0]->path), "A.DressUp.Symbols");
 }
 
 TEST(StdTreeTest, NamesDeeperThanTheCapAreRefusedAndCounted)
