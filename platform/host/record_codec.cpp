@@ -340,72 +340,6 @@ void ReadArray(Reader& r, const char* what, uint32_t count, std::vector<T>* out)
     for (uint32_t i = 0; i < count; ++i) r.Field(what, (*out)[i]);
 }
 
-// The arrays a stored record points to. All are empty when the counts are
-// not sane or an array they need is missing, as a record is stored whole
-// or not at all.
-struct StoredArrays {
-    const double* d0 = nullptr;
-    size_t n_d0 = 0;
-    const double* d1 = nullptr;
-    size_t n_d1 = 0;
-    const uint8_t* bytes = nullptr;
-    size_t n_bytes = 0;
-    const float* floats = nullptr;
-    size_t n_floats = 0;
-};
-
-StoredArrays ArraysOf(const ent& rec)
-{
-    DataSizes z;
-    if (!ComputeSizes(rec, &z, nullptr)) return {};
-    StoredArrays a;
-    a.n_d0 = static_cast<size_t>(z.d0);
-    a.n_d1 = static_cast<size_t>(z.d1);
-    a.n_bytes = static_cast<size_t>(z.bytes);
-    a.n_floats = static_cast<size_t>(z.floats);
-    switch (rec.kind) {
-    case ENT_SPLINE:
-        a.d0 = rec.sp.coef;
-        break;
-    case ENT_NURBS:
-        a.d0 = rec.nb.data;
-        break;
-    case ENT_NOTE:
-        a.bytes = reinterpret_cast<const uint8_t*>(rec.note.text);
-        break;
-    case ENT_DATA:
-        a.bytes = rec.data.block;
-        break;
-    case ENT_MESH:
-        a.floats = rec.mesh.vertices;
-        break;
-    case ENT_SURFACE:
-        switch (rec.surf.type) {
-        case SURF_NURBS:
-            a.d0 = rec.surf.nurbs.knots;
-            a.d1 = rec.surf.nurbs.pts;
-            break;
-        case SURF_PATCHES:
-            a.d0 = rec.surf.patch.coef;
-            break;
-        case SURF_RULED:
-            if (rec.surf.ruled.data == nullptr) return {};
-            break;
-        case SURF_TRIMMED:
-            a.bytes = rec.surf.trim.trim;
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    if ((a.n_d0 && !a.d0) || (a.n_d1 && !a.d1) || (a.n_bytes && !a.bytes) || (a.n_floats && !a.floats))
-        return {};
-    return a;
-}
-
 template <class V>
 void VisitStored(V& v, const ent& rec)
 {
@@ -421,7 +355,7 @@ void VisitStored(V& v, const ent& rec)
 }
 
 template <class V>
-void VisitHead(V& v, const ent& rec, uint8_t screen_byte, const StoredArrays& a)
+void VisitHead(V& v, const ent& rec, uint8_t screen_byte, const DataView& a)
 {
     v.Field("kind", rec.kind);
     v.Field("screen", screen_byte);
@@ -437,7 +371,9 @@ void VisitHead(V& v, const ent& rec, uint8_t screen_byte, const StoredArrays& a)
 void EncodeRecord(const ent& rec, uint8_t screen_byte, int32_t (*pid_of)(const db_list_ent_type*),
                   std::vector<uint8_t>* out)
 {
-    const StoredArrays a = ArraysOf(rec);
+    // A record whose arrays cannot be found is written without them.
+    DataView a;
+    if (!ViewData(rec, &a, nullptr)) a = DataView{};
     Sizer sizer;
     VisitHead(sizer, rec, screen_byte, a);
     const size_t at = out->size();
