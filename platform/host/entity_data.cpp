@@ -57,15 +57,11 @@ bool SurfaceSizes(const surf_type& s, DataSizes* z, std::string* why)
 }
 
 template <class T>
-bool CopyArray(const T* from, int64_t n, std::vector<T>* to, const char* what, std::string* why)
+bool Locate(const T* from, int64_t n, const T** to, size_t* count, const char* what, std::string* why)
 {
-    if (n == 0) {
-        to->clear();
-        return true;
-    }
-    if (from == nullptr) return Refuse(why, std::string(what) + ": data missing");
-    std::vector<T> copy(from, from + n);
-    to->swap(copy);
+    if (n != 0 && from == nullptr) return Refuse(why, std::string(what) + ": data missing");
+    *to = from;
+    *count = static_cast<size_t>(n);
     return true;
 }
 
@@ -121,52 +117,55 @@ bool ComputeSizes(const ent& rec, DataSizes* z, std::string* why)
     }
 }
 
-bool CaptureData(const ent& rec, ent* out, EntityData* data, std::string* why)
+bool ViewData(const ent& rec, DataView* v, std::string* why)
 {
     DataSizes z;
     if (!ComputeSizes(rec, &z, why)) return false;
-    EntityData fresh;
-    bool ok = true;
+    *v = DataView{};
     switch (rec.kind) {
     case ENT_SPLINE:
-        ok = CopyArray(rec.sp.coef, z.d0, &fresh.d0, "spline", why);
-        break;
+        return Locate<double>(rec.sp.coef, z.d0, &v->d0, &v->n_d0, "spline", why);
     case ENT_NURBS:
-        ok = CopyArray(rec.nb.data, z.d0, &fresh.d0, "NURBS curve", why);
-        break;
+        return Locate<double>(rec.nb.data, z.d0, &v->d0, &v->n_d0, "NURBS curve", why);
     case ENT_NOTE:
-        ok = CopyArray(reinterpret_cast<const uint8_t*>(rec.note.text), z.bytes, &fresh.bytes, "note", why);
-        break;
+        return Locate(reinterpret_cast<const uint8_t*>(rec.note.text), z.bytes, &v->bytes, &v->n_bytes,
+                      "note", why);
     case ENT_DATA:
-        ok = CopyArray(rec.data.block, z.bytes, &fresh.bytes, "data block", why);
-        break;
+        return Locate<uint8_t>(rec.data.block, z.bytes, &v->bytes, &v->n_bytes, "data block", why);
     case ENT_MESH:
-        ok = CopyArray(rec.mesh.vertices, z.floats, &fresh.floats, "mesh", why);
-        break;
+        return Locate<float>(rec.mesh.vertices, z.floats, &v->floats, &v->n_floats, "mesh", why);
     case ENT_SURFACE:
         switch (rec.surf.type) {
         case SURF_NURBS:
-            ok = CopyArray(rec.surf.nurbs.knots, z.d0, &fresh.d0, "NURBS surface", why) &&
-                 CopyArray(rec.surf.nurbs.pts, z.d1, &fresh.d1, "NURBS surface", why);
-            break;
+            return Locate<double>(rec.surf.nurbs.knots, z.d0, &v->d0, &v->n_d0, "NURBS surface", why) &&
+                   Locate<double>(rec.surf.nurbs.pts, z.d1, &v->d1, &v->n_d1, "NURBS surface", why);
         case SURF_PATCHES:
-            ok = CopyArray(rec.surf.patch.coef, z.d0, &fresh.d0, "patch surface", why);
-            break;
+            return Locate<double>(rec.surf.patch.coef, z.d0, &v->d0, &v->n_d0, "patch surface", why);
         case SURF_RULED:
             if (rec.surf.ruled.data == nullptr) return Refuse(why, "ruled surface: data missing");
-            fresh.ruled = *rec.surf.ruled.data;
-            break;
+            v->ruled = rec.surf.ruled.data;
+            return true;
         case SURF_TRIMMED:
-            ok = CopyArray(rec.surf.trim.trim, z.bytes, &fresh.bytes, "trimmed surface", why);
-            break;
+            return Locate<uint8_t>(rec.surf.trim.trim, z.bytes, &v->bytes, &v->n_bytes, "trimmed surface",
+                                   why);
         default:
-            break;
+            return true;
         }
-        break;
     default:
-        break;
+        return true;
     }
-    if (!ok) return false;
+}
+
+bool CaptureData(const ent& rec, ent* out, EntityData* data, std::string* why)
+{
+    DataView v;
+    if (!ViewData(rec, &v, why)) return false;
+    EntityData fresh;
+    if (v.n_d0) fresh.d0.assign(v.d0, v.d0 + v.n_d0);
+    if (v.n_d1) fresh.d1.assign(v.d1, v.d1 + v.n_d1);
+    if (v.n_bytes) fresh.bytes.assign(v.bytes, v.bytes + v.n_bytes);
+    if (v.n_floats) fresh.floats.assign(v.floats, v.floats + v.n_floats);
+    if (v.ruled) fresh.ruled = *v.ruled;
     *data = std::move(fresh);
     if (out != &rec) *out = rec;
     RepointData(out, data);

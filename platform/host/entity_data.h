@@ -35,6 +35,23 @@ struct DataSizes {
 // Works out the sizes; false (with a reason) when the counts are not sane.
 bool ComputeSizes(const ent& rec, DataSizes* sizes, std::string* why);
 
+// The arrays a record points to, as many values as its counts give.
+struct DataView {
+    const double* d0 = nullptr;
+    size_t n_d0 = 0;
+    const double* d1 = nullptr;
+    size_t n_d1 = 0;
+    const uint8_t* bytes = nullptr;
+    size_t n_bytes = 0;
+    const float* floats = nullptr;
+    size_t n_floats = 0;
+    const ruled_data* ruled = nullptr;
+};
+
+// Finds them; false (with a reason) when the counts are not sane or an
+// array the counts need is missing.
+bool ViewData(const ent& rec, DataView* view, std::string* why);
+
 // Copies the arrays `rec` points to into `data` and points `out` at them.
 // `out` may be `rec` itself. False when the counts are not sane or an array
 // the counts need is missing.

@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/host/document_file.h"
 #include "platform/host/host_internals.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr const char* kFormat = "rivuduzod host document";
 constexpr int kVersion = 1;
+constexpr size_t kFirstRoom = size_t{512} << 10;  // bytes of the database a save starts with
 
 using rivu::host::kDocumentTables;
 using rivu::host::kFaceColourTable;
@@ -75,9 +79,10 @@ public:
     }
     void Int(int i, int64_t v) { sqlite3_bind_int64(st_, i, v); }
     void Text(int i, const std::string& v) { sqlite3_bind_text(st_, i, v.c_str(), -1, SQLITE_TRANSIENT); }
+    // Not copied: the bytes must stay until the row is inserted (Run).
     void Blob(int i, const void* p, size_t n)
     {
-        sqlite3_bind_blob64(st_, i, n ? p : "", n, SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(st_, i, n ? p : "", n, SQLITE_STATIC);
     }
     int64_t ColInt(int i) { return sqlite3_column_int64(st_, i); }
     std::string ColText(int i)
@@ -95,6 +100,15 @@ public:
 private:
     sqlite3_stmt* st_ = nullptr;
 };
+
+// SQLite counts its memory under a lock at every allocation; nothing here
+// reads the counts. Set before its first use in the process, else refused
+// and harmless.
+void ConfigureSqlite()
+{
+    static const int done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)done;
+}
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -143,6 +157,153 @@ void ReadDoubles(const std::vector<uint8_t>& blob, size_t n, double* v, const ch
     }
 }
 
+// The entities of a save as the rows of a table that SQLite reads in
+// order, so that one statement inserts them all: a statement run per row
+// costs more in its start and end than the row's own insert. Each record is
+// encoded when its row is reached, into one buffer. Owned by the database
+// connection, which frees it when closed.
+struct EntityRows {
+    std::vector<db_list_ent_type*> nodes;
+    std::vector<uint8_t> record;  // the bytes of the row reached
+};
+
+struct EntityTable {
+    sqlite3_vtab base{};
+    EntityRows* rows = nullptr;
+};
+
+struct EntityCursor {
+    sqlite3_vtab_cursor base{};
+    EntityRows* rows = nullptr;
+    size_t at = 0;
+};
+
+EntityCursor* CursorOf(sqlite3_vtab_cursor* c)
+{
+    return reinterpret_cast<EntityCursor*>(c);
+}
+
+int EncodeRow(EntityCursor* c)
+{
+    EntityRows& rows = *c->rows;
+    rows.record.clear();
+    if (c->at >= rows.nodes.size()) return SQLITE_OK;
+    const db_list_ent_type* n = rows.nodes[c->at];
+    try {
+        rivu::host::EncodeRecord(n->rec, n->screen_byte, PidOf, &rows.record);
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+    }
+    return SQLITE_OK;
+}
+
+int RowsConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**)
+{
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(pid, owner, record)");
+    if (rc != SQLITE_OK) return rc;
+    auto* t = new (std::nothrow) EntityTable;
+    if (t == nullptr) return SQLITE_NOMEM;
+    t->rows = static_cast<EntityRows*>(aux);
+    *out = &t->base;
+    return SQLITE_OK;
+}
+
+int RowsBestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    info->estimatedCost = 1;
+    return SQLITE_OK;
+}
+
+int RowsDisconnect(sqlite3_vtab* t)
+{
+    delete reinterpret_cast<EntityTable*>(t);
+    return SQLITE_OK;
+}
+
+int RowsOpen(sqlite3_vtab* t, sqlite3_vtab_cursor** out)
+{
+    auto* c = new (std::nothrow) EntityCursor;
+    if (c == nullptr) return SQLITE_NOMEM;
+    c->rows = reinterpret_cast<EntityTable*>(t)->rows;
+    *out = &c->base;
+    return SQLITE_OK;
+}
+
+int RowsClose(sqlite3_vtab_cursor* c)
+{
+    delete CursorOf(c);
+    return SQLITE_OK;
+}
+
+int RowsFilter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**)
+{
+    CursorOf(c)->at = 0;
+    return EncodeRow(CursorOf(c));
+}
+
+int RowsNext(sqlite3_vtab_cursor* c)
+{
+    ++CursorOf(c)->at;
+    return EncodeRow(CursorOf(c));
+}
+
+int RowsEof(sqlite3_vtab_cursor* c)
+{
+    return CursorOf(c)->at >= CursorOf(c)->rows->nodes.size() ? 1 : 0;
+}
+
+int RowsColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int column)
+{
+    const EntityCursor* c = CursorOf(base);
+    const db_list_ent_type* n = c->rows->nodes[c->at];
+    if (column == 0) {
+        sqlite3_result_int64(ctx, n->rec.persistent_id);
+    } else if (column == 1) {
+        sqlite3_result_int64(ctx, n->state == rivu::host::NodeState::owned ? PidOf(n->owner) : 0);
+    } else {
+        const std::vector<uint8_t>& r = c->rows->record;
+        sqlite3_result_blob64(ctx, r.empty() ? "" : static_cast<const void*>(r.data()), r.size(),
+                              SQLITE_TRANSIENT);
+    }
+    return SQLITE_OK;
+}
+
+int RowsRowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid)
+{
+    *rowid = static_cast<sqlite3_int64>(CursorOf(c)->at);
+    return SQLITE_OK;
+}
+
+// Read by its name only (no xCreate), never made in the document's schema.
+sqlite3_module EntityRowsModule()
+{
+    sqlite3_module m{};
+    m.xConnect = RowsConnect;
+    m.xBestIndex = RowsBestIndex;
+    m.xDisconnect = RowsDisconnect;
+    m.xOpen = RowsOpen;
+    m.xClose = RowsClose;
+    m.xFilter = RowsFilter;
+    m.xNext = RowsNext;
+    m.xEof = RowsEof;
+    m.xColumn = RowsColumn;
+    m.xRowid = RowsRowid;
+    return m;
+}
+
+void InsertEntities(sqlite3* db, std::vector<db_list_ent_type*> nodes)
+{
+    if (nodes.empty()) return;
+    static const sqlite3_module module = EntityRowsModule();
+    auto* rows = new EntityRows{std::move(nodes), {}};
+    // Freed by the connection, also when the call fails.
+    if (sqlite3_create_module_v2(db, "save_entities", &module, rows,
+                                 [](void* p) { delete static_cast<EntityRows*>(p); }) != SQLITE_OK)
+        throw DocumentError(std::string("document: ") + sqlite3_errmsg(db));
+    Stmt st(db, "INSERT INTO entities(pid, owner, record) SELECT pid, owner, record FROM save_entities");
+    st.Run();
+}
+
 void WriteAll(sqlite3* db)
 {
     HostState& h = host_state();
@@ -164,16 +325,13 @@ void WriteAll(sqlite3* db)
     std::set<int32_t> solid_tags;
     std::set<int32_t> with_body;
     {
-        Stmt st(db, "INSERT INTO entities(pid, owner, record) VALUES(?, ?, ?)");
+        std::vector<db_list_ent_type*> nodes;
         for (db_list_ent_type* n = in.db.Next(in.db.head(), 0, ALL_ENTITY_KINDS, true); n;
              n = in.db.Next(n, 0, ALL_ENTITY_KINDS, true)) {
-            const std::vector<uint8_t> rec = rivu::host::EncodeRecord(n->rec, n->screen_byte, PidOf);
-            st.Int(1, n->rec.persistent_id);
-            st.Int(2, n->state == rivu::host::NodeState::owned ? PidOf(n->owner) : 0);
-            st.Blob(3, rec.data(), rec.size());
-            st.Run();
+            nodes.push_back(n);
             if (n->rec.kind == ENT_SOLID) solid_tags.insert(n->rec.sld.tag);
         }
+        InsertEntities(db, std::move(nodes));
     }
     // A statement is made only for a table that gets rows: making one costs
     // more than most documents' rows.
@@ -538,18 +696,23 @@ bool save_document(const char* path, std::string* why)
         if (why) *why = reason;
         return false;
     }
+    ConfigureSqlite();
     Db db;
     try {
         // Built in memory from the empty document and written in one go: no
         // tables made, no journal, no locks, no write per page of the file.
-        if (sqlite3_open_v2(":memory:", db.out(), SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(":memory:", db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
             throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
-        auto* empty = static_cast<unsigned char*>(sqlite3_malloc64(rivu::host::kEmptyDocumentSize));
+        // Room for a small document's rows, so that the database does not
+        // grow by copies; memory this large comes from the system as pages
+        // that are touched only when written, and grows in place.
+        const size_t room = std::max<size_t>(rivu::host::kEmptyDocumentSize, kFirstRoom);
+        auto* empty = static_cast<unsigned char*>(sqlite3_malloc64(room));
         if (empty == nullptr) throw DocumentError("document: out of memory");
         std::memcpy(empty, rivu::host::kEmptyDocument, rivu::host::kEmptyDocumentSize);
         // Given over whatever comes of the call: freed with the database.
-        if (sqlite3_deserialize(db.get(), "main", empty, rivu::host::kEmptyDocumentSize,
-                                rivu::host::kEmptyDocumentSize,
+        if (sqlite3_deserialize(db.get(), "main", empty, rivu::host::kEmptyDocumentSize, room,
                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
             SQLITE_OK)
             throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
@@ -582,6 +745,7 @@ bool save_document(const char* path, std::string* why)
 
 bool load_document(const char* path, std::string* why)
 {
+    ConfigureSqlite();
     Db db;
     Loaded loaded;
     try {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace rivu::host {
 
@@ -16,23 +17,32 @@ std::string Hex(size_t v)
     return buf;
 }
 
+// Counts the bytes the fields of a record take, so that a record is
+// written into memory sized once.
+class Sizer {
+public:
+    template <class T>
+    void Field(const char*, const T&)
+    {
+        size_ += sizeof(T);
+    }
+    void Ref(const char*, db_list_ent_type* const&) { size_ += sizeof(int32_t); }
+    size_t size() const { return size_; }
+
+private:
+    size_t size_ = 0;
+};
+
+// Writes fields little-endian at `out`, which holds what Sizer counted.
 class Writer {
 public:
-    Writer(std::vector<uint8_t>* out, int32_t (*pid_of)(const db_list_ent_type*))
-        : out_(out), pid_of_(pid_of)
-    {
-    }
+    Writer(uint8_t* out, int32_t (*pid_of)(const db_list_ent_type*)) : p_(out), pid_of_(pid_of) {}
 
     template <class T>
     void Field(const char*, const T& v)
     {
-        if constexpr (std::is_same_v<T, double>) {
-            Put(std::bit_cast<uint64_t>(v), 8);
-        } else if constexpr (std::is_same_v<T, float>) {
-            Put(std::bit_cast<uint32_t>(v), 4);
-        } else {
-            Put(static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), sizeof(T));
-        }
+        static_assert(std::is_arithmetic_v<T>);
+        Put(v);
     }
     template <class T, size_t N>
     void Field(const char* name, const T (&v)[N])
@@ -43,13 +53,37 @@ public:
     {
         Field(name, static_cast<int32_t>(p ? pid_of_(p) : 0));
     }
+    template <class T>
+    void Values(const T* v, size_t n)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n != 0) std::memcpy(p_, v, n * sizeof(T));
+            p_ += n * sizeof(T);
+        } else {
+            for (size_t i = 0; i < n; ++i) Put(v[i]);
+        }
+    }
 
 private:
-    void Put(uint64_t v, size_t n)
+    template <class T>
+    void Put(T v)
     {
-        for (size_t i = 0; i < n; ++i) out_->push_back(static_cast<uint8_t>(v >> (8 * i)));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p_, &v, sizeof(T));
+        } else {
+            uint64_t u;
+            if constexpr (std::is_same_v<T, double>) {
+                u = std::bit_cast<uint64_t>(v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                u = std::bit_cast<uint32_t>(v);
+            } else {
+                u = static_cast<std::make_unsigned_t<T>>(v);
+            }
+            for (size_t i = 0; i < sizeof(T); ++i) p_[i] = static_cast<uint8_t>(u >> (8 * i));
+        }
+        p_ += sizeof(T);
     }
-    std::vector<uint8_t>* out_;
+    uint8_t* p_;
     int32_t (*pid_of_)(const db_list_ent_type*);
 };
 
@@ -297,12 +331,6 @@ void VisitRecord(V& v, Rec& r)
 }
 
 template <class T>
-void WriteArray(Writer& w, const std::vector<T>& a)
-{
-    for (const T& x : a) w.Field("array", x);
-}
-
-template <class T>
 void ReadArray(Reader& r, const char* what, uint32_t count, std::vector<T>* out)
 {
     if (count > r.left() / sizeof(T))
@@ -312,30 +340,57 @@ void ReadArray(Reader& r, const char* what, uint32_t count, std::vector<T>* out)
     for (uint32_t i = 0; i < count; ++i) r.Field(what, (*out)[i]);
 }
 
+template <class V>
+void VisitStored(V& v, const ent& rec)
+{
+    if (rec.kind == ENT_SURFACE && rec.surf.type == SURF_RULED && rec.surf.ruled.data == nullptr) {
+        // Written as a ruled surface of no curves.
+        ent copy = rec;
+        ruled_data none{};
+        copy.surf.ruled.data = &none;
+        VisitRecord(v, std::as_const(copy));
+        return;
+    }
+    VisitRecord(v, rec);
+}
+
+template <class V>
+void VisitHead(V& v, const ent& rec, uint8_t screen_byte, const DataView& a)
+{
+    v.Field("kind", rec.kind);
+    v.Field("screen", screen_byte);
+    VisitStored(v, rec);
+    v.Field("size", static_cast<uint32_t>(a.n_d0));
+    v.Field("size", static_cast<uint32_t>(a.n_d1));
+    v.Field("size", static_cast<uint32_t>(a.n_bytes));
+    v.Field("size", static_cast<uint32_t>(a.n_floats));
+}
+
 }  // namespace
+
+void EncodeRecord(const ent& rec, uint8_t screen_byte, int32_t (*pid_of)(const db_list_ent_type*),
+                  std::vector<uint8_t>* out)
+{
+    // A record whose arrays cannot be found is written without them.
+    DataView a;
+    if (!ViewData(rec, &a, nullptr)) a = DataView{};
+    Sizer sizer;
+    VisitHead(sizer, rec, screen_byte, a);
+    const size_t at = out->size();
+    out->resize(at + sizer.size() + a.n_d0 * 8 + a.n_d1 * 8 + a.n_bytes + a.n_floats * 4);
+    Writer w(out->data() + at, pid_of);
+    VisitHead(w, rec, screen_byte, a);
+    w.Values(a.d0, a.n_d0);
+    w.Values(a.d1, a.n_d1);
+    w.Values(a.bytes, a.n_bytes);
+    w.Values(a.floats, a.n_floats);
+}
 
 std::vector<uint8_t> EncodeRecord(const ent& rec, uint8_t screen_byte,
                                   int32_t (*pid_of)(const db_list_ent_type*))
 {
     std::vector<uint8_t> out;
-    Writer w(&out, pid_of);
-    w.Field("kind", rec.kind);
-    w.Field("screen", screen_byte);
-    ent copy = rec;
-    ruled_data ruled{};
-    if (copy.kind == ENT_SURFACE && copy.surf.type == SURF_RULED && copy.surf.ruled.data == nullptr)
-        copy.surf.ruled.data = &ruled;
-    VisitRecord(w, copy);
-    EntityData data;
-    CaptureData(rec, &copy, &data, nullptr);
-    w.Field("size", static_cast<uint32_t>(data.d0.size()));
-    w.Field("size", static_cast<uint32_t>(data.d1.size()));
-    w.Field("size", static_cast<uint32_t>(data.bytes.size()));
-    w.Field("size", static_cast<uint32_t>(data.floats.size()));
-    WriteArray(w, data.d0);
-    WriteArray(w, data.d1);
-    WriteArray(w, data.bytes);
-    WriteArray(w, data.floats);
+    EncodeRecord(rec, screen_byte, pid_of, &out);
     return out;
 }
 

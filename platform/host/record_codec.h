@@ -23,6 +23,11 @@ public:
 std::vector<uint8_t> EncodeRecord(const ent& rec, uint8_t screen_byte,
                                   int32_t (*pid_of)(const db_list_ent_type*));
 
+// The same bytes added at the end of `out`, so that a save encodes many
+// records into one buffer.
+void EncodeRecord(const ent& rec, uint8_t screen_byte, int32_t (*pid_of)(const db_list_ent_type*),
+                  std::vector<uint8_t>* out);
+
 // A record read back: its arrays in `data` (call RepointData after moving
 // it), its references as identifiers.
 struct DecodedRecord {

@@ -47,6 +47,16 @@ std::map<int32_t, std::vector<uint8_t>> Contents()
     return out;
 }
 
+// The owner of every entity that is part of another, by identifier.
+std::map<int32_t, int32_t> Owners()
+{
+    std::map<int32_t, int32_t> out;
+    for (db_list_ent_type* n : Walk(0, ALL_ENTITY_KINDS, true)) {
+        if (n->state == NodeState::owned) out[n->rec.persistent_id] = PidOf(n->owner);
+    }
+    return out;
+}
+
 class HostDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override { host_state().reset(); }
@@ -85,6 +95,44 @@ TEST_F(HostDocumentTest, EveryKindSavedAndLoadedEqual)
     for (db_list_ent_type* n : Walk(SEL_ALIVE, ENT_SURFACE)) {
         double out[3];
         EXPECT_EQ(eval_surf(&n->rec.surf, 0, 0.5, 0.5, out, 0, 0), 0) << int(n->rec.surf.type);
+    }
+}
+
+// Documents of no entity, of one, and of many with entities that are parts
+// of others load with the same records and the same owners.
+TEST_F(HostDocumentTest, EntitiesLoadWithTheirRecordsAndOwners)
+{
+    struct Fill {
+        const char* what;
+        bool (*fill)(const std::string& folder, std::string* why);
+        bool owned;  // whether some entity is part of another
+    };
+    const Fill cases[] = {
+        {"none", [](const std::string&, std::string*) { return true; }, false},
+        {"one point", [](const std::string&, std::string*) { return StorePoint(1, 2, 3) != nullptr; },
+         false},
+        {"every kind, many times",
+         [](const std::string& folder, std::string* why) {
+             for (int i = 0; i < 3; ++i) {
+                 if (!FillEveryEntityKind(folder, why)) return false;
+             }
+             return true;
+         },
+         true},
+    };
+    for (const Fill& c : cases) {
+        host_state().reset();
+        std::string why;
+        ASSERT_TRUE(c.fill(dir_.Path(), &why)) << c.what << ": " << why;
+        const auto records = Contents();
+        const auto owners = Owners();
+        EXPECT_EQ(owners.empty(), !c.owned) << c.what;
+        const std::string path = Path("entities.rvd");
+        ASSERT_TRUE(save_document(path.c_str(), &why)) << c.what << ": " << why;
+        dbinit();
+        ASSERT_TRUE(load_document(path.c_str(), &why)) << c.what << ": " << why;
+        EXPECT_EQ(Contents(), records) << c.what;
+        EXPECT_EQ(Owners(), owners) << c.what;
     }
 }
 
