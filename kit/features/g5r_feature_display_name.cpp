@@ -455,7 +455,6 @@ int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name,
             return name.empty() ? -1001 : 0;
         }
         if (candidate.empty()) {
-            const auto& dictionary = g5r_feature_tree_build_state().parameterNames;
             if (late == u"ParameterSet") {
                 name = g5r_feature_fixed_name(u"Parameters", language);
             } else if (late == u"ExternalParameterSet") {
@@ -464,10 +463,10 @@ int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name,
                 name = display(43);
             } else if (late == u"RelationExpFct") {
                 name = display(38);
-            } else if (const auto found = dictionary.find(late); found != dictionary.end()) {
-                name = found->second;
             } else {
-                name = late;
+                const auto& dictionary = g5r_parameter_names();
+                const auto found = dictionary.find(late);
+                name = found != dictionary.end() ? found->second : late;
             }
             return 0;
         }

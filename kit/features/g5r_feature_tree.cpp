@@ -31,7 +31,7 @@ void g5r_feature_tree_init(int language)
     g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     state.reset();
     state.language = language;
-    g5r_load_language_dictionaries(language);
+    state.parameterNamesPending = true;
     g5r_spec_link_state().faceColours.clear();
 }
 
@@ -40,6 +40,7 @@ int g5r_feature_tree_free()
     g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     state.parameterNames.clear();
     state.parameterNamesLoaded = false;
+    state.parameterNamesPending = false;
     return 0;
 }
 
