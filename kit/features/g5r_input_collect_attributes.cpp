@@ -35,9 +35,14 @@ enum class Rule : std::uint8_t {
     kSketchProfile,
 };
 
+// The text is held in place, not pointed to: a table of pointers would
+// cost the loader a relocation per name at every start.
 struct NamedRule {
-    std::string_view name;
+    char text[32];
+    std::uint8_t size;
     Rule rule;
+
+    constexpr std::string_view name() const { return {text, size}; }
 };
 
 // Length first: most probes then end on a size compare, not on the text.
@@ -48,8 +53,13 @@ constexpr bool Before(std::string_view a, std::string_view b)
 
 // Every feature's attributes pass here, so the names are looked up once in
 // a table sorted at compile time rather than compared one by one.
-constexpr std::array kRules = [] {
-    std::array rules = std::to_array<NamedRule>({
+consteval auto MakeRules()
+{
+    struct Source {
+        std::string_view name;
+        Rule rule;
+    };
+    constexpr Source named[] = {
         {"SecondOperand", Rule::kTool},
         {"ToolList", Rule::kTool},
         {"FlatBend_AxisList", Rule::kTool},
@@ -265,15 +275,25 @@ constexpr std::array kRules = [] {
         {"AbsoluteAxis", Rule::kAbsoluteAxis},
         {"BendExtremity", Rule::kBendExtremity},
         {"Sketch_Profile", Rule::kSketchProfile},
-    });
+    };
+    std::array<NamedRule, std::size(named)> rules{};
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        // Too long a name stops the build here.
+        if (named[i].name.size() >= sizeof(rules[i].text)) throw "attribute name too long";
+        std::copy(named[i].name.begin(), named[i].name.end(), rules[i].text);
+        rules[i].size = static_cast<std::uint8_t>(named[i].name.size());
+        rules[i].rule = named[i].rule;
+    }
     std::sort(rules.begin(), rules.end(),
-              [](const NamedRule& a, const NamedRule& b) { return Before(a.name, b.name); });
+              [](const NamedRule& a, const NamedRule& b) { return Before(a.name(), b.name()); });
     return rules;
-}();
+}
+
+constexpr auto kRules = MakeRules();
 
 static_assert(std::adjacent_find(kRules.begin(), kRules.end(),
                                  [](const NamedRule& a, const NamedRule& b) {
-                                     return a.name == b.name;
+                                     return a.name() == b.name();
                                  }) == kRules.end(),
               "an attribute name has one rule");
 
@@ -282,8 +302,8 @@ std::optional<Rule> RuleOf(std::string_view name)
 {
     const auto found = std::lower_bound(
         kRules.begin(), kRules.end(), name,
-        [](const NamedRule& entry, std::string_view key) { return Before(entry.name, key); });
-    if (found != kRules.end() && found->name == name) return found->rule;
+        [](const NamedRule& entry, std::string_view key) { return Before(entry.name(), key); });
+    if (found != kRules.end() && found->name() == name) return found->rule;
     if (name.starts_with("F_")) return Rule::kSetting;
     return std::nullopt;
 }
