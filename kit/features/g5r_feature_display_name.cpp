@@ -2,6 +2,7 @@
 #include "kit/features/g5r_feature_display_name.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "kit/catalog/g5r_catalog_dictionary.h"
 #include "kit/catalog/g5r_catalog_table.h"
@@ -364,8 +365,10 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
 
 std::u16string g5r_feature_fixed_name(const char16_t* english, int language)
 {
+    // Compared in place: a string made per row cost more than the look-up.
+    const std::u16string_view wanted = english;
     for (const FixedName& row : kFixedNames) {
-        if (std::u16string(row.english) != english) continue;
+        if (row.english != wanted) continue;
         if (language == 1) return row.french;
         if (language == 2) return row.italian;
         return row.english;

@@ -165,6 +165,28 @@ TEST_F(FeatureDisplayNameTest, ParameterNamesFollowTheLastInitLoadOrFree)
     }
 }
 
+// Fixed names match whole: a prefix or a longer name is no row and comes
+// back as given, in any language.
+TEST(FeatureFixedName, WholeNamesOnly)
+{
+    struct Case {
+        const char16_t* english;
+        int language;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"Hole", 0, u"Hole"},       {u"Hole", 1, u"Trou"},   {u"Hole", 2, u"Foro"},
+        {u"Hole", 9, u"Hole"},       {u"Hol", 1, u"Hol"},     {u"Holes", 1, u"Holes"},
+        {u"hole", 2, u"hole"},       {u"", 1, u""},           {u"Cut", 1, u"Coupe"},
+        {u"Parameters", 2, u"Parametri"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g5r_feature_fixed_name(c.english, c.language), c.expected)
+            << std::string(c.english, c.english + std::char_traits<char16_t>::length(c.english))
+            << " " << c.language;
+    }
+}
+
 TEST_F(FeatureDisplayNameTest, BodiesAndSetsNamedThroughTheirNode)
 {
     g5r_SpecObject& mainBody = store.Add("MechMod.feat", 62);
