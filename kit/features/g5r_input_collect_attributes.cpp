@@ -45,14 +45,8 @@ struct NamedRule {
     constexpr std::string_view name() const { return {text, size}; }
 };
 
-// Length first: most probes then end on a size compare, not on the text.
-constexpr bool Before(std::string_view a, std::string_view b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 // Every feature's attributes pass here, so the names are looked up once in
-// a table sorted at compile time rather than compared one by one.
+// a table made at compile time rather than compared one by one.
 consteval auto MakeRules()
 {
     struct Source {
@@ -285,11 +279,39 @@ consteval auto MakeRules()
         rules[i].rule = named[i].rule;
     }
     std::sort(rules.begin(), rules.end(),
-              [](const NamedRule& a, const NamedRule& b) { return Before(a.name(), b.name()); });
+              [](const NamedRule& a, const NamedRule& b) { return a.name() < b.name(); });
     return rules;
 }
 
 constexpr auto kRules = MakeRules();
+
+constexpr std::uint32_t Hash(std::string_view text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Open addressing over the rules: slot i holds a rule's index + 1, or 0.
+// Less than half full, so a probe meets an empty slot soon.
+constexpr std::size_t kSlotCount = 512;
+static_assert(kRules.size() * 2 < kSlotCount);
+
+consteval auto MakeSlots()
+{
+    std::array<std::uint16_t, kSlotCount> slots{};
+    for (std::size_t r = 0; r < kRules.size(); ++r) {
+        std::size_t i = Hash(kRules[r].name()) % kSlotCount;
+        while (slots[i] != 0) i = (i + 1) % kSlotCount;
+        slots[i] = static_cast<std::uint16_t>(r + 1);
+    }
+    return slots;
+}
+
+constexpr auto kSlots = MakeSlots();
 
 static_assert(std::adjacent_find(kRules.begin(), kRules.end(),
                                  [](const NamedRule& a, const NamedRule& b) {
@@ -300,10 +322,10 @@ static_assert(std::adjacent_find(kRules.begin(), kRules.end(),
 // The rule of an attribute name; names starting "F_" are settings too.
 std::optional<Rule> RuleOf(std::string_view name)
 {
-    const auto found = std::lower_bound(
-        kRules.begin(), kRules.end(), name,
-        [](const NamedRule& entry, std::string_view key) { return Before(entry.name(), key); });
-    if (found != kRules.end() && found->name() == name) return found->rule;
+    for (std::size_t i = Hash(name) % kSlotCount; kSlots[i] != 0; i = (i + 1) % kSlotCount) {
+        const NamedRule& entry = kRules[kSlots[i] - 1u];
+        if (entry.name() == name) return entry.rule;
+    }
     if (name.starts_with("F_")) return Rule::kSetting;
     return std::nullopt;
 }
