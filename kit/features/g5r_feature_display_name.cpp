@@ -2,6 +2,7 @@
 #include "kit/features/g5r_feature_display_name.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "kit/catalog/g5r_catalog_dictionary.h"
 #include "kit/catalog/g5r_catalog_table.h"
@@ -364,8 +365,10 @@ std::u16string TypeName(const g5r_SpecObject* object, const std::string& catalog
 
 std::u16string g5r_feature_fixed_name(const char16_t* english, int language)
 {
+    // Compared in place: a string made per row cost more than the look-up.
+    const std::u16string_view wanted = english;
     for (const FixedName& row : kFixedNames) {
-        if (std::u16string(row.english) != english) continue;
+        if (row.english != wanted) continue;
         if (language == 1) return row.french;
         if (language == 2) return row.italian;
         return row.english;
@@ -455,7 +458,6 @@ int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name,
             return name.empty() ? -1001 : 0;
         }
         if (candidate.empty()) {
-            const auto& dictionary = g5r_feature_tree_build_state().parameterNames;
             if (late == u"ParameterSet") {
                 name = g5r_feature_fixed_name(u"Parameters", language);
             } else if (late == u"ExternalParameterSet") {
@@ -464,10 +466,10 @@ int g5r_feature_display_name(const g5r_SpecObject* object, std::u16string& name,
                 name = display(43);
             } else if (late == u"RelationExpFct") {
                 name = display(38);
-            } else if (const auto found = dictionary.find(late); found != dictionary.end()) {
-                name = found->second;
             } else {
-                name = late;
+                const auto& dictionary = g5r_parameter_names();
+                const auto found = dictionary.find(late);
+                name = found != dictionary.end() ? found->second : late;
             }
             return 0;
         }

@@ -4,6 +4,7 @@
 // and axes, sheet-metal features and parameters.
 #pragma once
 
+#include <map>
 #include <string>
 
 class g5r_TreeNode;
@@ -26,6 +27,9 @@ std::u16string g5r_feature_type_display_name(const std::string& catalogue, int t
 // The parameter display names of a language (1 French, 2 Italian, any
 // other English), by late type name, into an emptied dictionary.
 void g5r_load_language_dictionaries(int language);
+// The dictionary, filled first in the language of the tree being built when
+// g5r_feature_tree_init left it for later.
+const std::map<std::u16string, std::u16string>& g5r_parameter_names();
 // Each stores its language's 105 names into the current dictionary.
 void g5r_param_names_fill_english();
 void g5r_param_names_fill_french();

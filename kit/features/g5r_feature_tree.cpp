@@ -31,7 +31,7 @@ void g5r_feature_tree_init(int language)
     g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     state.reset();
     state.language = language;
-    g5r_load_language_dictionaries(language);
+    state.parameterNamesPending = true;
     g5r_spec_link_state().faceColours.clear();
 }
 
@@ -40,6 +40,7 @@ int g5r_feature_tree_free()
     g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     state.parameterNames.clear();
     state.parameterNamesLoaded = false;
+    state.parameterNamesPending = false;
     return 0;
 }
 
@@ -75,24 +76,21 @@ bool g5r_TreeNode::IsContainerNode() const
            IsFeat_CompElementGeomFeature() || IsFeat_CompPDFeature();
 }
 
-bool g5r_TreeNode::IsFeat_SketchSupport() const
-{
-    return typeNumber == 11 && GetCatalogName() == Kit_string(u"WF2D.feat");
-}
+bool g5r_TreeNode::IsFeat_SketchSupport() const { return typeNumber == 11 && IsOf(u"WF2D.feat"); }
 
 bool g5r_TreeNode::IsFeat_2DAxis_HDirection() const
 {
-    return typeNumber == 8 && GetCatalogName() == Kit_string(u"WF2D.feat");
+    return typeNumber == 8 && IsOf(u"WF2D.feat");
 }
 
 bool g5r_TreeNode::IsFeat_2DAxis_VDirection() const
 {
-    return typeNumber == 9 && GetCatalogName() == Kit_string(u"WF2D.feat");
+    return typeNumber == 9 && IsOf(u"WF2D.feat");
 }
 
 bool g5r_TreeNode::IsFeat_Imported3DGeometry() const
 {
-    return (typeNumber == 27 || typeNumber == 43) && GetCatalogName() == Kit_string(u"WF2D.feat");
+    return (typeNumber == 27 || typeNumber == 43) && IsOf(u"WF2D.feat");
 }
 
 bool g5r_TreeNode::IsFeat_CompositesFeature() const
@@ -100,9 +98,8 @@ bool g5r_TreeNode::IsFeat_CompositesFeature() const
     static const char16_t* const kCatalogues[] = {
         u"CATCompositesFeaturesStartUps.feat", u"CATCoFeaturesStartUps.feat",
         u"CATCoAnalysisFeat.feat", u"CATCoFeaturesHF16SP4StartUps.feat"};
-    const Kit_string own = GetCatalogName();
     for (const char16_t* catalogue : kCatalogues)
-        if (own == Kit_string(catalogue)) return true;
+        if (IsOf(catalogue)) return true;
     return false;
 }
 

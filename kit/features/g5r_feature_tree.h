@@ -29,6 +29,9 @@ struct g5r_FeatureTreeBuildState {
     // Display names of parameter types, by late type name.
     std::map<std::u16string, std::u16string> parameterNames;
     bool parameterNamesLoaded = false;
+    // Most trees name no parameter by its type: the dictionary is filled on
+    // its first look-up, not by every init.
+    bool parameterNamesPending = false;
     int externalReferencesBodyId = 0;
     int isolatedExternalReferencesBodyId = 0;
     int mainToolId = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kit/catalog/g5r_catalog_name.h"
 #include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_input_collect_support.h"
@@ -154,7 +155,12 @@ using namespace g5r_collect;
 
 namespace {
 
-bool Is(const Kit_string& catalogue, const char16_t* name) { return catalogue == Kit_string(name); }
+// Compared in place: a copy of the literal per test cost more than the
+// collector's own work.
+bool Is(const Kit_string& catalogue, const char16_t* name)
+{
+    return g5r_catalog_name_is(catalogue, name);
+}
 
 // Children of "_FtrList" that the tree does not show under their holder.
 bool HeldBack(const Kit_string& catalogue, int type)

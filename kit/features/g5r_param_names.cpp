@@ -144,6 +144,7 @@ void g5r_param_names_fill_italian() { Fill(&ParamName::italian); }
 void g5r_load_language_dictionaries(int language)
 {
     g5r_feature_tree_build_state().parameterNames.clear();
+    g5r_feature_tree_build_state().parameterNamesPending = false;
     if (language == 1) {
         g5r_param_names_fill_french();
     } else if (language == 2) {
@@ -151,4 +152,11 @@ void g5r_load_language_dictionaries(int language)
     } else {
         g5r_param_names_fill_english();
     }
+}
+
+const std::map<std::u16string, std::u16string>& g5r_parameter_names()
+{
+    g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
+    if (state.parameterNamesPending) g5r_load_language_dictionaries(state.language);
+    return state.parameterNames;
 }

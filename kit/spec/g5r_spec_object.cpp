@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 g5r_SpecStringPtr g5r_spec_string_new(std::string text, std::int32_t index)
 {
@@ -207,8 +208,11 @@ int g5r_spec_find_attribute(const g5r_SpecObject* object, const char* name, g5r_
     if (object == nullptr || name == nullptr) {
         return 0;
     }
+    // The name's length is taken once: most attributes differ in it, and
+    // a comparison with the bare text would measure the text anew for each.
+    const std::string_view wanted = name;
     for (const auto& attribute : object->attributes) {
-        if (attribute && attribute->name && attribute->name->text == name) {
+        if (attribute && attribute->name && attribute->name->text == wanted) {
             out = attribute.get();
             return 1;
         }

@@ -117,6 +117,76 @@ TEST_F(FeatureDisplayNameTest, NamesByRule)
     }
 }
 
+// The parameter dictionary a name is looked up in: the tree's own language
+// unless a load chose another since; none once the tree is freed.
+TEST_F(FeatureDisplayNameTest, ParameterNamesFollowTheLastInitLoadOrFree)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"init in French", [] { g5r_feature_tree_init(1); }, u"Rayon"},
+        {"init, then a load in Italian",
+         [] {
+             g5r_feature_tree_init(1);
+             g5r_load_language_dictionaries(2);
+         },
+         u"Raggio"},
+        {"load, then init in French",
+         [] {
+             g5r_load_language_dictionaries(2);
+             g5r_feature_tree_init(1);
+         },
+         u"Rayon"},
+        {"init, then free",
+         [] {
+             g5r_feature_tree_init(1);
+             g5r_feature_tree_free();
+         },
+         u"Radius"},
+        {"a freed tree's dictionary loaded again",
+         [] {
+             g5r_feature_tree_init(1);
+             g5r_feature_tree_free();
+             g5r_load_language_dictionaries(2);
+         },
+         u"Raggio"},
+    };
+    g5r_SpecObject& parameter = store.Add("Literals.feat", 2);
+    SetName(parameter, "Radius", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.steps();
+        std::u16string name;
+        ASSERT_EQ(g5r_feature_display_name(&parameter, name, nullptr, 0), 0);
+        EXPECT_EQ(name, c.expected);
+    }
+}
+
+// Fixed names match whole: a prefix or a longer name is no row and comes
+// back as given, in any language.
+TEST(FeatureFixedName, WholeNamesOnly)
+{
+    struct Case {
+        const char16_t* english;
+        int language;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"Hole", 0, u"Hole"},       {u"Hole", 1, u"Trou"},   {u"Hole", 2, u"Foro"},
+        {u"Hole", 9, u"Hole"},       {u"Hol", 1, u"Hol"},     {u"Holes", 1, u"Holes"},
+        {u"hole", 2, u"hole"},       {u"", 1, u""},           {u"Cut", 1, u"Coupe"},
+        {u"Parameters", 2, u"Parametri"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g5r_feature_fixed_name(c.english, c.language), c.expected)
+            << std::string(c.english, c.english + std::char_traits<char16_t>::length(c.english))
+            << " " << c.language;
+    }
+}
+
 TEST_F(FeatureDisplayNameTest, BodiesAndSetsNamedThroughTheirNode)
 {
     g5r_SpecObject& mainBody = store.Add("MechMod.feat", 62);

@@ -157,6 +157,77 @@ TEST_F(InputCollectorsTest, AttributeRules)
     EXPECT_EQ(g5r_collect_inputs_by_attribute(nullptr, 0), -1001);
 }
 
+// One attribute linking x decides what stays of the list {x, v, g, o}:
+// v, g and o hang from x under "Valby", "GenerElts" and "Outputs"; the
+// components' results f and p join under their view mode only. Names match
+// whole and with their case: near misses and names that only start like a
+// rule's leave the list.
+TEST_F(InputCollectorsTest, AttributeNamesPickTheirRule)
+{
+    struct Case {
+        std::string name;
+        int viewMode;
+        const char* kept;  // letters of the objects left, in list order
+    };
+    const Case cases[] = {
+        {"Angle", -1, "vgo"},
+        {"_Coord", -1, "vgo"},
+        {"3DWOS", -1, "vgo"},
+        {"i", -1, "vgo"},
+        {"Weld", -1, "vgo"},
+        {"F_", -1, "vgo"},
+        {"F_Whatever", -1, "vgo"},
+        {"F", -1, "xvgo"},
+        {"f_Whatever", -1, "xvgo"},
+        {"angle", -1, "xvgo"},
+        {"Angle ", -1, "xvgo"},
+        {"Angl", -1, "xvgo"},
+        {std::string("Angle\0", 6), -1, "xvgo"},
+        {"ResultOUT", -1, "xvgo"},
+        {"", -1, "xvgo"},
+        {"BendRadius", -1, "go"},
+        {"WallOnEdge_Offset", -1, "go"},
+        {"Runnout", -1, "go"},
+        {"RadiusTableParm", -1, "go"},
+        {"OutputGeometries", -1, "vg"},
+        {"AbsoluteAxis", -1, "xvo"},
+        {"ShmComponentFD", 1, "xvgof"},
+        {"ShmComponentFD", 0, "xvgo"},
+        {"ShmComponentFD", -1, "xvgo"},
+        {"ShmComponentFP", 0, "xvgop"},
+        {"ShmComponentFP", 1, "xvgo"},
+    };
+    g5r_SpecObject& feature = store.Add();
+    g5r_SpecObject& x = store.Add();
+    g5r_SpecObject& v = store.Add();
+    g5r_SpecObject& g = store.Add();
+    g5r_SpecObject& o = store.Add();
+    g5r_SpecObject& f = store.Add();
+    g5r_SpecObject& p = store.Add();
+    const std::string letters = "xvgofp";
+    const g5r_SpecObject* byLetter[] = {&x, &v, &g, &o, &f, &p};
+    Links(feature, "_FtrList", {&x, &v, &g, &o});
+    Links(x, "Valby", {&v});
+    Links(x, "GenerElts", {&g});
+    Links(x, "Outputs", {&o});
+    Links(x, "ResultOUT_ShmFD", {&f});
+    Links(x, "ResultOUT_ShmFP", {&p});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.viewMode));
+        std::vector<g5r_SpecValue> link;
+        link.push_back(SpecLink(x));
+        AddAttributeValues(feature, c.name, std::move(link));
+        g5r_collect_inputs_common(&feature);
+        ASSERT_EQ(g5r_collect_inputs_by_attribute(&feature, c.viewMode), 0);
+        Ids expected;
+        for (const char* letter = c.kept; *letter != '\0'; ++letter)
+            expected.push_back(byLetter[letters.find(*letter)]->objectId);
+        EXPECT_EQ(ListOf(feature), expected);
+        feature.attributes.pop_back();
+        g5r_spec_object_reset_links(feature);
+    }
+}
+
 TEST_F(InputCollectorsTest, ToolsOfBooleansAndMixedContainers)
 {
     g5r_SpecObject& body = store.Add("MechMod.feat", 62);

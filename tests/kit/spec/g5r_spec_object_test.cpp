@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "kit/spec/g5r_spec_registry.h"
 
 namespace {
@@ -68,6 +72,33 @@ TEST(SpecObjectTest, AttributeAccessors)
     EXPECT_EQ(g5r_spec_attribute_get_value(firstPtr, 0, g5r_kValueString), 0);
     EXPECT_EQ(g5r_spec_attribute_get_value(firstPtr, 1, g5r_kValueObjectNumber), 1);
     EXPECT_EQ(g5r_spec_attribute_get_value(firstPtr, 1, g5r_kValueInteger), 0);
+}
+
+// Names match whole, byte for byte: prefixes, longer names, another case
+// and a name that only agrees up to a zero byte find nothing.
+TEST(SpecObjectTest, FindAttributeMatchesWholeNames)
+{
+    g5r_SpecObject object;
+    std::vector<const g5r_SpecAttribute*> made;
+    for (const std::string& name : {std::string("Profile"), std::string("ProfileList"),
+                                    std::string("Ab\0c", 4), std::string()}) {
+        auto attribute = std::make_unique<g5r_SpecAttribute>();
+        attribute->name = g5r_spec_string_new(name, 60);
+        made.push_back(attribute.get());
+        g5r_spec_object_add_attribute(object, std::move(attribute));
+    }
+    struct Case {
+        const char* name;
+        int found;  // index into made, -1 none
+    };
+    const Case cases[] = {{"Profile", 0},       {"ProfileList", 1}, {"Profil", -1}, {"profile", -1},
+                          {"ProfileLists", -1}, {"Ab", -1},         {"", 3}};
+    for (const Case& c : cases) {
+        g5r_SpecAttribute* found = nullptr;
+        EXPECT_EQ(g5r_spec_find_attribute(&object, c.name, found), c.found >= 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(found, c.found >= 0 ? made[static_cast<std::size_t>(c.found)] : nullptr)
+            << c.name;
+    }
 }
 
 TEST(SpecObjectTest, NamesTypesAndOwners)
