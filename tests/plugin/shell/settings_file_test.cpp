@@ -836,7 +836,7 @@ TEST_F(SettingsFile, TheWrittenFormReadsAsAnyOtherForm)
         {"main", "dbgm_magic_number", "2147483648"},
         {"main", "dbgm_magic_number", "007"},
         {"main", "read_file_path", "\"C:\\\\parts\\\\\\\"a\\\" b.CATPart\""},
-        {"main", "read_file_path", "\"/home/r\xc3\xa9mi/pi\xc3\xa8ces\""},
+        {"main", "read_file_path", "\"/home/r\xc3\xa9mi/pi\xc3\xa8" "ces\""},
         {"main", "read_file_path", "\"${HOME}/parts\""},
         {"main", "read_file_path", "\"tab\\there\""},
         {"main", "write_file_path", "\"" + std::string(kSettingsPathMax, 'w') + "\""},
