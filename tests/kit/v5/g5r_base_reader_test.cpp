@@ -159,6 +159,74 @@ TEST(BaseReaderTest, ReadsPastTheWindowThrowWithTheOffset)
     EXPECT_EQ(reader.Offset(), 1);
 }
 
+// The single-byte reads and the checks they share, at every edge of the
+// window: before it, its first and last byte, its end, past it, and a
+// reader aimed at nothing.
+TEST(BaseReaderTest, ByteReadsAndChecksHoldAtEveryEdgeOfTheWindow)
+{
+    const std::uint8_t bytes[] = {7, 8, 9};
+    struct Case {
+        const std::uint8_t* buffer;
+        std::int64_t at;
+        int byte;  // -1: the read throws
+        std::int64_t remaining;
+        const char* message;  // of the failed peek
+    };
+    const Case cases[] = {
+        {bytes, -1, -1, 0,
+         "binary reader: read of 1 bytes at 0xffffffffffffffff passes the end of the 3-byte "
+         "window"},
+        {bytes, 0, 7, 3, nullptr},
+        {bytes, 2, 9, 1, nullptr},
+        {bytes, 3, -1, 0,
+         "binary reader: read of 1 bytes at 0x3 passes the end of the 3-byte window"},
+        {bytes, 4, -1, 0,
+         "binary reader: read of 1 bytes at 0x4 passes the end of the 3-byte window"},
+        {nullptr, 0, -1, 0,
+         "binary reader: read of 1 bytes at 0x0 passes the end of the 0-byte window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        BaseReader reader;
+        reader.Init(c.buffer, 3);
+        reader.Seek(c.at);
+        EXPECT_EQ(reader.Remaining(), c.remaining);
+        if (c.byte >= 0) {
+            EXPECT_EQ(reader.PeekByte(), c.byte);
+            EXPECT_EQ(reader.Offset(), c.at);
+            EXPECT_EQ(reader.ReadByte(), c.byte);
+            EXPECT_EQ(reader.Offset(), c.at + 1);
+            reader.Seek(c.at);
+            EXPECT_NO_THROW(reader.Require(c.remaining));
+            EXPECT_THROW(reader.Require(c.remaining + 1), g5r_ReadError);
+            reader.Skip(c.remaining);
+            EXPECT_EQ(reader.Offset(), 3);
+            continue;
+        }
+        try {
+            reader.PeekByte();
+            FAIL() << "peek accepted";
+        } catch (const g5r_ReadError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        EXPECT_THROW(reader.ReadByte(), g5r_ReadError);
+        EXPECT_THROW(reader.Require(1), g5r_ReadError);
+        EXPECT_THROW(reader.Skip(1), g5r_ReadError);
+        // Nothing to read is wrong only outside the window.
+        if (c.at >= 0 && c.at <= reader.Length()) {
+            EXPECT_NO_THROW(reader.Require(0));
+        } else {
+            EXPECT_THROW(reader.Require(0), g5r_ReadError);
+        }
+        EXPECT_EQ(reader.Offset(), c.at);
+    }
+    BaseReader reader;
+    reader.Init(bytes, 3);
+    EXPECT_THROW(reader.Skip(-1), g5r_ReadError);
+    EXPECT_THROW(reader.Require(-1), g5r_ReadError);
+    EXPECT_EQ(reader.Offset(), 0);
+}
+
 // Regression: a none position before a taken one once made the reader
 // index by the position's place, reading past a window it had only checked
 // for the bytes it took.
@@ -265,6 +333,23 @@ TEST(BaseReaderTest, ReadsPastTheWindowAreLocatedAtTheCaller)
          [](BaseReader& r, int& line) {
              line = __LINE__ + 1;
              r.ReadBytes(4);
+         }},
+        {"PeekByte",
+         [](BaseReader& r, int& line) {
+             r.Seek(3);
+             line = __LINE__ + 1;
+             r.PeekByte();
+         }},
+        {"ReadByte",
+         [](BaseReader& r, int& line) {
+             r.Skip(2);
+             line = __LINE__ + 1;
+             r.ReadByte(), r.ReadByte();
+         }},
+        {"Require",
+         [](BaseReader& r, int& line) {
+             line = __LINE__ + 1;
+             r.Require(4);
          }},
         {"Skip",
          [](BaseReader& r, int& line) {
