@@ -1,5 +1,6 @@
 #include "kit/spec/g5r_spec_encodings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kit/v5/g5r_container.h"
@@ -194,10 +195,13 @@ g5r_RawSpecString g5r_spec_read_raw_string(BaseReader& reader)
         return out;
     }
     const std::span<const std::uint8_t> bytes = reader.ReadBytes(count);
+    // Most texts hold no zero byte: copied whole, not byte by byte.
+    const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
     out.text.reserve(bytes.size());
-    for (const std::uint8_t b : bytes) {
-        if (b != 0) {
-            out.text.push_back(static_cast<char>(b));
+    out.text.assign(bytes.begin(), zero);
+    for (auto b = zero; b != bytes.end(); ++b) {
+        if (*b != 0) {
+            out.text.push_back(static_cast<char>(*b));
         }
     }
     return out;
