@@ -96,6 +96,33 @@ TEST(BaseReaderTest, TaggedIntegersDecodeEveryTagKind)
     }
 }
 
+// A tag announcing more value bytes than the window holds fails on the
+// value, after the tag, and reads none of them.
+TEST(BaseReaderTest, TaggedIntegersCutShortThrowAfterTheTag)
+{
+    const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+        {{8}, "binary reader: read of 1 bytes at 0x1 passes the end of the 1-byte window"},
+        {{0x28, 0xAA}, "binary reader: read of 2 bytes at 0x1 passes the end of the 2-byte window"},
+        {{112, 1, 2}, "binary reader: read of 3 bytes at 0x1 passes the end of the 3-byte window"},
+        {{0x78, 1, 2, 3},
+         "binary reader: read of 4 bytes at 0x1 passes the end of the 4-byte window"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        SCOPED_TRACE(int(bytes[0]));
+        BaseReader reader;
+        reader.Init(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        std::int32_t counter = 0;
+        std::int32_t nullFlag = 0;
+        try {
+            reader.ReadTaggedInt(counter, nullFlag);
+            FAIL() << "read accepted";
+        } catch (const g5r_ReadError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+        EXPECT_EQ(reader.Offset(), 1);
+    }
+}
+
 TEST(BaseReaderTest, PackedBytesLandInTheirPositionsWhateverTheFlag)
 {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x56};
