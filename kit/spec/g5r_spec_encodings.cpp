@@ -109,8 +109,14 @@ std::int32_t g5r_spec_decode_int(const BaseReader& reader, int& size)
     if (b == 128) {
         reader.Require(5);
         size = 5;
-        return static_cast<std::int32_t>(
-            reader.Cursor("integer").U32At(static_cast<std::uint64_t>(reader.Offset()) + 1, "integer"));
+        // The four bytes after the tag, checked just above; in the reader's
+        // order, little-endian while its flag is unset.
+        const std::uint8_t* v = reader.Begin() + reader.Offset() + 1;
+        const std::uint32_t value =
+            reader.IsLittleEndian()
+                ? v[0] | v[1] << 8 | v[2] << 16 | static_cast<std::uint32_t>(v[3]) << 24
+                : static_cast<std::uint32_t>(v[0]) << 24 | v[1] << 16 | v[2] << 8 | v[3];
+        return static_cast<std::int32_t>(value);
     }
     if (b >= 129 && b <= 208) {
         size = 1;

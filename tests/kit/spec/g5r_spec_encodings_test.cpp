@@ -57,6 +57,26 @@ TEST(SpecEncodingsTest, CompressedIntegersDecodeByTheirLeadByte)
     }
 }
 
+// The 5-byte form is read where the cursor stands, in the reader's order:
+// little-endian while its flag is unset.
+TEST(SpecEncodingsTest, FiveByteIntegersAreReadAtTheCursorInTheReadersOrder)
+{
+    const std::pair<Bytes, std::int32_t> cases[] = {
+        {{9, 0x80, 0x2C, 0x01, 0x00, 0x00}, -1},
+        {{9, 0x80, 0x2C, 0x01, 0x00, 0x00}, 1},
+        {{9, 0x80, 0x00, 0x00, 0x01, 0x2C}, 0},
+    };
+    for (const auto& [bytes, flag] : cases) {
+        SCOPED_TRACE(flag);
+        SpecBaseReader reader;
+        reader.Init(bytes);
+        reader.SetByteOrder(flag);
+        reader.Seek(1);
+        EXPECT_EQ(g5r_spec_read_int(reader), 300);
+        EXPECT_EQ(reader.Offset(), 6);
+    }
+}
+
 TEST(SpecEncodingsTest, CompressedIntegerCutShortThrowsNamingTheOffset)
 {
     for (const Bytes& bytes : {Bytes{0x80, 1, 2}, Bytes{215}}) {
