@@ -62,6 +62,7 @@ std::unique_ptr<g5r_SpecAttribute> G5r_SpecReader::lire_attribut()
                 if (list) {
                     if (listCount(n)) {
                         r.Skip(1);
+                        a.values.reserve(static_cast<std::size_t>(n));
                         for (std::int32_t i = 0; i < n; ++i) {
                             a.values.push_back(g5r_SpecValue::Real(g5r_spec_read_real(r)));
                         }
@@ -76,6 +77,7 @@ std::unique_ptr<g5r_SpecAttribute> G5r_SpecReader::lire_attribut()
                 if (list) {
                     if (listCount(n)) {
                         r.Skip(1);
+                        a.extraValues.reserve(static_cast<std::size_t>(n));
                         for (std::int32_t i = 0; i < n; ++i) {
                             a.extraValues.push_back(g5r_SpecValue::Boolean(
                                 static_cast<std::int8_t>(g5r_spec_read_int(r) & 0xFF)));
@@ -100,6 +102,7 @@ std::unique_ptr<g5r_SpecAttribute> G5r_SpecReader::lire_attribut()
                             byteForm = v == -1 || v > 255;
                         }
                         r.RestoreState(state);
+                        a.values.reserve(static_cast<std::size_t>(n));
                         for (std::int32_t i = 0; i < n; ++i) {
                             const std::int32_t v = byteForm ? r.ReadByte() : g5r_spec_read_int(r);
                             a.values.push_back(
@@ -171,6 +174,7 @@ std::unique_ptr<g5r_SpecAttribute> G5r_SpecReader::lire_attribut()
                 if (list) {
                     if (listCount(n)) {
                         r.Skip(1);
+                        a.values.reserve(static_cast<std::size_t>(n));
                         for (std::int32_t i = 0; i < n; ++i) {
                             a.values.push_back(g5r_SpecValue::Integer(g5r_spec_read_int(r)));
                         }
@@ -290,6 +294,7 @@ int G5r_SpecReader::ReadCompactAttribute(std::unique_ptr<g5r_SpecAttribute>& out
     }
     out = g5r_spec_attribute_new_values(0, 2);
     out->name = std::move(name);
+    out->values.reserve(static_cast<std::size_t>(total));
     if (hasNumber) {
         out->values.push_back(g5r_SpecValue::Integer(number));
     }

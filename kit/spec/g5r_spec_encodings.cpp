@@ -1,5 +1,6 @@
 #include "kit/spec/g5r_spec_encodings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kit/v5/g5r_container.h"
@@ -108,8 +109,14 @@ std::int32_t g5r_spec_decode_int(const BaseReader& reader, int& size)
     if (b == 128) {
         reader.Require(5);
         size = 5;
-        return static_cast<std::int32_t>(
-            reader.Cursor("integer").U32At(static_cast<std::uint64_t>(reader.Offset()) + 1, "integer"));
+        // The four bytes after the tag, checked just above; in the reader's
+        // order, little-endian while its flag is unset.
+        const std::uint8_t* v = reader.Begin() + reader.Offset() + 1;
+        const std::uint32_t value =
+            reader.IsLittleEndian()
+                ? v[0] | v[1] << 8 | v[2] << 16 | static_cast<std::uint32_t>(v[3]) << 24
+                : static_cast<std::uint32_t>(v[0]) << 24 | v[1] << 16 | v[2] << 8 | v[3];
+        return static_cast<std::int32_t>(value);
     }
     if (b >= 129 && b <= 208) {
         size = 1;
@@ -194,10 +201,13 @@ g5r_RawSpecString g5r_spec_read_raw_string(BaseReader& reader)
         return out;
     }
     const std::span<const std::uint8_t> bytes = reader.ReadBytes(count);
+    // Most texts hold no zero byte: copied whole, not byte by byte.
+    const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
     out.text.reserve(bytes.size());
-    for (const std::uint8_t b : bytes) {
-        if (b != 0) {
-            out.text.push_back(static_cast<char>(b));
+    out.text.assign(bytes.begin(), zero);
+    for (auto b = zero; b != bytes.end(); ++b) {
+        if (*b != 0) {
+            out.text.push_back(static_cast<char>(*b));
         }
     }
     return out;

@@ -365,10 +365,14 @@ int g5r_spec_get_last_linked_value(const g5r_SpecObject* object, const char* nam
 std::u16string g5r_utf8_to_utf16(const std::string& text, bool& nonAscii)
 {
     nonAscii = false;
-    std::u16string out;
-    out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    // Nearly every text is ASCII: widened byte for byte without the decoder.
+    if (std::all_of(bytes, bytes + size, [](unsigned char b) { return b < 0x80u; })) {
+        return std::u16string(bytes, bytes + size);
+    }
+    std::u16string out;
+    out.reserve(text.size());
     const auto continuation = [&](std::size_t i) {
         return i < size && (bytes[i] & 0xC0u) == 0x80u;
     };

@@ -1,6 +1,7 @@
 #include "kit/spec/g5r_spec_reader.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -782,63 +783,101 @@ void G5r_SpecReader::ResolveLateTypeRefs()
     }
 }
 
+namespace {
+
+// An object whose late type may come from its early type name: it has a
+// name and no catalogue yet.
+bool WantsLateTypeByName(const g5r_SpecObject& object)
+{
+    return object.kind != 3 && object.kind != 254 && object.earlyTypeName &&
+           !object.earlyTypeName->text.empty() &&
+           !(object.lateType && object.lateType->catalogue > 0);
+}
+
+}  // namespace
+
 void G5r_SpecReader::InferLateTypes()
 {
     // Type numbers a catalogue is searched for: the dictionary's rows lie
     // far below this.
     constexpr int kMaxTypeNumber = 4096;
-    // Every name the referenced catalogues hold, first come first kept; a
-    // record is made only for the names objects carry, one per name.
+    // The names objects carry, each given the first catalogue type of that
+    // name (catalogues in reference order, types ascending) and one record.
+    // Only these names are looked up: the catalogues hold many more.
     struct Found {
         std::int32_t catalogue = 0;
         int type = 0;
         g5r_LateTypePtr record;
     };
     std::unordered_map<std::string_view, Found> byName;
-    bool built = false;
+    // The objects to type and their name's entry (entries do not move).
+    std::vector<std::pair<g5r_SpecObject*, Found*>> wanting;
     for (const auto& object : objects_) {
-        if (!object || object->kind == 3 || object->kind == 254 || !object->earlyTypeName ||
-            object->earlyTypeName->text.empty()) {
+        if (object && WantsLateTypeByName(*object)) {
+            Found& entry =
+                byName.try_emplace(std::string_view(object->earlyTypeName->text)).first->second;
+            wanting.emplace_back(object.get(), &entry);
+        }
+    }
+    if (wanting.empty()) {
+        return;
+    }
+    // Most catalogue names are none of these: a name whose last byte or
+    // length no wanted name has is passed over without hashing it (the
+    // first bytes tell little, many names share a prefix).
+    std::bitset<256> lastBytes;
+    std::uint64_t lengths = 0;
+    const auto lengthBit = [](std::size_t length) {
+        return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+    };
+    for (const auto& entry : byName) {
+        lastBytes.set(static_cast<unsigned char>(entry.first.back()));
+        lengths |= lengthBit(entry.first.size());
+    }
+    std::size_t unfound = byName.size();
+    std::set<int> slots;
+    for (const std::int32_t number : g5r_docref_collect_ids()) {
+        if (unfound == 0) {
+            break;
+        }
+        const int slot = g5r_docref_catalog_slot(number);
+        if (number <= 0 || slot < 0 || !slots.insert(slot).second) {
             continue;
         }
-        if (object->lateType && object->lateType->catalogue > 0) {
-            continue;
-        }
-        if (!built) {
-            built = true;
-            std::set<int> slots;
-            for (const std::int32_t number : g5r_docref_collect_ids()) {
-                const int slot = g5r_docref_catalog_slot(number);
-                if (number <= 0 || slot < 0 || !slots.insert(slot).second) {
-                    continue;
-                }
-                // Only the numbers the slot names can give a name; without
-                // that list every number is asked.
-                const std::vector<int> named = g5r_spec_catalog_named_types(slot, kMaxTypeNumber);
-                byName.reserve(byName.size() + named.size());
-                for (const int type : named) {
-                    const char* name = nullptr;
-                    const char* super = nullptr;
-                    if (g5r_spec_catalog_type_names(slot, type, name, super) != 0 ||
-                        name == nullptr) {
-                        continue;
-                    }
-                    // The catalogue's names live as long as the catalogue (the
-                    // type names of objects point at them too).
-                    byName.try_emplace(std::string_view(name), Found{number, type, nullptr});
+        // Only the numbers the slot names can give a name; without that list
+        // every number is asked.
+        for (const int type : g5r_spec_catalog_named_types(slot, kMaxTypeNumber)) {
+            const char* name = nullptr;
+            const char* super = nullptr;
+            if (g5r_spec_catalog_type_names(slot, type, name, super) != 0 || name == nullptr) {
+                continue;
+            }
+            const std::string_view text(name);
+            if ((lengths & lengthBit(text.size())) == 0 ||
+                !lastBytes.test(static_cast<unsigned char>(text.back()))) {
+                continue;
+            }
+            const auto found = byName.find(text);
+            if (found != byName.end() && found->second.catalogue == 0) {
+                found->second.catalogue = number;
+                found->second.type = type;
+                if (--unfound == 0) {
+                    break;
                 }
             }
         }
-        const auto found = byName.find(object->earlyTypeName->text);
-        if (found != byName.end()) {
-            Found& entry = found->second;
-            if (!entry.record) {
-                entry.record = std::make_shared<g5r_LateTypeRef>();
-                entry.record->catalogue = entry.catalogue;
-                entry.record->type = entry.type;
-            }
-            object->lateType = entry.record;
+    }
+    for (const auto& [object, found] : wanting) {
+        Found& entry = *found;
+        if (entry.catalogue == 0) {
+            continue;
         }
+        if (!entry.record) {
+            entry.record = std::make_shared<g5r_LateTypeRef>();
+            entry.record->catalogue = entry.catalogue;
+            entry.record->type = entry.type;
+        }
+        object->lateType = entry.record;
     }
 }
 

@@ -82,41 +82,33 @@ int BaseReader::Seek(std::int64_t offset)
     return 0;
 }
 
-void BaseReader::Skip(std::int64_t count, g5r_Where where)
+void BaseReader::FailSkip(std::int64_t count, g5r_Where where) const
 {
-    if (count < 0 || count > Remaining()) {
-        g5r_throw_read_error(
-            g5r_FormatAt("binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
-                         where.file, where.line),
-            static_cast<long long>(count), static_cast<long long>(current_), length_);
-    }
-    current_ += count;
+    g5r_throw_read_error(
+        g5r_FormatAt("binary reader: skip of %lld bytes at 0x%llx leaves the %u-byte window",
+                     where.file, where.line),
+        static_cast<long long>(count), static_cast<long long>(current_), length_);
 }
 
-std::int64_t BaseReader::Remaining() const
+void BaseReader::FailRead(std::int64_t count, g5r_Where where) const
 {
-    if (current_ < 0 || current_ > length_) {
-        return 0;
-    }
-    return length_ - current_;
-}
-
-void BaseReader::Require(std::int64_t count, g5r_Where where) const
-{
-    if (current_ < 0 || count < 0 || current_ > length_ || count > length_ - current_) {
-        g5r_throw_read_error(
-            g5r_FormatAt(
-                "binary reader: read of %lld bytes at 0x%llx passes the end of the %u-byte window",
-                where.file, where.line),
-            static_cast<long long>(count), static_cast<long long>(current_), length_);
-    }
+    g5r_throw_read_error(
+        g5r_FormatAt(
+            "binary reader: read of %lld bytes at 0x%llx passes the end of the %u-byte window",
+            where.file, where.line),
+        static_cast<long long>(count), static_cast<long long>(current_), length_);
 }
 
 std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian, g5r_Where where) const
 {
     Require(static_cast<std::int64_t>(width), where);
-    return Kit_ByteCursor::Load(Window().subspan(static_cast<std::size_t>(current_), width), width,
-                                OrderOf(littleEndian));
+    // width is 1 to 8 at every call, and Require proved the bytes are there.
+    const std::uint8_t* bytes = begin_ + current_;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        value = (value << 8) | bytes[littleEndian ? width - 1 - i : i];
+    }
+    return value;
 }
 
 std::int32_t BaseReader::PeekInt32(bool littleEndian, g5r_Where where) const
@@ -137,18 +129,6 @@ float BaseReader::PeekFloat(bool littleEndian, g5r_Where where) const
     const auto bits = static_cast<std::uint32_t>(LoadHere(4, littleEndian, where));
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::uint8_t BaseReader::PeekByte(g5r_Where where) const
-{
-    return static_cast<std::uint8_t>(LoadHere(1, true, where));
-}
-
-std::uint8_t BaseReader::ReadByte(g5r_Where where)
-{
-    const std::uint8_t value = PeekByte(where);
-    ++current_;
     return value;
 }
 

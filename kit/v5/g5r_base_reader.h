@@ -93,16 +93,35 @@ public:
     // Moves to an offset from the start of the window. A position outside the
     // window is allowed; the next read from it fails.
     int Seek(std::int64_t offset);
-    void Skip(std::int64_t count, g5r_Where where = g5r_Where());
+    void Skip(std::int64_t count, g5r_Where where = g5r_Where())
+    {
+        if (count < 0 || count > Remaining()) [[unlikely]] {
+            FailSkip(count, where);
+        }
+        current_ += count;
+    }
 
     // A read past the window is reported at the caller's place in the code
     // (the decoder that met the damage), through `where`.
     std::int32_t PeekInt32(bool littleEndian, g5r_Where where = g5r_Where()) const;
     double PeekDouble(bool littleEndian, g5r_Where where = g5r_Where()) const;
     float PeekFloat(bool littleEndian, g5r_Where where = g5r_Where()) const;
-    std::uint8_t PeekByte(g5r_Where where = g5r_Where()) const;
+    // The byte readers sit in the header: spec and graph decoders call them
+    // once per byte, and a call costs more than the read.
+    std::uint8_t PeekByte(g5r_Where where = g5r_Where()) const
+    {
+        if (current_ < 0 || current_ >= length_) [[unlikely]] {
+            FailRead(1, where);
+        }
+        return begin_[current_];
+    }
 
-    std::uint8_t ReadByte(g5r_Where where = g5r_Where());
+    std::uint8_t ReadByte(g5r_Where where = g5r_Where())
+    {
+        const std::uint8_t value = PeekByte(where);
+        ++current_;
+        return value;
+    }
     std::uint16_t ReadUInt16(g5r_Where where = g5r_Where());
     // Little-endian whatever the byte order set.
     std::uint16_t ReadUInt16LE(g5r_Where where = g5r_Where());
@@ -137,11 +156,20 @@ public:
     std::uint32_t Length() const { return length_; }
     std::int64_t Offset() const { return current_; }
     // Bytes between the position and the end of the window (0 when outside).
-    std::int64_t Remaining() const;
+    std::int64_t Remaining() const
+    {
+        return current_ < 0 || current_ > length_ ? 0 : length_ - current_;
+    }
     std::span<const std::uint8_t> Window() const { return {begin_, length_}; }
 
     // Throws unless count bytes can be read at the position.
-    void Require(std::int64_t count, g5r_Where where = g5r_Where()) const;
+    void Require(std::int64_t count, g5r_Where where = g5r_Where()) const
+    {
+        if (current_ < 0 || count < 0 || current_ > length_ || count > length_ - current_)
+            [[unlikely]] {
+            FailRead(count, where);
+        }
+    }
     // Throws unless `count` records of at least `minRecordSize` bytes each
     // fit in the bytes left; call it before allocating for a count read from
     // the stream. The message names the field.
@@ -159,6 +187,9 @@ public:
 private:
     // The value of `width` bytes at the position, checked; the position stays.
     std::uint64_t LoadHere(std::size_t width, bool littleEndian, g5r_Where where) const;
+    // The errors of Require and Skip, kept out of the inlined paths.
+    [[noreturn]] void FailRead(std::int64_t count, g5r_Where where) const;
+    [[noreturn]] void FailSkip(std::int64_t count, g5r_Where where) const;
 
     const std::uint8_t* begin_ = nullptr;
     std::uint32_t length_ = 0;

@@ -57,6 +57,26 @@ TEST(SpecEncodingsTest, CompressedIntegersDecodeByTheirLeadByte)
     }
 }
 
+// The 5-byte form is read where the cursor stands, in the reader's order:
+// little-endian while its flag is unset.
+TEST(SpecEncodingsTest, FiveByteIntegersAreReadAtTheCursorInTheReadersOrder)
+{
+    const std::pair<Bytes, std::int32_t> cases[] = {
+        {{9, 0x80, 0x2C, 0x01, 0x00, 0x00}, -1},
+        {{9, 0x80, 0x2C, 0x01, 0x00, 0x00}, 1},
+        {{9, 0x80, 0x00, 0x00, 0x01, 0x2C}, 0},
+    };
+    for (const auto& [bytes, flag] : cases) {
+        SCOPED_TRACE(flag);
+        SpecBaseReader reader;
+        reader.Init(bytes);
+        reader.SetByteOrder(flag);
+        reader.Seek(1);
+        EXPECT_EQ(g5r_spec_read_int(reader), 300);
+        EXPECT_EQ(reader.Offset(), 6);
+    }
+}
+
 TEST(SpecEncodingsTest, CompressedIntegerCutShortThrowsNamingTheOffset)
 {
     for (const Bytes& bytes : {Bytes{0x80, 1, 2}, Bytes{215}}) {
@@ -119,9 +139,13 @@ TEST(SpecEncodingsTest, SpecStringFormsByLengthByte)
         std::int64_t size;
     };
     const Case cases[] = {
-        {{1}, true, 0, "", 1},                           // empty short string
-        {{4, 'a', 'b', 'c'}, true, 0, "abc", 4},         // short new string
-        {{4, 'a', 0, 'c'}, true, 0, "ac", 4},            // zero bytes dropped
+        {{1}, true, 0, "", 1},                       // empty short string
+        {{4, 'a', 'b', 'c'}, true, 0, "abc", 4},     // short new string
+        {{4, 'a', 0, 'c'}, true, 0, "ac", 4},        // zero bytes dropped
+        {{6, 0, 'a', 0, 0, 'b'}, true, 0, "ab", 6},  // wherever they stand
+        {{4, 'a', 'b', 0}, true, 0, "ab", 4},
+        {{3, 0, 0}, true, 0, "", 3},
+        {{4, 'x', 0, 0xE9}, true, 0, "x\xE9", 4},        // bytes after a zero kept as they are
         {{0, 0, 0, 0, 2, 'h', 'i'}, false, 0, "hi", 7},  // long new string, big-endian
         {{0, 2, 0, 0, 0, 'h', 'i'}, true, 0, "hi", 7},   // long new string, little-endian
         {{51}, true, 51, "", 1},                         // short reference
@@ -229,6 +253,9 @@ TEST(SpecEncodingsTest, Utf8DecodingChecksContinuationBytes)
     };
     const Case cases[] = {
         {"Pad.1", u"Pad.1", false},
+        {"", u"", false},
+        {"~\x7F", u"~\x7F", false},                     // the last ASCII code
+        {"ab\xC3\xA9", u"ab\u00E9", true},              // ASCII, then a sequence
         {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9", true},  // two-byte sequences
         {"\xE2\x82\xAC", u"\u20AC", true},              // three bytes
         {"\xF0\x9F\x98\x80", u"\U0001F600", true},      // four bytes: a surrogate pair

@@ -314,6 +314,57 @@ std::vector<TypeSeen> TypesOf(const G5r_SpecReader& reader)
     return seen;
 }
 
+// Names are given by the first catalogue, in reference order, that holds
+// them; a name found again in a later catalogue neither moves nor ends the
+// search for the others. Objects of one name share one record.
+TEST_F(SpecRegistryTest, EarlyTypeNamesTakeTheFirstCatalogueHoldingThem)
+{
+    g5r_SpecCatalogServices& catalog = g5r_spec_state().catalog;
+    catalog.indexFromName = [](const std::string& name) {
+        return name == "A.feat" ? 3 : name == "B.feat" ? 5 : -1;
+    };
+    // Slot 3: 17 "Pad". Slot 5: 2 "Pad" (before the other name), 9 "Hole".
+    catalog.typeNames = [](int slot, int type, const char*& name, const char*& super) {
+        name = nullptr;
+        super = nullptr;
+        if (slot == 3 && type == 17) name = "Pad";
+        if (slot == 5 && type == 2) name = "Pad";
+        if (slot == 5 && type == 9) name = "Hole";
+        if (name == nullptr) return -1;
+        super = "MechanicalFeature";
+        return 0;
+    };
+    catalog.namedTypes = [](int slot) {
+        return slot == 3   ? std::vector<int>{17}
+               : slot == 5 ? std::vector<int>{2, 9}
+                           : std::vector<int>{};
+    };
+    g5r_docref_set(2, "Other.CATPart", Kit_UUID(9, 9, 9, 9));
+    g5r_docref_set(4, "A.feat", Kit_UUID(1, 2, 3, 4));
+    g5r_docref_set(6, "B.feat", Kit_UUID(5, 6, 7, 8));
+
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 4;
+    std::vector<Bytes> blocks, lines, part3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    const char* names[] = {"Pad", "Hole", "Pad", "Hole"};
+    for (std::int32_t id = 1; id <= 4; ++id) {
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.earlyType = names[id - 1];
+        blocks.push_back(w.ObjectBlock(block));
+        lines.push_back(w.ObjectLines({}, {}));
+        part3.push_back(none.Data());
+    }
+    const spec_test::Opened opened = spec_test::Open(w.Build(blocks, lines, part3));
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    const G5r_SpecReader& r = *opened.reader;
+    EXPECT_EQ(TypesOf(r), (std::vector<TypeSeen>{{4, 17, "Pad"}, {6, 9, "Hole"}, {4, 17, "Pad"}}));
+    EXPECT_EQ(r.GetObject(1)->lateType, r.GetObject(3)->lateType);
+    EXPECT_EQ(r.GetObject(2)->lateType, r.GetObject(4)->lateType);
+}
+
 // A document opened twice: the reader of its first open (before the
 // references were loaded) is kept over the close and taken by the second
 // open of the same bytes, which then types its objects as a fresh read

@@ -96,6 +96,33 @@ TEST(BaseReaderTest, TaggedIntegersDecodeEveryTagKind)
     }
 }
 
+// A tag announcing more value bytes than the window holds fails on the
+// value, after the tag, and reads none of them.
+TEST(BaseReaderTest, TaggedIntegersCutShortThrowAfterTheTag)
+{
+    const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+        {{8}, "binary reader: read of 1 bytes at 0x1 passes the end of the 1-byte window"},
+        {{0x28, 0xAA}, "binary reader: read of 2 bytes at 0x1 passes the end of the 2-byte window"},
+        {{112, 1, 2}, "binary reader: read of 3 bytes at 0x1 passes the end of the 3-byte window"},
+        {{0x78, 1, 2, 3},
+         "binary reader: read of 4 bytes at 0x1 passes the end of the 4-byte window"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        SCOPED_TRACE(int(bytes[0]));
+        BaseReader reader;
+        reader.Init(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        std::int32_t counter = 0;
+        std::int32_t nullFlag = 0;
+        try {
+            reader.ReadTaggedInt(counter, nullFlag);
+            FAIL() << "read accepted";
+        } catch (const g5r_ReadError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+        EXPECT_EQ(reader.Offset(), 1);
+    }
+}
+
 TEST(BaseReaderTest, PackedBytesLandInTheirPositionsWhateverTheFlag)
 {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x56};
@@ -157,6 +184,74 @@ TEST(BaseReaderTest, ReadsPastTheWindowThrowWithTheOffset)
     EXPECT_THROW(reader.ReadPacked(5, 4, 4), g5r_ReadError);
     // A failed read leaves the position where it was.
     EXPECT_EQ(reader.Offset(), 1);
+}
+
+// The single-byte reads and the checks they share, at every edge of the
+// window: before it, its first and last byte, its end, past it, and a
+// reader aimed at nothing.
+TEST(BaseReaderTest, ByteReadsAndChecksHoldAtEveryEdgeOfTheWindow)
+{
+    const std::uint8_t bytes[] = {7, 8, 9};
+    struct Case {
+        const std::uint8_t* buffer;
+        std::int64_t at;
+        int byte;  // -1: the read throws
+        std::int64_t remaining;
+        const char* message;  // of the failed peek
+    };
+    const Case cases[] = {
+        {bytes, -1, -1, 0,
+         "binary reader: read of 1 bytes at 0xffffffffffffffff passes the end of the 3-byte "
+         "window"},
+        {bytes, 0, 7, 3, nullptr},
+        {bytes, 2, 9, 1, nullptr},
+        {bytes, 3, -1, 0,
+         "binary reader: read of 1 bytes at 0x3 passes the end of the 3-byte window"},
+        {bytes, 4, -1, 0,
+         "binary reader: read of 1 bytes at 0x4 passes the end of the 3-byte window"},
+        {nullptr, 0, -1, 0,
+         "binary reader: read of 1 bytes at 0x0 passes the end of the 0-byte window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        BaseReader reader;
+        reader.Init(c.buffer, 3);
+        reader.Seek(c.at);
+        EXPECT_EQ(reader.Remaining(), c.remaining);
+        if (c.byte >= 0) {
+            EXPECT_EQ(reader.PeekByte(), c.byte);
+            EXPECT_EQ(reader.Offset(), c.at);
+            EXPECT_EQ(reader.ReadByte(), c.byte);
+            EXPECT_EQ(reader.Offset(), c.at + 1);
+            reader.Seek(c.at);
+            EXPECT_NO_THROW(reader.Require(c.remaining));
+            EXPECT_THROW(reader.Require(c.remaining + 1), g5r_ReadError);
+            reader.Skip(c.remaining);
+            EXPECT_EQ(reader.Offset(), 3);
+            continue;
+        }
+        try {
+            reader.PeekByte();
+            FAIL() << "peek accepted";
+        } catch (const g5r_ReadError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        EXPECT_THROW(reader.ReadByte(), g5r_ReadError);
+        EXPECT_THROW(reader.Require(1), g5r_ReadError);
+        EXPECT_THROW(reader.Skip(1), g5r_ReadError);
+        // Nothing to read is wrong only outside the window.
+        if (c.at >= 0 && c.at <= reader.Length()) {
+            EXPECT_NO_THROW(reader.Require(0));
+        } else {
+            EXPECT_THROW(reader.Require(0), g5r_ReadError);
+        }
+        EXPECT_EQ(reader.Offset(), c.at);
+    }
+    BaseReader reader;
+    reader.Init(bytes, 3);
+    EXPECT_THROW(reader.Skip(-1), g5r_ReadError);
+    EXPECT_THROW(reader.Require(-1), g5r_ReadError);
+    EXPECT_EQ(reader.Offset(), 0);
 }
 
 // Regression: a none position before a taken one once made the reader
@@ -265,6 +360,23 @@ TEST(BaseReaderTest, ReadsPastTheWindowAreLocatedAtTheCaller)
          [](BaseReader& r, int& line) {
              line = __LINE__ + 1;
              r.ReadBytes(4);
+         }},
+        {"PeekByte",
+         [](BaseReader& r, int& line) {
+             r.Seek(3);
+             line = __LINE__ + 1;
+             r.PeekByte();
+         }},
+        {"ReadByte",
+         [](BaseReader& r, int& line) {
+             r.Skip(2);
+             line = __LINE__ + 1;
+             r.ReadByte(), r.ReadByte();
+         }},
+        {"Require",
+         [](BaseReader& r, int& line) {
+             line = __LINE__ + 1;
+             r.Require(4);
          }},
         {"Skip",
          [](BaseReader& r, int& line) {
