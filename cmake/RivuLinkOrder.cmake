@@ -1,30 +1,38 @@
-# Lays out a module's functions in the order of a list of their names (one
-# mangled name a line), the listed ones first in its text. Each process maps
-# the module afresh and each page of code it runs costs a page fault's worth
-# of time on first use, so the functions most runs use are put side by side.
+# Lays out a program's or library's functions in the order of a list of
+# their names (one mangled name a line, cmake/link_order.txt), the listed
+# ones first in its text. Each process maps the program and its libraries
+# afresh and each page of code it runs costs a page fault's worth of time on
+# first use, so the functions most runs use are put side by side.
 #
 # The GNU linker takes no order list: the linker script it uses by default
-# for shared objects is asked for once, at configure time, and the list goes
+# for that kind of target is asked for once, at configure time, and the list goes
 # at the head of its .text rule (the functions stay in .text, where
 # profilers and debuggers look for them). Names that are not there, and
 # functions that are not listed, only keep their usual place. Left out where
 # the toolchain does not print its script, and of the sanitizer build.
-function(rivu_order_functions target order_file)
+function(rivu_order_functions target)
+  set(order_file ${PROJECT_SOURCE_DIR}/cmake/link_order.txt)
   if(RIVU_SANITIZE OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT EXISTS ${order_file}
      OR NOT RIVU_HAVE_ffunction_sections)
     return()
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${order_file})
-  set(probe_dir ${CMAKE_CURRENT_BINARY_DIR}/link_order_probe)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(kind -pie -fPIE)
+  else()
+    set(kind -shared -fPIC)
+  endif()
+  set(probe_dir ${PROJECT_BINARY_DIR}/link_order_probe)
   file(MAKE_DIRECTORY ${probe_dir})
-  file(WRITE ${probe_dir}/probe.cpp "int rivu_probe() { return 0; }\n")
+  file(WRITE ${probe_dir}/probe.cpp "int main() { return 0; }\n")
   set(probe_flags "")
   if(RIVU_HAVE_PACKED_RELOCS)
     set(probe_flags "-Wl,-z,pack-relative-relocs")
   endif()
   execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -shared -fPIC ${probe_flags} -Wl,--verbose
-            -o ${probe_dir}/probe.so ${probe_dir}/probe.cpp
+    COMMAND ${CMAKE_CXX_COMPILER} ${kind} ${probe_flags} -Wl,--verbose
+            -o ${probe_dir}/probe ${probe_dir}/probe.cpp
     OUTPUT_VARIABLE verbose ERROR_QUIET RESULT_VARIABLE failed)
   # The script is printed between two lines of '='.
   string(FIND "${verbose}" "==================================================" first)

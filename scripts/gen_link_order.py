@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Writes plugin/zendrix5.order: the plug-in's functions that imports run, the
-ones most imports run first, for the linker to place side by side.
+"""Writes cmake/link_order.txt: the functions of the host program, its
+libraries and the plug-in that start-up and imports run, the ones most runs
+use first, for the linker to place side by side (cmake/RivuLinkOrder.cmake).
 
-Every process maps the plug-in afresh, and every page of code it runs costs a
-page fault's worth of time on first use. The functions an import runs lie
-spread over most of the module's text; laid out together they take a third of
-the pages. The list is made from real imports (callgrind, one run per file)
-and only orders the layout: a function missing from it, or named in it but
-gone, changes nothing but where code lies.
+Every process maps the program and its libraries afresh, and every page of
+code it runs costs a page fault's worth of time on first use. The functions
+an import runs lie spread over most of the plug-in's text; laid out together
+they take about 60 % of the pages. The list is made from real imports
+(callgrind, one run per file) and only orders the layout: a function missing
+from it, or named in it but gone, changes nothing but where code lies.
 
 usage: gen_link_order.py [--program P] [--jobs N] [FOLDER or FILE ...]
 """
@@ -21,7 +22,6 @@ import sys
 import tempfile
 
 KINDS = (".catpart", ".catproduct", ".cgr", ".catdrawing")
-MODULE = "zendrix5.so"
 
 
 def find_files(items):
@@ -36,7 +36,9 @@ def find_files(items):
 
 
 def functions_run(program, argv, scratch):
-    """The plug-in's functions (mangled names) that one run executes."""
+    """The functions (mangled names) of the project's own binaries, those in
+    the program's build tree, that one run executes."""
+    tree = os.path.dirname(os.path.dirname(os.path.abspath(program))) + os.sep
     out = os.path.join(scratch, "callgrind.out")
     env = dict(os.environ, RIVU_DATA_HOME=os.path.join(scratch, "data"))
     try:
@@ -64,7 +66,7 @@ def functions_run(program, argv, scratch):
             if m:
                 if m.group(3):
                     names[m.group(2)] = m.group(3)
-                if m.group(1) == "fn" and current and current.endswith(MODULE):
+                if m.group(1) == "fn" and current and current.startswith(tree):
                     name = names.get(m.group(2))
                     if name and not name.startswith("0x"):
                         used.add(name.split("'")[0])  # callgrind marks recursion levels with '
@@ -89,7 +91,7 @@ def main():
     parser.add_argument("--program", default=os.path.join(root, "build", "release", "app",
                                                           "rivuduzod"))
     parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--out", default=os.path.join(root, "plugin", "zendrix5.order"))
+    parser.add_argument("--out", default=os.path.join(root, "cmake", "link_order.txt"))
     args = parser.parse_args()
     files = find_files(args.items)
     if not files:
