@@ -11,7 +11,8 @@ item per repetition, so a burst of load on a shared machine touches every item a
   - every file's import, and that time less the start-up, per MB of file; the CPU time
     also as user and system time apart (each less its own part of the start-up), as a
     virtual machine charges page faults and mapping changes dearly and not always to
-    the same side.
+    the same side; and, steadier, the median over repetitions of each import less the
+    start-up measured in the same repetition (median_paired_s_per_mb).
 Prints a table and a summary, and writes them as JSON with --out. With --compare, prints
 the ratios new / old per file and for the summary, and names the files that got slower.
 With --instructions, each item also runs once under valgrind's callgrind, which counts the
@@ -147,6 +148,15 @@ def summarise(program, files, tiny, times, cpus, counted, status, rss, reps, cal
             "s_per_mb": max(median - startup, 0.0) / size_mb if size_mb > 0 else 0.0,
             "cpu_s": median_cpu,
             "cpu_s_per_mb": max(median_cpu - startup_cpu, 0.0) / size_mb if size_mb > 0 else 0.0,
+            # Each import less the start-up of its own repetition: the
+            # machine's drift over a run cancels out, which the difference of
+            # two medians taken over the whole run leaves in.
+            "paired_s_per_mb": max(statistics.median(
+                t - v for t, v in zip(times[f], times["(version)"])), 0.0) / size_mb
+            if size_mb > 0 else 0.0,
+            "paired_cpu_s_per_mb": max(statistics.median(
+                t - v for t, v in zip(cpu[f], cpu["(version)"])), 0.0) / size_mb
+            if size_mb > 0 else 0.0,
             # User and system time apart: each less its own part of the start-up.
             "user_s_per_mb": max(statistics.median(user[f]) - startup_user, 0.0) / size_mb
             if size_mb > 0 else 0.0,
@@ -169,6 +179,8 @@ def summarise(program, files, tiny, times, cpus, counted, status, rss, reps, cal
         "total_s": sum(r["median_s"] for r in rows),
         "median_s_per_mb": statistics.median(r["s_per_mb"] for r in rows),
         "worst_s_per_mb": max(r["s_per_mb"] for r in rows),
+        "median_paired_s_per_mb": statistics.median(r["paired_s_per_mb"] for r in rows),
+        "median_paired_cpu_s_per_mb": statistics.median(r["paired_cpu_s_per_mb"] for r in rows),
         "startup_share_of_median_file": startup / statistics.median(r["median_s"] for r in rows),
         "tiny_import_cpu_s": statistics.median(cpu["(tiny import)"]),
         "median_file_cpu_s": statistics.median(r["cpu_s"] for r in rows),
