@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/base/kit_byte_assembly.h"
+
 namespace {
 
 std::string Hex(std::uint64_t value)
@@ -43,12 +45,7 @@ std::uint64_t Kit_ByteCursor::Load(std::span<const std::uint8_t> bytes, std::siz
                             "-byte value does not fit in " + std::to_string(bytes.size()) +
                             " bytes");
     }
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        const std::size_t index = order == Kit_ByteOrder::Little ? width - 1 - i : i;
-        value = (value << 8) | bytes[index];
-    }
-    return value;
+    return kit_assemble_bytes(bytes.data(), width, order == Kit_ByteOrder::Little);
 }
 
 void Kit_ByteCursor::Store(std::uint64_t value, std::span<std::uint8_t> out, std::size_t width,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/base/kit_byte_assembly.h"
 #include "kit/v5/g5r_container.h"
 
 namespace Pcatiav5r::Binary::Spec {
@@ -111,12 +112,8 @@ std::int32_t g5r_spec_decode_int(const BaseReader& reader, int& size)
         size = 5;
         // The four bytes after the tag, checked just above; in the reader's
         // order, little-endian while its flag is unset.
-        const std::uint8_t* v = reader.Begin() + reader.Offset() + 1;
-        const std::uint32_t value =
-            reader.IsLittleEndian()
-                ? v[0] | v[1] << 8 | v[2] << 16 | static_cast<std::uint32_t>(v[3]) << 24
-                : static_cast<std::uint32_t>(v[0]) << 24 | v[1] << 16 | v[2] << 8 | v[3];
-        return static_cast<std::int32_t>(value);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(kit_assemble_bytes(
+            reader.Begin() + reader.Offset() + 1, 4, reader.IsLittleEndian())));
     }
     if (b >= 129 && b <= 208) {
         size = 1;

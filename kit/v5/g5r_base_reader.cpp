@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/base/kit_byte_assembly.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 
@@ -103,12 +104,7 @@ std::uint64_t BaseReader::LoadHere(std::size_t width, bool littleEndian, g5r_Whe
 {
     Require(static_cast<std::int64_t>(width), where);
     // width is 1 to 8 at every call, and Require proved the bytes are there.
-    const std::uint8_t* bytes = begin_ + current_;
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value = (value << 8) | bytes[littleEndian ? width - 1 - i : i];
-    }
-    return value;
+    return kit_assemble_bytes(begin_ + current_, width, littleEndian);
 }
 
 std::int32_t BaseReader::PeekInt32(bool littleEndian, g5r_Where where) const
