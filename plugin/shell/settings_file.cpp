@@ -504,6 +504,8 @@ struct Blocks {
     ReadV4Settings readv4;
     ReadV5Settings readv5;
     WriteV4Settings writev4;
+
+    bool operator==(const Blocks&) const = default;
 };
 
 template <typename Block, std::size_t N>
@@ -923,13 +925,13 @@ void NoteSave(const std::string& path, const SettingsState& state)
         LastSave().reset();
 }
 
-// What every read of an existing file does to the blocks read: the logo
-// marker, files older than the MBD setting, the version written.
-void AdjustAfterReading(const SettingsLocation& location)
+// What every load does to the blocks read: the logo marker, a file older
+// than the MBD setting (when there was a file), the version written.
+void AdjustAfterReading(const SettingsLocation& location, bool existed)
 {
     SettingsState& state = settings_state();
     LookForLogoMarker(location);
-    if (state.main.config_file_version < 1) state.readv5.load_mbd = 1;
+    if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
     state.main.config_file_version = 2;
 }
 
@@ -952,13 +954,15 @@ bool LoadSettingsFile(const SettingsLocation& location)
     const bool existed = read != FileRead::Missing;
 
     if (read == FileRead::Whole) {
-        if (std::optional<Blocks> blocks = ReadCanonicalText(text)) {
-            state.main = std::move(blocks->main);
-            state.readv4 = std::move(blocks->readv4);
-            state.readv5 = std::move(blocks->readv5);
-            state.writev4 = std::move(blocks->writev4);
-            AdjustAfterReading(location);
-            if (CanonicalText(BlocksOf(state)) == text) NoteSave(path, state);
+        if (const std::optional<Blocks> blocks = ReadCanonicalText(text)) {
+            state.main = blocks->main;
+            state.readv4 = blocks->readv4;
+            state.readv5 = blocks->readv5;
+            state.writev4 = blocks->writev4;
+            AdjustAfterReading(location, true);
+            // The text is what a save of the blocks read writes: a save is
+            // due only if reading changed one.
+            if (BlocksOf(state) == *blocks) NoteSave(path, state);
             return true;
         }
     }
@@ -997,12 +1001,7 @@ bool LoadSettingsFile(const SettingsLocation& location)
         ReportDamagedFile(path, report.errors.empty() ? "unreadable" : report.errors, aside);
     }
 
-    if (existed) {
-        AdjustAfterReading(location);
-    } else {
-        LookForLogoMarker(location);
-        state.main.config_file_version = 2;
-    }
+    AdjustAfterReading(location, existed);
     // A file that already says what a save would write is not written again
     // (replacing a file makes the file system write it out at once). The
     // parsed configuration serves as the one a save makes: every key is set
