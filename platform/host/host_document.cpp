@@ -705,8 +705,7 @@ bool save_document(const char* path, std::string* why)
                             nullptr) != SQLITE_OK)
             throw DocumentError(std::string("document: ") + sqlite3_errmsg(db.get()));
         // Room for a small document's rows, so that the database does not
-        // grow by copies; memory this large comes from the system as pages
-        // that are touched only when written, and grows in place.
+        // grow by copies as they are added.
         const size_t room = std::max<size_t>(rivu::host::kEmptyDocumentSize, kFirstRoom);
         auto* empty = static_cast<unsigned char*>(sqlite3_malloc64(room));
         if (empty == nullptr) throw DocumentError("document: out of memory");
