@@ -1,10 +1,12 @@
 // The heap an import is expected to need, mapped before it starts. On a
 // virtual machine the first touch of each fresh page is a trap that costs
-// as much as copying a hundred kilobytes; mapping the pages in one call
-// costs a tenth of that, and a page mapped but never used costs little.
+// as much as copying a hundred kilobytes; one trap that maps a 2 MiB huge
+// page costs less than ten of those, and a page mapped but never used
+// costs little.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,21 @@
 // cannot be measured count as empty.
 std::size_t ImportHeapEstimate(const std::vector<std::string>& files);
 
+// Where a reserve moves the break and takes its block, so that the part
+// it maps lies on whole huge pages: the break moves by `gap`, one block of
+// `request` bytes is taken from there, and [huge_first, huge_end) is marked
+// for huge pages.
+struct HeapPlan {
+    std::uintptr_t gap = 0;
+    std::size_t request = 0;
+    std::uintptr_t huge_first = 0;
+    std::uintptr_t huge_end = 0;
+};
+HeapPlan PlanHeap(std::uintptr_t brk, std::size_t bytes, std::uintptr_t page, std::uintptr_t huge);
+
 // Keeps blocks up to the cap on the heap, and the heap from shrinking as
 // they are freed (the next file of a run uses the same pages again), then
-// maps the next `bytes` of it. Does nothing more where the system cannot
-// map pages ahead.
+// maps the next `bytes` of it (rounded up to whole huge pages), on huge
+// pages where the system gives them, else on small ones. Does nothing more
+// where the system cannot map pages ahead.
 void ReserveHeap(std::size_t bytes);
