@@ -153,24 +153,55 @@ def wide(text):
     return 'u"' + "".join(out) + '"'
 
 
+class Texts:
+    """One block of zero-ended texts, each held once, found by its offset."""
+
+    def __init__(self, quote):
+        self.quote = quote
+        self.offsets = {}
+        self.parts = []
+        self.size = 0
+
+    def at(self, text):
+        if text not in self.offsets:
+            self.offsets[text] = self.size
+            self.parts.append(text)
+            self.size += len(text) + 1  # ASCII, or units of the basic plane
+        return self.offsets[text]
+
+    def literal(self, name, kind):
+        # Adjacent literals, one text each: an escape never runs into the next.
+        lines = ["    %s\\0" % self.quote(t)[:-1] + '"' for t in self.parts]
+        return "const %s %s[%d] =\n%s;\n" % (kind, name, self.size + 1, "\n".join(lines))
+
+
 def generate_cpp(catalogs):
-    out = [BANNER, '#include "kit/catalog/g5r_catalog_contents.h"\n\nnamespace {\n']
+    texts = Texts(narrow)
+    wide_texts = Texts(wide)
+    texts.at("")
+    wide_texts.at("")
+    runs, rows, entries = [], [], []
     for c in catalogs:
-        runs = ", ".join("{%d, %d}" % r for r in c.runs)
-        out.append("\nconst g5r_CatalogRun runs_%d[] = {%s};\n" % (c.slot, runs))
-        if c.rows:
-            out.append("const g5r_CatalogRow rows_%d[] = {\n" % c.slot)
-            for number, late, sup, en, fr, it in c.rows:
-                out.append("    {%d, %s, %s, {%s, %s, %s}},\n" %
-                           (number, narrow(late), narrow(sup), wide(en), wide(fr), wide(it)))
-            out.append("};\n")
-    out.append("\n}  // namespace\n\nconst g5r_CatalogEntry g5r_catalog_entries[g5r_catalog_count] = {\n")
-    for c in catalogs:
-        rows = "rows_%d" % c.slot if c.rows else "nullptr"
-        out.append("    {%s, runs_%d, %d, %s, %d, %s, %d, %s, {%d, %d, %d}},\n" %
-                   (wide(c.name), c.slot, len(c.runs), "true" if c.exact else "false", c.types,
-                    rows, len(c.rows), "true" if c.whole else "false", *c.display))
-    out.append("};\n")
+        first_run, first_row = len(runs), len(rows)
+        runs.extend(c.runs)
+        for number, late, sup, en, fr, it in c.rows:
+            rows.append("    {%d, %d, %d, {%d, %d, %d}},\n" %
+                        (number, texts.at(late), texts.at(sup), wide_texts.at(en), wide_texts.at(fr),
+                         wide_texts.at(it)))
+        entries.append("    {%d, %d, %d, %s, %d, %d, %d, %s, {%d, %d, %d}},  // %s\n" %
+                       (wide_texts.at(c.name), first_run, len(c.runs), "true" if c.exact else "false",
+                        c.types, first_row, len(c.rows), "true" if c.whole else "false", *c.display,
+                        c.name))
+    out = [BANNER, '#include "kit/catalog/g5r_catalog_contents.h"\n\n// clang-format off\n']
+    out.append(texts.literal("g5r_catalog_text", "char"))
+    out.append("\n" + wide_texts.literal("g5r_catalog_wide_text", "char16_t"))
+    out.append("\nconst g5r_CatalogRun g5r_catalog_runs[%d] = {\n" % len(runs))
+    out.extend("    {%d, %d},\n" % r for r in runs)
+    out.append("};\n\nconst g5r_CatalogRow g5r_catalog_rows[%d] = {\n" % len(rows))
+    out.extend(rows)
+    out.append("};\n\nconst g5r_CatalogEntry g5r_catalog_entries[g5r_catalog_count] = {\n")
+    out.extend(entries)
+    out.append("};\n// clang-format on\n")
     return "".join(out)
 
 

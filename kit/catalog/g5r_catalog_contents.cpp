@@ -2,1502 +2,2985 @@
 // Do not edit; change the input and run the script.
 #include "kit/catalog/g5r_catalog_contents.h"
 
-namespace {
+// clang-format off
+const char g5r_catalog_text[9220] =
+    "\0"
+    "AxisSystem\0"
+    "GeometricalElement3D\0"
+    "BrpRsur\0"
+    "ShortBrpLocation\0"
+    "ArrRun\0"
+    "RoutableSegmentsString\0"
+    "AssyPrtADD\0"
+    "Add\0"
+    "AssyPrtREMOVE\0"
+    "Remove\0"
+    "BIWRidge\0"
+    "GSMBiDim\0"
+    "BIWRidgeReference\0"
+    "GSMMonoDim\0"
+    "BIWHole\0"
+    "BIWRoundHoleShape\0"
+    "BIWHoleShape\0"
+    "BIWSlotHoleShape\0"
+    "BIWBead\0"
+    "BIWHoleCurve\0"
+    "CompCoreSampleFeature\0"
+    "GSMGeom\0"
+    "CoreSampleGroup\0"
+    "GSMTool\0"
+    "Comp3DMultiSpliceGroup\0"
+    "Comp3DMultiSpliceFeature\0"
+    "CATCompMergeContours\0"
+    "CompBaseContourSuperType\0"
+    "CompStdContourFeature\0"
+    "CompElementGeomFeature\0"
+    "CompFeatureSuperType\0"
+    "CompLaminateFeature\0"
+    "CompZonesGrpFeature\0"
+    "CompGroupSuperType\0"
+    "CompZoneFeature\0"
+    "CompParametersFeature\0"
+    "MechanicalRoot\0"
+    "CompPDFeature\0"
+    "CompSkinSwappingFeature\0"
+    "CompMaterialExcessFeature\0"
+    "CompEOPGroupFeature\0"
+    "CompGeomGroupSuperType\0"
+    "CompLimitContourFeature\0"
+    "CATCompETBSGroup\0"
+    "CATCompZonesGrpEOPGroup\0"
+    "CATCompStacking\0"
+    "CATCompStackingGroup\0"
+    "CATCompPly\0"
+    "CATCompBasePly\0"
+    "CATCompCore\0"
+    "CATCompFlattening\0"
+    "CATCompFlattenContour\0"
+    "CATCompSectionGroup\0"
+    "CompMaterialFeatType\0"
+    "CompMaterialType\0"
+    "Enumere\0"
+    "Skin\0"
+    "GSMZeroDim\0"
+    "GSMOperation\0"
+    "GSMPrimitive\0"
+    "GSMInter\0"
+    "GSMInternal\0"
+    "MechanicalInternalFeature\0"
+    "GSMPoint\0"
+    "GSMPointCoord\0"
+    "GSMPointOnSurface\0"
+    "GSMPointOnPlane\0"
+    "GSMPointOnCurve\0"
+    "GSMPointCenter\0"
+    "GSMPointTangent\0"
+    "GSMLine\0"
+    "GSMLinePtPt\0"
+    "GSMLinePtDir\0"
+    "GSMLineAngle\0"
+    "GSMLineTangency\0"
+    "GSMLineNormal\0"
+    "GSMLineNormalCrv\0"
+    "GSMCircle\0"
+    "GSMCircleCtrRad\0"
+    "GSMCircleCtrPt\0"
+    "GSMCircle3Points\0"
+    "GSMCircle2PointsRad\0"
+    "GSMCircleBitangentRad\0"
+    "GSMCircleBitangentPt\0"
+    "GSMCircleTritangent\0"
+    "GSMCurvePar\0"
+    "GSMCurve\0"
+    "GSMConnect\0"
+    "GSMCorner\0"
+    "GSMBoundary\0"
+    "GSMDevelop\0"
+    "GSMDirection\0"
+    "GSMPositionTransfo\0"
+    "GSMPlane\0"
+    "GSMPlaneEquation\0"
+    "GSMPlane3Points\0"
+    "GSMPlane2Lines\0"
+    "GSMPlane1Line1Pt\0"
+    "GSMPlane1Curve\0"
+    "GSMPlaneTangent\0"
+    "GSMPlaneNormal\0"
+    "GSMPlaneOffset\0"
+    "GSMPlaneOffsetPt\0"
+    "GSMPlaneAngle\0"
+    "GSMPlaneMean\0"
+    "GSMOffset\0"
+    "GSMSweep\0"
+    "GSMSweepSegment\0"
+    "GSMSweepCircle\0"
+    "GSMSweepUnspec\0"
+    "GSMFill\0"
+    "GSMFillBoundary\0"
+    "GSMLoft\0"
+    "GSMLoftSection\0"
+    "GSMLoftGuide\0"
+    "GSMFillet\0"
+    "GSMFilletBiTangent\0"
+    "GSMIntersect\0"
+    "GSMProject\0"
+    "GSMAssemble\0"
+    "GSMInverse\0"
+    "GSMSplit\0"
+    "GSMTrim\0"
+    "GSMExtrapol\0"
+    "GSMNear\0"
+    "GSMTransfo\0"
+    "GSMScaling\0"
+    "GSMSymmetry\0"
+    "GSMRotate\0"
+    "GSMTranslate\0"
+    "GSMAffinity\0"
+    "GSMExtrude\0"
+    "GSMRevol\0"
+    "GSMExtract\0"
+    "GSMPointBetween\0"
+    "GSMPointCKE\0"
+    "GSMCurvePt\0"
+    "GSMDevelopPosInputs\0"
+    "GSMSweepUnspecPosInputs\0"
+    "GSMExtremum\0"
+    "VisGrp\0"
+    "MechanicalFeature\0"
+    "GSMLineBiTangent\0"
+    "GSMConic\0"
+    "GSMHelix\0"
+    "GSMBlend\0"
+    "GSMBlendLimit\0"
+    "GSMCombine\0"
+    "GSMHealing\0"
+    "GSMLaw\0"
+    "GSMSpine\0"
+    "GSMSweepConic\0"
+    "GSMSweepConicExtendedGuide\0"
+    "GSMSweepSketch\0"
+    "GSMCoupling\0"
+    "GSMCouplingPoint\0"
+    "GSMReflectLine\0"
+    "GSMLawDistProj\0"
+    "GSMWSupportSet\0"
+    "GSMWSupport\0"
+    "GSMGrid\0"
+    "GSMCartGrid\0"
+    "GSMExtractContour\0"
+    "GSMCurveSmooth\0"
+    "GSMExtremumPolar\0"
+    "GSMSweepVarSketch\0"
+    "GSMRollingOffset\0"
+    "GSMLineBisecting\0"
+    "GSMSpiral\0"
+    "GSOJunction\0"
+    "GSOJunctionSection\0"
+    "GSOJunctionConstraint\0"
+    "GSMSphere\0"
+    "GSOWrapCurve\0"
+    "GSOWrapCurveDeform\0"
+    "GSOBump\0"
+    "GSMLineCorner\0"
+    "GSMLineCornerPoint\0"
+    "GSMSimilarCurve\0"
+    "GSOSeatDiabolo\0"
+    "GSMAxisToAxis\0"
+    "GSMCurvePtCstCrv\0"
+    "GSMGridSet\0"
+    "GSMGridSubset\0"
+    "GSMGridFace\0"
+    "GSMNewGrid\0"
+    "GSMMidpoint\0"
+    "GSMEndpoint\0"
+    "GSMRefElementOnFly\0"
+    "GSOWrapSurface\0"
+    "GSMMultiSel\0"
+    "GSMCircleCenterTangent\0"
+    "GSM3DWSupport\0"
+    "GSOShapeMorphing\0"
+    "GSOShapeMorphingDeformationElements\0"
+    "GSOShapeMorphingLimitElements\0"
+    "GSMFilletTriTangent\0"
+    "GSMAxisLine\0"
+    "GSMSurfaceAxis\0"
+    "GSMPlaneAxis\0"
+    "GSMUnfold\0"
+    "GSOVariableOffset\0"
+    "GSMCylinder\0"
+    "GSM3DCurveOffset\0"
+    "GSMGridTranslate\0"
+    "GSMGridPoint\0"
+    "GSOVariableOffsetConstantConstraint\0"
+    "GSMTransferedZeroDim\0"
+    "GSMTransferedMonoDim\0"
+    "GSMSketchStacked\0"
+    "GSMGoToProfileDef\0"
+    "GSMTriDim\0"
+    "GSMSection\0"
+    "GSMSectionContainer\0"
+    "GSMGridSetGrid\0"
+    "GSMGridPlane\0"
+    "GSMCircleCenterAxis\0"
+    "GSMIntegratedLaw\0"
+    "GSMMaskSet\0"
+    "MechanicalVisuSet\0"
+    "GSMMask\0"
+    "GSM2DViewSection\0"
+    "GSM2DViewSectionIntersect\0"
+    "GSM2DViewSectionAssemble\0"
+    "GSM2DViewSectionAxisToAxis\0"
+    "GSMAxisExplicit\0"
+    "GSM2DViewThickness\0"
+    "GSMMultiplePoint\0"
+    "GSMTrimElement\0"
+    "GSMMultiExtract\0"
+    "GSMMultiExtractConstraint\0"
+    "GSMGridSetWSupport\0"
+    "GSMExtractC0\0"
+    "GSMExtractC1\0"
+    "GSMInverseLocal\0"
+    "GSM2DViewSectionGroup\0"
+    "GSM2DViewSectionGroupCutEltsSet\0"
+    "GSMCuttingPoint\0"
+    "GSMFillInnerBoundary\0"
+    "GSMSilhouette\0"
+    "MainFunctionalSetSolid\0"
+    "Solid\0"
+    "RoutableConnector\0"
+    "CONNECTOR\0"
+    "RoutableRoundSection\0"
+    "RoutableSection\0"
+    "RoutableRectSection\0"
+    "RoutableFlatOvalSection\0"
+    "RoutableRadiusCornerSection\0"
+    "RoutableDoubleRidgeSection\0"
+    "Wall\0"
+    "ShmRoot\0"
+    "Wall_FD\0"
+    "ShmSubRoot\0"
+    "Wall_FP\0"
+    "Bend\0"
+    "ShePocket\0"
+    "Pocket\0"
+    "Flange\0"
+    "Stamp\0"
+    "Punch\0"
+    "MechanicalShapeFeature\0"
+    "WallOnEdge\0"
+    "ShmEvolutive\0"
+    "CornerRelief\0"
+    "SheEdgeFillet\0"
+    "EdgeFillet\0"
+    "ManualCornerRelief\0"
+    "SheChamfer\0"
+    "Chamfer\0"
+    "CATSma_WebSupport\0"
+    "CATSma_Support\0"
+    "CATSma_FlangeSurf_Fillet\0"
+    "CATSma_Root\0"
+    "CATSma_Joggle\0"
+    "CATSma_Stamp\0"
+    "CATSm_Stamp\0"
+    "CATSmd_Wall\0"
+    "CATSmd_Root\0"
+    "CATSmd_Bend\0"
+    "CATSmd_CylindricalBendSurf\0"
+    "CATSmd_CanonicalBendSurf\0"
+    "CATSmd_Extrude\0"
+    "CATSmd_Generative\0"
+    "CATSmd_NewWallOnEdge\0"
+    "CATSHM_FeatForTopoStorage\0"
+    "MechanicalFormFeature\0"
+    "CATSmCutOut\0"
+    "SHM_NewRoot\0"
+    "CATSmHole\0"
+    "PredefinedFlange\0"
+    "CATSm_Flange\0"
+    "CATSHM_UserPattern\0"
+    "UserPattern\0"
+    "CATSmCorner\0"
+    "CATSmCornerChamfer\0"
+    "CATSmChamfer\0"
+    "CATSm_FlatBend\0"
+    "St3DCurveFeature\0"
+    "StMonoDimFeature\0"
+    "StUntrimFeature\0"
+    "StBiDimFeature\0"
+    "StIsoparamCurveFeature\0"
+    "St2DCurveBaseFeature\0"
+    "UdfTemplate\0"
+    "UdfFeatureSet\0"
+    "UdfFeature\0"
+    "UdfFeatureOutput\0"
+    "UdfStopUpdate\0"
+    "UdfTemplateInstance\0"
+    "CldTessellate\0"
+    "CldFeatureBase\0"
+    "MarkupArrow\0"
+    "DrwAreaFill\0"
+    "DrwSectionCallout\0"
+    "DrwCallout\0"
+    "DrwDetailCallout\0"
+    "DrwDimension\0"
+    "DrwAnnotationComponent\0"
+    "DrwSimpleText\0"
+    "DrwLeader\0"
+    "DrwGDT\0"
+    "DrwDatumTarget\0"
+    "DrwDatumFeature\0"
+    "DrwRough\0"
+    "DrwArrow\0"
+    "DrwCoordDimension\0"
+    "HatchingPattern\0"
+    "DottingPattern\0"
+    "ColoringPattern\0"
+    "DrwAxisLine\0"
+    "DrwCenterLine\0"
+    "DrwThread\0"
+    "DrwText\0"
+    "DrwWelding\0"
+    "DrwDetail\0"
+    "2DDetail\0"
+    "DrwTable\0"
+    "DftArrow\0"
+    "DftGDT\0"
+    "DftBalloon\0"
+    "DftRough\0"
+    "MotifPattern\0"
+    "DrwDimSystem\0"
+    "ElecCurve\0"
+    "String\0"
+    "Literal\0"
+    "Formula\0"
+    "Expression\0"
+    "RelationExpFct\0"
+    "RelationExp\0"
+    "RelationSet\0"
+    "F_I_F64\0"
+    "UnitFIF\0"
+    "DesignTable\0"
+    "Relation\0"
+    "DTSheet\0"
+    "DTTextSheet\0"
+    "ParameterSet\0"
+    "MechanicalPart\0"
+    "GeometricalData\0"
+    "GeometricalElement\0"
+    "Geometrical2DWireFrame\0"
+    "Geometrical3DWireFrame\0"
+    "ImportedBody\0"
+    "GeometricalSubElement\0"
+    "FeatureAXIS\0"
+    "FeatureEXTREMITY\0"
+    "FeatureFSUR\0"
+    "FeatureRSUR\0"
+    "FeatureFEDGE\0"
+    "FeatureREDGE\0"
+    "FeatureFVERTEX\0"
+    "FeatureBORDERREDGE\0"
+    "FeatureWIREREDGE\0"
+    "FeatureBORDERFVERTEX\0"
+    "FeatureWIREFVERTEX\0"
+    "Constraint\0"
+    "ConstraintASM\0"
+    "ConstraintPRT\0"
+    "ConstraintDYS\0"
+    "ConstraintType\0"
+    "CstType_Reference\0"
+    "CstType_Distance\0"
+    "CstType_On\0"
+    "CstType_Concentric\0"
+    "CstType_Tangent\0"
+    "CstType_Length\0"
+    "CstType_Angle\0"
+    "CstType_AnglePlanar\0"
+    "CstType_Parallel\0"
+    "CstType_ParallelAxis\0"
+    "CstType_Perpend\0"
+    "CstType_PerpendAxis\0"
+    "CstType_Radius\0"
+    "CstType_Symmetry\0"
+    "CstType_Equidistant\0"
+    "CstType_Chamfer\0"
+    "CstType_ChamferPerpend\0"
+    "CstType_Horizontal\0"
+    "CstType_Vertical\0"
+    "CstType_MiddlePoint\0"
+    "CstType_MinorRadius\0"
+    "CstType_MajorRadius\0"
+    "CstAttr_Mode\0"
+    "CstAttr_Side\0"
+    "CstAttr_Orientation\0"
+    "CstAttr_Parallelism\0"
+    "CstAttr_RefAxis\0"
+    "CstAttr_Dimension\0"
+    "CstAttr_DimensionAxis\0"
+    "Bloc\0"
+    "MechanicalTool\0"
+    "FeaturePOINTONEDGE\0"
+    "FeatureBoundingPlane\0"
+    "MechanicalContextualFeature\0"
+    "MechanicalUserFeature\0"
+    "DefaultValuesBag\0"
+    "MechanicalPartProperties\0"
+    "style3d\0"
+    "dimension3d\0"
+    "iconicDimension3d\0"
+    "MFstaticConstraint\0"
+    "MFparameter\0"
+    "MFconstraint\0"
+    "MFiconsPlug\0"
+    "FeaturePropagation\0"
+    "FeatureTangencyPropagation\0"
+    "FeatureAdjacentPropagation\0"
+    "CstType_DistanceDirected\0"
+    "CstType_AngleInternal\0"
+    "CstAttr_Direction\0"
+    "CstAttr_Reference\0"
+    "FeatureSuperBRep\0"
+    "OpenFeature\0"
+    "MfInput\0"
+    "FeaturePLANARSUBELEMENT\0"
+    "MFdimension\0"
+    "CstType_CylinderRadius\0"
+    "IIDFeature\0"
+    "RelayToElectedFeature\0"
+    "ToolBox\0"
+    "CstType_StContinuity\0"
+    "CstType_StDistance\0"
+    "CstType_SdContinuity\0"
+    "CstType_SdShape\0"
+    "CstAttr_FsContinuity\0"
+    "CstAttr_FsType\0"
+    "CstAttr_FsModifiedElement\0"
+    "HybridBody\0"
+    "FeatureBackUpGeoElem3D\0"
+    "3DDatum\0"
+    "SemanticBrep\0"
+    "FeatureIntersectionEdge\0"
+    "InitialEdge\0"
+    "MechanicalElement\0"
+    "FeatureBackUpMechaElem\0"
+    "MechanicalSet\0"
+    "FeatureBackUpMechaSet\0"
+    "BRepFtrWithContract\0"
+    "FeatureSemanticFace\0"
+    "FeatureBackUpGSMTool\0"
+    "MfBoundingBox\0"
+    "Site\0"
+    "Direction\0"
+    "Axis1\0"
+    "SweepLimitType\0"
+    "SimpleLimit\0"
+    "PrismLimitType\0"
+    "HoleLimitType\0"
+    "Limit\0"
+    "ChamferRibbon\0"
+    "CircPattern\0"
+    "PullDir\0"
+    "Draft\0"
+    "FilletRadius\0"
+    "EdgeRibbon\0"
+    "VarEdgeRibbon\0"
+    "CstEdgeRibbon\0"
+    "Fillet\0"
+    "FaceFillet\0"
+    "TritangentFillet\0"
+    "HoleSimpleType\0"
+    "HoleTaperedType\0"
+    "HoleCounterSunkType\0"
+    "HoleCounterBoredType\0"
+    "HoleCounterDrilledType\0"
+    "HoleLimit\0"
+    "Hole\0"
+    "Mirror\0"
+    "Prism\0"
+    "Pad\0"
+    "RectPattern\0"
+    "Revol\0"
+    "Shaft\0"
+    "Groove\0"
+    "Scaling\0"
+    "Shell\0"
+    "Split\0"
+    "Stiffener\0"
+    "Sweep\0"
+    "Rib\0"
+    "Slot\0"
+    "Thickness\0"
+    "BooleanOperation\0"
+    "Intersect\0"
+    "Assemble\0"
+    "Trim\0"
+    "Transformation\0"
+    "Profile\0"
+    "CenterCurve\0"
+    "SewSurface\0"
+    "CloseSurface\0"
+    "ThickSurface\0"
+    "EdgeWirePropagation\0"
+    "GenerativeTool\0"
+    "ShellSkin\0"
+    "ThickSkin\0"
+    "Thread\0"
+    "DraftResultingCurve\0"
+    "DraftSubDomain\0"
+    "DraftParam\0"
+    "ExtrusionDomain\0"
+    "MultiPrism\0"
+    "MultiPad\0"
+    "MultiPocket\0"
+    "BlendVertex\0"
+    "SetBack\0"
+    "FilletCst\0"
+    "LimitingElement\0"
+    "RemoveFace\0"
+    "SolidCombine\0"
+    "Align\0"
+    "PatternSpacing\0"
+    "AutoFillet\0"
+    "Skt2DWire\0"
+    "RotationSide\0"
+    "AutoDraft\0"
+    "FunctionalPart\0"
+    "FunctionalSpecification\0"
+    "FunctionalHole\0"
+    "FunctionalEdgeFillet\0"
+    "FunctionalTritangentFillet\0"
+    "FunctionalFaceFillet\0"
+    "FunctionalChamfer\0"
+    "FunctionalDraft\0"
+    "CATTRThread\0"
+    "CATTechnoResultBase\0"
+    "CATTRHole\0"
+    "CATTRUserFeature\0"
+    "BOMManager\0"
+    "PRTSketch\0"
+    "Sketch\0"
+    "Profile2DL\0"
+    "Plane2DL\0"
+    "CATTechnoResultBody\0"
+    "CATTechnoResultImportRoot\0"
+    "CATTechnoResultOutput\0"
+    "CATTechnoResultParameterSet\0"
+    "CATTechnoResultContribution\0"
+    "TPSPoint\0"
+    "TPSLine\0"
+    "TPSCGLine\0"
+    "TPSCGPlane\0"
+    "TPSCGCylinder\0"
+    "TPSCGThread\0"
+    "SketchElement\0"
+    "2DGeometry\0"
+    "2DCurve\0"
+    "2DConic\0"
+    "ImportedGeomSet\0"
+    "2DAxis_HDirection\0"
+    "2DAxis_VDirection\0"
+    "SolveManager\0"
+    "SketchSupport\0"
+    "2DPoint\0"
+    "2DLine\0"
+    "2DCircle\0"
+    "2DEllipse\0"
+    "2DParabola\0"
+    "2DHyperbola\0"
+    "2DSplineCurve\0"
+    "2DCstPoint\0"
+    "2DCstPoint_Tangent\0"
+    "2DUnspec\0"
+    "2DContour\0"
+    "Projected3DGeometrySet\0"
+    "Projected2DGeometrySet\0"
+    "Intersected3DGeometrySet\0"
+    "Intersected2DGeometrySet\0"
+    "Imported3DGeometry\0"
+    "2DAxis_Origin\0"
+    "2DPointOnCurve\0"
+    "SketchUserObject\0"
+    "2DFrozenSpline\0"
+    "2DCurveEquation\0"
+    "2DDatum\0"
+    "2DPolyline\0"
+    "R6ProjectedGeometrySet\0"
+    "R6IntersectedGeometrySet\0"
+    "R6SilhouetteGeometrySet\0"
+    "R7ProjectedGeometrySet\0"
+    "R7IntersectedGeometrySet\0"
+    "R7SilhouetteGeometrySet\0"
+    "OffsetGeometrySet\0"
+    "R7Imported3DGeometry\0"
+    "2DConnectCurve\0"
+    "2DConicCurve\0"
+    "R12_2DSplineCurve\0"
+    "R12_2DCstPoint\0"
+    "R12_2DCstPoint_Tangent\0"
+    "2DArc\0"
+    "OutputManager\0"
+    "2DOutput\0"
+    "2DOffsetCurve\0"
+    "Imported3DArc\0"
+    "2DFixTogether\0"
+    "2DOutputProfile\0"
+    "3DPoint\0"
+    "3DLine\0"
+    "Plane\0"
+    "Exported2DGeometry\0";
 
-const g5r_CatalogRun runs_0[] = {{1, 16}};
+const char16_t g5r_catalog_wide_text[16635] =
+    u"\0"
+    u"Analysis\0"
+    u"AnalysisConnection\0"
+    u"AnalysisGenerative\0"
+    u"AnalysisMaterial\0"
+    u"AnalysisMechanical\0"
+    u"AnalysisMeshingTools\0"
+    u"AnalysisModeler\0"
+    u"AnalysisVisualization\0"
+    u"AsmCst\0"
+    u"AUTLciPrd\0"
+    u"Axis System\0"
+    u"Syst\u00e8me d'axes\0"
+    u"Sistema di assi\0"
+    u"AxisSystem\0"
+    u"BehaviorFeatures\0"
+    u"BrepAccess\0"
+    u"CapabilityModel\0"
+    u"CATAnalysisVisualization\0"
+    u"CATAnnCallout\0"
+    u"CATAnnCatalog\0"
+    u"CATArrangement\0"
+    u"CATArrangementNomenclature\0"
+    u"CATArrAttachResource\0"
+    u"CATAsdArmAFI\0"
+    u"CATAsdJoint\0"
+    u"CATAsdWeld\0"
+    u"CATAsmWeldPlanner\0"
+    u"Add\0"
+    u"Ajout\0"
+    u"Aggiungi\0"
+    u"Remove\0"
+    u"Retrait\0"
+    u"Rimuovi\0"
+    u"CATAssyFeat\0"
+    u"CATBfmModeler\0"
+    u"Mating Flange\0"
+    u"Bride joignante\0"
+    u"Reference Location\0"
+    u"Emplacement de r\u00e9f\u00e9rence\0"
+    u"Hole\0"
+    u"Trou\0"
+    u"Round Hole\0"
+    u"Trou circulaire\0"
+    u"Slot Hole\0"
+    u"Trou oblong\0"
+    u"Bead\0"
+    u"Embouti de type boudin\0"
+    u"Hole Curve\0"
+    u"CATBIWDesignCatalogueStartUps\0"
+    u"CATCamCatalog\0"
+    u"CATCatalogModel\0"
+    u"CATCbmCatalog\0"
+    u"CATClaFeature\0"
+    u"CATCoAnalysisFeat\0"
+    u"CATCocFeature\0"
+    u"Merge Contours\0"
+    u"Fusionner les contours\0"
+    u"Unisci contorni\0"
+    u"CATCoFeaturesHF16SP4StartUps\0"
+    u"Contour\0"
+    u"Contorno\0"
+    u"Composites Geometry\0"
+    u"G\u00e9om\u00e9trie Composites\0"
+    u"Geometria composita\0"
+    u"Laminate\0"
+    u"Lamin\u00e9\0"
+    u"Laminato\0"
+    u"Zones Group\0"
+    u"Groupe de zones\0"
+    u"Gruppi aree\0"
+    u"Zone\0"
+    u"Area\0"
+    u"Composites Parameters\0"
+    u"Param\u00e8tres Composites\0"
+    u"Parametri compositi\0"
+    u"Composites PD\0"
+    u"PD compositi\0"
+    u"Swapping\0"
+    u"Transfert sur surface Man.\0"
+    u"Inverti\0"
+    u"Material excess\0"
+    u"Exc\u00e8s de mati\u00e8re\0"
+    u"Eccesso di materiale\0"
+    u"EOPs\0"
+    u"Bord de pi\u00e8ce\0"
+    u"EOP\0"
+    u"Limit Contour\0"
+    u"Relimitation de contour\0"
+    u"Limita contorno\0"
+    u"ETBS Group Of\0"
+    u"Groupe ETBS de\0"
+    u"Gruppo ETBS di\0"
+    u"CATCoFeaturesStartUps\0"
+    u"CATCollaborationUUIDCont\0"
+    u"CATCoMaterialStartUps\0"
+    u"CATCompAccess\0"
+    u"Stacking\0"
+    u"Superposition\0"
+    u"Sovrapposizione\0"
+    u"Ply\0"
+    u"Pli\0"
+    u"Strato\0"
+    u"Core\0"
+    u"Poin\u00e7on\0"
+    u"Piastra\0"
+    u"Flattening\0"
+    u"Mise \u00e0 plat\0"
+    u"Appiattisci\0"
+    u"Flatten Contour\0"
+    u"Contour mis \u00e0 plat\0"
+    u"Contorno piatto\0"
+    u"CATCompositesFeaturesStartUps\0"
+    u"CATConduit\0"
+    u"CATDesFeaturesStartUps\0"
+    u"CATDesignerFeaturesSU\0"
+    u"CATDesSymFeatCatCreation\0"
+    u"CATDMU2DCameraStUp\0"
+    u"CATDMUFitting\0"
+    u"CATDMUMarkerStUp\0"
+    u"CATDMUReordering\0"
+    u"CATDMUReviewCatalog\0"
+    u"CATElectrical\0"
+    u"CATEngSystemModeler\0"
+    u"CATEquipment\0"
+    u"CATExtView\0"
+    u"CATFcaCatalogGKW\0"
+    u"CATFcaCatalogGRL\0"
+    u"CATFcaCatalogIMC\0"
+    u"CATFcaCatalogMRM\0"
+    u"CATFcaCatalogUML\0"
+    u"CATFsSketchCatalog\0"
+    u"CATFuncGrpMan\0"
+    u"CATGEStartUps\0"
+    u"CATHanger\0"
+    u"CATHVAC\0"
+    u"Point\0"
+    u"Punto\0"
+    u"Curve\0"
+    u"Courbe\0"
+    u"Curva\0"
+    u"Surface\0"
+    u"Superficie\0"
+    u"Point coordinates\0"
+    u"Point coordonn\u00e9es\0"
+    u"Coordinate del punto\0"
+    u"Point on surface\0"
+    u"Point sur surface\0"
+    u"Punto sulla superficie\0"
+    u"Point on plane\0"
+    u"Point sur plan\0"
+    u"Punto sul piano\0"
+    u"Point on curve\0"
+    u"Point sur courbe\0"
+    u"Punto sulla curva\0"
+    u"Point centre\0"
+    u"Punto del centro\0"
+    u"Point tangent\0"
+    u"Punto tangente\0"
+    u"Line\0"
+    u"Droite\0"
+    u"Linea\0"
+    u"Line point-point\0"
+    u"Droite point-point\0"
+    u"Linea punto-punto\0"
+    u"Line point-direction\0"
+    u"Droite point-direction\0"
+    u"Linea punto-direzione\0"
+    u"Line angle\0"
+    u"Droite angle\0"
+    u"Linea angolo\0"
+    u"Line tangent\0"
+    u"Droite tangente\0"
+    u"Linea tangente\0"
+    u"Line normal\0"
+    u"Droite normale\0"
+    u"Linea normale\0"
+    u"Circle\0"
+    u"Cercle\0"
+    u"Cerchio\0"
+    u"Circle center-radius\0"
+    u"Cercle centre-rayon\0"
+    u"Cerchio centro-raggio\0"
+    u"Circle center-point\0"
+    u"Cercle centre-point\0"
+    u"Cerchio centro-punto\0"
+    u"Circle 3points\0"
+    u"Cercle 3points\0"
+    u"Cerchio per 3 punti\0"
+    u"Circle 2points-radius\0"
+    u"Cercle 2points-rayon\0"
+    u"Cerchio 2 punti-raggio\0"
+    u"Circle bitangent-radius\0"
+    u"Cercle bitangent-rayon\0"
+    u"Cerchio bitangente-raggio\0"
+    u"Circle bitangent-point\0"
+    u"Cercle bitangent-point\0"
+    u"Cerchio bitangente-punto\0"
+    u"Circle tritangent\0"
+    u"Cercle tritangent\0"
+    u"Cerchio tritangente\0"
+    u"Parallel\0"
+    u"Parall\u00e8le\0"
+    u"Parallela\0"
+    u"Spline\0"
+    u"Connect\0"
+    u"Raccord\0"
+    u"Collegamento\0"
+    u"Corner\0"
+    u"Coin\0"
+    u"Raccordo\0"
+    u"Boundary\0"
+    u"Fronti\u00e8re\0"
+    u"Bordo\0"
+    u"Develop\0"
+    u"D\u00e9velopp\u00e9e\0"
+    u"Sviluppo\0"
+    u"Direction\0"
+    u"Direzione\0"
+    u"Transfo\0"
+    u"Transformation\0"
+    u"Trasformazione\0"
+    u"Plane\0"
+    u"Plan\0"
+    u"Piano\0"
+    u"Plane equation\0"
+    u"Plan \u00e9quation\0"
+    u"Equazione del piano\0"
+    u"Plane through 3points\0"
+    u"Plan par 3points\0"
+    u"Piano attraverso 3 punti\0"
+    u"Plane through 2lines\0"
+    u"Plan par 2droites\0"
+    u"Piano attraverso 2 linee\0"
+    u"Plane through 1point-1line\0"
+    u"Plan par 1droite-1point\0"
+    u"Piano attraverso 1 punto-1 linea\0"
+    u"Plane through planar curve\0"
+    u"Plan par courbe plane\0"
+    u"Piano attraverso una curva piana\0"
+    u"Plane tangent\0"
+    u"Plan tangent\0"
+    u"Tangente del piano\0"
+    u"Plane normal\0"
+    u"Plan normal\0"
+    u"Normale del piano\0"
+    u"Plane offset\0"
+    u"Plan d\u00e9cal\u00e9\0"
+    u"Offset del piano\0"
+    u"Plane offset through point\0"
+    u"Plan parall\u00e8le par un point\0"
+    u"Offset del piano attraverso un punto\0"
+    u"Plane angle\0"
+    u"Plan angle\0"
+    u"Angolo del piano\0"
+    u"Plane mean\0"
+    u"Plan moyen\0"
+    u"Media del piano\0"
+    u"Offset\0"
+    u"D\u00e9calage\0"
+    u"Sweep\0"
+    u"Balayage\0"
+    u"Sweep segment\0"
+    u"Balayage lin\u00e9aire\0"
+    u"Segmento di sweep\0"
+    u"Sweep circle\0"
+    u"Balayage circulaire\0"
+    u"Cerchio di sweep\0"
+    u"Sweep unspec\0"
+    u"Sweep non specificato\0"
+    u"Fill\0"
+    u"Remplissage\0"
+    u"Riempimento\0"
+    u"Multi-sections element\0"
+    u"El\u00e9ment multi-sections\0"
+    u"Elemento multi-sezione\0"
+    u"Fillet\0"
+    u"Cong\u00e9 de raccordement\0"
+    u"Fillet bitangent\0"
+    u"Cong\u00e9 bitangent\0"
+    u"Raccordo bitangente\0"
+    u"Intersect\0"
+    u"Intersection\0"
+    u"Intersezione\0"
+    u"Project\0"
+    u"Projection\0"
+    u"Proietta\0"
+    u"Join\0"
+    u"Assembler\0"
+    u"Unione\0"
+    u"Inverse\0"
+    u"Inversion\0"
+    u"Inversione\0"
+    u"Split\0"
+    u"D\u00e9coupe\0"
+    u"Spezza\0"
+    u"Trim\0"
+    u"Relimitation\0"
+    u"Relimitazione\0"
+    u"Extrapol\0"
+    u"Extrapolation\0"
+    u"Estrapola\0"
+    u"Near\0"
+    u"Le plus pr\u00e8s de\0"
+    u"Vicino\0"
+    u"Scaling\0"
+    u"Facteur d'\u00e9chelle\0"
+    u"Scala\0"
+    u"Symmetry\0"
+    u"Sym\u00e9trie\0"
+    u"Simmetria\0"
+    u"Rotate\0"
+    u"Rotation\0"
+    u"Rotazione\0"
+    u"Translate\0"
+    u"Translation\0"
+    u"Trasla\0"
+    u"Affinity\0"
+    u"Affinit\u00e9\0"
+    u"Affinit\u00e0\0"
+    u"Extrude\0"
+    u"Extrusion\0"
+    u"Estrusione\0"
+    u"Revolute\0"
+    u"R\u00e9volution\0"
+    u"Extract\0"
+    u"Extraction\0"
+    u"Estrazione\0"
+    u"Point between\0"
+    u"Point entre 2 points\0"
+    u"Punto tra\0"
+    u"Extremum\0"
+    u"Extr\u00e9mum\0"
+    u"Estremo\0"
+    u"Line bitangent\0"
+    u"Droite bitangente\0"
+    u"Linea bitangente\0"
+    u"Conic\0"
+    u"Conique\0"
+    u"Conica\0"
+    u"Helix\0"
+    u"H\u00e9lice\0"
+    u"Elica\0"
+    u"Blend\0"
+    u"Surface de raccord\0"
+    u"Connessione\0"
+    u"Combine\0"
+    u"Combina\0"
+    u"Healing\0"
+    u"Ajustage\0"
+    u"Composizione\0"
+    u"Law\0"
+    u"Loi\0"
+    u"Legge\0"
+    u"Spine\0"
+    u"Armature\0"
+    u"Dorsale\0"
+    u"Sweep conic\0"
+    u"Balayage conique\0"
+    u"Conica di sweep\0"
+    u"Adaptive sweep\0"
+    u"Balayage adaptatif\0"
+    u"Sweep adattativo\0"
+    u"Reflect line\0"
+    u"Ligne de reflet\0"
+    u"Linea riflessa\0"
+    u"Working supports\0"
+    u"Supports de travail\0"
+    u"Riferimenti di lavoro\0"
+    u"Working support\0"
+    u"Support de travail\0"
+    u"Riferimento di lavoro\0"
+    u"Curve smooth\0"
+    u"Courbe liss\u00e9e\0"
+    u"Lisciatura di curva\0"
+    u"Polar extremum\0"
+    u"Extr\u00e9mum polaire\0"
+    u"Estremo polare\0"
+    u"Sketch\0"
+    u"Esquisse\0"
+    u"Schizzo\0"
+    u"Rolling offset\0"
+    u"D\u00e9calage bille\0"
+    u"Offset di scorrimento\0"
+    u"Line bisecting\0"
+    u"Droite bissectrice\0"
+    u"Linea bisecante\0"
+    u"Spiral\0"
+    u"Spirale\0"
+    u"Junction\0"
+    u"Jonction\0"
+    u"Sphere\0"
+    u"Sph\u00e8re\0"
+    u"Sfera\0"
+    u"Wrap curve\0"
+    u"D\u00e9formation par courbes\0"
+    u"Superficie di ricopertura su curva di riferimento\0"
+    u"Bump\0"
+    u"Bombage\0"
+    u"Imbozzatura\0"
+    u"Polyline\0"
+    u"Polydroite avec coin\0"
+    u"Poli-linea\0"
+    u"Diabolo\0"
+    u"Sede a incasso\0"
+    u"Axis to axis transformation\0"
+    u"Transformation d'axes \u00e0 axes\0"
+    u"Trasformazione da asse a asse\0"
+    u"Plane system\0"
+    u"Syst\u00e8me de plans\0"
+    u"Fascio di piani\0"
+    u"Plane system - subset\0"
+    u"Syst\u00e8me de plans - sous-ensemble\0"
+    u"Fascio di piani - sottoinsieme\0"
+    u"Plane system - plane\0"
+    u"Syst\u00e8me de plans - plan\0"
+    u"Fascio di piani - piano\0"
+    u"Midpoint\0"
+    u"Point milieu\0"
+    u"Punto centrale\0"
+    u"Endpoint\0"
+    u"Point extr\u00e9mit\u00e9\0"
+    u"Wrap surface\0"
+    u"D\u00e9formation par surfaces\0"
+    u"Superficie di ricopertura su superficie di riferimento\0"
+    u"Multi Output\0"
+    u"Multi r\u00e9sultat\0"
+    u"Risultato multiplo\0"
+    u"Circle center tangent\0"
+    u"Cercle centre tangent\0"
+    u"Tangente centro del cerchio\0"
+    u"Working support 3D\0"
+    u"Support de travail 3D\0"
+    u"Riferimento di lavoro 3D\0"
+    u"Shape Morphing\0"
+    u"D\u00e9formation de formes\0"
+    u"Isomorfismo\0"
+    u"Axis\0"
+    u"Axe\0"
+    u"Asse\0"
+    u"SurfaceAxis\0"
+    u"Surface d'axe\0"
+    u"AsseSuperficie\0"
+    u"Unfold\0"
+    u"Surface d\u00e9pli\u00e9e\0"
+    u"Sviluppa in piano\0"
+    u"Variable Offset\0"
+    u"D\u00e9calage variable\0"
+    u"Offset variabile\0"
+    u"Cylinder\0"
+    u"Cylindre\0"
+    u"Cilindro\0"
+    u"3D curve offset\0"
+    u"Courbe parall\u00e8le 3D\0"
+    u"Offset di curva 3D\0"
+    u"Transfered point\0"
+    u"D\u00e9coupe assembl\u00e9e\0"
+    u"Punto trasferito\0"
+    u"Transfered curve\0"
+    u"Courb\u00e9 transf\u00e9r\u00e9e\0"
+    u"Curva trasferita\0"
+    u"Profile definition\0"
+    u"D\u00e9finition du profil\0"
+    u"Definizione di profilo\0"
+    u"Volume\0"
+    u"Section\0"
+    u"Sezione\0"
+    u"Section container\0"
+    u"Sections dessin\u00e9es\0"
+    u"Contenitore sezione\0"
+    u"Circle center-axis\0"
+    u"Cercle centre-axe\0"
+    u"Cerchio centro-asse\0"
+    u"Masks\0"
+    u"Masques\0"
+    u"Maschere\0"
+    u"Mask\0"
+    u"Masque\0"
+    u"Maschera\0"
+    u"2D-view section\0"
+    u"Section de vue 2D\0"
+    u"Sezione della vista 2D\0"
+    u"Section intersect\0"
+    u"Intersection de sections\0"
+    u"Intersezione di sezione\0"
+    u"Section join\0"
+    u"Assemblage des sections\0"
+    u"Unione di sezione\0"
+    u"Section transformation\0"
+    u"Transformation des sections\0"
+    u"Trasformazione di sezione\0"
+    u"2D-view thickness\0"
+    u"Epaisseur de vue 2D\0"
+    u"Spessore della vista 2D\0"
+    u"Points Repetition\0"
+    u"R\u00e9p\u00e9tition de points\0"
+    u"Ripetizione di punti\0"
+    u"Multiple Extract\0"
+    u"Extraction multiple\0"
+    u"Estrazione multipla\0"
+    u"Plane System Grid\0"
+    u"Grille pour syst\u00e8mes de plans\0"
+    u"Fascio di piani - griglia\0"
+    u"Group\0"
+    u"Groupe\0"
+    u"Gruppo\0"
+    u"Cut elements\0"
+    u"El\u00e9ments de d\u00e9coupe\0"
+    u"Elementi di taglio\0"
+    u"Silhouette\0"
+    u"CATHybridShape\0"
+    u"CATInstrument\0"
+    u"CATIPDDataObject\0"
+    u"CATKweDoc\0"
+    u"CATKWEPointer\0"
+    u"CATMiniPrimitive\0"
+    u"Solid Functional Set\0"
+    u"Ensemble fonctionnel solide\0"
+    u"Gruppo funzionale solido\0"
+    u"CATMmFunctionalFeatures\0"
+    u"CATMPDCFS\0"
+    u"CATMultiCAD\0"
+    u"CATMultiDiscipline\0"
+    u"CATObjectSceneStUp\0"
+    u"CATPCSTimeConstraint\0"
+    u"CATPDMLogOld\0"
+    u"CATPenetrationModeler\0"
+    u"CATPiping\0"
+    u"CATPlantShipModeler\0"
+    u"CATPlantShipModelerBase\0"
+    u"CATPresCatalog\0"
+    u"CATPVStartUp\0"
+    u"CATRaceway\0"
+    u"CATReporterModeler\0"
+    u"CATRmaCatalog\0"
+    u"CATRoutable\0"
+    u"CATRscCatalog\0"
+    u"CATRscVariant\0"
+    u"CATSchPlatformModeler\0"
+    u"CATSchPlatformModelerDft\0"
+    u"CATSfmExtensions\0"
+    u"CATSfmFunctions\0"
+    u"CATSfmIntFeatures\0"
+    u"CATSfmSystem\0"
+    u"CATSheetMetalStartUps\0"
+    u"Wall\0"
+    u"Plaque\0"
+    u"Parete\0"
+    u"Bend\0"
+    u"Piega\0"
+    u"Cutout\0"
+    u"Poche\0"
+    u"Sagomatura\0"
+    u"Flange\0"
+    u"Bord tomb\u00e9\0"
+    u"Flangia\0"
+    u"Stamp\0"
+    u"Embouti\0"
+    u"Imbutitura\0"
+    u"Wall On Edge\0"
+    u"Plaque sur ar\u00eate\0"
+    u"Parete su spigolo\0"
+    u"Corner Relief\0"
+    u"Grugeage en coin\0"
+    u"Raccordo su sovrataglio\0"
+    u"Corners\0"
+    u"Cong\u00e9\0"
+    u"Spigoli\0"
+    u"Manual Corner Relief\0"
+    u"Raccordo su sovrataglio manuale\0"
+    u"Chamfer\0"
+    u"Chanfrein\0"
+    u"Smusso\0"
+    u"CATShfFeature\0"
+    u"CATShipCatalog\0"
+    u"CATShmModeler\0"
+    u"CATSiKiMechanism\0"
+    u"CATSIMColorActionCat\0"
+    u"CATSIMExperimentCat\0"
+    u"CATSIMSequenceLib\0"
+    u"CATSiMuStUpDocument\0"
+    u"CATSIMVisibilityActionCat\0"
+    u"CATSmaCatalogueExtensions\0"
+    u"Surfacic Flange\0"
+    u"Bord tomb\u00e9 surfacique\0"
+    u"Joggle\0"
+    u"Soyage\0"
+    u"CATSmaCatalogueStartUps\0"
+    u"CATSmdCatalogueExtensions\0"
+    u"New Wall On Edge\0"
+    u"Nouvelle plaque sur ar\u00eate\0"
+    u"Nuova parete su spigolo\0"
+    u"CATSmdCatalogueStartUps\0"
+    u"CATSmNewCatalogueExtensions\0"
+    u"Cut Out\0"
+    u"Foro\0"
+    u"Predefined flange\0"
+    u"Bord tomb\u00e9 pr\u00e9d\u00e9fini\0"
+    u"Flangia predefinita\0"
+    u"User pattern\0"
+    u"R\u00e9p\u00e9tition utilisateur\0"
+    u"Matrice personalizzata\0"
+    u"Bend From Flat\0"
+    u"Repliage\0"
+    u"Piega dal piano\0"
+    u"CATSmNewCatalogueStartUps\0"
+    u"CATStCommonStartUps\0"
+    u"CATStConstraintsStartUps\0"
+    u"CATStDataExtensionStartUps\0"
+    u"CATStDynAnalysisStartUps\0"
+    u"3D Curve\0"
+    u"Courbe 3D\0"
+    u"Curva 3D\0"
+    u"Surface Untrim\0"
+    u"Surface restaur\u00e9e\0"
+    u"Annulla relimitazione della superficie\0"
+    u"Isoparameter\0"
+    u"Isoparam\u00e8tre\0"
+    u"Isoparametrica\0"
+    u"CATStFeaturesStartUps\0"
+    u"CATStrAxisFeatureCat\0"
+    u"CATStrBlockManagment\0"
+    u"CATStrBodySkeleton\0"
+    u"CATStrConnection\0"
+    u"CATStrCutoutFeatureCat\0"
+    u"CATStrDetailDesign\0"
+    u"CATStRelayStartUps\0"
+    u"CATStrExtensionsCat\0"
+    u"CATStrFunctionalDesign\0"
+    u"CATStrFunFeatures\0"
+    u"CATStrFunObjects\0"
+    u"CATStrFunRib\0"
+    u"CATStrInterruptionSU\0"
+    u"CATStrNewAxisFeatureCat\0"
+    u"CATStrNewInterruptionFeatureCat\0"
+    u"CATStrNibblingFeature\0"
+    u"CATStrOpeningSU\0"
+    u"CATStructureDesignExt\0"
+    u"CATStructureFunctionalDesign\0"
+    u"CATStructurePreliminaryLayout\0"
+    u"CATStyFeaturesStartUps\0"
+    u"CATTubing\0"
+    u"PowerCopy\0"
+    u"Copie optimis\u00e9e\0"
+    u"Ricorrenze di una copia di gruppo\0"
+    u"Stop Update\0"
+    u"Interruption de la mise \u00e0 jour\0"
+    u"Interrompi aggiornamento\0"
+    u"CATUdfDesign\0"
+    u"CATUdfDesign2\0"
+    u"CATUdfGeneric\0"
+    u"CATUserFeatureCheck\0"
+    u"CATUserFeatureGSD\0"
+    u"CATUserFeatureGSMGeom\0"
+    u"CATUserFeatureMechanicalShapeFeature\0"
+    u"CATUserFeaturePRTSketch\0"
+    u"CATVoaCatalog\0"
+    u"CATWaveguide\0"
+    u"CATXDLStartUpCatalog\0"
+    u"Tessellate\0"
+    u"Facettiser\0"
+    u"Tessellatura\0"
+    u"CloudEditor\0"
+    u"CloudInspect\0"
+    u"CompositesActivity\0"
+    u"CoreCavity\0"
+    u"DesignBehaviors\0"
+    u"DialogFeatures\0"
+    u"DigitalMockUp\0"
+    u"DigitizedMorphing\0"
+    u"DNBBehaviorLibrary\0"
+    u"DNBCycle\0"
+    u"DNBCycleSimAct\0"
+    u"DNBD5Features\0"
+    u"DNBDeviceAttribute\0"
+    u"DNBDpmPert\0"
+    u"DNBIgpCPath\0"
+    u"DNBIgpSetupLibrary\0"
+    u"DNBIgripSimLibrary\0"
+    u"DNBIKData\0"
+    u"DNBInsAlignmentFeatCatalog\0"
+    u"DNBInsConFtrCatalog\0"
+    u"DNBInsFeatures\0"
+    u"DNBInsLaserBeamCatalog\0"
+    u"DNBInspectActsLib\0"
+    u"DNBInsProbeFeatCatalog\0"
+    u"DNBInsSecureBoxFeatCatalog\0"
+    u"DNBInsSupportFtrCatalog\0"
+    u"DNBInsTagPathCatalog\0"
+    u"DNBInsToolChanger\0"
+    u"DNBLytResource\0"
+    u"DNBMfgAssy\0"
+    u"DNBMhsResources\0"
+    u"DNBNCMachine\0"
+    u"DNBNCV5Machine\0"
+    u"DNBParameterProfiles\0"
+    u"DNBResourceProgram\0"
+    u"DNBRobAnalysisObjects\0"
+    u"DNBRobController\0"
+    u"DNBRobotAttribute\0"
+    u"DNBSimActivityExtension\0"
+    u"DNBSimInitialState\0"
+    u"DNBSimulationLibrary\0"
+    u"DNBStateCatalog\0"
+    u"DNBTask\0"
+    u"DNBV5Device\0"
+    u"DNBV5Robot\0"
+    u"DNBVNCMillingMachineUpdate\0"
+    u"DNBVNCMillTurnMachine\0"
+    u"DNBVNCNewMillingHead\0"
+    u"DNBWSQ\0"
+    u"Area Fill\0"
+    u"Hachures\0"
+    u"Tratteggio\0"
+    u"Callout (Section View)\0"
+    u"Profil (vue de coupe)\0"
+    u"Simbolo (Vista in sezione)\0"
+    u"Callout (Detail View)\0"
+    u"Profil (vue de d\u00e9tail)\0"
+    u"Simbolo (Vista di dettaglio)\0"
+    u"Dimension\0"
+    u"Cote\0"
+    u"Quota\0"
+    u"Text\0"
+    u"Texte\0"
+    u"Testo\0"
+    u"Leader\0"
+    u"Ligne rep\u00e8re\0"
+    u"Riferimento\0"
+    u"Geometrical Tolerance\0"
+    u"Tol\u00e9rance g\u00e9om\u00e9trique\0"
+    u"Tolleranza geometrica\0"
+    u"Datum Target\0"
+    u"R\u00e9f\u00e9rence partielle\0"
+    u"Riferimento parziale\0"
+    u"Datum Feature\0"
+    u"R\u00e9f\u00e9rence\0"
+    u"Roughness Symbol\0"
+    u"Symbole de rugosit\u00e9\0"
+    u"Simbolo di rugosit\u00e0\0"
+    u"Arrow\0"
+    u"Fl\u00e8che\0"
+    u"Freccia\0"
+    u"Coordinate Dimension\0"
+    u"Cote de coordonn\u00e9es\0"
+    u"Quota coordinata\0"
+    u"Pattern (Hatching)\0"
+    u"Motif (hachurage)\0"
+    u"Tipo di tratteggio (Tratteggi)\0"
+    u"Pattern (Dots)\0"
+    u"Motif (points)\0"
+    u"Tipo di tratteggio (Pallinature)\0"
+    u"Pattern (Color)\0"
+    u"Motif (couleur)\0"
+    u"Tipo di tratteggio (Campiture)\0"
+    u"Axis Line\0"
+    u"Trait d'axe vu de bouts\0"
+    u"Linea di asse\0"
+    u"Center Line\0"
+    u"Trait d'axe vu de face\0"
+    u"Linea di centro\0"
+    u"Thread\0"
+    u"Filetage\0"
+    u"Filettatura\0"
+    u"Welding Symbol\0"
+    u"Symbole de soudure\0"
+    u"Simbolo di saldatura\0"
+    u"2D Component\0"
+    u"Composant 2D\0"
+    u"Componente 2D\0"
+    u"Table\0"
+    u"Tableau\0"
+    u"Tabella\0"
+    u"Balloon\0"
+    u"Num\u00e9ro de pi\u00e8ce\0"
+    u"Pallinatura\0"
+    u"Dimensions System\0"
+    u"Syst\u00e8me de cotes\0"
+    u"Sistema di dimensioni\0"
+    u"DraftCatalog\0"
+    u"DraftCatalogExt\0"
+    u"DraftCatalogV5R2\0"
+    u"DynamicResponse\0"
+    u"Electrical2D\0"
+    u"Flexible Curve\0"
+    u"Courbe flexible\0"
+    u"ElectricalDictionary\0"
+    u"ElectricalExtensions\0"
+    u"ElectricalSupplementalDictionary\0"
+    u"ElfiniSolver\0"
+    u"EnoviaInterop\0"
+    u"ENOVIAV5PDMENV_Interop\0"
+    u"FuncTechObj\0"
+    u"FunctionalAnalysisCATALOG\0"
+    u"GenerativeKnowledge\0"
+    u"GSMApprox\0"
+    u"GSSPartDesignFR\0"
+    u"GVCReview\0"
+    u"HealingAssistant\0"
+    u"Knowledge\0"
+    u"KWEReport\0"
+    u"KWERuleBase\0"
+    u"String\0"
+    u"Cha\u00eene\0"
+    u"Stringa\0"
+    u"Formula\0"
+    u"Formule\0"
+    u"Relations\0"
+    u"Relazioni\0"
+    u"Pied, Pouce, Fraction/64\0"
+    u"Piedi, pollice, frazione/64\0"
+    u"DesignTable\0"
+    u"Tabledeparam\u00e9trage\0"
+    u"Tabella di progetto\0"
+    u"Sheet\0"
+    u"Calque\0"
+    u"Foglio\0"
+    u"Parameters\0"
+    u"Param\u00e8tres\0"
+    u"Parametri\0"
+    u"Literals\0"
+    u"LMGSKETCH\0"
+    u"Manufacturing\0"
+    u"ManufacturingActivities\0"
+    u"ManufacturingExtra\0"
+    u"ManufacturingLatheActivities\0"
+    u"ManufacturingLiterals\0"
+    u"ManufacturingMultiAxisActivities\0"
+    u"ManufacturingPPWords\0"
+    u"ManufacturingPrismaticActivities\0"
+    u"ManufacturingProbingActivities\0"
+    u"ManufacturingResources\0"
+    u"ManufacturingResourcesExtensions\0"
+    u"ManufacturingSurfaceActivities\0"
+    u"ManufacturingToolPath\0"
+    u"Material\0"
+    u"MaterialExt\0"
+    u"Part\0"
+    u"Pi\u00e8ce\0"
+    u"Parte\0"
+    u"Geometrical Element\0"
+    u"El\u00e9ment g\u00e9om\u00e9trique\0"
+    u"Elemento geometrico\0"
+    u"Solid\0"
+    u"Solide\0"
+    u"Solido\0"
+    u"Skin\0"
+    u"Peau\0"
+    u"Extremity\0"
+    u"Extr\u00e9mit\u00e9\0"
+    u"Estremit\u00e0\0"
+    u"Face\0"
+    u"Faccia\0"
+    u"Edge\0"
+    u"Ar\u00eate\0"
+    u"Spigolo\0"
+    u"Vertex\0"
+    u"Sommet\0"
+    u"Vertice\0"
+    u"Constraint\0"
+    u"Contrainte\0"
+    u"Vincolo\0"
+    u"Fixed\0"
+    u"Fixe\0"
+    u"Fisso\0"
+    u"Distance\0"
+    u"Coincidence\0"
+    u"Contact\0"
+    u"Coincidenza\0"
+    u"Concentricity\0"
+    u"Concentricit\u00e9\0"
+    u"Concentricit\u00e0\0"
+    u"Tangency\0"
+    u"Tangence\0"
+    u"Tangenza\0"
+    u"Length\0"
+    u"Longueur\0"
+    u"Lunghezza\0"
+    u"Angle\0"
+    u"Angolo\0"
+    u"PlanarAngle\0"
+    u"Angle entre plans\0"
+    u"Parallelism\0"
+    u"Parall\u00e9lisme\0"
+    u"Parallelismo\0"
+    u"AxisParallelism\0"
+    u"Parall\u00e8le \u00e0 un axe\0"
+    u"Perpendicularity\0"
+    u"Perpendicularit\u00e9\0"
+    u"Perpendicolarit\u00e0\0"
+    u"AxisPerpendicularity\0"
+    u"Perpendiculaire \u00e0 un axe\0"
+    u"Radius\0"
+    u"Rayon\0"
+    u"Raggio\0"
+    u"Equidistance\0"
+    u"Equidistanza\0"
+    u"Constraint Mode\0"
+    u"Mode de contrainte\0"
+    u"Modalit\u00e0 vincolo\0"
+    u"Body\0"
+    u"Corps de pi\u00e8ce\0"
+    u"Point On Edge\0"
+    u"Point sur ar\u00eate\0"
+    u"Punto su spigolo\0"
+    u"Bounding Plane\0"
+    u"Plan d'encadrement\0"
+    u"Piano di bordo\0"
+    u"Mechanical Property\0"
+    u"Propri\u00e9t\u00e9 m\u00e9canique\0"
+    u"Propriet\u00e0 meccanica\0"
+    u"Open_body\0"
+    u"Corps surfacique\0"
+    u"Planar Sub-Element\0"
+    u"Sous-\u00e9l\u00e9ment plan\0"
+    u"Elemento secondario piano\0"
+    u"IntersectionEdge\0"
+    u"Ar\u00eate d'intersection\0"
+    u"SpigoloDiIntersezione\0"
+    u"MechMod\0"
+    u"MoldDesign\0"
+    u"MPSResults\0"
+    u"ObjectSpecsModeler\0"
+    u"Limit\0"
+    u"Limite\0"
+    u"ChamferRibbon\0"
+    u"Ruban chanfrein\0"
+    u"Lembo smussato\0"
+    u"CircPattern\0"
+    u"R\u00e9p\u00e9tition circulaire\0"
+    u"Matrice circolare\0"
+    u"Draft\0"
+    u"D\u00e9pouille\0"
+    u"Sformo\0"
+    u"VariableFillet\0"
+    u"Cong\u00e9 variable\0"
+    u"Raccordo variabile\0"
+    u"EdgeRibbon\0"
+    u"Ruban ar\u00eate\0"
+    u"Lembo su spigolo\0"
+    u"FaceFillet\0"
+    u"Cong\u00e9 face\0"
+    u"Raccordo su faccia\0"
+    u"TritangentFillet\0"
+    u"Cong\u00e9 tritangent\0"
+    u"Raccordo tritangente\0"
+    u"EdgeFillet\0"
+    u"Cong\u00e9 ar\u00eate\0"
+    u"Raccordo su spigolo\0"
+    u"HoleLimit\0"
+    u"Limite trou\0"
+    u"Limite del foro\0"
+    u"Mirror\0"
+    u"Specchio\0"
+    u"Pad\0"
+    u"Prisma\0"
+    u"Pocket\0"
+    u"Tasca\0"
+    u"RectPattern\0"
+    u"R\u00e9p\u00e9tition rectangulaire\0"
+    u"Matrice rettangolare\0"
+    u"Shaft\0"
+    u"Albero\0"
+    u"Groove\0"
+    u"Gorge\0"
+    u"Linguetta\0"
+    u"Shell\0"
+    u"Coque\0"
+    u"Guscio\0"
+    u"Coupe\0"
+    u"Taglio\0"
+    u"Stiffener\0"
+    u"Raidisseur\0"
+    u"Nervatura\0"
+    u"Rib\0"
+    u"Nervure\0"
+    u"Costa\0"
+    u"Slot\0"
+    u"Rainure\0"
+    u"Scanalatura\0"
+    u"Thickness\0"
+    u"Epaisseur\0"
+    u"Spessore\0"
+    u"Ajouter\0"
+    u"Enlever\0"
+    u"Interseca\0"
+    u"Assemble\0"
+    u"Assemblage\0"
+    u"Assembla\0"
+    u"Relimitation partielle\0"
+    u"Relimita\0"
+    u"UserPattern\0"
+    u"R\u00e9p\u00e9tition personnalis\u00e9e\0"
+    u"SewSurface\0"
+    u"Couture\0"
+    u"Superficie di cucitura\0"
+    u"CloseSurface\0"
+    u"Superficie di chiusura\0"
+    u"ThickSurface\0"
+    u"Surface \u00e9paisse\0"
+    u"Superficie con spessore\0"
+    u"Taraudage\0"
+    u"DraftSubDomain\0"
+    u"Sous-domaine de d\u00e9pouille\0"
+    u"Dominio secondario dello sformo\0"
+    u"VariableDraft\0"
+    u"D\u00e9pouille variable\0"
+    u"Sformo variabile\0"
+    u"Extrusion domain\0"
+    u"Domaine d'extrusion\0"
+    u"Dominio di estrusione\0"
+    u"Multipad\0"
+    u"Multi-extrusions\0"
+    u"Prisma multiplo\0"
+    u"Multipocket\0"
+    u"Multi-poches\0"
+    u"Tasca multipla\0"
+    u"RemoveFace\0"
+    u"Retrait de face\0"
+    u"Rimuovi faccia\0"
+    u"Combinaison\0"
+    u"ReplaceFace\0"
+    u"Remplacement de face\0"
+    u"Sostituisci faccia\0"
+    u"AutoFillet\0"
+    u"Cong\u00e9 de raccordement auto\0"
+    u"Raccordo automatico\0"
+    u"Rotation Side\0"
+    u"Sens de rotation\0"
+    u"Lato di rotazione\0"
+    u"AutoDraft\0"
+    u"Dessin auto\0"
+    u"SformoAutomatico\0"
+    u"PartDesign\0"
+    u"PartDesignAna\0"
+    u"PartDesignFunctional\0"
+    u"User-Feature\0"
+    u"Gabarit\0"
+    u"Feature-utente\0"
+    u"PartDesignTR\0"
+    u"PCBDictionary\0"
+    u"PDMData\0"
+    u"PPRProductModel\0"
+    u"ProcessModel\0"
+    u"ProductModel\0"
+    u"ProxiTechObj\0"
+    u"Profile2DL\0"
+    u"Profilo 2DL\0"
+    u"Plane2DL\0"
+    u"Piano 2DL\0"
+    u"PRTSKETCH\0"
+    u"QSRCatalog\0"
+    u"ResourceDelmia\0"
+    u"ResourceFeatures\0"
+    u"ResourceModel\0"
+    u"Sticker\0"
+    u"StickerExt\0"
+    u"StrIntSectionCat\0"
+    u"StrPrtCutBackCat\0"
+    u"StrRibCat\0"
+    u"StrSCB2DCat\0"
+    u"StrSCB3DCat\0"
+    u"StrShellSplineCat\0"
+    u"StrSkeletonCat\0"
+    u"StrSystemSkeletonCat\0"
+    u"StructureModel\0"
+    u"SWKHumanModel\0"
+    u"Technological Results\0"
+    u"R\u00e9sultats technologiques\0"
+    u"Risultati tecnologici\0"
+    u"TechnoResult\0"
+    u"TPSGeometry\0"
+    u"TPSModelFeature\0"
+    u"TTRSCont\0"
+    u"TTRSModelFeature\0"
+    u"VideoResults\0"
+    u"HDirection\0"
+    u"Axe horizontal\0"
+    u"Direzione H\0"
+    u"VDirection\0"
+    u"Axe vertical\0"
+    u"Direzione V\0"
+    u"AbsoluteAxis\0"
+    u"Rep\u00e8re\0"
+    u"Asse assoluto\0"
+    u"Ellipse\0"
+    u"Ellisse\0"
+    u"Parabola\0"
+    u"Parabole\0"
+    u"Hyperbola\0"
+    u"Hyperbole\0"
+    u"Iperbole\0"
+    u"CtrlPoint\0"
+    u"Point de passage\0"
+    u"Punto di controllo\0"
+    u"Tangent Point\0"
+    u"Point de passage tangent\0"
+    u"Proiezione\0"
+    u"Mark\0"
+    u"Empreinte\0"
+    u"Evidenziazione\0"
+    u"Origin\0"
+    u"Origine\0"
+    u"CrvPoint\0"
+    u"Punto curva\0"
+    u"UserObject\0"
+    u"Objet utilisateur\0"
+    u"Oggetto utente\0"
+    u"Copy\0"
+    u"Copie\0"
+    u"Copia\0"
+    u"Ligne bris\u00e9e\0"
+    u"Polilinea\0"
+    u"Sagoma\0"
+    u"Connetti\0"
+    u"Arc\0"
+    u"Arco\0"
+    u"Outputs\0"
+    u"Sorties\0"
+    u"Risultato\0"
+    u"Output\0"
+    u"Sortie\0"
+    u"FixTogether\0"
+    u"Fixit\u00e9 relative\0"
+    u"Blocca insieme\0"
+    u"Profile\0"
+    u"Profilo\0"
+    u"WF2D\0"
+    u"WF3D\0";
 
-const g5r_CatalogRun runs_1[] = {{2, 9}};
-
-const g5r_CatalogRun runs_2[] = {{2, 18}};
-
-const g5r_CatalogRun runs_3[] = {{2, 4}, {6, 19}, {23, 88}};
-
-const g5r_CatalogRun runs_4[] = {{2, 824}};
-
-const g5r_CatalogRun runs_5[] = {{2, 1746}};
-
-const g5r_CatalogRun runs_6[] = {{1, 197}};
-
-const g5r_CatalogRun runs_7[] = {{1, 22}};
-
-const g5r_CatalogRun runs_8[] = {{2, 23}};
-
-const g5r_CatalogRun runs_9[] = {{2, 19}};
-
-const g5r_CatalogRun runs_10[] = {{2, 2}};
-const g5r_CatalogRow rows_10[] = {
-    {2, "AxisSystem", "GeometricalElement3D", {u"Axis System", u"Syst\u00e8me d'axes", u"Sistema di assi"}},
+const g5r_CatalogRun g5r_catalog_runs[335] = {
+    {1, 16},
+    {2, 9},
+    {2, 18},
+    {2, 4},
+    {6, 19},
+    {23, 88},
+    {2, 824},
+    {2, 1746},
+    {1, 197},
+    {1, 22},
+    {2, 23},
+    {2, 19},
+    {2, 2},
+    {2, 171},
+    {2, 8},
+    {1, 1},
+    {3, 3},
+    {1, 2},
+    {4, 35},
+    {2, 6},
+    {1, 4},
+    {2, 14},
+    {16, 16},
+    {19, 20},
+    {22, 29},
+    {2, 74},
+    {2, 2},
+    {1, 2},
+    {2, 6},
+    {2, 3},
+    {2, 5},
+    {2, 18},
+    {2, 26},
+    {2, 14},
+    {16, 17},
+    {19, 20},
+    {2, 17},
+    {2, 5},
+    {9, 9},
+    {14, 14},
+    {1, 11},
+    {2, 124},
+    {2, 20},
+    {2, 28},
+    {2, 11},
+    {13, 38},
+    {51, 53},
+    {2, 17},
+    {19, 29},
+    {32, 52},
+    {1, 2},
+    {2, 13},
+    {2, 33},
+    {2, 19},
+    {21, 22},
+    {26, 55},
+    {2, 20},
+    {2, 5},
+    {2, 9},
+    {2, 3},
+    {1, 1},
+    {1, 6},
+    {8, 13},
+    {1, 4},
+    {1, 1},
+    {1, 1},
+    {2, 20},
+    {22, 38},
+    {41, 51},
+    {2, 3},
+    {120, 120},
+    {122, 137},
+    {139, 197},
+    {2, 27},
+    {2, 3},
+    {2, 3},
+    {2, 2},
+    {2, 14},
+    {2, 3},
+    {2, 4},
+    {2, 2},
+    {2, 2},
+    {2, 26},
+    {2, 10},
+    {14, 21},
+    {2, 126},
+    {2, 205},
+    {2, 10},
+    {2, 2},
+    {2, 3},
+    {1, 1},
+    {2, 5},
+    {2, 3},
+    {6, 41},
+    {4, 4},
+    {2, 2},
+    {2, 21},
+    {26, 29},
+    {1, 1},
+    {2, 3},
+    {2, 9},
+    {2, 5},
+    {2, 29},
+    {32, 44},
+    {2, 12},
+    {14, 29},
+    {31, 48},
+    {2, 4},
+    {1, 3},
+    {2, 4},
+    {2, 16},
+    {2, 4},
+    {1, 37},
+    {2, 5},
+    {7, 18},
+    {21, 21},
+    {24, 43},
+    {2, 321},
+    {2, 2},
+    {2, 20},
+    {2, 2},
+    {2, 9},
+    {2, 89},
+    {2, 143},
+    {3, 3},
+    {2, 4},
+    {2, 55},
+    {2, 3},
+    {2, 14},
+    {2, 17},
+    {1, 1},
+    {1, 1},
+    {2, 10},
+    {1, 35},
+    {1, 1},
+    {2, 43},
+    {4874, 4877},
+    {2, 23},
+    {178, 179},
+    {2748, 2753},
+    {2778, 2783},
+    {2, 2459},
+    {2, 2037},
+    {2, 1056},
+    {2, 1024},
+    {2, 6},
+    {2, 5},
+    {2, 4},
+    {2, 41},
+    {2, 17},
+    {19, 19},
+    {21, 31},
+    {2, 2},
+    {2, 9},
+    {2, 2},
+    {2, 3},
+    {2, 2},
+    {2, 2},
+    {1, 1},
+    {2, 6},
+    {2, 39},
+    {2, 4},
+    {2, 8},
+    {2, 2},
+    {2, 3},
+    {2, 2},
+    {2, 2},
+    {2, 4},
+    {2, 4},
+    {2, 5},
+    {2, 9},
+    {2, 15},
+    {2, 2},
+    {2, 25},
+    {28, 45},
+    {2, 4},
+    {6, 6},
+    {20, 20},
+    {26, 26},
+    {1, 1},
+    {1, 1},
+    {3, 3},
+    {5, 5},
+    {1, 1},
+    {1, 2},
+    {1, 2},
+    {1, 2},
+    {1, 2},
+    {2, 12},
+    {2, 83},
+    {1, 3},
+    {2, 20},
+    {2, 7},
+    {2, 64},
+    {2, 5},
+    {2, 53},
+    {1, 14},
+    {1, 4},
+    {2, 3},
+    {2, 6},
+    {2, 3},
+    {2, 10},
+    {2, 7},
+    {2, 16},
+    {2, 2},
+    {1, 4},
+    {2, 13},
+    {2, 49},
+    {2, 12},
+    {2, 9},
+    {2, 265},
+    {2, 430},
+    {2, 4},
+    {2, 187},
+    {200, 484},
+    {2, 3},
+    {2, 6},
+    {1, 6},
+    {8, 38},
+    {2, 307},
+    {2, 4},
+    {2, 10},
+    {12, 13},
+    {1, 1},
+    {2, 11},
+    {2, 8},
+    {2, 2},
+    {2, 7},
+    {2, 4},
+    {2, 11},
+    {1, 8},
+    {10, 10},
+    {1, 3},
+    {2, 2},
+    {2, 9},
+    {2, 46},
+    {2, 2},
+    {2, 31},
+    {2, 3},
+    {2, 4},
+    {1, 3},
+    {2, 4},
+    {1, 3},
+    {2, 18},
+    {2, 10},
+    {12, 77},
+    {81, 262},
+    {2, 10},
+    {2, 77},
+    {81, 123},
+    {2, 160},
+    {2, 2},
+    {2, 638},
+    {2, 106},
+    {2, 20},
+    {2, 77},
+    {2, 3},
+    {2, 2},
+    {2, 3},
+    {2, 12},
+    {2, 6},
+    {2, 2},
+    {2, 3},
+    {2, 8},
+    {2, 5},
+    {2, 2},
+    {4, 14},
+    {2, 9},
+    {2, 100},
+    {1, 934},
+    {2, 3},
+    {2, 1405},
+    {2, 954},
+    {2, 4},
+    {2, 706},
+    {709, 859},
+    {861, 1070},
+    {2, 377},
+    {2, 2237},
+    {1, 2},
+    {2, 6344},
+    {2, 612},
+    {2, 2639},
+    {2, 2160},
+    {2, 3127},
+    {1, 25},
+    {2, 9},
+    {2, 2},
+    {2, 134},
+    {2, 53},
+    {2, 3},
+    {1, 11},
+    {2, 82},
+    {2, 5},
+    {2, 8},
+    {2, 4},
+    {2, 58},
+    {2, 4},
+    {2, 4},
+    {2, 8},
+    {14, 79},
+    {2, 24},
+    {28, 28},
+    {31, 35},
+    {37, 48},
+    {2, 2},
+    {2, 4},
+    {2, 8},
+    {2, 7},
+    {9, 11},
+    {2, 11},
+    {2, 2},
+    {2, 4},
+    {2, 2},
+    {2, 2},
+    {2, 7},
+    {2, 3},
+    {2, 7},
+    {2, 8},
+    {2, 2},
+    {2, 2},
+    {2, 6},
+    {2, 5},
+    {2, 50},
+    {53, 53},
+    {55, 58},
+    {1, 3},
+    {5, 7},
+    {2, 21},
+    {2, 2},
+    {1, 1},
+    {2, 2},
+    {2, 6},
+    {2, 55},
+    {2, 5},
 };
 
-const g5r_CatalogRun runs_11[] = {{2, 171}};
-
-const g5r_CatalogRun runs_12[] = {{2, 8}};
-const g5r_CatalogRow rows_12[] = {
-    {5, "BrpRsur", "", {u"", u"", u""}},
-    {8, "ShortBrpLocation", "", {u"", u"", u""}},
+const g5r_CatalogRow g5r_catalog_rows[608] = {
+    {2, 1, 12, {160, 172, 187}},
+    {5, 33, 0, {0, 0, 0}},
+    {8, 41, 0, {0, 0, 0}},
+    {3, 58, 65, {0, 0, 0}},
+    {5, 88, 99, {428, 432, 438}},
+    {6, 103, 117, {447, 454, 462}},
+    {3, 124, 133, {496, 510, 510}},
+    {4, 142, 160, {526, 545, 545}},
+    {8, 171, 133, {570, 575, 575}},
+    {10, 179, 197, {580, 591, 591}},
+    {11, 210, 197, {607, 617, 617}},
+    {16, 227, 133, {629, 634, 634}},
+    {19, 235, 160, {657, 591, 591}},
+    {2, 248, 270, {0, 0, 0}},
+    {3, 278, 294, {0, 0, 0}},
+    {6, 302, 0, {0, 0, 0}},
+    {7, 325, 0, {0, 0, 0}},
+    {24, 350, 371, {788, 803, 826}},
+    {4, 396, 371, {871, 871, 879}},
+    {5, 418, 441, {888, 908, 929}},
+    {6, 462, 441, {949, 958, 965}},
+    {9, 482, 502, {974, 986, 1002}},
+    {14, 521, 441, {1014, 1014, 1019}},
+    {17, 537, 559, {1024, 1046, 1068}},
+    {19, 574, 502, {1088, 1088, 1102}},
+    {22, 588, 371, {1115, 1124, 1151}},
+    {23, 612, 371, {1159, 1175, 1192}},
+    {28, 638, 658, {1213, 1218, 1232}},
+    {29, 681, 371, {1236, 1250, 1274}},
+    {36, 705, 294, {1290, 1304, 1319}},
+    {40, 722, 294, {0, 0, 0}},
+    {3, 746, 762, {1417, 1426, 1440}},
+    {9, 783, 794, {1456, 1460, 1464}},
+    {10, 809, 794, {1471, 1476, 1484}},
+    {14, 821, 294, {1492, 1503, 1515}},
+    {15, 839, 160, {1527, 1543, 1562}},
+    {36, 861, 294, {0, 0, 0}},
+    {40, 881, 294, {0, 0, 0}},
+    {43, 902, 919, {0, 0, 0}},
+    {2, 270, 927, {0, 0, 0}},
+    {3, 932, 270, {1984, 1984, 1990}},
+    {4, 160, 270, {1996, 2002, 2009}},
+    {5, 133, 270, {2015, 2015, 2023}},
+    {6, 943, 270, {0, 0, 0}},
+    {7, 956, 270, {0, 0, 0}},
+    {8, 969, 270, {0, 0, 0}},
+    {9, 978, 990, {0, 0, 0}},
+    {10, 1016, 932, {1984, 1984, 1990}},
+    {11, 1025, 978, {2034, 2052, 2070}},
+    {12, 1039, 978, {2091, 2108, 2126}},
+    {13, 1057, 978, {2149, 2164, 2179}},
+    {14, 1073, 978, {2195, 2210, 2227}},
+    {15, 1089, 978, {2245, 2245, 2258}},
+    {16, 1104, 978, {2275, 2275, 2289}},
+    {17, 1120, 160, {2304, 2309, 2316}},
+    {18, 1128, 978, {2322, 2339, 2358}},
+    {19, 1140, 978, {2376, 2397, 2420}},
+    {20, 1153, 978, {2442, 2453, 2466}},
+    {21, 1166, 978, {2479, 2492, 2508}},
+    {22, 1182, 978, {2523, 2535, 2550}},
+    {23, 1196, 978, {0, 0, 0}},
+    {24, 1213, 160, {2564, 2571, 2578}},
+    {25, 1223, 978, {2586, 2607, 2627}},
+    {26, 1239, 978, {2649, 2669, 2689}},
+    {27, 1254, 978, {2710, 2725, 2740}},
+    {28, 1271, 978, {2760, 2782, 2803}},
+    {29, 1291, 978, {2826, 2850, 2873}},
+    {30, 1313, 978, {2899, 2922, 2945}},
+    {31, 1334, 978, {2970, 2988, 3006}},
+    {32, 1354, 160, {3026, 3035, 3045}},
+    {33, 1366, 160, {3055, 3055, 3055}},
+    {34, 1375, 160, {3062, 3070, 3078}},
+    {35, 1386, 160, {3091, 3098, 3103}},
+    {36, 1396, 160, {3112, 3121, 3131}},
+    {37, 1408, 160, {3137, 3145, 3156}},
+    {38, 1419, 160, {3165, 3165, 3175}},
+    {39, 1432, 160, {3185, 3193, 3208}},
+    {40, 1451, 133, {3223, 3229, 3234}},
+    {41, 1460, 978, {3240, 3255, 3269}},
+    {42, 1477, 978, {3289, 3311, 3328}},
+    {43, 1493, 978, {3353, 3374, 3392}},
+    {44, 1508, 978, {3417, 3444, 3468}},
+    {45, 1525, 978, {3501, 3528, 3550}},
+    {46, 1540, 978, {3583, 3597, 3610}},
+    {47, 1556, 978, {3629, 3642, 3654}},
+    {48, 1571, 978, {3672, 3685, 3697}},
+    {49, 1586, 978, {3714, 3741, 3769}},
+    {50, 1603, 978, {3806, 3818, 3829}},
+    {51, 1617, 978, {3846, 3857, 3868}},
+    {52, 1630, 133, {3884, 3891, 3884}},
+    {53, 1640, 133, {3900, 3906, 3900}},
+    {54, 1649, 978, {3915, 3929, 3947}},
+    {55, 1665, 978, {3965, 3978, 3998}},
+    {56, 1680, 978, {4015, 3906, 4028}},
+    {57, 1695, 133, {4050, 4055, 4067}},
+    {58, 1703, 978, {0, 0, 0}},
+    {59, 1719, 133, {4079, 4102, 4125}},
+    {60, 1727, 978, {0, 0, 0}},
+    {61, 1742, 978, {0, 0, 0}},
+    {62, 1755, 133, {4148, 4155, 3103}},
+    {63, 1765, 978, {4177, 4194, 4210}},
+    {64, 1784, 969, {4230, 4240, 4253}},
+    {65, 1797, 943, {4266, 4274, 4285}},
+    {66, 1808, 943, {4294, 4299, 4309}},
+    {67, 1820, 943, {4316, 4324, 4334}},
+    {68, 1831, 943, {4345, 4351, 4359}},
+    {69, 1840, 943, {4366, 4371, 4384}},
+    {70, 1848, 943, {4398, 4407, 4421}},
+    {71, 1860, 943, {4431, 4436, 4452}},
+    {72, 1868, 943, {0, 0, 0}},
+    {73, 1879, 1868, {4459, 4467, 4485}},
+    {74, 1890, 1868, {4491, 4500, 4509}},
+    {75, 1902, 1868, {4519, 4526, 4535}},
+    {76, 1912, 1868, {4545, 4555, 4567}},
+    {77, 1925, 1868, {4574, 4583, 4592}},
+    {78, 1937, 956, {4601, 4609, 4619}},
+    {79, 1948, 956, {4630, 4639, 4535}},
+    {80, 1957, 270, {4650, 4658, 4669}},
+    {82, 1968, 978, {4680, 4694, 4715}},
+    {83, 1984, 978, {0, 0, 0}},
+    {84, 1996, 978, {0, 0, 0}},
+    {85, 2007, 978, {0, 0, 0}},
+    {86, 2027, 978, {0, 0, 0}},
+    {87, 2051, 956, {4725, 4734, 4743}},
+    {88, 2063, 2070, {0, 0, 0}},
+    {90, 2088, 978, {4751, 4766, 4784}},
+    {91, 2105, 160, {4801, 4807, 4815}},
+    {92, 2114, 160, {4822, 4828, 4835}},
+    {93, 2123, 133, {4841, 4847, 4866}},
+    {94, 2132, 978, {0, 0, 0}},
+    {95, 2146, 943, {4878, 4878, 4886}},
+    {96, 2157, 943, {4894, 4902, 4911}},
+    {97, 2168, 270, {4924, 4928, 4932}},
+    {99, 2175, 160, {4938, 4944, 4953}},
+    {100, 2184, 978, {4961, 4973, 4990}},
+    {101, 2198, 978, {0, 0, 0}},
+    {102, 2225, 133, {5006, 5021, 5040}},
+    {103, 2240, 978, {0, 0, 0}},
+    {104, 2252, 978, {0, 0, 0}},
+    {105, 2269, 943, {5057, 5070, 5086}},
+    {106, 2284, 2168, {4924, 4928, 4932}},
+    {108, 2299, 559, {5101, 5118, 5138}},
+    {109, 2314, 270, {5160, 5176, 5195}},
+    {110, 2326, 270, {0, 0, 0}},
+    {111, 2334, 2326, {0, 0, 0}},
+    {112, 2346, 160, {0, 0, 0}},
+    {113, 2364, 160, {5217, 5230, 5244}},
+    {114, 2379, 956, {5264, 5279, 5296}},
+    {115, 2396, 270, {5311, 5318, 5327}},
+    {116, 2414, 160, {5335, 5350, 5365}},
+    {118, 2431, 978, {5387, 5402, 5421}},
+    {119, 2448, 160, {5437, 5444, 5444}},
+    {120, 2458, 133, {5452, 5461, 4309}},
+    {121, 2470, 978, {0, 0, 0}},
+    {122, 2489, 978, {0, 0, 0}},
+    {123, 2511, 133, {5470, 5477, 5484}},
+    {124, 2521, 943, {5490, 5501, 5525}},
+    {125, 2534, 978, {0, 0, 0}},
+    {126, 2553, 943, {5575, 5580, 5588}},
+    {128, 2561, 160, {5600, 5609, 5630}},
+    {129, 2575, 978, {0, 0, 0}},
+    {130, 2594, 160, {0, 0, 0}},
+    {131, 2610, 133, {5641, 5641, 5649}},
+    {132, 2625, 1868, {5664, 5692, 5721}},
+    {133, 2639, 978, {0, 0, 0}},
+    {134, 2656, 294, {5751, 5764, 5781}},
+    {135, 2667, 294, {5797, 5819, 5852}},
+    {136, 2681, 133, {5883, 5904, 5928}},
+    {137, 2693, 294, {0, 0, 0}},
+    {139, 2704, 932, {5952, 5961, 5974}},
+    {140, 2716, 932, {5989, 5998, 4743}},
+    {143, 2728, 160, {0, 0, 0}},
+    {146, 2747, 943, {6014, 6027, 6052}},
+    {147, 2762, 294, {6107, 6120, 6135}},
+    {149, 2774, 978, {6154, 6176, 6198}},
+    {150, 2797, 2314, {6226, 6245, 6267}},
+    {151, 2811, 943, {6292, 6307, 6329}},
+    {152, 2828, 978, {0, 0, 0}},
+    {153, 2864, 978, {0, 0, 0}},
+    {154, 2894, 978, {0, 0, 0}},
+    {156, 2914, 160, {6341, 6346, 6350}},
+    {157, 2926, 978, {6355, 6367, 6381}},
+    {158, 2941, 978, {0, 0, 0}},
+    {159, 2954, 943, {6396, 6403, 6419}},
+    {160, 2964, 133, {6437, 6453, 6471}},
+    {161, 2982, 133, {6488, 6497, 6506}},
+    {162, 2994, 160, {6515, 6531, 6551}},
+    {163, 3011, 1912, {2304, 2309, 2316}},
+    {164, 3028, 1016, {1984, 1984, 1990}},
+    {166, 3041, 978, {0, 0, 0}},
+    {168, 3077, 932, {6570, 6587, 6605}},
+    {169, 3098, 160, {6622, 6639, 6657}},
+    {170, 3119, 270, {5311, 5318, 5327}},
+    {171, 3136, 270, {6674, 6693, 6714}},
+    {172, 3154, 270, {6737, 6737, 6737}},
+    {173, 3164, 294, {6744, 6744, 6752}},
+    {174, 3175, 943, {6760, 6778, 6797}},
+    {177, 3195, 2326, {0, 0, 0}},
+    {178, 3210, 1451, {3223, 3229, 3234}},
+    {179, 3223, 978, {6817, 6836, 6854}},
+    {180, 3243, 978, {0, 0, 0}},
+    {181, 3260, 3271, {6874, 6880, 6888}},
+    {182, 3289, 270, {6897, 6902, 6909}},
+    {183, 3297, 3164, {6918, 6934, 6952}},
+    {184, 3314, 1784, {6975, 6993, 7018}},
+    {185, 3340, 1808, {7042, 7055, 7079}},
+    {186, 3365, 2625, {7097, 7120, 7148}},
+    {187, 3392, 1120, {0, 0, 0}},
+    {188, 3408, 160, {7174, 7192, 7212}},
+    {189, 3427, 932, {7236, 7254, 7275}},
+    {191, 3444, 978, {0, 0, 0}},
+    {192, 3459, 270, {7296, 7313, 7333}},
+    {193, 3475, 978, {0, 0, 0}},
+    {194, 3501, 2314, {7353, 7371, 7401}},
+    {195, 3520, 1957, {0, 0, 0}},
+    {196, 3533, 1957, {0, 0, 0}},
+    {199, 3546, 1820, {0, 0, 0}},
+    {200, 3562, 3164, {7427, 7433, 7440}},
+    {201, 3584, 294, {7447, 7460, 7480}},
+    {203, 3616, 1016, {1984, 1984, 1990}},
+    {204, 3632, 978, {0, 0, 0}},
+    {205, 3653, 943, {7499, 0, 0}},
+    {19, 3667, 3690, {7597, 7618, 7646}},
+    {10, 3696, 3714, {0, 0, 0}},
+    {25, 3724, 3745, {0, 0, 0}},
+    {26, 3761, 3745, {0, 0, 0}},
+    {40, 3781, 3761, {0, 0, 0}},
+    {41, 3805, 3761, {0, 0, 0}},
+    {42, 3833, 3761, {0, 0, 0}},
+    {3, 3860, 3865, {8110, 8115, 8122}},
+    {4, 3873, 3881, {0, 0, 0}},
+    {5, 3892, 3881, {0, 0, 0}},
+    {6, 3900, 3865, {8129, 1460, 8134}},
+    {16, 3905, 3915, {8140, 8147, 8153}},
+    {19, 3922, 3865, {8164, 8171, 8182}},
+    {23, 3929, 3865, {8190, 8196, 8204}},
+    {26, 3935, 3941, {0, 0, 0}},
+    {27, 3964, 3975, {8215, 8228, 8245}},
+    {30, 3988, 12, {8263, 8277, 8294}},
+    {42, 4001, 4015, {8318, 8326, 8332}},
+    {44, 4026, 3915, {8340, 8277, 8361}},
+    {45, 4045, 4056, {8393, 8401, 8411}},
+    {14, 4064, 4082, {0, 0, 0}},
+    {16, 4097, 4122, {8609, 8625, 8625}},
+    {22, 4134, 4122, {8647, 8654, 8654}},
+    {2782, 4148, 4161, {0, 0, 0}},
+    {3, 4173, 4185, {8110, 8115, 8122}},
+    {4, 4197, 4185, {8129, 1460, 8134}},
+    {7, 4209, 4236, {0, 0, 0}},
+    {31, 4261, 4276, {4609, 4609, 4619}},
+    {1913, 4294, 4185, {8711, 8728, 8754}},
+    {3, 4315, 4341, {0, 0, 0}},
+    {8, 4363, 4375, {8830, 4351, 8153}},
+    {9, 4387, 4375, {570, 575, 8838}},
+    {12, 4161, 4375, {8190, 8196, 8204}},
+    {50, 4397, 4414, {8843, 8861, 8882}},
+    {63, 4427, 4446, {8902, 8915, 8938}},
+    {94, 4458, 4470, {3091, 3098, 3103}},
+    {95, 4489, 4470, {8393, 8401, 8411}},
+    {224, 4502, 4375, {8961, 8976, 8985}},
+    {14, 4517, 4534, {9124, 9133, 9143}},
+    {22, 4551, 4567, {9152, 9167, 9185}},
+    {26, 4582, 4605, {9224, 9237, 9250}},
+    {2, 4626, 2070, {9746, 9756, 9772}},
+    {3, 4638, 2070, {0, 0, 0}},
+    {4, 4652, 270, {0, 0, 0}},
+    {6, 4663, 270, {0, 0, 0}},
+    {20, 4680, 2070, {9806, 9818, 9849}},
+    {26, 4694, 2070, {0, 0, 0}},
+    {11, 4714, 4728, {10084, 10095, 10106}},
+    {2, 4743, 0, {0, 0, 0}},
+    {8, 4755, 0, {10955, 10965, 10974}},
+    {32, 4767, 4785, {10985, 11008, 11030}},
+    {34, 4796, 4785, {11057, 11079, 11102}},
+    {41, 4813, 4826, {11131, 11141, 11146}},
+    {57, 4849, 4826, {11152, 11157, 11163}},
+    {60, 4863, 0, {11169, 11176, 11189}},
+    {64, 4873, 4826, {11201, 11223, 11245}},
+    {65, 4880, 4849, {11267, 11280, 11300}},
+    {68, 4895, 4849, {11321, 11335, 11189}},
+    {69, 4911, 4849, {11345, 11362, 11382}},
+    {71, 4920, 0, {11402, 11408, 11415}},
+    {72, 4929, 4849, {11423, 11444, 11464}},
+    {73, 4947, 0, {11481, 11500, 11518}},
+    {74, 4963, 0, {11549, 11564, 11579}},
+    {75, 4978, 0, {11612, 11628, 11644}},
+    {111, 4994, 0, {11675, 11685, 11709}},
+    {112, 5006, 0, {11723, 11735, 11758}},
+    {113, 5020, 5006, {11774, 11781, 11790}},
+    {114, 5030, 4826, {11152, 11157, 11163}},
+    {125, 5038, 4826, {11802, 11817, 11836}},
+    {126, 5049, 5059, {11857, 11870, 11883}},
+    {155, 5068, 4826, {11897, 11903, 11911}},
+    {173, 5077, 4863, {11402, 11408, 11415}},
+    {174, 5086, 4826, {11201, 11223, 11245}},
+    {190, 5093, 5030, {11919, 11927, 11943}},
+    {193, 5104, 4826, {11345, 11362, 11382}},
+    {200, 5113, 0, {0, 0, 0}},
+    {225, 5126, 0, {11955, 11973, 11990}},
+    {2, 4743, 0, {0, 0, 0}},
+    {8, 4755, 0, {0, 0, 0}},
+    {32, 4767, 4785, {0, 0, 0}},
+    {34, 4796, 4785, {0, 0, 0}},
+    {41, 4813, 4826, {0, 0, 0}},
+    {57, 4849, 4826, {0, 0, 0}},
+    {60, 4863, 0, {0, 0, 0}},
+    {64, 4873, 4826, {0, 0, 0}},
+    {65, 4880, 4849, {0, 0, 0}},
+    {68, 4895, 4849, {0, 0, 0}},
+    {69, 4911, 4849, {0, 0, 0}},
+    {71, 4920, 0, {0, 0, 0}},
+    {72, 4929, 4849, {0, 0, 0}},
+    {73, 4947, 0, {0, 0, 0}},
+    {74, 4963, 0, {0, 0, 0}},
+    {75, 4978, 0, {0, 0, 0}},
+    {111, 4994, 0, {0, 0, 0}},
+    {112, 5006, 0, {0, 0, 0}},
+    {113, 5020, 5006, {0, 0, 0}},
+    {114, 5030, 4826, {0, 0, 0}},
+    {172, 5139, 1366, {12087, 12102, 12102}},
+    {5, 5149, 5156, {12386, 12393, 12400}},
+    {35, 5164, 5172, {12408, 12416, 12408}},
+    {38, 5183, 5198, {12408, 12416, 12408}},
+    {43, 5210, 0, {12424, 12424, 12434}},
+    {53, 5222, 5230, {0, 12444, 12469}},
+    {173, 5238, 5250, {12497, 12509, 12528}},
+    {174, 5259, 0, {12548, 12554, 12561}},
+    {175, 5267, 5259, {12548, 12554, 12561}},
+    {177, 5279, 0, {12568, 12579, 12590}},
+    {2, 2070, 0, {0, 0, 0}},
+    {3, 559, 2070, {0, 0, 0}},
+    {4, 5292, 559, {12975, 12980, 12986}},
+    {5, 5307, 2070, {0, 0, 0}},
+    {6, 5323, 5307, {0, 0, 0}},
+    {7, 12, 5323, {12992, 13012, 13032}},
+    {8, 5342, 5323, {0, 0, 0}},
+    {9, 5365, 12, {0, 0, 0}},
+    {10, 3690, 12, {13052, 13058, 13065}},
+    {11, 927, 12, {13072, 13077, 13072}},
+    {12, 5388, 3690, {0, 0, 0}},
+    {13, 3941, 3690, {0, 0, 0}},
+    {14, 990, 2070, {0, 0, 0}},
+    {15, 5401, 5307, {0, 0, 0}},
+    {16, 5423, 5401, {6341, 6346, 6350}},
+    {17, 5435, 5401, {13082, 13092, 13102}},
+    {18, 5452, 5401, {13112, 13112, 13117}},
+    {19, 5464, 5401, {13112, 13112, 13117}},
+    {20, 5476, 5401, {13124, 13129, 13135}},
+    {21, 5489, 5401, {13124, 13129, 13135}},
+    {22, 5502, 5401, {13143, 13150, 13157}},
+    {23, 5517, 5401, {13124, 13129, 13135}},
+    {24, 5536, 5401, {13124, 13129, 13135}},
+    {25, 5553, 5401, {13143, 13150, 13157}},
+    {26, 5574, 5401, {13143, 13150, 13157}},
+    {27, 5593, 2070, {13165, 13176, 13187}},
+    {28, 5604, 5593, {13165, 13176, 13187}},
+    {29, 5618, 5593, {13165, 13176, 13187}},
+    {30, 5632, 5618, {13165, 13176, 13187}},
+    {31, 5646, 2070, {0, 0, 0}},
+    {32, 5661, 5646, {13195, 13201, 13206}},
+    {33, 5679, 5646, {3884, 13212, 3884}},
+    {34, 5696, 5646, {13221, 13233, 13241}},
+    {35, 5707, 5646, {13253, 13267, 13281}},
+    {36, 5726, 5646, {13295, 13304, 13313}},
+    {37, 5742, 5646, {13322, 13329, 13338}},
+    {38, 5757, 5646, {13348, 13348, 13354}},
+    {39, 5771, 5646, {13361, 13373, 13361}},
+    {40, 5791, 5646, {13391, 13403, 13416}},
+    {41, 5808, 5646, {13429, 13445, 13429}},
+    {42, 5829, 5646, {13464, 13481, 13498}},
+    {43, 5845, 5646, {13515, 13536, 13515}},
+    {44, 5865, 5646, {13561, 13568, 13574}},
+    {45, 5880, 5646, {4491, 4500, 4509}},
+    {46, 5897, 5646, {13581, 13581, 13594}},
+    {47, 5917, 5646, {8393, 8401, 8411}},
+    {48, 5933, 5646, {0, 0, 0}},
+    {49, 5956, 5791, {13391, 13403, 13416}},
+    {50, 5975, 5791, {13391, 13403, 13416}},
+    {51, 5992, 5707, {13253, 13267, 13281}},
+    {52, 6012, 5865, {13561, 13568, 13574}},
+    {53, 6032, 5865, {13561, 13568, 13574}},
+    {54, 6052, 919, {13607, 13623, 13642}},
+    {55, 6065, 919, {0, 0, 0}},
+    {56, 6078, 919, {0, 0, 0}},
+    {57, 6098, 919, {0, 0, 0}},
+    {58, 6118, 919, {0, 0, 0}},
+    {59, 6134, 919, {0, 0, 0}},
+    {60, 6152, 919, {0, 0, 0}},
+    {61, 6174, 2070, {0, 0, 0}},
+    {62, 6179, 559, {13659, 13664, 13659}},
+    {63, 6194, 5401, {13679, 13693, 13709}},
+    {64, 6213, 5401, {13726, 13741, 13760}},
+    {65, 4341, 3941, {0, 0, 0}},
+    {66, 6234, 3941, {0, 0, 0}},
+    {67, 6262, 559, {0, 0, 0}},
+    {68, 6284, 0, {0, 0, 0}},
+    {69, 6301, 2070, {13775, 13795, 13815}},
+    {70, 6326, 2070, {0, 0, 0}},
+    {71, 6334, 6326, {0, 0, 0}},
+    {72, 6346, 6326, {0, 0, 0}},
+    {73, 6364, 559, {0, 0, 0}},
+    {74, 6383, 6364, {0, 0, 0}},
+    {75, 6395, 6364, {0, 0, 0}},
+    {76, 6408, 6364, {0, 0, 0}},
+    {77, 294, 559, {13835, 13845, 13835}},
+    {78, 6420, 2070, {0, 0, 0}},
+    {79, 6439, 6420, {0, 0, 0}},
+    {80, 6466, 6420, {0, 0, 0}},
+    {81, 6493, 5646, {0, 0, 0}},
+    {82, 6518, 5646, {0, 0, 0}},
+    {83, 6540, 919, {0, 0, 0}},
+    {84, 6558, 919, {0, 0, 0}},
+    {85, 6576, 2070, {0, 0, 0}},
+    {86, 6593, 294, {0, 0, 0}},
+    {87, 6605, 0, {0, 0, 0}},
+    {88, 6613, 5401, {13862, 13881, 13899}},
+    {89, 6637, 6364, {0, 0, 0}},
+    {90, 6649, 5679, {3884, 13212, 3884}},
+    {91, 6672, 0, {0, 0, 0}},
+    {92, 6683, 0, {0, 0, 0}},
+    {93, 6705, 559, {0, 0, 0}},
+    {98, 6713, 5646, {0, 0, 0}},
+    {99, 6734, 5646, {0, 0, 0}},
+    {100, 6753, 5646, {0, 0, 0}},
+    {101, 6774, 5646, {0, 0, 0}},
+    {102, 6790, 919, {0, 0, 0}},
+    {103, 6811, 919, {0, 0, 0}},
+    {104, 6826, 919, {0, 0, 0}},
+    {106, 6852, 559, {13659, 13664, 13659}},
+    {110, 6863, 12, {0, 0, 0}},
+    {113, 3271, 559, {0, 0, 0}},
+    {117, 6886, 12, {0, 0, 0}},
+    {119, 6894, 5401, {0, 0, 0}},
+    {120, 6907, 6894, {13925, 13942, 13963}},
+    {122, 6931, 5307, {0, 0, 0}},
+    {127, 6943, 2070, {0, 0, 0}},
+    {128, 6961, 6943, {0, 0, 0}},
+    {129, 6984, 559, {0, 0, 0}},
+    {130, 6998, 6984, {0, 0, 0}},
+    {131, 7020, 5307, {0, 0, 0}},
+    {132, 7040, 6894, {0, 0, 0}},
+    {133, 7060, 294, {0, 0, 0}},
+    {134, 7081, 0, {0, 0, 0}},
+    {2, 7095, 990, {0, 0, 0}},
+    {3, 7100, 990, {0, 0, 0}},
+    {4, 7110, 990, {0, 0, 0}},
+    {5, 7116, 919, {0, 0, 0}},
+    {6, 7131, 990, {0, 0, 0}},
+    {7, 7143, 919, {0, 0, 0}},
+    {8, 7158, 919, {0, 0, 0}},
+    {9, 7172, 7131, {14034, 14040, 14040}},
+    {10, 7178, 990, {14047, 14061, 14077}},
+    {11, 4056, 6234, {8393, 8401, 8411}},
+    {12, 7192, 4341, {14092, 14104, 14126}},
+    {13, 7204, 990, {0, 0, 0}},
+    {14, 7212, 6234, {14144, 14150, 14160}},
+    {15, 7218, 990, {14167, 14182, 14197}},
+    {16, 7231, 990, {14216, 14227, 14239}},
+    {17, 7242, 7231, {0, 0, 0}},
+    {18, 7256, 7231, {0, 0, 0}},
+    {19, 7270, 6234, {4148, 8326, 3103}},
+    {20, 7277, 7270, {14256, 14267, 14278}},
+    {21, 7288, 7270, {14297, 14314, 14331}},
+    {22, 4015, 7270, {14352, 14363, 14375}},
+    {23, 7305, 990, {0, 0, 0}},
+    {24, 7320, 7305, {0, 0, 0}},
+    {25, 7336, 7305, {0, 0, 0}},
+    {26, 7356, 7305, {0, 0, 0}},
+    {27, 7377, 7305, {0, 0, 0}},
+    {28, 7400, 7172, {14395, 14405, 14417}},
+    {29, 7410, 4341, {570, 575, 8838}},
+    {30, 7415, 4341, {14433, 4500, 14440}},
+    {31, 7422, 4341, {0, 0, 0}},
+    {32, 7428, 7422, {14449, 4609, 14453}},
+    {33, 3915, 7422, {14460, 8147, 14467}},
+    {34, 7432, 4341, {14473, 14485, 14510}},
+    {35, 7444, 4341, {0, 0, 0}},
+    {36, 7450, 7444, {14531, 4639, 14537}},
+    {37, 7456, 7444, {14544, 14551, 14557}},
+    {38, 7463, 6234, {4459, 4467, 4485}},
+    {39, 7471, 6234, {14567, 14573, 14579}},
+    {40, 7477, 6234, {4345, 14586, 14592}},
+    {41, 7483, 4341, {14599, 14609, 14620}},
+    {42, 7493, 4341, {0, 0, 0}},
+    {43, 7499, 7493, {14630, 14634, 14642}},
+    {44, 7503, 7493, {14648, 14653, 14661}},
+    {45, 7508, 6234, {14673, 14683, 14693}},
+    {46, 7518, 4341, {0, 0, 0}},
+    {47, 99, 7518, {428, 14702, 438}},
+    {48, 117, 7518, {447, 14710, 462}},
+    {49, 7535, 7518, {4230, 4240, 14718}},
+    {50, 7545, 7518, {14728, 14737, 14748}},
+    {51, 7554, 7518, {4366, 14757, 14780}},
+    {52, 7559, 3941, {0, 0, 0}},
+    {53, 7574, 990, {0, 0, 0}},
+    {54, 7582, 990, {0, 0, 0}},
+    {55, 4446, 4341, {14789, 14801, 8938}},
+    {56, 7594, 6234, {14826, 14837, 14845}},
+    {57, 7605, 4341, {14868, 4055, 14881}},
+    {58, 7618, 4341, {14904, 14917, 14933}},
+    {59, 7631, 6420, {0, 0, 0}},
+    {60, 7651, 6179, {0, 0, 0}},
+    {61, 7666, 990, {0, 0, 0}},
+    {62, 7676, 990, {0, 0, 0}},
+    {63, 7686, 6234, {11774, 14957, 11790}},
+    {64, 7693, 12, {0, 0, 0}},
+    {65, 7713, 990, {14967, 14982, 15008}},
+    {66, 7728, 990, {15040, 15054, 15073}},
+    {67, 7739, 990, {15090, 15107, 15127}},
+    {68, 7755, 4341, {0, 0, 0}},
+    {69, 7766, 7755, {15149, 15158, 15175}},
+    {70, 7775, 7755, {15191, 15203, 15216}},
+    {71, 7787, 990, {3091, 3098, 3103}},
+    {72, 7799, 990, {0, 0, 0}},
+    {73, 7807, 990, {0, 0, 0}},
+    {74, 7817, 990, {0, 0, 0}},
+    {75, 7833, 6234, {15231, 15242, 15258}},
+    {76, 7844, 4341, {4878, 15273, 4886}},
+    {77, 7857, 6234, {15285, 15297, 15318}},
+    {78, 7863, 990, {0, 0, 0}},
+    {79, 7878, 6234, {15337, 15348, 15375}},
+    {80, 7889, 5365, {0, 0, 0}},
+    {81, 7899, 919, {15395, 15409, 15426}},
+    {82, 7912, 6234, {15444, 15454, 15466}},
+    {2, 7922, 7937, {0, 0, 0}},
+    {3, 7961, 7922, {570, 575, 8838}},
+    {4, 7976, 7922, {14352, 14363, 14375}},
+    {5, 7997, 7922, {14297, 14314, 14331}},
+    {6, 8024, 7922, {14256, 14267, 14278}},
+    {7, 8045, 7922, {8393, 8401, 8411}},
+    {8, 8063, 7922, {14144, 14150, 14160}},
+    {2, 8079, 8091, {11774, 11781, 11790}},
+    {3, 8111, 8091, {570, 575, 8838}},
+    {4, 8121, 8091, {15529, 15542, 15550}},
+    {24, 8138, 5279, {0, 0, 0}},
+    {2, 8149, 8159, {5311, 5318, 5327}},
+    {3, 8166, 12, {15655, 15655, 15666}},
+    {4, 8177, 12, {15678, 15678, 15687}},
+    {1, 8186, 0, {0, 0, 0}},
+    {2, 8091, 0, {0, 0, 0}},
+    {3, 8206, 0, {0, 0, 0}},
+    {5, 8232, 2070, {15934, 15956, 15981}},
+    {6, 8254, 0, {0, 0, 0}},
+    {7, 8282, 0, {0, 0, 0}},
+    {3, 8310, 1016, {0, 0, 0}},
+    {5, 8319, 1120, {0, 0, 0}},
+    {14, 8327, 0, {0, 0, 0}},
+    {15, 8337, 0, {0, 0, 0}},
+    {17, 8348, 0, {0, 0, 0}},
+    {19, 8362, 0, {0, 0, 0}},
+    {2, 8374, 5342, {0, 0, 0}},
+    {3, 8388, 8374, {0, 0, 0}},
+    {4, 8399, 8388, {1996, 2002, 2009}},
+    {5, 8407, 8399, {4801, 4807, 4815}},
+    {6, 8415, 8374, {0, 0, 0}},
+    {7, 8159, 559, {5311, 5318, 5327}},
+    {8, 8431, 8399, {16083, 16094, 16109}},
+    {9, 8449, 8399, {16121, 16132, 16145}},
+    {10, 8467, 8374, {0, 0, 0}},
+    {11, 8480, 8388, {16157, 16170, 16177}},
+    {12, 8494, 8388, {1984, 1984, 1990}},
+    {13, 8502, 8399, {2304, 2309, 2316}},
+    {14, 8509, 8407, {2564, 2571, 2578}},
+    {15, 8518, 8407, {16191, 16191, 16199}},
+    {16, 8528, 8407, {16207, 16216, 16207}},
+    {17, 8539, 8407, {16225, 16235, 16245}},
+    {18, 8551, 8399, {3055, 3055, 3055}},
+    {19, 8565, 8388, {16254, 16264, 16281}},
+    {20, 8576, 8399, {16300, 16314, 2289}},
+    {21, 8595, 8399, {0, 0, 0}},
+    {22, 8604, 8374, {871, 871, 879}},
+    {23, 8614, 8415, {4274, 4274, 16339}},
+    {24, 8637, 8415, {4274, 4274, 16339}},
+    {25, 8660, 8415, {4240, 4240, 4253}},
+    {26, 8685, 8415, {4240, 4240, 4253}},
+    {27, 8710, 8399, {16350, 16355, 16365}},
+    {28, 8729, 8388, {16380, 16387, 16387}},
+    {29, 8743, 8388, {16395, 2210, 16404}},
+    {30, 8758, 8374, {16416, 16427, 16445}},
+    {31, 8775, 8399, {3055, 3055, 3055}},
+    {32, 8790, 8399, {1996, 2002, 2009}},
+    {33, 5059, 8159, {0, 0, 0}},
+    {34, 8806, 12, {16460, 16465, 16471}},
+    {35, 8814, 8399, {5600, 16477, 16490}},
+    {36, 8825, 8614, {4274, 4274, 16339}},
+    {37, 8848, 8660, {4240, 4240, 4253}},
+    {38, 8873, 8415, {7499, 7499, 16500}},
+    {39, 8897, 8825, {4274, 4274, 16339}},
+    {40, 8920, 8848, {4240, 4240, 4253}},
+    {41, 8945, 8873, {7499, 7499, 16500}},
+    {42, 8969, 8415, {3884, 3891, 3884}},
+    {43, 8987, 8710, {16350, 16355, 16365}},
+    {44, 9008, 8399, {3062, 3070, 16507}},
+    {45, 9023, 8399, {4801, 4807, 4815}},
+    {46, 9036, 8551, {3055, 3055, 3055}},
+    {47, 9054, 8565, {16254, 16264, 16281}},
+    {48, 9069, 8576, {16300, 16314, 2289}},
+    {49, 9092, 8399, {16516, 16516, 16520}},
+    {50, 9098, 8374, {16525, 16533, 16541}},
+    {51, 9112, 5365, {16551, 16558, 16541}},
+    {52, 9121, 8399, {0, 0, 0}},
+    {53, 9135, 8987, {16516, 16516, 16520}},
+    {54, 9149, 2070, {16565, 16577, 16593}},
+    {55, 9163, 9112, {16608, 871, 16616}},
+    {2, 9179, 5365, {1984, 1984, 1990}},
+    {3, 9187, 5365, {2304, 2309, 2316}},
+    {4, 9194, 5365, {3223, 3229, 3234}},
+    {5, 9200, 5365, {0, 0, 0}},
 };
-
-const g5r_CatalogRun runs_13[] = {{1, 1}, {3, 3}};
-
-const g5r_CatalogRun runs_14[] = {{1, 2}, {4, 35}};
-
-const g5r_CatalogRun runs_15[] = {{2, 6}};
-
-const g5r_CatalogRun runs_16[] = {{1, 4}};
-
-const g5r_CatalogRun runs_17[] = {{2, 14}, {16, 16}, {19, 20}, {22, 29}};
-const g5r_CatalogRow rows_17[] = {
-    {3, "ArrRun", "RoutableSegmentsString", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_18[] = {{2, 74}};
-
-const g5r_CatalogRun runs_19[] = {{2, 2}};
-
-const g5r_CatalogRun runs_20[] = {{1, 2}};
-
-const g5r_CatalogRun runs_21[] = {{2, 6}};
-
-const g5r_CatalogRun runs_22[] = {{2, 3}};
-
-const g5r_CatalogRun runs_23[] = {{2, 5}};
-
-const g5r_CatalogRun runs_24[] = {{2, 18}};
-const g5r_CatalogRow rows_24[] = {
-    {5, "AssyPrtADD", "Add", {u"Add", u"Ajout", u"Aggiungi"}},
-    {6, "AssyPrtREMOVE", "Remove", {u"Remove", u"Retrait", u"Rimuovi"}},
-};
-
-const g5r_CatalogRun runs_25[] = {{2, 26}};
-
-const g5r_CatalogRun runs_26[] = {{2, 14}, {16, 17}, {19, 20}};
-const g5r_CatalogRow rows_26[] = {
-    {3, "BIWRidge", "GSMBiDim", {u"Mating Flange", u"Bride joignante", u"Bride joignante"}},
-    {4, "BIWRidgeReference", "GSMMonoDim", {u"Reference Location", u"Emplacement de r\u00e9f\u00e9rence", u"Emplacement de r\u00e9f\u00e9rence"}},
-    {8, "BIWHole", "GSMBiDim", {u"Hole", u"Trou", u"Trou"}},
-    {10, "BIWRoundHoleShape", "BIWHoleShape", {u"Round Hole", u"Trou circulaire", u"Trou circulaire"}},
-    {11, "BIWSlotHoleShape", "BIWHoleShape", {u"Slot Hole", u"Trou oblong", u"Trou oblong"}},
-    {16, "BIWBead", "GSMBiDim", {u"Bead", u"Embouti de type boudin", u"Embouti de type boudin"}},
-    {19, "BIWHoleCurve", "GSMMonoDim", {u"Hole Curve", u"Trou circulaire", u"Trou circulaire"}},
-};
-
-const g5r_CatalogRun runs_27[] = {{2, 17}};
-
-const g5r_CatalogRun runs_28[] = {{2, 5}, {9, 9}, {14, 14}};
-
-const g5r_CatalogRun runs_29[] = {{1, 11}};
-
-const g5r_CatalogRun runs_30[] = {{2, 124}};
-
-const g5r_CatalogRun runs_31[] = {{2, 20}};
-const g5r_CatalogRow rows_31[] = {
-    {2, "CompCoreSampleFeature", "GSMGeom", {u"", u"", u""}},
-    {3, "CoreSampleGroup", "GSMTool", {u"", u"", u""}},
-    {6, "Comp3DMultiSpliceGroup", "", {u"", u"", u""}},
-    {7, "Comp3DMultiSpliceFeature", "", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_32[] = {{2, 28}};
-
-const g5r_CatalogRun runs_33[] = {{2, 11}, {13, 38}, {51, 53}};
-const g5r_CatalogRow rows_33[] = {
-    {24, "CATCompMergeContours", "CompBaseContourSuperType", {u"Merge Contours", u"Fusionner les contours", u"Unisci contorni"}},
-};
-
-const g5r_CatalogRun runs_34[] = {{2, 17}, {19, 29}, {32, 52}};
-const g5r_CatalogRow rows_34[] = {
-    {4, "CompStdContourFeature", "CompBaseContourSuperType", {u"Contour", u"Contour", u"Contorno"}},
-    {5, "CompElementGeomFeature", "CompFeatureSuperType", {u"Composites Geometry", u"G\u00e9om\u00e9trie Composites", u"Geometria composita"}},
-    {6, "CompLaminateFeature", "CompFeatureSuperType", {u"Laminate", u"Lamin\u00e9", u"Laminato"}},
-    {9, "CompZonesGrpFeature", "CompGroupSuperType", {u"Zones Group", u"Groupe de zones", u"Gruppi aree"}},
-    {14, "CompZoneFeature", "CompFeatureSuperType", {u"Zone", u"Zone", u"Area"}},
-    {17, "CompParametersFeature", "MechanicalRoot", {u"Composites Parameters", u"Param\u00e8tres Composites", u"Parametri compositi"}},
-    {19, "CompPDFeature", "CompGroupSuperType", {u"Composites PD", u"Composites PD", u"PD compositi"}},
-    {22, "CompSkinSwappingFeature", "CompBaseContourSuperType", {u"Swapping", u"Transfert sur surface Man.", u"Inverti"}},
-    {23, "CompMaterialExcessFeature", "CompBaseContourSuperType", {u"Material excess", u"Exc\u00e8s de mati\u00e8re", u"Eccesso di materiale"}},
-    {28, "CompEOPGroupFeature", "CompGeomGroupSuperType", {u"EOPs", u"Bord de pi\u00e8ce", u"EOP"}},
-    {29, "CompLimitContourFeature", "CompBaseContourSuperType", {u"Limit Contour", u"Relimitation de contour", u"Limita contorno"}},
-    {36, "CATCompETBSGroup", "GSMTool", {u"ETBS Group Of", u"Groupe ETBS de", u"Gruppo ETBS di"}},
-    {40, "CATCompZonesGrpEOPGroup", "GSMTool", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_35[] = {{1, 2}};
-
-const g5r_CatalogRun runs_36[] = {{2, 13}};
-
-const g5r_CatalogRun runs_37[] = {{2, 33}};
-
-const g5r_CatalogRun runs_38[] = {{2, 19}, {21, 22}, {26, 55}};
-const g5r_CatalogRow rows_38[] = {
-    {3, "CATCompStacking", "CATCompStackingGroup", {u"Stacking", u"Superposition", u"Sovrapposizione"}},
-    {9, "CATCompPly", "CATCompBasePly", {u"Ply", u"Pli", u"Strato"}},
-    {10, "CATCompCore", "CATCompBasePly", {u"Core", u"Poin\u00e7on", u"Piastra"}},
-    {14, "CATCompFlattening", "GSMTool", {u"Flattening", u"Mise \u00e0 plat", u"Appiattisci"}},
-    {15, "CATCompFlattenContour", "GSMMonoDim", {u"Flatten Contour", u"Contour mis \u00e0 plat", u"Contorno piatto"}},
-    {36, "CATCompSectionGroup", "GSMTool", {u"", u"", u""}},
-    {40, "CompMaterialFeatType", "GSMTool", {u"", u"", u""}},
-    {43, "CompMaterialType", "Enumere", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_39[] = {{2, 20}};
-
-const g5r_CatalogRun runs_40[] = {{2, 5}};
-
-const g5r_CatalogRun runs_41[] = {{2, 9}};
-
-const g5r_CatalogRun runs_42[] = {{2, 3}};
-
-const g5r_CatalogRun runs_43[] = {{1, 1}};
-
-const g5r_CatalogRun runs_44[] = {{1, 6}, {8, 13}};
-
-const g5r_CatalogRun runs_45[] = {{1, 4}};
-
-const g5r_CatalogRun runs_46[] = {{1, 1}};
-
-const g5r_CatalogRun runs_47[] = {{1, 1}};
-
-const g5r_CatalogRun runs_48[] = {{2, 20}, {22, 38}, {41, 51}};
-
-const g5r_CatalogRun runs_49[] = {{2, 3}, {120, 120}, {122, 137}, {139, 197}};
-
-const g5r_CatalogRun runs_50[] = {{2, 27}};
-
-const g5r_CatalogRun runs_51[] = {{2, 3}};
-
-const g5r_CatalogRun runs_52[] = {{2, 3}};
-
-const g5r_CatalogRun runs_53[] = {{2, 2}};
-
-const g5r_CatalogRun runs_54[] = {{2, 14}};
-
-const g5r_CatalogRun runs_55[] = {{2, 3}};
-
-const g5r_CatalogRun runs_56[] = {{2, 4}};
-
-const g5r_CatalogRun runs_57[] = {{2, 2}};
-
-const g5r_CatalogRun runs_58[] = {{2, 2}};
-
-const g5r_CatalogRun runs_59[] = {{2, 26}};
-
-const g5r_CatalogRun runs_60[] = {{2, 10}, {14, 21}};
-
-const g5r_CatalogRun runs_61[] = {{2, 126}};
-
-const g5r_CatalogRun runs_62[] = {{2, 205}};
-const g5r_CatalogRow rows_62[] = {
-    {2, "GSMGeom", "Skin", {u"", u"", u""}},
-    {3, "GSMZeroDim", "GSMGeom", {u"Point", u"Point", u"Punto"}},
-    {4, "GSMMonoDim", "GSMGeom", {u"Curve", u"Courbe", u"Curva"}},
-    {5, "GSMBiDim", "GSMGeom", {u"Surface", u"Surface", u"Superficie"}},
-    {6, "GSMOperation", "GSMGeom", {u"", u"", u""}},
-    {7, "GSMPrimitive", "GSMGeom", {u"", u"", u""}},
-    {8, "GSMInter", "GSMGeom", {u"", u"", u""}},
-    {9, "GSMInternal", "MechanicalInternalFeature", {u"", u"", u""}},
-    {10, "GSMPoint", "GSMZeroDim", {u"Point", u"Point", u"Punto"}},
-    {11, "GSMPointCoord", "GSMInternal", {u"Point coordinates", u"Point coordonn\u00e9es", u"Coordinate del punto"}},
-    {12, "GSMPointOnSurface", "GSMInternal", {u"Point on surface", u"Point sur surface", u"Punto sulla superficie"}},
-    {13, "GSMPointOnPlane", "GSMInternal", {u"Point on plane", u"Point sur plan", u"Punto sul piano"}},
-    {14, "GSMPointOnCurve", "GSMInternal", {u"Point on curve", u"Point sur courbe", u"Punto sulla curva"}},
-    {15, "GSMPointCenter", "GSMInternal", {u"Point centre", u"Point centre", u"Punto del centro"}},
-    {16, "GSMPointTangent", "GSMInternal", {u"Point tangent", u"Point tangent", u"Punto tangente"}},
-    {17, "GSMLine", "GSMMonoDim", {u"Line", u"Droite", u"Linea"}},
-    {18, "GSMLinePtPt", "GSMInternal", {u"Line point-point", u"Droite point-point", u"Linea punto-punto"}},
-    {19, "GSMLinePtDir", "GSMInternal", {u"Line point-direction", u"Droite point-direction", u"Linea punto-direzione"}},
-    {20, "GSMLineAngle", "GSMInternal", {u"Line angle", u"Droite angle", u"Linea angolo"}},
-    {21, "GSMLineTangency", "GSMInternal", {u"Line tangent", u"Droite tangente", u"Linea tangente"}},
-    {22, "GSMLineNormal", "GSMInternal", {u"Line normal", u"Droite normale", u"Linea normale"}},
-    {23, "GSMLineNormalCrv", "GSMInternal", {u"", u"", u""}},
-    {24, "GSMCircle", "GSMMonoDim", {u"Circle", u"Cercle", u"Cerchio"}},
-    {25, "GSMCircleCtrRad", "GSMInternal", {u"Circle center-radius", u"Cercle centre-rayon", u"Cerchio centro-raggio"}},
-    {26, "GSMCircleCtrPt", "GSMInternal", {u"Circle center-point", u"Cercle centre-point", u"Cerchio centro-punto"}},
-    {27, "GSMCircle3Points", "GSMInternal", {u"Circle 3points", u"Cercle 3points", u"Cerchio per 3 punti"}},
-    {28, "GSMCircle2PointsRad", "GSMInternal", {u"Circle 2points-radius", u"Cercle 2points-rayon", u"Cerchio 2 punti-raggio"}},
-    {29, "GSMCircleBitangentRad", "GSMInternal", {u"Circle bitangent-radius", u"Cercle bitangent-rayon", u"Cerchio bitangente-raggio"}},
-    {30, "GSMCircleBitangentPt", "GSMInternal", {u"Circle bitangent-point", u"Cercle bitangent-point", u"Cerchio bitangente-punto"}},
-    {31, "GSMCircleTritangent", "GSMInternal", {u"Circle tritangent", u"Cercle tritangent", u"Cerchio tritangente"}},
-    {32, "GSMCurvePar", "GSMMonoDim", {u"Parallel", u"Parall\u00e8le", u"Parallela"}},
-    {33, "GSMCurve", "GSMMonoDim", {u"Spline", u"Spline", u"Spline"}},
-    {34, "GSMConnect", "GSMMonoDim", {u"Connect", u"Raccord", u"Collegamento"}},
-    {35, "GSMCorner", "GSMMonoDim", {u"Corner", u"Coin", u"Raccordo"}},
-    {36, "GSMBoundary", "GSMMonoDim", {u"Boundary", u"Fronti\u00e8re", u"Bordo"}},
-    {37, "GSMDevelop", "GSMMonoDim", {u"Develop", u"D\u00e9velopp\u00e9e", u"Sviluppo"}},
-    {38, "GSMDirection", "GSMMonoDim", {u"Direction", u"Direction", u"Direzione"}},
-    {39, "GSMPositionTransfo", "GSMMonoDim", {u"Transfo", u"Transformation", u"Trasformazione"}},
-    {40, "GSMPlane", "GSMBiDim", {u"Plane", u"Plan", u"Piano"}},
-    {41, "GSMPlaneEquation", "GSMInternal", {u"Plane equation", u"Plan \u00e9quation", u"Equazione del piano"}},
-    {42, "GSMPlane3Points", "GSMInternal", {u"Plane through 3points", u"Plan par 3points", u"Piano attraverso 3 punti"}},
-    {43, "GSMPlane2Lines", "GSMInternal", {u"Plane through 2lines", u"Plan par 2droites", u"Piano attraverso 2 linee"}},
-    {44, "GSMPlane1Line1Pt", "GSMInternal", {u"Plane through 1point-1line", u"Plan par 1droite-1point", u"Piano attraverso 1 punto-1 linea"}},
-    {45, "GSMPlane1Curve", "GSMInternal", {u"Plane through planar curve", u"Plan par courbe plane", u"Piano attraverso una curva piana"}},
-    {46, "GSMPlaneTangent", "GSMInternal", {u"Plane tangent", u"Plan tangent", u"Tangente del piano"}},
-    {47, "GSMPlaneNormal", "GSMInternal", {u"Plane normal", u"Plan normal", u"Normale del piano"}},
-    {48, "GSMPlaneOffset", "GSMInternal", {u"Plane offset", u"Plan d\u00e9cal\u00e9", u"Offset del piano"}},
-    {49, "GSMPlaneOffsetPt", "GSMInternal", {u"Plane offset through point", u"Plan parall\u00e8le par un point", u"Offset del piano attraverso un punto"}},
-    {50, "GSMPlaneAngle", "GSMInternal", {u"Plane angle", u"Plan angle", u"Angolo del piano"}},
-    {51, "GSMPlaneMean", "GSMInternal", {u"Plane mean", u"Plan moyen", u"Media del piano"}},
-    {52, "GSMOffset", "GSMBiDim", {u"Offset", u"D\u00e9calage", u"Offset"}},
-    {53, "GSMSweep", "GSMBiDim", {u"Sweep", u"Balayage", u"Sweep"}},
-    {54, "GSMSweepSegment", "GSMInternal", {u"Sweep segment", u"Balayage lin\u00e9aire", u"Segmento di sweep"}},
-    {55, "GSMSweepCircle", "GSMInternal", {u"Sweep circle", u"Balayage circulaire", u"Cerchio di sweep"}},
-    {56, "GSMSweepUnspec", "GSMInternal", {u"Sweep unspec", u"Balayage", u"Sweep non specificato"}},
-    {57, "GSMFill", "GSMBiDim", {u"Fill", u"Remplissage", u"Riempimento"}},
-    {58, "GSMFillBoundary", "GSMInternal", {u"", u"", u""}},
-    {59, "GSMLoft", "GSMBiDim", {u"Multi-sections element", u"El\u00e9ment multi-sections", u"Elemento multi-sezione"}},
-    {60, "GSMLoftSection", "GSMInternal", {u"", u"", u""}},
-    {61, "GSMLoftGuide", "GSMInternal", {u"", u"", u""}},
-    {62, "GSMFillet", "GSMBiDim", {u"Fillet", u"Cong\u00e9 de raccordement", u"Raccordo"}},
-    {63, "GSMFilletBiTangent", "GSMInternal", {u"Fillet bitangent", u"Cong\u00e9 bitangent", u"Raccordo bitangente"}},
-    {64, "GSMIntersect", "GSMInter", {u"Intersect", u"Intersection", u"Intersezione"}},
-    {65, "GSMProject", "GSMOperation", {u"Project", u"Projection", u"Proietta"}},
-    {66, "GSMAssemble", "GSMOperation", {u"Join", u"Assembler", u"Unione"}},
-    {67, "GSMInverse", "GSMOperation", {u"Inverse", u"Inversion", u"Inversione"}},
-    {68, "GSMSplit", "GSMOperation", {u"Split", u"D\u00e9coupe", u"Spezza"}},
-    {69, "GSMTrim", "GSMOperation", {u"Trim", u"Relimitation", u"Relimitazione"}},
-    {70, "GSMExtrapol", "GSMOperation", {u"Extrapol", u"Extrapolation", u"Estrapola"}},
-    {71, "GSMNear", "GSMOperation", {u"Near", u"Le plus pr\u00e8s de", u"Vicino"}},
-    {72, "GSMTransfo", "GSMOperation", {u"", u"", u""}},
-    {73, "GSMScaling", "GSMTransfo", {u"Scaling", u"Facteur d'\u00e9chelle", u"Scala"}},
-    {74, "GSMSymmetry", "GSMTransfo", {u"Symmetry", u"Sym\u00e9trie", u"Simmetria"}},
-    {75, "GSMRotate", "GSMTransfo", {u"Rotate", u"Rotation", u"Rotazione"}},
-    {76, "GSMTranslate", "GSMTransfo", {u"Translate", u"Translation", u"Trasla"}},
-    {77, "GSMAffinity", "GSMTransfo", {u"Affinity", u"Affinit\u00e9", u"Affinit\u00e0"}},
-    {78, "GSMExtrude", "GSMPrimitive", {u"Extrude", u"Extrusion", u"Estrusione"}},
-    {79, "GSMRevol", "GSMPrimitive", {u"Revolute", u"R\u00e9volution", u"Rotazione"}},
-    {80, "GSMExtract", "GSMGeom", {u"Extract", u"Extraction", u"Estrazione"}},
-    {82, "GSMPointBetween", "GSMInternal", {u"Point between", u"Point entre 2 points", u"Punto tra"}},
-    {83, "GSMPointCKE", "GSMInternal", {u"", u"", u""}},
-    {84, "GSMCurvePt", "GSMInternal", {u"", u"", u""}},
-    {85, "GSMDevelopPosInputs", "GSMInternal", {u"", u"", u""}},
-    {86, "GSMSweepUnspecPosInputs", "GSMInternal", {u"", u"", u""}},
-    {87, "GSMExtremum", "GSMPrimitive", {u"Extremum", u"Extr\u00e9mum", u"Estremo"}},
-    {88, "VisGrp", "MechanicalFeature", {u"", u"", u""}},
-    {90, "GSMLineBiTangent", "GSMInternal", {u"Line bitangent", u"Droite bitangente", u"Linea bitangente"}},
-    {91, "GSMConic", "GSMMonoDim", {u"Conic", u"Conique", u"Conica"}},
-    {92, "GSMHelix", "GSMMonoDim", {u"Helix", u"H\u00e9lice", u"Elica"}},
-    {93, "GSMBlend", "GSMBiDim", {u"Blend", u"Surface de raccord", u"Connessione"}},
-    {94, "GSMBlendLimit", "GSMInternal", {u"", u"", u""}},
-    {95, "GSMCombine", "GSMOperation", {u"Combine", u"Combine", u"Combina"}},
-    {96, "GSMHealing", "GSMOperation", {u"Healing", u"Ajustage", u"Composizione"}},
-    {97, "GSMLaw", "GSMGeom", {u"Law", u"Loi", u"Legge"}},
-    {99, "GSMSpine", "GSMMonoDim", {u"Spine", u"Armature", u"Dorsale"}},
-    {100, "GSMSweepConic", "GSMInternal", {u"Sweep conic", u"Balayage conique", u"Conica di sweep"}},
-    {101, "GSMSweepConicExtendedGuide", "GSMInternal", {u"", u"", u""}},
-    {102, "GSMSweepSketch", "GSMBiDim", {u"Adaptive sweep", u"Balayage adaptatif", u"Sweep adattativo"}},
-    {103, "GSMCoupling", "GSMInternal", {u"", u"", u""}},
-    {104, "GSMCouplingPoint", "GSMInternal", {u"", u"", u""}},
-    {105, "GSMReflectLine", "GSMOperation", {u"Reflect line", u"Ligne de reflet", u"Linea riflessa"}},
-    {106, "GSMLawDistProj", "GSMLaw", {u"Law", u"Loi", u"Legge"}},
-    {108, "GSMWSupportSet", "MechanicalRoot", {u"Working supports", u"Supports de travail", u"Riferimenti di lavoro"}},
-    {109, "GSMWSupport", "GSMGeom", {u"Working support", u"Support de travail", u"Riferimento di lavoro"}},
-    {110, "GSMGrid", "GSMGeom", {u"", u"", u""}},
-    {111, "GSMCartGrid", "GSMGrid", {u"", u"", u""}},
-    {112, "GSMExtractContour", "GSMMonoDim", {u"", u"", u""}},
-    {113, "GSMCurveSmooth", "GSMMonoDim", {u"Curve smooth", u"Courbe liss\u00e9e", u"Lisciatura di curva"}},
-    {114, "GSMExtremumPolar", "GSMPrimitive", {u"Polar extremum", u"Extr\u00e9mum polaire", u"Estremo polare"}},
-    {115, "GSMSweepVarSketch", "GSMGeom", {u"Sketch", u"Esquisse", u"Schizzo"}},
-    {116, "GSMRollingOffset", "GSMMonoDim", {u"Rolling offset", u"D\u00e9calage bille", u"Offset di scorrimento"}},
-    {118, "GSMLineBisecting", "GSMInternal", {u"Line bisecting", u"Droite bissectrice", u"Linea bisecante"}},
-    {119, "GSMSpiral", "GSMMonoDim", {u"Spiral", u"Spirale", u"Spirale"}},
-    {120, "GSOJunction", "GSMBiDim", {u"Junction", u"Jonction", u"Unione"}},
-    {121, "GSOJunctionSection", "GSMInternal", {u"", u"", u""}},
-    {122, "GSOJunctionConstraint", "GSMInternal", {u"", u"", u""}},
-    {123, "GSMSphere", "GSMBiDim", {u"Sphere", u"Sph\u00e8re", u"Sfera"}},
-    {124, "GSOWrapCurve", "GSMOperation", {u"Wrap curve", u"D\u00e9formation par courbes", u"Superficie di ricopertura su curva di riferimento"}},
-    {125, "GSOWrapCurveDeform", "GSMInternal", {u"", u"", u""}},
-    {126, "GSOBump", "GSMOperation", {u"Bump", u"Bombage", u"Imbozzatura"}},
-    {128, "GSMLineCorner", "GSMMonoDim", {u"Polyline", u"Polydroite avec coin", u"Poli-linea"}},
-    {129, "GSMLineCornerPoint", "GSMInternal", {u"", u"", u""}},
-    {130, "GSMSimilarCurve", "GSMMonoDim", {u"", u"", u""}},
-    {131, "GSOSeatDiabolo", "GSMBiDim", {u"Diabolo", u"Diabolo", u"Sede a incasso"}},
-    {132, "GSMAxisToAxis", "GSMTransfo", {u"Axis to axis transformation", u"Transformation d'axes \u00e0 axes", u"Trasformazione da asse a asse"}},
-    {133, "GSMCurvePtCstCrv", "GSMInternal", {u"", u"", u""}},
-    {134, "GSMGridSet", "GSMTool", {u"Plane system", u"Syst\u00e8me de plans", u"Fascio di piani"}},
-    {135, "GSMGridSubset", "GSMTool", {u"Plane system - subset", u"Syst\u00e8me de plans - sous-ensemble", u"Fascio di piani - sottoinsieme"}},
-    {136, "GSMGridFace", "GSMBiDim", {u"Plane system - plane", u"Syst\u00e8me de plans - plan", u"Fascio di piani - piano"}},
-    {137, "GSMNewGrid", "GSMTool", {u"", u"", u""}},
-    {139, "GSMMidpoint", "GSMZeroDim", {u"Midpoint", u"Point milieu", u"Punto centrale"}},
-    {140, "GSMEndpoint", "GSMZeroDim", {u"Endpoint", u"Point extr\u00e9mit\u00e9", u"Estremo"}},
-    {143, "GSMRefElementOnFly", "GSMMonoDim", {u"", u"", u""}},
-    {146, "GSOWrapSurface", "GSMOperation", {u"Wrap surface", u"D\u00e9formation par surfaces", u"Superficie di ricopertura su superficie di riferimento"}},
-    {147, "GSMMultiSel", "GSMTool", {u"Multi Output", u"Multi r\u00e9sultat", u"Risultato multiplo"}},
-    {149, "GSMCircleCenterTangent", "GSMInternal", {u"Circle center tangent", u"Cercle centre tangent", u"Tangente centro del cerchio"}},
-    {150, "GSM3DWSupport", "GSMWSupport", {u"Working support 3D", u"Support de travail 3D", u"Riferimento di lavoro 3D"}},
-    {151, "GSOShapeMorphing", "GSMOperation", {u"Shape Morphing", u"D\u00e9formation de formes", u"Isomorfismo"}},
-    {152, "GSOShapeMorphingDeformationElements", "GSMInternal", {u"", u"", u""}},
-    {153, "GSOShapeMorphingLimitElements", "GSMInternal", {u"", u"", u""}},
-    {154, "GSMFilletTriTangent", "GSMInternal", {u"", u"", u""}},
-    {156, "GSMAxisLine", "GSMMonoDim", {u"Axis", u"Axe", u"Asse"}},
-    {157, "GSMSurfaceAxis", "GSMInternal", {u"SurfaceAxis", u"Surface d'axe", u"AsseSuperficie"}},
-    {158, "GSMPlaneAxis", "GSMInternal", {u"", u"", u""}},
-    {159, "GSMUnfold", "GSMOperation", {u"Unfold", u"Surface d\u00e9pli\u00e9e", u"Sviluppa in piano"}},
-    {160, "GSOVariableOffset", "GSMBiDim", {u"Variable Offset", u"D\u00e9calage variable", u"Offset variabile"}},
-    {161, "GSMCylinder", "GSMBiDim", {u"Cylinder", u"Cylindre", u"Cilindro"}},
-    {162, "GSM3DCurveOffset", "GSMMonoDim", {u"3D curve offset", u"Courbe parall\u00e8le 3D", u"Offset di curva 3D"}},
-    {163, "GSMGridTranslate", "GSMTranslate", {u"Line", u"Droite", u"Linea"}},
-    {164, "GSMGridPoint", "GSMPoint", {u"Point", u"Point", u"Punto"}},
-    {166, "GSOVariableOffsetConstantConstraint", "GSMInternal", {u"", u"", u""}},
-    {168, "GSMTransferedZeroDim", "GSMZeroDim", {u"Transfered point", u"D\u00e9coupe assembl\u00e9e", u"Punto trasferito"}},
-    {169, "GSMTransferedMonoDim", "GSMMonoDim", {u"Transfered curve", u"Courb\u00e9 transf\u00e9r\u00e9e", u"Curva trasferita"}},
-    {170, "GSMSketchStacked", "GSMGeom", {u"Sketch", u"Esquisse", u"Schizzo"}},
-    {171, "GSMGoToProfileDef", "GSMGeom", {u"Profile definition", u"D\u00e9finition du profil", u"Definizione di profilo"}},
-    {172, "GSMTriDim", "GSMGeom", {u"Volume", u"Volume", u"Volume"}},
-    {173, "GSMSection", "GSMTool", {u"Section", u"Section", u"Sezione"}},
-    {174, "GSMSectionContainer", "GSMOperation", {u"Section container", u"Sections dessin\u00e9es", u"Contenitore sezione"}},
-    {177, "GSMGridSetGrid", "GSMGrid", {u"", u"", u""}},
-    {178, "GSMGridPlane", "GSMPlane", {u"Plane", u"Plan", u"Piano"}},
-    {179, "GSMCircleCenterAxis", "GSMInternal", {u"Circle center-axis", u"Cercle centre-axe", u"Cerchio centro-asse"}},
-    {180, "GSMIntegratedLaw", "GSMInternal", {u"", u"", u""}},
-    {181, "GSMMaskSet", "MechanicalVisuSet", {u"Masks", u"Masques", u"Maschere"}},
-    {182, "GSMMask", "GSMGeom", {u"Mask", u"Masque", u"Maschera"}},
-    {183, "GSM2DViewSection", "GSMSection", {u"2D-view section", u"Section de vue 2D", u"Sezione della vista 2D"}},
-    {184, "GSM2DViewSectionIntersect", "GSMIntersect", {u"Section intersect", u"Intersection de sections", u"Intersezione di sezione"}},
-    {185, "GSM2DViewSectionAssemble", "GSMAssemble", {u"Section join", u"Assemblage des sections", u"Unione di sezione"}},
-    {186, "GSM2DViewSectionAxisToAxis", "GSMAxisToAxis", {u"Section transformation", u"Transformation des sections", u"Trasformazione di sezione"}},
-    {187, "GSMAxisExplicit", "GSMLine", {u"", u"", u""}},
-    {188, "GSM2DViewThickness", "GSMMonoDim", {u"2D-view thickness", u"Epaisseur de vue 2D", u"Spessore della vista 2D"}},
-    {189, "GSMMultiplePoint", "GSMZeroDim", {u"Points Repetition", u"R\u00e9p\u00e9tition de points", u"Ripetizione di punti"}},
-    {191, "GSMTrimElement", "GSMInternal", {u"", u"", u""}},
-    {192, "GSMMultiExtract", "GSMGeom", {u"Multiple Extract", u"Extraction multiple", u"Estrazione multipla"}},
-    {193, "GSMMultiExtractConstraint", "GSMInternal", {u"", u"", u""}},
-    {194, "GSMGridSetWSupport", "GSMWSupport", {u"Plane System Grid", u"Grille pour syst\u00e8mes de plans", u"Fascio di piani - griglia"}},
-    {195, "GSMExtractC0", "GSMExtract", {u"", u"", u""}},
-    {196, "GSMExtractC1", "GSMExtract", {u"", u"", u""}},
-    {199, "GSMInverseLocal", "GSMInverse", {u"", u"", u""}},
-    {200, "GSM2DViewSectionGroup", "GSMSection", {u"Group", u"Groupe", u"Gruppo"}},
-    {201, "GSM2DViewSectionGroupCutEltsSet", "GSMTool", {u"Cut elements", u"El\u00e9ments de d\u00e9coupe", u"Elementi di taglio"}},
-    {203, "GSMCuttingPoint", "GSMPoint", {u"Point", u"Point", u"Punto"}},
-    {204, "GSMFillInnerBoundary", "GSMInternal", {u"", u"", u""}},
-    {205, "GSMSilhouette", "GSMOperation", {u"Silhouette", u"", u""}},
-};
-
-const g5r_CatalogRun runs_63[] = {{2, 10}};
-
-const g5r_CatalogRun runs_64[] = {{2, 2}};
-
-const g5r_CatalogRun runs_65[] = {{2, 3}};
-
-const g5r_CatalogRun runs_66[] = {{1, 1}};
-
-const g5r_CatalogRun runs_67[] = {{2, 5}};
-
-const g5r_CatalogRun runs_68[] = {{2, 3}, {6, 41}};
-const g5r_CatalogRow rows_68[] = {
-    {19, "MainFunctionalSetSolid", "Solid", {u"Solid Functional Set", u"Ensemble fonctionnel solide", u"Gruppo funzionale solido"}},
-};
-
-const g5r_CatalogRun runs_69[] = {{4, 4}};
-
-const g5r_CatalogRun runs_70[] = {{2, 2}};
-
-const g5r_CatalogRun runs_71[] = {{2, 21}, {26, 29}};
-
-const g5r_CatalogRun runs_72[] = {{1, 1}};
-
-const g5r_CatalogRun runs_73[] = {{2, 3}};
-
-const g5r_CatalogRun runs_74[] = {{2, 9}};
-
-const g5r_CatalogRun runs_75[] = {{2, 5}};
-
-const g5r_CatalogRun runs_76[] = {{2, 29}, {32, 44}};
-
-const g5r_CatalogRun runs_77[] = {{2, 12}, {14, 29}, {31, 48}};
-
-const g5r_CatalogRun runs_78[] = {{2, 4}};
-
-const g5r_CatalogRun runs_79[] = {{1, 3}};
-
-const g5r_CatalogRun runs_80[] = {{2, 4}};
-
-const g5r_CatalogRun runs_81[] = {{2, 16}};
-
-const g5r_CatalogRun runs_82[] = {{2, 4}};
-
-const g5r_CatalogRun runs_83[] = {{1, 37}};
-
-const g5r_CatalogRun runs_84[] = {{2, 5}, {7, 18}, {21, 21}, {24, 43}};
-const g5r_CatalogRow rows_84[] = {
-    {10, "RoutableConnector", "CONNECTOR", {u"", u"", u""}},
-    {25, "RoutableRoundSection", "RoutableSection", {u"", u"", u""}},
-    {26, "RoutableRectSection", "RoutableSection", {u"", u"", u""}},
-    {40, "RoutableFlatOvalSection", "RoutableRectSection", {u"", u"", u""}},
-    {41, "RoutableRadiusCornerSection", "RoutableRectSection", {u"", u"", u""}},
-    {42, "RoutableDoubleRidgeSection", "RoutableRectSection", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_85[] = {{2, 321}};
-
-const g5r_CatalogRun runs_86[] = {{2, 2}};
-
-const g5r_CatalogRun runs_87[] = {{2, 20}};
-
-const g5r_CatalogRun runs_88[] = {{2, 2}};
-
-const g5r_CatalogRun runs_89[] = {{2, 9}};
-
-const g5r_CatalogRun runs_90[] = {{2, 89}};
-
-const g5r_CatalogRun runs_91[] = {{2, 143}};
-
-const g5r_CatalogRun runs_92[] = {{3, 3}};
-
-const g5r_CatalogRun runs_93[] = {{2, 4}};
-
-const g5r_CatalogRun runs_94[] = {{2, 55}};
-const g5r_CatalogRow rows_94[] = {
-    {3, "Wall", "ShmRoot", {u"Wall", u"Plaque", u"Parete"}},
-    {4, "Wall_FD", "ShmSubRoot", {u"", u"", u""}},
-    {5, "Wall_FP", "ShmSubRoot", {u"", u"", u""}},
-    {6, "Bend", "ShmRoot", {u"Bend", u"Pli", u"Piega"}},
-    {16, "ShePocket", "Pocket", {u"Cutout", u"Poche", u"Sagomatura"}},
-    {19, "Flange", "ShmRoot", {u"Flange", u"Bord tomb\u00e9", u"Flangia"}},
-    {23, "Stamp", "ShmRoot", {u"Stamp", u"Embouti", u"Imbutitura"}},
-    {26, "Punch", "MechanicalShapeFeature", {u"", u"", u""}},
-    {27, "WallOnEdge", "ShmEvolutive", {u"Wall On Edge", u"Plaque sur ar\u00eate", u"Parete su spigolo"}},
-    {30, "CornerRelief", "GeometricalElement3D", {u"Corner Relief", u"Grugeage en coin", u"Raccordo su sovrataglio"}},
-    {42, "SheEdgeFillet", "EdgeFillet", {u"Corners", u"Cong\u00e9", u"Spigoli"}},
-    {44, "ManualCornerRelief", "Pocket", {u"Manual Corner Relief", u"Grugeage en coin", u"Raccordo su sovrataglio manuale"}},
-    {45, "SheChamfer", "Chamfer", {u"Chamfer", u"Chanfrein", u"Smusso"}},
-};
-
-const g5r_CatalogRun runs_95[] = {{2, 3}};
-
-const g5r_CatalogRun runs_96[] = {{2, 14}};
-
-const g5r_CatalogRun runs_97[] = {{2, 17}};
-
-const g5r_CatalogRun runs_98[] = {{1, 1}};
-
-const g5r_CatalogRun runs_99[] = {{1, 1}};
-
-const g5r_CatalogRun runs_100[] = {{2, 10}};
-
-const g5r_CatalogRun runs_101[] = {{1, 35}};
-
-const g5r_CatalogRun runs_102[] = {{1, 1}};
-
-const g5r_CatalogRun runs_103[] = {{2, 43}, {4874, 4877}};
-
-const g5r_CatalogRun runs_104[] = {{2, 23}, {178, 179}, {2748, 2753}, {2778, 2783}};
-const g5r_CatalogRow rows_104[] = {
-    {14, "CATSma_WebSupport", "CATSma_Support", {u"", u"", u""}},
-    {16, "CATSma_FlangeSurf_Fillet", "CATSma_Root", {u"Surfacic Flange", u"Bord tomb\u00e9 surfacique", u"Bord tomb\u00e9 surfacique"}},
-    {22, "CATSma_Joggle", "CATSma_Root", {u"Joggle", u"Soyage", u"Soyage"}},
-    {2782, "CATSma_Stamp", "CATSm_Stamp", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_105[] = {{2, 2459}};
-
-const g5r_CatalogRun runs_106[] = {{2, 2037}};
-const g5r_CatalogRow rows_106[] = {
-    {3, "CATSmd_Wall", "CATSmd_Root", {u"Wall", u"Plaque", u"Parete"}},
-    {4, "CATSmd_Bend", "CATSmd_Root", {u"Bend", u"Pli", u"Piega"}},
-    {7, "CATSmd_CylindricalBendSurf", "CATSmd_CanonicalBendSurf", {u"", u"", u""}},
-    {31, "CATSmd_Extrude", "CATSmd_Generative", {u"Extrusion", u"Extrusion", u"Estrusione"}},
-    {1913, "CATSmd_NewWallOnEdge", "CATSmd_Root", {u"New Wall On Edge", u"Nouvelle plaque sur ar\u00eate", u"Nuova parete su spigolo"}},
-};
-
-const g5r_CatalogRun runs_107[] = {{2, 1056}};
-
-const g5r_CatalogRun runs_108[] = {{2, 1024}};
-const g5r_CatalogRow rows_108[] = {
-    {3, "CATSHM_FeatForTopoStorage", "MechanicalFormFeature", {u"", u"", u""}},
-    {8, "CATSmCutOut", "SHM_NewRoot", {u"Cut Out", u"D\u00e9coupe", u"Sagomatura"}},
-    {9, "CATSmHole", "SHM_NewRoot", {u"Hole", u"Trou", u"Foro"}},
-    {12, "CATSm_Stamp", "SHM_NewRoot", {u"Stamp", u"Embouti", u"Imbutitura"}},
-    {50, "PredefinedFlange", "CATSm_Flange", {u"Predefined flange", u"Bord tomb\u00e9 pr\u00e9d\u00e9fini", u"Flangia predefinita"}},
-    {63, "CATSHM_UserPattern", "UserPattern", {u"User pattern", u"R\u00e9p\u00e9tition utilisateur", u"Matrice personalizzata"}},
-    {94, "CATSmCorner", "CATSmCornerChamfer", {u"Corner", u"Coin", u"Raccordo"}},
-    {95, "CATSmChamfer", "CATSmCornerChamfer", {u"Chamfer", u"Chanfrein", u"Smusso"}},
-    {224, "CATSm_FlatBend", "SHM_NewRoot", {u"Bend From Flat", u"Repliage", u"Piega dal piano"}},
-};
-
-const g5r_CatalogRun runs_109[] = {{2, 6}};
-
-const g5r_CatalogRun runs_110[] = {{2, 5}};
-
-const g5r_CatalogRun runs_111[] = {{2, 4}};
-
-const g5r_CatalogRun runs_112[] = {{2, 41}};
-
-const g5r_CatalogRun runs_113[] = {{2, 17}, {19, 19}, {21, 31}};
-const g5r_CatalogRow rows_113[] = {
-    {14, "St3DCurveFeature", "StMonoDimFeature", {u"3D Curve", u"Courbe 3D", u"Curva 3D"}},
-    {22, "StUntrimFeature", "StBiDimFeature", {u"Surface Untrim", u"Surface restaur\u00e9e", u"Annulla relimitazione della superficie"}},
-    {26, "StIsoparamCurveFeature", "St2DCurveBaseFeature", {u"Isoparameter", u"Isoparam\u00e8tre", u"Isoparametrica"}},
-};
-
-const g5r_CatalogRun runs_114[] = {{2, 2}};
-
-const g5r_CatalogRun runs_115[] = {{2, 9}};
-
-const g5r_CatalogRun runs_116[] = {{2, 2}};
-
-const g5r_CatalogRun runs_117[] = {{2, 3}};
-
-const g5r_CatalogRun runs_118[] = {{2, 2}};
-
-const g5r_CatalogRun runs_119[] = {{2, 2}};
-
-const g5r_CatalogRun runs_120[] = {{1, 1}};
-
-const g5r_CatalogRun runs_121[] = {{2, 6}};
-
-const g5r_CatalogRun runs_122[] = {{2, 39}};
-
-const g5r_CatalogRun runs_123[] = {{2, 4}};
-
-const g5r_CatalogRun runs_124[] = {{2, 8}};
-
-const g5r_CatalogRun runs_125[] = {{2, 2}};
-
-const g5r_CatalogRun runs_126[] = {{2, 3}};
-
-const g5r_CatalogRun runs_127[] = {{2, 2}};
-
-const g5r_CatalogRun runs_128[] = {{2, 2}};
-
-const g5r_CatalogRun runs_129[] = {{2, 4}};
-
-const g5r_CatalogRun runs_130[] = {{2, 4}};
-
-const g5r_CatalogRun runs_131[] = {{2, 5}};
-
-const g5r_CatalogRun runs_132[] = {{2, 9}};
-
-const g5r_CatalogRun runs_133[] = {{2, 15}};
-
-const g5r_CatalogRun runs_134[] = {{2, 2}};
-
-const g5r_CatalogRun runs_135[] = {{2, 25}, {28, 45}};
-
-const g5r_CatalogRun runs_136[] = {{2, 4}, {6, 6}, {20, 20}, {26, 26}};
-const g5r_CatalogRow rows_136[] = {
-    {2, "UdfTemplate", "MechanicalFeature", {u"PowerCopy", u"Copie optimis\u00e9e", u"Ricorrenze di una copia di gruppo"}},
-    {3, "UdfFeatureSet", "MechanicalFeature", {u"", u"", u""}},
-    {4, "UdfFeature", "GSMGeom", {u"", u"", u""}},
-    {6, "UdfFeatureOutput", "GSMGeom", {u"", u"", u""}},
-    {20, "UdfStopUpdate", "MechanicalFeature", {u"Stop Update", u"Interruption de la mise \u00e0 jour", u"Interrompi aggiornamento"}},
-    {26, "UdfTemplateInstance", "MechanicalFeature", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_137[] = {{1, 1}};
-
-const g5r_CatalogRun runs_138[] = {{1, 1}, {3, 3}, {5, 5}};
-
-const g5r_CatalogRun runs_139[] = {{1, 1}};
-
-const g5r_CatalogRun runs_140[] = {{1, 2}};
-
-const g5r_CatalogRun runs_141[] = {{1, 2}};
-
-const g5r_CatalogRun runs_142[] = {{1, 2}};
-
-const g5r_CatalogRun runs_143[] = {{1, 2}};
-
-const g5r_CatalogRun runs_144[] = {{2, 12}};
-
-const g5r_CatalogRun runs_145[] = {{2, 83}};
-
-const g5r_CatalogRun runs_146[] = {{1, 3}};
-
-const g5r_CatalogRun runs_147[] = {{2, 20}};
-const g5r_CatalogRow rows_147[] = {
-    {11, "CldTessellate", "CldFeatureBase", {u"Tessellate", u"Facettiser", u"Tessellatura"}},
-};
-
-const g5r_CatalogRun runs_148[] = {{2, 7}};
-
-const g5r_CatalogRun runs_149[] = {{2, 64}};
-
-const g5r_CatalogRun runs_150[] = {{2, 5}};
-
-const g5r_CatalogRun runs_151[] = {{2, 53}};
-
-const g5r_CatalogRun runs_152[] = {{1, 14}};
-
-const g5r_CatalogRun runs_153[] = {{1, 4}};
-
-const g5r_CatalogRun runs_154[] = {{2, 3}};
-
-const g5r_CatalogRun runs_155[] = {{2, 6}};
-
-const g5r_CatalogRun runs_156[] = {{2, 3}};
-
-const g5r_CatalogRun runs_157[] = {{2, 10}};
-
-const g5r_CatalogRun runs_158[] = {{2, 7}};
-
-const g5r_CatalogRun runs_159[] = {{2, 16}};
-
-const g5r_CatalogRun runs_160[] = {{2, 2}};
-
-const g5r_CatalogRun runs_161[] = {{1, 4}};
-
-const g5r_CatalogRun runs_162[] = {{2, 13}};
-
-const g5r_CatalogRun runs_163[] = {{2, 49}};
-
-const g5r_CatalogRun runs_164[] = {{2, 12}};
-
-const g5r_CatalogRun runs_165[] = {{2, 9}};
-
-const g5r_CatalogRun runs_166[] = {{2, 265}};
-
-const g5r_CatalogRun runs_167[] = {{2, 430}};
-
-const g5r_CatalogRun runs_168[] = {{2, 4}};
-
-const g5r_CatalogRun runs_169[] = {{2, 187}, {200, 484}};
-
-const g5r_CatalogRun runs_170[] = {{2, 3}};
-
-const g5r_CatalogRun runs_171[] = {{2, 6}};
-
-const g5r_CatalogRun runs_172[] = {{1, 6}, {8, 38}};
-
-const g5r_CatalogRun runs_173[] = {{2, 307}};
-
-const g5r_CatalogRun runs_174[] = {{2, 4}};
-
-const g5r_CatalogRun runs_175[] = {{2, 10}, {12, 13}};
-
-const g5r_CatalogRun runs_176[] = {{1, 1}};
-
-const g5r_CatalogRun runs_177[] = {{2, 11}};
-
-const g5r_CatalogRun runs_178[] = {{2, 8}};
-
-const g5r_CatalogRun runs_179[] = {{2, 2}};
-
-const g5r_CatalogRun runs_180[] = {{2, 7}};
-
-const g5r_CatalogRun runs_181[] = {{2, 4}};
-
-const g5r_CatalogRun runs_182[] = {{2, 11}};
-
-const g5r_CatalogRun runs_183[] = {{1, 8}, {10, 10}};
-
-const g5r_CatalogRun runs_184[] = {{1, 3}};
-
-const g5r_CatalogRun runs_185[] = {{2, 2}};
-
-const g5r_CatalogRun runs_186[] = {{2, 9}};
-
-const g5r_CatalogRun runs_187[] = {{2, 46}};
-
-const g5r_CatalogRun runs_188[] = {{2, 2}};
-
-const g5r_CatalogRun runs_189[] = {{2, 31}};
-
-const g5r_CatalogRun runs_190[] = {{2, 3}};
-
-const g5r_CatalogRun runs_191[] = {{2, 4}};
-
-const g5r_CatalogRun runs_192[] = {{1, 3}};
-
-const g5r_CatalogRun runs_193[] = {{2, 4}};
-
-const g5r_CatalogRun runs_194[] = {{1, 3}};
-
-const g5r_CatalogRun runs_195[] = {{2, 18}};
-
-const g5r_CatalogRun runs_196[] = {{2, 10}, {12, 77}, {81, 262}};
-const g5r_CatalogRow rows_196[] = {
-    {2, "MarkupArrow", "", {u"", u"", u""}},
-    {8, "DrwAreaFill", "", {u"Area Fill", u"Hachures", u"Tratteggio"}},
-    {32, "DrwSectionCallout", "DrwCallout", {u"Callout (Section View)", u"Profil (vue de coupe)", u"Simbolo (Vista in sezione)"}},
-    {34, "DrwDetailCallout", "DrwCallout", {u"Callout (Detail View)", u"Profil (vue de d\u00e9tail)", u"Simbolo (Vista di dettaglio)"}},
-    {41, "DrwDimension", "DrwAnnotationComponent", {u"Dimension", u"Cote", u"Quota"}},
-    {57, "DrwSimpleText", "DrwAnnotationComponent", {u"Text", u"Texte", u"Testo"}},
-    {60, "DrwLeader", "", {u"Leader", u"Ligne rep\u00e8re", u"Riferimento"}},
-    {64, "DrwGDT", "DrwAnnotationComponent", {u"Geometrical Tolerance", u"Tol\u00e9rance g\u00e9om\u00e9trique", u"Tolleranza geometrica"}},
-    {65, "DrwDatumTarget", "DrwSimpleText", {u"Datum Target", u"R\u00e9f\u00e9rence partielle", u"Riferimento parziale"}},
-    {68, "DrwDatumFeature", "DrwSimpleText", {u"Datum Feature", u"R\u00e9f\u00e9rence", u"Riferimento"}},
-    {69, "DrwRough", "DrwSimpleText", {u"Roughness Symbol", u"Symbole de rugosit\u00e9", u"Simbolo di rugosit\u00e0"}},
-    {71, "DrwArrow", "", {u"Arrow", u"Fl\u00e8che", u"Freccia"}},
-    {72, "DrwCoordDimension", "DrwSimpleText", {u"Coordinate Dimension", u"Cote de coordonn\u00e9es", u"Quota coordinata"}},
-    {73, "HatchingPattern", "", {u"Pattern (Hatching)", u"Motif (hachurage)", u"Tipo di tratteggio (Tratteggi)"}},
-    {74, "DottingPattern", "", {u"Pattern (Dots)", u"Motif (points)", u"Tipo di tratteggio (Pallinature)"}},
-    {75, "ColoringPattern", "", {u"Pattern (Color)", u"Motif (couleur)", u"Tipo di tratteggio (Campiture)"}},
-    {111, "DrwAxisLine", "", {u"Axis Line", u"Trait d'axe vu de bouts", u"Linea di asse"}},
-    {112, "DrwCenterLine", "", {u"Center Line", u"Trait d'axe vu de face", u"Linea di centro"}},
-    {113, "DrwThread", "DrwCenterLine", {u"Thread", u"Filetage", u"Filettatura"}},
-    {114, "DrwText", "DrwAnnotationComponent", {u"Text", u"Texte", u"Testo"}},
-    {125, "DrwWelding", "DrwAnnotationComponent", {u"Welding Symbol", u"Symbole de soudure", u"Simbolo di saldatura"}},
-    {126, "DrwDetail", "2DDetail", {u"2D Component", u"Composant 2D", u"Componente 2D"}},
-    {155, "DrwTable", "DrwAnnotationComponent", {u"Table", u"Tableau", u"Tabella"}},
-    {173, "DftArrow", "DrwLeader", {u"Arrow", u"Fl\u00e8che", u"Freccia"}},
-    {174, "DftGDT", "DrwAnnotationComponent", {u"Geometrical Tolerance", u"Tol\u00e9rance g\u00e9om\u00e9trique", u"Tolleranza geometrica"}},
-    {190, "DftBalloon", "DrwText", {u"Balloon", u"Num\u00e9ro de pi\u00e8ce", u"Pallinatura"}},
-    {193, "DftRough", "DrwAnnotationComponent", {u"Roughness Symbol", u"Symbole de rugosit\u00e9", u"Simbolo di rugosit\u00e0"}},
-    {200, "MotifPattern", "", {u"", u"", u""}},
-    {225, "DrwDimSystem", "", {u"Dimensions System", u"Syst\u00e8me de cotes", u"Sistema di dimensioni"}},
-};
-
-const g5r_CatalogRun runs_197[] = {{2, 10}};
-
-const g5r_CatalogRun runs_198[] = {{2, 77}, {81, 123}};
-const g5r_CatalogRow rows_198[] = {
-    {2, "MarkupArrow", "", {u"", u"", u""}},
-    {8, "DrwAreaFill", "", {u"", u"", u""}},
-    {32, "DrwSectionCallout", "DrwCallout", {u"", u"", u""}},
-    {34, "DrwDetailCallout", "DrwCallout", {u"", u"", u""}},
-    {41, "DrwDimension", "DrwAnnotationComponent", {u"", u"", u""}},
-    {57, "DrwSimpleText", "DrwAnnotationComponent", {u"", u"", u""}},
-    {60, "DrwLeader", "", {u"", u"", u""}},
-    {64, "DrwGDT", "DrwAnnotationComponent", {u"", u"", u""}},
-    {65, "DrwDatumTarget", "DrwSimpleText", {u"", u"", u""}},
-    {68, "DrwDatumFeature", "DrwSimpleText", {u"", u"", u""}},
-    {69, "DrwRough", "DrwSimpleText", {u"", u"", u""}},
-    {71, "DrwArrow", "", {u"", u"", u""}},
-    {72, "DrwCoordDimension", "DrwSimpleText", {u"", u"", u""}},
-    {73, "HatchingPattern", "", {u"", u"", u""}},
-    {74, "DottingPattern", "", {u"", u"", u""}},
-    {75, "ColoringPattern", "", {u"", u"", u""}},
-    {111, "DrwAxisLine", "", {u"", u"", u""}},
-    {112, "DrwCenterLine", "", {u"", u"", u""}},
-    {113, "DrwThread", "DrwCenterLine", {u"", u"", u""}},
-    {114, "DrwText", "DrwAnnotationComponent", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_199[] = {{2, 160}};
-
-const g5r_CatalogRun runs_200[] = {{2, 2}};
-
-const g5r_CatalogRun runs_201[] = {{2, 638}};
-const g5r_CatalogRow rows_201[] = {
-    {172, "ElecCurve", "GSMCurve", {u"Flexible Curve", u"Courbe flexible", u"Courbe flexible"}},
-};
-
-const g5r_CatalogRun runs_202[] = {{2, 106}};
-
-const g5r_CatalogRun runs_203[] = {{2, 20}};
-
-const g5r_CatalogRun runs_204[] = {{2, 77}};
-
-const g5r_CatalogRun runs_205[] = {{2, 3}};
-
-const g5r_CatalogRun runs_206[] = {{2, 2}};
-
-const g5r_CatalogRun runs_207[] = {{2, 3}};
-
-const g5r_CatalogRun runs_208[] = {{2, 12}};
-
-const g5r_CatalogRun runs_209[] = {{2, 6}};
-
-const g5r_CatalogRun runs_210[] = {{2, 2}};
-
-const g5r_CatalogRun runs_211[] = {{2, 3}};
-
-const g5r_CatalogRun runs_212[] = {{2, 8}};
-
-const g5r_CatalogRun runs_213[] = {{2, 5}};
-
-const g5r_CatalogRun runs_214[] = {{2, 2}, {4, 14}};
-
-const g5r_CatalogRun runs_215[] = {{2, 9}};
-
-const g5r_CatalogRun runs_216[] = {{2, 100}};
-
-const g5r_CatalogRun runs_217[] = {{1, 934}};
-const g5r_CatalogRow rows_217[] = {
-    {5, "String", "Literal", {u"String", u"Cha\u00eene", u"Stringa"}},
-    {35, "Formula", "Expression", {u"Formula", u"Formule", u"Formula"}},
-    {38, "RelationExpFct", "RelationExp", {u"Formula", u"Formule", u"Formula"}},
-    {43, "RelationSet", "", {u"Relations", u"Relations", u"Relazioni"}},
-    {53, "F_I_F64", "UnitFIF", {u"", u"Pied, Pouce, Fraction/64", u"Piedi, pollice, frazione/64"}},
-    {173, "DesignTable", "Relation", {u"DesignTable", u"Tabledeparam\u00e9trage", u"Tabella di progetto"}},
-    {174, "DTSheet", "", {u"Sheet", u"Calque", u"Foglio"}},
-    {175, "DTTextSheet", "DTSheet", {u"Sheet", u"Calque", u"Foglio"}},
-    {177, "ParameterSet", "", {u"Parameters", u"Param\u00e8tres", u"Parametri"}},
-};
-
-const g5r_CatalogRun runs_218[] = {{2, 3}};
-
-const g5r_CatalogRun runs_219[] = {{2, 1405}};
-
-const g5r_CatalogRun runs_220[] = {{2, 954}};
-
-const g5r_CatalogRun runs_221[] = {{2, 4}};
-
-const g5r_CatalogRun runs_222[] = {{2, 706}, {709, 859}, {861, 1070}};
-
-const g5r_CatalogRun runs_223[] = {{2, 377}};
-
-const g5r_CatalogRun runs_224[] = {{2, 2237}};
-
-const g5r_CatalogRun runs_225[] = {{1, 2}};
-
-const g5r_CatalogRun runs_226[] = {{2, 6344}};
-
-const g5r_CatalogRun runs_227[] = {{2, 612}};
-
-const g5r_CatalogRun runs_228[] = {{2, 2639}};
-
-const g5r_CatalogRun runs_229[] = {{2, 2160}};
-
-const g5r_CatalogRun runs_230[] = {{2, 3127}};
-
-const g5r_CatalogRun runs_231[] = {{1, 25}};
-
-const g5r_CatalogRun runs_232[] = {{2, 9}};
-
-const g5r_CatalogRun runs_233[] = {{2, 2}};
-
-const g5r_CatalogRun runs_234[] = {{2, 134}};
-const g5r_CatalogRow rows_234[] = {
-    {2, "MechanicalFeature", "", {u"", u"", u""}},
-    {3, "MechanicalRoot", "MechanicalFeature", {u"", u"", u""}},
-    {4, "MechanicalPart", "MechanicalRoot", {u"Part", u"Pi\u00e8ce", u"Parte"}},
-    {5, "GeometricalData", "MechanicalFeature", {u"", u"", u""}},
-    {6, "GeometricalElement", "GeometricalData", {u"", u"", u""}},
-    {7, "GeometricalElement3D", "GeometricalElement", {u"Geometrical Element", u"El\u00e9ment g\u00e9om\u00e9trique", u"Elemento geometrico"}},
-    {8, "Geometrical2DWireFrame", "GeometricalElement", {u"", u"", u""}},
-    {9, "Geometrical3DWireFrame", "GeometricalElement3D", {u"", u"", u""}},
-    {10, "Solid", "GeometricalElement3D", {u"Solid", u"Solide", u"Solido"}},
-    {11, "Skin", "GeometricalElement3D", {u"Skin", u"Peau", u"Skin"}},
-    {12, "ImportedBody", "Solid", {u"", u"", u""}},
-    {13, "MechanicalShapeFeature", "Solid", {u"", u"", u""}},
-    {14, "MechanicalInternalFeature", "MechanicalFeature", {u"", u"", u""}},
-    {15, "GeometricalSubElement", "GeometricalData", {u"", u"", u""}},
-    {16, "FeatureAXIS", "GeometricalSubElement", {u"Axis", u"Axe", u"Asse"}},
-    {17, "FeatureEXTREMITY", "GeometricalSubElement", {u"Extremity", u"Extr\u00e9mit\u00e9", u"Estremit\u00e0"}},
-    {18, "FeatureFSUR", "GeometricalSubElement", {u"Face", u"Face", u"Faccia"}},
-    {19, "FeatureRSUR", "GeometricalSubElement", {u"Face", u"Face", u"Faccia"}},
-    {20, "FeatureFEDGE", "GeometricalSubElement", {u"Edge", u"Ar\u00eate", u"Spigolo"}},
-    {21, "FeatureREDGE", "GeometricalSubElement", {u"Edge", u"Ar\u00eate", u"Spigolo"}},
-    {22, "FeatureFVERTEX", "GeometricalSubElement", {u"Vertex", u"Sommet", u"Vertice"}},
-    {23, "FeatureBORDERREDGE", "GeometricalSubElement", {u"Edge", u"Ar\u00eate", u"Spigolo"}},
-    {24, "FeatureWIREREDGE", "GeometricalSubElement", {u"Edge", u"Ar\u00eate", u"Spigolo"}},
-    {25, "FeatureBORDERFVERTEX", "GeometricalSubElement", {u"Vertex", u"Sommet", u"Vertice"}},
-    {26, "FeatureWIREFVERTEX", "GeometricalSubElement", {u"Vertex", u"Sommet", u"Vertice"}},
-    {27, "Constraint", "MechanicalFeature", {u"Constraint", u"Contrainte", u"Vincolo"}},
-    {28, "ConstraintASM", "Constraint", {u"Constraint", u"Contrainte", u"Vincolo"}},
-    {29, "ConstraintPRT", "Constraint", {u"Constraint", u"Contrainte", u"Vincolo"}},
-    {30, "ConstraintDYS", "ConstraintPRT", {u"Constraint", u"Contrainte", u"Vincolo"}},
-    {31, "ConstraintType", "MechanicalFeature", {u"", u"", u""}},
-    {32, "CstType_Reference", "ConstraintType", {u"Fixed", u"Fixe", u"Fisso"}},
-    {33, "CstType_Distance", "ConstraintType", {u"Offset", u"Distance", u"Offset"}},
-    {34, "CstType_On", "ConstraintType", {u"Coincidence", u"Contact", u"Coincidenza"}},
-    {35, "CstType_Concentric", "ConstraintType", {u"Concentricity", u"Concentricit\u00e9", u"Concentricit\u00e0"}},
-    {36, "CstType_Tangent", "ConstraintType", {u"Tangency", u"Tangence", u"Tangenza"}},
-    {37, "CstType_Length", "ConstraintType", {u"Length", u"Longueur", u"Lunghezza"}},
-    {38, "CstType_Angle", "ConstraintType", {u"Angle", u"Angle", u"Angolo"}},
-    {39, "CstType_AnglePlanar", "ConstraintType", {u"PlanarAngle", u"Angle entre plans", u"PlanarAngle"}},
-    {40, "CstType_Parallel", "ConstraintType", {u"Parallelism", u"Parall\u00e9lisme", u"Parallelismo"}},
-    {41, "CstType_ParallelAxis", "ConstraintType", {u"AxisParallelism", u"Parall\u00e8le \u00e0 un axe", u"AxisParallelism"}},
-    {42, "CstType_Perpend", "ConstraintType", {u"Perpendicularity", u"Perpendicularit\u00e9", u"Perpendicolarit\u00e0"}},
-    {43, "CstType_PerpendAxis", "ConstraintType", {u"AxisPerpendicularity", u"Perpendiculaire \u00e0 un axe", u"AxisPerpendicularity"}},
-    {44, "CstType_Radius", "ConstraintType", {u"Radius", u"Rayon", u"Raggio"}},
-    {45, "CstType_Symmetry", "ConstraintType", {u"Symmetry", u"Sym\u00e9trie", u"Simmetria"}},
-    {46, "CstType_Equidistant", "ConstraintType", {u"Equidistance", u"Equidistance", u"Equidistanza"}},
-    {47, "CstType_Chamfer", "ConstraintType", {u"Chamfer", u"Chanfrein", u"Smusso"}},
-    {48, "CstType_ChamferPerpend", "ConstraintType", {u"", u"", u""}},
-    {49, "CstType_Horizontal", "CstType_Parallel", {u"Parallelism", u"Parall\u00e9lisme", u"Parallelismo"}},
-    {50, "CstType_Vertical", "CstType_Parallel", {u"Parallelism", u"Parall\u00e9lisme", u"Parallelismo"}},
-    {51, "CstType_MiddlePoint", "CstType_Concentric", {u"Concentricity", u"Concentricit\u00e9", u"Concentricit\u00e0"}},
-    {52, "CstType_MinorRadius", "CstType_Radius", {u"Radius", u"Rayon", u"Raggio"}},
-    {53, "CstType_MajorRadius", "CstType_Radius", {u"Radius", u"Rayon", u"Raggio"}},
-    {54, "CstAttr_Mode", "Enumere", {u"Constraint Mode", u"Mode de contrainte", u"Modalit\u00e0 vincolo"}},
-    {55, "CstAttr_Side", "Enumere", {u"", u"", u""}},
-    {56, "CstAttr_Orientation", "Enumere", {u"", u"", u""}},
-    {57, "CstAttr_Parallelism", "Enumere", {u"", u"", u""}},
-    {58, "CstAttr_RefAxis", "Enumere", {u"", u"", u""}},
-    {59, "CstAttr_Dimension", "Enumere", {u"", u"", u""}},
-    {60, "CstAttr_DimensionAxis", "Enumere", {u"", u"", u""}},
-    {61, "Bloc", "MechanicalFeature", {u"", u"", u""}},
-    {62, "MechanicalTool", "MechanicalRoot", {u"Body", u"Corps de pi\u00e8ce", u"Body"}},
-    {63, "FeaturePOINTONEDGE", "GeometricalSubElement", {u"Point On Edge", u"Point sur ar\u00eate", u"Punto su spigolo"}},
-    {64, "FeatureBoundingPlane", "GeometricalSubElement", {u"Bounding Plane", u"Plan d'encadrement", u"Piano di bordo"}},
-    {65, "MechanicalFormFeature", "MechanicalShapeFeature", {u"", u"", u""}},
-    {66, "MechanicalContextualFeature", "MechanicalShapeFeature", {u"", u"", u""}},
-    {67, "MechanicalUserFeature", "MechanicalRoot", {u"", u"", u""}},
-    {68, "DefaultValuesBag", "", {u"", u"", u""}},
-    {69, "MechanicalPartProperties", "MechanicalFeature", {u"Mechanical Property", u"Propri\u00e9t\u00e9 m\u00e9canique", u"Propriet\u00e0 meccanica"}},
-    {70, "style3d", "MechanicalFeature", {u"", u"", u""}},
-    {71, "dimension3d", "style3d", {u"", u"", u""}},
-    {72, "iconicDimension3d", "style3d", {u"", u"", u""}},
-    {73, "MFstaticConstraint", "MechanicalRoot", {u"", u"", u""}},
-    {74, "MFparameter", "MFstaticConstraint", {u"", u"", u""}},
-    {75, "MFconstraint", "MFstaticConstraint", {u"", u"", u""}},
-    {76, "MFiconsPlug", "MFstaticConstraint", {u"", u"", u""}},
-    {77, "GSMTool", "MechanicalRoot", {u"Open_body", u"Corps surfacique", u"Open_body"}},
-    {78, "FeaturePropagation", "MechanicalFeature", {u"", u"", u""}},
-    {79, "FeatureTangencyPropagation", "FeaturePropagation", {u"", u"", u""}},
-    {80, "FeatureAdjacentPropagation", "FeaturePropagation", {u"", u"", u""}},
-    {81, "CstType_DistanceDirected", "ConstraintType", {u"", u"", u""}},
-    {82, "CstType_AngleInternal", "ConstraintType", {u"", u"", u""}},
-    {83, "CstAttr_Direction", "Enumere", {u"", u"", u""}},
-    {84, "CstAttr_Reference", "Enumere", {u"", u"", u""}},
-    {85, "FeatureSuperBRep", "MechanicalFeature", {u"", u"", u""}},
-    {86, "OpenFeature", "GSMTool", {u"", u"", u""}},
-    {87, "MfInput", "", {u"", u"", u""}},
-    {88, "FeaturePLANARSUBELEMENT", "GeometricalSubElement", {u"Planar Sub-Element", u"Sous-\u00e9l\u00e9ment plan", u"Elemento secondario piano"}},
-    {89, "MFdimension", "MFstaticConstraint", {u"", u"", u""}},
-    {90, "CstType_CylinderRadius", "CstType_Distance", {u"Offset", u"Distance", u"Offset"}},
-    {91, "IIDFeature", "", {u"", u"", u""}},
-    {92, "RelayToElectedFeature", "", {u"", u"", u""}},
-    {93, "ToolBox", "MechanicalRoot", {u"", u"", u""}},
-    {98, "CstType_StContinuity", "ConstraintType", {u"", u"", u""}},
-    {99, "CstType_StDistance", "ConstraintType", {u"", u"", u""}},
-    {100, "CstType_SdContinuity", "ConstraintType", {u"", u"", u""}},
-    {101, "CstType_SdShape", "ConstraintType", {u"", u"", u""}},
-    {102, "CstAttr_FsContinuity", "Enumere", {u"", u"", u""}},
-    {103, "CstAttr_FsType", "Enumere", {u"", u"", u""}},
-    {104, "CstAttr_FsModifiedElement", "Enumere", {u"", u"", u""}},
-    {106, "HybridBody", "MechanicalRoot", {u"Body", u"Corps de pi\u00e8ce", u"Body"}},
-    {110, "FeatureBackUpGeoElem3D", "GeometricalElement3D", {u"", u"", u""}},
-    {113, "MechanicalVisuSet", "MechanicalRoot", {u"", u"", u""}},
-    {117, "3DDatum", "GeometricalElement3D", {u"", u"", u""}},
-    {119, "SemanticBrep", "GeometricalSubElement", {u"", u"", u""}},
-    {120, "FeatureIntersectionEdge", "SemanticBrep", {u"IntersectionEdge", u"Ar\u00eate d'intersection", u"SpigoloDiIntersezione"}},
-    {122, "InitialEdge", "GeometricalData", {u"", u"", u""}},
-    {127, "MechanicalElement", "MechanicalFeature", {u"", u"", u""}},
-    {128, "FeatureBackUpMechaElem", "MechanicalElement", {u"", u"", u""}},
-    {129, "MechanicalSet", "MechanicalRoot", {u"", u"", u""}},
-    {130, "FeatureBackUpMechaSet", "MechanicalSet", {u"", u"", u""}},
-    {131, "BRepFtrWithContract", "GeometricalData", {u"", u"", u""}},
-    {132, "FeatureSemanticFace", "SemanticBrep", {u"", u"", u""}},
-    {133, "FeatureBackUpGSMTool", "GSMTool", {u"", u"", u""}},
-    {134, "MfBoundingBox", "", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_235[] = {{2, 53}};
-
-const g5r_CatalogRun runs_236[] = {{2, 3}};
-
-const g5r_CatalogRun runs_237[] = {{1, 11}};
-
-const g5r_CatalogRun runs_238[] = {{2, 82}};
-const g5r_CatalogRow rows_238[] = {
-    {2, "Site", "MechanicalInternalFeature", {u"", u"", u""}},
-    {3, "Direction", "MechanicalInternalFeature", {u"", u"", u""}},
-    {4, "Axis1", "MechanicalInternalFeature", {u"", u"", u""}},
-    {5, "SweepLimitType", "Enumere", {u"", u"", u""}},
-    {6, "SimpleLimit", "MechanicalInternalFeature", {u"", u"", u""}},
-    {7, "PrismLimitType", "Enumere", {u"", u"", u""}},
-    {8, "HoleLimitType", "Enumere", {u"", u"", u""}},
-    {9, "Limit", "SimpleLimit", {u"Limit", u"Limite", u"Limite"}},
-    {10, "ChamferRibbon", "MechanicalInternalFeature", {u"ChamferRibbon", u"Ruban chanfrein", u"Lembo smussato"}},
-    {11, "Chamfer", "MechanicalContextualFeature", {u"Chamfer", u"Chanfrein", u"Smusso"}},
-    {12, "CircPattern", "MechanicalFormFeature", {u"CircPattern", u"R\u00e9p\u00e9tition circulaire", u"Matrice circolare"}},
-    {13, "PullDir", "MechanicalInternalFeature", {u"", u"", u""}},
-    {14, "Draft", "MechanicalContextualFeature", {u"Draft", u"D\u00e9pouille", u"Sformo"}},
-    {15, "FilletRadius", "MechanicalInternalFeature", {u"VariableFillet", u"Cong\u00e9 variable", u"Raccordo variabile"}},
-    {16, "EdgeRibbon", "MechanicalInternalFeature", {u"EdgeRibbon", u"Ruban ar\u00eate", u"Lembo su spigolo"}},
-    {17, "VarEdgeRibbon", "EdgeRibbon", {u"", u"", u""}},
-    {18, "CstEdgeRibbon", "EdgeRibbon", {u"", u"", u""}},
-    {19, "Fillet", "MechanicalContextualFeature", {u"Fillet", u"Cong\u00e9", u"Raccordo"}},
-    {20, "FaceFillet", "Fillet", {u"FaceFillet", u"Cong\u00e9 face", u"Raccordo su faccia"}},
-    {21, "TritangentFillet", "Fillet", {u"TritangentFillet", u"Cong\u00e9 tritangent", u"Raccordo tritangente"}},
-    {22, "EdgeFillet", "Fillet", {u"EdgeFillet", u"Cong\u00e9 ar\u00eate", u"Raccordo su spigolo"}},
-    {23, "HoleSimpleType", "MechanicalInternalFeature", {u"", u"", u""}},
-    {24, "HoleTaperedType", "HoleSimpleType", {u"", u"", u""}},
-    {25, "HoleCounterSunkType", "HoleSimpleType", {u"", u"", u""}},
-    {26, "HoleCounterBoredType", "HoleSimpleType", {u"", u"", u""}},
-    {27, "HoleCounterDrilledType", "HoleSimpleType", {u"", u"", u""}},
-    {28, "HoleLimit", "Limit", {u"HoleLimit", u"Limite trou", u"Limite del foro"}},
-    {29, "Hole", "MechanicalFormFeature", {u"Hole", u"Trou", u"Foro"}},
-    {30, "Mirror", "MechanicalFormFeature", {u"Mirror", u"Sym\u00e9trie", u"Specchio"}},
-    {31, "Prism", "MechanicalFormFeature", {u"", u"", u""}},
-    {32, "Pad", "Prism", {u"Pad", u"Extrusion", u"Prisma"}},
-    {33, "Pocket", "Prism", {u"Pocket", u"Poche", u"Tasca"}},
-    {34, "RectPattern", "MechanicalFormFeature", {u"RectPattern", u"R\u00e9p\u00e9tition rectangulaire", u"Matrice rettangolare"}},
-    {35, "Revol", "MechanicalFormFeature", {u"", u"", u""}},
-    {36, "Shaft", "Revol", {u"Shaft", u"R\u00e9volution", u"Albero"}},
-    {37, "Groove", "Revol", {u"Groove", u"Gorge", u"Linguetta"}},
-    {38, "Scaling", "MechanicalContextualFeature", {u"Scaling", u"Facteur d'\u00e9chelle", u"Scala"}},
-    {39, "Shell", "MechanicalContextualFeature", {u"Shell", u"Coque", u"Guscio"}},
-    {40, "Split", "MechanicalContextualFeature", {u"Split", u"Coupe", u"Taglio"}},
-    {41, "Stiffener", "MechanicalFormFeature", {u"Stiffener", u"Raidisseur", u"Nervatura"}},
-    {42, "Sweep", "MechanicalFormFeature", {u"", u"", u""}},
-    {43, "Rib", "Sweep", {u"Rib", u"Nervure", u"Costa"}},
-    {44, "Slot", "Sweep", {u"Slot", u"Rainure", u"Scanalatura"}},
-    {45, "Thickness", "MechanicalContextualFeature", {u"Thickness", u"Epaisseur", u"Spessore"}},
-    {46, "BooleanOperation", "MechanicalFormFeature", {u"", u"", u""}},
-    {47, "Add", "BooleanOperation", {u"Add", u"Ajouter", u"Aggiungi"}},
-    {48, "Remove", "BooleanOperation", {u"Remove", u"Enlever", u"Rimuovi"}},
-    {49, "Intersect", "BooleanOperation", {u"Intersect", u"Intersection", u"Interseca"}},
-    {50, "Assemble", "BooleanOperation", {u"Assemble", u"Assemblage", u"Assembla"}},
-    {51, "Trim", "BooleanOperation", {u"Trim", u"Relimitation partielle", u"Relimita"}},
-    {52, "Transformation", "MechanicalShapeFeature", {u"", u"", u""}},
-    {53, "Profile", "MechanicalInternalFeature", {u"", u"", u""}},
-    {54, "CenterCurve", "MechanicalInternalFeature", {u"", u"", u""}},
-    {55, "UserPattern", "MechanicalFormFeature", {u"UserPattern", u"R\u00e9p\u00e9tition personnalis\u00e9e", u"Matrice personalizzata"}},
-    {56, "SewSurface", "MechanicalContextualFeature", {u"SewSurface", u"Couture", u"Superficie di cucitura"}},
-    {57, "CloseSurface", "MechanicalFormFeature", {u"CloseSurface", u"Remplissage", u"Superficie di chiusura"}},
-    {58, "ThickSurface", "MechanicalFormFeature", {u"ThickSurface", u"Surface \u00e9paisse", u"Superficie con spessore"}},
-    {59, "EdgeWirePropagation", "FeaturePropagation", {u"", u"", u""}},
-    {60, "GenerativeTool", "MechanicalTool", {u"", u"", u""}},
-    {61, "ShellSkin", "MechanicalInternalFeature", {u"", u"", u""}},
-    {62, "ThickSkin", "MechanicalInternalFeature", {u"", u"", u""}},
-    {63, "Thread", "MechanicalContextualFeature", {u"Thread", u"Taraudage", u"Filettatura"}},
-    {64, "DraftResultingCurve", "GeometricalElement3D", {u"", u"", u""}},
-    {65, "DraftSubDomain", "MechanicalInternalFeature", {u"DraftSubDomain", u"Sous-domaine de d\u00e9pouille", u"Dominio secondario dello sformo"}},
-    {66, "DraftParam", "MechanicalInternalFeature", {u"VariableDraft", u"D\u00e9pouille variable", u"Sformo variabile"}},
-    {67, "ExtrusionDomain", "MechanicalInternalFeature", {u"Extrusion domain", u"Domaine d'extrusion", u"Dominio di estrusione"}},
-    {68, "MultiPrism", "MechanicalFormFeature", {u"", u"", u""}},
-    {69, "MultiPad", "MultiPrism", {u"Multipad", u"Multi-extrusions", u"Prisma multiplo"}},
-    {70, "MultiPocket", "MultiPrism", {u"Multipocket", u"Multi-poches", u"Tasca multipla"}},
-    {71, "BlendVertex", "MechanicalInternalFeature", {u"Corner", u"Coin", u"Raccordo"}},
-    {72, "SetBack", "MechanicalInternalFeature", {u"", u"", u""}},
-    {73, "FilletCst", "MechanicalInternalFeature", {u"", u"", u""}},
-    {74, "LimitingElement", "MechanicalInternalFeature", {u"", u"", u""}},
-    {75, "RemoveFace", "MechanicalContextualFeature", {u"RemoveFace", u"Retrait de face", u"Rimuovi faccia"}},
-    {76, "SolidCombine", "MechanicalFormFeature", {u"Combine", u"Combinaison", u"Combina"}},
-    {77, "Align", "MechanicalContextualFeature", {u"ReplaceFace", u"Remplacement de face", u"Sostituisci faccia"}},
-    {78, "PatternSpacing", "MechanicalInternalFeature", {u"", u"", u""}},
-    {79, "AutoFillet", "MechanicalContextualFeature", {u"AutoFillet", u"Cong\u00e9 de raccordement auto", u"Raccordo automatico"}},
-    {80, "Skt2DWire", "Geometrical3DWireFrame", {u"", u"", u""}},
-    {81, "RotationSide", "Enumere", {u"Rotation Side", u"Sens de rotation", u"Lato di rotazione"}},
-    {82, "AutoDraft", "MechanicalContextualFeature", {u"AutoDraft", u"Dessin auto", u"SformoAutomatico"}},
-};
-
-const g5r_CatalogRun runs_239[] = {{2, 5}};
-
-const g5r_CatalogRun runs_240[] = {{2, 8}};
-const g5r_CatalogRow rows_240[] = {
-    {2, "FunctionalPart", "FunctionalSpecification", {u"", u"", u""}},
-    {3, "FunctionalHole", "FunctionalPart", {u"Hole", u"Trou", u"Foro"}},
-    {4, "FunctionalEdgeFillet", "FunctionalPart", {u"EdgeFillet", u"Cong\u00e9 ar\u00eate", u"Raccordo su spigolo"}},
-    {5, "FunctionalTritangentFillet", "FunctionalPart", {u"TritangentFillet", u"Cong\u00e9 tritangent", u"Raccordo tritangente"}},
-    {6, "FunctionalFaceFillet", "FunctionalPart", {u"FaceFillet", u"Cong\u00e9 face", u"Raccordo su faccia"}},
-    {7, "FunctionalChamfer", "FunctionalPart", {u"Chamfer", u"Chanfrein", u"Smusso"}},
-    {8, "FunctionalDraft", "FunctionalPart", {u"Draft", u"D\u00e9pouille", u"Sformo"}},
-};
-
-const g5r_CatalogRun runs_241[] = {{2, 4}};
-const g5r_CatalogRow rows_241[] = {
-    {2, "CATTRThread", "CATTechnoResultBase", {u"Thread", u"Filetage", u"Filettatura"}},
-    {3, "CATTRHole", "CATTechnoResultBase", {u"Hole", u"Trou", u"Foro"}},
-    {4, "CATTRUserFeature", "CATTechnoResultBase", {u"User-Feature", u"Gabarit", u"Feature-utente"}},
-};
-
-const g5r_CatalogRun runs_242[] = {{2, 58}};
-
-const g5r_CatalogRun runs_243[] = {{2, 4}};
-
-const g5r_CatalogRun runs_244[] = {{2, 4}};
-
-const g5r_CatalogRun runs_245[] = {{2, 8}, {14, 79}};
-
-const g5r_CatalogRun runs_246[] = {{2, 24}, {28, 28}, {31, 35}, {37, 48}};
-const g5r_CatalogRow rows_246[] = {
-    {24, "BOMManager", "ParameterSet", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_247[] = {{2, 2}};
-
-const g5r_CatalogRun runs_248[] = {{2, 4}};
-const g5r_CatalogRow rows_248[] = {
-    {2, "PRTSketch", "Sketch", {u"Sketch", u"Esquisse", u"Schizzo"}},
-    {3, "Profile2DL", "GeometricalElement3D", {u"Profile2DL", u"Profile2DL", u"Profilo 2DL"}},
-    {4, "Plane2DL", "GeometricalElement3D", {u"Plane2DL", u"Plane2DL", u"Piano 2DL"}},
-};
-
-const g5r_CatalogRun runs_249[] = {{2, 8}};
-
-const g5r_CatalogRun runs_250[] = {{2, 7}, {9, 11}};
-
-const g5r_CatalogRun runs_251[] = {{2, 11}};
-
-const g5r_CatalogRun runs_252[] = {{2, 2}};
-
-const g5r_CatalogRun runs_253[] = {{2, 4}};
-
-const g5r_CatalogRun runs_254[] = {{2, 2}};
-
-const g5r_CatalogRun runs_255[] = {{2, 2}};
-
-const g5r_CatalogRun runs_256[] = {{2, 7}};
-
-const g5r_CatalogRun runs_257[] = {{2, 3}};
-
-const g5r_CatalogRun runs_258[] = {{2, 7}};
-
-const g5r_CatalogRun runs_259[] = {{2, 8}};
-
-const g5r_CatalogRun runs_260[] = {{2, 2}};
-
-const g5r_CatalogRun runs_261[] = {{2, 2}};
-
-const g5r_CatalogRun runs_262[] = {{2, 6}};
-
-const g5r_CatalogRun runs_263[] = {{2, 5}};
-
-const g5r_CatalogRun runs_264[] = {{2, 50}, {53, 53}, {55, 58}};
-
-const g5r_CatalogRun runs_265[] = {{1, 3}, {5, 7}};
-const g5r_CatalogRow rows_265[] = {
-    {1, "CATTechnoResultBody", "", {u"", u"", u""}},
-    {2, "CATTechnoResultBase", "", {u"", u"", u""}},
-    {3, "CATTechnoResultImportRoot", "", {u"", u"", u""}},
-    {5, "CATTechnoResultOutput", "MechanicalFeature", {u"Technological Results", u"R\u00e9sultats technologiques", u"Risultati tecnologici"}},
-    {6, "CATTechnoResultParameterSet", "", {u"", u"", u""}},
-    {7, "CATTechnoResultContribution", "", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_266[] = {{2, 21}};
-const g5r_CatalogRow rows_266[] = {
-    {3, "TPSPoint", "GSMPoint", {u"", u"", u""}},
-    {5, "TPSLine", "GSMLine", {u"", u"", u""}},
-    {14, "TPSCGLine", "", {u"", u"", u""}},
-    {15, "TPSCGPlane", "", {u"", u"", u""}},
-    {17, "TPSCGCylinder", "", {u"", u"", u""}},
-    {19, "TPSCGThread", "", {u"", u"", u""}},
-};
-
-const g5r_CatalogRun runs_267[] = {{2, 2}};
-
-const g5r_CatalogRun runs_268[] = {{1, 1}};
-
-const g5r_CatalogRun runs_269[] = {{2, 2}};
-
-const g5r_CatalogRun runs_270[] = {{2, 6}};
-
-const g5r_CatalogRun runs_271[] = {{2, 55}};
-const g5r_CatalogRow rows_271[] = {
-    {2, "SketchElement", "Geometrical2DWireFrame", {u"", u"", u""}},
-    {3, "2DGeometry", "SketchElement", {u"", u"", u""}},
-    {4, "2DCurve", "2DGeometry", {u"Curve", u"Courbe", u"Curva"}},
-    {5, "2DConic", "2DCurve", {u"Conic", u"Conique", u"Conica"}},
-    {6, "ImportedGeomSet", "SketchElement", {u"", u"", u""}},
-    {7, "Sketch", "MechanicalRoot", {u"Sketch", u"Esquisse", u"Schizzo"}},
-    {8, "2DAxis_HDirection", "2DCurve", {u"HDirection", u"Axe horizontal", u"Direzione H"}},
-    {9, "2DAxis_VDirection", "2DCurve", {u"VDirection", u"Axe vertical", u"Direzione V"}},
-    {10, "SolveManager", "SketchElement", {u"", u"", u""}},
-    {11, "SketchSupport", "2DGeometry", {u"AbsoluteAxis", u"Rep\u00e8re", u"Asse assoluto"}},
-    {12, "2DPoint", "2DGeometry", {u"Point", u"Point", u"Punto"}},
-    {13, "2DLine", "2DCurve", {u"Line", u"Droite", u"Linea"}},
-    {14, "2DCircle", "2DConic", {u"Circle", u"Cercle", u"Cerchio"}},
-    {15, "2DEllipse", "2DConic", {u"Ellipse", u"Ellipse", u"Ellisse"}},
-    {16, "2DParabola", "2DConic", {u"Parabola", u"Parabole", u"Parabola"}},
-    {17, "2DHyperbola", "2DConic", {u"Hyperbola", u"Hyperbole", u"Iperbole"}},
-    {18, "2DSplineCurve", "2DCurve", {u"Spline", u"Spline", u"Spline"}},
-    {19, "2DCstPoint", "2DGeometry", {u"CtrlPoint", u"Point de passage", u"Punto di controllo"}},
-    {20, "2DCstPoint_Tangent", "2DCurve", {u"Tangent Point", u"Point de passage tangent", u"Punto tangente"}},
-    {21, "2DUnspec", "2DCurve", {u"", u"", u""}},
-    {22, "2DContour", "SketchElement", {u"Contour", u"Contour", u"Contorno"}},
-    {23, "Projected3DGeometrySet", "ImportedGeomSet", {u"Projection", u"Projection", u"Proiezione"}},
-    {24, "Projected2DGeometrySet", "ImportedGeomSet", {u"Projection", u"Projection", u"Proiezione"}},
-    {25, "Intersected3DGeometrySet", "ImportedGeomSet", {u"Intersection", u"Intersection", u"Intersezione"}},
-    {26, "Intersected2DGeometrySet", "ImportedGeomSet", {u"Intersection", u"Intersection", u"Intersezione"}},
-    {27, "Imported3DGeometry", "2DCurve", {u"Mark", u"Empreinte", u"Evidenziazione"}},
-    {28, "2DAxis_Origin", "2DGeometry", {u"Origin", u"Origine", u"Origine"}},
-    {29, "2DPointOnCurve", "2DGeometry", {u"CrvPoint", u"Point sur courbe", u"Punto curva"}},
-    {30, "SketchUserObject", "SketchElement", {u"UserObject", u"Objet utilisateur", u"Oggetto utente"}},
-    {31, "2DFrozenSpline", "2DCurve", {u"Spline", u"Spline", u"Spline"}},
-    {32, "2DCurveEquation", "2DCurve", {u"Curve", u"Courbe", u"Curva"}},
-    {33, "2DDetail", "Sketch", {u"", u"", u""}},
-    {34, "2DDatum", "GeometricalElement3D", {u"Copy", u"Copie", u"Copia"}},
-    {35, "2DPolyline", "2DCurve", {u"Polyline", u"Ligne bris\u00e9e", u"Polilinea"}},
-    {36, "R6ProjectedGeometrySet", "Projected3DGeometrySet", {u"Projection", u"Projection", u"Proiezione"}},
-    {37, "R6IntersectedGeometrySet", "Intersected3DGeometrySet", {u"Intersection", u"Intersection", u"Intersezione"}},
-    {38, "R6SilhouetteGeometrySet", "ImportedGeomSet", {u"Silhouette", u"Silhouette", u"Sagoma"}},
-    {39, "R7ProjectedGeometrySet", "R6ProjectedGeometrySet", {u"Projection", u"Projection", u"Proiezione"}},
-    {40, "R7IntersectedGeometrySet", "R6IntersectedGeometrySet", {u"Intersection", u"Intersection", u"Intersezione"}},
-    {41, "R7SilhouetteGeometrySet", "R6SilhouetteGeometrySet", {u"Silhouette", u"Silhouette", u"Sagoma"}},
-    {42, "OffsetGeometrySet", "ImportedGeomSet", {u"Offset", u"D\u00e9calage", u"Offset"}},
-    {43, "R7Imported3DGeometry", "Imported3DGeometry", {u"Mark", u"Empreinte", u"Evidenziazione"}},
-    {44, "2DConnectCurve", "2DCurve", {u"Connect", u"Raccord", u"Connetti"}},
-    {45, "2DConicCurve", "2DCurve", {u"Conic", u"Conique", u"Conica"}},
-    {46, "R12_2DSplineCurve", "2DSplineCurve", {u"Spline", u"Spline", u"Spline"}},
-    {47, "R12_2DCstPoint", "2DCstPoint", {u"CtrlPoint", u"Point de passage", u"Punto di controllo"}},
-    {48, "R12_2DCstPoint_Tangent", "2DCstPoint_Tangent", {u"Tangent Point", u"Point de passage tangent", u"Punto tangente"}},
-    {49, "2DArc", "2DCurve", {u"Arc", u"Arc", u"Arco"}},
-    {50, "OutputManager", "SketchElement", {u"Outputs", u"Sorties", u"Risultato"}},
-    {51, "2DOutput", "Geometrical3DWireFrame", {u"Output", u"Sortie", u"Risultato"}},
-    {52, "2DOffsetCurve", "2DCurve", {u"", u"", u""}},
-    {53, "Imported3DArc", "R7Imported3DGeometry", {u"Arc", u"Arc", u"Arco"}},
-    {54, "2DFixTogether", "MechanicalFeature", {u"FixTogether", u"Fixit\u00e9 relative", u"Blocca insieme"}},
-    {55, "2DOutputProfile", "2DOutput", {u"Profile", u"Contour", u"Profilo"}},
-};
-
-const g5r_CatalogRun runs_272[] = {{2, 5}};
-const g5r_CatalogRow rows_272[] = {
-    {2, "3DPoint", "Geometrical3DWireFrame", {u"Point", u"Point", u"Punto"}},
-    {3, "3DLine", "Geometrical3DWireFrame", {u"Line", u"Droite", u"Linea"}},
-    {4, "Plane", "Geometrical3DWireFrame", {u"Plane", u"Plan", u"Piano"}},
-    {5, "Exported2DGeometry", "Geometrical3DWireFrame", {u"", u"", u""}},
-};
-
-}  // namespace
 
 const g5r_CatalogEntry g5r_catalog_entries[g5r_catalog_count] = {
-    {u"Analysis", runs_0, 1, true, 16, nullptr, 0, false, {0, 0, 0}},
-    {u"AnalysisConnection", runs_1, 1, true, 8, nullptr, 0, false, {7, 7, 7}},
-    {u"AnalysisGenerative", runs_2, 1, true, 17, nullptr, 0, false, {5, 5, 5}},
-    {u"AnalysisMaterial", runs_3, 3, true, 83, nullptr, 0, false, {74, 74, 74}},
-    {u"AnalysisMechanical", runs_4, 1, false, 624, nullptr, 0, false, {220, 133, 133}},
-    {u"AnalysisMeshingTools", runs_5, 1, false, 340, nullptr, 0, false, {232, 231, 231}},
-    {u"AnalysisModeler", runs_6, 1, false, 185, nullptr, 0, false, {62, 62, 62}},
-    {u"AnalysisVisualization", runs_7, 1, true, 22, nullptr, 0, false, {0, 0, 0}},
-    {u"AsmCst", runs_8, 1, true, 22, nullptr, 0, false, {0, 0, 0}},
-    {u"AUTLciPrd", runs_9, 1, true, 18, nullptr, 0, false, {0, 0, 0}},
-    {u"AxisSystem", runs_10, 1, true, 1, rows_10, 1, true, {1, 1, 1}},
-    {u"BehaviorFeatures", runs_11, 1, false, 57, nullptr, 0, false, {0, 0, 0}},
-    {u"BrepAccess", runs_12, 1, true, 7, rows_12, 2, false, {0, 0, 0}},
-    {u"CapabilityModel", runs_13, 2, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATAnalysisVisualization", runs_14, 2, true, 34, nullptr, 0, false, {3, 2, 2}},
-    {u"CATAnnCallout", runs_15, 1, true, 5, nullptr, 0, false, {4, 4, 4}},
-    {u"CATAnnCatalog", runs_16, 1, true, 4, nullptr, 0, false, {4, 4, 4}},
-    {u"CATArrangement", runs_17, 4, true, 24, rows_17, 1, false, {0, 0, 0}},
-    {u"CATArrangementNomenclature", runs_18, 1, true, 73, nullptr, 0, false, {0, 0, 0}},
-    {u"CATArrAttachResource", runs_19, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATAsdArmAFI", runs_20, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATAsdJoint", runs_21, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"CATAsdWeld", runs_22, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATAsmWeldPlanner", runs_23, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"CATAssyFeat", runs_24, 1, true, 17, rows_24, 2, false, {5, 5, 5}},
-    {u"CATBfmModeler", runs_25, 1, false, 18, nullptr, 0, false, {11, 11, 11}},
-    {u"CATBIWDesignCatalogueStartUps", runs_26, 3, true, 17, rows_26, 7, false, {10, 9, 9}},
-    {u"CATCamCatalog", runs_27, 1, true, 16, nullptr, 0, false, {0, 0, 0}},
-    {u"CATCatalogModel", runs_28, 3, true, 6, nullptr, 0, false, {0, 0, 0}},
-    {u"CATCbmCatalog", runs_29, 1, true, 11, nullptr, 0, false, {0, 0, 0}},
-    {u"CATClaFeature", runs_30, 1, false, 51, nullptr, 0, false, {47, 47, 47}},
-    {u"CATCoAnalysisFeat", runs_31, 1, true, 19, rows_31, 4, false, {0, 0, 0}},
-    {u"CATCocFeature", runs_32, 1, false, 12, nullptr, 0, false, {11, 11, 11}},
-    {u"CATCoFeaturesHF16SP4StartUps", runs_33, 3, true, 39, rows_33, 1, false, {34, 28, 28}},
-    {u"CATCoFeaturesStartUps", runs_34, 3, true, 48, rows_34, 13, false, {29, 29, 29}},
-    {u"CATCollaborationUUIDCont", runs_35, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATCoMaterialStartUps", runs_36, 1, true, 12, nullptr, 0, false, {0, 0, 0}},
-    {u"CATCompAccess", runs_37, 1, true, 32, nullptr, 0, false, {6, 6, 6}},
-    {u"CATCompositesFeaturesStartUps", runs_38, 3, true, 50, rows_38, 8, false, {19, 19, 19}},
-    {u"CATConduit", runs_39, 1, true, 19, nullptr, 0, false, {10, 10, 10}},
-    {u"CATDesFeaturesStartUps", runs_40, 1, true, 4, nullptr, 0, false, {2, 2, 2}},
-    {u"CATDesignerFeaturesSU", runs_41, 1, true, 8, nullptr, 0, false, {3, 3, 3}},
-    {u"CATDesSymFeatCatCreation", runs_42, 1, true, 2, nullptr, 0, false, {1, 1, 1}},
-    {u"CATDMU2DCameraStUp", runs_43, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATDMUFitting", runs_44, 2, true, 12, nullptr, 0, false, {7, 7, 7}},
-    {u"CATDMUMarkerStUp", runs_45, 1, true, 4, nullptr, 0, false, {4, 4, 4}},
-    {u"CATDMUReordering", runs_46, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATDMUReviewCatalog", runs_47, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATElectrical", runs_48, 3, true, 47, nullptr, 0, false, {27, 27, 27}},
-    {u"CATEngSystemModeler", runs_49, 4, true, 78, nullptr, 0, false, {14, 14, 14}},
-    {u"CATEquipment", runs_50, 1, true, 26, nullptr, 0, false, {14, 14, 14}},
-    {u"CATExtView", runs_51, 1, true, 2, nullptr, 0, false, {1, 1, 1}},
-    {u"CATFcaCatalogGKW", runs_52, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATFcaCatalogGRL", runs_53, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATFcaCatalogIMC", runs_54, 1, true, 13, nullptr, 0, false, {0, 0, 0}},
-    {u"CATFcaCatalogMRM", runs_55, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATFcaCatalogUML", runs_56, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATFsSketchCatalog", runs_57, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATFuncGrpMan", runs_58, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATGEStartUps", runs_59, 1, true, 25, nullptr, 0, false, {0, 0, 0}},
-    {u"CATHanger", runs_60, 2, true, 17, nullptr, 0, false, {10, 10, 10}},
-    {u"CATHVAC", runs_61, 1, true, 125, nullptr, 0, false, {62, 59, 59}},
-    {u"CATHybridShape", runs_62, 1, false, 183, rows_62, 183, true, {139, 138, 138}},
-    {u"CATInstrument", runs_63, 1, true, 9, nullptr, 0, false, {3, 3, 3}},
-    {u"CATIPDDataObject", runs_64, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATKweDoc", runs_65, 1, true, 2, nullptr, 0, false, {1, 1, 1}},
-    {u"CATKWEPointer", runs_66, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATMiniPrimitive", runs_67, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"CATMmFunctionalFeatures", runs_68, 2, true, 38, rows_68, 1, false, {13, 11, 11}},
-    {u"CATMPDCFS", runs_69, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATMultiCAD", runs_70, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATMultiDiscipline", runs_71, 2, true, 24, nullptr, 0, false, {12, 12, 12}},
-    {u"CATObjectSceneStUp", runs_72, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATPCSTimeConstraint", runs_73, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATPDMLogOld", runs_74, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"CATPenetrationModeler", runs_75, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"CATPiping", runs_76, 2, true, 41, nullptr, 0, false, {20, 20, 20}},
-    {u"CATPlantShipModeler", runs_77, 3, true, 45, nullptr, 0, false, {16, 16, 16}},
-    {u"CATPlantShipModelerBase", runs_78, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATPresCatalog", runs_79, 1, true, 3, nullptr, 0, false, {1, 1, 1}},
-    {u"CATPVStartUp", runs_80, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATRaceway", runs_81, 1, true, 15, nullptr, 0, false, {8, 8, 8}},
-    {u"CATReporterModeler", runs_82, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATRmaCatalog", runs_83, 1, true, 37, nullptr, 0, false, {0, 0, 0}},
-    {u"CATRoutable", runs_84, 4, true, 37, rows_84, 6, false, {0, 0, 0}},
-    {u"CATRscCatalog", runs_85, 1, true, 320, nullptr, 0, false, {0, 0, 0}},
-    {u"CATRscVariant", runs_86, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSchPlatformModeler", runs_87, 1, true, 19, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSchPlatformModelerDft", runs_88, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSfmExtensions", runs_89, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSfmFunctions", runs_90, 1, false, 63, nullptr, 0, false, {20, 20, 20}},
-    {u"CATSfmIntFeatures", runs_91, 1, false, 94, nullptr, 0, false, {36, 15, 15}},
-    {u"CATSfmSystem", runs_92, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSheetMetalStartUps", runs_93, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATShfFeature", runs_94, 1, true, 54, rows_94, 13, false, {25, 25, 25}},
-    {u"CATShipCatalog", runs_95, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATShmModeler", runs_96, 1, true, 13, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSiKiMechanism", runs_97, 1, true, 16, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSIMColorActionCat", runs_98, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATSIMExperimentCat", runs_99, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATSIMSequenceLib", runs_100, 1, true, 9, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSiMuStUpDocument", runs_101, 1, true, 35, nullptr, 0, false, {11, 11, 11}},
-    {u"CATSIMVisibilityActionCat", runs_102, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATSmaCatalogueExtensions", runs_103, 2, true, 46, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSmaCatalogueStartUps", runs_104, 4, true, 36, rows_104, 4, false, {4, 4, 4}},
-    {u"CATSmdCatalogueExtensions", runs_105, 1, false, 30, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSmdCatalogueStartUps", runs_106, 1, false, 28, rows_106, 5, false, {11, 11, 11}},
-    {u"CATSmNewCatalogueExtensions", runs_107, 1, false, 65, nullptr, 0, false, {0, 0, 0}},
-    {u"CATSmNewCatalogueStartUps", runs_108, 1, false, 69, rows_108, 9, false, {28, 28, 28}},
-    {u"CATStCommonStartUps", runs_109, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStConstraintsStartUps", runs_110, 1, true, 4, nullptr, 0, false, {3, 3, 3}},
-    {u"CATStDataExtensionStartUps", runs_111, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStDynAnalysisStartUps", runs_112, 1, true, 40, nullptr, 0, false, {24, 23, 23}},
-    {u"CATStFeaturesStartUps", runs_113, 3, true, 28, rows_113, 3, false, {20, 20, 20}},
-    {u"CATStrAxisFeatureCat", runs_114, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrBlockManagment", runs_115, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrBodySkeleton", runs_116, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrConnection", runs_117, 1, true, 2, nullptr, 0, false, {2, 2, 2}},
-    {u"CATStrCutoutFeatureCat", runs_118, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATStrDetailDesign", runs_119, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATStRelayStartUps", runs_120, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrExtensionsCat", runs_121, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrFunctionalDesign", runs_122, 1, true, 38, nullptr, 0, false, {34, 34, 34}},
-    {u"CATStrFunFeatures", runs_123, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrFunObjects", runs_124, 1, true, 7, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrFunRib", runs_125, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrInterruptionSU", runs_126, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrNewAxisFeatureCat", runs_127, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATStrNewInterruptionFeatureCat", runs_128, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStrNibblingFeature", runs_129, 1, true, 3, nullptr, 0, false, {3, 3, 3}},
-    {u"CATStrOpeningSU", runs_130, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStructureDesignExt", runs_131, 1, true, 4, nullptr, 0, false, {2, 2, 2}},
-    {u"CATStructureFunctionalDesign", runs_132, 1, true, 8, nullptr, 0, false, {3, 3, 3}},
-    {u"CATStructurePreliminaryLayout", runs_133, 1, true, 14, nullptr, 0, false, {0, 0, 0}},
-    {u"CATStyFeaturesStartUps", runs_134, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"CATTubing", runs_135, 2, true, 42, nullptr, 0, false, {21, 21, 21}},
-    {u"CATUdfDesign", runs_136, 4, true, 6, rows_136, 6, true, {2, 2, 2}},
-    {u"CATUdfDesign2", runs_137, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATUdfGeneric", runs_138, 3, true, 3, nullptr, 0, false, {3, 3, 3}},
-    {u"CATUserFeatureCheck", runs_139, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"CATUserFeatureGSD", runs_140, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATUserFeatureGSMGeom", runs_141, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATUserFeatureMechanicalShapeFeature", runs_142, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATUserFeaturePRTSketch", runs_143, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"CATVoaCatalog", runs_144, 1, true, 11, nullptr, 0, false, {0, 0, 0}},
-    {u"CATWaveguide", runs_145, 1, true, 82, nullptr, 0, false, {41, 41, 41}},
-    {u"CATXDLStartUpCatalog", runs_146, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"CloudEditor", runs_147, 1, true, 19, rows_147, 1, false, {15, 9, 9}},
-    {u"CloudInspect", runs_148, 1, true, 6, nullptr, 0, false, {5, 4, 4}},
-    {u"CompositesActivity", runs_149, 1, true, 63, nullptr, 0, false, {12, 12, 12}},
-    {u"CoreCavity", runs_150, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"DesignBehaviors", runs_151, 1, false, 18, nullptr, 0, false, {0, 0, 0}},
-    {u"DialogFeatures", runs_152, 1, true, 14, nullptr, 0, false, {0, 0, 0}},
-    {u"DigitalMockUp", runs_153, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"DigitizedMorphing", runs_154, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBBehaviorLibrary", runs_155, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBCycle", runs_156, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBCycleSimAct", runs_157, 1, true, 9, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBD5Features", runs_158, 1, true, 6, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBDeviceAttribute", runs_159, 1, true, 15, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBDpmPert", runs_160, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBIgpCPath", runs_161, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBIgpSetupLibrary", runs_162, 1, true, 12, nullptr, 0, false, {3, 3, 3}},
-    {u"DNBIgripSimLibrary", runs_163, 1, true, 48, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBIKData", runs_164, 1, true, 11, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsAlignmentFeatCatalog", runs_165, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsConFtrCatalog", runs_166, 1, false, 188, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsFeatures", runs_167, 1, false, 339, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsLaserBeamCatalog", runs_168, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInspectActsLib", runs_169, 2, true, 471, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsProbeFeatCatalog", runs_170, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsSecureBoxFeatCatalog", runs_171, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsSupportFtrCatalog", runs_172, 2, true, 37, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsTagPathCatalog", runs_173, 1, true, 306, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBInsToolChanger", runs_174, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBLytResource", runs_175, 2, true, 11, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBMfgAssy", runs_176, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBMhsResources", runs_177, 1, true, 10, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBNCMachine", runs_178, 1, true, 7, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBNCV5Machine", runs_179, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBParameterProfiles", runs_180, 1, true, 6, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBResourceProgram", runs_181, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBRobAnalysisObjects", runs_182, 1, true, 10, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBRobController", runs_183, 2, true, 9, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBRobotAttribute", runs_184, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBSimActivityExtension", runs_185, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBSimInitialState", runs_186, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBSimulationLibrary", runs_187, 1, true, 45, nullptr, 0, false, {10, 10, 10}},
-    {u"DNBStateCatalog", runs_188, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBTask", runs_189, 1, true, 30, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBV5Device", runs_190, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBV5Robot", runs_191, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBVNCMillingMachineUpdate", runs_192, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBVNCMillTurnMachine", runs_193, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBVNCNewMillingHead", runs_194, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"DNBWSQ", runs_195, 1, true, 17, nullptr, 0, false, {0, 0, 0}},
-    {u"DraftCatalog", runs_196, 3, true, 257, rows_196, 29, false, {53, 51, 51}},
-    {u"DraftCatalogExt", runs_197, 1, true, 9, nullptr, 0, false, {0, 0, 0}},
-    {u"DraftCatalogV5R2", runs_198, 2, true, 119, rows_198, 20, false, {0, 0, 0}},
-    {u"DynamicResponse", runs_199, 1, false, 133, nullptr, 0, false, {15, 15, 15}},
-    {u"Electrical2D", runs_200, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"ElectricalDictionary", runs_201, 1, false, 543, rows_201, 1, false, {505, 505, 505}},
-    {u"ElectricalExtensions", runs_202, 1, false, 83, nullptr, 0, false, {15, 15, 15}},
-    {u"ElectricalSupplementalDictionary", runs_203, 1, true, 19, nullptr, 0, false, {0, 0, 0}},
-    {u"ElfiniSolver", runs_204, 1, true, 76, nullptr, 0, false, {12, 12, 12}},
-    {u"EnoviaInterop", runs_205, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"ENOVIAV5PDMENV_Interop", runs_206, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"FuncTechObj", runs_207, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"FunctionalAnalysisCATALOG", runs_208, 1, true, 11, nullptr, 0, false, {0, 0, 0}},
-    {u"GenerativeKnowledge", runs_209, 1, true, 5, nullptr, 0, false, {1, 1, 1}},
-    {u"GSMApprox", runs_210, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"GSSPartDesignFR", runs_211, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"GVCReview", runs_212, 1, true, 7, nullptr, 0, false, {4, 4, 4}},
-    {u"HealingAssistant", runs_213, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"Knowledge", runs_214, 2, true, 12, nullptr, 0, false, {1, 1, 1}},
-    {u"KWEReport", runs_215, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"KWERuleBase", runs_216, 1, false, 94, nullptr, 0, false, {4, 4, 4}},
-    {u"Literals", runs_217, 1, false, 910, rows_217, 9, false, {248, 868, 868}},
-    {u"LMGSKETCH", runs_218, 1, true, 2, nullptr, 0, false, {2, 2, 2}},
-    {u"Manufacturing", runs_219, 1, false, 1372, nullptr, 0, false, {704, 704, 704}},
-    {u"ManufacturingActivities", runs_220, 1, false, 947, nullptr, 0, false, {227, 227, 227}},
-    {u"ManufacturingExtra", runs_221, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"ManufacturingLatheActivities", runs_222, 3, true, 1066, nullptr, 0, false, {430, 407, 407}},
-    {u"ManufacturingLiterals", runs_223, 1, true, 376, nullptr, 0, false, {261, 258, 258}},
-    {u"ManufacturingMultiAxisActivities", runs_224, 1, false, 2123, nullptr, 0, false, {239, 233, 233}},
-    {u"ManufacturingPPWords", runs_225, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"ManufacturingPrismaticActivities", runs_226, 1, false, 6316, nullptr, 0, false, {199, 197, 197}},
-    {u"ManufacturingProbingActivities", runs_227, 1, false, 589, nullptr, 0, false, {66, 38, 38}},
-    {u"ManufacturingResources", runs_228, 1, false, 2470, nullptr, 0, false, {1645, 1645, 1645}},
-    {u"ManufacturingResourcesExtensions", runs_229, 1, false, 2141, nullptr, 0, false, {1783, 1769, 1769}},
-    {u"ManufacturingSurfaceActivities", runs_230, 1, false, 2890, nullptr, 0, false, {139, 138, 138}},
-    {u"ManufacturingToolPath", runs_231, 1, true, 25, nullptr, 0, false, {0, 0, 0}},
-    {u"Material", runs_232, 1, true, 8, nullptr, 0, false, {0, 0, 0}},
-    {u"MaterialExt", runs_233, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"MechMod", runs_234, 1, false, 114, rows_234, 114, true, {50, 50, 50}},
-    {u"MoldDesign", runs_235, 1, true, 52, nullptr, 0, false, {42, 42, 42}},
-    {u"MPSResults", runs_236, 1, true, 2, nullptr, 0, false, {0, 0, 0}},
-    {u"ObjectSpecsModeler", runs_237, 1, true, 11, nullptr, 0, false, {0, 0, 0}},
-    {u"PartDesign", runs_238, 1, true, 81, rows_238, 81, true, {48, 48, 48}},
-    {u"PartDesignAna", runs_239, 1, true, 4, nullptr, 0, false, {3, 3, 3}},
-    {u"PartDesignFunctional", runs_240, 1, true, 7, rows_240, 7, true, {6, 6, 6}},
-    {u"PartDesignTR", runs_241, 1, true, 3, rows_241, 3, true, {3, 3, 3}},
-    {u"PCBDictionary", runs_242, 1, true, 57, nullptr, 0, false, {52, 52, 52}},
-    {u"PDMData", runs_243, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"PPRProductModel", runs_244, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"ProcessModel", runs_245, 2, true, 73, nullptr, 0, false, {31, 31, 31}},
-    {u"ProductModel", runs_246, 4, true, 41, rows_246, 1, false, {4, 4, 4}},
-    {u"ProxiTechObj", runs_247, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"PRTSKETCH", runs_248, 1, true, 3, rows_248, 3, true, {3, 3, 3}},
-    {u"QSRCatalog", runs_249, 1, true, 7, nullptr, 0, false, {3, 2, 2}},
-    {u"ResourceDelmia", runs_250, 2, true, 9, nullptr, 0, false, {0, 0, 0}},
-    {u"ResourceFeatures", runs_251, 1, true, 10, nullptr, 0, false, {0, 0, 0}},
-    {u"ResourceModel", runs_252, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"Sticker", runs_253, 1, true, 3, nullptr, 0, false, {0, 0, 0}},
-    {u"StickerExt", runs_254, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"StrIntSectionCat", runs_255, 1, true, 1, nullptr, 0, false, {1, 1, 1}},
-    {u"StrPrtCutBackCat", runs_256, 1, true, 6, nullptr, 0, false, {0, 0, 0}},
-    {u"StrRibCat", runs_257, 1, true, 2, nullptr, 0, false, {2, 2, 2}},
-    {u"StrSCB2DCat", runs_258, 1, true, 6, nullptr, 0, false, {0, 0, 0}},
-    {u"StrSCB3DCat", runs_259, 1, true, 7, nullptr, 0, false, {0, 0, 0}},
-    {u"StrShellSplineCat", runs_260, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"StrSkeletonCat", runs_261, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"StrSystemSkeletonCat", runs_262, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"StructureModel", runs_263, 1, true, 4, nullptr, 0, false, {0, 0, 0}},
-    {u"SWKHumanModel", runs_264, 3, true, 54, nullptr, 0, false, {0, 0, 0}},
-    {u"TechnoResult", runs_265, 2, true, 6, rows_265, 6, true, {1, 1, 1}},
-    {u"TPSGeometry", runs_266, 1, true, 20, rows_266, 6, false, {0, 0, 0}},
-    {u"TPSModelFeature", runs_267, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"TTRSCont", runs_268, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"TTRSModelFeature", runs_269, 1, true, 1, nullptr, 0, false, {0, 0, 0}},
-    {u"VideoResults", runs_270, 1, true, 5, nullptr, 0, false, {0, 0, 0}},
-    {u"WF2D", runs_271, 1, true, 54, rows_271, 54, true, {47, 47, 47}},
-    {u"WF3D", runs_272, 1, true, 4, rows_272, 4, true, {3, 3, 3}},
+    {1, 0, 1, true, 16, 0, 0, false, {0, 0, 0}},  // Analysis
+    {10, 1, 1, true, 8, 0, 0, false, {7, 7, 7}},  // AnalysisConnection
+    {29, 2, 1, true, 17, 0, 0, false, {5, 5, 5}},  // AnalysisGenerative
+    {48, 3, 3, true, 83, 0, 0, false, {74, 74, 74}},  // AnalysisMaterial
+    {65, 6, 1, false, 624, 0, 0, false, {220, 133, 133}},  // AnalysisMechanical
+    {84, 7, 1, false, 340, 0, 0, false, {232, 231, 231}},  // AnalysisMeshingTools
+    {105, 8, 1, false, 185, 0, 0, false, {62, 62, 62}},  // AnalysisModeler
+    {121, 9, 1, true, 22, 0, 0, false, {0, 0, 0}},  // AnalysisVisualization
+    {143, 10, 1, true, 22, 0, 0, false, {0, 0, 0}},  // AsmCst
+    {150, 11, 1, true, 18, 0, 0, false, {0, 0, 0}},  // AUTLciPrd
+    {203, 12, 1, true, 1, 0, 1, true, {1, 1, 1}},  // AxisSystem
+    {214, 13, 1, false, 57, 1, 0, false, {0, 0, 0}},  // BehaviorFeatures
+    {231, 14, 1, true, 7, 1, 2, false, {0, 0, 0}},  // BrepAccess
+    {242, 15, 2, true, 2, 3, 0, false, {0, 0, 0}},  // CapabilityModel
+    {258, 17, 2, true, 34, 3, 0, false, {3, 2, 2}},  // CATAnalysisVisualization
+    {283, 19, 1, true, 5, 3, 0, false, {4, 4, 4}},  // CATAnnCallout
+    {297, 20, 1, true, 4, 3, 0, false, {4, 4, 4}},  // CATAnnCatalog
+    {311, 21, 4, true, 24, 3, 1, false, {0, 0, 0}},  // CATArrangement
+    {326, 25, 1, true, 73, 4, 0, false, {0, 0, 0}},  // CATArrangementNomenclature
+    {353, 26, 1, true, 1, 4, 0, false, {0, 0, 0}},  // CATArrAttachResource
+    {374, 27, 1, true, 2, 4, 0, false, {0, 0, 0}},  // CATAsdArmAFI
+    {387, 28, 1, true, 5, 4, 0, false, {0, 0, 0}},  // CATAsdJoint
+    {399, 29, 1, true, 2, 4, 0, false, {0, 0, 0}},  // CATAsdWeld
+    {410, 30, 1, true, 4, 4, 0, false, {0, 0, 0}},  // CATAsmWeldPlanner
+    {470, 31, 1, true, 17, 4, 2, false, {5, 5, 5}},  // CATAssyFeat
+    {482, 32, 1, false, 18, 6, 0, false, {11, 11, 11}},  // CATBfmModeler
+    {668, 33, 3, true, 17, 6, 7, false, {10, 9, 9}},  // CATBIWDesignCatalogueStartUps
+    {698, 36, 1, true, 16, 13, 0, false, {0, 0, 0}},  // CATCamCatalog
+    {712, 37, 3, true, 6, 13, 0, false, {0, 0, 0}},  // CATCatalogModel
+    {728, 40, 1, true, 11, 13, 0, false, {0, 0, 0}},  // CATCbmCatalog
+    {742, 41, 1, false, 51, 13, 0, false, {47, 47, 47}},  // CATClaFeature
+    {756, 42, 1, true, 19, 13, 4, false, {0, 0, 0}},  // CATCoAnalysisFeat
+    {774, 43, 1, false, 12, 17, 0, false, {11, 11, 11}},  // CATCocFeature
+    {842, 44, 3, true, 39, 17, 1, false, {34, 28, 28}},  // CATCoFeaturesHF16SP4StartUps
+    {1334, 47, 3, true, 48, 18, 13, false, {29, 29, 29}},  // CATCoFeaturesStartUps
+    {1356, 50, 1, true, 2, 31, 0, false, {0, 0, 0}},  // CATCollaborationUUIDCont
+    {1381, 51, 1, true, 12, 31, 0, false, {0, 0, 0}},  // CATCoMaterialStartUps
+    {1403, 52, 1, true, 32, 31, 0, false, {6, 6, 6}},  // CATCompAccess
+    {1578, 53, 3, true, 50, 31, 8, false, {19, 19, 19}},  // CATCompositesFeaturesStartUps
+    {1608, 56, 1, true, 19, 39, 0, false, {10, 10, 10}},  // CATConduit
+    {1619, 57, 1, true, 4, 39, 0, false, {2, 2, 2}},  // CATDesFeaturesStartUps
+    {1642, 58, 1, true, 8, 39, 0, false, {3, 3, 3}},  // CATDesignerFeaturesSU
+    {1664, 59, 1, true, 2, 39, 0, false, {1, 1, 1}},  // CATDesSymFeatCatCreation
+    {1689, 60, 1, true, 1, 39, 0, false, {0, 0, 0}},  // CATDMU2DCameraStUp
+    {1708, 61, 2, true, 12, 39, 0, false, {7, 7, 7}},  // CATDMUFitting
+    {1722, 63, 1, true, 4, 39, 0, false, {4, 4, 4}},  // CATDMUMarkerStUp
+    {1739, 64, 1, true, 1, 39, 0, false, {0, 0, 0}},  // CATDMUReordering
+    {1756, 65, 1, true, 1, 39, 0, false, {1, 1, 1}},  // CATDMUReviewCatalog
+    {1776, 66, 3, true, 47, 39, 0, false, {27, 27, 27}},  // CATElectrical
+    {1790, 69, 4, true, 78, 39, 0, false, {14, 14, 14}},  // CATEngSystemModeler
+    {1810, 73, 1, true, 26, 39, 0, false, {14, 14, 14}},  // CATEquipment
+    {1823, 74, 1, true, 2, 39, 0, false, {1, 1, 1}},  // CATExtView
+    {1834, 75, 1, true, 2, 39, 0, false, {0, 0, 0}},  // CATFcaCatalogGKW
+    {1851, 76, 1, true, 1, 39, 0, false, {0, 0, 0}},  // CATFcaCatalogGRL
+    {1868, 77, 1, true, 13, 39, 0, false, {0, 0, 0}},  // CATFcaCatalogIMC
+    {1885, 78, 1, true, 2, 39, 0, false, {0, 0, 0}},  // CATFcaCatalogMRM
+    {1902, 79, 1, true, 3, 39, 0, false, {0, 0, 0}},  // CATFcaCatalogUML
+    {1919, 80, 1, true, 1, 39, 0, false, {0, 0, 0}},  // CATFsSketchCatalog
+    {1938, 81, 1, true, 1, 39, 0, false, {0, 0, 0}},  // CATFuncGrpMan
+    {1952, 82, 1, true, 25, 39, 0, false, {0, 0, 0}},  // CATGEStartUps
+    {1966, 83, 2, true, 17, 39, 0, false, {10, 10, 10}},  // CATHanger
+    {1976, 85, 1, true, 125, 39, 0, false, {62, 59, 59}},  // CATHVAC
+    {7510, 86, 1, false, 183, 39, 183, true, {139, 138, 138}},  // CATHybridShape
+    {7525, 87, 1, true, 9, 222, 0, false, {3, 3, 3}},  // CATInstrument
+    {7539, 88, 1, true, 1, 222, 0, false, {0, 0, 0}},  // CATIPDDataObject
+    {7556, 89, 1, true, 2, 222, 0, false, {1, 1, 1}},  // CATKweDoc
+    {7566, 90, 1, true, 1, 222, 0, false, {0, 0, 0}},  // CATKWEPointer
+    {7580, 91, 1, true, 4, 222, 0, false, {0, 0, 0}},  // CATMiniPrimitive
+    {7671, 92, 2, true, 38, 222, 1, false, {13, 11, 11}},  // CATMmFunctionalFeatures
+    {7695, 94, 1, true, 1, 223, 0, false, {0, 0, 0}},  // CATMPDCFS
+    {7705, 95, 1, true, 1, 223, 0, false, {0, 0, 0}},  // CATMultiCAD
+    {7717, 96, 2, true, 24, 223, 0, false, {12, 12, 12}},  // CATMultiDiscipline
+    {7736, 98, 1, true, 1, 223, 0, false, {0, 0, 0}},  // CATObjectSceneStUp
+    {7755, 99, 1, true, 2, 223, 0, false, {0, 0, 0}},  // CATPCSTimeConstraint
+    {7776, 100, 1, true, 8, 223, 0, false, {0, 0, 0}},  // CATPDMLogOld
+    {7789, 101, 1, true, 4, 223, 0, false, {0, 0, 0}},  // CATPenetrationModeler
+    {7811, 102, 2, true, 41, 223, 0, false, {20, 20, 20}},  // CATPiping
+    {7821, 104, 3, true, 45, 223, 0, false, {16, 16, 16}},  // CATPlantShipModeler
+    {7841, 107, 1, true, 3, 223, 0, false, {0, 0, 0}},  // CATPlantShipModelerBase
+    {7865, 108, 1, true, 3, 223, 0, false, {1, 1, 1}},  // CATPresCatalog
+    {7880, 109, 1, true, 3, 223, 0, false, {0, 0, 0}},  // CATPVStartUp
+    {7893, 110, 1, true, 15, 223, 0, false, {8, 8, 8}},  // CATRaceway
+    {7904, 111, 1, true, 3, 223, 0, false, {0, 0, 0}},  // CATReporterModeler
+    {7923, 112, 1, true, 37, 223, 0, false, {0, 0, 0}},  // CATRmaCatalog
+    {7937, 113, 4, true, 37, 223, 6, false, {0, 0, 0}},  // CATRoutable
+    {7949, 117, 1, true, 320, 229, 0, false, {0, 0, 0}},  // CATRscCatalog
+    {7963, 118, 1, true, 1, 229, 0, false, {0, 0, 0}},  // CATRscVariant
+    {7977, 119, 1, true, 19, 229, 0, false, {0, 0, 0}},  // CATSchPlatformModeler
+    {7999, 120, 1, true, 1, 229, 0, false, {0, 0, 0}},  // CATSchPlatformModelerDft
+    {8024, 121, 1, true, 8, 229, 0, false, {0, 0, 0}},  // CATSfmExtensions
+    {8041, 122, 1, false, 63, 229, 0, false, {20, 20, 20}},  // CATSfmFunctions
+    {8057, 123, 1, false, 94, 229, 0, false, {36, 15, 15}},  // CATSfmIntFeatures
+    {8075, 124, 1, true, 1, 229, 0, false, {0, 0, 0}},  // CATSfmSystem
+    {8088, 125, 1, true, 3, 229, 0, false, {0, 0, 0}},  // CATSheetMetalStartUps
+    {8418, 126, 1, true, 54, 229, 13, false, {25, 25, 25}},  // CATShfFeature
+    {8432, 127, 1, true, 2, 242, 0, false, {0, 0, 0}},  // CATShipCatalog
+    {8447, 128, 1, true, 13, 242, 0, false, {0, 0, 0}},  // CATShmModeler
+    {8461, 129, 1, true, 16, 242, 0, false, {0, 0, 0}},  // CATSiKiMechanism
+    {8478, 130, 1, true, 1, 242, 0, false, {1, 1, 1}},  // CATSIMColorActionCat
+    {8499, 131, 1, true, 1, 242, 0, false, {1, 1, 1}},  // CATSIMExperimentCat
+    {8519, 132, 1, true, 9, 242, 0, false, {0, 0, 0}},  // CATSIMSequenceLib
+    {8537, 133, 1, true, 35, 242, 0, false, {11, 11, 11}},  // CATSiMuStUpDocument
+    {8557, 134, 1, true, 1, 242, 0, false, {1, 1, 1}},  // CATSIMVisibilityActionCat
+    {8583, 135, 2, true, 46, 242, 0, false, {0, 0, 0}},  // CATSmaCatalogueExtensions
+    {8661, 137, 4, true, 36, 242, 4, false, {4, 4, 4}},  // CATSmaCatalogueStartUps
+    {8685, 141, 1, false, 30, 246, 0, false, {0, 0, 0}},  // CATSmdCatalogueExtensions
+    {8778, 142, 1, false, 28, 246, 5, false, {11, 11, 11}},  // CATSmdCatalogueStartUps
+    {8802, 143, 1, false, 65, 251, 0, false, {0, 0, 0}},  // CATSmNewCatalogueExtensions
+    {9001, 144, 1, false, 69, 251, 9, false, {28, 28, 28}},  // CATSmNewCatalogueStartUps
+    {9027, 145, 1, true, 5, 260, 0, false, {0, 0, 0}},  // CATStCommonStartUps
+    {9047, 146, 1, true, 4, 260, 0, false, {3, 3, 3}},  // CATStConstraintsStartUps
+    {9072, 147, 1, true, 3, 260, 0, false, {0, 0, 0}},  // CATStDataExtensionStartUps
+    {9099, 148, 1, true, 40, 260, 0, false, {24, 23, 23}},  // CATStDynAnalysisStartUps
+    {9265, 149, 3, true, 28, 260, 3, false, {20, 20, 20}},  // CATStFeaturesStartUps
+    {9287, 152, 1, true, 1, 263, 0, false, {0, 0, 0}},  // CATStrAxisFeatureCat
+    {9308, 153, 1, true, 8, 263, 0, false, {0, 0, 0}},  // CATStrBlockManagment
+    {9329, 154, 1, true, 1, 263, 0, false, {0, 0, 0}},  // CATStrBodySkeleton
+    {9348, 155, 1, true, 2, 263, 0, false, {2, 2, 2}},  // CATStrConnection
+    {9365, 156, 1, true, 1, 263, 0, false, {1, 1, 1}},  // CATStrCutoutFeatureCat
+    {9388, 157, 1, true, 1, 263, 0, false, {1, 1, 1}},  // CATStrDetailDesign
+    {9407, 158, 1, true, 1, 263, 0, false, {0, 0, 0}},  // CATStRelayStartUps
+    {9426, 159, 1, true, 5, 263, 0, false, {0, 0, 0}},  // CATStrExtensionsCat
+    {9446, 160, 1, true, 38, 263, 0, false, {34, 34, 34}},  // CATStrFunctionalDesign
+    {9469, 161, 1, true, 3, 263, 0, false, {0, 0, 0}},  // CATStrFunFeatures
+    {9487, 162, 1, true, 7, 263, 0, false, {0, 0, 0}},  // CATStrFunObjects
+    {9504, 163, 1, true, 1, 263, 0, false, {0, 0, 0}},  // CATStrFunRib
+    {9517, 164, 1, true, 2, 263, 0, false, {0, 0, 0}},  // CATStrInterruptionSU
+    {9538, 165, 1, true, 1, 263, 0, false, {1, 1, 1}},  // CATStrNewAxisFeatureCat
+    {9562, 166, 1, true, 1, 263, 0, false, {0, 0, 0}},  // CATStrNewInterruptionFeatureCat
+    {9594, 167, 1, true, 3, 263, 0, false, {3, 3, 3}},  // CATStrNibblingFeature
+    {9616, 168, 1, true, 3, 263, 0, false, {0, 0, 0}},  // CATStrOpeningSU
+    {9632, 169, 1, true, 4, 263, 0, false, {2, 2, 2}},  // CATStructureDesignExt
+    {9654, 170, 1, true, 8, 263, 0, false, {3, 3, 3}},  // CATStructureFunctionalDesign
+    {9683, 171, 1, true, 14, 263, 0, false, {0, 0, 0}},  // CATStructurePreliminaryLayout
+    {9713, 172, 1, true, 1, 263, 0, false, {1, 1, 1}},  // CATStyFeaturesStartUps
+    {9736, 173, 2, true, 42, 263, 0, false, {21, 21, 21}},  // CATTubing
+    {9874, 175, 4, true, 6, 263, 6, true, {2, 2, 2}},  // CATUdfDesign
+    {9887, 179, 1, true, 1, 269, 0, false, {0, 0, 0}},  // CATUdfDesign2
+    {9901, 180, 3, true, 3, 269, 0, false, {3, 3, 3}},  // CATUdfGeneric
+    {9915, 183, 1, true, 1, 269, 0, false, {0, 0, 0}},  // CATUserFeatureCheck
+    {9935, 184, 1, true, 2, 269, 0, false, {0, 0, 0}},  // CATUserFeatureGSD
+    {9953, 185, 1, true, 2, 269, 0, false, {0, 0, 0}},  // CATUserFeatureGSMGeom
+    {9975, 186, 1, true, 2, 269, 0, false, {0, 0, 0}},  // CATUserFeatureMechanicalShapeFeature
+    {10012, 187, 1, true, 2, 269, 0, false, {0, 0, 0}},  // CATUserFeaturePRTSketch
+    {10036, 188, 1, true, 11, 269, 0, false, {0, 0, 0}},  // CATVoaCatalog
+    {10050, 189, 1, true, 82, 269, 0, false, {41, 41, 41}},  // CATWaveguide
+    {10063, 190, 1, true, 3, 269, 0, false, {0, 0, 0}},  // CATXDLStartUpCatalog
+    {10119, 191, 1, true, 19, 269, 1, false, {15, 9, 9}},  // CloudEditor
+    {10131, 192, 1, true, 6, 270, 0, false, {5, 4, 4}},  // CloudInspect
+    {10144, 193, 1, true, 63, 270, 0, false, {12, 12, 12}},  // CompositesActivity
+    {10163, 194, 1, true, 4, 270, 0, false, {0, 0, 0}},  // CoreCavity
+    {10174, 195, 1, false, 18, 270, 0, false, {0, 0, 0}},  // DesignBehaviors
+    {10190, 196, 1, true, 14, 270, 0, false, {0, 0, 0}},  // DialogFeatures
+    {10205, 197, 1, true, 4, 270, 0, false, {0, 0, 0}},  // DigitalMockUp
+    {10219, 198, 1, true, 2, 270, 0, false, {0, 0, 0}},  // DigitizedMorphing
+    {10237, 199, 1, true, 5, 270, 0, false, {0, 0, 0}},  // DNBBehaviorLibrary
+    {10256, 200, 1, true, 2, 270, 0, false, {0, 0, 0}},  // DNBCycle
+    {10265, 201, 1, true, 9, 270, 0, false, {0, 0, 0}},  // DNBCycleSimAct
+    {10280, 202, 1, true, 6, 270, 0, false, {0, 0, 0}},  // DNBD5Features
+    {10294, 203, 1, true, 15, 270, 0, false, {0, 0, 0}},  // DNBDeviceAttribute
+    {10313, 204, 1, true, 1, 270, 0, false, {0, 0, 0}},  // DNBDpmPert
+    {10324, 205, 1, true, 4, 270, 0, false, {0, 0, 0}},  // DNBIgpCPath
+    {10336, 206, 1, true, 12, 270, 0, false, {3, 3, 3}},  // DNBIgpSetupLibrary
+    {10355, 207, 1, true, 48, 270, 0, false, {0, 0, 0}},  // DNBIgripSimLibrary
+    {10374, 208, 1, true, 11, 270, 0, false, {0, 0, 0}},  // DNBIKData
+    {10384, 209, 1, true, 8, 270, 0, false, {0, 0, 0}},  // DNBInsAlignmentFeatCatalog
+    {10411, 210, 1, false, 188, 270, 0, false, {0, 0, 0}},  // DNBInsConFtrCatalog
+    {10431, 211, 1, false, 339, 270, 0, false, {0, 0, 0}},  // DNBInsFeatures
+    {10446, 212, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBInsLaserBeamCatalog
+    {10469, 213, 2, true, 471, 270, 0, false, {0, 0, 0}},  // DNBInspectActsLib
+    {10487, 215, 1, true, 2, 270, 0, false, {0, 0, 0}},  // DNBInsProbeFeatCatalog
+    {10510, 216, 1, true, 5, 270, 0, false, {0, 0, 0}},  // DNBInsSecureBoxFeatCatalog
+    {10537, 217, 2, true, 37, 270, 0, false, {0, 0, 0}},  // DNBInsSupportFtrCatalog
+    {10561, 219, 1, true, 306, 270, 0, false, {0, 0, 0}},  // DNBInsTagPathCatalog
+    {10582, 220, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBInsToolChanger
+    {10600, 221, 2, true, 11, 270, 0, false, {0, 0, 0}},  // DNBLytResource
+    {10615, 223, 1, true, 1, 270, 0, false, {0, 0, 0}},  // DNBMfgAssy
+    {10626, 224, 1, true, 10, 270, 0, false, {0, 0, 0}},  // DNBMhsResources
+    {10642, 225, 1, true, 7, 270, 0, false, {0, 0, 0}},  // DNBNCMachine
+    {10655, 226, 1, true, 1, 270, 0, false, {0, 0, 0}},  // DNBNCV5Machine
+    {10670, 227, 1, true, 6, 270, 0, false, {0, 0, 0}},  // DNBParameterProfiles
+    {10691, 228, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBResourceProgram
+    {10710, 229, 1, true, 10, 270, 0, false, {0, 0, 0}},  // DNBRobAnalysisObjects
+    {10732, 230, 2, true, 9, 270, 0, false, {0, 0, 0}},  // DNBRobController
+    {10749, 232, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBRobotAttribute
+    {10767, 233, 1, true, 1, 270, 0, false, {0, 0, 0}},  // DNBSimActivityExtension
+    {10791, 234, 1, true, 8, 270, 0, false, {0, 0, 0}},  // DNBSimInitialState
+    {10810, 235, 1, true, 45, 270, 0, false, {10, 10, 10}},  // DNBSimulationLibrary
+    {10831, 236, 1, true, 1, 270, 0, false, {0, 0, 0}},  // DNBStateCatalog
+    {10847, 237, 1, true, 30, 270, 0, false, {0, 0, 0}},  // DNBTask
+    {10855, 238, 1, true, 2, 270, 0, false, {0, 0, 0}},  // DNBV5Device
+    {10867, 239, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBV5Robot
+    {10878, 240, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBVNCMillingMachineUpdate
+    {10905, 241, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBVNCMillTurnMachine
+    {10927, 242, 1, true, 3, 270, 0, false, {0, 0, 0}},  // DNBVNCNewMillingHead
+    {10948, 243, 1, true, 17, 270, 0, false, {0, 0, 0}},  // DNBWSQ
+    {12012, 244, 3, true, 257, 270, 29, false, {53, 51, 51}},  // DraftCatalog
+    {12025, 247, 1, true, 9, 299, 0, false, {0, 0, 0}},  // DraftCatalogExt
+    {12041, 248, 2, true, 119, 299, 20, false, {0, 0, 0}},  // DraftCatalogV5R2
+    {12058, 250, 1, false, 133, 319, 0, false, {15, 15, 15}},  // DynamicResponse
+    {12074, 251, 1, true, 1, 319, 0, false, {0, 0, 0}},  // Electrical2D
+    {12118, 252, 1, false, 543, 319, 1, false, {505, 505, 505}},  // ElectricalDictionary
+    {12139, 253, 1, false, 83, 320, 0, false, {15, 15, 15}},  // ElectricalExtensions
+    {12160, 254, 1, true, 19, 320, 0, false, {0, 0, 0}},  // ElectricalSupplementalDictionary
+    {12193, 255, 1, true, 76, 320, 0, false, {12, 12, 12}},  // ElfiniSolver
+    {12206, 256, 1, true, 2, 320, 0, false, {0, 0, 0}},  // EnoviaInterop
+    {12220, 257, 1, true, 1, 320, 0, false, {0, 0, 0}},  // ENOVIAV5PDMENV_Interop
+    {12243, 258, 1, true, 2, 320, 0, false, {0, 0, 0}},  // FuncTechObj
+    {12255, 259, 1, true, 11, 320, 0, false, {0, 0, 0}},  // FunctionalAnalysisCATALOG
+    {12281, 260, 1, true, 5, 320, 0, false, {1, 1, 1}},  // GenerativeKnowledge
+    {12301, 261, 1, true, 1, 320, 0, false, {0, 0, 0}},  // GSMApprox
+    {12311, 262, 1, true, 2, 320, 0, false, {0, 0, 0}},  // GSSPartDesignFR
+    {12327, 263, 1, true, 7, 320, 0, false, {4, 4, 4}},  // GVCReview
+    {12337, 264, 1, true, 4, 320, 0, false, {0, 0, 0}},  // HealingAssistant
+    {12354, 265, 2, true, 12, 320, 0, false, {1, 1, 1}},  // Knowledge
+    {12364, 267, 1, true, 8, 320, 0, false, {0, 0, 0}},  // KWEReport
+    {12374, 268, 1, false, 94, 320, 0, false, {4, 4, 4}},  // KWERuleBase
+    {12600, 269, 1, false, 910, 320, 9, false, {248, 868, 868}},  // Literals
+    {12609, 270, 1, true, 2, 329, 0, false, {2, 2, 2}},  // LMGSKETCH
+    {12619, 271, 1, false, 1372, 329, 0, false, {704, 704, 704}},  // Manufacturing
+    {12633, 272, 1, false, 947, 329, 0, false, {227, 227, 227}},  // ManufacturingActivities
+    {12657, 273, 1, true, 3, 329, 0, false, {0, 0, 0}},  // ManufacturingExtra
+    {12676, 274, 3, true, 1066, 329, 0, false, {430, 407, 407}},  // ManufacturingLatheActivities
+    {12705, 277, 1, true, 376, 329, 0, false, {261, 258, 258}},  // ManufacturingLiterals
+    {12727, 278, 1, false, 2123, 329, 0, false, {239, 233, 233}},  // ManufacturingMultiAxisActivities
+    {12760, 279, 1, true, 2, 329, 0, false, {0, 0, 0}},  // ManufacturingPPWords
+    {12781, 280, 1, false, 6316, 329, 0, false, {199, 197, 197}},  // ManufacturingPrismaticActivities
+    {12814, 281, 1, false, 589, 329, 0, false, {66, 38, 38}},  // ManufacturingProbingActivities
+    {12845, 282, 1, false, 2470, 329, 0, false, {1645, 1645, 1645}},  // ManufacturingResources
+    {12868, 283, 1, false, 2141, 329, 0, false, {1783, 1769, 1769}},  // ManufacturingResourcesExtensions
+    {12901, 284, 1, false, 2890, 329, 0, false, {139, 138, 138}},  // ManufacturingSurfaceActivities
+    {12932, 285, 1, true, 25, 329, 0, false, {0, 0, 0}},  // ManufacturingToolPath
+    {12954, 286, 1, true, 8, 329, 0, false, {0, 0, 0}},  // Material
+    {12963, 287, 1, true, 1, 329, 0, false, {0, 0, 0}},  // MaterialExt
+    {13985, 288, 1, false, 114, 329, 114, true, {50, 50, 50}},  // MechMod
+    {13993, 289, 1, true, 52, 443, 0, false, {42, 42, 42}},  // MoldDesign
+    {14004, 290, 1, true, 2, 443, 0, false, {0, 0, 0}},  // MPSResults
+    {14015, 291, 1, true, 11, 443, 0, false, {0, 0, 0}},  // ObjectSpecsModeler
+    {15483, 292, 1, true, 81, 443, 81, true, {48, 48, 48}},  // PartDesign
+    {15494, 293, 1, true, 4, 524, 0, false, {3, 3, 3}},  // PartDesignAna
+    {15508, 294, 1, true, 7, 524, 7, true, {6, 6, 6}},  // PartDesignFunctional
+    {15565, 295, 1, true, 3, 531, 3, true, {3, 3, 3}},  // PartDesignTR
+    {15578, 296, 1, true, 57, 534, 0, false, {52, 52, 52}},  // PCBDictionary
+    {15592, 297, 1, true, 3, 534, 0, false, {0, 0, 0}},  // PDMData
+    {15600, 298, 1, true, 3, 534, 0, false, {0, 0, 0}},  // PPRProductModel
+    {15616, 299, 2, true, 73, 534, 0, false, {31, 31, 31}},  // ProcessModel
+    {15629, 301, 4, true, 41, 534, 1, false, {4, 4, 4}},  // ProductModel
+    {15642, 305, 1, true, 1, 535, 0, false, {0, 0, 0}},  // ProxiTechObj
+    {15697, 306, 1, true, 3, 535, 3, true, {3, 3, 3}},  // PRTSKETCH
+    {15707, 307, 1, true, 7, 538, 0, false, {3, 2, 2}},  // QSRCatalog
+    {15718, 308, 2, true, 9, 538, 0, false, {0, 0, 0}},  // ResourceDelmia
+    {15733, 310, 1, true, 10, 538, 0, false, {0, 0, 0}},  // ResourceFeatures
+    {15750, 311, 1, true, 1, 538, 0, false, {0, 0, 0}},  // ResourceModel
+    {15764, 312, 1, true, 3, 538, 0, false, {0, 0, 0}},  // Sticker
+    {15772, 313, 1, true, 1, 538, 0, false, {0, 0, 0}},  // StickerExt
+    {15783, 314, 1, true, 1, 538, 0, false, {1, 1, 1}},  // StrIntSectionCat
+    {15800, 315, 1, true, 6, 538, 0, false, {0, 0, 0}},  // StrPrtCutBackCat
+    {15817, 316, 1, true, 2, 538, 0, false, {2, 2, 2}},  // StrRibCat
+    {15827, 317, 1, true, 6, 538, 0, false, {0, 0, 0}},  // StrSCB2DCat
+    {15839, 318, 1, true, 7, 538, 0, false, {0, 0, 0}},  // StrSCB3DCat
+    {15851, 319, 1, true, 1, 538, 0, false, {0, 0, 0}},  // StrShellSplineCat
+    {15869, 320, 1, true, 1, 538, 0, false, {0, 0, 0}},  // StrSkeletonCat
+    {15884, 321, 1, true, 5, 538, 0, false, {0, 0, 0}},  // StrSystemSkeletonCat
+    {15905, 322, 1, true, 4, 538, 0, false, {0, 0, 0}},  // StructureModel
+    {15920, 323, 3, true, 54, 538, 0, false, {0, 0, 0}},  // SWKHumanModel
+    {16003, 326, 2, true, 6, 538, 6, true, {1, 1, 1}},  // TechnoResult
+    {16016, 328, 1, true, 20, 544, 6, false, {0, 0, 0}},  // TPSGeometry
+    {16028, 329, 1, true, 1, 550, 0, false, {0, 0, 0}},  // TPSModelFeature
+    {16044, 330, 1, true, 1, 550, 0, false, {0, 0, 0}},  // TTRSCont
+    {16053, 331, 1, true, 1, 550, 0, false, {0, 0, 0}},  // TTRSModelFeature
+    {16070, 332, 1, true, 5, 550, 0, false, {0, 0, 0}},  // VideoResults
+    {16624, 333, 1, true, 54, 550, 54, true, {47, 47, 47}},  // WF2D
+    {16629, 334, 1, true, 4, 604, 4, true, {3, 3, 3}},  // WF3D
 };
+// clang-format on

@@ -10,9 +10,10 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < g5r_catalog_count; }
 
 const g5r_CatalogRow* FindRow(const g5r_CatalogEntry& entry, int type)
 {
-    const g5r_CatalogRow* end = entry.rows + entry.rowCount;
+    const g5r_CatalogRow* rows = g5r_catalog_rows_of(entry);
+    const g5r_CatalogRow* end = rows + entry.rowCount;
     const g5r_CatalogRow* row = std::lower_bound(
-        entry.rows, end, type, [](const g5r_CatalogRow& r, int t) { return r.type < t; });
+        rows, end, type, [](const g5r_CatalogRow& r, int t) { return r.type < t; });
     return row != end && row->type == type ? row : nullptr;
 }
 
@@ -63,7 +64,7 @@ int g5r_catalog_accepts_type(int slot, int type)
     if (!ValidSlot(slot)) return 0;
     const g5r_CatalogEntry& entry = g5r_catalog_entries[slot];
     for (int i = 0; i < entry.runCount; ++i) {
-        const g5r_CatalogRun& run = entry.runs[i];
+        const g5r_CatalogRun& run = g5r_catalog_runs_of(entry)[i];
         if (type >= run.first && type <= run.last) return entry.runsExact ? 1 : -1;
     }
     return 0;
@@ -75,7 +76,7 @@ int g5r_catalog_type_index(int slot, int type)
     const g5r_CatalogEntry& entry = g5r_catalog_entries[slot];
     int below = 0;
     for (int i = 0; i < entry.runCount; ++i) {
-        const g5r_CatalogRun& run = entry.runs[i];
+        const g5r_CatalogRun& run = g5r_catalog_runs_of(entry)[i];
         if (type <= run.last) return below + (type - run.first);
         below += run.last - run.first + 1;
     }
@@ -89,8 +90,8 @@ int g5r_catalog_type_names(int slot, int type, const char** lateName, const char
     const g5r_CatalogRow* row = nullptr;
     const int code = Lookup(slot, type, row);
     if (row != nullptr) {
-        *lateName = row->lateName;
-        *supertypeName = row->supertypeName;
+        *lateName = g5r_catalog_text_at(row->lateName);
+        *supertypeName = g5r_catalog_text_at(row->supertypeName);
     }
     return code;
 }
@@ -101,7 +102,8 @@ std::vector<int> g5r_catalog_named_types(int slot)
     if (!ValidSlot(slot)) return types;
     const g5r_CatalogEntry& entry = g5r_catalog_entries[slot];
     types.reserve(static_cast<std::size_t>(std::max(entry.rowCount, 0)));
-    for (int i = 0; i < entry.rowCount; ++i) types.push_back(entry.rows[i].type);
+    const g5r_CatalogRow* rows = g5r_catalog_rows_of(entry);
+    for (int i = 0; i < entry.rowCount; ++i) types.push_back(rows[i].type);
     return types;
 }
 
@@ -110,7 +112,7 @@ int g5r_catalog_type_display_name(int slot, int type, const char16_t** displayNa
     *displayName = nullptr;
     const g5r_CatalogRow* row = nullptr;
     const int code = Lookup(slot, type, row);
-    if (row != nullptr && language >= 0 && language <= 2) *displayName = row->display[language];
+    if (row != nullptr && language >= 0 && language <= 2) *displayName = g5r_catalog_wide_text_at(row->display[language]);
     return code;
 }
 

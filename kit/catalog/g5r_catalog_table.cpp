@@ -27,7 +27,7 @@ int SearchSlot(const Kit_string& name)
     const Kit_string fileName = name.FileName();
     if (fileName.len() == 0) return -1;
     for (int slot = 0; slot < g5r_catalog_count; ++slot) {
-        if (EqualNoCase(g5r_catalog_entries[slot].name, fileName)) return slot;
+        if (EqualNoCase(g5r_catalog_wide_text_at(g5r_catalog_entries[slot].name), fileName)) return slot;
     }
     return -1;
 }
@@ -62,5 +62,5 @@ int g5r_catalog_index_from_name(const Kit_string& name)
 const char16_t* g5r_catalog_name_of_slot(int slot)
 {
     if (slot < 0 || slot >= g5r_catalog_count) return nullptr;
-    return g5r_catalog_entries[slot].name;
+    return g5r_catalog_wide_text_at(g5r_catalog_entries[slot].name);
 }

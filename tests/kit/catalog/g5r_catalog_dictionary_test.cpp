@@ -231,15 +231,12 @@ TEST(CatalogContents, RowsLieInsideTheRunsAndAscend)
         if (e.whole) {
             EXPECT_EQ(e.rowCount, e.typeCount) << slot;
         }
+        const g5r_CatalogRow* rows = g5r_catalog_rows_of(e);
         for (int i = 0; i < e.rowCount; ++i) {
-            EXPECT_NE(g5r_catalog_accepts_type(slot, e.rows[i].type), 0) << slot;
-            ASSERT_NE(e.rows[i].lateName, nullptr);
-            EXPECT_NE(e.rows[i].lateName[0], '\0');
-            for (const char16_t* d : e.rows[i].display) {
-                EXPECT_NE(d, nullptr);
-            }
+            EXPECT_NE(g5r_catalog_accepts_type(slot, rows[i].type), 0) << slot;
+            EXPECT_NE(g5r_catalog_text_at(rows[i].lateName)[0], '\0');
             if (i > 0) {
-                EXPECT_LT(e.rows[i - 1].type, e.rows[i].type);
+                EXPECT_LT(rows[i - 1].type, rows[i].type);
             }
         }
     }
