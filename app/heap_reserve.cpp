@@ -89,15 +89,19 @@ std::size_t ImportHeapEstimate(const std::vector<std::string>& files)
     return kBaseBytes + static_cast<std::size_t>(std::min(largest, room)) * kBytesPerFileByte;
 }
 
+void KeepMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(4 * kMostBytes));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(16 * kMostBytes));
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void ReserveHeap(std::size_t bytes)
 {
 #if defined(__GLIBC__)
     bytes = std::min(bytes, kMostBytes);
-    // Blocks below the cap come from the heap and go back to it, and a
-    // freed top stays mapped: without this the block below would be a
-    // mapping of its own, handed back when freed.
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kMostBytes));
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kMostBytes));
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     // On a virtual machine one trap that maps a huge page costs less than
     // the traps of a few small pages.

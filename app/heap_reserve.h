@@ -27,9 +27,16 @@ struct HeapPlan {
 };
 HeapPlan PlanHeap(std::uintptr_t brk, std::size_t bytes, std::uintptr_t page, std::uintptr_t huge);
 
-// Keeps blocks up to the cap on the heap, and the heap from shrinking as
-// they are freed (the next file of a run uses the same pages again), then
-// maps the next `bytes` of it (rounded up to whole huge pages), on huge
-// pages where the system gives them, else on small ones. Does nothing more
-// where the system cannot map pages ahead.
+// One command, one short process: memory handed back to the system is soon
+// asked for again, and every fresh page costs a fault (on a virtual machine
+// a dear one), every unmapping a flush. Blocks up to 64 MiB come from the
+// heap and stay there, the heap does not shrink as they are freed (the next
+// file of a run uses the same pages again), and a helper thread shares the
+// main arena rather than mapping one of its own. Called first thing.
+void KeepMemory();
+
+// With the memory kept, maps the next `bytes` of the heap (rounded up to
+// whole huge pages), on huge pages where the system gives them, else on
+// small ones. Does nothing more where the system cannot map pages ahead.
+// It moves the program break, so it runs before any other thread starts.
 void ReserveHeap(std::size_t bytes);

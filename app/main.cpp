@@ -1,7 +1,6 @@
 // rivuduzod: the host program. It drives the CATIA translator plug-in from
 // the command line and keeps the host document it writes into. Each
 // command lives in its own file; this one only finds the command.
-#include <malloc.h>
 
 #include <cstdio>
 #include <exception>
@@ -10,6 +9,7 @@
 
 #include "app/app_options.h"
 #include "app/command_table.h"
+#include "app/heap_reserve.h"
 #include "app/host_session.h"
 
 namespace {
@@ -46,18 +46,6 @@ int Dispatch(int argc, char** argv)
     for (std::string& arg : args) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
     return command->run(static_cast<int>(args.size()), pointers.data());
-}
-
-// One command, one short process: memory handed back to the system is soon
-// asked for again, and every fresh page costs a fault (on a virtual machine
-// a dear one), every unmapping a flush. Large blocks come from the heap and
-// stay there, and a helper thread shares the main arena rather than mapping
-// one of its own.
-void KeepMemory()
-{
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace
