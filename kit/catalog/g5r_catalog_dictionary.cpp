@@ -112,7 +112,9 @@ int g5r_catalog_type_display_name(int slot, int type, const char16_t** displayNa
     *displayName = nullptr;
     const g5r_CatalogRow* row = nullptr;
     const int code = Lookup(slot, type, row);
-    if (row != nullptr && language >= 0 && language <= 2) *displayName = g5r_catalog_wide_text_at(row->display[language]);
+    if (row != nullptr && language >= 0 && language <= 2) {
+        *displayName = g5r_catalog_wide_text_at(row->display[language]);
+    }
     return code;
 }
 

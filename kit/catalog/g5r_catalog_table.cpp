@@ -27,7 +27,8 @@ int SearchSlot(const Kit_string& name)
     const Kit_string fileName = name.FileName();
     if (fileName.len() == 0) return -1;
     for (int slot = 0; slot < g5r_catalog_count; ++slot) {
-        if (EqualNoCase(g5r_catalog_wide_text_at(g5r_catalog_entries[slot].name), fileName)) return slot;
+        const char16_t* tableName = g5r_catalog_wide_text_at(g5r_catalog_entries[slot].name);
+        if (EqualNoCase(tableName, fileName)) return slot;
     }
     return -1;
 }
