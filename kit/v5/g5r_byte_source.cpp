@@ -105,13 +105,12 @@ std::size_t PreadUpTo(int descriptor, std::uint64_t offset, std::uint8_t* destin
 
 // The whole bytes of a small regular file, read now or kept from an earlier
 // open; null when the file is cut while it is read.
-KeptBytes ImageOf(int descriptor, const struct stat& status)
+KeptBytes ImageOf(int descriptor, const g5r_FileStamp& stamp)
 {
-    const g5r_FileStamp stamp = StampOf(status);
     if (KeptBytes kept = Kept().Find(stamp)) {
         return kept;
     }
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(status.st_size));
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(stamp.size));
     if (PreadUpTo(descriptor, 0, bytes->data(), bytes->size()) != bytes->size()) {
         return nullptr;
     }
@@ -137,29 +136,42 @@ std::optional<g5r_ByteSource> g5r_ByteSource::FromFile(std::FILE* file)
     if (!file) {
         return std::nullopt;
     }
-    g5r_ByteSource source;
-    source.file_ = file;
     struct stat status {};
     const int descriptor = RegularFile(file, status);
     if (descriptor >= 0) {
-        if (static_cast<std::uint64_t>(status.st_size) <= kImageMaxBytes) {
-            if (KeptBytes image = ImageOf(descriptor, status)) {
-                source.file_ = nullptr;
-                source.memory_ = *image;
-                source.size_ = image->size();
-                source.image_ = std::move(image);
-                return source;
-            }
-        }
-        source.descriptor_ = descriptor;
-        source.size_ = static_cast<std::uint64_t>(status.st_size);
-        return source;
+        return FromRegularFile(file, descriptor, StampOf(status));
     }
+    g5r_ByteSource source;
+    source.file_ = file;
     std::int64_t size = 0;
     if (kit_file_size(file, &size) != 0) {
         return std::nullopt;
     }
     source.size_ = static_cast<std::uint64_t>(size);
+    return source;
+}
+
+g5r_ByteSource g5r_ByteSource::FromFile(std::FILE* file, const g5r_FileStamp& stamp)
+{
+    return FromRegularFile(file, fileno(file), stamp);
+}
+
+g5r_ByteSource g5r_ByteSource::FromRegularFile(std::FILE* file, int descriptor,
+                                               const g5r_FileStamp& stamp)
+{
+    g5r_ByteSource source;
+    const auto size = static_cast<std::uint64_t>(stamp.size);
+    if (size <= kImageMaxBytes) {
+        if (KeptBytes image = ImageOf(descriptor, stamp)) {
+            source.memory_ = *image;
+            source.size_ = image->size();
+            source.image_ = std::move(image);
+            return source;
+        }
+    }
+    source.file_ = file;
+    source.descriptor_ = descriptor;
+    source.size_ = size;
     return source;
 }
 

@@ -35,6 +35,9 @@ class g5r_ByteSource {
 public:
     // A source over an open file; empty when its size cannot be told.
     static std::optional<g5r_ByteSource> FromFile(std::FILE* file);
+    // The same over an open regular file whose stamp was just taken
+    // (g5r_file_stamp), without looking at the file again.
+    static g5r_ByteSource FromFile(std::FILE* file, const g5r_FileStamp& stamp);
     static g5r_ByteSource FromMemory(std::span<const std::uint8_t> bytes);
 
     std::uint64_t Size() const { return size_; }
@@ -55,6 +58,8 @@ public:
     const std::shared_ptr<const std::vector<std::uint8_t>>& Image() const { return image_; }
 
 private:
+    static g5r_ByteSource FromRegularFile(std::FILE* file, int descriptor,
+                                          const g5r_FileStamp& stamp);
     bool ReadFile(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
     bool ReadDescriptor(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;
     std::size_t ReadUpTo(std::uint64_t offset, std::uint8_t* destination, std::size_t count) const;

@@ -626,7 +626,9 @@ int OpenFile(std::FILE* file)
             return MakeCurrent(parsed->Clone());
         }
     }
-    const auto source = g5r_ByteSource::FromFile(file);
+    // The stamp just taken measured the file: it is not looked at again.
+    const std::optional<g5r_ByteSource> source =
+        stamp ? g5r_ByteSource::FromFile(file, *stamp) : g5r_ByteSource::FromFile(file);
     if (!source) {
         return Refuse(kNotAContainer, "V5 container: the file's size cannot be told");
     }
