@@ -5,8 +5,8 @@
 // directory that was current stays current.
 #include <algorithm>
 #include <climits>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -549,7 +549,7 @@ private:
     // gets a later time when it is written again.
     bool Settled(const g5r_FileStamp& stamp) const
     {
-        timespec now {};
+        timespec now{};
         if (clock_gettime(CLOCK_REALTIME, &now) != 0) {
             return false;
         }
