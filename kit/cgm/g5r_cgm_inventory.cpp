@@ -6,6 +6,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_progress.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 
 using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_ReadError;
@@ -74,6 +75,17 @@ int g5r_CgmReader::FinishInventory(std::int32_t expected, std::size_t firstUnfil
     if (std::int64_t{static_cast<std::int64_t>(firstUnfilled)} + 3 < expected) {
         Problem(g5r_format("%d records read of %d declared", report.recordCount, expected));
         return 1;
+    }
+    if (expected > 0 && report.recordCount < expected) {
+        // The table is kept, but what the missing records held is lost:
+        // the part cannot come whole.
+        std::string why = report.problems.empty() ? std::string("no record where one was due")
+                                                  : report.problems.front();
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "CGM stream", 0, -1,
+            g5r_format("the object table stops after %d of %d declared records: ",
+                       report.recordCount, expected) +
+                why);
     }
     std::stable_sort(objects.begin(), objects.end(),
                      [](const std::unique_ptr<g5r_CgmObject>& a,

@@ -94,19 +94,11 @@ std::unique_ptr<g5r_SpecAttribute> G5r_SpecReader::lire_attribut()
                 if (list) {
                     if (listCount(n)) {
                         r.Skip(1);
-                        Pcatiav5r::Binary::BaseReader::StateInfos state;
-                        r.SaveState(state);
-                        bool byteForm = false;
-                        for (std::int32_t i = 0; i < n && !byteForm; ++i) {
-                            const std::int32_t v = g5r_spec_read_int(r);
-                            byteForm = v == -1 || v > 255;
-                        }
-                        r.RestoreState(state);
+                        // Each value is one raw byte: 0x80 is a value, not
+                        // the lead of a 5-byte integer.
                         a.values.reserve(static_cast<std::size_t>(n));
                         for (std::int32_t i = 0; i < n; ++i) {
-                            const std::int32_t v = byteForm ? r.ReadByte() : g5r_spec_read_int(r);
-                            a.values.push_back(
-                                g5r_SpecValue::Character(static_cast<std::uint8_t>(v & 0xFF)));
+                            a.values.push_back(g5r_SpecValue::Character(r.ReadByte()));
                         }
                     }
                 } else {

@@ -118,8 +118,8 @@ int G5r_SpecReader::ReadPart1()
         if (!IsBlockKind(kind)) {
             break;
         }
+        auto object = std::make_unique<g5r_SpecObject>();
         ReadFramed(markerAt, end, true, [&] {
-            auto object = std::make_unique<g5r_SpecObject>();
             switch (kind) {
                 case 0:
                 case 7:
@@ -135,8 +135,11 @@ int G5r_SpecReader::ReadPart1()
                     ReadCompactBlock(*object);
                     break;
             }
-            SetObject(std::move(object));
         });
+        // A block that failed after its header still takes its id: left
+        // out, every later Part 2 and Part 3 record would go to the object
+        // after its own.
+        SetObject(std::move(object));
     }
     part1End_ = r.Offset();
     if (g5r_spec_peek(r) != 222) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_reader_osmx.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -46,6 +47,43 @@ std::unique_ptr<G5r_SpecReader> MakeReader(std::unique_ptr<SpecBaseReader> base)
         return nullptr;
     }
     return reader;
+}
+
+// Records of the stream that did not read lose their objects' data (a block
+// that fails keeps its id but not its attributes; Part 3 stops at its fault):
+// each kind once, with its count and first fault, to the import's reports.
+void ReportLostRecords(const G5r_SpecReader& reader)
+{
+    static constexpr struct {
+        g5r_SpecDiagKind kind;
+        const char* one;
+        const char* many;
+    } kLost[] = {
+        {g5r_SpecDiagKind::BlockReadError, "object block does not read",
+         "object blocks do not read"},
+        {g5r_SpecDiagKind::BadSectionLength, "section length leaves the stream",
+         "section lengths leave the stream"},
+        {g5r_SpecDiagKind::RecordReadError, "attribute record does not read",
+         "attribute records do not read"},
+        {g5r_SpecDiagKind::Part3ReadError, "display record does not read (the rest of them lost)",
+         "display records do not read"},
+    };
+    const g5r_SpecDiagnostics& diagnostics = reader.Diagnostics();
+    for (const auto& lost : kLost) {
+        const int n = diagnostics.Count(lost.kind);
+        if (n == 0) continue;
+        const auto first =
+            std::find_if(diagnostics.Kept().begin(), diagnostics.Kept().end(),
+                         [&](const g5r_SpecDiagnostic& d) { return d.kind == lost.kind; });
+        std::string text = std::to_string(n) + " " + (n == 1 ? lost.one : lost.many);
+        std::uint64_t offset = 0;
+        if (first != diagnostics.Kept().end()) {
+            text += (n == 1 ? ": " : ", the first: ") + first->message;
+            offset = static_cast<std::uint64_t>(std::max<std::int64_t>(first->offset, 0));
+        }
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "spec stream", offset, -1,
+                                         std::move(text));
+    }
 }
 
 std::unique_ptr<G5r_SpecReader>& KeptReader()
@@ -186,6 +224,7 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
         state.documentRefsMade = true;
         kept->InferLateTypes();
         kept->ResolveTypeNames();
+        ReportLostRecords(*kept);
         state.current = kept.get();
         state.registry[streamId] = std::move(kept);
         status = 0;
@@ -202,6 +241,7 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
         state.lastError = message;
         return;
     }
+    ReportLostRecords(*reader);
     state.current = reader.get();
     state.registry[streamId] = std::move(reader);
     status = 0;

@@ -221,6 +221,37 @@ TEST(SpecAttributesTest, EveryValueTypeInListAndSingleForm)
     }
 }
 
+TEST(SpecAttributesTest, CharacterListValuesAreRawBytes)
+{
+    // A 2DPoint's flags: one value, the byte 0x80, which as a compressed
+    // integer would be the lead of a 5-byte form and swallow what follows.
+    for (const std::vector<std::uint8_t>& stored :
+         {std::vector<std::uint8_t>{0x80}, std::vector<std::uint8_t>{0x01, 0x80, 0xff, 0x5a}}) {
+        SCOPED_TRACE(stored.size());
+        SpecStreamWriter w(SpecKind::OSMX, 27, true);
+        SpecBytes values = w.NewBytes();
+        values.Int(static_cast<std::int32_t>(stored.size())).Byte(0);
+        for (const std::uint8_t b : stored) values.Byte(b);
+        SpecBytes after = w.NewBytes();
+        after.Int(7);
+        const Opened opened = OneObject(w, {w.Attribute("MngFlgs", 1, 0x20, 10, values.Data()),
+                                            w.Attribute("Next", 2, 0, 28, after.Data())});
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        EXPECT_EQ(opened.reader->Stats().blocksExact, 1);
+        const g5r_SpecObject* object = opened.reader->GetObject(1);
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->attributes.size(), 2u);
+        std::vector<std::uint8_t> read;
+        for (const g5r_SpecValue& v : object->attributes[0]->values) {
+            EXPECT_EQ(v.kind, g5r_kValueCharacter);
+            read.push_back(static_cast<std::uint8_t>(v.integer & 0xFF));
+        }
+        EXPECT_EQ(read, stored);
+        ASSERT_EQ(object->attributes[1]->values.size(), 1u);
+        EXPECT_EQ(object->attributes[1]->values[0].integer, 7);
+    }
+}
+
 TEST(SpecAttributesTest, HeaderLengthSaysHowManyHeaderBytesFollow)
 {
     // 232: two header bytes; 233: three; 236: three and three skipped.
@@ -311,7 +342,9 @@ TEST(SpecAttributesTest, CompactAttributeThatConsumesNothingEndsTheBlock)
     none.Int(0);
     const Opened opened = spec_test::Open(w.Build({block.Take()}, {}, {none.Data()}));
     ASSERT_EQ(opened.error, 0) << opened.message;
-    EXPECT_EQ(opened.reader->GetObject(1), nullptr);
+    // The object keeps its id, without the attribute that did not read.
+    ASSERT_NE(opened.reader->GetObject(1), nullptr);
+    EXPECT_TRUE(opened.reader->GetObject(1)->attributes.empty());
     EXPECT_EQ(opened.reader->Diagnostics().Count(g5r_SpecDiagKind::BlockReadError), 1);
 }
 

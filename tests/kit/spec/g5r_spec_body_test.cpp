@@ -236,7 +236,10 @@ TEST(SpecBodyTest, BadFramedRecordsAreReportedAndReadingGoesOn)
     ASSERT_EQ(opened.error, 0) << opened.message;
     const G5r_SpecReader& r = *opened.reader;
     const g5r_SpecDiagnostics& d = r.Diagnostics();
-    EXPECT_EQ(r.GetObject(1), nullptr);  // its block could not be read: no object
+    // Its block could not be read: the object keeps its id, without the
+    // attribute that failed.
+    ASSERT_NE(r.GetObject(1), nullptr);
+    EXPECT_TRUE(r.GetObject(1)->attributes.empty());
     EXPECT_NE(r.GetObject(2), nullptr);
     ASSERT_NE(r.GetObject(3), nullptr);  // the data block keeps what was read before the class
     EXPECT_TRUE(r.GetObject(3)->attributes.empty());
@@ -255,6 +258,42 @@ TEST(SpecBodyTest, BadFramedRecordsAreReportedAndReadingGoesOn)
         named |= diagnostic.message.find("\"PExternal\"") != std::string::npos;
     }
     EXPECT_TRUE(named);
+}
+
+TEST(SpecBodyTest, RecordsAfterAFailedBlockGoToTheirOwnObjects)
+{
+    // Object 1's block fails after its header; objects 2 and 3 each name
+    // their owner in Part 2. Left out of the table, object 1 would pass its
+    // Part 2 record to object 2, object 2's to object 3, and so on.
+    SpecStreamWriter w(SpecKind::OSMX, 27, true);
+    w.objectCount = 3;
+    SpecBytes hugeList = w.NewBytes();
+    hugeList.Int(5000).Byte(0);
+    SpecStreamWriter::Block bad;
+    bad.id = 1;
+    bad.attributes = {w.Attribute("Broken", 1, 0x20, 7, hugeList.Data())};
+    SpecStreamWriter::Block second;
+    second.id = 2;
+    SpecStreamWriter::Block third;
+    third.id = 3;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    const Opened opened =
+        Open(w.Build({w.ObjectBlock(bad), w.ObjectBlock(second), w.ObjectBlock(third)},
+                     {w.ObjectLines({}, {}), w.ObjectLines({3}, {}), w.ObjectLines({1}, {})},
+                     {none.Data(), none.Data(), none.Data()}));
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    const G5r_SpecReader& r = *opened.reader;
+    EXPECT_EQ(r.Diagnostics().Count(g5r_SpecDiagKind::BlockReadError), 1);
+    EXPECT_EQ(r.Diagnostics().Count(g5r_SpecDiagKind::RecordReadError), 0);
+    ASSERT_NE(r.GetObject(1), nullptr);
+    ASSERT_NE(r.GetObject(2), nullptr);
+    ASSERT_NE(r.GetObject(3), nullptr);
+    EXPECT_TRUE(r.GetObject(1)->ownerIds.empty());
+    EXPECT_EQ(r.GetObject(2)->ownerIds, std::vector<std::int32_t>{3});
+    EXPECT_EQ(r.GetObject(3)->ownerIds, std::vector<std::int32_t>{1});
+    EXPECT_EQ(r.Stats().records, 3);
+    EXPECT_EQ(r.Stats().recordsExact, 3);
 }
 
 TEST(SpecBodyTest, SectionLengthOutsideTheStreamIsReported)

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/spec/spec_test_helpers.h"
@@ -390,7 +391,10 @@ TEST_F(SpecRegistryTest, AKeptReaderIsTakenAgainForTheSameBytes)
     EXPECT_EQ(g5r_spec_current_reader()->Document(), id);
     const std::vector<TypeSeen> taken = TypesOf(*first);
 
-    // A fresh read of the same bytes with the same references.
+    // A fresh read of the same bytes with the same references. The taken
+    // reader is held meanwhile, so that the fresh one cannot reuse its
+    // address.
+    const std::unique_ptr<G5r_SpecReader> held = std::move(g5r_spec_state().registry[id]);
     g5r_spec_state().reset();
     g5r_v5_state().reset();
     id = Container({PadStream()})[0];
@@ -469,6 +473,45 @@ TEST_F(SpecRegistryTest, LateTypeCycleStaysUnresolved)
     ASSERT_NE(object->lateType, nullptr);
     EXPECT_EQ(object->lateType->catalogue, -2);
     EXPECT_EQ(object->typeName, nullptr);
+}
+
+// Blocks and records that do not read lose data of their objects: the
+// import hears of it once per kind, as an error; an intact stream says
+// nothing.
+TEST_F(SpecRegistryTest, RecordsThatDoNotReadReachTheImportsReports)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 27, true);
+    w.objectCount = 2;
+    SpecBytes hugeList = w.NewBytes();
+    hugeList.Int(5000).Byte(0);
+    SpecStreamWriter::Block bad;
+    bad.id = 1;
+    bad.attributes = {w.Attribute("Broken", 1, 0x20, 7, hugeList.Data())};
+    SpecStreamWriter::Block good;
+    good.id = 2;
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    const Bytes damaged =
+        w.Build({w.ObjectBlock(bad), w.ObjectBlock(good)},
+                {w.ObjectLines({}, {}), w.ObjectLines({}, {})}, {none.Data(), none.Data()});
+    const Bytes intact = Stream(SpecKind::OSMX, 27, {"A"});
+    for (const bool damagedStream : {true, false}) {
+        SCOPED_TRACE(damagedStream);
+        Kit_Diagnostics& reports = kit_reading_diagnostics();
+        reports.Clear();
+        const std::vector<std::int32_t> ids = Container({damagedStream ? damaged : intact});
+        ASSERT_EQ(g5r_spec_select_reader(ids[0], 0), 0) << g5r_spec_state().lastError;
+        int errors = 0;
+        for (const Kit_Diagnostic& report : reports.Kept()) {
+            if (report.severity != Kit_Severity::Error) continue;
+            ++errors;
+            EXPECT_EQ(report.stream, "spec stream");
+            EXPECT_EQ(report.message.rfind("1 object block does not read: ", 0), 0u)
+                << report.message;
+        }
+        EXPECT_EQ(errors, damagedStream ? 1 : 0);
+        reports.Clear();
+    }
 }
 
 }  // namespace
