@@ -7,6 +7,7 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -169,15 +170,34 @@ TEST(CgmInventoryTest, StreamFlagsDecideCompactIntegers)
 
 TEST(CgmInventoryTest, FewerRecordsThanDeclaredFailBeyondThreeMissing)
 {
-    for (const auto& [declared, expected] : {std::pair{8, 0}, std::pair{9, 1}}) {
-        // R6 entries are filled from 0: 5 records pass for 8 declared.
+    // 5 records; up to three missing the table is kept, but what the
+    // missing records held is lost: an error for the import to count.
+    const struct {
+        int declared;
+        int status;
+        bool lossReported;
+    } cases[] = {{5, 0, false}, {6, 0, true}, {8, 0, true}, {9, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
         g5r_cgm_state().reset();
+        kit_reading_diagnostics().Clear();
         CgmStreamWriter writer(CgmLayout::R6, "  V5R19-JMA:112007");
-        writer.Declared(declared);
+        writer.Declared(c.declared);
         for (const CgmRecord& record : SampleRecords()) writer.Add(record);
         const auto bytes = writer.Build();
         auto reader = g5r_cgm_create_reader(bytes);
-        EXPECT_EQ(reader->ReadInventory(), expected) << declared;
+        EXPECT_EQ(reader->ReadInventory(), c.status);
+        bool reported = false;
+        for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
+            if (d.severity != Kit_Severity::Error) continue;
+            reported = true;
+            EXPECT_NE(d.message.find("stops after 5 of " + std::to_string(c.declared) +
+                                     " declared records"),
+                      std::string::npos)
+                << d.message;
+        }
+        EXPECT_EQ(reported, c.lossReported);
+        kit_reading_diagnostics().Clear();
     }
 }
 
