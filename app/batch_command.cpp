@@ -45,8 +45,7 @@ using Observer = void (*)(const CatBatchFileReport*, void*);
 // choice is the user's.
 class BatchConsole : public HostConsole {
 public:
-    BatchConsole(rivu::ui::ConsoleOptions options, std::deque<std::string> folders,
-                 bool assemblies)
+    BatchConsole(rivu::ui::ConsoleOptions options, std::deque<std::string> folders, bool assemblies)
         : HostConsole(std::move(options)), folders_(std::move(folders)), assemblies_(assemblies)
     {
     }
@@ -81,6 +80,7 @@ struct BatchRun {
     const PluginLibrary* plugin = nullptr;
     bool terminal = false;  // a progress bar is drawn on standard error
     int converted = 0;
+    int partial = 0;  // converted, but not all of the file came
     int not_converted = 0;
 };
 
@@ -95,7 +95,15 @@ void PrintReport(const CatBatchFileReport* report, void* user)
         line = LastImportLine(*run.plugin, path, TakeCensus(false)).value_or(line);
         if (line.imported && report->converted == 0) line.text += "; not converted: " + reason;
     }
-    report->converted != 0 ? ++run.converted : ++run.not_converted;
+    if (report->converted == 0) {
+        ++run.not_converted;
+    } else if (line.failed) {
+        // Saved, but what its line says did not come is not in it.
+        line.text += "; converted in part";
+        ++run.partial;
+    } else {
+        ++run.converted;
+    }
     // The line replaces the progress bar, which is drawn again after it.
     if (run.terminal) std::fputs("\r\x1b[K", stderr);
     std::printf("%s\n", line.text.c_str());
@@ -186,17 +194,18 @@ int RunBatchCommand(int argc, char** argv)
         }
         rivu::ui::ConsoleOptions console;
         console.interactive = opts.interactive;
-        rivu::ui::SetCurrentService(std::make_shared<BatchConsole>(console,
-                                                         std::deque<std::string>{source, out},
-                                                         assemblies));
+        rivu::ui::SetCurrentService(std::make_shared<BatchConsole>(
+            console, std::deque<std::string>{source, out}, assemblies));
         BatchRun run;
         run.plugin = &plugin;
         run.terminal = ::isatty(STDERR_FILENO) == 1;
         observe(PrintReport, &run);
         read_multi();
         observe(nullptr, nullptr);
-        std::printf("%d converted, %d not converted\n", run.converted, run.not_converted);
+        std::printf("%d converted, %d converted in part, %d not converted\n", run.converted,
+                    run.partial, run.not_converted);
         std::fflush(stdout);
-        return CommandResult{run.not_converted > 0 ? kExitFailed : kExitOk, false};
+        const bool failed = run.partial > 0 || run.not_converted > 0;
+        return CommandResult{failed ? kExitFailed : kExitOk, false};
     });
 }

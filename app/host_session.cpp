@@ -102,8 +102,11 @@ int HostSession::Finish(int command_result, bool document_changed)
     if (document_changed && !options_.doc.empty()) {
         std::string why;
         if (!save_document(options_.doc.c_str(), &why)) {
-            std::fprintf(stderr, "rivuduzod: the document %s was not saved: %s\n",
-                         options_.doc.c_str(), why.c_str());
+            // Said where the command's lines go: what they say came is not
+            // in the document on disk.
+            std::fflush(stdout);
+            std::printf("%s: document not saved: %s\n", options_.doc.c_str(), why.c_str());
+            std::fflush(stdout);
             result = kExitFailed;
         }
     }

@@ -30,12 +30,20 @@ int RunImportCommand(int argc, char** argv)
         CommandResult result;
         for (std::size_t i = 0; i < opts.files.size(); ++i) {
             const std::string& path = opts.files[i];
+            const int held = TakeCensus(false).total;
             MarkAllEntities(true);
             // The first file as File Open does it; the others join it.
             import(path.c_str(), i > 0 ? 1 : 0);
             const DbCensus made = TakeCensus(true);
+            const int kept = TakeCensus(false).total - made.total;
             MarkAllEntities(false);
-            const ImportLine line = *LastImportLine(plugin, path, made);
+            ImportLine line = *LastImportLine(plugin, path, made);
+            // The entities the document held went with File Open: said, and
+            // the document saved without them, as the line says.
+            if (const int replaced = held - kept; replaced > 0) {
+                line.text += ReplacedText(replaced, made.total > 0);
+                result.document_changed = true;
+            }
             std::printf("%s\n", line.text.c_str());
             if (line.failed) result.exit_code = kExitFailed;
             if (line.imported) result.document_changed = true;

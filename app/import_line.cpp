@@ -34,6 +34,14 @@ std::string ShownName(const std::string& name)
 
 }  // namespace
 
+std::string ReplacedText(int entities, bool anything_came)
+{
+    const std::string counted =
+        std::to_string(entities) + (entities == 1 ? " entity" : " entities");
+    return anything_came ? "; replaced the document's " + counted
+                         : "; the document's " + counted + " deleted";
+}
+
 ImportLine NotImportedLine(const std::string& path, const std::string& why)
 {
     ImportLine line;

@@ -19,5 +19,9 @@ struct ImportLine {
 std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std::string& path,
                                          const DbCensus& made);
 
+// "; replaced the document's <k> entities", or "; the document's <k>
+// entities deleted" when nothing came in their place.
+std::string ReplacedText(int entities, bool anything_came);
+
 // The line of a file that was not read, with the reason.
 ImportLine NotImportedLine(const std::string& path, const std::string& why);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_product_components.h"
 #include "kit/product/g5r_product_paths.h"
@@ -62,9 +63,8 @@ g5r_ProductTree* DocumentNode(g5r_ProductTree* tree, const std::string& nodeKey,
 {
     g5r_ProductTree* keyed = g5r_asm_find_node(tree, nodeKey);
     if (keyed == nullptr) return nullptr;
-    if (keyed->value != nullptr &&
-        (SameDocument(keyed->value->linkPath, linkedAs) ||
-         SameDocument(keyed->value->linkPath, documentPath)))
+    if (keyed->value != nullptr && (SameDocument(keyed->value->linkPath, linkedAs) ||
+                                    SameDocument(keyed->value->linkPath, documentPath)))
         return keyed;
     std::string path = documentPath;
     g5r_ProductTree* linked = keyed->Visit(g5r_match_link_path, &path, false);
@@ -79,6 +79,28 @@ std::int32_t RootObject()
     g5r_find_first_flagged_entry(id);
     if (id <= 0) g5r_spec_first_object_id(0, id);
     return id;
+}
+
+// The other V5 documents the current document's link table names (link 0
+// is the document itself).
+int LinkedDocumentCount()
+{
+    int count = 0;
+    for (const std::int32_t number : g5r_docref_collect_ids()) {
+        Kit_UUID uuid;
+        const std::int32_t kind = g5r_file_type_from_name(g5r_docref_get_name(number, uuid));
+        if (number != 0 && kind >= 1 && kind <= 13) ++count;
+    }
+    return count;
+}
+
+// An opened product whose structure did not read is no product without
+// instances: what it links is listed instead, unplaced, and the read is
+// not whole.
+void ReportStructureNotRead(const std::string& path, const std::string& why)
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Error, "product structure", 0, -1,
+                                     "the product structure of " + path + " did not read: " + why);
 }
 
 }  // namespace
@@ -192,8 +214,8 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
         int status = 1;
         if (why.empty()) {
             CloseDocument(readContext);
-            status = readContext != nullptr ? readContext->Read(documentPath, foundPath, actual)
-                                            : 1;
+            status =
+                readContext != nullptr ? readContext->Read(documentPath, foundPath, actual) : 1;
             if (status == 0 && IsOpen(actual)) {
                 why = "the document links itself";
                 status = 1;
@@ -206,7 +228,8 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
                 V5_Component& component = *node->value;
                 if (component.referenceProductName.empty())
                     component.referenceProductName = FileName(documentPath);
-                if (component.instanceName.empty()) component.instanceName = NameWithNumber(component);
+                if (component.instanceName.empty())
+                    component.instanceName = NameWithNumber(component);
             }
             CloseDocument(readContext);
             return status == kNotSupported ? kNotSupported : 1;
@@ -238,7 +261,23 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
                                                  opened ? std::string() : nodeKey, -1, counter,
                                                  merge, text);
         }
+        // A damaged root record leaves no product to read, or one that
+        // lists none of the documents the link table names.
+        const int links = opened && kind == 1 ? LinkedDocumentCount() : 0;
         CloseDocument(readContext);
+        if (opened && kind == 1 && status != 0) {
+            ReportStructureNotRead(documentPath, root > 0
+                                                     ? "its root product (object " +
+                                                           std::to_string(root) + ") does not read"
+                                                     : "no root product is found");
+        } else if (links > 0 && tree->GetNumChildren() == 0) {
+            ReportStructureNotRead(documentPath, "its root product (object " +
+                                                     std::to_string(root) +
+                                                     ") lists no instances while its link "
+                                                     "table names " +
+                                                     std::to_string(links) + " documents");
+            return 1;
+        }
         if (status != 0) return 1;
     }
     // 4. The node that stands for this document.

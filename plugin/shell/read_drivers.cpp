@@ -222,6 +222,11 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch, CProgressIn
     AfterImport(path, had_entities || result < 0);
 }
 
+bool cat_ReleaseKnown(int release)
+{
+    return release >= kOldestKnownRelease && release <= kNewestKnownRelease;
+}
+
 Cat4ReadCallbacks cat_V4ReadCallbacks(bool batch)
 {
     if (batch) return {};
@@ -296,16 +301,17 @@ void cat_OpenAndRead(const char* given, bool merge)
         int number = 0;
         const V5ImportHooks& hooks = v5_import_hooks();
         const int check = hooks.check_release ? hooks.check_release(path, &release, &number) : 0;
-        if (check == 2) {
+        if (check == 2 || (check == 1 && cat_ReleaseKnown(number))) {
             cat_ReadV5File(path, merge, false);
         } else if (check == 1) {
+            // A release the reader does not know: the user decides.
             const std::string text =
                 Formatted(mc_GetMsg(kSection, 1511), release) + "\n" + mc_GetMsg(kSection, 1512);
             if (Box(mc_GetMsg(kSection, 1510), text, kWarning | rivu::ui::MB_YESNO) ==
                 rivu::ui::IDYES) {
                 cat_ReadV5File(path, merge, false);
             } else {
-                Refuse("release " + release + " outside R7 to R20 (not confirmed)");
+                Refuse("release " + release + " is not one the reader knows (not confirmed)");
             }
         } else {
             cat_MessageBoxLines(kSection, 1500, {1501, 1503}, kWarning);

@@ -25,6 +25,12 @@ struct ReadDriverState {
 
 ReadDriverState& read_driver_state();
 
+// The releases the V5 reader reads: their files are read without asking.
+// The user is asked whether to try one outside them.
+constexpr int kOldestKnownRelease = 7;
+constexpr int kNewestKnownRelease = 34;
+bool cat_ReleaseKnown(int release);
+
 void cat_OpenAndRead(const char* path, bool merge);
 class CProgressIntf;
 

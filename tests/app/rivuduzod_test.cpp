@@ -27,12 +27,13 @@ extern char** environ;
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
 #include "tests/support/corpus.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/measure_stream_writer.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/std_stream_writer.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/v5_container_writer.h"
 #include "tests/support/v5_document_writer.h"
-#include "tests/support/std_stream_writer.h"
-#include "tests/support/measure_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -596,7 +597,8 @@ TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
 TEST_F(Rivuduzod, TessellationsAreProbedAndTessellatedDocumentsImportAsMeshes)
 {
     rivu_test::CgrTestScene box;
-    box.bodies.push_back(rivu_test::CgrBoxBody(rivu_test::CgmCubeKeys::body, {0, 0, 0}, {10, 10, 10}));
+    box.bodies.push_back(
+        rivu_test::CgrBoxBody(rivu_test::CgmCubeKeys::body, {0, 0, 0}, {10, 10, 10}));
     rivu_test::V5PartSpec cube = rivu_test::CubePart();
     cube.cgr = rivu_test::WriteCgrContainer(box);
     const fs::path part = DataHome() / "Cube.CATPart";
@@ -610,8 +612,9 @@ TEST_F(Rivuduzod, TessellationsAreProbedAndTessellatedDocumentsImportAsMeshes)
 
     Outcome run = Start({"probe", "--tree", part.string(), cgr.string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("  tessellation: 6 faces, 12 triangles, 12 polylines\n  group \"Root\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("  tessellation: 6 faces, 12 triangles, 12 polylines\n  group \"Root\"\n"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("tessellated document \"Boxes\": " + cgr.string() +
                            " (found), release 19\n  group \"Root\"\n"
@@ -672,9 +675,10 @@ TEST_F(Rivuduzod, ProbeTreeListsThePartsMeasures)
     const Outcome run = Start({"probe", "--tree", part.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     // Each measure reads as an annotation set of its own; its values follow.
-    EXPECT_NE(run.out.find("    group \"measure\"\n"
-                           "      annotations \"MeasureBetween.1\": set \"Unknown\", 1 annotations"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("    group \"measure\"\n"
+                     "      annotations \"MeasureBetween.1\": set \"Unknown\", 1 annotations"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("        parameter \"Length = 50.000000\"\n"), std::string::npos)
         << run.out;
@@ -724,8 +728,9 @@ TEST_F(Rivuduzod, SamplePartImportsAsOneSolid)
     ASSERT_EQ(Start({"settings", "--set", "readv5.solid_mode=SM_SOLID"}).status, 0);
     Outcome run = Start({"import", part.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find(part.string() + ": 1 entities: 0 surfaces, 0 curves, 0 points, 1 solids"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(part.string() + ": 1 entities: 0 surfaces, 0 curves, 0 points, 1 solids"),
+        std::string::npos)
         << run.out;
     run = Start({"contents", "--doc", doc.string()});
     EXPECT_NE(run.out.find("solid 1: 3 faces, volume 6286.7"), std::string::npos) << run.out;
@@ -785,8 +790,8 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         const fs::path part = DataHome() / (std::string(c.name) + ".CATPart");
         const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(c.part);
         WriteFile(part, std::string(bytes.begin(), bytes.end()));
-        const Outcome run =
-            Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()});
+        const Outcome run = Start({"import", part.string(), "--doc",
+                                   (DataHome() / (std::string(c.name) + ".rvd")).string()});
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.out.find(part.string() + ": " + c.line), std::string::npos) << run.out;
     }
@@ -796,6 +801,67 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
                            "record (type 150): "),
               std::string::npos)
         << log.out;
+}
+
+// The first file of an import replaces what the document held, as File
+// Open does: its line says how many entities went, and the document keeps
+// only what came. The files after it join it.
+TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
+{
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    const fs::path part = DataHome() / "cube.CATPart";
+    WriteFile(part, std::string(cube.begin(), cube.end()));
+    rivu_test::V5PartSpec bodiless = rivu_test::CubePart();
+    std::erase_if(bodiless.objects, [](const rivu_test::CgmRecord& record) {
+        return record.key == rivu_test::CgmCubeKeys::body;
+    });
+    const std::vector<std::uint8_t> empty = rivu_test::WriteV5Part(bodiless);
+    const fs::path nothing = DataHome() / "bodiless.CATPart";
+    WriteFile(nothing, std::string(empty.begin(), empty.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    const std::string six =
+        "6 entities: 6 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, 0 notes";
+
+    Outcome run = Start({"import", part.string(), part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, part.string() + ": " + six + "\n" + part.string() + ": " + six + "\n");
+    run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, part.string() + ": " + six + "; replaced the document's 12 entities\n");
+    EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
+    // Nothing came in their place: the document is saved without them.
+    run = Start({"import", nothing.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, nothing.string() +
+                           ": nothing imported: the document holds no geometry the import "
+                           "takes; the document's 6 entities deleted\n");
+    EXPECT_EQ(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
+}
+
+// A document the system does not let the program write (a file-size limit
+// here, as a full disk does) is said on standard output, after the lines
+// of what the import brought, and the import fails.
+TEST_F(Rivuduzod, ADocumentNotSavedIsSaidOnTheImportsOutput)
+{
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    const fs::path part = DataHome() / "cube.CATPart";
+    WriteFile(part, std::string(cube.begin(), cube.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    // The settings are written before the limit, so that only the
+    // document and the log are held to it.
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    Outcome run;
+    {
+        const rivu_test::ScopedFileSizeLimit limit(4096);
+        if (!limit.Set()) GTEST_SKIP() << "no file-size limit";
+        run = Start({"import", part.string(), "--doc", doc.string()});
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out.rfind(part.string() + ": 6 entities: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n" + doc.string() + ": document not saved: "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("(errno 27)\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(doc));
 }
 
 // A real product none of whose linked parts is beside it (skipped without
@@ -1014,8 +1080,8 @@ TEST_F(Rivuduzod, BatchConvertsTheFolderAndGoesOnPastBadFiles)
     without_file_override_ = true;
     const fs::path doc = DataHome() / "d.rvd";
     std::string expected;
-    for (const char* name : {"cube.CATPart", "damaged.CATPart", "empty.CATPart",
-                             "garbage.CATPart", "locked.CATPart", "notes.txt"}) {
+    for (const char* name : {"cube.CATPart", "damaged.CATPart", "empty.CATPart", "garbage.CATPart",
+                             "locked.CATPart", "notes.txt"}) {
         const Outcome single = Start({"import", (source / name).string(), "--doc", doc.string()});
         if (single.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
         expected += single.out;
@@ -1026,9 +1092,16 @@ TEST_F(Rivuduzod, BatchConvertsTheFolderAndGoesOnPastBadFiles)
               std::string::npos)
         << expected;
 
+    // The damaged part came without its tessellation: converted, in part.
+    const std::string damaged_line = (source / "damaged.CATPart").string() + ": ";
+    const std::size_t damaged_end = expected.find('\n', expected.find(damaged_line));
+    ASSERT_NE(expected.find(damaged_line), std::string::npos) << expected;
+    EXPECT_NE(expected.find("1 read error: "), std::string::npos) << expected;
+    expected.insert(damaged_end, "; converted in part");
+
     const Outcome run = Start({"batch", source.string(), "--out", out.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, expected + "2 converted, 4 not converted\n");
+    EXPECT_EQ(run.out, expected + "1 converted, 1 converted in part, 4 not converted\n");
     EXPECT_TRUE(fs::exists(out / "cube.rvd"));
     EXPECT_TRUE(fs::exists(out / "damaged.rvd"));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
@@ -1050,7 +1123,9 @@ TEST_F(Rivuduzod, BatchOfAssembliesTakesTheProducts)
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("cube.CATPart"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find((source / "asm.CATProduct").string() + ": "), std::string::npos);
-    EXPECT_NE(run.out.find("1 converted, 0 not converted\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 converted, 0 converted in part, 0 not converted\n"),
+              std::string::npos)
+        << run.out;
     EXPECT_TRUE(fs::exists(out / "asm.rvd"));
 }
 
@@ -1067,9 +1142,11 @@ TEST_F(Rivuduzod, BatchNeedsAFolderAndATarget)
         {{"batch", source.string()}, 2, "give one folder to convert and --out DIR"},
         {{"batch", "--out", (DataHome() / "o").string()}, 2, "give one folder"},
         {{"batch", source.string(), "--out"}, 2, "--out needs a folder"},
-        {{"batch", (DataHome() / "none").string(), "--out", (DataHome() / "o").string()}, 1,
+        {{"batch", (DataHome() / "none").string(), "--out", (DataHome() / "o").string()},
+         1,
          (DataHome() / "none").string() + ": "},
-        {{"batch", source.string(), "--out", (DataHome() / "home-file").string()}, 1,
+        {{"batch", source.string(), "--out", (DataHome() / "home-file").string()},
+         1,
          "home-file: not a folder"},
     };
     WriteFile(DataHome() / "home-file", "x");
@@ -1081,7 +1158,7 @@ TEST_F(Rivuduzod, BatchNeedsAFolderAndATarget)
     // An empty folder converts nothing and fails nothing.
     const Outcome empty = Start({"batch", source.string(), "--out", (DataHome() / "o").string()});
     EXPECT_EQ(empty.status, 0) << empty.err;
-    EXPECT_EQ(empty.out, "0 converted, 0 not converted\n");
+    EXPECT_EQ(empty.out, "0 converted, 0 converted in part, 0 not converted\n");
 }
 
 // The files of the folder itself whose extension, in lower case, is the one
@@ -1149,8 +1226,13 @@ TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
                 if (assemblies) args.push_back("--assemblies");
                 const Outcome batch = Start(args);
                 EXPECT_EQ(CountsByFile(batch.out, files), CountsByFile(imported.out, files));
-                const std::string counts = std::to_string(converted) + " converted, ";
-                EXPECT_NE(batch.out.find("\n" + counts), std::string::npos) << batch.out;
+                // Whole or in part, the batch converts what the import brought.
+                int whole = -1;
+                int partial = -1;
+                const std::size_t closing = batch.out.rfind('\n', batch.out.size() - 2);
+                std::sscanf(batch.out.c_str() + (closing == std::string::npos ? 0 : closing + 1),
+                            "%d converted, %d converted in part", &whole, &partial);
+                EXPECT_EQ(whole + partial, converted) << batch.out;
                 fs::remove_all(out);
             }
         }
@@ -1170,7 +1252,10 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
 
     Outcome run = Start({"tree", "--doc", doc.string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("mode: select\n  0 - Root (image 0)\n  1     Body.1 (image 4; 6 entities:", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind(
+                  "mode: select\n  0 - Root (image 0)\n  1     Body.1 (image 4; 6 entities:", 0),
+              0u)
+        << run.out;
     EXPECT_NE(run.out.find(" entities: 6 shown, 0 hidden, 0 blanked)"), std::string::npos)
         << run.out;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/base/kit_info.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_product_components.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_spec_extensions.h"
@@ -43,13 +44,17 @@ struct ReadState {
 struct Document {
     std::map<std::int32_t, std::string> links;
     bool product = true;
+    // A damaged root record: an object without attributes comes first, and
+    // the root product is not flagged as the root.
+    bool rootLost = false;
 };
 
 void Build(SpecObjectStore& store, const Document& document)
 {
     for (const auto& [number, name] : document.links) g5r_docref_set(number, name, Kit_UUID());
+    if (document.rootLost) SetName(store.Add(), "Stray");
     g5r_SpecObject& root = store.Add();
-    root.flagByte = 4;
+    root.flagByte = document.rootLost ? 0 : 4;
     SetName(root, "Root");
     if (!document.product) return;
     g5r_SpecAttribute& components = AddAttribute(root, "_Component");
@@ -59,9 +64,8 @@ void Build(SpecObjectStore& store, const Document& document)
         AddAttribute(instance, "_InstanceName", SpecText("Inst." + std::to_string(number)));
         SetOwners(instance, {number, instance.objectId});
         g5r_SpecObject& bag = store.Add();
-        AddAttributeValues(
-            bag, "_Position",
-            SpecReals({1, 0, 0, 0, 1, 0, 0, 0, 1, 10.0 * number, 0, 0}));
+        AddAttributeValues(bag, "_Position",
+                           SpecReals({1, 0, 0, 0, 1, 0, 0, 0, 1, 10.0 * number, 0, 0}));
         // The bag names the document the instance stands for.
         SetOwners(bag, {number, bag.objectId});
         AddAttribute(instance, "_BagRepsList", SpecLink(bag));
@@ -144,12 +148,12 @@ TEST(ProductComponents, RootProductAndInstanceGetKeysPositionsAndLinks)
     EXPECT_DOUBLE_EQ(position->GetOrigin().x, 50.0);
 
     // The same object for the same parent and document is read once.
-    EXPECT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", 3, root.keyName,
-                                          1, counter, merge, text),
+    EXPECT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", 3, root.keyName, 1,
+                                          counter, merge, text),
               1);
     // A missing object, and a parent key naming no node.
-    EXPECT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", 60, root.keyName,
-                                          2, counter, merge, text),
+    EXPECT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", 60, root.keyName, 2,
+                                          counter, merge, text),
               1);
     EXPECT_EQ(g5r_product_read_components(read.tree, "/d/Top.CATProduct", "", 4, "nokey", 0,
                                           counter, merge, text),
@@ -346,7 +350,8 @@ TEST(DocumentTree, ALinkedDocumentsNodeTakesItsFirstExtensionEntry)
 {
     ReadState read;
     MemoryFiles files;
-    files.documents["Top.CATProduct"] = {{{1, "C:\\old\\Bolt.CATPart"}, {2, "C:\\old\\Nut.CATPart"}}};
+    files.documents["Top.CATProduct"] = {
+        {{1, "C:\\old\\Bolt.CATPart"}, {2, "C:\\old\\Nut.CATPart"}}};
     files.documents["Bolt.CATPart"] = {{}, false};
     files.documents["Nut.CATPart"] = {{}, false};
     g5r_PtrTabRecord described;
@@ -358,9 +363,9 @@ TEST(DocumentTree, ALinkedDocumentsNodeTakesItsFirstExtensionEntry)
     files.extensions["Bolt.CATPart"] = {{2, g5r_PtrTabRecord()}, {6, described}, {9, later}};
     files.extensions["Nut.CATPart"] = {{5, g5r_PtrTabRecord()}};
     files.OpenRoot("Top.CATProduct");
-    ASSERT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree,
-                                         &files, ""),
-              0);
+    ASSERT_EQ(
+        g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree, &files, ""),
+        0);
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> links;
     read.tree->VisitAll(
         [](V5_Component* const* value, void* out) {
@@ -370,8 +375,9 @@ TEST(DocumentTree, ALinkedDocumentsNodeTakesItsFirstExtensionEntry)
                 (*value)->GetLink().id, (*value)->GetLink().table.value};
         },
         &links);
-    EXPECT_EQ(links, (std::map<std::string, std::pair<std::int32_t, std::int32_t>>{
-                         {"Bolt.CATPart", {6, 3}}}));
+    EXPECT_EQ(
+        links,
+        (std::map<std::string, std::pair<std::int32_t, std::int32_t>>{{"Bolt.CATPart", {6, 3}}}));
     g5r_spec_extensions_free();
 }
 
@@ -381,6 +387,62 @@ TEST(DocumentTree, AnUnreadableOpenedDocumentGivesOne)
     MemoryFiles files;  // nothing current: the structure does not open
     EXPECT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "", read.tree, &files, ""), 1);
     EXPECT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "", read.tree, nullptr, ""), 1);
+}
+
+// An opened product whose root does not read, or lists none of the
+// documents its link table names, did not read: said at error severity,
+// and the walk fails (the caller lists the link table instead).
+TEST(DocumentTree, AProductStructureThatDidNotReadIsAnError)
+{
+    struct Case {
+        const char* name;
+        Document top;
+        int status;
+        const char* error;  // the reason said, or none
+    };
+    const std::map<std::int32_t, std::string> links = {
+        {0, "C:\\old\\Top.CATProduct"}, {1, "C:\\old\\Bolt.CATPart"}, {2, "C:\\old\\Nut.CATPart"}};
+    const Case cases[] = {
+        {"whole", {links}, 0, nullptr},
+        {"root lost",
+         {links, true, true},
+         1,
+         "its root product (object 2) lists no instances while its link table names 2 "
+         "documents"},
+        {"no instances",
+         {links, false},
+         1,
+         "its root product (object 2) lists no instances while its link table names 2 "
+         "documents"},
+        // A product that links nothing and holds nothing is read as it is.
+        {"empty", {{{0, "C:\\old\\Top.CATProduct"}}, false}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
+        ReadState read;
+        MemoryFiles files;
+        files.documents["Top.CATProduct"] = c.top;
+        files.documents["Bolt.CATPart"] = {{}, false};
+        files.documents["Nut.CATPart"] = {{}, false};
+        files.OpenRoot("Top.CATProduct");
+        EXPECT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree,
+                                             &files, ""),
+                  c.status);
+        std::vector<std::string> errors;
+        for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+            if (report.severity == Kit_Severity::Error && report.stream == "product structure")
+                errors.push_back(report.message);
+        }
+        if (c.error == nullptr) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            EXPECT_EQ(errors, std::vector<std::string>{
+                                  "the product structure of /d/Top.CATProduct did not read: " +
+                                  std::string(c.error)});
+        }
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST(DocumentTree, FirstFlaggedEntryIsTheRootObject)
