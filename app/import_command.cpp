@@ -38,11 +38,12 @@ int RunImportCommand(int argc, char** argv)
             const int kept = TakeCensus(false).total - made.total;
             MarkAllEntities(false);
             ImportLine line = *LastImportLine(plugin, path, made);
-            // The entities the document held went with File Open: said, and
-            // the document saved without them, as the line says.
-            if (const int replaced = held - kept; replaced > 0) {
+            // The entities the document held went with File Open: said when
+            // the read went through, as the document is then saved without
+            // them. A file that was not read leaves the document on disk as
+            // it was.
+            if (const int replaced = held - kept; replaced > 0 && line.imported) {
                 line.text += ReplacedText(replaced, made.total > 0);
-                result.document_changed = true;
             }
             std::printf("%s\n", line.text.c_str());
             if (line.failed) result.exit_code = kExitFailed;

@@ -805,7 +805,8 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
 
 // The first file of an import replaces what the document held, as File
 // Open does: its line says how many entities went, and the document keeps
-// only what came. The files after it join it.
+// only what came. The files after it join it; a file that is not read
+// changes nothing on disk.
 TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
 {
     const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
@@ -828,6 +829,14 @@ TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
     run = Start({"import", part.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, part.string() + ": " + six + "; replaced the document's 12 entities\n");
+    EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
+    // A file that is not read leaves the document on disk as it was.
+    const fs::path broken = DataHome() / "broken.CATPart";
+    WriteFile(broken, "not a CATIA document");
+    run = Start({"import", broken.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out.rfind(broken.string() + ": not imported: ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find("replaced"), std::string::npos) << run.out;
     EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
     // Nothing came in their place: the document is saved without them.
     run = Start({"import", nothing.string(), "--doc", doc.string()});
