@@ -1,5 +1,7 @@
 #include "kit/cgm/g5r_cgm_show.h"
 
+#include <set>
+
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
@@ -10,30 +12,104 @@ using Pcatiav5r::Binary::BaseReader;
 namespace {
 
 constexpr std::int32_t kShowStreamType = 15;
+// Every show stream holds these first lists; the later ones may be absent.
+constexpr std::size_t kListsAlwaysThere = 3;
+
+const std::vector<std::uint8_t>* ShowStreamBytes()
+{
+    g5r_ContainerStream* stream =
+        g5r_container_find_stream(g5r_container_get_current(), kShowStreamType);
+    return stream ? stream->load() : nullptr;
+}
 
 }  // namespace
 
-int g5r_cgm_read_show_stream(g5r_CgmReader& reader, std::span<const std::uint8_t> stream)
+int g5r_cgm_parse_show_stream(std::span<const std::uint8_t> stream, std::uint32_t objectCount,
+                              g5r_ShowLists& out)
 {
+    out.lists.clear();
+    out.whole = 0;
     // A cursor of its own: the record decoders' cursor and its byte order
     // are left untouched.
     BaseReader cursor;
     cursor.Init(stream);
     cursor.SetByteOrder(1);
-    auto& shown = g5r_cgm_state().shownKeys;
-    for (int list = 0; list < 3; ++list) {
-        if (cursor.Remaining() < 4) {
-            return 1;
-        }
+    for (std::size_t list = 0; list < g5r_ShowLists::kMaxLists; ++list) {
+        if (list >= kListsAlwaysThere && cursor.Remaining() == 0) break;
+        if (cursor.Remaining() < 4) return 1;
         const std::uint32_t count = cursor.ReadUInt32();
-        if (count > reader.objectCount || count > cursor.Remaining() / 4) {
-            return 1;
-        }
+        if (count > objectCount || count > cursor.Remaining() / 4) return 1;
+        std::vector<std::uint32_t>& keys = out.lists.emplace_back();
+        keys.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint32_t key = cursor.ReadUInt32();
-            if (key > reader.objectCount) {
-                return 1;
-            }
+            if (key > objectCount) return 1;
+            keys.push_back(key);
+        }
+        ++out.whole;
+    }
+    return 0;
+}
+
+int g5r_cgm_read_show_lists(g5r_ShowLists& out)
+{
+    out.lists.clear();
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
+    const std::vector<std::uint8_t>* payload = ShowStreamBytes();
+    if (reader == nullptr || payload == nullptr) return -1;
+    return g5r_cgm_parse_show_stream(*payload, reader->objectCount, out);
+}
+
+bool g5r_cgm_body_has_faces(const g5r_CgmReader& reader, std::int32_t key)
+{
+    const g5r_CgmObject* body = reader.FindObject(key);
+    if (body == nullptr || body->type != g5r_CgmType::Body) return false;
+    // Faces sit under lumps, volumes and shells; the walk visits each
+    // object once, so a damaged table cannot make it loop.
+    std::vector<std::int32_t> open(body->children.begin(), body->children.end());
+    std::set<std::int32_t> seen(open.begin(), open.end());
+    while (!open.empty()) {
+        const g5r_CgmObject* object = reader.FindObject(open.back());
+        open.pop_back();
+        if (object == nullptr) continue;
+        if (object->type == g5r_CgmType::Face) return true;
+        if (object->type != g5r_CgmType::Lump && object->type != g5r_CgmType::Volume &&
+            object->type != g5r_CgmType::Shell)
+            continue;
+        for (const std::int32_t child : object->children) {
+            if (seen.insert(child).second) open.push_back(child);
+        }
+    }
+    return false;
+}
+
+int g5r_cgm_show_listed_bodies(g5r_CgmReader& reader)
+{
+    g5r_ShowLists read;
+    const std::vector<std::uint8_t>* payload = ShowStreamBytes();
+    if (payload == nullptr || g5r_cgm_parse_show_stream(*payload, reader.objectCount, read) != 0 ||
+        read.Shown() == nullptr || read.Shown()->empty()) {
+        return 0;
+    }
+    const std::set<std::uint32_t> listed(read.Shown()->begin(), read.Shown()->end());
+    int shown = 0;
+    for (const auto& object : reader.objects) {
+        if (object->type != g5r_CgmType::Body) continue;
+        const bool named =
+            object->key >= 0 && listed.count(static_cast<std::uint32_t>(object->key));
+        object->visibility = named ? g5r_kCgmShown : g5r_kCgmHidden;
+        shown += named ? 1 : 0;
+    }
+    return shown;
+}
+
+int g5r_cgm_read_show_stream(g5r_CgmReader& reader, std::span<const std::uint8_t> stream)
+{
+    g5r_ShowLists read;
+    const int status = g5r_cgm_parse_show_stream(stream, reader.objectCount, read);
+    auto& shown = g5r_cgm_state().shownKeys;
+    for (std::size_t list = 0; list < read.lists.size() && list < kListsAlwaysThere; ++list) {
+        for (const std::uint32_t key : read.lists[list]) {
             const auto signedKey = static_cast<std::int32_t>(key);
             if (reader.FindObject(signedKey)) {
                 reader.SetObjectHidden(signedKey, g5r_kCgmShown);
@@ -41,7 +117,8 @@ int g5r_cgm_read_show_stream(g5r_CgmReader& reader, std::span<const std::uint8_t
             }
         }
     }
-    return 0;
+    // Damage after the third list does not touch what this reading takes.
+    return status != 0 && read.whole < kListsAlwaysThere ? 1 : 0;
 }
 
 int g5r_cgm_read_show_stream()
@@ -50,9 +127,7 @@ int g5r_cgm_read_show_stream()
     if (!reader) {
         return 1;
     }
-    g5r_ContainerStream* stream =
-        g5r_container_find_stream(g5r_container_get_current(), kShowStreamType);
-    const std::vector<std::uint8_t>* payload = stream ? stream->load() : nullptr;
+    const std::vector<std::uint8_t>* payload = ShowStreamBytes();
     if (!payload) {
         return 0;
     }

@@ -2,6 +2,7 @@
 // features put on the objects they consume, and the cell lists under a body.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -9,10 +10,46 @@
 
 class g5r_CgmReader;
 
-// Reads the three key lists of a show stream (32-bit little-endian whatever
-// the CGM stream's order) and shows every listed object of the table. 0, or
-// 1 when a count or key is above the object count or the stream ends early;
-// the states set before stay.
+// The key lists of a show stream, each `count | 32-bit keys`, little-endian
+// whatever the CGM stream's order. Parts of R19 on write five, the first
+// naming every object CATIA shows; R14 and R18 parts leave the first empty
+// and list the shown objects in the second and third. Older streams may end
+// after the third.
+struct g5r_ShowLists {
+    static constexpr std::size_t kMaxLists = 5;
+    // In order; after a failed read the last may hold only the keys read
+    // before the failure.
+    std::vector<std::vector<std::uint32_t>> lists;
+    std::size_t whole = 0;  // lists read whole
+    // The keys of the first list: in parts of R19 on, the shown ones.
+    const std::vector<std::uint32_t>* Shown() const { return lists.empty() ? nullptr : &lists[0]; }
+};
+
+// Reads the lists of a show stream whose keys are at most objectCount: 0,
+// or 1 when a count or key is above it, when a list is cut short or when
+// fewer than three lists are there; what was read before stays in out.
+int g5r_cgm_parse_show_stream(std::span<const std::uint8_t> stream, std::uint32_t objectCount,
+                              g5r_ShowLists& out);
+// The same on the show stream (type 15) of the current container with the
+// current reader's object count: 0, 1 unreadable, -1 when there is no
+// stream or no current reader.
+int g5r_cgm_read_show_lists(g5r_ShowLists& out);
+
+// The bodies (type 500) holding at least one face, the form CATIA gives a
+// solid or a surface; wireframe and empty bodies are not among them.
+bool g5r_cgm_body_has_faces(const g5r_CgmReader& reader, std::int32_t key);
+
+// For a part read without its feature tree: when the show stream reads and
+// its first list names objects, every body it names is shown and every
+// other body of the table hidden; the number of bodies shown. 0 (no state
+// changed) when the stream is absent, does not read or its first list is
+// empty.
+int g5r_cgm_show_listed_bodies(g5r_CgmReader& reader);
+
+// Shows every object of the table the first three key lists name (the
+// reading of streams of modeller versions below 7, which list nothing
+// else). 0, or 1 when a count or key is above the object count or the
+// stream ends early; the states set before stay.
 int g5r_cgm_read_show_stream(g5r_CgmReader& reader, std::span<const std::uint8_t> stream);
 // The same on the show stream (type 15) of the current container; 1 when
 // there is no current reader. A missing show stream shows nothing and is 0.

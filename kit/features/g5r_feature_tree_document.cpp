@@ -1,9 +1,12 @@
 #include "kit/features/g5r_feature_tree_document.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
 #include "kit/features/g5r_face_colours.h"
 #include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree_properties.h"
@@ -88,6 +91,39 @@ int ReadShownKeys(g5r_KeySet& keys)
     return 0;
 }
 
+// The show stream's first list names every object CATIA shows (parts of
+// R19 on; older parts leave it empty). For the bodies with faces the tree
+// names it decides over the tree's rules, which miss some states: the body
+// as it stood before a feature whose sketch is the in-work object, or a
+// body whose every feature carries the hidden state. Wireframe, which the
+// list also names, keeps the tree's answer, as does every part whose list
+// does not read. The number of keys whose answer changed.
+int ShowListedBodies(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidden)
+{
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
+    if (root == nullptr || reader == nullptr || reader->versionNumber < 7) return 0;
+    g5r_ShowLists lists;
+    if (g5r_cgm_read_show_lists(lists) != 0 || lists.Shown() == nullptr || lists.Shown()->empty()) {
+        return 0;
+    }
+    const g5r_KeySet listed(lists.Shown()->begin(), lists.Shown()->end());
+    int changed = 0;
+    root->visit([&](g5r_TreeNode** data) {
+        if (*data == nullptr) return;
+        const int key = g5r_tree_node_key(**data);
+        if (key == -1 || !g5r_cgm_body_has_faces(*reader, key)) return;
+        const auto body = static_cast<unsigned>(key);
+        if (listed.count(body) != 0) {
+            hidden.erase(body);
+            changed += shown.insert(body).second ? 1 : 0;
+        } else if (shown.erase(body) != 0) {
+            hidden.insert(body);
+            ++changed;
+        }
+    });
+    return changed;
+}
+
 // Hides the hidden keys, and shows the shown ones when the geometry stream
 // is recent enough and no update is pending.
 void MarkGeometry(const g5r_KeySet& shown, const g5r_KeySet& hidden, bool updatePending)
@@ -139,6 +175,7 @@ int g5r_spec_read_visibility(int language)
     g5r_feature_tree_visibility_sets(root, document.shown, document.hidden);
     const g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     const bool updatePending = state.updateError != 0 || state.severalWalls != 0;
+    if (!updatePending) ShowListedBodies(root, document.shown, document.hidden);
     if (!updatePending) g5r_feature_tree_apply_visibility(root, document.shown, document.hidden);
     int colours = 0;
     g5r_face_colours_read(colours);
@@ -182,6 +219,24 @@ int g5r_spec_load_visibility()
     g5r_cst_read_infos_pass3();
     if (status != -1) g5r_tree_apply_properties(g5r_feature_tree_document().tree);
     return status;
+}
+
+void g5r_feature_tree_show_without_tree()
+{
+    g5r_CgmReader* reader = g5r_current_cgm_reader();
+    if (reader == nullptr || reader->versionNumber < 7) return;
+    const bool bodies =
+        std::any_of(reader->objects.begin(), reader->objects.end(),
+                    [](const auto& o) { return o != nullptr && o->type == g5r_CgmType::Body; });
+    if (!bodies || g5r_cgm_show_listed_bodies(*reader) > 0) return;
+    // The reason the tree was lost, when one was given, stays the error.
+    Kit_Diagnostics& reports = kit_reading_diagnostics();
+    const bool said = std::any_of(reports.Kept().begin(), reports.Kept().end(), [](const auto& r) {
+        return r.severity == Kit_Severity::Error && r.stream == "feature tree";
+    });
+    reports.Report(said ? Kit_Severity::Warning : Kit_Severity::Error, "feature tree", 0, -1,
+                   "the feature tree was not read and the show stream does not say which bodies "
+                   "are shown: hidden bodies may have come");
 }
 
 void g5r_feature_tree_register_hooks()

@@ -55,5 +55,13 @@ int g5r_spec_read_visibility(int language = 0);
 // pass and, when it succeeded, the graphic values of the tree. 0 or -1.
 int g5r_spec_load_visibility();
 
+// For a part whose bodies are read without its feature tree, before its
+// body list is scanned: the bodies the show stream lists are shown and the
+// others hidden. When the stream cannot say (absent, unreadable or listing
+// nothing) every body will come, hidden ones too: said as a lost feature
+// tree. Modeller versions below 7 read their show stream with the geometry
+// and are left alone.
+void g5r_feature_tree_show_without_tree();
+
 // Hands the step to the part's spec driver.
 void g5r_feature_tree_register_hooks();

@@ -320,7 +320,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     g5r_SpecLinkState& link = g5r_spec_link_state();
     g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
     if (tree == nullptr) {
-        // The part's header fills the body list the flat nodes come from.
+        // The show stream says which bodies show; the part's header then
+        // fills the body list the flat nodes come from.
+        g5r_feature_tree_show_without_tree();
         g5r_read_part_log_header();
         AddFlatBodyNodes(component, root);
         return kitNoError;

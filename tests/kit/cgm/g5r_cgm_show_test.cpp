@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/v5/g5r_container.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -71,6 +73,89 @@ TEST_F(CgmShowTest, BadCountsAndKeysStopTheReadKeepingEarlierStates)
         EXPECT_EQ(Reader().GetObjectHidden(2), g5r_kCgmShown);
     }
     EXPECT_EQ(g5r_cgm_read_show_stream(Reader(), ShowStream({{}, {}, {}})), 0);
+}
+
+TEST_F(CgmShowTest, StreamsHoldFiveListsAndTheFirstNamesTheShownObjects)
+{
+    // Parts of R19 on: five lists, the shown objects in the first.
+    g5r_ShowLists read;
+    ASSERT_EQ(g5r_cgm_parse_show_stream(ShowStream({{9, 1}, {}, {}, {1, 3}, {3}}), 12, read), 0);
+    ASSERT_EQ(read.lists.size(), 5u);
+    ASSERT_NE(read.Shown(), nullptr);
+    EXPECT_EQ(*read.Shown(), (std::vector<std::uint32_t>{9, 1}));
+    EXPECT_EQ(read.lists[4], (std::vector<std::uint32_t>{3}));
+    // Older streams end after the third list.
+    EXPECT_EQ(g5r_cgm_parse_show_stream(ShowStream({{}, {1}, {2}}), 12, read), 0);
+    EXPECT_EQ(read.lists.size(), 3u);
+    // Cut inside the fourth list; a key above the object count in the fifth.
+    std::vector<std::uint8_t> cut = ShowStream({{1}, {}, {}, {1, 3}});
+    cut.resize(cut.size() - 4);
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        std::size_t whole;
+    } bad[] = {{cut, 3}, {ShowStream({{1}, {}, {}, {}, {13}}), 4}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.whole);
+        EXPECT_EQ(g5r_cgm_parse_show_stream(c.bytes, 12, read), 1);
+        EXPECT_EQ(read.whole, c.whole);
+        // The reading of the oldest streams takes the first three lists alike
+        // and does not mind damage after them.
+        Reader().SetObjectHidden(1, g5r_kCgmNotListed);
+        EXPECT_EQ(g5r_cgm_read_show_stream(Reader(), c.bytes), 0);
+        EXPECT_EQ(Reader().GetObjectHidden(1), g5r_kCgmShown);
+    }
+    EXPECT_EQ(g5r_cgm_parse_show_stream(ShowStream({{1}, {}}), 12, read), 1) << "two lists";
+}
+
+TEST_F(CgmShowTest, BodiesWithFacesAreTheOnesUnderShellsLumpsAndVolumes)
+{
+    // Body 1 reaches face 10 through shell 2; body 9's shell is empty; a
+    // shell or a face is no body.
+    EXPECT_TRUE(g5r_cgm_body_has_faces(Reader(), 1));
+    EXPECT_FALSE(g5r_cgm_body_has_faces(Reader(), 9));
+    EXPECT_FALSE(g5r_cgm_body_has_faces(Reader(), 2));
+    EXPECT_FALSE(g5r_cgm_body_has_faces(Reader(), 42));
+    // A body whose shell holds itself ends the walk.
+    rivu_test::CgmTestStream loop = rivu_test::ReadCgmObjects({
+        {500, 1, {2}, {}},
+        {520, 2, {2, 1}, {}},
+    });
+    EXPECT_FALSE(g5r_cgm_body_has_faces(*loop.reader, 1));
+}
+
+TEST_F(CgmShowTest, WithoutATreeTheFirstListSaysWhichBodiesShow)
+{
+    g5r_cgm_set_current_reader(&Reader());
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> stream;  // empty: none in the document
+        int shown;
+        std::uint8_t body1, body9;  // states after
+    };
+    const std::vector<Case> cases = {
+        {"body 9 listed", ShowStream({{9, 6}, {}, {}, {}, {}}), 1, g5r_kCgmHidden, g5r_kCgmShown},
+        {"first list empty (R14, R18)", ShowStream({{}, {9}, {}}), 0, g5r_kCgmNotListed,
+         g5r_kCgmNotListed},
+        {"unreadable", ShowStream({{9, 13}, {}, {}}), 0, g5r_kCgmNotListed, g5r_kCgmNotListed},
+        {"no show stream", {}, 0, g5r_kCgmNotListed, g5r_kCgmNotListed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto directory = g5r_container_new(0);
+        if (!c.stream.empty()) {
+            std::vector<std::uint8_t> bytes = c.stream;
+            directory->AddStream("show", std::move(bytes)).InitForType(15, -1, *directory);
+        }
+        g5r_container_set_current(std::move(directory));
+        for (const std::int32_t key : {1, 9}) Reader().SetObjectHidden(key, g5r_kCgmNotListed);
+        EXPECT_EQ(g5r_cgm_show_listed_bodies(Reader()), c.shown);
+        EXPECT_EQ(Reader().GetObjectHidden(1), c.body1);
+        EXPECT_EQ(Reader().GetObjectHidden(9), c.body9);
+        // Only bodies change.
+        EXPECT_EQ(Reader().GetObjectHidden(6), g5r_kCgmNotListed);
+    }
+    g5r_container_free_all();
+    g5r_cgm_set_current_reader(nullptr);
 }
 
 TEST_F(CgmShowTest, ReferenceMarksFollowTheOptionAndSpareShownObjects)

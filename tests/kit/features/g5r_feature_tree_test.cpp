@@ -434,8 +434,8 @@ TEST_F(FeatureTreeTest, SheetMetalBodyShowsTheFoldedStorageOfItsFeature)
 // solid made right after the feature when the body aggregates it; the input
 // is the feature whose result carries the same number. A solid that another
 // object aggregates is no result of the feature.
-class UnwrittenResultLinksTest : public FeatureTreeTest, public ::testing::WithParamInterface<bool> {
-};
+class UnwrittenResultLinksTest : public FeatureTreeTest,
+                                 public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UnwrittenResultLinksTest, AreTheBodysNextSolidAndTheMatchingFeature)
 {
@@ -646,6 +646,87 @@ TEST_F(FeatureTreeTest, PendingUpdateShowsWhatTheShowStreamLists)
         }
     }
     kit_reading_diagnostics().Clear();
+    g5r_feature_tree_document().reset();
+    g5r_container_free_all();
+    g5r_cgm_set_current_reader(nullptr);
+    g5r_cgm_state().reset();
+}
+
+// The show stream's first list names the bodies CATIA shows: for bodies
+// with faces it decides over the tree's rules; wireframe, and parts whose
+// first list is empty (R14, R18) or does not read, keep the tree's answer.
+TEST_F(FeatureTreeTest, TheShowStreamsFirstListDecidesWhichBodiesWithFacesShow)
+{
+    store.SetVersion(24);
+    // The three results are bodies with a face each; the planes' keys are
+    // bodies with none.
+    rivu_test::CgmTestStream cgm = rivu_test::ReadCgmObjects({
+        {500, 11, {21}, {}},
+        {500, 12, {22}, {}},
+        {500, 13, {23}, {}},
+        {520, 21, {31}, {}},
+        {520, 22, {32}, {}},
+        {520, 23, {33}, {}},
+        {512, 31, {}, {}},
+        {512, 32, {}, {}},
+        {512, 33, {}, {}},
+        {500, 100, {}, {}},
+        {500, 101, {}, {}},
+        {500, 102, {}, {}},
+    });
+    g5r_cgm_set_current_reader(cgm.reader.get());
+    const auto showStream = [](std::vector<std::vector<std::uint32_t>> lists) {
+        rivu_test::ByteWriter out(true);
+        lists.resize(5);
+        for (const auto& list : lists) {
+            out.U32(static_cast<std::uint32_t>(list.size()));
+            for (const std::uint32_t key : list) out.U32(key);
+        }
+        return out.Take();
+    };
+    struct Case {
+        const char* name;
+        bool hideEveryFeature;
+        std::vector<std::uint8_t> stream;  // empty: none in the document
+        g5r_KeySet shown;
+    };
+    const g5r_KeySet tree = {13, 100, 101, 102};
+    const std::vector<Case> cases = {
+        {"as the tree", false, showStream({{13, 100, 101, 102}}), tree},
+        // The body before the last feature (its sketch in work), without
+        // the planes: the wireframe keeps the tree's answer.
+        {"an earlier state of the body", false, showStream({{11}}), {11, 100, 101, 102}},
+        // Every feature hidden, the body's last result listed.
+        {"the tree hides all", true, showStream({{13}}), {13}},
+        {"first list empty", false, showStream({{}, {11}, {12}}), tree},
+        {"unreadable", false, showStream({{11, 5000}}), tree},
+        {"no show stream", false, {}, tree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (g5r_SpecObject* object : {pad, pocket, fillet, planes[0], planes[1], planes[2]}) {
+            object->Graphics().blanked = c.hideEveryFeature ? 1 : 0;
+        }
+        auto directory = g5r_container_new(0);
+        if (!c.stream.empty()) {
+            std::vector<std::uint8_t> bytes = c.stream;
+            directory->AddStream("show", std::move(bytes)).InitForType(15, -1, *directory);
+        }
+        g5r_container_set_current(std::move(directory));
+        ASSERT_EQ(g5r_spec_read_visibility(), 0);
+        const g5r_FeatureTreeDocument& document = g5r_feature_tree_document();
+        EXPECT_EQ(document.shown, c.shown);
+        for (const g5r_SpecObject* object : {pad, pocket, fillet}) {
+            const auto key = static_cast<unsigned>(object->geometryId);
+            SCOPED_TRACE(key);
+            EXPECT_EQ(NodeOf(object).visibilityClass == 0, c.shown.count(key) != 0);
+            EXPECT_EQ(document.shown.count(key) != 0 && document.hidden.count(key) != 0, false);
+            if (c.shown.count(key) == 0 && tree.count(key) != 0 && !c.hideEveryFeature) {
+                // Shown by the tree, not by CATIA: hidden, not lost.
+                EXPECT_EQ(NodeOf(object).visibilityClass, 1);
+            }
+        }
+    }
     g5r_feature_tree_document().reset();
     g5r_container_free_all();
     g5r_cgm_set_current_reader(nullptr);

@@ -193,7 +193,8 @@ TEST_F(FeatureTreeConversionTest, TreeNamingNoBodyLeavesTheBodiesToTheStream)
     kit_reading_diagnostics().Clear();
 }
 
-// Without a feature tree every body the stream shows is taken. A body that
+// Without a feature tree every body the show stream lists is taken, and
+// one it does not list is not. A body that
 // shares faces with a later one is an earlier state of it (a feature's
 // result that later features changed): it is left out and said, so each
 // face comes once and the work stays in proportion to the faces.
@@ -204,11 +205,13 @@ TEST_F(FlatBodies, EarlierStatesOfABodyAreLeftOut)
     struct Case {
         const char* name;
         bool shares;
+        bool listed;
         int bodies;
         std::size_t reports;
     };
-    const Case cases[] = {{"an earlier state of the cube", true, 1, 1},
-                          {"a body of its own", false, 2, 0}};
+    const Case cases[] = {{"an earlier state of the cube", true, true, 1, 1},
+                          {"a body of its own", false, true, 2, 0},
+                          {"a body of its own, not listed", false, false, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rivu_test::V5PartSpec part = rivu_test::CubePart();
@@ -221,12 +224,11 @@ TEST_F(FlatBodies, EarlierStatesOfABodyAreLeftOut)
         earlier.key = 99;  // before the cube's body in the stream
         if (!c.shares) earlier.children.clear();
         part.objects.insert(part.objects.begin(), earlier);
+        if (c.listed) part.shown.push_back(earlier.key);
         kit_reading_diagnostics().Clear();
         Kit_ErrorStatus status = kitNoError;
-        const Kit_SmartPtr<Kit_Node> root =
-            ReadRoot(folder.Write(std::string(c.shares ? "states" : "two") + ".CATPart",
-                                  rivu_test::WriteV5Part(part)),
-                     status);
+        const Kit_SmartPtr<Kit_Node> root = ReadRoot(
+            folder.Write(std::string(c.name) + ".CATPart", rivu_test::WriteV5Part(part)), status);
         ASSERT_EQ(status, kitNoError);
         ASSERT_TRUE(root);
         int bodies = 0;

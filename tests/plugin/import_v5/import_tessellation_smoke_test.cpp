@@ -54,16 +54,7 @@ struct KnownMismatch {
     const char* cause;
 };
 
-const KnownMismatch kKnownMismatches[] = {
-    // ../corpus-new
-    {"prs2026__Procyon/CAD/Relapse/Sustainer/Nose Section/Nosecone.CATPart",
-     "3 surfaces the tessellation does not show (20557, 21041, 21052: Join.1's 3 faces) add "
-     "half the area: the tessellation holds Shaft.1's 6 faces only; Join.1 of the hybrid Body.1 "
-     "is not hidden, but Unfold.2 (hidden, the same 3 faces) comes after it and links it by "
-     "\"GSMSpecsToUnfold\"; absorption consumes only through its listed attributes (\"ResultIN\", "
-     "\"ToCut\", \"Elements\", ...) and kinds (corner, offset, blend, fillet, extrapolation), "
-     "none of them an unfold's, so Join.1 stays a result of its own"},
-};
+const std::vector<KnownMismatch> kKnownMismatches = {};
 
 struct PartResult {
     std::string name;
@@ -141,9 +132,9 @@ void PrintTable(const std::map<std::string, ReleaseRow>& rows)
         std::printf(
             "%-7s %5d (%d)%*s %5d | %13d (%2d) %3d %5d %7d/%-6d | %.4f-%-6.4f | %6ld/%-6ld %5ld | "
             "%5ld %8ld %8ld | %ld\n",
-            release.c_str(), r.parts, r.untessellated, 6, "", r.matching, r.area, r.flatArea,
-            r.box, r.faces, r.normals, r.closed, r.ratioLow, r.ratioHigh, r.matched,
-            r.tessellated, r.laid, r.extra, r.unusable, r.areaOff, r.pointingIn);
+            release.c_str(), r.parts, r.untessellated, 6, "", r.matching, r.area, r.flatArea, r.box,
+            r.faces, r.normals, r.closed, r.ratioLow, r.ratioHigh, r.matched, r.tessellated, r.laid,
+            r.extra, r.unusable, r.areaOff, r.pointingIn);
     }
 }
 
@@ -195,7 +186,8 @@ void PrintLists(const std::vector<PartResult>& parts, bool everyFace)
             PrintBox(c.tessellatedBox);
             std::printf("\n");
         }
-        for (const rivu_test::FacePair& pair : everyFace ? c.pairs : std::vector<rivu_test::FacePair>{}) {
+        for (const rivu_test::FacePair& pair :
+             everyFace ? c.pairs : std::vector<rivu_test::FacePair>{}) {
             std::printf("%s: face %d area %.6g box", p.name.c_str(), pair.key, pair.faceArea);
             PrintBox(pair.faceBox);
             std::printf(" surface %s area %.6g box", pair.surface.c_str(), pair.surfaceArea);
