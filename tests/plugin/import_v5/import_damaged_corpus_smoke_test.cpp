@@ -8,10 +8,12 @@
 // a reader's error is a fault, as is a reason that is only a status name.
 // A copy that comes "whole" with fewer entities than its undamaged file lost
 // something silently: counted and printed. RIVU_SMOKE_PART=<text> reads only
-// the files whose path holds the text.
+// the files whose path holds the text; RIVU_SMOKE_KEEP=<folder> keeps there
+// the copies that lost something silently.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -210,6 +212,7 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
     double slowest = 0;
     std::string slowest_copy;
     const char* only = std::getenv("RIVU_SMOKE_PART");
+    const char* keep = std::getenv("RIVU_SMOKE_KEEP");
     const auto files = rivu_test::CorpusFiles(directory, {".catpart", ".catproduct"});
     for (std::size_t index = 0; index < files.size(); ++index) {
         const fs::path& file = files[index];
@@ -235,6 +238,14 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
             if (ratio > 5) {
                 std::printf("slow: %s, %s: %.2f s, %.1f times its undamaged import\n",
                             file.string().c_str(), copy.kind.c_str(), outcome.seconds, ratio);
+            }
+            if (keep != nullptr && outcome.result == 1 && outcome.shortfall.empty() &&
+                undamaged.result == 1 && outcome.entities < undamaged.entities) {
+                std::string kind = copy.kind;
+                std::replace_if(
+                    kind.begin(), kind.end(), [](char c) { return !std::isalnum(c); }, '_');
+                fs::copy_file(copy_path, fs::path(keep) / (kind + "_" + file.filename().string()),
+                              fs::copy_options::overwrite_existing);
             }
             if (ratio > slowest) {
                 slowest = ratio;
