@@ -871,6 +871,42 @@ TEST(CgmLayoutSurfacesTest, CompressedNurbsSurfaces)
     EXPECT_THROW(g5r_cgm_layout_nurbs_surface(in, out), g5r_ReadError);
 }
 
+// Weight row head 02 stores no weights: the row repeats the one before (a
+// thread's arc swept along a line). On the first row there is none to repeat.
+TEST(CgmLayoutSurfacesTest, CompressedWeightRowRepeatingTheRowBefore)
+{
+    auto net = [](std::initializer_list<std::uint8_t> secondRow, bool firstRepeats) {
+        CgmValues v = ValuesFor(R28());
+        v.Compact(1).Compact(2).Byte(0x0c).Doubles({0, 1.5});
+        v.Compact(2).Compact(2).Byte(0x0c).Doubles({19, 24});
+        v.Compact(1);
+        for (int i = 0; i < 6; ++i) v.Doubles({1.0 * i, 2, 3});
+        if (firstRepeats) {
+            v.Byte(0x02);
+        } else {
+            v.Byte(1).Byte(1).Byte(0).Doubles({1, 0.951});
+        }
+        for (std::uint8_t b : secondRow) v.Byte(b);
+        for (int i = 0; i < 4; ++i) v.Compact(1);
+        for (int i = 0; i < 9; ++i) v.Double(0);
+        for (int i = 0; i < 3; ++i) v.Compact(0);
+        for (int i = 0; i < 7; ++i) v.Double(0);
+        v.Byte(1).Byte(0).Byte(1).Byte(0).Compact(1).Compact(1);
+        return v.Take();
+    };
+    const std::vector<std::uint8_t> repeated = net({0x02}, false);
+    g5r_CgmRecordCursor in(repeated, R28());
+    g5r_CgmNurbsSurface out;
+    g5r_cgm_layout_nurbs_surface(in, out);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(out.weights, (std::vector<double>{1, 0.951, 1, 1, 0.951, 1}));
+
+    const std::vector<std::uint8_t> first = net({0x02}, true);
+    g5r_CgmRecordCursor firstIn(first, R28());
+    g5r_CgmNurbsSurface refused;
+    EXPECT_THROW(g5r_cgm_layout_nurbs_surface(firstIn, refused), g5r_ReadError);
+}
+
 TEST(CgmLayoutSurfacesTest, ExtrusionAndRevolutionWithIntegersOfEachRelease)
 {
     const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb508,
