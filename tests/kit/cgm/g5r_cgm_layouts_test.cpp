@@ -357,6 +357,30 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
             EXPECT_EQ(c.t1, 3);
         }
 
+        // H 08 (bit 3 without bit 2): one more integer before the nodes, the
+        // index of the node at 0 (R29: spline nodes -89.8 ... -7.5, 0, 0.49
+        // with 9); read as a node it shifted every value after it.
+        {
+            const g5r_CgmLayoutContext context{g5r_kCgmKind2010Fall, 210,
+                                               g5r_cgm_season(2018, true), 0xb50a, 1};
+            CgmValues v = ValuesFor(context);
+            v.Int(5).Int(3).Byte(0x08).Int(1).Doubles({-4, 0, 0.5});
+            for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) v.CgmShort(3);
+            for (int block = 0; block < 3; ++block) {
+                if (block == 2) v.CgmShort(1);
+                for (int c = 0; c < dimension; ++c) v.Doubles({1, 2, 3});
+            }
+            v.Doubles({0, 0.5}).CgmShort(-2).Byte(0);
+            g5r_CgmHermite based;
+            ReadExactly(v.Data(), context, [&](g5r_CgmRecordCursor& in) {
+                g5r_cgm_layout_hermite(in, dimension, based);
+            });
+            EXPECT_EQ(based.nodes, (std::vector<double>{-4, 0, 0.5}));
+            EXPECT_TRUE(based.spanBaseStored);
+            EXPECT_EQ(based.spanBase, 1);
+            EXPECT_EQ(based.t1, 0.5);
+        }
+
         // R21, form 3: no second derivatives (zeros), H bit 3 clear: a byte 01.
         CgmValues r21;
         r21.Int32(3).Int32(2).Byte(0x04).Doubles({0, 2}).Byte(1);
