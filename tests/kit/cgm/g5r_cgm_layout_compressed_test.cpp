@@ -432,14 +432,19 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
     CgmValues ellipse = Values();
     ellipse.Doubles({-10, -60}).Compact(1).Compact(1);
     ellipse.Doubles({15, 11.5, 0, 0, 2 * M_PI * std::hypot(15, 11.5), 1, 0});
+    // An offset surface is plain: distance 4, then its basis box u0, v0, u1, v1
+    // (R26, R29: 12 of 12 records of 40 bytes).
+    CgmValues offset = Values();
+    offset.Doubles({4, 582.9, -0.957, 826.1, 66.2});
     const auto stream = rivu_test::ReadCompressedObjects({{200, 1, {}, {0x08, 0xef, 0x1d}},
                                                           {202, 2, {}, cone.Take()},
                                                           {150, 3, {1}, {0x1e}},
                                                           {100, 4, {}, line.Take()},
                                                           {101, 5, {}, circle.Take()},
-                                                          {152, 6, {1}, ellipse.Take()}});
+                                                          {152, 6, {1}, ellipse.Take()},
+                                                          {215, 7, {1}, offset.Take()}});
     for (const auto& [key, read] :
-         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}}) {
+         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}, {7, true}}) {
         const g5r_CgmObject* object = stream.reader->FindObject(key);
         g5r_CgmRecordCursor in(*stream.reader, *object);
         EXPECT_EQ(g5r_cgm_layout_read_any(in, object->type, object->ChildCount()), read) << key;
