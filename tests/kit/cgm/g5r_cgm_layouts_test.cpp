@@ -1118,9 +1118,10 @@ TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
 // The offset surface's four doubles after the distance are its box, stored
 // u0, v0, u1, v1. Compressed records of the types whose compressed form is
 // not known are refused, and the catch-all reader leaves them unread.
-TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
+TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedTransformsRefused)
 {
-    for (const auto& context : {R19(), R20(), R21(), R22()}) {
+    // Compressed streams store the offset surface plain as well.
+    for (const auto& context : {R19(), R20(), R21(), R22(), R28()}) {
         CgmValues v = ValuesFor(context);
         v.Doubles({1.5, -1, -2, 3, 4});
         g5r_CgmOffsetSurface out;
@@ -1134,17 +1135,12 @@ TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
     }
     CgmValues v = ValuesFor(R28());
     for (int i = 0; i < 64; ++i) v.Double(1);
-    for (const std::int32_t type : {215, 246}) {
+    for (const std::int32_t type : {246}) {
         SCOPED_TRACE(type);
         g5r_CgmRecordCursor in(v.Data(), R28());
         try {
-            if (type == 215) {
-                g5r_CgmOffsetSurface out;
-                g5r_cgm_layout_offset_surface(in, out);
-            } else {
-                g5r_CgmTransformedSurface out;
-                g5r_cgm_layout_transformed_surface(in, out);
-            }
+            g5r_CgmTransformedSurface out;
+            g5r_cgm_layout_transformed_surface(in, out);
             ADD_FAILURE() << "read";
         } catch (const g5r_ReadError& error) {
             EXPECT_NE(std::string(error.what())
