@@ -16,6 +16,9 @@ namespace {
 constexpr std::int64_t kMaxNewerHead = 320;
 // The bytes between a head's identifier list and its first record.
 constexpr std::int64_t kMaxHeadTail = 32;
+// A record's second byte with this bit holds two more bytes after its key
+// (their meaning is not known).
+constexpr std::uint8_t kTwoBytesAfterKey = 0x08;
 
 void PutEdgeCurvesFirst(g5r_CgmReader& reader)
 {
@@ -94,7 +97,7 @@ std::int32_t g5r_CgmReader::ReadRecords2010(std::int64_t area,
     while (cursor.Offset() < area && g5r_cgm_is_2010_record_tag(cursor.PeekByte())) {
         const std::int64_t start = cursor.Offset();
         const std::uint8_t tag = cursor.ReadByte();
-        cursor.Skip(1);
+        const std::uint8_t flags = cursor.ReadByte();
         const auto raw = static_cast<std::int8_t>(cursor.ReadByte());
         auto object = std::make_unique<g5r_CgmObject>();
         object->recordStart = static_cast<std::int32_t>(start);
@@ -112,6 +115,11 @@ std::int32_t g5r_CgmReader::ReadRecords2010(std::int64_t area,
         previous = object->key;
         if (tag == 183) {
             cursor.Skip(2);
+        }
+        if ((flags & kTwoBytesAfterKey) != 0) {
+            // Within the record's length, like the key.
+            cursor.Skip(2);
+            consumed += 2;
         }
         std::int64_t count = g5r_cgm_2010_fixed_child_count(object->type);
         if (object->type == g5r_CgmType::Edge && season == g5r_kSeason2011Spring) {

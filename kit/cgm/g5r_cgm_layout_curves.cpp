@@ -253,6 +253,10 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
     if (r21) {
         n = in.ReadInt();
         h = in.ReadByte();
+        if ((h & 0x0c) == 0x08) {
+            out.spanBase = in.ReadInt();
+            out.spanBaseStored = true;
+        }
     } else {
         in.ReadPackedDouble();
         n = in.ReadInt();

@@ -1,9 +1,10 @@
 // Layouts of the surfaces placed over their child 0: the offset surface
 // (215) and the affinely transformed surface (246). R: raw 8-byte double;
-// I: CGM int. No real file seen holds either, so only the forms up to
-// 2011Fall are read; a compressed record is refused, not guessed. The four
-// doubles after the offset's distance are taken as the box of the basis it
-// covers (what the face's box is widened to), unconfirmed by a real record.
+// I: CGM int. A compressed offset surface is the same five plain doubles
+// (R26, R29: 12 records of 40 bytes, distance 4 or -4); a compressed
+// transformed surface is refused, not guessed. The four doubles after the
+// offset's distance are taken as the box of the basis it covers (what the
+// face's box is widened to).
 //
 //  215 | distance R, u0 R, v0 R, u1 R, v1 R
 //  246 | 4 skip R, 4 skip I, X axis 3R, Y axis 3R, Z axis 3R, origin 3R

@@ -203,7 +203,9 @@ void DirectionCompressed(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int 
 // row head says which are stored. 00: every one; 01 01 00 (three per
 // row): the first two, the third equal to the first (each row is then a
 // circular arc); 05 00 00 0k 00: the last n - k, the others equal to the
-// first stored (inferred: within such rows every weight agrees to 1e-12).
+// first stored (inferred: within such rows every weight agrees to 1e-12);
+// 02: none, the row repeats the row before (a thread's arcs swept along a
+// line: each row's points are an arc of the angle its weights give).
 void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 {
     const std::int32_t rows = out.count[0], n = out.count[1];
@@ -212,6 +214,11 @@ void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
         const std::uint8_t head = in.ReadByte();
         std::int32_t stored = n;
         bool arc = false;
+        if (head == 0x02 && row > 0) {
+            const std::vector<double> previous(out.weights.end() - n, out.weights.end());
+            out.weights.insert(out.weights.end(), previous.begin(), previous.end());
+            continue;
+        }
         if (head == 0x01 && n == 3 && in.ReadByte() == 0x01 && in.ReadByte() == 0x00) {
             stored = 2;
             arc = true;

@@ -13,9 +13,10 @@
 // come through this map, down through curves on surfaces nested in each
 // other (V5R19: a 193 over a 192 over the fins). Where a compressed point
 // names an end of a closed fin's range by its code, the map picks the end.
-// A point's stored parameter on a spline (120, 160), or on a curve on a
-// surface over one, counts from the start of its span (1-based) in every
-// release: from 2011Spring on, an edge's ends at t = 2.789 in span 3 and
+// A point's stored parameter on a spline (120, 160) or a NURBS curve in
+// parameter space (170), or on a curve on a surface over one, counts from
+// the start of its span (1-based; a NURBS curve's spans lie between its
+// distinct knots) in every release: from 2011Spring on, an edge's ends at t = 2.789 in span 3 and
 // t = 1.760 in span 8 of a spline with nodes 0, 3.38, 7.77, ... 29.94 are
 // the curve on a surface's own range ends 10.563 and 31.703; in V5R19 an
 // end at 0.647 in span 6 of nodes 0, 0.648, ... 3.240, 3.887 is the
@@ -58,7 +59,7 @@ bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
 }
 
 // The point's parameter on curve key: counted from its span's start node on
-// a spline, else as stored.
+// a spline or knot on a NURBS curve in parameter space, else as stored.
 double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurveParameter& p)
 {
     const g5r_CgmObject* curve = reader.FindObject(key);
@@ -70,12 +71,23 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
     }
     const bool stored =
         p.from == g5r_CgmCurveParameter::stored || p.from == g5r_CgmCurveParameter::sameAsNext;
-    if (!stored || p.span < 1 || curve == nullptr ||
-        (curve->type != g5r_CgmType::Hermite && curve->type != g5r_CgmType::Hermite2D)) {
+    if (!stored || p.span < 1 || curve == nullptr) return p.t;
+    const bool nurbs = curve->type == g5r_CgmType::Nurbs2D;
+    if (!nurbs && curve->type != g5r_CgmType::Hermite && curve->type != g5r_CgmType::Hermite2D) {
         return p.t;
     }
     try {
         g5r_CgmRecordCursor in(reader, *curve);
+        if (nurbs) {
+            // Spans over the distinct knots, as a spline's over its nodes.
+            g5r_CgmNurbsCurve spline;
+            g5r_cgm_layout_nurbs_curve(in, 2, spline);
+            const auto span = static_cast<std::size_t>(p.span);
+            if (spline.knotBase == 0 && span < spline.knots.size()) {
+                return spline.knots[span - 1] + p.t;
+            }
+            return p.t;
+        }
         g5r_CgmHermite spline;
         g5r_cgm_layout_hermite_head(in, spline);
         // Earlier heads carry a span base, 0 in every part seen (whose

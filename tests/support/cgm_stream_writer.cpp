@@ -184,6 +184,12 @@ CgmStreamWriter& CgmStreamWriter::Add(CgmRecord record)
     return *this;
 }
 
+CgmStreamWriter& CgmStreamWriter::AfterKey(std::int32_t key, std::vector<std::uint8_t> bytes)
+{
+    afterKey_[key] = std::move(bytes);
+    return *this;
+}
+
 void CgmStreamWriter::WriteRecord(ByteWriter& out, const CgmRecord& record,
                                   std::int32_t previousKey) const
 {
@@ -231,9 +237,12 @@ void CgmStreamWriter::WriteRecord(ByteWriter& out, const CgmRecord& record,
         for (const std::int32_t child : record.children) {
             keys.Bytes(CgmRelativeKeyBytes(record.key, child, little_));
         }
+        const auto extra = afterKey_.find(record.key);
+        const std::vector<std::uint8_t> afterKey =
+            extra != afterKey_.end() ? extra->second : std::vector<std::uint8_t>{};
         // Skip = length + 1 - consumed + tail must equal the data size.
         const std::int64_t lengthNoTail =
-            static_cast<std::int64_t>(record.data.size() + keys.Size()) - 1;
+            static_cast<std::int64_t>(record.data.size() + keys.Size() + afterKey.size()) - 1;
         int tag = record.tag ? record.tag : (lengthNoTail < 256 ? 178 : 165);
         int tail = 0;
         switch (tag) {
@@ -256,7 +265,8 @@ void CgmStreamWriter::WriteRecord(ByteWriter& out, const CgmRecord& record,
                 break;
         }
         const std::int64_t length = lengthNoTail - tail;
-        out.U8(static_cast<std::uint8_t>(tag)).U8(0x03).U8(static_cast<std::uint8_t>(raw));
+        const std::uint8_t second = afterKey.empty() ? 0x03 : 0x0b;
+        out.U8(static_cast<std::uint8_t>(tag)).U8(second).U8(static_cast<std::uint8_t>(raw));
         if (tag <= 168) {
             out.U32(static_cast<std::uint32_t>(length));
         } else {
@@ -267,6 +277,7 @@ void CgmStreamWriter::WriteRecord(ByteWriter& out, const CgmRecord& record,
             CgmRelativeKeyBytes(previousKey, 2 * previousKey - record.key, little_);
         out.Bytes(keyBytes);
         if (tag == 183) out.U16(0xFFFF);
+        out.Bytes(afterKey);
         const auto& all = keys.Data();
         out.Bytes(std::span<const std::uint8_t>(all).subspan(keyBytes.size()));
         dataOffsets_.push_back(out.Size());

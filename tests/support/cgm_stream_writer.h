@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ public:
     // The block of a newer head between the flags word and the count.
     CgmStreamWriter& NewerBlock(std::vector<std::uint8_t> block);
     CgmStreamWriter& Add(CgmRecord record);
+    // 2010Fall: two bytes written after the key of the record with this key
+    // (its second byte then has bit 3 set).
+    CgmStreamWriter& AfterKey(std::int32_t key, std::vector<std::uint8_t> bytes);
 
     std::vector<std::uint8_t> Build() const;
     // Offset of the n-th record's data in the last Build() (filled by it).
@@ -107,6 +111,7 @@ private:
     std::vector<std::int32_t> identifiers_;
     std::vector<std::uint8_t> newerBlock_ = {0x75, 0x01};
     std::vector<CgmRecord> records_;
+    std::map<std::int32_t, std::vector<std::uint8_t>> afterKey_;
     mutable std::vector<std::size_t> dataOffsets_;
     mutable std::vector<std::size_t> recordStarts_;
 };

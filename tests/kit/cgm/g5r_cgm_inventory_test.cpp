@@ -228,6 +228,46 @@ TEST(CgmInventoryTest, FixedChildCountsOfTheFallLayout)
     }
 }
 
+TEST(CgmInventoryTest, RecordsWithTwoBytesAfterTheirKeyKeepTheLoopInStep)
+{
+    // Bit 3 of a record's second byte: two more bytes follow its key, within
+    // its length (an R21 edge and face, an R28 body). Read as a child count
+    // they declared millions of children and the table stopped there.
+    struct Case {
+        const char* name;
+        CgmLayout layout;
+        const char* text;
+        std::uint16_t flags;
+    };
+    const Case cases[] = {
+        {"R21", CgmLayout::Fall2010, "2011Spring@3ds.com", 0x77b5},
+        {"R28", CgmLayout::Newer, "2017Fall@3DExperience", 0xb508},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(c.layout, c.text);
+        writer.Flags(c.flags).AfterKey(2, {0x30, 0x7a}).AfterKey(5, {0x70, 0xf7});
+        writer.Add({500, 2, {3}, {0x05, 0x00, 0x08, 0x97, 0x1d}, 180});
+        writer.Add({520, 3, {5}, Data(3)});
+        writer.Add({512, 5, {7, 3}, Data(2)});
+        writer.Add({200, 7, {}, Data(41)});
+        const auto bytes = writer.Build();
+        auto reader = g5r_cgm_create_reader(bytes);
+        EXPECT_EQ(reader->ReadInventory(), 0);
+        EXPECT_TRUE(reader->report.problems.empty());
+        EXPECT_EQ(bytes[static_cast<std::size_t>(reader->report.stopOffset)], 0x80);
+        ASSERT_EQ(reader->report.recordCount, 4);
+        EXPECT_EQ(reader->FindObject(2)->children, (std::vector<std::int32_t>{3}));
+        EXPECT_EQ(reader->FindObject(5)->children, (std::vector<std::int32_t>{7, 3}));
+        const auto body = reader->ObjectData(*reader->FindObject(2));
+        EXPECT_EQ(std::vector<std::uint8_t>(body.begin(), body.end()),
+                  (std::vector<std::uint8_t>{0x05, 0x00, 0x08, 0x97, 0x1d}));
+        EXPECT_EQ(reader->ObjectData(*reader->FindObject(5)).size(), 2u);
+        EXPECT_EQ(reader->ObjectData(*reader->FindObject(7)).size(), 41u);
+    }
+}
+
 TEST(CgmInventoryTest, SpringEdgesGetTheirCurveFromTheirEnds)
 {
     // 2011Spring edges store four children (vertices, then the ends'

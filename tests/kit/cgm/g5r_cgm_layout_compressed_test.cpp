@@ -432,14 +432,19 @@ TEST(CgmCompressedDispatchTest, KnownCompressedTypesReadOthersDoNot)
     CgmValues ellipse = Values();
     ellipse.Doubles({-10, -60}).Compact(1).Compact(1);
     ellipse.Doubles({15, 11.5, 0, 0, 2 * M_PI * std::hypot(15, 11.5), 1, 0});
+    // An offset surface is plain: distance 4, then its basis box u0, v0, u1, v1
+    // (R26, R29: 12 of 12 records of 40 bytes).
+    CgmValues offset = Values();
+    offset.Doubles({4, 582.9, -0.957, 826.1, 66.2});
     const auto stream = rivu_test::ReadCompressedObjects({{200, 1, {}, {0x08, 0xef, 0x1d}},
                                                           {202, 2, {}, cone.Take()},
                                                           {150, 3, {1}, {0x1e}},
                                                           {100, 4, {}, line.Take()},
                                                           {101, 5, {}, circle.Take()},
-                                                          {152, 6, {1}, ellipse.Take()}});
+                                                          {152, 6, {1}, ellipse.Take()},
+                                                          {215, 7, {1}, offset.Take()}});
     for (const auto& [key, read] :
-         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}}) {
+         {std::pair{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {6, true}, {7, true}}) {
         const g5r_CgmObject* object = stream.reader->FindObject(key);
         g5r_CgmRecordCursor in(*stream.reader, *object);
         EXPECT_EQ(g5r_cgm_layout_read_any(in, object->type, object->ChildCount()), read) << key;
@@ -544,6 +549,61 @@ TEST(CgmParameterMapTest, PointsReachAFinThroughTheCurveOnTheSurfaceOverIt)
             EXPECT_DOUBLE_EQ(range[0], c.start);
             EXPECT_DOUBLE_EQ(range[1], c.end);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A point on a NURBS curve in parameter space (170), or on a curve on a
+// surface over one, stores its value from the start of its span, the spans
+// lying between the distinct knots (1-based), as on a spline.
+TEST(CgmParameterMapTest, PointsOnANurbsCurveCountFromTheirKnotSpan)
+{
+    // A cubic over the knots 500000, 500001, 500003 (multiplicities 4 1 4,
+    // five points); curve 3 is a curve on a surface over it.
+    CgmValues nurbs = Values();
+    nurbs.Byte(0x00).Compact(2).Double(1).Compact(3).Compact(3).Byte(0x04);
+    nurbs.Doubles({500000, 500001, 500003}).Compact(4).Compact(1).Compact(4);
+    for (int i = 0; i < 5; ++i) nurbs.Doubles({double(i), 0});
+    auto point = [](std::initializer_list<std::pair<double, std::int32_t>> stored) {
+        CgmValues out = Values();
+        out.Byte(0x00);
+        for (const auto& [t, span] : stored) out.Double(t).Compact(span);
+        return out.Take();
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> children;
+        std::vector<std::uint8_t> data;
+        std::int32_t key;  // the curve asked for
+        double t;
+    };
+    const Case cases[] = {
+        {"on the NURBS curve, span 2", {2}, point({{0.5, 2}}), 2, 500001.5},
+        {"on the NURBS curve, span 1", {2}, point({{0.25, 1}}), 2, 500000.25},
+        {"through the curve on a surface", {3, 2}, point({{1.5, 2}, {1.5, 2}}), 3, 500002.5},
+        {"its child 0 from the curve on a surface", {3}, point({{0.75, 1}}), 2, 500000.75},
+        // No span past the last knot: the value stands as stored.
+        {"a span past the knots", {2}, point({{0.5, 3}}), 2, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_cgm_state().reset();
+        const auto stream = rivu_test::ReadCompressedObjects({{200, 1, {}, {0x08, 0xef, 0x1d}},
+                                                              {170, 2, {1}, nurbs.Data()},
+                                                              {192, 3, {2}, {0x0f, 0x87}},
+                                                              {14, 4, c.children, c.data}});
+        const g5r_CgmObject* object = stream.reader->FindObject(4);
+        ASSERT_NE(object, nullptr);
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        g5r_CgmPointOnCurves values;
+        g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+        EXPECT_TRUE(in.AtEnd());
+        double t = 0;
+        ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, c.key, t));
+        EXPECT_DOUBLE_EQ(t, c.t);
     }
 }
 

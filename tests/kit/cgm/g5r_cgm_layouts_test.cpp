@@ -357,6 +357,30 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
             EXPECT_EQ(c.t1, 3);
         }
 
+        // H 08 (bit 3 without bit 2): one more integer before the nodes, the
+        // index of the node at 0 (R29: spline nodes -89.8 ... -7.5, 0, 0.49
+        // with 9); read as a node it shifted every value after it.
+        {
+            const g5r_CgmLayoutContext context{g5r_kCgmKind2010Fall, 210,
+                                               g5r_cgm_season(2018, true), 0xb50a, 1};
+            CgmValues v = ValuesFor(context);
+            v.Int(5).Int(3).Byte(0x08).Int(1).Doubles({-4, 0, 0.5});
+            for (int i = 0; i < (dimension == 3 ? 1 : 2); ++i) v.CgmShort(3);
+            for (int block = 0; block < 3; ++block) {
+                if (block == 2) v.CgmShort(1);
+                for (int c = 0; c < dimension; ++c) v.Doubles({1, 2, 3});
+            }
+            v.Doubles({0, 0.5}).CgmShort(-2).Byte(0);
+            g5r_CgmHermite based;
+            ReadExactly(v.Data(), context, [&](g5r_CgmRecordCursor& in) {
+                g5r_cgm_layout_hermite(in, dimension, based);
+            });
+            EXPECT_EQ(based.nodes, (std::vector<double>{-4, 0, 0.5}));
+            EXPECT_TRUE(based.spanBaseStored);
+            EXPECT_EQ(based.spanBase, 1);
+            EXPECT_EQ(based.t1, 0.5);
+        }
+
         // R21, form 3: no second derivatives (zeros), H bit 3 clear: a byte 01.
         CgmValues r21;
         r21.Int32(3).Int32(2).Byte(0x04).Doubles({0, 2}).Byte(1);
@@ -871,6 +895,42 @@ TEST(CgmLayoutSurfacesTest, CompressedNurbsSurfaces)
     EXPECT_THROW(g5r_cgm_layout_nurbs_surface(in, out), g5r_ReadError);
 }
 
+// Weight row head 02 stores no weights: the row repeats the one before (a
+// thread's arc swept along a line). On the first row there is none to repeat.
+TEST(CgmLayoutSurfacesTest, CompressedWeightRowRepeatingTheRowBefore)
+{
+    auto net = [](std::initializer_list<std::uint8_t> secondRow, bool firstRepeats) {
+        CgmValues v = ValuesFor(R28());
+        v.Compact(1).Compact(2).Byte(0x0c).Doubles({0, 1.5});
+        v.Compact(2).Compact(2).Byte(0x0c).Doubles({19, 24});
+        v.Compact(1);
+        for (int i = 0; i < 6; ++i) v.Doubles({1.0 * i, 2, 3});
+        if (firstRepeats) {
+            v.Byte(0x02);
+        } else {
+            v.Byte(1).Byte(1).Byte(0).Doubles({1, 0.951});
+        }
+        for (std::uint8_t b : secondRow) v.Byte(b);
+        for (int i = 0; i < 4; ++i) v.Compact(1);
+        for (int i = 0; i < 9; ++i) v.Double(0);
+        for (int i = 0; i < 3; ++i) v.Compact(0);
+        for (int i = 0; i < 7; ++i) v.Double(0);
+        v.Byte(1).Byte(0).Byte(1).Byte(0).Compact(1).Compact(1);
+        return v.Take();
+    };
+    const std::vector<std::uint8_t> repeated = net({0x02}, false);
+    g5r_CgmRecordCursor in(repeated, R28());
+    g5r_CgmNurbsSurface out;
+    g5r_cgm_layout_nurbs_surface(in, out);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(out.weights, (std::vector<double>{1, 0.951, 1, 1, 0.951, 1}));
+
+    const std::vector<std::uint8_t> first = net({0x02}, true);
+    g5r_CgmRecordCursor firstIn(first, R28());
+    g5r_CgmNurbsSurface refused;
+    EXPECT_THROW(g5r_cgm_layout_nurbs_surface(firstIn, refused), g5r_ReadError);
+}
+
 TEST(CgmLayoutSurfacesTest, ExtrusionAndRevolutionWithIntegersOfEachRelease)
 {
     const g5r_CgmLayoutContext r28{g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2017, true), 0xb508,
@@ -1058,9 +1118,10 @@ TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
 // The offset surface's four doubles after the distance are its box, stored
 // u0, v0, u1, v1. Compressed records of the types whose compressed form is
 // not known are refused, and the catch-all reader leaves them unread.
-TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
+TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedTransformsRefused)
 {
-    for (const auto& context : {R19(), R20(), R21(), R22()}) {
+    // Compressed streams store the offset surface plain as well.
+    for (const auto& context : {R19(), R20(), R21(), R22(), R28()}) {
         CgmValues v = ValuesFor(context);
         v.Doubles({1.5, -1, -2, 3, 4});
         g5r_CgmOffsetSurface out;
@@ -1074,17 +1135,12 @@ TEST(CgmLayoutSurfacesTest, OffsetBoxAndCompressedRecordsRefused)
     }
     CgmValues v = ValuesFor(R28());
     for (int i = 0; i < 64; ++i) v.Double(1);
-    for (const std::int32_t type : {215, 246}) {
+    for (const std::int32_t type : {246}) {
         SCOPED_TRACE(type);
         g5r_CgmRecordCursor in(v.Data(), R28());
         try {
-            if (type == 215) {
-                g5r_CgmOffsetSurface out;
-                g5r_cgm_layout_offset_surface(in, out);
-            } else {
-                g5r_CgmTransformedSurface out;
-                g5r_cgm_layout_transformed_surface(in, out);
-            }
+            g5r_CgmTransformedSurface out;
+            g5r_cgm_layout_transformed_surface(in, out);
             ADD_FAILURE() << "read";
         } catch (const g5r_ReadError& error) {
             EXPECT_NE(std::string(error.what())

@@ -103,7 +103,9 @@ TEST(CgmTypeTableTest, ReadAnyRefusesWithTheTablesReason)
         {200, R28(), nullptr},
         {101, R21(), nullptr},
         {101, R28(), "no known compressed form of the type"},
-        {215, R28(), "no known compressed form of the type"},
+        // The offset surface is plain in compressed streams too.
+        {215, R28(), nullptr},
+        {246, R28(), "no known compressed form of the type"},
         // Curves on surfaces have one layout reader for every release.
         {191, R19(), nullptr},
         {193, R21(), nullptr},
