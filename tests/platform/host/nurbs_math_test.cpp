@@ -135,7 +135,9 @@ TEST(NurbsMath, SurfaceEvaluationStaysWithinTheRecord)
         ASSERT_EQ(EvalNurbsSurface(v.degree, c.u.degree, 4, n_u_knots, swapped.data(), v.n_poles,
                                    c.u.n_poles, 4, transposed.data(), 0.25, c.t, c.order, out),
                   c.evaluates);
-        if (c.evaluates) EXPECT_NEAR(out[0], c.x, 1e-9);
+        if (c.evaluates) {
+            EXPECT_NEAR(out[0], c.x, 1e-9);
+        }
     }
 }
 
