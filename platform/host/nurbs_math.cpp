@@ -5,15 +5,28 @@
 
 namespace rivu::host {
 
+bool KnotsUsable(int n_knots, int degree, const double* knots)
+{
+    if (knots == nullptr || degree < 1 || degree > kMaxDegree || n_knots < 2 * (degree + 1))
+        return false;
+    for (int i = 0; i < n_knots; ++i) {
+        if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1])) return false;
+    }
+    return knots[degree] < knots[n_knots - degree - 1];
+}
+
 int FindSpan(int n_knots, int degree, const double* knots, double* t)
 {
     const int lo = degree;
     const int hi = n_knots - degree - 2;
+    // Written so that NaN knots, like a domain of no length, find no span.
+    if (degree < 0 || hi < lo || !std::isfinite(*t) || !(knots[lo] < knots[hi + 1])) return -1;
     if (*t < knots[lo]) *t = knots[lo];
     if (*t > knots[hi + 1]) *t = knots[hi + 1];
     if (*t >= knots[hi + 1]) {
+        // The last knot closes the last span of non-zero length.
         int s = hi;
-        while (s > lo && knots[s] == knots[s + 1]) --s;
+        while (s > lo && !(knots[s] < knots[s + 1])) --s;
         return s;
     }
     int a = lo, b = hi + 1;  // knots[a] <= t < knots[b]
@@ -27,8 +40,12 @@ int FindSpan(int n_knots, int degree, const double* knots, double* t)
     return a;
 }
 
-void BasisDerivs(int span, double t, int p, const double* knots, double ders[2][kMaxDegree + 1])
+bool BasisDerivs(int n_knots, int span, double t, int p, const double* knots,
+                 double ders[2][kMaxDegree + 1])
 {
+    // Reads knots[span + 1 - p] to knots[span + p].
+    if (knots == nullptr || p < 0 || p > kMaxDegree || span < p || span > n_knots - p - 2)
+        return false;
     double ndu[kMaxDegree + 1][kMaxDegree + 1];
     double left[kMaxDegree + 1], right[kMaxDegree + 1];
     ndu[0][0] = 1.0;
@@ -53,6 +70,7 @@ void BasisDerivs(int span, double t, int p, const double* knots, double ders[2][
         }
         ders[1][r] = d * p;
     }
+    return true;
 }
 
 namespace {
@@ -89,12 +107,13 @@ void Project(const double a[4], const double* da, int n_derivs, double* out)
 bool EvalNurbsCurve(int p, int n_knots, const double* knots, int n_poles, int dim,
                     const double* poles, double t, int order, double* out)
 {
-    if (p < 1 || p > kMaxDegree || n_poles < p + 1 || n_knots != n_poles + p + 1 || dim < 2 ||
-        dim > 4 || !std::isfinite(t))
+    if (poles == nullptr || n_poles < p + 1 || n_knots != n_poles + p + 1 || dim < 2 || dim > 4 ||
+        order < 0 || order > 1 || !KnotsUsable(n_knots, p, knots))
         return false;
     const int span = FindSpan(n_knots, p, knots, &t);
     double ders[2][kMaxDegree + 1];
-    BasisDerivs(span, t, p, knots, ders);
+    // The span lies in [p, n_poles - 1], so its poles span - p to span are held.
+    if (span < 0 || !BasisDerivs(n_knots, span, t, p, knots, ders)) return false;
     double a[4] = {0, 0, 0, 0}, da[4] = {0, 0, 0, 0};
     for (int j = 0; j <= p; ++j) {
         double h[4];
@@ -104,7 +123,7 @@ bool EvalNurbsCurve(int p, int n_knots, const double* knots, int n_poles, int di
             da[i] += ders[1][j] * h[i];
         }
     }
-    Project(a, da, order >= 1 ? 1 : 0, out);
+    Project(a, da, order, out);
     return true;
 }
 
@@ -112,17 +131,20 @@ bool EvalNurbsSurface(int pu, int pv, int n_u_knots, int n_v_knots, const double
                       int n_v, int dim, const double* poles, double u, double v, int order,
                       double* out)
 {
-    if (pu < 1 || pv < 1 || pu > kMaxDegree || pv > kMaxDegree || n_u_knots != n_u + pu + 1 ||
-        n_v_knots != n_v + pv + 1 || dim < 3 || dim > 4 || !std::isfinite(u) ||
-        !std::isfinite(v))
+    if (knots == nullptr || poles == nullptr || n_u < pu + 1 || n_v < pv + 1 ||
+        n_u_knots != n_u + pu + 1 || n_v_knots != n_v + pv + 1 || dim < 3 || dim > 4 || order < 0 ||
+        order > 1)
         return false;
     const double* uk = knots;
     const double* vk = knots + n_u_knots;
+    if (!KnotsUsable(n_u_knots, pu, uk) || !KnotsUsable(n_v_knots, pv, vk)) return false;
     const int su = FindSpan(n_u_knots, pu, uk, &u);
     const int sv = FindSpan(n_v_knots, pv, vk, &v);
     double bu[2][kMaxDegree + 1], bv[2][kMaxDegree + 1];
-    BasisDerivs(su, u, pu, uk, bu);
-    BasisDerivs(sv, v, pv, vk, bv);
+    // Spans in [pu, n_u - 1] and [pv, n_v - 1]: every pole read is held.
+    if (su < 0 || sv < 0 || !BasisDerivs(n_u_knots, su, u, pu, uk, bu) ||
+        !BasisDerivs(n_v_knots, sv, v, pv, vk, bv))
+        return false;
     double a[4] = {0, 0, 0, 0}, d[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int l = 0; l <= pv; ++l) {
         for (int k = 0; k <= pu; ++k) {
@@ -136,7 +158,7 @@ bool EvalNurbsSurface(int pu, int pv, int n_u_knots, int n_v_knots, const double
             }
         }
     }
-    Project(a, d, order >= 1 ? 2 : 0, out);
+    Project(a, d, order == 1 ? 2 : 0, out);
     return true;
 }
 
@@ -148,8 +170,8 @@ void PowerToBezier(int order, int dim, const double* power, double* bezier)
     for (int n = 0; n < order; ++n) {
         binom[n * order] = 1.0;
         for (int k = 1; k <= n; ++k)
-            binom[n * order + k] = binom[(n - 1) * order + k - 1] +
-                                   (k < n ? binom[(n - 1) * order + k] : 0.0);
+            binom[n * order + k] =
+                binom[(n - 1) * order + k - 1] + (k < n ? binom[(n - 1) * order + k] : 0.0);
     }
     for (int j = 0; j < order; ++j) {
         for (int c = 0; c < dim; ++c) {
@@ -182,7 +204,7 @@ void InterpolateUniform(int n, int dim, const double* pts, std::vector<double>* 
         double tk = t[k];
         const int span = FindSpan(n + p + 1, p, knots->data(), &tk);
         double ders[2][kMaxDegree + 1];
-        BasisDerivs(span, tk, p, knots->data(), ders);
+        if (!BasisDerivs(n + p + 1, span, tk, p, knots->data(), ders)) continue;
         for (int j = 0; j <= p; ++j) a[static_cast<size_t>(k) * n + span - p + j] = ders[0][j];
     }
     for (int c = 0; c < n; ++c) {
@@ -204,7 +226,8 @@ void InterpolateUniform(int n, int dim, const double* pts, std::vector<double>* 
     }
     for (int r = 0; r < n; ++r) {
         const double d = a[r * n + r];
-        for (int k = 0; k < dim; ++k) (*poles)[r * dim + k] = d != 0 ? (*poles)[r * dim + k] / d : 0;
+        for (int k = 0; k < dim; ++k)
+            (*poles)[r * dim + k] = d != 0 ? (*poles)[r * dim + k] / d : 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "plugin/shell/cat_nurbs_eval.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/host/host_db.h"
 #include "platform/host/host_eval.h"
@@ -53,7 +54,64 @@ void Basis(int s, double t, int d, const double* knots, double* out)
 
 bool KnotsUsable(int n, int p) { return p >= 0 && n >= 2 * (p + 1); }
 
-int16_t CheckLimits(int p, int q, int dim, int n_u, int n_v)
+// Finite and never decreasing: the span search and the basis assume both.
+bool KnotsOrdered(int n, const double* knots)
+{
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1])) return false;
+    }
+    return true;
+}
+
+// The basis at t on its span, the knots already judged usable and ordered.
+bool SpanBasis(int n_knots, double* basis, double* t, int* first, int* span, const double* knots,
+               int degree)
+{
+    if (!FindSpan(n_knots, knots, degree, t, span)) return false;
+    Basis(*span, *t, degree, knots, basis);
+    *first = *span - degree;
+    return true;
+}
+
+// The same with the first derivatives.
+bool SpanBasisDerivs(int n_knots, double* t, int* first, const double* knots, int degree,
+                     double* basis, double* derivs)
+{
+    int s = 0;
+    if (!SpanBasis(n_knots, basis, t, first, &s, knots, degree)) return false;
+    if (degree == 0) {
+        derivs[0] = 0.0;
+        return true;
+    }
+    // dN(i,p) = p (N(i,p-1) / (k[i+p] - k[i]) - N(i+1,p-1) / (k[i+p+1] - k[i+1])).
+    double lower[kMaxOrder];
+    Basis(s, *t, degree - 1, knots, lower);
+    for (int k = 0; k <= degree; ++k) {
+        const int i = s - degree + k;
+        double a = 0.0, b = 0.0;
+        if (k > 0) {
+            const double den = knots[i + degree] - knots[i];
+            if (den != 0.0) a = lower[k - 1] / den;
+        }
+        if (k < degree) {
+            const double den = knots[i + degree + 1] - knots[i + 1];
+            if (den != 0.0) b = lower[k] / den;
+        }
+        derivs[k] = degree * (a - b);
+    }
+    return true;
+}
+
+// What a kernel needs of one direction before it reads anything.
+bool DirectionUsable(int n_knots, const double* knots, int degree, double t)
+{
+    return KnotsUsable(n_knots, degree) && degree <= kCatNurbsMaxDegree && std::isfinite(t) &&
+           KnotsOrdered(n_knots, knots);
+}
+
+// The counts first, so that no knot is read past a count refused.
+int16_t CheckLimits(int p, int q, int dim, int n_u, int n_v, const double* u_knots,
+                    const double* v_knots, double u, double v)
 {
     if (dim != 3 && dim != 4) return kCatNurbsBadDim;
     if (p > kCatNurbsMaxDegree || q > kCatNurbsMaxDegree || p < 0 || q < 0) {
@@ -61,6 +119,8 @@ int16_t CheckLimits(int p, int q, int dim, int n_u, int n_v)
     }
     if (n_u > kCatNurbsMaxKnots || n_v > kCatNurbsMaxKnots) return kCatNurbsBadKnots;
     if (!KnotsUsable(n_u, p) || !KnotsUsable(n_v, q)) return kCatNurbsNoSpan;
+    if (!std::isfinite(u) || !std::isfinite(v)) return kCatNurbsBadParameter;
+    if (!KnotsOrdered(n_u, u_knots) || !KnotsOrdered(n_v, v_knots)) return kCatNurbsBadKnots;
     return 0;
 }
 
@@ -114,51 +174,27 @@ void Sum(const double* nu, const double* nv, const double* du, const double* dv,
 bool cat_BSplineFindSpan(int n_knots, double* basis, double* t, int* first, int* span,
                          const double* knots, int degree)
 {
-    if (!KnotsUsable(n_knots, degree) || degree > kCatNurbsMaxDegree) return false;
-    if (!FindSpan(n_knots, knots, degree, t, span)) return false;
-    Basis(*span, *t, degree, knots, basis);
-    *first = *span - degree;
-    return true;
+    return DirectionUsable(n_knots, knots, degree, *t) &&
+           SpanBasis(n_knots, basis, t, first, span, knots, degree);
 }
 
 bool cat_BSplineBasisDerivs(int n_knots, double* t, int* first, const double* knots, int degree,
                             double* basis, double* derivs)
 {
-    int s = 0;
-    if (!cat_BSplineFindSpan(n_knots, basis, t, first, &s, knots, degree)) return false;
-    if (degree == 0) {
-        derivs[0] = 0.0;
-        return true;
-    }
-    // dN(i,p) = p (N(i,p-1) / (k[i+p] - k[i]) - N(i+1,p-1) / (k[i+p+1] - k[i+1])).
-    double lower[kMaxOrder];
-    Basis(s, *t, degree - 1, knots, lower);
-    for (int k = 0; k <= degree; ++k) {
-        const int i = s - degree + k;
-        double a = 0.0, b = 0.0;
-        if (k > 0) {
-            const double den = knots[i + degree] - knots[i];
-            if (den != 0.0) a = lower[k - 1] / den;
-        }
-        if (k < degree) {
-            const double den = knots[i + degree + 1] - knots[i + 1];
-            if (den != 0.0) b = lower[k] / den;
-        }
-        derivs[k] = degree * (a - b);
-    }
-    return true;
+    return DirectionUsable(n_knots, knots, degree, *t) &&
+           SpanBasisDerivs(n_knots, t, first, knots, degree, basis, derivs);
 }
 
 int16_t cat_NurbsSurfacePoint(double point[3], double u, double v, int p, int q, int dim,
                               int n_u_knots, int n_v_knots, const double* u_knots,
                               const double* v_knots, const double* points, bool rational)
 {
-    const int16_t limits = CheckLimits(p, q, dim, n_u_knots, n_v_knots);
+    const int16_t limits = CheckLimits(p, q, dim, n_u_knots, n_v_knots, u_knots, v_knots, u, v);
     if (limits != 0) return limits;
     double nu[kMaxOrder], nv[kMaxOrder];
     int fu = 0, fv = 0, su = 0, sv = 0;
-    if (!cat_BSplineFindSpan(n_u_knots, nu, &u, &fu, &su, u_knots, p) ||
-        !cat_BSplineFindSpan(n_v_knots, nv, &v, &fv, &sv, v_knots, q)) {
+    if (!SpanBasis(n_u_knots, nu, &u, &fu, &su, u_knots, p) ||
+        !SpanBasis(n_v_knots, nv, &v, &fv, &sv, v_knots, q)) {
         return kCatNurbsNoSpan;
     }
     double sum[4];
@@ -178,12 +214,12 @@ int16_t cat_NurbsSurfacePointDerivs(double out[9], double u, double v, int p, in
                                     int n_u_knots, int n_v_knots, const double* u_knots,
                                     const double* v_knots, const double* points, bool rational)
 {
-    const int16_t limits = CheckLimits(p, q, dim, n_u_knots, n_v_knots);
+    const int16_t limits = CheckLimits(p, q, dim, n_u_knots, n_v_knots, u_knots, v_knots, u, v);
     if (limits != 0) return limits;
     double nu[kMaxOrder], nv[kMaxOrder], du[kMaxOrder], dv[kMaxOrder];
     int fu = 0, fv = 0;
-    if (!cat_BSplineBasisDerivs(n_u_knots, &u, &fu, u_knots, p, nu, du) ||
-        !cat_BSplineBasisDerivs(n_v_knots, &v, &fv, v_knots, q, nv, dv)) {
+    if (!SpanBasisDerivs(n_u_knots, &u, &fu, u_knots, p, nu, du) ||
+        !SpanBasisDerivs(n_v_knots, &v, &fv, v_knots, q, nv, dv)) {
         return kCatNurbsNoSpan;
     }
     const int n_u_pts = n_u_knots - p - 1;

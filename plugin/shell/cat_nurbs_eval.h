@@ -12,17 +12,20 @@ inline constexpr int kCatNurbsMaxDegree = 16;
 inline constexpr int kCatNurbsMaxKnots = 2048;
 
 // Kernel refusals (bit 15 set): values per point not 3 or 4, a degree above
-// 16, a knot count above 2048; a knot vector without a span, a vanishing
-// weight sum.
+// 16, a knot count above 2048 or a knot not finite or below the one before;
+// a knot vector without a span (fewer than degree + 1 control points, or no
+// length), a vanishing weight sum, a parameter not finite.
 inline constexpr int16_t kCatNurbsBadDim = -1;
 inline constexpr int16_t kCatNurbsBadDegree = -2;
 inline constexpr int16_t kCatNurbsBadKnots = -3;
 inline constexpr int16_t kCatNurbsNoSpan = -4;
 inline constexpr int16_t kCatNurbsZeroWeight = -5;
+inline constexpr int16_t kCatNurbsBadParameter = -6;
 
 // The non-zero basis functions basis[0..degree] at t, clamped into the knot
 // domain (t written back); first: index of the first control point they
-// weigh; span: the knot span. False when the knots hold no span.
+// weigh; span: the knot span. False when the knots hold no span, are not
+// finite or decrease, or t is not finite; only n_knots knots are read.
 bool cat_BSplineFindSpan(int n_knots, double* basis, double* t, int* first, int* span,
                          const double* knots, int degree);
 // The same basis functions and their first derivatives.

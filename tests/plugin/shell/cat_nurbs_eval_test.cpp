@@ -188,3 +188,148 @@ TEST_F(NurbsEval, KernelLimitsLeaveTheSurfaceToTheHost)
 }
 
 }  // namespace
+
+namespace {
+
+// A NURBS surface record as the import stores it: dim 4, poles (w, w.x,
+// w.y, w.z) u fastest, knots u then v; every array sized exactly, so that a
+// read past one is seen. Poles (i, j, i j), weights 1 + (i + j) / 4.
+struct ImportedRecord {
+    int u_degree, v_degree, n_u, n_v;
+    std::vector<double> u_knots, v_knots;
+};
+
+struct Stored {
+    explicit Stored(const ImportedRecord& r)
+    {
+        knots = r.u_knots;
+        knots.insert(knots.end(), r.v_knots.begin(), r.v_knots.end());
+        for (int j = 0; j < r.n_v; ++j) {
+            for (int i = 0; i < r.n_u; ++i) {
+                const double w = 1.0 + (i + j) / 4.0;
+                pts.insert(pts.end(), {w, w * i, w * j, w * i * j});
+            }
+        }
+        s.type = SURF_NURBS;
+        s.u0 = r.u_knots.front();
+        s.u1 = r.u_knots.back();
+        s.v0 = r.v_knots.front();
+        s.v1 = r.v_knots.back();
+        s.nurbs.n_u_knots = static_cast<uint16_t>(r.u_knots.size());
+        s.nurbs.n_v_knots = static_cast<uint16_t>(r.v_knots.size());
+        s.nurbs.n_u_pts = static_cast<uint16_t>(r.n_u);
+        s.nurbs.n_v_pts = static_cast<uint16_t>(r.n_v);
+        s.nurbs.dim = 4;
+        s.nurbs.u_degree = static_cast<uint8_t>(r.u_degree);
+        s.nurbs.v_degree = static_cast<uint8_t>(r.v_degree);
+        s.nurbs.rat_flags = 0;
+        s.nurbs.one = 1;
+        s.nurbs.knots = knots.data();
+        s.nurbs.pts = pts.data();
+    }
+    Stored(const Stored&) = delete;
+    Stored& operator=(const Stored&) = delete;
+
+    std::vector<double> knots, pts;
+    surf_type s{};
+};
+
+TEST_F(NurbsEval, DamagedRecordsFailWithinTheirArrays)
+{
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const std::vector<double> bilinear = {0, 0, 1, 1};
+    std::vector<double> clamped17(18, 0.0);
+    clamped17.resize(36, 1.0);
+    struct Case {
+        const char* name;
+        ImportedRecord record;
+        double u, v;
+        bool evaluates;
+    };
+    const std::vector<Case> cases = {
+        {"sound", {2, 1, 4, 2, {0, 0, 0, 0.5, 1, 1, 1}, bilinear}, 0.3, 0.6, true},
+        {"at the last knots", {2, 1, 4, 2, {0, 0, 0, 0.5, 1, 1, 1}, bilinear}, 1.0, 1.0, true},
+        {"outside the knots", {2, 1, 4, 2, {0, 0, 0, 0.5, 1, 1, 1}, bilinear}, -3.0, 8.0, true},
+        {"u NaN", {2, 1, 4, 2, {0, 0, 0, 0.5, 1, 1, 1}, bilinear}, nan, 0.5, false},
+        {"v infinite", {2, 1, 4, 2, {0, 0, 0, 0.5, 1, 1, 1}, bilinear}, 0.5, -inf, false},
+        // Fewer u poles than degree + 1 with as many knots as they promise:
+        // refused by the kernel, then read before the knots by the host.
+        {"one pole for degree 3", {3, 1, 1, 2, {0, 0, 0, 1, 1}, bilinear}, 0.5, 0.5, false},
+        {"two poles for degree 2", {2, 1, 2, 2, {0, 0, 0.5, 1, 1}, bilinear}, 1.0, 0.5, false},
+        {"v: one pole for degree 2", {1, 2, 2, 1, bilinear, {0, 0, 1, 1}}, 0.5, 0.0, false},
+        {"knots not what degree + poles + 1 make",
+         {2, 1, 4, 2, {0, 0, 0, 1, 1, 1}, bilinear},
+         0.5,
+         0.5,
+         false},
+        {"degenerate knots", {1, 1, 2, 2, {3, 3, 3, 3}, bilinear}, 3.0, 0.5, false},
+        {"knots decreasing", {1, 1, 3, 2, {0, 0, 1, 0.4, 0.4}, bilinear}, 0.5, 0.5, false},
+        {"knot NaN", {1, 1, 3, 2, {0, 0, nan, 1, 1}, bilinear}, 0.5, 0.5, false},
+        {"end multiplicity above degree + 1",
+         {1, 1, 4, 2, {0, 0, 0, 1, 1, 1}, bilinear},
+         1.0,
+         0.5,
+         true},
+        {"inner multiplicity above degree + 1",
+         {1, 1, 5, 2, {0, 0, 0.5, 0.5, 0.5, 1, 1}, bilinear},
+         0.7,
+         0.5,
+         true},
+        // Above the kernel's limit, evaluated by the host.
+        {"degree 17", {17, 1, 18, 2, clamped17, bilinear}, 0.5, 0.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Stored stored(c.record);
+        const surf_type& s = stored.s;
+        for (int order : {0, 1}) {
+            double ours[9], host[9];
+            const int16_t status = mc_EvalSurf(&s, order, c.u, c.v, ours);
+            EXPECT_EQ(status == 0, c.evaluates) << order;
+            EXPECT_EQ(eval_surf(&s, order, c.u, c.v, host, 0, 0) == 0, c.evaluates) << order;
+            if (status != 0 || !c.evaluates) continue;
+            for (int i = 0; i < (order == 0 ? 3 : 9); ++i) EXPECT_NEAR(ours[i], host[i], 1e-9) << i;
+        }
+    }
+}
+
+// The kernels' own refusals of what a record can bring.
+TEST(NurbsEvalKernels, RefuseParametersAndKnotsThatCannotBeEvaluated)
+{
+    const std::vector<double> k = {0, 0, 1, 1, 0, 0, 1, 1};
+    const std::vector<double> p = {0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 1, 0};
+    const std::vector<double> decreasing = {0, 0, 1, 0.5, 0, 0, 1, 1};
+    const std::vector<double> infinite = {0, 0, 1, HUGE_VAL, 0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        const std::vector<double>* knots;
+        double u, v;
+        int16_t status;
+        bool u_usable;  // the u direction on its own
+    };
+    const double nan = std::nan("");
+    for (const Case& c :
+         std::vector<Case>{{"sound", &k, 0.5, 0.5, 0, true},
+                           {"u NaN", &k, nan, 0.5, kCatNurbsBadParameter, false},
+                           {"v infinite", &k, 0.5, HUGE_VAL, kCatNurbsBadParameter, true},
+                           {"decreasing", &decreasing, 0.5, 0.5, kCatNurbsBadKnots, false},
+                           {"infinite knot", &infinite, 0.5, 0.5, kCatNurbsBadKnots, false}}) {
+        SCOPED_TRACE(c.name);
+        double out[9];
+        EXPECT_EQ(cat_NurbsSurfacePoint(out, c.u, c.v, 1, 1, 3, 4, 4, c.knots->data(),
+                                        c.knots->data() + 4, p.data(), false),
+                  c.status);
+        EXPECT_EQ(cat_NurbsSurfacePointDerivs(out, c.u, c.v, 1, 1, 3, 4, 4, c.knots->data(),
+                                              c.knots->data() + 4, p.data(), false),
+                  c.status);
+        double basis[2], derivs[2], t = c.u;
+        int first = 0, span = 0;
+        EXPECT_EQ(cat_BSplineFindSpan(4, basis, &t, &first, &span, c.knots->data(), 1), c.u_usable);
+        t = c.u;
+        EXPECT_EQ(cat_BSplineBasisDerivs(4, &t, &first, c.knots->data(), 1, basis, derivs),
+                  c.u_usable);
+    }
+}
+
+}  // namespace
