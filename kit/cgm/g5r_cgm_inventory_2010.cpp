@@ -42,6 +42,12 @@ void PutEdgeCurvesFirst(g5r_CgmReader& reader)
 
 }  // namespace
 
+bool g5r_cgm_spring_edges_lack_curve(const g5r_CgmReader& reader)
+{
+    return reader.season == g5r_kSeason2011Spring &&
+           (reader.streamFlags & g5r_kCgmSpringFourKeyEdgesFlag) != 0;
+}
+
 bool g5r_cgm_is_2010_record_tag(std::uint8_t tag)
 {
     return (tag >= 165 && tag <= 168) || (tag >= 178 && tag <= 183);
@@ -122,9 +128,9 @@ std::int32_t g5r_CgmReader::ReadRecords2010(std::int64_t area,
             consumed += 2;
         }
         std::int64_t count = g5r_cgm_2010_fixed_child_count(object->type);
-        if (object->type == g5r_CgmType::Edge && season == g5r_kSeason2011Spring) {
-            // 2011Spring edges store only their vertices and ends; the curve
-            // is put in front once the table is read.
+        if (object->type == g5r_CgmType::Edge && g5r_cgm_spring_edges_lack_curve(*this)) {
+            // These edges store only their vertices and ends; the curve is
+            // put in front once the table is read.
             count = 4;
         }
         if (count < 0) {
@@ -191,7 +197,7 @@ int g5r_CgmReader::ReadInventory2010Fall()
     }
     report.stopOffset = cursor.Offset();
     const int status = FinishInventory(expected, objects.size());
-    if (status == 0 && season == g5r_kSeason2011Spring) {
+    if (status == 0 && g5r_cgm_spring_edges_lack_curve(*this)) {
         PutEdgeCurvesFirst(*this);
     }
     return status;

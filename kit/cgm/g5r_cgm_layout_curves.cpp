@@ -2,6 +2,8 @@
 // surface's parameter plane (150-154, 160, 170). R: raw 8-byte double;
 // I, S, D: CGM int, short and double (compact when the stream says so);
 // B: byte.
+#include <algorithm>
+
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_version.h"
 
@@ -114,10 +116,12 @@ void g5r_cgm_layout_line_2d(g5r_CgmRecordCursor& in, g5r_CgmLine2D& out)
 }
 
 //  151 | up to 2010Fall: u R, v R, ku I, kv I, r R, ts R, te R, second value R, skip R
-//      | from 2011Spring: u R, v R, [ku C, kv C], r R, ts R, te R, B (1), R (unknown)
-//  From 2011Spring the knot indexes are left out on planes and stored (compact)
-//  on other supports: every circle on an offset surface seen (626) is two
-//  bytes longer, `05 05` before its radius; the centre is then absolute.
+//      | from 2011Spring: u R, v R, [ku I, kv I], r R, ts R, te R, B (1), R (unknown)
+//  From 2011Spring the knot indexes are left out on planes and stored on
+//  other supports: every circle on an offset surface seen (626, compact
+//  integers) is two bytes longer, `05 05` before its radius; with the
+//  four-byte integers of 2011Spring eight (`01 00 00 00` twice: 4 circles
+//  on an offset surface). The centre is then absolute.
 void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
 {
     out.u = in.ReadDouble();
@@ -127,8 +131,8 @@ void g5r_cgm_layout_circle_2d(g5r_CgmRecordCursor& in, g5r_CgmConic2D& out)
         // r, ts, te, the byte and the last value take 33 bytes.
         constexpr std::int64_t kTail = 4 * 8 + 1;
         if (in.Remaining() > kTail) {
-            out.ku = in.ReadCompactInt();
-            out.kv = in.ReadCompactInt();
+            out.ku = in.ReadInt();
+            out.kv = in.ReadInt();
         }
         out.a = in.ReadDouble();
         out.t0 = in.ReadDouble();
@@ -217,11 +221,15 @@ void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<d
 //      | values (all x, all y[, all z]) R, first derivatives likewise R, skip S,
 //      | second derivatives likewise when form is 5, ts R, te R
 //  120/160 from 2011Spring:
-//      | form I, n I, H B, n node parameters R, B (1) when H bit 3 is clear,
+//      | form I, n I, H B, span base I when H bit 2 is clear (else 0),
+//      | n node parameters R, B (1) when H bit 3 is clear,
 //      | 3D one S / 2D two S, values, first derivatives, S (1),
 //      | second derivatives when form is 5, ts R, te R, S (-2)
-//  The end word S (-2, compact 07) is there from 2009Fall on; 2018Fall adds a
-//  byte (00) after it. Measured: 2009Fall 94 records, 2018Fall 156, each
+//  The span base of 2011Spring is the node where span 1 starts: the points
+//  on curves of 4 splines of a 2011Spring part (H 00, bases 6 and 4; the
+//  second short after the nodes repeats it) reach their curve on surfaces'
+//  ends so, exactly. The end word S (-2, compact 07) is there from 2009Fall
+//  on; 2018Fall adds a byte (00) after it. Measured: 2009Fall 94 records, 2018Fall 156, each
 //  read to its end so; the older texts (R14, R19) end at te.
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out)
 {
@@ -253,9 +261,11 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
     if (r21) {
         n = in.ReadInt();
         h = in.ReadByte();
-        if ((h & 0x0c) == 0x08) {
+        if ((h & 0x04) == 0) {
             out.spanBase = in.ReadInt();
-            out.spanBaseStored = true;
+            // With bit 3 (compressed streams) the base is taken as the
+            // earlier heads' one; 2011Spring's H 00 counts its spans from it.
+            out.spanBaseStored = (h & 0x08) != 0;
         }
     } else {
         in.ReadPackedDouble();
@@ -281,29 +291,55 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
 //          | weights R when rational | k1 S | k2 S | d1 R | d2 R | 2 skip R |
 //          | 170: trailer b0 [b1 b2 b3 [2 bytes]]
 //  control points = sum of multiplicities - degree - 1
+//  170 from 2011Spring, not compressed: rational S, degree I, n I, H B (04),
+//      | I when H bit 2 is clear, n knots R, B (1) when H bit 3 is clear; no
+//      | multiplicities (degree + 1 at the ends, max(1, degree - 2) inside, as
+//      | the surfaces of that release), then as above from the control
+//      | points, and an end short (-2). 2 of 2 records of a 2011Spring part
+//      | read so (quintics of two knots).
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out)
 {
     if (dimension == 2 && in.Context().IsCompressed()) {
         g5r_cgm_layout_nurbs_curve_2d_compressed(in, out);
         return;
     }
+    const bool r21 = dimension == 2 && in.Context().IsR21OrLater();
     out.dimension = dimension;
     if (dimension == 2) out.rational = in.ReadShort() == 1;
     out.degree = in.ReadInt();
-    in.ReadPackedDouble();
-    const std::int32_t n = in.ReadInt();
-    out.knotBase = in.ReadInt();
-    in.CheckCount(n, 9, "knots");
+    std::int32_t n = 0;
+    std::uint8_t h = 0;
+    if (r21) {
+        n = in.ReadInt();
+        h = in.ReadByte();
+        if ((h & 0x04) == 0) in.ReadInt();
+    } else {
+        in.ReadPackedDouble();
+        n = in.ReadInt();
+        out.knotBase = in.ReadInt();
+    }
+    in.CheckCount(n, r21 ? 8 : 9, "knots");
+    if (r21 && (n < 2 || out.degree < 1 || out.degree > 25)) {
+        Pcatiav5r::Binary::g5r_throw_read_error("NURBS curve of degree %d with %d knots",
+                                                out.degree, n);
+    }
     out.knots = in.ReadDoubles(n);
     std::int64_t sum = 0;
     out.multiplicities.resize(static_cast<std::size_t>(n));
-    for (std::int32_t& m : out.multiplicities) {
-        m = in.ReadInt();
-        if (m < 0 || m > 64) {
-            Pcatiav5r::Binary::g5r_throw_read_error("knot multiplicity %d", m);
+    if (r21) {
+        if ((h & 0x08) == 0) in.Skip(1);
+        for (std::int32_t& m : out.multiplicities) m = std::max(1, out.degree - 2);
+        out.multiplicities.front() = out.degree + 1;
+        out.multiplicities.back() = out.degree + 1;
+    } else {
+        for (std::int32_t& m : out.multiplicities) {
+            m = in.ReadInt();
+            if (m < 0 || m > 64) {
+                Pcatiav5r::Binary::g5r_throw_read_error("knot multiplicity %d", m);
+            }
         }
-        sum += m;
     }
+    for (const std::int32_t m : out.multiplicities) sum += m;
     if (dimension == 3) out.rational = in.ReadShort() == 1;
     const std::int64_t points = sum - out.degree - 1;
     if (out.degree < 1 || points < 1) {
@@ -336,5 +372,6 @@ void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmN
                 out.trailer[1] = 0;
             }
         }
+        if (r21) in.ReadShort();
     }
 }

@@ -166,16 +166,49 @@ void ReadFilletValues(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 
 }  // namespace
 
-//  216 up to 2011Fall (compressed records: below):
+//  216 up to 2010Fall (the newer records: below):
 //      | n I, 5 skip I, n breakpoints R (increasing), n skip I,
 //      | values, then first, then second derivatives: per breakpoint the
 //      |   three curves' points (3 x 3R) and a skip R
 //      | t0 R, t1 R, skip R, a R, b R, skip I, 2 skip R, skip S
+//  216 from 2011Spring, not compressed (10 of 10 records of a 2011Spring
+//  part read so, 3 to 9 breakpoints):
+//      | n I, the spline head of 120/160 from 2011Spring (form I (5), n I,
+//      |   H B (04), n breakpoints R, B (1) when H bit 3 is clear),
+//      | values, first and second derivatives as above,
+//      | t0 R, t1 R, skip R, a R, b R, I (-1), 2 skip R, B (1), S (0)
+
+namespace {
+
+void FilletSurfaceR21(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    const std::int32_t n = in.ReadInt();
+    g5r_CgmHermite head;
+    g5r_cgm_layout_hermite_head(in, head);
+    if (n < 2 || static_cast<std::size_t>(n) != head.nodes.size()) {
+        Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints over %d nodes", n,
+                                                static_cast<std::int32_t>(head.nodes.size()));
+    }
+    in.CheckCount(n, 8 * 30, "fillet breakpoint values");
+    out.breaks = std::move(head.nodes);
+    CheckBreaks(out.breaks);
+    ReadFilletValues(in, out);
+    in.ReadInt();
+    in.SkipDoubles(2);
+    in.ReadByte();
+    in.ReadShort();
+}
+
+}  // namespace
 
 void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 {
     if (in.Context().IsCompressed()) {
         g5r_cgm_layout_fillet_surface_compressed(in, out);
+        return;
+    }
+    if (in.Context().IsR21OrLater()) {
+        FilletSurfaceR21(in, out);
         return;
     }
     const std::int32_t n = in.ReadInt();

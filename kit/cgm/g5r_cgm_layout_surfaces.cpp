@@ -166,20 +166,72 @@ void DirectionPart(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
     for (std::int32_t& m : out.multiplicities[d]) m = in.ReadInt();
 }
 
-// From 2011Spring: degree I, n I, end multiplicity m B, n knots R, B (1);
-// multiplicities m, 1, ..., 1, m.
+// From 2011Spring: degree I, n I, B (4 in every record, whatever the
+// degree: not a multiplicity), n knots R, B (1). The multiplicities are
+// not stored: see R21Multiplicities.
 void DirectionR21(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out, int d)
 {
     out.degree[d] = in.ReadInt();
     const std::int32_t n = in.ReadInt();
-    const std::uint8_t m = in.ReadByte();
+    in.ReadByte();
+    if (out.degree[d] < 1 || out.degree[d] > 25 || n < 2) {
+        g5r_throw_read_error("NURBS direction of degree %d with %d knots", out.degree[d], n);
+    }
     in.CheckCount(n, 8, "knots");
-    if (n < 2) g5r_throw_read_error("NURBS direction of %d knots", n);
     out.knots[d] = in.ReadDoubles(n);
     in.Skip(1);
-    out.multiplicities[d].assign(static_cast<std::size_t>(n), 1);
-    out.multiplicities[d].front() = m;
-    out.multiplicities[d].back() = m;
+}
+
+// The bytes after the net of a 2011Spring surface: 4 knot indexes S, 4
+// offsets R, 5 R, 3 I, 7 R, 2 S.
+constexpr std::int64_t kR21Tail = 4 * 2 + 9 * 8 + 3 * 4 + 7 * 8 + 2 * 2;
+
+// The multiplicities of both directions of a 2011Spring surface, whose
+// record holds its net and the fixed tail from the cursor on: degree + 1
+// at the ends; inside one value k per direction, taken
+// from the number of points the record holds where the knot counts and
+// degrees allow one k only, else max(1, degree - 2) (1 for cubics, 3 for
+// quintics: 3,193 records of 2011Spring parts read to their tail so).
+void R21Multiplicities(const g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
+{
+    std::int32_t inside[2] = {std::max(1, out.degree[0] - 2), std::max(1, out.degree[1] - 2)};
+    const std::int64_t left = in.Remaining() - kR21Tail;
+    const std::int64_t pointBytes = out.rational ? 32 : 24;
+    // The tail is that long with four-byte integers only.
+    const bool fixedTail = (in.Context().flags & g5r_kCgmCompactFlag) == 0;
+    const auto count = [&](int d, std::int64_t k) {
+        return out.degree[d] + 1 + (static_cast<std::int64_t>(out.knots[d].size()) - 2) * k;
+    };
+    if (fixedTail && left > 0 && left % pointBytes == 0) {
+        const std::int64_t points = left / pointBytes;
+        // Interior multiplicities run from 1 to the degree; a direction of
+        // two knots has none.
+        const auto last = [&](int d) { return out.knots[d].size() > 2 ? out.degree[d] : 1; };
+        std::int32_t found[2] = {0, 0};
+        int solutions = 0;
+        for (std::int32_t k0 = 1; k0 <= last(0); ++k0) {
+            for (std::int32_t k1 = 1; k1 <= last(1); ++k1) {
+                if (count(0, k0) * count(1, k1) != points) continue;
+                found[0] = k0;
+                found[1] = k1;
+                ++solutions;
+            }
+        }
+        if (solutions == 1) {
+            for (int d = 0; d < 2; ++d) {
+                if (out.knots[d].size() > 2) inside[d] = found[d];
+            }
+        }
+    }
+    if (fixedTail && left != count(0, inside[0]) * count(1, inside[1]) * pointBytes) {
+        g5r_throw_read_error("NURBS net of %lld bytes fits no multiplicities of degrees %d and %d",
+                             static_cast<long long>(left), out.degree[0], out.degree[1]);
+    }
+    for (int d = 0; d < 2; ++d) {
+        out.multiplicities[d].assign(out.knots[d].size(), inside[d]);
+        out.multiplicities[d].front() = out.degree[d] + 1;
+        out.multiplicities[d].back() = out.degree[d] + 1;
+    }
 }
 
 // Compressed (2012Spring on): degree C, n C, flags H B, one C when H has
@@ -224,7 +276,8 @@ void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
             arc = true;
         } else if (head == 0x05 && in.ReadByte() == 0 && in.ReadByte() == 0) {
             const std::int32_t left = in.ReadByte();
-            if (in.ReadByte() != 0 || left >= n) g5r_throw_read_error("weight row leaving %d", left);
+            if (in.ReadByte() != 0 || left >= n)
+                g5r_throw_read_error("weight row leaving %d", left);
             stored = n - left;
         } else if (head != 0x00) {
             g5r_throw_read_error("weight row head %02x of a %d-column net", head, n);
@@ -250,7 +303,7 @@ void CompressedWeights(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& out)
 //      |   six bytes, 0, after eight zeros), 2009Fall: then 2 S (-2 each;
 //      |   `01 00 01 00 07 07` closes both records seen)
 //  231 from 2011Spring:
-//      | u: degree I, n I, end multiplicity B, n knots R, B; v likewise
+//      | u: degree I, n I, B (4), n knots R, B; v likewise
 //      | rational S, net, weights when rational
 //      | 4 knot indexes S, 4 offsets R, 5 R, 3 I, 7 R, 2 S
 //  231 compressed (2012Spring on):
@@ -265,9 +318,10 @@ void g5r_cgm_layout_nurbs_surface(g5r_CgmRecordCursor& in, g5r_CgmNurbsSurface& 
         compressed ? DirectionCompressed(in, out, d)
         : r21      ? DirectionR21(in, out, d)
                    : DirectionPart(in, out, d);
-        out.count[d] = ControlCount(out.multiplicities[d], out.degree[d]);
     }
     out.rational = compressed ? in.ReadCompactInt() == 1 : in.ReadShort() == 1;
+    if (r21 && !compressed) R21Multiplicities(in, out);
+    for (int d = 0; d < 2; ++d) out.count[d] = ControlCount(out.multiplicities[d], out.degree[d]);
     const std::int64_t points = std::int64_t{out.count[0]} * out.count[1];
     in.CheckCount(points, 24 + (out.rational ? 8 : 0), "control points");
     out.net.resize(static_cast<std::size_t>(points));

@@ -93,8 +93,12 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
         // Earlier heads carry a span base, 0 in every part seen (whose
         // spans count from 1 as later); another base is left as stored.
         if (spline.spanBaseStored && spline.spanBase != 0) return p.t;
-        const auto span = static_cast<std::size_t>(p.span);
-        if (span < spline.nodes.size()) return spline.nodes[span - 1] + p.t;
+        // From 2011Spring a stored base is the node where span 1 starts.
+        const std::int64_t base =
+            !spline.spanBaseStored && spline.spanBase > 0 ? spline.spanBase : 0;
+        const std::int64_t index = base + p.span - 1;
+        if (index + 1 < static_cast<std::int64_t>(spline.nodes.size()))
+            return spline.nodes[static_cast<std::size_t>(index)] + p.t;
     } catch (const std::exception& error) {
         g5r_cgm_report(curve->key,
                        "spans of curve " + std::to_string(curve->key) +

@@ -67,8 +67,7 @@ public:
     std::int32_t GetChild(std::int32_t key, std::int32_t index) const;
     // The record of the index-th child of object: 1, or 0 with out null for
     // no object, an index outside its children or a child not in the table.
-    int GetChildObject(const g5r_CgmObject* object, std::int32_t index,
-                       g5r_CgmObject*& out) const;
+    int GetChildObject(const g5r_CgmObject* object, std::int32_t index, g5r_CgmObject*& out) const;
     // The graphic values of the record at a table index; null when it has
     // none (or the index is outside the table).
     g5r_CgmGraphicValues* GetObjectProps(std::size_t index) const;
@@ -154,8 +153,8 @@ protected:
     std::int32_t TrialRecords2010(std::int64_t area, std::int64_t start);
     // The first record after an identifier list that ends past last, read
     // from a declared count between from and last that the records match.
-    bool FindRecordsAfterLongIdentifierList(std::int64_t area, std::int64_t from,
-                                            std::int64_t last, std::int32_t& expected);
+    bool FindRecordsAfterLongIdentifierList(std::int64_t area, std::int64_t from, std::int64_t last,
+                                            std::int32_t& expected);
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -189,6 +188,11 @@ bool g5r_cgm_is_2010_record_tag(std::uint8_t tag);
 // The child count a 2010Fall record of this type has without storing it;
 // -1 when the count is stored.
 std::int32_t g5r_cgm_2010_fixed_child_count(std::int32_t type);
+// Whether the stream's edges hold four keys (vertex, vertex, end, end) and
+// take their curve from their ends: 2011Spring streams whose flags word has
+// bit 0x0200 (0x77b5). The others of that release (0x75b5) store five keys,
+// the curve on surfaces first, as every later release does.
+bool g5r_cgm_spring_edges_lack_curve(const g5r_CgmReader& reader);
 
 // Relative key coding of the 2010 layouts on any cursor.
 std::int32_t g5r_cgm_read_relative_key(Pcatiav5r::Binary::BaseReader& cursor, std::int32_t base,

@@ -9,6 +9,8 @@
 
 // Stream flag: integers of the records are compact.
 inline constexpr std::int32_t g5r_kCgmCompactFlag = 2;
+// Stream flag of 2011Spring streams whose edges store four keys, no curve.
+inline constexpr std::int32_t g5r_kCgmSpringFourKeyEdgesFlag = 0x0200;
 
 // One compact integer at the reader's position: a tag byte, then 0 to 3
 // value bytes; the 16-bit word inside is little-endian whatever the reader's
@@ -43,4 +45,3 @@ public:
 private:
     std::int32_t flags_ = 0;
 };
-

@@ -74,9 +74,15 @@ void OldSplineHead(CgmValues& out, std::int32_t form, std::int32_t base,
 }
 
 // The same from 2011Spring: form, node count, H 04, the nodes, a byte 01.
-void SplineHead2011(CgmValues& out, std::int32_t form, const std::vector<double>& nodes)
+void SplineHead2011(CgmValues& out, std::int32_t form, const std::vector<double>& nodes,
+                    std::int32_t spanBase = -1)
 {
-    out.Int32(form).Int32(static_cast<std::int32_t>(nodes.size())).Byte(0x04);
+    out.Int32(form).Int32(static_cast<std::int32_t>(nodes.size()));
+    if (spanBase < 0) {
+        out.Byte(0x04);
+    } else {
+        out.Byte(0x00).Int32(spanBase);
+    }
     for (double t : nodes) out.Double(t);
     out.Byte(1);
 }
@@ -155,12 +161,13 @@ std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& no
 }
 
 std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
-                                               double t1)
+                                               double t1, std::int32_t spanBase)
 {
     CgmValues out;
     const auto n = static_cast<std::int32_t>(nodes.size());
-    SplineHead2011(out, 5, NodeParameters(nodes));
-    out.Short(static_cast<std::uint16_t>(n)).Short(0);
+    SplineHead2011(out, 5, NodeParameters(nodes), spanBase);
+    out.Short(static_cast<std::uint16_t>(n))
+        .Short(static_cast<std::uint16_t>(spanBase < 0 ? 0 : spanBase));
     for (double CgmHermiteNode::*field :
          {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {
         for (const CgmHermiteNode& node : nodes) out.Double(node.*field);

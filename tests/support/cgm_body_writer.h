@@ -71,9 +71,10 @@ struct CgmHermiteNode {
 // spanBase: the head's span base (0 in the parts seen).
 std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& nodes, double t0,
                                            double t1, std::int32_t spanBase = 1);
-// The same spline as 2011Spring writes it (four-byte integers, H 04).
+// The same spline as 2011Spring writes it (four-byte integers, H 04; with a
+// span base of 0 or more H 00 and the base, the node where span 1 starts).
 std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
-                                               double t1);
+                                               double t1, std::int32_t spanBase = -1);
 // A ruled surface (243) between two quintic Hermite curves over common
 // nodes: per node its parameter, each curve's point and first derivative
 // (second derivatives 0); the stream's v is w on the first curve and z on

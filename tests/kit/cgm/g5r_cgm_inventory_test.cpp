@@ -304,6 +304,46 @@ TEST(CgmInventoryTest, SpringEdgesGetTheirCurveFromTheirEnds)
     EXPECT_EQ(data[0], 0x21);
 }
 
+TEST(CgmInventoryTest, SpringEdgesHoldFiveKeysInStreamsWithoutBit0200)
+{
+    // 2011Spring streams come in two forms, told by the flags word after the
+    // second text: 0x77b5 edges store four keys (above); 0x75b5 edges five,
+    // the curve on surfaces first, then the vertices and the ends, as later
+    // releases. Read as four, the second end became the data byte and the
+    // edge lost its range.
+    for (const std::uint16_t flags : {0x75b5, 0x77b5}) {
+        SCOPED_TRACE(flags);
+        g5r_cgm_state().reset();
+        CgmStreamWriter writer(CgmLayout::Fall2010, "2011Spring@3ds.com");
+        writer.Flags(flags);
+        writer.Add({510, 10, {11}, Data(1, 0x04)});
+        writer.Add({13, 11, {}, {}});
+        if (flags == 0x75b5) {
+            writer.Add({511, 12, {13, 10, 16, 14, 15}, Data(1, 0x21)});
+        } else {
+            writer.Add({511, 12, {10, 16, 14, 15}, Data(1, 0x21)});
+        }
+        writer.Add({192, 13, {20}, Data(9)});
+        writer.Add({14, 14, {13, 20}, Data(9)});
+        writer.Add({14, 15, {13, 20}, Data(9)});
+        writer.Add({510, 16, {17}, Data(1, 0x04)});
+        writer.Add({13, 17, {}, {}});
+        writer.Add({150, 20, {30}, Data(9)});
+        const auto bytes = writer.Build();
+        auto reader = g5r_cgm_create_reader(bytes);
+        ASSERT_EQ(reader->ReadInventory(), 0);
+        EXPECT_TRUE(reader->report.problems.empty());
+        EXPECT_EQ(reader->streamFlags, flags);
+        EXPECT_EQ(g5r_cgm_spring_edges_lack_curve(*reader), flags == 0x77b5);
+        // Either way the edge ends up as the later releases store it.
+        EXPECT_EQ(reader->FindObject(12)->children,
+                  (std::vector<std::int32_t>{13, 10, 16, 14, 15}));
+        const auto data = reader->ObjectData(*reader->FindObject(12));
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_EQ(data[0], 0x21);
+    }
+}
+
 TEST(CgmInventoryTest, R20TagsChooseTheLengthWidthAndSkippedBytes)
 {
     g5r_cgm_state().reset();

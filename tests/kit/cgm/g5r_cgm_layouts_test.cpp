@@ -253,8 +253,8 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     EXPECT_EQ(newer.a, 2);
     EXPECT_EQ(newer.t1, 4);
 
-    // Off a plane (an offset surface's, R28) the compact knot indexes
-    // stay: 51 bytes, radius 4 from -4 pi.
+    // Off a plane (an offset surface's) the knot indexes stay: compact in
+    // R28, 51 bytes, radius 4 from -4 pi; four-byte in R21, 57 bytes.
     const std::vector<std::uint8_t> offset = {
         0x0a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3d, 0xc0, 0xb3, 0xce, 0xb3, 0x9c, 0xfc,
         0x7e, 0x79, 0x40, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x40,
@@ -263,7 +263,7 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     // (The record's length tells the two forms apart, so a cut one may
     // read as the shorter form: no cut test here.)
     g5r_CgmConic2D onOffset;
-    g5r_CgmRecordCursor in(offset, R21());
+    g5r_CgmRecordCursor in(offset, R28());
     g5r_cgm_layout_circle_2d(in, onOffset);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(onOffset.ku, 1);
@@ -272,6 +272,19 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     EXPECT_NEAR(onOffset.u, -29, 1e-12);
     EXPECT_EQ(onOffset.a, 4);
     EXPECT_NEAR(onOffset.t0, -4 * 3.14159265358979, 1e-12);
+    // Read as two compact bytes, R21's `01 00 00 00 01 00 00 00` left six
+    // bytes and gave a radius of 0.
+    CgmValues r21Offset;
+    r21Offset.Doubles({30.44, 70}).Int(1).Int(2).Doubles({15, 0.5, 2}).Byte(1).Double(1.5);
+    ASSERT_EQ(r21Offset.Data().size(), 57u);
+    g5r_CgmConic2D onOffset21;
+    g5r_CgmRecordCursor in21(r21Offset.Data(), R21());
+    g5r_cgm_layout_circle_2d(in21, onOffset21);
+    EXPECT_TRUE(in21.AtEnd());
+    EXPECT_EQ(onOffset21.ku, 1);
+    EXPECT_EQ(onOffset21.kv, 2);
+    EXPECT_EQ(onOffset21.a, 15);
+    EXPECT_EQ(onOffset21.t1, 2);
 
     CgmValues ellipse = ValuesFor(R20());
     ellipse.Doubles({1, 2}).Int(1).Int(1).Doubles({3, 1, 0.5, 0, 6, 2, 0});
@@ -322,9 +335,8 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
             old.Doubles({0.25, 0.75});
             if (context.season != 0) old.CgmShort(-2);
             g5r_CgmHermite a;
-            ReadExactly(old.Data(), context, [&](g5r_CgmRecordCursor& in) {
-                g5r_cgm_layout_hermite(in, dimension, a);
-            });
+            ReadExactly(old.Data(), context,
+                        [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, a); });
             EXPECT_EQ(a.spanBase, -1);
             EXPECT_TRUE(a.spanBaseStored);
             EXPECT_EQ(a.value[1][1], 111);
@@ -349,9 +361,8 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
             v.Doubles({0, 3}).CgmShort(-2);
             if (year == 2018) v.Byte(0);
             g5r_CgmHermite c;
-            ReadExactly(v.Data(), context, [&](g5r_CgmRecordCursor& in) {
-                g5r_cgm_layout_hermite(in, dimension, c);
-            });
+            ReadExactly(v.Data(), context,
+                        [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, c); });
             EXPECT_EQ(c.nodes, (std::vector<double>{0, 3}));
             EXPECT_EQ(c.second[0][1], 40);
             EXPECT_EQ(c.t1, 3);
@@ -394,6 +405,27 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
         EXPECT_EQ(b.nodes, (std::vector<double>{0, 2}));
         EXPECT_FALSE(b.spanBaseStored);
         EXPECT_EQ(b.second[0], (std::vector<double>{0, 0}));
+
+        // R21, H 00: bit 2 clear, the span base (6) before the nodes, which
+        // the second short after them repeats. Read without it the record
+        // kept four bytes at its end and its nodes were the base's bytes.
+        CgmValues h00;
+        h00.Int32(5).Int32(2).Byte(0x00).Int32(6).Doubles({0, 2}).Byte(1);
+        h00.Short(2);
+        if (dimension == 2) h00.Short(6);
+        WriteHermiteBlocks(h00, dimension, 1);
+        WriteHermiteBlocks(h00, dimension, 2);
+        h00.Short(1);
+        WriteHermiteBlocks(h00, dimension, 3);
+        h00.Doubles({0, 2}).Short(0xFFFE);
+        g5r_CgmHermite d;
+        ReadExactly(h00.Data(), R21(),
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_hermite(in, dimension, d); });
+        EXPECT_EQ(d.nodes, (std::vector<double>{0, 2}));
+        EXPECT_EQ(d.spanBase, 6);
+        EXPECT_FALSE(d.spanBaseStored);
+        EXPECT_EQ(d.value[0], (std::vector<double>{1, 11}));
+        EXPECT_EQ(d.second[dimension - 1][1], 3 + dimension - 1 + 10);
     }
     // Fewer than two nodes is refused.
     CgmValues one;
@@ -804,26 +836,81 @@ TEST(CgmLayoutSurfacesTest, NurbsSurfacesByRelease)
         EXPECT_EQ(out.weights.size(), 4u);
         EXPECT_EQ(out.knotBase[1], 1);
     }
-    // R21: end multiplicity byte and a closing byte per direction; 152-byte tail.
-    CgmValues r21;
-    r21.Int32(3).Int32(3).Byte(4).Doubles({0, 0.5, 1}).Byte(1);
-    r21.Int32(1).Int32(2).Byte(2).Doubles({0, 1}).Byte(1);
-    r21.Short(0);
-    for (int i = 0; i < 5 * 2; ++i) r21.Doubles({1.0 * i, 0, 0});
-    const std::size_t before = r21.Data().size();
-    for (int i = 0; i < 4; ++i) r21.Short(1);
-    for (int i = 0; i < 9; ++i) r21.Double(0);
-    for (int i = 0; i < 3; ++i) r21.Int32(0);
-    for (int i = 0; i < 7; ++i) r21.Double(0);
-    r21.Short(0).Short(0);
-    ASSERT_EQ(r21.Data().size() - before, 152u);
-    g5r_CgmNurbsSurface out;
-    ReadExactly(r21.Data(), R21(),
-                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_nurbs_surface(in, out); });
-    EXPECT_EQ(out.multiplicities[0], (std::vector<std::int32_t>{4, 1, 4}));
-    EXPECT_EQ(out.count[0], 5);
-    EXPECT_EQ(out.count[1], 2);
-    EXPECT_TRUE(out.weights.empty());
+}
+
+// An R21 NURBS surface: per direction degree, knot count, the byte 4 and
+// the knots 0, 1, ... with `inside` as every interior multiplicity; the net
+// that makes (x = point index), weights 2 when rational, the 152-byte tail.
+std::vector<std::uint8_t> R21NurbsSurface(const std::int32_t degree[2], const std::int32_t knots[2],
+                                          const std::int32_t inside[2], bool rational)
+{
+    CgmValues v;
+    std::int32_t count[2] = {};
+    for (int d = 0; d < 2; ++d) {
+        v.Int32(degree[d]).Int32(knots[d]).Byte(4);
+        for (std::int32_t k = 0; k < knots[d]; ++k) v.Double(k);
+        v.Byte(1);
+        count[d] = degree[d] + 1 + (knots[d] - 2) * inside[d];
+    }
+    v.Short(rational ? 1 : 0);
+    for (std::int32_t i = 0; i < count[0] * count[1]; ++i) v.Doubles({1.0 * i, 0, 0});
+    if (rational) {
+        for (std::int32_t i = 0; i < count[0] * count[1]; ++i) v.Double(2);
+    }
+    for (int i = 0; i < 4; ++i) v.Short(1);
+    for (int i = 0; i < 9; ++i) v.Double(0);
+    for (int i = 0; i < 3; ++i) v.Int32(0);
+    for (int i = 0; i < 7; ++i) v.Double(0);
+    v.Short(0xFFFE).Short(0xFFFE);
+    return v.Take();
+}
+
+// R21: the byte after each knot count is 4 whatever the degree (read as the
+// end multiplicity, the net came out shorter than stored and the surface
+// was nonsense); the ends have degree + 1, the interior knots one value per
+// direction that the stored net decides, else max(1, degree - 2).
+TEST(CgmLayoutSurfacesTest, R21NurbsSurfacesTakeTheirMultiplicitiesFromTheirNet)
+{
+    struct Case {
+        const char* name;
+        std::int32_t degree[2], knots[2], inside[2];
+        bool rational;
+        std::int32_t count[2];
+    };
+    const Case cases[] = {
+        {"cubic by linear", {3, 1}, {3, 2}, {1, 1}, false, {5, 2}},
+        {"quintics, 4 by 2 knots", {5, 5}, {4, 2}, {3, 1}, false, {12, 6}},
+        {"quadratic, interior 2 as stored", {2, 1}, {3, 2}, {2, 1}, false, {5, 2}},
+        {"quartic, interior 1 as stored", {4, 3}, {4, 2}, {1, 1}, false, {7, 4}},
+        {"rational quadratics", {2, 2}, {3, 3}, {1, 1}, true, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> data =
+            R21NurbsSurface(c.degree, c.knots, c.inside, c.rational);
+        g5r_CgmNurbsSurface out;
+        g5r_CgmRecordCursor in(data, R21());
+        g5r_cgm_layout_nurbs_surface(in, out);
+        EXPECT_TRUE(in.AtEnd()) << in.Remaining();
+        // The record's length decides the net, so a record cut by whole
+        // points may read as a smaller net; one that fits none is refused.
+        for (const std::size_t cut : {std::size_t{1}, std::size_t{8}, std::size_t{152}}) {
+            g5r_CgmRecordCursor shorter(
+                std::span<const std::uint8_t>(data.data(), data.size() - cut), R21());
+            g5r_CgmNurbsSurface partial;
+            EXPECT_THROW(g5r_cgm_layout_nurbs_surface(shorter, partial), g5r_ReadError) << cut;
+        }
+        for (int d = 0; d < 2; ++d) {
+            EXPECT_EQ(out.count[d], c.count[d]) << d;
+            ASSERT_EQ(out.multiplicities[d].size(), static_cast<std::size_t>(c.knots[d]));
+            EXPECT_EQ(out.multiplicities[d].front(), c.degree[d] + 1);
+            EXPECT_EQ(out.multiplicities[d].back(), c.degree[d] + 1);
+            if (c.knots[d] > 2) EXPECT_EQ(out.multiplicities[d][1], c.inside[d]);
+        }
+        ASSERT_EQ(out.net.size(), static_cast<std::size_t>(c.count[0] * c.count[1]));
+        EXPECT_EQ(out.net.back().x, c.count[0] * c.count[1] - 1);
+        EXPECT_EQ(out.weights.size(), c.rational ? out.net.size() : 0u);
+    }
 }
 
 // Compressed NURBS surfaces (2012Spring on): compact degrees and counts,
@@ -1039,10 +1126,18 @@ TEST(CgmLayoutSurfacesTest, RuledSurfaceInterleavesItsTwoCurves)
 // curves' points and a skipped value.
 std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double secondBreak)
 {
+    // From R21 the breakpoints come with the spline head of 120/160 (form
+    // 5, n, H 04, breakpoints, 01) and the tail ends -1, 2 values, 01, 0 0
+    // (R22: the integers compact).
+    const bool r21 = context.IsR21OrLater();
     CgmValues v = ValuesFor(context);
     v.Int(2);
-    for (int i = 0; i < 5; ++i) v.Int(0);
-    v.Doubles({0, secondBreak}).Int(0).Int(0);
+    if (r21) {
+        v.Int(5).Int(2).Byte(0x04).Doubles({0, secondBreak}).Byte(1);
+    } else {
+        for (int i = 0; i < 5; ++i) v.Int(0);
+        v.Doubles({0, secondBreak}).Int(0).Int(0);
+    }
     for (int block = 0; block < 3; ++block) {
         for (int k = 0; k < 2; ++k) {
             for (int curve = 0; curve < 3; ++curve) {
@@ -1051,7 +1146,15 @@ std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double
             v.Double(-1);
         }
     }
-    v.Doubles({0, secondBreak, 0, 4, 5}).Int(0).Doubles({0, 0}).CgmShort(0);
+    v.Doubles({0, secondBreak, 0, 4, 5});
+    if (r21) {
+        v.Int((context.flags & g5r_kCgmCompactFlag) != 0 ? 1 : -1)
+            .Doubles({0, 4})
+            .Byte(1)
+            .CgmShort(0);
+    } else {
+        v.Int(0).Doubles({0, 0}).CgmShort(0);
+    }
     return v.Take();
 }
 
@@ -1098,6 +1201,7 @@ TEST(CgmLayoutSurfacesTest, CompressedFillets)
 TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
 {
     for (const auto& context : {R19(), R20(), R21(), R22()}) {
+        SCOPED_TRACE(context.season);
         g5r_CgmFilletSurface out;
         ReadExactly(FilletData(context, 2), context,
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });

@@ -29,6 +29,15 @@ std::vector<std::uint8_t> CurveOnSurfaces(std::int32_t kind)
     return v.Take();
 }
 
+// A 2011Spring curve on surfaces over its one child, as written: lead byte
+// 0f (no entries, no tolerance), t0 and t1.
+std::vector<std::uint8_t> CurveOnSurfaces2011()
+{
+    CgmValues v;
+    v.Byte(0x0f).Doubles({0, 82.64});
+    return v.Take();
+}
+
 // The point lists the outer curve on surfaces (at 5) and its first child
 // (at 7); the outer one's second child is the inner curve on surfaces
 // over the two fins.
@@ -105,6 +114,40 @@ TEST(CgmParameterMapTest, CurveOnASplineCountsFromTheSpan)
         double t = 0;
         ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, key, t)) << key;
         EXPECT_DOUBLE_EQ(t, 3.5) << key;
+    }
+}
+
+// A 2011Spring spline whose head stores a span base (H 00) counts spans
+// from that node: t 23.84 in span 3 from base 6 of a spline whose nodes 6
+// to 9 are 0, 29.4, 58.8, 82.64 is 82.64, the end of its curve on surfaces
+// (from node 0 it was -131, and the edge left its face's hole).
+TEST(CgmParameterMapTest, SpringSplinesCountSpansFromTheirBase)
+{
+    const std::vector<double> at = {-233.7, -213.0, -155.2, -39.5, -31.2, -14.7,
+                                    0,      29.4,   58.8,   82.64, 94.6,  118.1};
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (const double t : at) nodes.push_back({t, t, 0, 1, 0, 0, 0});
+    for (const std::int32_t base : {-1, 6}) {
+        SCOPED_TRACE(base);
+        CgmValues point;
+        point.Double(23.84).Int32(3).Double(23.84).Int32(3);
+        const std::vector<CgmRecord> records = {
+            {14, kPoint, {kOuter, kFirst}, point.Take()},
+            {192, kOuter, {kFirst}, CurveOnSurfaces2011()},
+            // The spline's one child is its surface.
+            {160, kFirst, {kLoose}, rivu_test::CgmHermite2DData2011(nodes, 0, 82.64, base)},
+        };
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(records);
+        const g5r_CgmObject* object = stream.reader->FindObject(kPoint);
+        ASSERT_NE(object, nullptr);
+        g5r_CgmPointOnCurves values;
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+        for (const std::int32_t key : {kOuter, kFirst}) {
+            double t = 0;
+            ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, key, t)) << key;
+            EXPECT_NEAR(t, base < 0 ? -155.2 + 23.84 : 82.64, 1e-9) << key;
+        }
     }
 }
 
