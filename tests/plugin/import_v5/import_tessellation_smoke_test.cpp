@@ -54,7 +54,14 @@ struct KnownMismatch {
     const char* cause;
 };
 
-const std::vector<KnownMismatch> kKnownMismatches = {};
+const std::vector<KnownMismatch> kKnownMismatches = {
+    // ../corpus-new
+    {"Mustapha-125__pont-roulan-traveling-crane/motor.CATPart",
+     "R21: 283 of 287 faces match; 4 faces are left out by the reader (and said on the import's "
+     "line): 8 of their degenerate fins (155) carry compound equation p-curves (a sub-record of "
+     "kind 11 nesting kinds 1 and 7) that the reader does not decode, and they lack two "
+     "ordinary neighbour fins to bridge a p-curve from"},
+};
 
 struct PartResult {
     std::string name;
