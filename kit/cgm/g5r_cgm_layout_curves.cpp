@@ -256,6 +256,7 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
         if ((h & 0x0c) == 0x08) {
             out.spanBase = in.ReadInt();
             out.spanBaseStored = true;
+            out.zeroNodeStored = true;
         }
     } else {
         in.ReadPackedDouble();

@@ -110,7 +110,9 @@ struct g5r_CgmDerivedCurve {
 struct g5r_CgmHermite {
     std::int32_t form = 0;
     std::int32_t spanBase = -9999;
-    bool spanBaseStored = false;  // up to 2010Fall
+    bool spanBaseStored = false;  // up to 2010Fall, or the node index below
+    // From 2011Spring, head byte 08: spanBase is the index of the node at 0.
+    bool zeroNodeStored = false;
     std::vector<double> nodes;
     std::vector<double> value[3], first[3], second[3];  // per coordinate
     double t0 = 0, t1 = 0;
