@@ -229,8 +229,9 @@ void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<d
 //  on curves of 4 splines of a 2011Spring part (H 00, bases 6 and 4; the
 //  second short after the nodes repeats it) reach their curve on surfaces'
 //  ends so, exactly. The end word S (-2, compact 07) is there from 2009Fall
-//  on; 2018Fall adds a byte (00) after it. Measured: 2009Fall 94 records, 2018Fall 156, each
-//  read to its end so; the older texts (R14, R19) end at te.
+//  on; 2018Fall adds a byte (00) after it (after two integers more where a
+//  compressed head stores its node at 0, when they are there). Measured: 2009Fall 94 records,
+//  2018Fall 156, each read to its end so; the older texts (R14, R19) end at te.
 void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermite& out)
 {
     out.dimension = dimension;
@@ -249,6 +250,13 @@ void g5r_cgm_layout_hermite(g5r_CgmRecordCursor& in, int dimension, g5r_CgmHermi
     out.t1 = in.ReadDouble();
     const std::int32_t season = in.Context().season;
     if (season >= g5r_cgm_season(2009, true)) in.ReadShort();
+    // A head that stores its node at 0 (H 08) may add two integers after
+    // the end word: `07 01 XX 00` in place of `07 00` (R29: 24 splines of
+    // one part, read to their end so). Not traced: what XX says.
+    if (out.zeroNodeStored && in.Context().IsCompressed() && !in.AtEnd() && in.PeekByte() != 0) {
+        in.ReadInt();
+        in.ReadInt();
+    }
     if (season >= g5r_cgm_season(2018, true)) in.ReadByte();
 }
 
@@ -263,9 +271,9 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
         h = in.ReadByte();
         if ((h & 0x04) == 0) {
             out.spanBase = in.ReadInt();
-            // With bit 3 (compressed streams) the base is taken as the
-            // earlier heads' one; 2011Spring's H 00 counts its spans from it.
-            out.spanBaseStored = (h & 0x08) != 0;
+            // The node where span 1 starts: the node at parameter 0 in the
+            // compressed streams (H 08), and so in 2011Spring's H 00.
+            out.zeroNodeStored = true;
         }
     } else {
         in.ReadPackedDouble();

@@ -111,6 +111,9 @@ struct g5r_CgmHermite {
     std::int32_t form = 0;
     std::int32_t spanBase = -9999;
     bool spanBaseStored = false;  // up to 2010Fall
+    // From 2011Spring, a head byte with bit 2 clear: spanBase is the index
+    // of the node where span 1 starts.
+    bool zeroNodeStored = false;
     std::vector<double> nodes;
     std::vector<double> value[3], first[3], second[3];  // per coordinate
     double t0 = 0, t1 = 0;

@@ -16,11 +16,14 @@
 // A point's stored parameter on a spline (120, 160) or a NURBS curve in
 // parameter space (170), or on a curve on a surface over one, counts from
 // the start of its span (1-based; a NURBS curve's spans lie between its
-// distinct knots) in every release: from 2011Spring on, an edge's ends at t = 2.789 in span 3 and
-// t = 1.760 in span 8 of a spline with nodes 0, 3.38, 7.77, ... 29.94 are
-// the curve on a surface's own range ends 10.563 and 31.703; in V5R19 an
-// end at 0.647 in span 6 of nodes 0, 0.648, ... 3.240, 3.887 is the
-// spline's end.
+// distinct knots) in every release: from 2011Spring on, an edge's ends at
+// t = 2.789 in span 3 and t = 1.760 in span 8 of a spline with nodes 0, 3.38,
+// 7.77, ... 29.94 are the curve on a surface's own range ends 10.563 and
+// 31.703; in V5R19 an end at 0.647 in span 6 of nodes 0, 0.648, ... 3.240,
+// 3.887 is the spline's end. A spline that stores the index of its node at
+// 0 counts span 1 from that node and span 0 from the one before: an end at
+// 5.188 in span 0 of nodes -89.8 ... -7.484, 0, 0.487 with index 9 is
+// -2.297, where the vertex's other curves on the same surfaces put it.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -71,11 +74,13 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
     }
     const bool stored =
         p.from == g5r_CgmCurveParameter::stored || p.from == g5r_CgmCurveParameter::sameAsNext;
-    if (!stored || p.span < 1 || curve == nullptr) return p.t;
+    if (!stored || curve == nullptr) return p.t;
     const bool nurbs = curve->type == g5r_CgmType::Nurbs2D;
     if (!nurbs && curve->type != g5r_CgmType::Hermite && curve->type != g5r_CgmType::Hermite2D) {
         return p.t;
     }
+    // Only a spline whose nodes run below 0 has spans before span 1.
+    if (nurbs && p.span < 1) return p.t;
     try {
         g5r_CgmRecordCursor in(reader, *curve);
         if (nurbs) {
@@ -92,19 +97,31 @@ double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurv
         g5r_cgm_layout_hermite_head(in, spline);
         // Earlier heads carry a span base, 0 in every part seen (whose
         // spans count from 1 as later); another base is left as stored.
-        if (spline.spanBaseStored && spline.spanBase != 0) return p.t;
-        // From 2011Spring a stored base is the node where span 1 starts.
-        const std::int64_t base =
-            !spline.spanBaseStored && spline.spanBase > 0 ? spline.spanBase : 0;
-        const std::int64_t index = base + p.span - 1;
-        if (index + 1 < static_cast<std::int64_t>(spline.nodes.size()))
+        if (spline.spanBaseStored && !spline.zeroNodeStored && spline.spanBase != 0) return p.t;
+        // A stored node at 0 starts span 1, the spans before it count down
+        // to span 0 and below; else span 1 starts at the first node.
+        const std::int64_t base = spline.zeroNodeStored ? spline.spanBase : 0;
+        const std::int64_t index = base + std::int64_t{p.span} - 1;
+        if (index >= 0 && index + 1 < static_cast<std::int64_t>(spline.nodes.size())) {
             return spline.nodes[static_cast<std::size_t>(index)] + p.t;
+        }
     } catch (const std::exception& error) {
         g5r_cgm_report(curve->key,
                        "spans of curve " + std::to_string(curve->key) +
                            " do not read, a parameter on it is left as stored: " + error.what());
     }
     return p.t;
+}
+
+// Child j's parameter; one that child 0 takes from child 1 is what child 1
+// has, a range end included (no span to count from then).
+g5r_CgmCurveParameter Parameter(const g5r_CgmPointOnCurves& values, std::size_t j)
+{
+    g5r_CgmCurveParameter p = values.parameters[j];
+    if (p.from == g5r_CgmCurveParameter::sameAsNext && j + 1 < values.parameters.size()) {
+        p.from = values.parameters[j + 1].from;
+    }
+    return p;
 }
 
 }  // namespace
@@ -206,7 +223,7 @@ bool ThroughWrappers(const g5r_CgmReader& reader, const g5r_CgmObject& point,
             continue;
         }
         // The wrapper's parameter is its child 0's.
-        const double at = Absolute(reader, wrapper->children[0], values.parameters[j]);
+        const double at = Absolute(reader, wrapper->children[0], Parameter(values, j));
         if (MapDown(reader, *wrapper, at, key, 0, t)) return true;
     }
     return false;
@@ -219,7 +236,7 @@ bool g5r_cgm_point_parameter(const g5r_CgmReader& reader, const g5r_CgmObject& p
 {
     const std::size_t count = std::min(point.children.size(), values.parameters.size());
     for (std::size_t j = 0; j < count; ++j) {
-        const g5r_CgmCurveParameter& p = values.parameters[j];
+        const g5r_CgmCurveParameter p = Parameter(values, j);
         if (point.children[j] != key || !std::isfinite(p.t)) continue;
         t = Absolute(reader, key, p);
         // An end of a closed fin's range is also its other end: the curve on

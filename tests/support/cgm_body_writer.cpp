@@ -180,6 +180,26 @@ std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmHermite2DDataZeroNode(const std::vector<CgmHermiteNode>& nodes,
+                                                   double t0, double t1, std::int32_t zeroNode)
+{
+    CgmValues out(true, true);
+    const auto n = static_cast<std::int32_t>(nodes.size());
+    out.Int(5).Int(n).Byte(0x08).Int(zeroNode);
+    for (const CgmHermiteNode& node : nodes) out.Double(node.t);
+    out.CgmShort(n).CgmShort(0);
+    for (double CgmHermiteNode::*field :
+         {&CgmHermiteNode::u, &CgmHermiteNode::v, &CgmHermiteNode::du, &CgmHermiteNode::dv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.CgmShort(1);
+    for (double CgmHermiteNode::*field : {&CgmHermiteNode::ddu, &CgmHermiteNode::ddv}) {
+        for (const CgmHermiteNode& node : nodes) out.Double(node.*field);
+    }
+    out.Double(t0).Double(t1).CgmShort(-2);
+    return out.Take();
+}
+
 std::vector<std::uint8_t> CgmRuledSurfaceData(const std::vector<CgmRuledNode>& nodes, double w,
                                               double z, bool r21)
 {

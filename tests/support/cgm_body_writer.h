@@ -75,6 +75,10 @@ std::vector<std::uint8_t> CgmHermite2DData(const std::vector<CgmHermiteNode>& no
 // span base of 0 or more H 00 and the base, the node where span 1 starts).
 std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>& nodes, double t0,
                                                double t1, std::int32_t spanBase = -1);
+// The same spline as the compressed streams write it when its head stores
+// the index of its node at 0 (H 08, compact integers).
+std::vector<std::uint8_t> CgmHermite2DDataZeroNode(const std::vector<CgmHermiteNode>& nodes,
+                                                   double t0, double t1, std::int32_t zeroNode);
 // A ruled surface (243) between two quintic Hermite curves over common
 // nodes: per node its parameter, each curve's point and first derivative
 // (second derivatives 0); the stream's v is w on the first curve and z on

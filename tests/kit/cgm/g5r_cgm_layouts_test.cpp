@@ -387,7 +387,7 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
                 g5r_cgm_layout_hermite(in, dimension, based);
             });
             EXPECT_EQ(based.nodes, (std::vector<double>{-4, 0, 0.5}));
-            EXPECT_TRUE(based.spanBaseStored);
+            EXPECT_TRUE(based.zeroNodeStored);
             EXPECT_EQ(based.spanBase, 1);
             EXPECT_EQ(based.t1, 0.5);
         }

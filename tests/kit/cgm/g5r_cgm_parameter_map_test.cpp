@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -15,7 +16,7 @@ using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
 constexpr std::int32_t kPoint = 1, kOuter = 2, kOther = 3, kInner = 4, kFirst = 5, kSecond = 6,
-                       kLoose = 7;
+                       kLoose = 7, kPlane = 8;
 
 // A V5R19 curve on surfaces with one entry: kind 2 maps (0, 10) onto
 // (100, 110); kind 3 maps t to (t - 1) / 2.
@@ -147,6 +148,61 @@ TEST(CgmParameterMapTest, SpringSplinesCountSpansFromTheirBase)
             double t = 0;
             ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, key, t)) << key;
             EXPECT_NEAR(t, base < 0 ? -155.2 + 23.84 : 82.64, 1e-9) << key;
+        }
+    }
+}
+
+// A spline that stores the index of its node at 0 counts span 1 from that
+// node and the spans before it down from there: with nodes -4, -1, 0, 0.5
+// (index 2) t 0.75 in span 0 is -0.25 (R29: an end at 5.188 in span 0 is
+// -2.297, where the vertex lies). Through a curve on a surface over the
+// spline as on the spline itself; a span outside the nodes keeps t. A range
+// end that the curve on a surface takes from the spline stays that end.
+TEST(CgmParameterMapTest, SpansCountFromTheNodeAtZero)
+{
+    constexpr double kOrigin[3] = {0, 0, 0}, kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0};
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {{-4, -4, 0, 1, 0, 0, 0},
+                                                          {-1, -1, 0, 1, 0, 0, 0},
+                                                          {0, 0, 0, 1, 0, 0, 0},
+                                                          {0.5, 0.5, 0, 1, 0, 0, 0}};
+    constexpr bool kRangeEnd = true;
+    struct Case {
+        double t;
+        std::int32_t span;
+        double expected;
+        bool rangeEnd = false;  // child 1 at the end of its range, nothing stored
+    };
+    const Case cases[] = {{0.75, 0, -0.25}, {0.25, 1, 0.25},   {0.5, -1, -3.5},
+                          {2.5, 2, 2.5},    {0.125, 5, 0.125}, {0, 0, 0.5, kRangeEnd}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "t " << c.t << " span " << c.span << " end " << c.rangeEnd);
+        CgmValues point(true, true);
+        // Child 0 takes child 1's parameter; child 1's is stored, or the
+        // end of its range (code 01).
+        if (c.rangeEnd) {
+            point.Byte(0x84);
+        } else {
+            point.Byte(0x80).Double(c.t).Compact(c.span);
+        }
+        const std::vector<CgmRecord> records = {
+            {14, kPoint, {kOuter, kFirst}, point.Take()},
+            {192, kOuter, {kFirst}, {0x0f, 0x87}},
+            {160, kFirst, {kPlane}, rivu_test::CgmHermite2DDataZeroNode(nodes, 0, 0.5, 2)},
+            {200, kPlane, {}, rivu_test::CgmCompressedPlaneData(kOrigin, kX, kY, nullptr)},
+        };
+        rivu_test::CgmTestStream stream = rivu_test::ReadCompressedObjects(records);
+        const g5r_CgmObject* object = stream.reader->FindObject(kPoint);
+        ASSERT_NE(object, nullptr);
+        g5r_CgmPointOnCurves values;
+        g5r_CgmRecordCursor in(*stream.reader, *object);
+        g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+        ASSERT_EQ(values.parameters.size(), 2u);
+        EXPECT_EQ(values.parameters[1].span, c.span);
+        for (const std::int32_t key : {kOuter, kFirst}) {
+            double t = 0;
+            ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, key, t)) << key;
+            EXPECT_DOUBLE_EQ(t, c.expected) << key;
         }
     }
 }
