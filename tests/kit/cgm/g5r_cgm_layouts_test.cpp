@@ -390,6 +390,15 @@ TEST(CgmLayoutCurvesTest, HermiteSplinesByRelease)
             EXPECT_TRUE(based.zeroNodeStored);
             EXPECT_EQ(based.spanBase, 1);
             EXPECT_EQ(based.t1, 0.5);
+            // The same with two integers after the end word, as R29 writes
+            // it: the record still reads to its end.
+            std::vector<std::uint8_t> longer = v.Data();
+            longer.insert(longer.end() - 1, {0x01, 0x02});
+            g5r_CgmHermite trailed;
+            ReadExactly(longer, context, [&](g5r_CgmRecordCursor& in) {
+                g5r_cgm_layout_hermite(in, dimension, trailed);
+            });
+            EXPECT_EQ(trailed.t1, 0.5);
         }
 
         // R21, form 3: no second derivatives (zeros), H bit 3 clear: a byte 01.
