@@ -180,9 +180,10 @@ void ReadFilletValues(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 
 namespace {
 
-void FilletSurfaceR21(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+// The breakpoints as a 2011Spring spline head holds them, n of them, and
+// the values at each.
+void ReadSplineHeadAndValues(g5r_CgmRecordCursor& in, std::int32_t n, g5r_CgmFilletSurface& out)
 {
-    const std::int32_t n = in.ReadInt();
     g5r_CgmHermite head;
     g5r_cgm_layout_hermite_head(in, head);
     if (n < 2 || static_cast<std::size_t>(n) != head.nodes.size()) {
@@ -193,6 +194,12 @@ void FilletSurfaceR21(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
     out.breaks = std::move(head.nodes);
     CheckBreaks(out.breaks);
     ReadFilletValues(in, out);
+}
+
+void FilletSurfaceR21(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
+{
+    const std::int32_t n = in.ReadInt();
+    ReadSplineHeadAndValues(in, n, out);
     in.ReadInt();
     in.SkipDoubles(2);
     in.ReadByte();
@@ -237,16 +244,7 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
 void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 {
     const std::int32_t n = in.ReadCompactInt();
-    g5r_CgmHermite head;
-    g5r_cgm_layout_hermite_head(in, head);
-    if (n < 2 || static_cast<std::size_t>(n) != head.nodes.size()) {
-        Pcatiav5r::Binary::g5r_throw_read_error("fillet of %d breakpoints over %d nodes", n,
-                                                static_cast<std::int32_t>(head.nodes.size()));
-    }
-    in.CheckCount(n, 8 * 30, "fillet breakpoint values");
-    out.breaks = std::move(head.nodes);
-    CheckBreaks(out.breaks);
-    ReadFilletValues(in, out);
+    ReadSplineHeadAndValues(in, n, out);
     in.ReadCompactInt();
     in.SkipDoubles(2);
     in.ReadCompactInt();
