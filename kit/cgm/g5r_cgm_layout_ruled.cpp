@@ -30,6 +30,7 @@
 //      | (x1, y1, z1, x2, y2, z2), 2 skip D, 2 skip R, w R, z R
 //      | (no second derivatives: 0)
 #include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_version.h"
 
 namespace {
 
@@ -232,15 +233,20 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
     in.ReadShort();
 }
 
-//  216 compressed (2012Spring on; 116 of 116 records of a 2017Fall part read
-//  so, 4 to 11 breakpoints):
+//  216 compressed (2012Spring on; 116 of 116 records of a 2017Fall part and
+//  28 of 28 of a 2018Fall part read so, 3 to 15 breakpoints):
 //      | n C, the spline head of 120/160 from 2011Spring (form C (5), n C,
 //      |   H B (0c), n breakpoints R, B (1) when H bit 3 is clear),
 //      | values, first and second derivatives as above (31 R a breakpoint),
-//      | t0 R, t1 R, skip R, a R, b R, C (05 or 03), 2 skip R, C (05),
-//      | 5 bytes (0 in every record seen), first and last breakpoint 2R
+//      | t0 R, t1 R, skip R, a R, b R, C (05 or 03), 2 skip R, C (05 or 01),
+//      | L B (0 or 1); when L is 1 a law over the breakpoints: n values,
+//      |   n first, n second derivatives R (blocked),
+//      | 4 bytes (0 in every record seen), first and last breakpoint 2R,
+//      | from 2018Fall on a R (the fillet value again)
 //  e.g. 29 15 29 0c: ten breakpoints; a = b = 2.0, the distance from either
-//  rail to the ball's centre at every breakpoint.
+//  rail to the ball's centre at every breakpoint. The law (8 of 28 records
+//  of 2018Fall, 15 breakpoints) runs down the breakpoints with a first
+//  derivative near -0.577 and is not needed for the surface: it is skipped.
 void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 {
     const std::int32_t n = in.ReadCompactInt();
@@ -248,6 +254,14 @@ void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFi
     in.ReadCompactInt();
     in.SkipDoubles(2);
     in.ReadCompactInt();
-    in.Skip(5);
+    const std::uint8_t law = in.ReadByte();
+    if (law > 1) Pcatiav5r::Binary::g5r_throw_read_error("fillet law flag %d", law);
+    if (law == 1) {
+        // n was checked against the head and the values already read.
+        in.CheckCount(n, 3 * 8, "fillet law values");
+        in.SkipDoubles(3 * n);
+    }
+    in.Skip(4);
     in.SkipDoubles(2);
+    if (in.Context().season >= g5r_cgm_season(2018, true)) in.SkipDoubles();
 }

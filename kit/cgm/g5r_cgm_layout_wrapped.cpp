@@ -5,7 +5,9 @@
 //
 //  212 | nothing (26 of 26 records empty, release 20 and compressed)
 //  241 | with five children: S, S, R (reach), S, S, R, S, S (433 of 433
-//      |   read exactly, releases 11 to 28, every one of five children)
+//      |   read exactly, releases 11 to 28, every one of five children);
+//      | with eight children (2018Fall, 8 of 8): S, S (9), S, S, R, S, S:
+//      |   the first end stores no value
 //  242 | S, S, S, 7 R (6 of 6, releases 20 and 21)
 //  244 | S, S, B, S, S; from release 20 on I, R, R (the two values look
 //      |   like a length and an angle of pi/4) (59 of 59, releases 19 to 28)
@@ -19,8 +21,10 @@
 
 namespace {
 
-// The fillet carrier's children when its record holds its ends.
+// The fillet carrier's children when its record holds its ends, and when
+// it holds only the second end's value.
 constexpr std::uint32_t kCarrierChildren = 5;
+constexpr std::uint32_t kCarrierChildrenOneValue = 8;
 
 }  // namespace
 
@@ -52,6 +56,14 @@ void g5r_cgm_layout_fillet_carrier(g5r_CgmRecordCursor& in, std::uint32_t childC
                                    g5r_CgmFilletCarrier& out)
 {
     out = g5r_CgmFilletCarrier();
+    if (childCount == kCarrierChildrenOneValue) {
+        // No reach stored: the carrier is taken as before, without one.
+        for (int i = 0; i < 4; ++i) out.words[i] = in.ReadShort();
+        out.values[1] = in.ReadDouble();
+        out.words[4] = in.ReadShort();
+        out.words[5] = in.ReadShort();
+        return;
+    }
     if (childCount != kCarrierChildren) return;
     out.reaches = true;
     for (int end = 0; end < 2; ++end) {

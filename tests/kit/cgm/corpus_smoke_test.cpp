@@ -100,10 +100,6 @@ void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
 const std::vector<rivu_test::KnownCorpusFailure> kKnownInexact = {
     {"Shammy0786__Catia-learning/draft multi pad.CATPart",
      "its 4 rolling-ball fillets (216, release 20) leave bytes at their record's end"},
-    {"prs2026__Procyon/CAD/Relapse/Sustainer/metal LE fin can.CATPart",
-     "its 28 rolling-ball fillets (216, release 29) and the 8 surfaces 241 they rest on leave "
-     "bytes at their record's end (not traced); every face on them matches CATIA's "
-     "tessellation"},
 };
 
 struct ReleaseCounts {

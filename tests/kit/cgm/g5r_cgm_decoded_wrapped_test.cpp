@@ -87,6 +87,12 @@ TEST(CgmWrappedLayoutTest, EachWrapperReadsItsOwnRecord)
                     v.CgmShort(1).CgmShort(1).Double(0.75).CgmShort(1).CgmShort(-1).Double(0);
                     v.CgmShort(0).CgmShort(1);
                 })},
+        {"carrier of eight children, compressed (2018Fall)", 241, 8, R28(),
+         values(true,
+                [](CgmValues& v) {
+                    v.CgmShort(-5).CgmShort(2).CgmShort(1).CgmShort(-1).Double(0);
+                    v.CgmShort(0).CgmShort(1);
+                })},
         {"draft, release 21", 242, 1, R21(),
          values(false,
                 [](CgmValues& v) {
@@ -123,7 +129,8 @@ TEST(CgmWrappedLayoutTest, EachWrapperReadsItsOwnRecord)
         EXPECT_THROW(g5r_cgm_layout_read_any(shortIn, c.type, c.children), g5r_ReadError);
     }
     // The values the decode step takes: the carrier's reach, the chamfer's
-    // two values; a carrier of other than five children reads nothing.
+    // two values; a carrier of other than five children has no reach (one
+    // of eight reads its own shorter record, others read nothing).
     const std::vector<std::uint8_t> carrier = rivu_test::CgmFilletCarrierData(0.75);
     for (const std::uint32_t children : {4u, 5u}) {
         g5r_CgmRecordCursor in(carrier, R19());
@@ -133,7 +140,15 @@ TEST(CgmWrappedLayoutTest, EachWrapperReadsItsOwnRecord)
         EXPECT_EQ(out.reach, children == 5 ? 0.75 : 0);
         EXPECT_EQ(in.Offset(), children == 5 ? 28 : 0);
     }
-    g5r_CgmRecordCursor chamferIn(cases[5].data, R21());
+    {
+        g5r_CgmRecordCursor in(cases[3].data, R28());
+        g5r_CgmFilletCarrier out;
+        g5r_cgm_layout_fillet_carrier(in, 8, out);
+        EXPECT_FALSE(out.reaches);
+        EXPECT_EQ(out.reach, 0);
+        EXPECT_TRUE(in.AtEnd());
+    }
+    g5r_CgmRecordCursor chamferIn(cases[6].data, R21());
     g5r_CgmChamferSurface chamfer;
     g5r_cgm_layout_chamfer_surface(chamferIn, chamfer);
     EXPECT_TRUE(chamfer.valued);
@@ -150,12 +165,8 @@ TEST(CgmWrappedLayoutTest, CompressedRecordsByType)
         const char* reason;
     };
     const Case cases[] = {
-        {212, nullptr},
-        {241, nullptr},
-        {244, nullptr},
-        {251, nullptr},
-        {216, nullptr},
-        {242, "no known compressed form of the type"},
+        {212, nullptr}, {241, nullptr}, {244, nullptr},
+        {251, nullptr}, {216, nullptr}, {242, "no known compressed form of the type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -1167,11 +1167,21 @@ std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double
     return v.Take();
 }
 
-// A compressed fillet of three breakpoints (0, 1, secondBreak): the spline
-// head of 120/160, the same blocks, and the longer tail.
-std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t count = 3)
+// A compressed stream of R29 (2018Fall).
+g5r_CgmLayoutContext R29()
 {
-    CgmValues v = ValuesFor(R28());
+    return {g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2018, true), 0xb50a, 1};
+}
+
+// A compressed fillet of three breakpoints (0, 1, secondBreak): the spline
+// head of 120/160, the same blocks, and the longer tail; with a law, its
+// three blocks over the breakpoints (the word before it 0, not 1, as
+// written); 2018Fall closes with the fillet value once more.
+std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t count = 3,
+                                               const g5r_CgmLayoutContext& context = R28(),
+                                               bool law = false)
+{
+    CgmValues v = ValuesFor(context);
     v.Compact(count).Compact(5).Compact(3).Byte(0x0c).Doubles({0, 1, secondBreak});
     for (int block = 0; block < 3; ++block) {
         for (int k = 0; k < 3; ++k) {
@@ -1181,28 +1191,47 @@ std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t 
             v.Double(-1);
         }
     }
-    v.Doubles({0, secondBreak, 0, 2, 2}).Compact(1).Doubles({0, 0}).Compact(1);
-    for (int i = 0; i < 5; ++i) v.Byte(0);
+    v.Doubles({0, secondBreak, 0, 2, 2}).Compact(1).Doubles({0, 2}).Compact(law ? 0 : 1);
+    v.Byte(law ? 1 : 0);
+    if (law) v.Doubles({9, 8, 7, -0.5, -0.5, -0.5, 0, 0, 0});
+    for (int i = 0; i < 4; ++i) v.Byte(0);
     v.Doubles({0, secondBreak});
+    if (context.season >= g5r_cgm_season(2018, true)) v.Double(2);
     return v.Take();
 }
 
 TEST(CgmLayoutSurfacesTest, CompressedFillets)
 {
+    struct Case {
+        const char* name;
+        g5r_CgmLayoutContext context;
+        bool law;
+    };
+    const Case cases[] = {
+        {"2017Fall", R28(), false},
+        {"2018Fall, closing value", R29(), false},
+        {"2018Fall, law over the breakpoints", R29(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_CgmFilletSurface out;
+        ReadExactly(CompressedFilletData(3, 3, c.context, c.law), c.context,
+                    [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });
+        EXPECT_EQ(out.breaks, (std::vector<double>{0, 1, 3}));
+        EXPECT_EQ(out.value[2][1].x, 21);
+        EXPECT_EQ(out.first[0][2].x, 102);
+        EXPECT_EQ(out.second[1][0].x, 210);
+        EXPECT_EQ(out.t1, 3);
+        EXPECT_EQ(out.a, 2);
+        EXPECT_EQ(out.b, 2);
+    }
+    // Breakpoints that do not increase, a count the head does not repeat,
+    // and a law flag other than 0 or 1 are refused.
+    std::vector<std::uint8_t> badLaw = CompressedFilletData(3, 3, R29(), true);
+    badLaw[4 + 3 * 8 + 3 * 3 * 10 * 8 + 5 * 8 + 1 + 2 * 8 + 1] = 2;
     g5r_CgmFilletSurface out;
-    ReadExactly(CompressedFilletData(3), R28(),
-                [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });
-    EXPECT_EQ(out.breaks, (std::vector<double>{0, 1, 3}));
-    EXPECT_EQ(out.value[2][1].x, 21);
-    EXPECT_EQ(out.first[0][2].x, 102);
-    EXPECT_EQ(out.second[1][0].x, 210);
-    EXPECT_EQ(out.t1, 3);
-    EXPECT_EQ(out.a, 2);
-    EXPECT_EQ(out.b, 2);
-    // Breakpoints that do not increase, and a count the head does not
-    // repeat, are refused.
-    for (const auto& data : {CompressedFilletData(1), CompressedFilletData(3, 4)}) {
-        g5r_CgmRecordCursor in(data, R28());
+    for (const auto& data : {CompressedFilletData(1), CompressedFilletData(3, 4), badLaw}) {
+        g5r_CgmRecordCursor in(data, R29());
         EXPECT_THROW(g5r_cgm_layout_fillet_surface(in, out), g5r_ReadError);
     }
 }
