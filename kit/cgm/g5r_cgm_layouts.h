@@ -189,10 +189,12 @@ struct g5r_CgmSurfaceSet {
     std::int16_t words[3] = {0, 0, 0};
     double values[4] = {0, 0, 0, 0};
 };
-// 155: a range, then two sub-records: the first must be of kind 1 with
-// values (0, 1, 0), the second of kind 7 with the five coefficients of
-// u = t, v = a atan(b cos(c t + d)) + e. Any other kind or value leaves
-// valid false (reading stops at the first such sub-record).
+// 155: a range, then u's and v's functions: kind 1 with values (0, 1, 0)
+// and kind 7 with the five coefficients of u = t, v = a atan(b cos(c t + d))
+// + e; or two compounds (kind 11) that come down to that form with u = t
+// (then the coefficients are those of the form they come down to). Any
+// other kind, value or shape leaves valid false (reading stops at the first
+// such function).
 struct g5r_CgmEquationPCurve {
     double t0 = 0, t1 = 0;
     bool valid = false;

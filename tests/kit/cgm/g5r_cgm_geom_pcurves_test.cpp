@@ -194,3 +194,96 @@ TEST(CgmGeomPCurvesTest, CurveOnSurfacesPassesOverALeadingDegenerateFin)
 }
 
 }  // namespace
+
+namespace {
+
+// A function of an equation record as written from R21 on: a lead byte 41,
+// its kind, then its values; a compound (11) nests its outer function, one
+// function per argument and the inner one.
+struct EquationFunction {
+    std::int16_t kind;
+    std::vector<double> values;
+    std::vector<EquationFunction> parts;
+};
+
+void WriteFunction(rivu_test::CgmValues& out, const EquationFunction& f)
+{
+    out.Byte(0x41).CgmShort(f.kind);
+    if (f.kind == 1 || f.kind == 4) out.Tagged(f.kind == 1 ? 1 : 2);
+    for (const double v : f.values) out.Double(v);
+    for (const EquationFunction& part : f.parts) WriteFunction(out, part);
+}
+
+EquationFunction Linear(double scale) { return {1, {0, scale, 0}, {}}; }
+
+}  // namespace
+
+// Fins whose u and v are each a compound: a linear form a0 x + a1 y over
+// (k x, the wave) of r t. Read as u = t, v = a1 wave(r t); any other shape
+// is refused, never read as another curve.
+TEST(CgmGeomPCurvesTest, DegenerateFinFollowsItsCompoundEquation)
+{
+    const double c[5] = {4, -1, -0.25, -1.5707963267948966, 0.3};
+    const double s = 1.42;
+    const EquationFunction wave{7, {c[0], c[1], c[2], c[3], c[4]}, {}};
+    const auto compound = [&](double a0, double a1, double k, double r) {
+        return EquationFunction{11, {}, {{4, {a0, a1, 0}, {}}, Linear(k), wave, Linear(r)}};
+    };
+    const EquationFunction u = compound(s, 0, 1, 1 / s), v = compound(0, s, 1, 1 / s);
+    EquationFunction deep = u;
+    for (int i = 0; i < 6; ++i) deep = EquationFunction{11, {}, {deep, Linear(1), wave, Linear(1)}};
+    struct Case {
+        const char* name;
+        std::vector<EquationFunction> functions;
+        bool made;
+        double scale;  // of the wave in v (and of its parameter)
+    };
+    const Case cases[] = {
+        {"compounds", {u, v}, true, s},
+        {"u = t and the wave, each with its lead byte", {Linear(1), wave}, true, 1},
+        {"u not at t's pace", {compound(2 * s, 0, 1, 1 / s), v}, false, 0},
+        {"a wave in u", {compound(s, 0.5, 1, 1 / s), v}, false, 0},
+        {"a linear term in v", {u, compound(0.5, s, 1, 1 / s)}, false, 0},
+        {"an outer function of another kind",
+         {EquationFunction{11, {}, {Linear(1), Linear(1), Linear(1)}}, v},
+         false,
+         0},
+        {"compounds nested past the bound", {deep, v}, false, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        rivu_test::CgmValues data;
+        data.Doubles({0, 2, 0, 0});
+        for (const EquationFunction& f : k.functions) WriteFunction(data, f);
+        const Decoded d = DecodeFin(155, data.Take(), nullptr);
+        if (!k.made) {
+            EXPECT_FALSE(d.curve);
+            ASSERT_EQ(d.report.diagnostics.size(), 1u);
+            EXPECT_EQ(d.report.diagnostics[0].kind, g5r_CgmFailure::refusedGeometry);
+            continue;
+        }
+        ASSERT_TRUE(d.curve) << (d.report.diagnostics.empty() ? ""
+                                                              : d.report.diagnostics[0].reason);
+        for (const double t : {0.0, 0.37, 1.2, 2.0}) {
+            Kit_pnt at;
+            ASSERT_EQ(d.curve->EvaluatePoint(t, at), kitNoError);
+            const double r = t / k.scale;
+            EXPECT_NEAR(at.x, t, 1e-6) << t;
+            EXPECT_NEAR(at.y, k.scale * (c[0] * std::atan(c[1] * std::cos(c[2] * r + c[3])) + c[4]),
+                        1e-6)
+                << t;
+        }
+    }
+}
+
+// A compound equation cut short is a record that does not read.
+TEST(CgmGeomPCurvesTest, CompoundEquationCutShortIsUnreadable)
+{
+    rivu_test::CgmValues data;
+    data.Doubles({0, 1, 0, 0});
+    WriteFunction(data, EquationFunction{11, {}, {{4, {1, 0, 0}, {}}, Linear(1)}});
+    const Decoded d = DecodeFin(155, data.Take(), nullptr);
+    EXPECT_FALSE(d.curve);
+    ASSERT_EQ(d.report.diagnostics.size(), 1u);
+    EXPECT_EQ(d.report.diagnostics[0].kind, g5r_CgmFailure::unreadable);
+}

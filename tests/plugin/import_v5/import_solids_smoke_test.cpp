@@ -59,10 +59,6 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
      "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 self-intersecting topology, 1 shell geometry and topology inconsistent, 5 vertex not on curve "
      "(lines 0.038 mm and a curve 0.051 mm off their vertices)"},
-    {"Mustapha-125__pont-roulan-traveling-crane/motor.CATPart",
-     "R21: 4 faces left out by the reader (degenerate fins with compound equation p-curves, 155 "
-     "kind 11, not decoded) open the shell: the host refuses it (Failed to create overall "
-     "topology, shell geometry and topology inconsistent)"},
     {"glorymanu__macroprocessor/CAD/controller.CATPart",
      "R24: valid solids, but the host reports 1 vertex not on curve: an edge's curve ends 0.045 mm off its vertex, beyond "
      "what the description puts right"},

@@ -57,10 +57,10 @@ struct KnownMismatch {
 const std::vector<KnownMismatch> kKnownMismatches = {
     // ../corpus-new
     {"Mustapha-125__pont-roulan-traveling-crane/motor.CATPart",
-     "R21: 283 of 287 faces match; 4 faces are left out by the reader (and said on the import's "
-     "line): 8 of their degenerate fins (155) carry compound equation p-curves (a sub-record of "
-     "kind 11 nesting kinds 1 and 7) that the reader does not decode, and they lack two "
-     "ordinary neighbour fins to bridge a p-curve from"},
+     "R21: 287 of 287 faces match and the part is a valid solid, but the 4 faces bounded by "
+     "degenerate fins with compound equations (155, kind 11) put their inner point 0.38 mm off "
+     "CATIA's triangles, past the face's match tolerance (0.25 mm and 1 % of the face), so "
+     "their sides are not compared"},
 };
 
 struct PartResult {
