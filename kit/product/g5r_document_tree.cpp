@@ -262,15 +262,17 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
                                                  merge, text);
         }
         // A damaged root record leaves no product to read, or one that
-        // lists none of the documents the link table names.
-        const int links = opened && kind == 1 ? LinkedDocumentCount() : 0;
+        // lists none of the documents the link table names (looked up, while
+        // the document is open, only for a product read empty).
+        const bool readEmpty = opened && kind == 1 && status == 0 && tree->GetNumChildren() == 0;
+        const int links = readEmpty ? LinkedDocumentCount() : 0;
         CloseDocument(readContext);
         if (opened && kind == 1 && status != 0) {
             ReportStructureNotRead(documentPath, root > 0
                                                      ? "its root product (object " +
                                                            std::to_string(root) + ") does not read"
                                                      : "no root product is found");
-        } else if (links > 0 && tree->GetNumChildren() == 0) {
+        } else if (links > 0) {
             ReportStructureNotRead(documentPath, "its root product (object " +
                                                      std::to_string(root) +
                                                      ") lists no instances while its link "
