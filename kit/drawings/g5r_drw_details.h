@@ -7,6 +7,7 @@
 // is read once. What is left out goes to the reading diagnostics.
 
 #include "kit/annotations/kit_view.h"
+#include "kit/base/kit_image_record.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
@@ -30,6 +31,8 @@ struct g5r_DrwViewRecord {
     int axisObject = -1;
     int viewObject = -1;
     int layoutObject = -1;
+    // The view's pictures and OLE sites.
+    Kit_tab<Kit_ImageRecord> pictures;
 
     // Both id lists emptied, the three objects unset.
     void Reset();

@@ -15,7 +15,7 @@
 #include "kit/base/kit_rgb.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
-#include "kit/drawings/g5r_drawing_sheets.h"
+#include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/features/g5r_spec_alias.h"
 #include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_body.h"

@@ -1,4 +1,4 @@
-#include "kit/drawings/g5r_drawing_sheets.h"
+#include "kit/drawing_reader/g5r_drawing_sheets.h"
 
 #include "kit/base/kit_status.h"
 
