@@ -55,6 +55,15 @@ struct Kit_ReadOptions {
     uint8_t translateAgain;
     uint8_t bsplineConversionMode;
     uint8_t correspIdentifier;
+    // Drawing reader: views blanked in the drawing left out; the texts,
+    // callouts, arrows and fills of a view's dress-up left out; its
+    // generated geometry, 2D features and axis lines left out; its
+    // dimensions left out; a single quick detail centred on its box.
+    uint8_t skipBlankedViews;
+    uint8_t skipAnnotations;
+    uint8_t skipDrawingGeometry;
+    uint8_t skipDrawingDimensions;
+    uint8_t quickDetailCentring;
 
     // The address of the current options pointer: the session's while one is
     // started, else a process-wide pointer that nothing fills.
