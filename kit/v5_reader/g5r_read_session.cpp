@@ -214,6 +214,8 @@ int g5r_read_part_log_header()
     if (type == kFileDrawing) {
         const g5r_VersionInfo* version = g5r_doc_get_version_info();
         std::int32_t release = version != nullptr ? version->release : 0;
+        if (release == 0 && g5r_current_cgm_reader() != nullptr)
+            release = g5r_current_cgm_reader()->versionNumber;
         if (release == 0 && g5r_spec_select_main_reader(0) == 0)
             release = g5r_spec_get_current_version();
         LogFileName();
