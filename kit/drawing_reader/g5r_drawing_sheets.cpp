@@ -277,10 +277,7 @@ const g5r_SpecObject* DrawingRoot(const g5r_SpecAttribute*& sheets)
     return nullptr;
 }
 
-Kit_string WideOf(const g5r_SpecValue& value)
-{
-    return Kit_string(value.string->wide.c_str());
-}
+Kit_string WideOf(const g5r_SpecValue& value) { return Kit_string(value.string->wide.c_str()); }
 
 void ReadSheetFormat(const g5r_SpecObject* sheet, Kit_Drawing& drawing, Kit_Info& info)
 {
@@ -410,20 +407,18 @@ int g5r_convert_drawing()
         std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(geometry);
         if (reader == nullptr)
             return fail("Problem during inventory \nEnd of treatment",
-                        "its geometry stream is too short for its header",
-                        g5r_kConvertNoCgmReader);
+                        "its geometry stream is too short for its header", g5r_kConvertNoCgmReader);
         const int header = g5r_cgm_check_header(*reader, 1);
         if (header != 0 && header != g5r_kConvertHeaderAccepted)
-            return fail("Problem during inventory \nEnd of treatment",
-                        "its geometry stream's header is refused (status " +
-                            std::to_string(header) + ")",
-                        header);
+            return fail(
+                "Problem during inventory \nEnd of treatment",
+                "its geometry stream's header is refused (status " + std::to_string(header) + ")",
+                header);
         g5r_CgmReader& current = *reader;
         g5r_doc_set_cgm_reader(std::move(reader));
         if (current.ReadInventory() != 0)
             return fail("Problem during inventory (2) \nEnd of treatment",
-                        "its geometry stream's object table does not read",
-                        g5r_kConvertInventory);
+                        "its geometry stream's object table does not read", g5r_kConvertInventory);
     }
     g5r_ContainerStream* corresp = g5r_container_find_stream(directory, BLOCK_DRW_CORRESP_CONT);
     if (corresp == nullptr || g5r_corresp_load(corresp) != 0)
@@ -473,8 +468,8 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
             if (const g5r_SpecObject* object = LinkAt(sheets, sheet)) {
                 const g5r_SpecAttribute* alias = Find(object, "Alias");
                 if (alias == nullptr) {
-                    info.SetName(Kit_string(
-                        ("Sheet." + std::to_string(object->instanceNumber)).c_str()));
+                    info.SetName(
+                        Kit_string(("Sheet." + std::to_string(object->instanceNumber)).c_str()));
                 } else if (const g5r_SpecValue* name = Entry(alias, 0, g5r_kValueString)) {
                     info.SetName(WideOf(*name));
                 }

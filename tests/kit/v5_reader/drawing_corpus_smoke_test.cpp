@@ -77,8 +77,7 @@ TEST_P(DrawingCorpusSmokeTest, EveryDrawingReadsItsSheets)
             if (component) api->EndComponent(ended);
         }
         EXPECT_GE(sheets, 1);
-        std::printf("%s: %d sheet(s)%s\n", path.filename().string().c_str(), sheets,
-                    line.c_str());
+        std::printf("%s: %d sheet(s)%s\n", path.filename().string().c_str(), sheets, line.c_str());
         for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
             std::printf("    %s: %s\n", d.stream.c_str(), d.message.c_str());
         api->EndDocument(document);
