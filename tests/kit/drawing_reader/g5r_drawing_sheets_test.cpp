@@ -273,7 +273,9 @@ TEST_F(ViewPlacement, FollowsTheRulesOfEachKindOfView)
         EXPECT_NEAR(record.placement.GetOrigin().y, c.oy, kTol);
         EXPECT_NEAR(record.placement.GetX().x, c.xDirX, kTol);
         EXPECT_NEAR(record.placement.GetX().y, c.xDirY, kTol);
-        if (c.result == 1) EXPECT_NEAR(record.placement.GetScale(), c.scale, kTol);
+        if (c.result == 1) {
+            EXPECT_NEAR(record.placement.GetScale(), c.scale, kTol);
+        }
     }
 }
 
