@@ -16,6 +16,7 @@
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
+#include "kit/drawing_reader/g5r_drw_view_reading.h"
 #include "kit/features/g5r_spec_alias.h"
 #include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_body.h"
@@ -34,6 +35,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
 
 namespace {
 
@@ -258,11 +260,11 @@ int CatiaV5Reader::AddDrawingNodes(const Kit_SmartPtr<Kit_Component>& component,
                                    const Kit_SmartPtr<Kit_Node>& root)
 {
     if (!component || !root) return kitNoError;
-    if (g5r_drw_read_drawing() == kitErrorNotYetImplemented)
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, "drawing", 0, -1,
-                                         "drawings are not read: the document's sheets are "
-                                         "left out");
-    const int sheets = g5r_drw_view_count();
+    // Generated items take their geometry through the entity translation.
+    g5r_drw_set_translator(g5r_translate_entity);
+    // What stops the read is reported; the sheets read before it still come.
+    g5r_drw_read_drawing();
+    const int sheets = g5r_drw_sheet_count();
     for (int i = 0; i < sheets; ++i) {
         const Kit_SmartPtr<Kit_Node> sheet = component->CreateDrawingNode(Kit_string("Drawing"), i);
         if (sheet) root->AddChild(sheet);

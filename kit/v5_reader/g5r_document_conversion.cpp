@@ -12,6 +12,7 @@
 #include "kit/cgm/g5r_cgm_version.h"
 #include "kit/cgr/g5r_cgr_file.h"
 #include "kit/cgr/g5r_cgr_reader.h"
+#include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -96,10 +97,11 @@ int RunRoute(int type)
         case 12:
         case kKind3DRep:
             return g5r_convert_tessellated_document();
+        case 3:
+            return g5r_convert_drawing();
         case 10:
             return g5r_convert_material();
         default:
-            // Drawings have no route here yet.
             return kitErrorInputFile;
     }
 }

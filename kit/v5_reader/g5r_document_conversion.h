@@ -6,11 +6,7 @@
 
 #include <string>
 
-inline constexpr int g5r_kConvertNoDocument = 2001;      // no file, or its container does not open
-inline constexpr int g5r_kConvertNoCgmReader = 2003;     // no geometry-stream reader
-inline constexpr int g5r_kConvertShowStream = 2005;      // visibility of an old part unreadable
-inline constexpr int g5r_kConvertInventory = 2006;       // inventory of the geometry stream failed
-inline constexpr int g5r_kConvertHeaderAccepted = 2051;  // header check: go on
+#include "kit/v5/g5r_conversion_codes.h"
 
 // Chooses the route by the document's file type; -5 for a kind without
 // one, or when an exception leaves the route. With setPath, the document

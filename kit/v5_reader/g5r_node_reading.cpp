@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
+#include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
@@ -191,6 +192,10 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
         return ReadAnnotationSetNode(node, entity);
     } else if (node.GetNodeType() == kitNodeKinematics) {
         entity = Kit_Kinematic::GetCurrent();
+    } else if (node.GetNodeType() == kitNodeDrawing) {
+        Kit_SmartPtr<Kit_Drawing> drawing;
+        g5r_drw_read_sheets(node.GetDataId(), drawing);
+        entity = drawing;
     }
     return entity ? kitNoError : kitErrorNullPointer;
 }

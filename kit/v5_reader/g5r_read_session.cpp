@@ -13,6 +13,7 @@
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgr/g5r_cgr_queries.h"
+#include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
@@ -74,6 +75,7 @@ void g5r_document_free_globals()
     g5r_spec_link_state().reset();
     g5r_cst_free_infos();
     g5r_drafting_standards_free();
+    g5r_drw_free();
     g5r_materials_free();
     g5r_doc_free();
     g5r_cgm_state().reset();
@@ -209,8 +211,18 @@ int g5r_read_part_log_header()
     // reading goes on with the reader it had.
     const g5r_SpecReaderKept spec;
     const std::int32_t type = g5r_doc_get_file_type();
-    // The kit does not read drawings.
-    if (type == kFileDrawing) return kitErrorNotYetImplemented;
+    if (type == kFileDrawing) {
+        const g5r_VersionInfo* version = g5r_doc_get_version_info();
+        std::int32_t release = version != nullptr ? version->release : 0;
+        if (release == 0 && g5r_current_cgm_reader() != nullptr)
+            release = g5r_current_cgm_reader()->versionNumber;
+        if (release == 0 && g5r_spec_select_main_reader(0) == 0)
+            release = g5r_spec_get_current_version();
+        LogFileName();
+        LogRelease(release);
+        LogFileProperties();
+        return 0;
+    }
     if (type == kFileTessellation) return 0;
     if (type == kFileProduct) {
         const g5r_VersionInfo* version = g5r_doc_get_version_info();

@@ -1,6 +1,6 @@
 // The parameter nodes of a product (its root object's parameter sets as
 // grouping nodes, its parameters as metadata nodes that read back as
-// parameters), and the drawing step, which reads no sheet yet and says so.
+// parameters), and the drawing step, which says why it finds no sheet.
 #include "kit/v5_reader/g5r_component_nodes.h"
 
 #include <gtest/gtest.h>
@@ -238,11 +238,11 @@ TEST_F(ParameterNodesTest, WithoutRootObjectOrParametersNothingIsAdded)
     EXPECT_EQ(g5r_add_literal_nodes(product, store->Add().objectId, root), kitErrorUnspecified);
 }
 
-TEST_F(ParameterNodesTest, DrawingsGiveNoSheetAndSayIt)
+TEST_F(ParameterNodesTest, DrawingWithoutSpecStreamGivesNoSheetAndSaysIt)
 {
     EXPECT_EQ(Reader().AddDrawingNodes(product, Kit_string(""), root), 0);
     EXPECT_EQ(root->GetNumChildren(), 0);
-    EXPECT_TRUE(Reported("drawings are not read"));
+    EXPECT_TRUE(Reported("the drawing has no spec stream"));
 }
 
 // A real part whose feature tree holds material parameters: each is a

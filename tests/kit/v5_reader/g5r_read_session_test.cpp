@@ -195,7 +195,10 @@ TEST_F(PartLogHeaderTest, EachFileTypeWritesItsHeader)
           "V5 File Properties"},
          false},
         {"tessellation", 4, "/d/Car.cgr", 0, {}, false},
-        {"drawing", 3, "/d/Sheet.CATDrawing", -1006, {}, false},
+        {"drawing", 3, "/d/Sheet.CATDrawing", 0,
+         {"    Name of File : \"/d/Sheet.CATDrawing\"", "    Release of File = \"R20\"",
+          "V5 File Properties"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
