@@ -188,7 +188,12 @@ Kit_StatusValue g5r_drw_read_pictures(const g5r_SpecObject* view,
     };
     for (const List list :
          {List{"PictureList", "Bitmap", false}, List{"OLESiteList", "BitmapData", true}}) {
-        for (g5r_SpecObject* picture : g5r_fdt_links(view, list.name)) {
+        g5r_SpecAttribute* entries = nullptr;
+        if (g5r_spec_find_attribute(view, list.name, entries) != 1 || entries == nullptr) continue;
+        for (int i = 0; i < entries->ValueCount(); ++i) {
+            const g5r_SpecValue* entry = g5r_fdt_entry(entries, i, g5r_kValueObjectLink);
+            const g5r_SpecObject* picture = entry != nullptr ? entry->object : nullptr;
+            if (picture == nullptr) continue;
             Kit_ImageRecord record;
             double value = 0.0;
             if (Number(picture, "XPos", value)) record.position.x = value;
