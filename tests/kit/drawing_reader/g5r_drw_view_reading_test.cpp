@@ -21,9 +21,11 @@
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_header.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -418,6 +420,33 @@ TEST_F(SheetViewReading, GeometryLeftOutOnDemand)
     EXPECT_TRUE(Translated().empty());
 }
 
+TEST_F(SheetViewReading, FeaturesAddedWithTheirColourAndCountedByKind)
+{
+    options.wireframeSecondBuild = 1;  // points are built
+    auto feature = [&](const char* type, std::vector<double> data) -> g5r_SpecObject& {
+        g5r_SpecObject& object = store.Add("WF2D.feat", 1);
+        rivu_test::SetName(object, type);
+        AddAttributeValues(object, "DataBloc", rivu_test::SpecReals(data));
+        record.features.push_back(object.objectId);
+        return object;
+    };
+    g5r_SpecObject& centre = feature("Point", {3, 4});
+    feature("Line", {0, 0, 1, 0, 0, 5, 0});
+    const double turn = 2 * std::numbers::pi;
+    AddAttribute(feature("Circle", {0, 0, 0, 2, 0, turn, 1}), "Center", SpecLink(centre));
+    AddAttribute(feature("Circle", {0, 0, 0, 2, 0, 1, 1}), "Center", SpecLink(centre));
+    ASSERT_EQ(Read().code(), 0);
+    ASSERT_EQ(read->GetNumAnnotations(), 4);
+    const auto* line = static_cast<const St_curve_entity*>(read->GetAnnotation(1)->item);
+    ASSERT_EQ(line->kind, 100);
+    EXPECT_EQ(static_cast<const St_line*>(line->item)->header.color_id, line->header.color_id);
+    const g5r_DrwViewTally& tally = Tally();
+    EXPECT_EQ(tally.Count(g5r_DrwElement::Point), 1);
+    EXPECT_EQ(tally.Count(g5r_DrwElement::Line), 1);
+    EXPECT_EQ(tally.Count(g5r_DrwElement::Circle), 2) << "a whole circle and an arc";
+    EXPECT_EQ(tally.Count(g5r_DrwElement::Curve), 0);
+}
+
 TEST(RecordHeaderWord, ColourReachesLineCircleSplineAndTrimmedBasis)
 {
     const double a[3] = {0, 0, 0};
@@ -444,6 +473,46 @@ TEST(RecordHeaderWord, ColourReachesLineCircleSplineAndTrimmedBasis)
 
     st_free_entity(120, line);
     st_free_entity(120, arc);
+}
+
+TEST(PolynomialBasis, TrimmedCurveGetsItsBasisAsABSpline)
+{
+    // x = t, y = t^2 over [0, 2], trimmed to [0.5, 1.5].
+    St_polynomial_curve* polynomial = st_new_polynomial_curve();
+    polynomial->count = 1;
+    polynomial->segments = st_new_ptr_array<St_polynomial_segment>(1);
+    St_polynomial_segment* segment = st_new_polynomial_segment(3, 0.0, 2.0);
+    segment->x[1] = 1.0;
+    segment->y[2] = 1.0;
+    polynomial->segments[0] = segment;
+    polynomial->start = 0.0;
+    polynomial->end = 2.0;
+    polynomial->header.color_id = kBlue;
+    St_curve_entity* basis = st_new_curve_entity();
+    basis->kind = 151;
+    basis->item = polynomial;
+    auto* trimmed = static_cast<St_trimmed_curve*>(st_new_entity(kStKindTrimmedCurve));
+    trimmed->basis_curve = basis;
+    trimmed->trim1[0].set_parameter(0.5);
+    trimmed->trim2[0].set_parameter(1.5);
+    St_curve_entity* curve = st_new_curve_entity();
+    curve->kind = kStKindTrimmedCurve;
+    curve->item = trimmed;
+
+    g5r_drw_convert_polynomial_basis(curve);
+    ASSERT_EQ(basis->kind, 126);
+    const auto* bspline = static_cast<const St_bspline_curve*>(basis->item);
+    EXPECT_EQ(bspline->header.color_id, kBlue);
+    // The B-spline passes through the polynomial's ends.
+    ASSERT_GT(bspline->count, 1);
+    EXPECT_NEAR(bspline->points[0]->x, 0.0, 1e-9);
+    EXPECT_NEAR(bspline->points[bspline->count - 1]->x, 2.0, 1e-9);
+    EXPECT_NEAR(bspline->points[bspline->count - 1]->y, 4.0, 1e-9);
+
+    // A basis of any other kind is left alone.
+    g5r_drw_convert_polynomial_basis(curve);
+    EXPECT_EQ(basis->kind, 126);
+    st_free_entity(120, curve);
 }
 
 }  // namespace
