@@ -1,5 +1,29 @@
 #include "kit/drawing_reader/g5r_drw_view_reading.h"
 
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgr/g5r_cgr_drawing.h"
+#include "kit/drawing_reader/g5r_drw_dress_up.h"
+#include "kit/drawing_reader/g5r_drw_pictures.h"
+#include "kit/drawings/g5r_drawing_state.h"
+#include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/model/kit_read_options.h"
+#include "kit/records/st_base_records.h"
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_kind_table.h"
+#include "kit/spec/g5r_spec_follow.h"
+#include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/text/g5r_text_state.h"
+#include "kit/v5/g5r_base_reader.h"
+#include "kit/v5/g5r_doc_context.h"
+
 namespace {
 
 g5r_DrwTranslateEntity& Translator()
@@ -8,13 +32,337 @@ g5r_DrwTranslateEntity& Translator()
     return translate;
 }
 
+// View names are cut to this many characters.
+constexpr std::size_t kMaxViewName = 79;
+// The framing box without a framing definition, and the bound a stored
+// polyline's points keep to.
+constexpr double kFarAway = 1e6;
+
+const Kit_ReadOptions* Options() { return *Kit_ReadOptions::Current(); }
+
+bool SkipBlankedViews() { return Options() != nullptr && Options()->skipBlankedViews != 0; }
+bool SkipGeometry() { return Options() != nullptr && Options()->skipDrawingGeometry != 0; }
+
+const g5r_SpecObject* ObjectOf(int id)
+{
+    g5r_SpecObject* object = nullptr;
+    if (id < 0) return nullptr;
+    g5r_spec_get_object(object, id);
+    return object;
+}
+
+const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
+{
+    g5r_SpecAttribute* attribute = nullptr;
+    if (object == nullptr || g5r_spec_find_attribute(object, name, attribute) != 1) return nullptr;
+    return attribute;
+}
+
+const g5r_SpecObject* LinkAt(const g5r_SpecAttribute* attribute, int index)
+{
+    const g5r_SpecValue* value = g5r_fdt_entry(attribute, index, g5r_kValueObjectLink);
+    return value != nullptr ? value->object : nullptr;
+}
+
+bool Number(const g5r_SpecValue* value, double& out)
+{
+    if (value == nullptr) return false;
+    switch (value->kind) {
+        case g5r_kValueReal:
+        case g5r_kValueNamedReal:
+            out = value->real;
+            return std::isfinite(out);
+        case g5r_kValueInteger:
+            out = value->integer;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The string a parameter object holds in its last attribute, else empty.
+std::u16string LinkedText(const g5r_SpecObject* object, const char* name)
+{
+    const g5r_SpecValue* value = nullptr;
+    if (g5r_spec_get_last_linked_value(object, name, value) != 1 || value == nullptr ||
+        value->kind != g5r_kValueString || !value->string)
+        return {};
+    return value->string->wide;
+}
+
+// "Name": a string, or an object whose last attribute holds the name; else
+// "ViewName": Prefix + Ident + Suffix. Null when neither gives one.
+bool ViewName(const g5r_SpecObject* object, std::u16string& name)
+{
+    if (const g5r_SpecAttribute* attribute = Find(object, "Name")) {
+        const g5r_SpecValue* value = g5r_spec_attribute_get_entry(attribute, 0);
+        if (value == nullptr) return false;
+        if (value->kind == g5r_kValueString && value->string) {
+            name = value->string->wide;
+            return true;
+        }
+        if (value->kind == g5r_kValueObjectLink && value->object != nullptr &&
+            !value->object->attributes.empty()) {
+            const g5r_SpecAttribute* last = value->object->attributes.back().get();
+            const g5r_SpecValue* text = g5r_fdt_entry(last, 0, g5r_kValueString);
+            if (text == nullptr || !text->string) return false;
+            name = text->string->wide;
+            return true;
+        }
+        return false;
+    }
+    const g5r_SpecObject* parts = LinkAt(Find(object, "ViewName"), 0);
+    if (parts == nullptr) return false;
+    name = LinkedText(parts, "Prefix") + LinkedText(parts, "Ident") + LinkedText(parts, "Suffix");
+    return true;
+}
+
+// The framing box's corners from "FramingDefinition" when it is available.
+void FramingBox(const g5r_SpecObject* object, double& x0, double& y0, double& x1, double& y1)
+{
+    x0 = y0 = -kFarAway;
+    x1 = y1 = kFarAway;
+    const g5r_SpecObject* framing = LinkAt(Find(object, "FramingDefinition"), 0);
+    if (framing == nullptr) return;
+    const g5r_SpecValue* available = g5r_fdt_value(framing, "availability", 0, g5r_kValueInteger);
+    const g5r_SpecAttribute* points = Find(framing, "ptliste");
+    if (available == nullptr || available->integer != 1 || points == nullptr) return;
+    double value = 0.0;
+    if (Number(g5r_spec_attribute_get_entry(points, 0), value)) x0 = value;
+    if (Number(g5r_spec_attribute_get_entry(points, 1), value)) y0 = value;
+    if (Number(g5r_spec_attribute_get_entry(points, 4), value)) x1 = value;
+    if (Number(g5r_spec_attribute_get_entry(points, 5), value)) y1 = value;
+}
+
+void SetFrame(Kit_View& view, const g5r_SpecObject* object)
+{
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    FramingBox(object, x0, y0, x1, y1);
+    const Kit_vec x(1.0, 0.0, 0.0);
+    const Kit_vec y(0.0, 1.0, 0.0);
+    view.SetFramePoints(0, Kit_pnt(x0, y0, 0.0), y, x);
+    view.SetFramePoints(1, Kit_pnt(x0, y1, 0.0), x, y);
+    view.SetFramePoints(2, Kit_pnt(x1, y1, 0.0), y, x);
+    view.SetFramePoints(3, Kit_pnt(x1, y0, 0.0), x, y);
+}
+
+// The view being read, for the tally, until the reading ends.
+class CurrentView {
+public:
+    explicit CurrentView(int id) { g5r_drw_set_current_view(id); }
+    ~CurrentView() { g5r_drw_set_current_view(-1); }
+    CurrentView(const CurrentView&) = delete;
+    CurrentView& operator=(const CurrentView&) = delete;
+};
+
+// The shared binary reader's window, position and byte order, put back
+// when the scope ends.
+class ReaderStateKept {
+public:
+    ReaderStateKept() : m_order(g5r_reader().ByteOrder()) { g5r_reader().SaveState(m_state); }
+    ~ReaderStateKept()
+    {
+        g5r_reader().RestoreState(m_state);
+        g5r_reader().SetByteOrder(m_order);
+    }
+    ReaderStateKept(const ReaderStateKept&) = delete;
+    ReaderStateKept& operator=(const ReaderStateKept&) = delete;
+
+private:
+    Pcatiav5r::Binary::BaseReader::StateInfos m_state;
+    std::int32_t m_order;
+};
+
+// The tag of a generated item: entry 4 of the list in entry 0 of
+// "EarlyGenItem" (the item's kind, three words, the tag, then its
+// references), 0 when there is none.
+std::int32_t GeneratedTag(const g5r_SpecObject* item)
+{
+    const g5r_SpecValue* first = g5r_fdt_value(item, "EarlyGenItem", 0, g5r_kValueNested);
+    if (first == nullptr || !first->nested) return 0;
+    const g5r_SpecValue* tag = g5r_fdt_entry(first->nested.get(), 4, g5r_kValueInteger);
+    return tag != nullptr ? tag->integer : 0;
+}
+
+bool Within(const St_polyline& polyline)
+{
+    for (std::int32_t i = 0; i < polyline.count; ++i) {
+        const St_coords* p = polyline.points != nullptr ? polyline.points[i] : nullptr;
+        if (p == nullptr) continue;
+        if (!(std::fabs(p->x) <= kFarAway) || !(std::fabs(p->y) <= kFarAway)) return false;
+    }
+    return true;
+}
+
+void CountPolyline(const St_polyline& polyline)
+{
+    g5r_drw_count(g5r_DrwElement::GenRepPolyline);
+    for (std::int32_t i = 0; i < polyline.count; ++i)
+        if (polyline.points != nullptr && polyline.points[i] != nullptr)
+            g5r_drw_count_genrep_point(polyline.points[i]->x, polyline.points[i]->y);
+}
+
 }  // namespace
 
 void g5r_drw_set_translator(g5r_DrwTranslateEntity translate) { Translator() = translate; }
 
+int g5r_drw_read_generated_item(const g5r_DrwViewRecord& record, int index, St_kind_select& set)
+{
+    if (set.item != nullptr) st_free_entity(set.kind, set.item);
+    set.kind = 0;
+    set.item = nullptr;
+    if (index < 0 || static_cast<std::uint32_t>(index) >= record.generatedItems.size()) return 0;
+    const g5r_SpecObject* item = ObjectOf(record.generatedItems[index]);
+    if (item == nullptr) return 0;
+    const std::int32_t tag = GeneratedTag(item);
+    int layer = 0;
+    if (const g5r_GraphicProps* props = item->graphicProps.get()) {
+        if (props->blanked == 1 || props->red == -1) return 0;
+        layer = props->layer;
+    }
+    if (!g5r_doc_is_entity_visible(layer)) return 0;
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
+    if (reader == nullptr || reader->FindObject(tag) == nullptr) return 0;
+    if (Translator() == nullptr) return 0;
+    std::int32_t kind = 0;
+    void* translated = nullptr;
+    if (Translator()(tag, kind, translated) != 0 || translated == nullptr) {
+        if (translated != nullptr) st_free_entity(kind, translated);
+        return 0;
+    }
+    if (kind != 120) {
+        st_free_entity(kind, translated);
+        return 0;
+    }
+    auto* curve = static_cast<St_curve_entity*>(translated);
+    g5r_spec_get_status_display(item, curve->header);
+    st_curve_entity_propagate_header(curve);
+    g5r_drw_convert_polynomial_basis(curve);
+    set.kind = 120;
+    set.item = curve;
+    return 1;
+}
+
+int g5r_drw_read_gen_rep(const g5r_SpecObject* genRep, Kit_tab<St_polyline*>& out)
+{
+    const g5r_SpecAttribute* list = Find(genRep, "GenRep");
+    if (list == nullptr) return 0;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(list->values.size());
+    for (const g5r_SpecValue& value : list->values) {
+        if (value.kind != g5r_kValueCharacter && value.kind != g5r_kValueInteger &&
+            value.kind != g5r_kValueBoolean)
+            continue;
+        bytes.push_back(static_cast<std::uint8_t>(value.integer & 0xFF));
+    }
+    if (bytes.empty()) return 1;
+    const std::uint32_t first = out.size();
+    {
+        const ReaderStateKept kept;
+        g5r_reader().Init(bytes);
+        g5r_reader().Seek(0);
+        g5r_cgr_read_embedded(out);
+    }
+    for (std::uint32_t i = first; i < out.size(); ++i) {
+        if (out[i] == nullptr) continue;
+        const std::int32_t colour = out[i]->header.color_id;
+        g5r_spec_get_status_display(genRep, out[i]->header);
+        out[i]->header.color_id = colour;
+    }
+    return 1;
+}
+
+int g5r_drw_read_generated_reps(const g5r_DrwViewRecord& record, Kit_tab<St_polyline*>& out)
+{
+    const g5r_SpecObject* hlr = LinkAt(Find(ObjectOf(record.viewObject), "HlrViewattr"), 0);
+    const g5r_SpecAttribute* others = Find(hlr, "OtherGeneratedObjects");
+    if (others == nullptr) return 1;
+    for (int i = 0; i < others->ValueCount(); ++i) {
+        const g5r_SpecObject* entry = LinkAt(others, i);
+        g5r_SpecObject* genRep = nullptr;
+        if (entry == nullptr || g5r_spec_find_child_by_name(entry, "DrwGenRep", genRep) != 1)
+            continue;
+        Kit_tab<St_polyline*> read;
+        g5r_drw_read_gen_rep(genRep, read);
+        for (St_polyline* polyline : read) {
+            if (polyline == nullptr) continue;
+            if (Within(*polyline))
+                out.push_back(polyline);
+            else
+                st_free_entity(101, polyline);
+        }
+    }
+    return 1;
+}
+
 Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
-                                        const Kit_SmartPtr<Kit_View>& /*view*/, Kit_pnt& position)
+                                        const Kit_SmartPtr<Kit_View>& view, Kit_pnt& position)
 {
     position = record.position;
-    return -1;
+    if (!view) return -1;
+    const double scale = record.placement.GetScale();
+    view->GetScale() = scale;
+    view->GetAngle() = 0.0;
+    const g5r_SpecObject* object = ObjectOf(record.viewObject);
+    if (object == nullptr) return -1;
+    if (!view->info()) view->GetRecord()->info = Kit_Info::create();
+    Kit_SmartPtr<Kit_Info> info = view->info();
+    g5r_spec_read_status_attr(object, info);
+    if (info->GetBlankedStatus() == 1 && SkipBlankedViews()) return -1;
+    const CurrentView current(record.viewObject);
+
+    if (std::u16string name; ViewName(object, name)) {
+        if (name.size() > kMaxViewName) name.resize(kMaxViewName);
+        info->SetName(Kit_string(name.c_str()));
+    }
+
+    double degrees = 0.0;
+    const g5r_SpecValue* angle = nullptr;
+    if (g5r_spec_get_last_linked_value(ObjectOf(record.layoutObject), "Angle", angle) == 1 &&
+        Number(angle, degrees))
+        view->GetAngle() = degrees * std::numbers::pi / 180.0;
+    g5r_drw_set_view_angle(view->GetAngle());
+
+    Kit_transfo placement = record.placement;
+    placement.SetScale(1.0);
+    view->GetTransfo() = placement;
+    SetFrame(*view, object);
+
+    if (!SkipGeometry()) {
+        auto* set = static_cast<St_kind_select*>(st_new_entity(264));
+        for (std::uint32_t i = 0; set != nullptr && i < record.generatedItems.size(); ++i) {
+            if (g5r_drw_read_generated_item(record, static_cast<int>(i), *set) != 1) continue;
+            g5r_drw_count_wire(*set);
+            view->AddAnnotation(set);
+            set = static_cast<St_kind_select*>(st_new_entity(264));
+        }
+        if (set != nullptr) st_free_entity(264, set);
+
+        g5r_drw_build_view_features(record, view);
+
+        Kit_tab<St_polyline*> polylines;
+        g5r_drw_read_generated_reps(record, polylines);
+        for (St_polyline* polyline : polylines) {
+            auto* wrap = static_cast<St_kind_select*>(st_new_entity(264));
+            if (wrap == nullptr) {
+                st_free_entity(101, polyline);
+                continue;
+            }
+            wrap->kind = 101;
+            wrap->item = polyline;
+            CountPolyline(*polyline);
+            view->AddAnnotation(wrap);
+        }
+    }
+
+    position = record.position;
+    g5r_drw_read_pictures(object, record.pictures);
+
+    g5r_drw_set_view_scale(scale != 0.0 && std::isfinite(scale) ? 1.0 / scale : 1.0);
+    g5r_drw_read_dress_up(record, view);
+    g5r_drw_reset_view_scale();
+    return 0;
 }

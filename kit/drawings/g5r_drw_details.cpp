@@ -7,12 +7,14 @@
 
 #include "kit/annotations/kit_annotation.h"
 #include "kit/annotations/kit_symbol.h"
+#include "kit/drawings/g5r_drawing_state.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/records/st_base_records.h"
+#include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/spec/g5r_graphic_props.h"
@@ -179,13 +181,100 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
                 st_free_entity(kind, wire);
                 continue;
             }
-            if (kind == 120) st_curve_entity_propagate_header(static_cast<St_curve_entity*>(wire));
-            if (St_kind_select* set = g5r_drw_wire_select(kind, wire)) view->AddAnnotation(set);
+            if (kind == 120) {
+                auto* curve = static_cast<St_curve_entity*>(wire);
+                g5r_record_set_header_word(curve, curve->header.color_id);
+                g5r_drw_convert_polynomial_basis(curve);
+            }
+            if (St_kind_select* set = g5r_drw_wire_select(kind, wire)) {
+                g5r_drw_count_wire(*set);
+                view->AddAnnotation(set);
+            }
             continue;
         }
         Kit_SmartPtr<Kit_2dEntity> built;
-        if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1)
+        if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1 && built) {
             AddBuilt(built, *view);
+            g5r_drw_count(g5r_DrwElement::Text);
+        }
+    }
+}
+
+namespace {
+
+constexpr int kMaxHeaderDepth = 8;
+
+void SetColourWord(St_curve_entity* curve, std::int32_t value, int depth)
+{
+    if (curve == nullptr || depth > kMaxHeaderDepth) return;
+    curve->header.color_id = value;
+    if (curve->item == nullptr) return;
+    switch (curve->kind) {
+        case 100:
+            static_cast<St_line*>(curve->item)->header.color_id = value;
+            break;
+        case 111:
+            static_cast<St_conic*>(curve->item)->header.color_id = value;
+            break;
+        case 126:
+            static_cast<St_bspline_curve*>(curve->item)->header.color_id = value;
+            break;
+        case kStKindTrimmedCurve: {
+            auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
+            trimmed->header.color_id = value;
+            SetColourWord(trimmed->basis_curve, value, depth + 1);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// What a curve entity holds, for the tally.
+g5r_DrwElement CurveElement(std::int32_t kind, const void* item)
+{
+    if (kind == 100) return g5r_DrwElement::Line;
+    if (kind == 111) return g5r_DrwElement::Circle;
+    if (kind == kStKindTrimmedCurve && item != nullptr) {
+        const St_curve_entity* basis = static_cast<const St_trimmed_curve*>(item)->basis_curve;
+        if (basis != nullptr && basis->kind == 111) return g5r_DrwElement::Circle;
+    }
+    return g5r_DrwElement::Curve;
+}
+
+}  // namespace
+
+int g5r_record_set_header_word(St_curve_entity* curve, std::int32_t value)
+{
+    SetColourWord(curve, value, 0);
+    return 0;
+}
+
+void g5r_drw_convert_polynomial_basis(St_curve_entity* curve)
+{
+    if (curve == nullptr || curve->kind != kStKindTrimmedCurve || curve->item == nullptr) return;
+    St_curve_entity* basis = static_cast<St_trimmed_curve*>(curve->item)->basis_curve;
+    if (basis == nullptr || basis->kind != 151 || basis->item == nullptr) return;
+    std::int32_t spans = -1;
+    St_bspline_curve* bspline = st_curve_to_bspline_ex(basis, &spans, 1.0);
+    if (bspline == nullptr) return;
+    auto* polynomial = static_cast<St_polynomial_curve*>(basis->item);
+    st_copy_header(&bspline->header, &polynomial->header);
+    st_free_polynomial_curve(polynomial);
+    basis->item = bspline;
+    basis->kind = 126;
+}
+
+void g5r_drw_count_wire(const St_kind_select& set)
+{
+    if (set.item == nullptr) return;
+    if (set.kind == 30) {
+        g5r_drw_count(g5r_DrwElement::Point);
+    } else if (set.kind == 120) {
+        const auto* curve = static_cast<const St_curve_entity*>(set.item);
+        g5r_drw_count(CurveElement(curve->kind, curve->item));
+    } else if (set.kind == kStKindTrimmedCurve) {
+        g5r_drw_count(CurveElement(set.kind, set.item));
     }
 }
 

@@ -6,6 +6,8 @@
 // at most 32 deep and 4096 definitions a walk; a detail that holds itself
 // is read once. What is left out goes to the reading diagnostics.
 
+#include <cstdint>
+
 #include "kit/annotations/kit_view.h"
 #include "kit/base/kit_image_record.h"
 #include "kit/base/kit_pnt.h"
@@ -13,6 +15,7 @@
 #include "kit/base/kit_status.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
+#include "kit/records/st_base_records.h"
 
 struct g5r_SpecObject;
 class Kit_Entity;
@@ -47,9 +50,23 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
                                   const Kit_SmartPtr<Kit_View>& view,
                                   const g5r_SpecObject* second);
 // The record's features into the view: points and curves as geometric-set
-// records, the others built as texts.
+// records (a curve's colour handed down to the curves it holds, a
+// polynomial basis made a B-spline), the others built as texts. What is
+// added is counted into the current view's tally.
 void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
                                  const Kit_SmartPtr<Kit_View>& view);
+
+// Header word 4 (the colour id) of a curve entity and of the curve it holds:
+// a line, circle or B-spline, and a trimmed curve with, down to 8 deep, its
+// basis. Other kinds keep theirs. 0.
+int g5r_record_set_header_word(St_select* curve, std::int32_t value);
+// A trimmed curve over a polynomial basis: the basis becomes the B-spline of
+// the polynomial (kind 126), which takes the polynomial's header. Nothing
+// for any other curve, or when the conversion gives nothing.
+void g5r_drw_convert_polynomial_basis(St_select* curve);
+// Counts a geometric-set record into the current view's tally by what it
+// holds: a point, a line, a circle (whole or trimmed) or another curve.
+void g5r_drw_count_wire(const St_kind_select& set);
 // The dimensions of a dimension system's "DimensionList": 0, or -1 when the
 // list is missing or empty.
 void g5r_drw_read_dimsystem_dimensions(int& status, const g5r_SpecObject* system,
