@@ -153,13 +153,19 @@ void g5r_drw_read_dimsystem_dimensions(int& status, const g5r_SpecObject* system
     const g5r_SpecAttribute* list = Find(system, "DimensionList");
     status = -1;
     if (list == nullptr || list->ValueCount() == 0) return;
+    // Every member counts as listed, also while no dimension builder is
+    // registered: the view then says how many it could not build.
     const g5r_DrwAnnotationBuilder builder = g5r_drw_annotation_builder("DrwDimension");
-    for (int i = 0; builder != nullptr && i < list->ValueCount(); ++i) {
+    for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* dimension = LinkAt(list, i);
         if (dimension == nullptr) continue;
+        g5r_drw_count(g5r_DrwElement::DimensionListed);
+        if (builder == nullptr) continue;
         Kit_SmartPtr<Kit_2dEntity> built;
-        if (builder(dimension, built, nullptr) == 0 && built)
+        if (builder(dimension, built, nullptr) == 0 && built) {
             entities.push_back(Kit_SmartPtr<Kit_Entity>(built));
+            g5r_drw_count(g5r_DrwElement::DimensionBuilt);
+        }
     }
     status = 0;
 }

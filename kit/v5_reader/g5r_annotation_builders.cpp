@@ -1,5 +1,6 @@
 #include "kit/v5_reader/g5r_annotation_builders.h"
 
+#include "kit/drawing_reader/g5r_drw_arrows.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
@@ -55,6 +56,7 @@ void g5r_register_annotation_builders()
     g5r_drw_register_annotation_builder("DrwWelding", BuildWelding);
     g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
     g5r_drw_register_annotation_builder("DftBalloon", BuildBalloon);
+    g5r_drw_register_arrow_builder();
     g5r_fdt_register_view_scale(g5r_drw_get_view_scale, g5r_drw_set_view_scale);
     g5r_fdt_register_builders();
 }
