@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/probe_drawing.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/annotations/kit_symbol.h"
+#include "kit/annotations/kit_view.h"
 #include "kit/annotations/kit_welding.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_status_names.h"
@@ -38,6 +40,8 @@ struct Totals {
     long edges = 0;
     int meshes = 0;
     long triangles = 0;
+    int sheets = 0;
+    int views = 0;
 };
 
 const char* NodeKind(std::int32_t type)
@@ -55,6 +59,8 @@ const char* ComponentKind(const Kit_Component& component)
             return "instance";
         case kitComponentPrototype:
             if (g5r_element_int(component, "FileType", 0) == 1) return "product";
+            if (g5r_file_type_from_name(component.GetFullPathName().Utf8()) == 3)
+                return "drawing";
             return g5r_is_tessellated_kind(
                        g5r_file_type_from_name(component.GetFullPathName().Utf8()))
                        ? "tessellated document"
@@ -301,6 +307,17 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         if (!body) std::fprintf(out, " (not read)");
     } else if (node->GetNodeType() == kitNodeMesh) {
         PrintMesh(node->GetMesh(), totals, out);
+    } else if (node->GetNodeType() == kitNodeDrawing) {
+        std::fprintf(out, "\n");
+        if (const Kit_SmartPtr<Kit_Drawing> sheet = node->GetDrawing()) {
+            ++totals.sheets;
+            totals.views += static_cast<int>(sheet->GetViews().size());
+            PrintDrawingSheet(*sheet, depth + 1, out);
+        } else {
+            Indent(out, depth + 1);
+            std::fprintf(out, "sheet not read\n");
+        }
+        return;
     } else if (node->GetNodeType() == kitNodeMetaData) {
         // A parameter shows its value (a measure's value is its name).
         if (const Kit_SmartPtr<Kit_MetaData> parameter = node->GetNodeMetaData())
@@ -384,7 +401,10 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
         PrintComponent(api, document->GetRootComponent(), 0, totals, out);
     PrintDiagnostics(out);
     const bool read = status == kitNoError && document;
-    if (read) {
+    if (read && totals.sheets > 0) {
+        std::fprintf(out, "%s: a drawing of %d sheet%s, %d view%s\n", file.c_str(), totals.sheets,
+                     totals.sheets == 1 ? "" : "s", totals.views, totals.views == 1 ? "" : "s");
+    } else if (read) {
         std::fprintf(out, "%s: %d bodies, %ld faces, %ld edges", file.c_str(), totals.bodies,
                      totals.faces, totals.edges);
         if (totals.meshes > 0)

@@ -474,6 +474,9 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
                     info.SetName(WideOf(*name));
                 }
                 ReadSheetFormat(object, *drawing, info);
+                // For the listings: the sheet's own scale.
+                if (double scale = 0.0; ReadNumber(object, "Scale", scale))
+                    info.SetValue(Kit_string("Scale"), Kit_Val(scale));
             } else {
                 Report(Kit_Severity::Error, root->objectId,
                        "the drawing has no sheet " + std::to_string(sheet + 1));

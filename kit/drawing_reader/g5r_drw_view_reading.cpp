@@ -298,6 +298,31 @@ int g5r_drw_read_generated_reps(const g5r_DrwViewRecord& record, Kit_tab<St_poly
     return 1;
 }
 
+namespace {
+
+// "ViewType": the view's projection type as stored; "ViewOperator": the
+// late type of its first operator (a section, a detail).
+void DescribeView(const g5r_SpecObject* object, Kit_Info& info)
+{
+    g5r_SpecAttribute* type = nullptr;
+    if (g5r_spec_find_attribute(object, "Type", type) == 1)
+        if (const g5r_SpecValue* value = g5r_spec_attribute_get_entry(type, 0);
+            value != nullptr && value->kind == g5r_kValueInteger)
+            info.SetValue(Kit_string("ViewType"), Kit_Val(value->integer));
+    g5r_SpecAttribute* operators = nullptr;
+    if (g5r_spec_find_attribute(object, "Operator", operators) != 1) return;
+    for (const g5r_SpecValue& value : operators->values) {
+        const char* late = nullptr;
+        if (value.kind != g5r_kValueObjectLink || value.object == nullptr ||
+            g5r_spec_object_get_late_type_name(value.object, late) != 1 || late == nullptr)
+            continue;
+        info.SetValue(Kit_string("ViewOperator"), Kit_Val(Kit_string(late)));
+        return;
+    }
+}
+
+}  // namespace
+
 Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
                                         const Kit_SmartPtr<Kit_View>& view, Kit_pnt& position)
 {
@@ -313,6 +338,9 @@ Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
     g5r_spec_read_status_attr(object, info);
     if (info->GetBlankedStatus() == 1 && SkipBlankedViews()) return -1;
     const CurrentView current(record.viewObject);
+    // For the listings: which view this is, its projection type and what made it.
+    info->SetId(record.viewObject);
+    DescribeView(object, *info);
 
     if (std::u16string name; ViewName(object, name)) {
         if (name.size() > kMaxViewName) name.resize(kMaxViewName);

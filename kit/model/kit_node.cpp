@@ -26,6 +26,7 @@ constexpr DataRule kRules[] = {
     {Kit_NodeData::AxisSystem, {kitNodeAxisSystem, 0}, false, kitClassObject},
     {Kit_NodeData::LayerInfosSet, {kitNodeLayerInfosSet, 0}, false, kitClassLayerInfosSet},
     {Kit_NodeData::Feature, {kitNodeBody, kitNodeGroup}, false, kitClassFeat},
+    {Kit_NodeData::Drawing, {kitNodeDrawing, 0}, true, kitClassDrawing},
 };
 
 const DataRule& rule_of(Kit_NodeData data)

@@ -9,6 +9,7 @@
 
 class Kit_AxisSystem;
 class Kit_Body;
+class Kit_Drawing;
 class Kit_FdtAnnotationSet;
 class Kit_LayerInfosSet;
 class Kit_MetaData;
@@ -29,7 +30,16 @@ enum Kit_NodeType : int32_t {
 };
 
 // The data a node getter asks for.
-enum class Kit_NodeData { Body, Mesh, AnnotationSet, MetaData, AxisSystem, LayerInfosSet, Feature };
+enum class Kit_NodeData {
+    Body,
+    Mesh,
+    AnnotationSet,
+    MetaData,
+    AxisSystem,
+    LayerInfosSet,
+    Feature,
+    Drawing
+};
 
 class Kit_Node : public Kit_DocElement {
 public:
@@ -61,6 +71,12 @@ public:
     Kit_SmartPtr<T> GetAnnotationSet()
     {
         return Kit_SmartPtr<T>::CheckedCast(ReadData(Kit_NodeData::AnnotationSet));
+    }
+    // A drawing node is read as its sheet.
+    template <class T = Kit_Drawing>
+    Kit_SmartPtr<T> GetDrawing()
+    {
+        return Kit_SmartPtr<T>::CheckedCast(ReadData(Kit_NodeData::Drawing));
     }
     template <class T = Kit_feat>
     Kit_SmartPtr<T> GetFeature()
