@@ -302,6 +302,16 @@ const g5r_SpecObject* ReadablePattern(const g5r_SpecObject* pattern)
     return pattern;
 }
 
+// The objects attribute `name` links to, in order (null ones left out).
+std::vector<const g5r_SpecObject*> Linked(const g5r_SpecObject* object, const char* name)
+{
+    std::vector<const g5r_SpecObject*> objects;
+    const g5r_SpecAttribute* attribute = Find(object, name);
+    for (int i = 0; attribute != nullptr && i < attribute->ValueCount(); ++i)
+        if (const g5r_SpecObject* linked = LinkAt(attribute, i)) objects.push_back(linked);
+    return objects;
+}
+
 }  // namespace
 
 int g5r_drw_fill_entry_count(const St_kind846* fill)
@@ -535,8 +545,8 @@ int g5r_drw_read_generated_view_attrs(const g5r_SpecObject* viewObject,
                                       const Kit_SmartPtr<Kit_View>& view)
 {
     if (!view) return 1;
-    for (const g5r_SpecObject* attrs : g5r_fdt_links(viewObject, "HlrViewattr")) {
-        for (const g5r_SpecObject* shape : g5r_fdt_links(attrs, "GeneratedGeometry")) {
+    for (const g5r_SpecObject* attrs : Linked(viewObject, "HlrViewattr")) {
+        for (const g5r_SpecObject* shape : Linked(attrs, "GeneratedGeometry")) {
             const char* early = nullptr;
             if (g5r_spec_object_get_early_type_name(shape, early) != 1 || early == nullptr ||
                 std::string_view(early) != "CATEarlyGenShape")
