@@ -201,31 +201,6 @@ int g5r_TextBlock::BuildDimensionText(int flags, const Kit_Roughness& roughness,
     return 0;
 }
 
-Kit_string g5r_drw_get_standard_parent_name()
-{
-    const std::int32_t count = g5r_spec_get_object_count();
-    std::int32_t from = 0;
-    std::int32_t id = -1;
-    // Ids only grow, so the walk ends after at most count objects.
-    for (std::int32_t seen = 0; seen <= count && g5r_spec_first_object_id(from, id); ++seen) {
-        if (id <= from)
-            break;
-        from = id;
-        g5r_SpecObject* object = nullptr;
-        if (!g5r_spec_get_object(object, id) || !object)
-            continue;
-        const char* late = nullptr;
-        if (g5r_spec_object_get_late_type_name(object, late) != 1 || !late ||
-            std::string_view(late) != "DrwStandard")
-            continue;
-        const g5r_SpecValue* name = FirstOf(object, "ParentName", g5r_kValueString);
-        if (name && name->string)
-            return Kit_string(name->string->wide.c_str());
-        return Kit_string();
-    }
-    return Kit_string();
-}
-
 int g5r_ann_read_frame_points(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Leader>& leader)
 {
     const g5r_SpecValue* mode = FirstOf(object, "ProjectingMode", g5r_kValueInteger);

@@ -9,6 +9,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
 #include "kit/fdt/g5r_annotation_records.h"
+#include "kit/spec/g5r_drafting_standard.h"
 
 struct g5r_SpecObject;
 
@@ -21,10 +22,6 @@ struct g5r_TextBlockServices {
     double (*viewScale)() = nullptr;
 };
 g5r_TextBlockServices& g5r_text_block_services();
-
-// The "ParentName" of the current document's "DrwStandard" object; empty
-// when there is none.
-Kit_string g5r_drw_get_standard_parent_name();
 
 // Gives the leader (made without points when empty) the extension line
 // from the nearer end of the element's first side, as "Point" gives it, to

@@ -9,6 +9,7 @@
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_trace.h"
+#include "kit/spec/g5r_drafting_standard.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -41,15 +42,7 @@ void g5r_FdtEngine::read_standard_name()
     if (document < 0) return;
     const g5r_FdtDocumentScope scope;
     if (g5r_spec_select_reader(document, 0) != 0) return;
-    g5r_SpecObject* standard = nullptr;
-    std::int32_t index = -1;
-    if (g5r_spec_find_object_by_type_name(standard, "DrwStandard", index) != 1 ||
-        standard == nullptr) {
-        index = -1;
-        if (g5r_spec_find_object_by_name(standard, "DrwStandard", index) != 1) standard = nullptr;
-    }
-    const g5r_SpecValue* name = g5r_fdt_value(standard, "StandardName", 0, g5r_kValueString);
-    standardName = name != nullptr ? Kit_string(name->string->wide.c_str()) : Kit_string("");
+    standardName = g5r_drw_get_standard_name();
 }
 
 Kit_StatusValue g5r_FdtEngine::read_entry(const g5r_SpecObject* object, std::int32_t& blockId,

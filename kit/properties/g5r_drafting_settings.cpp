@@ -4,6 +4,7 @@
 
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_std_tree.h"
+#include "kit/spec/g5r_drafting_standard.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
@@ -116,17 +117,7 @@ Kit_string DrawingStandardName()
     if (stream == nullptr) return Kit_string();
     G5r_SpecReader* previous = g5r_spec_current_reader();
     Kit_string name;
-    g5r_SpecObject* object = nullptr;
-    std::int32_t index = -1;
-    g5r_SpecAttribute* parent = nullptr;
-    g5r_SpecAttribute* standard = nullptr;
-    if (g5r_spec_select_reader(stream->id, -1) == 0 &&
-        g5r_spec_find_object_by_name(object, "DrwStandard", index) == 1 &&
-        g5r_spec_find_attribute(object, "ParentName", parent) == 1 &&
-        g5r_spec_find_attribute(object, "StandardName", standard) == 1) {
-        const g5r_SpecValue* value = g5r_spec_attribute_get_entry(standard, 0);
-        if (value != nullptr && value->string) name = Kit_string(value->string->text.c_str());
-    }
+    if (g5r_spec_select_reader(stream->id, -1) == 0) name = g5r_drw_get_standard_name();
     g5r_spec_state().current = previous;
     return name;
 }

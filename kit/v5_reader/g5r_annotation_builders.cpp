@@ -1,10 +1,12 @@
 #include "kit/v5_reader/g5r_annotation_builders.h"
 
+#include "kit/drawing_reader/g5r_drw_area_fills.h"
 #include "kit/drawing_reader/g5r_drw_arrows.h"
+#include "kit/drawing_reader/g5r_drw_axis_lines.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
-#include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/fdt_builders/g5r_annotation_symbols.h"
+#include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
 
@@ -37,6 +39,16 @@ int BuildBalloon(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
     return g5r_drw_build_balloon(object, out);
 }
 
+// A single area fill, its curves in the drawing's own frame.
+int BuildAreaFill(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                  const g5r_SpecObject*)
+{
+    Kit_SmartPtr<Kit_Symbol> fill;
+    const int status = g5r_drw_build_area_fill(object, fill, -1).code();
+    if (fill) out = fill;
+    return status;
+}
+
 // The display ratio of the view whose 3D text is being built.
 bool AnnotationViewRatio(double& ratio)
 {
@@ -57,6 +69,8 @@ void g5r_register_annotation_builders()
     g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
     g5r_drw_register_annotation_builder("DftBalloon", BuildBalloon);
     g5r_drw_register_arrow_builder();
+    g5r_drw_register_annotation_builder("DrwAreaFill", BuildAreaFill);
+    g5r_drw_register_annotation_builder("DrwCenterLine", g5r_drw_build_center_line_annotation);
     g5r_fdt_register_view_scale(g5r_drw_get_view_scale, g5r_drw_set_view_scale);
     g5r_fdt_register_builders();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/spec/g5r_drafting_standard.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/text/g5r_text_placement.h"
@@ -134,6 +136,56 @@ TEST_F(DftRoughBuilder, AnchorPositions)
     int position = 0;
     EXPECT_EQ(g5r_ann_read_anchor_position(&none, position), -1001);
     EXPECT_EQ(position, 1);
+}
+
+TEST_F(DftRoughBuilder, AnchorPositionGroupsAndUnreadablePositions)
+{
+    struct Case {
+        int position;
+        int code;
+        int group;
+    };
+    for (const Case c : {Case{25, 4, 20}, Case{5, 4, 0}, Case{41, 0, 30}, Case{31, 0, 30},
+                         Case{21, 0, 20}, Case{11, 0, 10}, Case{20, 0, 10}, Case{2, 3, 0}}) {
+        int group = -1;
+        EXPECT_EQ(g5r_anchor_from_position(c.position, group), c.code) << c.position;
+        EXPECT_EQ(group, c.group) << c.position;
+    }
+    int position = 0;
+    EXPECT_EQ(g5r_ann_read_anchor_position(nullptr, position), -1001);
+    EXPECT_EQ(position, 1);
+    g5r_SpecObject& real = m_store.Add();
+    AddAttribute(real, "AnchorPosition", SpecReal(25));
+    position = 0;
+    EXPECT_EQ(g5r_ann_read_anchor_position(&real, position), -1001);
+    EXPECT_EQ(position, 1);
+    g5r_SpecObject& stored = m_store.Add();
+    AddAttribute(stored, "AnchorPosition", SpecInt(25));
+    EXPECT_EQ(g5r_ann_read_anchor_position(&stored, position), 0);
+    EXPECT_EQ(position, 25);
+}
+
+std::u16string Text16(const Kit_string& text)
+{
+    return text.w_str() != nullptr ? std::u16string(text.w_str()) : std::u16string();
+}
+
+TEST_F(DftRoughBuilder, StandardNamesOfTheDrawingStandard)
+{
+    EXPECT_EQ(Text16(g5r_drw_get_standard_name()), std::u16string());
+    EXPECT_EQ(Text16(g5r_drw_get_standard_parent_name()), std::u16string());
+    Standard("ISO");
+    EXPECT_EQ(Text16(g5r_drw_get_standard_parent_name()), u"ISO");
+    // Without "StandardName" only the parent is known.
+    EXPECT_EQ(Text16(g5r_drw_get_standard_name()), std::u16string());
+    g5r_SpecObject* standard = nullptr;
+    std::int32_t index = -1;
+    ASSERT_EQ(g5r_spec_find_object_by_name(standard, "DrwStandard", index), 1);
+    AddAttribute(*standard, "StandardName", SpecText("SEOYON"));
+    EXPECT_EQ(Text16(g5r_drw_get_standard_name()), u"SEOYON");
+    // An entry that is not a string gives nothing.
+    standard->attributes.back()->values[0] = SpecInt(3);
+    EXPECT_EQ(Text16(g5r_drw_get_standard_name()), std::u16string());
 }
 
 class DrwRoughBuilder : public FdtBuilderTest {
