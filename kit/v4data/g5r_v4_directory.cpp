@@ -1,6 +1,7 @@
 #include "kit/v4data/g5r_v4_directory.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -55,9 +56,10 @@ std::uint64_t IndexLength(const g5r_Container* directory, std::uint64_t indexSiz
                                    indexSize);
 }
 
-// The element offsets the index records name, in index order.
+// The element offsets the index records name, in index order, and those
+// of the records marked as style candidates.
 std::vector<std::uint64_t> ScanIndex(std::span<const std::uint8_t> index, std::uint64_t length,
-                                     Kit_ByteOrder order)
+                                     Kit_ByteOrder order, std::vector<std::uint64_t>& candidates)
 {
     std::vector<std::uint64_t> offsets;
     const Kit_ByteCursor records(index.first(static_cast<std::size_t>(length)), order,
@@ -79,9 +81,11 @@ std::vector<std::uint64_t> ScanIndex(std::span<const std::uint8_t> index, std::u
             if (words >= 3) {
                 const auto address = static_cast<std::int32_t>(
                     records.U32At(offset + kRecordAddressAt, "element address"));
-                if (address >= 1)
+                const std::uint16_t kind = records.U16At(offset + kRecordKindAt, "record kind");
+                if (address >= 1) {
                     offsets.push_back((static_cast<std::uint64_t>(address) - 1) * kWordSize);
-                else
+                    if (kind == kStyleCandidateKind) candidates.push_back(offsets.back());
+                } else
                     Report("V4 index stream", offset, key,
                            "element address " + std::to_string(address) + " names no element");
             }
@@ -93,6 +97,44 @@ std::vector<std::uint64_t> ScanIndex(std::span<const std::uint8_t> index, std::u
                std::string(error.what()) + "; the rest of the index is not read");
     }
     return offsets;
+}
+
+// The style tables from the candidate with the longest block 282 (the
+// first of equally long ones): 1, 1003 when a candidate has no block 282,
+// -1 when the tables fail to read.
+int LoadStyleTables(g5r_V4Directory& directory, const Kit_ByteCursor& data,
+                    const std::vector<std::uint64_t>& candidates)
+{
+    std::int32_t bestWords = 0;
+    std::uint64_t best = 0;
+    bool found = false;
+    for (const std::uint64_t candidate : candidates) {
+        std::int32_t words = 0;
+        Kit_ByteCursor block;
+        try {
+            if (candidate > std::numeric_limits<std::uint32_t>::max() ||
+                g5r_v4_seek_block(data, static_cast<std::uint32_t>(candidate), kStyleBlock, words,
+                                  block) != 0) {
+                Report("V4 data stream", candidate, -1,
+                       "style candidate without a block 282; no style tables");
+                return g5r_kV4NoStyleBlock;
+            }
+        } catch (const Kit_ReadError& error) {
+            Report("V4 data stream", candidate, -1,
+                   std::string(error.what()) + "; no style tables");
+            return g5r_kV4NoStyleBlock;
+        }
+        if (words > bestWords) {
+            bestWords = words;
+            best = candidate;
+            found = true;
+        }
+    }
+    // No candidate, or none whose block holds data: no style tables.
+    if (!found) return 1;
+    directory.styleTables = std::make_shared<g5r_V4StyleTables>();
+    if (directory.styleTables->Read(data, static_cast<std::uint32_t>(best)) != 0) return -1;
+    return 1;
 }
 
 }  // namespace
@@ -108,7 +150,9 @@ int g5r_v4_load_directory()
     const std::span<const std::uint8_t> index = PayloadOf(current, BLOCK_INDEXE);
     if (index.empty()) return 0;
     const Kit_ByteOrder order = index[0] != 0 ? Kit_ByteOrder::Little : Kit_ByteOrder::Big;
-    std::vector<std::uint64_t> offsets = ScanIndex(index, IndexLength(current, index.size()), order);
+    std::vector<std::uint64_t> candidates;
+    std::vector<std::uint64_t> offsets =
+        ScanIndex(index, IndexLength(current, index.size()), order, candidates);
     if (offsets.empty()) return 0;
     std::stable_sort(offsets.begin(), offsets.end());
 
@@ -132,7 +176,14 @@ int g5r_v4_load_directory()
         if (words > 1) entry.key = static_cast<std::int32_t>(data.U32At(offset + kElementKeyAt, "key"));
         directory.entries.push_back(entry);
     }
-    return 1;
+    return LoadStyleTables(directory, data, candidates);
+}
+
+std::shared_ptr<const g5r_V4StyleTables> g5r_v4_style_tables()
+{
+    const g5r_V4Directory& directory = g5r_v4_state().directory;
+    if (!directory.loaded || directory.container != g5r_container_get_current()) return nullptr;
+    return directory.styleTables;
 }
 
 int g5r_v4_directory_find(std::int32_t key, std::uint32_t& offset)
