@@ -40,9 +40,9 @@ std::uint64_t IndexLength(const g5r_Container* directory, std::uint64_t indexSiz
 {
     const std::span<const std::uint8_t> header = PayloadOf(directory, BLOCK_GES_TOLER);
     if (header.empty()) return 0;
-    const Kit_ByteOrder order =
-        header[kHeaderOrderMarkAt] == kHeaderLittleEndianMark ? Kit_ByteOrder::Little
-                                                              : Kit_ByteOrder::Big;
+    const Kit_ByteOrder order = header[kHeaderOrderMarkAt] == kHeaderLittleEndianMark
+                                    ? Kit_ByteOrder::Little
+                                    : Kit_ByteOrder::Big;
     const Kit_ByteCursor cursor(header, order, "V4 header stream");
     std::int32_t count = 0;
     try {
@@ -52,8 +52,7 @@ std::uint64_t IndexLength(const g5r_Container* directory, std::uint64_t indexSiz
         return 0;
     }
     if (count <= 0) return 0;
-    return std::min<std::uint64_t>((static_cast<std::uint64_t>(count) - 1) * kWordSize,
-                                   indexSize);
+    return std::min<std::uint64_t>((static_cast<std::uint64_t>(count) - 1) * kWordSize, indexSize);
 }
 
 // The element offsets the index records name, in index order, and those
@@ -68,8 +67,8 @@ std::vector<std::uint64_t> ScanIndex(std::span<const std::uint8_t> index, std::u
     std::int64_t key = 1;
     try {
         while (offset < length) {
-            const auto words = static_cast<std::int16_t>(
-                records.U16At(offset + kRecordLengthAt, "record length"));
+            const auto words =
+                static_cast<std::int16_t>(records.U16At(offset + kRecordLengthAt, "record length"));
             if (words <= 0) {
                 // A record that cannot lead to the next ends the index.
                 Report("V4 index stream", offset, key,
@@ -172,8 +171,10 @@ int g5r_v4_load_directory()
         }
         g5r_V4DirectoryEntry entry;
         entry.offset = static_cast<std::uint32_t>(offset);
-        const auto words = static_cast<std::int32_t>(data.U32At(offset + kElementLengthAt, "length"));
-        if (words > 1) entry.key = static_cast<std::int32_t>(data.U32At(offset + kElementKeyAt, "key"));
+        const auto words =
+            static_cast<std::int32_t>(data.U32At(offset + kElementLengthAt, "length"));
+        if (words > 1)
+            entry.key = static_cast<std::int32_t>(data.U32At(offset + kElementKeyAt, "key"));
         directory.entries.push_back(entry);
     }
     return LoadStyleTables(directory, data, candidates);
@@ -207,19 +208,21 @@ bool g5r_v4_data_cursor(Kit_ByteCursor& data)
     return true;
 }
 
-int g5r_v4_locate_block(const Kit_ByteCursor& data, std::uint32_t elementOffset,
-                        std::int32_t type, std::uint64_t& blockOffset)
+int g5r_v4_locate_block(const Kit_ByteCursor& data, std::uint32_t elementOffset, std::int32_t type,
+                        std::uint64_t& blockOffset)
 {
     const auto count =
         static_cast<std::int16_t>(data.U16At(elementOffset + kElementBlockCountAt, "block count"));
     std::uint64_t block = elementOffset + kElementFirstBlockAt;
     for (std::int16_t i = 0; i < count; ++i) {
-        const auto found = static_cast<std::int16_t>(data.U16At(block + kBlockTypeAt, "block type"));
+        const auto found =
+            static_cast<std::int16_t>(data.U16At(block + kBlockTypeAt, "block type"));
         if (found == type) {
             blockOffset = block;
             return 1;
         }
-        const auto words = static_cast<std::int32_t>(data.U32At(block + kBlockLengthAt, "block length"));
+        const auto words =
+            static_cast<std::int32_t>(data.U32At(block + kBlockLengthAt, "block length"));
         // A block shorter than its header cannot lead to the next one.
         if (words < 1) return 0;
         block += static_cast<std::uint64_t>(words) * kWordSize;
@@ -228,8 +231,7 @@ int g5r_v4_locate_block(const Kit_ByteCursor& data, std::uint32_t elementOffset,
 }
 
 Kit_StatusValue g5r_v4_seek_block(const Kit_ByteCursor& data, std::uint32_t elementOffset,
-                                  std::int32_t type, std::int32_t& dataWords,
-                                  Kit_ByteCursor& block)
+                                  std::int32_t type, std::int32_t& dataWords, Kit_ByteCursor& block)
 {
     std::uint64_t at = 0;
     if (g5r_v4_locate_block(data, elementOffset, type, at) != 1 || at == 0) return -1;

@@ -60,8 +60,8 @@ bool g5r_v4_data_cursor(Kit_ByteCursor& data);
 // 1 and the offset of the header of the element's first block of that
 // type; 0 when the element has none. Throws Kit_ReadError when the
 // element's blocks run out of the data.
-int g5r_v4_locate_block(const Kit_ByteCursor& data, std::uint32_t elementOffset,
-                        std::int32_t type, std::uint64_t& blockOffset);
+int g5r_v4_locate_block(const Kit_ByteCursor& data, std::uint32_t elementOffset, std::int32_t type,
+                        std::uint64_t& blockOffset);
 
 // Opens the element's block of that type: 0, its data length in words and
 // `block` a cursor on its data; -1 when the element has no such block.

@@ -92,9 +92,9 @@ Kit_StatusValue g5r_V4Element::Read(std::int32_t key, bool noScale)
         for (const std::int32_t type : {kLeaderBlock, kValueBlock, kTextBlock, kSymbolBlock})
             if (ReadUndecodedBlock(data, element, type) != 0) return -1;
     } catch (const Kit_ReadError& error) {
-        kit_reading_diagnostics().Report(Kit_Severity::Error, data.What(), element, key,
-                                         std::string(error.what()) +
-                                             "; the V4 drawing element is not read");
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, data.What(), element, key,
+            std::string(error.what()) + "; the V4 drawing element is not read");
         return -1;
     }
     if (subKind == 3) ReadCurveUndecoded();
@@ -415,8 +415,8 @@ Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyB(const g5r_V4LayoutArrays&)
     return 0;
 }
 
-Kit_StatusValue g5r_V4Element::ReadUndecodedBlock(const Kit_ByteCursor& data,
-                                                  std::uint32_t element, std::int32_t type)
+Kit_StatusValue g5r_V4Element::ReadUndecodedBlock(const Kit_ByteCursor& data, std::uint32_t element,
+                                                  std::int32_t type)
 {
     Kit_ByteCursor block;
     if (!OpenBlock(data, element, type, block)) return -1;
@@ -424,7 +424,4 @@ Kit_StatusValue g5r_V4Element::ReadUndecodedBlock(const Kit_ByteCursor& data,
     return 0;
 }
 
-void g5r_V4Element::ReadCurveUndecoded()
-{
-    layoutPending_ = true;
-}
+void g5r_V4Element::ReadCurveUndecoded() { layoutPending_ = true; }

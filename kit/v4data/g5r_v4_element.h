@@ -187,8 +187,8 @@ struct g5r_V4LayoutArrays {
 
 class g5r_V4Element {
 public:
-#define G5R_V4_DECLARE_FIELD(tag, name, reset)                      \
-    g5r_V4FieldTypeOf<g5r_V4FieldKind::tag>::type name =            \
+#define G5R_V4_DECLARE_FIELD(tag, name, reset)           \
+    g5r_V4FieldTypeOf<g5r_V4FieldKind::tag>::type name = \
         g5r_v4_field_value<g5r_V4FieldKind::tag>(reset);
     G5R_V4_ELEMENT_FIELDS(G5R_V4_DECLARE_FIELD)
 #undef G5R_V4_DECLARE_FIELD

@@ -97,15 +97,32 @@ double g5r_v4_font_width_ratio(std::string_view code)
         double ratio;
     };
     static constexpr Ratio kRatios[] = {
-        {"DSUS", 11.0 / 15.0}, {"DSDC", 11.0 / 15.0}, {"DSDT", 11.0 / 15.0},
-        {"DSFC", 11.0 / 15.0}, {"DSFT", 11.0 / 15.0}, {"DSHB", 11.0 / 15.0},
-        {"DSIT", 11.0 / 15.0}, {"DSJP", 11.0 / 15.0}, {"DSSD", 11.0 / 15.0},
-        {"DSUK", 11.0 / 15.0}, {"S932", 11.0 / 15.0}, {"SET9", 11.0 / 15.0},
-        {"SF01", 11.0 / 15.0}, {"SF02", 11.0 / 15.0}, {"SF03", 11.0 / 15.0},
-        {"ROM1", 20.0 / 21.0}, {"ROM2", 20.0 / 21.0}, {"ROM3", 20.0 / 21.0},
-        {"GOTH", 20.0 / 21.0}, {"DGT7", 0.5},         {"I850", 0.88},
-        {"ISO1", 0.88},        {"ISO2", 0.88},        {"ISO5", 0.88},
-        {"ISOW", 0.9677428571428571},                 {"STDD", 4.0 / 7.0},
+        {"DSUS", 11.0 / 15.0},
+        {"DSDC", 11.0 / 15.0},
+        {"DSDT", 11.0 / 15.0},
+        {"DSFC", 11.0 / 15.0},
+        {"DSFT", 11.0 / 15.0},
+        {"DSHB", 11.0 / 15.0},
+        {"DSIT", 11.0 / 15.0},
+        {"DSJP", 11.0 / 15.0},
+        {"DSSD", 11.0 / 15.0},
+        {"DSUK", 11.0 / 15.0},
+        {"S932", 11.0 / 15.0},
+        {"SET9", 11.0 / 15.0},
+        {"SF01", 11.0 / 15.0},
+        {"SF02", 11.0 / 15.0},
+        {"SF03", 11.0 / 15.0},
+        {"ROM1", 20.0 / 21.0},
+        {"ROM2", 20.0 / 21.0},
+        {"ROM3", 20.0 / 21.0},
+        {"GOTH", 20.0 / 21.0},
+        {"DGT7", 0.5},
+        {"I850", 0.88},
+        {"ISO1", 0.88},
+        {"ISO2", 0.88},
+        {"ISO5", 0.88},
+        {"ISOW", 0.9677428571428571},
+        {"STDD", 4.0 / 7.0},
     };
     for (const Ratio& ratio : kRatios)
         if (ratio.code == code) return ratio.ratio;
@@ -203,8 +220,8 @@ int g5r_V4ValueFormat::Read(Kit_ByteCursor& cursor)
         ReadSection(record, kValueSectionsAt + kValueSectionSize, true, sections[1]);
     else
         // The second section's byte is read whatever the count.
-        sections[1].byte = I8At(record, kValueSectionsAt + kValueSectionSize + kSectionByteAt,
-                                "section byte");
+        sections[1].byte =
+            I8At(record, kValueSectionsAt + kValueSectionSize + kSectionByteAt, "section byte");
     if (sectionCount == 3)
         ReadSection(record, kValueSectionsAt + 2 * kValueSectionSize, false, sections[2]);
     tailNumber = F64At(record, kValueTailNumberAt, "tail number");
@@ -306,21 +323,20 @@ int g5r_V4StyleTables::Read(const Kit_ByteCursor& data, std::uint32_t elementOff
         const std::uint64_t fontCount = count(kFontCountAt, "font count");
         const std::uint64_t valueCount = count(kValueFormatCountAt, "value-format count");
         const std::uint64_t codedCount = count(kCodedStyleCountAt, "coded-style count");
-        const std::uint64_t toleranceCount = count(kToleranceFormatCountAt, "tolerance-format count");
+        const std::uint64_t toleranceCount =
+            count(kToleranceFormatCountAt, "tolerance-format count");
         block.Seek(kStyleRecordsAt, "style records");
         // Every record must fit in what the block holds before the arrays
         // are sized; each count is at most 2^31, so the sum cannot overflow.
-        const std::uint64_t least = fontCount * kFontRecordSize +
-                                    valueCount * kValueFormatRecordSize +
-                                    codedCount * kCodedStyleRecordSize +
-                                    toleranceCount * kToleranceShortRecordSize;
+        const std::uint64_t least =
+            fontCount * kFontRecordSize + valueCount * kValueFormatRecordSize +
+            codedCount * kCodedStyleRecordSize + toleranceCount * kToleranceShortRecordSize;
         if (least > block.Remaining())
-            block.Fail("style counts", std::to_string(fontCount) + ", " +
-                                           std::to_string(valueCount) + ", " +
-                                           std::to_string(codedCount) + " and " +
-                                           std::to_string(toleranceCount) + " need " +
-                                           std::to_string(least) + " bytes, " +
-                                           std::to_string(block.Remaining()) + " left");
+            block.Fail("style counts",
+                       std::to_string(fontCount) + ", " + std::to_string(valueCount) + ", " +
+                           std::to_string(codedCount) + " and " + std::to_string(toleranceCount) +
+                           " need " + std::to_string(least) + " bytes, " +
+                           std::to_string(block.Remaining()) + " left");
         fonts.assign(static_cast<std::size_t>(fontCount), {});
         valueFormats.assign(static_cast<std::size_t>(valueCount), {});
         codedStyles.assign(static_cast<std::size_t>(codedCount), {});

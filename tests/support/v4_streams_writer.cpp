@@ -65,8 +65,9 @@ V4TestStreams WriteV4Streams(const std::vector<V4TestElement>& elements, bool li
         addresses.push_back(static_cast<std::int32_t>(data.Size() / kWordSize + 1));
         data.Filler(4).U32(
             static_cast<std::uint32_t>((kElementFirstBlockAt + blocks.Size()) / kWordSize));
-        data.Filler(2).U16(blockCount).U32(
-            static_cast<std::uint32_t>(elements[i].key.value_or(streams.keys[i])));
+        data.Filler(2)
+            .U16(blockCount)
+            .U32(static_cast<std::uint32_t>(elements[i].key.value_or(streams.keys[i])));
         data.Bytes(blocks.Data());
     }
 
@@ -106,7 +107,9 @@ void MakeV4StreamsCurrent(const V4TestStreams& streams)
     root.streamType = BLOCK_NODE;
     root.subStreams = {1, 2, 3};
     const std::pair<std::int32_t, const std::vector<std::uint8_t>*> parts[] = {
-        {BLOCK_GES_TOLER, &streams.header}, {BLOCK_INDEXE, &streams.index}, {BLOCK_DATA, &streams.data}};
+        {BLOCK_GES_TOLER, &streams.header},
+        {BLOCK_INDEXE, &streams.index},
+        {BLOCK_DATA, &streams.data}};
     std::int32_t id = 1;
     for (const auto& [type, bytes] : parts) {
         g5r_ContainerStream& stream = directory->AddStream("V4", std::vector<std::uint8_t>(*bytes));
@@ -143,8 +146,8 @@ std::vector<std::uint8_t> V4LeaderBlock(const std::vector<V4TestLeader>& leaders
                                         bool littleEndian, std::optional<std::int16_t> count)
 {
     ByteWriter w(littleEndian);
-    w.Filler(48).U16(static_cast<std::uint16_t>(count.value_or(
-        static_cast<std::int16_t>(leaders.size()))));
+    w.Filler(48).U16(
+        static_cast<std::uint16_t>(count.value_or(static_cast<std::int16_t>(leaders.size()))));
     w.Filler(6);
     for (const V4TestLeader& leader : leaders) {
         w.Filler(8).U8(static_cast<std::uint8_t>(leader.parts)).Filler(7);
@@ -306,11 +309,11 @@ std::vector<std::uint8_t> V4ToleranceFormatRecord(const V4TestToleranceFormat& f
 
 std::vector<std::uint8_t> V4StyleBlock(const V4TestStyleTables& tables, bool littleEndian)
 {
-    const std::array<std::int32_t, 4> counts = tables.counts.value_or(std::array<std::int32_t, 4>{
-        static_cast<std::int32_t>(tables.fonts.size()),
-        static_cast<std::int32_t>(tables.valueFormats.size()),
-        static_cast<std::int32_t>(tables.codedStyles.size()),
-        static_cast<std::int32_t>(tables.toleranceFormats.size())});
+    const std::array<std::int32_t, 4> counts = tables.counts.value_or(
+        std::array<std::int32_t, 4>{static_cast<std::int32_t>(tables.fonts.size()),
+                                    static_cast<std::int32_t>(tables.valueFormats.size()),
+                                    static_cast<std::int32_t>(tables.codedStyles.size()),
+                                    static_cast<std::int32_t>(tables.toleranceFormats.size())});
     Record head(kStyleRecordsAt, littleEndian);
     head.Put(kFontCountAt, static_cast<std::uint32_t>(counts[0]), 4);
     head.Put(kValueFormatCountAt, static_cast<std::uint32_t>(counts[1]), 4);
@@ -342,12 +345,13 @@ std::vector<std::uint8_t> V4OptionsBlock(const V4TestOptions& o, bool littleEndi
     r.Put(kOptVariantAt, static_cast<std::uint16_t>(o.variant), 2);
     // Bytes the readers do not interpret stay filler.
     const std::pair<std::size_t, std::uint8_t> bytes[] = {
-        {kOptKindAt, o.kind},        {kOptKindQualifierAt, o.qualifier}, {kOptKind4At, o.kind4},
-        {kOpt7At, o.option7},        {kOpt8At, o.option8},              {kOpt12At, o.option12},
-        {kOpt13At, o.option13},      {kOptDualValueAt, o.dual},         {kOptFakeValueAt, o.fake},
-        {kOpt18At, o.option18},      {kOpt19At, o.option19},
-        {kOptTrailingRealsAt, o.trailingReals},
-        {kOpt22At, o.option22},      {kOpt23At, o.option23}};
+        {kOptKindAt, o.kind},      {kOptKindQualifierAt, o.qualifier},
+        {kOptKind4At, o.kind4},    {kOpt7At, o.option7},
+        {kOpt8At, o.option8},      {kOpt12At, o.option12},
+        {kOpt13At, o.option13},    {kOptDualValueAt, o.dual},
+        {kOptFakeValueAt, o.fake}, {kOpt18At, o.option18},
+        {kOpt19At, o.option19},    {kOptTrailingRealsAt, o.trailingReals},
+        {kOpt22At, o.option22},    {kOpt23At, o.option23}};
     for (const auto& [at, value] : bytes) r.Put(at, value, 1);
     return r.Take();
 }
@@ -357,7 +361,8 @@ std::vector<std::uint8_t> V4ArraysBlock(const V4TestArrays& a, bool littleEndian
     ByteWriter w(littleEndian);
     w.U16(static_cast<std::uint16_t>(a.reals.size())).U16(static_cast<std::uint16_t>(a.realGap));
     w.U16(static_cast<std::uint16_t>(a.words.size())).U16(static_cast<std::uint16_t>(a.wordGap));
-    w.U16(static_cast<std::uint16_t>(a.shorts.size())).U16(static_cast<std::uint16_t>(a.bytes.size()));
+    w.U16(static_cast<std::uint16_t>(a.shorts.size()))
+        .U16(static_cast<std::uint16_t>(a.bytes.size()));
     w.Filler(4);
     for (const double value : a.reals) w.Uint(std::bit_cast<std::uint64_t>(value), 8);
     w.Filler(8 * static_cast<std::size_t>(a.realGap));
@@ -400,7 +405,8 @@ std::vector<std::uint8_t> V4SymbolBlock(std::uint8_t arrayFlag, std::int16_t mas
     w.U16(static_cast<std::uint16_t>(mask));
     for (const V4TestSymbolEntry& entry : entries) {
         // Head: e0, filler, the code, filler, the count g.
-        std::size_t size = entry.g == 1 ? (entry.option == 1 ? 12 : 8) : 6 + 2 * std::size_t{entry.g};
+        std::size_t size =
+            entry.g == 1 ? (entry.option == 1 ? 12 : 8) : 6 + 2 * std::size_t{entry.g};
         if (entry.g % 2 == 0) size += 2;
         if (entry.e0 > 0) size += 8;
         if (entry.code == 49 || entry.code == 50 || entry.code == 52) size += 8;
@@ -422,7 +428,7 @@ V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& d, boo
     element.key = key;
     const std::pair<std::int16_t, std::vector<std::uint8_t>> blocks[] = {
         {kStandardBlock, V4OptionsBlock(d.options, littleEndian)},
-        {kTypedArrayBlock, V4ArraysBlock(d.arrays, littleEndian)},
+        {kTypedArrayBlock, d.rawArrays.value_or(V4ArraysBlock(d.arrays, littleEndian))},
         {kLeaderBlock, V4GeometryBlock(d.geometry, littleEndian)},
         {kValueBlock, V4ValuesBlock(littleEndian)},
         {kTextBlock, V4TextLinesBlock(d.textLines, littleEndian)},

@@ -210,6 +210,8 @@ struct V4TestDimension {
     std::vector<V4TestSymbolEntry> symbols;
     // Block types left out of the element.
     std::vector<std::int16_t> missing;
+    // Block 161 as given, in place of the one written from `arrays`.
+    std::optional<std::vector<std::uint8_t>> rawArrays;
 };
 // A dimension element of that key with blocks 160, 161, 163, 164, 165, 166.
 V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& dimension,

@@ -123,8 +123,11 @@ TEST_P(V4StyleTablesTest, ValueFormatsReadTheSectionsTheirCountNames)
     one.codeB = 7;
     one.sectionCount = 1;
     for (int s = 0; s < 3; ++s) {
-        one.sections[s] = {{1.0 + s, 2.0 + s, 3.0 + s, 4.0 + s}, 10 + s, static_cast<std::int8_t>(-1 - s),
-                           "TXT" + std::to_string(s), std::nullopt};
+        one.sections[s] = {{1.0 + s, 2.0 + s, 3.0 + s, 4.0 + s},
+                           10 + s,
+                           static_cast<std::int8_t>(-1 - s),
+                           "TXT" + std::to_string(s),
+                           std::nullopt};
     }
     one.tailNumber = 9.5;
     one.tailFloats[0] = 0.25f;
@@ -190,9 +193,8 @@ TEST_P(V4StyleTablesTest, CodedStylesTakeTheirCodeFromKindAndSubKind)
         std::uint8_t unit;
         std::int32_t code;
     };
-    const Case cases[] = {{1, 7, 1, 1},  {2, 1, 2, 10}, {2, 2, 3, 9}, {2, 3, 1, 2},
-                          {3, 1, 1, 12}, {3, 2, 2, 11}, {3, 3, 1, 3}, {4, 0, 1, 4},
-                          {7, 0, 2, 7},  {8, 0, 3, 8}};
+    const Case cases[] = {{1, 7, 1, 1},  {2, 1, 2, 10}, {2, 2, 3, 9}, {2, 3, 1, 2}, {3, 1, 1, 12},
+                          {3, 2, 2, 11}, {3, 3, 1, 3},  {4, 0, 1, 4}, {7, 0, 2, 7}, {8, 0, 3, 8}};
     V4TestStyleTables tables;
     for (const Case& c : cases) {
         V4TestCodedStyle style;
@@ -340,7 +342,9 @@ TEST_P(V4StyleTablesTest, AFailingRecordStopsTheTablesKeepingTheRecordsBefore)
         for (std::size_t i = 1; i < styles->fonts.size(); ++i) EXPECT_EQ(styles->fonts[i].name, "");
         for (const auto& format : styles->valueFormats) EXPECT_EQ(format.name, "");
         // A good coded style before the failing one stays; the failing one is cleared.
-        if (!styles->codedStyles.empty()) EXPECT_EQ(styles->codedStyles.back().name, "");
+        if (!styles->codedStyles.empty()) {
+            EXPECT_EQ(styles->codedStyles.back().name, "");
+        }
         for (const auto& format : styles->toleranceFormats) {
             EXPECT_EQ(format.name, "");
             EXPECT_EQ(format.kind, 1);
@@ -364,7 +368,8 @@ TEST_P(V4StyleTablesTest, CountsTheBlockCannotHoldFailBeforeAnyArrayIsSized)
         {"two billion fonts", {0x7FFFFFFF, 0, 0, 0}},
         {"a negative count", {0, -1, 0, 0}},
         {"one record more than written", {1, 0, 0, 1}},
-        {"huge counts whose sizes would overflow 32 bits", {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}},
+        {"huge counts whose sizes would overflow 32 bits",
+         {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
