@@ -1,7 +1,10 @@
 #include "tests/support/v4_streams_writer.h"
 
+#include <algorithm>
 #include <bit>
+#include <span>
 
+#include "kit/base/kit_byte_cursor.h"
 #include "kit/v4data/g5r_v4_layout.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -62,8 +65,9 @@ V4TestStreams WriteV4Streams(const std::vector<V4TestElement>& elements, bool li
         addresses.push_back(static_cast<std::int32_t>(data.Size() / kWordSize + 1));
         data.Filler(4).U32(
             static_cast<std::uint32_t>((kElementFirstBlockAt + blocks.Size()) / kWordSize));
-        data.Filler(2).U16(blockCount).U32(
-            static_cast<std::uint32_t>(elements[i].key.value_or(streams.keys[i])));
+        data.Filler(2)
+            .U16(blockCount)
+            .U32(static_cast<std::uint32_t>(elements[i].key.value_or(streams.keys[i])));
         data.Bytes(blocks.Data());
     }
 
@@ -103,7 +107,9 @@ void MakeV4StreamsCurrent(const V4TestStreams& streams)
     root.streamType = BLOCK_NODE;
     root.subStreams = {1, 2, 3};
     const std::pair<std::int32_t, const std::vector<std::uint8_t>*> parts[] = {
-        {BLOCK_GES_TOLER, &streams.header}, {BLOCK_INDEXE, &streams.index}, {BLOCK_DATA, &streams.data}};
+        {BLOCK_GES_TOLER, &streams.header},
+        {BLOCK_INDEXE, &streams.index},
+        {BLOCK_DATA, &streams.data}};
     std::int32_t id = 1;
     for (const auto& [type, bytes] : parts) {
         g5r_ContainerStream& stream = directory->AddStream("V4", std::vector<std::uint8_t>(*bytes));
@@ -140,8 +146,8 @@ std::vector<std::uint8_t> V4LeaderBlock(const std::vector<V4TestLeader>& leaders
                                         bool littleEndian, std::optional<std::int16_t> count)
 {
     ByteWriter w(littleEndian);
-    w.Filler(48).U16(static_cast<std::uint16_t>(count.value_or(
-        static_cast<std::int16_t>(leaders.size()))));
+    w.Filler(48).U16(
+        static_cast<std::uint16_t>(count.value_or(static_cast<std::int16_t>(leaders.size()))));
     w.Filler(6);
     for (const V4TestLeader& leader : leaders) {
         w.Filler(8).U8(static_cast<std::uint8_t>(leader.parts)).Filler(7);
@@ -169,6 +175,269 @@ std::vector<std::uint8_t> V4LeaderBlock(const std::vector<V4TestLeader>& leaders
         w.Bytes(bytes);
     }
     return w.Take();
+}
+
+namespace {
+
+// A record of fixed size: filler, with values put at their offsets.
+class Record {
+public:
+    Record(std::size_t size, bool little) : bytes_(size, 0xA5), little_(little) {}
+    Record& Put(std::size_t at, std::uint64_t value, std::size_t width)
+    {
+        Kit_ByteCursor::Store(value, std::span(bytes_).subspan(at), width,
+                              little_ ? Kit_ByteOrder::Little : Kit_ByteOrder::Big);
+        return *this;
+    }
+    Record& F64(std::size_t at, double value)
+    {
+        return Put(at, std::bit_cast<std::uint64_t>(value), 8);
+    }
+    Record& F32(std::size_t at, float value)
+    {
+        return Put(at, std::bit_cast<std::uint32_t>(value), 4);
+    }
+    // Blank-padded (or cut) to `size`.
+    Record& Text(std::size_t at, const std::string& text, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            bytes_[at + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+        return *this;
+    }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    bool little_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> V4FontRecord(const V4TestFont& font, bool littleEndian)
+{
+    Record r(kFontRecordSize, littleEndian);
+    r.Text(0, font.name, kStyleNameSize).Text(kFontCodeAt, font.code, kFontCodeSize);
+    r.F64(kFontValueAAt, font.valueA).F64(kFontWidthFactorAt, font.widthFactor);
+    r.Put(kFontFlag1At, font.flag1, 1).Put(kFontFlag2At, font.flag2, 1);
+    r.Put(kFontSpacingAt, font.spacing, 1).F64(kFontSizeAt, font.size);
+    if (font.spacing == kFontFixedPitch) {
+        r.F64(kFontPitchAt, font.pitch);
+    } else {
+        r.Put(kFontWidthKindAt, font.widthKind, 1);
+        r.F64(kFontWidthValueAt, font.widthValue).F64(kFontCharWidthAt, font.charWidth);
+    }
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4ValueFormatRecord(const V4TestValueFormat& format, bool littleEndian)
+{
+    Record r(kValueFormatRecordSize, littleEndian);
+    r.Text(0, format.name, kStyleNameSize).F64(kValueFactorAt, format.factor);
+    r.Put(kValueCodeAAt, static_cast<std::uint8_t>(format.codeA), 1);
+    r.Put(kValueCodeBAt, static_cast<std::uint8_t>(format.codeB), 1);
+    r.Put(kValueSectionCountAt, static_cast<std::uint8_t>(format.sectionCount), 1);
+    r.Put(kValueExtraFlagAt, format.extraFlag, 1);
+    r.Put(kValueExtraNumberAt, static_cast<std::uint16_t>(format.extraNumber), 2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const V4TestValueSection& section = format.sections[i];
+        const std::size_t at = kValueSectionsAt + i * kValueSectionSize;
+        r.F64(at + kSectionNumber1At, section.numbers[0]);
+        r.F64(at + kSectionNumber2At, section.numbers[1]);
+        r.F64(at + kSectionNumber3At, section.numbers[2]);
+        r.F64(at + kSectionNumber4At, section.numbers[3]);
+        r.Put(at + kSectionIntegerAt, static_cast<std::uint32_t>(section.integer), 4);
+        r.Put(at + kSectionByteAt, static_cast<std::uint8_t>(section.byte), 1);
+        const auto length =
+            section.textLength.value_or(static_cast<std::int16_t>(section.text.size()));
+        r.Put(at + kSectionTextLengthAt, static_cast<std::uint16_t>(length), 2);
+        r.Text(at + kSectionTextAt, section.text, kSectionTextSize);
+    }
+    r.F64(kValueTailNumberAt, format.tailNumber);
+    r.F32(kValueTailFloat1At, format.tailFloats[0]).F32(kValueTailFloat2At, format.tailFloats[1]);
+    for (std::size_t i = 0; i < 5; ++i)
+        r.Put(kValueTailBytesAt + i, static_cast<std::uint8_t>(format.tailBytes[i]), 1);
+    r.Put(kValueTailIntegerAt, static_cast<std::uint32_t>(format.tailInteger), 4);
+    r.F64(kValueLastNumberAt, format.lastNumber);
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4CodedStyleRecord(const V4TestCodedStyle& style, bool littleEndian)
+{
+    Record r(kCodedStyleRecordSize, littleEndian);
+    r.Text(0, style.name, kStyleNameSize).Put(kCodedKindAt, static_cast<std::uint8_t>(style.e), 1);
+    if (style.e >= 1 && style.e <= 3) {
+        r.Put(kCodedUnitAt, style.unit, 1).Put(kCodedSubKindAt, style.f, 1);
+        r.F64(kCodedPairAt, style.pair[0]).F64(kCodedPairAt + 8, style.pair[1]);
+        r.F64(kCodedExtraAt, style.extra);
+    } else {
+        r.F64(kCodedKind7ValueAt, style.kind7);
+        r.Put(kCodedSingleUnitAt, style.unit, 1).F64(kCodedSingleAt, style.single);
+    }
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4ToleranceFormatRecord(const V4TestToleranceFormat& format,
+                                                  bool littleEndian)
+{
+    const bool shortRecord = format.b == 3 && format.c != 1 && format.c != 2;
+    Record r(shortRecord ? kToleranceShortRecordSize : kToleranceRecordSize, littleEndian);
+    r.Text(0, format.name, kStyleNameSize);
+    r.Put(kToleranceBAt, static_cast<std::uint8_t>(format.b), 1);
+    r.Put(kToleranceCAt, static_cast<std::uint8_t>(format.c), 1);
+    const auto i32 = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+    if (format.b == 0 || (format.b == 2 && format.c == 0)) {
+        r.F64(kTolerance0Value1At, format.values[0]).F64(kTolerance0Value2At, format.values[1]);
+        r.F64(kTolerance0MainAt, format.mainValue).Put(kTolerance0OptionAt, format.optionByte, 1);
+        r.Put(kTolerance0Integer2At, i32(format.integers[1]), 4);
+        r.Put(kTolerance0Integer1At, i32(format.integers[0]), 4);
+        r.Put(kTolerance0Integer3At, i32(format.integers[2]), 4);
+        return r.Take();
+    }
+    for (std::size_t i = 0; i < 4; ++i) r.F64(kToleranceValue4At + 8 * i, format.values[3 - i]);
+    r.F64(kToleranceMainAt, format.mainValue).Put(kToleranceOptionAt, format.optionByte, 1);
+    r.Put(kToleranceInteger4At, i32(format.integers[3]), 4);
+    r.Put(kToleranceInteger5At, i32(format.integers[4]), 4);
+    r.F64(kToleranceExtraAt, format.extraValue);
+    r.Put(kToleranceSign1At, format.signBytes[0], 1).Put(kToleranceSign2At, format.signBytes[1], 1);
+    r.Put(kToleranceSignModeAt, format.signMode, 1).Put(kToleranceSignModeBAt, format.signModeB, 1);
+    if (!shortRecord) {
+        r.Put(kToleranceInteger1At, i32(format.integers[0]), 4);
+        r.Put(kToleranceC2ByteAt, format.c2Byte, 1);
+    }
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4StyleBlock(const V4TestStyleTables& tables, bool littleEndian)
+{
+    const std::array<std::int32_t, 4> counts = tables.counts.value_or(
+        std::array<std::int32_t, 4>{static_cast<std::int32_t>(tables.fonts.size()),
+                                    static_cast<std::int32_t>(tables.valueFormats.size()),
+                                    static_cast<std::int32_t>(tables.codedStyles.size()),
+                                    static_cast<std::int32_t>(tables.toleranceFormats.size())});
+    Record head(kStyleRecordsAt, littleEndian);
+    head.Put(kFontCountAt, static_cast<std::uint32_t>(counts[0]), 4);
+    head.Put(kValueFormatCountAt, static_cast<std::uint32_t>(counts[1]), 4);
+    head.Put(kCodedStyleCountAt, static_cast<std::uint32_t>(counts[2]), 4);
+    head.Put(kToleranceFormatCountAt, static_cast<std::uint32_t>(counts[3]), 4);
+    ByteWriter w(littleEndian);
+    w.Bytes(head.Take());
+    for (const V4TestFont& font : tables.fonts) w.Bytes(V4FontRecord(font, littleEndian));
+    for (const V4TestValueFormat& format : tables.valueFormats)
+        w.Bytes(V4ValueFormatRecord(format, littleEndian));
+    for (const V4TestCodedStyle& style : tables.codedStyles)
+        w.Bytes(V4CodedStyleRecord(style, littleEndian));
+    for (const V4TestToleranceFormat& format : tables.toleranceFormats)
+        w.Bytes(V4ToleranceFormatRecord(format, littleEndian));
+    return w.Take();
+}
+
+V4TestElement V4StyleElement(const V4TestStyleTables& tables, bool littleEndian)
+{
+    V4TestElement element;
+    element.entity.kind = static_cast<std::int16_t>(kStyleCandidateKind);
+    element.blocks = {{static_cast<std::int16_t>(kStyleBlock), V4StyleBlock(tables, littleEndian)}};
+    return element;
+}
+
+std::vector<std::uint8_t> V4OptionsBlock(const V4TestOptions& o, bool littleEndian)
+{
+    Record r(o.trailingReals == 1 ? kOptionsSize + 24 : kOptionsSize, littleEndian);
+    r.Put(kOptVariantAt, static_cast<std::uint16_t>(o.variant), 2);
+    // Bytes the readers do not interpret stay filler.
+    const std::pair<std::size_t, std::uint8_t> bytes[] = {
+        {kOptKindAt, o.kind},      {kOptKindQualifierAt, o.qualifier},
+        {kOptKind4At, o.kind4},    {kOpt7At, o.option7},
+        {kOpt8At, o.option8},      {kOpt12At, o.option12},
+        {kOpt13At, o.option13},    {kOptDualValueAt, o.dual},
+        {kOptFakeValueAt, o.fake}, {kOpt18At, o.option18},
+        {kOpt19At, o.option19},    {kOptTrailingRealsAt, o.trailingReals},
+        {kOpt22At, o.option22},    {kOpt23At, o.option23}};
+    for (const auto& [at, value] : bytes) r.Put(at, value, 1);
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4ArraysBlock(const V4TestArrays& a, bool littleEndian)
+{
+    ByteWriter w(littleEndian);
+    w.U16(static_cast<std::uint16_t>(a.reals.size())).U16(static_cast<std::uint16_t>(a.realGap));
+    w.U16(static_cast<std::uint16_t>(a.words.size())).U16(static_cast<std::uint16_t>(a.wordGap));
+    w.U16(static_cast<std::uint16_t>(a.shorts.size()))
+        .U16(static_cast<std::uint16_t>(a.bytes.size()));
+    w.Filler(4);
+    for (const double value : a.reals) w.Uint(std::bit_cast<std::uint64_t>(value), 8);
+    w.Filler(8 * static_cast<std::size_t>(a.realGap));
+    for (const float value : a.words) w.U32(std::bit_cast<std::uint32_t>(value));
+    w.Filler(4 * static_cast<std::size_t>(a.wordGap));
+    for (const std::int16_t value : a.shorts) w.U16(static_cast<std::uint16_t>(value));
+    for (const std::int8_t value : a.bytes) w.U8(static_cast<std::uint8_t>(value));
+    return w.Take();
+}
+
+std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& g, bool littleEndian)
+{
+    const std::size_t points = g.c2 == 2 || g.c2 == 4 ? 48 : 32;
+    const std::size_t sub = g.c4 == 2 ? 24 : 0;
+    Record r(8 + points + sub + 8 + 8, littleEndian);
+    r.Put(kGeomCode2At, g.c2, 1).Put(kGeomCode4At, g.c4, 1).Put(kGeomCode5At, g.c5, 1);
+    if (sub) r.Put(8 + points + kGeomSubRecordCodeAt, g.thirdOffset, 1);
+    r.Put(8 + points + sub + 8, static_cast<std::uint16_t>(g.extensionCount), 2);
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4ValuesBlock(bool littleEndian)
+{
+    return Record(8, littleEndian).Put(2, 0, 2).Put(4, 0, 2).Take();
+}
+
+std::vector<std::uint8_t> V4TextLinesBlock(std::int16_t lines, bool littleEndian)
+{
+    Record r(16 + 28 * static_cast<std::size_t>(lines > 0 ? lines : 0), littleEndian);
+    r.Put(kTextLineCountAt, static_cast<std::uint16_t>(lines), 2);
+    return r.Take();
+}
+
+std::vector<std::uint8_t> V4SymbolBlock(std::uint8_t arrayFlag, std::int16_t mask,
+                                        const std::vector<V4TestSymbolEntry>& entries,
+                                        bool littleEndian)
+{
+    ByteWriter w(littleEndian);
+    w.Filler(1).U8(arrayFlag).U16(static_cast<std::uint16_t>(entries.size())).Filler(2);
+    w.U16(static_cast<std::uint16_t>(mask));
+    for (const V4TestSymbolEntry& entry : entries) {
+        // Head: e0, filler, the code, filler, the count g.
+        std::size_t size =
+            entry.g == 1 ? (entry.option == 1 ? 12 : 8) : 6 + 2 * std::size_t{entry.g};
+        if (entry.g % 2 == 0) size += 2;
+        if (entry.e0 > 0) size += 8;
+        if (entry.code == 49 || entry.code == 50 || entry.code == 52) size += 8;
+        if (entry.code == 128 || (entry.code >= 136 && entry.code <= 140 && entry.code != 139))
+            size += 4;
+        Record r(size, littleEndian);
+        r.Put(0, static_cast<std::uint16_t>(entry.e0), 2).Put(kSymbolEntryCodeAt, entry.code, 1);
+        r.Put(kSymbolEntryCountByteAt, entry.g, 1);
+        if (entry.g == 1) r.Put(6, static_cast<std::uint16_t>(entry.option), 2);
+        w.Bytes(r.Take());
+    }
+    return w.Take();
+}
+
+V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& d, bool littleEndian)
+{
+    V4TestElement element;
+    element.entity.kind = 0;
+    element.key = key;
+    const std::pair<std::int16_t, std::vector<std::uint8_t>> blocks[] = {
+        {kStandardBlock, V4OptionsBlock(d.options, littleEndian)},
+        {kTypedArrayBlock, d.rawArrays.value_or(V4ArraysBlock(d.arrays, littleEndian))},
+        {kLeaderBlock, V4GeometryBlock(d.geometry, littleEndian)},
+        {kValueBlock, V4ValuesBlock(littleEndian)},
+        {kTextBlock, V4TextLinesBlock(d.textLines, littleEndian)},
+        {kSymbolBlock, V4SymbolBlock(d.symbolArrayFlag, d.mask, d.symbols, littleEndian)}};
+    for (const auto& block : blocks) {
+        if (std::find(d.missing.begin(), d.missing.end(), block.first) == d.missing.end())
+            element.blocks.push_back(block);
+    }
+    return element;
 }
 
 std::array<std::uint8_t, 16> TestUuid(std::uint32_t a, std::uint32_t b, std::uint32_t c,

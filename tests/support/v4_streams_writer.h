@@ -71,6 +71,152 @@ std::vector<std::uint8_t> V4LeaderBlock(const std::vector<V4TestLeader>& leaders
                                         bool littleEndian,
                                         std::optional<std::int16_t> count = std::nullopt);
 
+// Block 282: the style tables. Records are written whole at their sizes,
+// with filler wherever the readers read nothing.
+struct V4TestFont {
+    std::string name = "FONT";
+    std::string code = "SSS1";  // blank-padded to 8
+    double valueA = 0.0;
+    double widthFactor = 1.0;
+    std::uint8_t flag1 = ' ';
+    std::uint8_t flag2 = 'Y';
+    std::uint8_t spacing = 1;  // 1 proportional, 2 fixed pitch
+    double size = 2.5;
+    std::uint8_t widthKind = 1;  // proportional
+    double widthValue = 0.8;     // proportional, width kind 1
+    double charWidth = 0.0;      // proportional, width kind 3
+    double pitch = 0.0;          // fixed pitch
+};
+struct V4TestValueSection {
+    double numbers[4] = {};  // numbers 1 to 4
+    std::int32_t integer = 0;
+    std::int8_t byte = 0;
+    std::string text;
+    std::optional<std::int16_t> textLength;  // the text's length unless given
+};
+struct V4TestValueFormat {
+    std::string name = "VALUE";
+    double factor = 1.0;
+    std::int8_t codeA = 0;
+    std::int8_t codeB = 0;
+    std::int8_t sectionCount = 1;
+    std::uint8_t extraFlag = 1;  // 1 no, 2 yes
+    std::int16_t extraNumber = 0;
+    V4TestValueSection sections[3];
+    double tailNumber = 0.0;
+    float tailFloats[2] = {};
+    std::int8_t tailBytes[5] = {};
+    std::int32_t tailInteger = 0;
+    double lastNumber = 0.0;
+};
+struct V4TestCodedStyle {
+    std::string name = "CODED";
+    std::int8_t e = 1;
+    std::uint8_t unit = 1;  // at 33 for e 1 to 3, at 40 for e 4 to 8
+    std::uint8_t f = 1;
+    double pair[2] = {};
+    double extra = 0.0;   // e = 2
+    double single = 0.0;  // e 4 to 8
+    double kind7 = 0.0;   // e = 7
+};
+struct V4TestToleranceFormat {
+    std::string name = "TOL";
+    std::int8_t b = 1;
+    std::int8_t c = 1;
+    double values[4] = {};  // values 1 to 4
+    double mainValue = 0.0;
+    std::uint8_t optionByte = 0;
+    std::int32_t integers[5] = {};  // integers 1 to 5
+    double extraValue = 0.0;
+    std::uint8_t signBytes[2] = {};
+    std::uint8_t signMode = 0;
+    std::uint8_t signModeB = 0;
+    std::uint8_t c2Byte = 0;
+};
+struct V4TestStyleTables {
+    std::vector<V4TestFont> fonts;
+    std::vector<V4TestValueFormat> valueFormats;
+    std::vector<V4TestCodedStyle> codedStyles;
+    std::vector<V4TestToleranceFormat> toleranceFormats;
+    // The four counts as written, when not the numbers of records.
+    std::optional<std::array<std::int32_t, 4>> counts;
+};
+std::vector<std::uint8_t> V4FontRecord(const V4TestFont& font, bool littleEndian);
+std::vector<std::uint8_t> V4ValueFormatRecord(const V4TestValueFormat& format, bool littleEndian);
+std::vector<std::uint8_t> V4CodedStyleRecord(const V4TestCodedStyle& style, bool littleEndian);
+// 184 bytes for b = 3 with c neither 1 nor 2, else 312.
+std::vector<std::uint8_t> V4ToleranceFormatRecord(const V4TestToleranceFormat& format,
+                                                  bool littleEndian);
+std::vector<std::uint8_t> V4StyleBlock(const V4TestStyleTables& tables, bool littleEndian);
+// An element the index marks as a style candidate, holding block 282.
+V4TestElement V4StyleElement(const V4TestStyleTables& tables, bool littleEndian);
+
+// The blocks of a V4 drawing (dimension) element.
+struct V4TestOptions {
+    std::int16_t variant = 1;
+    std::uint8_t kind = 1;
+    std::uint8_t qualifier = 0;
+    std::uint8_t kind4 = 0;
+    std::uint8_t option7 = 0;
+    std::uint8_t option8 = 0;
+    std::uint8_t option12 = 0;
+    std::uint8_t option13 = 0;
+    std::uint8_t dual = 0;
+    std::uint8_t fake = 0;
+    std::uint8_t option18 = 0;
+    std::uint8_t option19 = 0;
+    std::uint8_t trailingReals = 0;  // 1: three doubles follow
+    std::uint8_t option22 = 0;
+    std::uint8_t option23 = 0;
+};
+std::vector<std::uint8_t> V4OptionsBlock(const V4TestOptions& options, bool littleEndian);
+struct V4TestArrays {
+    std::vector<double> reals;
+    std::int16_t realGap = 0;  // words of filler
+    std::vector<float> words;
+    std::int16_t wordGap = 0;  // 4-byte units of filler
+    std::vector<std::int16_t> shorts;
+    std::vector<std::int8_t> bytes;
+};
+std::vector<std::uint8_t> V4ArraysBlock(const V4TestArrays& arrays, bool littleEndian);
+// Block 163 as far as the option scan reads it.
+struct V4TestGeometry {
+    std::uint8_t c2 = 1;
+    std::uint8_t c4 = 1;
+    std::uint8_t c5 = 1;
+    std::uint8_t thirdOffset = 1;  // byte 2 of the sub-record when c4 is 2
+    std::int16_t extensionCount = 2;
+};
+std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& geometry, bool littleEndian);
+// Block 164 with no values; block 165 with `lines` blank 28-byte lines.
+std::vector<std::uint8_t> V4ValuesBlock(bool littleEndian);
+std::vector<std::uint8_t> V4TextLinesBlock(std::int16_t lines, bool littleEndian);
+struct V4TestSymbolEntry {
+    std::int16_t e0 = 0;
+    std::uint8_t code = 0;
+    std::uint8_t g = 0;
+    std::int16_t option = 0;  // when g is 1: 1 makes the entry 12 bytes
+};
+std::vector<std::uint8_t> V4SymbolBlock(std::uint8_t arrayFlag, std::int16_t mask,
+                                        const std::vector<V4TestSymbolEntry>& entries,
+                                        bool littleEndian);
+struct V4TestDimension {
+    V4TestOptions options;
+    V4TestArrays arrays;
+    V4TestGeometry geometry;
+    std::int16_t textLines = 1;
+    std::uint8_t symbolArrayFlag = 0;
+    std::int16_t mask = 0;
+    std::vector<V4TestSymbolEntry> symbols;
+    // Block types left out of the element.
+    std::vector<std::int16_t> missing;
+    // Block 161 as given, in place of the one written from `arrays`.
+    std::optional<std::vector<std::uint8_t>> rawArrays;
+};
+// A dimension element of that key with blocks 160, 161, 163, 164, 165, 166.
+V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& dimension,
+                                 bool littleEndian);
+
 // A UUID whose four big-endian words are the given values.
 std::array<std::uint8_t, 16> TestUuid(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                       std::uint32_t d);

@@ -1,0 +1,106 @@
+// The V4 data of every real document of each corpus folder: its element
+// directory, its style tables (block 282) and the drawing elements among
+// its elements (those with blocks 160 and 161), each read by its key.
+// Prints what it found per release; fails only on a crash or a read of a
+// drawing element that throws. Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "kit/model/kit_reading_context_diagnostics.h"
+
+#include "kit/model/kit_reading_context.h"
+#include "kit/v4data/g5r_v4_directory.h"
+#include "kit/v4data/g5r_v4_element.h"
+#include "kit/v4data/g5r_v4_layout.h"
+#include "kit/v4data/g5r_v4_part.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_release_probe.h"
+#include "kit/v5/g5r_stream_types.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "tests/support/corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class V4CorpusSmokeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
+{
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    int withV4 = 0;
+    for (const fs::path& path :
+         rivu_test::CorpusFiles(directory, {".catdrawing", ".catpart", ".catproduct"})) {
+        g5r_v5_state().reset();
+        kit_reading_context_delete();
+        std::int32_t release = 0;
+        g5r_file_get_release(path.string(), release);
+        g5r_doc_context_create();
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) continue;
+        const int opened = g5r_container_open(file, g5r_kOpenFile);
+        std::fclose(file);
+        if (opened != 0) continue;
+        const g5r_Container* current = g5r_container_get_current();
+        const bool streams = g5r_container_find_stream(current, BLOCK_DATA) &&
+                             g5r_container_find_stream(current, BLOCK_INDEXE) &&
+                             g5r_container_find_stream(current, BLOCK_GES_TOLER);
+        if (!streams) continue;
+        ++withV4;
+        const int loaded = g5r_v4_load_directory();
+        const auto& entries = g5r_v4_state().directory.entries;
+        const auto tables = g5r_v4_style_tables();
+        std::cout << "R" << release << " " << fs::relative(path, directory).string() << ": load "
+                  << loaded << ", " << entries.size() << " elements";
+        if (tables)
+            std::cout << ", block 282: " << tables->fonts.size() << " fonts, "
+                      << tables->valueFormats.size() << " value formats, "
+                      << tables->codedStyles.size() << " coded styles, "
+                      << tables->toleranceFormats.size() << " tolerance formats";
+        else
+            std::cout << ", no style tables";
+        // Drawing elements: those with blocks 160 and 161.
+        Kit_ByteCursor data;
+        int elements = 0;
+        int read = 0;
+        std::map<int, int> variants;
+        if (g5r_v4_data_cursor(data)) {
+            for (const g5r_V4DirectoryEntry& entry : entries) {
+                std::uint64_t at = 0;
+                try {
+                    if (g5r_v4_locate_block(data, entry.offset, g5r_v4_layout::kStandardBlock,
+                                            at) != 1 ||
+                        g5r_v4_locate_block(data, entry.offset, g5r_v4_layout::kTypedArrayBlock,
+                                            at) != 1)
+                        continue;
+                } catch (const Kit_ReadError&) {
+                    continue;
+                }
+                ++elements;
+                g5r_V4Element element;
+                EXPECT_NO_THROW(if (element.Read(entry.key, true) == 0)++ read);
+                ++variants[element.variant];
+            }
+        }
+        std::cout << "; " << elements << " elements with blocks 160 and 161, " << read << " read";
+        for (const auto& [variant, count] : variants)
+            std::cout << " [variant " << variant << ": " << count << "]";
+        const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+        std::cout << "; " << diagnostics.Count() << " reports\n";
+        for (std::size_t i = 0; i < diagnostics.Kept().size() && i < 3; ++i)
+            std::cout << "    " << Kit_Diagnostics::Format(diagnostics.Kept()[i]) << "\n";
+    }
+    std::cout << withV4 << " documents with V4 streams in " << directory << "\n";
+    g5r_v5_state().reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(, V4CorpusSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
+
+}  // namespace
