@@ -12,6 +12,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/drawing_reader/g5r_drw_dress_up.h"
 #include "kit/drawing_reader/g5r_drw_view_reading.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/model/kit_api.h"
@@ -499,8 +500,13 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
         Kit_pnt position = record.position;
         Kit_StatusValue status = -1;
         try {
-            if (LateName(object) == "DrwDetail") {
+            if (LateName(object) == "DrwDetail" || g5r_drw_is_draft_catalog_feature(object)) {
+                // Counted and named like the other views for the listings.
+                g5r_drw_set_current_view(record.viewObject);
+                view->GetRecord()->info = Kit_Info::create();
+                view->info()->SetId(record.viewObject);
                 status = g5r_drw_read_view(record, object, view, nullptr);
+                g5r_drw_set_current_view(-1);
                 position = record.position;
             } else {
                 status = g5r_drw_read_sheet_view(record, view, position);

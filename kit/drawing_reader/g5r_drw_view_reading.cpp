@@ -321,6 +321,23 @@ void DescribeView(const g5r_SpecObject* object, Kit_Info& info)
     }
 }
 
+// The 2D box of the generated geometry ("DrwBox2DData": four numbers, in
+// real files a nested list), for the listings and their checks.
+void KeepGenerationBox(const g5r_SpecObject* object)
+{
+    const g5r_SpecObject* hlr = LinkAt(Find(object, "HlrViewattr"), 0);
+    const g5r_SpecAttribute* data = Find(LinkAt(Find(hlr, "DrwBox2D"), 0), "DrwBox2DData");
+    if (data == nullptr) return;
+    const g5r_SpecAttribute* list = data;
+    if (const g5r_SpecValue* nested = g5r_spec_attribute_get_entry(data, 0);
+        nested != nullptr && nested->kind == g5r_kValueNested && nested->nested != nullptr)
+        list = nested->nested.get();
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < 4; ++i)
+        if (!Number(g5r_spec_attribute_get_entry(list, i), box[i])) return;
+    g5r_drw_set_generation_box(box);
+}
+
 }  // namespace
 
 Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
@@ -341,6 +358,7 @@ Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
     // For the listings: which view this is, its projection type and what made it.
     info->SetId(record.viewObject);
     DescribeView(object, *info);
+    KeepGenerationBox(object);
 
     if (std::u16string name; ViewName(object, name)) {
         if (name.size() > kMaxViewName) name.resize(kMaxViewName);

@@ -52,6 +52,15 @@ void g5r_drw_count_genrep_point(double x, double y)
     tally.genRepMax[1] = std::max(tally.genRepMax[1], y);
 }
 
+void g5r_drw_set_generation_box(const double box[4])
+{
+    g5r_DrawingState& state = g5r_drawing_state();
+    if (state.currentView < 0) return;
+    g5r_DrwViewTally& tally = state.tallies[state.currentView];
+    tally.hasGenerationBox = true;
+    std::copy(box, box + 4, tally.generationBox);
+}
+
 const g5r_DrwViewTally* g5r_drw_view_tally(int viewObject)
 {
     const auto& tallies = g5r_drawing_state().tallies;

@@ -36,6 +36,10 @@ struct g5r_DrwViewTally {
     bool hasGenRepBox = false;
     double genRepMin[2] = {0.0, 0.0};
     double genRepMax[2] = {0.0, 0.0};
+    // The 2D box CATIA stored with the view's generated geometry (x and y
+    // minimum, x and y maximum), when the view has one.
+    bool hasGenerationBox = false;
+    double generationBox[4] = {0.0, 0.0, 0.0, 0.0};
 
     int Count(g5r_DrwElement kind) const { return counts[static_cast<int>(kind)]; }
 };
@@ -67,5 +71,7 @@ void g5r_drw_set_current_view(int viewObject);
 void g5r_drw_count(g5r_DrwElement kind, int n = 1);
 // Widens the current view's stored-tessellation box by a point.
 void g5r_drw_count_genrep_point(double x, double y);
+// Keeps the current view's stored 2D box of its generated geometry.
+void g5r_drw_set_generation_box(const double box[4]);
 // The tally of a view read, or null.
 const g5r_DrwViewTally* g5r_drw_view_tally(int viewObject);
