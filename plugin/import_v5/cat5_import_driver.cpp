@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "kit/annotations/kit_view.h"
 #include "kit/base/kit_status_names.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
@@ -104,6 +106,48 @@ std::string cat5_WhyNoRelease(const std::string& path)
     g5r_DirectoryScope scope;
     if (g5r_container_open(file.get(), g5r_kOpenFile) != 0) return g5r_container_last_error();
     return "no release is written in it";
+}
+
+bool cat5_DescribeDrawing(const std::string& path, int& sheets, int& views, std::string& why)
+{
+    sheets = views = 0;
+    why.clear();
+    if (driver_state().reader_factory != nullptr) {
+        driver_state().reader_factory();
+    } else {
+        g5r_catia_v5_reader_create();
+    }
+    const std::string work = std::string(mc_AppDataPath()) + "tmp";
+    CreateDirectoryIfDoesNotExist(work);
+    Kit_ErrorStatus status = kitNoError;
+    ApiOwner api_owner;
+    api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
+    if (api_owner.api == nullptr) {
+        why = "the reader could not start: " + Kit_ErrorStatusReason(status);
+        return false;
+    }
+    DocumentOwner document;
+    document.api = api_owner.api;
+    kit_reading_diagnostics().Clear();
+    status = api_owner.api->OpenDocument(Kit_string(path.c_str()), document.document);
+    Kit_SmartPtr<Kit_Component> component =
+        document.document ? document.document->GetRootComponent() : Kit_SmartPtr<Kit_Component>();
+    Kit_SmartPtr<Kit_Node> root;
+    if (status == kitNoError && component) status = api_owner.api->ReadComponent(component, root);
+    for (int i = 0; status == kitNoError && root && i < root->GetNumChildren(); ++i) {
+        const Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(i));
+        if (!node || node->GetNodeType() != kitNodeDrawing) continue;
+        ++sheets;
+        if (const Kit_SmartPtr<Kit_Drawing> sheet = node->GetDrawing())
+            views += static_cast<int>(sheet->GetViews().size());
+    }
+    if (component) api_owner.api->EndComponent(component);
+    if (status == kitNoError && sheets > 0) return true;
+    const auto& reports = kit_reading_diagnostics().Kept();
+    why = !reports.empty()         ? reports.front().message
+          : status != kitNoError ? Kit_ErrorStatusReason(status)
+                                 : std::string("it holds no sheet");
+    return false;
 }
 
 std::string cat5_FormatReleaseTitle(const std::string& path, int release)

@@ -24,6 +24,9 @@ int cat5_CheckV5Release(const std::string& path, std::string* text, int* number)
 // reads: what the container's reader finds wrong in it, or that it holds no
 // release; empty when the file cannot be opened.
 std::string cat5_WhyNoRelease(const std::string& path);
+// What a drawing holds, read through the kit: true and its number of sheets
+// and views; false and why when its sheets do not read.
+bool cat5_DescribeDrawing(const std::string& path, int& sheets, int& views, std::string& why);
 std::string cat5_FormatReleaseTitle(const std::string& path, int release);
 // The parts to import: every distinct part name, then what the user keeps.
 // True when a selection was made; abort when the user cancelled.

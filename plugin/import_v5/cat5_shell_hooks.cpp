@@ -88,6 +88,18 @@ const bool kRegistered = [] {
     hooks.problems = cat5_ProblemsText;
     hooks.faces_not_imported = [] { return cat5_log_state().faces_not_imported; };
     hooks.shortfall = cat5_ShortfallText;
+    hooks.describe_drawing = [](const std::string& path, std::string* why) {
+        int sheets = 0, views = 0;
+        std::string reason;
+        if (!cat5_DescribeDrawing(path, sheets, views, reason)) {
+            if (why != nullptr) *why = reason;
+            return std::string();
+        }
+        const auto plural = [](int n, const char* what) {
+            return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+        };
+        return "a drawing of " + plural(sheets, "sheet") + ", " + plural(views, "view");
+    };
     RegisterV5ImportHooks(hooks);
     return true;
 }();

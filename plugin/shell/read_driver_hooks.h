@@ -33,6 +33,9 @@ struct V5ImportHooks {
     // What of the document could not be read, for an import that went
     // through; empty when it arrived whole.
     std::function<std::string()> shortfall;
+    // What a drawing holds ("a drawing of 2 sheets, 7 views"), or, when its
+    // sheets do not read, empty and why.
+    std::function<std::string(const std::string& path, std::string* why)> describe_drawing;
 };
 
 V5ImportHooks& v5_import_hooks();

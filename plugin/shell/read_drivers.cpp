@@ -89,6 +89,21 @@ void StoreReadPath(const std::string& path)
 
 std::string UserLogPath() { return std::string(mc_AppDataPath()) + "zendrix5.log"; }
 
+// A file refused before any reader ran leaves its reason in the user's log
+// too, as an import that failed does.
+void LogRefusal(const char* path)
+{
+    const ReadDriverState& state = read_driver_state();
+    if (path == nullptr || *path == '\0' || state.result != 0 || state.reason.empty() ||
+        state.reason == "cancelled")
+        return;
+    const bool append = GetMainSettings()->append_new_log != 0;
+    std::FILE* log = std::fopen(UserLogPath().c_str(), append ? "a" : "w");
+    if (log == nullptr) return;
+    std::fprintf(log, "%s: not imported: %s\n", path, state.reason.c_str());
+    std::fclose(log);
+}
+
 }  // namespace
 
 ReadDriverState& read_driver_state()
@@ -336,7 +351,17 @@ void cat_OpenAndRead(const char* given, bool merge)
         int number = 0;
         const V5ImportHooks& hooks = v5_import_hooks();
         if (hooks.check_release && hooks.check_release(path, &release, &number) != 0) {
-            Refuse("a CATIA V5 drawing of release " + release + ": drawings are not imported");
+            // Said with what it holds, so the user knows what stays out.
+            std::string why;
+            const std::string held =
+                hooks.describe_drawing ? hooks.describe_drawing(path, &why) : std::string();
+            if (!held.empty()) {
+                Refuse(held + " (CATIA V5, release " + release + "): drawings are not imported");
+            } else {
+                Refuse("a CATIA V5 drawing of release " + release +
+                       (why.empty() ? std::string() : " whose sheets do not read (" + why + ")") +
+                       ": drawings are not imported");
+            }
         } else {
             const std::string why = hooks.why_no_release ? hooks.why_no_release(path) : "";
             Refuse("not a readable CATIA V5 document" + (why.empty() ? "" : ": " + why));
@@ -376,6 +401,7 @@ bool cat_DoImport(const char* path, int merge)
 {
     return GuardEntry("cat_DoImport", true, [&] {
         cat_OpenAndRead(path, merge != 0);
+        LogRefusal(path);
         return true;
     });
 }

@@ -26,6 +26,7 @@ extern char** environ;
 #include "read_file.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
+#include "tests/support/drawing_document_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/measure_stream_writer.h"
@@ -278,26 +279,42 @@ TEST_F(Rivuduzod, ImportPrintsOneLinePerFileAndFailsWhenOneIsNotImported)
     }
 }
 
-// A drawing is told as what it is, whatever its release; a file named as a
-// drawing that is no V5 document says why, as a damaged part does.
+// A drawing is told as what it is and what it holds, whatever its release;
+// a V5 document named as a drawing whose sheets do not read says why; a file
+// named as a drawing that is no V5 document says why, as a damaged part
+// does. Each refusal is in the log as well.
 TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
 {
+    const fs::path drawing = DataHome() / "drawing.CATDrawing";
+    const std::vector<std::uint8_t> sheets =
+        rivu_test::WriteV5Drawing(rivu_test::TypicalDrawing());
+    WriteFile(drawing, std::string(sheets.begin(), sheets.end()));
     const fs::path sheet = DataHome() / "sheet.CATDrawing";
     const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
     WriteFile(sheet, std::string(bytes.begin(), bytes.end()));
     const fs::path text = DataHome() / "text.CATDrawing";
     WriteFile(text, "only some text");
     const fs::path doc = DataHome() / "out.rvd";
-    const Outcome run = Start({"import", sheet.string(), text.string(), "--doc", doc.string()});
+    const Outcome run = Start(
+        {"import", drawing.string(), sheet.string(), text.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find(drawing.string() +
+                           ": not imported: a drawing of 2 sheets, 4 views (CATIA V5, release R"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find(sheet.string() + ": not imported: a CATIA V5 drawing of release R"),
               std::string::npos)
         << run.out;
+    EXPECT_NE(run.out.find(" whose sheets do not read ("), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(": drawings are not imported\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(text.string() +
                            ": not imported: not a readable CATIA V5 document: not a V5 container"),
               std::string::npos)
         << run.out;
+    const Outcome log = Start({"log"});
+    for (const fs::path& file : {drawing, sheet, text})
+        EXPECT_NE(log.out.find(file.string() + ": not imported: "), std::string::npos)
+            << log.out;
     EXPECT_FALSE(fs::exists(doc));
 }
 
