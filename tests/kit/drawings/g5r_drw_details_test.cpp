@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/drawings/g5r_annotation_box.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_details.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
