@@ -32,8 +32,7 @@ void ExtendByCurve(Kit_pnt& minimum, Kit_pnt& maximum, const St_curve_entity* cu
 
 }  // namespace
 
-void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
-                          Kit_pnt& maximum)
+void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum, Kit_pnt& maximum)
 {
     status = 0;
     minimum.x = minimum.y = kFar;
@@ -90,6 +89,7 @@ int g5r_drw_transform_annotation(Kit_Symbol& symbol, const Kit_transfo& placemen
     }
 
     for (int i = 0; i < symbol.GetNumLeaders(); ++i)
-        if (const Kit_SmartPtr<Kit_Leader> leader = symbol.GetLeader(i)) leader->Transform(placement);
+        if (const Kit_SmartPtr<Kit_Leader> leader = symbol.GetLeader(i))
+            leader->Transform(placement);
     return 0;
 }
