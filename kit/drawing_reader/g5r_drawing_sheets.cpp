@@ -500,7 +500,12 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
         Kit_StatusValue status = -1;
         try {
             if (LateName(object) == "DrwDetail") {
+                // A detail's own sheet view: counted and listed like any view.
+                g5r_drw_set_current_view(record.viewObject);
+                if (!view->info()) view->GetRecord()->info = Kit_Info::create();
+                view->info()->SetId(record.viewObject);
                 status = g5r_drw_read_view(record, object, view, nullptr);
+                g5r_drw_set_current_view(-1);
                 position = record.position;
             } else {
                 status = g5r_drw_read_sheet_view(record, view, position);
