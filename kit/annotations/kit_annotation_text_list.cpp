@@ -1,5 +1,7 @@
 #include "kit/annotations/kit_annotation_text_list.h"
 
+#include <cmath>
+
 #include "kit/base/kit_transfo.h"
 
 struct Kit_AnnotationTextList::Record {
@@ -183,14 +185,32 @@ Kit_OrientedBox Kit_AnnotationTextList::GetInnerBox() const
     return box;
 }
 
+namespace {
+
+// -1001 for an empty list (the corners are the default box's), -1 when a
+// text's box gives a corner that is not finite, else 0.
+int CornersStatus(int texts, const Kit_pnt points[Kit_OrientedBox::kAnchorCount])
+{
+    if (texts == 0) return -1001;
+    for (int i = 0; i < Kit_OrientedBox::kAnchorCount; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) ||
+            !std::isfinite(points[i].z))
+            return -1;
+    return 0;
+}
+
+}  // namespace
+
 int Kit_AnnotationTextList::GetOuterBoxCorners(Kit_pnt points[Kit_OrientedBox::kAnchorCount]) const
 {
-    return GetOuterBox().GetAnchorPoints(points);
+    GetOuterBox().GetAnchorPoints(points);
+    return CornersStatus(GetNumTexts(), points);
 }
 
 int Kit_AnnotationTextList::GetInnerBoxCorners(Kit_pnt points[Kit_OrientedBox::kAnchorCount]) const
 {
-    return GetInnerBox().GetAnchorPoints(points);
+    GetInnerBox().GetAnchorPoints(points);
+    return CornersStatus(GetNumTexts(), points);
 }
 
 double Kit_AnnotationTextList::GetOuterWidth() const

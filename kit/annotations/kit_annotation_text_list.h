@@ -50,6 +50,8 @@ public:
     // The union of the inner boxes widened to minWidth and aligned by the
     // texts' "Justification" attributes (1 left, 2 right, 3 centre).
     Kit_OrientedBox GetInnerBox() const;
+    // The nine anchor points of those boxes: 0, -1001 for an empty list (the
+    // default box's points) and -1 when a corner is not finite.
     int GetOuterBoxCorners(Kit_pnt points[Kit_OrientedBox::kAnchorCount]) const;
     int GetInnerBoxCorners(Kit_pnt points[Kit_OrientedBox::kAnchorCount]) const;
     double GetOuterWidth() const;

@@ -501,9 +501,9 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
         Kit_StatusValue status = -1;
         try {
             if (LateName(object) == "DrwDetail" || g5r_drw_is_draft_catalog_feature(object)) {
-                // Counted and named like the other views for the listings.
+                // A detail's own sheet view: counted and listed like any view.
                 g5r_drw_set_current_view(record.viewObject);
-                view->GetRecord()->info = Kit_Info::create();
+                if (!view->info()) view->GetRecord()->info = Kit_Info::create();
                 view->info()->SetId(record.viewObject);
                 status = g5r_drw_read_view(record, object, view, nullptr);
                 g5r_drw_set_current_view(-1);

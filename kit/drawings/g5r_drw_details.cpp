@@ -8,11 +8,11 @@
 #include "kit/annotations/kit_annotation.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/drawings/g5r_drawing_state.h"
-#include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/features/g5r_spec_wireframe.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_records.h"
@@ -136,6 +136,36 @@ private:
     double m_factor;
 };
 
+// The tally of what the annotation builders add for the view: the kinds it
+// lists (the builders do not count).
+void CountBuilt(const g5r_SpecObject* member)
+{
+    struct Kind {
+        const char* late;
+        g5r_DrwElement element;
+    };
+    static constexpr Kind kKinds[] = {{"DrwText", g5r_DrwElement::Text},
+                                      {"DrwAreaFill", g5r_DrwElement::Fill},
+                                      {"DrwArrow", g5r_DrwElement::Arrow},
+                                      {"DrwCenterLine", g5r_DrwElement::CentreLine}};
+    for (const Kind& kind : kKinds)
+        if (LateTypeIs(member, kind.late)) g5r_drw_count(kind.element);
+}
+
+// The definition a detail object stands for: the first of its referenced
+// ids. One in another document comes as a reference; one in the same
+// document as a plain id, the detail's first (an instance placed in a view
+// of the drawing that defines it has its definition there).
+const g5r_SpecObject* DefinitionOf(const g5r_SpecObject* detail)
+{
+    int status = -1;
+    if (!detail->references.empty()) return g5r_spec_get_linked_object_at(detail, 0, false, status);
+    if (detail->ownerIds.empty() || detail->ownerIds.front() == detail->objectId) return nullptr;
+    g5r_SpecObject* local = nullptr;
+    g5r_spec_get_object(local, detail->ownerIds.front());
+    return LateTypeIs(local, "DrwDetail") ? local : nullptr;
+}
+
 }  // namespace
 
 void g5r_DrwViewRecord::Reset()
@@ -181,8 +211,9 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
         g5r_spec_get_object(object, id);
         if (wire != nullptr) {
             // The feature's own layer decides: point records carry none.
-            const int layer =
-                object != nullptr && object->graphicProps != nullptr ? object->graphicProps->layer : 0;
+            const int layer = object != nullptr && object->graphicProps != nullptr
+                                  ? object->graphicProps->layer
+                                  : 0;
             if ((kind != 30 && kind != 120) || !g5r_doc_is_entity_visible(layer)) {
                 st_free_entity(kind, wire);
                 continue;
@@ -285,8 +316,7 @@ void g5r_drw_count_wire(const St_kind_select& set)
 }
 
 Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObject* viewObject,
-                                  const Kit_SmartPtr<Kit_View>& view,
-                                  const g5r_SpecObject* second)
+                                  const Kit_SmartPtr<Kit_View>& view, const g5r_SpecObject* second)
 {
     if (viewObject == nullptr || !view) return 0;
     if (const g5r_SpecValue* name = g5r_fdt_value(viewObject, "Name", 0, g5r_kValueString);
@@ -331,6 +361,7 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
             }
             Kit_SmartPtr<Kit_2dEntity> built;
             if (g5r_drw_build_annotation_guarded(member, built, counterpart).code() != -1) {
+                if (built) CountBuilt(member);
                 AddBuilt(built, *view);
                 continue;
             }
@@ -342,8 +373,7 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
     return 0;
 }
 
-Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
-                                         const g5r_SpecObject* detail,
+Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record, const g5r_SpecObject* detail,
                                          const Kit_SmartPtr<Kit_View>& view)
 {
     if (detail == nullptr || !view) return -1;
@@ -354,11 +384,10 @@ Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
         if (record.axisObject == -1) record.placement.SetScale(scale);
     }
     if (detail->graphicProps != nullptr &&
-        (detail->references.empty() || g5r_fdt_object_hidden(detail)))
+        ((detail->references.empty() && detail->ownerIds.empty()) || g5r_fdt_object_hidden(detail)))
         return -1;
     const g5r_FdtDocumentScope document;
-    int status = -1;
-    const g5r_SpecObject* definition = g5r_spec_get_linked_object_at(detail, 0, false, status);
+    const g5r_SpecObject* definition = DefinitionOf(detail);
     if (definition == nullptr) return -1;
     if (record.axisObject == -1) {
         if (const g5r_SpecObject* axis = LinkAt(Find(definition, "AbsoluteAxis"), 0))

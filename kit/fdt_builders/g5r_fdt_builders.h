@@ -143,9 +143,6 @@ int g5r_fdt_build_ditto(const g5r_DittoNote& note, Kit_SmartPtr<Kit_Symbol>& out
 int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
                                   const g5r_SpecObject* instance, const Kit_transfo& transform,
                                   Kit_SmartPtr<Kit_Symbol>& out);
-// The extent of a symbol's curves and points, from (1e8, -1e8) on each axis.
-void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
-                          Kit_pnt& maximum);
 
 // "AnchorPosition": 0 and its integer; -1001 (and 1) when it is missing or
 // not an integer.

@@ -9,6 +9,7 @@
 #include "kit/annotations/kit_annotation_records.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/drawings/g5r_annotation_box.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/annotations/kit_annotation_text_list.h"
@@ -208,16 +209,6 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
     return 0;
 }
 
-void Enlarge(Kit_pnt& minimum, Kit_pnt& maximum, double x, double y, double z)
-{
-    minimum.x = std::min(minimum.x, x);
-    minimum.y = std::min(minimum.y, y);
-    minimum.z = std::min(minimum.z, z);
-    maximum.x = std::max(maximum.x, x);
-    maximum.y = std::max(maximum.y, y);
-    maximum.z = std::max(maximum.z, z);
-}
-
 }  // namespace
 
 int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
@@ -228,29 +219,6 @@ int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
     const int status = BuildDefinition(definition, instance, transform, out, walk);
     if (!walk.cut.empty()) g5r_drw_detail_warning(instance != nullptr ? instance : definition, walk.cut);
     return status;
-}
-
-void g5r_ann_bounding_box(int& status, const Kit_Symbol& symbol, Kit_pnt& minimum,
-                          Kit_pnt& maximum)
-{
-    status = 0;
-    minimum = Kit_pnt(1e8, 1e8, 1e8);
-    maximum = Kit_pnt(-1e8, -1e8, -1e8);
-    for (int i = 0; i < symbol.GetNumGeometries(); ++i) {
-        const St_curve_entity* select = symbol.GetGeometry(i);
-        if (select == nullptr || select->item == nullptr) continue;
-        if (select->kind == 30) {
-            const auto* point = static_cast<const St_coords*>(select->item);
-            Enlarge(minimum, maximum, point->x, point->y, point->z);
-        } else if (select->kind == 120) {
-            double box[4] = {1e8, -1e8, 1e8, -1e8};
-            st_curve_bounding_box(static_cast<const St_curve_entity*>(select->item), box);
-            if (box[0] <= box[1] && box[2] <= box[3]) {
-                Enlarge(minimum, maximum, box[0], box[2], 0.0);
-                Enlarge(minimum, maximum, box[1], box[3], 0.0);
-            }
-        }
-    }
 }
 
 Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void* /*unused*/,
@@ -291,6 +259,9 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
 
     const bool hasTexts = out->GetTexts().GetNumTexts() > 0;
     if (hasTexts || out->GetNumGeometries() > 0) {
+        // The content lies in the drawing plane: the box gives x and y, z is 0.
+        minimum = Kit_pnt(0.0, 0.0, 0.0);
+        maximum = Kit_pnt(0.0, 0.0, 0.0);
         int boxStatus = 0;
         g5r_ann_bounding_box(boxStatus, *out, minimum, maximum);
         if (!hasTexts) {

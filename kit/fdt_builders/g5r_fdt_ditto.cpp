@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/annotations/kit_annotation_text_list.h"
+#include "kit/drawings/g5r_annotation_box.h"
 #include "kit/fdt/g5r_annotation_records.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt_builders/g5r_fdt_builder_support.h"
@@ -30,6 +31,9 @@ int AnchorCode(int number)
 // has none, and its texts' joint box gives it instead.
 void Extent(const Kit_Symbol& symbol, Kit_pnt& minimum, Kit_pnt& maximum)
 {
+    // The symbol lies in the drawing plane: the box gives x and y, z is 0.
+    minimum = Kit_pnt(0.0, 0.0, 0.0);
+    maximum = Kit_pnt(0.0, 0.0, 0.0);
     int status = 0;
     g5r_ann_bounding_box(status, symbol, minimum, maximum);
     if (minimum.x <= maximum.x || symbol.GetTexts().GetNumTexts() == 0) return;

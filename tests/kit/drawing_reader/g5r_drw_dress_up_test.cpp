@@ -11,6 +11,7 @@
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/records/st_base_records.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
 #include "tests/kit/fdt/fdt_fixture.h"
@@ -36,6 +37,8 @@ protected:
         g5r_text_register_hooks();
         g5r_fdt_register_view_scale(g5r_drw_get_view_scale, g5r_drw_set_view_scale);
         kit_reading_diagnostics().Clear();
+        // A session's options start from the defaults (points built).
+        Kit_ReadOptions::SetDefaults(&options);
         kept = *Kit_ReadOptions::Current();
         *Kit_ReadOptions::Current() = &options;
     }
@@ -103,20 +106,41 @@ TEST_F(DrawingDressUp, ViewWithoutDressUpStillGetsItsDetails)
     g5r_SpecObject& detail = Named("DrwDetail", 126);
     detail.references.push_back(fdt_test::Reference(definition));
     AddAttribute(detail, "2DPosition", SpecReal(1), SpecReal(0), SpecReal(0), SpecReal(1),
-                 SpecReal(0), SpecReal(0));
+                 SpecReal(10), SpecReal(20));
     g5r_SpecObject& view = Named("View");
     AddAttribute(view, "_FtrList", SpecLink(Named("DrwText")), SpecLink(detail));
     g5r_DrwViewRecord record;
     record.viewObject = view.objectId;
-    Kit_SmartPtr<Kit_View> target = Kit_View::Create();
-    EXPECT_EQ(g5r_drw_read_dress_up(record, target), 1);
-    // The detail is found and handed to the detail reader (what it places
-    // is the detail reader's own matter).
-    EXPECT_EQ(g5r_drw_read_feature_list(record, &view, target).code(), 0);
+
+    // The definition's point lands in the view where the detail places it,
+    // once, whether the dispatcher or the details reader is called.
+    const auto points = [](const Kit_View& target) {
+        std::vector<Kit_pnt> found;
+        for (int i = 0; i < target.GetNumAnnotations(); ++i) {
+            const St_kind_select* set = target.GetAnnotation(i);
+            if (set == nullptr || set->kind != 30 || set->item == nullptr) continue;
+            const auto* p = static_cast<const St_direction*>(set->item);
+            found.emplace_back(p->x, p->y, p->z);
+        }
+        return found;
+    };
+    Kit_SmartPtr<Kit_View> dressed = Kit_View::Create();
+    EXPECT_EQ(g5r_drw_read_dress_up(record, dressed), 1);
+    Kit_SmartPtr<Kit_View> listed = Kit_View::Create();
+    EXPECT_EQ(g5r_drw_read_feature_list(record, &view, listed).code(), 0);
+    for (const Kit_SmartPtr<Kit_View>& target : {dressed, listed}) {
+        const std::vector<Kit_pnt> found = points(*target);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NEAR(found[0].x, 11.0, 1e-9);
+        EXPECT_NEAR(found[0].y, 22.0, 1e-9);
+        EXPECT_EQ(target->GetNumEntities(), 0);
+    }
 
     g5r_SpecObject& plain = Named("View");
     AddAttribute(plain, "_FtrList", SpecLink(Named("DrwText")));
-    EXPECT_EQ(g5r_drw_read_feature_list(record, &plain, target).code(), -1);
+    Kit_SmartPtr<Kit_View> untouched = Kit_View::Create();
+    EXPECT_EQ(g5r_drw_read_feature_list(record, &plain, untouched).code(), -1);
+    EXPECT_EQ(untouched->GetNumAnnotations(), 0);
 }
 
 TEST_F(DrawingDressUp, MissingViewObjectReadsNothing)

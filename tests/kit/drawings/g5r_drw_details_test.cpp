@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/drawings/g5r_annotation_box.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_details.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
@@ -123,6 +124,37 @@ TEST_F(DrawingDetails, DetailViewIsPlacedByItsPositionAndScale)
     EXPECT_NEAR(points[0].y, 8.0, kTol);
     EXPECT_EQ(view->GetNumEntities(), 0);
     EXPECT_NEAR(g5r_drw_get_view_scale(), 1.0, kTol);
+}
+
+TEST_F(DrawingDetails, DefinitionInTheSameDocumentIsTheFirstPlainId)
+{
+    // An instance placed in a view of the drawing that defines it names its
+    // definition by a plain id, its first, and has no reference.
+    g5r_SpecObject& definition = Definition({&Point(1, 0)});
+    g5r_SpecObject& notDetail = store.Add("DraftCatalog.feat", 70);
+    rivu_test::SetName(notDetail, "View");
+    struct Case {
+        const char* name;
+        std::int32_t first;
+        int status;
+    };
+    for (const Case c : {Case{"a definition", definition.objectId, 0},
+                         Case{"an object that is no detail", notDetail.objectId, -1},
+                         Case{"no object", 100000, -1}}) {
+        SCOPED_TRACE(c.name);
+        g5r_SpecObject& detail = DetailView(definition, {0, 2, -2, 0, 5, 6});
+        detail.references.clear();
+        detail.ownerIds = {c.first, notDetail.objectId};
+        detail.Graphics();
+        g5r_DrwViewRecord record;
+        Kit_SmartPtr<Kit_View> view = Kit_View::Create();
+        ASSERT_EQ(g5r_drw_read_detail_view(record, &detail, view).code(), c.status);
+        const std::vector<Kit_pnt> points = Points(*view);
+        ASSERT_EQ(points.size(), c.status == 0 ? 1u : 0u);
+        if (c.status != 0) continue;
+        EXPECT_NEAR(points[0].x, 5.0, kTol);
+        EXPECT_NEAR(points[0].y, 8.0, kTol);
+    }
 }
 
 TEST_F(DrawingDetails, PlacedInstanceBecomesOneSymbol)

@@ -7,6 +7,7 @@
 
 #include "kit/annotations/kit_annotation_records.h"
 #include "kit/annotations/kit_annotation_text_list.h"
+#include "kit/drawings/g5r_annotation_box.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/records/st_header.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/base/kit_val.h"
+#include "kit/drawings/g5r_annotation_box.h"
 #include "kit/fdt/g5r_fdt_set_records.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
