@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/annotations/kit_annotation.h"
@@ -138,6 +139,13 @@ private:
 
 // The tally of what the annotation builders add for the view: the kinds it
 // lists (the builders do not count).
+bool LateTypeStarts(const g5r_SpecObject* object, const char* prefix)
+{
+    const char* late = nullptr;
+    return object != nullptr && g5r_spec_object_get_late_type_name(object, late) == 1 &&
+           late != nullptr && std::string_view(late).starts_with(prefix);
+}
+
 void CountBuilt(const g5r_SpecObject* member)
 {
     struct Kind {
@@ -359,12 +367,18 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
                     if (dimension) view->AddEntity(dimension);
                 continue;
             }
+            // A dimension is counted as read whether or not it builds, so a
+            // listing says what was left out.
+            const bool dimension = LateTypeStarts(member, "DrwDimension");
+            if (dimension) g5r_drw_count(g5r_DrwElement::DimensionListed);
             Kit_SmartPtr<Kit_2dEntity> built;
             if (g5r_drw_build_annotation_guarded(member, built, counterpart).code() != -1) {
                 if (built) CountBuilt(member);
+                if (built && dimension) g5r_drw_count(g5r_DrwElement::DimensionBuilt);
                 AddBuilt(built, *view);
                 continue;
             }
+            if (dimension) continue;
             Kit_SmartPtr<Kit_View> detail = Kit_View::Create();
             if (g5r_drw_read_detail(member, detail).code() == 0) TakeOver(*detail, *view);
         }

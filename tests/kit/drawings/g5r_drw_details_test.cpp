@@ -238,6 +238,30 @@ TEST_F(DrawingDetails, FeatureViewsHalveTheScaleForTheirAnnotationsAndNeedTheirF
     EXPECT_EQ(Points(*empty).size(), 0u);
 }
 
+// A dimension drawn in a feature view is counted as read whether or not a
+// builder makes it, so a view's listing says what was left out.
+TEST_F(DrawingDetails, FeatureViewsCountTheirDimensionsBuiltOrNot)
+{
+    g5r_SpecObject& dimension = store.Add("DraftCatalog.feat", 21);
+    rivu_test::SetName(dimension, "DrwDimensionLength");
+    g5r_SpecObject& viewObject = store.Add();
+    List(viewObject, "_FtrList", {&dimension});
+    for (const bool builder : {true, false}) {
+        SCOPED_TRACE(builder ? "with a builder" : "without one");
+        g5r_drw_register_annotation_builder("DrwDimension", builder ? Dimension : nullptr);
+        g5r_drawing_state().reset();
+        g5r_drw_set_current_view(viewObject.objectId);
+        g5r_DrwViewRecord record;
+        Kit_SmartPtr<Kit_View> view = Kit_View::Create();
+        ASSERT_EQ(g5r_drw_read_view(record, &viewObject, view, nullptr).code(), 0);
+        const g5r_DrwViewTally* tally = g5r_drw_view_tally(viewObject.objectId);
+        ASSERT_NE(tally, nullptr);
+        EXPECT_EQ(tally->Count(g5r_DrwElement::DimensionListed), 1);
+        EXPECT_EQ(tally->Count(g5r_DrwElement::DimensionBuilt), builder ? 1 : 0);
+        EXPECT_EQ(view->GetNumEntities(), builder ? 1 : 0);
+    }
+}
+
 TEST_F(DrawingDetails, WalksThroughNestedDetailsEnd)
 {
     // A definition whose member is a detail of itself.
