@@ -10,6 +10,7 @@
 #include "kit/annotations/kit_symbol.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
@@ -146,6 +147,16 @@ bool LateTypeStarts(const g5r_SpecObject* object, const char* prefix)
            late != nullptr && std::string_view(late).starts_with(prefix);
 }
 
+// A drawn 2D element (a point, line, circle, spline ...), not the sketch's
+// own solver, support or axes, which give nothing by design.
+bool IsDrawnElement(const g5r_SpecObject* object)
+{
+    const char* early = nullptr;
+    if (g5r_spec_object_get_early_type_name(object, early) != 1 || early == nullptr) return false;
+    const std::string_view name(early);
+    return name.starts_with("2D") && !name.starts_with("2DAxis");
+}
+
 void CountBuilt(const g5r_SpecObject* member)
 {
     struct Kind {
@@ -212,6 +223,7 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
                                  const Kit_SmartPtr<Kit_View>& view)
 {
     const g5r_DrwAnnotationBuilder text = g5r_drw_annotation_builder("DrwText");
+    int lost = 0;
     for (const int id : record.features) {
         std::int32_t kind = 0;
         void* wire = g5r_build_wireframe_from_spec(id, record.axisObject, kind, 0);
@@ -241,8 +253,18 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
         if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1 && built) {
             AddBuilt(built, *view);
             g5r_drw_count(g5r_DrwElement::Text);
+        } else if (object != nullptr && IsDrawnElement(object)) {
+            ++lost;
         }
     }
+    if (lost > 0)
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "drawing", 0, -1,
+            std::to_string(lost) + " of the " + std::to_string(record.features.size()) +
+                " 2D elements of " +
+                (record.viewObject >= 0 ? "view object " + std::to_string(record.viewObject)
+                                        : std::string("a detail")) +
+                " give no geometry the reader knows and are left out");
 }
 
 namespace {
