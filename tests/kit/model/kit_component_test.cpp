@@ -18,6 +18,9 @@ protected:
         m_doc = Kit_MainDoc::Create();
         m_part = m_doc->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
     }
+    // Counts objects the document owns, so it must outlive the document: it is
+    // declared before it and destroyed after it.
+    int m_destroyed = 0;
     Kit_SmartPtr<Kit_MainDoc> m_doc;
     Kit_SmartPtr<Kit_Component> m_part;
 };
@@ -81,8 +84,7 @@ TEST_F(ComponentTest, FileRelease)
 TEST_F(ComponentTest, DataSetsAreMadeOnFirstUse)
 {
     EXPECT_TRUE(m_part->GetGlobalDataSet().IsNull());
-    int destroyed = 0;
-    const Kit_SmartPtr<Kit_Object> annotation(new CountedObject(&destroyed));
+    const Kit_SmartPtr<Kit_Object> annotation(new CountedObject(&m_destroyed));
     m_part->AddToFdtDataSet(annotation);
     m_part->AddToFdtDataSet(annotation);
     const auto global = m_part->GetGlobalDataSet();
@@ -98,6 +100,21 @@ TEST_F(ComponentTest, DataSetsAreMadeOnFirstUse)
     EXPECT_EQ(global->GetPublicationDataSet(), publication);
     m_part->EnsureFdtDataSet();
     EXPECT_EQ(global->GetFdtDataSet()->GetNumElements(), 1);
+}
+
+TEST_F(ComponentTest, DataSetElementsAreReleasedOnceWithTheDocument)
+{
+    {
+        const Kit_SmartPtr<Kit_Object> annotation(new CountedObject(&m_destroyed));
+        m_part->AddToFdtDataSet(annotation);
+        m_part->AddToFdtDataSet(annotation);
+        m_part->SetSelectionDataSet(Kit_SelectionDataSet::Create());
+        EXPECT_EQ(annotation->GetRefCount(), 2);
+    }
+    EXPECT_EQ(m_destroyed, 0);
+    m_part.Clear();
+    m_doc.Clear();
+    EXPECT_EQ(m_destroyed, 1);
 }
 
 }  // namespace
