@@ -369,7 +369,10 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         PrintMetaData(*component, depth + 1, out);
         if (status != kitNoError) {
             Indent(out, depth + 1);
-            std::fprintf(out, "not read: %s\n", StatusName(status).c_str());
+            // What the readers found says more than the status's name.
+            const auto& kept = kit_reading_diagnostics().Kept();
+            std::fprintf(out, "not read: %s\n",
+                         kept.empty() ? StatusName(status).c_str() : kept.front().message.c_str());
         } else if (IsPart(*component)) {
             PrintTessellation(depth + 1, out);
         }
