@@ -59,8 +59,7 @@ const char* ComponentKind(const Kit_Component& component)
             return "instance";
         case kitComponentPrototype:
             if (g5r_element_int(component, "FileType", 0) == 1) return "product";
-            if (g5r_file_type_from_name(component.GetFullPathName().Utf8()) == 3)
-                return "drawing";
+            if (g5r_element_int(component, "FileType", 0) == 3) return "drawing";
             return g5r_is_tessellated_kind(
                        g5r_file_type_from_name(component.GetFullPathName().Utf8()))
                        ? "tessellated document"
@@ -345,6 +344,10 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
                     std::FILE* out)
 {
     if (!component || depth > kMaxDepth) return;
+    // A prototype is read first: what kind of document it is shows only then.
+    Kit_SmartPtr<Kit_Node> root;
+    Kit_ErrorStatus status = kitNoError;
+    if (component->GetKind() == kitComponentPrototype) status = api.ReadComponent(component, root);
     const Kit_string path = component->GetFullPathName();
     // A linked document the reader did not find may have a namesake there.
     const bool notLinked = g5r_element_int(*component, "V5LinkFound", 1) == 0;
@@ -363,9 +366,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     std::fprintf(out, "\n");
     if (component->GetKind() != kitComponentPrototype) PrintMetaData(*component, depth + 1, out);
     if (component->GetKind() == kitComponentPrototype) {
-        Kit_SmartPtr<Kit_Node> root;
-        const Kit_ErrorStatus status = api.ReadComponent(component, root);
-        // The read adds the properties of the component's document.
+        // The read added the properties of the component's document.
         PrintMetaData(*component, depth + 1, out);
         if (status != kitNoError) {
             Indent(out, depth + 1);
