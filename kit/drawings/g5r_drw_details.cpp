@@ -10,11 +10,11 @@
 #include "kit/annotations/kit_symbol.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
-#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/features/g5r_spec_wireframe.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_records.h"
@@ -157,6 +157,11 @@ bool IsDrawnElement(const g5r_SpecObject* object)
     return name.starts_with("2D") && !name.starts_with("2DAxis");
 }
 
+bool Blanked(const g5r_SpecObject* object)
+{
+    return object->graphicProps != nullptr && object->graphicProps->blanked == 1;
+}
+
 void CountBuilt(const g5r_SpecObject* member)
 {
     struct Kind {
@@ -253,7 +258,9 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
         if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1 && built) {
             AddBuilt(built, *view);
             g5r_drw_count(g5r_DrwElement::Text);
-        } else if (object != nullptr && IsDrawnElement(object)) {
+        } else if (object != nullptr && IsDrawnElement(object) && !Blanked(object)) {
+            // A hidden element is left out as CATIA leaves it out; only a
+            // shown one without geometry is lost.
             ++lost;
         }
     }

@@ -13,6 +13,7 @@
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
+#include "kit/spec/g5r_graphic_props.h"
 #include "kit/text/g5r_drawing_text.h"
 #include "kit/text/g5r_text_state.h"
 #include "tests/kit/fdt/fdt_fixture.h"
@@ -259,6 +260,47 @@ TEST_F(DrawingDetails, FeatureViewsCountTheirDimensionsBuiltOrNot)
         EXPECT_EQ(tally->Count(g5r_DrwElement::DimensionListed), 1);
         EXPECT_EQ(tally->Count(g5r_DrwElement::DimensionBuilt), builder ? 1 : 0);
         EXPECT_EQ(view->GetNumEntities(), builder ? 1 : 0);
+    }
+}
+
+// A drawn 2D element that gives no geometry is said as left out, unless the
+// user hid it: CATIA does not show a hidden one either. A sheet view hands
+// every member of its list over, hidden or not.
+TEST_F(DrawingDetails, FeatureViewsSayShownElementsWithoutGeometryAsLeftOut)
+{
+    // A span of a 2D NURBS curve whose only numbers are its parameter range.
+    auto span = [this](std::uint8_t blanked) -> g5r_SpecObject& {
+        g5r_SpecObject& nurbs = store.Add("WF2D.feat", 30);
+        rivu_test::SetName(nurbs, "Nurbs");
+        nurbs.earlyTypeName = g5r_spec_string_new("2DUnspec", -1);
+        AddAttribute(nurbs, "DataBloc", SpecReal(0.0), SpecReal(1.0), SpecReal(1.0));
+        nurbs.graphicProps = std::make_shared<g5r_GraphicProps>();
+        nurbs.graphicProps->blanked = blanked;
+        return nurbs;
+    };
+    struct Case {
+        std::uint8_t first;
+        std::uint8_t second;
+        const char* warning;  // null: none
+    };
+    const Case cases[] = {{0, 0, "2 of the 3 2D elements of view object 77"},
+                          {1, 0, "1 of the 3 2D elements of view object 77"},
+                          {1, 1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blanked " << int(c.first) << int(c.second));
+        kit_reading_diagnostics().Clear();
+        g5r_DrwViewRecord record;
+        record.viewObject = 77;
+        for (const g5r_SpecObject* member : {&span(c.first), &span(c.second), &Point(1.0, 2.0)})
+            record.features.push_back(member->objectId);
+        Kit_SmartPtr<Kit_View> view = Kit_View::Create();
+        g5r_drw_build_view_features(record, view);
+        EXPECT_EQ(Points(*view).size(), 1u);
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(Diagnosed(c.warning));
+        } else {
+            EXPECT_FALSE(Diagnosed("give no geometry"));
+        }
     }
 }
 
