@@ -258,9 +258,11 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
         if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1 && built) {
             AddBuilt(built, *view);
             g5r_drw_count(g5r_DrwElement::Text);
-        } else if (object != nullptr && IsDrawnElement(object) && !Blanked(object)) {
-            // A hidden element is left out as CATIA leaves it out; only a
-            // shown one without geometry is lost.
+        } else if (object != nullptr && IsDrawnElement(object) && !Blanked(object) &&
+                   !g5r_wire_is_managed(object)) {
+            // A hidden element is left out as CATIA leaves it out, and a
+            // managed one (the sketch's own axes) is not drawn; only a shown
+            // one without geometry is lost.
             ++lost;
         }
     }
