@@ -147,18 +147,7 @@ bool ParameterOf(const g5r_SpecObject* object, const char* name, double& value)
 
 bool NumberValue(const g5r_SpecValue* entry, double& value)
 {
-    if (entry == nullptr) return false;
-    switch (entry->kind) {
-        case g5r_kValueInteger:
-            value = entry->integer;
-            return true;
-        case g5r_kValueReal:
-        case g5r_kValueNamedReal:
-            value = entry->real;
-            return std::isfinite(value);
-        default:
-            return false;
-    }
+    return RealValue(entry, value) && std::isfinite(value);
 }
 
 bool NumberAt(const g5r_SpecAttribute* attribute, int index, double& value)
