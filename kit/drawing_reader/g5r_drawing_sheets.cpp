@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "kit/base/kit_info.h"
@@ -15,6 +16,7 @@
 #include "kit/drawing_reader/g5r_drw_dress_up.h"
 #include "kit/drawing_reader/g5r_drw_view_reading.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -34,6 +36,8 @@
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
 
+using namespace g5r_drw;
+
 namespace {
 
 constexpr char kSource[] = "drawing";
@@ -52,115 +56,6 @@ std::unique_ptr<g5r_DrawingData>& Current()
 void Report(Kit_Severity severity, std::int64_t object, const std::string& text)
 {
     kit_reading_diagnostics().Report(severity, kSource, 0, object, text);
-}
-
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    if (object == nullptr || g5r_spec_find_attribute(object, name, attribute) != 1) return nullptr;
-    return attribute;
-}
-
-const g5r_SpecValue* Entry(const g5r_SpecAttribute* attribute, int index, int kind)
-{
-    const g5r_SpecValue* value = g5r_spec_attribute_get_entry(attribute, index);
-    return value != nullptr && value->kind == kind ? value : nullptr;
-}
-
-const g5r_SpecObject* LinkAt(const g5r_SpecAttribute* attribute, int index)
-{
-    const g5r_SpecValue* value = Entry(attribute, index, g5r_kValueObjectLink);
-    return value != nullptr ? value->object : nullptr;
-}
-
-const g5r_SpecObject* LinkOf(const g5r_SpecObject* object, const char* name)
-{
-    return LinkAt(Find(object, name), 0);
-}
-
-bool NumberOf(const g5r_SpecValue* value, double& out)
-{
-    if (value == nullptr) return false;
-    switch (value->kind) {
-        case g5r_kValueInteger:
-            out = value->integer;
-            return true;
-        case g5r_kValueReal:
-        case g5r_kValueNamedReal:
-            out = value->real;
-            return std::isfinite(out);
-        default:
-            return false;
-    }
-}
-
-// Entry 0 of the attribute as a number: a value of its own, or (as drawings
-// keep positions, scales, angles and format sizes) a link to a parameter
-// whose last attribute holds it.
-bool ReadNumber(const g5r_SpecObject* object, const char* name, double& out)
-{
-    const g5r_SpecValue* value = g5r_spec_attribute_get_entry(Find(object, name), 0);
-    if (value == nullptr) return false;
-    if (value->kind == g5r_kValueObjectLink) {
-        const g5r_SpecValue* linked = nullptr;
-        if (g5r_spec_get_last_linked_value(object, name, linked) != 1) return false;
-        return NumberOf(linked, out);
-    }
-    return NumberOf(value, out);
-}
-
-double NumberOr(const g5r_SpecObject* object, const char* name, double fallback)
-{
-    double value = fallback;
-    return ReadNumber(object, name, value) ? value : fallback;
-}
-
-bool ReadInt(const g5r_SpecObject* object, const char* name, std::int32_t& out)
-{
-    const g5r_SpecValue* value = Entry(Find(object, name), 0, g5r_kValueInteger);
-    if (value == nullptr) return false;
-    out = value->integer;
-    return true;
-}
-
-std::int32_t IntOr(const g5r_SpecObject* object, const char* name, std::int32_t fallback)
-{
-    std::int32_t value = fallback;
-    return ReadInt(object, name, value) ? value : fallback;
-}
-
-// The numbers of a list attribute: the values themselves, or the first
-// nested list when the attribute holds one ("DrwBox2DData" does).
-std::vector<double> NumbersOf(const g5r_SpecAttribute* attribute)
-{
-    std::vector<double> numbers;
-    if (attribute == nullptr) return numbers;
-    const g5r_SpecAttribute* list = attribute;
-    if (const g5r_SpecValue* nested = Entry(attribute, 0, g5r_kValueNested);
-        nested != nullptr && nested->nested != nullptr)
-        list = nested->nested.get();
-    for (const g5r_SpecValue& value : list->values) {
-        double number = 0.0;
-        if (!NumberOf(&value, number)) break;
-        numbers.push_back(number);
-    }
-    return numbers;
-}
-
-std::string LateName(const g5r_SpecObject* object)
-{
-    const char* late = nullptr;
-    if (object == nullptr || g5r_spec_object_get_late_type_name(object, late) != 1 ||
-        late == nullptr)
-        return {};
-    return late;
-}
-
-const g5r_SpecObject* ObjectOf(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    if (id < 0 || g5r_spec_get_object(object, id) != 1) return nullptr;
-    return object;
 }
 
 // The spec reader current before a read comes back after it.
@@ -286,8 +181,10 @@ void ReadSheetFormat(const g5r_SpecObject* sheet, Kit_Drawing& drawing, Kit_Info
     if (formatSheet == nullptr) return;
     if (const g5r_SpecObject* format = LinkAt(formatSheet, 0)) {
         double size = 0.0;
-        if (ReadNumber(format, "FormatWidth", size)) drawing.GetFormatWidth() = size / 1000.0;
-        if (ReadNumber(format, "FormatHeight", size)) drawing.GetFormatHeight() = size / 1000.0;
+        if (ParameterNumberOf(format, "FormatWidth", size))
+            drawing.GetFormatWidth() = size / 1000.0;
+        if (ParameterNumberOf(format, "FormatHeight", size))
+            drawing.GetFormatHeight() = size / 1000.0;
         if (const g5r_SpecValue* text = Entry(Find(format, "Standard"), 0, g5r_kValueString))
             info.SetValue(Kit_string("Standard"), Kit_Val(WideOf(*text)));
         if (const g5r_SpecValue* text = Entry(Find(format, "FormatName"), 0, g5r_kValueString))
@@ -476,14 +373,14 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
                 }
                 ReadSheetFormat(object, *drawing, info);
                 // For the listings: the sheet's own scale.
-                if (double scale = 0.0; ReadNumber(object, "Scale", scale))
+                if (double scale = 0.0; ParameterNumberOf(object, "Scale", scale))
                     info.SetValue(Kit_string("Scale"), Kit_Val(scale));
             } else {
                 Report(Kit_Severity::Error, root->objectId,
                        "the drawing has no sheet " + std::to_string(sheet + 1));
             }
             std::int32_t current = 0;
-            if (ReadInt(root, "Current_Sheet", current))
+            if (IntOf(root, "Current_Sheet", current))
                 info.SetBlankedStatus(current == sheet + 1 ? 0 : 1);
         }
     }
@@ -500,7 +397,7 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
         Kit_pnt position = record.position;
         Kit_StatusValue status = -1;
         try {
-            if (LateName(object) == "DrwDetail" || g5r_drw_is_draft_catalog_feature(object)) {
+            if (LateType(object) == "DrwDetail" || g5r_drw_is_draft_catalog_feature(object)) {
                 // A detail's own sheet view: counted and listed like any view.
                 g5r_drw_set_current_view(record.viewObject);
                 if (!view->info()) view->GetRecord()->info = Kit_Info::create();
@@ -583,18 +480,18 @@ int g5r_drw_read_view_placement(const g5r_SpecObject* view, const g5r_SpecObject
     Kit_pnt& position = record.position;
     double x = 0.0;
     double y = 0.0;
-    const bool hasX = ReadNumber(layout, "X", x);
-    const bool hasY = ReadNumber(layout, "Y", y);
+    const bool hasX = ParameterNumberOf(layout, "X", x);
+    const bool hasY = ParameterNumberOf(layout, "Y", y);
     position.set(hasX ? x : 0.0, hasY ? y : 0.0, 0.0);
     if (!hasX || !hasY) return 0;
     double scale = 1.0;
-    if (ReadNumber(layout, "Scale", scale)) placement.multiplyScale(scale);
+    if (ParameterNumberOf(layout, "Scale", scale)) placement.multiplyScale(scale);
     const double s = placement.GetScale();
 
     double px = 0.0;
     double py = 0.0;
-    const bool hasPx = ReadNumber(view, "vector2Dx", px);
-    const bool hasPy = ReadNumber(view, "vector2Dy", py);
+    const bool hasPx = ParameterNumberOf(view, "vector2Dx", px);
+    const bool hasPy = ParameterNumberOf(view, "vector2Dy", py);
 
     bool genNew = false;
     bool genOld = false;
@@ -604,14 +501,14 @@ int g5r_drw_read_view_placement(const g5r_SpecObject* view, const g5r_SpecObject
         for (int i = 0; i < operators->ValueCount(); ++i) {
             const g5r_SpecObject* op = LinkAt(operators, i);
             if (op == nullptr) continue;
-            const std::string late = LateName(op);
+            const std::string_view late = LateType(op);
             if (late == "Section" && !genNew) {
                 sectionType = IntOr(op, "Type", 0);
                 if (sectionType == 0) sectionTypeZero = true;
             }
             const bool detail = late == "Detail" || (late == "QuickDetail" && !hasPx && !hasPy);
             std::int32_t generator = 0;
-            if (detail && ReadInt(op, "DftGenVersion", generator)) {
+            if (detail && IntOf(op, "DftGenVersion", generator)) {
                 px = 0.0;
                 py = 0.0;
                 genNew = generator >= kNewDetailGenerator;
@@ -621,16 +518,16 @@ int g5r_drw_read_view_placement(const g5r_SpecObject* view, const g5r_SpecObject
     }
     placement.SetOrigin(px, py, 0.0);
 
-    const double angle = NumberOr(layout, "Angle", 0.0) * std::numbers::pi / 180.0;
+    const double angle = ParameterNumberOr(layout, "Angle", 0.0) * std::numbers::pi / 180.0;
     int keeps = g5r_drw_view_keeps_origin(view, layout, type, IntOr(layout, "DrwAlgoPos", 0));
     double x0 = 0.0;
     double y0 = 0.0;
     double z0 = 0.0;
     bool axisFlag = false;
     if (const g5r_SpecObject* axis = LinkOf(view, "AxisSysteme")) {
-        x0 = NumberOr(axis, "X_Origin", 0.0) * s;
-        y0 = NumberOr(axis, "Y_Origin", 0.0) * s;
-        z0 = NumberOr(axis, "Z_Origin", 0.0) * s;
+        x0 = ParameterNumberOr(axis, "X_Origin", 0.0) * s;
+        y0 = ParameterNumberOr(axis, "Y_Origin", 0.0) * s;
+        z0 = ParameterNumberOr(axis, "Z_Origin", 0.0) * s;
         if (sectionType == 1)
             keeps = 0;
         else

@@ -7,8 +7,8 @@
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/drawing_reader/g5r_drw_axis_fill_support.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/fdt/g5r_fdt_engine.h"
-#include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
@@ -20,6 +20,7 @@
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
 
+using namespace g5r_drw;
 using namespace g5r_drw_fill_values;
 
 namespace {
@@ -260,8 +261,8 @@ bool BuildPolygon(St_kind846* fill, const g5r_SpecAttribute* breaks)
         const g5r_SpecObject* element = LinkAt(breaks, i);
         double x = 0.0;
         double y = 0.0;
-        if (element == nullptr || !Real(Find(element, "VecteurX"), 0, x) ||
-            !Real(Find(element, "VecteurY"), 0, y))
+        if (element == nullptr || !RealOf(element, "VecteurX", x) ||
+            !RealOf(element, "VecteurY", y))
             continue;
         xy.push_back(x);
         xy.push_back(y);
@@ -359,7 +360,7 @@ int g5r_drw_set_fill_pitch(const g5r_SpecObject* object, St_kind846* fill, int i
     if (entry == nullptr || entry->spacing == nullptr || entry->spacing->vector == nullptr)
         return 0;
     double pitch = 0.0;
-    Real(Find(object, "Pitch"), 0, pitch);
+    RealOf(object, "Pitch", pitch);
     entry->spacing->vector->magnitude = pitch;
     return 1;
 }
@@ -367,7 +368,7 @@ int g5r_drw_set_fill_pitch(const g5r_SpecObject* object, St_kind846* fill, int i
 int g5r_drw_build_hatch_entry(const g5r_SpecObject* hatching, St_kind846* fill, int index)
 {
     double offset = 1.0;
-    Real(Find(hatching, "Offset"), 0, offset);
+    RealOf(hatching, "Offset", offset);
     if (!SetEntry(fill, index, NewEntry(kHatching))) return 0;
     St_kind835* entry = g5r_drw_fill_entry(fill, index);
     g5r_drw_set_fill_colour(hatching, fill, index);
@@ -379,10 +380,8 @@ int g5r_drw_build_hatch_entry(const g5r_SpecObject* hatching, St_kind846* fill, 
         entry->first->z = 0.0;
     }
     double angle = 0.0;
-    entry->angle =
-        Real(Find(hatching, "Angle"), 0, angle) ? angle * kPi / 180.0 : kDefaultHatchAngle;
-    if (double texture = 1.0; Real(Find(hatching, "Texture"), 0, texture))
-        SetTexture(entry, texture);
+    entry->angle = RealOf(hatching, "Angle", angle) ? angle * kPi / 180.0 : kDefaultHatchAngle;
+    if (double texture = 1.0; RealOf(hatching, "Texture", texture)) SetTexture(entry, texture);
     return 1;
 }
 
@@ -556,10 +555,8 @@ int g5r_drw_read_generated_view_attrs(const g5r_SpecObject* viewObject,
             const g5r_SpecObject* pattern = ReadablePattern(LinkAt(Find(table, "Pattern"), 0));
             if (pattern == nullptr) continue;
 
-            const g5r_SpecValue* countsValue =
-                g5r_fdt_value(shape, "EarlyGenShape", 0, g5r_kValueNested);
-            const g5r_SpecValue* coordsValue =
-                g5r_fdt_value(shape, "EarlyGenShape", 1, g5r_kValueNested);
+            const g5r_SpecValue* countsValue = Value(shape, "EarlyGenShape", 0, g5r_kValueNested);
+            const g5r_SpecValue* coordsValue = Value(shape, "EarlyGenShape", 1, g5r_kValueNested);
             if (countsValue == nullptr || coordsValue == nullptr) continue;
             const std::vector<int> counts = Integers(countsValue->nested.get());
             const std::vector<double> xy = Reals(coordsValue->nested.get());

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "kit/annotations/kit_leader.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/base/kit_transfo.h"
-#include "kit/drawing_reader/g5r_drw_dress_up_values.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_draughting_records.h"
@@ -32,7 +33,7 @@ enum class ArrowKind { None, Plain, Markup, Leader };
 
 ArrowKind KindOf(const g5r_SpecObject* arrow)
 {
-    const std::string late = LateType(arrow);
+    const std::string_view late = LateType(arrow);
     if (late == "DrwArrow" || late == "DftArrow") return ArrowKind::Plain;
     if (late == "MarkupArrow") return ArrowKind::Markup;
     if (late == "DrwLeader") return ArrowKind::Leader;
@@ -56,7 +57,7 @@ bool LeaderStart(const g5r_SpecObject* leader, Kit_pnt& start)
 int TerminatorOf(const g5r_SpecObject* arrow)
 {
     int terminator = 0;
-    g5r_terminator_type_from_symbol(IntOr(arrow, "SymbolType", 0), terminator);
+    g5r_terminator_type_from_symbol(IntOrCharOr(arrow, "SymbolType", 0), terminator);
     return terminator;
 }
 
@@ -110,10 +111,7 @@ int BuildArrowRow(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
 
 }  // namespace
 
-double g5r_drw_markup_angle(double stored)
-{
-    return stored * (kPi / 180.0) * (kPi / 180.0);
-}
+double g5r_drw_markup_angle(double stored) { return stored * (kPi / 180.0) * (kPi / 180.0); }
 
 Kit_StatusValue g5r_drw_read_arrow_points(const g5r_SpecObject* arrow, std::vector<double>& x,
                                           std::vector<double>& y, int& count)
@@ -242,9 +240,11 @@ Kit_StatusValue g5r_drw_build_arrow(const g5r_SpecObject* arrow, Kit_SmartPtr<Ki
     if (!ReadPoints(arrow, kind, x, y, n, angle)) return -1;
     Kit_tab<Kit_pnt> points;
     for (int i = 0; i < n; ++i)
-        points.push_back(Kit_pnt(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], 0.0));
+        points.push_back(
+            Kit_pnt(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], 0.0));
     const Kit_pnt tip = points[static_cast<std::uint32_t>(n - 1)];
-    Kit_SmartPtr<Kit_Leader> leader = Kit_Leader::Create(1.0, 1.0, tip, TerminatorOf(arrow), points);
+    Kit_SmartPtr<Kit_Leader> leader =
+        Kit_Leader::Create(1.0, 1.0, tip, TerminatorOf(arrow), points);
     if (!leader) return -1;
     if (first != nullptr) *first = points[0];
     if (angle != 0.0) {
@@ -268,7 +268,7 @@ Kit_StatusValue g5r_drw_read_arrows(const g5r_SpecObject* dressUp,
     if (list == nullptr || !view) return 0;
     for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* arrow = LinkAt(list, i);
-        if (arrow == nullptr || Hidden(arrow) || !LayerVisible(arrow)) continue;
+        if (!Shown(arrow)) continue;
         St_kind_select* record = nullptr;
         if (g5r_drw_build_arrow_record(arrow, record, nullptr) != 1 || record == nullptr) continue;
         view->AddAnnotation(record);

@@ -7,6 +7,7 @@
 #include "kit/annotations/kit_symbol.h"
 #include "kit/drawing_reader/g5r_drw_axis_fill_support.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/records/st_base_records.h"
@@ -17,6 +18,7 @@
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_registry.h"
 
+using namespace g5r_drw;
 using namespace g5r_drw_fill_values;
 
 namespace {
@@ -89,12 +91,12 @@ int g5r_drw_build_axis_single(const g5r_SpecObject* element, St_kind_select*& re
     double end[3] = {c[0] + m * d[0], c[1] + m * d[1], 0.0};
     const g5r_SpecAttribute* overrun = Find(element, "OverRunList");
     double e0 = 0.0;
-    const bool hasFirst = Real(overrun, 0, e0);
+    const bool hasFirst = RealAt(overrun, 0, e0);
     if (hasFirst) {
         start[0] -= e0 * d[0];
         start[1] -= e0 * d[1];
     }
-    if (double e1 = 0.0; Real(overrun, 1, e1)) {
+    if (double e1 = 0.0; RealAt(overrun, 1, e1)) {
         end[0] += e1 * d[0];
         end[1] += e1 * d[1];
     }
@@ -163,9 +165,9 @@ int g5r_drw_build_thread_arc(const g5r_SpecObject* element, St_kind_select*& rec
     const g5r_SpecAttribute* coords = Find(element, "CoordVectList");
     double x = 0.0;
     double y = 0.0;
-    if (coords == nullptr || !Real(coords, 0, x) || !Real(coords, 1, y)) return 0;
+    if (coords == nullptr || !RealAt(coords, 0, x) || !RealAt(coords, 1, y)) return 0;
     double radius = 0.0;
-    Real(coords, 5, radius);
+    RealAt(coords, 5, radius);
 
     double first = 0.0;
     double last = kFullTurn;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "kit/annotations/kit_annotation_records.h"
 #include "kit/annotations/kit_annotation_text.h"
@@ -9,8 +10,8 @@
 #include "kit/base/kit_rgb.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
 #include "kit/drawing_reader/g5r_drw_arrows.h"
-#include "kit/drawing_reader/g5r_drw_dress_up_values.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/features/g5r_spec_wireframe.h"
 #include "kit/records/st_draughting_records.h"
 #include "kit/records/st_kind_table.h"
@@ -181,8 +182,9 @@ void AddArrow(const g5r_SpecObject* callout, const g5r_SpecObject* arrow, const 
     const double dy = shape.leaderLength * std::sin(shape.leaderAngle);
     Kit_pnt tip = anchor;
     Kit_pnt tail(anchor.x - dx, anchor.y - dy, 0.0);
-    if (std::fabs(dx) < 1e-6 && std::fabs(dy) < 1e-6) tail = Kit_pnt(anchor.x + dx, anchor.y + dy, 0.0);
-    if (IntOr(callout, "ArrowsAttachement", 0) == 0) {
+    if (std::fabs(dx) < 1e-6 && std::fabs(dy) < 1e-6)
+        tail = Kit_pnt(anchor.x + dx, anchor.y + dy, 0.0);
+    if (IntOrCharOr(callout, "ArrowsAttachement", 0) == 0) {
         tip = Kit_pnt(tip.x + dx, tip.y + dy, 0.0);
         tail = Kit_pnt(tail.x + dx, tail.y + dy, 0.0);
     }
@@ -284,7 +286,7 @@ void g5r_drw_read_arrow_shape(const g5r_SpecObject* arrow, g5r_DrwArrowShape& sh
     if (RealOf(arrow, "ArrowAngle", value) && std::isfinite(value)) angle = value * kPi / 180.0;
     shape.headWidth = std::sin(angle) * shape.headLength;
     std::int32_t style = 0;
-    if (IntOf(arrow, "ArrowStyle", style)) {
+    if (IntOrCharOf(arrow, "ArrowStyle", style)) {
         if (style == 14) shape.terminator = 1;
         if (style == 15 || style == 16) shape.terminator = 2;
         if (style == 17) shape.terminator = 3;
@@ -301,8 +303,8 @@ Kit_StatusValue g5r_drw_build_detail_callout(const g5r_SpecObject* callout,
     out.Clear();
     const g5r_SpecAttribute* texts = Find(callout, "Text1");
     if (texts == nullptr || texts->ValueCount() == 0) return -1;
-    const int thickness = IntOr(callout, "ProfileThickness", 0);
-    const int lineType = IntOr(callout, "ProfileLinetype", 0);
+    const int thickness = IntOrCharOr(callout, "ProfileThickness", 0);
+    const int lineType = IntOrCharOr(callout, "ProfileLinetype", 0);
     for (int i = 0; i < texts->ValueCount(); ++i) {
         const g5r_SpecObject* text = LinkAt(texts, i);
         if (text == nullptr) continue;
@@ -333,14 +335,14 @@ Kit_StatusValue g5r_drw_build_section_callout(const g5r_SpecObject* callout,
 {
     out = Kit_Symbol::Create();
     g5r_spec_read_status_attr(callout, InfoOf(*out));
-    const std::int32_t visibility = IntOr(callout, "VisibilityMode", 1);
+    const std::int32_t visibility = IntOrCharOr(callout, "VisibilityMode", 1);
     const int mode = DrawingMode(visibility);
-    const int cornerThickness = IntOr(callout, "CornerThickness", 0);
+    const int cornerThickness = IntOrCharOr(callout, "CornerThickness", 0);
     double cornerLength = 0.0;
     if (!RealOf(callout, "CornerLength_double", cornerLength) || !std::isfinite(cornerLength))
         cornerLength = 0.0;
-    const int profileThickness = IntOr(callout, "ProfileThickness", 0);
-    const int profileLineType = g5r_map_status_code(IntOr(callout, "ProfileLinetype", 0));
+    const int profileThickness = IntOrCharOr(callout, "ProfileThickness", 0);
+    const int profileLineType = g5r_map_status_code(IntOrCharOr(callout, "ProfileLinetype", 0));
     int colour = 0;
     const bool coloured = ColourOf(callout, colour);
 
@@ -351,7 +353,7 @@ Kit_StatusValue g5r_drw_build_section_callout(const g5r_SpecObject* callout,
         if (mode == 2 && std::string(name) == "Text2") break;
         const g5r_SpecObject* text = LinkOf(callout, name);
         if (text == nullptr) continue;
-        const std::string late = LateType(text);
+        const std::string_view late = LateType(text);
         if (late == "DrwText") {
             Kit_SmartPtr<Kit_2dEntity> built;
             if (g5r_drw_build_text(text, &built, nullptr).code() == 0 && built)
@@ -434,7 +436,7 @@ Kit_StatusValue g5r_drw_read_callouts(const g5r_SpecObject* viewObject,
     for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* callout = LinkAt(list, i);
         if (callout == nullptr) continue;
-        const std::string late = LateType(callout);
+        const std::string_view late = LateType(callout);
         Kit_SmartPtr<Kit_Symbol> symbol;
         if (late == "DrwDetailCallout") {
             if (g5r_drw_build_detail_callout(callout, symbol).code() == -1 || !symbol) continue;

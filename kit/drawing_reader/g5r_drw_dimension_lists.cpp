@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "kit/drawing_reader/g5r_drw_dress_up_values.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_details.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_drw_dimension_activity.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -13,11 +13,6 @@
 using namespace g5r_drw;
 
 namespace {
-
-bool Selected(const g5r_SpecObject* object)
-{
-    return !Hidden(object) && LayerVisible(object);
-}
 
 // The name a view goes by in the diagnostics.
 std::string ViewName(const g5r_SpecObject* owner)
@@ -43,8 +38,7 @@ void g5r_drw_report_dimensions(const g5r_DrwDimensionTally& tally, const std::st
     if (g5r_drw_annotation_builder("DrwDimension") == nullptr)
         why = "the dimension builder is not there";
     else
-        why = "the dimension builder gave nothing for " + std::to_string(tally.failed) +
-              " of them";
+        why = "the dimension builder gave nothing for " + std::to_string(tally.failed) + " of them";
     kit_reading_diagnostics().Report(Kit_Severity::Warning, "drawing", 0, -1,
                                      "view " + viewName + ": " + std::to_string(left) + " of " +
                                          std::to_string(tally.listed) +
@@ -63,7 +57,7 @@ void g5r_drw_read_dimension_list(int& status, const g5r_SpecObject* owner,
     const bool builder = g5r_drw_annotation_builder("DrwDimension") != nullptr;
     for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* dimension = LinkAt(list, i);
-        if (dimension == nullptr || !Selected(dimension)) continue;
+        if (dimension == nullptr || !Shown(dimension)) continue;
         if (g5r_drw_dimension_is_active(dimension->objectId) == 0) continue;
         if (LateType(dimension).compare(0, 12, "DrwDimension") != 0) continue;
         ++counts.listed;
@@ -94,7 +88,7 @@ void g5r_drw_read_dimsystem_list(int& status, const g5r_SpecObject* owner,
     const bool builder = g5r_drw_annotation_builder("DrwDimension") != nullptr;
     for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* system = LinkAt(list, i);
-        if (system == nullptr || !Selected(system)) continue;
+        if (system == nullptr || !Shown(system)) continue;
         if (g5r_drw_dimension_is_active(system->objectId) == 0) continue;
         if (LateType(system) != "DrwDimSystem") continue;
         const int members = LinkCount(Find(system, "DimensionList"));

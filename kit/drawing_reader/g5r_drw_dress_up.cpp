@@ -8,8 +8,8 @@
 #include "kit/drawing_reader/g5r_drw_axis_lines.h"
 #include "kit/drawing_reader/g5r_drw_callouts.h"
 #include "kit/drawing_reader/g5r_drw_dimension_lists.h"
-#include "kit/drawing_reader/g5r_drw_dress_up_values.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_spec_object.h"
@@ -48,7 +48,8 @@ std::string NameOf(const g5r_SpecObject* viewObject)
         g5r_spec_get_last_linked_value(viewObject, "Name", name);
     if (name != nullptr && name->kind == g5r_kValueString && name->string &&
         !name->string->text.empty())
-        return "\"" + name->string->text + "\" (object " + std::to_string(viewObject->objectId) + ")";
+        return "\"" + name->string->text + "\" (object " + std::to_string(viewObject->objectId) +
+               ")";
     return "object " + std::to_string(viewObject->objectId);
 }
 
@@ -86,8 +87,7 @@ int g5r_drw_read_dress_up(g5r_DrwViewRecord& record, const Kit_SmartPtr<Kit_View
         return 0;
     }
     g5r_SpecObject* viewObject = nullptr;
-    if (g5r_spec_get_object(viewObject, record.viewObject) != 1 || viewObject == nullptr ||
-        !view)
+    if (g5r_spec_get_object(viewObject, record.viewObject) != 1 || viewObject == nullptr || !view)
         return 0;
 
     if (const g5r_SpecObject* dressUp = LinkOf(viewObject, "DrwDressUp")) {

@@ -1,7 +1,6 @@
 #include "kit/drawing_reader/g5r_drw_pictures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,10 +9,12 @@
 
 #include "kit/cgr/g5r_cgr_bmp.h"
 #include "kit/drawings/g5r_drawing_state.h"
-#include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5/g5r_base_reader.h"
+
+using namespace g5r_drw;
 
 namespace {
 
@@ -44,29 +45,11 @@ void Warn(const g5r_SpecObject* picture, const std::string& what)
                                      picture != nullptr ? picture->objectId : -1, what);
 }
 
-bool Number(const g5r_SpecObject* object, const char* name, double& out)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    if (g5r_spec_find_attribute(object, name, attribute) != 1) return false;
-    const g5r_SpecValue* value = g5r_spec_attribute_get_entry(attribute, 0);
-    if (value == nullptr) return false;
-    if (value->kind == g5r_kValueReal || value->kind == g5r_kValueNamedReal) {
-        if (!std::isfinite(value->real)) return false;
-        out = value->real;
-        return true;
-    }
-    if (value->kind == g5r_kValueInteger) {
-        out = value->integer;
-        return true;
-    }
-    return false;
-}
-
 // The byte values of a list attribute; false when the object lacks it.
 bool Bytes(const g5r_SpecObject* object, const char* name, std::vector<std::uint8_t>& out)
 {
-    g5r_SpecAttribute* attribute = nullptr;
-    if (g5r_spec_find_attribute(object, name, attribute) != 1 || attribute == nullptr) return false;
+    const g5r_SpecAttribute* attribute = Find(object, name);
+    if (attribute == nullptr) return false;
     out.clear();
     out.reserve(attribute->values.size());
     for (const g5r_SpecValue& value : attribute->values) {
@@ -188,22 +171,21 @@ Kit_StatusValue g5r_drw_read_pictures(const g5r_SpecObject* view,
     };
     for (const List list :
          {List{"PictureList", "Bitmap", false}, List{"OLESiteList", "BitmapData", true}}) {
-        g5r_SpecAttribute* entries = nullptr;
-        if (g5r_spec_find_attribute(view, list.name, entries) != 1 || entries == nullptr) continue;
+        const g5r_SpecAttribute* entries = Find(view, list.name);
+        if (entries == nullptr) continue;
         for (int i = 0; i < entries->ValueCount(); ++i) {
-            const g5r_SpecValue* entry = g5r_fdt_entry(entries, i, g5r_kValueObjectLink);
-            const g5r_SpecObject* picture = entry != nullptr ? entry->object : nullptr;
+            const g5r_SpecObject* picture = LinkAt(entries, i);
             if (picture == nullptr) continue;
             Kit_ImageRecord record;
             double value = 0.0;
-            if (Number(picture, "XPos", value)) record.position.x = value;
-            if (Number(picture, "YPos", value)) record.position.y = value;
-            if (Number(picture, "Width", value)) record.pixmapX = value;
-            if (Number(picture, "Height", value)) record.pixmapY = value;
+            if (NumberOf(picture, "XPos", value)) record.position.x = value;
+            if (NumberOf(picture, "YPos", value)) record.position.y = value;
+            if (NumberOf(picture, "Width", value)) record.pixmapX = value;
+            if (NumberOf(picture, "Height", value)) record.pixmapY = value;
             // A stored size of 0 gives no scale: the scale stays 1.
-            if (Number(picture, "OriginalWidth", value) && value != 0.0)
+            if (NumberOf(picture, "OriginalWidth", value) && value != 0.0)
                 record.scaleX = record.pixmapX / value;
-            if (Number(picture, "OriginalHeight", value) && value != 0.0)
+            if (NumberOf(picture, "OriginalHeight", value) && value != 0.0)
                 record.scaleY = record.pixmapY / value;
             std::vector<std::uint8_t> block;
             if (!Bytes(picture, list.data, block)) continue;

@@ -12,7 +12,7 @@
 #include "kit/drawing_reader/g5r_drw_dress_up.h"
 #include "kit/drawing_reader/g5r_drw_pictures.h"
 #include "kit/drawings/g5r_drawing_state.h"
-#include "kit/fdt/g5r_fdt_spec_access.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_records.h"
@@ -23,6 +23,8 @@
 #include "kit/text/g5r_text_state.h"
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_doc_context.h"
+
+using namespace g5r_drw;
 
 namespace {
 
@@ -42,43 +44,6 @@ const Kit_ReadOptions* Options() { return *Kit_ReadOptions::Current(); }
 
 bool SkipBlankedViews() { return Options() != nullptr && Options()->skipBlankedViews != 0; }
 bool SkipGeometry() { return Options() != nullptr && Options()->skipDrawingGeometry != 0; }
-
-const g5r_SpecObject* ObjectOf(int id)
-{
-    g5r_SpecObject* object = nullptr;
-    if (id < 0) return nullptr;
-    g5r_spec_get_object(object, id);
-    return object;
-}
-
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    if (object == nullptr || g5r_spec_find_attribute(object, name, attribute) != 1) return nullptr;
-    return attribute;
-}
-
-const g5r_SpecObject* LinkAt(const g5r_SpecAttribute* attribute, int index)
-{
-    const g5r_SpecValue* value = g5r_fdt_entry(attribute, index, g5r_kValueObjectLink);
-    return value != nullptr ? value->object : nullptr;
-}
-
-bool Number(const g5r_SpecValue* value, double& out)
-{
-    if (value == nullptr) return false;
-    switch (value->kind) {
-        case g5r_kValueReal:
-        case g5r_kValueNamedReal:
-            out = value->real;
-            return std::isfinite(out);
-        case g5r_kValueInteger:
-            out = value->integer;
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The string a parameter object holds in its last attribute, else empty.
 std::u16string LinkedText(const g5r_SpecObject* object, const char* name)
@@ -104,7 +69,7 @@ bool ViewName(const g5r_SpecObject* object, std::u16string& name)
         if (value->kind == g5r_kValueObjectLink && value->object != nullptr &&
             !value->object->attributes.empty()) {
             const g5r_SpecAttribute* last = value->object->attributes.back().get();
-            const g5r_SpecValue* text = g5r_fdt_entry(last, 0, g5r_kValueString);
+            const g5r_SpecValue* text = Entry(last, 0, g5r_kValueString);
             if (text == nullptr || !text->string) return false;
             name = text->string->wide;
             return true;
@@ -124,14 +89,14 @@ void FramingBox(const g5r_SpecObject* object, double& x0, double& y0, double& x1
     x1 = y1 = kFarAway;
     const g5r_SpecObject* framing = LinkAt(Find(object, "FramingDefinition"), 0);
     if (framing == nullptr) return;
-    const g5r_SpecValue* available = g5r_fdt_value(framing, "availability", 0, g5r_kValueInteger);
+    const g5r_SpecValue* available = Value(framing, "availability", 0, g5r_kValueInteger);
     const g5r_SpecAttribute* points = Find(framing, "ptliste");
     if (available == nullptr || available->integer != 1 || points == nullptr) return;
     double value = 0.0;
-    if (Number(g5r_spec_attribute_get_entry(points, 0), value)) x0 = value;
-    if (Number(g5r_spec_attribute_get_entry(points, 1), value)) y0 = value;
-    if (Number(g5r_spec_attribute_get_entry(points, 4), value)) x1 = value;
-    if (Number(g5r_spec_attribute_get_entry(points, 5), value)) y1 = value;
+    if (NumberAt(points, 0, value)) x0 = value;
+    if (NumberAt(points, 1, value)) y0 = value;
+    if (NumberAt(points, 4, value)) x1 = value;
+    if (NumberAt(points, 5, value)) y1 = value;
 }
 
 void SetFrame(Kit_View& view, const g5r_SpecObject* object)
@@ -181,9 +146,9 @@ private:
 // references), 0 when there is none.
 std::int32_t GeneratedTag(const g5r_SpecObject* item)
 {
-    const g5r_SpecValue* first = g5r_fdt_value(item, "EarlyGenItem", 0, g5r_kValueNested);
+    const g5r_SpecValue* first = Value(item, "EarlyGenItem", 0, g5r_kValueNested);
     if (first == nullptr || !first->nested) return 0;
-    const g5r_SpecValue* tag = g5r_fdt_entry(first->nested.get(), 4, g5r_kValueInteger);
+    const g5r_SpecValue* tag = Entry(first->nested.get(), 4, g5r_kValueInteger);
     return tag != nullptr ? tag->integer : 0;
 }
 
@@ -327,14 +292,9 @@ void KeepGenerationBox(const g5r_SpecObject* object)
 {
     const g5r_SpecObject* hlr = LinkAt(Find(object, "HlrViewattr"), 0);
     const g5r_SpecAttribute* data = Find(LinkAt(Find(hlr, "DrwBox2D"), 0), "DrwBox2DData");
-    if (data == nullptr) return;
-    const g5r_SpecAttribute* list = data;
-    if (const g5r_SpecValue* nested = g5r_spec_attribute_get_entry(data, 0);
-        nested != nullptr && nested->kind == g5r_kValueNested && nested->nested != nullptr)
-        list = nested->nested.get();
-    double box[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int i = 0; i < 4; ++i)
-        if (!Number(g5r_spec_attribute_get_entry(list, i), box[i])) return;
+    const std::vector<double> numbers = NumbersOf(data);
+    if (numbers.size() < 4) return;
+    const double box[4] = {numbers[0], numbers[1], numbers[2], numbers[3]};
     g5r_drw_set_generation_box(box);
 }
 
@@ -368,7 +328,7 @@ Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
     double degrees = 0.0;
     const g5r_SpecValue* angle = nullptr;
     if (g5r_spec_get_last_linked_value(ObjectOf(record.layoutObject), "Angle", angle) == 1 &&
-        Number(angle, degrees))
+        NumberValue(angle, degrees))
         view->GetAngle() = degrees * std::numbers::pi / 180.0;
     g5r_drw_set_view_angle(view->GetAngle());
 

@@ -9,6 +9,7 @@
 #include "kit/annotations/kit_annotation.h"
 #include "kit/annotations/kit_symbol.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
 #include "kit/fdt/g5r_fdt_engine.h"
@@ -23,6 +24,8 @@
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
+
+using namespace g5r_drw;
 
 namespace {
 
@@ -61,33 +64,6 @@ private:
     g5r_DetailWalkScope m_budget;
     const char* m_cut = nullptr;
 };
-
-const g5r_SpecAttribute* Find(const g5r_SpecObject* object, const char* name)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    if (object == nullptr || g5r_spec_find_attribute(object, name, attribute) != 1) return nullptr;
-    return attribute;
-}
-
-const g5r_SpecObject* LinkAt(const g5r_SpecAttribute* attribute, int index)
-{
-    const g5r_SpecValue* value = g5r_fdt_entry(attribute, index, g5r_kValueObjectLink);
-    return value != nullptr ? value->object : nullptr;
-}
-
-bool LateTypeIs(const g5r_SpecObject* object, const char* name)
-{
-    const char* late = nullptr;
-    return object != nullptr && g5r_spec_object_get_late_type_name(object, late) == 1 &&
-           late != nullptr && std::string(late) == name;
-}
-
-// Shown: no display properties, or not hidden and on a visible layer.
-bool Shown(const g5r_SpecObject* object)
-{
-    if (object->graphicProps == nullptr) return true;
-    return !g5r_fdt_object_hidden(object) && g5r_doc_is_entity_visible(object->graphicProps->layer);
-}
 
 std::string CatalogueOf(const g5r_SpecObject* object)
 {
@@ -358,7 +334,7 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
                                   const Kit_SmartPtr<Kit_View>& view, const g5r_SpecObject* second)
 {
     if (viewObject == nullptr || !view) return 0;
-    if (const g5r_SpecValue* name = g5r_fdt_value(viewObject, "Name", 0, g5r_kValueString);
+    if (const g5r_SpecValue* name = Value(viewObject, "Name", 0, g5r_kValueString);
         name != nullptr && name->string) {
         g5r_fdt_info_of(*view).SetName(Kit_string(name->string->wide.c_str()));
     }
@@ -375,7 +351,7 @@ Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObjec
         const g5r_SpecObject* counterpart = nullptr;
         for (int j = 0; j < list->ValueCount(); ++j) {
             const g5r_SpecObject* member = LinkAt(list, j);
-            if (member == nullptr || !Shown(member)) continue;
+            if (member == nullptr || !ShownOrUnstyled(member)) continue;
             const std::string catalogue = CatalogueOf(member);
             if (catalogue == "WF2D.feat") {
                 record.features.push_back(member->objectId);
