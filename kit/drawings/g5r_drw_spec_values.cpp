@@ -147,7 +147,10 @@ bool ParameterOf(const g5r_SpecObject* object, const char* name, double& value)
 
 bool NumberValue(const g5r_SpecValue* entry, double& value)
 {
-    return RealValue(entry, value) && std::isfinite(value);
+    double read = 0.0;
+    if (!RealValue(entry, read) || !std::isfinite(read)) return false;
+    value = read;
+    return true;
 }
 
 bool NumberAt(const g5r_SpecAttribute* attribute, int index, double& value)

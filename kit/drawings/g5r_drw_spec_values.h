@@ -61,8 +61,8 @@ std::vector<double> Reals(const g5r_SpecObject* object, const char* name);
 // else stored in the attribute itself.
 bool ParameterOf(const g5r_SpecObject* object, const char* name, double& value);
 
-// A finite real, named real or any integer. A real that is not finite gives
-// false but is written to `value` all the same.
+// A finite real, named real or any integer. Anything else gives false and
+// leaves `value` as it was, so a damaged number never reaches a placement.
 bool NumberValue(const g5r_SpecValue* entry, double& value);
 bool NumberAt(const g5r_SpecAttribute* attribute, int index, double& value);
 bool NumberOf(const g5r_SpecObject* object, const char* name, double& value);

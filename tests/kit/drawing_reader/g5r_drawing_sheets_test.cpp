@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -261,6 +262,14 @@ TEST_F(ViewPlacement, FollowsTheRulesOfEachKindOfView)
         c.oy = -12;
         c.xDirX = 0;
         c.xDirY = 1;
+        cases.push_back(c);
+    }
+    {
+        ViewCase c;
+        c.what = "an origin that is not a number: the view keeps origin 0";
+        c.vector2Dx = std::numeric_limits<double>::quiet_NaN();
+        c.vector2Dy = std::numeric_limits<double>::infinity();
+        c.box = box;
         cases.push_back(c);
     }
     for (const ViewCase& c : cases) {

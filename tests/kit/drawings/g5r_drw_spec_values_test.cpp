@@ -65,10 +65,14 @@ TEST_F(DrawingSpecValues, RealsTakeAnyValueNumbersOnlyFiniteOnes)
     double value = 0.0;
     EXPECT_TRUE(RealOf(&object, "Plain", value));
     EXPECT_TRUE(std::isinf(value));
+    value = 7.0;
     EXPECT_FALSE(NumberOf(&object, "Plain", value));
+    EXPECT_EQ(value, 7.0) << "a number that is not finite leaves the output alone";
     EXPECT_TRUE(ParameterOf(&object, "Linked", value));
     EXPECT_TRUE(std::isinf(value));
+    value = 7.0;
     EXPECT_FALSE(ParameterNumberOf(&object, "Linked", value));
+    EXPECT_EQ(value, 7.0);
     EXPECT_EQ(ParameterNumberOr(&object, "Linked", 1.5), 1.5);
 
     EXPECT_EQ(ParameterNumberOr(&object, "Good", 0.0), 2.5);
