@@ -47,9 +47,8 @@ std::string InfoString(const Kit_SmartPtr<Kit_Info>& info, const char* key)
 // What CATIA calls a view of that projection type.
 std::string ViewKind(const Kit_SmartPtr<Kit_Info>& info)
 {
-    static const char* const kKinds[] = {"background", "front",  "left",      "right",
-                                         "top",        "bottom", "rear",      "auxiliary",
-                                         "isometric"};
+    static const char* const kKinds[] = {"background", "front", "left",      "right",    "top",
+                                         "bottom",     "rear",  "auxiliary", "isometric"};
     int type = -1;
     std::string kind;
     if (!InfoInt(info, "ViewType", type)) {
@@ -148,8 +147,8 @@ void PrintDrawingSheet(const Kit_Drawing& sheet, int depth, std::FILE* out)
     if (info && info->GetBlankedStatus() == 1) std::fprintf(out, " (not the current sheet)");
     Kit_Drawing& drawing = const_cast<Kit_Drawing&>(sheet);
     const std::string format = InfoString(info, "Format");
-    std::fprintf(out, ": format \"%s\" %g x %g mm", format.c_str(),
-                 drawing.GetFormatWidth(), drawing.GetFormatHeight());
+    std::fprintf(out, ": format \"%s\" %g x %g mm", format.c_str(), drawing.GetFormatWidth(),
+                 drawing.GetFormatHeight());
     const std::string standard = InfoString(info, "Standard");
     if (!standard.empty()) std::fprintf(out, ", standard %s", standard.c_str());
     double scale = 0.0;

@@ -136,16 +136,16 @@ inline constexpr std::size_t kStyleNameSize = 16;
 inline constexpr std::size_t kFontRecordSize = 80;
 inline constexpr std::size_t kFontCodeAt = 16;
 inline constexpr std::size_t kFontCodeSize = 8;
-inline constexpr std::size_t kFontValueAAt = 24;        // double
-inline constexpr std::size_t kFontWidthFactorAt = 32;   // double
-inline constexpr std::size_t kFontFlag1At = 40;         // 1 or blank: no; 'Y': yes
+inline constexpr std::size_t kFontValueAAt = 24;       // double
+inline constexpr std::size_t kFontWidthFactorAt = 32;  // double
+inline constexpr std::size_t kFontFlag1At = 40;        // 1 or blank: no; 'Y': yes
 inline constexpr std::size_t kFontFlag2At = 41;
-inline constexpr std::size_t kFontSpacingAt = 47;       // 1 proportional, 2 fixed pitch
-inline constexpr std::size_t kFontSizeAt = 48;          // double
-inline constexpr std::size_t kFontWidthKindAt = 56;     // proportional: 1, 2 or 3
-inline constexpr std::size_t kFontWidthValueAt = 64;    // proportional: double
-inline constexpr std::size_t kFontCharWidthAt = 72;     // proportional: double
-inline constexpr std::size_t kFontPitchAt = 56;         // fixed pitch: double
+inline constexpr std::size_t kFontSpacingAt = 47;     // 1 proportional, 2 fixed pitch
+inline constexpr std::size_t kFontSizeAt = 48;        // double
+inline constexpr std::size_t kFontWidthKindAt = 56;   // proportional: 1, 2 or 3
+inline constexpr std::size_t kFontWidthValueAt = 64;  // proportional: double
+inline constexpr std::size_t kFontCharWidthAt = 72;   // proportional: double
+inline constexpr std::size_t kFontPitchAt = 56;       // fixed pitch: double
 inline constexpr std::uint8_t kFontProportional = 1;
 inline constexpr std::uint8_t kFontFixedPitch = 2;
 
@@ -159,7 +159,7 @@ inline constexpr std::size_t kValueExtraFlagAt = 29;     // 1 no, 2 yes
 inline constexpr std::size_t kValueExtraNumberAt = 34;   // 16-bit, when the flag says yes
 inline constexpr std::size_t kValueSectionsAt = 40;
 inline constexpr std::size_t kValueSectionSize = 80;
-inline constexpr std::size_t kSectionNumber1At = 0;   // doubles
+inline constexpr std::size_t kSectionNumber1At = 0;  // doubles
 inline constexpr std::size_t kSectionNumber2At = 8;
 inline constexpr std::size_t kSectionNumber4At = 16;
 inline constexpr std::size_t kSectionNumber3At = 32;
@@ -168,21 +168,21 @@ inline constexpr std::size_t kSectionByteAt = 48;        // signed byte
 inline constexpr std::size_t kSectionTextLengthAt = 54;  // signed 16-bit
 inline constexpr std::size_t kSectionTextAt = 56;
 inline constexpr std::size_t kSectionTextSize = 24;
-inline constexpr std::size_t kValueTailNumberAt = 280;  // double
-inline constexpr std::size_t kValueTailFloat1At = 288;  // float
-inline constexpr std::size_t kValueTailFloat2At = 292;  // float
-inline constexpr std::size_t kValueTailBytesAt = 300;   // five signed bytes
+inline constexpr std::size_t kValueTailNumberAt = 280;   // double
+inline constexpr std::size_t kValueTailFloat1At = 288;   // float
+inline constexpr std::size_t kValueTailFloat2At = 292;   // float
+inline constexpr std::size_t kValueTailBytesAt = 300;    // five signed bytes
 inline constexpr std::size_t kValueTailIntegerAt = 308;  // 32-bit
-inline constexpr std::size_t kValueLastNumberAt = 320;  // double
+inline constexpr std::size_t kValueLastNumberAt = 320;   // double
 
 // Coded-style record.
 inline constexpr std::size_t kCodedStyleRecordSize = 64;
-inline constexpr std::size_t kCodedKindAt = 22;       // signed byte e, 1 to 8
+inline constexpr std::size_t kCodedKindAt = 22;        // signed byte e, 1 to 8
 inline constexpr std::size_t kCodedKind7ValueAt = 24;  // double, e = 7
-inline constexpr std::size_t kCodedUnitAt = 33;       // e = 1 to 3
-inline constexpr std::size_t kCodedSubKindAt = 34;    // e = 1 to 3: f
-inline constexpr std::size_t kCodedPairAt = 40;       // e = 1 to 3: two doubles
-inline constexpr std::size_t kCodedExtraAt = 56;      // e = 2: double
+inline constexpr std::size_t kCodedUnitAt = 33;        // e = 1 to 3
+inline constexpr std::size_t kCodedSubKindAt = 34;     // e = 1 to 3: f
+inline constexpr std::size_t kCodedPairAt = 40;        // e = 1 to 3: two doubles
+inline constexpr std::size_t kCodedExtraAt = 56;       // e = 2: double
 inline constexpr std::size_t kCodedSingleUnitAt = 40;  // e = 4 to 8
 inline constexpr std::size_t kCodedSingleAt = 56;      // e = 4 to 8: double
 
@@ -196,14 +196,14 @@ inline constexpr std::size_t kToleranceCAt = 23;  // signed byte
 inline constexpr std::size_t kTolerance0Value1At = 216;  // doubles
 inline constexpr std::size_t kTolerance0Value2At = 224;
 inline constexpr std::size_t kTolerance0MainAt = 232;
-inline constexpr std::size_t kTolerance0OptionAt = 241;  // byte
+inline constexpr std::size_t kTolerance0OptionAt = 241;    // byte
 inline constexpr std::size_t kTolerance0Integer2At = 244;  // 32-bit
 inline constexpr std::size_t kTolerance0Integer1At = 248;
 inline constexpr std::size_t kTolerance0Integer3At = 292;
 // Kinds 1 to 7.
-inline constexpr std::size_t kToleranceValue4At = 24;  // doubles: values 4, 3, 2, 1
-inline constexpr std::size_t kToleranceMainAt = 56;    // double
-inline constexpr std::size_t kToleranceOptionAt = 70;  // byte, kinds 2 and 7
+inline constexpr std::size_t kToleranceValue4At = 24;     // doubles: values 4, 3, 2, 1
+inline constexpr std::size_t kToleranceMainAt = 56;       // double
+inline constexpr std::size_t kToleranceOptionAt = 70;     // byte, kinds 2 and 7
 inline constexpr std::size_t kToleranceInteger4At = 84;   // 32-bit
 inline constexpr std::size_t kToleranceInteger5At = 120;  // 32-bit
 inline constexpr std::size_t kToleranceExtraAt = 152;     // double
@@ -246,9 +246,9 @@ inline constexpr std::uint8_t kOptYes = 2;
 // kTypedArraysAt the doubles, a gap of words, the 32-bit reals, a gap of
 // 4-byte units, the 16-bit values and the signed bytes.
 inline constexpr std::size_t kArrayRealCountAt = 0;
-inline constexpr std::size_t kArrayRealGapAt = 2;   // in 8-byte units
+inline constexpr std::size_t kArrayRealGapAt = 2;  // in 8-byte units
 inline constexpr std::size_t kArrayWordCountAt = 4;
-inline constexpr std::size_t kArrayWordGapAt = 6;   // in 4-byte units
+inline constexpr std::size_t kArrayWordGapAt = 6;  // in 4-byte units
 inline constexpr std::size_t kArrayShortCountAt = 8;
 inline constexpr std::size_t kArrayByteCountAt = 10;
 
@@ -257,8 +257,8 @@ inline constexpr std::size_t kGeomCode2At = 2;
 inline constexpr std::size_t kGeomCode4At = 4;
 inline constexpr std::size_t kGeomCode5At = 5;
 inline constexpr std::size_t kGeomPointsAt = 8;
-inline constexpr std::size_t kGeomShortPoints = 32;  // c2 other than 2 or 4
-inline constexpr std::size_t kGeomLongPoints = 48;   // c2 2 or 4
+inline constexpr std::size_t kGeomShortPoints = 32;    // c2 other than 2 or 4
+inline constexpr std::size_t kGeomLongPoints = 48;     // c2 2 or 4
 inline constexpr std::size_t kGeomSubRecordSize = 24;  // when c4 is 2
 inline constexpr std::size_t kGeomSubRecordCodeAt = 2;
 
@@ -273,7 +273,7 @@ inline constexpr std::size_t kSymbolArrayFlagAt = 1;  // 1 clears the array flag
 inline constexpr std::size_t kSymbolEntryCountAt = 2;
 inline constexpr std::size_t kSymbolLineMaskAt = 6;
 inline constexpr std::size_t kSymbolEntriesAt = 8;
-inline constexpr std::size_t kSymbolEntryCodeAt = 3;   // unsigned byte
+inline constexpr std::size_t kSymbolEntryCodeAt = 3;       // unsigned byte
 inline constexpr std::size_t kSymbolEntryCountByteAt = 5;  // g
 inline constexpr std::size_t kSymbolEntryMinSize = 6;
 

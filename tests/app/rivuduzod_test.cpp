@@ -26,8 +26,8 @@ extern char** environ;
 #include "read_file.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
-#include "tests/support/drawing_document_writer.h"
 #include "tests/support/corpus.h"
+#include "tests/support/drawing_document_writer.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/measure_stream_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -286,8 +286,7 @@ TEST_F(Rivuduzod, ImportPrintsOneLinePerFileAndFailsWhenOneIsNotImported)
 TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
 {
     const fs::path drawing = DataHome() / "drawing.CATDrawing";
-    const std::vector<std::uint8_t> sheets =
-        rivu_test::WriteV5Drawing(rivu_test::TypicalDrawing());
+    const std::vector<std::uint8_t> sheets = rivu_test::WriteV5Drawing(rivu_test::TypicalDrawing());
     WriteFile(drawing, std::string(sheets.begin(), sheets.end()));
     const fs::path sheet = DataHome() / "sheet.CATDrawing";
     const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
@@ -295,8 +294,8 @@ TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
     const fs::path text = DataHome() / "text.CATDrawing";
     WriteFile(text, "only some text");
     const fs::path doc = DataHome() / "out.rvd";
-    const Outcome run = Start(
-        {"import", drawing.string(), sheet.string(), text.string(), "--doc", doc.string()});
+    const Outcome run =
+        Start({"import", drawing.string(), sheet.string(), text.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find(drawing.string() +
                            ": not imported: a drawing of 2 sheets, 4 views (CATIA V5, release R"),
@@ -313,8 +312,7 @@ TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
         << run.out;
     const Outcome log = Start({"log"});
     for (const fs::path& file : {drawing, sheet, text})
-        EXPECT_NE(log.out.find(file.string() + ": not imported: "), std::string::npos)
-            << log.out;
+        EXPECT_NE(log.out.find(file.string() + ": not imported: "), std::string::npos) << log.out;
     EXPECT_FALSE(fs::exists(doc));
 }
 

@@ -175,8 +175,8 @@ TEST_F(DrawingCallouts, DetailCircleNeedsMoreThanSixValues)
                  SpecReal(6));
     EXPECT_EQ(g5r_drw_build_circle_from_databloc(&six), nullptr);
     g5r_SpecObject& seven = Named("Circle");
-    AddAttribute(seven, "DataBloc", SpecReal(1), SpecReal(2), SpecReal(0), SpecReal(3),
-                 SpecReal(0), SpecReal(6), SpecReal(1));
+    AddAttribute(seven, "DataBloc", SpecReal(1), SpecReal(2), SpecReal(0), SpecReal(3), SpecReal(0),
+                 SpecReal(6), SpecReal(1));
     St_curve_entity* circle = g5r_drw_build_circle_from_databloc(&seven);
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->kind, 111);

@@ -85,8 +85,8 @@ TEST_F(DrawingDressUp, ReadOptionsLeaveOutTheirKindsOnly)
         int arrows;
         int dimensions;
     };
-    for (const Case c : {Case{false, false, 1, 1}, Case{true, false, 0, 1},
-                         Case{false, true, 1, 0}, Case{true, true, 0, 0}}) {
+    for (const Case c : {Case{false, false, 1, 1}, Case{true, false, 0, 1}, Case{false, true, 1, 0},
+                         Case{true, true, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.skipAnnotations << c.skipDimensions);
         options.skipAnnotations = c.skipAnnotations;
         options.skipDrawingDimensions = c.skipDimensions;

@@ -46,7 +46,7 @@ constexpr int kKinds = static_cast<int>(g5r_DrwElement::Count);
 
 // Column titles, in g5r_DrwElement order.
 constexpr std::array<const char*, kKinds> kTitles = {
-    "lines", "circles", "curves", "points", "texts", "dims", "built", "callouts",
+    "lines", "circles", "curves", "points", "texts",  "dims", "built", "callouts",
     "axis",  "centre",  "thread", "fills",  "arrows", "pics", "genrep"};
 
 struct Tally {
@@ -142,8 +142,8 @@ std::string Row(const std::string& label, const Tally& t)
     std::string row = head;
     for (int k = 0; k < kKinds; ++k) {
         char cell[16];
-        std::snprintf(cell, sizeof cell, " %*d", std::max(6, static_cast<int>(std::string(kTitles[k]).size())),
-                      t.counts[k]);
+        std::snprintf(cell, sizeof cell, " %*d",
+                      std::max(6, static_cast<int>(std::string(kTitles[k]).size())), t.counts[k]);
         row += cell;
     }
     char tail[64];
@@ -217,12 +217,11 @@ TEST_P(DrawingCorpusSmokeTest, EveryDrawingReadsItsSheetsAndViews)
                     const std::string name = info ? info->GetName().Utf8() : std::string();
                     if (counts->hasGenRepBox) {
                         ++tally.genRepViews;
-                        const bool within =
-                            Within(box, counts->genRepMin[0], counts->genRepMin[1],
-                                   counts->genRepMax[0], counts->genRepMax[1]);
+                        const bool within = Within(box, counts->genRepMin[0], counts->genRepMin[1],
+                                                   counts->genRepMax[0], counts->genRepMax[1]);
                         tally.genRepWithin += within ? 1 : 0;
-                        EXPECT_TRUE(within) << "view \"" << name
-                                            << "\": geometry outside its stored tessellation";
+                        EXPECT_TRUE(within)
+                            << "view \"" << name << "\": geometry outside its stored tessellation";
                     }
                     if (counts->hasGenerationBox) {
                         const double* b = counts->generationBox;
@@ -234,8 +233,8 @@ TEST_P(DrawingCorpusSmokeTest, EveryDrawingReadsItsSheetsAndViews)
                             std::snprintf(text, sizeof text,
                                           "view \"%s\": geometry (%g, %g)-(%g, %g) outside its "
                                           "generation box (%g, %g)-(%g, %g)",
-                                          name.c_str(), box[0], box[2], box[1], box[3], b[0],
-                                          b[1], b[2], b[3]);
+                                          name.c_str(), box[0], box[2], box[1], box[3], b[0], b[1],
+                                          b[2], b[3]);
                             outside.push_back(text);
                         }
                     }
@@ -256,7 +255,8 @@ TEST_P(DrawingCorpusSmokeTest, EveryDrawingReadsItsSheetsAndViews)
     Tally total;
     std::printf("per release:\n");
     for (const auto& [release, tally] : releases) {
-        std::printf("%s\n", Row(release + " (" + std::to_string(tally.files) + " files)", tally).c_str());
+        std::printf("%s\n",
+                    Row(release + " (" + std::to_string(tally.files) + " files)", tally).c_str());
         total.Add(tally);
     }
     std::printf("%s\n", Row("all (" + std::to_string(total.files) + " files)", total).c_str());
