@@ -1,6 +1,7 @@
 #include "kit/drawing_reader/g5r_drw_dimension_lists.h"
 
 #include <string>
+#include <string_view>
 
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_details.h"
@@ -28,6 +29,24 @@ int LinkCount(const g5r_SpecAttribute* list)
     return count;
 }
 
+// The list attribute of the owner; status 0, or -1 and null without it.
+const g5r_SpecAttribute* OpenList(int& status, const g5r_SpecObject* owner, const char* name)
+{
+    const g5r_SpecAttribute* list = Find(owner, name);
+    status = list != nullptr ? 0 : -1;
+    return list;
+}
+
+// A view list's entry is read when it is shown, active, and of the type:
+// a dimension by the prefix of its type name, a system by the whole name.
+bool Selected(const g5r_SpecObject* object, std::string_view type, bool prefix)
+{
+    if (object == nullptr || !Shown(object)) return false;
+    if (g5r_drw_dimension_is_active(object->objectId) == 0) return false;
+    const std::string_view late = LateType(object);
+    return prefix ? late.starts_with(type) : late == type;
+}
+
 }  // namespace
 
 void g5r_drw_report_dimensions(const g5r_DrwDimensionTally& tally, const std::string& viewName)
@@ -48,18 +67,14 @@ void g5r_drw_report_dimensions(const g5r_DrwDimensionTally& tally, const std::st
 void g5r_drw_read_dimension_list(int& status, const g5r_SpecObject* owner,
                                  const Kit_SmartPtr<Kit_View>& view, g5r_DrwDimensionTally* tally)
 {
-    const g5r_SpecAttribute* list = Find(owner, "DimensionList");
-    status = -1;
+    const g5r_SpecAttribute* list = OpenList(status, owner, "DimensionList");
     if (list == nullptr) return;
-    status = 0;
     g5r_DrwDimensionTally own;
     g5r_DrwDimensionTally& counts = tally != nullptr ? *tally : own;
     const bool builder = g5r_drw_annotation_builder("DrwDimension") != nullptr;
     for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* dimension = LinkAt(list, i);
-        if (dimension == nullptr || !Shown(dimension)) continue;
-        if (g5r_drw_dimension_is_active(dimension->objectId) == 0) continue;
-        if (LateType(dimension).compare(0, 12, "DrwDimension") != 0) continue;
+        if (!Selected(dimension, "DrwDimension", true)) continue;
         ++counts.listed;
         g5r_drw_count(g5r_DrwElement::DimensionListed);
         if (!builder || !view) continue;
@@ -79,18 +94,14 @@ void g5r_drw_read_dimension_list(int& status, const g5r_SpecObject* owner,
 void g5r_drw_read_dimsystem_list(int& status, const g5r_SpecObject* owner,
                                  const Kit_SmartPtr<Kit_View>& view, g5r_DrwDimensionTally* tally)
 {
-    const g5r_SpecAttribute* list = Find(owner, "DimSystemList");
-    status = -1;
+    const g5r_SpecAttribute* list = OpenList(status, owner, "DimSystemList");
     if (list == nullptr) return;
-    status = 0;
     g5r_DrwDimensionTally own;
     g5r_DrwDimensionTally& counts = tally != nullptr ? *tally : own;
     const bool builder = g5r_drw_annotation_builder("DrwDimension") != nullptr;
     for (int i = 0; i < list->ValueCount(); ++i) {
         const g5r_SpecObject* system = LinkAt(list, i);
-        if (system == nullptr || !Shown(system)) continue;
-        if (g5r_drw_dimension_is_active(system->objectId) == 0) continue;
-        if (LateType(system) != "DrwDimSystem") continue;
+        if (!Selected(system, "DrwDimSystem", false)) continue;
         const int members = LinkCount(Find(system, "DimensionList"));
         int read = -1;
         Kit_tab<Kit_SmartPtr<Kit_Entity>> dimensions;
