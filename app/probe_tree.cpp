@@ -79,6 +79,8 @@ std::string StatusName(Kit_ErrorStatus status)
     return Kit_ErrorStatusToString(status).Utf8();
 }
 
+constexpr const char* kUnknownReason = "the document could not be read";
+
 // The reason of a failure: the first thing the readers reported, else what
 // the status says.
 std::string Reason(Kit_ErrorStatus status)
@@ -89,7 +91,7 @@ std::string Reason(Kit_ErrorStatus status)
     if (status == kitErrorNoReader) return "no reader for this format in the session";
     if (status == kitErrorFileNotExist) return "no such file";
     if (status == kitErrorInputFile) return "a kind of document this reader does not read";
-    return "the document could not be read";
+    return kUnknownReason;
 }
 
 void Indent(std::FILE* out, int depth) { std::fprintf(out, "%*s", 2 * depth, ""); }
@@ -416,8 +418,15 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
         std::fprintf(out, "\n");
     } else {
         const Kit_ErrorStatus failed = status != kitNoError ? status : kitErrorInputFile;
-        std::fprintf(out, "%s: error: %s: %s\n", file.c_str(), StatusName(failed).c_str(),
-                     Reason(failed).c_str());
+        // The reason alone where one is known; the status's name only when
+        // nothing better is.
+        const std::string reason = Reason(failed);
+        if (reason == kUnknownReason) {
+            std::fprintf(out, "%s: error: %s: %s\n", file.c_str(), StatusName(failed).c_str(),
+                         reason.c_str());
+        } else {
+            std::fprintf(out, "%s: error: %s\n", file.c_str(), reason.c_str());
+        }
     }
     api.EndDocument(document);
     return read;

@@ -582,8 +582,11 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
 
     run = Start({"probe", "--tree", text.string(), part.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find(text.string() + ": error: kitErrorNoFormat: "), std::string::npos)
+    // A reason is given where one is known, not the status's name.
+    EXPECT_NE(run.out.find(text.string() + ": error: not a document of a format the kit reads\n"),
+              std::string::npos)
         << run.out;
+    EXPECT_EQ(run.out.find("kitError"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(part.string() + ": 1 bodies"), std::string::npos) << run.out;
 }
 
