@@ -14,6 +14,7 @@
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
@@ -174,6 +175,44 @@ void CountPolyline(const St_polyline& polyline)
 
 void g5r_drw_set_translator(g5r_DrwTranslateEntity translate) { Translator() = translate; }
 
+namespace {
+
+// Generated items of the view being read that CATIA shows but that give no
+// curve here, by cause, for one line in the diagnostics.
+struct GeneratedLoss {
+    int notInStream = 0;
+    int notTranslated = 0;
+    int notCurves = 0;
+
+    int Total() const { return notInStream + notTranslated + notCurves; }
+};
+
+GeneratedLoss& Loss()
+{
+    static GeneratedLoss loss;
+    return loss;
+}
+
+void ReportLoss(const g5r_SpecObject* view, std::uint32_t items)
+{
+    const GeneratedLoss& loss = Loss();
+    if (loss.Total() == 0) return;
+    std::string causes;
+    const auto add = [&causes](int n, const char* what) {
+        if (n > 0) causes += (causes.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+    };
+    add(loss.notInStream, "not in the geometry stream");
+    add(loss.notTranslated, "not decoded");
+    add(loss.notCurves, "not curves");
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Warning, "drawing", 0, -1,
+        std::to_string(loss.Total()) + " of the " + std::to_string(items) +
+            " generated items of view object " + std::to_string(view->objectId) +
+            " give no curve and are left out (" + causes + ")");
+}
+
+}  // namespace
+
 int g5r_drw_read_generated_item(const g5r_DrwViewRecord& record, int index, St_kind_select& set)
 {
     if (set.item != nullptr) st_free_entity(set.kind, set.item);
@@ -190,16 +229,21 @@ int g5r_drw_read_generated_item(const g5r_DrwViewRecord& record, int index, St_k
     }
     if (!g5r_doc_is_entity_visible(layer)) return 0;
     const g5r_CgmReader* reader = g5r_current_cgm_reader();
-    if (reader == nullptr || reader->FindObject(tag) == nullptr) return 0;
+    if (reader == nullptr || reader->FindObject(tag) == nullptr) {
+        ++Loss().notInStream;
+        return 0;
+    }
     if (Translator() == nullptr) return 0;
     std::int32_t kind = 0;
     void* translated = nullptr;
     if (Translator()(tag, kind, translated) != 0 || translated == nullptr) {
         if (translated != nullptr) st_free_entity(kind, translated);
+        ++Loss().notTranslated;
         return 0;
     }
     if (kind != 120) {
         st_free_entity(kind, translated);
+        ++Loss().notCurves;
         return 0;
     }
     auto* curve = static_cast<St_curve_entity*>(translated);
@@ -338,6 +382,7 @@ Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
     SetFrame(*view, object);
 
     if (!SkipGeometry()) {
+        Loss() = GeneratedLoss{};
         auto* set = static_cast<St_kind_select*>(st_new_entity(264));
         for (std::uint32_t i = 0; set != nullptr && i < record.generatedItems.size(); ++i) {
             if (g5r_drw_read_generated_item(record, static_cast<int>(i), *set) != 1) continue;
@@ -346,6 +391,7 @@ Kit_StatusValue g5r_drw_read_sheet_view(g5r_DrwViewRecord& record,
             set = static_cast<St_kind_select*>(st_new_entity(264));
         }
         if (set != nullptr) st_free_entity(264, set);
+        ReportLoss(object, record.generatedItems.size());
 
         g5r_drw_build_view_features(record, view);
 
