@@ -9,6 +9,7 @@ PACKAGES=(
   valgrind  # bench/import_times.py --instructions
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
   libconfuse-dev libboost-dev libfreetype-dev libpugixml-dev libsqlite3-dev
+  libc6  # its gconv modules: the converters of CATIA code-page texts (kit/drawings/g5r_codepage)
 )
 
 missing=()
