@@ -1371,37 +1371,80 @@ void Run(El& e, const g5r_V4LayoutArrays& a, const Decoder& d, const Values& v, 
     reader.PlaceLines(d.lines, shift);
 }
 
+// The decoder of the element's variant and kind with the numbers its
+// positions are made of; null for a kind no decoder serves.
+struct Choice {
+    const Decoder* decoder = nullptr;
+    Values values{};
+    bool kind3 = false;
+    std::span<const Row> overrides;
+    bool familyB = false;
+};
+
+Choice Choose(const El& e, bool familyB)
+{
+    Choice c;
+    c.familyB = familyB;
+    // Kind 3 of family B takes its positions as if option 8 were not 18.
+    c.values = OptionValues(e, !c.familyB || e.kind == 3);
+    c.kind3 = e.kind == 3;
+    switch (e.kind) {
+        case 1:
+        case 2:
+        case 3:
+            if (c.familyB) {
+                CursorsB(e, c.kind3, c.values);
+                c.decoder = &b12::kDecoder;
+                if (c.kind3) c.overrides = b12::kB3Overrides;
+            } else {
+                CursorsA(e, c.kind3, c.values);
+                c.decoder = &kDecoderA12;
+                if (c.kind3) c.overrides = kA3Overrides;
+            }
+            break;
+        case 4:
+            c.decoder = c.familyB ? &b4::kDecoder : &a4::kDecoder;
+            break;
+        case 5:
+            c.decoder = c.familyB ? &b5::kDecoder : &a5::kDecoder;
+            break;
+        case 6:
+            c.decoder = c.familyB ? &b6::kDecoder : &a6::kDecoder;
+            break;
+        default:
+            break;
+    }
+    return c;
+}
+
+void Decode(El& e, const g5r_V4LayoutArrays& a, bool familyB)
+{
+    const Choice c = Choose(e, familyB);
+    if (!c.decoder) {
+        e.presentable = false;
+        return;
+    }
+    Run(e, a, *c.decoder, c.values, c.kind3, c.overrides, c.familyB);
+}
+
 }  // namespace
+
+std::optional<g5r_V4LayoutLengths> g5r_v4_layout_lengths(const g5r_V4Element& e)
+{
+    if (e.variant != 1 && e.variant != 4 && e.variant != 5) return std::nullopt;
+    const Choice c = Choose(e, e.variant == 5);
+    if (!c.decoder) return std::nullopt;
+    return g5r_V4LayoutLengths{Eval(c.decoder->r, c.values),
+                               Eval(c.decoder->w, c.values) - (c.kind3 ? 1 : 0),
+                               Eval(c.decoder->s, c.values), Eval(c.decoder->b, c.values)};
+}
 
 Kit_StatusValue g5r_v4_decode_family_a(g5r_V4Element& e, const g5r_V4LayoutArrays& a)
 {
     e.variantReal = 0.0;
     e.o19aReal0 = 0.0;
     e.decoderFamily = 1;
-    Values v = OptionValues(e, true);
-    switch (e.kind) {
-        case 1:
-        case 2:
-            CursorsA(e, false, v);
-            Run(e, a, kDecoderA12, v, false, {}, false);
-            break;
-        case 3:
-            CursorsA(e, true, v);
-            Run(e, a, kDecoderA12, v, true, kA3Overrides, false);
-            break;
-        case 4:
-            Run(e, a, a4::kDecoder, v, false, {}, false);
-            break;
-        case 5:
-            Run(e, a, a5::kDecoder, v, false, {}, false);
-            break;
-        case 6:
-            Run(e, a, a6::kDecoder, v, false, {}, false);
-            break;
-        default:
-            e.presentable = false;
-            break;
-    }
+    Decode(e, a, false);
     return 0;
 }
 
@@ -1411,33 +1454,6 @@ Kit_StatusValue g5r_v4_decode_family_b(g5r_V4Element& e, const g5r_V4LayoutArray
     e.decoderFamily = 2;
     e.o19aCode4 = 2;
     if (e.dualValue) e.dualCode1 = 2;
-    switch (e.kind) {
-        case 1:
-        case 2: {
-            Values v = OptionValues(e, false);
-            CursorsB(e, false, v);
-            Run(e, a, b12::kDecoder, v, false, {}, true);
-            break;
-        }
-        case 3: {
-            // Kind 3 takes its positions as if option 8 were not 18.
-            Values v = OptionValues(e, true);
-            CursorsB(e, true, v);
-            Run(e, a, b12::kDecoder, v, true, b12::kB3Overrides, true);
-            break;
-        }
-        case 4:
-            Run(e, a, b4::kDecoder, OptionValues(e, false), false, {}, true);
-            break;
-        case 5:
-            Run(e, a, b5::kDecoder, OptionValues(e, false), false, {}, true);
-            break;
-        case 6:
-            Run(e, a, b6::kDecoder, OptionValues(e, false), false, {}, true);
-            break;
-        default:
-            e.presentable = false;
-            break;
-    }
+    Decode(e, a, true);
     return 0;
 }

@@ -14,6 +14,9 @@
 // its field as it was.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "kit/base/kit_status.h"
 #include "kit/v4data/g5r_v4_element.h"
 
@@ -24,3 +27,14 @@ Kit_StatusValue g5r_v4_decode_family_a(g5r_V4Element& element, const g5r_V4Layou
 // Family B (variant 5): decoderFamily 2, placementCode and o19aCode4 2,
 // dualCode1 2 with a dual value; kinds as family A. Always 0.
 Kit_StatusValue g5r_v4_decode_family_b(g5r_V4Element& element, const g5r_V4LayoutArrays& arrays);
+
+// The lengths of block 161's four arrays that an element's options imply
+// for its decoder (options, kind and variant as read); none for a kind or
+// variant no decoder serves.
+struct g5r_V4LayoutLengths {
+    std::int64_t reals = 0;
+    std::int64_t words = 0;
+    std::int64_t shorts = 0;
+    std::int64_t bytes = 0;
+};
+std::optional<g5r_V4LayoutLengths> g5r_v4_layout_lengths(const g5r_V4Element& element);
