@@ -93,7 +93,6 @@ constexpr Lin operator*(int c, Lin a)
     for (std::int8_t& x : a.k) x = static_cast<std::int8_t>(c * x);
     return a;
 }
-constexpr Lin operator-(const Lin& a, const Lin& b) { return a + (-1) * b; }
 constexpr Lin operator+(Lin a, int c)
 {
     a.k[kOne] = static_cast<std::int8_t>(a.k[kOne] + c);
