@@ -7,6 +7,7 @@
 #include "kit/text/g5r_text_state.h"
 #include "kit/v4data/g5r_v4_directory.h"
 #include "kit/v4data/g5r_v4_layout.h"
+#include "kit/v4data/g5r_v4_layout_decoders.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ Kit_StatusValue g5r_V4Element::Read(std::int32_t key, bool noScale)
     if (layoutPending_)
         kit_reading_diagnostics().Report(
             Kit_Severity::Warning, data.What(), element, key,
-            "V4 drawing element read for its options only: its layout, geometry, values, texts "
-            "and symbols are not decoded, so no presentation is made from it");
+            "V4 drawing element read for its options and layout only: its geometry, values, "
+            "texts and symbols are not decoded, so no presentation is made from it");
     if (!noScale) {
         const double scale = g5r_drw_get_view_scale();
         blanking1 *= scale;
@@ -403,16 +404,14 @@ Kit_StatusValue g5r_V4Element::CheckConsistency()
     return 0;
 }
 
-Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyA(const g5r_V4LayoutArrays&)
+Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyA(const g5r_V4LayoutArrays& arrays)
 {
-    layoutPending_ = true;
-    return 0;
+    return g5r_v4_decode_family_a(*this, arrays);
 }
 
-Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyB(const g5r_V4LayoutArrays&)
+Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arrays)
 {
-    layoutPending_ = true;
-    return 0;
+    return g5r_v4_decode_family_b(*this, arrays);
 }
 
 Kit_StatusValue g5r_V4Element::ReadUndecodedBlock(const Kit_ByteCursor& data, std::uint32_t element,

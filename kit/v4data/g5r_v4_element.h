@@ -210,8 +210,9 @@ public:
     // -1 for a key the directory lacks, a missing block, a variant other
     // than 1, 4 or 5, or a damaged block (reported to the reading
     // diagnostics). Unless noScale is set, the blankings, overruns and
-    // offset are multiplied by the drawing view scale. `presentable` stays
-    // false until the layout decoders have read the element's layout.
+    // offset are multiplied by the drawing view scale. `presentable` is set
+    // by the layout decoders when block 161 has the lengths the options
+    // imply, and cleared by any check that fails.
     Kit_StatusValue Read(std::int32_t key, bool noScale);
 
     // The steps of Read on the element at that offset of the data stream:
@@ -235,9 +236,10 @@ public:
     bool LayoutPending() const { return layoutPending_; }
 
 private:
-    // The layout decoders of the two families and the readers of blocks
-    // 163 to 166 and of the curve. They are not built yet: each only checks
-    // that its block is there and notes the element's layout as not decoded.
+    // The layout decoders of the two families (g5r_v4_layout_decoders.h),
+    // then the readers of blocks 163 to 166 and of the curve. The readers
+    // are not built yet: each only checks that its block is there and notes
+    // that part of the element as not decoded.
     Kit_StatusValue DecodeLayoutFamilyA(const g5r_V4LayoutArrays& arrays);
     Kit_StatusValue DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arrays);
     Kit_StatusValue ReadUndecodedBlock(const Kit_ByteCursor& data, std::uint32_t element,

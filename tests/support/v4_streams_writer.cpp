@@ -373,6 +373,18 @@ std::vector<std::uint8_t> V4ArraysBlock(const V4TestArrays& a, bool littleEndian
     return w.Take();
 }
 
+V4TestArrays V4IndexCodedArrays(std::size_t reals, std::size_t words, std::size_t shorts,
+                                std::size_t bytes)
+{
+    V4TestArrays a;
+    for (std::size_t i = 0; i < reals; ++i) a.reals.push_back(static_cast<double>(i));
+    for (std::size_t i = 0; i < words; ++i) a.words.push_back(static_cast<float>(i));
+    for (std::size_t i = 0; i < shorts; ++i) a.shorts.push_back(static_cast<std::int16_t>(i));
+    for (std::size_t i = 0; i < bytes; ++i)
+        a.bytes.push_back(static_cast<std::int8_t>(static_cast<std::uint8_t>(i)));
+    return a;
+}
+
 std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& g, bool littleEndian)
 {
     const std::size_t points = g.c2 == 2 || g.c2 == 4 ? 48 : 32;

@@ -179,6 +179,10 @@ struct V4TestArrays {
     std::vector<std::int8_t> bytes;
 };
 std::vector<std::uint8_t> V4ArraysBlock(const V4TestArrays& arrays, bool littleEndian);
+// Index-coded arrays: every element holds its own index, so a decoder's
+// field shows the position it was taken from (bytes wrap past 127).
+V4TestArrays V4IndexCodedArrays(std::size_t reals, std::size_t words, std::size_t shorts,
+                                std::size_t bytes);
 // Block 163 as far as the option scan reads it.
 struct V4TestGeometry {
     std::uint8_t c2 = 1;

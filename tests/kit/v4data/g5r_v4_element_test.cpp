@@ -311,21 +311,24 @@ TEST_F(V4ElementTest, ShapeCodeAndTheOffsetWordFollowTheOptions)
         std::int32_t shape;
         std::size_t offsetWord;  // counted from the end of 40 words
     };
+    // Kind 7 has no layout decoder, so the offset stays the word taken from
+    // the end of the word array; the rows of kinds 4 to 6 give the word
+    // their decoder replaces it with (m = 2: no offset mode in the 4 bytes).
     const std::vector<Case> cases = {
-        {"plain: shape 0, word W - 8", 1, 0, 0, 0, 0, 1, 1, 1, 2, 0, 0, 0, 8},
-        {"option 22 adds three words", 1, 0, 0, 2, 0, 1, 1, 1, 2, 0, 0, 0, 11},
-        {"fake value adds eight", 1, 0, 0, 0, 2, 1, 1, 1, 2, 0, 0, 0, 16},
-        {"array flag: shape 1", 1, 0, 0, 0, 0, 1, 1, 1, 2, 1, 0, 1, 12},
-        {"block 166 clears the array flag", 1, 0, 0, 0, 0, 1, 1, 1, 2, 1, 1, 0, 8},
-        {"array flag and a second offset: shape 2", 1, 0, 0, 0, 0, 1, 1, 2, 2, 1, 0, 2, 11},
-        {"option 12: shape 5", 1, 2, 0, 0, 0, 1, 1, 1, 2, 0, 0, 5, 16},
-        {"option 12, second offset: 6", 1, 2, 0, 0, 0, 1, 1, 2, 2, 1, 0, 6, 15},
-        {"option 13 with a third offset: 3", 1, 0, 2, 0, 0, 2, 2, 1, 2, 1, 0, 3, 14},
-        {"option 13 without: 4", 1, 0, 2, 0, 0, 1, 1, 1, 2, 0, 0, 4, 12},
-        {"kind 4 whatever the array flag: 5", 4, 0, 0, 0, 0, 1, 1, 1, 2, 1, 0, 5, 12},
-        {"kind 5, one extension line: 6", 5, 0, 0, 0, 0, 1, 1, 2, 1, 0, 0, 6, 11},
-        {"kind 5, two: shape 0", 5, 0, 0, 0, 0, 1, 1, 2, 2, 0, 0, 0, 8},
-        {"kind 6, one extension, option 13: 4", 6, 0, 2, 0, 0, 1, 1, 1, 1, 0, 0, 4, 12},
+        {"plain: shape 0, word W - 8", 7, 0, 0, 0, 0, 1, 1, 1, 2, 0, 0, 0, 8},
+        {"option 22 adds three words", 7, 0, 0, 2, 0, 1, 1, 1, 2, 0, 0, 0, 11},
+        {"fake value adds eight", 7, 0, 0, 0, 2, 1, 1, 1, 2, 0, 0, 0, 16},
+        {"array flag: shape 1", 7, 0, 0, 0, 0, 1, 1, 1, 2, 1, 0, 1, 12},
+        {"block 166 clears the array flag", 7, 0, 0, 0, 0, 1, 1, 1, 2, 1, 1, 0, 8},
+        {"array flag and a second offset: shape 2", 7, 0, 0, 0, 0, 1, 1, 2, 2, 1, 0, 2, 11},
+        {"option 12: shape 5", 7, 2, 0, 0, 0, 1, 1, 1, 2, 0, 0, 5, 16},
+        {"option 12, second offset: 6", 7, 2, 0, 0, 0, 1, 1, 2, 2, 1, 0, 6, 15},
+        {"option 13 with a third offset: 3", 7, 0, 2, 0, 0, 2, 2, 1, 2, 1, 0, 3, 14},
+        {"option 13 without: 4", 7, 0, 2, 0, 0, 1, 1, 1, 2, 0, 0, 4, 12},
+        {"kind 4 whatever the array flag: 5", 4, 0, 0, 0, 0, 1, 1, 1, 2, 1, 0, 5, 15},
+        {"kind 5, one extension line: 6", 5, 0, 0, 0, 0, 1, 1, 2, 1, 0, 0, 6, 13},
+        {"kind 5, two: shape 0", 5, 0, 0, 0, 0, 1, 1, 2, 2, 0, 0, 0, 10},
+        {"kind 6, one extension, option 13: 4", 6, 0, 2, 0, 0, 1, 1, 1, 1, 0, 0, 4, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

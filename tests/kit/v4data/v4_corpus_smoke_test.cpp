@@ -1,14 +1,20 @@
 // The V4 data of every real document of each corpus folder: its element
 // directory, its style tables (block 282) and the drawing elements among
 // its elements (those with blocks 160 and 161), each read by its key.
-// Prints what it found per release; fails only on a crash or a read of a
+// Prints what it found per release, with how many dimension elements have
+// their layout decoded (block 161 of the lengths their options imply, the
+// decoder family, presentable) and the lengths of those that differ; fails
+// only on a crash or a read of a
 // drawing element that throws. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "kit/model/kit_reading_context_diagnostics.h"
 
@@ -16,6 +22,7 @@
 #include "kit/v4data/g5r_v4_directory.h"
 #include "kit/v4data/g5r_v4_element.h"
 #include "kit/v4data/g5r_v4_layout.h"
+#include "kit/v4data/g5r_v4_layout_decoders.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -70,6 +77,10 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
         int elements = 0;
         int read = 0;
         std::map<int, int> variants;
+        int lengthsMatch = 0;
+        int presentable = 0;
+        std::map<int, int> families;
+        std::vector<std::string> differing;
         if (g5r_v4_data_cursor(data)) {
             for (const g5r_V4DirectoryEntry& entry : entries) {
                 std::uint64_t at = 0;
@@ -86,15 +97,57 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
                 g5r_V4Element element;
                 EXPECT_NO_THROW(if (element.Read(entry.key, true) == 0)++ read);
                 ++variants[element.variant];
+                if (element.presentable) ++presentable;
+                ++families[element.decoderFamily];
+                const auto implied = g5r_v4_layout_lengths(element);
+                Kit_ByteCursor block;
+                std::int32_t words = 0;
+                if (!implied)
+                    differing.push_back("kind " + std::to_string(element.kind) + " variant " +
+                                        std::to_string(element.variant) + ": no decoder");
+                if (!implied ||
+                    g5r_v4_seek_block(data, entry.offset, g5r_v4_layout::kTypedArrayBlock, words,
+                                      block) != 0)
+                    continue;
+                try {
+                    const g5r_V4LayoutArrays arrays = g5r_V4Element::ReadLayoutArrays(block);
+                    const std::int64_t have[4] = {static_cast<std::int64_t>(arrays.reals.size()),
+                                                  static_cast<std::int64_t>(arrays.words.size()),
+                                                  static_cast<std::int64_t>(arrays.shorts.size()),
+                                                  static_cast<std::int64_t>(arrays.bytes.size())};
+                    const std::int64_t want[4] = {implied->reals, implied->words, implied->shorts,
+                                                  implied->bytes};
+                    if (std::equal(have, have + 4, want)) {
+                        ++lengthsMatch;
+                    } else {
+                        std::string line = "kind " + std::to_string(element.kind) + " variant " +
+                                           std::to_string(element.variant) + " option8 " +
+                                           std::to_string(element.option8) + " n " +
+                                           std::to_string(element.maskBitCount) +
+                                           ": lengths (have/implied)";
+                        for (int i = 0; i < 4; ++i)
+                            line += " " + std::to_string(have[i]) + "/" + std::to_string(want[i]);
+                        differing.push_back(line);
+                    }
+                } catch (const Kit_ReadError&) {
+                }
             }
         }
         std::cout << "; " << elements << " elements with blocks 160 and 161, " << read << " read";
         for (const auto& [variant, count] : variants)
             std::cout << " [variant " << variant << ": " << count << "]";
+        if (elements > 0) {
+            std::cout << "; layout: " << lengthsMatch << " of " << elements
+                      << " with the implied lengths, " << presentable << " presentable";
+            for (const auto& [family, count] : families)
+                std::cout << " [family " << family << ": " << count << "]";
+        }
         const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
         std::cout << "; " << diagnostics.Count() << " reports\n";
         for (std::size_t i = 0; i < diagnostics.Kept().size() && i < 3; ++i)
             std::cout << "    " << Kit_Diagnostics::Format(diagnostics.Kept()[i]) << "\n";
+        for (std::size_t i = 0; i < differing.size() && i < 5; ++i)
+            std::cout << "    layout differs: " << differing[i] << "\n";
     }
     std::cout << withV4 << " documents with V4 streams in " << directory << "\n";
     g5r_v5_state().reset();
