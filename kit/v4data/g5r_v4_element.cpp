@@ -6,6 +6,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/text/g5r_text_state.h"
 #include "kit/v4data/g5r_v4_directory.h"
+#include "kit/v4data/g5r_v4_element_blocks.h"
 #include "kit/v4data/g5r_v4_layout.h"
 
 namespace {
@@ -97,12 +98,12 @@ Kit_StatusValue g5r_V4Element::Read(std::int32_t key, bool noScale)
             std::string(error.what()) + "; the V4 drawing element is not read");
         return -1;
     }
-    if (subKind == 3) ReadCurveUndecoded();
+    if (subKind == 3) ReadCurveUndecoded(data, element, key);
     if (layoutPending_)
         kit_reading_diagnostics().Report(
             Kit_Severity::Warning, data.What(), element, key,
-            "V4 drawing element read for its options only: its layout, geometry, values, texts "
-            "and symbols are not decoded, so no presentation is made from it");
+            "V4 drawing element read without its layout: its layout arrays are not decoded, so "
+            "no presentation is made from it");
     if (!noScale) {
         const double scale = g5r_drw_get_view_scale();
         blanking1 *= scale;
@@ -420,8 +421,23 @@ Kit_StatusValue g5r_V4Element::ReadUndecodedBlock(const Kit_ByteCursor& data, st
 {
     Kit_ByteCursor block;
     if (!OpenBlock(data, element, type, block)) return -1;
-    layoutPending_ = true;
+    if (type == kLeaderBlock) g5r_v4_read_geometry_block(*this, block);
+    if (type == kValueBlock) g5r_v4_read_values_block(*this, block);
+    if (type == kTextBlock) g5r_v4_read_text_lines_block(*this, block);
+    if (type == kSymbolBlock) g5r_v4_read_marks_block(*this, block);
     return 0;
 }
 
-void g5r_V4Element::ReadCurveUndecoded() { layoutPending_ = true; }
+void g5r_V4Element::ReadCurveUndecoded(const Kit_ByteCursor& data, std::uint32_t element,
+                                       std::int32_t key)
+{
+    // The curve is an extra: a damaged one leaves it null and the read good.
+    try {
+        g5r_v4_read_curve(data, element, curve);
+    } catch (const Kit_ReadError& error) {
+        curve = nullptr;
+        kit_reading_diagnostics().Report(Kit_Severity::Warning, data.What(), element, key,
+                                         std::string(error.what()) +
+                                             "; the curvilinear dimension has no curve");
+    }
+}

@@ -235,14 +235,15 @@ public:
     bool LayoutPending() const { return layoutPending_; }
 
 private:
-    // The layout decoders of the two families and the readers of blocks
-    // 163 to 166 and of the curve. They are not built yet: each only checks
-    // that its block is there and notes the element's layout as not decoded.
+    // The layout decoders of the two families. They are not built yet:
+    // each notes the element's layout as not decoded.
     Kit_StatusValue DecodeLayoutFamilyA(const g5r_V4LayoutArrays& arrays);
     Kit_StatusValue DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arrays);
+    // Blocks 163 to 166 (g5r_v4_element_blocks): -1 when the block is missing.
     Kit_StatusValue ReadUndecodedBlock(const Kit_ByteCursor& data, std::uint32_t element,
                                        std::int32_t type);
-    void ReadCurveUndecoded();
+    // The curve of blocks 3 and 2; a damaged curve is reported and left null.
+    void ReadCurveUndecoded(const Kit_ByteCursor& data, std::uint32_t element, std::int32_t key);
 
     bool layoutPending_ = false;
 };
