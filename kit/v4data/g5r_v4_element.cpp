@@ -436,8 +436,8 @@ void g5r_V4Element::ReadCurveUndecoded(const Kit_ByteCursor& data, std::uint32_t
         g5r_v4_read_curve(data, element, curve);
     } catch (const Kit_ReadError& error) {
         curve = nullptr;
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, data.What(), element, key,
-                                         std::string(error.what()) +
-                                             "; the curvilinear dimension has no curve");
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, data.What(), element, key,
+            std::string(error.what()) + "; the curvilinear dimension has no curve");
     }
 }

@@ -41,15 +41,41 @@ std::uint64_t Count(Kit_ByteCursor& cursor, const char* field)
     return static_cast<std::uint64_t>(count);
 }
 
-// Bytes of the file as a text, one character per byte (Latin-1); the text
-// ends at a NUL.
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::uint8_t lead = bytes[i];
+        std::size_t follow = 0;
+        if (lead < 0x80)
+            follow = 0;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            follow = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            follow = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            follow = 3;
+        else
+            return false;
+        if (i + follow >= bytes.size() && follow > 0) return false;
+        for (std::size_t k = 1; k <= follow; ++k)
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+// Bytes of the file as a text, ending at a NUL. Later releases write UTF-8
+// (the diameter sign as its three bytes); earlier ones one byte a
+// character, taken as Latin-1.
 Kit_string Text(std::span<const std::uint8_t> bytes)
 {
+    std::size_t length = 0;
+    while (length < bytes.size() && bytes[length] != 0) ++length;
+    const std::span<const std::uint8_t> text = bytes.first(length);
+    if (IsUtf8(text)) return Kit_string(std::string(text.begin(), text.end()).c_str());
     std::u16string wide;
-    for (const std::uint8_t byte : bytes) {
-        if (byte == 0) break;
-        wide.push_back(static_cast<char16_t>(byte));
-    }
+    for (const std::uint8_t byte : text) wide.push_back(static_cast<char16_t>(byte));
     return Kit_string(wide.c_str());
 }
 
@@ -184,9 +210,9 @@ void ReadExtension(Kit_ByteCursor& cursor, ExtensionSlot (&slots)[3])
 
 std::int32_t g5r_v4_text_justification(std::int32_t code)
 {
-    static constexpr std::int32_t kTable[][2] = {{1, 12}, {2, 5},   {3, 2},   {4, 3},  {5, 6},
-                                                 {6, 4},  {10, 0},  {11, 1},  {12, 13}, {13, 10},
-                                                 {14, 7}, {15, 8},  {16, 11}, {17, 9}};
+    static constexpr std::int32_t kTable[][2] = {{1, 12}, {2, 5},  {3, 2},   {4, 3},   {5, 6},
+                                                 {6, 4},  {10, 0}, {11, 1},  {12, 13}, {13, 10},
+                                                 {14, 7}, {15, 8}, {16, 11}, {17, 9}};
     for (const auto& [from, to] : kTable)
         if (from == code) return to;
     return -1;
@@ -288,8 +314,8 @@ g5r_V4ValueField g5r_v4_read_value_field(Kit_ByteCursor& cursor)
     g5r_V4ValueField field;
     field.valueIndex = head.I16("value field index") - 1;
     const std::int32_t c = static_cast<std::int8_t>(head.U8At(4, "value field code"));
-    const bool number = c == 1 || c == 2 || c == 5 || c == 6 || c == 7 || c == 8 || c == 11 ||
-                        c == 12;
+    const bool number =
+        c == 1 || c == 2 || c == 5 || c == 6 || c == 7 || c == 8 || c == 11 || c == 12;
     field.plain = !(c == 5 || c == 6 || c == 11 || c == 12);
     field.valueType = number ? 1 : 2;
     field.group = (c >= 1 && c <= 6) || c == 13 ? 1 : 2;
@@ -341,7 +367,8 @@ void g5r_v4_read_text_lines_block(g5r_V4Element& e, const Kit_ByteCursor& source
         const double h = F32(head, "text height");
         const double r = F32(head, "text width ratio");
         line.fontIndex = I16At(head, 10, "text font") - 1;
-        const std::int32_t justification = g5r_v4_text_justification(I8At(head, 12, "justification"));
+        const std::int32_t justification =
+            g5r_v4_text_justification(I8At(head, 12, "justification"));
         if (justification < 0)
             e.presentable = false;
         else
@@ -368,8 +395,8 @@ void g5r_v4_read_text_lines_block(g5r_V4Element& e, const Kit_ByteCursor& source
             continue;
         }
         line.height = h * font->size;
-        line.width = font->proportional && font->widthKind == 3 ? font->charWidth * r
-                                                               : font->charWidth * h;
+        line.width =
+            font->proportional && font->widthKind == 3 ? font->charWidth * r : font->charWidth * h;
         if (line.mode < 3) {
             line.fontValue1 = font->valueA;
             line.fontValue2 = h * font->width;

@@ -436,7 +436,8 @@ std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& g, bool littleEn
     while (extensions.size() < static_cast<std::size_t>(std::max<int>(g.extensionCount, 0)))
         extensions.emplace_back();
     for (const V4TestExtension& e : extensions) {
-        w.U32(std::bit_cast<std::uint32_t>(e.blanking)).U32(std::bit_cast<std::uint32_t>(e.overrun));
+        w.U32(std::bit_cast<std::uint32_t>(e.blanking))
+            .U32(std::bit_cast<std::uint32_t>(e.overrun));
         w.U8(static_cast<std::uint8_t>(e.subEntries.size() + 1)).Filler(5).U8(e.end).Filler(1);
         w.U8(e.extraPoint).U8(e.visibility).Filler(6);
         f64(e.x);
@@ -497,8 +498,8 @@ std::vector<std::uint8_t> V4TextLinesBlock(const std::vector<V4TestTextLine>& li
 {
     ByteWriter w(littleEndian);
     const auto f32 = [&](float value) { w.U32(std::bit_cast<std::uint32_t>(value)); };
-    w.Filler(2).U16(static_cast<std::uint16_t>(
-        count.value_or(static_cast<std::int16_t>(lines.size()))));
+    w.Filler(2).U16(
+        static_cast<std::uint16_t>(count.value_or(static_cast<std::int16_t>(lines.size()))));
     w.Filler(12);
     for (const V4TestTextLine& line : lines) {
         f32(line.height);
@@ -520,7 +521,8 @@ std::vector<std::uint8_t> V4CurveBlock(const V4TestCurve& curve, bool littleEndi
     ByteWriter w(littleEndian);
     w.U16(static_cast<std::uint16_t>(curve.first)).U16(static_cast<std::uint16_t>(curve.last));
     w.Filler(4);
-    w.Uint(std::bit_cast<std::uint64_t>(curve.t0), 8).Uint(std::bit_cast<std::uint64_t>(curve.t1), 8);
+    w.Uint(std::bit_cast<std::uint64_t>(curve.t0), 8)
+        .Uint(std::bit_cast<std::uint64_t>(curve.t1), 8);
     return w.Take();
 }
 
@@ -585,8 +587,7 @@ V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& d, boo
          d.curve ? V4CurveSegmentsBlock(*d.curve, littleEndian) : std::vector<std::uint8_t>{}}};
     for (auto block : blocks) {
         if ((block.first == kCurveBlock || block.first == kCurvePointsBlock) && !d.curve) continue;
-        if (std::find(d.missing.begin(), d.missing.end(), block.first) != d.missing.end())
-            continue;
+        if (std::find(d.missing.begin(), d.missing.end(), block.first) != d.missing.end()) continue;
         for (const auto& raw : d.rawBlocks)
             if (raw.first == block.first) block.second = raw.second;
         element.blocks.push_back(block);

@@ -1,6 +1,7 @@
 // The V4 data of every real document of each corpus folder: its element
 // directory, its style tables (block 282) and the drawing elements among
-// its elements (those with blocks 160 and 161), each read by its key.
+// its elements (those with blocks 160 and 161), each read by its key, with
+// what their geometry, value, text and mark blocks give.
 // Prints what it found per release; fails only on a crash or a read of a
 // drawing element that throws. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <string>
 
 #include "kit/model/kit_reading_context_diagnostics.h"
 
@@ -27,6 +29,47 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A text with its characters past ASCII as <U+NNNN>, so that symbol codes show.
+std::string Shown(const Kit_string& text)
+{
+    std::string out;
+    for (int i = 0; i < text.len(); ++i) {
+        const char16_t c = text.at(i);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "<U+%04X>", static_cast<unsigned>(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The geometry of an element, in a few words.
+std::string Geometry(const g5r_V4Element& e)
+{
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "line (%.4g %.4g)-(%.4g %.4g) anchor %d (%.4g %.4g); extensions %d: %d (%.4g "
+                  "%.4g) %.3g/%.3g, %d (%.4g %.4g) %.3g/%.3g; symbol types %d %d %d, sizes %.3g "
+                  "%.3g, mode %d; set %d, mark %d",
+                  e.linePoint1.x, e.linePoint1.y, e.linePoint2.x, e.linePoint2.y, e.anchorEnd,
+                  e.anchorPoint.x, e.anchorPoint.y, e.extensionCount, e.extVisible1 ? 1 : 0,
+                  e.extPoint1.x, e.extPoint1.y, e.blanking1, e.overrun1, e.extVisible2 ? 1 : 0,
+                  e.extPoint2.x, e.extPoint2.y, e.blanking2, e.overrun2, e.symbolType1,
+                  e.symbolType2, e.symbolType3, e.symbolSize1, e.symbolSize2, e.symbolMode,
+                  e.symbolSetCode, e.markValue);
+    std::string out = text;
+    for (const g5r_V4TextLine& line : e.textLines) {
+        std::snprintf(text, sizeof text, "; text \"%s\" h %.3g w %.3g just %d mode %d font %d",
+                      Shown(line.text).c_str(), line.height, line.width, line.justification,
+                      line.mode, line.fontIndex);
+        out += text;
+    }
+    return out;
+}
 
 class V4CorpusSmokeTest : public testing::TestWithParam<std::string> {};
 
@@ -70,6 +113,13 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
         int elements = 0;
         int read = 0;
         std::map<int, int> variants;
+        // What the geometry, value, text and mark blocks gave.
+        int values = 0;
+        int fields = 0;
+        int lines = 0;
+        int withText = 0;
+        std::string samples;
+        std::string firstGeometry;
         if (g5r_v4_data_cursor(data)) {
             for (const g5r_V4DirectoryEntry& entry : entries) {
                 std::uint64_t at = 0;
@@ -84,13 +134,42 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
                 }
                 ++elements;
                 g5r_V4Element element;
-                EXPECT_NO_THROW(if (element.Read(entry.key, true) == 0)++ read);
+                bool ok = false;
+                EXPECT_NO_THROW(ok = element.Read(entry.key, true) == 0);
                 ++variants[element.variant];
+                if (!ok) continue;
+                ++read;
+                values += static_cast<int>(element.values.size());
+                fields += static_cast<int>(element.valueFields.size());
+                lines += static_cast<int>(element.textLines.size());
+                for (const g5r_V4TextLine& line : element.textLines)
+                    if (line.charCount > 0) ++withText;
+                if (read == 1) firstGeometry = Geometry(element);
+                if (samples.size() < 400) {
+                    // The main value with its height, then the texts.
+                    char text[160];
+                    if (!element.values.empty()) {
+                        const g5r_V4DimValue& v = element.values[0];
+                        std::snprintf(text, sizeof text, " [%.4g h %.3g font %d", v.value, v.height,
+                                      v.fontIndex);
+                        samples += text;
+                        for (const g5r_V4TextLine& line : element.textLines)
+                            if (line.charCount > 0) samples += " \"" + Shown(line.text) + "\"";
+                        for (const g5r_V4ValueField& field : element.valueFields)
+                            samples += field.valueType == 2 ? " '" + Shown(field.text) + "'" : "";
+                        samples += "]";
+                    }
+                }
             }
         }
         std::cout << "; " << elements << " elements with blocks 160 and 161, " << read << " read";
         for (const auto& [variant, count] : variants)
             std::cout << " [variant " << variant << ": " << count << "]";
+        if (read > 0)
+            std::cout << "; blocks 163-166: " << values << " values, " << fields
+                      << " value fields, " << lines << " text lines (" << withText
+                      << " with characters); main values:" << samples
+                      << "\n    first: " << firstGeometry;
         const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
         std::cout << "; " << diagnostics.Count() << " reports\n";
         for (std::size_t i = 0; i < diagnostics.Kept().size() && i < 3; ++i)
