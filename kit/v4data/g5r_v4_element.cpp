@@ -6,6 +6,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/text/g5r_text_state.h"
 #include "kit/v4data/g5r_v4_directory.h"
+#include "kit/v4data/g5r_v4_element_blocks.h"
 #include "kit/v4data/g5r_v4_layout.h"
 #include "kit/v4data/g5r_v4_layout_decoders.h"
 
@@ -81,7 +82,6 @@ void g5r_V4Element::Reset()
 Kit_StatusValue g5r_V4Element::Read(std::int32_t key, bool noScale)
 {
     Reset();
-    layoutPending_ = false;
     styleTables = g5r_v4_style_tables();
     Kit_ByteCursor data;
     std::uint32_t element = 0;
@@ -91,19 +91,14 @@ Kit_StatusValue g5r_V4Element::Read(std::int32_t key, bool noScale)
             DecodeDataBlock(data, element) != 0)
             return -1;
         for (const std::int32_t type : {kLeaderBlock, kValueBlock, kTextBlock, kSymbolBlock})
-            if (ReadUndecodedBlock(data, element, type) != 0) return -1;
+            if (ReadBlock(data, element, type) != 0) return -1;
     } catch (const Kit_ReadError& error) {
         kit_reading_diagnostics().Report(
             Kit_Severity::Error, data.What(), element, key,
             std::string(error.what()) + "; the V4 drawing element is not read");
         return -1;
     }
-    if (subKind == 3) ReadCurveUndecoded();
-    if (layoutPending_)
-        kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, data.What(), element, key,
-            "V4 drawing element read for its options and layout only: its geometry, values, "
-            "texts and symbols are not decoded, so no presentation is made from it");
+    if (subKind == 3) ReadCurve(data, element, key);
     if (!noScale) {
         const double scale = g5r_drw_get_view_scale();
         blanking1 *= scale;
@@ -414,13 +409,28 @@ Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arr
     return g5r_v4_decode_family_b(*this, arrays);
 }
 
-Kit_StatusValue g5r_V4Element::ReadUndecodedBlock(const Kit_ByteCursor& data, std::uint32_t element,
+Kit_StatusValue g5r_V4Element::ReadBlock(const Kit_ByteCursor& data, std::uint32_t element,
                                                   std::int32_t type)
 {
     Kit_ByteCursor block;
     if (!OpenBlock(data, element, type, block)) return -1;
-    layoutPending_ = true;
+    if (type == kLeaderBlock) g5r_v4_read_geometry_block(*this, block);
+    if (type == kValueBlock) g5r_v4_read_values_block(*this, block);
+    if (type == kTextBlock) g5r_v4_read_text_lines_block(*this, block);
+    if (type == kSymbolBlock) g5r_v4_read_marks_block(*this, block);
     return 0;
 }
 
-void g5r_V4Element::ReadCurveUndecoded() { layoutPending_ = true; }
+void g5r_V4Element::ReadCurve(const Kit_ByteCursor& data, std::uint32_t element,
+                                       std::int32_t key)
+{
+    // The curve is an extra: a damaged one leaves it null and the read good.
+    try {
+        g5r_v4_read_curve(data, element, curve);
+    } catch (const Kit_ReadError& error) {
+        curve = nullptr;
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, data.What(), element, key,
+            std::string(error.what()) + "; the curvilinear dimension has no curve");
+    }
+}

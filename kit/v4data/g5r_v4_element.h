@@ -231,22 +231,17 @@ public:
     // Block 161's arrays, with each count checked against the block.
     static g5r_V4LayoutArrays ReadLayoutArrays(const Kit_ByteCursor& block);
 
-    // Whether the last Read met blocks or a layout whose decoding is not
-    // built yet (said once per read to the reading diagnostics).
-    bool LayoutPending() const { return layoutPending_; }
-
 private:
     // The layout decoders of the two families (g5r_v4_layout_decoders.h),
-    // then the readers of blocks 163 to 166 and of the curve. The readers
-    // are not built yet: each only checks that its block is there and notes
-    // that part of the element as not decoded.
+    // then the readers of blocks 163 to 166 and of the curve
+    // (g5r_v4_element_blocks.h).
     Kit_StatusValue DecodeLayoutFamilyA(const g5r_V4LayoutArrays& arrays);
     Kit_StatusValue DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arrays);
-    Kit_StatusValue ReadUndecodedBlock(const Kit_ByteCursor& data, std::uint32_t element,
+    // Blocks 163 to 166 (g5r_v4_element_blocks): -1 when the block is missing.
+    Kit_StatusValue ReadBlock(const Kit_ByteCursor& data, std::uint32_t element,
                                        std::int32_t type);
-    void ReadCurveUndecoded();
-
-    bool layoutPending_ = false;
+    // The curve of blocks 3 and 2; a damaged curve is reported and left null.
+    void ReadCurve(const Kit_ByteCursor& data, std::uint32_t element, std::int32_t key);
 };
 
 // The table of the element's plain fields, made from the same list as the

@@ -385,27 +385,173 @@ V4TestArrays V4IndexCodedArrays(std::size_t reals, std::size_t words, std::size_
     return a;
 }
 
-std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& g, bool littleEndian)
+namespace {
+
+// A symbol record: head, then the payload of its kind and form.
+std::vector<std::uint8_t> SymbolRecord(const V4TestSymbol& symbol, bool littleEndian)
 {
-    const std::size_t points = g.c2 == 2 || g.c2 == 4 ? 48 : 32;
-    const std::size_t sub = g.c4 == 2 ? 24 : 0;
-    Record r(8 + points + sub + 8 + 8, littleEndian);
-    r.Put(kGeomCode2At, g.c2, 1).Put(kGeomCode4At, g.c4, 1).Put(kGeomCode5At, g.c5, 1);
-    if (sub) r.Put(8 + points + kGeomSubRecordCodeAt, g.thirdOffset, 1);
-    r.Put(8 + points + sub + 8, static_cast<std::uint16_t>(g.extensionCount), 2);
-    return r.Take();
+    ByteWriter w(littleEndian);
+    w.Filler(1).U8(symbol.end).U8(symbol.kind).U8(symbol.form);
+    const auto f32 = [&](float value) { w.U32(std::bit_cast<std::uint32_t>(value)); };
+    if (symbol.kind == 0 && symbol.form == 0) w.Filler(4);
+    if (symbol.kind == 7 && symbol.form == 5) w.Filler(20);
+    if (symbol.kind == 7 && symbol.form == 12) w.Filler(24);
+    if (symbol.kind == 7 && symbol.form == 13) w.Filler(28);
+    if (symbol.kind == 1) {
+        switch (symbol.form) {
+            case 0:
+                w.Filler(8);
+                break;
+            case 1:
+                f32(symbol.size);
+                w.Filler(8);
+                break;
+            case 3:
+                f32(symbol.size);
+                f32(symbol.width);
+                w.Filler(4);
+                break;
+            case 4:
+                w.Filler(12);
+                break;
+            default:
+                if (symbol.form >= 8 && symbol.form <= 15) {
+                    const int bits = symbol.form - 8;
+                    if (bits & 1) f32(symbol.size);
+                    if (bits & 2) f32(symbol.width);
+                    if (bits & 4) w.Filler(4);
+                    w.U16(static_cast<std::uint16_t>(symbol.type)).Filler(10);
+                }
+                break;
+        }
+    }
+    return w.Take();
 }
 
-std::vector<std::uint8_t> V4ValuesBlock(bool littleEndian)
+}  // namespace
+
+std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& g, bool littleEndian)
 {
-    return Record(8, littleEndian).Put(2, 0, 2).Put(4, 0, 2).Take();
+    ByteWriter w(littleEndian);
+    const auto f64 = [&](double value) { w.Uint(std::bit_cast<std::uint64_t>(value), 8); };
+    w.Filler(1).U8(g.anchorEnd).U8(g.c2).Filler(1).U8(g.c4).U8(g.c5).Filler(2);
+    for (const double value : g.line) f64(value);
+    if (g.c2 == 2 || g.c2 == 4) {
+        f64(g.ref[0]);
+        f64(g.ref[1]);
+    }
+    if (g.c4 == 2) w.Filler(2).U8(g.thirdOffset).Filler(21);
+    f64(g.extensionReal);
+    w.U16(static_cast<std::uint16_t>(g.extensionCount)).U16(static_cast<std::uint16_t>(g.q));
+    w.Filler(4);
+    std::vector<V4TestExtension> extensions = g.extensions;
+    while (extensions.size() < static_cast<std::size_t>(std::max<int>(g.extensionCount, 0)))
+        extensions.emplace_back();
+    for (const V4TestExtension& e : extensions) {
+        w.U32(std::bit_cast<std::uint32_t>(e.blanking))
+            .U32(std::bit_cast<std::uint32_t>(e.overrun));
+        w.U8(static_cast<std::uint8_t>(e.subEntries.size() + 1)).Filler(5).U8(e.end).Filler(1);
+        w.U8(e.extraPoint).U8(e.visibility).Filler(6);
+        f64(e.x);
+        f64(e.y);
+        if (e.extraPoint == 2) w.Filler(16);
+        for (const std::uint8_t first : e.subEntries) w.U8(first).Filler(first == 2 ? 47 : 31);
+    }
+    w.Filler(20 * static_cast<std::size_t>(std::max<int>(g.q, 0)));
+    w.U16(static_cast<std::uint16_t>(
+        g.symbolCount.value_or(static_cast<std::int16_t>(g.symbols.size()))));
+    w.U8(g.symbolMode).Filler(5);
+    for (const V4TestSymbol& symbol : g.symbols) w.Bytes(SymbolRecord(symbol, littleEndian));
+    return w.Take();
+}
+
+std::vector<std::uint8_t> V4ValuesBlock(bool littleEndian, const std::vector<V4TestValue>& values,
+                                        const std::vector<V4TestValueField>& fields)
+{
+    ByteWriter w(littleEndian);
+    const auto f32 = [&](float value) { w.U32(std::bit_cast<std::uint32_t>(value)); };
+    const auto f64 = [&](double value) { w.Uint(std::bit_cast<std::uint64_t>(value), 8); };
+    w.Filler(2).U16(static_cast<std::uint16_t>(values.size()));
+    w.U16(static_cast<std::uint16_t>(fields.size())).Filler(2);
+    for (const V4TestValue& v : values) {
+        f64(v.value);
+        f64(v.value2);
+        f32(v.height);
+        w.U16(static_cast<std::uint16_t>(v.format)).U16(static_cast<std::uint16_t>(v.font));
+        w.U8(v.plain).U8(v.code1).U8(v.code2).U8(v.option).Filler(4);
+        if (v.option == 1) {
+            f32(v.opt1);
+            f32(v.opt2);
+        }
+    }
+    for (const V4TestValueField& f : fields) {
+        w.U16(static_cast<std::uint16_t>(f.value)).Filler(2).U8(f.code).Filler(3);
+        const std::uint8_t c = f.code;
+        if (c == 1 || c == 2 || c == 5 || c == 6 || c == 7 || c == 8 || c == 11 || c == 12) {
+            f64(f.number);
+        } else if (c >= 1 && c <= 14) {
+            for (std::size_t i = 0; i < 8; ++i)
+                w.U8(i < f.text.size() ? static_cast<std::uint8_t>(f.text[i]) : 0);
+        }
+    }
+    return w.Take();
 }
 
 std::vector<std::uint8_t> V4TextLinesBlock(std::int16_t lines, bool littleEndian)
 {
-    Record r(16 + 28 * static_cast<std::size_t>(lines > 0 ? lines : 0), littleEndian);
-    r.Put(kTextLineCountAt, static_cast<std::uint16_t>(lines), 2);
-    return r.Take();
+    std::vector<std::uint8_t> block = V4TextLinesBlock(
+        std::vector<V4TestTextLine>(static_cast<std::size_t>(std::max<int>(lines, 0))),
+        littleEndian, lines);
+    return block;
+}
+
+std::vector<std::uint8_t> V4TextLinesBlock(const std::vector<V4TestTextLine>& lines,
+                                           bool littleEndian, std::optional<std::int16_t> count)
+{
+    ByteWriter w(littleEndian);
+    const auto f32 = [&](float value) { w.U32(std::bit_cast<std::uint32_t>(value)); };
+    w.Filler(2).U16(
+        static_cast<std::uint16_t>(count.value_or(static_cast<std::int16_t>(lines.size()))));
+    w.Filler(12);
+    for (const V4TestTextLine& line : lines) {
+        f32(line.height);
+        f32(line.ratio);
+        w.Filler(2).U16(static_cast<std::uint16_t>(line.font)).U8(line.justification).Filler(2);
+        w.U8(line.mode).Filler(10).U16(static_cast<std::uint16_t>(line.text.size()));
+        w.Text(line.text);
+        w.Align(4);
+        if (line.mode >= 3) {
+            f32(line.f1);
+            f32(line.f2);
+        }
+    }
+    return w.Take();
+}
+
+std::vector<std::uint8_t> V4CurveBlock(const V4TestCurve& curve, bool littleEndian)
+{
+    ByteWriter w(littleEndian);
+    w.U16(static_cast<std::uint16_t>(curve.first)).U16(static_cast<std::uint16_t>(curve.last));
+    w.Filler(4);
+    w.Uint(std::bit_cast<std::uint64_t>(curve.t0), 8)
+        .Uint(std::bit_cast<std::uint64_t>(curve.t1), 8);
+    return w.Take();
+}
+
+std::vector<std::uint8_t> V4CurveSegmentsBlock(const V4TestCurve& curve, bool littleEndian)
+{
+    ByteWriter w(littleEndian);
+    w.U16(static_cast<std::uint16_t>(curve.segments.size())).Filler(6);
+    for (const V4TestSegment& s : curve.segments) {
+        const std::size_t n = s.x.size();
+        const bool third = !s.z.empty();
+        w.U16(static_cast<std::uint16_t>(third ? 3 * n + 4 : 2 * n + 3));
+        w.U16(static_cast<std::uint16_t>(n)).Filler(4);
+        for (const std::vector<double>* row : {&s.x, &s.y, &s.z})
+            for (const double value : *row) w.Uint(std::bit_cast<std::uint64_t>(value), 8);
+        w.Filler(third ? 24 : 16);
+    }
+    return w.Take();
 }
 
 std::vector<std::uint8_t> V4SymbolBlock(std::uint8_t arrayFlag, std::int16_t mask,
@@ -428,6 +574,8 @@ std::vector<std::uint8_t> V4SymbolBlock(std::uint8_t arrayFlag, std::int16_t mas
         r.Put(0, static_cast<std::uint16_t>(entry.e0), 2).Put(kSymbolEntryCodeAt, entry.code, 1);
         r.Put(kSymbolEntryCountByteAt, entry.g, 1);
         if (entry.g == 1) r.Put(6, static_cast<std::uint16_t>(entry.option), 2);
+        if (entry.code == 128 || (entry.code >= 136 && entry.code <= 140 && entry.code != 139))
+            r.Put(size - 4, static_cast<std::uint16_t>(entry.markValue), 2);
         w.Bytes(r.Take());
     }
     return w.Take();
@@ -442,12 +590,19 @@ V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& d, boo
         {kStandardBlock, V4OptionsBlock(d.options, littleEndian)},
         {kTypedArrayBlock, d.rawArrays.value_or(V4ArraysBlock(d.arrays, littleEndian))},
         {kLeaderBlock, V4GeometryBlock(d.geometry, littleEndian)},
-        {kValueBlock, V4ValuesBlock(littleEndian)},
-        {kTextBlock, V4TextLinesBlock(d.textLines, littleEndian)},
-        {kSymbolBlock, V4SymbolBlock(d.symbolArrayFlag, d.mask, d.symbols, littleEndian)}};
-    for (const auto& block : blocks) {
-        if (std::find(d.missing.begin(), d.missing.end(), block.first) == d.missing.end())
-            element.blocks.push_back(block);
+        {kValueBlock, V4ValuesBlock(littleEndian, d.values, d.valueFields)},
+        {kTextBlock, d.lines ? V4TextLinesBlock(*d.lines, littleEndian)
+                             : V4TextLinesBlock(d.textLines, littleEndian)},
+        {kSymbolBlock, V4SymbolBlock(d.symbolArrayFlag, d.mask, d.symbols, littleEndian)},
+        {kCurveBlock, d.curve ? V4CurveBlock(*d.curve, littleEndian) : std::vector<std::uint8_t>{}},
+        {kCurvePointsBlock,
+         d.curve ? V4CurveSegmentsBlock(*d.curve, littleEndian) : std::vector<std::uint8_t>{}}};
+    for (auto block : blocks) {
+        if ((block.first == kCurveBlock || block.first == kCurvePointsBlock) && !d.curve) continue;
+        if (std::find(d.missing.begin(), d.missing.end(), block.first) != d.missing.end()) continue;
+        for (const auto& raw : d.rawBlocks)
+            if (raw.first == block.first) block.second = raw.second;
+        element.blocks.push_back(block);
     }
     return element;
 }

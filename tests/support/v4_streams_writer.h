@@ -183,24 +183,110 @@ std::vector<std::uint8_t> V4ArraysBlock(const V4TestArrays& arrays, bool littleE
 // field shows the position it was taken from (bytes wrap past 127).
 V4TestArrays V4IndexCodedArrays(std::size_t reals, std::size_t words, std::size_t shorts,
                                 std::size_t bytes);
-// Block 163 as far as the option scan reads it.
+// Block 163: an extension-line record (40 bytes, then its extra point and
+// sub-entries).
+struct V4TestExtension {
+    float blanking = 0.0F;
+    float overrun = 0.0F;
+    std::uint8_t end = 1;
+    std::uint8_t visibility = 1;  // 1 drawn, 2 not
+    double x = 0.0;
+    double y = 0.0;
+    std::uint8_t extraPoint = 1;  // 2: 16 bytes follow
+    // The first byte of each sub-entry (2: 48 bytes, else 32); a is their
+    // number plus one.
+    std::vector<std::uint8_t> subEntries;
+};
+// Block 163: a symbol record (4-byte head, then the payload of its kind
+// and form, written with the fields that form holds).
+struct V4TestSymbol {
+    std::uint8_t end = 1;
+    std::uint8_t kind = 1;
+    std::uint8_t form = 0;
+    float size = 0.0F;
+    float width = 0.0F;
+    std::int16_t type = 0;
+};
+// Block 163: its codes, line points, reference point, extension lines and
+// symbols. `extensionCount` records are written: those given, then
+// default ones.
 struct V4TestGeometry {
     std::uint8_t c2 = 1;
     std::uint8_t c4 = 1;
     std::uint8_t c5 = 1;
     std::uint8_t thirdOffset = 1;  // byte 2 of the sub-record when c4 is 2
     std::int16_t extensionCount = 2;
+    std::uint8_t anchorEnd = 0;
+    double line[4] = {};  // x1, y1, x2, y2
+    double ref[2] = {};   // when c2 is 2 or 4
+    double extensionReal = 0.0;
+    std::vector<V4TestExtension> extensions{};
+    std::int16_t q = 0;  // 20-byte records after the extension lines
+    std::vector<V4TestSymbol> symbols{};
+    std::uint8_t symbolMode = 0;
+    std::optional<std::int16_t> symbolCount{};  // the number of symbols unless given
 };
 std::vector<std::uint8_t> V4GeometryBlock(const V4TestGeometry& geometry, bool littleEndian);
-// Block 164 with no values; block 165 with `lines` blank 28-byte lines.
-std::vector<std::uint8_t> V4ValuesBlock(bool littleEndian);
+// Block 164: value records and value fields.
+struct V4TestValue {
+    double value = 0.0;
+    double value2 = 0.0;
+    float height = 0.0F;
+    std::int16_t format = 1;  // 1-based
+    std::int16_t font = 1;    // 1-based
+    std::uint8_t plain = 1;
+    std::uint8_t code1 = 0;
+    std::uint8_t code2 = 0;
+    std::uint8_t option = 0;  // 1: two singles follow
+    float opt1 = 0.0F;
+    float opt2 = 0.0F;
+};
+struct V4TestValueField {
+    std::int16_t value = 1;  // 1-based
+    std::uint8_t code = 1;
+    double number = 0.0;  // codes 1, 2, 5 to 8, 11, 12
+    std::string text;     // other codes 1 to 14: cut or NUL-padded to 8
+};
+std::vector<std::uint8_t> V4ValuesBlock(bool littleEndian,
+                                        const std::vector<V4TestValue>& values = {},
+                                        const std::vector<V4TestValueField>& fields = {});
+// Block 165: text lines.
+struct V4TestTextLine {
+    float height = 0.0F;
+    float ratio = 0.0F;
+    std::int16_t font = 1;  // 1-based
+    std::uint8_t justification = 1;
+    std::uint8_t mode = 0;
+    std::string text;
+    float f1 = 0.0F;  // mode 3 or more
+    float f2 = 0.0F;
+};
+// `lines` blank lines (font 1, justification code 1, no characters).
 std::vector<std::uint8_t> V4TextLinesBlock(std::int16_t lines, bool littleEndian);
+std::vector<std::uint8_t> V4TextLinesBlock(const std::vector<V4TestTextLine>& lines,
+                                           bool littleEndian,
+                                           std::optional<std::int16_t> count = std::nullopt);
 struct V4TestSymbolEntry {
     std::int16_t e0 = 0;
     std::uint8_t code = 0;
     std::uint8_t g = 0;
-    std::int16_t option = 0;  // when g is 1: 1 makes the entry 12 bytes
+    std::int16_t option = 0;     // when g is 1: 1 makes the entry 12 bytes
+    std::int16_t markValue = 0;  // codes 128, 136 to 138, 140
 };
+// Blocks 3 and 2: the curve of a curvilinear dimension.
+struct V4TestSegment {
+    std::vector<double> x, y;
+    std::vector<double> z;  // written (length 3n + 4) when not empty
+};
+struct V4TestCurve {
+    std::int16_t first = 1;
+    std::int16_t last = 1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    std::vector<V4TestSegment> segments;
+};
+std::vector<std::uint8_t> V4CurveBlock(const V4TestCurve& curve, bool littleEndian);
+std::vector<std::uint8_t> V4CurveSegmentsBlock(const V4TestCurve& curve, bool littleEndian);
 std::vector<std::uint8_t> V4SymbolBlock(std::uint8_t arrayFlag, std::int16_t mask,
                                         const std::vector<V4TestSymbolEntry>& entries,
                                         bool littleEndian);
@@ -216,8 +302,17 @@ struct V4TestDimension {
     std::vector<std::int16_t> missing;
     // Block 161 as given, in place of the one written from `arrays`.
     std::optional<std::vector<std::uint8_t>> rawArrays;
+    std::vector<V4TestValue> values;
+    std::vector<V4TestValueField> valueFields;
+    // Block 165 from these lines, in place of `textLines` blank ones.
+    std::optional<std::vector<V4TestTextLine>> lines;
+    // Blocks 3 and 2 after the others.
+    std::optional<V4TestCurve> curve;
+    // Blocks written as given in place of those made from the fields above.
+    std::vector<std::pair<std::int16_t, std::vector<std::uint8_t>>> rawBlocks;
 };
-// A dimension element of that key with blocks 160, 161, 163, 164, 165, 166.
+// A dimension element of that key with blocks 160, 161, 163, 164, 165, 166
+// (and 3 and 2 with a curve).
 V4TestElement V4DimensionElement(std::int32_t key, const V4TestDimension& dimension,
                                  bool littleEndian);
 

@@ -422,7 +422,7 @@ TEST_F(V4ElementTest, DamagedOrMissingBlocksAndUnknownVariantsFailTheRead)
     }
 }
 
-TEST_F(V4ElementTest, ReadSaysOnceThatTheLayoutIsNotDecodedAndScalesUnlessAsked)
+TEST_F(V4ElementTest, ReadScalesItsLengthsUnlessAsked)
 {
     V4TestDimension d = Dimension();
     d.options.variant = 4;
@@ -433,12 +433,11 @@ TEST_F(V4ElementTest, ReadSaysOnceThatTheLayoutIsNotDecodedAndScalesUnlessAsked)
     ASSERT_EQ(element.Read(kKey, true), 0);
     EXPECT_EQ(element.offset, 12.0);
     EXPECT_EQ(element.variantReal, 2.0);
-    EXPECT_FALSE(element.presentable);
-    EXPECT_TRUE(element.LayoutPending());
-    EXPECT_EQ(kit_reading_diagnostics().Count(), 1u);
     ASSERT_EQ(element.Read(kKey, false), 0);
     EXPECT_EQ(element.offset, 24.0);
-    EXPECT_EQ(kit_reading_diagnostics().Count(), 2u);
+    // Every block of the element is decoded now: nothing is said as left out.
+    for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
+        EXPECT_EQ(d.message.find("not decoded"), std::string::npos) << d.message;
 }
 
 TEST_F(V4ElementTest, ConsistencyCheckClearsPresentableForCodesOutOfRange)

@@ -1,11 +1,11 @@
 // The V4 data of every real document of each corpus folder: its element
 // directory, its style tables (block 282) and the drawing elements among
-// its elements (those with blocks 160 and 161), each read by its key.
-// Prints what it found per release, with how many dimension elements have
-// their layout decoded (block 161 of the lengths their options imply, the
-// decoder family, presentable) and the lengths of those that differ; fails
-// only on a crash or a read of a
-// drawing element that throws. Skipped when the corpus is absent.
+// its elements (those with blocks 160 and 161), each read by its key, with
+// what their geometry, value, text and mark blocks give. Prints what it
+// found per release, with how many dimension elements have their layout
+// decoded (block 161 of the lengths their options imply, the decoder
+// family, presentable) and the lengths of those that differ; fails only on
+// a crash or a read of a drawing element that throws. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,47 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A text with its characters past ASCII as <U+NNNN>, so that symbol codes show.
+std::string Shown(const Kit_string& text)
+{
+    std::string out;
+    for (int i = 0; i < text.len(); ++i) {
+        const char16_t c = text.at(i);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "<U+%04X>", static_cast<unsigned>(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The geometry of an element, in a few words.
+std::string Geometry(const g5r_V4Element& e)
+{
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "line (%.4g %.4g)-(%.4g %.4g) anchor %d (%.4g %.4g); extensions %d: %d (%.4g "
+                  "%.4g) %.3g/%.3g, %d (%.4g %.4g) %.3g/%.3g; symbol types %d %d %d, sizes %.3g "
+                  "%.3g, mode %d; set %d, mark %d",
+                  e.linePoint1.x, e.linePoint1.y, e.linePoint2.x, e.linePoint2.y, e.anchorEnd,
+                  e.anchorPoint.x, e.anchorPoint.y, e.extensionCount, e.extVisible1 ? 1 : 0,
+                  e.extPoint1.x, e.extPoint1.y, e.blanking1, e.overrun1, e.extVisible2 ? 1 : 0,
+                  e.extPoint2.x, e.extPoint2.y, e.blanking2, e.overrun2, e.symbolType1,
+                  e.symbolType2, e.symbolType3, e.symbolSize1, e.symbolSize2, e.symbolMode,
+                  e.symbolSetCode, e.markValue);
+    std::string out = text;
+    for (const g5r_V4TextLine& line : e.textLines) {
+        std::snprintf(text, sizeof text, "; text \"%s\" h %.3g w %.3g just %d mode %d font %d",
+                      Shown(line.text).c_str(), line.height, line.width, line.justification,
+                      line.mode, line.fontIndex);
+        out += text;
+    }
+    return out;
+}
 
 class V4CorpusSmokeTest : public testing::TestWithParam<std::string> {};
 
@@ -81,6 +122,13 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
         int presentable = 0;
         std::map<int, int> families;
         std::vector<std::string> differing;
+        // What the geometry, value, text and mark blocks gave.
+        int values = 0;
+        int fields = 0;
+        int lines = 0;
+        int withText = 0;
+        std::string samples;
+        std::string firstGeometry;
         if (g5r_v4_data_cursor(data)) {
             for (const g5r_V4DirectoryEntry& entry : entries) {
                 std::uint64_t at = 0;
@@ -95,41 +143,69 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
                 }
                 ++elements;
                 g5r_V4Element element;
-                EXPECT_NO_THROW(if (element.Read(entry.key, true) == 0)++ read);
+                bool ok = false;
+                EXPECT_NO_THROW(ok = element.Read(entry.key, true) == 0);
                 ++variants[element.variant];
                 if (element.presentable) ++presentable;
                 ++families[element.decoderFamily];
-                const auto implied = g5r_v4_layout_lengths(element);
-                Kit_ByteCursor block;
-                std::int32_t words = 0;
-                if (!implied)
-                    differing.push_back("kind " + std::to_string(element.kind) + " variant " +
-                                        std::to_string(element.variant) + ": no decoder");
-                if (!implied ||
-                    g5r_v4_seek_block(data, entry.offset, g5r_v4_layout::kTypedArrayBlock, words,
-                                      block) != 0)
-                    continue;
-                try {
-                    const g5r_V4LayoutArrays arrays = g5r_V4Element::ReadLayoutArrays(block);
-                    const std::int64_t have[4] = {static_cast<std::int64_t>(arrays.reals.size()),
-                                                  static_cast<std::int64_t>(arrays.words.size()),
-                                                  static_cast<std::int64_t>(arrays.shorts.size()),
-                                                  static_cast<std::int64_t>(arrays.bytes.size())};
-                    const std::int64_t want[4] = {implied->reals, implied->words, implied->shorts,
-                                                  implied->bytes};
-                    if (std::equal(have, have + 4, want)) {
-                        ++lengthsMatch;
-                    } else {
-                        std::string line = "kind " + std::to_string(element.kind) + " variant " +
-                                           std::to_string(element.variant) + " option8 " +
-                                           std::to_string(element.option8) + " n " +
-                                           std::to_string(element.maskBitCount) +
-                                           ": lengths (have/implied)";
-                        for (int i = 0; i < 4; ++i)
-                            line += " " + std::to_string(have[i]) + "/" + std::to_string(want[i]);
-                        differing.push_back(line);
+                if (ok) {
+                    ++read;
+                    values += static_cast<int>(element.values.size());
+                    fields += static_cast<int>(element.valueFields.size());
+                    lines += static_cast<int>(element.textLines.size());
+                    for (const g5r_V4TextLine& line : element.textLines)
+                        if (line.charCount > 0) ++withText;
+                    if (read == 1) firstGeometry = Geometry(element);
+                    if (samples.size() < 400) {
+                        // The main value with its height, then the texts.
+                        char text[160];
+                        if (!element.values.empty()) {
+                            const g5r_V4DimValue& v = element.values[0];
+                            std::snprintf(text, sizeof text, " [%.4g h %.3g font %d", v.value,
+                                          v.height, v.fontIndex);
+                            samples += text;
+                            for (const g5r_V4TextLine& line : element.textLines)
+                                if (line.charCount > 0) samples += " \"" + Shown(line.text) + "\"";
+                            for (const g5r_V4ValueField& field : element.valueFields)
+                                samples +=
+                                    field.valueType == 2 ? " '" + Shown(field.text) + "'" : "";
+                            samples += "]";
+                        }
                     }
-                } catch (const Kit_ReadError&) {
+                    const auto implied = g5r_v4_layout_lengths(element);
+                    Kit_ByteCursor block;
+                    std::int32_t words = 0;
+                    if (!implied)
+                        differing.push_back("kind " + std::to_string(element.kind) + " variant " +
+                                            std::to_string(element.variant) + ": no decoder");
+                    if (!implied ||
+                        g5r_v4_seek_block(data, entry.offset, g5r_v4_layout::kTypedArrayBlock,
+                                          words, block) != 0)
+                        continue;
+                    try {
+                        const g5r_V4LayoutArrays arrays = g5r_V4Element::ReadLayoutArrays(block);
+                        const std::int64_t have[4] = {
+                            static_cast<std::int64_t>(arrays.reals.size()),
+                            static_cast<std::int64_t>(arrays.words.size()),
+                            static_cast<std::int64_t>(arrays.shorts.size()),
+                            static_cast<std::int64_t>(arrays.bytes.size())};
+                        const std::int64_t want[4] = {implied->reals, implied->words,
+                                                      implied->shorts, implied->bytes};
+                        if (std::equal(have, have + 4, want)) {
+                            ++lengthsMatch;
+                        } else {
+                            std::string line = "kind " + std::to_string(element.kind) +
+                                               " variant " + std::to_string(element.variant) +
+                                               " option8 " + std::to_string(element.option8) +
+                                               " n " + std::to_string(element.maskBitCount) +
+                                               ": lengths (have/implied)";
+                            for (int i = 0; i < 4; ++i)
+                                line +=
+                                    " " + std::to_string(have[i]) + "/" + std::to_string(want[i]);
+                            differing.push_back(line);
+                        }
+                    } catch (const Kit_ReadError&) {
+                    }
                 }
             }
         }
@@ -142,6 +218,11 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
             for (const auto& [family, count] : families)
                 std::cout << " [family " << family << ": " << count << "]";
         }
+        if (read > 0)
+            std::cout << "; blocks 163-166: " << values << " values, " << fields
+                      << " value fields, " << lines << " text lines (" << withText
+                      << " with characters); main values:" << samples
+                      << "\n    first: " << firstGeometry;
         const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
         std::cout << "; " << diagnostics.Count() << " reports\n";
         for (std::size_t i = 0; i < diagnostics.Kept().size() && i < 3; ++i)
