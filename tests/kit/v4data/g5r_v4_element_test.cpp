@@ -436,8 +436,8 @@ TEST_F(V4ElementTest, ReadScalesItsLengthsUnlessAsked)
     ASSERT_EQ(element.Read(kKey, false), 0);
     EXPECT_EQ(element.offset, 24.0);
     // Every block of the element is decoded now: nothing is said as left out.
-    for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
-        EXPECT_EQ(d.message.find("not decoded"), std::string::npos) << d.message;
+    for (const Kit_Diagnostic& said : kit_reading_diagnostics().Kept())
+        EXPECT_EQ(said.message.find("not decoded"), std::string::npos) << said.message;
 }
 
 TEST_F(V4ElementTest, ConsistencyCheckClearsPresentableForCodesOutOfRange)
