@@ -410,7 +410,7 @@ Kit_StatusValue g5r_V4Element::DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arr
 }
 
 Kit_StatusValue g5r_V4Element::ReadBlock(const Kit_ByteCursor& data, std::uint32_t element,
-                                                  std::int32_t type)
+                                         std::int32_t type)
 {
     Kit_ByteCursor block;
     if (!OpenBlock(data, element, type, block)) return -1;
@@ -421,8 +421,7 @@ Kit_StatusValue g5r_V4Element::ReadBlock(const Kit_ByteCursor& data, std::uint32
     return 0;
 }
 
-void g5r_V4Element::ReadCurve(const Kit_ByteCursor& data, std::uint32_t element,
-                                       std::int32_t key)
+void g5r_V4Element::ReadCurve(const Kit_ByteCursor& data, std::uint32_t element, std::int32_t key)
 {
     // The curve is an extra: a damaged one leaves it null and the read good.
     try {

@@ -238,8 +238,7 @@ private:
     Kit_StatusValue DecodeLayoutFamilyA(const g5r_V4LayoutArrays& arrays);
     Kit_StatusValue DecodeLayoutFamilyB(const g5r_V4LayoutArrays& arrays);
     // Blocks 163 to 166 (g5r_v4_element_blocks): -1 when the block is missing.
-    Kit_StatusValue ReadBlock(const Kit_ByteCursor& data, std::uint32_t element,
-                                       std::int32_t type);
+    Kit_StatusValue ReadBlock(const Kit_ByteCursor& data, std::uint32_t element, std::int32_t type);
     // The curve of blocks 3 and 2; a damaged curve is reported and left null.
     void ReadCurve(const Kit_ByteCursor& data, std::uint32_t element, std::int32_t key);
 };

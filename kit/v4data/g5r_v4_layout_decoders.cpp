@@ -2,13 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <type_traits>
 #include <variant>
 
 namespace {
+
+// A number of the arrays taken as a code or a count: its integer part, or,
+// when it is not a finite number within 32 bits (a damaged word), a code
+// that no rule knows.
+std::int32_t CodeOf(double value)
+{
+    if (!std::isfinite(value) || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
 
 using El = g5r_V4Element;
 
@@ -1228,7 +1241,7 @@ public:
                 if constexpr (std::is_same_v<Type, double>)
                     e_.*member = value;
                 else if constexpr (std::is_same_v<Type, std::int32_t>)
-                    e_.*member = static_cast<std::int32_t>(value);
+                    e_.*member = CodeOf(value);
                 else if constexpr (std::is_same_v<Type, bool>)
                     e_.*member = value != 0.0;
             },
@@ -1246,7 +1259,7 @@ public:
         }
         const std::optional<double> value = At(row.arr, at);
         if (!value) return;
-        const auto code = static_cast<std::int32_t>(*value);
+        const std::int32_t code = CodeOf(*value);
         switch (row.op) {
             case Op::Value:
                 Store(row.field, *value);

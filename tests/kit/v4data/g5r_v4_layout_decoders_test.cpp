@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -444,6 +445,29 @@ TEST(V4LayoutDecoders, UnknownKindsAndShortArraysAreRefusedCleanly)
             EXPECT_EQ(e.layoutCode6, 0);  // BY[0] is inside and holds 0
             EXPECT_EQ(e.frameReal1, 0.0);
             EXPECT_EQ(e.frameReal2, 2.0);
+        }
+    }
+}
+
+// Words a damaged element holds where codes and counts are read (too large
+// for 32 bits, infinite, not numbers) give codes no rule knows, never an
+// undefined conversion (the sanitizer build checks it).
+TEST(V4LayoutDecoders, WordsBeyondThirtyTwoBitsGiveNoCode)
+{
+    for (const float word : {1.27606e38F, -3e9F, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(word);
+        for (const std::int32_t variant : {1, 5}) {
+            for (std::int32_t kind = 1; kind <= 6; ++kind) {
+                g5r_V4Element e;
+                e.variant = variant;
+                e.kind = kind;
+                e.option13 = e.option19 = e.dualValue = e.fakeValue = e.option12 = true;
+                g5r_V4LayoutArrays a = Coded(20, 80, 20, 80);
+                std::fill(a.words.begin(), a.words.end(), word);
+                std::fill(a.reals.begin(), a.reals.end(), static_cast<double>(word));
+                EXPECT_EQ(Decode(e, a), 0);
+            }
         }
     }
 }

@@ -159,10 +159,9 @@ TEST(DrawingGeneratedGeometry, ItemsWithoutColourOrCurveAreLeftOut)
     EXPECT_EQ(read.views[0].tally.Count(g5r_DrwElement::Line), 1);
     EXPECT_EQ(read.views[0].tally.Count(g5r_DrwElement::Circle), 1);
     // What CATIA hides is left out unsaid; the tag the stream lacks is said.
-    const auto said = std::find_if(read.diagnostics.begin(), read.diagnostics.end(),
-                                   [](const std::string& d) {
-                                       return d.find("generated items") != std::string::npos;
-                                   });
+    const auto said = std::find_if(
+        read.diagnostics.begin(), read.diagnostics.end(),
+        [](const std::string& d) { return d.find("generated items") != std::string::npos; });
     ASSERT_NE(said, read.diagnostics.end());
     EXPECT_NE(said->find("1 of the 5 generated items"), std::string::npos) << *said;
     EXPECT_NE(said->find("(1 not in the geometry stream)"), std::string::npos) << *said;
