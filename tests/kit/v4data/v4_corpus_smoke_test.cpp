@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 
 #include "kit/model/kit_reading_context.h"
+#include "kit/v4data/g5r_v4_dimension_data.h"
 #include "kit/v4data/g5r_v4_directory.h"
 #include "kit/v4data/g5r_v4_element.h"
 #include "kit/v4data/g5r_v4_layout.h"
@@ -129,6 +131,17 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
         int withText = 0;
         std::string samples;
         std::string firstGeometry;
+        // The dimension data: read, flagged, a value, the value the value
+        // block holds, point A the line's first point, leader points the
+        // extension origins, block 166 byte 1 of 2.
+        int dimRead = 0;
+        int dimFlag = 0;
+        int dimValue = 0;
+        int dimValueAgrees = 0;
+        int dimPointAgrees = 0;
+        int dimLeadersAgree = 0;
+        int dimMarks2 = 0;
+        std::string dimSamples;
         if (g5r_v4_data_cursor(data)) {
             for (const g5r_V4DirectoryEntry& entry : entries) {
                 std::uint64_t at = 0;
@@ -146,6 +159,32 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
                 bool ok = false;
                 EXPECT_NO_THROW(ok = element.Read(entry.key, true) == 0);
                 ++variants[element.variant];
+                g5r_V4DimensionData dim;
+                int dimOk = 0;
+                EXPECT_NO_THROW(dimOk = g5r_v4_read_dimension_data(entry.key, &dim));
+                if (dimOk == 1) {
+                    ++dimRead;
+                    if (dim.flag) ++dimFlag;
+                    if (dim.value != 0.0) ++dimValue;
+                    if (dim.marksHead[1] == 2) ++dimMarks2;
+                    if (ok && !element.values.empty() &&
+                        std::abs(element.values[0].value - dim.value) <=
+                            1e-5 * std::max(1.0, std::abs(dim.value)))
+                        ++dimValueAgrees;
+                    if (ok && dim.geometry.pointA == element.linePoint1) ++dimPointAgrees;
+                    if (ok && dim.geometry.leader1 == element.extPoint1 &&
+                        dim.geometry.leader2 == element.extPoint2)
+                        ++dimLeadersAgree;
+                    if (dimSamples.size() < 80) {
+                        char text[64];
+                        std::snprintf(text, sizeof text, " %.4g", dim.value);
+                        dimSamples += text;
+                        if (ok && !element.values.empty()) {
+                            std::snprintf(text, sizeof text, "/%.4g", element.values[0].value);
+                            dimSamples += text;
+                        }
+                    }
+                }
                 if (element.presentable) ++presentable;
                 ++families[element.decoderFamily];
                 if (ok) {
@@ -218,6 +257,12 @@ TEST_P(V4CorpusSmokeTest, StyleTablesAndDrawingElementsOfEveryDocument)
             for (const auto& [family, count] : families)
                 std::cout << " [family " << family << ": " << count << "]";
         }
+        if (elements > 0)
+            std::cout << "; dimension data: " << dimRead << " read, " << dimFlag << " flagged, "
+                      << dimValue << " with a value (" << dimValueAgrees
+                      << " = value block), point A = line " << dimPointAgrees
+                      << ", leaders = extensions " << dimLeadersAgree << ", marks byte 1 of 2 "
+                      << dimMarks2 << "; values/value block:" << dimSamples;
         if (read > 0)
             std::cout << "; blocks 163-166: " << values << " values, " << fields
                       << " value fields, " << lines << " text lines (" << withText
