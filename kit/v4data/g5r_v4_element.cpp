@@ -186,23 +186,13 @@ Kit_StatusValue g5r_V4Element::ScanOptions(const Kit_ByteCursor& data, std::uint
             block.RequireCount(static_cast<std::uint64_t>(entries), kSymbolEntryMinSize,
                                "symbol entry count");
         for (std::int32_t i = 0; i < entries; ++i) {
-            const std::int32_t e0 = I16At(block, at, "symbol entry");
-            const std::uint8_t code = block.U8At(at + kSymbolEntryCodeAt, "symbol code");
-            const std::uint8_t g = block.U8At(at + kSymbolEntryCountByteAt, "symbol count");
-            std::uint64_t next = 0;
-            if (g == 1)
-                next = at + (I16At(block, at + 6, "symbol option") == 1 ? 12 : 8);
-            else
-                next = at + 6 + 2 * static_cast<std::uint64_t>(g);
-            if (g % 2 == 0) next += 2;
-            if (e0 > 0) next += 8;
-            if (code == 49 || code == 50 || code == 52) next += 8;
-            if (code == 128 || code == 136 || code == 137 || code == 138 || code == 140) next += 4;
+            const g5r_V4SymbolEntry entry = g5r_v4_symbol_entry(block, at);
+            const std::uint8_t code = entry.code;
             if (code >= 128) hasHighMark = true;
             if (code == 9 || code == 137) frameKind = 2;
             if (code == 10 || code == 138) frameKind = 3;
             if (code == 12 || code == 140) frameKind = 1;
-            at = next;
+            at = entry.next;
         }
     }
 

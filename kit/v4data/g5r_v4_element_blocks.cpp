@@ -409,6 +409,28 @@ void g5r_v4_read_text_lines_block(g5r_V4Element& e, const Kit_ByteCursor& source
     ReportMissingFonts(block, missing, "text lines", tables);
 }
 
+bool g5r_v4_is_mark_code(std::uint8_t code)
+{
+    return code == 128 || code == 136 || code == 137 || code == 138 || code == 140;
+}
+
+g5r_V4SymbolEntry g5r_v4_symbol_entry(const Kit_ByteCursor& block, std::uint64_t at)
+{
+    g5r_V4SymbolEntry entry;
+    const std::int32_t e0 = I16At(block, at, "symbol entry");
+    entry.code = block.U8At(at + kSymbolEntryCodeAt, "symbol code");
+    const std::uint8_t g = block.U8At(at + kSymbolEntryCountByteAt, "symbol count");
+    if (g == 1)
+        entry.next = at + (I16At(block, at + 6, "symbol option") == 1 ? 12 : 8);
+    else
+        entry.next = at + 6 + 2 * static_cast<std::uint64_t>(g);
+    if (g % 2 == 0) entry.next += 2;
+    if (e0 > 0) entry.next += 8;
+    if (entry.code == 49 || entry.code == 50 || entry.code == 52) entry.next += 8;
+    if (g5r_v4_is_mark_code(entry.code)) entry.next += 4;
+    return entry;
+}
+
 void g5r_v4_read_marks_block(g5r_V4Element& e, const Kit_ByteCursor& source)
 {
     const Kit_ByteCursor& block = source;
@@ -423,18 +445,8 @@ void g5r_v4_read_marks_block(g5r_V4Element& e, const Kit_ByteCursor& source)
                            "symbol entry count");
     }
     for (std::int32_t i = 0; i < entries; ++i) {
-        const std::int32_t e0 = I16At(block, at, "symbol entry");
-        const std::uint8_t code = block.U8At(at + kSymbolEntryCodeAt, "symbol code");
-        const std::uint8_t g = block.U8At(at + kSymbolEntryCountByteAt, "symbol count");
-        std::uint64_t next = 0;
-        if (g == 1)
-            next = at + (I16At(block, at + 6, "symbol option") == 1 ? 12 : 8);
-        else
-            next = at + 6 + 2 * static_cast<std::uint64_t>(g);
-        if (g % 2 == 0) next += 2;
-        if (e0 > 0) next += 8;
-        if (code == 49 || code == 50 || code == 52) next += 8;
-        switch (code) {
+        const g5r_V4SymbolEntry entry = g5r_v4_symbol_entry(block, at);
+        switch (entry.code) {
             case 0:
             case 1:
             case 2:
@@ -447,19 +459,14 @@ void g5r_v4_read_marks_block(g5r_V4Element& e, const Kit_ByteCursor& source)
             case 50:
             case 52:
                 break;
-            case 128:
-            case 136:
-            case 137:
-            case 138:
-            case 140:
-                next += 4;
-                e.markValue = I16At(block, next - 4, "mark value");
-                break;
             default:
-                e.presentable = false;
+                if (g5r_v4_is_mark_code(entry.code))
+                    e.markValue = I16At(block, entry.next - 4, "mark value");
+                else
+                    e.presentable = false;
                 break;
         }
-        at = next;
+        at = entry.next;
     }
     // The last entry must lie in the block too.
     if (entries > 0 && at > block.Size())

@@ -39,6 +39,17 @@ void g5r_v4_read_text_lines_block(g5r_V4Element& element, const Kit_ByteCursor& 
 
 // Block 166: the symbol set code, the entry codes and the mark value.
 void g5r_v4_read_marks_block(g5r_V4Element& element, const Kit_ByteCursor& block);
+// One entry of block 166 at `at`: its code, and the offset of the next
+// entry (its length follows its count byte, its first word and its code; a
+// mark code's entry ends with its 2-byte mark value and 2 bytes more).
+// Reads past the block throw Kit_ReadError.
+struct g5r_V4SymbolEntry {
+    std::uint8_t code = 0;
+    std::uint64_t next = 0;
+};
+g5r_V4SymbolEntry g5r_v4_symbol_entry(const Kit_ByteCursor& block, std::uint64_t at);
+// The codes whose entries carry a mark value: 128, 136, 137, 138, 140.
+bool g5r_v4_is_mark_code(std::uint8_t code);
 
 // The curve of the element at that offset of the data stream, from its
 // blocks 3 and 2: 0 with `curve` set when the blocks give one (`curve` may
