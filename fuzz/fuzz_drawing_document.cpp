@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_scratch.h"
+#include "fuzz/fuzz_session.h"
 #include "kit/annotations/kit_view.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
@@ -21,17 +22,6 @@ namespace {
 
 // The walks are bounded like any caller's should be.
 constexpr int kMaxElements = 4096;
-
-Kit_API& Session()
-{
-    static Kit_API* api = [] {
-        g5r_catia_v5_reader_create();
-        Kit_ErrorStatus status = kitNoError;
-        return Kit_API::StartAPI(Kit_string((FuzzScratch().Path() + "/").c_str()), status);
-    }();
-    if (api == nullptr) __builtin_trap();
-    return *api;
-}
 
 // Reads every sheet below the node and touches what its views hold.
 void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
@@ -60,7 +50,7 @@ void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Kit_API& api = Session();
+    Kit_API& api = FuzzDocumentSession();
     FuzzScratch().Empty();
     const std::string path =
         FuzzScratch().Write("doc.CATDrawing", std::vector<std::uint8_t>(data, data + size));

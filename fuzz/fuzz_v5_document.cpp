@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_scratch.h"
+#include "fuzz/fuzz_session.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
@@ -28,17 +29,6 @@ constexpr std::size_t kKinds = sizeof kExtensions / sizeof kExtensions[0];
 // The walks are bounded like any caller's should be: the fuzzer looks for
 // faults of the reader, not for slow callers.
 constexpr int kMaxElements = 4096;
-
-Kit_API& Session()
-{
-    static Kit_API* api = [] {
-        g5r_catia_v5_reader_create();
-        Kit_ErrorStatus status = kitNoError;
-        return Kit_API::StartAPI(Kit_string((FuzzScratch().Path() + "/").c_str()), status);
-    }();
-    if (api == nullptr) __builtin_trap();
-    return *api;
-}
 
 void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
 {
@@ -63,7 +53,7 @@ void WalkNodes(const Kit_SmartPtr<Kit_Node>& root, int& budget)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1) return 0;
-    Kit_API& api = Session();
+    Kit_API& api = FuzzDocumentSession();
     FuzzScratch().Empty();
     const std::string name = std::string("doc") + kExtensions[data[0] % kKinds];
     const std::string path =
