@@ -133,11 +133,6 @@ bool IsDrawnElement(const g5r_SpecObject* object)
     return name.starts_with("2D") && !name.starts_with("2DAxis");
 }
 
-bool Blanked(const g5r_SpecObject* object)
-{
-    return object->graphicProps != nullptr && object->graphicProps->blanked == 1;
-}
-
 void CountBuilt(const g5r_SpecObject* member)
 {
     struct Kind {
@@ -234,7 +229,7 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
         if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1 && built) {
             AddBuilt(built, *view);
             g5r_drw_count(g5r_DrwElement::Text);
-        } else if (object != nullptr && IsDrawnElement(object) && !Blanked(object) &&
+        } else if (object != nullptr && IsDrawnElement(object) && !g5r_fdt_object_hidden(object) &&
                    !g5r_wire_is_managed(object)) {
             // A hidden element is left out as CATIA leaves it out, and a
             // managed one (the sketch's own axes) is not drawn; only a shown
