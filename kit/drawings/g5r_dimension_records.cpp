@@ -76,7 +76,8 @@ g5r_DimensionRecord*& g5r_dim_current_record()
 }
 
 int g5r_dim_get_display_settings(int which, g5r_NumericalDisplay& numerical,
-                                 g5r_TolDisplay& tolerance, double& unitFactor, int& decimals)
+                                 g5r_TolDisplay& tolerance, double& unitFactor, int& decimals,
+                                 int part)
 {
     unitFactor = 1.0;
     decimals = 2;
@@ -87,9 +88,17 @@ int g5r_dim_get_display_settings(int which, g5r_NumericalDisplay& numerical,
     double precision = 0.01;
     const g5r_DimensionRecord* record = g5r_dim_current_record();
     if (record && (which == 0 || which == 1)) {
-        code = record->values[which].formatIndex;
-        precision = record->values[which].precision;
-        toleranceCode = record->tolerances[which].format;
+        code = static_cast<int>(record->Value(which).displayCode);
+        precision = record->Value(which).precision;
+        toleranceCode = record->Tolerance(which).displayCode;
+        // The two values of a chamfer have their own precisions; the second
+        // its own display code too.
+        if (which == 0 && part == 0) {
+            precision = record->chamferFormat.precision1;
+        } else if (which == 0 && part != -1) {
+            code = static_cast<int>(record->chamferFormat.displayCode2);
+            precision = record->chamferFormat.precision2;
+        }
     }
     if (code >= kFirstStandardNumerical) {
         const g5r_NumericalDisplaySet* set = g5r_doc_get_numerical_display();
@@ -121,11 +130,11 @@ int g5r_dim_get_display_settings(int which, g5r_NumericalDisplay& numerical,
     return 0;
 }
 
-int g5r_dim_get_display_settings(int which, double& unitFactor, int& decimals)
+int g5r_dim_get_display_settings(int which, double& unitFactor, int& decimals, int part)
 {
     g5r_NumericalDisplay numerical;
     g5r_TolDisplay tolerance;
-    return g5r_dim_get_display_settings(which, numerical, tolerance, unitFactor, decimals);
+    return g5r_dim_get_display_settings(which, numerical, tolerance, unitFactor, decimals, part);
 }
 
 int g5r_dim_read_cumulate(const g5r_SpecObject* object, int& out)

@@ -83,7 +83,7 @@ bool g5r_dim_make_tolerance_parts(double unitFactor, const char* numberFormat,
     const g5r_DimensionRecord* record = g5r_dim_current_record();
     if (!record || which < 0 || which > 1)
         return false;
-    const g5r_DimToleranceData& tolerance = record->tolerances[which];
+    const g5r_DimToleranceData& tolerance = record->Tolerance(which);
     if (kind == g5r_ToleranceKind::Alphanumeric) {
         const bool hasLower = Present(tolerance.texts, 0);
         const bool hasUpper = Present(tolerance.texts, 1);
@@ -99,8 +99,8 @@ bool g5r_dim_make_tolerance_parts(double unitFactor, const char* numberFormat,
         parts.push_back(TolerancePart(Kit_string(text.c_str()), 5, 1.0));
         return true;
     }
-    double upper = tolerance.upper;
-    double lower = tolerance.lower;
+    double upper = tolerance.tolerance2;
+    double lower = tolerance.tolerance1;
     if (!ValuesKeptAsStored() && unitFactor != 0.0) {
         upper /= unitFactor;
         lower /= unitFactor;
@@ -157,7 +157,7 @@ int g5r_dim_make_symbol_parts(int which, const Kit_TextStyle& style,
     const g5r_DimensionRecord* record = g5r_dim_current_record();
     if (!record || which < 0 || which > 1)
         return 0;
-    const Kit_tab<Kit_string> strings = record->values[which].strings;
+    const Kit_tab<Kit_string> strings = record->Value(which).sideTexts;
     const double scale = g5r_drw_get_view_scale();
     for (const std::size_t i : {std::size_t{4}, std::size_t{5}}) {
         if (strings.size() < i + 1 || !Present(strings, i))
@@ -189,7 +189,7 @@ int g5r_dim_make_added_text_parts(int which, std::vector<g5r_DimTextPart>& parts
     const g5r_DimensionRecord* record = g5r_dim_current_record();
     if (!record || which < 0 || which > 1)
         return 0;
-    const Kit_tab<Kit_string>& strings = record->values[which].strings;
+    const Kit_tab<Kit_string>& strings = record->Value(which).sideTexts;
     if (strings.size() < 4)
         return 0;
     const double s = g5r_drw_get_view_scale();

@@ -129,9 +129,9 @@ int g5r_dim_set_value_text_info(Kit_AnnotationTextList& list, int which,
     double measured = 0.0;
     if (const g5r_DimensionRecord* record = g5r_dim_current_record();
         record && (which == 0 || which == 1)) {
-        value = record->values[which];
-        limits = record->tolerances[which];
-        measured = record->measuredValue;
+        value = record->Value(which);
+        limits = record->Tolerance(which);
+        measured = record->geometry.value;
     }
     int toleranceTexts = 0;
     for (int i = 0; i < list.GetNumTexts(); ++i) {
@@ -150,12 +150,12 @@ int g5r_dim_set_value_text_info(Kit_AnnotationTextList& list, int which,
         SetName(text, "KitSeparator", numerical.separator == 11 ? "." : ",");
         const int type = text.GetTextType();
         if (type == kit_text_type_value) {
-            SetName(text, "KitCatiaV5DimensionValueType", ValueTypeName(value.valueType));
+            SetName(text, "KitCatiaV5DimensionValueType", ValueTypeName(value.int1));
             Set(text, "KitDisplayFinalZeros", Kit_Val(finalZeros));
             Set(text, "KitDisplayLeadingZeros", Kit_Val(leadingZeros));
             Set(text, "KitOriginalValue", Kit_Val(measured));
         } else if (type == kit_text_type_tolerance) {
-            const int format = limits.format;
+            const int format = limits.displayCode;
             SetName(text, "KitCatiaV5Tolerance", g5r_dim_tolerance_format_name(format));
             const g5r_TolDisplay* own =
                 format >= 23 ? g5r_doc_get_tolerance_display(format - 23) : nullptr;
@@ -176,11 +176,11 @@ int g5r_dim_set_value_text_info(Kit_AnnotationTextList& list, int which,
             }
             Set(text, "KitDisplayLeadingZeros", Kit_Val(leadingZeros));
             if (toleranceTexts == 1) {
-                Set(text, "KitOriginalTolMax", Kit_Val(limits.upper));
-                Set(text, "KitOriginalTolMin", Kit_Val(limits.lower));
+                Set(text, "KitOriginalTolMax", Kit_Val(limits.tolerance2));
+                Set(text, "KitOriginalTolMin", Kit_Val(limits.tolerance1));
             } else {
                 Set(text, k == 0 ? "KitOriginalTolMax" : "KitOriginalTolMin",
-                    Kit_Val(k == 0 ? limits.upper : limits.lower));
+                    Kit_Val(k == 0 ? limits.tolerance2 : limits.tolerance1));
                 ++k;
             }
         }
@@ -277,7 +277,7 @@ int g5r_dim_build_value_block(int which, const Kit_string& valueText, int tolera
     g5r_dim_set_value_text_info(list, which, numerical, tolerance);
     const g5r_DimensionRecord* record = g5r_dim_current_record();
     if (record && (which == 0 || which == 1)) {
-        const int colour = kit_color_table_get_id(record->values[which].colour);
+        const int colour = kit_color_table_get_id(record->Value(which).color);
         for (int i = 0; i < list.GetNumTexts(); ++i) {
             Kit_AnnotationText& text = list.GetText(i);
             if (!text.GetInfo())
@@ -311,14 +311,14 @@ int g5r_dim_build_value_texts(const g5r_SpecObject* object, const Kit_string& va
     const g5r_DimensionRecord defaults;
     const g5r_DimensionRecord* current = g5r_dim_current_record();
     const g5r_DimensionRecord& record = current ? *current : defaults;
-    const bool dual = record.dualDisplay != 0;
-    style.GetFont().Name() = record.values[0].fontName;
-    g5r_dim_build_value_block(0, valueText, record.tolerances[0].format, style, list);
+    const bool dual = record.style.showDual != 0;
+    style.GetFont().Name() = record.Value(0).fontName;
+    g5r_dim_build_value_block(0, valueText, record.Tolerance(0).displayCode, style, list);
     Kit_AnnotationTextList dualList;
     if (dual) {
-        style.GetFont().Name() = record.values[1].fontName;
-        const Kit_string& dualText = record.fakeValue ? record.fakeDualText : valueText;
-        g5r_dim_build_value_block(1, dualText, record.tolerances[1].format, style, dualList);
+        style.GetFont().Name() = record.Value(1).fontName;
+        const Kit_string& dualText = record.fakeMode ? record.fakeDualText : valueText;
+        g5r_dim_build_value_block(1, dualText, record.Tolerance(1).displayCode, style, dualList);
     }
     const Kit_pnt offset = g5r_dim_dual_block_offset(list, dualList);
     Kit_transfo main;

@@ -67,7 +67,7 @@ TEST_F(DisplaySettings, BuiltInNumericalFormats)
         {-5, 1, 1.0, 0, 1, 11},
     };
     for (const Case& c : cases) {
-        m_record.values[0].formatIndex = c.code;
+        m_record.Value(0).displayCode = c.code;
         const Settings s = Get(0);
         EXPECT_EQ(s.numerical.NDUnit, c.unit) << c.code;
         EXPECT_EQ(s.factor, c.factor) << c.code;
@@ -84,17 +84,17 @@ TEST_F(DisplaySettings, DecimalsFromThePrecision)
         {0.0, 2},   {-0.1, 2}, {1e-14, 14}, {1e-20, 2}, {std::nan(""), 2},
     };
     for (const auto& [precision, decimals] : cases) {
-        m_record.values[0].precision = precision;
+        m_record.Value(0).precision = precision;
         EXPECT_EQ(Get(0).decimals, decimals) << precision;
     }
 }
 
 TEST_F(DisplaySettings, MainDualAndOtherSelectors)
 {
-    m_record.values[0].formatIndex = 3;
-    m_record.values[0].precision = 0.001;
-    m_record.values[1].formatIndex = 4;
-    m_record.values[1].precision = 0.01;
+    m_record.Value(0).displayCode = 3;
+    m_record.Value(0).precision = 0.001;
+    m_record.Value(1).displayCode = 4;
+    m_record.Value(1).precision = 0.01;
     const Settings main = Get(0);
     EXPECT_EQ(main.numerical.NDUnit, 5);
     EXPECT_EQ(main.factor, 25.4);
@@ -138,9 +138,9 @@ TEST_F(DisplaySettings, TheStandardsNumericalDisplays)
     metric.NDGlobFact = 0.5;
     set.list = {inch, metric};
     g5r_doc_set_numerical_display(&set);
-    m_record.values[0].precision = 0.1;
+    m_record.Value(0).precision = 0.1;
 
-    m_record.values[0].formatIndex = 15;
+    m_record.Value(0).displayCode = 15;
     Settings s = Get(0);
     EXPECT_NEAR(s.factor, 50.8, kTol);
     EXPECT_EQ(s.numerical.name, Kit_string("Inch twice"));
@@ -149,19 +149,19 @@ TEST_F(DisplaySettings, TheStandardsNumericalDisplays)
     EXPECT_EQ(s.numerical.separator, 0);
     EXPECT_EQ(s.decimals, 1);
 
-    m_record.values[0].formatIndex = 16;
+    m_record.Value(0).displayCode = 16;
     EXPECT_NEAR(Get(0).factor, 0.5, kTol);
 
     // Past the table, or without one: the starting values.
     for (const int code : {17, std::numeric_limits<int>::max()}) {
-        m_record.values[0].formatIndex = code;
+        m_record.Value(0).displayCode = code;
         s = Get(0);
         EXPECT_EQ(s.factor, 1.0) << code;
         EXPECT_EQ(s.numerical.NDUnit, 1) << code;
         EXPECT_EQ(s.numerical.NDFinZer, 1) << code;
     }
     g5r_doc_set_numerical_display(nullptr);
-    m_record.values[0].formatIndex = 15;
+    m_record.Value(0).displayCode = 15;
     EXPECT_EQ(Get(0).factor, 1.0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(DisplaySettings, ToleranceDisplays)
         {7, 1},  {10, 2}, {11, 2}, {12, 1}, {22, 1}, {23, 2},
     };
     for (const auto& [format, trailing] : builtIn) {
-        m_record.tolerances[0].format = format;
+        m_record.Tolerance(0).displayCode = format;
         EXPECT_EQ(Get(0).tolerance.TolTrailing, trailing) << format;
     }
     g5r_TolDisplay first;
@@ -180,14 +180,14 @@ TEST_F(DisplaySettings, ToleranceDisplays)
     first.TolType = 3;
     first.TolTrailing = 1;
     g5r_doc_set_tolerance_display_list(std::vector<g5r_TolDisplay>{first});
-    m_record.tolerances[0].format = 24;
+    m_record.Tolerance(0).displayCode = 24;
     const Settings s = Get(0);
     EXPECT_EQ(s.tolerance.name, Kit_string("Custom"));
     EXPECT_EQ(s.tolerance.TolTrailing, 1);
     // No such entry: the record stays as it was.
-    m_record.tolerances[0].format = 25;
+    m_record.Tolerance(0).displayCode = 25;
     EXPECT_EQ(Get(0).tolerance.TolTrailing, -1);
-    m_record.tolerances[1].format = std::numeric_limits<int>::max();
+    m_record.Tolerance(1).displayCode = std::numeric_limits<int>::max();
     EXPECT_EQ(Get(1).tolerance.TolTrailing, -1);
 }
 

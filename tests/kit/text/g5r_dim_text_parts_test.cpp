@@ -25,8 +25,8 @@ protected:
     }
     void Tolerance(double lower, double upper)
     {
-        m_record.tolerances[0].lower = lower;
-        m_record.tolerances[0].upper = upper;
+        m_record.Tolerance(0).tolerance1 = lower;
+        m_record.Tolerance(0).tolerance2 = upper;
     }
     Kit_tab<g5r_DimTextPart> Parts(int format)
     {
@@ -70,7 +70,7 @@ TEST_F(DimTextParts, NumericTolerances)
     }
     EXPECT_EQ(Parts(0).size(), 0u);
     // Unknown formats are numeric; a precision of 0.001 gives 3 decimals.
-    m_record.values[0].precision = 0.001;
+    m_record.Value(0).precision = 0.001;
     Tolerance(0.0, 0.0125);
     const Kit_tab<g5r_DimTextPart> fine = Parts(99);
     ASSERT_EQ(fine.size(), 2u);
@@ -79,23 +79,23 @@ TEST_F(DimTextParts, NumericTolerances)
 
 TEST_F(DimTextParts, AlphanumericTolerances)
 {
-    m_record.tolerances[0].texts.push_back(Kit_string("g6"));
-    m_record.tolerances[0].texts.push_back(Kit_string("H7"));
+    m_record.Tolerance(0).texts.push_back(Kit_string("g6"));
+    m_record.Tolerance(0).texts.push_back(Kit_string("H7"));
     Kit_tab<g5r_DimTextPart> parts = Parts(7);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].text.Utf8(), "g6/H7");
     EXPECT_NEAR(parts[0].size, 1.0, kTol);
     EXPECT_EQ(parts[0].attachCorner, 5);
     // Only the upper text set.
-    m_record.tolerances[0].texts[0] = Kit_string();
+    m_record.Tolerance(0).texts[0] = Kit_string();
     parts = Parts(13);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].text.Utf8(), "H7");
     // Both empty: nothing.
-    m_record.tolerances[0].texts[1] = Kit_string("");
+    m_record.Tolerance(0).texts[1] = Kit_string("");
     EXPECT_EQ(Parts(14).size(), 0u);
     // Alphanumeric then numeric.
-    m_record.tolerances[0].texts[1] = Kit_string("H7");
+    m_record.Tolerance(0).texts[1] = Kit_string("H7");
     Tolerance(0.0, 0.05);
     parts = Parts(21);
     ASSERT_EQ(parts.size(), 3u);
@@ -116,7 +116,7 @@ TEST_F(DimTextParts, SymbolAndAddedTexts)
     EXPECT_EQ(g5r_dim_make_added_text_parts(0, parts), 0);
     EXPECT_TRUE(parts.empty());
 
-    Kit_tab<Kit_string>& strings = m_record.values[0].strings;
+    Kit_tab<Kit_string>& strings = m_record.Value(0).sideTexts;
     strings.push_back(Kit_string("L"));
     strings.push_back(Kit_string());
     strings.push_back(Kit_string(""));

@@ -73,8 +73,8 @@ protected:
     {
         ASSERT_EQ(g5r_doc_context_create(), 0);
         g5r_dim_current_record() = &m_record;
-        m_record.values[0].fontName = Kit_string("ROM1");
-        m_record.values[1].fontName = Kit_string("ROM1");
+        m_record.Value(0).fontName = Kit_string("ROM1");
+        m_record.Value(1).fontName = Kit_string("ROM1");
         m_style.CharHeight() = 3.5;
     }
     void TearDown() override
@@ -117,12 +117,12 @@ protected:
 
 TEST_F(DimValueText, AttributesByTextType)
 {
-    m_record.values[0].precision = 0.05;
-    m_record.values[0].valueType = 2;
-    m_record.measuredValue = 12.5;
-    m_record.tolerances[0].format = 1;
-    m_record.tolerances[0].upper = 0.2;
-    m_record.tolerances[0].lower = -0.1;
+    m_record.Value(0).precision = 0.05;
+    m_record.Value(0).int1 = 2;
+    m_record.geometry.value = 12.5;
+    m_record.Tolerance(0).displayCode = 1;
+    m_record.Tolerance(0).tolerance2 = 0.2;
+    m_record.Tolerance(0).tolerance1 = -0.1;
     Kit_AnnotationTextList list;
     for (const int type : {2, 6, 6, 0, 7, 22, 25}) list.AddText(Typed(type));
     Info(list, 5, 11, 1);
@@ -164,10 +164,10 @@ TEST_F(DimValueText, AttributeCodesOutOfRangeAndSeparators)
     Kit_AnnotationTextList list;
     list.AddText(Typed(2));
     list.AddText(Typed(6));
-    m_record.values[0].valueType = 3;
-    m_record.tolerances[0].format = 12;
-    m_record.tolerances[0].upper = 0.3;
-    m_record.tolerances[0].lower = 0.1;
+    m_record.Value(0).int1 = 3;
+    m_record.Tolerance(0).displayCode = 12;
+    m_record.Tolerance(0).tolerance2 = 0.3;
+    m_record.Tolerance(0).tolerance1 = 0.1;
     Info(list, 11, 0, 2);
     const Kit_AnnotationText& value = list.GetText(0);
     const Kit_AnnotationText& tolerance = list.GetText(1);
@@ -213,7 +213,7 @@ TEST_F(DimValueText, TheDocumentsToleranceDisplays)
         {30, "-", "ToleranceDisplayTypeUnknown", "()"},
     };
     for (const Case& c : cases) {
-        m_record.tolerances[0].format = c.format;
+        m_record.Tolerance(0).displayCode = c.format;
         Kit_AnnotationTextList list;
         list.AddText(Typed(6));
         Info(list, 1, 11, -1);
@@ -231,7 +231,7 @@ TEST_F(DimValueText, TheDocumentsToleranceDisplays)
 
 TEST_F(DimValueText, MainBlockIsCentredOnThePositionAlongTheAngle)
 {
-    m_record.values[0].colour = Kit_RGB{10, 20, 30, 255};
+    m_record.Value(0).color = Kit_RGB{10, 20, 30, 255};
     Kit_AnnotationTextList list;
     const Kit_pnt position(10, 20, 0);
     const double angle = M_PI / 6;
@@ -257,9 +257,9 @@ TEST_F(DimValueText, MainBlockIsCentredOnThePositionAlongTheAngle)
 
 TEST_F(DimValueText, TolerancesSitOnTheValuesRightCorners)
 {
-    m_record.tolerances[0].format = 1;
-    m_record.tolerances[0].upper = 0.2;
-    m_record.tolerances[0].lower = -0.1;
+    m_record.Tolerance(0).displayCode = 1;
+    m_record.Tolerance(0).tolerance2 = 0.2;
+    m_record.Tolerance(0).tolerance1 = -0.1;
     Kit_AnnotationTextList list;
     ASSERT_EQ(g5r_dim_build_value_texts(&Dimension(), Kit_string("40"), Kit_pnt(0, 0, 0),
                                         m_style, 0.0, list),
@@ -286,7 +286,7 @@ TEST_F(DimValueText, TolerancesSitOnTheValuesRightCorners)
 
 TEST_F(DimValueText, SymbolsAndAddedTextsAroundTheValue)
 {
-    Kit_tab<Kit_string>& strings = m_record.values[0].strings;
+    Kit_tab<Kit_string>& strings = m_record.Value(0).sideTexts;
     for (const char* s : {"L", "R", "T", "B"}) strings.push_back(Kit_string(s));
     strings.push_back(Kit_string("<DIAMETER>"));
     strings.push_back(Kit_string("mm"));
@@ -324,14 +324,14 @@ TEST_F(DimValueText, SymbolsAndAddedTextsAroundTheValue)
 
 TEST_F(DimValueText, DualBlockBelowTheMainOne)
 {
-    m_record.dualDisplay = 1;
-    m_record.values[1].fontName = Kit_string("ROM2");
-    m_record.values[1].formatIndex = 4;
-    m_record.values[1].colour = Kit_RGB{0, 0, 255, 255};
+    m_record.style.showDual = 1;
+    m_record.Value(1).fontName = Kit_string("ROM2");
+    m_record.Value(1).displayCode = 4;
+    m_record.Value(1).color = Kit_RGB{0, 0, 255, 255};
     const Kit_pnt position(5, 5, 0);
     const double angle = M_PI / 2;
     for (const bool fake : {false, true}) {
-        m_record.fakeValue = fake ? 1 : 0;
+        m_record.fakeMode = fake ? 1 : 0;
         m_record.fakeDualText = Kit_string("(1.0)");
         Kit_AnnotationTextList list;
         ASSERT_EQ(g5r_dim_build_value_texts(&Dimension(), Kit_string("25.4"), position, m_style,
