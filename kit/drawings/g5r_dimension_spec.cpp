@@ -1,0 +1,1 @@
+#include "kit/drawings/g5r_dimension_spec.h"
