@@ -28,19 +28,21 @@ Kit_RGB g5r_rgb_from_packed(std::int32_t packed);
 
 // The whole record from the dimension's spec object: the lines object and
 // the value object under "DimensionEarly". 0, or -1001 (nothing read) when
-// the link or either object is missing.
-int g5r_dim_read_spec(g5r_DimensionRecord& record, const g5r_SpecObject* spec);
+// the link or either object is missing. Lengths read are multiplied by the
+// drawing view scale the caller gives.
+int g5r_dim_read_spec(g5r_DimensionRecord& record, const g5r_SpecObject* spec, double viewScale);
 
 // The line part from "CATDrwDimLinesEarly" and the value part from
 // "CATDrwDimValueEarly"; each reads the attributes it finds. 0.
-int g5r_dim_read_lines_spec(g5r_DimensionData& data, const g5r_SpecObject* lines);
+int g5r_dim_read_lines_spec(g5r_DimensionData& data, const g5r_SpecObject* lines, double viewScale);
 int g5r_dim_read_value_spec(g5r_DimTextData& data, const g5r_SpecObject* value);
 
 // One attribute each; 0. A null attribute reads nothing.
 int g5r_dim_read_color_set(g5r_DimColorSet& out, const g5r_SpecAttribute* dimLine);
 int g5r_dim_read_short_line(g5r_DimShortLineData& out, const g5r_SpecAttribute* shortLine);
-// Extension-line lengths are multiplied by the drawing view scale.
-int g5r_dim_read_extension_line(g5r_DimensionData& out, const g5r_SpecAttribute* extensionLine);
+// Extension-line lengths are multiplied by the view scale.
+int g5r_dim_read_extension_line(g5r_DimensionData& out, const g5r_SpecAttribute* extensionLine,
+                                double viewScale);
 int g5r_dim_read_geometry(g5r_DimGeometry& out, const g5r_SpecAttribute* dimMath);
 int g5r_dim_read_funnel(g5r_DimFunnelData& out, const g5r_SpecAttribute* funnel);
 int g5r_dim_read_value_instance(g5r_DimValueInstance& out, const g5r_SpecAttribute* instance);
