@@ -5,8 +5,8 @@
 // that holds it (matched by declaration order and meaning), so the layouts
 // read and change the element itself through these references.
 //
-//   g5r_DimV4Fields f(element);     f.lineEnd1 = ...;   // changes element
-//   g5r_DimV4ConstFields c(element); c.terminatorCode[1]
+//   g5r_DimV4View f(element);     f.lineEnd1 = ...;   // changes element
+//   g5r_DimV4ConstView c(element); c.terminatorCode[1]
 //
 // A view lives no longer than its element and is not reseated.
 
@@ -23,7 +23,7 @@
 // Three fields of one meaning (first end, second end, text leader) indexed
 // 0 to 2; another index throws "Out Of Range".
 template <class T>
-struct g5r_DimV4Triple {
+struct g5r_DimV4ViewTriple {
     T* fields[3];
     T& operator[](std::size_t i) const
     {
@@ -33,14 +33,14 @@ struct g5r_DimV4Triple {
 };
 
 template <bool Const>
-struct g5r_DimV4FieldsOf {
+struct g5r_DimV4ViewOf {
     template <class T>
     using R = std::conditional_t<Const, const T&, T&>;
     template <class T>
-    using Triple = g5r_DimV4Triple<std::conditional_t<Const, const T, T>>;
+    using Triple = g5r_DimV4ViewTriple<std::conditional_t<Const, const T, T>>;
     using Element = std::conditional_t<Const, const g5r_V4Element, g5r_V4Element>;
 
-    explicit g5r_DimV4FieldsOf(Element& e)
+    explicit g5r_DimV4ViewOf(Element& e)
         : validFlag(e.presentable),
           normType(e.variant),
           dimKind(e.kind),
@@ -202,5 +202,5 @@ struct g5r_DimV4FieldsOf {
     R<std::int32_t> dualValuePosition;
 };
 
-using g5r_DimV4Fields = g5r_DimV4FieldsOf<false>;
-using g5r_DimV4ConstFields = g5r_DimV4FieldsOf<true>;
+using g5r_DimV4View = g5r_DimV4ViewOf<false>;
+using g5r_DimV4ConstView = g5r_DimV4ViewOf<true>;
