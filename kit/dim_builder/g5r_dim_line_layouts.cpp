@@ -84,15 +84,15 @@ Kit_StatusValue g5r_dim_extension_line_layout(g5r_AnnotTextRecord record, Kit_ta
     first.clear();
     second.clear();
     const Funnel funnel = CurrentFunnel();
-    if (record.showExtLine1 != 0 && ExtensionLine(record.point0, record.point3,
-                                                  record.extLineLength3, record.extLineLength5,
-                                                  first)) {
+    if (record.showExtLine1 != 0 &&
+        ExtensionLine(record.point0, record.point3, record.extLineLength3, record.extLineLength5,
+                      first)) {
         if (funnel.onExtensionLines && (funnel.side == 0 || funnel.side == 2))
             g5r_dim_add_funnel(first, +1);
     }
-    if (record.showExtLine2 != 0 && ExtensionLine(record.point1, record.point4,
-                                                  record.extLineLength4, record.extLineLength6,
-                                                  second)) {
+    if (record.showExtLine2 != 0 &&
+        ExtensionLine(record.point1, record.point4, record.extLineLength4, record.extLineLength6,
+                      second)) {
         if (funnel.onExtensionLines && (funnel.side == 1 || funnel.side == 2))
             g5r_dim_add_funnel(second, -1);
     }

@@ -41,7 +41,8 @@ St_kind262* SetOf(const std::vector<St_kind_select*>& items)
     St_kind262* set = st_new_kind262();
     set->count = static_cast<std::int32_t>(items.size());
     set->members = st_new_ptr_array<St_kind_select>(set->count);
-    for (std::int32_t i = 0; i < set->count; ++i) set->members[i] = items[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < set->count; ++i)
+        set->members[i] = items[static_cast<std::size_t>(i)];
     return set;
 }
 
@@ -207,7 +208,8 @@ St_kind262* g5r_dim_cumulate_origin_symbol(const Kit_pnt& centre, double size,
     const double d[3] = {direction.x, direction.y, direction.z};
     const double normal[3] = {0.0, 0.0, 1.0};
     St_conic* circle = st_new_circle_from_frame(c, d, normal, size);
-    return SetOf({Item(kCircleItem, circle),
-                  LineItem(centre + Unit(direction + u) * size, centre + Unit(-direction - u) * size),
-                  LineItem(centre + Unit(u - direction) * size, centre + Unit(direction - u) * size)});
+    return SetOf(
+        {Item(kCircleItem, circle),
+         LineItem(centre + Unit(direction + u) * size, centre + Unit(-direction - u) * size),
+         LineItem(centre + Unit(u - direction) * size, centre + Unit(direction - u) * size)});
 }
