@@ -6,6 +6,7 @@
 
 #include "kit/dim_builder/g5r_dim_kind_layout_steps.h"
 #include "kit/dim_builder/g5r_dim_kind_layouts.h"
+#include "kit/dim_builder/g5r_dim_v4_element_view.h"
 #include "kit/dim_builder/g5r_dim_v4_layout.h"
 #include "kit/dim_builder/g5r_dim_v4_lines.h"
 
@@ -14,9 +15,10 @@ using namespace g5r_dim_kind_steps;
 int g5r_dim_chamfer_points(const g5r_V4Element& element, const Kit_pnt& p, const Kit_pnt& e,
                            Kit_tab<Kit_pnt>& table)
 {
-    if (element.arrowPlacement > 1 && element.arrowPlacement != 4) {
+    g5r_DimV4ConstView f(element);
+    if (f.arrowPlacement > 1 && f.arrowPlacement != 4) {
         // Never nothing: the outside point must not fall on the end.
-        double length = element.outsideArrowLength;
+        double length = f.outsideArrowLength;
         if (!(length >= 1e-7)) length = 1e-7;
         table.push_back(e - Unit(p - e) * length);
     }
@@ -27,12 +29,14 @@ int g5r_dim_chamfer_points(const g5r_V4Element& element, const Kit_pnt& p, const
 int g5r_dim_layout_chamfer_entry(int unused, g5r_V4Element& element,
                                  Kit_SmartPtr<Kit_Dimension>& slot)
 {
-    if (element.linearVariant == 2) return g5r_dim_layout_linear(unused, element, slot);
+    g5r_DimV4View f(element);
+    if (f.linearVariant == 2) return g5r_dim_layout_linear(unused, element, slot);
     return g5r_dim_layout_chamfer(element, slot);
 }
 
 int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& slot)
 {
+    g5r_DimV4View f(element);
     g5r_DimPolylines polylines;
     polylines.push_back(Kit_tab<Kit_pnt>());
     polylines.push_back(Kit_tab<Kit_pnt>());
@@ -40,34 +44,33 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
     while (polylines.size() < 2) polylines.push_back(Kit_tab<Kit_pnt>());
 
     CreateDimension(slot, g5r_dim_kind_from_v4(element));
-    Kit_pnt A = element.lineEnd1;
-    Kit_pnt B = element.lineEnd2;
+    Kit_pnt A = f.lineEnd1;
+    Kit_pnt B = f.lineEnd2;
     const Kit_tab<Kit_pnt> none;
 
     // Flags other than 0 and 1 lay out nothing further.
-    if (element.onLeader == 0) {
-        if (element.textOffLine != 0 && element.textOffLine != 1) return 0;
-        if (element.textSide == 2) {
+    if (f.onLeader == 0) {
+        if (f.textOffLine != 0 && f.textOffLine != 1) return 0;
+        if (f.textSide == 2) {
             std::swap(A, B);
             Kit_tab<Kit_pnt>::swap_tabs(polylines[0], polylines[1]);
         }
         Kit_vec H = Unit(B - A);
-        if (element.halfSense == 2) H = Kit_vec(-H);
+        if (f.halfSense == 2) H = Kit_vec(-H);
         Kit_tab<Kit_pnt> points;
         Kit_SmartPtr<Kit_Leader> leader;
-        if (element.textOffLine == 0) {
-            const Kit_pnt P = A + H * element.leaderLength;
+        if (f.textOffLine == 0) {
+            const Kit_pnt P = A + H * f.leaderLength;
             g5r_dim_chamfer_points(element, P, A, points);
             g5r_dim_make_leader(leader, element, 0, points, A, true);
             AddLeader(slot, leader, polylines[0]);
             g5r_dim_set_layout_options(element, P, H, slot);
         } else {
-            const Kit_pnt P = A + H * element.textShift;
+            const Kit_pnt P = A + H * f.textShift;
             g5r_dim_chamfer_points(element, P, A, points);
-            const Kit_vec q =
-                g5r_dim_text_direction(element, H, H, element.offLineOrientRef,
-                                       element.offLineOrientMode, element.offLineOrientAngle, 1);
-            const Kit_pnt Q = P + q * element.leaderLength;
+            const Kit_vec q = g5r_dim_text_direction(element, H, H, f.offLineOrientRef,
+                                                     f.offLineOrientMode, f.offLineOrientAngle, 1);
+            const Kit_pnt Q = P + q * f.leaderLength;
             points.push_back(Q);
             g5r_dim_make_leader(leader, element, 0, points, A, true);
             AddLeader(slot, leader, polylines[0]);
@@ -77,8 +80,8 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
         return 0;
     }
 
-    if (element.onLeader != 1) return 0;
-    if (element.textSide == 2) Kit_tab<Kit_pnt>::swap_tabs(polylines[0], polylines[1]);
+    if (f.onLeader != 1) return 0;
+    if (f.textSide == 2) Kit_tab<Kit_pnt>::swap_tabs(polylines[0], polylines[1]);
     Kit_tab<Kit_pnt> points;
     g5r_dim_chamfer_points(element, B, A, points);
     Kit_SmartPtr<Kit_Leader> main;
@@ -91,21 +94,20 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
     // of the extension line that goes with the main leader.
     const Kit_tab<Kit_pnt>& extension = polylines[0];
     if (extension.size() < 2 || D.Dot(extension[0] - extension[1]) > 0.0) D = Kit_vec(-D);
-    if (element.twoSegmentLeader != 0 && element.twoSegmentLeader != 1) return 0;
-    const Kit_vec K = Turn(U, D, element.leaderAngle);
-    const Kit_pnt& I = element.textPoint;
+    if (f.twoSegmentLeader != 0 && f.twoSegmentLeader != 1) return 0;
+    const Kit_vec K = Turn(U, D, f.leaderAngle);
+    const Kit_pnt& I = f.textPoint;
     Kit_SmartPtr<Kit_Leader> leader;
-    if (element.twoSegmentLeader == 0) {
-        const Kit_pnt T = I + K * element.leaderLength;
+    if (f.twoSegmentLeader == 0) {
+        const Kit_pnt T = I + K * f.leaderLength;
         g5r_dim_make_leader1(leader, element, 2, T, I, true);
         AddLeader(slot, leader, none);
         g5r_dim_set_layout_options(element, T, K, slot);
     } else {
-        const Kit_pnt M = I + K * element.leaderFirstLength;
-        const Kit_vec G =
-            g5r_dim_text_direction(element, K, U, element.leaderOrientRef,
-                                   element.leaderOrientMode, element.leaderOrientAngle, 1);
-        const Kit_pnt T = M + G * element.leaderLength;
+        const Kit_pnt M = I + K * f.leaderFirstLength;
+        const Kit_vec G = g5r_dim_text_direction(element, K, U, f.leaderOrientRef,
+                                                 f.leaderOrientMode, f.leaderOrientAngle, 1);
+        const Kit_pnt T = M + G * f.leaderLength;
         g5r_dim_make_leader2(leader, element, 2, T, M, I, true);
         AddLeader(slot, leader, none);
         g5r_dim_set_layout_options(element, T, G, slot);

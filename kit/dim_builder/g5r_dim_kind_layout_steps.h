@@ -14,6 +14,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
+#include "kit/v4data/g5r_v4_element.h"
 
 namespace g5r_dim_kind_steps {
 
@@ -36,6 +37,13 @@ inline Kit_vec Turn(const Kit_vec& u, const Kit_vec& n, double angle)
 {
     return Kit_vec(u * std::cos(angle) + n * std::sin(angle));
 }
+
+// The ratio of the two legs of a foreshortened radius's jog. TODO(dim
+// element view): the element view names no field for it; the decoded real
+// after the jog angle in the radius option group holds it until the view
+// does.
+inline double& RadiusJogFactor(g5r_V4Element& element) { return element.k4Real2; }
+inline double RadiusJogFactor(const g5r_V4Element& element) { return element.k4Real2; }
 
 // A length taken back out of the view scale it was multiplied by; a scale
 // of zero or one that is not a number leaves the length as it is.

@@ -6,6 +6,7 @@
 #include "kit/dim_builder/g5r_dim_arc_helpers.h"
 #include "kit/dim_builder/g5r_dim_kind_layout_steps.h"
 #include "kit/dim_builder/g5r_dim_kind_layouts.h"
+#include "kit/dim_builder/g5r_dim_v4_element_view.h"
 #include "kit/dim_builder/g5r_dim_v4_layout.h"
 #include "kit/dim_builder/g5r_dim_v4_lines.h"
 
@@ -38,11 +39,12 @@ void g5r_dim_radius_straight_extension(g5r_V4Element& element, Kit_tab<Kit_pnt>&
 void g5r_dim_circular_extension_line(const g5r_V4Element& element, Kit_tab<Kit_pnt>& polyline,
                                      bool second, const Kit_pnt* centre)
 {
-    Kit_pnt K = second ? element.lineEnd1 : element.lineEnd2;
-    const Kit_pnt& Q = second ? element.lineEnd2 : element.lineEnd1;
-    const Kit_pnt& P = second ? element.attachPoint2 : element.attachPoint1;
-    const double gap = second ? element.blanking2 : element.blanking1;
-    const double overrun = second ? element.overrun2 : element.overrun1;
+    g5r_DimV4ConstView f(element);
+    Kit_pnt K = second ? f.lineEnd1 : f.lineEnd2;
+    const Kit_pnt& Q = second ? f.lineEnd2 : f.lineEnd1;
+    const Kit_pnt& P = second ? f.attachPoint2 : f.attachPoint1;
+    const double gap = second ? f.blanking2 : f.blanking1;
+    const double overrun = second ? f.overrun2 : f.overrun1;
     if (centre) K = *centre;
 
     const double R = (Q - K).Norm();
@@ -63,23 +65,24 @@ void g5r_dim_circular_extension_line(const g5r_V4Element& element, Kit_tab<Kit_p
     }
 
     for (int w = 0; w < kCircularPoints; ++w) {
-        const double f = static_cast<double>(w) / (kCircularPoints - 1);
-        const double phi = start * (1.0 - f) + end * f;
+        const double u = static_cast<double>(w) / (kCircularPoints - 1);
+        const double phi = start * (1.0 - u) + end * u;
         polyline.push_back(K + (X * std::cos(phi) + Y * std::sin(phi)) * R);
     }
 }
 
 void g5r_dim_radius_extension_line(g5r_V4Element& element, Kit_tab<Kit_pnt>& polyline)
 {
+    g5r_DimV4View f(element);
     polyline = Kit_tab<Kit_pnt>();
-    if (element.textSide == 2) {
-        std::swap(element.terminatorCode[0], element.terminatorCode[1]);
-        std::swap(element.terminatorSize[0], element.terminatorSize[1]);
-        std::swap(element.terminatorAngle[0], element.terminatorAngle[1]);
+    if (f.textSide == 2) {
+        std::swap(f.terminatorCode[0], f.terminatorCode[1]);
+        std::swap(f.terminatorSize[0], f.terminatorSize[1]);
+        std::swap(f.terminatorAngle[0], f.terminatorAngle[1]);
     }
-    if (!element.extLine1Shown && !element.extLine2Shown) return;
-    if (element.kindVariant == 2)
-        g5r_dim_circular_extension_line(element, polyline, element.extLine2Shown != 0, nullptr);
+    if (!f.extLine1Shown && !f.extLine2Shown) return;
+    if (f.kindVariant == 2)
+        g5r_dim_circular_extension_line(element, polyline, f.extLine2Shown != 0, nullptr);
     else
         g5r_dim_radius_straight_extension(element, polyline);
 }
@@ -87,14 +90,15 @@ void g5r_dim_radius_extension_line(g5r_V4Element& element, Kit_tab<Kit_pnt>& pol
 void g5r_dim_diameter_extension_lines(g5r_V4Element& element, g5r_DimPolylines& polylines,
                                       const Kit_pnt& centre)
 {
+    g5r_DimV4View f(element);
     EnsurePair(polylines);
-    if (element.kindVariant != 2) {
+    if (f.kindVariant != 2) {
         g5r_dim_build_extension_lines(element, polylines);
         EnsurePair(polylines);
         return;
     }
-    if (element.extLine1Shown) g5r_dim_circular_extension_line(element, polylines[0], false, &centre);
-    if (element.extLine2Shown) g5r_dim_circular_extension_line(element, polylines[1], true, &centre);
+    if (f.extLine1Shown) g5r_dim_circular_extension_line(element, polylines[0], false, &centre);
+    if (f.extLine2Shown) g5r_dim_circular_extension_line(element, polylines[1], true, &centre);
 }
 
 Kit_pnt& g5r_dim_radius_leader_lines(Kit_pnt& result, g5r_V4Element& element,
@@ -118,11 +122,12 @@ void g5r_dim_foreshortened_radius(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimen
                                   const Kit_pnt& e1, const Kit_pnt& e2,
                                   const Kit_tab<Kit_pnt>& polyline, int index)
 {
-    const Kit_pnt& O = element.arcCentre;
-    const double theta = element.radiusJogAngle;
-    const double k = element.radiusJogFactor;
+    g5r_DimV4View f(element);
+    const Kit_pnt& O = f.arcCentre;
+    const double theta = f.radiusJogAngle;
+    const double k = RadiusJogFactor(element);
     Kit_vec u1, u2, r;
-    if (element.radiusJogVariant == 1) {
+    if (f.radiusJogVariant == 1) {
         u1 = u2 = Unit(e2 - e1);
         r = Turn(u1, ZCross(u1), theta);
     } else {
@@ -150,8 +155,9 @@ void g5r_dim_radius_lines(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& s
                           bool sideCodeTwo, const Kit_pnt& u, double length, double d,
                           const Kit_tab<Kit_pnt>& polyline)
 {
+    g5r_DimV4View f(element);
     CreateDimension(slot, g5r_dim_kind_from_v4(element));
-    if (element.joggedRadius) {
+    if (f.joggedRadius) {
         g5r_dim_foreshortened_radius(element, slot, e1, e2, polyline, 0);
         return;
     }
@@ -159,26 +165,81 @@ void g5r_dim_radius_lines(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& s
     const Kit_vec g = Unit(e2 - e1);
     const int i = (sideCodeTwo ? 1 : 0) + 2 * (arrowFlag ? 1 : 0) + 4 * (s ? 1 : 0) + 8 * (d < 0.0);
     const double a = length;
-    const double c = element.radiusOutsideLength;
+    const double c = f.radiusOutsideLength;
     Kit_tab<Kit_pnt> points;
     auto add = [&points](const Kit_pnt& p) { points.push_back(p); };
     switch (i) {
-        case 0: add(e2 + g * a); add(u); break;
-        case 1: add(e2 + g * a); add(e1); add(u); break;
-        case 2: add(u); break;
-        case 3: add(e1); add(u); break;
-        case 4: add(e2 - g * a); add(u); break;
-        case 5: add(e1); add(u); break;
-        case 6: add(u); add(e2 - g * a); add(u); break;
-        case 7: add(u); add(e1); add(u); break;
-        case 8: add(u); add(e2 - g * c); add(u); break;
-        case 9: add(u); add(e1); add(u); break;
-        case 10: add(e2 - g * c); add(u); break;
-        case 11: add(e1); add(u); break;
-        case 12: add(u); add(e2 + g * c); add(u); break;
-        case 13: add(e1); add(e2 + g * c); add(u); break;
-        case 14: add(e2 + g * c); add(u); break;
-        default: add(e2 + g * c); add(e1); add(u); break;  // 15
+        case 0:
+            add(e2 + g * a);
+            add(u);
+            break;
+        case 1:
+            add(e2 + g * a);
+            add(e1);
+            add(u);
+            break;
+        case 2:
+            add(u);
+            break;
+        case 3:
+            add(e1);
+            add(u);
+            break;
+        case 4:
+            add(e2 - g * a);
+            add(u);
+            break;
+        case 5:
+            add(e1);
+            add(u);
+            break;
+        case 6:
+            add(u);
+            add(e2 - g * a);
+            add(u);
+            break;
+        case 7:
+            add(u);
+            add(e1);
+            add(u);
+            break;
+        case 8:
+            add(u);
+            add(e2 - g * c);
+            add(u);
+            break;
+        case 9:
+            add(u);
+            add(e1);
+            add(u);
+            break;
+        case 10:
+            add(e2 - g * c);
+            add(u);
+            break;
+        case 11:
+            add(e1);
+            add(u);
+            break;
+        case 12:
+            add(u);
+            add(e2 + g * c);
+            add(u);
+            break;
+        case 13:
+            add(e1);
+            add(e2 + g * c);
+            add(u);
+            break;
+        case 14:
+            add(e2 + g * c);
+            add(u);
+            break;
+        default:
+            add(e2 + g * c);
+            add(e1);
+            add(u);
+            break;  // 15
     }
     Kit_SmartPtr<Kit_Leader> leader;
     g5r_dim_make_leader(leader, element, 0, points, e2, true);
@@ -188,11 +249,12 @@ void g5r_dim_radius_lines(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& s
 
 int g5r_dim_layout_radius(int /*unused*/, g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& slot)
 {
-    const bool s = element.halfSense == 2;
+    g5r_DimV4View f(element);
+    const bool s = f.halfSense == 2;
     Kit_tab<Kit_pnt> X;
     g5r_dim_radius_extension_line(element, X);
 
-    if (element.asme) {
+    if (f.asme) {
         g5r_DimPolylines pair;
         pair.push_back(X);
         pair.push_back(Kit_tab<Kit_pnt>());
@@ -201,36 +263,35 @@ int g5r_dim_layout_radius(int /*unused*/, g5r_V4Element& element, Kit_SmartPtr<K
         return 0;
     }
 
-    if (element.textSide != 2) std::swap(element.lineEnd1, element.lineEnd2);
-    if (element.dimKind == 5) element.lineEnd1 = Middle(element.lineEnd1, element.lineEnd2);
+    if (f.textSide != 2) std::swap(f.lineEnd1, f.lineEnd2);
+    if (f.dimKind == 5) f.lineEnd1 = Middle(f.lineEnd1, f.lineEnd2);
 
-    Kit_vec t = Unit(element.lineEnd2 - element.lineEnd1);
+    Kit_vec t = Unit(f.lineEnd2 - f.lineEnd1);
     if (!s) t = Kit_vec(-t);
     double d = 0.0;
     Kit_pnt U;
     g5r_dim_text_point_from_end(U, element, t, d);
     bool V = g5r_dim_side_code_is_two(element, d);
-    if (element.textOffLine && !element.onLeader && !s) V = false;
+    if (f.textOffLine && !f.onLeader && !s) V = false;
 
-    if (element.onLeader) {
+    if (f.onLeader) {
         Kit_pnt W;
-        g5r_dim_radius_leader_lines(W, element, slot, element.lineEnd2, t, element.auxLength1,
-                                    element.auxLength2, element.arrowPlacement != 2);
-        SetKey(slot, "SemanticCenterPoint", Kit_Val(element.lineEnd1));
+        g5r_dim_radius_leader_lines(W, element, slot, f.lineEnd2, t, f.auxLength1, f.auxLength2,
+                                    f.arrowPlacement != 2);
+        SetKey(slot, "SemanticCenterPoint", Kit_Val(f.lineEnd1));
         const Kit_vec back(-t);
-        const Kit_vec D = Turn(back, ZCross(back), element.leaderAngle);
+        const Kit_vec D = Turn(back, ZCross(back), f.leaderAngle);
         Kit_SmartPtr<Kit_Leader> leader;
-        if (!element.twoSegmentLeader) {
-            const Kit_pnt F = W + D * element.leaderLength;
+        if (!f.twoSegmentLeader) {
+            const Kit_pnt F = W + D * f.leaderLength;
             g5r_dim_make_leader1(leader, element, 1, F, W, true);
             AddLeader(slot, leader, X);
             g5r_dim_set_layout_options(element, F, D, slot);
         } else {
-            const Kit_pnt K = W + D * element.leaderFirstLength;
-            const Kit_vec M =
-                g5r_dim_text_direction(element, D, back, element.leaderOrientRef,
-                                       element.leaderOrientMode, element.leaderOrientAngle, 1);
-            const Kit_pnt F = K + M * element.leaderLength;
+            const Kit_pnt K = W + D * f.leaderFirstLength;
+            const Kit_vec M = g5r_dim_text_direction(element, D, back, f.leaderOrientRef,
+                                                     f.leaderOrientMode, f.leaderOrientAngle, 1);
+            const Kit_pnt F = K + M * f.leaderLength;
             g5r_dim_make_leader2(leader, element, 1, F, K, W, true);
             AddLeader(slot, leader, X);
             g5r_dim_set_layout_options(element, F, M, slot);
@@ -239,48 +300,45 @@ int g5r_dim_layout_radius(int /*unused*/, g5r_V4Element& element, Kit_SmartPtr<K
         return 0;
     }
 
-    g5r_dim_radius_lines(element, slot, element.lineEnd1, element.lineEnd2, s,
-                         element.arrowPlacement != 2, V, U, element.auxLength2, d, X);
-    if (!element.textOffLine) {
+    g5r_dim_radius_lines(element, slot, f.lineEnd1, f.lineEnd2, s, f.arrowPlacement != 2, V, U,
+                         f.auxLength2, d, X);
+    if (!f.textOffLine) {
         g5r_dim_set_layout_options(element, U, t, slot);
     } else {
-        const Kit_vec w =
-            g5r_dim_text_direction(element, t, t, element.offLineOrientRef,
-                                   element.offLineOrientMode, element.offLineOrientAngle, 1);
-        const Kit_pnt r = U + w * element.leaderLength;
+        const Kit_vec w = g5r_dim_text_direction(element, t, t, f.offLineOrientRef,
+                                                 f.offLineOrientMode, f.offLineOrientAngle, 1);
+        const Kit_pnt r = U + w * f.leaderLength;
         if (slot) g5r_dim_append_leader_point(*slot, 0, r);
         g5r_dim_set_layout_options(element, r, w, slot);
     }
-    if (element.textVerticalOffset < 0.0001)
-        SetKey(slot, "__kitf_active_ASME_radiusmove", Kit_Val(0));
+    if (f.textVerticalOffset < 0.0001) SetKey(slot, "__kitf_active_ASME_radiusmove", Kit_Val(0));
     return 0;
 }
 
 int g5r_dim_layout_diameter(int /*unused*/, g5r_V4Element& element,
                             Kit_SmartPtr<Kit_Dimension>& slot)
 {
-    if (element.diameterMode == 5 || element.diameterMode == 6)
-        return g5r_dim_layout_radius(0, element, slot);
+    g5r_DimV4View f(element);
+    if (f.diameterMode == 5 || f.diameterMode == 6) return g5r_dim_layout_radius(0, element, slot);
 
-    const Kit_pnt M = Middle(element.lineEnd1, element.lineEnd2);
+    const Kit_pnt M = Middle(f.lineEnd1, f.lineEnd2);
     g5r_DimPolylines polylines;
     g5r_dim_diameter_extension_lines(element, polylines, M);
-    Kit_vec o = Unit(element.lineEnd1 - element.lineEnd2);
-    if (element.textSide == 1) o = Kit_vec(-o);
+    Kit_vec o = Unit(f.lineEnd1 - f.lineEnd2);
+    if (f.textSide == 1) o = Kit_vec(-o);
 
-    if (!element.onLeader && !element.textOffLine) {
-        if (element.halfSense == 2) o = Kit_vec(-o);
-        const Kit_pnt T = M + o * Unscaled(element.leaderLength);
+    if (!f.onLeader && !f.textOffLine) {
+        if (f.halfSense == 2) o = Kit_vec(-o);
+        const Kit_pnt T = M + o * Unscaled(f.leaderLength);
         const int w = g5r_dim_build_lines(element, T, slot, polylines, -1);
         g5r_dim_set_layout_options(element, T, o, slot);
         SetKey(slot, "__kitf_extendleader", Kit_Val(w != 0 ? w - 1 : 0));
-    } else if (!element.onLeader) {
-        const Kit_pnt S = element.textPoint - o * element.textShift;
+    } else if (!f.onLeader) {
+        const Kit_pnt S = f.textPoint - o * f.textShift;
         const Kit_vec back(-o);
-        const Kit_vec q =
-            g5r_dim_text_direction(element, back, back, element.offLineOrientRef,
-                                   element.offLineOrientMode, element.offLineOrientAngle, 1);
-        Kit_pnt A = S + q * element.leaderLength;
+        const Kit_vec q = g5r_dim_text_direction(element, back, back, f.offLineOrientRef,
+                                                 f.offLineOrientMode, f.offLineOrientAngle, 1);
+        Kit_pnt A = S + q * f.leaderLength;
         if (A.IsEqual(S, 1e-8)) A = S + q * 1e-6;
         const int w = g5r_dim_build_lines(element, S, slot, polylines, -1);
         if (w != 0) {
@@ -290,20 +348,19 @@ int g5r_dim_layout_diameter(int /*unused*/, g5r_V4Element& element,
         g5r_dim_set_layout_options(element, A, q, slot);
     } else {
         const Kit_vec back(-o);
-        const Kit_vec D = Turn(back, ZCross(back), element.leaderAngle);
+        const Kit_vec D = Turn(back, ZCross(back), f.leaderAngle);
         g5r_dim_build_lines(element, M, slot, polylines, -1);
         Kit_SmartPtr<Kit_Leader> leader;
-        if (!element.twoSegmentLeader) {
-            const Kit_pnt T = M + D * element.leaderLength;
+        if (!f.twoSegmentLeader) {
+            const Kit_pnt T = M + D * f.leaderLength;
             g5r_dim_make_leader1(leader, element, 2, T, M, true);
             AddLeader(slot, leader, Kit_tab<Kit_pnt>());
             g5r_dim_set_layout_options(element, T, D, slot);
         } else {
-            const Kit_pnt K = M + D * element.leaderFirstLength;
-            const Kit_vec G =
-                g5r_dim_text_direction(element, D, back, element.leaderOrientRef,
-                                       element.leaderOrientMode, element.leaderOrientAngle, 1);
-            const Kit_pnt T = K + G * element.leaderLength;
+            const Kit_pnt K = M + D * f.leaderFirstLength;
+            const Kit_vec G = g5r_dim_text_direction(element, D, back, f.leaderOrientRef,
+                                                     f.leaderOrientMode, f.leaderOrientAngle, 1);
+            const Kit_pnt T = K + G * f.leaderLength;
             g5r_dim_make_leader2(leader, element, 2, T, K, M, true);
             AddLeader(slot, leader, Kit_tab<Kit_pnt>());
             g5r_dim_set_layout_options(element, T, G, slot);

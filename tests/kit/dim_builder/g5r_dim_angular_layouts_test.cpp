@@ -16,14 +16,15 @@ namespace {
 Element Angular()
 {
     Element e;
+    g5r_DimV4View v(e);
     DistinctTerminators(e);
-    e.dimKind = 3;
-    e.arcCentre = P(0, 0);
-    e.lineEnd1 = P(10, 0);
-    e.lineEnd2 = P(0, 10);
-    e.textSide = 1;
-    e.halfSense = 1;
-    e.arrowPlacement = 1;
+    v.dimKind = 3;
+    v.arcCentre = P(0, 0);
+    v.lineEnd1 = P(10, 0);
+    v.lineEnd2 = P(0, 10);
+    v.textSide = 1;
+    v.halfSense = 1;
+    v.arrowPlacement = 1;
     return e;
 }
 
@@ -66,38 +67,81 @@ TEST_F(DimKindTest, AngularTextOnTheArc)
         int extendLeader;  // -1: no key
     };
     const Case cases[] = {
-        {"inside, between", P(5, 5), 1, 0, Tin,
-         {{E1, Tin, 1, 0, true}, {E2, Tin, 0, 1, true}}, -1},
-        {"inside, beyond the second end", P(-5, 5), 1, 0, Tpast2,
-         {{E1, Tpast2, 1, 0, true}, {E2, E1, 0, 1, true}, {E1, Tpast2, 1, 1, false}}, 2},
-        {"inside, beyond the first end", P(5, -5), 1, 0, Tpast1,
-         {{E1, E2, 1, 0, true}, {E2, Tpast1, 0, 0, false}, {E2, Tpast1, 0, 1, true}}, 1},
-        {"outside, length 0", P(5, 5), 2, 0, Tin,
-         {{X0, Tin, 1, 0, false}, {E1, X0, 0, 0, true}, {X1, Tin, 0, 1, false},
+        {"inside, between", P(5, 5), 1, 0, Tin, {{E1, Tin, 1, 0, true}, {E2, Tin, 0, 1, true}}, -1},
+        {"inside, beyond the second end",
+         P(-5, 5),
+         1,
+         0,
+         Tpast2,
+         {{E1, Tpast2, 1, 0, true}, {E2, E1, 0, 1, true}, {E1, Tpast2, 1, 1, false}},
+         2},
+        {"inside, beyond the first end",
+         P(5, -5),
+         1,
+         0,
+         Tpast1,
+         {{E1, E2, 1, 0, true}, {E2, Tpast1, 0, 0, false}, {E2, Tpast1, 0, 1, true}},
+         1},
+        {"outside, length 0",
+         P(5, 5),
+         2,
+         0,
+         Tin,
+         {{X0, Tin, 1, 0, false},
+          {E1, X0, 0, 0, true},
+          {X1, Tin, 0, 1, false},
           {E2, X1, 1, 1, true}},
          -1},
-        {"outside, length 2", P(5, 5), 2, 2, Tin,
-         {{X0b, Tin, 1, 0, false}, {E1, X0b, 0, 0, true}, {X1b, Tin, 0, 1, false},
+        {"outside, length 2",
+         P(5, 5),
+         2,
+         2,
+         Tin,
+         {{X0b, Tin, 1, 0, false},
+          {E1, X0b, 0, 0, true},
+          {X1b, Tin, 0, 1, false},
           {E2, X1b, 1, 1, true}},
          -1},
-        {"outside, beyond the second end", P(-5, 5), 2, 2, Tpast2,
-         {{X0b, Tpast2, 1, 0, false}, {E1, X0b, 0, 0, true}, {E2, Tpast2, 1, 1, true}}, 2},
-        {"first inside, second outside", P(5, 5), 4, 2, Tin,
-         {{E1, Tin, 1, 0, true}, {X1b, Tin, 0, 1, false}, {E2, X1b, 1, 1, true}}, -1},
-        {"first outside, second inside", P(5, 5), 5, 2, Tin,
-         {{X0b, Tin, 1, 0, false}, {E1, X0b, 0, 0, true}, {E2, Tin, 0, 1, true}}, -1},
+        {"outside, beyond the second end",
+         P(-5, 5),
+         2,
+         2,
+         Tpast2,
+         {{X0b, Tpast2, 1, 0, false}, {E1, X0b, 0, 0, true}, {E2, Tpast2, 1, 1, true}},
+         2},
+        {"first inside, second outside",
+         P(5, 5),
+         4,
+         2,
+         Tin,
+         {{E1, Tin, 1, 0, true}, {X1b, Tin, 0, 1, false}, {E2, X1b, 1, 1, true}},
+         -1},
+        {"first outside, second inside",
+         P(5, 5),
+         5,
+         2,
+         Tin,
+         {{X0b, Tin, 1, 0, false}, {E1, X0b, 0, 0, true}, {E2, Tin, 0, 1, true}},
+         -1},
         // Placement 0 is not "inside" for an angular dimension.
-        {"placement 0", P(5, 5), 0, 2, Tin,
-         {{X0b, Tin, 1, 0, false}, {E1, X0b, 0, 0, true}, {X1b, Tin, 0, 1, false},
+        {"placement 0",
+         P(5, 5),
+         0,
+         2,
+         Tin,
+         {{X0b, Tin, 1, 0, false},
+          {E1, X0b, 0, 0, true},
+          {X1b, Tin, 0, 1, false},
           {E2, X1b, 1, 1, true}},
          -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Element e = Angular();
-        e.textPoint = c.textDirection;
-        e.arrowPlacement = c.arrowPlacement;
-        e.outsideArrowLength = c.outside;
+        g5r_DimV4View v(e);
+        v.textPoint = c.textDirection;
+        v.arrowPlacement = c.arrowPlacement;
+        v.outsideArrowLength = c.outside;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_angular(0, e, dim), 0);
         ASSERT_TRUE(dim);
@@ -120,8 +164,9 @@ TEST_F(DimKindTest, AngularTextPointMovesAlongTheArcByTheUnscaledLeaderLength)
     // direction of the text point (angle pi/4), i.e. 0.3 radians further.
     g5r_drw_set_view_scale(2);
     Element e = Angular();
-    e.textPoint = P(1, 1);
-    e.leaderLength = 6;
+    g5r_DimV4View v(e);
+    v.textPoint = P(1, 1);
+    v.leaderLength = 6;
     Dim dim;
     g5r_dim_layout_angular(0, e, dim);
     ASSERT_TRUE(dim);
@@ -132,12 +177,13 @@ TEST_F(DimKindTest, AngularExtensionLinesGoWithTheirEndsArcs)
 {
     // Measured points on the two legs, 4 from the centre; gap 1, overrun 2.
     Element e = Angular();
-    e.textPoint = P(5, 5);
-    e.extLine1Shown = e.extLine2Shown = 1;
-    e.attachPoint1 = P(4, 0);
-    e.attachPoint2 = P(0, 4);
-    e.blanking1 = e.blanking2 = 1;
-    e.overrun1 = e.overrun2 = 2;
+    g5r_DimV4View v(e);
+    v.textPoint = P(5, 5);
+    v.extLine1Shown = v.extLine2Shown = 1;
+    v.attachPoint1 = P(4, 0);
+    v.attachPoint2 = P(0, 4);
+    v.blanking1 = v.blanking2 = 1;
+    v.overrun1 = v.overrun2 = 2;
     Dim dim;
     g5r_dim_layout_angular(0, e, dim);
     ASSERT_TRUE(dim);
@@ -164,23 +210,36 @@ TEST_F(DimKindTest, AngularTextOffTheArc)
     const double a1 = std::atan2(1.0, 10.0) - 0.2;
     const double a2 = std::atan2(10.0, 1.0) + 0.2;
     const Case cases[] = {
-        {"nearer the first end", P(10, 1), 0, a1, 1,
+        {"nearer the first end",
+         P(10, 1),
+         0,
+         a1,
+         1,
          {{E1, E2, 1, 0, true}, {E2, At(a1), 0, 0, false}, {E2, At(a1), 0, 1, true}}},
         // Mode 2 turns the text away from the centre: (O.x - P.x) q.x > 0.
-        {"nearer the first end, mode 2", P(10, 1), 2, a1, -1,
+        {"nearer the first end, mode 2",
+         P(10, 1),
+         2,
+         a1,
+         -1,
          {{E1, E2, 1, 0, true}, {E2, At(a1), 0, 0, false}, {E2, At(a1), 0, 1, true}}},
-        {"nearer the second end", P(1, 10), 0, a2, -1,
+        {"nearer the second end",
+         P(1, 10),
+         0,
+         a2,
+         -1,
          {{E1, At(a2), 1, 0, true}, {E2, E1, 0, 1, true}, {E1, At(a2), 1, 1, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Element e = Angular();
-        e.textOffLine = 1;
-        e.textPoint = c.textPoint;
-        e.textShift = 2;
-        e.leaderLength = 3;
-        e.offLineOrientRef = 2;
-        e.offLineOrientMode = c.orientMode;
+        g5r_DimV4View v(e);
+        v.textOffLine = 1;
+        v.textPoint = c.textPoint;
+        v.textShift = 2;
+        v.leaderLength = 3;
+        v.offLineOrientRef = 2;
+        v.offLineOrientMode = c.orientMode;
         Dim dim;
         g5r_dim_layout_angular(0, e, dim);
         ASSERT_TRUE(dim);
@@ -214,13 +273,14 @@ TEST_F(DimKindTest, AngularTextOnLeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.two);
         Element e = Angular();
-        e.onLeader = 1;
-        e.twoSegmentLeader = c.two;
-        e.textPoint = P(5, 5);
-        e.leaderAngle = c.angle;
-        e.leaderLength = 3;
-        e.leaderFirstLength = 2;
-        e.leaderOrientRef = 1;
+        g5r_DimV4View v(e);
+        v.onLeader = 1;
+        v.twoSegmentLeader = c.two;
+        v.textPoint = P(5, 5);
+        v.leaderAngle = c.angle;
+        v.leaderLength = 3;
+        v.leaderFirstLength = 2;
+        v.leaderOrientRef = 1;
         Dim dim;
         g5r_dim_layout_angular(0, e, dim);
         ASSERT_TRUE(dim);
@@ -244,31 +304,68 @@ TEST_F(DimKindTest, AngularAsmeDrawsOneArrowEnd)
     };
     const Case cases[] = {
         // Half sense = text side: the length counts backwards from E2 (g = -1).
-        {"from E2 backwards", 1, 1, 1, 5, 0, 1, kPi / 2 - 0.5,
+        {"from E2 backwards",
+         1,
+         1,
+         1,
+         5,
+         0,
+         1,
+         kPi / 2 - 0.5,
          {{E2, At(kPi / 2 - 0.5), 0, 1, true}, {E1, At(kPi / 2 - 0.5), 1, 1, false}}},
-        {"from E2 forwards", 1, 2, 1, 5, 0, 1, kPi / 2 + 0.5,
+        {"from E2 forwards",
+         1,
+         2,
+         1,
+         5,
+         0,
+         1,
+         kPi / 2 + 0.5,
          {{E2, At(kPi / 2 + 0.5), 1, 1, true}, {At(kPi / 2 + 0.5), E1, 0, 1, false}}},
-        {"from E2 backwards, outside", 1, 1, 2, 5, 2, 1, kPi / 2 - 0.5,
+        {"from E2 backwards, outside",
+         1,
+         1,
+         2,
+         5,
+         2,
+         1,
+         kPi / 2 - 0.5,
          {{At(kPi / 2 + 0.2), At(kPi / 2 - 0.5), 0, 1, false},
           {E2, At(kPi / 2 + 0.2), 1, 1, true},
           {E1, At(kPi / 2 - 0.5), 1, 1, false}}},
         // Text side 2: the arrow is at E1. Lengths unscaled by the view scale.
-        {"from E1 forwards, outside, scaled", 2, 1, 2, 10, 4, 2, 0.5,
-         {{At(-0.2), At(0.5), 1, 0, false}, {E1, At(-0.2), 0, 0, true},
+        {"from E1 forwards, outside, scaled",
+         2,
+         1,
+         2,
+         10,
+         4,
+         2,
+         0.5,
+         {{At(-0.2), At(0.5), 1, 0, false},
+          {E1, At(-0.2), 0, 0, true},
           {E2, At(0.5), 0, 0, false}}},
-        {"from E1 backwards, outside", 2, 2, 2, 5, 0, 1, -0.5,
+        {"from E1 backwards, outside",
+         2,
+         2,
+         2,
+         5,
+         0,
+         1,
+         -0.5,
          {{E1, At(-0.5), 0, 0, false}, {E1, E2, 1, 0, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g5r_drw_set_view_scale(c.scale);
         Element e = Angular();
-        e.asme = 1;
-        e.textSide = c.textSide;
-        e.halfSense = c.halfSense;
-        e.arrowPlacement = c.arrowPlacement;
-        e.leaderLength = c.leaderLength;
-        e.outsideArrowLength = c.outside;
+        g5r_DimV4View v(e);
+        v.asme = 1;
+        v.textSide = c.textSide;
+        v.halfSense = c.halfSense;
+        v.arrowPlacement = c.arrowPlacement;
+        v.leaderLength = c.leaderLength;
+        v.outsideArrowLength = c.outside;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_angular(0, e, dim), 0);
         ASSERT_TRUE(dim);
@@ -287,10 +384,11 @@ TEST_F(DimKindTest, AngularAsmeTextReadsAsThePlainOneAtTheSamePoint)
     // reading direction and anchor.
     const double angle = kPi / 2 - 0.5;
     Element asme = Angular();
-    asme.asme = 1;
-    asme.leaderLength = 5;
+    g5r_DimV4View va(asme);
+    va.asme = 1;
+    va.leaderLength = 5;
     Element plain = Angular();
-    plain.textPoint = At(angle);
+    g5r_DimV4View(plain).textPoint = At(angle);
     Dim a, b;
     g5r_dim_layout_angular(0, asme, a);
     g5r_dim_layout_angular(0, plain, b);
@@ -298,9 +396,9 @@ TEST_F(DimKindTest, AngularAsmeTextReadsAsThePlainOneAtTheSamePoint)
     const auto xa = Key(a, "__kitf_x"), xb = Key(b, "__kitf_x");
     ASSERT_TRUE(xa && xb);
     Kit_StatusValue status = 0;
-    const Kit_vec va = xa->GetVec(status), vb = xb->GetVec(status);
-    EXPECT_NEAR(va.Norm(), 1.0, 1e-9);
-    EXPECT_TRUE(Near(va, vb));
+    const Kit_vec xva = xa->GetVec(status), xvb = xb->GetVec(status);
+    EXPECT_NEAR(xva.Norm(), 1.0, 1e-9);
+    EXPECT_TRUE(Near(xva, xvb));
     EXPECT_EQ(IntKey(a, "__kitf_fpos"), IntKey(b, "__kitf_fpos"));
 }
 

@@ -18,18 +18,19 @@ namespace {
 Element Chamfer()
 {
     Element e;
+    g5r_DimV4View v(e);
     DistinctTerminators(e);
-    e.dimKind = 6;
-    e.textSide = 1;
-    e.halfSense = 1;
-    e.arrowPlacement = 1;
-    e.lineEnd1 = P(0, 0);
-    e.lineEnd2 = P(10, 0);
-    e.extLine1Shown = e.extLine2Shown = 1;
-    e.attachPoint1 = P(0, -6);
-    e.attachPoint2 = P(10, -6);
-    e.blanking1 = e.blanking2 = 1;
-    e.overrun1 = e.overrun2 = 2;
+    v.dimKind = 6;
+    v.textSide = 1;
+    v.halfSense = 1;
+    v.arrowPlacement = 1;
+    v.lineEnd1 = P(0, 0);
+    v.lineEnd2 = P(10, 0);
+    v.extLine1Shown = v.extLine2Shown = 1;
+    v.attachPoint1 = P(0, -6);
+    v.attachPoint2 = P(10, -6);
+    v.blanking1 = v.blanking2 = 1;
+    v.overrun1 = v.overrun2 = 2;
     return e;
 }
 
@@ -50,12 +51,30 @@ TEST_F(DimKindTest, ChamferTextOnTheLine)
         {"inside", 1, 1, 1, 3, {P(0, 0), P(4, 0)}, kFirstExtension, P(4, 0)},
         {"placement 4 is inside", 4, 1, 1, 3, {P(0, 0), P(4, 0)}, kFirstExtension, P(4, 0)},
         {"outside", 2, 1, 1, 3, {P(0, 0), P(-3, 0), P(4, 0)}, kFirstExtension, P(4, 0)},
-        {"placement 3 is outside", 3, 1, 1, 3, {P(0, 0), P(-3, 0), P(4, 0)}, kFirstExtension,
+        {"placement 3 is outside",
+         3,
+         1,
+         1,
+         3,
+         {P(0, 0), P(-3, 0), P(4, 0)},
+         kFirstExtension,
          P(4, 0)},
-        {"placement 5 is outside", 5, 1, 1, 3, {P(0, 0), P(-3, 0), P(4, 0)}, kFirstExtension,
+        {"placement 5 is outside",
+         5,
+         1,
+         1,
+         3,
+         {P(0, 0), P(-3, 0), P(4, 0)},
+         kFirstExtension,
          P(4, 0)},
         // Never on the end itself.
-        {"outside, length 0", 2, 1, 1, 0, {P(0, 0), P(-1e-7, 0), P(4, 0)}, kFirstExtension,
+        {"outside, length 0",
+         2,
+         1,
+         1,
+         0,
+         {P(0, 0), P(-1e-7, 0), P(4, 0)},
+         kFirstExtension,
          P(4, 0)},
         {"text side 2", 1, 2, 1, 3, {P(10, 0), P(6, 0)}, kSecondExtension, P(6, 0)},
         {"half sense 2", 1, 1, 2, 3, {P(0, 0), P(-4, 0)}, kFirstExtension, P(-4, 0)},
@@ -63,11 +82,12 @@ TEST_F(DimKindTest, ChamferTextOnTheLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Element e = Chamfer();
-        e.arrowPlacement = c.arrowPlacement;
-        e.textSide = c.textSide;
-        e.halfSense = c.halfSense;
-        e.outsideArrowLength = c.outside;
-        e.leaderLength = 4;
+        g5r_DimV4View v(e);
+        v.arrowPlacement = c.arrowPlacement;
+        v.textSide = c.textSide;
+        v.halfSense = c.halfSense;
+        v.outsideArrowLength = c.outside;
+        v.leaderLength = 4;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_chamfer_entry(0, e, dim), 0);
         ASSERT_TRUE(dim);
@@ -79,7 +99,7 @@ TEST_F(DimKindTest, ChamferTextOnTheLine)
         EXPECT_TRUE(Near(PointKey(dim, "__kitf_center").value_or(P(99, 99)), c.centre));
         EXPECT_FALSE(Key(dim, "SemanticCenterPoint").has_value());
         // The element is only read.
-        EXPECT_TRUE(Near(e.lineEnd1, P(0, 0)));
+        EXPECT_TRUE(Near(v.lineEnd1, P(0, 0)));
     }
 }
 
@@ -90,13 +110,14 @@ TEST_F(DimKindTest, ChamferTextOffTheLine)
     for (int placement : {1, 2}) {
         SCOPED_TRACE(placement);
         Element e = Chamfer();
-        e.arrowPlacement = placement;
-        e.outsideArrowLength = 1;
-        e.textOffLine = 1;
-        e.textShift = 3;
-        e.leaderLength = 2;
-        e.offLineOrientRef = 2;
-        e.offLineOrientMode = 1;
+        g5r_DimV4View v(e);
+        v.arrowPlacement = placement;
+        v.outsideArrowLength = 1;
+        v.textOffLine = 1;
+        v.textShift = 3;
+        v.leaderLength = 2;
+        v.offLineOrientRef = 2;
+        v.offLineOrientMode = 1;
         Dim dim;
         g5r_dim_layout_chamfer(e, dim);
         ASSERT_TRUE(dim);
@@ -130,31 +151,49 @@ TEST_F(DimKindTest, ChamferTextOnLeader)
     const Case cases[] = {
         // Angle 0: parallel to the chamfer line, from lineEnd2 towards lineEnd1.
         {"along the line", 1, true, P(0, -6), 0, false, kFirstExtension, {P(5, 0), P(1, 0)}},
-        {"across, measured below", 1, true, P(0, -6), kPi / 2, false, kFirstExtension,
+        {"across, measured below",
+         1,
+         true,
+         P(0, -6),
+         kPi / 2,
+         false,
+         kFirstExtension,
          {P(5, 0), P(5, 4)}},
-        {"across, measured above", 1, true, P(0, 6), kPi / 2, false, {P(0, 5), P(0, -2)},
+        {"across, measured above",
+         1,
+         true,
+         P(0, 6),
+         kPi / 2,
+         false,
+         {P(0, 5), P(0, -2)},
          {P(5, 0), P(5, -4)}},
         {"across, no extension line", 1, false, P(0, 6), kPi / 2, false, {}, {P(5, 0), P(5, 4)}},
-        {"text side 2", 2, true, P(0, -6), kPi / 2, false, kSecondExtension,
-         {P(5, 0), P(5, 4)}},
+        {"text side 2", 2, true, P(0, -6), kPi / 2, false, kSecondExtension, {P(5, 0), P(5, 4)}},
         // M = I + 3 K, then along U (orientation reference 2: the line).
-        {"two segments", 1, true, P(0, -6), kPi / 2, true, kFirstExtension,
+        {"two segments",
+         1,
+         true,
+         P(0, -6),
+         kPi / 2,
+         true,
+         kFirstExtension,
          {P(5, 0), P(5, 3), P(1, 3)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Element e = Chamfer();
-        e.onLeader = 1;
-        e.textSide = c.textSide;
-        e.extLine1Shown = e.extLine2Shown = c.extensions;
-        e.attachPoint1 = P(0, 0) + c.attach;
-        e.attachPoint2 = P(10, 0) + c.attach;
-        e.textPoint = P(5, 0);
-        e.leaderAngle = c.angle;
-        e.twoSegmentLeader = c.two;
-        e.leaderLength = 4;
-        e.leaderFirstLength = 3;
-        e.leaderOrientRef = 2;
+        g5r_DimV4View v(e);
+        v.onLeader = 1;
+        v.textSide = c.textSide;
+        v.extLine1Shown = v.extLine2Shown = c.extensions;
+        v.attachPoint1 = P(0, 0) + c.attach;
+        v.attachPoint2 = P(10, 0) + c.attach;
+        v.textPoint = P(5, 0);
+        v.leaderAngle = c.angle;
+        v.twoSegmentLeader = c.two;
+        v.leaderLength = 4;
+        v.leaderFirstLength = 3;
+        v.leaderOrientRef = 2;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_chamfer(e, dim), 0);
         ASSERT_TRUE(dim);
@@ -175,11 +214,12 @@ TEST_F(DimKindTest, ChamferTextOnLeader)
 TEST_F(DimKindTest, ChamferOnLeaderWithArrowsOutsideStartsBehindTheEnd)
 {
     Element e = Chamfer();
-    e.onLeader = 1;
-    e.arrowPlacement = 2;
-    e.outsideArrowLength = 2;
-    e.textPoint = P(5, 0);
-    e.leaderLength = 4;
+    g5r_DimV4View v(e);
+    v.onLeader = 1;
+    v.arrowPlacement = 2;
+    v.outsideArrowLength = 2;
+    v.textPoint = P(5, 0);
+    v.leaderLength = 4;
     Dim dim;
     g5r_dim_layout_chamfer(e, dim);
     ASSERT_TRUE(dim);
@@ -195,32 +235,36 @@ TEST_F(DimKindTest, ChamferPointsTable)
         std::vector<Kit_pnt> points;
     };
     const Case cases[] = {
-        {0, 2, {P(3, 4)}},           {1, 2, {P(3, 4)}},
-        {4, 2, {P(3, 4)}},           {2, 5, {P(-3, -4), P(3, 4)}},
-        {3, 5, {P(-3, -4), P(3, 4)}}, {7, 5, {P(-3, -4), P(3, 4)}},
+        {0, 2, {P(3, 4)}},
+        {1, 2, {P(3, 4)}},
+        {4, 2, {P(3, 4)}},
+        {2, 5, {P(-3, -4), P(3, 4)}},
+        {3, 5, {P(-3, -4), P(3, 4)}},
+        {7, 5, {P(-3, -4), P(3, 4)}},
         {2, -1, {P(-0.6e-7, -0.8e-7), P(3, 4)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placement);
         Element e;
-        e.arrowPlacement = c.placement;
-        e.outsideArrowLength = c.length;
+        g5r_DimV4View v(e);
+        v.arrowPlacement = c.placement;
+        v.outsideArrowLength = c.length;
         Kit_tab<Kit_pnt> table;
         table.push_back(P(7, 7));  // appended after what is there
         EXPECT_EQ(g5r_dim_chamfer_points(e, P(3, 4), P(0, 0), table), 0);
         std::vector<Kit_pnt> expected{P(7, 7)};
         expected.insert(expected.end(), c.points.begin(), c.points.end());
-        EXPECT_TRUE(
-            NearAll(std::vector<Kit_pnt>(table.begin(), table.end()), expected, 1e-15));
+        EXPECT_TRUE(NearAll(std::vector<Kit_pnt>(table.begin(), table.end()), expected, 1e-15));
     }
 }
 
 TEST_F(DimKindTest, ChamferOfLinearVariantTwoIsTheLinearLayout)
 {
     Element chamfer = Chamfer();
-    chamfer.linearVariant = 2;
-    chamfer.textPoint = P(5, 0);
-    chamfer.leaderLength = 4;
+    g5r_DimV4View v(chamfer);
+    v.linearVariant = 2;
+    v.textPoint = P(5, 0);
+    v.leaderLength = 4;
     Element linear = chamfer;
     Dim a, b;
     EXPECT_EQ(g5r_dim_layout_chamfer_entry(0, chamfer, a), g5r_dim_layout_linear(0, linear, b));

@@ -17,7 +17,9 @@
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_val.h"
+#include "kit/dim_builder/g5r_dim_kind_layout_steps.h"
 #include "kit/dim_builder/g5r_dim_kind_layouts.h"
+#include "kit/dim_builder/g5r_dim_v4_element_view.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_vector.h"
@@ -48,8 +50,7 @@ inline ::testing::AssertionResult Near(const Kit_pnt& actual, const Kit_pnt& exp
 }
 
 inline ::testing::AssertionResult NearAll(const std::vector<Kit_pnt>& actual,
-                                          const std::vector<Kit_pnt>& expected,
-                                          double tol = kTol)
+                                          const std::vector<Kit_pnt>& expected, double tol = kTol)
 {
     std::ostringstream out;
     bool ok = actual.size() == expected.size();
@@ -68,10 +69,11 @@ inline ::testing::AssertionResult NearAll(const std::vector<Kit_pnt>& actual,
 // the types are those codes, so every leader tells its terminator index.
 inline void DistinctTerminators(Element& e)
 {
-    for (int i = 0; i < 3; ++i) {
-        e.terminatorCode[i] = i + 1;
-        e.terminatorSize[i] = i + 2.0;
-        e.terminatorAngle[i] = kPi / 3.0;
+    g5r_DimV4View v(e);
+    for (std::size_t i = 0; i < 3; ++i) {
+        v.terminatorCode[i] = static_cast<int>(i) + 1;
+        v.terminatorSize[i] = static_cast<double>(i) + 2.0;
+        v.terminatorAngle[i] = kPi / 3.0;
     }
 }
 

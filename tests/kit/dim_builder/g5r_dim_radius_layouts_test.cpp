@@ -16,15 +16,16 @@ namespace {
 Element Radius()
 {
     Element e;
+    g5r_DimV4View v(e);
     DistinctTerminators(e);
-    e.dimKind = 4;
-    e.textSide = 2;
-    e.lineEnd1 = P(0, 0);
-    e.lineEnd2 = P(10, 0);
-    e.auxLength2 = 2;
-    e.radiusOutsideLength = 5;
-    e.halfSense = 1;
-    e.arrowPlacement = 1;
+    v.dimKind = 4;
+    v.textSide = 2;
+    v.lineEnd1 = P(0, 0);
+    v.lineEnd2 = P(10, 0);
+    v.auxLength2 = 2;
+    v.radiusOutsideLength = 5;
+    v.halfSense = 1;
+    v.arrowPlacement = 1;
     return e;
 }
 
@@ -42,22 +43,23 @@ TEST_F(DimKindTest, RadiusLeaderTakesOneOfSixteenShapes)
     const Kit_pnt E1 = P(0, 0), U6 = P(6, 0), U14 = P(14, 0);
     const Kit_pnt plusA = P(12, 0), minusA = P(8, 0), plusC = P(15, 0), minusC = P(5, 0);
     const RadiusCase cases[] = {
-        {0, {plusA, U6}},          {1, {plusA, E1, U6}},      {2, {U6}},
-        {3, {E1, U6}},             {4, {minusA, U14}},        {5, {E1, U14}},
-        {6, {U14, minusA, U14}},   {7, {U14, E1, U14}},       {8, {U14, minusC, U14}},
-        {9, {U14, E1, U14}},       {10, {minusC, U14}},       {11, {E1, U14}},
-        {12, {U6, plusC, U6}},     {13, {E1, plusC, U6}},     {14, {plusC, U6}},
+        {0, {plusA, U6}},        {1, {plusA, E1, U6}},  {2, {U6}},
+        {3, {E1, U6}},           {4, {minusA, U14}},    {5, {E1, U14}},
+        {6, {U14, minusA, U14}}, {7, {U14, E1, U14}},   {8, {U14, minusC, U14}},
+        {9, {U14, E1, U14}},     {10, {minusC, U14}},   {11, {E1, U14}},
+        {12, {U6, plusC, U6}},   {13, {E1, plusC, U6}}, {14, {plusC, U6}},
         {15, {plusC, E1, U6}},
     };
     for (const RadiusCase& c : cases) {
         SCOPED_TRACE("case " + std::to_string(c.i));
         const bool sideTwo = c.i & 1, arrowFlag = c.i & 2, s = c.i & 4, negative = c.i & 8;
         Element e = Radius();
-        e.halfSense = s ? 2 : 1;
-        e.arrowPlacement = arrowFlag ? 1 : 2;
-        e.leaderLength = negative ? -4 : 4;
+        g5r_DimV4View v(e);
+        v.halfSense = s ? 2 : 1;
+        v.arrowPlacement = arrowFlag ? 1 : 2;
+        v.leaderLength = negative ? -4 : 4;
         // The side code read is the second one for d >= 0, the first below.
-        (negative ? e.sideCode1 : e.sideCode2) = sideTwo ? 2 : 0;
+        (negative ? v.sideCode1 : v.sideCode2) = sideTwo ? 2 : 0;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_radius(0, e, dim), 0);
         ASSERT_TRUE(dim);
@@ -79,24 +81,26 @@ TEST_F(DimKindTest, RadiusTextSideOneExchangesTheEnds)
 {
     // Side 1: the element's ends are swapped, the terminators are not.
     Element e = Radius();
-    e.textSide = 1;
-    e.lineEnd1 = P(10, 0);
-    e.lineEnd2 = P(0, 0);
-    e.leaderLength = 4;
+    g5r_DimV4View v(e);
+    v.textSide = 1;
+    v.lineEnd1 = P(10, 0);
+    v.lineEnd2 = P(0, 0);
+    v.leaderLength = 4;
     Dim dim;
     g5r_dim_layout_radius(0, e, dim);
     ASSERT_TRUE(dim);
     ExpectLeader(dim, 0, {P(10, 0), P(6, 0)}, TerminatorOf(0));
-    EXPECT_TRUE(Near(e.lineEnd1, P(0, 0)));
-    EXPECT_TRUE(Near(e.lineEnd2, P(10, 0)));
-    EXPECT_EQ(e.terminatorCode[0], 1);
+    EXPECT_TRUE(Near(v.lineEnd1, P(0, 0)));
+    EXPECT_TRUE(Near(v.lineEnd2, P(10, 0)));
+    EXPECT_EQ(v.terminatorCode[0], 1);
 }
 
 TEST_F(DimKindTest, RadiusVerticalOffsetKeepsTheTextWhereItIs)
 {
     Element e = Radius();
-    e.leaderLength = 4;
-    e.textVerticalOffset = 1;
+    g5r_DimV4View v(e);
+    v.leaderLength = 4;
+    v.textVerticalOffset = 1;
     Dim dim;
     g5r_dim_layout_radius(0, e, dim);
     ASSERT_TRUE(dim);
@@ -108,11 +112,12 @@ TEST_F(DimKindTest, RadiusTextOffTheLineEndsOnTheLeader)
     // s = 1: t = (1, 0), d = textShift = 3, U = (13, 0); arrows inside and
     // no side code: case 6, then the text point r = U + 4 w, w = t.
     Element e = Radius();
-    e.halfSense = 2;
-    e.textOffLine = 1;
-    e.textShift = 3;
-    e.leaderLength = 4;
-    e.offLineOrientRef = 2;  // the text runs along the line
+    g5r_DimV4View v(e);
+    v.halfSense = 2;
+    v.textOffLine = 1;
+    v.textShift = 3;
+    v.leaderLength = 4;
+    v.offLineOrientRef = 2;  // the text runs along the line
     Dim dim;
     g5r_dim_layout_radius(0, e, dim);
     ASSERT_TRUE(dim);
@@ -128,11 +133,12 @@ TEST_F(DimKindTest, RadiusTextOffTheLineOfAnInwardRadiusIgnoresTheSideCode)
     for (int offLine : {0, 1}) {
         SCOPED_TRACE(offLine);
         Element e = Radius();
-        e.sideCode2 = 2;
-        e.textOffLine = offLine;
-        e.textShift = 3;
-        e.leaderLength = offLine ? 4 : 3;
-        e.offLineOrientRef = 2;
+        g5r_DimV4View v(e);
+        v.sideCode2 = 2;
+        v.textOffLine = offLine;
+        v.textShift = 3;
+        v.leaderLength = offLine ? 4 : 3;
+        v.offLineOrientRef = 2;
         Dim dim;
         g5r_dim_layout_radius(0, e, dim);
         ASSERT_TRUE(dim);
@@ -166,16 +172,17 @@ TEST_F(DimKindTest, RadiusTextOnLeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrowPlacement * 10 + c.twoSegments);
         Element e = Radius();
-        e.halfSense = 2;
-        e.onLeader = 1;
-        e.twoSegmentLeader = c.twoSegments;
-        e.arrowPlacement = c.arrowPlacement;
-        e.auxLength1 = 4;
-        e.auxLength2 = 2;
-        e.leaderAngle = kPi / 2;
-        e.leaderLength = 5;
-        e.leaderFirstLength = 3;
-        e.leaderOrientRef = 2;
+        g5r_DimV4View v(e);
+        v.halfSense = 2;
+        v.onLeader = 1;
+        v.twoSegmentLeader = c.twoSegments;
+        v.arrowPlacement = c.arrowPlacement;
+        v.auxLength1 = 4;
+        v.auxLength2 = 2;
+        v.leaderAngle = kPi / 2;
+        v.leaderLength = 5;
+        v.leaderFirstLength = 3;
+        v.leaderOrientRef = 2;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_radius(0, e, dim), 0);
         ASSERT_TRUE(dim);
@@ -195,20 +202,20 @@ TEST_F(DimKindTest, RadiusStraightExtensionLineIsTheSecondOrElseTheFirst)
     for (int second : {1, 0}) {
         SCOPED_TRACE(second);
         Element e = Radius();
-        e.leaderLength = 4;
-        e.extLine1Shown = !second;
-        e.extLine2Shown = second;
-        e.attachPoint1 = P(0, -6);
-        e.attachPoint2 = P(10, -6);
-        e.blanking1 = e.blanking2 = 1;
-        e.overrun1 = e.overrun2 = 2;
+        g5r_DimV4View v(e);
+        v.leaderLength = 4;
+        v.extLine1Shown = !second;
+        v.extLine2Shown = second;
+        v.attachPoint1 = P(0, -6);
+        v.attachPoint2 = P(10, -6);
+        v.blanking1 = v.blanking2 = 1;
+        v.overrun1 = v.overrun2 = 2;
         Dim dim;
         g5r_dim_layout_radius(0, e, dim);
         ASSERT_TRUE(dim);
         ASSERT_EQ(dim->GetNumGeometryRecords(), 1);
         const double x = second ? 10 : 0;
-        EXPECT_TRUE(
-            NearAll(RecordPoints(dim->GetGeometryRecord(0)), {P(x, -5), P(x, 2)}));
+        EXPECT_TRUE(NearAll(RecordPoints(dim->GetGeometryRecord(0)), {P(x, -5), P(x, 2)}));
     }
 }
 
@@ -232,10 +239,11 @@ TEST_F(DimKindTest, CircularExtensionLineRunsFromTheMeasuredPointPastTheLineEnd)
     // Ends (0, 0) and (10, 0), gap 1, overrun 2, R = 10: the gap and the
     // overrun are 0.1 and 0.2 radians.
     Element e;
-    e.lineEnd1 = P(0, 0);
-    e.lineEnd2 = P(10, 0);
-    e.blanking1 = e.blanking2 = 1;
-    e.overrun1 = e.overrun2 = 2;
+    g5r_DimV4View v(e);
+    v.lineEnd1 = P(0, 0);
+    v.lineEnd2 = P(10, 0);
+    v.blanking1 = v.blanking2 = 1;
+    v.overrun1 = v.overrun2 = 2;
     struct Case {
         const char* name;
         bool second;
@@ -256,12 +264,12 @@ TEST_F(DimKindTest, CircularExtensionLineRunsFromTheMeasuredPointPastTheLineEnd)
         {"first, behind", false, P(10, 10), std::nullopt, P(10, 0), Kit_vec(-1, 0, 0), 10,
          -kPi / 2 + 0.1, 0.2},
         // A given centre (5, 0) replaces the other end: R = 5.
-        {"first, centre", false, P(5, 5), P(5, 0), P(5, 0), Kit_vec(-1, 0, 0), 5,
-         -kPi / 2 + 0.2, 0.4},
+        {"first, centre", false, P(5, 5), P(5, 0), P(5, 0), Kit_vec(-1, 0, 0), 5, -kPi / 2 + 0.2,
+         0.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (c.second ? e.attachPoint2 : e.attachPoint1) = c.attach;
+        (c.second ? v.attachPoint2 : v.attachPoint1) = c.attach;
         Kit_tab<Kit_pnt> polyline;
         g5r_dim_circular_extension_line(e, polyline, c.second, c.centre ? &*c.centre : nullptr);
         ExpectCircular(std::vector<Kit_pnt>(polyline.begin(), polyline.end()), c.K, c.X, c.R,
@@ -273,9 +281,10 @@ TEST_F(DimKindTest, CircularExtensionLineAboutNoCircleHasNoPoints)
 {
     // The end and the centre coincide: no radius to divide the angles by.
     Element e;
-    e.lineEnd1 = e.lineEnd2 = P(3, 4);
-    e.attachPoint2 = P(0, 10);
-    e.overrun2 = 2;
+    g5r_DimV4View v(e);
+    v.lineEnd1 = v.lineEnd2 = P(3, 4);
+    v.attachPoint2 = P(0, 10);
+    v.overrun2 = 2;
     Kit_tab<Kit_pnt> polyline;
     g5r_dim_circular_extension_line(e, polyline, true, nullptr);
     EXPECT_EQ(polyline.size(), 0u);
@@ -284,12 +293,13 @@ TEST_F(DimKindTest, CircularExtensionLineAboutNoCircleHasNoPoints)
 TEST_F(DimKindTest, RadiusOfKindVariantTwoHasAnArcExtensionLine)
 {
     Element e = Radius();
-    e.kindVariant = 2;
-    e.leaderLength = 4;
-    e.extLine2Shown = 1;
-    e.attachPoint2 = P(0, 10);
-    e.blanking2 = 1;
-    e.overrun2 = 2;
+    g5r_DimV4View v(e);
+    v.kindVariant = 2;
+    v.leaderLength = 4;
+    v.extLine2Shown = 1;
+    v.attachPoint2 = P(0, 10);
+    v.blanking2 = 1;
+    v.overrun2 = 2;
     Dim dim;
     g5r_dim_layout_radius(0, e, dim);
     ASSERT_TRUE(dim);
@@ -304,12 +314,13 @@ TEST_F(DimKindTest, ForeshortenedRadiusJogsTowardsTheTrueCentre)
     // lambda = cross((-30, -6), r) / 2 = -15: P2 = (-5, 0), P3 = (-5, -6),
     // each 15 from E2 and from the centre.
     Element e = Radius();
-    e.leaderLength = 4;
-    e.joggedRadius = 1;
-    e.radiusJogVariant = 1;
-    e.radiusJogAngle = kPi / 2;
-    e.radiusJogFactor = 1;
-    e.arcCentre = P(-20, -6);
+    g5r_DimV4View v(e);
+    v.leaderLength = 4;
+    v.joggedRadius = 1;
+    v.radiusJogVariant = 1;
+    v.radiusJogAngle = kPi / 2;
+    g5r_dim_kind_steps::RadiusJogFactor(e) = 1;
+    v.arcCentre = P(-20, -6);
     Dim dim;
     g5r_dim_layout_radius(0, e, dim);
     ASSERT_TRUE(dim);
@@ -331,10 +342,11 @@ TEST_F(DimKindTest, ForeshortenedRadiusCornersMeetTheirConditions)
         for (double theta : {kPi / 4, kPi / 3, 2.0}) {
             SCOPED_TRACE(std::to_string(k) + " " + std::to_string(theta));
             Element e = Radius();
-            e.arcCentre = O;
-            e.radiusJogVariant = 0;
-            e.radiusJogAngle = theta;
-            e.radiusJogFactor = k;
+            g5r_DimV4View v(e);
+            v.arcCentre = O;
+            v.radiusJogVariant = 0;
+            v.radiusJogAngle = theta;
+            g5r_dim_kind_steps::RadiusJogFactor(e) = k;
             Dim dim = Kit_Dimension::Create(5, Kit_AnnotationTextList());
             g5r_dim_foreshortened_radius(e, dim, E1, E2, Kit_tab<Kit_pnt>(), 2);
             ASSERT_EQ(dim->GetNumLeaders(), 1);
@@ -360,10 +372,11 @@ TEST_F(DimKindTest, ForeshortenedRadiusWithAJogAlongBothLinesRunsStraightToTheCe
 {
     // Jog angle 0 in mode 1: r is parallel to both lines, no corner exists.
     Element e = Radius();
-    e.arcCentre = P(-20, 0);
-    e.radiusJogVariant = 1;
-    e.radiusJogAngle = 0;
-    e.radiusJogFactor = 1;
+    g5r_DimV4View v(e);
+    v.arcCentre = P(-20, 0);
+    v.radiusJogVariant = 1;
+    v.radiusJogAngle = 0;
+    g5r_dim_kind_steps::RadiusJogFactor(e) = 1;
     Dim dim = Kit_Dimension::Create(5, Kit_AnnotationTextList());
     g5r_dim_foreshortened_radius(e, dim, P(0, 0), P(10, 0), Kit_tab<Kit_pnt>(), 0);
     ASSERT_EQ(dim->GetNumLeaders(), 1);
@@ -375,13 +388,14 @@ TEST_F(DimKindTest, ForeshortenedRadiusWithAJogAlongBothLinesRunsStraightToTheCe
 Element Diameter()
 {
     Element e;
+    g5r_DimV4View v(e);
     DistinctTerminators(e);
-    e.dimKind = 5;
-    e.textSide = 2;
-    e.halfSense = 1;
-    e.arrowPlacement = 1;
-    e.lineEnd1 = P(-10, 0);
-    e.lineEnd2 = P(10, 0);
+    v.dimKind = 5;
+    v.textSide = 2;
+    v.halfSense = 1;
+    v.arrowPlacement = 1;
+    v.lineEnd1 = P(-10, 0);
+    v.lineEnd2 = P(10, 0);
     return e;
 }
 
@@ -398,20 +412,30 @@ TEST_F(DimKindTest, DiameterTextOnTheLine)
         int extendLeader;
     };
     const Case cases[] = {
-        {"between, scaled", 1, 4, 2, P(-2, 0),
-         {{P(-10, 0), P(-2, 0)}, {P(10, 0), P(-2, 0)}}, 0},
+        {"between, scaled", 1, 4, 2, P(-2, 0), {{P(-10, 0), P(-2, 0)}, {P(10, 0), P(-2, 0)}}, 0},
         // The first leader spans the line and comes back to the text.
-        {"before the first end", 1, 30, 1, P(-30, 0),
-         {{P(-10, 0), P(10, 0), P(-30, 0)}, {P(10, 0), P(-10, 0)}}, 0},
-        {"beyond the second end", 2, 30, 1, P(30, 0),
-         {{P(-10, 0), P(10, 0)}, {P(10, 0), P(-10, 0), P(30, 0)}}, 1},
+        {"before the first end",
+         1,
+         30,
+         1,
+         P(-30, 0),
+         {{P(-10, 0), P(10, 0), P(-30, 0)}, {P(10, 0), P(-10, 0)}},
+         0},
+        {"beyond the second end",
+         2,
+         30,
+         1,
+         P(30, 0),
+         {{P(-10, 0), P(10, 0)}, {P(10, 0), P(-10, 0), P(30, 0)}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g5r_drw_set_view_scale(c.scale);
         Element e = Diameter();
-        e.halfSense = c.halfSense;
-        e.leaderLength = c.leaderLength;
+        g5r_DimV4View v(e);
+        v.halfSense = c.halfSense;
+        v.leaderLength = c.leaderLength;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_diameter(0, e, dim), 0);
         ASSERT_TRUE(dim);
@@ -434,12 +458,13 @@ TEST_F(DimKindTest, DiameterTextOffTheLine)
     for (double length : {3.0, 0.0}) {
         SCOPED_TRACE(length);
         Element e = Diameter();
-        e.textOffLine = 1;
-        e.textPoint = P(15, 0);
-        e.textShift = 2;
-        e.offLineOrientRef = 2;
-        e.offLineOrientMode = 1;
-        e.leaderLength = length;
+        g5r_DimV4View v(e);
+        v.textOffLine = 1;
+        v.textPoint = P(15, 0);
+        v.textShift = 2;
+        v.offLineOrientRef = 2;
+        v.offLineOrientMode = 1;
+        v.leaderLength = length;
         Dim dim;
         g5r_dim_layout_diameter(0, e, dim);
         ASSERT_TRUE(dim);
@@ -455,10 +480,11 @@ TEST_F(DimKindTest, DiameterTextOffTheLine)
 TEST_F(DimKindTest, DiameterTextOffTheLineBetweenTheEndsNamesNoLeader)
 {
     Element e = Diameter();
-    e.textOffLine = 1;
-    e.textPoint = P(3, 0);
-    e.leaderLength = 2;
-    e.offLineOrientRef = 2;
+    g5r_DimV4View v(e);
+    v.textOffLine = 1;
+    v.textPoint = P(3, 0);
+    v.leaderLength = 2;
+    v.offLineOrientRef = 2;
     Dim dim;
     g5r_dim_layout_diameter(0, e, dim);
     ASSERT_TRUE(dim);
@@ -473,12 +499,13 @@ TEST_F(DimKindTest, DiameterTextOnLeader)
     for (bool two : {false, true}) {
         SCOPED_TRACE(two);
         Element e = Diameter();
-        e.onLeader = 1;
-        e.twoSegmentLeader = two;
-        e.leaderAngle = kPi / 2;
-        e.leaderLength = 5;
-        e.leaderFirstLength = 3;
-        e.leaderOrientRef = 2;
+        g5r_DimV4View v(e);
+        v.onLeader = 1;
+        v.twoSegmentLeader = two;
+        v.leaderAngle = kPi / 2;
+        v.leaderLength = 5;
+        v.leaderFirstLength = 3;
+        v.leaderOrientRef = 2;
         Dim dim;
         g5r_dim_layout_diameter(0, e, dim);
         ASSERT_TRUE(dim);
@@ -499,16 +526,17 @@ TEST_F(DimKindTest, DiameterOfModeFiveOrSixIsARadiusFromTheCentre)
     for (int mode : {5, 6}) {
         SCOPED_TRACE(mode);
         Element e = Diameter();
-        e.diameterMode = mode;
-        e.leaderLength = 4;
-        e.auxLength2 = 2;
+        g5r_DimV4View v(e);
+        v.diameterMode = mode;
+        v.leaderLength = 4;
+        v.auxLength2 = 2;
         Dim dim;
         ASSERT_EQ(g5r_dim_layout_diameter(0, e, dim), 0);
         ASSERT_TRUE(dim);
         // Case 2 of the radius from the middle (0, 0) to (10, 0): t = (-1, 0).
         ASSERT_EQ(dim->GetNumLeaders(), 1);
         ExpectLeader(dim, 0, {P(10, 0), P(6, 0)}, TerminatorOf(1));
-        EXPECT_TRUE(Near(e.lineEnd1, P(0, 0)));
+        EXPECT_TRUE(Near(v.lineEnd1, P(0, 0)));
         EXPECT_TRUE(Near(PointKey(dim, "SemanticCenterPoint").value_or(P(99, 99)), P(0, 0)));
     }
 }
@@ -516,13 +544,14 @@ TEST_F(DimKindTest, DiameterOfModeFiveOrSixIsARadiusFromTheCentre)
 TEST_F(DimKindTest, DiameterOfKindVariantTwoHasArcExtensionLinesAboutItsMiddle)
 {
     Element e = Diameter();
-    e.kindVariant = 2;
-    e.leaderLength = 0;
-    e.extLine1Shown = e.extLine2Shown = 1;
-    e.attachPoint1 = P(0, 10);
-    e.attachPoint2 = P(0, -10);
-    e.blanking1 = e.blanking2 = 1;
-    e.overrun1 = e.overrun2 = 2;
+    g5r_DimV4View v(e);
+    v.kindVariant = 2;
+    v.leaderLength = 0;
+    v.extLine1Shown = v.extLine2Shown = 1;
+    v.attachPoint1 = P(0, 10);
+    v.attachPoint2 = P(0, -10);
+    v.blanking1 = v.blanking2 = 1;
+    v.overrun1 = v.overrun2 = 2;
     Dim dim;
     g5r_dim_layout_diameter(0, e, dim);
     ASSERT_TRUE(dim);
