@@ -22,6 +22,31 @@ void EnsurePair(g5r_DimPolylines& polylines)
     while (polylines.size() < 2) polylines.push_back(Kit_tab<Kit_pnt>());
 }
 
+// The points of the leader of a radius after its anchor E2, by the case
+// sideCodeTwo + 2 arrowFlag + 4 s + 8 (d < 0): U the text point, E1 the
+// other end, and E2 moved along g = unit(E2 - E1) by +-a (the given length)
+// or +-c (the outside length).
+enum class RadiusPoint { U, E1, PlusA, MinusA, PlusC, MinusC, End };
+using RP = RadiusPoint;
+constexpr RadiusPoint kRadiusLeaders[16][4] = {
+    {RP::PlusA, RP::U, RP::End},
+    {RP::PlusA, RP::E1, RP::U, RP::End},
+    {RP::U, RP::End},
+    {RP::E1, RP::U, RP::End},
+    {RP::MinusA, RP::U, RP::End},
+    {RP::E1, RP::U, RP::End},
+    {RP::U, RP::MinusA, RP::U, RP::End},
+    {RP::U, RP::E1, RP::U, RP::End},
+    {RP::U, RP::MinusC, RP::U, RP::End},
+    {RP::U, RP::E1, RP::U, RP::End},
+    {RP::MinusC, RP::U, RP::End},
+    {RP::E1, RP::U, RP::End},
+    {RP::U, RP::PlusC, RP::U, RP::End},
+    {RP::E1, RP::PlusC, RP::U, RP::End},
+    {RP::PlusC, RP::U, RP::End},
+    {RP::PlusC, RP::E1, RP::U, RP::End},
+};
+
 // The planar cross product's Z component.
 double CrossZValue(const Kit_pnt& a, const Kit_pnt& b) { return a.x * b.y - a.y * b.x; }
 
@@ -166,80 +191,11 @@ void g5r_dim_radius_lines(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& s
     const int i = (sideCodeTwo ? 1 : 0) + 2 * (arrowFlag ? 1 : 0) + 4 * (s ? 1 : 0) + 8 * (d < 0.0);
     const double a = length;
     const double c = f.radiusOutsideLength;
+    const Kit_pnt named[] = {u, e1, e2 + g * a, e2 - g * a, e2 + g * c, e2 - g * c};
     Kit_tab<Kit_pnt> points;
-    auto add = [&points](const Kit_pnt& p) { points.push_back(p); };
-    switch (i) {
-        case 0:
-            add(e2 + g * a);
-            add(u);
-            break;
-        case 1:
-            add(e2 + g * a);
-            add(e1);
-            add(u);
-            break;
-        case 2:
-            add(u);
-            break;
-        case 3:
-            add(e1);
-            add(u);
-            break;
-        case 4:
-            add(e2 - g * a);
-            add(u);
-            break;
-        case 5:
-            add(e1);
-            add(u);
-            break;
-        case 6:
-            add(u);
-            add(e2 - g * a);
-            add(u);
-            break;
-        case 7:
-            add(u);
-            add(e1);
-            add(u);
-            break;
-        case 8:
-            add(u);
-            add(e2 - g * c);
-            add(u);
-            break;
-        case 9:
-            add(u);
-            add(e1);
-            add(u);
-            break;
-        case 10:
-            add(e2 - g * c);
-            add(u);
-            break;
-        case 11:
-            add(e1);
-            add(u);
-            break;
-        case 12:
-            add(u);
-            add(e2 + g * c);
-            add(u);
-            break;
-        case 13:
-            add(e1);
-            add(e2 + g * c);
-            add(u);
-            break;
-        case 14:
-            add(e2 + g * c);
-            add(u);
-            break;
-        default:
-            add(e2 + g * c);
-            add(e1);
-            add(u);
-            break;  // 15
+    for (RadiusPoint p : kRadiusLeaders[i]) {
+        if (p == RadiusPoint::End) break;
+        points.push_back(named[static_cast<int>(p)]);
     }
     Kit_SmartPtr<Kit_Leader> leader;
     g5r_dim_make_leader(leader, element, 0, points, e2, true);
