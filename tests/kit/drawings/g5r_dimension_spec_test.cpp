@@ -340,3 +340,39 @@ TEST(DimensionSpec, LinesWithoutDimLineKeepColoursUnset)
 }
 
 }  // namespace
+
+namespace {
+
+// The type code as files keep it: entry 0 of the list that is value 0 of
+// "DimInst" (the second entry and the empty values after it as measured on
+// real drawings), plus 100, plus 100 more with "DimCumul".
+TEST(DimensionTypeCode, FromTheInstanceList)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> entries;
+        bool cumulated;
+        int result, code;
+    };
+    const Case cases[] = {
+        {"linear", {0, 3}, false, 1, 100},   {"angular", {4, 3}, false, 1, 104},
+        {"cumulated", {0, 3}, true, 1, 200}, {"cumulated angular", {4, 3}, true, 1, 204},
+        {"empty list", {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SpecObjectStore store;
+        g5r_SpecObject& spec = store.Add();
+        g5r_SpecObject& instance = store.Add();
+        AddAttribute(spec, "DimensionEarly", SpecLink(instance));
+        auto list = g5r_spec_attribute_new();
+        for (const std::int32_t v : c.entries) list->values.push_back(SpecInt(v));
+        AddAttribute(instance, "DimInst", g5r_SpecValue::Nested(std::move(list)),
+                     g5r_SpecValue::Empty(), g5r_SpecValue::Empty());
+        if (c.cumulated) AddAttribute(instance, "DimCumul", SpecInt(1));
+        int code = -1;
+        EXPECT_EQ(g5r_dim_read_cumulate(&spec, code), c.result) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+    }
+}
+
+}  // namespace
