@@ -95,6 +95,34 @@ TEST_F(DimKindTest, RadiusTextSideOneExchangesTheEnds)
     EXPECT_EQ(v.terminatorCode[0], 1);
 }
 
+TEST_F(DimKindTest, AsmeRadiusIsAHalfDimensionFromItsFirstEnd)
+{
+    // The ASME layout takes the radius's extension line as the first one:
+    // the text sits at lineEnd1 + 4 unit(lineEnd2 - lineEnd1) = (4, 0), the
+    // half dimension's leader runs there from (0, 0) and a leader without
+    // terminator from (10, 0); then the ASME keys.
+    Element e = Radius();
+    g5r_DimV4View v(e);
+    v.asme = 1;
+    v.leaderLength = 4;
+    v.extLine1Shown = 1;
+    v.attachPoint1 = P(0, -6);
+    v.blanking1 = 1;
+    v.overrun1 = 2;
+    Dim dim;
+    ASSERT_EQ(g5r_dim_layout_radius(0, e, dim), 0);
+    ASSERT_TRUE(dim);
+    ASSERT_EQ(dim->GetNumLeaders(), 2);
+    ExpectLeader(dim, 0, {P(0, 0), P(4, 0)}, TerminatorOf(1));
+    ExpectLeader(dim, 1, {P(10, 0), P(4, 0)}, TerminatorOf(1, false));
+    ASSERT_EQ(dim->GetNumGeometryRecords(), 1);
+    EXPECT_TRUE(NearAll(RecordPoints(dim->GetGeometryRecord(0)), {P(0, -5), P(0, 2)}));
+    EXPECT_EQ(IntKey(dim, "__kitf_active_ASME_radiusmove"), 0);
+    EXPECT_EQ(IntKey(dim, "__kitf_active_halfdim_mul2"), 0);
+    EXPECT_FALSE(Key(dim, "__kitf_active_iftoosmall_sensout").has_value());
+    EXPECT_FALSE(Key(dim, "SemanticCenterPoint").has_value());
+}
+
 TEST_F(DimKindTest, RadiusVerticalOffsetKeepsTheTextWhereItIs)
 {
     Element e = Radius();
