@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/dim_builder/g5r_dim_v4_layout.h"
 #include "tests/kit/dim_builder/g5r_dim_kind_layouts_support.h"
 
 namespace dim_kinds_test {
@@ -75,6 +76,25 @@ TEST_F(DimKindTest, RadiusLeaderTakesOneOfSixteenShapes)
         EXPECT_TRUE(Near(PointKey(dim, "__kitf_center").value_or(P(99, 99)), c.points.back()));
         EXPECT_EQ(IntKey(dim, "__kitf_active_ASME_radiusmove"), 0);
     }
+}
+
+TEST_F(DimKindTest, RadiusOutsideLengthIsNotScaledWithTheView)
+{
+    // Case 12 after the lengths were scaled by a view scale of 2: the text
+    // distance -3 becomes -6 (U = (4, 0)), the outside length stays 5.
+    g5r_drw_set_view_scale(2);
+    Element e = Radius();
+    g5r_DimV4View v(e);
+    v.halfSense = 2;
+    v.arrowPlacement = 2;
+    v.leaderLength = -3;
+    g5r_dim_scale_lengths(e, 2);
+    Dim dim;
+    g5r_dim_layout_radius(0, e, dim);
+    ASSERT_TRUE(dim);
+    // The terminator sizes are lengths too: 3 became 6.
+    ExpectLeader(dim, 0, {P(10, 0), P(4, 0), P(15, 0), P(4, 0)},
+                 Terminator{2, 6 * std::cos(kPi / 6), 6});
 }
 
 TEST_F(DimKindTest, RadiusTextSideOneExchangesTheEnds)
