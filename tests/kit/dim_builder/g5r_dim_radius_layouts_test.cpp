@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/dim_builder/g5r_dim_v4_layout.h"
 #include "tests/kit/dim_builder/g5r_dim_kind_layouts_support.h"
 
 namespace dim_kinds_test {
@@ -77,6 +78,25 @@ TEST_F(DimKindTest, RadiusLeaderTakesOneOfSixteenShapes)
     }
 }
 
+TEST_F(DimKindTest, RadiusOutsideLengthIsNotScaledWithTheView)
+{
+    // Case 12 after the lengths were scaled by a view scale of 2: the text
+    // distance -3 becomes -6 (U = (4, 0)), the outside length stays 5.
+    g5r_drw_set_view_scale(2);
+    Element e = Radius();
+    g5r_DimV4View v(e);
+    v.halfSense = 2;
+    v.arrowPlacement = 2;
+    v.leaderLength = -3;
+    g5r_dim_scale_lengths(e, 2);
+    Dim dim;
+    g5r_dim_layout_radius(0, e, dim);
+    ASSERT_TRUE(dim);
+    // The terminator sizes are lengths too: 3 became 6.
+    ExpectLeader(dim, 0, {P(10, 0), P(4, 0), P(15, 0), P(4, 0)},
+                 Terminator{2, 6 * std::cos(kPi / 6), 6});
+}
+
 TEST_F(DimKindTest, RadiusTextSideOneExchangesTheEnds)
 {
     // Side 1: the element's ends are swapped, the terminators are not.
@@ -93,6 +113,34 @@ TEST_F(DimKindTest, RadiusTextSideOneExchangesTheEnds)
     EXPECT_TRUE(Near(v.lineEnd1, P(0, 0)));
     EXPECT_TRUE(Near(v.lineEnd2, P(10, 0)));
     EXPECT_EQ(v.terminatorCode[0], 1);
+}
+
+TEST_F(DimKindTest, AsmeRadiusIsAHalfDimensionFromItsFirstEnd)
+{
+    // The ASME layout takes the radius's extension line as the first one:
+    // the text sits at lineEnd1 + 4 unit(lineEnd2 - lineEnd1) = (4, 0), the
+    // half dimension's leader runs there from (0, 0) and a leader without
+    // terminator from (10, 0); then the ASME keys.
+    Element e = Radius();
+    g5r_DimV4View v(e);
+    v.asme = 1;
+    v.leaderLength = 4;
+    v.extLine1Shown = 1;
+    v.attachPoint1 = P(0, -6);
+    v.blanking1 = 1;
+    v.overrun1 = 2;
+    Dim dim;
+    ASSERT_EQ(g5r_dim_layout_radius(0, e, dim), 0);
+    ASSERT_TRUE(dim);
+    ASSERT_EQ(dim->GetNumLeaders(), 2);
+    ExpectLeader(dim, 0, {P(0, 0), P(4, 0)}, TerminatorOf(1));
+    ExpectLeader(dim, 1, {P(10, 0), P(4, 0)}, TerminatorOf(1, false));
+    ASSERT_EQ(dim->GetNumGeometryRecords(), 1);
+    EXPECT_TRUE(NearAll(RecordPoints(dim->GetGeometryRecord(0)), {P(0, -5), P(0, 2)}));
+    EXPECT_EQ(IntKey(dim, "__kitf_active_ASME_radiusmove"), 0);
+    EXPECT_EQ(IntKey(dim, "__kitf_active_halfdim_mul2"), 0);
+    EXPECT_FALSE(Key(dim, "__kitf_active_iftoosmall_sensout").has_value());
+    EXPECT_FALSE(Key(dim, "SemanticCenterPoint").has_value());
 }
 
 TEST_F(DimKindTest, RadiusVerticalOffsetKeepsTheTextWhereItIs)
