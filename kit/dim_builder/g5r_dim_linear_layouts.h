@@ -11,8 +11,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_polyline.h"
-
-class g5r_V4Element;
+#include "kit/v4data/g5r_v4_element.h"
 
 using g5r_DimSlot = Kit_SmartPtr<Kit_Dimension>;
 // The two extension-line polylines of a dimension (first side, second side).
@@ -58,6 +57,20 @@ Kit_vec g5r_dim_curve_mid_tangent(const g5r_V4Element& element, bool backwards, 
 Kit_pnt g5r_dim_parameterize_curve(const Kit_SmartPtr<Kit_Polyline>& polyline, double a, double b,
                                    double* length = nullptr, int* segment = nullptr,
                                    Kit_vec* tangent = nullptr);
+
+// The distances of a cumulated element that the element view does not name
+// yet, bound to the element fields that hold them (best reading of the
+// option-19 group: the origin terminator's size, the gap and end shift of
+// a text in line with the dimension, the extension and text distance of a
+// text beyond the extension line). Lives no longer than its element.
+struct g5r_DimCumulateView {
+    explicit g5r_DimCumulateView(g5r_V4Element& element);
+    double& terminatorSize;
+    double& textGap;
+    double& endShift;
+    double& extension;
+    double& textDistance;
+};
 
 // The cumulated layout: a dimension of kind 7 whose text stands at the far
 // end of the measured side. 0, or the leader layout's result.

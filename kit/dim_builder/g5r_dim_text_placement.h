@@ -65,18 +65,6 @@ Kit_SmartPtr<Kit_Dimension> g5r_dim_place_texts(const Kit_SmartPtr<Kit_Dimension
 // Drops every attribute whose key contains "__kitf_"; the others stay.
 void g5r_dim_strip_work_keys(Kit_Dimension& dimension);
 
-// Text types the selections look at.
-enum g5r_DimTextType : int {
-    g5rDimTextPrefix = 0,
-    g5rDimTextValue = 2,
-    g5rDimTextTolerance = 6,
-    g5rDimTextSuffix = 7,
-    g5rDimTextAddedLeft = 22,
-    g5rDimTextAddedRight = 23,
-    g5rDimTextAddedTop = 24,
-    g5rDimTextAddedBottom = 25,
-};
-
 // The number of texts of the main value: the index of the second value
 // text when there are exactly two, else the number of texts.
 int g5r_dim_main_value_text_count(const Kit_AnnotationTextList& texts);
