@@ -203,7 +203,8 @@ bool g5r_dim_split_polyline_by_box(const Kit_tab<Kit_pnt>& path, Kit_tab<Kit_tab
     pieces.push_back(Kit_tab<Kit_pnt>());
     // A path that starts under the box starts its first piece where it
     // leaves the box.
-    if (g5r_dim_outside_unit_square(path[0], kSplitTolerance)) pieces[0].push_back(path[0]);
+    const bool startsInside = !g5r_dim_outside_unit_square(path[0], kSplitTolerance);
+    if (!startsInside) pieces[0].push_back(path[0]);
     bool met = false;
     for (std::uint32_t k = 1; k < path.size(); ++k) {
         const Kit_pnt& p = path[k - 1];
@@ -240,7 +241,7 @@ bool g5r_dim_split_polyline_by_box(const Kit_tab<Kit_pnt>& path, Kit_tab<Kit_tab
     }
     Kit_tab<Kit_pnt>& last = pieces[pieces.size() - 1];
     if (last.size() < 2) last.clear();
-    return met && pieces.size() > 1;
+    return met && (pieces.size() > 1 || startsInside);
 }
 
 void g5r_dim_cumulate_clip(Kit_Dimension& dimension, const Kit_pnt points[9], int i)
