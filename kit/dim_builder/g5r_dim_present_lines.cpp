@@ -44,8 +44,9 @@ int PolylineSize(const Kit_SmartPtr<Kit_Polyline>& polyline)
     return polyline ? polyline->GetNumPoints() : 0;
 }
 
-// Terminator rows: the leader's terminator type and the rule that gives
-// length and width from the size s and the opening angle a.
+// Terminator rows, indexed by the V4 terminator code 0 to 14: the leader's
+// terminator type and the rule that gives length (along the line) and width
+// (across it) from the size s and the opening angle a.
 enum class TerminatorRule { None, Angle, Square, Diagonal, DoubleAngle };
 struct TerminatorRow {
     int type;
