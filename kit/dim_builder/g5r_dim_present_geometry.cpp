@@ -61,6 +61,8 @@ int g5r_dim_arc_outside_box(const Kit_OrientedBox& box, const Kit_pnt& centre,
     // A flat box hides nothing.
     if (g5r_dim_oriented_box_frame(box, boxFrame, toBox) != 0) return 0;
     const double phi = g5r_dim_vector_polar_angle(Kit_vec(farLocal.x, farLocal.y, 0.0));
+    // A far point that is no number makes no arc to cut.
+    if (!std::isfinite(phi)) return 0;
 
     // Arc frame to box coordinates: the arc frame first.
     const Kit_transfo arcToBox = toBox * arcFrame;

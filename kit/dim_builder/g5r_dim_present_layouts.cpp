@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/curves/kit_polyline.h"
+#include "kit/dim_builder/g5r_dim_linear_layouts.h"
 #include "kit/dim_builder/g5r_dim_presentation.h"
 #include "kit/drawings/g5r_dim_geometry.h"
 #include "kit/drawings/g5r_dim_geometry_functions.h"
@@ -31,37 +32,6 @@ double Unscaled(double length)
 {
     const double scale = g5r_drw_get_view_scale();
     return std::fabs(scale) > 1e-8 ? length / scale : length;
-}
-
-// The point of the polyline at the normalised arc length a plus the length
-// b, with its segment and the segment's unit direction; the zero point,
-// outputs untouched, when no segment holds it.
-// TODO(dim-linear): this is g5r_dim_parameterize_curve of the linear V4
-// layouts; call it once that branch is merged.
-Kit_pnt ParameterizeCurveSeam(const Kit_SmartPtr<Kit_Polyline>& polyline, double a, double b,
-                              int* segment, Kit_vec* tangent)
-{
-    const int n = polyline ? polyline->GetNumPoints() : 0;
-    if (n < 2) return Kit_pnt();
-    Kit_tab<double> s;
-    s.push_back(0.0);
-    for (int i = 1; i < n; ++i)
-        s.push_back(s[i - 1] + (polyline->Point(i) - polyline->Point(i - 1)).Norm());
-    const double total = s[n - 1];
-    if (!(total > 1e-8)) return Kit_pnt();
-    const double t = a + b / total;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double s0 = s[i] / total;
-        const double s1 = s[i + 1] / total;
-        if (!(s0 < t && t <= s1)) continue;
-        const Kit_pnt& p = polyline->Point(i);
-        const Kit_pnt& q = polyline->Point(i + 1);
-        if (segment != nullptr) *segment = i;
-        if (tangent != nullptr) *tangent = Unit(Kit_vec(p, q));
-        const double lambda = (t - s0) / (s1 - s0);
-        return p * (1.0 - lambda) + q * lambda;
-    }
-    return Kit_pnt();
 }
 
 }  // namespace
@@ -184,7 +154,7 @@ int g5r_DimPresentationBuilder::BuildCurveDistance()
         e.leaderCurve ? e.leaderCurve->GetPolyline(1, 0.01) : Kit_SmartPtr<Kit_Polyline>();
     if (e.onLeader) {
         Kit_vec t;
-        const Kit_pnt Q = ParameterizeCurveSeam(polyline, 0.5, 0.0, nullptr, &t);
+        const Kit_pnt Q = g5r_dim_parameterize_curve(polyline, 0.5, 0.0, nullptr, nullptr, &t);
         AddCurveDimensionLines(Q, -1);
         return LeaderText(*this, Q, -t, -1);
     }
@@ -199,7 +169,8 @@ int g5r_DimPresentationBuilder::BuildCurveDistance()
     int reversed = 0;
     DimensionDirection(V, &reversed);
     int segment = -1;
-    const Kit_pnt Q = ParameterizeCurveSeam(polyline, 0.5, e.leaderLength, &segment, &V);
+    const Kit_pnt Q =
+        g5r_dim_parameterize_curve(polyline, 0.5, e.leaderLength, nullptr, &segment, &V);
     if (reversed) V = -V;
     const int k = AddCurveDimensionLines(Q, segment);
     return Finish(Q, V, k == 0 ? 1 : k, PlacementFlags(3));

@@ -14,6 +14,7 @@
 #include "kit/curves/kit_polyline.h"
 #include "kit/dim_builder/g5r_dim_present_geometry.h"
 #include "kit/dim_builder/g5r_dim_presentation.h"
+#include "kit/dim_builder/g5r_dim_v4_lines.h"
 #include "kit/drawings/g5r_dim_geometry.h"
 #include "kit/drawings/g5r_dim_geometry_functions.h"
 #include "kit/records/st_constructors.h"
@@ -31,19 +32,6 @@ Kit_vec Unit(Kit_vec v)
     return v;
 }
 
-// T against the segment from A to B: 0 between the ends, 1 before A, 2
-// beyond B or on an end.
-// TODO(dim-layout): the same rule is g5r_dim_point_side of the V4 line
-// layout; call it once that branch is merged.
-int PointSideSeam(const Kit_pnt& T, const Kit_pnt& A, const Kit_pnt& B)
-{
-    const Kit_vec d(A, B);
-    const double p = Kit_vec(A, T).Dot(d);
-    const double q = Kit_vec(B, T).Dot(d);
-    if (p * q < 0.0) return 0;
-    return p < 0.0 ? 1 : 2;
-}
-
 // The polyline approximation of the guide curve, or null.
 Kit_SmartPtr<Kit_Polyline> CurvePolyline(const Kit_SmartPtr<Kit_Curve>& curve, double tolerance)
 {
@@ -56,8 +44,9 @@ int PolylineSize(const Kit_SmartPtr<Kit_Polyline>& polyline)
     return polyline ? polyline->GetNumPoints() : 0;
 }
 
-// Terminator rows: the leader's terminator type and the rule that gives
-// length and width from the size s and the opening angle a.
+// Terminator rows, indexed by the V4 terminator code 0 to 14: the leader's
+// terminator type and the rule that gives length (along the line) and width
+// (across it) from the size s and the opening angle a.
 enum class TerminatorRule { None, Angle, Square, Diagonal, DoubleAngle };
 struct TerminatorRow {
     int type;
@@ -448,7 +437,7 @@ int g5r_DimPresentationBuilder::AddDimensionLines(const Kit_pnt& T)
     int mode = e.arrowPlacement;
     ArrowFitTest(mode);
     const double e1 = std::max(e.outsideArrowLength, 1e-7);
-    const int w = PointSideSeam(T, e.lineEnd1, e.lineEnd2);
+    const int w = g5r_dim_point_side(T, e.lineEnd1, e.lineEnd2);
     for (int c = 0; c < 2; ++c) {
         const Kit_pnt& Ai = c == 0 ? e.lineEnd1 : e.lineEnd2;
         const Kit_pnt& Ao = c == 0 ? e.lineEnd2 : e.lineEnd1;

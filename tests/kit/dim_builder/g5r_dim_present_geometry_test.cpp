@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -137,6 +138,11 @@ TEST(DimPresentGeometry, ArcOutsideBoxOfDegenerateArcOrBoxIsNothing)
     Kit_tab<Kit_pnt> result;
     // Arrow point on the centre: no frame.
     EXPECT_EQ(g5r_dim_arc_outside_box(Box(-1, -1, 1, 1), kCentre, {0, 10, 0}, kCentre, 1, result),
+              0);
+    EXPECT_EQ(result.size(), 0u);
+    // A far point that is no number: left alone.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(g5r_dim_arc_outside_box(Box(9, -1, 11, 1), kCentre, {nan, nan, 0}, kArrow, 1, result),
               0);
     EXPECT_EQ(result.size(), 0u);
     // A flat box hides nothing.

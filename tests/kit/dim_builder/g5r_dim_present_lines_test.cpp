@@ -335,6 +335,33 @@ TEST_F(PresentLines, CumulateOrigin)
     }
 }
 
+TEST_F(PresentLines, SlideBoxOntoLineAlongItsHeight)
+{
+    // The line y = 0 along X; a box above it.
+    struct Case {
+        const char* name;
+        Kit_vec xAxis;
+        Kit_vec shift;
+        Kit_vec want;
+    };
+    const double h = std::sqrt(0.5);
+    const double top = 5 + 2 * std::sqrt(2.0);  // the upper corner of the turned box
+    const std::vector<Case> cases = {
+        {"square to the line: straight down by its top", {1, 0, 0}, {0, 0, 0}, {0, -7, 0}},
+        {"moved first by the offset", {1, 0, 0}, {0, 1, 0}, {0, -8, 0}},
+        {"turned by 45 degrees: along its own height", {h, h, 0}, {0, 0, 0}, {top, -top, 0}},
+        {"height along the line: cannot slide", {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit_OrientedBox box;
+        box.Set(Kit_pnt(0, 5, 0), 2, 2, c.xAxis, Kit_vec(0, 0, 1));
+        Kit_vec out;
+        Builder().SlideBoxOntoLine(out, Kit_pnt(0, 0, 0), Kit_vec(1, 0, 0), box, c.shift);
+        EXPECT_TRUE(SamePoints(Tab({out}), {c.want}, 1e-9));
+    }
+}
+
 // ---- Branches.
 
 TEST_F(PresentLines, AddPolylineStubAndGroups)
