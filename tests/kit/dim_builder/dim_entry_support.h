@@ -66,6 +66,15 @@ inline std::vector<Kit_pnt> LeaderPoints(const Kit_SmartPtr<Kit_Leader>& leader)
     return points;
 }
 
+// The points of a polyline record.
+inline std::vector<Kit_pnt> RecordPoints(const St_polyline* line)
+{
+    std::vector<Kit_pnt> points;
+    for (int i = 0; line != nullptr && i < line->count; ++i)
+        points.emplace_back(line->points[i]->x, line->points[i]->y, line->points[i]->z);
+    return points;
+}
+
 inline int TerminatorOf(const Kit_SmartPtr<Kit_Leader>& leader)
 {
     double width = 0.0, height = 0.0;
