@@ -44,6 +44,9 @@ public:
     int AddPolyline(const Kit_SmartPtr<Kit_Leader>& leader, const Kit_tab<Kit_pnt>& points);
     int GetNumLeaders() const { return static_cast<int>(m_leaders.size()); }
     Kit_SmartPtr<Kit_Leader> GetLeader(int i) const { return m_leaders[static_cast<std::size_t>(i)]; }
+    // Puts the leader in place of leader i; -1001 for a bad index or a null
+    // leader (nothing changed).
+    int SetLeader(int i, const Kit_SmartPtr<Kit_Leader>& leader);
     int GetNumGeometryRecords() const { return static_cast<int>(m_polylines.size()); }
     St_polyline* GetGeometryRecord(int i) const { return m_polylines[static_cast<std::size_t>(i)]; }
 

@@ -13,6 +13,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/dim_builder/g5r_dim_entry.h"
 #include "kit/drawing_reader/g5r_drw_dress_up.h"
 #include "kit/drawing_reader/g5r_drw_view_reading.h"
 #include "kit/drawings/g5r_drawing_state.h"
@@ -258,6 +259,8 @@ Kit_StatusValue g5r_drw_free()
     g5r_DrawingState& state = g5r_drawing_state();
     state.present = false;
     state.viewAngle = 0.0;
+    // The record of the last dimension built goes with the drawing.
+    g5r_dim_free_record();
     state.currentDimension = nullptr;
     state.currentView = -1;
     return 0;

@@ -146,10 +146,14 @@ int g5r_dim_read_cumulate(const g5r_SpecObject* object, int& out)
         return 0;
     const g5r_SpecObject* instance = g5r_spec_attribute_get_entry(early, 0)->object;
     g5r_SpecAttribute* kind = nullptr;
-    if (!instance || g5r_spec_find_attribute(instance, "DimInst", kind) != 1 ||
-        !g5r_spec_attribute_get_value(kind, 0, g5r_kValueInteger))
-        return 0;
-    const std::int64_t code = std::int64_t{g5r_spec_attribute_get_entry(kind, 0)->integer} + 100;
+    if (!instance || g5r_spec_find_attribute(instance, "DimInst", kind) != 1) return 0;
+    // Files keep the code as entry 0 of the list that is value 0; a plain
+    // integer value 0 is taken as well.
+    const g5r_SpecAttribute* list = kind;
+    if (g5r_spec_attribute_get_value(kind, 0, g5r_kValueNested))
+        list = g5r_spec_attribute_get_entry(kind, 0)->nested.get();
+    if (!g5r_spec_attribute_get_value(list, 0, g5r_kValueInteger)) return 0;
+    const std::int64_t code = std::int64_t{g5r_spec_attribute_get_entry(list, 0)->integer} + 100;
     g5r_SpecAttribute* cumulated = nullptr;
     const bool cumulate = g5r_spec_find_attribute(instance, "DimCumul", cumulated) == 1;
     // A file's integer near the limit must not wrap.

@@ -6,13 +6,23 @@
 // returns a new node gives it to the caller, and an operation that takes a
 // tree into a group gives it to the group.
 
+#include <cstdint>
+#include <string>
+
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
+#include "kit/base/kit_tab.h"
+#include "kit/base/kit_val.h"
 #include "kit/text/kit_gr_dim_text.h"
 
-struct g5r_V4Element;
+class g5r_V4Element;
+class Kit_AnnotationTextList;
+class Kit_OrientedBox;
+struct g5r_DimV4Fields;
+struct g5r_DimValueRecord;
+struct g5r_DimFrameSettings;
 
 // Where Arrange puts the second tree against the first.
 enum g5r_DimArrangement : int {
@@ -75,8 +85,95 @@ public:
     // shares the map.
     static void SpreadAttributes(Kit_GrDimTextTree* tree, const Kit_SmartPtr<Kit_Info>& map);
 
+    // ---- Composition of the texts from a dimension's value data. These
+    // members read the element's data, so they are defined with the
+    // dimension builder (kit/dim_builder/g5r_dim_formatter_*.cpp).
+    void set_scale(double s) { scale = s; }
+    // Builds and stores the root of the text tree. Always 0.
+    int BuildTexts(const g5r_DimV4Fields& element);
+    // The block of one value (0 main, 1 dual) before its tolerance.
+    Kit_GrDimTextTree* ValueText(int valueIndex);
+    // One value with its levels and attributes; toleranceDisplay is the
+    // index of a tolerance display whose final-zero choice applies, or -1.
+    Kit_GrDimTextTree* FormatValue(const g5r_DimValueRecord& record, int toleranceDisplay);
+    Kit_GrDimTextTree* DecimalText(double value, double precision, double height,
+                                   double widthRatio, const Kit_string& font, char separator,
+                                   bool leadingZeros, bool finalZeros, bool wholeNumber,
+                                   const Kit_string& symbol, double symbolPlacement,
+                                   int* nonZero = nullptr);
+    Kit_GrDimTextTree* FractionText(double value, double denominator, double height,
+                                    double widthRatio, const Kit_string& font,
+                                    const Kit_string& symbol, double symbolPlacement, bool slanted,
+                                    int* nonZero = nullptr);
+    Kit_GrDimTextTree* AttachSymbol(Kit_GrDimTextTree* tree, const Kit_string& symbol,
+                                    double placement);
+    static void TrimNumber(std::string& text, char separator, bool leadingZeros, bool finalZeros,
+                           bool wholeNumber);
+    // Decimals of a rounding step, 0 to 6.
+    static int DecimalsOf(double precision);
+    static long long Gcd(long long a, long long b);
+    // Removes the zero levels the rules hide and rotates the slots until
+    // slot 0 holds a shown level. Always 0.
+    static int HideZeroLevels(bool showLeading, Kit_GrDimTextTree* slots[3], int flags[3],
+                              int count);
+    static const char* UnitName(double factor, int unitKind);
+    int DualValueRecord(int valueIndex) const;
+    // 1 with the value record index, 2 with the index of a fake text.
+    int FindFakeValue(int valueIndex, int& index) const;
+    static Kit_string DecodeText(const Kit_string& text, const Kit_string& font);
+    // 0, or -1 (out untouched) when a sequence runs past the end.
+    static int DecodeUtf8(const Kit_string& text, Kit_string& out);
+
+    // Tolerances: the value with its tolerance block (kind 11), or the limits.
+    Kit_GrDimTextTree* AddTolerance(Kit_GrDimTextTree* value, int valueIndex);
+    // The value's first tolerance entry, or 999999.
+    int FindTolerance(int valueIndex) const;
+    int ToleranceText(Kit_GrDimTextTree*& tree, int& sign, int entry, int valueIndex,
+                      double heightRatio, Kit_Val& value);
+    // 1 when the pair became one plus-minus value, else 2.
+    int ToleranceSigns(Kit_GrDimTextTree*& upper, Kit_GrDimTextTree*& lower, bool symmetric,
+                       bool zeroSigns, int signs[2]);
+    // 0, or -1 without a tolerance pair.
+    int HideZeroTolerances(Kit_GrDimTextTree* tree, const int signs[2]);
+    int AddParentheses(Kit_GrDimTextTree* tree, double extraHeight);
+    Kit_GrDimTextTree* LimitsText(Kit_GrDimTextTree* value, int entry, int valueIndex, int mode,
+                                  double gap);
+    static void CopyAttribute(const Kit_SmartPtr<Kit_Info>& source, Kit_Info& target,
+                              const Kit_string& key);
+
+    // Added texts, chamfer value and frames.
+    Kit_GrDimTextTree* AddSideTexts(Kit_GrDimTextTree* tree, int valueIndex);
+    Kit_GrDimTextTree* AddAroundTexts(Kit_GrDimTextTree* tree, int valueIndex);
+    int AddChamferValue(Kit_GrDimTextTree* block, int valueIndex);
+    int ApplyFrames(const g5r_DimFrameSettings& frame, Kit_GrDimTextTree* tree);
+    int ApplyFrameTo(const g5r_DimFrameSettings& frame, Kit_GrDimTextTree* block);
+    static int SetFrame(const g5r_DimFrameSettings& frame, Kit_GrDimTextTree* piece);
+
+    // Text graphics of a placed tree.
+    static Kit_OrientedBox& InnerBox(Kit_OrientedBox& out, const Kit_GrDimText& piece,
+                                     bool shrink);
+    static void BarPoints(const Kit_AnnotationTextList& texts, const Kit_GrDimTextTree* group,
+                          Kit_tab<Kit_pnt>& points);
+    static void SlashPoints(const Kit_AnnotationTextList& texts, const Kit_GrDimTextTree* group,
+                            Kit_tab<Kit_pnt>& points);
+    static int FramePolyline(int code, const Kit_pnt& origin, const Kit_vec& width,
+                             const Kit_vec& height, Kit_tab<Kit_pnt>& points, int& kind);
+    static int TextTypeOf(const Kit_GrDimTextTree* leaf);
+
+    // One annotation text per leaf, appended to the list; bars, slashes and
+    // frames appended to the polylines. Always 0.
+    int TreeToTexts(Kit_AnnotationTextList& texts, Kit_GrDimTextTree* node,
+                    Kit_tab<Kit_tab<Kit_pnt>>& polylines, std::uint8_t shown,
+                    std::uint32_t subTypeBits);
+    // The frame outline of the node into points, attached to the texts from
+    // firstText on. Always 0.
+    int FrameTexts(Kit_AnnotationTextList& texts, Kit_GrDimTextTree* node,
+                   Kit_tab<Kit_pnt>& points, int firstText, int frameCode);
+
     // The decoded V4 element being formatted, not owned.
     const g5r_V4Element* element = nullptr;
+    // The dimension's value data being formatted, not owned.
+    const g5r_DimV4Fields* fields = nullptr;
     // Character height of the first value formatted; negative until then.
     double defaultHeight = -1.0;
     double defaultWidthRatio = -1.0;

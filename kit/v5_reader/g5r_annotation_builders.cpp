@@ -1,5 +1,7 @@
 #include "kit/v5_reader/g5r_annotation_builders.h"
 
+#include "kit/annotations/kit_dimension.h"
+#include "kit/dim_builder/g5r_dim_entry.h"
 #include "kit/drawing_reader/g5r_drw_area_fills.h"
 #include "kit/drawing_reader/g5r_drw_arrows.h"
 #include "kit/drawing_reader/g5r_drw_axis_lines.h"
@@ -11,6 +13,15 @@
 #include "kit/text/g5r_text_state.h"
 
 namespace {
+
+int BuildDimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+                   const g5r_SpecObject*)
+{
+    Kit_SmartPtr<Kit_Dimension> dimension;
+    const int status = g5r_drw_build_dimension(object, dimension).code();
+    if (dimension) out = dimension;
+    return status;
+}
 
 int BuildText(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
               const g5r_SpecObject* textSource)
@@ -64,6 +75,7 @@ void g5r_register_annotation_builders()
 {
     g5r_text_register_hooks();
     g5r_text_services().annotationViewRatio = AnnotationViewRatio;
+    g5r_drw_register_annotation_builder("DrwDimension", BuildDimension);
     g5r_drw_register_annotation_builder("DrwText", BuildText);
     g5r_drw_register_annotation_builder("DrwWelding", BuildWelding);
     g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
