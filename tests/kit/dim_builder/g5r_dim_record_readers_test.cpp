@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "kit/model/kit_reading_context.h"
@@ -202,6 +204,34 @@ TEST_F(DimValueText, ChamferWithoutValuesFails)
     bool made = true;
     EXPECT_EQ(Text(114, &layout, &made), "");
     EXPECT_FALSE(made);
+}
+
+TEST_F(DimValueText, TypeCodeFromTheInstance)
+{
+    const struct {
+        std::optional<g5r_SpecValue (*)()> instance;
+        bool cumulated;
+        int result, code;
+    } cases[] = {
+        {[] { return SpecInt(0); }, true, 1, 200},
+        {[] { return SpecInt(3); }, false, 1, 103},
+        {[] { return SpecInt(9); }, true, 1, 209},
+        {[] { return SpecReal(3.0); }, false, 0, 0},           // not an integer
+        {std::nullopt, true, 0, 0},                            // no "DimInst"
+        {[] { return SpecInt(INT32_MAX - 50); }, true, 0, 0},  // would wrap
+    };
+    for (const auto& c : cases) {
+        Restart();
+        if (c.instance) AddAttribute(Instance(), "DimInst", (*c.instance)());
+        if (c.cumulated) AddAttribute(Instance(), "DimCumul", SpecInt(0));
+        int code = -1;
+        EXPECT_EQ(g5r_dim_read_cumulate(&Dimension(), code), c.result);
+        EXPECT_EQ(code, c.code);
+    }
+    int code = -1;
+    g5r_SpecObject& bare = store->Add();
+    EXPECT_EQ(g5r_dim_read_cumulate(&bare, code), 0);
+    EXPECT_EQ(code, 0);
 }
 
 // The layout record read from the spec and the current record.
