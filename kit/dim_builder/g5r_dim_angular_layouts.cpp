@@ -1,6 +1,8 @@
 // Angular layouts of a V4 element laid out into a dimension: the dimension
 // line is made of arc leaders about the element's arc centre.
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "kit/dim_builder/g5r_dim_arc_helpers.h"
 #include "kit/dim_builder/g5r_dim_kind_layout_steps.h"

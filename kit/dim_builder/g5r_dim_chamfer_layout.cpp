@@ -17,7 +17,7 @@ int g5r_dim_chamfer_points(const g5r_V4Element& element, const Kit_pnt& p, const
 {
     g5r_DimV4ConstView f(element);
     if (f.arrowPlacement > 1 && f.arrowPlacement != 4) {
-        // Never nothing: the outside point must not fall on the end.
+        // The outside point must not fall on the end itself.
         double length = f.outsideArrowLength;
         if (!(length >= 1e-7)) length = 1e-7;
         table.push_back(e - Unit(p - e) * length);
@@ -48,9 +48,7 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
     Kit_pnt B = f.lineEnd2;
     const Kit_tab<Kit_pnt> none;
 
-    // Flags other than 0 and 1 lay out nothing further.
-    if (f.onLeader == 0) {
-        if (f.textOffLine != 0 && f.textOffLine != 1) return 0;
+    if (!f.onLeader) {
         if (f.textSide == 2) {
             std::swap(A, B);
             Kit_tab<Kit_pnt>::swap_tabs(polylines[0], polylines[1]);
@@ -59,7 +57,7 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
         if (f.halfSense == 2) H = Kit_vec(-H);
         Kit_tab<Kit_pnt> points;
         Kit_SmartPtr<Kit_Leader> leader;
-        if (f.textOffLine == 0) {
+        if (!f.textOffLine) {
             const Kit_pnt P = A + H * f.leaderLength;
             g5r_dim_chamfer_points(element, P, A, points);
             g5r_dim_make_leader(leader, element, 0, points, A, true);
@@ -80,7 +78,6 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
         return 0;
     }
 
-    if (f.onLeader != 1) return 0;
     if (f.textSide == 2) Kit_tab<Kit_pnt>::swap_tabs(polylines[0], polylines[1]);
     Kit_tab<Kit_pnt> points;
     g5r_dim_chamfer_points(element, B, A, points);
@@ -94,11 +91,10 @@ int g5r_dim_layout_chamfer(g5r_V4Element& element, Kit_SmartPtr<Kit_Dimension>& 
     // of the extension line that goes with the main leader.
     const Kit_tab<Kit_pnt>& extension = polylines[0];
     if (extension.size() < 2 || D.Dot(extension[0] - extension[1]) > 0.0) D = Kit_vec(-D);
-    if (f.twoSegmentLeader != 0 && f.twoSegmentLeader != 1) return 0;
     const Kit_vec K = Turn(U, D, f.leaderAngle);
     const Kit_pnt& I = f.textPoint;
     Kit_SmartPtr<Kit_Leader> leader;
-    if (f.twoSegmentLeader == 0) {
+    if (!f.twoSegmentLeader) {
         const Kit_pnt T = I + K * f.leaderLength;
         g5r_dim_make_leader1(leader, element, 2, T, I, true);
         AddLeader(slot, leader, none);
