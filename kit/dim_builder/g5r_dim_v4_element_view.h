@@ -5,6 +5,13 @@
 // that holds it (matched by declaration order and meaning), so the layouts
 // read and change the element itself through these references.
 //
+// Checked against the elements of real drawings: the terminator angles are
+// angles (pi/6, pi/10), the text anchor row, line removal and orientation
+// codes agree with the drafting standard of each decoder family, and the
+// text is marked as not to be moved exactly where it was placed by hand.
+// The outside piece of the dimension line is the one of the four line
+// lengths that exceeds the terminator size (5 for size 2, 10.2 for 3.21).
+//
 //   g5r_DimV4View f(element);     f.lineEnd1 = ...;   // changes element
 //   g5r_DimV4ConstView c(element); c.terminatorCode[1]
 //
@@ -58,7 +65,7 @@ struct g5r_DimV4ViewOf {
           offLineOrientRef(e.secondDirMode),
           offLineOrientMode(e.secondDirKind),
           offLineOrientAngle(e.secondDirAngle),
-          outsideArrowLength(e.layoutReal3),
+          outsideArrowLength(e.layoutReal6),
           outsideLeaderMode(e.layoutCode1),
           sideCode1(e.layoutCode3),
           sideCode2(e.layoutCode4),
