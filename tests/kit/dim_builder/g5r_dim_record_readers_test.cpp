@@ -1,6 +1,6 @@
 // The value text of a dimension (lengths in model or display units, angles
 // in degrees, trailing zeros, fake texts, chamfers) and its layout record
-// read from the spec and the current dimension record.
+// read from the spec objects and the current dimension record.
 #include "kit/dim_builder/g5r_dim_record_readers.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +156,7 @@ TEST_F(DimValueText, LayoutValueWinsWhenItDiffers)
     g5r_AnnotTextRecord layout;
     layout.value = 30.0;
     EXPECT_EQ(Text(100, &layout), "30.00");
-    layout.value = 25.00005;  // within 0.0001: the spec's value stays
+    layout.value = 25.00005;  // within 0.0001: the measured value stays
     EXPECT_EQ(Text(100, &layout), "25.00");
 }
 
@@ -234,7 +234,7 @@ TEST_F(DimValueText, TypeCodeFromTheInstance)
     EXPECT_EQ(code, 0);
 }
 
-// The layout record read from the spec and the current record.
+// The layout record read from the spec objects and the current record.
 class DimReadV4Data : public dim_builder_test::DimensionSpecFixture {
 protected:
     void SetUp() override
