@@ -73,6 +73,14 @@ int Kit_Dimension::AddLeader(const Kit_SmartPtr<Kit_Leader>& leader, St_polyline
     return 0;
 }
 
+int Kit_Dimension::SetLeader(int i, const Kit_SmartPtr<Kit_Leader>& leader)
+{
+    if (leader.IsNull() || i < 0 || static_cast<std::uint32_t>(i) >= m_leaders.size())
+        return kitErrorUnspecified;
+    m_leaders[static_cast<std::uint32_t>(i)] = leader;
+    return 0;
+}
+
 int Kit_Dimension::AddPolyline(const Kit_SmartPtr<Kit_Leader>& leader, const Kit_tab<Kit_pnt>& points) {
     St_polyline* polyline = nullptr;
     if (points.size() > 0)

@@ -42,6 +42,9 @@ public:
     int AddLeader(const Kit_SmartPtr<Kit_Leader>& leader, St_polyline* polyline);
     // The leader with a polyline through the points (none for no points).
     int AddPolyline(const Kit_SmartPtr<Kit_Leader>& leader, const Kit_tab<Kit_pnt>& points);
+    // Puts the leader in slot i in place of the one there (its drawn
+    // polylines stay). -1001 for an index out of range or a null leader.
+    int SetLeader(int i, const Kit_SmartPtr<Kit_Leader>& leader);
     int GetNumLeaders() const { return static_cast<int>(m_leaders.size()); }
     Kit_SmartPtr<Kit_Leader> GetLeader(int i) const { return m_leaders[static_cast<std::size_t>(i)]; }
     int GetNumGeometryRecords() const { return static_cast<int>(m_polylines.size()); }

@@ -100,33 +100,60 @@ struct g5r_TextPlacement {
     int orientationReference = 1;
 };
 
-// The text and graphics of one dimension as the dimension builders fill it.
-// Construction sets the points to zero and the colours to unset; the
-// builders set everything else before use.
+// The layout record of one dimension built by type: its geometry, value
+// and line style as the line layout fills them. Constructed with every
+// number and point zero and the colours unset; Clear() sets everything,
+// the colours included, to zero.
 struct g5r_AnnotTextRecord {
-    double scale;
-    std::uint8_t mode;
-    Kit_pnt origin{0.0, 0.0, 0.0};
-    double sizes[2];
-    std::int32_t counts[4];
-    Kit_pnt points[5]{};
-    std::uint8_t flags[2];
-    double lengths[4];
-    std::int16_t code;
-    Kit_pnt textPoint{0.0, 0.0, 0.0};
-    double textAngle;
-    Kit_pnt valuePoint{0.0, 0.0, 0.0};
-    double valueAngle;
-    std::uint8_t valueFlag;
-    double offsets[2];
-    Kit_pnt leaderPoint{0.0, 0.0, 0.0};
-    std::uint8_t leaderFlag;
-    std::int32_t leaderKind;
-    Kit_RGB colours[5];
-    std::uint8_t dualFlag;
-    double dualScale;
-    std::int16_t dualCode;
-    double dualOffset;
-    std::uint8_t extraFlag;
-    std::int32_t extra[3];
+    double value = 0.0;  // the measured value
+    // Low byte of the dimension's "ScaleMode".
+    std::uint8_t scaleMode = 0;
+    Kit_pnt textPoint{0.0, 0.0, 0.0};  // text anchor point
+    double textOffset = 0.0;           // vertical offset of the value text
+    double valueOffset = 0.0;
+    std::int32_t lineStyleCode = 0;
+    std::int32_t valueStyleCode = 0;  // frame code of the value text
+    std::int32_t showDual = 0;
+    std::int32_t dimStyleCode = 0;
+    // The measured points, a middle point, the dimension line's two ends.
+    Kit_pnt point0{0.0, 0.0, 0.0};
+    Kit_pnt point1{0.0, 0.0, 0.0};
+    Kit_pnt point2{0.0, 0.0, 0.0};
+    Kit_pnt point3{0.0, 0.0, 0.0};
+    Kit_pnt point4{0.0, 0.0, 0.0};
+    std::uint8_t showExtLine1 = 0;
+    std::uint8_t showExtLine2 = 0;
+    // Blankings and overruns of the extension lines, in source order.
+    double extLineLength3 = 0.0;
+    double extLineLength4 = 0.0;
+    double extLineLength5 = 0.0;
+    double extLineLength6 = 0.0;
+    std::int16_t textSideToggle = 0;
+    Kit_pnt point5{0.0, 0.0, 0.0};
+    double arcRadius = 0.0;  // angular dimensions
+    Kit_pnt annotationPosition{0.0, 0.0, 0.0};
+    double lineReal5 = 0.0;
+    std::uint8_t styleFlag4 = 0;  // foreshortened dimension line
+    double shortLineReal2 = 0.0;  // zig-zag ratio
+    double shortLineReal0 = 0.0;  // zig-zag angle, degrees
+    Kit_pnt shortLinePoint{0.0, 0.0, 0.0};
+    std::uint8_t secondEndFlag = 0;
+    std::int32_t chamferKind = 0;
+    Kit_RGB color3;  // the dimension line's colour
+    Kit_RGB color1;
+    Kit_RGB color2;
+    Kit_RGB extLineColor;
+    std::int32_t hasV4Data = 0;  // the V4 dimension data decoded
+    double v4Value = 0.0;
+    std::int16_t sideFlag = 0;
+    double v4TextOffset = 0.0;
+    std::uint8_t shortLineShown = 0;
+    std::int32_t lineInt0 = 0;
+    std::int32_t lineInt2 = 0;
+
+    void Clear()
+    {
+        *this = g5r_AnnotTextRecord{};
+        color3 = color1 = color2 = extLineColor = Kit_RGB(0, 0, 0, 0);
+    }
 };

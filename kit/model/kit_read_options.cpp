@@ -31,6 +31,7 @@ int Kit_ReadOptions::SetDefaults(Kit_ReadOptions* options)
     options->nurbsSurfaceExtraStep = 1;
     options->searchLinkedDocuments = 1;
     options->translateAgain = 1;
+    options->dimensionSourceMode = 2;
     return 0;
 }
 

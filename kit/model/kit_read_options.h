@@ -64,6 +64,10 @@ struct Kit_ReadOptions {
     uint8_t skipDrawingGeometry;
     uint8_t skipDrawingDimensions;
     uint8_t quickDetailCentring;
+    // Dimension builder: 2 builds a dimension from the V4 element it stands
+    // on when that element decodes, any other value by its type code; the
+    // line layout lays a decoded element out at once unless it is 0.
+    uint8_t dimensionSourceMode;
 
     // The address of the current options pointer: the session's while one is
     // started, else a process-wide pointer that nothing fills.

@@ -20,10 +20,12 @@ TEST(AnnotationRecords, ConstructionAndCopies)
     EXPECT_EQ(placement.anchor, 0);
 
     const g5r_AnnotTextRecord record{};
-    for (const Kit_RGB& c : record.colours)
-        EXPECT_TRUE(c.IsUnset());
-    EXPECT_EQ(record.points[4].Norm(), 0.0);
+    for (const Kit_RGB* c : {&record.color3, &record.color1, &record.color2, &record.extLineColor})
+        EXPECT_TRUE(c->IsUnset());
+    EXPECT_EQ(record.point4.Norm(), 0.0);
     g5r_AnnotTextRecord other = record;
-    other.colours[2] = Kit_RGB(1, 2, 3, 4);
-    EXPECT_TRUE(record.colours[2].IsUnset());
+    other.color2 = Kit_RGB(1, 2, 3, 4);
+    EXPECT_TRUE(record.color2.IsUnset());
+    other.Clear();
+    EXPECT_EQ(other.color2, Kit_RGB(0, 0, 0, 0));
 }

@@ -1,0 +1,1 @@
+#include "kit/dim_builder/g5r_dim_type_builders.h"
