@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "kit/annotations/kit_dimension.h"
+#include "kit/dim_builder/g5r_dim_presentation.h"
 #include "kit/dim_builder/g5r_dim_v4_fields.h"
 #include "kit/v4data/g5r_v4_element.h"
 #include "kit/v4data/g5r_v4_style_tables.h"
@@ -88,4 +90,36 @@ TEST(DimV4Fields, LayoutAndValueDataOfAnElement)
     EXPECT_TRUE(g.settings->formats.empty());
     EXPECT_TRUE(g.tolerances.empty());
     EXPECT_EQ(g.validFlag, 0);
+}
+
+TEST(DimV4Fields, DecodedElementBuiltIntoADimension)
+{
+    g5r_V4Element e;
+    e.kind = 1;
+    e.linePoint1 = Kit_pnt(0, 0, 0);
+    e.linePoint2 = Kit_pnt(40, 0, 0);
+    e.extPoint1 = Kit_pnt(0, -10, 0);
+    e.extPoint2 = Kit_pnt(40, -10, 0);
+    e.anchorPoint = Kit_pnt(20, 0, 0);
+    auto tables = std::make_shared<g5r_V4StyleTables>();
+    tables->fonts.push_back(g5r_V4TextFont{});
+    tables->valueFormats.push_back(g5r_V4ValueFormat{});
+    e.styleTables = tables;
+    g5r_V4DimValue value;
+    value.value = 40.0;
+    value.value2 = 0.01;
+    value.height = 3.5;
+    e.values = {value};
+    Kit_SmartPtr<Kit_Entity> slot;
+    // Not presentable: nothing built.
+    EXPECT_EQ(g5r_dim_build_presentation(e, slot, Kit_string("")), -1);
+    EXPECT_TRUE(slot.IsNull());
+    e.presentable = true;
+    EXPECT_EQ(g5r_dim_build_presentation(e, slot, Kit_string("")), 0);
+    Kit_Dimension* d = Kit_Dimension::CheckedCast(slot.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetKind(), 9);
+    ASSERT_EQ(d->GetTexts().GetNumTexts(), 1);
+    EXPECT_EQ(d->GetTexts().GetText(0).GetString(), Kit_string("40"));
+    EXPECT_EQ(d->GetNumLeaders(), 2);
 }
