@@ -173,7 +173,7 @@ int g5r_TextBlock::BuildEntityText(int flags, const Kit_GeometricalTolerance& to
     return 0;
 }
 
-int g5r_TextBlock::BuildDimensionText(int flags, const Kit_Roughness& roughness,
+int g5r_TextBlock::BuildDimensionText(int flags, const Kit_Annotation& roughness,
                                       std::uint8_t anchorFlag, g5r_AttachTable& candidates,
                                       g5r_EntityTable& geometry) const
 {
@@ -196,7 +196,7 @@ int g5r_TextBlock::BuildDimensionText(int flags, const Kit_Roughness& roughness,
     Add(candidates, box.GetAnchorPoint(8), x);
     Kit_tab<Kit_pnt> points;
     double radius = 0.0;
-    roughness.BuildSymbolPoints(points, radius);
+    roughness.BuildFrameLines(points, radius);
     Add(candidates, points.size() > 1 ? points[1] : box.GetOrigin(), box.GetYAxis() * -1.0);
     return 0;
 }

@@ -23,6 +23,11 @@ struct g5r_TextBlockServices {
 };
 g5r_TextBlockServices& g5r_text_block_services();
 
+// (a + b) / 2 into out, coordinate by coordinate.
+void g5r_pnt_middle(const Kit_pnt& a, const Kit_pnt& b, Kit_pnt& out);
+// Copies the three coordinates of source into destination; returns it.
+Kit_pnt& g5r_pnt_copy(const Kit_pnt& source, Kit_pnt& destination);
+
 // Gives the leader (made without points when empty) the extension line
 // from the nearer end of the element's first side, as "Point" gives it, to
 // the foot of the leader's anchor on that side. 0; -1001 without 8 values

@@ -1,0 +1,1 @@
+#include "kit/drawing_reader/g5r_drw_tables.h"

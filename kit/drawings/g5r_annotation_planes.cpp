@@ -1,0 +1,1 @@
+#include "kit/drawings/g5r_annotation_planes.h"
