@@ -19,9 +19,9 @@ struct g5r_SpecObject;
 struct g5r_TextStyleRecord;
 
 // The table of the object. The result is set to null first, then to the
-// new table. 0 when built; -1 when "CellList" or "CellAttributeList" holds
-// fewer values than the grid has cells (the result may hold the table made
-// so far) or the grid is empty; -1001 without "CellList".
+// new table. 0 when built; -1, with a null result, when the object has no
+// "CellList", the grid has no cell, or "CellList" or "CellAttributeList"
+// holds fewer values than the grid has cells.
 Kit_StatusValue g5r_drw_build_table(const g5r_SpecObject* table, Kit_SmartPtr<Kit_Table>& result);
 
 // Lays the cell object's "RTFString" out and appends its texts to the

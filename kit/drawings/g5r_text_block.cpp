@@ -244,11 +244,16 @@ void Rectangle(FrameOutput& out, const Kit_OrientedBox& box)
                 box.GetAnchorPoint(BL)});
 }
 
-bool HasValue(const Kit_AnnotationText& text, const char* key)
+// Whether the text is the last of its line. The text layer writes
+// "V5NewLine" on every text it lays out, 0 on those that do not end a line.
+bool EndsLine(const Kit_AnnotationText& text)
 {
     const Kit_SmartPtr<Kit_Info>& info = text.GetInfo();
     Kit_Val value;
-    return info && info->GetValue(Kit_string(key), value) == 0;
+    if (!info || info->GetValue(Kit_string("V5NewLine"), value) != 0) return false;
+    Kit_StatusValue status;
+    const int flag = value.GetInt(status);
+    return !status.isValid() || flag != 0;
 }
 
 // The box of the first line of an unframed text under the American
@@ -263,10 +268,10 @@ Kit_OrientedBox FirstLineBox(const Kit_OrientedBox& frame,
     const Kit_AnnotationTextList& texts = symbol->GetTexts();
     const Kit_AnnotationText& first = texts.GetText(0);
     Kit_OrientedBox line = first.GetInnerBox();
-    if (!HasValue(first, "V5NewLine")) {
+    if (!EndsLine(first)) {
         for (int i = 1; i < texts.GetNumTexts(); ++i) {
             line.ExtendToBox(texts.GetText(i).GetInnerBox());
-            if (HasValue(texts.GetText(i), "V5NewLine")) break;
+            if (EndsLine(texts.GetText(i))) break;
         }
     }
     const double d = frame.GetWidth() - line.GetWidth();

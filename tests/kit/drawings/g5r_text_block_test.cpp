@@ -485,6 +485,8 @@ TEST_F(TextBlockTest, AmericanUnframedAnchorsOnTheFirstLine)
         Kit_AnnotationText first = Text(10, 20, 10, 4);
         if (c.justification != 0)
             first.GetInfo()->SetValue(Kit_string("Justification"), Kit_Val(c.justification));
+        // The text layer writes 0 on texts that do not end their line.
+        first.GetInfo()->SetValue(Kit_string("V5NewLine"), Kit_Val(0));
         Kit_AnnotationText second = Text(20, 20, 8, 4);
         second.GetInfo()->SetValue(Kit_string("V5NewLine"), Kit_Val(1));
         symbol->GetTexts().AddText(first);
