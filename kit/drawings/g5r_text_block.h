@@ -13,12 +13,9 @@
 
 struct g5r_SpecObject;
 
-// The frame shapes and the drawing view scale belong to the text folder
-// above; it registers them here. Without them a block gets no frame curves
-// and the scale is 1.
+// The drawing view scale belongs to the text folder above; it registers it
+// here. Without it the scale is 1.
 struct g5r_TextBlockServices {
-    void (*drawFrame)(int frameType, const Kit_OrientedBox& box, g5r_EntityTable& geometry) =
-        nullptr;
     double (*viewScale)() = nullptr;
 };
 g5r_TextBlockServices& g5r_text_block_services();
