@@ -10,6 +10,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_text_style_record.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/text/g5r_text_layout.h"
@@ -83,6 +84,14 @@ float PackedFloat(double packed, bool high)
     return std::bit_cast<float>(high ? upper : low);
 }
 
+// A row's or column's count of visible cells, less the cells a group
+// covers; never below 0 however groups overlap.
+void Drop(int& visible, std::uint32_t covered)
+{
+    visible =
+        visible > static_cast<std::int64_t>(covered) ? visible - static_cast<int>(covered) : 0;
+}
+
 double Width(const Kit_OrientedBox& box) { return box.GetWidth(); }
 double Height(const Kit_OrientedBox& box) { return box.GetHeight(); }
 
@@ -99,7 +108,8 @@ public:
           m_code(code),
           m_scale(scale),
           m_cells(Find(object, "CellList")),
-          m_words(Find(object, "CellAttributeList"))
+          m_words(Find(object, "CellAttributeList")),
+          m_objectId(object->objectId)
     {
     }
 
@@ -119,6 +129,9 @@ public:
         std::int32_t word = 0;
         return IntAt(m_words, index, word) && kit_bit_is_set(word, bit);
     }
+
+    // The cell goes on below: bit 3 of its word at its stored index.
+    bool Below(std::uint32_t r, std::uint32_t c) const { return Bit(Stored(r, c), kMergesDown); }
 
     Kit_TableCell& Cell(std::uint32_t r, std::uint32_t c) { return m_table.GetCell(r, c); }
     Kit_OrientedBox Box(std::uint32_t r, std::uint32_t c)
@@ -264,62 +277,88 @@ public:
         }
     }
 
-    // How many cells from the stored index on, stepping by `step`, carry
-    // the bit; at most `limit`.
-    std::uint32_t Run(std::int64_t k, std::int64_t step, int bit, std::uint32_t limit) const
-    {
-        std::uint32_t n = 0;
-        while (n < limit && Bit(k + std::int64_t{n} * step, bit)) ++n;
-        return n;
-    }
-
     // Step 10: merges, text positions, and cell texts laid out again in
     // their cells' widths.
     void Merge(const std::vector<double>& w, const std::vector<double>& h)
     {
+        // The runs of words that carry bit 2 from each stored index on, and
+        // of bit 3 in steps of a row: counted once, so that no word is read
+        // again for every cell of a long run.
+        const std::size_t count = static_cast<std::size_t>(m_rows) * m_columns;
+        std::vector<std::uint32_t> runRight(count, 0), runDown(count, 0);
+        for (std::size_t k = count; k-- > 0;) {
+            const auto index = static_cast<std::int64_t>(k);
+            if (Bit(index, kMergesRight)) runRight[k] = 1 + (k + 1 < count ? runRight[k + 1] : 0);
+            if (Bit(index, kMergesDown))
+                runDown[k] = 1 + (k + m_columns < count ? runDown[k + m_columns] : 0);
+        }
+        // What well-formed groups can cost at most (each cell is covered
+        // once, and set once as a first row or column); groups that overlap
+        // past it are not made.
+        std::uint64_t budget = 4 * std::uint64_t{count};
+        bool overlapped = false;
+        std::vector<std::uint64_t> stamp(m_columns, 0);
         for (std::uint32_t r = 0; r < m_rows; ++r) {
+            // Every height this step writes lies in row r. A height given to
+            // the whole row is kept once and handed to its cells at the end
+            // of the row, unless a cell was given its own afterwards.
+            std::uint64_t seq = 0, rowSeq = 0;
+            double rowHeight = 0.0;
+            std::fill(stamp.begin(), stamp.end(), 0);
+            const auto setHeight = [&](std::uint32_t c, double value) {
+                Cell(r, c).SetCellHeight(value);
+                stamp[c] = ++seq;
+            };
+            const auto heightOf = [&](std::uint32_t c) {
+                return rowSeq > stamp[c] ? rowHeight : Cell(r, c).GetCellHeight();
+            };
             for (std::uint32_t c = 0; c < m_columns; ++c) {
                 const std::int64_t k = Stored(r, c);
                 std::int32_t word = 0;
                 if (!IntAt(m_words, k, word)) continue;
-                const bool starts = g5r_drw_table_cell_is_merged(word);
+                const auto at = static_cast<std::size_t>(k);
                 const bool right = g5r_drw_table_cell_merges_right(word);
                 const bool down = g5r_drw_table_cell_merges_down(word);
-                // A group never reaches past the grid's last row or column,
-                // whatever the words say.
-                const std::uint32_t roomRight = m_columns - 1 - c;
-                const std::uint32_t roomDown = m_rows - 1 - r;
                 Kit_TableCell& cell = Cell(r, c);
-                if (starts && (right || down)) {
+                if (g5r_drw_table_cell_is_merged(word) && (right || down)) {
+                    // A group never reaches past the grid's last row or
+                    // column, whatever the words say.
                     const std::uint32_t nc =
-                        right ? std::min(Run(k, 1, kMergesRight, m_columns), roomRight) : 0;
+                        right ? std::min({runRight[at], m_columns, m_columns - 1 - c}) : 0;
                     const std::uint32_t nr =
-                        down ? std::min(Run(k, m_columns, kMergesDown, m_rows), roomDown) : 0;
-                    double width = 0.0, height = 0.0;
-                    for (std::uint32_t i = 0; i <= nc; ++i) width += w[c + i];
-                    for (std::uint32_t i = 0; i <= nr; ++i) height += h[r + i];
-                    for (std::uint32_t i = 0; i <= nr; ++i)
-                        m_table.GetRowPointer(r + i) -= static_cast<int>(nc);
-                    for (std::uint32_t i = 0; i <= nc; ++i)
-                        m_table.GetColumnPointer(c + i) -= static_cast<int>(nr);
-                    if (right && down) {
-                        for (std::uint32_t i = 0; i <= nc; ++i) {
-                            Cell(r, c + i).SetCellHeight(height);
-                            Cell(r, c + i).SetRowSpan(static_cast<int>(nr + 1));
+                        down ? std::min({runDown[at], m_rows, m_rows - 1 - r}) : 0;
+                    const std::uint64_t cost =
+                        (std::uint64_t{nr} + 1) * (std::uint64_t{nc} + 1) + nr + nc + 2;
+                    if (cost > budget) {
+                        overlapped = true;
+                    } else {
+                        budget -= cost;
+                        double width = 0.0, height = 0.0;
+                        for (std::uint32_t i = 0; i <= nc; ++i) width += w[c + i];
+                        for (std::uint32_t i = 0; i <= nr; ++i) height += h[r + i];
+                        for (std::uint32_t i = 0; i <= nr; ++i)
+                            Drop(m_table.GetRowPointer(r + i), nc);
+                        for (std::uint32_t i = 0; i <= nc; ++i)
+                            Drop(m_table.GetColumnPointer(c + i), nr);
+                        if (right && down) {
+                            for (std::uint32_t i = 0; i <= nc; ++i) {
+                                setHeight(c + i, height);
+                                Cell(r, c + i).SetRowSpan(static_cast<int>(nr + 1));
+                            }
+                            for (std::uint32_t i = 0; i <= nr; ++i) {
+                                Cell(r + i, c).SetCellWidth(width);
+                                Cell(r + i, c).SetColumnSpan(static_cast<int>(nc + 1));
+                            }
                         }
-                        for (std::uint32_t i = 0; i <= nr; ++i) {
-                            Cell(r + i, c).SetCellWidth(width);
-                            Cell(r + i, c).SetColumnSpan(static_cast<int>(nc + 1));
-                        }
+                        if (right) cell.SetCellWidth(width);
+                        if (down) setHeight(c, height);
+                        cell.SetRowSpan(static_cast<int>(nr + 1));
+                        cell.SetColumnSpan(static_cast<int>(nc + 1));
+                        cell.SetAlignmentColumn(0);
+                        for (std::uint32_t i = 0; i <= nr; ++i)
+                            for (std::uint32_t j = 0; j <= nc; ++j)
+                                if (i != 0 || j != 0) Cell(r + i, c + j).Clear();
                     }
-                    if (right) cell.SetCellWidth(width);
-                    if (down) cell.SetCellHeight(height);
-                    cell.SetRowSpan(static_cast<int>(nr + 1));
-                    cell.SetColumnSpan(static_cast<int>(nc + 1));
-                    cell.SetAlignmentColumn(0);
-                    for (std::uint32_t i = 0; i <= nr; ++i)
-                        for (std::uint32_t j = 0; j <= nc; ++j)
-                            if (i != 0 || j != 0) Cell(r + i, c + j).Clear();
                 }
                 int code = 0, codeRow = 0;
                 if (g5r_drw_table_cell_position(word, code, codeRow)) {
@@ -335,15 +374,30 @@ public:
                     if (g5r_drw_table_read_cell_text(linked, m_scale, &wrap, texts).code() == 0)
                         GiveTexts(r, c, texts);
                 }
-                FitWrappedTexts(r, c);
+                // Texts wrapped in a cell narrower than they are set their
+                // row's height.
+                double wrapped = 0.0;
+                if (WrappedHeight(r, c, heightOf(c), wrapped)) {
+                    rowHeight = wrapped;
+                    rowSeq = ++seq;
+                    Cell(r, 0).SetRowHeight(wrapped);
+                }
             }
+            for (std::uint32_t c = 0; c < m_columns; ++c)
+                if (rowSeq > stamp[c]) Cell(r, c).SetCellHeight(rowHeight);
         }
+        if (overlapped)
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "drawing table", 0, m_objectId,
+                "merged cell groups overlap more than the grid holds; the later ones are not made");
     }
 
-    // Texts wrapped in a cell narrower than they are set their row's height.
-    void FitWrappedTexts(std::uint32_t r, std::uint32_t c)
+    // The height of the row when the cell's texts were wrapped: the cell is
+    // no higher than its texts' box (and 1) and narrower than its texts side
+    // by side.
+    bool WrappedHeight(std::uint32_t r, std::uint32_t c, double cellHeight, double& height)
     {
-        Kit_TableCell& cell = Cell(r, c);
+        const Kit_TableCell& cell = Cell(r, c);
         const Kit_AnnotationTextList& texts = cell.GetTexts();
         double sumWidth = 0.0, sumHeight = 0.0;
         for (int i = 0; i < texts.GetNumTexts(); ++i) {
@@ -353,11 +407,9 @@ public:
             if (std::fabs(width) >= 1.0) sumHeight += texts.GetText(i).GetHeight();
         }
         const double boxHeight = Height(Box(r, c));
-        if (cell.GetCellHeight() <= boxHeight + 1.0 && cell.GetCellWidth() < sumWidth) {
-            const double height = std::max(sumHeight, boxHeight);
-            for (std::uint32_t j = 0; j < m_columns; ++j) Cell(r, j).SetCellHeight(height);
-            Cell(r, 0).SetRowHeight(height);
-        }
+        if (!(cellHeight <= boxHeight + 1.0 && cell.GetCellWidth() < sumWidth)) return false;
+        height = std::max(sumHeight, boxHeight);
+        return true;
     }
 
     // Step 11: rows merged downwards take the heights of the rows they
@@ -369,7 +421,7 @@ public:
         for (std::uint32_t r = 0; r < m_rows; ++r) {
             bool any = false;
             for (std::uint32_t c = 0; c < m_columns; ++c) {
-                if (Bit(Stored(r, c), kMergesDown)) continue;
+                if (Below(r, c)) continue;
                 m[r] =
                     any ? std::max(m[r], Cell(r, c).GetCellHeight()) : Cell(r, c).GetCellHeight();
                 any = true;
@@ -379,17 +431,22 @@ public:
                 absorbed[r] = 1;
             }
         }
+        // For each cell, the heights of its row and of the rows below it down
+        // to the first whose cell in the column no longer goes on below:
+        // summed from the last row up, once.
+        std::vector<double> covered(static_cast<std::size_t>(m_rows) * m_columns, 0.0);
+        for (std::uint32_t c = 0; c < m_columns; ++c) {
+            for (std::uint32_t r = m_rows; r-- > 0;) {
+                const double next = r + 1 < m_rows && Below(r, c) ? covered[Plain(r + 1, c)] : 0.0;
+                covered[Plain(r, c)] = m[r] + next;
+            }
+        }
         // r only moves down, so the walk ends.
         for (std::uint32_t r = 0; r < m_rows; ++r) {
-            for (std::uint32_t c = 0; c < m_columns && r < m_rows; ++c) {
-                if (Bit(Stored(r, c), kMergesDown) && !absorbed[r]) {
-                    double sum = 0.0;
-                    for (std::uint32_t q = r; q < m_rows; ++q) {
-                        sum += m[q];
-                        if (!Bit(Stored(q, c), kMergesDown)) break;
-                    }
-                    Cell(r, c).SetCellHeight(sum);
-                    Cell(r, c).SetRowHeight(sum);
+            for (std::uint32_t c = 0; c < m_columns; ++c) {
+                if (Below(r, c) && !absorbed[r]) {
+                    Cell(r, c).SetCellHeight(covered[Plain(r, c)]);
+                    Cell(r, c).SetRowHeight(covered[Plain(r, c)]);
                     continue;
                 }
                 Cell(r, 0).SetRowHeight(m[r]);
@@ -397,9 +454,9 @@ public:
                 // The last row ends the walk over absorbed rows.
                 while (absorbed[r]) {
                     bool differs = false;
-                    for (std::uint32_t j = 0; r >= 1 && j < m_columns; ++j)
-                        differs = differs || Bit(Stored(r, j), kMergesRight) !=
-                                                 Bit(Stored(r - 1, j), kMergesRight);
+                    for (std::uint32_t j = 0; r >= 1 && j < m_columns && !differs; ++j)
+                        differs =
+                            Bit(Stored(r, j), kMergesRight) != Bit(Stored(r - 1, j), kMergesRight);
                     const bool last = r + 1 == m_rows;
                     if (!last) ++r;
                     const double height = differs ? given[r] : 0.0;
@@ -420,6 +477,7 @@ private:
     double m_scale;
     const g5r_SpecAttribute* m_cells;
     const g5r_SpecAttribute* m_words;
+    std::int32_t m_objectId;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/text/g5r_text_state.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
 #include "tests/support/spec_objects_builder.h"
@@ -475,6 +476,32 @@ TEST_F(TableBuilder, MergedGroups)
             EXPECT_EQ(table->GetCellTexts(r, col).GetNumTexts(), 0);
         }
     }
+}
+
+// Every word of a long row starts a group that runs to the row's end: the
+// first group spans the row, the groups inside it that would cover its
+// cells again are not all made, the visible count stays at 0 and the
+// overlap is reported.
+TEST_F(TableBuilder, OverlappingGroupsAreBounded)
+{
+    constexpr int kColumns = 2000;
+    g5r_SpecObject& object = store.Add();
+    AddAttribute(object, "SizeColRowTable", SpecInt(1 | (kColumns << 16)));
+    std::vector<g5r_SpecValue> cells;
+    for (int i = 0; i < kColumns; ++i) cells.push_back(SpecInt(0));
+    AddAttributeValues(object, "CellList", std::move(cells));
+    Words(object, std::vector<std::int32_t>(kColumns, kStart | kRight | kDown));
+    kit_reading_diagnostics().Clear();
+    const Kit_SmartPtr<Kit_Table> table = Build(object);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetCell(0, 0).GetColumnSpan(), kColumns);
+    EXPECT_EQ(table->GetCell(0, 0).GetRowSpan(), 1);
+    EXPECT_EQ(table->GetRowPointer(0), 0);
+    bool reported = false;
+    for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
+        reported = reported || d.message.find("overlap") != std::string::npos;
+    EXPECT_TRUE(reported);
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(TableBuilder, TextPositionFromTheWord)
