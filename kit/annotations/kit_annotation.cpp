@@ -82,6 +82,11 @@ int Kit_Annotation::MirrorAnchor()
     return 0;
 }
 
+int Kit_Annotation::BuildFrameLines(Kit_tab<Kit_pnt>&, double&) const
+{
+    return 0;
+}
+
 int Kit_Annotation::SetAngle(double angle)
 {
     const Kit_vec normal(0.0, 0.0, 1.0);

@@ -57,6 +57,10 @@ public:
     virtual int SetSymbolHeight(double height) = 0;
     // The world axes turned about (0,0,1) by the angle. Returns 0.
     virtual int SetAngle(double angle);
+    // Appends the points of the lines an annotation draws around its texts
+    // (a roughness its sign) and gives their radius; most kinds draw none.
+    // Returns 0.
+    virtual int BuildFrameLines(Kit_tab<Kit_pnt>& points, double& radius) const;
 
     int SetPositionAndAnchor(const Kit_pnt& point, int anchorCode);
     int& GetAnchor();

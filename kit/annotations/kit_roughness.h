@@ -67,6 +67,11 @@ public:
     // extension line, centre of the junction circle), 3 end of the extension
     // line, 4 the bar's end on the long arm, 5 centre of the inscribed circle.
     int BuildSymbolPoints(Kit_tab<Kit_pnt>& points, double& radius) const;
+    // The sign's points: the frame lines of a roughness.
+    int BuildFrameLines(Kit_tab<Kit_pnt>& points, double& radius) const override
+    {
+        return BuildSymbolPoints(points, radius);
+    }
     // The box of the texts; with flag 1 also of the sign.
     Kit_OrientedBox& GetSymbolBox(Kit_OrientedBox& box, unsigned char flag) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Readers of a drawing dimension built by type: its value as a plain text
 // (lengths, angles, chamfers, overriding fake texts) and its layout record
-// filled from the spec and from the current dimension record.
+// filled from its spec objects and from the current dimension record.
 
 #include <string>
 
@@ -12,9 +12,10 @@ struct g5r_SpecObject;
 
 // The value text of a dimension of that type code (100-200). `record` is
 // the dimension's layout record or null; for a chamfer (114) it gives the
-// chamfer kind, otherwise its value wins over the spec's measured value
-// when they differ by more than 0.0001. true when a text was made or none
-// had to be made (types with no value text), false on missing spec data.
+// chamfer kind, otherwise its value wins over the measured value of the
+// spec objects when they differ by more than 0.0001. true when a text was
+// made or none had to be made (types with no value text), false on missing
+// spec data.
 bool g5r_dim_value_text(const g5r_SpecObject* spec, Kit_string& text, int type,
                         const g5r_AnnotTextRecord* record);
 
@@ -23,7 +24,7 @@ bool g5r_dim_value_text(const g5r_SpecObject* spec, Kit_string& text, int type,
 // chamfer's values were found, else -1 and no text.
 int g5r_dim_chamfer_text(const g5r_SpecObject* spec, int chamferKind, Kit_string& text);
 
-// Clears the record and fills it from the spec ("JeleV4Elt",
+// Clears the record and fills it from the spec objects ("JeleV4Elt",
 // "AnnPositionX/Y", "DimensionEarly" with "DimStyle" and
 // "CATDrwDimLinesEarly") and the current dimension record. 1 when every
 // attribute needed was there; 0 at the first missing one, the fields set

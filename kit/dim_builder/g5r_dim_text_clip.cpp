@@ -4,6 +4,7 @@
 
 #include "kit/dim_builder/g5r_dim_placement_leaders.h"
 #include "kit/dim_builder/g5r_dim_text_placement.h"
+#include "kit/dim_builder/g5r_dim_v4_lines.h"
 #include "kit/drawings/g5r_dim_geometry.h"
 
 namespace {
@@ -23,13 +24,6 @@ bool box_frames(const Kit_pnt points[9], Kit_transfo& t, Kit_transfo& tInverse)
     Kit_pnt origin;
     Kit_vec x, y;
     return g5r_dim_box_frame(points, origin, x, y, false, nullptr, nullptr, &t, &tInverse) == 0;
-}
-
-// h projects strictly between the ends of the segment from s to e.
-bool projects_between(const Kit_pnt& h, const Kit_pnt& s, const Kit_pnt& e)
-{
-    const Kit_vec d = e - s;
-    return (h - s).Dot(d) * (h - e).Dot(d) < 0.0;
 }
 
 // Where the segment from s (outside) to e (inside) enters the unit square.
@@ -53,7 +47,8 @@ Kit_pnt entry_point(const Kit_pnt& s, const Kit_pnt& e)
     Kit_pnt h = e;
     int passed = 0;
     for (int k = 0; k < 4; ++k) {
-        if (!kept[k] || !projects_between(candidates[k], s, e)) continue;
+        // Only a crossing strictly between the segment's ends.
+        if (!kept[k] || g5r_dim_point_side(candidates[k], s, e) != 0) continue;
         h = candidates[k];
         ++passed;
     }

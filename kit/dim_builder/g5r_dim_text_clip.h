@@ -38,8 +38,10 @@ int g5r_dim_clip_arc_leader(const Kit_pnt& anchor, const Kit_pnt& centre, Kit_pn
 // Leader i is cut into its pieces outside the box: the first replaces it,
 // the others are added as new leaders without terminator.
 void g5r_dim_cumulate_clip(Kit_Dimension& dimension, const Kit_pnt points[9], int i);
-// Splits a path in box coordinates into its pieces outside the unit square;
-// true when it was cut at least once.
+// Splits a path in box coordinates into its pieces outside the unit square
+// (a piece left with fewer than two points is emptied). A path that starts
+// under the box starts its first piece where it leaves the box. True when
+// the path meets the box and was cut or starts under it.
 bool g5r_dim_split_polyline_by_box(const Kit_tab<Kit_pnt>& path, Kit_tab<Kit_tab<Kit_pnt>>& pieces);
 
 // Box coordinate tests: outside the unit square by more than the tolerance,

@@ -6,6 +6,7 @@
 #include "kit/dim_builder/g5r_dim_leader_extension.h"
 #include "kit/dim_builder/g5r_dim_placement_leaders.h"
 #include "kit/dim_builder/g5r_dim_text_placement.h"
+#include "kit/dim_builder/g5r_dim_v4_layout.h"
 #include "kit/drawings/g5r_dim_geometry.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool inverse_of(const Kit_transfo& frame, Kit_transfo& inverse)
 // (-pi, pi].
 double signed_angle(const Kit_transfo& frame, const Kit_pnt& p)
 {
-    double a = Kit_AngleInFrame(frame.GetOrigin(), frame.GetX(), frame.GetY(), p);
+    double a = g5r_dim_polar_angle(frame.GetOrigin(), frame.GetX(), frame.GetY(), p);
     if (a > kPi) a -= 2.0 * kPi;
     return a;
 }
@@ -121,7 +122,7 @@ int g5r_dim_angular_arc_frame(const Kit_Dimension& dimension, Kit_transfo& frame
     Kit_vec x = anchors[0] - centre;
     if (!x.Normalize()) return -1;
     const Kit_vec y = kZ.Cross(x);
-    double alpha = Kit_AngleInFrame(centre, x, y, anchors[1]);
+    double alpha = g5r_dim_polar_angle(centre, x, y, anchors[1]);
     if (alpha > kPi) alpha -= 2.0 * kPi;
     if (!(std::fabs(alpha) * radius > 1e-8)) return -1;
     frame = Kit_transfo(x, y, Kit_vec(radius, std::fabs(alpha) * radius, alpha), centre, 1.0);
@@ -170,9 +171,9 @@ Kit_transfo g5r_dim_angular_text_if_too_small(Kit_Dimension& dimension,
     const Kit_pnt d(-(hi + q), 0.0, 0.0);
     const Kit_pnt e(-q, 0.0, 0.0);
     const Kit_pnt o = g5r_dim_arc_point(frame, g5r_dim_arc_coordinates(frame, k) + d);
-    const double betaK = Kit_AngleInFrame(frame.GetOrigin(), frame.GetX(), frame.GetY(), k);
-    const double betaE = Kit_AngleInFrame(frame.GetOrigin(), frame.GetX(), frame.GetY(),
-                                          g5r_dim_arc_point(frame, e));
+    const double betaK = g5r_dim_polar_angle(frame.GetOrigin(), frame.GetX(), frame.GetY(), k);
+    const double betaE = g5r_dim_polar_angle(frame.GetOrigin(), frame.GetX(), frame.GetY(),
+                                             g5r_dim_arc_point(frame, e));
     Kit_transfo turn;
     g5r_dim_rotation_about_point(turn, betaE - betaK, k);
     const Kit_transfo shift(Kit_vec(1.0, 0.0, 0.0), Kit_vec(0.0, 1.0, 0.0), kZ, o - k, 1.0);

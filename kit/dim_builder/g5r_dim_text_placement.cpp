@@ -1,6 +1,7 @@
 #include "kit/dim_builder/g5r_dim_text_placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/annotations/kit_text_type.h"
 #include "kit/base/kit_info.h"
@@ -55,6 +56,11 @@ Kit_transfo translation(const Kit_vec& v)
     return Kit_transfo(Kit_vec(1.0, 0.0, 0.0), Kit_vec(0.0, 1.0, 0.0), kZ, v, 1.0);
 }
 
+bool finite(const Kit_pnt& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 // A vector differs from zero beyond the point tolerance.
 bool is_zero(const Kit_vec& v) { return v == Kit_pnt(); }
 
@@ -77,21 +83,24 @@ double g5r_dim_key_double(const Kit_Dimension& dimension, const char* key)
 {
     Kit_Val value;
     Kit_StatusValue status;
-    return read_value(dimension, key, value) ? value.GetDouble(status) : 0.0;
+    const double d = read_value(dimension, key, value) ? value.GetDouble(status) : 0.0;
+    return std::isfinite(d) ? d : 0.0;
 }
 
 Kit_pnt g5r_dim_key_point(const Kit_Dimension& dimension, const char* key)
 {
     Kit_Val value;
     Kit_StatusValue status;
-    return read_value(dimension, key, value) ? value.GetPnt(status) : Kit_pnt();
+    const Kit_pnt p = read_value(dimension, key, value) ? value.GetPnt(status) : Kit_pnt();
+    return finite(p) ? p : Kit_pnt();
 }
 
 Kit_vec g5r_dim_key_direction(const Kit_Dimension& dimension, const char* key)
 {
     Kit_Val value;
     Kit_StatusValue status;
-    return read_value(dimension, key, value) ? value.GetVec(status) : Kit_vec();
+    const Kit_vec v = read_value(dimension, key, value) ? value.GetVec(status) : Kit_vec();
+    return finite(v) ? v : Kit_vec();
 }
 
 void g5r_dim_strip_work_keys(Kit_Dimension& dimension)

@@ -47,7 +47,9 @@ inline constexpr const char* g5r_dim_work_key_mark = "__kitf_";
 
 // Reading the dimension's map. Present means the key is there, whatever the
 // kind of its value; a value of another kind reads as 0, 0.0 or the zero
-// point. A dimension without a map holds nothing.
+// point, and so does a value that is not finite (the keys carry lengths
+// read from the file, and a NaN would spread into every text and line).
+// A dimension without a map holds nothing.
 bool g5r_dim_has_key(const Kit_Dimension& dimension, const char* key);
 int g5r_dim_key_int(const Kit_Dimension& dimension, const char* key);
 double g5r_dim_key_double(const Kit_Dimension& dimension, const char* key);

@@ -1,23 +1,16 @@
-// The dimension view of a decoded V4 element. Only the fields whose
-// meaning the decoder's blocks make plain are carried over; the others keep
-// the record's defaults (text on the line, arrows inside, no leader), which
-// draw the dimension plainly rather than guess at a layout.
+// The dimension view of a decoded V4 element: the layout fields through the
+// element's view under the layout names, and the value data the formatter
+// composes the texts from. Fields the view does not bind keep the record's
+// defaults.
 
 #include <algorithm>
 #include <cmath>
 
+#include "kit/dim_builder/g5r_dim_v4_element_view.h"
 #include "kit/dim_builder/g5r_dim_v4_fields.h"
 #include "kit/v4data/g5r_v4_element.h"
 
 namespace {
-
-// A terminator's opening angle from its size along the line and its width
-// across it.
-double OpeningAngle(double size, double width)
-{
-    if (!(size > 0.0) || !(width > 0.0)) return 0.0;
-    return 2.0 * std::atan2(width / 2.0, size);
-}
 
 std::shared_ptr<const g5r_DimDraftingSettings> SettingsOf(const g5r_V4Element& element)
 {
@@ -60,44 +53,97 @@ g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& e)
 {
     g5r_DimV4Fields f;
     f.source = &e;
-    f.validFlag = e.presentable ? 1 : 0;
-    f.dimKind = e.kind;
-    f.subKind = e.subKind;
-    f.arcCentre = e.refPoint;
-    f.textPoint = e.anchorPoint;
-    f.textVerticalOffset = e.textVerticalOffset;
-    f.extLine1Shown = e.extVisible1 ? 1 : 0;
-    f.extLine2Shown = e.extVisible2 ? 1 : 0;
-    f.attachPoint1 = e.extPoint1;
-    f.attachPoint2 = e.extPoint2;
-    f.blanking1 = e.blanking1;
-    f.blanking2 = e.blanking2;
-    f.overrun1 = e.overrun1;
-    f.overrun2 = e.overrun2;
-    f.lineEnd1 = e.linePoint1;
-    f.lineEnd2 = e.linePoint2;
-    const std::int32_t types[3] = {e.symbolType1, e.symbolType2, e.symbolType3};
-    const double sizes[3] = {e.symbolSize1, e.symbolSize2, e.symbolSize3};
-    const double widths[3] = {e.symbolWidth1, e.symbolWidth2, e.symbolWidth3};
-    for (int i = 0; i < 3; ++i) {
-        f.terminatorCode[i] = types[i];
-        f.terminatorSize[i] = sizes[i];
-        f.terminatorAngle[i] = OpeningAngle(sizes[i], widths[i]);
+    // The layout fields through the element's view under the layout names.
+    const g5r_DimV4ConstView v(e);
+    f.validFlag = v.validFlag ? 1 : 0;
+    f.normType = v.normType;
+    f.dimKind = v.dimKind;
+    f.kindVariant = v.kindVariant;
+    f.diameterMode = v.diameterMode;
+    f.arcCentre = v.arcCentre;
+    f.subKind = v.subKind;
+    f.textSide = v.textSide;
+    f.textPoint = v.textPoint;
+    f.textOffLine = v.textOffLine ? 1 : 0;
+    f.textAnchorMode = v.textAnchorMode;
+    f.radiusOutsideLength = v.radiusOutsideLength;
+    f.auxLength1 = v.auxLength1;
+    f.textShift = v.textShift;
+    f.offLineOrientRef = v.offLineOrientRef;
+    f.offLineOrientMode = v.offLineOrientMode;
+    f.offLineOrientAngle = v.offLineOrientAngle;
+    f.outsideArrowLength = v.outsideArrowLength;
+    f.outsideLeaderMode = v.outsideLeaderMode;
+    f.sideCode1 = v.sideCode1;
+    f.sideCode2 = v.sideCode2;
+    f.auxLength2 = v.auxLength2;
+    f.extLine1Shown = v.extLine1Shown ? 1 : 0;
+    f.extLine2Shown = v.extLine2Shown ? 1 : 0;
+    f.attachPoint1 = v.attachPoint1;
+    f.attachPoint2 = v.attachPoint2;
+    f.blanking1 = v.blanking1;
+    f.blanking2 = v.blanking2;
+    f.overrun1 = v.overrun1;
+    f.overrun2 = v.overrun2;
+    f.extLine1Jogged = v.extLine1Jogged ? 1 : 0;
+    f.extLine2Jogged = v.extLine2Jogged ? 1 : 0;
+    f.jogDepth = v.jogDepth;
+    f.jogAngle = v.jogAngle;
+    f.jogShift = v.jogShift;
+    f.textVerticalOffset = v.textVerticalOffset;
+    f.textPositionKind = v.textPositionKind;
+    f.lineRemovalMode = v.lineRemovalMode;
+    f.orientRef = v.orientRef;
+    f.orientMode = v.orientMode;
+    f.orientAngle = v.orientAngle;
+    f.leaderLength = v.leaderLength;
+    f.minTextClearance = v.minTextClearance;
+    f.textAlignment = v.textAlignment;
+    f.halfSense = v.halfSense;
+    f.noAutoMove = v.noAutoMove ? 1 : 0;
+    f.linearVariant = v.linearVariant;
+    for (std::size_t i = 0; i < 3; ++i) {
+        f.terminatorCode[i] = v.terminatorCode[i];
+        f.terminatorSize[i] = v.terminatorSize[i];
+        f.terminatorAngle[i] = v.terminatorAngle[i];
     }
-    f.arrowPlacement = 1;
-    f.leaderCurve = e.curve;
-    f.fakeDimension = e.fakeValue ? 1 : 0;
-    f.dualShown = e.dualValue ? 1 : 0;
-    f.dualValuePosition = e.dualPlacement;
+    f.arrowPlacementAuto = v.arrowPlacementAuto;
+    f.arrowPlacement = v.arrowPlacement;
+    f.textLength = v.textLength;
+    f.framed = v.framed ? 1 : 0;
+    f.lineEnd1 = v.lineEnd1;
+    f.lineEnd2 = v.lineEnd2;
+    f.onLeader = v.onLeader ? 1 : 0;
+    f.twoSegmentLeader = v.twoSegmentLeader ? 1 : 0;
+    f.leaderFirstLength = v.leaderFirstLength;
+    f.leaderAngle = v.leaderAngle;
+    f.leaderOrientRef = v.leaderOrientRef;
+    f.leaderOrientMode = v.leaderOrientMode;
+    f.leaderOrientAngle = v.leaderOrientAngle;
+    f.cumulated = v.cumulated ? 1 : 0;
+    f.cumulateTerminatorCode = v.cumulateTerminatorCode;
+    f.cumulateMode = v.cumulateMode;
+    f.cumulateOrientMode = v.cumulateOrientMode;
+    f.cumulateOrientAngle = v.cumulateOrientAngle;
+    f.leaderCurve = v.leaderCurve;
+    f.subKindFlag = v.subKindFlag ? 1 : 0;
+    f.joggedRadius = v.joggedRadius ? 1 : 0;
+    f.radiusJogVariant = v.radiusJogVariant;
+    f.radiusJogAngle = v.radiusJogAngle;
+    f.asme = v.asme ? 1 : 0;
+    f.asmeDirection = v.asmeDirection;
+    f.fakeDimension = v.fakeDimension ? 1 : 0;
+    f.dualShown = v.dualShown ? 1 : 0;
+    f.dualValuePosition = v.dualValuePosition;
 
     f.settings = SettingsOf(e);
-    for (const g5r_V4DimValue& v : e.values) {
+    for (const g5r_V4DimValue& value : e.values) {
         g5r_DimValueRecord record;
-        record.value = v.value;
-        record.precision = v.value2 > 0.0 ? v.value2 : 0.0;
-        record.height = v.height;
-        record.styleIndex = v.fontIndex;
-        record.formatIndex = v.formatIndex;
+        record.value = value.value;
+        record.precision = value.value2 > 0.0 ? value.value2 : 0.0;
+        record.height = value.height;
+        record.styleIndex = value.fontIndex;
+        record.formatIndex = value.formatIndex;
         f.values.push_back(record);
     }
     // The value fields are the tolerances when the model has a tolerance
@@ -113,7 +159,6 @@ g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& e)
         }
     }
     if (e.frameKind == 1) {
-        f.framed = 1;
         f.frame.enabled = 1;
         f.frame.frameType = 1;
         f.frame.partSelector = 1;

@@ -13,15 +13,17 @@
 
 struct g5r_SpecObject;
 
-// The frame shapes and the drawing view scale belong to the text folder
-// above; it registers them here. Without them a block gets no frame curves
-// and the scale is 1.
+// The drawing view scale belongs to the text folder above; it registers it
+// here. Without it the scale is 1.
 struct g5r_TextBlockServices {
-    void (*drawFrame)(int frameType, const Kit_OrientedBox& box, g5r_EntityTable& geometry) =
-        nullptr;
     double (*viewScale)() = nullptr;
 };
 g5r_TextBlockServices& g5r_text_block_services();
+
+// (a + b) / 2 into out, coordinate by coordinate.
+void g5r_pnt_middle(const Kit_pnt& a, const Kit_pnt& b, Kit_pnt& out);
+// Copies the three coordinates of source into destination; returns it.
+Kit_pnt& g5r_pnt_copy(const Kit_pnt& source, Kit_pnt& destination);
 
 // Gives the leader (made without points when empty) the extension line
 // from the nearer end of the element's first side, as "Point" gives it, to

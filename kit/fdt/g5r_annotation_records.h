@@ -52,12 +52,17 @@ struct g5r_TextBlock {
     int BuildFramedText(int flags, g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
     // A balloon's centre (frame 0), and its rim (frame 3); else -1000.
     int BuildLeaderText(int flags, g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
+    // The centre, and the box as a rectangle, whatever the frame type.
+    int BuildCoordText(int flags, g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
     // Eight points per box of the tolerance frame.
     int BuildEntityText(int flags, const Kit_GeometricalTolerance& tolerance,
                         g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
-    // The sides of a roughness symbol; -1000 for a framed block.
-    int BuildDimensionText(int flags, const Kit_Roughness& roughness, std::uint8_t anchorFlag,
+    // The sides of a roughness symbol (its frame lines give the third
+    // point); -1000 for a framed block.
+    int BuildDimensionText(int flags, const Kit_Annotation& annotation, std::uint8_t anchorFlag,
                            g5r_AttachTable& candidates, g5r_EntityTable& geometry) const;
+    // Appends the eight side points of a box with their outward directions.
+    static void AddBoxAnchors(const Kit_OrientedBox& box, g5r_AttachTable& candidates);
 };
 
 // "ASME" or "ANSI", ignoring case.

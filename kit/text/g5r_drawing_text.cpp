@@ -32,16 +32,6 @@ g5r_SpecAttribute* RichText(const g5r_SpecObject* object)
     return attribute;
 }
 
-void DrawFrame(int frameType, const Kit_OrientedBox& box, g5r_EntityTable& geometry)
-{
-    g5r_TextRun run;
-    run.textBox = box;
-    if (run.BuildFrame(frameType) != 0)
-        return;
-    for (const Kit_SmartPtr<Kit_Entity>& curve : run.frame.entities)
-        geometry.push_back(curve);
-}
-
 void ClearTextState()
 {
     g5r_text_state().reset();
@@ -72,7 +62,6 @@ g5r_TextServices& g5r_text_services()
 
 void g5r_text_register_hooks()
 {
-    g5r_text_block_services().drawFrame = DrawFrame;
     g5r_text_block_services().viewScale = g5r_drw_get_view_scale;
     kit_session_add_reset_hook(ClearTextState);
 }

@@ -5,6 +5,7 @@
 #include "kit/drawing_reader/g5r_drw_area_fills.h"
 #include "kit/drawing_reader/g5r_drw_arrows.h"
 #include "kit/drawing_reader/g5r_drw_axis_lines.h"
+#include "kit/drawing_reader/g5r_drw_tables.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/fdt_builders/g5r_annotation_symbols.h"
@@ -60,6 +61,15 @@ int BuildAreaFill(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
     return status;
 }
 
+int BuildTable(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out,
+               const g5r_SpecObject*)
+{
+    Kit_SmartPtr<Kit_Table> table;
+    const int status = g5r_drw_build_table(object, table).code();
+    if (table) out = table;
+    return status;
+}
+
 // The display ratio of the view whose 3D text is being built.
 bool AnnotationViewRatio(double& ratio)
 {
@@ -80,6 +90,7 @@ void g5r_register_annotation_builders()
     g5r_drw_register_annotation_builder("DrwWelding", BuildWelding);
     g5r_drw_register_annotation_builder("DrwCoordDimension", BuildCoordDimension);
     g5r_drw_register_annotation_builder("DftBalloon", BuildBalloon);
+    g5r_drw_register_annotation_builder("DrwTable", BuildTable);
     g5r_drw_register_arrow_builder();
     g5r_drw_register_annotation_builder("DrwAreaFill", BuildAreaFill);
     g5r_drw_register_annotation_builder("DrwCenterLine", g5r_drw_build_center_line_annotation);

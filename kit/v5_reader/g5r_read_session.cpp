@@ -14,6 +14,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
+#include "kit/drawings/g5r_annotation_planes.h"
 #include "kit/features/g5r_face_colours_stream.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
@@ -102,6 +103,7 @@ void g5r_read_session_reset()
     g5r_feature_tree_register_hooks();
     g5r_spec_link_state().readDraftingStandards = [] { g5r_read_drafting_standards(); };
     g5r_techno_results_register_hooks();
+    g5r_annotation_planes_register_hooks();
     // Spec-defined wireframe kept in the geometry stream comes from there.
     g5r_wireframe_services().translateEntity = [](std::int32_t key, std::int32_t& kind) {
         void* record = nullptr;

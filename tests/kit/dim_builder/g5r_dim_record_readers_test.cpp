@@ -1,12 +1,14 @@
 // The value text of a dimension (lengths in model or display units, angles
 // in degrees, trailing zeros, fake texts, chamfers) and its layout record
-// read from the spec and the current dimension record.
+// read from the spec objects and the current dimension record.
 #include "kit/dim_builder/g5r_dim_record_readers.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "kit/model/kit_reading_context.h"
@@ -154,7 +156,7 @@ TEST_F(DimValueText, LayoutValueWinsWhenItDiffers)
     g5r_AnnotTextRecord layout;
     layout.value = 30.0;
     EXPECT_EQ(Text(100, &layout), "30.00");
-    layout.value = 25.00005;  // within 0.0001: the spec's value stays
+    layout.value = 25.00005;  // within 0.0001: the measured value stays
     EXPECT_EQ(Text(100, &layout), "25.00");
 }
 
@@ -204,7 +206,35 @@ TEST_F(DimValueText, ChamferWithoutValuesFails)
     EXPECT_FALSE(made);
 }
 
-// The layout record read from the spec and the current record.
+TEST_F(DimValueText, TypeCodeFromTheInstance)
+{
+    const struct {
+        std::optional<g5r_SpecValue (*)()> instance;
+        bool cumulated;
+        int result, code;
+    } cases[] = {
+        {[] { return SpecInt(0); }, true, 1, 200},
+        {[] { return SpecInt(3); }, false, 1, 103},
+        {[] { return SpecInt(9); }, true, 1, 209},
+        {[] { return SpecReal(3.0); }, false, 0, 0},           // not an integer
+        {std::nullopt, true, 0, 0},                            // no "DimInst"
+        {[] { return SpecInt(INT32_MAX - 50); }, true, 0, 0},  // would wrap
+    };
+    for (const auto& c : cases) {
+        Restart();
+        if (c.instance) AddAttribute(Instance(), "DimInst", (*c.instance)());
+        if (c.cumulated) AddAttribute(Instance(), "DimCumul", SpecInt(0));
+        int code = -1;
+        EXPECT_EQ(g5r_dim_read_cumulate(&Dimension(), code), c.result);
+        EXPECT_EQ(code, c.code);
+    }
+    int code = -1;
+    g5r_SpecObject& bare = store->Add();
+    EXPECT_EQ(g5r_dim_read_cumulate(&bare, code), 0);
+    EXPECT_EQ(code, 0);
+}
+
+// The layout record read from the spec objects and the current record.
 class DimReadV4Data : public dim_builder_test::DimensionSpecFixture {
 protected:
     void SetUp() override

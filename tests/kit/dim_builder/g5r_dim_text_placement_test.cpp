@@ -206,7 +206,8 @@ TEST(DimFrameFlag, FrameValueFromTheWorkKey)
         {"given distance", true, Kit_Val(1.5), 1.5, 1},
         {"negative", true, Kit_Val(-0.5), -0.5, 7},
         {"integer reads as zero", true, Kit_Val(3), 2.5, 1},
-        {"not a number", true, Kit_Val(nan), nan, 1},
+        // Read as 0: half the height.
+        {"not a number", true, Kit_Val(nan), 2.5, 1},
     };
     const Kit_AnnotationTextList list = List({Text(kValue, 0, 0, 8, 5)});
     Kit_pnt points[9];
@@ -217,10 +218,7 @@ TEST(DimFrameFlag, FrameValueFromTheWorkKey)
         dim->GetFrameType() = 7;
         if (c.present) Key(*dim, g5r_dim_key_frame, c.value);
         const double value = g5r_dim_get_frame_value(*dim, points);
-        if (std::isnan(c.expected))
-            EXPECT_TRUE(std::isnan(value));
-        else
-            EXPECT_DOUBLE_EQ(value, c.expected);
+        EXPECT_DOUBLE_EQ(value, c.expected);
         g5r_dim_apply_frame_flag(*dim, points);
         EXPECT_EQ(dim->GetFrameType(), c.indicator);
     }
@@ -263,6 +261,14 @@ TEST(DimKeyReaders, OtherKindsReadAsZero)
     EXPECT_FALSE(g5r_dim_has_key(*dim, "__kitf_c"));
     EXPECT_EQ(g5r_dim_key_int(*dim, "__kitf_a"), 0);
     EXPECT_DOUBLE_EQ(g5r_dim_key_double(*dim, "__kitf_a"), 2.5);
+    // Values that are not finite read as zero.
+    const double inf = std::numeric_limits<double>::infinity();
+    Key(*dim, "__kitf_nan", Kit_Val(std::numeric_limits<double>::quiet_NaN()));
+    Key(*dim, "__kitf_far", Kit_Val(Kit_pnt(1, inf, 0)));
+    Key(*dim, "__kitf_dir", Kit_Val(Kit_vec(-inf, 0, 0)));
+    EXPECT_EQ(g5r_dim_key_double(*dim, "__kitf_nan"), 0.0);
+    ExpectPoint(g5r_dim_key_point(*dim, "__kitf_far"), Kit_pnt());
+    ExpectPoint(g5r_dim_key_direction(*dim, "__kitf_dir"), Kit_pnt());
     // A point is not a direction.
     ExpectPoint(g5r_dim_key_direction(*dim, "__kitf_b"), Kit_pnt());
     ExpectPoint(g5r_dim_key_point(*dim, "__kitf_b"), Kit_pnt(1, 2, 3));
@@ -369,6 +375,30 @@ TEST(DimPlaceTexts, DualValueBelowAndTheBlockLifted)
     ExpectPoint(Corner(dim->GetTexts(), 1, 6), Kit_pnt(8, 5, 0), 1e-9);
 }
 
+TEST(DimPlaceTexts, ValuesThatAreNotFiniteLeaveFiniteTexts)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Kit_SmartPtr<Kit_Dimension> dim = Merged(Kit_pnt(nan, 0, 0), Kit_vec(1, 0, 0), 4);
+    AddLeader(*dim, Polyline(Kit_pnt(0, 0, 0), {Kit_pnt(10, 0, 0)}));
+    AddLeader(*dim, Polyline(Kit_pnt(40, 0, 0), {Kit_pnt(10, 0, 0)}));
+    Key(*dim, g5r_dim_key_too_small, Kit_Val(nan));
+    Key(*dim, g5r_dim_key_too_small_side, Kit_Val(1));
+    Key(*dim, g5r_dim_key_vertical_offset, Kit_Val(std::numeric_limits<double>::infinity()));
+    Key(*dim, g5r_dim_key_normtype, Kit_Val(1));
+    Key(*dim, g5r_dim_key_extend_leader, Kit_Val(0));
+    Key(*dim, g5r_dim_key_frame, Kit_Val(nan));
+    Key(*dim, g5r_dim_key_remove_lines, Kit_Val(1));
+    Kit_AnnotationTextList texts = List({Text(kValue, 3, 3, 10, 4)});
+    g5r_dim_place_texts(dim, texts);
+    ASSERT_EQ(dim->GetTexts().GetNumTexts(), 1);
+    Kit_pnt corners[9];
+    dim->GetTexts().GetText(0).GetOuterBoxCorners(corners);
+    for (const Kit_pnt& p : corners) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    for (int i = 0; i < dim->GetNumLeaders(); ++i)
+        for (const Kit_pnt& p : Path(*dim, i))
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << i;
+}
+
 TEST(DimPlaceTexts, WorkKeysGoAndLastingOnesStay)
 {
     Kit_SmartPtr<Kit_Dimension> dim = Merged(Kit_pnt(0, 0, 0), Kit_vec(1, 0, 0), 4);
@@ -421,8 +451,8 @@ TEST(DimPlaceTexts, LinesStopBeforeThePlacedText)
         Kit_SmartPtr<Kit_Dimension> dim = LinearWithLeaders();
         Key(*dim, g5r_dim_key_remove_lines, Kit_Val(1));
         if (c.framed) Key(*dim, g5r_dim_key_frame, Kit_Val(0.0));
-        Kit_AnnotationTextList texts = List({FramedText(kValue, 100, 100, 10, 4, 0.5),
-                                             FramedText(kLeft, 95, 100, 4, 4, 0.5)});
+        Kit_AnnotationTextList texts =
+            List({FramedText(kValue, 100, 100, 10, 4, 0.5), FramedText(kLeft, 95, 100, 4, 4, 0.5)});
 
         g5r_dim_place_texts(dim, texts);
 

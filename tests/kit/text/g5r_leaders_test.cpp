@@ -373,7 +373,7 @@ TEST_F(Leaders, TextLeaderAnchorsAndStandards)
         {"ISO", 2, 4, 0.0},   // given anchor 2, then on to the other corner
         {"ISO", 5, 4, 10.0},  // out of range: the nearer corner
         {"ISO", -1, 4, 10.0},
-        {"asme", 0, 3, -99.0},  // the middle-left point, nothing after it
+        {"asme", 0, 3, -99.0},  // the middle-left point with the frame margin, nothing after it
     };
     for (const Case& c : cases) {
         Standard(c.standard);
@@ -390,7 +390,7 @@ TEST_F(Leaders, TextLeaderAnchorsAndStandards)
         if (c.lastX > -99.0)
             EXPECT_NEAR(last.x, c.lastX, kTol) << c.standard << c.anchor;
         else
-            ExpectPoint(last, 0.0, 2.0, "asme middle left");
+            ExpectPoint(last, -2.0, 2.0, "asme middle left");
     }
 }
 
