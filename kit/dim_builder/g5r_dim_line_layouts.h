@@ -19,7 +19,8 @@ Kit_StatusValue g5r_dim_extension_line_layout(g5r_AnnotTextRecord record, Kit_ta
 
 // Ends the polyline with a funnel: off the line, slanted sideways, then
 // parallel to its end; side +1 steps left of the line's direction, -1
-// right. 0, or -1001 (unchanged) for fewer than 2 points.
+// right. 0, or -1001 (unchanged) for fewer than 2 points, or -1
+// (unchanged) for an angle whose slant has no run (-90 degrees).
 int g5r_dim_add_funnel(Kit_tab<Kit_pnt>& polyline, int side);
 
 // The two dimension-line leaders for a layout code (100, 103, 104, 109,

@@ -11,6 +11,7 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/dim_builder/g5r_dim_entry.h"
+#include "kit/dim_builder/g5r_dim_formatter_texts.h"
 #include "kit/dim_builder/g5r_dim_line_layout.h"
 #include "kit/dim_builder/g5r_dim_line_layouts.h"
 #include "kit/dim_builder/g5r_dim_text_frame.h"
@@ -90,13 +91,15 @@ void ColourLeader(const Kit_SmartPtr<Kit_Leader>& leader, const Kit_RGB& colour)
 }
 
 // The line layout and the merge exit: 0 to go on, 1 when the merge laid
-// the dimension out (the slot holds it), -1 on failure.
+// the dimension out (the slot holds it), -1 on failure. An angular value
+// passes through the degree suffix step in between.
 int LayOut(const g5r_SpecObject* spec, int code, WorkSet& w, Kit_SmartPtr<Kit_Dimension>& slot)
 {
     if (g5r_dim_line_layout(spec, code, w.texts, w.record, w.textStyle, w.textOrigin,
                             w.textRefPoint, w.textDirection, w.textWidth, w.frameRequest,
                             w.merged) != 0)
         return -1;
+    if (code == 104) g5r_dim_degree_suffix(w.texts, w.textStyle, Kit_string("<DEGREE>"));
     if (!w.merged) return 0;
     slot = g5r_dim_place_texts(w.merged, w.texts);
     return 1;

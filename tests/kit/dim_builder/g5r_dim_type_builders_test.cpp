@@ -72,6 +72,10 @@ struct Shape {
     double overrun = 2.0;
     // A chamfer's two values (its constraint's "values" items 0 and 2).
     bool chamfer = false;
+    // A foreshortened line: its zig-zag angle (degrees) and ratio.
+    bool foreshortened = false;
+    double zigZagAngle = 0.0;
+    double zigZagRatio = 0.0;
 };
 
 // A horizontal dimension line at y = 10 over the measured points (0, 0)
@@ -146,7 +150,9 @@ protected:
         g5r_spec_object_add_link_attribute(instance, std::move(links));
 
         AddAttribute(lines, "DimLine", Ints({kArrow, 0, kArrow, 0, kLineColour}), Reals({}),
-                     Empty(), Empty(), Ints({0, 0, 0, 0, 0}));
+                     Empty(), Empty(), Ints({0, 0, 0, 0, s.foreshortened ? 1 : 0}));
+        if (s.foreshortened)
+            AddAttribute(lines, "FShortLine", Empty(), Reals({s.zigZagAngle, 0, s.zigZagRatio}));
         AddAttribute(lines, "ExtensionLine", Ints({kExtensionColour}),
                      Reals({0, 0, 0, s.gap, s.gap, s.overrun, s.overrun}), Empty(), Empty(),
                      Ints({0, 0, 1, 1}));
@@ -396,6 +402,43 @@ TEST_F(TypeBuilders, Type105TextAgainstTheLeaderEnd)
     // The nearer bottom corner of the text box moved onto the
     // perpendicular through R.
     EXPECT_NEAR(CornersOf(*d).at[8].x, 10.0, 1e-9);
+}
+
+TEST_F(TypeBuilders, Type105Foreshortened)
+{
+    // The zig-zag from Z = point5 (4, 3) back to the line from K = point2
+    // (0, 0) to A = point4 (10, 0): P = (4, 0), at 45 degrees W = (1, 0);
+    // the ratio 0.5 of |A - W| = 9 moves it all by s = (4.5, 0).
+    Shape s;
+    s.instance = 5;
+    s.points[2] = Kit_pnt(0, 0, 0);
+    s.points[3] = Kit_pnt(-5, 0, 0);
+    s.points[4] = Kit_pnt(10, 0, 0);
+    s.points[5] = Kit_pnt(4, 3, 0);
+    s.annotation = Kit_pnt(2, 6, 0);
+    s.foreshortened = true;
+    s.zigZagAngle = 45.0;
+    s.zigZagRatio = 0.5;
+    const Kit_SmartPtr<Kit_Dimension> d = Build(s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->GetKind(), 5);
+    ASSERT_EQ(d->GetNumLeaders(), 1);
+    const std::vector<Kit_pnt> line = {Kit_pnt(5.5, 0, 0), Kit_pnt(8.5, 3, 0), Kit_pnt(4, 3, 0)};
+    std::vector<Kit_pnt> leader = line;
+    leader.insert(leader.begin(), Kit_pnt(10, 0, 0));
+    EXPECT_TRUE(NearAll(LeaderPoints(d->GetLeader(0)), leader, 1e-9));
+    EXPECT_TRUE(NearAll(RecordPoints(d->GetGeometryRecord(0)), line, 1e-9));
+    const double moved = CornersOf(*d).at[4].x;
+
+    // Without a ratio the texts stay where the line layout put them.
+    s.zigZagRatio = 0.0;
+    const Kit_SmartPtr<Kit_Dimension> still = Build(s);
+    ASSERT_TRUE(still);
+    EXPECT_NEAR(moved - CornersOf(*still).at[4].x, 4.5, 1e-9);
+
+    // A zig-zag angle of 0 has no run along the line: not built.
+    s.zigZagAngle = 0.0;
+    Build(s, -1);
 }
 
 TEST_F(TypeBuilders, CumulatedDimension)
