@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "kit/annotations/kit_dimension.h"
 #include "kit/annotations/kit_view.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
@@ -117,6 +118,24 @@ void PrintElements(const g5r_DrwViewTally* tally, int depth, std::FILE* out)
                  tally->genRepMax[0], tally->genRepMax[1]);
 }
 
+// Each dimension the view holds: its kind and its texts as shown, in order.
+void PrintDimensions(const Kit_View& view, int depth, std::FILE* out)
+{
+    for (int i = 0; i < view.GetNumEntities(); ++i) {
+        const Kit_SmartPtr<Kit_Entity> entity = view.GetEntity(i);
+        const Kit_Dimension* dimension =
+            entity ? Kit_Dimension::CheckedCast(entity.get()) : nullptr;
+        if (dimension == nullptr) continue;
+        Indent(out, depth);
+        std::fprintf(out, "dimension, kind %d:", dimension->GetKind());
+        const Kit_AnnotationTextList& texts = dimension->GetTexts();
+        if (texts.GetNumTexts() == 0) std::fprintf(out, " no text");
+        for (int t = 0; t < texts.GetNumTexts(); ++t)
+            std::fprintf(out, " \"%s\"", texts.GetText(t).GetString().Utf8().c_str());
+        std::fprintf(out, "\n");
+    }
+}
+
 // The framing box of the view: entries 0 and 2 hold its corners.
 void PrintFrame(Kit_View& view, std::FILE* out)
 {
@@ -170,5 +189,6 @@ void PrintDrawingSheet(const Kit_Drawing& sheet, int depth, std::FILE* out)
         if (viewInfo && viewInfo->GetBlankedStatus() == 1) std::fprintf(out, " (hidden)");
         std::fprintf(out, "\n");
         PrintElements(viewInfo ? g5r_drw_view_tally(viewInfo->GetId()) : nullptr, depth + 2, out);
+        PrintDimensions(view, depth + 2, out);
     }
 }

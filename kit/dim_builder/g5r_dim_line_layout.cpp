@@ -62,8 +62,6 @@ Kit_vec Unit(const Kit_pnt& v)
     return u;
 }
 
-void Toggle(std::int16_t& flag) { flag = static_cast<std::int16_t>(1 - flag); }
-
 // The V4 element key of "JeleV4Elt", when value 0 is a V4 element link.
 bool V4ElementKey(const g5r_SpecObject* spec, std::int32_t& key)
 {
@@ -202,22 +200,7 @@ int g5r_dim_fill_from_v4(const g5r_SpecObject* spec, g5r_AnnotTextRecord& record
         record.v4Value = data.value;
         record.v4TextOffset = 15.0 * scale;
     }
-    if (record.hasV4Data == 1) {
-        const Kit_pnt& q = data.geometry.pointA;
-        const int firstSide = data.geometry.head[1];
-        const int secondSide = data.marksHead[1];
-        if ((q - record.point4).Norm() - (q - record.point3).Norm() < kSamePoint)
-            Toggle(record.textSideToggle);
-        if (code == 105) {
-            if (firstSide == 2) Toggle(record.textSideToggle);
-            if (secondSide == 2) {
-                Toggle(record.textSideToggle);
-                record.sideFlag = 1;
-            }
-        } else if (secondSide != 2) {
-            Toggle(record.textSideToggle);
-        }
-    }
+    if (record.hasV4Data == 1) g5r_dim_text_side_from_v4(data, record, code, 2);
     return 1;
 }
 

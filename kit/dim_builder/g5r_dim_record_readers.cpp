@@ -353,22 +353,7 @@ int g5r_dim_read_v4_data(const g5r_SpecObject* spec, g5r_AnnotTextRecord& record
     record.textOffset = current.value2 * scale;
     record.textSideToggle = 0;
 
-    if (record.hasV4Data == 1) {
-        const Kit_pnt& q = data.geometry.pointA;
-        const int firstSide = data.geometry.head[1];
-        const int secondSide = data.marksHead[1];
-        if ((q - record.point4).Norm() - (q - record.point3).Norm() < kSamePoint)
-            Toggle(record.textSideToggle);
-        if (type == 105) {
-            if (firstSide == 2) Toggle(record.textSideToggle);
-            if (secondSide == 2) {
-                Toggle(record.textSideToggle);
-                record.sideFlag = 1;
-            }
-        } else if (firstSide != 2) {
-            Toggle(record.textSideToggle);
-        }
-    }
+    if (record.hasV4Data == 1) g5r_dim_text_side_from_v4(data, record, type, 1);
 
     if (type == 104) {
         const Kit_vec p = record.point3 - record.point5;
@@ -399,4 +384,23 @@ int g5r_dim_read_v4_data(const g5r_SpecObject* spec, g5r_AnnotTextRecord& record
         record.textPoint = (record.point3 + record.point4) * 0.5;
     }
     return 1;
+}
+
+void g5r_dim_text_side_from_v4(const g5r_V4DimensionData& data, g5r_AnnotTextRecord& record,
+                               int type, int otherSide)
+{
+    const Kit_pnt& q = data.geometry.pointA;
+    const int firstSide = data.geometry.head[1];
+    const int secondSide = data.marksHead[1];
+    if ((q - record.point4).Norm() - (q - record.point3).Norm() < kSamePoint)
+        Toggle(record.textSideToggle);
+    if (type == 105) {
+        if (firstSide == 2) Toggle(record.textSideToggle);
+        if (secondSide == 2) {
+            Toggle(record.textSideToggle);
+            record.sideFlag = 1;
+        }
+    } else if ((otherSide == 1 ? firstSide : secondSide) != 2) {
+        Toggle(record.textSideToggle);
+    }
 }

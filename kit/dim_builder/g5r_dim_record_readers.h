@@ -9,6 +9,7 @@
 #include "kit/fdt/g5r_annotation_records.h"
 
 struct g5r_SpecObject;
+struct g5r_V4DimensionData;
 
 // The value text of a dimension of that type code (100-200). `record` is
 // the dimension's layout record or null; for a chamfer (114) it gives the
@@ -35,3 +36,11 @@ int g5r_dim_read_v4_data(const g5r_SpecObject* spec, g5r_AnnotTextRecord& record
 // or comma they leave last: "12.500" -> "12.5", "12.000" -> "12". A text
 // without a point is left alone.
 void g5r_dim_trim_trailing_zeros(std::string& text);
+
+// The text side from the decoded V4 dimension data (its reference point and
+// side codes): toggled when the point lies no farther from the second end
+// than from the first; for type 105 by both side codes (the second also
+// sets `sideFlag`); for the other types when the side code `otherSide`
+// (1 the first, 2 the second: the two readers differ here) is not 2.
+void g5r_dim_text_side_from_v4(const g5r_V4DimensionData& data, g5r_AnnotTextRecord& record,
+                               int type, int otherSide);

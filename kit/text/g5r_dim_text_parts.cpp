@@ -23,6 +23,13 @@ bool Present(const Kit_tab<Kit_string>& strings, std::size_t i)
     return i < strings.size() && !strings[i].IsNull();
 }
 
+// An added text or symbol is shown when it holds something: the spec gives
+// an empty text for every entry it lacks, and an empty note shows nothing.
+bool Shown(const Kit_tab<Kit_string>& strings, std::size_t i)
+{
+    return Present(strings, i) && strings[i].len() > 0;
+}
+
 // Printed with the fixed format's decimals, read back, printed again as
 // "%+g" would: rounding first, then the shortest form with its sign. In
 // the C locale whatever the process locale is.
@@ -160,7 +167,7 @@ int g5r_dim_make_symbol_parts(int which, const Kit_TextStyle& style,
     const Kit_tab<Kit_string> strings = record->Value(which).sideTexts;
     const double scale = g5r_drw_get_view_scale();
     for (const std::size_t i : {std::size_t{4}, std::size_t{5}}) {
-        if (strings.size() < i + 1 || !Present(strings, i))
+        if (strings.size() < i + 1 || !Shown(strings, i))
             continue;
         const std::uint8_t fixedRatio = 0;
         g5r_DimTextPart part;
@@ -205,7 +212,7 @@ int g5r_dim_make_added_text_parts(int which, std::vector<g5r_DimTextPart>& parts
                                {1, 5, 0.0, 2.0 * s, kit_text_type_text_add_top},
                                {7, 3, 0.0, -2.0 * s, kit_text_type_text_add_bottom}};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!Present(strings, i))
+        if (!Shown(strings, i))
             continue;
         g5r_DimTextPart part;
         // Through the narrow form: characters it has not become "_".

@@ -405,7 +405,9 @@ TEST_F(DimMergeV4Layout, LaysOutByKindAndMarksTheDimension)
         EXPECT_EQ(HasKey(slot, "__kitf_active_mergeV4V5"), c.made);
         // Lengths are scaled once a valid element is taken on.
         EXPECT_EQ(e.blanking1, c.valid ? 3.0 : 1.5);
-        if (c.subKind == 2) EXPECT_EQ(e.dimKind, 3);
+        if (c.subKind == 2) {
+            EXPECT_EQ(e.dimKind, 3);
+        }
     }
 }
 

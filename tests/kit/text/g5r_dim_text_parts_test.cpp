@@ -125,14 +125,15 @@ TEST_F(DimTextParts, SymbolAndAddedTexts)
     strings.push_back(Kit_string("mm"));
     g5r_drw_set_view_scale(2.0);
     g5r_dim_make_added_text_parts(0, parts);
-    ASSERT_EQ(parts.size(), 3u);
+    // A text never set and an empty one (the spec's stand-in for a missing
+    // entry) both show nothing.
+    ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].textType, 22);
     EXPECT_NEAR(parts[0].xOffset, -4.0, kTol);
     EXPECT_EQ(parts[0].ownAnchor, 7);
-    EXPECT_EQ(parts[1].textType, 24);  // set, even if empty
-    EXPECT_NEAR(parts[1].yOffset, 4.0, kTol);
-    EXPECT_EQ(parts[2].textType, 25);
-    EXPECT_EQ(parts[2].text.Utf8(), "B");
+    EXPECT_EQ(parts[1].textType, 25);
+    EXPECT_NEAR(parts[1].yOffset, -4.0, kTol);
+    EXPECT_EQ(parts[1].text.Utf8(), "B");
 
     g5r_dim_make_symbol_parts(0, style, parts);
     ASSERT_EQ(parts.size(), 2u);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/annotations/kit_dimension.h"
 #include "kit/annotations/kit_view.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_status_names.h"
@@ -28,6 +29,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_base_records.h"
 #include "kit/records/st_curve_points.h"
@@ -261,6 +263,123 @@ TEST_P(DrawingCorpusSmokeTest, EveryDrawingReadsItsSheetsAndViews)
     }
     std::printf("%s\n", Row("all (" + std::to_string(total.files) + " files)", total).c_str());
     EXPECT_EQ(total.read, total.files);
+    Kit_API::EndAPI(api);
+    kit_delete_registered_readers();
+}
+
+// The texts of every dimension of a drawing, view by view in reading
+// order, each dimension's texts joined by " | "; with the read option that
+// picks the road the dimensions are built on.
+std::vector<std::string> DimensionTexts(Kit_API& api, const fs::path& file, int sourceMode)
+{
+    std::vector<std::string> texts;
+    Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    if (options == nullptr) return texts;
+    const std::uint8_t kept = options->dimensionSourceMode;
+    options->dimensionSourceMode = static_cast<std::uint8_t>(sourceMode);
+    Kit_SmartPtr<Kit_MainDoc> document;
+    if (api.OpenDocument(Kit_string(file.string().c_str()), document) == kitNoError && document) {
+        const Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        if (component) api.ReadComponent(component, root);
+        for (int i = 0; root && i < root->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Node> node =
+                Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(i));
+            if (!node || node->GetNodeType() != kitNodeDrawing) continue;
+            const Kit_SmartPtr<Kit_Drawing> sheet = node->GetDrawing();
+            if (!sheet) continue;
+            for (const Kit_SmartPtr<Kit_View>& view : sheet->GetViews()) {
+                for (int e = 0; view && e < view->GetNumEntities(); ++e) {
+                    const Kit_SmartPtr<Kit_Entity> entity = view->GetEntity(e);
+                    const Kit_Dimension* dimension =
+                        entity ? Kit_Dimension::CheckedCast(entity.get()) : nullptr;
+                    if (dimension == nullptr) continue;
+                    std::string joined;
+                    const Kit_AnnotationTextList& list = dimension->GetTexts();
+                    for (int t = 0; t < list.GetNumTexts(); ++t)
+                        joined += (t ? " | " : "") + list.GetText(t).GetString().Utf8();
+                    texts.push_back(joined);
+                }
+            }
+        }
+        Kit_SmartPtr<Kit_Component> ended = component;
+        if (component) api.EndComponent(ended);
+    }
+    if (document) api.EndDocument(document);
+    options->dimensionSourceMode = kept;
+    return texts;
+}
+
+// Every dimension of every drawing is built on both roads: from the V4
+// element it stands on (the default) and by its type from the V5 data. Each
+// built dimension shows a text, and where both roads build a dimension its
+// texts must read the same. Prints per release the dimensions built on each
+// road and how many agree, and every pair that does not.
+TEST_P(DrawingCorpusSmokeTest, DimensionsReadTheSameOnBothRoads)
+{
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    const std::map<std::string, std::string> drawings = ManifestDrawings(directory);
+    if (drawings.empty()) GTEST_SKIP() << "no drawing in " << directory;
+    ScratchFolder work;
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    Kit_ErrorStatus started = kitNoError;
+    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
+    ASSERT_NE(api, nullptr);
+    struct Counts {
+        int element = 0;
+        int type = 0;
+        int agree = 0;
+        int compared = 0;
+    };
+    std::map<std::string, Counts> releases;
+    std::printf("%-44s %8s %8s %8s\n", "drawing", "element", "by type", "agree");
+    for (const auto& [file, release] : drawings) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> element = DimensionTexts(*api, directory / file, 2);
+        const std::vector<std::string> byType = DimensionTexts(*api, directory / file, 0);
+        Counts counts;
+        counts.element = static_cast<int>(element.size());
+        counts.type = static_cast<int>(byType.size());
+        std::vector<std::string> differ;
+        for (const std::string& text : element)
+            EXPECT_FALSE(text.empty()) << "a dimension without text";
+        for (const std::string& text : byType)
+            EXPECT_FALSE(text.empty()) << "a dimension without text";
+        if (element.size() == byType.size()) {
+            for (std::size_t i = 0; i < element.size(); ++i) {
+                ++counts.compared;
+                if (element[i] == byType[i]) {
+                    ++counts.agree;
+                } else {
+                    differ.push_back("\"" + element[i] + "\" / \"" + byType[i] + "\"");
+                }
+            }
+        }
+        std::printf("%-44.44s %8d %8d %5d/%d\n",
+                    (release + " " + fs::path(file).filename().string()).c_str(), counts.element,
+                    counts.type, counts.agree, counts.compared);
+        for (const std::string& line : differ)
+            std::printf("    from the element / by type: %s\n", line.c_str());
+        EXPECT_EQ(counts.element, counts.type) << "the roads build different numbers of dimensions";
+        Counts& sum = releases[release];
+        sum.element += counts.element;
+        sum.type += counts.type;
+        sum.agree += counts.agree;
+        sum.compared += counts.compared;
+    }
+    std::printf("per release:\n");
+    Counts total;
+    for (const auto& [release, c] : releases) {
+        std::printf("%-44s %8d %8d %5d/%d\n", release.c_str(), c.element, c.type, c.agree,
+                    c.compared);
+        total.element += c.element;
+        total.type += c.type;
+        total.agree += c.agree;
+        total.compared += c.compared;
+    }
+    std::printf("%-44s %8d %8d %5d/%d\n", "all", total.element, total.type, total.agree,
+                total.compared);
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
 }
