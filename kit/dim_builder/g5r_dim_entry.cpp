@@ -39,7 +39,7 @@ Kit_SmartPtr<Kit_Info>& InfoOf(Kit_SmartPtr<Kit_Info>& info)
     return info;
 }
 
-// A fresh record read from the spec, made current.
+// A fresh record read from the spec object, made current.
 g5r_DimensionRecord& ReadRecord(const g5r_SpecObject* spec)
 {
     g5r_DimensionRecord& record = g5r_dim_new_record();

@@ -43,7 +43,7 @@ int g5r_dim_text_position(g5r_AnnotTextRecord record, Kit_pnt& result, int type,
 // returns result.
 Kit_pnt& g5r_dim_line_direction(Kit_pnt& result, const g5r_AnnotTextRecord& record, int type);
 
-// Clears the request's option; status 0. The spec is not read.
+// Clears the request's option; status 0. The spec object is not read.
 Kit_StatusValue g5r_dim_reset_frame_request(const g5r_SpecObject* spec,
                                             g5r_DimFrameRequest& request);
 

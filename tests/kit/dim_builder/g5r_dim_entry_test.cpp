@@ -271,7 +271,9 @@ TEST_F(DimFinish, PrecisionAndFrameKeys)
         const Kit_Info& info = *d->GetRecord()->info;
         EXPECT_DOUBLE_EQ(Real(info, "Kit_Precision"), c.main);
         EXPECT_EQ(Has(info, "Kit_DualPrecision"), c.dualWritten);
-        if (c.dualWritten) EXPECT_DOUBLE_EQ(Real(info, "Kit_DualPrecision"), c.dual);
+        if (c.dualWritten) {
+            EXPECT_DOUBLE_EQ(Real(info, "Kit_DualPrecision"), c.dual);
+        }
         EXPECT_EQ(Int(info, "KitDimensionFrameOptionsElement"), c.element == -1 ? 2 : c.element);
         EXPECT_EQ(Int(info, "KitDimensionFrameOptionsGroup"), c.group == -1 ? 0 : c.group);
     }

@@ -289,7 +289,9 @@ TEST_F(LineLayouts, LeadersToTheTextPoint)
             0);
         EXPECT_EQ(bool(one), c.first) << c.code;
         EXPECT_EQ(bool(two), c.second) << c.code;
-        if (two) EXPECT_TRUE(NearAll(LeaderPoints(two), {r.point4, c.textPoint}));
+        if (two) {
+            EXPECT_TRUE(NearAll(LeaderPoints(two), {r.point4, c.textPoint}));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Dimensions built by type from spec objects made in memory, through the
 // entry: the kind, keys, indicators and lines each builder gives, checked
-// against the geometry of the spec and of the texts the line layout placed.
+// against the geometry of the spec objects and of the texts the line layout
+// placed.
 
 #include "kit/dim_builder/g5r_dim_type_builders.h"
 
@@ -555,7 +556,7 @@ TEST_F(TypeBuildersWithElement, PresentationFromTheElementThenFinished)
     options.dimensionSourceMode = 2;
     const Kit_SmartPtr<Kit_Dimension> d = Build(Horizontal());
     ASSERT_TRUE(d);
-    // Laid out from the element, not from the spec's line at y = 10.
+    // Laid out from the element, not from the spec object's line at y = 10.
     ASSERT_EQ(d->GetNumLeaders(), 2);
     EXPECT_TRUE(Near(d->GetLeader(0)->GetAnchorPoint(), Kit_pnt(0, 0, 0)));
     EXPECT_TRUE(Near(d->GetLeader(1)->GetAnchorPoint(), Kit_pnt(40, 0, 0)));
@@ -570,7 +571,7 @@ TEST_F(TypeBuildersWithElement, MergeLaysTheDimensionOut)
     options.dimensionSourceMode = 1;
     const Kit_SmartPtr<Kit_Dimension> d = Build(Horizontal());
     ASSERT_TRUE(d);
-    // The merge laid it out (the element's line, not the spec's), the
+    // The merge laid it out (the element's line, not the spec object's), the
     // text placement took the work keys away, the finishing keys came.
     ASSERT_EQ(d->GetNumLeaders(), 2);
     EXPECT_TRUE(Near(d->GetLeader(0)->GetAnchorPoint(), Kit_pnt(0, 0, 0)));
