@@ -5,14 +5,93 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kit/dim_builder/g5r_dim_v4_element_view.h"
 #include "kit/dim_builder/g5r_dim_v4_fields.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/v4data/g5r_v4_element.h"
 
 namespace {
 
-std::shared_ptr<const g5r_DimDraftingSettings> SettingsOf(const g5r_V4Element& element)
+// Lengths are shown in model units unless the read options say otherwise
+// (the build by type does the same).
+bool LengthsAsStoredByOptions()
+{
+    Kit_ReadOptions** current = Kit_ReadOptions::Current();
+    return !current || !*current || (*current)->dimensionValuesUnscaled != 0;
+}
+
+// True when the bytes are well-formed UTF-8 (no overlong forms checked:
+// the texts are short marks).
+bool IsUtf8(const std::string& bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t more = 4;
+        if (b < 0x80)
+            more = 0;
+        else if ((b >> 5) == 6)
+            more = 1;
+        else if ((b >> 4) == 14)
+            more = 2;
+        else if ((b >> 3) == 30)
+            more = 3;
+        if (more == 4 || i + more >= bytes.size()) return false;
+        for (std::size_t k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) >> 6) != 2) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// A text of the style tables: UTF-8 when it is valid, else one byte a
+// character (the degree sign is stored as the single byte B0).
+Kit_string TableText(const std::string& bytes)
+{
+    if (IsUtf8(bytes)) return Kit_string(bytes.c_str());
+    std::u16string wide;
+    for (const char c : bytes) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return Kit_string(wide.c_str());
+}
+
+// A value format's sections are its unit levels, smallest first: the
+// level's size in display units and its symbol (the inch and foot marks,
+// the degree, minute and second signs).
+g5r_DimNumberFormat NumberFormatOf(const g5r_V4ValueFormat& source, bool angular,
+                                   bool lengthsAsStored)
+{
+    g5r_DimNumberFormat format;
+    format.name = Kit_string(source.name.c_str());
+    // A record that names no unit kind is taken by the dimension's kind.
+    const bool named =
+        (source.codeA == 1 || source.codeA == 2) && source.codeB >= 0 && source.codeB <= 5;
+    format.unitKind = named ? source.codeA : (angular ? 2 : 1);
+    format.unitCode = named ? source.codeB : (angular ? 4 : 1);
+    if (source.factor > 0.0 && std::isfinite(source.factor)) format.displayFactor = source.factor;
+    format.levelCount = std::clamp(source.sectionCount, 1, 3);
+    for (int k = 0; k < format.levelCount; ++k) {
+        const g5r_V4ValueSection& section = source.sections[k];
+        g5r_DimNumberLevel& level = format.levels[k];
+        // A level without a usable size is taken as the unit itself.
+        level.factor =
+            section.number1 > 0.0 && std::isfinite(section.number1) ? section.number1 : 1.0;
+        level.symbol = TableText(section.text);
+    }
+    if (format.unitKind == 1 && lengthsAsStored) {
+        // The value stays in model units: one level, and no unit mark
+        // that would name another unit.
+        format.unitCode = 1;
+        format.displayFactor = 1.0;
+        format.levelCount = 1;
+        format.levels[0] = g5r_DimNumberLevel();
+    }
+    return format;
+}
+
+std::shared_ptr<const g5r_DimDraftingSettings> SettingsOf(const g5r_V4Element& element,
+                                                          bool lengthsAsStored)
 {
     auto settings = std::make_shared<g5r_DimDraftingSettings>();
     if (!element.styleTables) return settings;
@@ -27,17 +106,8 @@ std::shared_ptr<const g5r_DimDraftingSettings> SettingsOf(const g5r_V4Element& e
         }
         settings->styles.push_back(style);
     }
-    for (const g5r_V4ValueFormat& source : tables.valueFormats) {
-        g5r_DimNumberFormat format;
-        format.name = Kit_string(source.name.c_str());
-        format.unitKind = angular ? 2 : 1;
-        format.unitCode = angular ? 4 : 1;
-        if (source.factor > 0.0 && std::isfinite(source.factor))
-            format.displayFactor = source.factor;
-        format.levelCount = 1;
-        format.levels[0].symbol = Kit_string(source.sections[0].text.c_str());
-        settings->formats.push_back(format);
-    }
+    for (const g5r_V4ValueFormat& source : tables.valueFormats)
+        settings->formats.push_back(NumberFormatOf(source, angular, lengthsAsStored));
     for (const g5r_V4ToleranceFormat& source : tables.toleranceFormats) {
         g5r_DimToleranceDisplay display;
         display.name = Kit_string(source.name.c_str());
@@ -47,9 +117,49 @@ std::shared_ptr<const g5r_DimDraftingSettings> SettingsOf(const g5r_V4Element& e
     return settings;
 }
 
+// The symbol characters of the V4 text pages that have no published
+// mapping, as measured on documents whose V5 data names the same symbol:
+// byte F5 of the "DSFT" page is the diameter sign. Other characters are
+// left for the formatter to decode.
+Kit_string V4SymbolsDecoded(const Kit_string& text, const std::string& fontCode)
+{
+    if (fontCode != "DSFT") return text;
+    std::u16string out;
+    out.reserve(static_cast<std::size_t>(text.len()));
+    for (int i = 0; i < text.len(); ++i) {
+        const unsigned unit = text.at(i) & 0xFFFFu;
+        const unsigned byte = unit >= 0xFF80u ? (unit & 0xFFu) : unit;
+        out.push_back(byte == 0xF5u ? u'\u2300' : static_cast<char16_t>(unit));
+    }
+    return Kit_string(out.c_str());
+}
+
+// The element's text lines are the texts typed with the dimension; a line's
+// code is its placement (0 the prefix: the radius and diameter symbols).
+void MapTextLines(const g5r_V4Element& element, g5r_DimV4Fields& f)
+{
+    for (const g5r_V4TextLine& line : element.textLines) {
+        g5r_DimTextRecord record;
+        std::string fontCode;
+        if (element.styleTables && line.fontIndex >= 0 &&
+            static_cast<std::size_t>(line.fontIndex) < element.styleTables->fonts.size())
+            fontCode = element.styleTables->fonts[static_cast<std::size_t>(line.fontIndex)].code;
+        record.text = V4SymbolsDecoded(line.text, fontCode);
+        record.styleIndex = line.fontIndex;
+        record.height = line.height;
+        record.placementCode = line.lineCode;
+        f.texts.push_back(record);
+    }
+}
+
 }  // namespace
 
-g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& e)
+g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& element)
+{
+    return g5r_dim_v4_fields_of(element, LengthsAsStoredByOptions());
+}
+
+g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& e, bool lengthsAsStored)
 {
     g5r_DimV4Fields f;
     f.source = &e;
@@ -136,7 +246,7 @@ g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& e)
     f.dualShown = v.dualShown ? 1 : 0;
     f.dualValuePosition = v.dualValuePosition;
 
-    f.settings = SettingsOf(e);
+    f.settings = SettingsOf(e, lengthsAsStored);
     for (const g5r_V4DimValue& value : e.values) {
         g5r_DimValueRecord record;
         record.value = value.value;
@@ -146,6 +256,7 @@ g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& e)
         record.formatIndex = value.formatIndex;
         f.values.push_back(record);
     }
+    MapTextLines(e, f);
     // The value fields are the tolerances when the model has a tolerance
     // format to show them with.
     if (!f.settings->tolerances.empty()) {

@@ -221,5 +221,10 @@ struct g5r_DimV4Fields {
     std::shared_ptr<const g5r_DimDraftingSettings> settings;
 };
 
-// The layout fields of a decoded element (source set to it).
+// The layout fields of a decoded element (source set to it). Lengths stay
+// in model units (one level, no unit mark) when the read options keep
+// dimension values as stored, as the build by type shows them.
 g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& element);
+// The same with the choice given: lengthsAsStored keeps lengths in model
+// units whatever the value format's unit.
+g5r_DimV4Fields g5r_dim_v4_fields_of(const g5r_V4Element& element, bool lengthsAsStored);
