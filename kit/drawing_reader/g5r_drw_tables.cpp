@@ -45,12 +45,16 @@ bool IntAt(const g5r_SpecAttribute* list, std::int64_t i, std::int32_t& out)
     return true;
 }
 
-bool RealAt(const g5r_SpecAttribute* list, std::int64_t i, double& out)
+// A size, position or angle that is not a finite number reads as missing:
+// its default applies rather than a NaN spreading through the layout.
+bool RealAt(const g5r_SpecAttribute* list, std::int64_t i, double& out, bool finite = true)
 {
     if (list == nullptr || i < 0 || i >= list->ValueCount() ||
         !g5r_spec_attribute_get_value(list, static_cast<int>(i), g5r_kValueReal))
         return false;
-    out = list->values[static_cast<std::size_t>(i)].real;
+    const double value = list->values[static_cast<std::size_t>(i)].real;
+    if (finite && !std::isfinite(value)) return false;
+    out = value;
     return true;
 }
 
@@ -81,7 +85,8 @@ float PackedFloat(double packed, bool high)
 {
     std::uint32_t low = 0, upper = 0;
     g5r_drw_table_unpack_words(std::bit_cast<std::uint64_t>(packed), &low, &upper);
-    return std::bit_cast<float>(high ? upper : low);
+    const float value = std::bit_cast<float>(high ? upper : low);
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 // A row's or column's count of visible cells, less the cells a group
@@ -194,7 +199,7 @@ public:
                     }
                 }
             } else if (packed != nullptr) {
-                if (!RealAt(packed, c, entry)) continue;
+                if (!RealAt(packed, c, entry, false)) continue;
                 w[c] = 0.0;
                 const double f = PackedFloat(entry, false);
                 if (f != 0.0) {
@@ -256,7 +261,7 @@ public:
                     }
                 }
             } else if (packed != nullptr) {
-                if (!RealAt(packed, r, entry)) continue;
+                if (!RealAt(packed, r, entry, false)) continue;
                 h[r] = 0.0;
                 const double f = PackedFloat(entry, true);
                 if (f != 0.0) {
@@ -277,7 +282,7 @@ public:
         }
     }
 
-    // Step 10: merges, text positions, and cell texts laid out again in
+    // Merges, text positions, and cell texts laid out again in
     // their cells' widths.
     void Merge(const std::vector<double>& w, const std::vector<double>& h)
     {
@@ -412,7 +417,7 @@ public:
         return true;
     }
 
-    // Step 11: rows merged downwards take the heights of the rows they
+    // Final row heights: rows merged downwards take the heights of the rows they
     // cover; rows whose every cell goes on below are absorbed.
     void FinalHeights(const std::vector<double>& given)
     {

@@ -362,6 +362,30 @@ TEST_F(TableBuilder, ColumnWidthsFromTheStoredSizes)
     EXPECT_EQ(table->GetCell(0, 0).GetCellWidth(), 0.0);
 }
 
+// Sizes, positions and angles that are not finite read as missing; a packed
+// size that is not finite asks for the automatic size.
+TEST_F(TableBuilder, NotFiniteNumbersReadAsMissing)
+{
+    const double nan = std::nan("");
+    g5r_SpecObject& object = Table(1, 2, {"WWWW", "WW"});
+    AddAttribute(object, "AnnPositionX", SpecReal(nan));
+    AddAttribute(object, "AnnAngle", SpecReal(HUGE_VAL));
+    AddAttribute(object, "SizeColRowList", SpecReal(Packed(std::nanf(""), 4.0f)),
+                 SpecReal(Packed(HUGE_VALF, 0.0f)));
+    const Kit_SmartPtr<Kit_Table> table = Build(object);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetPosition().x, 0.0);
+    EXPECT_EQ(table->GetXAxis().x, 1.0);
+    EXPECT_NEAR(table->GetCell(0, 0).GetCellWidth(), TextWidth("WWWW", false), 1e-6);
+    EXPECT_NEAR(table->GetCell(0, 1).GetCellWidth(), TextWidth("WW", false), 1e-6);
+    EXPECT_NEAR(table->GetCell(0, 0).GetCellHeight(), 4.0, kTol);
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        Kit_pnt corners[9];
+        ASSERT_EQ(table->GetCellTexts(0, c).GetInnerBoxCorners(corners), 0);
+        EXPECT_TRUE(std::isfinite(corners[0].x) && std::isfinite(corners[0].y));
+    }
+}
+
 // Texts 10 and 14 wide under "ColSize" 0 and margin 1 give 15: the widest
 // plus the margin, not the sum nor the first.
 TEST_F(TableBuilder, AutomaticWidthIsTheWidestTextPlusTheMargin)
