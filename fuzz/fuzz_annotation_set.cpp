@@ -41,7 +41,7 @@ namespace {
 void ReadViewsAndValues(const G5r_SpecReader& reader)
 {
     g5r_DimensionRecord record;
-    record.dualDisplay = 1;
+    record.style.showDual = 1;
     g5r_dim_current_record() = &record;
     for (std::int32_t id = 0; id >= 0; reader.NextObjectId(id, id)) {
         const g5r_SpecObject* object = reader.GetObject(id);

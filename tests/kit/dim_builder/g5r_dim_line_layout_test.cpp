@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -28,7 +27,6 @@ using namespace rivu_test;
 using dim_builder_test::List;
 using dim_layout_test::Near;
 
-constexpr double kPi = std::numbers::pi;
 constexpr std::int32_t kKey = 5151;
 
 bool HasKey(const Kit_SmartPtr<Kit_Dimension>& slot, const char* name, int* value = nullptr)
