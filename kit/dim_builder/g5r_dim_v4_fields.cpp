@@ -11,6 +11,7 @@
 #include "kit/dim_builder/g5r_dim_v4_fields.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/v4data/g5r_v4_element.h"
+#include "kit/v4data/g5r_v4_element_blocks.h"
 
 namespace {
 
@@ -20,40 +21,6 @@ bool LengthsAsStoredByOptions()
 {
     Kit_ReadOptions** current = Kit_ReadOptions::Current();
     return !current || !*current || (*current)->dimensionValuesUnscaled != 0;
-}
-
-// True when the bytes are well-formed UTF-8 (no overlong forms checked:
-// the texts are short marks).
-bool IsUtf8(const std::string& bytes)
-{
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        std::size_t more = 4;
-        if (b < 0x80)
-            more = 0;
-        else if ((b >> 5) == 6)
-            more = 1;
-        else if ((b >> 4) == 14)
-            more = 2;
-        else if ((b >> 3) == 30)
-            more = 3;
-        if (more == 4 || i + more >= bytes.size()) return false;
-        for (std::size_t k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) >> 6) != 2) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-// A text of the style tables: UTF-8 when it is valid, else one byte a
-// character (the degree sign is stored as the single byte B0).
-Kit_string TableText(const std::string& bytes)
-{
-    if (IsUtf8(bytes)) return Kit_string(bytes.c_str());
-    std::u16string wide;
-    for (const char c : bytes) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    return Kit_string(wide.c_str());
 }
 
 // A value format's sections are its unit levels, smallest first: the
@@ -77,7 +44,8 @@ g5r_DimNumberFormat NumberFormatOf(const g5r_V4ValueFormat& source, bool angular
         // A level without a usable size is taken as the unit itself.
         level.factor =
             section.number1 > 0.0 && std::isfinite(section.number1) ? section.number1 : 1.0;
-        level.symbol = TableText(section.text);
+        level.symbol = g5r_v4_text(std::span(
+            reinterpret_cast<const std::uint8_t*>(section.text.data()), section.text.size()));
     }
     if (format.unitKind == 1 && lengthsAsStored) {
         // The value stays in model units: one level, and no unit mark
@@ -140,11 +108,8 @@ void MapTextLines(const g5r_V4Element& element, g5r_DimV4Fields& f)
 {
     for (const g5r_V4TextLine& line : element.textLines) {
         g5r_DimTextRecord record;
-        std::string fontCode;
-        if (element.styleTables && line.fontIndex >= 0 &&
-            static_cast<std::size_t>(line.fontIndex) < element.styleTables->fonts.size())
-            fontCode = element.styleTables->fonts[static_cast<std::size_t>(line.fontIndex)].code;
-        record.text = V4SymbolsDecoded(line.text, fontCode);
+        const g5r_V4TextFont* font = g5r_v4_font(element.styleTables.get(), line.fontIndex);
+        record.text = V4SymbolsDecoded(line.text, font ? font->code : std::string());
         record.styleIndex = line.fontIndex;
         record.height = line.height;
         record.placementCode = line.lineCode;

@@ -65,27 +65,6 @@ bool IsUtf8(std::span<const std::uint8_t> bytes)
     return true;
 }
 
-// Bytes of the file as a text, ending at a NUL. Later releases write UTF-8
-// (the diameter sign as its three bytes); earlier ones one byte a
-// character, taken as Latin-1.
-Kit_string Text(std::span<const std::uint8_t> bytes)
-{
-    std::size_t length = 0;
-    while (length < bytes.size() && bytes[length] != 0) ++length;
-    const std::span<const std::uint8_t> text = bytes.first(length);
-    if (IsUtf8(text)) return Kit_string(std::string(text.begin(), text.end()).c_str());
-    std::u16string wide;
-    for (const std::uint8_t byte : text) wide.push_back(static_cast<char16_t>(byte));
-    return Kit_string(wide.c_str());
-}
-
-const g5r_V4TextFont* Font(const g5r_V4StyleTables* tables, std::int32_t index)
-{
-    if (!tables || index < 0 || static_cast<std::size_t>(index) >= tables->fonts.size())
-        return nullptr;
-    return &tables->fonts[static_cast<std::size_t>(index)];
-}
-
 void ReportMissingFonts(const Kit_ByteCursor& block, int missing, const char* what,
                         const g5r_V4StyleTables* tables)
 {
@@ -208,6 +187,27 @@ void ReadExtension(Kit_ByteCursor& cursor, ExtensionSlot (&slots)[3])
 
 }  // namespace
 
+// Bytes of the file as a text, ending at a NUL. Later releases write UTF-8
+// (the diameter sign as its three bytes); earlier ones one byte a
+// character, taken as Latin-1.
+Kit_string g5r_v4_text(std::span<const std::uint8_t> bytes)
+{
+    std::size_t length = 0;
+    while (length < bytes.size() && bytes[length] != 0) ++length;
+    const std::span<const std::uint8_t> text = bytes.first(length);
+    if (IsUtf8(text)) return Kit_string(std::string(text.begin(), text.end()).c_str());
+    std::u16string wide;
+    for (const std::uint8_t byte : text) wide.push_back(static_cast<char16_t>(byte));
+    return Kit_string(wide.c_str());
+}
+
+const g5r_V4TextFont* g5r_v4_font(const g5r_V4StyleTables* tables, std::int32_t index)
+{
+    if (!tables || index < 0 || static_cast<std::size_t>(index) >= tables->fonts.size())
+        return nullptr;
+    return &tables->fonts[static_cast<std::size_t>(index)];
+}
+
 std::int32_t g5r_v4_text_justification(std::int32_t code)
 {
     static constexpr std::int32_t kTable[][2] = {{1, 12}, {2, 5},  {3, 2},   {4, 3},   {5, 6},
@@ -302,7 +302,7 @@ g5r_V4DimValue g5r_v4_read_value_record(Kit_ByteCursor& cursor, const g5r_V4Styl
         value.optReal1 = F32(cursor, "value option real 1");
         value.optReal2 = F32(cursor, "value option real 2");
     }
-    const g5r_V4TextFont* font = Font(tables, value.fontIndex);
+    const g5r_V4TextFont* font = g5r_v4_font(tables, value.fontIndex);
     fontFound = font != nullptr;
     value.height = font ? height * font->size : height;
     return value;
@@ -323,7 +323,7 @@ g5r_V4ValueField g5r_v4_read_value_field(Kit_ByteCursor& cursor)
         if (number)
             field.number = cursor.F64("value field number");
         else
-            field.text = Text(cursor.Bytes(8, "value field text"));
+            field.text = g5r_v4_text(cursor.Bytes(8, "value field text"));
     }
     return field;
 }
@@ -377,7 +377,7 @@ void g5r_v4_read_text_lines_block(g5r_V4Element& e, const Kit_ByteCursor& source
         head.Seek(26, "character count");
         const std::uint64_t k = Count(head, "character count");
         line.charCount = static_cast<std::int32_t>(k);
-        line.text = Text(block.Bytes(k, "text characters"));
+        line.text = g5r_v4_text(block.Bytes(k, "text characters"));
         block.Skip((4 - (28 + k) % 4) % 4, "text padding");
         double f1 = 0.0;
         double f2 = 0.0;
@@ -385,7 +385,7 @@ void g5r_v4_read_text_lines_block(g5r_V4Element& e, const Kit_ByteCursor& source
             f1 = F32(block, "text font value 1");
             f2 = F32(block, "text font value 2");
         }
-        const g5r_V4TextFont* font = Font(tables, line.fontIndex);
+        const g5r_V4TextFont* font = g5r_v4_font(tables, line.fontIndex);
         if (!font) {
             ++missing;
             line.height = h;

@@ -11,12 +11,21 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "kit/base/kit_byte_cursor.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/v4data/g5r_v4_element.h"
 #include "kit/v4data/g5r_v4_style_tables.h"
+
+// Bytes of the file as a text, ending at a NUL. Later releases write UTF-8
+// (the diameter sign as its three bytes); earlier ones one byte a
+// character, taken as Latin-1.
+Kit_string g5r_v4_text(std::span<const std::uint8_t> bytes);
+// The font of that index in the style tables, or null (no tables, or an
+// index outside them).
+const g5r_V4TextFont* g5r_v4_font(const g5r_V4StyleTables* tables, std::int32_t index);
 
 // Block 163: line points, anchor, reference point, extension lines and
 // the symbols at the line ends.
