@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!section.messages.empty()) {
             Look(table, section.name, section.messages.front().number);
             Look(table, section.name, section.messages.back().number);
-            Look(table, section.name, section.messages.back().number + 0x10000);
+            // Same low 16 bits, computed without signed overflow.
+            Look(table, section.name,
+                 static_cast<int>(static_cast<unsigned>(section.messages.back().number) + 0x10000u));
         }
         for (const MenuEntry& menu : section.menus) {
             for (std::string_view item : menu.texts) Touch(item);
