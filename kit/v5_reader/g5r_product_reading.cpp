@@ -29,7 +29,7 @@
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_representations.h"
-#include "kit/product/g5r_scenes.h"
+#include "kit/assembly/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
