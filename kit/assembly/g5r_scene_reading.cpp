@@ -450,7 +450,8 @@ int g5r_scene_read_work_product(const g5r_SpecObject* object, g5r_SceneList& wor
     g5r_asm_set_read_depth(0);
     g5r_asm_set_merge_level(0);
     if (std::string* root = g5r_root_dir_get(); root != nullptr && root->empty()) {
-        const std::filesystem::path file(kit_current_file_name().c_str());
+        const char* current = kit_current_file_name().c_str();
+        const std::filesystem::path file(current != nullptr ? current : "");
         const std::string folder = file.parent_path().string();
         *root = folder.empty() ? std::string() : folder + "/";
     }
