@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/probe_drawing.h"
+#include "app/probe_scenes.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/annotations/kit_symbol.h"
@@ -383,6 +384,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         Kit_SmartPtr<Kit_Component> ended = component;
         api.EndComponent(ended);
     }
+    if (component->GetKind() == kitComponentContainer) PrintScenes(*component, depth + 1, out);
     for (int i = 0; i < component->GetNumChildren(); ++i)
         PrintComponent(api, component->GetChild(i), depth + 1, totals, out);
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "kit/assembly/g5r_scenes.h"
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -151,6 +152,8 @@ void CatiaV5Reader::EndDocument()
     g5r_reader_end_document_cleanup(m_data->documentKind);
     m_data->rootComponent.Clear();
     m_data->currentScene = -1;
+    // Scenes of a product whose read stopped before its end go too.
+    g5r_scene_release();
     m_data->isProduct = 0;
     g5r_product_tree_state().reset();
     g5r_properties_state().reset();

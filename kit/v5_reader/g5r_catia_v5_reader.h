@@ -266,6 +266,10 @@ public:
 private:
     Kit_ErrorStatus ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& document,
                                         Kit_SmartPtr<Kit_Component>& root);
+    // One more component under the container per scene of the product:
+    // the scene selected and applied, its tree converted, its camera, mode
+    // and preview put on it.
+    void ReadScenes(Kit_MainDoc& document, Kit_Component& container);
     // Reports a feature tree that names none of the stream's bodies: true
     // when it did (and the stream holds bodies).
     bool ReportUnlinkedBodies() const;

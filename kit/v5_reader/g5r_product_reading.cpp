@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_preview.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
@@ -29,7 +30,9 @@
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_representations.h"
-#include "kit/product/g5r_scenes.h"
+#include "kit/assembly/g5r_scene_apply.h"
+#include "kit/assembly/g5r_scene_reading.h"
+#include "kit/assembly/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -56,6 +59,7 @@ constexpr std::int32_t kKindProduct = 1;
 constexpr std::int32_t kLastV5Kind = 13;
 constexpr std::int32_t kKindTessellated = 4;
 constexpr std::int32_t kKindNavRep = 12;
+constexpr int kSpecKindProduct = 2;
 
 bool IsLinkedDocument(const std::string& name)
 {
@@ -285,7 +289,14 @@ bool WalkProductStructure(const std::string& path, const std::vector<std::string
     WalkFiles files(folder, searchFolders);
     files.skipLinkedParts = 1;
     int status = 1;
-    if (WalkFiles::Open(path)) status = g5r_asm_read_document_tree(path, path, tree, &files, "");
+    if (WalkFiles::Open(path)) {
+        // The scenes of the product, read from its own container before its
+        // structure; the scene reader keeps the product read state as it is.
+        const int selected = g5r_spec_select_main_reader(kSpecKindProduct);
+        g5r_scene_set_current(-1);
+        if (selected == 0) g5r_scene_read_all(path);
+        status = g5r_asm_read_document_tree(path, path, tree, &files, "");
+    }
     g5r_reader_free_paths();
     int components = 0;
     std::vector<std::string> removed;
@@ -804,6 +815,85 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
     return kitNoError;
 }
 
+namespace {
+
+// The camera values put on each scene's component; a scene whose view
+// gives none keeps the previous scene's.
+struct SceneView {
+    Kit_pnt origin{0, 0, 0};
+    Kit_pnt target{0, 0, 0};
+    Kit_vec zenith{0, 0, 0};
+    Kit_string name{""};
+    double viewAngle = 0;
+    double zoom = 0;
+    std::int32_t type = -1;
+};
+
+}  // namespace
+
+void CatiaV5Reader::ReadScenes(Kit_MainDoc& document, Kit_Component& container)
+{
+    g5r_ProductTree* const saved = g5r_get_product_tree();
+    std::vector<Kit_string> names;
+    std::int32_t count = 0;
+    g5r_scene_get_names(names, count);
+    SceneView view;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string rootName;
+        g5r_asm_reset_name_cache(rootName);
+        g5r_scene_select(i);
+        g5r_scene_apply_current();
+        const std::int32_t mode = g5r_scene_get_mode();
+        int status = 0;
+        g5r_scene_compute_view(status, view.origin, view.target, view.zenith, view.name,
+                               view.viewAngle, view.zoom, view.type);
+        const std::uint8_t* bytes = nullptr;
+        std::int32_t length = 0;
+        g5r_scene_get_current_preview(bytes, length);
+        g5r_asm_reset_name_cache(rootName);
+        Kit_string sceneName;
+        g5r_scene_get_name(sceneName, i);
+        Kit_SmartPtr<Kit_Component> scene;
+        if (!rootName.empty()) {
+            // A builder of its own: the scene's prototypes are not the
+            // structure's, and none is shared between scenes.
+            g5r_ProductBuilder builder(*m_data, document, m_name.c_str());
+            g5r_PrototypeCache cache;
+            const g5r_ProductBuilder::Walked walk{this, &cache, i};
+            builder.UseWalk(&walk);
+            g5r_ProductBuilder* const previous = m_builder;
+            m_builder = &builder;
+            ReadProductComponent(Kit_string(rootName.c_str()), document, scene, sceneName, i, cache,
+                                 1);
+            m_builder = previous;
+        }
+        if (!scene) {
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "scenes", 0, i,
+                                             "scene " + std::string(sceneName.c_str() != nullptr
+                                                                        ? sceneName.c_str()
+                                                                        : "") +
+                                                 " has no product to convert; left out");
+            continue;
+        }
+        if (sceneName.len() > 0) scene->SetName(sceneName);
+        SetAttribute(*scene, "V5ScenePos", Kit_Val(static_cast<int>(i)));
+        SetAttribute(*scene, "SceneMode", Kit_Val(static_cast<int>(mode)));
+        SetAttribute(*scene, "CameraOrigin", Kit_Val(view.origin));
+        SetAttribute(*scene, "CameraTarget", Kit_Val(view.target));
+        SetAttribute(*scene, "CameraZenith", Kit_Val(view.zenith));
+        SetAttribute(*scene, "CameraName", Kit_Val(view.name));
+        SetAttribute(*scene, "CameraViewAngle", Kit_Val(view.viewAngle));
+        SetAttribute(*scene, "CameraZoom", Kit_Val(view.zoom));
+        SetAttribute(*scene, "CameraProjectionType", Kit_Val(static_cast<int>(view.type)));
+        if (bytes != nullptr && length > 0) scene->SetPreview(Kit_Preview::create(bytes, length));
+        scene->SetFileRelease(Kit_string(""));
+        container.AddChild(scene);
+    }
+    std::string rootName;
+    g5r_asm_reset_name_cache(rootName);
+    g5r_set_product_tree(saved);
+}
+
 void CatiaV5Reader::RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& component)
 {
     m_data->RegisterComponentUuid(component);
@@ -836,12 +926,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
             if (top) m_data->rootComponent = top;
         }
         if (top) root->AddChild(top);
-        // Each scene is one more tree under the container; the scene stream
-        // is not read yet, so a product shows none.
-        if (g5r_scene_has_scenes() != 0) {
-            kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
-                                             "the product's scenes are not read");
-        }
+        // Each scene is one more tree under the container, converted from
+        // the scene's own component tree.
+        if (walked && !rootName.empty() && g5r_scene_has_scenes() != 0) ReadScenes(*document, *root);
         FreeProductStructure();
     }
     g5r_reader_free_paths();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/assembly/g5r_scene_reading.h"
+#include "kit/assembly/g5r_scenes.h"
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_status.h"
 #include "kit/catalog/g5r_catalog_spec_services.h"
@@ -135,14 +137,17 @@ void g5r_free_read_session()
     // Logged before the tree goes; the tree going makes a second call a
     // no-op, so the paths are logged once a read.
     g5r_asm_log_root_paths();
-    // A scene may have made another tree the product tree. No scene list
-    // is read yet, so there are no overrides to apply nor scene maps to free.
+    // A scene may have made another tree the product tree; the scenes hold
+    // components of the product tree by one hold each, so either may go
+    // first.
     g5r_set_product_tree(current);
+    g5r_scene_release();
     g5r_asm_free_product_tree(current);
     g5r_product_tree_reset();
     g5r_root_dir_free();
     g5r_asm_root_path_free();
     g5r_asm_name_string_free();
+    g5r_scene_free_maps();
     g5r_spec_extensions_free();
     g5r_session_free_material_map2();
     g5r_property_map_free();

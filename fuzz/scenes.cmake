@@ -1,0 +1,2 @@
+# The scene streams of a product, read and applied.
+rivu_fuzz_target(scene_stream)
