@@ -196,6 +196,7 @@ TEST(Kit_KinProduct, TreeOfPartsAndSubProductsThatCannotHoldItself)
     const Kit_SmartPtr<Kit_ConnectorPart> part = Kit_ConnectorPart::Create();
     root->AddPart(part);
     root->AddPart(part);
+    root->AddPart(Kit_SmartPtr<Kit_ConnectorPart>());
     EXPECT_EQ(root->GetNumParts(), 2) << "no duplicate check";
     EXPECT_EQ(part->GetUseCount(), 0);
 
@@ -206,6 +207,7 @@ TEST(Kit_KinProduct, TreeOfPartsAndSubProductsThatCannotHoldItself)
     EXPECT_TRUE(root->AddSubProduct(leaf)) << "shared, not looping";
     EXPECT_FALSE(root->AddSubProduct(root));
     EXPECT_FALSE(leaf->AddSubProduct(root));
+    EXPECT_FALSE(leaf->AddSubProduct(Kit_SmartPtr<Kit_KinProduct>()));
     EXPECT_EQ(leaf->GetNumSubProducts(), 0);
     EXPECT_EQ(root->GetNumSubProducts(), 2);
     EXPECT_EQ(root->GetSubProduct(0).get(), limb.get());
