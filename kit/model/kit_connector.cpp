@@ -102,8 +102,7 @@ void Kit_ConnectorPart::ReleaseUse()
     if (m_record->useCount > 0) --m_record->useCount;
 }
 
-Kit_SmartPtr<Kit_ConnectorPart> Kit_ConnectorPart::ReleaseUse(
-    Kit_SmartPtr<Kit_ConnectorPart> self)
+Kit_SmartPtr<Kit_ConnectorPart> Kit_ConnectorPart::ReleaseUse(Kit_SmartPtr<Kit_ConnectorPart> self)
 {
     if (--self->m_record->useCount > 0) return self;
     return {};

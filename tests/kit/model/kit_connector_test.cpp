@@ -130,8 +130,10 @@ TEST(ConnectorPart, NewConnectorDefaultsAndTypeTests)
         int type;
         bool unset, seven, eight, thirteen;
     };
-    const Case cases[] = {{0, true, false, false, false},  {7, false, true, false, false},
-                          {8, false, false, true, false},  {13, false, false, false, true},
+    const Case cases[] = {{0, true, false, false, false},
+                          {7, false, true, false, false},
+                          {8, false, false, true, false},
+                          {13, false, false, false, true},
                           {14, false, false, false, false}};
     for (const Case& c : cases) {
         connector->SetConnectorType(c.type);
