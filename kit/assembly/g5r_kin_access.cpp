@@ -169,7 +169,7 @@ int g5r_kin_key_index(const Kit_string& key)
     const auto found = state.keyPositions.find(text);
     if (found != state.keyPositions.end()) return found->second;
     const int position = static_cast<int>(state.keys.size());
-    if (position >= g5r_kKinKeyTableCap) {
+    if (position >= state.keyCap) {
         g5r_kin_report(-1, "the entity key table is full (" + std::to_string(position) +
                                " keys); entity " + key.Utf8() + " left without id");
         return -1;

@@ -51,6 +51,7 @@ struct g5r_KinReadState {
     bool keyTableMade = false;
     std::vector<std::u16string> keys;
     std::unordered_map<std::u16string, int> keyPositions;
+    int keyCap = g5r_kKinKeyTableCap;
     // The product node tree has been attached to the kinematics object.
     bool treeDone = false;
 
