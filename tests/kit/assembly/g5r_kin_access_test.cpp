@@ -218,7 +218,7 @@ TEST(KinAccess, NthLinkOfAKindPassesOverLinksThatDoNotResolve)
     KinDocument::Link(joint, prod, connector1.objectId);
     KinDocument::Link(joint, prod, instance.objectId);
     KinDocument::Link(joint, prod, connector2.objectId);
-    KinDocument::Link(joint, prod, joint.objectId);  // back to itself: another document's id
+    KinDocument::Link(joint, document.Stream(kMech), joint.objectId);  // back to itself
     document.Select(kMech);
 
     struct Case {
