@@ -6,13 +6,11 @@
 // mechanisms container's stream; parameters are shared through the
 // kinematics object.
 //
-// Every reader returns 0 once it has handed out an entity, whatever of the
-// object's attributes were missing or unreadable (those leave members
-// unset); -1 only when there is no object or no kinematics object to read
-// into, and then the out value is null.
+// Every reader sets status 0 once it has handed out an entity, whatever of
+// the object's attributes were missing or unreadable (those leave members
+// unset); -1, with a null out value, only when there is no object.
 
 #include "kit/base/kit_smartptr.h"
-#include "kit/base/kit_status.h"
 
 struct g5r_SpecObject;
 class Kit_Kinematic;
@@ -24,22 +22,20 @@ class Kit_KinParameter;
 // of parent kind 2) and "_joint" (the driven joint). A command is made anew
 // at each reading; the holders ignore one that drives a joint they already
 // have driven.
-Kit_StatusValue g5r_kin_read_command(const g5r_SpecObject* object,
-                                     const Kit_SmartPtr<Kit_Kinematic>& kinematic,
-                                     Kit_SmartPtr<Kit_KinCommand>& out);
+void g5r_kin_read_command(int& status, const g5r_SpecObject* object, Kit_Kinematic& kinematic,
+                          Kit_SmartPtr<Kit_KinCommand>& out);
 
 // A fixed-part object: "_fixcst" (the first linked constraint) and
 // "_fixpart" (the instance its references designate, else the first linked
 // product instance). Out is null when the object gave neither.
-Kit_StatusValue g5r_kin_read_fixed_part(const g5r_SpecObject* object,
-                                        const Kit_SmartPtr<Kit_Kinematic>& kinematic,
-                                        Kit_SmartPtr<Kit_KinFixPart>& out);
+void g5r_kin_read_fixed_part(int& status, const g5r_SpecObject* object, Kit_Kinematic& kinematic,
+                             Kit_SmartPtr<Kit_KinFixPart>& out);
 
 // The parameter that a parameter object stands for in this kinematics
 // object: read, then replaced by the registered one of the same id when
-// there is one. 0 and the parameter; -1 and null when it cannot be read.
-// `registered` says whether the kinematics object already held it.
-Kit_StatusValue g5r_kin_read_registered_parameter(const g5r_SpecObject* object,
-                                                  const Kit_SmartPtr<Kit_Kinematic>& kinematic,
-                                                  Kit_SmartPtr<Kit_KinParameter>& out,
-                                                  bool* registered = nullptr);
+// there is one (`registered` then says true). Status 0 and the parameter;
+// -1 and null when it cannot be read. Registers nothing.
+void g5r_kin_read_registered_parameter(int& status, const g5r_SpecObject* object,
+                                       Kit_Kinematic& kinematic,
+                                       Kit_SmartPtr<Kit_KinParameter>& out,
+                                       bool* registered = nullptr);
