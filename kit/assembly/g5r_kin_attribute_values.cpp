@@ -1,5 +1,6 @@
 #include "kit/assembly/g5r_kin_attribute_values.h"
 
+#include "kit/assembly/g5r_kin_links.h"
 #include "kit/spec/g5r_spec_object.h"
 
 const g5r_SpecAttribute* g5r_kin_attribute(const g5r_SpecObject* object, const char* name)
@@ -15,15 +16,9 @@ const g5r_SpecValue* g5r_kin_value(const g5r_SpecAttribute* attribute, int index
     return g5r_spec_attribute_get_entry(attribute, index);
 }
 
-const g5r_SpecValue* g5r_kin_value(const g5r_SpecObject* object, const char* name,
-                                   std::int32_t kind)
-{
-    return g5r_kin_value(g5r_kin_attribute(object, name), 0, kind);
-}
-
 g5r_SpecObject* g5r_kin_link(const g5r_SpecObject* object, const char* name)
 {
-    const g5r_SpecValue* value = g5r_kin_value(object, name, g5r_kValueObjectLink);
+    const g5r_SpecValue* value = g5r_kin_value0(object, name, g5r_kValueObjectLink);
     return value != nullptr ? value->object : nullptr;
 }
 

@@ -8,12 +8,12 @@
 #include "kit/assembly/g5r_kin_attribute_values.h"
 #include "kit/assembly/g5r_kin_connectors.h"
 #include "kit/assembly/g5r_kin_joints.h"
+#include "kit/assembly/g5r_kin_links.h"
 #include "kit/assembly/g5r_kin_parts.h"
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
-#include "kit/v5/g5r_v4_services.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ Kit_SmartPtr<T> ReadDesignated(const g5r_SpecObject* object, const char* name, i
                                                  name + "\" designates no object of the stream");
             continue;
         }
-        Kit_SmartPtr<T> read1 = read(target, g5r_v4_services_entity_of(value->reference->uuid));
+        Kit_SmartPtr<T> read1 = read(target, g5r_kin_reference_document(*value));
         if (read1) result = read1;
     }
     if (result) return result;
@@ -112,6 +112,7 @@ void g5r_kin_read_registered_parameter(int& status, const g5r_SpecObject* object
 void g5r_kin_read_command(int& status, const g5r_SpecObject* object, Kit_Kinematic& kinematic,
                           Kit_SmartPtr<Kit_KinCommand>& out)
 {
+    const g5r_KinDocumentGuard keep;
     out = nullptr;
     status = -1;
     if (object == nullptr) return;
@@ -124,10 +125,10 @@ void g5r_kin_read_command(int& status, const g5r_SpecObject* object, Kit_Kinemat
     command->SetName(name);
     command->SetId(id);
 
-    if (const g5r_SpecValue* type = g5r_kin_value(object, "_type", g5r_kValueInteger)) {
+    if (const g5r_SpecValue* type = g5r_kin_value0(object, "_type", g5r_kValueInteger)) {
         command->SetType(type->integer);
     }
-    if (const g5r_SpecValue* value = g5r_kin_value(object, "_value", g5r_kValueReal)) {
+    if (const g5r_SpecValue* value = g5r_kin_value0(object, "_value", g5r_kValueReal)) {
         command->SetValue(value->real);
     }
     if (const g5r_SpecObject* target = g5r_kin_link(object, "_parameter")) {
@@ -152,6 +153,7 @@ void g5r_kin_read_command(int& status, const g5r_SpecObject* object, Kit_Kinemat
 void g5r_kin_read_fixed_part(int& status, const g5r_SpecObject* object, Kit_Kinematic& kinematic,
                              Kit_SmartPtr<Kit_KinFixPart>& out)
 {
+    const g5r_KinDocumentGuard keep;
     out = nullptr;
     status = -1;
     if (object == nullptr) return;

@@ -5,6 +5,7 @@
 #include "kit/assembly/g5r_kin_access.h"
 #include "kit/assembly/g5r_kin_attribute_values.h"
 #include "kit/assembly/g5r_kin_commands.h"
+#include "kit/assembly/g5r_kin_links.h"
 #include "kit/assembly/g5r_kin_parts.h"
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_kinematic.h"
@@ -139,13 +140,13 @@ void g5r_kin_read_formula(int& status, const g5r_SpecObject* object, std::int32_
     g5r_kin_name_entity(object, document, name, id);
     formula->SetName(name);
     formula->SetId(id);
-    if (const g5r_SpecValue* comment = g5r_kin_value(object, "comment", g5r_kValueString)) {
+    if (const g5r_SpecValue* comment = g5r_kin_value0(object, "comment", g5r_kValueString)) {
         formula->SetComment(g5r_kin_text(*comment));
     }
-    if (const g5r_SpecValue* body = g5r_kin_value(object, "body", g5r_kValueString)) {
+    if (const g5r_SpecValue* body = g5r_kin_value0(object, "body", g5r_kValueString)) {
         formula->SetBody(g5r_kin_text(*body));
     }
-    if (const g5r_SpecValue* param = g5r_kin_value(object, "param", g5r_kValueString)) {
+    if (const g5r_SpecValue* param = g5r_kin_value0(object, "param", g5r_kValueString)) {
         formula->SetParameterName(g5r_kin_text(*param));
     }
 }
@@ -153,6 +154,7 @@ void g5r_kin_read_formula(int& status, const g5r_SpecObject* object, std::int32_
 void g5r_kin_read_law(int& status, const g5r_SpecObject* object, std::int32_t document,
                       Kit_Kinematic& kinematic, Kit_SmartPtr<Kit_KinLaw>& out)
 {
+    const g5r_KinDocumentGuard keep;
     out = nullptr;
     status = -1;
     if (object == nullptr) return;
@@ -165,10 +167,10 @@ void g5r_kin_read_law(int& status, const g5r_SpecObject* object, std::int32_t do
     law->SetName(name);
     law->SetId(id);
 
-    if (const g5r_SpecValue* comment = g5r_kin_value(object, "comment", g5r_kValueString)) {
+    if (const g5r_SpecValue* comment = g5r_kin_value0(object, "comment", g5r_kValueString)) {
         law->SetComment(g5r_kin_text(*comment));
     }
-    if (const g5r_SpecValue* synchrone = g5r_kin_value(object, "synchrone", g5r_kValueInteger)) {
+    if (const g5r_SpecValue* synchrone = g5r_kin_value0(object, "synchrone", g5r_kValueInteger)) {
         law->SetSynchrone(synchrone->integer);
     }
     int active = 0;
@@ -190,6 +192,7 @@ void g5r_kin_read_mechanism_laws(int& status, const g5r_SpecObject* rootProduct,
                                  std::int32_t document, Kit_Kinematic& kinematic,
                                  Kit_KinMechanism& mechanism)
 {
+    const g5r_KinDocumentGuard keep;
     status = -1;
     if (rootProduct == nullptr) return;
     status = 0;

@@ -8,6 +8,7 @@
 #include "kit/assembly/g5r_kin_commands.h"
 #include "kit/assembly/g5r_kin_joints.h"
 #include "kit/assembly/g5r_kin_laws.h"
+#include "kit/assembly/g5r_kin_links.h"
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/spec/g5r_spec_object.h"
@@ -120,6 +121,7 @@ std::vector<g5r_SpecObject*> ObjectsOfKind(int kind)
 void g5r_kin_read_mechanism(int& status, const g5r_SpecObject* object, Kit_Kinematic& kinematic,
                             Kit_SmartPtr<Kit_KinMechanism>& mechanism, int mode)
 {
+    const g5r_KinDocumentGuard keep;
     status = -1;
     if (mode == g5r_kKinMechanismComplete) {
         if (object == nullptr || !mechanism) return;
@@ -147,7 +149,7 @@ void g5r_kin_read_mechanism(int& status, const g5r_SpecObject* object, Kit_Kinem
         }
     }
     bool referenceFlag = false;
-    if (const g5r_SpecValue* version = g5r_kin_value(object, "_version", g5r_kValueString)) {
+    if (const g5r_SpecValue* version = g5r_kin_value0(object, "_version", g5r_kValueString)) {
         Kit_string text = g5r_kin_text(*version);
         const int marker = text.find(Kit_string(g5r_kKinRefMechMarker));
         if (marker >= 0) {
@@ -161,6 +163,7 @@ void g5r_kin_read_mechanism(int& status, const g5r_SpecObject* object, Kit_Kinem
 
 void g5r_kin_read_sensors(int& status, const g5r_SpecObject* object, Kit_Kinematic& kinematic)
 {
+    const g5r_KinDocumentGuard keep;
     status = -1;
     if (object == nullptr) return;
     status = 0;
@@ -207,6 +210,7 @@ void g5r_kin_read_sensors(int& status, const g5r_SpecObject* object, Kit_Kinemat
 
 void g5r_kin_read_all_mechanisms(int& status, Kit_SmartPtr<Kit_Kinematic>& kinematic)
 {
+    const g5r_KinDocumentGuard keep;
     status = 0;
     g5r_SpecObject* root = nullptr;
     g5r_asm_read_root_product_id(root);
