@@ -138,8 +138,17 @@ void g5r_kin_read_command(int& status, const g5r_SpecObject* object, Kit_Kinemat
         if (read == 0 && parameter) {
             command->SetParameter(parameter);
             kinematic.AddParameter(parameter);
-            parameter->SetOwnerKind(kitKinOwnerCommand);
-            parameter->SetOwner(command.get());
+            // A command read again is a new object of the same id, which its
+            // holders drop: the parameter stays with the command it has.
+            Kit_Object* owner = parameter->GetOwner();
+            const Kit_KinCommand* ownerCommand =
+                owner != nullptr && parameter->GetOwnerKind() == kitKinOwnerCommand
+                    ? Kit_KinCommand::CheckedCast(owner)
+                    : nullptr;
+            if (ownerCommand == nullptr || ownerCommand->GetId() != command->GetId()) {
+                parameter->SetOwnerKind(kitKinOwnerCommand);
+                parameter->SetOwner(command.get());
+            }
         }
     }
     if (const g5r_SpecObject* target = g5r_kin_link(object, "_joint")) {
