@@ -121,8 +121,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     EXPECT_EQ(mechanism->GetCommand(0)->GetUseCount(), 2);  // the mechanism and the container
     // The parameter stays owned by the command held, not by the copy left.
     ASSERT_TRUE(mechanism->GetCommand(0)->GetParameter());
-    EXPECT_EQ(mechanism->GetCommand(0)->GetParameter()->GetOwner(),
-              mechanism->GetCommand(0).get());
+    EXPECT_EQ(mechanism->GetCommand(0)->GetParameter()->GetOwner(), mechanism->GetCommand(0).get());
     EXPECT_EQ(kinematic->GetNumCommands(), 2);
     EXPECT_EQ(kinematic->FindMechanismOfCommand(mechanism->GetCommand(1)).get(), mechanism.get());
     ASSERT_TRUE(mechanism->GetFixPart());
@@ -258,7 +257,8 @@ TEST_F(KinMechanisms, CompleteModeAddsToTheGivenMechanism)
 // A sensor: its reference product, its point (the first linked connector
 // when "_Point" designates nothing), its 22 measures owned by it, and the
 // registered mechanism it names, which holds it once however often it is
-// read. A sensor naming no mechanism is dropped and reported.
+// read. A sensor naming no mechanism, or an object of another kind, is
+// dropped and reported.
 TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
 {
     g5r_SpecObject& limb = Instance("Limb_1.1");
@@ -278,6 +278,13 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     AddAttribute(sensor, "_Mechanism", SpecLink(object));
     g5r_SpecObject& orphan = Mech(rivu_test::kKinSensor, "Speed-Acceleration.2");
     AddAttribute(orphan, "_Mechanism", SpecText("Mechanism.1"));
+    // A sensor naming as its mechanism an object of another kind laid out
+    // like one: dropped, the object not read (its joint not registered).
+    g5r_SpecObject& astray = Mech(rivu_test::kKinSensor, "Speed-Acceleration.3");
+    g5r_SpecObject& lookalike = Mech(rivu_test::kKinMechJointList, "NotAMechanism");
+    g5r_SpecObject& joint = Joint("Revolute.1");
+    List(lookalike, "_jointList", rivu_test::kKinMechJointList, "_joints", {&joint});
+    AddAttribute(astray, "_Mechanism", SpecLink(lookalike));
 
     ReadAll();
     ReadAll();
@@ -303,6 +310,7 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     EXPECT_EQ(kinematic->GetNumParameters(), Kit_KinSpeedAcceleration::kNumMeasures);
     EXPECT_EQ(kinematic->FindMechanismOfSensor(read).get(), mechanism.get());
     EXPECT_TRUE(Reported("sensor names no mechanism"));
+    EXPECT_EQ(kinematic->GetNumJoints(), 0);
 
     int status = 5;
     g5r_kin_read_sensors(status, nullptr, *kinematic);
