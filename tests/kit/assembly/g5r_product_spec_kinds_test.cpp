@@ -282,11 +282,14 @@ TEST_F(ProductKinds, ComponentsBlockOfTheProductStream)
     ASSERT_NE(g5r_product_component_ids(), nullptr);
     EXPECT_EQ(*g5r_product_component_ids(), (Ids{root.objectId, a.objectId}));
     EXPECT_EQ(g5r_spec_state().current, before);
-    EXPECT_EQ(g5r_classify_product_spec(&store.AddWithId(a.objectId)), 8);
+    // Listed, an object of no type is a product.
+    const std::int32_t rootId = root.objectId;
+    const std::int32_t aId = a.objectId;
+    EXPECT_EQ(g5r_classify_product_spec(&store.AddWithId(aId)), 8);
 
     // A stream with a single object: -1 and an empty list.
-    store.Remove(root.objectId);
-    store.Remove(a.objectId);
+    store.Remove(rootId);
+    store.Remove(aId);
     EXPECT_EQ(g5r_product_read_components_block(), -1);
     ASSERT_NE(g5r_product_component_ids(), nullptr);
     EXPECT_TRUE(g5r_product_component_ids()->empty());
