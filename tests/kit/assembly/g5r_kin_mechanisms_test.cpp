@@ -25,7 +25,7 @@ protected:
     // whose first part is the instance.
     g5r_SpecObject& PartJoint(const std::string& name, const g5r_SpecObject& part)
     {
-        g5r_SpecObject& joint = document.Add(kMechType, rivu_test::kKinMechJoint);
+        g5r_SpecObject& joint = document.Add(kMechType, rivu_test::kKinJoint);
         SetName(joint, name);
         AddAttribute(joint, "_type", SpecInt(1));
         AddAttribute(joint, "_part1", KinDocument::Reference(prod, part.objectId));
@@ -82,7 +82,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     g5r_SpecObject& limb = Instance("Limb_1.1");
     g5r_SpecObject& revolute = PartJoint("Revolute.1", limb);
     g5r_SpecObject& prismatic = PartJoint("Prismatic.2", base);
-    g5r_SpecObject& angle = Parameter("Angle", 45.0);
+    g5r_SpecObject& angle = Parameter("Angle", "ANGLE", 45.0);
     g5r_SpecObject& object = Mech(rivu_test::kKinMechanism, "Mechanism.1");
     List(object, "_jointList", rivu_test::kKinMechJointList, "_joints", {&revolute, &prismatic});
     g5r_SpecObject& drive = Command("Command.1", revolute, &angle);
@@ -92,7 +92,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     g5r_SpecObject& fix = Mech(rivu_test::kKinMechFix, "Fix");
     AddAttribute(fix, "_fixpart", KinDocument::Reference(prod, base.objectId));
     AddAttribute(object, "_specfix", SpecLink(fix));
-    g5r_SpecObject& time = Parameter("Mechanism.1\\KINTime", 0.0, "TIME");
+    g5r_SpecObject& time = Parameter("Mechanism.1\\KINTime", "TIME", 0.0);
     AddAttribute(object, "_mechParamTime", SpecLink(time));
     AddAttribute(object, "_version", SpecText("<5F3A-22>"));
     RootLaw("Relation.1");
@@ -109,7 +109,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     ASSERT_EQ(kinematic->GetNumMechanisms(), 1);
     const Kit_SmartPtr<Kit_KinMechanism> mechanism = kinematic->GetMechanism(0);
     EXPECT_EQ(mechanism->GetName().Utf8(), "Mechanism.1");
-    EXPECT_EQ(Key(mechanism->GetId()), MechKey(object));
+    EXPECT_EQ(mechanism->GetId(), IdOf(object, mech));
     EXPECT_EQ(mechanism->GetRefUuid().Utf8(), " 5F3A-22 ");
     ASSERT_EQ(mechanism->GetNumJoints(), 2);
     EXPECT_EQ(mechanism->GetJoint(0)->GetName().Utf8(), "Revolute.1");
@@ -209,7 +209,7 @@ TEST_F(KinMechanisms, NameCarriesTheInstancePathOfTheComponent)
         const Kit_SmartPtr<Kit_KinMechanism> mechanism = ReadMechanism(object);
         ASSERT_TRUE(mechanism);
         EXPECT_EQ(mechanism->GetName().Utf8(), c.name);
-        EXPECT_EQ(Key(mechanism->GetId()).rfind(std::to_string(c.component) + "_", 0), 0u);
+        EXPECT_EQ(mechanism->GetId(), IdOf(object, mech));
     }
     g5r_asm_free_product_tree(tree);
     g5r_product_read_state().reset();
@@ -272,7 +272,7 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     std::vector<g5r_SpecObject*> measures;
     for (int slot = 0; slot < Kit_KinSpeedAcceleration::kNumMeasures; ++slot) {
         const std::string attribute = Kit_KinSpeedAcceleration::MeasureAttribute(slot).Utf8();
-        measures.push_back(&Parameter(attribute.substr(1), slot * 1.5, "LENGTH"));
+        measures.push_back(&Parameter(attribute.substr(1), "LENGTH", slot * 1.5));
         AddAttribute(sensor, attribute, SpecLink(*measures.back()));
     }
     AddAttribute(sensor, "_Mechanism", SpecLink(object));
@@ -293,7 +293,7 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     ASSERT_EQ(mechanism->GetNumSensors(), 1);
     const Kit_SmartPtr<Kit_KinSpeedAcceleration> read = mechanism->GetSensor(0);
     EXPECT_EQ(read->GetName().Utf8(), "Speed-Acceleration.1");
-    EXPECT_EQ(Key(read->GetId()), MechKey(sensor));
+    EXPECT_EQ(read->GetId(), IdOf(sensor, mech));
     ASSERT_TRUE(read->GetRefProduct());
     EXPECT_EQ(read->GetRefProduct()->GetInstanceName().Utf8(), "Limb_1.1");
     ASSERT_TRUE(read->GetPoint());
@@ -309,7 +309,8 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     }
     EXPECT_EQ(kinematic->GetNumParameters(), Kit_KinSpeedAcceleration::kNumMeasures);
     EXPECT_EQ(kinematic->FindMechanismOfSensor(read).get(), mechanism.get());
-    EXPECT_TRUE(Reported("sensor names no mechanism"));
+    EXPECT_TRUE(Reported(orphan, "sensor names no mechanism"));
+    EXPECT_TRUE(Reported(astray, "sensor names no mechanism"));
     EXPECT_EQ(kinematic->GetNumJoints(), 0);
 
     int status = 5;
