@@ -1,7 +1,9 @@
 #pragma once
 // Kit_Connector: an assembly connector naming one element of a product part
-// by its names and identifiers. Only what the annotation entities rely on
-// so far: identity, names, the ids read with it and the use count.
+// by its names and identifiers and, once resolved, the geometry behind it.
+// Kit_ConnectorPart: one instance of a part with the connectors into it.
+// Both keep a use count beside their reference count: holders that need the
+// data to stay register a use and give it back when they drop the object.
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +54,12 @@ public:
     void SetUuid(const Kit_UUID& uuid);
 
     void AddUse();
+    // Gives a use back (never below 0).
     void ReleaseUse();
+    // Lowers the given part's use count (it may go below 0); the pointer
+    // back while the count stays positive, else null: the holder stores the
+    // result where the pointer came from.
+    Kit_SmartPtr<Kit_ConnectorPart> ReleaseUse(Kit_SmartPtr<Kit_ConnectorPart> self);
     int GetUseCount() const;
     bool HasSameId(const Kit_SmartPtr<Kit_ConnectorPart>& other) const;
 
@@ -95,6 +102,10 @@ public:
     int GetConnectorType() const;
     void SetConnectorType(const int& type);
     bool IsUnsetType() const;
+    bool IsType7() const;
+    bool IsType8() const;
+    // A publication connector.
+    bool IsType13() const;
     Kit_string GetName() const;
     void SetName(const Kit_string& name);
     // Connectors with equal names have equal ids.
@@ -121,8 +132,21 @@ public:
     void SetGeometryEntities(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities);
     Kit_tab<std::shared_ptr<void>> GetGeometryRecords() const;
     void SetGeometryRecords(const Kit_tab<std::shared_ptr<void>>& records);
+    // The same under the names the assembly readers use: element ids (the
+    // whole list replaced), record kinds, records (taken over; each freed by
+    // its deleter once no copy lists it) and entities.
+    Kit_tab<int> GetIdList1() const { return GetElementIds(); }
+    void SetIdList1(const Kit_tab<int>& ids) { SetElementIds(ids); }
+    void SetRecordKinds(const Kit_tab<int>& kinds) { SetGeometryKinds(kinds); }
+    void SetRecords(const Kit_tab<std::shared_ptr<void>>& records) { SetGeometryRecords(records); }
+    void SetEntityList(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities)
+    {
+        SetGeometryEntities(entities);
+    }
     // The part the connector points into, while it lives; null when none.
     Kit_SmartPtr<Kit_ConnectorPart> GetPart() const;
+    // The part's raw pointer (not counted), null when none.
+    void GetPartPointer(Kit_ConnectorPart*& part) const;
     // Names the part without holding it.
     void SetPart(const Kit_SmartPtr<Kit_ConnectorPart>& part);
     // The connector holds its own copy of the part (connectors shared, no
@@ -132,7 +156,11 @@ public:
 
     // Holders that need the connector's data to stay register a use.
     void AddUse();
+    // Gives a use back (never below 0).
     void ReleaseUse();
+    // Lowers the given connector's use count (it may go below 0); the
+    // pointer back while the count stays positive, else null.
+    Kit_SmartPtr<Kit_Connector> ReleaseUse(Kit_SmartPtr<Kit_Connector> self);
     int GetUseCount() const;
 
 private:

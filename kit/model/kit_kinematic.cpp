@@ -37,3 +37,10 @@ bool Kit_Kinematic::IsKindOf(const int& classId) const
 {
     return classId == kClassId || Kit_Entity::IsKindOf(classId);
 }
+
+Kit_Kinematic* Kit_Kinematic::CheckedCast(Kit_Object* object)
+{
+    return Kit_CheckedCastTo<Kit_Kinematic>(object);
+}
+
+Kit_Entity* Kit_Kinematic::Clone() const { return new Kit_Kinematic(*this); }

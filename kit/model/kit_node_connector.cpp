@@ -54,6 +54,8 @@ int32_t Kit_NodeConnector::GetTag() const { return m_record->tag; }
 void Kit_NodeConnector::SetType(int32_t type) { m_record->type = type; }
 
 bool Kit_NodeConnector::IsType1() const { return m_record->type == 1; }
+bool Kit_NodeConnector::IsType7() const { return m_record->type == 7; }
+bool Kit_NodeConnector::IsType8() const { return m_record->type == 8; }
 
 int32_t Kit_NodeConnector::GetIndex() const { return m_record->index; }
 

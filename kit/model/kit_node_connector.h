@@ -33,6 +33,8 @@ public:
     // annotation, 5 publication); not the class type of GetType.
     int32_t GetConnectorType() const;
     bool IsType1() const;
+    bool IsType7() const;
+    bool IsType8() const;
     int32_t GetIndex() const;
     void SetIndex(int32_t index);
     int32_t GetNodeId() const;
