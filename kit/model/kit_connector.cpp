@@ -95,6 +95,13 @@ void Kit_ConnectorPart::ReleaseUse()
     if (m_record->useCount > 0) --m_record->useCount;
 }
 
+Kit_SmartPtr<Kit_ConnectorPart> Kit_ConnectorPart::ReleaseUse(
+    Kit_SmartPtr<Kit_ConnectorPart> self)
+{
+    if (--self->m_record->useCount > 0) return self;
+    return {};
+}
+
 int Kit_ConnectorPart::GetUseCount() const { return m_record->useCount; }
 
 bool Kit_ConnectorPart::HasSameId(const Kit_SmartPtr<Kit_ConnectorPart>& other) const
@@ -175,6 +182,9 @@ Kit_Connector* Kit_Connector::Clone() const { return new Kit_Connector(*this); }
 int Kit_Connector::GetConnectorType() const { return m_record->type; }
 void Kit_Connector::SetConnectorType(const int& type) { m_record->type = type; }
 bool Kit_Connector::IsUnsetType() const { return m_record->type == 0; }
+bool Kit_Connector::IsType7() const { return m_record->type == 7; }
+bool Kit_Connector::IsType8() const { return m_record->type == 8; }
+bool Kit_Connector::IsType13() const { return m_record->type == 13; }
 Kit_string Kit_Connector::GetName() const { return m_record->name; }
 void Kit_Connector::SetName(const Kit_string& name) { m_record->name = name; }
 int Kit_Connector::GetId() const { return m_record->id; }
@@ -214,6 +224,15 @@ Kit_SmartPtr<Kit_ConnectorPart> Kit_Connector::GetPart() const
     return Kit_SmartPtr<Kit_ConnectorPart>(*m_record->part);
 }
 
+void Kit_Connector::GetPartPointer(Kit_ConnectorPart*& part) const
+{
+    if (m_record->partCopy) {
+        part = m_record->partCopy.get();
+        return;
+    }
+    part = m_record->part ? *m_record->part : nullptr;
+}
+
 void Kit_Connector::SetPart(const Kit_SmartPtr<Kit_ConnectorPart>& part)
 {
     m_record->partCopy.Clear();
@@ -236,6 +255,12 @@ void Kit_Connector::AddUse() { ++m_record->useCount; }
 void Kit_Connector::ReleaseUse()
 {
     if (m_record->useCount > 0) --m_record->useCount;
+}
+
+Kit_SmartPtr<Kit_Connector> Kit_Connector::ReleaseUse(Kit_SmartPtr<Kit_Connector> self)
+{
+    if (--self->m_record->useCount > 0) return self;
+    return {};
 }
 
 int Kit_Connector::GetUseCount() const { return m_record->useCount; }
