@@ -1,12 +1,11 @@
 #pragma once
 // What every reader of a product's assembly features and kinematics shares:
 // the reading state of one import (the component being read, the streams of
-// the mechanisms and product containers, the root product, the entity key
-// table), the selection of those containers' spec readers, the search for
-// the n-th mechanism or sensor, the entity keys that give every kinematics
-// entity its id, the naming step each reader starts with, the path of a
-// product component by its pre-order index, and the kind check of
-// connectors that designate their own part.
+// the mechanisms and product containers, the entity key table; the root
+// product's id is kept with the product kinds), the selection of those containers' spec readers,
+// the search for the n-th mechanism or sensor, the entity keys that give every kinematics entity
+// its id, the naming step each reader starts with, the path of a product component by its pre-order
+// index, and the kind check of connectors that designate their own part.
 
 #include <cstdint>
 #include <string>
@@ -47,13 +46,12 @@ struct g5r_KinReadState {
     // Stream numbers stored by the last successful selections; -1 before.
     std::int32_t mechanismsStream = -1;
     std::int32_t productStream = -1;
-    // Id of the product container's second object (the root product).
-    std::int32_t rootProductId = -1;
     // The entity key table: keys by position, and positions by key. Absent
     // until g5r_kin_key_table_create.
     bool keyTableMade = false;
     std::vector<std::u16string> keys;
     std::unordered_map<std::u16string, int> keyPositions;
+    int keyCap = g5r_kKinKeyTableCap;
     // The product node tree has been attached to the kinematics object.
     bool treeDone = false;
 
@@ -77,8 +75,9 @@ int g5r_asm_select_product_reader();
 int g5r_kin_find_mechanism_object(int n, g5r_SpecObject*& object);
 int g5r_kin_find_sensor_object(int n, g5r_SpecObject*& object);
 
-// The root product: the second object of the product container; stores its
-// id in the state. 0 and the object, or -1 and null.
+// The root product: the second object of the product container; its id
+// becomes g5r_asm_root_product_id (kept with the product kinds). 0 and the
+// object, or -1 and null.
 int g5r_asm_read_root_product_id(g5r_SpecObject*& object);
 
 // "<component index>_<document>_<object id>_".
@@ -100,7 +99,7 @@ int g5r_kin_name_entity(const g5r_SpecObject* object, std::int32_t documentNumbe
 
 // The index of the n-th link (n from 1) of the object whose target resolves
 // and has the product kind, with the target; -1 and null when none. The
-// target's document is current afterwards when one was found.
+// current spec document is the one before.
 int g5r_spec_find_linked_object_of_kind(int kind, int n, const g5r_SpecObject* object,
                                         g5r_SpecObject*& target);
 // The document number of link `index` of the object (the container its
