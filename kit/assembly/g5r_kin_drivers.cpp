@@ -163,7 +163,8 @@ int g5r_kin_read_curve_definition(const Kit_SmartPtr<Kit_KinCurve>& curve)
     if (g5r_spec_select_reader(stream->id, -1) != 0) return -1;
     if (!curve) return 0;
     g5r_SpecObject* object = nullptr;
-    if (g5r_spec_get_object(object, curve->GetId()) != 0 || object == nullptr) return 0;
+    g5r_spec_get_object(object, curve->GetId());
+    if (object == nullptr) return 0;
     g5r_SpecAttribute* definition = nullptr;
     g5r_spec_find_attribute(object, "Definition", definition);
     const g5r_SpecValue* link = g5r_spec_attribute_get_entry(definition, 0);
@@ -171,7 +172,8 @@ int g5r_kin_read_curve_definition(const Kit_SmartPtr<Kit_KinCurve>& curve)
     const std::vector<std::int32_t>& ids = link->object->childIds;
     for (std::size_t i = 0; i < ids.size() && i < kMaxCurveElements; ++i) {
         g5r_SpecObject* element = nullptr;
-        if (g5r_spec_get_object(element, ids[i]) != 0 || element == nullptr) continue;
+        g5r_spec_get_object(element, ids[i]);
+        if (element == nullptr) continue;
         std::int32_t kind = 0;
         void* record = g5r_build_wireframe_from_spec(ids[i], -1, kind, 0);
         if (record == nullptr) continue;
