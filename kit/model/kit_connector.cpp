@@ -1,5 +1,8 @@
 #include "kit/model/kit_connector.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "kit/base/kit_entity.h"
 #include "kit/base/kit_exception.h"
 
@@ -50,6 +53,10 @@ Kit_ConnectorPart::Kit_ConnectorPart(const Kit_ConnectorPart& other)
       m_self(std::make_shared<Kit_ConnectorPart*>(this))
 {
     m_record->useCount = 0;
+    // The copy gives back a use on each connector when it goes: it takes
+    // one first.
+    for (const Kit_SmartPtr<Kit_Connector>& connector : m_record->connectors)
+        if (connector) connector->AddUse();
 }
 
 Kit_ConnectorPart::~Kit_ConnectorPart()
@@ -95,8 +102,7 @@ void Kit_ConnectorPart::ReleaseUse()
     if (m_record->useCount > 0) --m_record->useCount;
 }
 
-Kit_SmartPtr<Kit_ConnectorPart> Kit_ConnectorPart::ReleaseUse(
-    Kit_SmartPtr<Kit_ConnectorPart> self)
+Kit_SmartPtr<Kit_ConnectorPart> Kit_ConnectorPart::ReleaseUse(Kit_SmartPtr<Kit_ConnectorPart> self)
 {
     if (--self->m_record->useCount > 0) return self;
     return {};
@@ -239,11 +245,44 @@ void Kit_Connector::SetPart(const Kit_SmartPtr<Kit_ConnectorPart>& part)
     m_record->part = part ? part->m_self : nullptr;
 }
 
+bool Kit_Connector::LeadsBackTo(const Kit_Connector* target) const
+{
+    // Only part copies hold their connectors; the walk follows them with a
+    // visited set so that it ends whatever it meets.
+    std::unordered_set<const Kit_Connector*> visited;
+    std::vector<const Kit_Connector*> pending{this};
+    while (!pending.empty()) {
+        const Kit_Connector* connector = pending.back();
+        pending.pop_back();
+        if (connector == target) return true;
+        if (!visited.insert(connector).second || !connector->m_record->partCopy) continue;
+        for (const Kit_SmartPtr<Kit_Connector>& next :
+             connector->m_record->partCopy->m_record->connectors)
+            if (next) pending.push_back(next.get());
+    }
+    return false;
+}
+
 void Kit_Connector::SetPartCopy(const Kit_SmartPtr<Kit_ConnectorPart>& part)
 {
     m_record->part = nullptr;
-    m_record->partCopy = part ? Kit_SmartPtr<Kit_ConnectorPart>(new Kit_ConnectorPart(*part))
-                              : Kit_SmartPtr<Kit_ConnectorPart>();
+    if (!part) {
+        m_record->partCopy.Clear();
+        return;
+    }
+    Kit_SmartPtr<Kit_ConnectorPart> copy(new Kit_ConnectorPart(*part));
+    // A listed connector that leads back to this one (this one itself, or
+    // one whose own part copy lists it) would make the pair hold each other
+    // for ever: the copy leaves it out.
+    Kit_tab<Kit_SmartPtr<Kit_Connector>> kept;
+    for (const Kit_SmartPtr<Kit_Connector>& connector : copy->m_record->connectors) {
+        if (connector && connector->LeadsBackTo(this))
+            connector->ReleaseUse();
+        else
+            kept.push_back(connector);
+    }
+    copy->m_record->connectors = std::move(kept);
+    m_record->partCopy = copy;
 }
 
 bool Kit_Connector::HasSameId(const Kit_SmartPtr<Kit_Connector>& other) const

@@ -149,8 +149,9 @@ public:
     void GetPartPointer(Kit_ConnectorPart*& part) const;
     // Names the part without holding it.
     void SetPart(const Kit_SmartPtr<Kit_ConnectorPart>& part);
-    // The connector holds its own copy of the part (connectors shared, no
-    // uses).
+    // The connector holds its own copy of the part (use count 0; the
+    // connectors listed shared, each with a use of the copy's), leaving out
+    // those that lead back to this connector through their own part copies.
     void SetPartCopy(const Kit_SmartPtr<Kit_ConnectorPart>& part);
     bool HasSameId(const Kit_SmartPtr<Kit_Connector>& other) const;
 
@@ -164,6 +165,7 @@ public:
     int GetUseCount() const;
 
 private:
+    bool LeadsBackTo(const Kit_Connector* target) const;
     struct Record;
     std::unique_ptr<Record> m_record;
 };

@@ -278,8 +278,7 @@ bool Kit_KinProduct::IsKindOf(const int& classId) const
 
 void Kit_KinProduct::AddPart(const Kit_SmartPtr<Kit_ConnectorPart>& part)
 {
-    if (!part) Kit_ThrowNullPointer();
-    m_parts.push_back(part);
+    if (part) m_parts.push_back(part);
 }
 
 Kit_SmartPtr<Kit_ConnectorPart> Kit_KinProduct::GetPart(int i) const { return Entry(m_parts, i); }
@@ -303,8 +302,7 @@ bool Kit_KinProduct::Holds(const Kit_KinProduct* target) const
 
 bool Kit_KinProduct::AddSubProduct(const Kit_SmartPtr<Kit_KinProduct>& product)
 {
-    if (!product) Kit_ThrowNullPointer();
-    if (product->Holds(this)) return false;
+    if (!product || product->Holds(this)) return false;
     m_subProducts.push_back(product);
     return true;
 }

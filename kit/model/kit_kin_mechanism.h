@@ -211,14 +211,14 @@ public:
     Kit_string GetInstanceName() const { return m_instanceName; }
     Kit_string GetFileName() const { return m_fileName; }
 
-    // Appended without a duplicate check.
+    // Appended without a duplicate check (a null part is not listed).
     void AddPart(const Kit_SmartPtr<Kit_ConnectorPart>& part);
     int GetNumParts() const { return static_cast<int>(m_parts.size()); }
     // Null outside the list.
     Kit_SmartPtr<Kit_ConnectorPart> GetPart(int i) const;
     // Appended without a duplicate check; a product that is this one or
     // that holds it somewhere below is refused (false): the tree would hold
-    // itself.
+    // itself. A null product is not listed either.
     bool AddSubProduct(const Kit_SmartPtr<Kit_KinProduct>& product);
     int GetNumSubProducts() const { return static_cast<int>(m_subProducts.size()); }
     Kit_SmartPtr<Kit_KinProduct> GetSubProduct(int i) const;
