@@ -1,6 +1,9 @@
 // A reference text, a Corresp stream and a small object table: the text
 // resolved in every starting kind over the stream's naming records and the
 // table's topology (which may loop, share children or name absent keys).
+// The text is also read as a connector pointing path and as the letters of
+// its geometry and document-root forms, and the pointing's decoded tail is
+// resolved in its turn.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/kit_string.h"
+#include "kit/product/g5r_brep_reference_decoders.h"
 #include "kit/product/g5r_brep_reference_texts.h"
+#include "kit/product/g5r_node_connector_ids.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "tests/kit/spec/fake_cgm_table.h"
@@ -57,6 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t k = kind;
         g5r_resolve_reference_name(text, k);
     }
+    g5r_decode_geometry_reference(text);
+    g5r_decode_docroot_reference(text);
+    g5r_brep_decode_letter_int(text, 1);
+    g5r_brep_decode_letter_int(text, 4);
+    // A text cut at its first zero unit, as a Kit_string holds it.
+    const std::u16string path(text.c_str());
+    std::int32_t kind = 0;
+    g5r_resolve_reference_name(g5r_parse_connector_path(Kit_string(path.c_str())), kind);
     g5r_cgm_table_set(nullptr);
     g5r_spec_link_state().corresp.reset();
     return 0;

@@ -2,7 +2,9 @@
 // texts over a Corresp stream whose feature (spec id 10) names three faces
 // of a corner, and a table of those faces, their loops, edges, vertices
 // and points. The table's types are indices into the target's type list
-// (0 vertex, 1 edge, 2 face, 3 loop, 4 point, 6 shell).
+// (0 vertex, 1 edge, 2 face, 3 loop, 4 point, 6 shell). Connector pointing
+// paths in the geometry and document-root forms carry letter-encoded
+// tails.
 #include <string>
 
 #include "fuzz/fuzz_seeds.h"
@@ -31,6 +33,21 @@ rivu_test::CorrespBytes Corresp(int release, bool little)
 // Key, type index, child count and children: faces 100-102 share edges
 // 120-122 through loops 110-112; each edge has two vertices 130-133 on
 // points 140-143; shell 150 holds the faces.
+// Every byte as two letters, 'A' + high nibble then 'A' + low nibble.
+std::string Letters(const std::string& bytes)
+{
+    std::string letters;
+    for (const unsigned char byte : bytes) {
+        letters += static_cast<char>('A' + (byte >> 4));
+        letters += static_cast<char>('A' + (byte & 15));
+    }
+    return letters;
+}
+
+const std::string kGeometryLead = "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:";
+const std::string kDocRootLead =
+    "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!default:DocRoot!";
+
 const std::vector<std::uint8_t> kTable = {
     150, 6, 3, 100, 101, 102,                                                    //
     100, 2, 1, 110, 101, 2,   1,   111, 102, 2,   1,   112,                      //
@@ -53,6 +70,11 @@ int main(int argc, char** argv)
         "10 E.I." + top + side + "0.",
         "10 Face1.S.0.EFGCHCFAEFAAAAAAAAKAAAAAAHAAAAAAAAAAFEGPHA.",
         "XXKAAAAAAA",
+        // Document 10, then "Face1.S.0.(E,A,Top).".
+        kGeometryLead + Letters(std::string("\x0a\0\0\0", 4) + "Face1.S.0.(E,A,Top).") + "!",
+        kDocRootLead + Letters(std::string("\x05\0\0\0\0", 5) + "CATSolFsu") + "BAAAAAAA!",
+        kDocRootLead + Letters(std::string("\x05\0\0\0\0", 5) + "Edge:$") +
+            Letters(Letters(std::string("\x01\0\0\0\x02\0\0\0\x04\0\0\0", 12))) + "!",
     };
     std::vector<std::vector<std::uint8_t>> seeds;
     int n = 0;

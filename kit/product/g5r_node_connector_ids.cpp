@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
@@ -16,6 +17,7 @@
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/product/g5r_brep_reference_decoders.h"
 #include "kit/product/g5r_brep_reference_texts.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_object.h"
@@ -267,18 +269,47 @@ Kit_string g5r_brep_make_reference_key(const Kit_string& name, std::int32_t numb
     return Kit_string((std::to_string(number) + " " + name.Utf8()).c_str());
 }
 
+namespace {
+
+constexpr std::string_view kGeometryLead =
+    "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:";
+constexpr std::string_view kDocRootLead =
+    "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!default:DocRoot!";
+
+std::u16string Utf16Of(const Kit_string& text)
+{
+    return text.w_str() != nullptr ? std::u16string(text.w_str()) : std::u16string();
+}
+
+bool StartsWith(const std::u16string& text, std::string_view lead)
+{
+    if (text.size() < lead.size()) return false;
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        if (text[i] != static_cast<char16_t>(lead[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 Kit_string g5r_parse_connector_path(const Kit_string& path)
 {
-    static const char* const kLeads[] = {
-        "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:",
-        "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!default:DocRoot!",
-    };
-    const std::string text = path.Utf8();
-    for (const char* lead : kLeads) {
-        const std::string prefix(lead);
-        if (text.compare(0, prefix.size(), prefix) == 0)
-            return Kit_string(text.substr(prefix.size()).c_str());
-    }
+    std::u16string text = Utf16Of(path);
+    const std::size_t last = text.rfind(u'!');
+    if (last == std::u16string::npos) return Kit_string(u"");
+    text.resize(last);
+    std::u16string decoded;
+    if (StartsWith(text, kGeometryLead))
+        decoded = g5r_decode_geometry_reference(text.substr(text.rfind(u':') + 1));
+    else if (StartsWith(text, kDocRootLead))
+        decoded = g5r_decode_docroot_reference(text.substr(text.rfind(u'!') + 1));
+    return Kit_string(decoded.c_str());
+}
+
+Kit_string g5r_connector_path_shape_letters(const Kit_string& path)
+{
+    const std::u16string text = Utf16Of(path);
+    for (const std::string_view lead : {kGeometryLead, kDocRootLead})
+        if (StartsWith(text, lead)) return Kit_string(text.substr(lead.size()).c_str());
     return path;
 }
 

@@ -70,10 +70,16 @@ int g5r_resolve_entity_ids(const Kit_SmartPtr<Kit_NodeConnector>& connector);
 
 // "n name" for n above 0; the name for n of 0 or less; "" for no name.
 Kit_string g5r_brep_make_reference_key(const Kit_string& name, std::int32_t number);
-// The pointing path without its "CtorToProd:Product!ProdToRep:Shape 1!
-// RepToShape:Shape!Geometry:" or "...!default:DocRoot!" lead; other paths
-// are given back whole.
+// The decoded tail of a connector pointing path: cut before its last "!",
+// a path led by "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!
+// Geometry:" gives the geometry decoding of the letters after its last
+// ":", one led by "...!default:DocRoot!" the document-root decoding of the
+// letters after its last "!" (g5r_brep_reference_decoders.h). Empty for
+// any other path, or one without "!".
 Kit_string g5r_parse_connector_path(const Kit_string& path);
+// The pointing path without either lead, its letters left encoded; other
+// paths are given back whole. Publications key their pointings this way.
+Kit_string g5r_connector_path_shape_letters(const Kit_string& path);
 // The 32-bit little-endian integer of the letter pairs at positions 2 to 9
 // (each byte two letters, 'A' = 0); missing letters give 0 bytes.
 std::int32_t g5r_brep_parse_reference_name(const Kit_string& text);

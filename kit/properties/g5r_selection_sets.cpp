@@ -386,7 +386,7 @@ void g5r_publication_read_techno_link(const Kit_SmartPtr<Kit_Component>& compone
         identifier = &key;
     Kit_string text;
     if (!Text(pointed, "_TechnoLinkAttr", text) || text.len() == 0) return;
-    const Kit_string stripped = g5r_parse_connector_path(text);
+    const Kit_string stripped = g5r_connector_path_shape_letters(text);
     if (stripped.Utf8().rfind('A', 0) == 0) {
         g5r_set_v5_block_ids(element, owner, Kit_string(""),
                              g5r_brep_parse_reference_name(stripped),

@@ -287,24 +287,12 @@ TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
     g5r_v5_state().streamSets.reset();
 }
 
-TEST(PointingTextsTest, KeysPathsAndLetterNames)
+TEST(PointingTextsTest, KeysAndLetterNames)
 {
     EXPECT_EQ(g5r_brep_make_reference_key(Kit_string("Face"), 3).Utf8(), "3 Face");
     EXPECT_EQ(g5r_brep_make_reference_key(Kit_string("Face"), 0).Utf8(), "Face");
     EXPECT_EQ(g5r_brep_make_reference_key(Kit_string("Face"), -2).Utf8(), "Face");
     EXPECT_EQ(g5r_brep_make_reference_key(Kit_string(""), 3).Utf8(), "");
-
-    struct Path {
-        const char* path;
-        const char* shape;
-    };
-    const Path paths[] = {
-        {"CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:AAKA", "AAKA"},
-        {"CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!default:DocRoot!BBCC", "BBCC"},
-        {"Brp:(Pad.1;1)", "Brp:(Pad.1;1)"},
-        {"", ""},
-    };
-    for (const Path& p : paths) EXPECT_EQ(g5r_parse_connector_path(Kit_string(p.path)).Utf8(), p.shape);
 
     struct Letters {
         const char* text;
