@@ -1,11 +1,13 @@
 #pragma once
 // What every reader of a product's assembly features and kinematics shares:
-// the reading state of one import (the component being read, the streams of
-// the mechanisms and product containers, the entity key table; the root
-// product's id is kept with the product kinds), the selection of those containers' spec readers,
-// the search for the n-th mechanism or sensor, the entity keys that give every kinematics entity
-// its id, the naming step each reader starts with, the path of a product component by its pre-order
-// index, and the kind check of connectors that designate their own part.
+// the reading state of one import (the component being read, the streams
+// of the mechanisms and product containers, the entity key table; the root
+// product's id is kept with the product kinds), the selection of those
+// containers' spec readers, the search for the n-th mechanism or sensor,
+// the entity keys that give every kinematics entity its id, the naming
+// step each reader starts with, the path of a product component by its
+// pre-order index, and the kind check of connectors that designate their
+// own part.
 
 #include <cstdint>
 #include <string>
@@ -51,7 +53,7 @@ struct g5r_KinReadState {
     bool keyTableMade = false;
     std::vector<std::u16string> keys;
     std::unordered_map<std::u16string, int> keyPositions;
-    int keyCap = g5r_kKinKeyTableCap;
+    int keyCap = g5r_kKinKeyTableCap;  // lowered by tests
     // The product node tree has been attached to the kinematics object.
     bool treeDone = false;
 
@@ -65,7 +67,7 @@ void g5r_kin_key_table_create();
 
 // Makes the spec reader of the current container's first stream of type 12
 // (2) current and stores its number: 0, or -1 (nothing changed) when the
-// container has no such stream.
+// container has no such stream or its spec data does not read (reported).
 int g5r_kin_select_mechanisms_reader();
 int g5r_asm_select_product_reader();
 

@@ -31,8 +31,9 @@ g5r_SpecObject* ObjectOf(std::int32_t id)
 // The product instance that owns a connector object, climbing its owners;
 // null when the climb comes back on itself (reported), else the object
 // reached, which need not be an instance.
-const g5r_SpecObject* OwningInstance(const g5r_SpecObject* object)
+const g5r_SpecObject* OwningInstance(const g5r_SpecObject* object, bool& looped)
 {
+    looped = false;
     const g5r_SpecObject* reached = g5r_climb_to_product(object);
     if (reached == nullptr || reached->ownerIds.empty() ||
         g5r_classify_product_spec(reached) == g5r_kProductKindProduct) {
@@ -43,6 +44,7 @@ const g5r_SpecObject* OwningInstance(const g5r_SpecObject* object)
         g5r_kin_report(object->objectId,
                        "the owners of the connector come back on themselves at object " +
                            std::to_string(reached->objectId));
+        looped = true;
         return nullptr;
     }
     return reached;
@@ -119,7 +121,8 @@ void g5r_asm_read_connector(int& status, const g5r_SpecObject* object,
     connector->SetName(name);
     g5r_spec_select_reader(documentNumber, 0);
 
-    const g5r_SpecObject* instance = OwningInstance(object);
+    bool looped = false;
+    const g5r_SpecObject* instance = OwningInstance(object, looped);
     Kit_SmartPtr<Kit_ConnectorPart> part;
     if (instance != nullptr && !instance->ownerIds.empty()) {
         g5r_asm_read_instance(status, instance, kinematic, documentNumber, part);
@@ -127,7 +130,9 @@ void g5r_asm_read_connector(int& status, const g5r_SpecObject* object,
     if (!part) {
         // Unattached: the caller attaches it nowhere.
         status = -1;
-        g5r_kin_report(object->objectId, "the connector's product instance cannot be reached");
+        if (!looped) {
+            g5r_kin_report(object->objectId, "the connector's product instance cannot be reached");
+        }
         return;
     }
     status = 0;

@@ -49,6 +49,23 @@ TEST(KinAccess, SelectionsNoteTheStreamOrRefuseAndKeepTheFormerNumber)
     EXPECT_EQ(object, nullptr);
 }
 
+// A mechanisms stream whose spec data does not read is refused too: the
+// reader current before is not walked in its place.
+TEST(KinAccess, SelectionRefusesAStreamWhoseSpecDataDoesNotRead)
+{
+    KinDocument document({kMech, kProd});
+    document.Add(kProd, rivu_test::kKinMechanism);
+    document.Select(kProd);
+    g5r_spec_state().registry.erase(document.Stream(kMech));  // an empty stream is left
+    g5r_kin_state().mechanismsStream = 77;
+    EXPECT_EQ(g5r_kin_select_mechanisms_reader(), -1);
+    EXPECT_EQ(g5r_kin_state().mechanismsStream, 77);
+    g5r_SpecObject* object = nullptr;
+    EXPECT_EQ(g5r_kin_find_mechanism_object(1, object), -1);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(kit_reading_diagnostics().Count(), 2u);
+}
+
 // The n-th object of a kind counts only objects of that kind, in id order.
 TEST(KinAccess, FindsTheNthMechanismOrSensorInIdOrder)
 {
@@ -218,7 +235,7 @@ TEST(KinAccess, NthLinkOfAKindPassesOverLinksThatDoNotResolve)
     KinDocument::Link(joint, prod, connector1.objectId);
     KinDocument::Link(joint, prod, instance.objectId);
     KinDocument::Link(joint, prod, connector2.objectId);
-    KinDocument::Link(joint, prod, joint.objectId);  // back to itself: another document's id
+    KinDocument::Link(joint, document.Stream(kMech), joint.objectId);  // back to itself
     document.Select(kMech);
 
     struct Case {
