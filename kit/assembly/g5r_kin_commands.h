@@ -17,6 +17,8 @@ class Kit_Kinematic;
 class Kit_KinCommand;
 class Kit_KinFixPart;
 class Kit_KinParameter;
+class Kit_Connector;
+class Kit_ConnectorPart;
 
 // A command object: "_type", "_value", "_parameter" (a registered parameter
 // of parent kind 2) and "_joint" (the driven joint). A command is made anew
@@ -39,3 +41,17 @@ void g5r_kin_read_registered_parameter(int& status, const g5r_SpecObject* object
                                        Kit_Kinematic& kinematic,
                                        Kit_SmartPtr<Kit_KinParameter>& out,
                                        bool* registered = nullptr);
+
+// What a holder's attribute designates, as the fixed-part and sensor
+// readers take it: each reference value of the attribute, resolved and read
+// under the document number its container gives (a later one replaces an
+// earlier one); when none gives a result, the first link of the object to
+// a product instance (product kind 8) or connector (kind 4), read under its
+// link's document number. Null when the attribute is absent or nothing is
+// readable.
+Kit_SmartPtr<Kit_ConnectorPart> g5r_kin_read_designated_part(const g5r_SpecObject* object,
+                                                             const char* attribute,
+                                                             Kit_Kinematic& kinematic);
+Kit_SmartPtr<Kit_Connector> g5r_kin_read_designated_connector(const g5r_SpecObject* object,
+                                                              const char* attribute,
+                                                              Kit_Kinematic& kinematic);
