@@ -8,6 +8,9 @@
 #include "kit/assembly/g5r_kin_access.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_read_options.h"
+#include "kit/product/g5r_document_tree.h"
+#include "kit/product/g5r_product_tree_queries.h"
+#include "kit/product/g5r_v5_component.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "tests/kit/assembly/kin_test_document.h"
@@ -18,6 +21,7 @@ using rivu_test::AddAttribute;
 using rivu_test::KinDocument;
 using rivu_test::SpecLink;
 using rivu_test::SpecReal;
+using rivu_test::SpecText;
 
 constexpr std::int32_t kMechanisms = 12;
 constexpr std::int32_t kProduct = 2;
@@ -136,6 +140,84 @@ TEST_F(KinDriversTest, CurveDefinitionNeedsAConstraintsContainer)
     Kit_SmartPtr<Kit_KinCurve> curve = Kit_KinCurve::Create();
     EXPECT_EQ(g5r_kin_read_curve_definition(curve), -1);
     EXPECT_EQ(curve->GetNumRecords(), 0);
+}
+
+// The product tree R: A (A1), B, pre-order R 0, A 1, A1 2, B 3; A and B
+// are sub-products reached through the instances A.1 and B.1.
+struct SubProducts {
+    g5r_ProductTree* tree = new g5r_ProductTree(new V5_Component());
+    SubProducts()
+    {
+        tree->value->keyName = "R";
+        const auto add = [](g5r_ProductTree* parent, const char* key) {
+            auto* child = new g5r_ProductTree(new V5_Component());
+            child->value->keyName = key;
+            child->value->instanceName = std::string(key) + ".1";
+            parent->push(child);
+            return child;
+        };
+        add(add(tree, "A"), "A1");
+        add(tree, "B");
+        g5r_set_product_tree(tree);
+        g5r_asm_set_current_tree(tree);
+    }
+    ~SubProducts()
+    {
+        g5r_set_product_tree(nullptr);
+        g5r_asm_set_current_tree(nullptr);
+        g5r_asm_free_product_tree(tree);
+    }
+};
+
+// A sub-product's document completes the mechanism the root product named
+// after the sub-product's instance path (default names compared after
+// their first dot) instead of reading it again; a sub-product that no
+// registered mechanism names reads its own mechanisms under its index.
+TEST_F(KinDriversTest, SubProductCompletesTheMechanismNamedAfterItsPath)
+{
+    const struct {
+        const char* what;
+        const char* registered;
+        int index;
+        int mechanisms;
+    } cases[] = {{"named after A.1", "A.1\\Mechanism.1", 1, 1},
+                 {"named after B.1", "B.1\\Mechanism.1", 1, 2},
+                 {"named without a path", "Mechanism.1", 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KinDocument document({kMechanisms, kProduct});
+        StreamSets();
+        SubProducts product;
+        g5r_kin_key_table_create();
+        g5r_SpecObject& mechanism = document.Add(kMechanisms, rivu_test::kKinMechanism);
+        rivu_test::SetName(mechanism, "KinDefaultName.Mechanism.1");
+        AddAttribute(mechanism, "_version", SpecText("V5"));
+        // One joint, through the mechanism's joint list.
+        g5r_SpecObject& joint = document.Add(kMechanisms, {"CATSiMuStUpDocument.feat", 28});
+        AddAttribute(joint, "_type", rivu_test::SpecInt(2));
+        g5r_SpecObject& joints = document.Add(kMechanisms, {"CATSiMuStUpDocument.feat", 26});
+        AddAttribute(joints, "_joints", SpecLink(joint));
+        AddAttribute(mechanism, "_jointList", SpecLink(joints));
+        Kit_SmartPtr<Kit_KinMechanism> registered = Kit_KinMechanism::Create();
+        registered->SetName(Kit_string(c.registered));
+        registered->SetId(g5r_kin_key_index(Kit_string("0_1_99_")));
+        Kit_SmartPtr<Kit_Kinematic> kinematics = Kit_Kinematic::Create();
+        kinematics->AddMechanism(registered);
+        Kit_Kinematic::SetCurrent(kinematics);
+
+        EXPECT_EQ(g5r_kin_read_mechanisms(c.index), 0);
+        EXPECT_EQ(g5r_kin_state().componentIndex, c.index);
+        ASSERT_EQ(kinematics->GetNumMechanisms(), c.mechanisms);
+        // Read anew, the sub-product's mechanism comes with its joint; the
+        // one completed takes no joint of its own (completing fills joints
+        // it holds).
+        EXPECT_EQ(registered->GetNumJoints(), 0);
+        if (c.mechanisms == 2) EXPECT_EQ(kinematics->GetMechanism(1)->GetNumJoints(), 1);
+        if (c.mechanisms == 2)
+            EXPECT_EQ(kinematics->GetMechanism(1)->GetName().Utf8(),
+                      "A.1\\KinDefaultName.Mechanism.1");
+        Kit_Kinematic::Release();
+    }
 }
 
 }  // namespace
