@@ -195,10 +195,12 @@ void g5r_kin_read_sensors(int& status, const g5r_SpecObject* object, Kit_Kinemat
         parameter->SetOwnerKind(kitKinOwnerSensor);
         parameter->SetOwner(sensor.get());
     }
+    // Only a mechanism is read as one: any other object would be read whole
+    // (its joints and commands registered) for every sensor naming it.
     const g5r_SpecObject* target = g5r_kin_link(object, "_Mechanism");
     int read = -1;
     Kit_SmartPtr<Kit_KinMechanism> mechanism;
-    if (target != nullptr) {
+    if (target != nullptr && g5r_classify_product_spec(target) == g5r_kKindMechanism) {
         g5r_kin_read_mechanism(read, target, kinematic, mechanism, g5r_kKinMechanismCreate);
     }
     if (read != 0 || !mechanism) {

@@ -42,7 +42,7 @@ protected:
 TEST_F(KinCommands, CommandReadsTypeValueParameterAndJoint)
 {
     g5r_SpecObject& joint = Joint("Revolute.1", 2);
-    g5r_SpecObject& angle = Parameter("Command.1\\Angle", 30.5);
+    g5r_SpecObject& angle = Parameter("Command.1\\Angle", "ANGLE", 30.5);
     g5r_SpecObject& object = Mech(rivu_test::kKinMechCommand, "Command.1");
     AddAttribute(object, "_type", SpecInt(3));
     AddAttribute(object, "_value", SpecReal(12.25));
@@ -52,7 +52,7 @@ TEST_F(KinCommands, CommandReadsTypeValueParameterAndJoint)
     const Kit_SmartPtr<Kit_KinCommand> command = ReadCommand(object);
     ASSERT_TRUE(command);
     EXPECT_EQ(command->GetName().Utf8(), "Command.1");
-    EXPECT_EQ(Key(command->GetId()), MechKey(object));
+    EXPECT_EQ(command->GetId(), IdOf(object, mech));
     EXPECT_EQ(command->GetType(), 3);
     EXPECT_DOUBLE_EQ(command->GetValue(), 12.25);
     const Kit_SmartPtr<Kit_KinParameter> parameter = command->GetParameter();
@@ -100,7 +100,7 @@ TEST_F(KinCommands, IllTypedOrDanglingAttributesLeaveTheCommandUnset)
 // parameter for both, registered once.
 TEST_F(KinCommands, CommandsOfOneParameterObjectShareTheRegisteredParameter)
 {
-    g5r_SpecObject& angle = Parameter("Angle", 10.0);
+    g5r_SpecObject& angle = Parameter("Angle", "ANGLE", 10.0);
     g5r_SpecObject& first = Mech(rivu_test::kKinMechCommand, "Command.1");
     AddAttribute(first, "_parameter", SpecLink(angle));
     g5r_SpecObject& second = Mech(rivu_test::kKinMechCommand, "Command.2");
@@ -125,7 +125,7 @@ TEST_F(KinCommands, FixedPartTakesTheConstraintAndTheDesignatedInstance)
 {
     g5r_SpecObject& base = Instance("Base.1");
     g5r_SpecObject& limb = Instance("Limb_1.1");
-    g5r_SpecObject& fix = Constraint("Fix.1");
+    g5r_SpecObject& fix = *Constraint("Fix.1").constraint;
     g5r_SpecObject& object = Mech(rivu_test::kKinMechFix, "FixPart");
     KinDocument::Link(object, prod, limb.objectId);  // a product link: not a constraint
     KinDocument::Link(object, mech, fix.objectId);
@@ -136,7 +136,7 @@ TEST_F(KinCommands, FixedPartTakesTheConstraintAndTheDesignatedInstance)
     const Kit_SmartPtr<Kit_KinFixPart> fixed = ReadFixed(object);
     ASSERT_TRUE(fixed);
     EXPECT_EQ(fixed->GetName().Utf8(), "FixPart");
-    EXPECT_EQ(Key(fixed->GetId()), MechKey(object));
+    EXPECT_EQ(fixed->GetId(), IdOf(object, mech));
     ASSERT_TRUE(fixed->GetConstraint());
     EXPECT_EQ(fixed->GetConstraint()->GetName().Utf8(), "Fix.1");
     EXPECT_GE(kinematic->FindConstraint(fixed->GetConstraint()), 0);
@@ -152,7 +152,7 @@ TEST_F(KinCommands, FixedPartFallsBackToTheFirstLinkedInstance)
 {
     g5r_SpecObject& base = Instance("Base.1");
     g5r_SpecObject& limb = Instance("Limb_1.1");
-    g5r_SpecObject& fix = Constraint("Fix.1");
+    g5r_SpecObject& fix = *Constraint("Fix.1").constraint;
     g5r_SpecObject& object = Mech(rivu_test::kKinMechFix, "FixPart");
     KinDocument::Link(object, mech, fix.objectId);
     KinDocument::Link(object, prod, 60);  // not in the stream
@@ -165,7 +165,7 @@ TEST_F(KinCommands, FixedPartFallsBackToTheFirstLinkedInstance)
     EXPECT_FALSE(fixed->GetConstraint());
     ASSERT_TRUE(fixed->GetPart());
     EXPECT_EQ(fixed->GetPart()->GetInstanceName().Utf8(), "Limb_1.1");
-    EXPECT_TRUE(Reported("designates no object"));
+    EXPECT_TRUE(Reported(object, "designates no object"));
 }
 
 // A fixed part that gives neither a part nor a constraint is handed out
@@ -176,7 +176,7 @@ TEST_F(KinCommands, FixedPartWithNothingIsHandedOutEmpty)
     AddAttribute(object, "_fixcst", SpecInt(0));
     AddAttribute(object, "_fixpart", KinDocument::Reference(prod, 61));
     EXPECT_FALSE(ReadFixed(object));
-    EXPECT_TRUE(Reported("neither a part nor a constraint"));
+    EXPECT_TRUE(Reported(object, "neither a part nor a constraint"));
 
     int status = 5;
     Kit_SmartPtr<Kit_KinFixPart> none;

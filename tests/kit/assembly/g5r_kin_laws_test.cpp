@@ -78,7 +78,7 @@ TEST_F(KinLaws, FormulaKeepsItsTextsUnderTheGivenDocument)
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(formula);
     EXPECT_EQ(formula->GetName().Utf8(), "Formula.1");
-    EXPECT_EQ(Key(formula->GetId()), "0_7_" + std::to_string(object.objectId) + "_");
+    EXPECT_EQ(formula->GetId(), IdOf(object, 7));
     EXPECT_EQ(formula->GetComment().Utf8(), "drives the crank");
     EXPECT_EQ(formula->GetBody().Utf8(), body);
     EXPECT_EQ(formula->GetParameterName().Utf8(), "`Mechanism.1\\KINTime`");
@@ -93,9 +93,9 @@ TEST_F(KinLaws, FormulaKeepsItsTextsUnderTheGivenDocument)
 // the law and registered.
 TEST_F(KinLaws, LawReadsFormulaInputsOutputsAndFlags)
 {
-    g5r_SpecObject& time = Parameter("Mechanism.1\\KINTime", 0.5, "TIME");
-    g5r_SpecObject& angle = Parameter("Command.1\\Angle", 30.0);
-    g5r_SpecObject& length = Parameter("Command.2\\Length", 12.0, "LENGTH");
+    g5r_SpecObject& time = Parameter("Mechanism.1\\KINTime", "TIME", 0.5);
+    g5r_SpecObject& angle = Parameter("Command.1\\Angle", "ANGLE", 30.0);
+    g5r_SpecObject& length = Parameter("Command.2\\Length", "LENGTH", 12.0);
     g5r_SpecObject& object = Law("Relation.1", 2, true);
     AddAttribute(object, "comment", SpecText("first law"));
     AddAttribute(object, "synchrone", SpecInt(1));
@@ -115,8 +115,7 @@ TEST_F(KinLaws, LawReadsFormulaInputsOutputsAndFlags)
     const Kit_SmartPtr<Kit_KinLaw> law = ReadLaw(object);
     ASSERT_TRUE(law);
     EXPECT_EQ(law->GetName().Utf8(), "Relation.1");
-    EXPECT_EQ(Key(law->GetId()),
-              "0_" + std::to_string(prod) + "_" + std::to_string(object.objectId) + "_");
+    EXPECT_EQ(law->GetId(), IdOf(object, prod));
     EXPECT_EQ(law->GetComment().Utf8(), "first law");
     EXPECT_EQ(law->GetSynchrone(), 1);
     EXPECT_EQ(law->GetActive(), 2);
@@ -159,16 +158,16 @@ TEST_F(KinLaws, InputOfAnotherDocumentBecomesACurve)
     EXPECT_EQ(law->GetCurve(0)->GetName().Utf8(), "Cam_Profile.CATPart");
     EXPECT_EQ(law->GetCurve(0)->GetId(), 57);
     EXPECT_EQ(law->GetNumInputParameters(), 1);
-    EXPECT_TRUE(Reported("designates no object"));
+    EXPECT_TRUE(Reported(object, "designates no object"));
 }
 
 // "paramout" without any value: the law's outputs are the parameters it
 // links to, in link order, read as they stand (not registered).
 TEST_F(KinLaws, EmptyOutputListTakesTheLinkedParameters)
 {
-    g5r_SpecObject& first = Parameter("Out.1", 1.0);
+    g5r_SpecObject& first = Parameter("Out.1", "ANGLE", 1.0);
     g5r_SpecObject& joint = Joint("Revolute.1");
-    g5r_SpecObject& second = Parameter("Out.2", 2.0);
+    g5r_SpecObject& second = Parameter("Out.2", "ANGLE", 2.0);
     g5r_SpecObject& object = Law("Relation.1", 2, true);
     KinDocument::Link(object, mech, second.objectId);
     KinDocument::Link(object, mech, joint.objectId);
@@ -215,7 +214,7 @@ TEST_F(KinLaws, MechanismTakesConfiguredActiveLawsOfTheLiteralSets)
         components.push_back(SpecLink(law));
     }
     components.push_back(SpecLink(*first));
-    components.push_back(SpecLink(Parameter("NotALaw", 1.0)));
+    components.push_back(SpecLink(Parameter("NotALaw", "ANGLE", 1.0)));
     components.push_back(SpecReal(2.0));
     g5r_SpecObject& set = Mech(rivu_test::kKinMechLiteralSet, "Relations");
     AddAttributeValues(set, "Components", std::move(components));

@@ -25,7 +25,7 @@ protected:
     // whose first part is the instance.
     g5r_SpecObject& PartJoint(const std::string& name, const g5r_SpecObject& part)
     {
-        g5r_SpecObject& joint = document.Add(kMechType, rivu_test::kKinMechJoint);
+        g5r_SpecObject& joint = document.Add(kMechType, rivu_test::kKinJoint);
         SetName(joint, name);
         AddAttribute(joint, "_type", SpecInt(1));
         AddAttribute(joint, "_part1", KinDocument::Reference(prod, part.objectId));
@@ -82,7 +82,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     g5r_SpecObject& limb = Instance("Limb_1.1");
     g5r_SpecObject& revolute = PartJoint("Revolute.1", limb);
     g5r_SpecObject& prismatic = PartJoint("Prismatic.2", base);
-    g5r_SpecObject& angle = Parameter("Angle", 45.0);
+    g5r_SpecObject& angle = Parameter("Angle", "ANGLE", 45.0);
     g5r_SpecObject& object = Mech(rivu_test::kKinMechanism, "Mechanism.1");
     List(object, "_jointList", rivu_test::kKinMechJointList, "_joints", {&revolute, &prismatic});
     g5r_SpecObject& drive = Command("Command.1", revolute, &angle);
@@ -92,7 +92,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     g5r_SpecObject& fix = Mech(rivu_test::kKinMechFix, "Fix");
     AddAttribute(fix, "_fixpart", KinDocument::Reference(prod, base.objectId));
     AddAttribute(object, "_specfix", SpecLink(fix));
-    g5r_SpecObject& time = Parameter("Mechanism.1\\KINTime", 0.0, "TIME");
+    g5r_SpecObject& time = Parameter("Mechanism.1\\KINTime", "TIME", 0.0);
     AddAttribute(object, "_mechParamTime", SpecLink(time));
     AddAttribute(object, "_version", SpecText("<5F3A-22>"));
     RootLaw("Relation.1");
@@ -109,7 +109,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     ASSERT_EQ(kinematic->GetNumMechanisms(), 1);
     const Kit_SmartPtr<Kit_KinMechanism> mechanism = kinematic->GetMechanism(0);
     EXPECT_EQ(mechanism->GetName().Utf8(), "Mechanism.1");
-    EXPECT_EQ(Key(mechanism->GetId()), MechKey(object));
+    EXPECT_EQ(mechanism->GetId(), IdOf(object, mech));
     EXPECT_EQ(mechanism->GetRefUuid().Utf8(), " 5F3A-22 ");
     ASSERT_EQ(mechanism->GetNumJoints(), 2);
     EXPECT_EQ(mechanism->GetJoint(0)->GetName().Utf8(), "Revolute.1");
@@ -121,8 +121,7 @@ TEST_F(KinMechanisms, AllMechanismsReadIntoANewKinematicsObject)
     EXPECT_EQ(mechanism->GetCommand(0)->GetUseCount(), 2);  // the mechanism and the container
     // The parameter stays owned by the command held, not by the copy left.
     ASSERT_TRUE(mechanism->GetCommand(0)->GetParameter());
-    EXPECT_EQ(mechanism->GetCommand(0)->GetParameter()->GetOwner(),
-              mechanism->GetCommand(0).get());
+    EXPECT_EQ(mechanism->GetCommand(0)->GetParameter()->GetOwner(), mechanism->GetCommand(0).get());
     EXPECT_EQ(kinematic->GetNumCommands(), 2);
     EXPECT_EQ(kinematic->FindMechanismOfCommand(mechanism->GetCommand(1)).get(), mechanism.get());
     ASSERT_TRUE(mechanism->GetFixPart());
@@ -210,7 +209,7 @@ TEST_F(KinMechanisms, NameCarriesTheInstancePathOfTheComponent)
         const Kit_SmartPtr<Kit_KinMechanism> mechanism = ReadMechanism(object);
         ASSERT_TRUE(mechanism);
         EXPECT_EQ(mechanism->GetName().Utf8(), c.name);
-        EXPECT_EQ(Key(mechanism->GetId()).rfind(std::to_string(c.component) + "_", 0), 0u);
+        EXPECT_EQ(mechanism->GetId(), IdOf(object, mech));
     }
     g5r_asm_free_product_tree(tree);
     g5r_product_read_state().reset();
@@ -258,7 +257,8 @@ TEST_F(KinMechanisms, CompleteModeAddsToTheGivenMechanism)
 // A sensor: its reference product, its point (the first linked connector
 // when "_Point" designates nothing), its 22 measures owned by it, and the
 // registered mechanism it names, which holds it once however often it is
-// read. A sensor naming no mechanism is dropped and reported.
+// read. A sensor naming no mechanism, or an object of another kind, is
+// dropped and reported.
 TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
 {
     g5r_SpecObject& limb = Instance("Limb_1.1");
@@ -272,12 +272,19 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     std::vector<g5r_SpecObject*> measures;
     for (int slot = 0; slot < Kit_KinSpeedAcceleration::kNumMeasures; ++slot) {
         const std::string attribute = Kit_KinSpeedAcceleration::MeasureAttribute(slot).Utf8();
-        measures.push_back(&Parameter(attribute.substr(1), slot * 1.5, "LENGTH"));
+        measures.push_back(&Parameter(attribute.substr(1), "LENGTH", slot * 1.5));
         AddAttribute(sensor, attribute, SpecLink(*measures.back()));
     }
     AddAttribute(sensor, "_Mechanism", SpecLink(object));
     g5r_SpecObject& orphan = Mech(rivu_test::kKinSensor, "Speed-Acceleration.2");
     AddAttribute(orphan, "_Mechanism", SpecText("Mechanism.1"));
+    // A sensor naming as its mechanism an object of another kind laid out
+    // like one: dropped, the object not read (its joint not registered).
+    g5r_SpecObject& astray = Mech(rivu_test::kKinSensor, "Speed-Acceleration.3");
+    g5r_SpecObject& lookalike = Mech(rivu_test::kKinMechJointList, "NotAMechanism");
+    g5r_SpecObject& joint = Joint("Revolute.1");
+    List(lookalike, "_jointList", rivu_test::kKinMechJointList, "_joints", {&joint});
+    AddAttribute(astray, "_Mechanism", SpecLink(lookalike));
 
     ReadAll();
     ReadAll();
@@ -286,7 +293,7 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     ASSERT_EQ(mechanism->GetNumSensors(), 1);
     const Kit_SmartPtr<Kit_KinSpeedAcceleration> read = mechanism->GetSensor(0);
     EXPECT_EQ(read->GetName().Utf8(), "Speed-Acceleration.1");
-    EXPECT_EQ(Key(read->GetId()), MechKey(sensor));
+    EXPECT_EQ(read->GetId(), IdOf(sensor, mech));
     ASSERT_TRUE(read->GetRefProduct());
     EXPECT_EQ(read->GetRefProduct()->GetInstanceName().Utf8(), "Limb_1.1");
     ASSERT_TRUE(read->GetPoint());
@@ -302,7 +309,9 @@ TEST_F(KinMechanisms, SensorsJoinTheRegisteredMechanismOnce)
     }
     EXPECT_EQ(kinematic->GetNumParameters(), Kit_KinSpeedAcceleration::kNumMeasures);
     EXPECT_EQ(kinematic->FindMechanismOfSensor(read).get(), mechanism.get());
-    EXPECT_TRUE(Reported("sensor names no mechanism"));
+    EXPECT_TRUE(Reported(orphan, "sensor names no mechanism"));
+    EXPECT_TRUE(Reported(astray, "sensor names no mechanism"));
+    EXPECT_EQ(kinematic->GetNumJoints(), 0);
 
     int status = 5;
     g5r_kin_read_sensors(status, nullptr, *kinematic);
