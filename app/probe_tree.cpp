@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/probe_drawing.h"
+#include "app/probe_kinematics.h"
 #include "app/probe_scenes.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
@@ -407,6 +408,8 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
     Totals totals;
     if (document && document->GetRootComponent())
         PrintComponent(api, document->GetRootComponent(), 0, totals, out);
+    // After every component: the parts' reads resolved the joints' connectors.
+    PrintKinematics(out);
     PrintDiagnostics(out);
     const bool read = status == kitNoError && document;
     if (read && totals.sheets > 0) {
@@ -449,6 +452,7 @@ int RunProbeTree(const std::vector<std::string>& files, std::FILE* out, std::FIL
                      Kit_ErrorStatusToString(status).c_str());
         return 1;
     }
+    ProbeReadKinematics();
     bool allRead = true;
     for (const std::string& file : files) allRead = ProbeTreeFile(*api, file, out) && allRead;
     Kit_API::EndAPI(api);

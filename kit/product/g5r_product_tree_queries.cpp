@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/base/kit_info.h"
 #include "kit/base/kit_status.h"
-#include "kit/base/kit_val.h"
 #include "kit/model/kit_component.h"
-#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
 
@@ -157,18 +154,6 @@ void g5r_asm_log_root_paths()
     if (root == nullptr) return;
     kit_trace_print(("    Root link path : \"" + Backslashes(root->linkPath) + "\"").c_str());
     kit_trace_print(("    Root file path : \"" + Backslashes(root->filePath) + "\"").c_str());
-}
-
-void g5r_asm_read_product_tree(int& status, const Kit_SmartPtr<Kit_Component>& root)
-{
-    status = 0;
-    if (!Kit_Kinematic::GetCurrent()) return;
-    Kit_Val isRoot;
-    Kit_StatusValue kind = -1;
-    const bool top = root && root->GetInfo() &&
-                     root->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) == 0 &&
-                     isRoot.GetChar(kind) != 0 && kind == 0;
-    status = top ? kitErrorNotYetImplemented : -1;
 }
 
 void g5r_product_tree_reset()

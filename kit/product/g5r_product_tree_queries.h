@@ -42,16 +42,9 @@ std::string g5r_asm_get_root_file_path(std::string text);
 // none); the identity for an empty text or no tree.
 Kit_transfo g5r_asm_get_root_transfo(std::string text);
 Kit_transfo g5r_asm_get_root_transfo_ref(const std::string& text);
-class Kit_Component;
 // Writes the root component's link path and file path to the trace;
 // nothing without a tree.
 void g5r_asm_log_root_paths();
-// Hangs the product tree under the current kinematics object for its
-// parts. 0 when there is nothing to do (no kinematics object: the kit
-// reads none yet); -1 when root is not the top prototype of a product
-// (its "V5IsRoot" is no non-zero character); -1006 otherwise, as the
-// kinematics product tree is not built.
-void g5r_asm_read_product_tree(int& status, const Kit_SmartPtr<Kit_Component>& root);
 // Forgets the product tree and the current tree (not freed).
 void g5r_product_tree_reset();
 // At the end of a read: the root component's link path, else its file

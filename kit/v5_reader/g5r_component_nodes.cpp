@@ -21,6 +21,7 @@
 #include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
@@ -192,12 +193,18 @@ int CatiaV5Reader::SetRootComponent(const Kit_SmartPtr<Kit_Component>& component
     return kitNoError;
 }
 
-int CatiaV5Reader::AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& /*component*/,
+int CatiaV5Reader::AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& component,
                                      const Kit_string& /*asmIdCounter*/,
-                                     const Kit_SmartPtr<Kit_Node>& /*root*/)
+                                     const Kit_SmartPtr<Kit_Node>& root)
 {
-    // The node needs the session's kinematics object, which the kit does
-    // not build yet: no mechanism is read, so no node.
+    // One node for the product's kinematics, on the root product: its data
+    // is the session's kinematics object, handed out when the node is read.
+    if (!component || !root || !Kit_Kinematic::GetCurrent()) return 0;
+    const bool top = g5r_element_int(*component, "V5Index", -1) == 0 ||
+                     component.get() == m_data->rootComponent.get();
+    if (!top) return 0;
+    const Kit_SmartPtr<Kit_Node> node = component->CreateKinematicsNode(Kit_string("Kinematics"), 1);
+    if (node) root->AddChild(node);
     return 0;
 }
 

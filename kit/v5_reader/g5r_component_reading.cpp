@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/assembly/g5r_kin_product_tree.h"
 #include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
@@ -227,7 +228,8 @@ Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>&
         const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
         if (options == nullptr) return kitErrorOpenConfigFile;
         if (m_data->rootComponent && options->skipKinematics == 0) {
-            // Nothing to do while no kinematics is read; its status says so.
+            // The parts of the kinematics get their places in the product
+            // once the component tree exists; what fails is reported there.
             int status = 0;
             g5r_asm_read_product_tree(status, m_data->rootComponent);
         }

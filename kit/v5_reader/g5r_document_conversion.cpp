@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/assembly/g5r_kin_drivers.h"
 #include "kit/base/kit_status.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -269,9 +270,12 @@ int g5r_convert_part()
         g5r_cgm_spec_table().reset();
         g5r_cgm_spec_table_install();
         g5r_spec_cst_load(1);
+        // The connectors of the product's joints and the law curves that
+        // point into this part get its geometry.
+        const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+        if (options != nullptr && options->skipKinematics == 0) g5r_kin_read_definitions();
         // The connectors a product's annotations point into this part get
         // its geometry.
-        const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
         if (options == nullptr || options->skipFdt == 0) g5r_fdt_product_paths();
     }
     ReadPartTessellation();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/assembly/g5r_kin_drivers.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_preview.h"
 #include "kit/base/kit_tab.h"
@@ -23,6 +24,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_component_data.h"
 #include "kit/product/g5r_document_tree.h"
@@ -321,6 +323,56 @@ bool WalkProductStructure(const std::string& path, const std::vector<std::string
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
                                          "removed document in the product: " + name);
     return status == 0;
+}
+
+// The kinematics of the product once its structure is walked (the
+// components' pre-order numbers need the whole tree): the mechanisms of the
+// opened product, component 0, then, in pre-order, what the document of
+// each linked sub-product adds to them. Reading them while the walk goes
+// level by level would number the components of a tree not yet whole.
+void ReadProductKinematics(const std::string& path)
+{
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    if (options == nullptr || options->skipKinematics != 0) return;
+    if (WalkFiles::Open(path)) g5r_kin_read_product_kinematics(0);
+    g5r_reader_free_paths();
+    std::string rootKey;
+    g5r_asm_get_root_name(rootKey);
+    if (rootKey.empty()) return;
+    // Pre-order over the name-keyed tree; a key met again (a tree that
+    // loops back) is not walked twice, and the walk is bounded.
+    constexpr int kMaxComponents = 1 << 20;
+    std::vector<std::pair<std::string, int>> stack{{rootKey, 0}};
+    std::set<std::string> met{rootKey};
+    int index = 0;
+    while (!stack.empty() && index < kMaxComponents) {
+        auto& [key, next] = stack.back();
+        if (next >= g5r_asm_get_component_child_count_by_name(key)) {
+            stack.pop_back();
+            continue;
+        }
+        std::string childKey;
+        g5r_asm_get_component_name_by_index(childKey, key, next++);
+        if (childKey.empty() || !met.insert(childKey).second) continue;
+        ++index;
+        g5r_ComponentData data;
+        if (g5r_asm_convert_component(childKey, data) &&
+            g5r_file_type_from_name(data.linkPath) == kKindProduct) {
+            std::string document;
+            for (const std::string& candidate : {data.filePath, data.linkPath}) {
+                std::error_code error;
+                if (document.empty() && !candidate.empty() && fs::is_regular_file(candidate, error))
+                    document = candidate;
+            }
+            if (!document.empty() &&
+                !g5r_product_same_no_case(g5r_product_path::Slashes(document),
+                                          g5r_product_path::Slashes(path))) {
+                if (WalkFiles::Open(document)) g5r_kin_read_mechanisms(index);
+                g5r_reader_free_paths();
+            }
+        }
+        stack.emplace_back(childKey, 0);
+    }
 }
 
 void FreeProductStructure()
@@ -907,6 +959,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
                                               Kit_transfo(), g5r_kV5ReaderSlot);
     if (root) {
         const bool walked = WalkProductStructure(path, SearchFolders());
+        if (walked) ReadProductKinematics(path);
         g5r_ProductBuilder builder(*m_data, *document, path);
         g5r_PrototypeCache cache;
         const g5r_ProductBuilder::Walked walk{this, &cache, -1};

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/assembly/g5r_kin_drivers.h"
 #include "kit/assembly/g5r_scene_reading.h"
 #include "kit/assembly/g5r_scenes.h"
 #include "kit/base/kit_color_services.h"
@@ -281,6 +282,7 @@ int g5r_reader_end_document_cleanup(std::int32_t& kind)
     kit_free_entry_list();
     kind = 0;
     Kit_Kinematic::Release();
+    g5r_kin_release();
     g5r_fdt_free_globals();
     g5r_measure_free();
     g5r_spec_extensions_free();

@@ -609,6 +609,37 @@ TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
     EXPECT_NE(run.out.find("view \"Front View.1\" showing 1\n", at), std::string::npos) << run.out;
 }
 
+// A real manipulator's mechanism is listed after its tree: its joints
+// with the parts they join and where their connectors point (a missing
+// part's document said as missing), its commands and the constraints
+// (skipped without the corpus).
+TEST_F(Rivuduzod, ProbeTreeListsAProductsKinematics)
+{
+    const fs::path product = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus-new" /
+                             "NithaElizabeth__3DOFParallelManipulatorModelling" /
+                             "Assembly_1.CATProduct";
+    if (!fs::exists(product)) GTEST_SKIP() << "no corpus product " << product;
+    const Outcome run = Start({"probe", "--tree", product.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.out.find("kinematics: 1 mechanisms, 9 joints, 3 commands");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    for (const char* line :
+         {"  mechanism \"Parallel\": fixed part \"Part1.1\", 9 joints, 3 commands, 0 laws\n",
+          "    joint \"KinDefaultName.Revolute.1\" type 2 between \"Part1.1\" and \"Part1.2\"",
+          "    command \"KinDefaultName.Command.1\" type 1 value 165.6 on joint "
+          "\"KinDefaultName.Revolute.1\"\n",
+          "  constraint \"Offset.3\" mode 1, value \"Offset\" = 0.000000 LENGTH\n"})
+        EXPECT_NE(run.out.find(line, at), std::string::npos) << line << run.out;
+    // Each connector either points to geometry or says why it does not.
+    for (std::size_t c = run.out.find("connector \"", at); c != std::string::npos;
+         c = run.out.find("connector \"", c + 1)) {
+        const std::string line = run.out.substr(c, run.out.find('\n', c) - c);
+        EXPECT_TRUE(line.find(": on ") != std::string::npos ||
+                    line.find(": unresolved, ") != std::string::npos)
+            << line;
+    }
+}
+
 // The tessellation a part carries is shown beside its bodies (never
 // imported), and a tessellated document shows and imports as its meshes,
 // with their edges as curves.

@@ -17,7 +17,6 @@
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
-#include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
@@ -499,43 +498,6 @@ TEST(ColourTableTest, ColoursOutliveTheEndOfADocument)
         // The reader's table goes with the reader; a session's stays.
         EXPECT_EQ(Kit_GetColorServicesState().sessionTable, session ? &sessionTable : nullptr);
         kit_color_table_set_session_table(nullptr);
-    }
-}
-
-// The product tree under the kinematics: nothing to do without a
-// kinematics object; with one, only the top prototype of a product is
-// taken, and the tree it would get is not built.
-TEST_F(ProductReadingTest, ProductTreeOfKinematicsAnswersByKinematicsAndRoot)
-{
-    document = Kit_MainDoc::Create();
-    ASSERT_TRUE(document);
-    const auto prototype = [this](const Kit_Val* isRoot) {
-        Kit_SmartPtr<Kit_Component> component = document->CreatePrototypeComponent(
-            Kit_string("/d/Top.CATProduct"), Kit_string("Top"), 0);
-        if (isRoot != nullptr) component->GetInfo()->SetValue(Kit_string("V5IsRoot"), *isRoot);
-        return component;
-    };
-    const Kit_Val top(char(1)), single(0), notTop(char(0));
-    struct Case {
-        const char* what;
-        bool kinematics;
-        const Kit_Val* isRoot;
-        int status;
-    } cases[] = {
-        {"no kinematics", false, &top, 0},
-        {"no kinematics, no root", false, nullptr, 0},
-        {"top prototype", true, &top, kitErrorNotYetImplemented},
-        {"single document", true, &single, -1},
-        {"not the top", true, &notTop, -1},
-        {"no mark", true, nullptr, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.kinematics) Kit_Kinematic::SetCurrent(Kit_Kinematic::Create());
-        int status = 99;
-        g5r_asm_read_product_tree(status, prototype(c.isRoot));
-        EXPECT_EQ(status, c.status);
-        Kit_Kinematic::Release();
     }
 }
 
