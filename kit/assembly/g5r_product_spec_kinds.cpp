@@ -139,17 +139,14 @@ int g5r_classify_product_spec(const g5r_SpecObject* object)
 
 std::int32_t g5r_find_owner_product(const g5r_SpecObject* object)
 {
-    if (object == nullptr) return -1;
-    std::int32_t result = -1;
-    const std::int32_t root = g5r_asm_root_product_id();
-    for (const std::int32_t id : object->ownerIds) {
-        const g5r_SpecObject* parent = ObjectOf(id);
-        if (parent == nullptr) continue;
-        const int kind = g5r_classify_product_spec(parent);
-        if (kind == g5r_kProductKindProduct && id != root) return id;
-        if (kind == g5r_kProductKindConnector) result = id;
-    }
-    return result;
+    if (object == nullptr || object->ownerIds.empty()) return -1;
+    const std::int32_t id = object->ownerIds.back();
+    const g5r_SpecObject* owner = ObjectOf(id);
+    if (owner == nullptr) return -1;
+    const int kind = g5r_classify_product_spec(owner);
+    if (kind == g5r_kProductKindProduct && id != g5r_asm_root_product_id()) return id;
+    if (kind == g5r_kProductKindConnector) return id;
+    return -1;
 }
 
 std::int32_t g5r_find_constraint_owner(const g5r_SpecObject* object)

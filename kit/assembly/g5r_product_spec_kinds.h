@@ -74,10 +74,13 @@ void g5r_asm_set_root_product_id(std::int32_t id);
 // "FixTogether", else 8 when its id is in the component id list, else 0.
 int g5r_classify_product_spec(const g5r_SpecObject* object);
 
-// The owner of an object among its parent ids, in the current spec reader:
-// the first parent of kind 8 that is not the root product, else the last
-// parent of kind 4; -1 when there is none. Parents missing from the stream
-// are passed over.
+// The owner of an object, in the current spec reader: its owner id when
+// that is a product (kind 8) other than the root product or a connector
+// (kind 4); -1 otherwise. Real files write an object's owner last in its id
+// list, after the number of the owner's attribute that holds it ([4, 16]:
+// held by the fourth attribute of object 16), so only the last id names an
+// object; reading the leading numbers as objects would hand connectors to
+// whichever product happens to bear that id.
 std::int32_t g5r_find_owner_product(const g5r_SpecObject* object);
 // The same search under the name the constraint and connector readers use.
 std::int32_t g5r_find_constraint_owner(const g5r_SpecObject* object);

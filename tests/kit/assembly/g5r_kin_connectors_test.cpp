@@ -141,7 +141,7 @@ TEST_F(KinConnectors, PublishedConnectorReplacesTheConstraintsPlaceholder)
     SetName(unrelated, "Other");
     AddAttribute(instance, "_PubConnectors", SpecLink(unrelated), SpecLink(published));
     g5r_SpecObject& object = Connector();
-    SetOwners(object, {instance.objectId, 2, 9});  // second-to-last: publication 2
+    SetOwners(object, {2, instance.objectId});  // second-to-last: publication 2
 
     const Kit_string path("Inst!Pub");
     int status = -5;
@@ -178,7 +178,7 @@ TEST_F(KinConnectors, PublicationIndexOutsideTheListSetsNoPath)
     AddAttribute(instance, "_PubConnectors", SpecInt(4));
     for (const std::int32_t entry : {0, 1, 2, 1000000}) {
         g5r_SpecObject& object = Connector();
-        SetOwners(object, {instance.objectId, entry, 9});
+        SetOwners(object, {entry, instance.objectId});
         const Kit_SmartPtr<Kit_Connector> connector = Read(object);
         ASSERT_TRUE(connector) << entry;
         EXPECT_EQ(connector->GetPublicationPath().Utf8(), "") << entry;

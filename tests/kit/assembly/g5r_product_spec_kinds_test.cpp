@@ -159,7 +159,7 @@ TEST_F(ProductKinds, AliasAndComponentFallBacks)
     EXPECT_EQ(g5r_classify_product_spec(&plain), 0);
 }
 
-TEST_F(ProductKinds, OwnerAmongTheParents)
+TEST_F(ProductKinds, OwnerIsTheLastId)
 {
     g5r_SpecObject& root = Product();
     g5r_asm_set_root_product_id(root.objectId);
@@ -175,13 +175,19 @@ TEST_F(ProductKinds, OwnerAmongTheParents)
         Ids parents;
         std::int32_t owner;
     };
+    // As real files write them: the number of the owner's attribute that
+    // holds the object, then the owner. The leading number may equal the id
+    // of another product (4 here is Part1.1 in a real assembly) and must not
+    // be taken for one.
     const Case cases[] = {
-        {"product between connectors", {a, p, b}, p},
-        {"the last connector", {a, b}, b},
-        {"the root product is never the owner", {root.objectId}, -1},
-        {"a product after the root", {root.objectId, a, p}, p},
-        {"the first product", {q, p}, q},
-        {"missing and other parents passed over", {missing, other, a, missing}, a},
+        {"a product", {4, p}, p},
+        {"a connector", {7, a}, a},
+        {"the leading number names another product", {q, p}, p},
+        {"the leading number names a connector", {b, p}, p},
+        {"a lone owner", {p}, p},
+        {"the root product is never the owner", {6, root.objectId}, -1},
+        {"an owner missing from the stream", {p, missing}, -1},
+        {"an owner of another kind", {p, other}, -1},
         {"no parents", {}, -1},
     };
     for (const Case& c : cases) {
