@@ -1,5 +1,6 @@
 #include "app/probe_tree.h"
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -344,6 +345,33 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
         PrintNode(node->GetChild(i), depth + 1, totals, out);
 }
 
+// Why a component's document was not read: the first report its read left,
+// else the report that names its file (a linked document not found was
+// reported while the product was read), else the status's name. Never a
+// report about another document.
+std::string WhyNotRead(const Kit_string& path, std::size_t reportsBefore, const std::string& status)
+{
+    const auto& kept = kit_reading_diagnostics().Kept();
+    if (kept.size() > reportsBefore) return kept[reportsBefore].message;
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string file = lower(std::filesystem::path(path.Utf8()).filename().string());
+    if (!file.empty()) {
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            const std::string message = lower(it->message);
+            const std::size_t at = message.rfind(file);
+            // The name must stand whole: "Part1.CATPart" is not in "MyPart1.CATPart".
+            if (at != std::string::npos && at + file.size() == message.size() &&
+                (at == 0 || message[at - 1] == '/' || message[at - 1] == '\\' ||
+                 message[at - 1] == ' '))
+                return it->message;
+        }
+    }
+    return status;
+}
+
 void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int depth, Totals& totals,
                     std::FILE* out)
 {
@@ -351,6 +379,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     // A prototype is read first: what kind of document it is shows only then.
     Kit_SmartPtr<Kit_Node> root;
     Kit_ErrorStatus status = kitNoError;
+    const std::size_t reportsBefore = kit_reading_diagnostics().Kept().size();
     if (component->GetKind() == kitComponentPrototype) status = api.ReadComponent(component, root);
     const Kit_string path = component->GetFullPathName();
     // A linked document the reader did not find may have a namesake there.
@@ -375,9 +404,8 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         if (status != kitNoError) {
             Indent(out, depth + 1);
             // What the readers found says more than the status's name.
-            const auto& kept = kit_reading_diagnostics().Kept();
             std::fprintf(out, "not read: %s\n",
-                         kept.empty() ? StatusName(status).c_str() : kept.front().message.c_str());
+                         WhyNotRead(path, reportsBefore, StatusName(status)).c_str());
         } else if (IsPart(*component)) {
             PrintTessellation(depth + 1, out);
         }

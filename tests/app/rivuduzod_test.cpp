@@ -557,7 +557,8 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     WriteFile(part, std::string(cylinder.begin(), cylinder.end()));
     const fs::path product = DataHome() / "Cart.CATProduct";
     const std::vector<std::uint8_t> cart =
-        rivu_test::WriteV5Product({"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart"});
+        rivu_test::WriteV5Product(
+            {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
     WriteFile(product, std::string(cart.begin(), cart.end()));
     const fs::path text = DataHome() / "text.CATPart";
     WriteFile(text, "not a document");
@@ -579,6 +580,16 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
         << run.out;
     EXPECT_NE(run.out.find(product.string() + ": 1 bodies, 3 faces, 3 edges\n"), std::string::npos)
         << run.out;
+    // Each missing document says why in its own words, not in the first
+    // missing one's.
+    for (const char* name : {"Axle", "Hub"}) {
+        const std::size_t at = run.out.find("instance \"" + std::string(name) + "\"");
+        ASSERT_NE(at, std::string::npos) << run.out;
+        const std::size_t why = run.out.find("not read: ", at);
+        ASSERT_NE(why, std::string::npos) << run.out;
+        const std::string line = run.out.substr(why, run.out.find('\n', why) - why);
+        EXPECT_NE(line.find(std::string(name) + ".CATPart"), std::string::npos) << line;
+    }
 
     run = Start({"probe", "--tree", text.string(), part.string()});
     EXPECT_EQ(run.status, 1);
