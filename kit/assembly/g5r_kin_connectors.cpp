@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/assembly/g5r_kin_access.h"
+#include "kit/assembly/g5r_kin_links.h"
 #include "kit/assembly/g5r_kin_parts.h"
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_kinematic.h"
@@ -11,16 +12,6 @@
 #include "kit/spec/g5r_spec_registry.h"
 
 namespace {
-
-const g5r_SpecValue* FirstValue(const g5r_SpecObject* object, const char* name, int kind)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    if (g5r_spec_find_attribute(object, name, attribute) != 1 || attribute == nullptr) {
-        return nullptr;
-    }
-    if (g5r_spec_attribute_get_value(attribute, 0, kind) != 1) return nullptr;
-    return g5r_spec_attribute_get_entry(attribute, 0);
-}
 
 g5r_SpecObject* ObjectOf(std::int32_t id)
 {
@@ -145,7 +136,7 @@ void g5r_asm_read_connector(int& status, const g5r_SpecObject* object,
     }
     connector->SetPart(part);
 
-    if (const g5r_SpecValue* techno = FirstValue(object, "_TechnoLinkAttr", g5r_kValueString)) {
+    if (const g5r_SpecValue* techno = g5r_kin_value0(object, "_TechnoLinkAttr", g5r_kValueString)) {
         connector->SetElementName(
             g5r_parse_connector_path(Kit_string(techno->string->wide.c_str())));
     }
@@ -159,7 +150,7 @@ void g5r_asm_read_connector(int& status, const g5r_SpecObject* object,
         }
         g5r_kin_check_part_connector(connector, instance->objectId);
     }
-    if (const g5r_SpecValue* synchro = FirstValue(object, "_geosynchrots", g5r_kValueInteger)) {
+    if (const g5r_SpecValue* synchro = g5r_kin_value0(object, "_geosynchrots", g5r_kValueInteger)) {
         connector->SetGeoSynchro(synchro->integer);
     }
     if (IsEmpty(connector->GetElementName()) && connector->GetShapeId() == -1) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/assembly/g5r_kin_access.h"
+#include "kit/assembly/g5r_kin_links.h"
 #include "kit/assembly/g5r_product_positions.h"
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_kinematic.h"
@@ -13,18 +14,6 @@
 #include "kit/spec/g5r_spec_registry.h"
 
 namespace {
-
-// Value 0 of the attribute when it has that kind (and, for texts and links,
-// data); null otherwise.
-const g5r_SpecValue* FirstValue(const g5r_SpecObject* object, const char* name, int kind)
-{
-    g5r_SpecAttribute* attribute = nullptr;
-    if (g5r_spec_find_attribute(object, name, attribute) != 1 || attribute == nullptr) {
-        return nullptr;
-    }
-    if (g5r_spec_attribute_get_value(attribute, 0, kind) != 1) return nullptr;
-    return g5r_spec_attribute_get_entry(attribute, 0);
-}
 
 // The document an instance stands for: the catalogue name of its document
 // reference, or, for a reference to anything but a part, the name the
@@ -79,10 +68,10 @@ void g5r_asm_read_instance(int& status, const g5r_SpecObject* object,
     }
     kinematic->AddPart(part);
 
-    if (const g5r_SpecValue* instance = FirstValue(object, "_InstanceName", g5r_kValueString)) {
+    if (const g5r_SpecValue* instance = g5r_kin_value0(object, "_InstanceName", g5r_kValueString)) {
         part->SetInstanceName(Kit_string(instance->string->wide.c_str()));
     }
-    if (const g5r_SpecValue* bag = FirstValue(object, "_BagRepsList", g5r_kValueObjectLink)) {
+    if (const g5r_SpecValue* bag = g5r_kin_value0(object, "_BagRepsList", g5r_kValueObjectLink)) {
         g5r_SpecAttribute* position = nullptr;
         if (g5r_spec_find_attribute(bag->object, "_Position", position) == 1 &&
             position != nullptr) {
