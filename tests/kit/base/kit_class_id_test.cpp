@@ -52,6 +52,9 @@
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_material.h"
+#include "kit/model/kit_kin_joint.h"
+#include "kit/model/kit_kin_mechanism.h"
+#include "kit/model/kit_kin_values.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_mesh_face.h"
@@ -316,6 +319,18 @@ std::vector<KitClass> KitClasses()
         {"Kit_material", [] { return Kit_material::Create(); }},
         {"Kit_MaterialLibrary", [] { return Kit_MaterialLibrary::Create(); }},
         {"Kit_Kinematic", [] { return Kit_Kinematic::Create(); }},
+        {"Kit_KinNamedValue", [] { return Kit_KinNamedValue::Create(); }},
+        {"Kit_KinConstraint", [] { return Kit_KinConstraint::Create(); }},
+        {"Kit_KinMechanism", [] { return Kit_KinMechanism::Create(); }},
+        {"Kit_KinParameter", [] { return Kit_KinParameter::Create(); }},
+        {"Kit_KinCommand", [] { return Kit_KinCommand::Create(); }},
+        {"Kit_KinJoint", [] { return Kit_KinJoint::Create(); }},
+        {"Kit_KinLaw", [] { return Kit_KinLaw::Create(); }},
+        {"Kit_KinSpeedAcceleration", [] { return Kit_KinSpeedAcceleration::Create(); }},
+        {"Kit_KinFixPart", [] { return Kit_KinFixPart::Create(); }},
+        {"Kit_KinCurve", [] { return Kit_KinCurve::Create(); }},
+        {"Kit_KinProduct", [] { return Kit_KinProduct::Create(); }},
+        {"Kit_KinFormula", [] { return Kit_KinFormula::Create(); }},
         {"Kit_Measure", [] { return Kit_Measure::Create(); }},
         {"Kit_Leader", [] { return Kit_Leader::CreateSimple(); }},
         {"Kit_Symbol", [] { return Kit_Symbol::Create(); }},
