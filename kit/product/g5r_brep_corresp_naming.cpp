@@ -60,16 +60,17 @@ g5r_IdList NamedFeatureKeys(std::int32_t specId, const std::u16string& text)
 
 }  // namespace
 
+// The stored list names what the record was made from (see the header).
 g5r_IdList g5r_corresp_parent_keys(std::int32_t key)
 {
     const Mfbrp_BlockPart2* block = Naming(key);
-    return block != nullptr ? block->parents : g5r_IdList{};
+    return block != nullptr ? block->children : g5r_IdList{};
 }
 
 g5r_IdList g5r_corresp_child_keys(std::int32_t key)
 {
     const Mfbrp_BlockPart2* block = Naming(key);
-    return block != nullptr ? block->children : g5r_IdList{};
+    return block != nullptr ? block->parents : g5r_IdList{};
 }
 
 std::int32_t g5r_corresp_key_feature_spec_id(std::int32_t key)

@@ -49,6 +49,15 @@ g5r_IdList g5r_corresp_feature_first_geometry(std::int32_t specId);
 
 // Naming walks: the parents of a key, its children, and the spec id of the
 // feature record that owns its naming record (-1 when none).
+//
+// A parent is an element the key's element was made from; a child one made
+// from it. A naming record stores its parents: the list the Corresp reader
+// keeps as the record's children (a pad face lists the sketch curve it was
+// swept from, a solid's face the pad face it took over), and the reader's
+// computed parents table holds the records made from it (the spec layer's
+// g5r_corresp_block_matches_ids tests parents against that stored list
+// too). Read the other way round, a face of a pad named after its sketch
+// curve ("(E,pad,0(E,sketch,3))") matches no record in real parts.
 g5r_IdList g5r_corresp_parent_keys(std::int32_t key);
 g5r_IdList g5r_corresp_child_keys(std::int32_t key);
 std::int32_t g5r_corresp_key_feature_spec_id(std::int32_t key);

@@ -236,6 +236,43 @@ std::unordered_map<std::int32_t, g5r_IdList> ParentsOf(
 
 }  // namespace
 
+g5r_IdList g5r_cgm_boundary_cells(std::int32_t cell)
+{
+    const g5r_CgmObjectTable* table = g5r_cgm_table();
+    if (table == nullptr) return {};
+    const std::int32_t type = table->GetObjectType(cell);
+    g5r_IdList out;
+    const auto take = [table, &out](std::int32_t key, std::int32_t wanted) {
+        const std::int32_t count = table->GetChildCount(key);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t child = table->GetChild(key, i);
+            if (table->GetObjectType(child) == wanted) out.push_back(child);
+        }
+    };
+    if (type == g5r_kCgmEdge) {
+        take(cell, g5r_kCgmVertex);
+    } else if (type == g5r_kCgmFace) {
+        // A face standing on another (a shaft on a plate) meets it along an
+        // inner loop, not the first one.
+        const std::int32_t count = table->GetChildCount(cell);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t child = table->GetChild(cell, i);
+            if (table->GetObjectType(child) == g5r_kCgmLoop) take(child, g5r_kCgmEdge);
+        }
+    }
+    return Unique(out);
+}
+
+bool g5r_cgm_cells_touch(std::int32_t a, std::int32_t b)
+{
+    const g5r_IdList lowerA = g5r_cgm_boundary_cells(a);
+    const g5r_IdList lowerB = g5r_cgm_boundary_cells(b);
+    const auto has = [](const g5r_IdList& list, std::int32_t id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    return has(lowerA, b) || has(lowerB, a) || !g5r_ids_intersection(lowerA, lowerB).empty();
+}
+
 g5r_IdList g5r_cgm_parents_of(std::int32_t object)
 {
     const g5r_CgmObjectTable* table = g5r_cgm_table();
@@ -375,7 +412,25 @@ g5r_IdList g5r_resolve_neighbour_groups(std::int32_t n, const g5r_IdList& ids,
             }
         }
     }
-    return result;
+    // Every face of a body shares the body's shell with the named
+    // neighbours, so the shared parent alone keeps all the faces of one
+    // name: in real parts the three coplanar lug tops of one pad, where the
+    // offset connector names the lug's shaft and rounded side to say which.
+    // The neighbours are the faces around the element: keep the ids that
+    // touch one, when any does.
+    if (result.size() < 2) return result;
+    const std::unordered_set<std::int32_t> namedCells(named.begin(), named.end());
+    std::unordered_set<std::int32_t> namedBoundary;
+    for (const std::int32_t cell : named)
+        for (const std::int32_t lower : g5r_cgm_boundary_cells(cell)) namedBoundary.insert(lower);
+    g5r_IdList touching;
+    for (const std::int32_t id : result) {
+        bool touches = namedBoundary.count(id) != 0;
+        for (const std::int32_t lower : g5r_cgm_boundary_cells(id))
+            touches = touches || namedCells.count(lower) != 0 || namedBoundary.count(lower) != 0;
+        if (touches) touching.push_back(id);
+    }
+    return touching.empty() ? result : touching;
 }
 
 // ---- reference texts ----

@@ -55,7 +55,8 @@ g5r_IdList g5r_resolve_vertex_faces(std::int32_t n, const std::u16string& text);
 g5r_IdList g5r_resolve_vertex_reference(std::int32_t n, const std::u16string& text);
 // The edges every group's faces have in common.
 g5r_IdList g5r_resolve_edge_reference(std::int32_t n, const std::u16string& text);
-// The ids that share a parent object with a cell the groups name.
+// The ids that share a parent object with a cell the groups name, narrowed
+// to those that touch a named cell (g5r_cgm_cells_touch) when any does.
 g5r_IdList g5r_resolve_neighbour_groups(std::int32_t n, const g5r_IdList& ids,
                                         const std::vector<std::u16string>& groups);
 
@@ -69,6 +70,12 @@ g5r_IdList g5r_cgm_sub_cells(std::int32_t cell);
 g5r_IdList g5r_cgm_parents_of(std::int32_t object);
 g5r_IdList g5r_cgm_descend_to_cell(std::int32_t object);
 g5r_IdList g5r_cells_vertices_to_points(const g5r_IdList& ids, std::int32_t& kind);
+// The cells one level down a cell's boundary: a face's edges in every one
+// of its loops (outer and inner), an edge's vertices; nothing else.
+g5r_IdList g5r_cgm_boundary_cells(std::int32_t cell);
+// Whether two cells touch: one bounds the other, or both share a boundary
+// cell (two faces an edge, two edges a vertex).
+bool g5r_cgm_cells_touch(std::int32_t a, std::int32_t b);
 
 // Letter-encoded names: every byte two capital letters, 16 x (first - 'A')
 // + (second - 'A'). A generic name holds "EFGCHCFA" and records led by

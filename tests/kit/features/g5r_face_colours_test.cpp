@@ -261,7 +261,8 @@ TEST_F(FaceColoursTest, ColouredFeaturesColourTheirCellGroups)
 TEST_F(FaceColoursTest, LocationsResolvedThroughTheCorrespStreamColourTheirFace)
 {
     // Pad A has faces 100 ("Face"), 101 ("Side") and 102, made from face 200
-    // of pocket B; a coloured feature names 102 as "(E,A,(E,B))".
+    // of pocket B (102's record stores 200's, as real parts write it); a
+    // coloured feature names 102 as "(E,A,(E,B))".
     g5r_SpecObject& pad = store.Add();
     g5r_SpecObject& pocket = store.Add();
     FaceFeature(ShortLocation("(E,(E))", {&pad, &pocket}), 10);
@@ -271,7 +272,7 @@ TEST_F(FaceColoursTest, LocationsResolvedThroughTheCorrespStreamColourTheirFace)
     w.part1 = {rivu_test::Part1(1, pad.objectId, {10, 11, 12}, {900}),
                rivu_test::Part1(2, pocket.objectId, {20}, {901})};
     w.part2 = {rivu_test::Part2(10, 1, {}, {100}), rivu_test::Part2(11, 1, {}, {101}),
-               rivu_test::Part2(12, 1, {}, {102}), rivu_test::Part2(20, 2, {12}, {200})};
+               rivu_test::Part2(12, 1, {20}, {102}), rivu_test::Part2(20, 2, {}, {200})};
     w.part2[0].text1 = w.Chars("Face");
     w.part2[1].text1 = w.Chars("Side");
     w.part3 = std::vector<rivu_test::CorrespPart3>{rivu_test::Part3(1)};

@@ -29,32 +29,34 @@ protected:
         g5r_spec_link_state().reset();
         g5r_spec_link_state().corresp = std::make_unique<g5r_CorrespReader>();
         reader = g5r_spec_link_state().corresp.get();
+        // Each naming record stores the records it was made from, as real
+        // parts write them; the reader links the other way.
         // Feature A: named faces, faces made from B's faces, two faces of
         // one name, a face named by a number, a face two generations below C.
         Feature(1, kA, {10, 11, 12, 13, 14, 15, 16, 17, 18}, {900});
         Record(10, 1, u"Face", {}, {100});
         Record(11, 1, u"Side", {}, {101});
-        Record(12, 1, u"", {}, {102});
-        Record(13, 1, u"", {}, {103});
+        Record(12, 1, u"", {20}, {102});
+        Record(13, 1, u"", {20, 21}, {103});
         Record(14, 1, u"42", {}, {104});
-        Record(15, 1, u"", {}, {105});
+        Record(15, 1, u"", {31}, {105});
         Record(16, 1, u"Dup", {}, {106});
         Record(17, 1, u"Dup", {}, {107});
-        Record(18, 1, u"", {}, {108});
-        // Feature B: 20 bounds 12 alone, 20 and 21 together bound 13.
+        Record(18, 1, u"", {62}, {108});
+        // Feature B: 12 made from 20 alone, 13 from 20 and 21 together.
         Feature(2, kB, {20, 21});
-        Record(20, 2, u"Top", {12, 13}, {200});
-        Record(21, 2, u"Bot", {13}, {201});
+        Record(20, 2, u"Top", {}, {200});
+        Record(21, 2, u"Bot", {}, {201});
         // Feature C: 30 -> 31 -> A's 15.
         Feature(3, kC, {30});
-        Record(30, 3, u"Edge", {31}, {300});
-        Record(31, 3, u"", {15}, {301});
-        // Feature D: P, Q and a third record all bound 62, which made A's 18.
+        Record(30, 3, u"Edge", {}, {300});
+        Record(31, 3, u"", {30}, {301});
+        // Feature D: 62 made from P, Q and a third record, and A's 18 from 62.
         Feature(4, kD, {60, 61, 63});
-        Record(60, 4, u"P", {62}, {600});
-        Record(61, 4, u"Q", {62}, {601});
-        Record(63, 4, u"", {62}, {603});
-        Record(62, 4, u"", {18}, {602});
+        Record(60, 4, u"P", {}, {600});
+        Record(61, 4, u"Q", {}, {601});
+        Record(63, 4, u"", {}, {603});
+        Record(62, 4, u"", {60, 61, 63}, {602});
         reader->LinkParents();
     }
     void TearDown() override { g5r_spec_link_state().reset(); }
@@ -64,10 +66,11 @@ protected:
     {
         product_test::AddFeatureRecord(*reader, block, specId, std::move(keys), std::move(geometry));
     }
+    // made from: the keys the record stores, its parents.
     void Record(std::int32_t key, std::int32_t feature, const std::u16string& name,
-                std::vector<std::int32_t> children, std::vector<std::int32_t> cells)
+                std::vector<std::int32_t> madeFrom, std::vector<std::int32_t> cells)
     {
-        product_test::AddNamingRecord(*reader, key, feature, name, std::move(children),
+        product_test::AddNamingRecord(*reader, key, feature, name, std::move(madeFrom),
                                       std::move(cells));
     }
 };

@@ -11,14 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "kit/curves/kit_curve.h"
 #include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_connector.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/surfaces/kit_surface.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/support/corpus.h"
 #include "tests/support/scratch_folder.h"
@@ -108,6 +113,30 @@ private:
     Kit_API* api_ = nullptr;
 };
 
+// What a connector's converted entity holds: the class ids of its faces'
+// surfaces (201 plane, 202 cylinder) and of its edges' curves (100 line).
+struct Held {
+    std::vector<int> surfaces;
+    std::vector<int> curves;
+};
+
+Held WhatItHolds(const Kit_SmartPtr<Kit_Entity>& entity)
+{
+    Held held;
+    const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(entity);
+    if (!body) return held;
+    for (const Kit_SmartPtr<Kit_TopologicalEntity>& cell : body->GetEntities()) {
+        if (const Kit_SmartPtr<Kit_Face> face = Kit_SmartPtr<Kit_Face>::CheckedCast(cell)) {
+            if (const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface())
+                held.surfaces.push_back(surface->GetType());
+        } else if (const Kit_SmartPtr<Kit_Edge> edge = Kit_SmartPtr<Kit_Edge>::CheckedCast(cell)) {
+            if (const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve())
+                held.curves.push_back(curve->GetType());
+        }
+    }
+    return held;
+}
+
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() &&
@@ -117,8 +146,13 @@ bool EndsWith(const std::string& text, const std::string& end)
 // A parallel manipulator of eight parts, two of them present: its one
 // mechanism, nine revolute joints and three commands, and the kinematics
 // node of the root product. Each joint's connectors name a part; those of
-// a part whose document is missing point to nothing, and some of those of
-// the parts that are there reach their geometry.
+// a part whose document is missing point to nothing. Every connector of
+// the two parts that are there reaches its geometry: a revolute joint is an
+// axis coincidence and a plane offset, so an axis connector names the two
+// half-cylinders of a shaft or a rounded lug end and converts to the line
+// of their axis, and an offset connector names one planar face (the three
+// offsets on the base each their own lug top, though the tops share one
+// plane).
 TEST(KinematicsCorpusSmokeTest, ManipulatorMechanismWithMissingParts)
 {
     fs::path product;
@@ -132,7 +166,8 @@ TEST(KinematicsCorpusSmokeTest, ManipulatorMechanismWithMissingParts)
     KinematicsSession session;
     ASSERT_TRUE(session.Started());
     KinematicsSeen seen;
-    int resolved = 0, presentUnresolved = 0, missing = 0;
+    int axes = 0, planes = 0, presentUnresolved = 0, missing = 0;
+    std::vector<int> baseOffsetFaces;
     const Kit_ErrorStatus status =
         session.Read(product, seen, [&](const Kit_Kinematic& kinematics) {
             for (int j = 0; j < kinematics.GetNumJoints(); ++j) {
@@ -146,14 +181,34 @@ TEST(KinematicsCorpusSmokeTest, ManipulatorMechanismWithMissingParts)
                     const Kit_SmartPtr<Kit_Connector> connector = joint->GetConnector(c);
                     ASSERT_TRUE(connector && connector->GetPart());
                     const std::string file = connector->GetPart()->GetFileName().Utf8();
-                    SCOPED_TRACE(file);
+                    SCOPED_TRACE(file + " " + connector->GetName().Utf8());
+                    const Kit_tab<int> ids = connector->GetElementIds();
                     if (!fs::exists(file)) {
-                        EXPECT_EQ(connector->GetElementIds().size(), 0u);
+                        EXPECT_EQ(ids.size(), 0u);
                         ++missing;
+                        continue;
+                    }
+                    EXPECT_TRUE(EndsWith(file, "/Base.CATPart") ||
+                                EndsWith(file, "/Limb_1.CATPart"));
+                    if (ids.size() == 0) {
+                        ++presentUnresolved;
+                        continue;
+                    }
+                    const Kit_tab<Kit_SmartPtr<Kit_Entity>> entities =
+                        connector->GetGeometryEntities();
+                    ASSERT_GT(entities.size(), 0u);
+                    const Held held = WhatItHolds(entities[0]);
+                    if (connector->GetConnectorType() == 7) {
+                        ++axes;
+                        EXPECT_EQ(ids.size(), 2u);
+                        EXPECT_TRUE(held.surfaces.empty());
+                        EXPECT_EQ(held.curves, std::vector<int>{100});
                     } else {
-                        EXPECT_TRUE(EndsWith(file, "/Base.CATPart") ||
-                                    EndsWith(file, "/Limb_1.CATPart"));
-                        ++(connector->GetElementIds().size() > 0 ? resolved : presentUnresolved);
+                        ++planes;
+                        EXPECT_EQ(connector->GetConnectorType(), 4);
+                        ASSERT_EQ(ids.size(), 1u);
+                        EXPECT_EQ(held.surfaces, std::vector<int>{201});
+                        if (EndsWith(file, "/Base.CATPart")) baseOffsetFaces.push_back(ids[0]);
                     }
                 }
             }
@@ -163,11 +218,17 @@ TEST(KinematicsCorpusSmokeTest, ManipulatorMechanismWithMissingParts)
     EXPECT_EQ(seen.joints, 9);
     EXPECT_EQ(seen.commands, 3);
     EXPECT_EQ(seen.kinematicsNodes, 1);
-    EXPECT_GT(resolved, 0);
+    EXPECT_EQ(axes, 5);
+    EXPECT_EQ(planes, 5);
+    EXPECT_EQ(presentUnresolved, 0);
+    EXPECT_EQ(missing, 26);
+    std::sort(baseOffsetFaces.begin(), baseOffsetFaces.end());
+    EXPECT_EQ(std::adjacent_find(baseOffsetFaces.begin(), baseOffsetFaces.end()),
+              baseOffsetFaces.end());
     std::printf(
-        "manipulator: %d joints, connectors on present parts resolved %d, not resolved %d, on "
-        "missing parts %d\n",
-        seen.joints, resolved, presentUnresolved, missing);
+        "manipulator: %d joints, connectors on present parts: %d axes, %d planar faces, %d not "
+        "resolved; on missing parts %d\n",
+        seen.joints, axes, planes, presentUnresolved, missing);
 }
 
 class KinematicsCorpusProducts : public testing::TestWithParam<std::string> {};
