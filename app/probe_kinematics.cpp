@@ -3,6 +3,11 @@
 #include <string>
 
 #include "kit/base/kit_tab.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/model/kit_body.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/surfaces/kit_surface.h"
 #include "kit/model/kit_connector.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_read_options.h"
@@ -53,6 +58,31 @@ const char* GeometryKind(int kind)
     }
 }
 
+// A converted item in words: the surfaces of its faces ("face on plane"),
+// else, for a wire such as the line an axis converts to, its edges' curves.
+std::string WhatItHolds(const Kit_SmartPtr<Kit_Entity>& entity)
+{
+    const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(entity);
+    if (!body) return {};
+    std::string faces;
+    std::string curves;
+    for (const Kit_SmartPtr<Kit_TopologicalEntity>& cell : body->GetEntities()) {
+        if (const Kit_SmartPtr<Kit_Face> face = Kit_SmartPtr<Kit_Face>::CheckedCast(cell)) {
+            const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+            if (!surface) continue;
+            const char* name = GeometryKind(surface->GetType());
+            faces += std::string(faces.empty() ? "" : ", ") + "face on " +
+                     (name != nullptr ? name : "a surface");
+        } else if (const Kit_SmartPtr<Kit_Edge> edge = Kit_SmartPtr<Kit_Edge>::CheckedCast(cell)) {
+            const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve();
+            if (!curve) continue;
+            const char* name = GeometryKind(curve->GetType());
+            curves += std::string(curves.empty() ? "" : ", ") + (name != nullptr ? name : "curve");
+        }
+    }
+    return faces.empty() ? curves : faces;
+}
+
 std::string PartText(const Kit_SmartPtr<Kit_ConnectorPart>& part)
 {
     if (!part) return "none";
@@ -87,16 +117,24 @@ void PrintConnector(const Kit_SmartPtr<Kit_Connector>& connector, int depth, std
         std::fprintf(out, ": unresolved, %s\n", Unresolved(*connector).c_str());
         return;
     }
-    std::fprintf(out, ": on");
-    for (std::uint32_t i = 0; i < ids.size(); ++i) {
-        std::fprintf(out, "%s %d", i == 0 ? "" : ",", ids[i]);
-        if (i < kinds.size()) {
-            if (const char* name = GeometryKind(kinds[i]))
-                std::fprintf(out, " %s", name);
-            else
-                std::fprintf(out, " kind %d", kinds[i]);
+    std::fprintf(out, ": cells");
+    for (std::uint32_t i = 0; i < ids.size(); ++i) std::fprintf(out, "%s %d", i == 0 ? "" : ",", ids[i]);
+    // What the cells became: each converted item described by what it holds
+    // (an axis converts to its line, a face to the face on its surface).
+    const Kit_tab<Kit_SmartPtr<Kit_Entity>> entities = connector->GetGeometryEntities();
+    std::string held;
+    for (std::uint32_t i = 0; i < entities.size(); ++i) {
+        const std::string what = WhatItHolds(entities[i]);
+        if (!what.empty()) held += (held.empty() ? "" : "; ") + what;
+    }
+    if (held.empty()) {
+        for (std::uint32_t i = 0; i < kinds.size(); ++i) {
+            const char* name = GeometryKind(kinds[i]);
+            held += (held.empty() ? "" : ", ") +
+                    (name != nullptr ? std::string(name) : "kind " + std::to_string(kinds[i]));
         }
     }
+    if (!held.empty()) std::fprintf(out, " -> %s", held.c_str());
     std::fprintf(out, "\n");
 }
 

@@ -641,14 +641,27 @@ TEST_F(Rivuduzod, ProbeTreeListsAProductsKinematics)
           "\"KinDefaultName.Revolute.1\"\n",
           "  constraint \"Offset.3\" mode 1, value \"Offset\" = 0.000000 LENGTH\n"})
         EXPECT_NE(run.out.find(line, at), std::string::npos) << line << run.out;
-    // Each connector either points to geometry or says why it does not.
+    // Each connector either points to geometry, said in words, or says why
+    // it does not.
     for (std::size_t c = run.out.find("connector \"", at); c != std::string::npos;
          c = run.out.find("connector \"", c + 1)) {
         const std::string line = run.out.substr(c, run.out.find('\n', c) - c);
-        EXPECT_TRUE(line.find(": on ") != std::string::npos ||
+        EXPECT_TRUE(line.find(": cells ") != std::string::npos ||
                     line.find(": unresolved, ") != std::string::npos)
             << line;
     }
+    // The first joint's axis on the base converts to its line, its offset
+    // to a face on a plane.
+    const std::size_t joint = run.out.find("joint \"KinDefaultName.Revolute.1\"", at);
+    ASSERT_NE(joint, std::string::npos);
+    const std::size_t axis = run.out.find("kind 7 in \"Part1.1\"", joint);
+    ASSERT_NE(axis, std::string::npos);
+    EXPECT_EQ(run.out.substr(axis, run.out.find('\n', axis) - axis),
+              "kind 7 in \"Part1.1\": cells 3335, 3337 -> line");
+    const std::size_t offset = run.out.find("kind 4 in \"Part1.1\"", joint);
+    ASSERT_NE(offset, std::string::npos);
+    EXPECT_EQ(run.out.substr(offset, run.out.find('\n', offset) - offset),
+              "kind 4 in \"Part1.1\": cells 3362 -> face on plane");
 }
 
 // The tessellation a part carries is shown beside its bodies (never
