@@ -5,12 +5,12 @@
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
+#include "kit/model/kit_connector.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
-#include "kit/surfaces/kit_surface.h"
-#include "kit/model/kit_connector.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/model/kit_read_options.h"
+#include "kit/surfaces/kit_surface.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ void PrintConnector(const Kit_SmartPtr<Kit_Connector>& connector, int depth, std
         return;
     }
     std::fprintf(out, ": cells");
-    for (std::uint32_t i = 0; i < ids.size(); ++i) std::fprintf(out, "%s %d", i == 0 ? "" : ",", ids[i]);
+    for (std::uint32_t i = 0; i < ids.size(); ++i)
+        std::fprintf(out, "%s %d", i == 0 ? "" : ",", ids[i]);
     // What the cells became: each converted item described by what it holds
     // (an axis converts to its line, a face to the face on its surface).
     const Kit_tab<Kit_SmartPtr<Kit_Entity>> entities = connector->GetGeometryEntities();
