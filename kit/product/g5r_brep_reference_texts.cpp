@@ -7,6 +7,7 @@
 
 #include "kit/product/g5r_brep_corresp_naming.h"
 #include "kit/product/g5r_brep_location_resolve.h"
+#include "kit/product/g5r_brep_reference_decoders.h"
 #include "kit/product/g5r_node_connector_ids.h"
 #include "kit/spec/g5r_cgm_table.h"
 
@@ -42,16 +43,6 @@ std::int32_t LetterGroup(std::u16string_view text, std::size_t at)
         value |= static_cast<std::uint32_t>(byte) << (8 * i);
     }
     return static_cast<std::int32_t>(value);
-}
-
-std::u16string HexDigit(int value)
-{
-    if (value < 0) {
-        const std::string decimal = std::to_string(value);
-        return std::u16string(decimal.begin(), decimal.end());
-    }
-    if (value > 15) return u"";
-    return std::u16string(1, static_cast<char16_t>(value < 10 ? '0' + value : 'A' + value - 10));
 }
 
 std::u16string After(const std::u16string& text, std::size_t at)
@@ -90,8 +81,8 @@ std::u16string g5r_brep_letters_to_hex(const std::u16string& letters)
         const std::size_t at = static_cast<std::size_t>(2 * pair);
         const int high = at < letters.size() ? static_cast<int>(letters[at]) - 'A' : 0;
         const int low = at + 1 < letters.size() ? static_cast<int>(letters[at + 1]) - 'A' : 0;
-        hex += HexDigit(high);
-        hex += HexDigit(low);
+        hex += g5r_hex_digit_text(high);
+        hex += g5r_hex_digit_text(low);
     }
     std::size_t zeros = 0;
     while (zeros + 1 < hex.size() && hex[zeros] == u'0') ++zeros;
