@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "kit/base/kit_less.h"
-#include "kit/base/kit_map.h"
 #include "kit/base/kit_rgb.h"
 #include "kit/base/kit_status.h"
 #include "kit/base/kit_string.h"
@@ -179,9 +177,10 @@ public:
 // false. Bounded by the number of distinct nodes.
 void g5r_routable_run_is_closed(g5r_RoutableNode* start, g5r_RoutableNode*& last, bool& closed);
 
+// Registries own their objects; entries never move while they exist.
 template <class T>
-using g5r_RoutableRegistry = Kit_map<std::uint32_t, std::unique_ptr<T>, Kit_less<std::uint32_t>>;
-using g5r_PipingRuns = Kit_map<std::int32_t, std::unique_ptr<g5r_Piping>, Kit_less<std::int32_t>>;
+using g5r_RoutableRegistry = std::map<std::uint32_t, std::unique_ptr<T>>;
+using g5r_PipingRuns = std::map<std::int32_t, std::unique_ptr<g5r_Piping>>;
 
 // The routing model of the component being read: the objects keyed by the
 // identifier of the spec object each was read from, the tables that lead a
