@@ -6,6 +6,7 @@
 
 #include "app/probe_drawing.h"
 #include "app/probe_kinematics.h"
+#include "app/probe_properties.h"
 #include "app/probe_routing.h"
 #include "app/probe_scenes.h"
 #include "kit/annotations/kit_fdt.h"
@@ -104,11 +105,12 @@ void PrintMetaData(const Kit_DocElement& element, int depth, std::FILE* out)
 {
     for (int i = 0; i < element.GetNumMetaData(); ++i) {
         const Kit_SmartPtr<Kit_MetaData> data = element.GetMetaData(i);
-        if (!data) continue;
+        if (!data || IsElectricalMetaData(data->GetKind())) continue;
         Indent(out, depth);
         std::fprintf(out, "%s = %s\n", data->GetTitle().Utf8().c_str(),
                      data->GetValue().Utf8().c_str());
     }
+    PrintElectricalAttributes(element, depth, out);
 }
 
 // The counts of one mesh: its triangles once exploded, its polylines and
@@ -402,6 +404,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
     if (component->GetKind() == kitComponentPrototype) {
         // The read added the properties of the component's document.
         PrintMetaData(*component, depth + 1, out);
+        PrintProperties(*component, depth + 1, out);
         if (status != kitNoError) {
             Indent(out, depth + 1);
             // What the readers found says more than the status's name.

@@ -9,7 +9,9 @@
 #include <span>
 #include <string>
 
+#include "kit/model/kit_component.h"
 #include "kit/model/kit_data_set.h"
+#include "kit/model/kit_node_connector.h"
 #include "kit/properties/g5r_material_composites.h"
 #include "kit/properties/g5r_material_library.h"
 #include "kit/properties/g5r_material_patterns.h"
@@ -54,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g5r_selection_member_read(object, 0);
         g5r_selection_member_read(object, 1);
         g5r_publication_pointing_read(object);
+        // The element makers: their parameter texts and pointing paths are
+        // taken apart before a connector is asked for.
+        for (int mode : {0, 1}) {
+            Kit_SmartPtr<Kit_NodeConnector> made;
+            g5r_selection_element_read(Kit_SmartPtr<Kit_Component>(), object, made, mode);
+            g5r_publication_read_element(Kit_SmartPtr<Kit_Component>(), object, made, mode);
+        }
     }
     Kit_SmartPtr<Kit_SelectionDataSet> sets;
     g5r_selection_sets_read(0, sets);

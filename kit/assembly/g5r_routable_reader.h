@@ -14,9 +14,9 @@
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
+#include "kit/curves/kit_point.h"
 
 struct g5r_SpecObject;
-class Kit_Point;
 
 // Creates the registries of the routing state that do not exist yet (the
 // runs excepted); returns 0.

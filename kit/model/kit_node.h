@@ -95,6 +95,13 @@ public:
     // answer is not of the expected class.
     Kit_SmartPtr<Kit_Object> ReadData(Kit_NodeData data);
 
+    // Appends a node (or any document element) of a derived class as a child.
+    template <class T>
+    void AddChildEntity(const Kit_SmartPtr<T>& child)
+    {
+        AddChild(Kit_SmartPtr<Kit_DocElement>::CheckedCast(child));
+    }
+
 private:
     int32_t m_nodeType;
     int32_t m_dataId;

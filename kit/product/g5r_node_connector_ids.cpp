@@ -245,6 +245,16 @@ int g5r_set_v5_ids_with_path(Kit_SmartPtr<Kit_NodeConnector>& element,
 {
     (void)identifier;
     (void)flag;  // a parameter is named by itself, never by a block
+    return g5r_create_parameter_node_connector(element, owner, typeName, parameterName, valueText,
+                                               category);
+}
+
+int g5r_create_parameter_node_connector(Kit_SmartPtr<Kit_NodeConnector>& element,
+                                        const Kit_SmartPtr<Kit_Component>& owner,
+                                        const Kit_string& typeName,
+                                        const Kit_string& parameterName,
+                                        const Kit_string& valueText, int category)
+{
     const Kit_SmartPtr<Kit_MainDoc> document = Document();
     if (!document) return kNoDocument;
     document->CreateNodeConnectorType2(element, category);

@@ -40,8 +40,17 @@ int g5r_set_v5_block_ids(Kit_SmartPtr<Kit_NodeConnector>& element,
 int g5r_set_v5_block_uuid(Kit_SmartPtr<Kit_NodeConnector>& element,
                           const Kit_SmartPtr<Kit_Component>& owner, const Kit_string& referenceKey,
                           const Kit_UUID* identifier, int flag, int category);
-// A connector of type 2 named by the parameter, whose one additional
-// entity (id 0, kind 4022) is the parameter's metadata. 0 or -1003.
+// A connector of type 2 named by the parameter (when the name is not
+// empty), with empty information, whose one additional entity (id 0, kind
+// 4022) is the parameter's metadata made of the type, name and value
+// texts. 0 or -1003.
+int g5r_create_parameter_node_connector(Kit_SmartPtr<Kit_NodeConnector>& element,
+                                        const Kit_SmartPtr<Kit_Component>& owner,
+                                        const Kit_string& typeName,
+                                        const Kit_string& parameterName,
+                                        const Kit_string& valueText, int category);
+// The same as the publication reader calls it: a parameter is named by
+// itself, so the block identifier and its flag are not used.
 int g5r_set_v5_ids_with_path(Kit_SmartPtr<Kit_NodeConnector>& element,
                              const Kit_SmartPtr<Kit_Component>& owner, const Kit_string& typeName,
                              const Kit_string& parameterName, const Kit_string& valueText,

@@ -1,7 +1,8 @@
 #pragma once
 // The display of a measure: its dimension entries (points, offsets,
 // values) become one dimension annotation with its text lines and leaders,
-// placed in the frame of the last entry shown.
+// placed in the frame of the last entry shown. The displays of the entries
+// are in g5r_measure_display_between.h and g5r_measure_display_item.h.
 
 #include <cstdint>
 

@@ -120,7 +120,7 @@ int g5r_measure_read_stream(const Kit_SmartPtr<Kit_Component>& component,
     Kit_SmartPtr<Kit_Node> groupNode;
     if (readMode == g5r_kMeasureNodes && component) {
         groupNode = component->CreateGroupNode(Kit_string("measure"));
-        if (parentNode && groupNode) parentNode->AddChild(groupNode);
+        if (parentNode && groupNode) parentNode->AddChildEntity(groupNode);
     }
     const Kit_string path = Slashes(documentPath);
     Search measures{"MEASURE"};

@@ -269,7 +269,7 @@ void g5r_measure_add_value_node(const Kit_SmartPtr<Kit_Component>& component,
     if (!node) return;
     if (comment.len() > 0 && node->GetInfo())
         node->GetInfo()->SetValue(Kit_string("MeasureComment"), Kit_Val(comment));
-    measureNode->AddChild(node);
+    measureNode->AddChildEntity(node);
 }
 
 void g5r_measure_create_node(const Kit_SmartPtr<Kit_Component>& component, const Kit_string& name,
@@ -300,7 +300,7 @@ void g5r_measure_create_node(const Kit_SmartPtr<Kit_Component>& component, const
         info->SetUuid(own ? own->GetUuid() : Kit_UUID());
         info->SetBlankedStatus(static_cast<int>(blanked));
     }
-    if (groupNode) groupNode->AddChild(node);
+    if (groupNode) groupNode->AddChildEntity(node);
 }
 
 int g5r_measure_read_dimension(std::int32_t objectId, Kit_tab<Kit_pnt>& points, Kit_pnt& third,

@@ -1352,3 +1352,23 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
     EXPECT_NE(run.err.find("hide needs the number of an item that is a node"), std::string::npos);
     EXPECT_EQ(Start({"tree"}).status, 2);
 }
+
+// A real harness connector part shows its electrical attributes on one
+// line, not among its plain properties, and lists its publications by name
+// (skipped without the corpus).
+TEST_F(Rivuduzod, ProbeTreeShowsAPartsElectricalAttributesAndPublications)
+{
+    const fs::path part = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus-new" /
+                          "pvisha1__LV-Passenger-Cabin-Wiring-Harness" / "ECU Conn A.CATPart";
+    if (!fs::exists(part)) GTEST_SKIP() << "no corpus part " << part;
+    const Outcome run = Start({"probe", "--tree", part.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  electrical: Type = ElecSicConE, Elec_Ref_Des = Unset, Elec_Sub_Type "
+                           "= Unset, Elec_External_Reference = Unset\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("  Elec_Ref_Des = "), std::string::npos) << run.out;
+    for (const char* line : {"  publication \"Logical Termination.1\" -> ",
+                             "  publication \"Termination14\" -> "})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}

@@ -117,8 +117,8 @@ TEST_F(NodeConnectorIdsTest, ByKeyAndByParameter)
     EXPECT_FALSE(connector->info());
     EXPECT_TRUE(Keys().empty());
 
-    ASSERT_EQ(g5r_set_v5_ids_with_path(connector, part, Kit_string("LENGTH"), Kit_string("Depth"),
-                                       Kit_string("20mm"), nullptr, 0, 5),
+    ASSERT_EQ(g5r_create_parameter_node_connector(connector, part, Kit_string("LENGTH"),
+                                                  Kit_string("Depth"), Kit_string("20mm"), 5),
               0);
     EXPECT_EQ(connector->GetConnectorType(), 2);
     EXPECT_EQ(connector->GetName().Utf8(), "Depth");
@@ -142,6 +142,9 @@ TEST_F(NodeConnectorIdsTest, NoDocumentNoConnector)
     EXPECT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string("k"), nullptr, 0, 3), -1003);
     EXPECT_EQ(g5r_set_v5_ids_with_path(connector, part, Kit_string("STRING"), Kit_string("a"),
                                        Kit_string("b"), nullptr, 0, 3),
+              -1003);
+    EXPECT_EQ(g5r_create_parameter_node_connector(connector, part, Kit_string("STRING"),
+                                                  Kit_string("a"), Kit_string("b"), 3),
               -1003);
     EXPECT_FALSE(connector);
     EXPECT_TRUE(Keys().empty());
