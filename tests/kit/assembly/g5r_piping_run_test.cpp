@@ -13,6 +13,7 @@
 #include "kit/model/kit_feat_records.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
+#include "tests/support/spec_objects_builder.h"
 
 namespace {
 
@@ -273,4 +274,35 @@ TEST(PipingEntries, RefuseWithoutSpecReaderOrInventoryAndReleaseEmptiesTheState)
     EXPECT_FALSE(g5r_routable_state().created);
     EXPECT_TRUE(g5r_routable_state().runs.empty());
     EXPECT_TRUE(g5r_piping_release().isValid());
+}
+
+TEST(PipingEntries, BuildersAnswerForAnInventoriedRunUntilTheRelease)
+{
+    rivu_test::SpecObjectStore store;
+    g5r_SpecObject& arrangement = store.Add("CATArrangement.feat", 3);
+    g5r_spec_object_append_child(arrangement, 42);
+    g5r_SpecObject& other = store.Add("CATRoutable.feat", 3);
+    g5r_piping_release();
+    // Not an arrangement run: refused, nothing created.
+    EXPECT_EQ(g5r_piping_inventory(other.objectId), -1);
+    EXPECT_FALSE(g5r_routable_state().created);
+    // A run already in the map is answered without reading again.
+    g5r_routable_state().created = true;
+    auto run = std::make_unique<g5r_Piping>();
+    run->m_displayMode = g5r_kPipingCentreLine;
+    g5r_routable_state().runs[42] = std::move(run);
+    EXPECT_EQ(g5r_piping_inventory(arrangement.objectId), 0);
+    Kit_SmartPtr<Kit_Body> body;
+    EXPECT_TRUE(g5r_piping_build_run_a(arrangement.objectId, body).isValid());
+    // A run without a start node gives a body without geometry.
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->GetNumShells(), 0);
+    Kit_SmartPtr<Kit_feat> feature;
+    EXPECT_TRUE(g5r_piping_build_run_b(arrangement.objectId, feature).isValid());
+    ASSERT_TRUE(feature);
+    EXPECT_EQ(feature->featureId, 42);
+    g5r_piping_release();
+    body = nullptr;
+    EXPECT_FALSE(g5r_piping_build_run_a(arrangement.objectId, body).isValid());
+    EXPECT_FALSE(body);
 }
