@@ -7,6 +7,7 @@
 #include "app/probe_drawing.h"
 #include "app/probe_kinematics.h"
 #include "app/probe_properties.h"
+#include "app/probe_routing.h"
 #include "app/probe_scenes.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
@@ -413,6 +414,7 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
             PrintTessellation(depth + 1, out);
         }
         if (root) PrintNode(root, depth + 1, totals, out);
+        PrintRoutingRuns(depth + 1, out);
         Kit_SmartPtr<Kit_Component> ended = component;
         api.EndComponent(ended);
     }

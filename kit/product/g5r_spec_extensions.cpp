@@ -39,5 +39,3 @@ bool g5r_spec_extensions_link_first(V5_Component& component)
     }
     return false;
 }
-
-int g5r_piping_inventory(std::int32_t /*id*/) { return -1; }

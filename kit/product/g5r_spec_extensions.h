@@ -22,6 +22,3 @@ void g5r_spec_extensions_free();
 // loaded map that holds objects; later entries are not looked at. True
 // when an entry was taken.
 bool g5r_spec_extensions_link_first(V5_Component& component);
-// 0 when the product object id is a piping run of the current document;
-// -1 (none is, while the design data are not read).
-int g5r_piping_inventory(std::int32_t id);

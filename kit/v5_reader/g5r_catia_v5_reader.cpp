@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "kit/assembly/g5r_piping_run.h"
 #include "kit/assembly/g5r_scenes.h"
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
@@ -122,8 +123,8 @@ Kit_ErrorStatus CatiaV5Reader::OpenDocument(const Kit_string& path,
 int CatiaV5Reader::EndComponentCleanup()
 {
     EndComponentAnnotations();
-    // No piping run is built yet (g5r_piping_inventory finds none), so
-    // there is none to delete.
+    // The routing model of the component's runs ends with it.
+    g5r_piping_release();
     // The trace lists the object types the component's geometry stream loaded.
     if (const g5r_CgmReader* reader = g5r_current_cgm_reader()) {
         g5r_log_entity_statistics(reader->loadCounters);

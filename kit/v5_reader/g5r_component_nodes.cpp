@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/assembly/g5r_piping_run.h"
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_rgb.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/annotations/kit_fdt_annotation_set.h"
+#include "kit/assembly/g5r_piping_run.h"
 #include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_pnt.h"
@@ -174,7 +175,12 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
                                                     Kit_SmartPtr<Kit_Object>& entity)
 {
     entity.Clear();
-    if (node.GetNodeType() == kitNodeBody) {
+    if (node.GetNodeType() == kitNodeBody && g5r_element_int(node, "PipingRunId", -1) != -1) {
+        // A routable run: its tubes and centre lines, built from the run model.
+        Kit_SmartPtr<Kit_Body> body;
+        g5r_piping_build_run_a(g5r_element_int(node, "PipingRunId", -1), body);
+        entity = body;
+    } else if (node.GetNodeType() == kitNodeBody) {
         Kit_SmartPtr<Kit_Body> body;
         g5r_read_node_body(node.GetDataId(), body);
         entity = body;
@@ -215,6 +221,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeObjectStatus(Kit_Node& node,
                                         g5r_layers_get_current_filter());
     } else if (node.GetNodeType() == kitNodeMetaData) {
         return g5r_read_parameter_node(node, object);
+    } else if (node.GetNodeType() == kitNodeBody &&
+               g5r_element_int(node, "PipingRunId", -1) != -1) {
+        Kit_SmartPtr<Kit_feat> feature;
+        g5r_piping_build_run_b(g5r_element_int(node, "PipingRunId", -1), feature);
+        object = feature;
     } else if (node.GetNodeType() == kitNodeBody || node.GetNodeType() == kitNodeGroup) {
         const int featureId = g5r_element_int(node, "Kit_FeatureID", -1);
         Kit_SmartPtr<Kit_feat> feature;
