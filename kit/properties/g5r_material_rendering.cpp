@@ -1,5 +1,7 @@
 #include "kit/properties/g5r_material_rendering.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "kit/base/kit_rgb.h"
@@ -115,13 +117,17 @@ g5r_MaterialParam Param(const char* name, std::vector<Kit_Val> values)
 }
 
 // A colour of the attribute's reals times 255 (truncated), four at most;
-// components not given stay -1.
+// components not given stay -1. The reals come from the file: one that is
+// not a number ends the colour there, and the others are held to 0-255, so
+// that a wild value cannot overflow the integer it becomes.
 Kit_RGB Colour(const g5r_SpecAttribute& attribute)
 {
     Kit_RGB colour(-1, -1, -1, -1);
-    for (int i = 0; i < 4 && g5r_spec_attribute_get_value(&attribute, i, g5r_kValueReal) == 1; ++i)
-        colour[i] = static_cast<std::int32_t>(attribute.values[static_cast<std::size_t>(i)].real *
-                                              255.0);
+    for (int i = 0; i < 4 && g5r_spec_attribute_get_value(&attribute, i, g5r_kValueReal) == 1; ++i) {
+        const double scaled = attribute.values[static_cast<std::size_t>(i)].real * 255.0;
+        if (std::isnan(scaled)) break;
+        colour[i] = static_cast<std::int32_t>(std::clamp(scaled, 0.0, 255.0));
+    }
     return colour;
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "kit/base/kit_rgb.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -31,6 +34,24 @@ class RenderingTest : public ::testing::Test {
 protected:
     rivu_test::SpecObjectStore store;
 };
+
+// Colour components out of range are held to 0-255, and one that is not a
+// number ends the colour: a real of 5e221 once overflowed the integer it
+// became.
+TEST_F(RenderingTest, ColourComponentsOutOfRangeAreHeld)
+{
+    Kit_material material;
+    g5r_material_set_rendering_defaults(material);
+    g5r_SpecObject& object = store.Add();
+    AddAttribute(object, "Color", SpecReal(5.4935e221), SpecReal(-3.0), SpecReal(1.5),
+                 SpecReal(std::numeric_limits<double>::infinity()));
+    AddAttribute(object, "AmbientColor", SpecReal(0.5), SpecReal(std::nan("")), SpecReal(1.0));
+    EXPECT_EQ(g5r_read_rendering_material(object.objectId, Kit_string("Other"), material), 0);
+    ASSERT_NE(Find(material, "Color"), nullptr);
+    EXPECT_EQ(ColourText(Find(material, "Color")->values[0]), "255,0,255,255");
+    ASSERT_NE(Find(material, "ambient color"), nullptr);
+    EXPECT_EQ(ColourText(Find(material, "ambient color")->values[0]), "127,-1,-1,-1");
+}
 
 TEST_F(RenderingTest, DefaultsThenColoursAndLists)
 {
