@@ -136,6 +136,18 @@ bool FirstReferenceKey(const g5r_SpecObject* object, Kit_UUID& key)
     return true;
 }
 
+// Whether the object is one of the connectors the product structure's root
+// lists ("_Connectors" of object 2 of the current reader). A pointing that
+// leads elsewhere (a catalogue manager, the root itself) names no element.
+bool IsProductConnector(const g5r_SpecObject* object)
+{
+    const g5r_SpecAttribute* connectors = Attribute(Object(kRootObject), "_Connectors");
+    if (object == nullptr || connectors == nullptr) return false;
+    for (const g5r_SpecValue& value : connectors->values)
+        if (value.kind == g5r_kValueObjectLink && value.object == object) return true;
+    return false;
+}
+
 Kit_SmartPtr<Kit_Component> ContextComponent()
 {
     Kit_ReadingContext* context = kit_reading_context_peek();
@@ -367,6 +379,11 @@ g5r_ElementPointer g5r_publication_pointing_read(const g5r_SpecObject* publicati
         pointer.kind = g5r_ElementPointer::ByKey;
         pointer.objectId = target->objectId;
         pointer.name = text;
+    } else if (target != nullptr && Attribute(target, "_TechnoLinkAttr") == nullptr &&
+               IsProductConnector(target)) {
+        pointer.kind = g5r_ElementPointer::ByIds;
+        pointer.objectId = target->objectId;
+        pointer.name = Alias(target);
     }
     return pointer;
 }
@@ -384,6 +401,16 @@ void g5r_publication_read_techno_link(const Kit_SmartPtr<Kit_Component>& compone
     if (product && !pointed->ownerIds.empty() &&
         FirstReferenceKey(Object(pointed->ownerIds.front()), key))
         identifier = &key;
+    if (Attribute(pointed, "_TechnoLinkAttr") == nullptr) {
+        // A connector of the product that names no shape (the terminations
+        // and connection points of an electrical part are such) is itself
+        // the published element: it is named by its own ids.
+        if (IsProductConnector(pointed))
+            g5r_set_v5_block_ids(element, owner, Alias(pointed), pointed->objectId,
+                                 g5r_spec_get_current_document(), identifier, mode,
+                                 kPublicationCategory);
+        return;
+    }
     Kit_string text;
     if (!Text(pointed, "_TechnoLinkAttr", text) || text.len() == 0) return;
     const Kit_string stripped = g5r_connector_path_shape_letters(text);

@@ -1355,6 +1355,7 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
 
 // A real harness connector part shows its electrical attributes on one
 // line, not among its plain properties, and lists its publications by name
+// with the element each points to
 // (skipped without the corpus).
 TEST_F(Rivuduzod, ProbeTreeShowsAPartsElectricalAttributesAndPublications)
 {
@@ -1368,7 +1369,14 @@ TEST_F(Rivuduzod, ProbeTreeShowsAPartsElectricalAttributesAndPublications)
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("  Elec_Ref_Des = "), std::string::npos) << run.out;
-    for (const char* line : {"  publication \"Logical Termination.1\" -> ",
-                             "  publication \"Termination14\" -> "})
+    // Terminations are the part's own connectors, named by their ids in the
+    // product structure stream; the generated point and face by their shapes.
+    for (const char* line :
+         {"  publication \"Logical Termination.1\" -> \"ElecLogTerm.1\" object 5 of document 12\n",
+          "  publication \"Termination14\" -> \"ElecTermination.14\" object 101 of document 12\n",
+          "  publication \"BundleCnctPt1\" -> \"ElecBundleCnctPt.1\" object 136 of document 12\n",
+          "  publication \"Point.1_generated(BundleCnctPt1)\" -> object 23 of document 16\n",
+          "  publication \"Face_generated(BundleCnctPt1)\" -> key \"BAAAAAAAFKDB"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    EXPECT_EQ(run.out.find(" -> unresolved"), std::string::npos) << run.out;
 }

@@ -488,6 +488,71 @@ TEST_F(SelectionElementsTest, PublicationsPointThroughConnectors)
     }
 }
 
+// Regression: an electrical part publishes its terminations, connectors of
+// the product root that name no shape (no "_TechnoLinkAttr"); each was left
+// unresolved. Such a connector is now the element, named by its own ids. A
+// pointing to an object that is not one of the root's connectors, or to a
+// connector whose link text is empty, still names nothing.
+TEST_F(SelectionElementsTest, PublishedShapelessConnectorIsTheElement)
+{
+    g5r_SpecObject& root = store.Add();
+    ASSERT_EQ(root.objectId, 2);
+    g5r_SpecObject& termination = store.AddWithId(10);
+    AddAttribute(termination, "MMAlias", SpecText("Termination.1"));
+    AddAttribute(termination, "_Elec_Name", SpecText("Termination1"));
+    g5r_SpecObject& emptyLink = store.Add();
+    AddAttribute(emptyLink, "_TechnoLinkAttr", SpecText(""));
+    g5r_SpecObject& stray = store.Add();
+    AddAttribute(stray, "catalogLinks", SpecText("x"));
+    const auto publish = [&](const char* name, g5r_SpecObject& target) -> g5r_SpecObject& {
+        g5r_SpecObject& publication = store.Add();
+        AddAttribute(publication, "_PubName", SpecText(name));
+        AddAttribute(publication, "_Pointage", SpecLink(target));
+        return publication;
+    };
+    g5r_SpecObject& first = publish("Termination1", termination);
+    g5r_SpecObject& second = publish("Empty", emptyLink);
+    g5r_SpecObject& third = publish("Stray", stray);
+    AddAttribute(root, "_Connectors", SpecLink(termination), SpecLink(emptyLink));
+    AddAttribute(root, "_PubConnectors", SpecLink(first), SpecLink(second), SpecLink(third));
+    StreamOfType(2);
+    // The document the termination is read from.
+    const std::int32_t document = store.Reader().Document();
+
+    struct Case {
+        int mode;
+        std::int32_t owner;
+    };
+    const Case cases[] = {{0, part->GetId()}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Kit_SmartPtr<Kit_PublicationDataSet> publications;
+        ASSERT_EQ(g5r_publications_read(c.mode, publications, part), 0);
+        ASSERT_TRUE(publications);
+        ASSERT_EQ(publications->GetNumElements(), 3);
+        const auto entity = [&](int i) {
+            return Connector(
+                Kit_Publication::CheckedCast(publications->GetElement(i).get())->GetEntity());
+        };
+        const Kit_NodeConnector* element = entity(0);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->GetConnectorType(), 1);
+        EXPECT_EQ(element->GetTag(), 5);
+        EXPECT_EQ(element->GetName().Utf8(), "Termination.1");
+        EXPECT_EQ(Int(*element, "V5_SpecID"), 10);
+        EXPECT_EQ(Int(*element, "V5_LogicalFileID"), document);
+        EXPECT_EQ(element->GetNodeId(), c.owner);
+        EXPECT_EQ(entity(1), nullptr);
+        EXPECT_EQ(entity(2), nullptr);
+        const auto& records = g5r_publications_last_read();
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[0].pointing.kind, g5r_ElementPointer::ByIds);
+        EXPECT_EQ(records[0].pointing.objectId, 10);
+        EXPECT_EQ(records[1].pointing.kind, g5r_ElementPointer::None);
+        EXPECT_EQ(records[2].pointing.kind, g5r_ElementPointer::None);
+    }
+}
+
 TEST_F(SelectionElementsTest, WithoutADocumentNoConnector)
 {
     kit_reading_context_get()->currentDocument.Clear();
