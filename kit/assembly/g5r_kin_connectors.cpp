@@ -13,12 +13,6 @@
 
 namespace {
 
-g5r_SpecObject* ObjectOf(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    return g5r_spec_get_object(object, id) == 1 ? object : nullptr;
-}
-
 // The product instance that owns a connector object, climbing its owners;
 // null when the climb comes back on itself (reported), else the object
 // reached, which need not be an instance.
@@ -31,7 +25,7 @@ const g5r_SpecObject* OwningInstance(const g5r_SpecObject* object, bool& looped)
         return reached;
     }
     // The climb stopped with an owner still to go to: the owners loop.
-    if (ObjectOf(g5r_find_constraint_owner(reached)) != nullptr) {
+    if (g5r_spec_object_at(g5r_find_constraint_owner(reached)) != nullptr) {
         g5r_kin_report(object->objectId,
                        "the owners of the connector come back on themselves at object " +
                            std::to_string(reached->objectId));
@@ -53,7 +47,7 @@ void SetPublicationPath(const g5r_SpecObject& object, const Kit_SmartPtr<Kit_Con
     int instanceId = -1;
     const Kit_string field = g5r_kin_key_object_id(part);
     if (IsEmpty(field) || field.ToInt(instanceId) != 0) return;
-    const g5r_SpecObject* instance = ObjectOf(instanceId);
+    const g5r_SpecObject* instance = g5r_spec_object_at(instanceId);
     const std::int64_t index =
         static_cast<std::int64_t>(object.ownerIds[object.ownerIds.size() - 2]) - 1;
     g5r_SpecAttribute* publications = nullptr;

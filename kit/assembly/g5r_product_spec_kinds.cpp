@@ -88,12 +88,6 @@ bool AliasIsFixTogether(const g5r_SpecObject* object)
     return fix;
 }
 
-const g5r_SpecObject* ObjectOf(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    return g5r_spec_get_object(object, id) == 1 ? object : nullptr;
-}
-
 void ReportComponents(std::int32_t id, const std::string& why)
 {
     kit_reading_diagnostics().Report(Kit_Severity::Warning, "product components", 0, id, why);
@@ -141,7 +135,7 @@ std::int32_t g5r_find_owner_product(const g5r_SpecObject* object)
 {
     if (object == nullptr || object->ownerIds.empty()) return -1;
     const std::int32_t id = object->ownerIds.back();
-    const g5r_SpecObject* owner = ObjectOf(id);
+    const g5r_SpecObject* owner = g5r_spec_object_at(id);
     if (owner == nullptr) return -1;
     const int kind = g5r_classify_product_spec(owner);
     if (kind == g5r_kProductKindProduct && id != g5r_asm_root_product_id()) return id;
@@ -162,7 +156,7 @@ const g5r_SpecObject* g5r_climb_to_product(const g5r_SpecObject* object)
            g5r_classify_product_spec(object) != g5r_kProductKindProduct &&
            !object->ownerIds.empty()) {
         visited.insert(object);
-        const g5r_SpecObject* owner = ObjectOf(g5r_find_owner_product(object));
+        const g5r_SpecObject* owner = g5r_spec_object_at(g5r_find_owner_product(object));
         if (owner == nullptr || visited.count(owner) != 0) break;
         object = owner;
     }
@@ -188,7 +182,7 @@ Kit_StatusValue g5r_product_read_components_block()
     if (first >= 0) g5r_spec_first_object_id(first, second);
     if (first < 0 || second < 0) {
         status = -1;
-    } else if (const g5r_SpecObject* root = ObjectOf(second)) {
+    } else if (const g5r_SpecObject* root = g5r_spec_object_at(second)) {
         state.componentIds.push_back(second);
         const std::vector<std::int32_t> reached = g5r_collect_component_ids(root);
         state.componentIds.insert(state.componentIds.end(), reached.begin(), reached.end());

@@ -14,11 +14,7 @@
 
 namespace g5r_collect {
 
-g5r_SpecObject* ObjectOf(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    return g5r_spec_get_object(object, id) == 1 ? object : nullptr;
-}
+g5r_SpecObject* ObjectOf(std::int32_t id) { return g5r_spec_object_at(id); }
 
 g5r_SpecAttribute* Attribute(const g5r_SpecObject* object, const char* name)
 {

@@ -38,12 +38,6 @@ std::u16string Wide(const Kit_string& text)
 
 Kit_string Text(const std::u16string& text) { return Kit_string(text.c_str()); }
 
-g5r_SpecObject* ObjectOf(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    return g5r_spec_get_object(object, id) == 1 ? object : nullptr;
-}
-
 // "name" becomes "head\name", or "head" when name is empty.
 void PrependName(Kit_PropertiesRecord& record, const std::u16string& head)
 {
@@ -72,7 +66,7 @@ int BuildLevel(std::int32_t id, const Kit_string& attribute, int& state, Propert
     const auto& index = g5r_feature_node_index();
     if (static_cast<std::uint32_t>(id) >= index.size()) return -1001;
     const g5r_FeatureTree* element = index[static_cast<std::size_t>(id)];
-    g5r_SpecObject* object = ObjectOf(id);
+    g5r_SpecObject* object = g5r_spec_object_at(id);
     std::int32_t owner = -1;
     const bool hasOwner = object != nullptr && object->GetLastRefId(owner) == 0;
     if (element != nullptr && element->value != nullptr && treeFlag != 0) {
@@ -207,7 +201,7 @@ int g5r_relation_read(std::unique_ptr<g5r_ProductProps>& record,
     std::vector<PropertiesPtr>& inputs = table != nullptr ? *table : local;
     const Kit_tree<g5r_TreeNode*>* current = g5r_spec_link_state().currentFeatureNode;
     const g5r_SpecObject* object = current != nullptr && current->value != nullptr
-                                       ? ObjectOf(current->value->specObject)
+                                       ? g5r_spec_object_at(current->value->specObject)
                                        : nullptr;
     std::u16string output;
     std::u16string body;
@@ -244,7 +238,7 @@ int g5r_relation_read(std::unique_ptr<g5r_ProductProps>& record,
             if (document == -1) return -1001;
             keep = 1;
             g5r_spec_select_reader(document, 0);
-            if (const g5r_SpecObject* target = ObjectOf(q.objectNumber)) {
+            if (const g5r_SpecObject* target = g5r_spec_object_at(q.objectNumber)) {
                 int status = 0;
                 Kit_string name, value, type;
                 g5r_spec_parameter_to_text(status, target, name, value, type);
@@ -257,7 +251,7 @@ int g5r_relation_read(std::unique_ptr<g5r_ProductProps>& record,
             ParameterProperties(q.objectNumber, ReferenceText(q), 0, output);
             g5r_spec_select_reader(noted, 0);
             if (record->inputIds.size() == 1 && record->output.get() != nullptr) {
-                if (const g5r_SpecObject* input = ObjectOf(record->inputIds.front())) {
+                if (const g5r_SpecObject* input = g5r_spec_object_at(record->inputIds.front())) {
                     int status = 0;
                     Kit_string name, value, type;
                     g5r_spec_parameter_to_text(status, input, name, value, type);

@@ -4,11 +4,7 @@
 
 namespace g5r_material_values {
 
-const g5r_SpecObject* Object(std::int32_t id)
-{
-    g5r_SpecObject* object = nullptr;
-    return g5r_spec_get_object(object, id) == 1 ? object : nullptr;
-}
+const g5r_SpecObject* Object(std::int32_t id) { return g5r_spec_object_at(id); }
 
 Kit_string LateTypeName(const g5r_SpecObject* object)
 {

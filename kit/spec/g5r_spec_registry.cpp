@@ -375,6 +375,13 @@ int g5r_spec_get_object(g5r_SpecObject*& out, std::int32_t id)
     return out != nullptr ? 1 : 0;
 }
 
+g5r_SpecObject* g5r_spec_object_at(std::int32_t id)
+{
+    g5r_SpecObject* object = nullptr;
+    g5r_spec_get_object(object, id);
+    return object;
+}
+
 int g5r_spec_first_object_id(std::int32_t from, std::int32_t& id)
 {
     id = -1;

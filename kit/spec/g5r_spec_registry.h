@@ -97,6 +97,8 @@ std::int32_t g5r_spec_get_current_document();
 std::int32_t g5r_spec_get_current_version();
 std::int32_t g5r_spec_get_object_count();
 int g5r_spec_get_object(g5r_SpecObject*& out, std::int32_t id);
+// The object of the current reader with that id; null when there is none.
+g5r_SpecObject* g5r_spec_object_at(std::int32_t id);
 int g5r_spec_first_object_id(std::int32_t from, std::int32_t& id);
 int g5r_spec_find_object_by_name(g5r_SpecObject*& out, const char* text, std::int32_t& index);
 int g5r_spec_find_object_by_type_name(g5r_SpecObject*& out, const char* text, std::int32_t& index);
