@@ -158,6 +158,8 @@ public:
     Kit_StatusValue Step(g5r_RoutableNode*& next, g5r_RoutableSegment*& taken,
                          g5r_RoutableSegment*& following);
 
+    // The run identifier it was read under; -1 when not read from a stream.
+    std::int32_t m_id = -1;
     std::vector<g5r_RoutableSegment*> m_segments;
     g5r_RoutableNode* m_startNode = nullptr;
     std::int32_t m_centreLine = 1;

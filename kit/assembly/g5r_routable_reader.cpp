@@ -285,6 +285,7 @@ Kit_StatusValue g5r_routable_read_runs(g5r_PipingRuns& runs,
             continue;
         }
         auto run = std::make_unique<g5r_Piping>();
+        run->m_id = id;
         if (const std::shared_ptr<g5r_GraphicProps>& props = object->graphicProps)
             run->m_colour = Kit_RGB(props->red, props->green, props->blue, props->alpha);
         if (object->lateTypeName) run->m_name = Kit_string(object->lateTypeName->wide.c_str());

@@ -346,6 +346,7 @@ TEST_F(RoutableRuns, RunDisplayColourNameAndRefusals)
     EXPECT_EQ(run.m_colour, Kit_RGB(10, 20, 30, 40));
     EXPECT_EQ(run.m_name, Kit_string(u"Run-001"));
     EXPECT_EQ(run.m_centreLine, 0);
+    EXPECT_EQ(run.m_id, shown.objectId);
 
     // A second run of the same component gives no run.
     std::unique_ptr<g5r_Piping> again;
