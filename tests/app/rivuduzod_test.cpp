@@ -1418,3 +1418,35 @@ TEST_F(Rivuduzod, ProbeTreeShowsAPartsElectricalAttributesAndPublications)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
     EXPECT_EQ(run.out.find(" -> unresolved"), std::string::npos) << run.out;
 }
+
+// Real catalogue parts of an older writer point their publications at the
+// connectors by position in the root's connector list: each publication
+// comes out on its connector, none unresolved (skipped without the corpus).
+TEST_F(Rivuduzod, ProbeTreeShowsOlderCataloguePartsPublicationsOnTheirConnectors)
+{
+    const fs::path folder = fs::path(rivu_source_dir()) / ".." / "shared";
+    struct Case {
+        fs::path part;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {folder / "corpus" / "GeaninaDumitrescu__Reductor-Cilindric" / "Pana paralela 2.CATPart",
+         {"  publication \"Axis\" -> \"CONNECTOR.1\" object 5 of document ",
+          "  publication \"Mating Face\" -> \"CONNECTOR.2\" object 7 of document "}},
+        {folder / "corpus-new" / "SUNDARAKRISHNAN-G__MULTIPLATE-CLUTCH_CATIA" /
+             "ISO_1234_2.5x25_STEEL_FOR_BOLTS_AND_SCREWS_SPLIT_PIN.CATPart",
+         {"  publication \"Mating Edge\" -> \"CONNECTOR.1\" object 5 of document ",
+          "  publication \"Axis\" -> \"CONNECTOR.2\" object 7 of document "}},
+    };
+    int probed = 0;
+    for (const Case& c : cases) {
+        if (!fs::exists(c.part)) continue;
+        ++probed;
+        const Outcome run = Start({"probe", "--tree", c.part.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+        EXPECT_EQ(run.out.find(" -> unresolved"), std::string::npos) << run.out;
+    }
+    if (probed == 0) GTEST_SKIP() << "no corpus";
+}
