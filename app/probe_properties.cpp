@@ -120,7 +120,7 @@ bool IsDesignData(const Kit_DocElement& element, const Kit_MetaData& data)
            Discipline(element) != nullptr;
 }
 
-// One line of the metadata the test picks: "label: Title = value, ...".
+// One line of the metadata `picks` accepts: "label: Title = value, ...".
 template <class Picks>
 void PrintLine(const Kit_DocElement& element, const char* label, Picks picks, int depth,
                std::FILE* out)
