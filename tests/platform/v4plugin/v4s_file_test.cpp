@@ -27,7 +27,9 @@ double FromBits(std::uint64_t bits)
 std::vector<std::uint64_t> Bits(const std::vector<double>& values)
 {
     std::vector<std::uint64_t> bits(values.size());
-    std::memcpy(bits.data(), values.data(), values.size() * sizeof(double));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::memcpy(&bits[i], &values[i], sizeof(double));
+    }
     return bits;
 }
 
