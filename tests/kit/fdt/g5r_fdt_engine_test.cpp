@@ -630,11 +630,11 @@ TEST_F(FdtSetTest, EachSingleBlockKindRunsItsOwnBuilderAndWarnsInItsOwnWords)
         ASSERT_NE(LastRow(), nullptr);
         EXPECT_STREQ(LastRow(), kinds[i].row);
         EXPECT_EQ(StringOf(fdt->info(), "CatiaV5EntityType"), kinds[i].type);
-        // No "TTRSBloc": the warning names the kind, ends with "..." and no
-        // line break.
+        // No "TTRSBloc": the warning names the kind; the trace printer ends
+        // the entry.
         const std::string expected = "Warning FDT Entity A." + std::to_string(i + 1) +
                                      " of type " + kinds[i].warning +
-                                     " hasn't any associated geometry...";
+                                     " hasn't any associated geometry...\n";
         EXPECT_EQ(trace.Text(), expected);
     }
 }
