@@ -12,37 +12,25 @@
 
 #include "platform/host/host_records.h"
 
-struct WriteV4Settings;
-struct Cat4WriteCallbacks;
-
 // Host entity kinds the walk visits.
 inline constexpr std::int32_t kCat4ExportKinds = 0x1F1FFF;
 // What cat4_WriteEntity returns for a kind that is not exported (not an id:
 // no attribute follows).
 inline constexpr int kCat4NotExported = 0;
 
-// The export's process-wide state, set through the V4 service.
+// What the last export did, for the host program.
 struct Cat4ExportState {
-    WriteV4Settings* settings = nullptr;
-    void (*read_comment)(std::string& comment) = nullptr;
-    // What the last export handed the plug-in, for the host program.
-    std::string last_name;
+    std::string last_name;  // the name handed to the plug-in
     int entities_written = 0;
-    int entities_skipped = 0;
+    int entities_skipped = 0;  // refused by the plug-in or not exported
+    int model_result = 0;      // what wrV4mdl returned
 
     void reset() { *this = Cat4ExportState(); }
 };
 Cat4ExportState& cat4_export_state();
 
-// What the V4 service (CCat4Exports) hands on: SetWriteSettings,
-// GetWriteSettings and SetWriteCallbacks keep their arguments here; Write is
-// cat4_WriteModelFile.
-int cat4_SetWriteSettings(WriteV4Settings* block);
-WriteV4Settings* cat4_GetWriteSettings();
-void cat4_SetWriteCallbacks(const Cat4WriteCallbacks* callbacks);
-// The writev4 block the export reads: the one kept here, else the one the
-// service gives, else the defaults.
-const WriteV4Settings& cat4_WriteSettings();
+// The settings and the comment reader come from the V4 service
+// (plugin/catia_v4/cat4_exports.h: cat4_WriteSettings, cat4_WriteCallbacks).
 
 // Body of Write: builds the model from the host database, hands the plug-in
 // the file name and frees the model. Returns 1.
