@@ -91,7 +91,10 @@ JournalLine& JournalLine::shorts(const std::int16_t* values, std::size_t count)
 JournalLine& JournalLine::text(const char* value)
 {
     if (value == nullptr) return null();
-    field(escape_text(value));
+    std::string escaped = escape_text(value);
+    // The text "null" is not a null pointer.
+    if (escaped == "null") escaped = "%6Eull";
+    field(escaped);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kRefused = -1;
 constexpr int kNoModel = -2;
+// A model name fills one slot of a session's model list.
+constexpr std::size_t kMaxModelName = 80;
 
 // The colour table every written model carries, in percent: the sixteen
 // colours the host's basic colours are written as, and a spread of others.
@@ -32,11 +35,21 @@ constexpr double kHalf = 100.0 * 128 / 255;
 constexpr double kLight = 100.0 * 192 / 255;
 constexpr double kBrown = 100.0 * 66 / 255;
 constexpr StandardColour kBasicColours[] = {
-    {1, 100, 100, 100},          {2, 100, 0, 0},          {3, 0, 100, 0},
-    {4, 0, 0, 100},              {5, 100, 100, 0},        {6, 0, 0, 0},
-    {13, kHalf, kHalf, kHalf},   {16, kLight, kLight, kLight}, {28, kHalf, 0, 0},
-    {43, 0, kHalf, 0},           {58, 0, 0, kHalf},       {71, kHalf, kBrown, 0},
-    {88, kHalf, 0, kHalf},       {95, 100, 0, 100},       {106, 0, kLight, kLight},
+    {1, 100, 100, 100},
+    {2, 100, 0, 0},
+    {3, 0, 100, 0},
+    {4, 0, 0, 100},
+    {5, 100, 100, 0},
+    {6, 0, 0, 0},
+    {13, kHalf, kHalf, kHalf},
+    {16, kLight, kLight, kLight},
+    {28, kHalf, 0, 0},
+    {43, 0, kHalf, 0},
+    {58, 0, 0, kHalf},
+    {71, kHalf, kBrown, 0},
+    {88, kHalf, 0, kHalf},
+    {95, 100, 0, 100},
+    {106, 0, kLight, kLight},
     {110, 0, 100, 100},
 };
 constexpr int kColourCount = 128;
@@ -45,9 +58,9 @@ std::map<int, Colour> StandardColours()
 {
     std::map<int, Colour> colours;
     for (int i = 0; i < kColourCount; ++i) {
-        colours[i] = Colour{static_cast<double>((i * 37) % 101),
-                            static_cast<double>((i * 53) % 101),
-                            static_cast<double>((i * 71) % 101)};
+        colours[i] =
+            Colour{static_cast<double>((i * 37) % 101), static_cast<double>((i * 53) % 101),
+                   static_cast<double>((i * 71) % 101)};
     }
     for (const StandardColour& c : kBasicColours) {
         colours[c.index] = Colour{c.red, c.green, c.blue};
@@ -75,8 +88,9 @@ int StartModel(const char* name, double unit, double tolerance)
 {
     State& s = state();
     if (s.written) return kRefused;
-    if (name == nullptr || !std::isfinite(unit) || unit <= 0 || !std::isfinite(tolerance) ||
-        tolerance < 0) {
+    const std::size_t length = name != nullptr ? std::strlen(name) : 0;
+    if (length == 0 || length > kMaxModelName || !std::isfinite(unit) || unit <= 0 ||
+        !std::isfinite(tolerance) || tolerance < 0) {
         return kRefused;
     }
     Model model;
@@ -163,8 +177,12 @@ int wrinimd2(int mode, const char* name, double unit, double tolerance)
 {
     if (!v4s::state().written) v4s::state().journal.clear();
     const int result = v4s::StartModel(name, unit, tolerance);
-    return JournalLine("wrinimd2").integer(mode).text(name).real(unit).real(tolerance).result(
-        result);
+    return JournalLine("wrinimd2")
+        .integer(mode)
+        .text(name)
+        .real(unit)
+        .real(tolerance)
+        .result(result);
 }
 
 int wrinimod(int mode, const char* name, double unit)
@@ -238,9 +256,8 @@ int wrcon3D(int workspace, int type, const double* conic)
     int id = v4s::kRefused;
     // Circles and arcs only; a circle has a radius and runs forwards at
     // most one turn.
-    if (type == V4P_TYPE_CIRCLE && conic != nullptr &&
-        v4s::Finite(conic, V4P_CONIC_RECORD_SIZE) && conic[12] > 0 && conic[14] > conic[13] &&
-        conic[14] - conic[13] <= 360.0 + 1e-9) {
+    if (type == V4P_TYPE_CIRCLE && conic != nullptr && v4s::Finite(conic, V4P_CONIC_RECORD_SIZE) &&
+        conic[12] > 0 && conic[14] > conic[13] && conic[14] - conic[13] <= 360.0 + 1e-9) {
         id = v4s::add_written_entity(workspace, V4P_TYPE_CIRCLE, 0, v4s::circle_block(conic));
     }
     return JournalLine("wrcon3D")

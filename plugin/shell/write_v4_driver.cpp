@@ -88,6 +88,10 @@ bool ConfirmReplace()
     return rivu::ui::CurrentService()->MessageBox(request) == rivu::ui::IDYES;
 }
 
+// TODO(v4 warning seam): the missing plug-in is said by the start-up today;
+// once the warning is said where V4 is first asked, it is said from here.
+void WarnV4Unavailable() {}
+
 // Whether the V4 service behind the shell is the working one.
 bool V4ServiceWorks()
 {
