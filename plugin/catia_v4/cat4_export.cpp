@@ -310,16 +310,14 @@ bool cat4_ArcRecord(const arc_type& arc, Cat4ConicRecord* record)
     restrict_angle(0, kTwoPi, &a1);
     a0 *= kDegrees;
     a1 *= kDegrees;
-    if (std::fabs(a0 - a1) < kFullCircle) {
-        a0 = 0;
-        a1 = 360;
+    double start = 0, end = 360;
+    // A full circle runs from 0 to 360 whichever way it turns; taking its
+    // ends in the clockwise order would make it an arc of no length.
+    if (std::fabs(a0 - a1) >= kFullCircle) {
+        start = arc.sweep > 0 ? a0 : a1;
+        end = arc.sweep > 0 ? a1 : a0;
+        if (end < start) end += 360;
     }
-    double start = a1, end = a0;
-    if (arc.sweep > 0) {
-        start = a0;
-        end = a1;
-    }
-    if (end < start) end += 360;
 
     Cat4ConicRecord& m = *record;
     for (int row = 0; row < 3; ++row) {
