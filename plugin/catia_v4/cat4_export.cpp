@@ -139,6 +139,14 @@ Cat4ExportState& cat4_export_state()
     return state;
 }
 
+extern "C" int cat_GetLastExportCounts(int* written, int* skipped)
+{
+    const Cat4ExportState& state = cat4_export_state();
+    if (written != nullptr) *written = state.entities_written;
+    if (skipped != nullptr) *skipped = state.entities_skipped;
+    return state.model_written ? 1 : 0;
+}
+
 int cat4_MapColor(std::uint8_t colour) { return kColorTable[colour]; }
 
 int cat4_MapLineStyle(int style)
@@ -190,6 +198,7 @@ int cat4_WriteModelFile(const char* path)
     const WriteV4Settings* settings = cat4_WriteSettings();
     const int codepage = settings != nullptr ? settings->codepage : WriteV4Settings().codepage;
     cat4_export_state().model_result = fn.wrV4mdl(name.c_str(), codepage);
+    cat4_export_state().model_written = cat4_export_state().model_result >= 0;
     return 1;
 }
 
