@@ -13,14 +13,14 @@ int cat4_ReadBlock(int entity, std::vector<double>& block, Cat4BlockSize size)
     if (n > 0 && static_cast<std::size_t>(n) > kCat4MaxBlock) return -1;
     std::size_t doubles = n > 0 ? static_cast<std::size_t>(n) : 0;
     switch (size) {
-    case Cat4BlockSize::kExact:
-        break;
-    case Cat4BlockSize::kAtLeast500:
-        if (n <= 1) doubles = kCat4SmallBlock;
-        break;
-    case Cat4BlockSize::kPlus50:
-        doubles = n <= 1 ? kCat4SmallBlock : doubles + 50;
-        break;
+        case Cat4BlockSize::kExact:
+            break;
+        case Cat4BlockSize::kAtLeast500:
+            if (n <= 1) doubles = kCat4SmallBlock;
+            break;
+        case Cat4BlockSize::kPlus50:
+            doubles = n <= 1 ? kCat4SmallBlock : doubles + 50;
+            break;
     }
     // The plug-in writes n doubles; an empty block still gets one to write to.
     block.assign(doubles == 0 ? 1 : doubles, 0.0);

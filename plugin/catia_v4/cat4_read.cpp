@@ -153,7 +153,8 @@ std::string cat4_ShortfallText()
         }
         if (sorted.size() > kShownReasons) {
             const std::size_t more = sorted.size() - kShownReasons;
-            text += " and " + std::to_string(more) + (more == 1 ? " other reason" : " other reasons");
+            text +=
+                " and " + std::to_string(more) + (more == 1 ? " other reason" : " other reasons");
         }
     }
     return text;
@@ -168,14 +169,14 @@ int cat4_LevelOfLayer(int layer)
 int cat4_HostLineStyle(int v4_style)
 {
     switch (v4_style) {
-    case 4:
-        return 3;
-    case 5:
-        return 4;
-    case 6:
-        return 5;
-    default:
-        return 1;
+        case 4:
+            return 3;
+        case 5:
+            return 4;
+        case 6:
+            return 5;
+        default:
+            return 1;
     }
 }
 
@@ -233,8 +234,7 @@ int cat4_ReadFile(const char* path)
         }
         several_models = names.size() > 1;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (cat4_fn().exp_cur_model(names[i].c_str()) < 0 ||
-                cat4_fn().exp_read_model() < 0) {
+            if (cat4_fn().exp_cur_model(names[i].c_str()) < 0 || cat4_fn().exp_read_model() < 0) {
                 cat4_ReportLoss("model", names[i] + " could not be read", 0);
                 cat4_fn().exp_free_model();
                 continue;
@@ -446,124 +446,124 @@ void cat4_ImportEntity(int entity, int set, int workspace)
         }
     };
     switch (type) {
-    case 1:
-        if (gate(counters.points, settings.load_points)) {
-            cat4_ImportPoint(entity, colour, level, show);
-        }
-        break;
-    case 2:
-        if (gate(counters.lines, settings.load_curves)) {
-            cat4_ImportLine(entity, colour, line_style, level, show);
-        }
-        break;
-    case 3:
-        if (gate(counters.curves, settings.load_curves)) {
-            cat4_ImportCurve(entity, colour, line_style, level, show);
-        }
-        break;
-    case 4:
-        if (gate(counters.planes, settings.load_planes)) {
-            cat4_ImportPlane(entity, colour, level, show);
-        }
-        break;
-    case 5:
-        if (gate(counters.param_surfaces, settings.load_faces)) {
-            made = cat4_ImportPatchSurface(entity, colour, level, 0, show);
-        }
-        break;
-    case 6:
-        if (gate(counters.trimmed_surfaces, settings.load_faces)) {
-            made = cat4_ImportFace(entity, colour, level, show, 0);
-        }
-        break;
-    case 7:
-        if (gate(counters.volumes, settings.load_faces)) {
-            cat4_ImportVolumeFaces(entity, colour, level, workspace, set, show);
-        }
-        break;
-    case 8:
-        cat4_ImportAxis(entity, colour, level, show);
-        break;
-    case 13:
-        if (gate(counters.skins, settings.load_faces)) {
-            cat4_ImportVolumeFaces(entity, colour, level, workspace, set, show);
-        }
-        break;
-    case 16:
-        polyhedron(counters.poly_surfaces);
-        break;
-    case 17:
-        if (subtype == 1) {
-            polyhedron(counters.poly_solids);
-        } else if (subtype == 2) {
-            ++counters.solids;
-            if (Truthy(settings.load_solids)) {
-                written = cat4_ImportSolid(entity, colour, level, show, state.unit,
-                                           state.tolerance, settings);
+        case 1:
+            if (gate(counters.points, settings.load_points)) {
+                cat4_ImportPoint(entity, colour, level, show);
             }
-        } else {
+            break;
+        case 2:
+            if (gate(counters.lines, settings.load_curves)) {
+                cat4_ImportLine(entity, colour, line_style, level, show);
+            }
+            break;
+        case 3:
+            if (gate(counters.curves, settings.load_curves)) {
+                cat4_ImportCurve(entity, colour, line_style, level, show);
+            }
+            break;
+        case 4:
+            if (gate(counters.planes, settings.load_planes)) {
+                cat4_ImportPlane(entity, colour, level, show);
+            }
+            break;
+        case 5:
+            if (gate(counters.param_surfaces, settings.load_faces)) {
+                made = cat4_ImportPatchSurface(entity, colour, level, 0, show);
+            }
+            break;
+        case 6:
+            if (gate(counters.trimmed_surfaces, settings.load_faces)) {
+                made = cat4_ImportFace(entity, colour, level, show, 0);
+            }
+            break;
+        case 7:
+            if (gate(counters.volumes, settings.load_faces)) {
+                cat4_ImportVolumeFaces(entity, colour, level, workspace, set, show);
+            }
+            break;
+        case 8:
+            cat4_ImportAxis(entity, colour, level, show);
+            break;
+        case 13:
+            if (gate(counters.skins, settings.load_faces)) {
+                cat4_ImportVolumeFaces(entity, colour, level, workspace, set, show);
+            }
+            break;
+        case 16:
+            polyhedron(counters.poly_surfaces);
+            break;
+        case 17:
+            if (subtype == 1) {
+                polyhedron(counters.poly_solids);
+            } else if (subtype == 2) {
+                ++counters.solids;
+                if (Truthy(settings.load_solids)) {
+                    written = cat4_ImportSolid(entity, colour, level, show, state.unit,
+                                               state.tolerance, settings);
+                }
+            } else {
+                ++counters.unknown;
+                cat4_ReportLoss("entity", "solid of unknown subtype " + std::to_string(subtype),
+                                entity);
+            }
+            break;
+        case 20:
+            if (gate(counters.arcs, settings.load_curves)) {
+                cat4_ImportCircle(entity, colour, line_style, level, show);
+            }
+            break;
+        case 21:
+        case 22:
+        case 23:
+            if (gate(counters.conics, settings.load_curves)) {
+                cat4_ImportConic(entity, colour, level, show);
+            }
+            break;
+        case 24:
+            cat4_ImportCompositeCurve(entity, colour, set, workspace, show);
+            break;
+        case 28:
+            ++counters.ditos;
+            if (state.dittos != nullptr) {
+                Cat4DittoRef ditto;
+                ditto.entity = entity;
+                ditto.set = set;
+                ditto.workspace = workspace;
+                ditto.level = static_cast<std::int16_t>(level);
+                ditto.colour = colour;
+                state.dittos->push_back(ditto);
+            }
+            break;
+        case 46:
+            if (gate(counters.curves, settings.load_curves)) {
+                cat4_ImportNurbsCurve(entity, colour, line_style, level, show);
+            }
+            break;
+        case 47:
+            if (gate(counters.param_surfaces, settings.load_faces)) {
+                cat4_ImportNurbsSurface(entity, colour, level, show);
+            }
+            break;
+        case 9:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 84:
+        case 86:
+        case 87:
+        case 88:
+        case 89:
+        case 90:
+        case 91:
+        case 99:
+        case 100:
+        case 102:
+            break;
+        default:
             ++counters.unknown;
-            cat4_ReportLoss("entity", "solid of unknown subtype " + std::to_string(subtype),
-                            entity);
-        }
-        break;
-    case 20:
-        if (gate(counters.arcs, settings.load_curves)) {
-            cat4_ImportCircle(entity, colour, line_style, level, show);
-        }
-        break;
-    case 21:
-    case 22:
-    case 23:
-        if (gate(counters.conics, settings.load_curves)) {
-            cat4_ImportConic(entity, colour, level, show);
-        }
-        break;
-    case 24:
-        cat4_ImportCompositeCurve(entity, colour, set, workspace, show);
-        break;
-    case 28:
-        ++counters.ditos;
-        if (state.dittos != nullptr) {
-            Cat4DittoRef ditto;
-            ditto.entity = entity;
-            ditto.set = set;
-            ditto.workspace = workspace;
-            ditto.level = static_cast<std::int16_t>(level);
-            ditto.colour = colour;
-            state.dittos->push_back(ditto);
-        }
-        break;
-    case 46:
-        if (gate(counters.curves, settings.load_curves)) {
-            cat4_ImportNurbsCurve(entity, colour, line_style, level, show);
-        }
-        break;
-    case 47:
-        if (gate(counters.param_surfaces, settings.load_faces)) {
-            cat4_ImportNurbsSurface(entity, colour, level, show);
-        }
-        break;
-    case 9:
-    case 80:
-    case 81:
-    case 82:
-    case 83:
-    case 84:
-    case 86:
-    case 87:
-    case 88:
-    case 89:
-    case 90:
-    case 91:
-    case 99:
-    case 100:
-    case 102:
-        break;
-    default:
-        ++counters.unknown;
-        cat4_ReportLoss("entity", "of unknown type " + std::to_string(type), entity);
-        break;
+            cat4_ReportLoss("entity", "of unknown type " + std::to_string(type), entity);
+            break;
     }
     if (Truthy(settings.load_labels) && written) cat4_ImportLabels(entity, colour, level, show);
     if (written) MarkLevel(level);
@@ -593,17 +593,17 @@ void cat4_WriteReadSummary(const char* path)
     std::fprintf(file, "File: %s\n\n", path);
     std::fprintf(file, "Solid Mode: ");
     switch (cat4_Settings().solid_mode) {
-    case 0:
-        std::fprintf(file, "Import Exact Solid");
-        break;
-    case 1:
-        std::fprintf(file, "Import Solids Faces");
-        break;
-    case 2:
-        std::fprintf(file, "Import Solid Edges Only");
-        break;
-    default:
-        break;
+        case 0:
+            std::fprintf(file, "Import Exact Solid");
+            break;
+        case 1:
+            std::fprintf(file, "Import Solids Faces");
+            break;
+        case 2:
+            std::fprintf(file, "Import Solid Edges Only");
+            break;
+        default:
+            break;
     }
     std::fprintf(file, "\nScaling factor: %lf\n\n", state.unit);
     std::fprintf(file, "- Solids               %4d imported, %4d failed\n", c.solids,

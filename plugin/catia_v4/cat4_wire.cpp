@@ -127,34 +127,34 @@ std::uint8_t cat4_EntityColor(int entity, int colour_index, int type, int subtyp
     const ReadV4Settings& s = cat4_Settings();
     if (s.use_user_colors != 0) {
         switch (type) {
-        case 1:
-            return s.color_point;
-        case 2:
-        case 3:
-        case 20:
-        case 21:
-        case 22:
-        case 23:
-        case 46:
-            return s.color_curve;
-        case 4:
-            return s.color_plane;
-        case 5:
-        case 6:
-        case 7:
-        case 13:
-        case 47:
-            return s.color_face;
-        case 8:
-            return s.color_axis;
-        case 16:
-            return s.color_polyhedral;
-        case 17:
-            if (subtype == 1) return s.color_polyhedral;
-            if (subtype == 2) return s.color_solid;
-            break;
-        default:
-            break;
+            case 1:
+                return s.color_point;
+            case 2:
+            case 3:
+            case 20:
+            case 21:
+            case 22:
+            case 23:
+            case 46:
+                return s.color_curve;
+            case 4:
+                return s.color_plane;
+            case 5:
+            case 6:
+            case 7:
+            case 13:
+            case 47:
+                return s.color_face;
+            case 8:
+                return s.color_axis;
+            case 16:
+                return s.color_polyhedral;
+            case 17:
+                if (subtype == 1) return s.color_polyhedral;
+                if (subtype == 2) return s.color_solid;
+                break;
+            default:
+                break;
         }
     }
     double rgb[3] = {0, 0, 0};
@@ -292,8 +292,7 @@ bool cat4_ParseCurveData(const double* data, std::size_t doubles, Cat4CurveData&
     Cat4CurveData curve;
     if (!view.Short(0, &curve.first_segment) || !view.Short(2, &curve.segments) ||
         !view.Double(1, &curve.start) || !view.Double(2, &curve.end)) {
-        return fail("curve data shorter than its header (" + std::to_string(doubles) +
-                    " doubles)");
+        return fail("curve data shorter than its header (" + std::to_string(doubles) + " doubles)");
     }
     if (curve.segments < 1 || curve.first_segment < 1 || curve.first_segment > curve.segments) {
         return fail("curve data: segments " + std::to_string(curve.first_segment) + " to " +
@@ -378,9 +377,8 @@ int cat4_ImportCurve(int entity, std::uint8_t colour, int line_style, int level,
     std::vector<double> block;
     int read = 0;
     if (!ReadBlockOf(entity, "curve", block, &read)) return read;
-    const int standard =
-        cat4_fn_wire().utcrvstd(block.data(), static_cast<int>(std::min<std::size_t>(
-                                                  block.size(), kCat4MaxBlock)));
+    const int standard = cat4_fn_wire().utcrvstd(
+        block.data(), static_cast<int>(std::min<std::size_t>(block.size(), kCat4MaxBlock)));
     if (standard < 0) {
         cat4_ReportLoss("curve", "the plug-in could not put it in standard form", entity);
         return standard;
@@ -458,11 +456,10 @@ int cat4_ImportConic(int entity, std::uint8_t colour, int level, int show)
 
 void cat4_ImportCompositeCurve(int entity, std::uint8_t colour, int set, int workspace, int show)
 {
-    const Cat4WireFunctions& fn = cat4_fn_wire();
     const ReadV4Settings& settings = cat4_Settings();
     Cat4ReadCounters& counters = cat4_read_state().counters;
     int element = 0;
-    if (fn.rdccvent(entity, 0, &element) < 0) {
+    if (cat4_fn().rdccvent(entity, 0, &element) < 0) {
         cat4_ReportLoss("composite curve", "its elements could not be read", entity);
         return;
     }
@@ -510,7 +507,7 @@ void cat4_ImportCompositeCurve(int entity, std::uint8_t colour, int set, int wor
             }
         }
         const int previous = element;
-        if (fn.rdccvent(entity, previous, &element) < 0 || element == previous) {
+        if (cat4_fn().rdccvent(entity, previous, &element) < 0 || element == previous) {
             if (element == previous && element > 0) {
                 cat4_ReportLoss("composite curve", "its element list runs in a circle", entity);
             } else {
@@ -560,8 +557,8 @@ bool cat4_ParsePolyhedron(const std::vector<double>& block, Cat4Polyhedron& out,
     Cat4Polyhedron poly;
     const std::size_t vertex_doubles = 3 * static_cast<std::size_t>(n_vertices);
     if (1 + vertex_doubles > view.doubles()) {
-        return fail("polyhedron block: " + std::to_string(n_vertices) +
-                    " vertices lie past its " + std::to_string(view.doubles()) + " doubles");
+        return fail("polyhedron block: " + std::to_string(n_vertices) + " vertices lie past its " +
+                    std::to_string(view.doubles()) + " doubles");
     }
     poly.vertices.resize(static_cast<std::size_t>(n_vertices));
     for (std::size_t i = 0; i < poly.vertices.size(); ++i) {
@@ -764,9 +761,9 @@ std::string StorePolyhedralFace(const Cat4Polyhedron& poly, const Cat4Polyhedron
     }
     for (int k = 0; k < 3; ++k) {
         base.patch.coef[k] = w * N[k] + u_low * U[k] + v_low * V[k];  // u^0 v^0
-        base.patch.coef[3 + k] = du * U[k];                            // u^1 v^0
-        base.patch.coef[6 + k] = dv * V[k];                            // u^0 v^1
-        base.patch.coef[9 + k] = 0;                                    // no twist
+        base.patch.coef[3 + k] = du * U[k];                           // u^1 v^0
+        base.patch.coef[6 + k] = dv * V[k];                           // u^0 v^1
+        base.patch.coef[9 + k] = 0;                                   // no twist
     }
     db_list_ent_type* stored = nullptr;
     put_surf_in_db(&base, host_state().main_color, level, 1, &stored);
