@@ -76,6 +76,7 @@ struct Cat4FaceBoundary {
 constexpr int kCat4BoundaryOk = 0;
 constexpr int kCat4BoundaryEdgeUnreadable = -1;  // warned once, stop flag set
 constexpr int kCat4BoundaryTooManyPoints = -2;
+constexpr int kCat4BoundaryDegenerate = -3;  // a loop of fewer than three corners
 
 // The boundary of a face from its loop edge counts (the face block):
 // every edge's parameter curve sampled, refined against the support to the
