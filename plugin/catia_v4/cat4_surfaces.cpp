@@ -80,6 +80,30 @@ void AppendPoles(std::vector<double>& data, const double* poles, const double* w
     }
 }
 
+// The plug-in reads a NURBS block by the counts in its header (layouts in
+// v4p_api_surfaces.h): they must lie within what was read.
+bool NurbsCurveBlockFits(const std::vector<double>& block)
+{
+    const Cat4BlockView view(block);
+    int order = 0, poles = 0, knots = 0;
+    if (!view.Short(0, &order) || !view.Short(2, &poles) || !view.Short(4, &knots)) return false;
+    if (order < 1 || poles < 1 || knots < 1) return false;
+    return 4 + static_cast<std::size_t>(knots) + 4 * static_cast<std::size_t>(poles) <=
+           block.size();
+}
+
+bool NurbsSurfaceBlockFits(const std::vector<double>& block)
+{
+    const Cat4BlockView view(block);
+    int up = 0, vp = 0, uk = 0, vk = 0;
+    if (!view.Short(4, &up) || !view.Short(6, &vp) || !view.Short(8, &uk) || !view.Short(10, &vk))
+        return false;
+    if (up < 1 || vp < 1 || uk < 1 || vk < 1) return false;
+    return 6 + static_cast<std::size_t>(uk) + static_cast<std::size_t>(vk) +
+               4 * static_cast<std::size_t>(up) * static_cast<std::size_t>(vp) <=
+           block.size();
+}
+
 void Loss(const char* kind, const std::string& why, int entity)
 {
     cat4_ReportLoss(kind, why, entity);
@@ -157,6 +181,10 @@ void cat4_ImportNurbsCurve(int entity, std::uint8_t colour, int /*line_style*/, 
         Loss("NURBS curve", "its block cannot be read", entity);
         return;
     }
+    if (!NurbsCurveBlockFits(block)) {
+        Loss("NURBS curve", "its counts exceed its block", entity);
+        return;
+    }
     int n_knots = 0, n_poles = 0, order = 0;
     double range[2] = {0, 0};
     double *knots = nullptr, *poles = nullptr, *weights = nullptr;
@@ -206,6 +234,10 @@ void cat4_ImportNurbsSurface(int entity, std::uint8_t colour, int level, int sho
     std::vector<double> block;
     if (fn.utbsrdat == nullptr || cat4_ReadBlock(entity, block, Cat4BlockSize::kPlus50) < 0) {
         Loss("NURBS surface", "its block cannot be read", entity);
+        return;
+    }
+    if (!NurbsSurfaceBlockFits(block)) {
+        Loss("NURBS surface", "its counts exceed its block", entity);
         return;
     }
     int nuk = 0, nvk = 0, nup = 0, nvp = 0, uorder = 0, vorder = 0;
