@@ -24,8 +24,8 @@ bool NonDecreasing(const double* knots, int n)
 // Whether n knots make a curve of this degree with at least one span.
 bool CurveShape(int degree, int dim, int n, const double* knots, const double* points)
 {
-    return degree >= 1 && dim >= 1 && n >= 2 * (degree + 1) && knots != nullptr && points != nullptr &&
-           NonDecreasing(knots, n);
+    return degree >= 1 && dim >= 1 && n >= 2 * (degree + 1) && knots != nullptr &&
+           points != nullptr && NonDecreasing(knots, n);
 }
 
 double Distance3(const double* a, const double* b, int dim)
@@ -59,13 +59,15 @@ std::vector<double> Column(const Cat4NurbsSurface& s, int u)
     std::vector<double> out(static_cast<size_t>(s.n_v_pts) * d);
     for (int v = 0; v < s.n_v_pts; ++v)
         for (size_t c = 0; c < d; ++c)
-            out[static_cast<size_t>(v) * d + c] = s.pts[(static_cast<size_t>(v) * s.n_u_pts + u) * d + c];
+            out[static_cast<size_t>(v) * d + c] =
+                s.pts[(static_cast<size_t>(v) * s.n_u_pts + u) * d + c];
     return out;
 }
 
 bool SurfaceShape(const Cat4NurbsSurface& s)
 {
-    if (s.dim < 1 || s.n_u_pts < 1 || s.n_v_pts < 1 || s.n_u_knots < 1 || s.n_v_knots < 1) return false;
+    if (s.dim < 1 || s.n_u_pts < 1 || s.n_v_pts < 1 || s.n_u_knots < 1 || s.n_v_knots < 1)
+        return false;
     if (s.knots.size() != static_cast<size_t>(s.n_u_knots) + s.n_v_knots) return false;
     return s.pts.size() == static_cast<size_t>(s.n_u_pts) * s.n_v_pts * s.dim;
 }
@@ -175,9 +177,9 @@ int cat4_InsertKnot(int* first, int* new_count, std::vector<double>* new_knots,
     return 0;
 }
 
-int cat4_RestrictCurve(int* new_count, std::vector<double>* new_knots, std::vector<double>* new_points,
-                       double a, double b, int order, int dim, int n, const double* knots,
-                       const double* points)
+int cat4_RestrictCurve(int* new_count, std::vector<double>* new_knots,
+                       std::vector<double>* new_points, double a, double b, int order, int dim,
+                       int n, const double* knots, const double* points)
 {
     const int p = order - 1;
     if (!CurveShape(p, dim, n, knots, points)) return -1;
@@ -193,7 +195,8 @@ int cat4_RestrictCurve(int* new_count, std::vector<double>* new_knots, std::vect
         // Right part: a opens the vector order times.
         k1.assign(1, ua);
         k1.insert(k1.end(), kk.begin() + first, kk.end());
-        p1.assign(pp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(first - 1) * d), pp.end());
+        p1.assign(pp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(first - 1) * d),
+                  pp.end());
         cut = true;
     }
     double ub = b;
@@ -202,7 +205,8 @@ int cat4_RestrictCurve(int* new_count, std::vector<double>* new_knots, std::vect
         // Left part: b closes the vector order times.
         k1.assign(kk.begin(), kk.begin() + first + p);
         k1.push_back(ub);
-        p1.assign(pp.begin(), pp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(first) * d));
+        p1.assign(pp.begin(),
+                  pp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(first) * d));
         cut = true;
     }
     if (!cut) return -1;
@@ -225,17 +229,18 @@ int cat4_RestrictSurface(Cat4NurbsSurface* s, const Cat4FaceBox& box, bool cut_u
         std::vector<double> nk, np;
         std::vector<double> row = Row(*s, 0);
         if (s->n_u_knots - order == s->n_u_pts &&
-            cat4_RestrictCurve(&count, &nk, &np, box.umin, box.umax, order, s->dim, s->n_u_knots, uk.data(),
-                               row.data()) == 0) {
+            cat4_RestrictCurve(&count, &nk, &np, box.umin, box.umax, order, s->dim, s->n_u_knots,
+                               uk.data(), row.data()) == 0) {
             const int new_pts = count - order;
             std::vector<double> net(static_cast<size_t>(new_pts) * s->n_v_pts * d);
             for (int v = 0; v < s->n_v_pts; ++v) {
                 row = Row(*s, v);
                 std::vector<double> rk, rp;
                 int rc = 0;
-                cat4_RestrictCurve(&rc, &rk, &rp, box.umin, box.umax, order, s->dim, s->n_u_knots, uk.data(),
-                                   row.data());
-                std::copy(rp.begin(), rp.end(), net.begin() + static_cast<std::ptrdiff_t>(v * new_pts * d));
+                cat4_RestrictCurve(&rc, &rk, &rp, box.umin, box.umax, order, s->dim, s->n_u_knots,
+                                   uk.data(), row.data());
+                std::copy(rp.begin(), rp.end(),
+                          net.begin() + static_cast<std::ptrdiff_t>(v * new_pts * d));
             }
             s->knots = nk;
             s->knots.insert(s->knots.end(), vk.begin(), vk.end());
@@ -253,19 +258,20 @@ int cat4_RestrictSurface(Cat4NurbsSurface* s, const Cat4FaceBox& box, bool cut_u
         std::vector<double> nk, np;
         std::vector<double> col = Column(*s, 0);
         if (s->n_v_knots - order == s->n_v_pts &&
-            cat4_RestrictCurve(&count, &nk, &np, box.vmin, box.vmax, order, s->dim, s->n_v_knots, vk.data(),
-                               col.data()) == 0) {
+            cat4_RestrictCurve(&count, &nk, &np, box.vmin, box.vmax, order, s->dim, s->n_v_knots,
+                               vk.data(), col.data()) == 0) {
             const int new_pts = count - order;
             std::vector<double> net(static_cast<size_t>(new_pts) * s->n_u_pts * d);
             for (int u = 0; u < s->n_u_pts; ++u) {
                 col = Column(*s, u);
                 std::vector<double> ck, cp;
                 int cc = 0;
-                cat4_RestrictCurve(&cc, &ck, &cp, box.vmin, box.vmax, order, s->dim, s->n_v_knots, vk.data(),
-                                   col.data());
+                cat4_RestrictCurve(&cc, &ck, &cp, box.vmin, box.vmax, order, s->dim, s->n_v_knots,
+                                   vk.data(), col.data());
                 for (int v = 0; v < new_pts; ++v)
                     for (size_t c = 0; c < d; ++c)
-                        net[(static_cast<size_t>(v) * s->n_u_pts + u) * d + c] = cp[static_cast<size_t>(v) * d + c];
+                        net[(static_cast<size_t>(v) * s->n_u_pts + u) * d + c] =
+                            cp[static_cast<size_t>(v) * d + c];
             }
             s->knots = uk;
             s->knots.insert(s->knots.end(), nk.begin(), nk.end());
@@ -278,8 +284,8 @@ int cat4_RestrictSurface(Cat4NurbsSurface* s, const Cat4FaceBox& box, bool cut_u
     return cut ? 0 : -1;
 }
 
-int cat4_ExtendCurveEnds(double* knots_out, double* points_out, double a, double b, int order, int dim,
-                         int n, const double* knots_in, const double* points_in)
+int cat4_ExtendCurveEnds(double* knots_out, double* points_out, double a, double b, int order,
+                         int dim, int n, const double* knots_in, const double* points_in)
 {
     const int k = order, deg = order - 1;
     const size_t d = static_cast<size_t>(dim);
@@ -294,7 +300,8 @@ int cat4_ExtendCurveEnds(double* knots_out, double* points_out, double a, double
     auto blend = [&](int i, int other, double t, double end, double to) {
         const double den = t - end;
         if (den == 0) return;
-        for (size_t c = 0; c < d; ++c) P(i)[c] = ((t - to) * P(i)[c] + (to - end) * P(other)[c]) / den;
+        for (size_t c = 0; c < d; ++c)
+            P(i)[c] = ((t - to) * P(i)[c] + (to - end) * P(other)[c]) / den;
     };
     bool done = false;
     if (a < U[0] - kExtendMargin) {
@@ -308,7 +315,8 @@ int cat4_ExtendCurveEnds(double* knots_out, double* points_out, double a, double
         const double u1 = U[n - 1];
         for (int r = deg; r >= 1; --r) {
             const int m = deg - r;
-            for (int j = r; j >= 1; --j) blend(n - 2 * k + m + j, n - 2 * k + m + j - 1, U[n - k - 1 - (r - j)], u1, b);
+            for (int j = r; j >= 1; --j)
+                blend(n - 2 * k + m + j, n - 2 * k + m + j - 1, U[n - k - 1 - (r - j)], u1, b);
         }
         for (int j = n - k; j < n; ++j) U[j] = b;
         done = true;
@@ -322,30 +330,34 @@ int cat4_ExtendSurface(Cat4NurbsSurface* s, double umin, double umax, double vmi
     const size_t d = static_cast<size_t>(s->dim);
     for (int v = 0; v < s->n_v_pts; ++v) {
         const double* row = s->pts.data() + static_cast<size_t>(v) * s->n_u_pts * d;
-        if (Distance3(row, row + static_cast<size_t>(s->n_u_pts - 1) * d, s->dim) < kClosedGap) return -1;
+        if (Distance3(row, row + static_cast<size_t>(s->n_u_pts - 1) * d, s->dim) < kClosedGap)
+            return -1;
     }
     for (int u = 0; u < s->n_u_pts; ++u) {
         const double* top = s->pts.data() + static_cast<size_t>(u) * d;
-        const double* bottom = s->pts.data() + (static_cast<size_t>(s->n_v_pts - 1) * s->n_u_pts + u) * d;
+        const double* bottom =
+            s->pts.data() + (static_cast<size_t>(s->n_v_pts - 1) * s->n_u_pts + u) * d;
         if (Distance3(top, bottom, s->dim) < kClosedGap) return -1;
     }
-    if (s->n_u_knots - (s->u_degree + 1) != s->n_u_pts || s->n_v_knots - (s->v_degree + 1) != s->n_v_pts)
+    if (s->n_u_knots - (s->u_degree + 1) != s->n_u_pts ||
+        s->n_v_knots - (s->v_degree + 1) != s->n_v_pts)
         return -1;
     // Every row starts from the u knots as they were.
     const std::vector<double> uk(s->knots.begin(), s->knots.begin() + s->n_u_knots);
     for (int v = 0; v < s->n_v_pts; ++v) {
         double* row = s->pts.data() + static_cast<size_t>(v) * s->n_u_pts * d;
-        cat4_ExtendCurveEnds(s->knots.data(), row, umin, umax, s->u_degree + 1, s->dim, s->n_u_knots, uk.data(),
-                             row);
+        cat4_ExtendCurveEnds(s->knots.data(), row, umin, umax, s->u_degree + 1, s->dim,
+                             s->n_u_knots, uk.data(), row);
     }
     const std::vector<double> vk(s->knots.begin() + s->n_u_knots, s->knots.end());
     for (int u = 0; u < s->n_u_pts; ++u) {
         std::vector<double> col = Column(*s, u);
-        cat4_ExtendCurveEnds(s->knots.data() + s->n_u_knots, col.data(), vmin, vmax, s->v_degree + 1, s->dim,
-                             s->n_v_knots, vk.data(), col.data());
+        cat4_ExtendCurveEnds(s->knots.data() + s->n_u_knots, col.data(), vmin, vmax,
+                             s->v_degree + 1, s->dim, s->n_v_knots, vk.data(), col.data());
         for (int v = 0; v < s->n_v_pts; ++v)
             for (size_t c = 0; c < d; ++c)
-                s->pts[(static_cast<size_t>(v) * s->n_u_pts + u) * d + c] = col[static_cast<size_t>(v) * d + c];
+                s->pts[(static_cast<size_t>(v) * s->n_u_pts + u) * d + c] =
+                    col[static_cast<size_t>(v) * d + c];
     }
     return 0;
 }

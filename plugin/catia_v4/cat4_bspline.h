@@ -70,9 +70,9 @@ int cat4_InsertKnot(int* first, int* new_count, std::vector<double>* new_knots,
 // there (the knot vector then opens or closes with order copies of it).
 // Returns 0 and the new knots, count and points when an end was cut, -1
 // (outputs untouched) when neither was.
-int cat4_RestrictCurve(int* new_count, std::vector<double>* new_knots, std::vector<double>* new_points,
-                       double a, double b, int order, int dim, int n, const double* knots,
-                       const double* points);
+int cat4_RestrictCurve(int* new_count, std::vector<double>* new_knots,
+                       std::vector<double>* new_points, double a, double b, int order, int dim,
+                       int n, const double* knots, const double* points);
 
 // Cuts the surface to the box in u (when asked) and in v (when asked).
 // Returns 0 when a direction was cut (the surface then holds the cut knots,
@@ -84,10 +84,11 @@ int cat4_RestrictSurface(Cat4NurbsSurface* surface, const Cat4FaceBox& box, bool
 // than 1e-6; the extended end's order knots become a (or b). `knots_out`
 // and `points_out` may be the inputs. Returns 0 when an end was extended,
 // -1 otherwise (a copy of the input is still made).
-int cat4_ExtendCurveEnds(double* knots_out, double* points_out, double a, double b, int order, int dim,
-                         int n, const double* knots_in, const double* points_in);
+int cat4_ExtendCurveEnds(double* knots_out, double* points_out, double a, double b, int order,
+                         int dim, int n, const double* knots_in, const double* points_in);
 
 // Extends every row in u to [umin, umax] and every column in v to
 // [vmin, vmax]. -1 and nothing changed when some row closes on itself (its
 // end points less than 0.1 apart), or some column does; else 0.
-int cat4_ExtendSurface(Cat4NurbsSurface* surface, double umin, double umax, double vmin, double vmax);
+int cat4_ExtendSurface(Cat4NurbsSurface* surface, double umin, double umax, double vmin,
+                       double vmax);
