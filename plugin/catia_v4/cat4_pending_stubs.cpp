@@ -1,5 +1,5 @@
-// TEMP: stand-ins for the V4 solid import and the V4 export until their
-// branches land; the family helpers delete this file when merging.
+// TEMP: stand-ins for the V4 solid import until its branch lands; the
+// family helper deletes this file when merging.
 #include "plugin/catia_v4/cat4_exports.h"
 #include "plugin/catia_v4/cat4_read.h"
 #include "plugin/catia_v4/cat4_solid.h"
@@ -28,4 +28,3 @@ bool cat4_ImportSolid(int entity, std::uint8_t, int, int, double, double,
     return false;
 }
 
-int cat4_WriteModelFile(const char*) { return 0; }

@@ -14,6 +14,7 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "platform/host/host_views.h"
+#include "plugin/catia_v4/cat4_exports.h"
 #include "plugin/catia_v4/cat4_plugin_write.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/v4_plugin_loader.h"
@@ -37,6 +38,9 @@ protected:
         ShellTest::SetUp();
         StartWithSettingsFile();
         ASSERT_TRUE(cat_LoadV4Plugin(rivu::test::v4_standin_library())) << V4PluginLoadError();
+        // The service's write state as the start-up leaves it.
+        GetCat4ExportsInstance()->SetWriteSettings(GetWriteV4Settings());
+        GetCat4ExportsInstance()->SetWriteCallbacks(nullptr);
         SetMetric(true);
         cat4_export_state().reset();
     }
@@ -368,6 +372,32 @@ TEST_F(V4Export, TheNameHandedToThePluginLacksOnlyAModelExtension)
         {"C:\\d\\part.Model", "C:\\d\\part"},
     };
     for (const auto& c : cases) EXPECT_EQ(cat4_ModelFileName(c[0]), c[1]) << c[0];
+}
+
+TEST_F(V4Export, TheCommentReaderGivesTheModelComment)
+{
+    static std::string given;
+    const Cat4WriteCallbacks callbacks{[](std::string& comment) {
+        EXPECT_EQ(comment, "");
+        comment = given;
+    }};
+    GetCat4ExportsInstance()->SetWriteCallbacks(&callbacks);
+    Store(Point(0, 0, 0));
+    for (const std::string comment : {std::string(160, 'c'), std::string()}) {
+        given = comment;
+        const V4Journal journal = Export();
+        ASSERT_TRUE(journal.ok()) << journal.error;
+        const std::vector<V4JournalCall> comments = journal.of("wrmodcom");
+        if (comment.empty()) {
+            // No comment is no call.
+            EXPECT_TRUE(comments.empty());
+        } else {
+            ASSERT_EQ(comments.size(), 1u);
+            EXPECT_EQ(comments[0].text(0), comment);
+            // After the entities, before the file.
+            EXPECT_EQ(journal.functions().end()[-2], "wrmodcom");
+        }
+    }
 }
 
 TEST_F(V4Export, TheCodePageComesFromTheWriteSettings)
