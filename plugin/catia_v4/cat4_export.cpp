@@ -238,7 +238,9 @@ bool cat4_BuildV4Model()
             }
             if (written) {
                 ++state.entities_written;
-            } else {
+            } else if (e.kind != ENT_DATA) {
+                // Data entities carry byte streams (the CATIA tree), not
+                // geometry a model could hold.
                 ++state.entities_skipped;
             }
             progress.SetPos(++done);

@@ -22,8 +22,10 @@ inline constexpr int kCat4NotExported = 0;
 struct Cat4ExportState {
     std::string last_name;  // the name handed to the plug-in
     int entities_written = 0;
-    int entities_skipped = 0;  // refused by the plug-in or not exported
-    int model_result = 0;      // what wrV4mdl returned
+    // Refused by the plug-in or of a kind that is not exported (data
+    // entities, which hold byte streams, are not counted).
+    int entities_skipped = 0;
+    int model_result = 0;  // what wrV4mdl returned
     bool model_written = false;
 
     void reset() { *this = Cat4ExportState(); }

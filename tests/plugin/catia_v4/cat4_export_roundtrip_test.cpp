@@ -189,7 +189,9 @@ protected:
             EXPECT_EQ(b.colour, o.colour);
             // Host style -> V4 style -> host style: 1 -> 1 -> 1, 2 -> 2 -> 1,
             // 3 -> 4 -> 3, 5 -> 3 -> 1.
-            if (o.kind != ENT_POINT) EXPECT_EQ(b.style, o.style == 3 ? 3 : 1);
+            if (o.kind != ENT_POINT) {
+                EXPECT_EQ(b.style, o.style == 3 ? 3 : 1);
+            }
             ASSERT_EQ(b.points.size(), o.points.size());
             std::vector<Xyz> back = b.points;
             // A V4 arc runs forwards about its plane's normal: a clockwise

@@ -383,7 +383,7 @@ TEST_F(V4Export, TheCommentReaderGivesTheModelComment)
     }};
     GetCat4ExportsInstance()->SetWriteCallbacks(&callbacks);
     Store(Point(0, 0, 0));
-    for (const std::string comment : {std::string(160, 'c'), std::string()}) {
+    for (const std::string& comment : {std::string(160, 'c'), std::string()}) {
         given = comment;
         const V4Journal journal = Export();
         ASSERT_TRUE(journal.ok()) << journal.error;
