@@ -26,7 +26,8 @@ constexpr int kTypePlane = 4;
 constexpr int kTypeParamSurface = 5;
 constexpr int kTypeFace = 6;
 constexpr int kTypeFaceEdge = 9;
-// Bounds of a record the writers accept.
+// Bounds of a record the writers accept (its 16-bit counts keep a curve
+// within 32767 segments of at most 196 doubles).
 constexpr int kMaxSegments = 32767;
 constexpr int kMaxCoefficients = 64;
 constexpr int kMaxPatches = 1 << 20;
@@ -49,8 +50,9 @@ bool Finite(const double* values, std::size_t count)
 }
 
 // Length in doubles of a curve or edge record; 0 when its counts are not
-// sane. Segment records must be at least 1 + 3 m long (2 + 2 m for edges,
-// whose coefficients are u and v only) and end in finite values.
+// sane. A curve segment holds 1 + 3 m doubles and at most the three zeros
+// after them; an edge segment exactly 2 + 2 m (its coefficients are u and v
+// only). A longer length would walk past what the caller gave.
 std::size_t CurveRecordLength(const double* record, bool edge)
 {
     const int n = Short(record, 12);
@@ -63,7 +65,8 @@ std::size_t CurveRecordLength(const double* record, bool edge)
         const int m = Short(record + at, 1);
         if (m < 1 || m > kMaxCoefficients) return 0;
         const int least = edge ? 2 + 2 * m : 1 + 3 * m;
-        if (length < least || at + static_cast<std::size_t>(length) > kMaxRecordDoubles) return 0;
+        const int most = edge ? least : least + 3;
+        if (length < least || length > most) return 0;
         if (edge && (Short(record + at, 4) < 1 || Short(record + at, 5) < 1)) return 0;
         const std::size_t data = edge ? 2 : 1;
         if (!Finite(record + at + data, static_cast<std::size_t>(least) - data)) return 0;
@@ -73,6 +76,7 @@ std::size_t CurveRecordLength(const double* record, bool edge)
 }
 
 // Length in doubles of a surface record; 0 when its counts are not sane.
+// A patch holds exactly 5 + 3 nu nv doubles.
 std::size_t SurfaceRecordLength(const double* record)
 {
     const int u = Short(record, 0), v = Short(record, 1);
@@ -82,8 +86,8 @@ std::size_t SurfaceRecordLength(const double* record)
         const int length = Short(record + at, 0);
         const int nu = Short(record + at, 1), nv = Short(record + at, 2);
         if (nu < 1 || nv < 1 || nu > kMaxCoefficients || nv > kMaxCoefficients) return 0;
-        const int least = 5 + 3 * nu * nv;
-        if (length < least || at + static_cast<std::size_t>(length) > kMaxRecordDoubles) return 0;
+        if (length != 5 + 3 * nu * nv || at + static_cast<std::size_t>(length) > kMaxRecordDoubles)
+            return 0;
         if (!Finite(record + at + 5, static_cast<std::size_t>(3 * nu * nv))) return 0;
         at += static_cast<std::size_t>(length);
     }
@@ -115,8 +119,8 @@ bool IsWritten(int id, int type)
 // A face (type 6): its block holds the loop count and each loop's edge
 // count as shorts; the edges and the support go into its named ints, as the
 // face reader takes them.
-int AddFace(int workspace, int support, int support_type, const std::int16_t* loops,
-            int loop_count, const int* edges)
+int AddFace(int workspace, int support, int support_type, const std::int16_t* loops, int loop_count,
+            const int* edges)
 {
     if (!IsWritten(support, support_type) || loops == nullptr || edges == nullptr ||
         loop_count < 1 || loop_count > kMaxLoops || loops[0] != loop_count)
@@ -211,8 +215,8 @@ int wrpln(int workspace, const double* plane)
 {
     int id = kRefused;
     if (plane != nullptr && Finite(plane, V4P_PLANE_RECORD_SIZE)) {
-        id = v4s::add_written_entity(
-            workspace, kTypePlane, 0, std::vector<double>(plane, plane + V4P_PLANE_RECORD_SIZE));
+        id = v4s::add_written_entity(workspace, kTypePlane, 0,
+                                     std::vector<double>(plane, plane + V4P_PLANE_RECORD_SIZE));
     }
     return v4s::JournalLine("wrpln")
         .integer(workspace)

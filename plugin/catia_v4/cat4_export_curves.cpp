@@ -95,9 +95,12 @@ const WriteV4Settings& cat4_ExportSettings()
 
 double cat4_PackShorts(std::uint16_t a, std::uint16_t b, std::uint16_t c)
 {
-    const unsigned char bytes[8] = {static_cast<unsigned char>(a), static_cast<unsigned char>(a >> 8),
-                                    static_cast<unsigned char>(b), static_cast<unsigned char>(b >> 8),
-                                    static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
+    const unsigned char bytes[8] = {static_cast<unsigned char>(a),
+                                    static_cast<unsigned char>(a >> 8),
+                                    static_cast<unsigned char>(b),
+                                    static_cast<unsigned char>(b >> 8),
+                                    static_cast<unsigned char>(c),
+                                    static_cast<unsigned char>(c >> 8),
                                     0,
                                     0};
     double d;
@@ -139,7 +142,8 @@ std::vector<double> cat4_SplineRecord(const spline& sp)
     const int first = t0 == 0 ? 1 : static_cast<int>(std::ceil(t0));
     const int last = std::max(first, static_cast<int>(std::ceil(t1)));
     std::vector<double> record(static_cast<size_t>(n) * (3 * k + 4) + 4, 0.0);
-    record[0] = cat4_PackShorts(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last));
+    record[0] =
+        cat4_PackShorts(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last));
     record[1] = t0 - first + 1;
     record[2] = t1 - last + 1;
     record[3] = cat4_PackShorts(static_cast<std::uint16_t>(n), 0);
@@ -147,8 +151,8 @@ std::vector<double> cat4_SplineRecord(const spline& sp)
     for (int s = 0; s < n; ++s) {
         const double* vectors = sp.coef + static_cast<size_t>(s) * k * dim;
         const int m = CountCoefficients(k, vectors, dim);
-        record[at] = cat4_PackShorts(static_cast<std::uint16_t>(3 * m + 4),
-                                     static_cast<std::uint16_t>(m));
+        record[at] =
+            cat4_PackShorts(static_cast<std::uint16_t>(3 * m + 4), static_cast<std::uint16_t>(m));
         for (int x = 0; x < 3; ++x)
             for (int i = 0; i < m; ++i) record[at + 1 + x * m + i] = Coord(vectors, dim, i, x);
         at += static_cast<size_t>(3 * m + 4);
@@ -175,9 +179,9 @@ std::vector<double> cat4_PatchSurfaceRecord(const surf_type& s)
             ReduceCoefficients(ku, kv, dim, patch, &nu, &nv);
             const size_t at = record.size();
             record.resize(at + 5 + 3 * static_cast<size_t>(nu) * nv, 0.0);
-            record[at] = cat4_PackShorts(static_cast<std::uint16_t>(3 * nu * nv + 5),
-                                         static_cast<std::uint16_t>(nu),
-                                         static_cast<std::uint16_t>(nv));
+            record[at] =
+                cat4_PackShorts(static_cast<std::uint16_t>(3 * nu * nv + 5),
+                                static_cast<std::uint16_t>(nu), static_cast<std::uint16_t>(nv));
             for (int x = 0; x < 3; ++x)
                 for (int b = 0; b < nv; ++b)
                     for (int a = 0; a < nu; ++a)
@@ -293,29 +297,29 @@ int cat4_WriteOffsetSurface(const ent& e)
     if (get_ent_from_eptr(e.surf.offset.basis, &base) != 0 || base.kind != ENT_SURFACE) return -1;
     const double d = cat4_OrientedOffset(e.surf, base.surf);
     switch (base.surf.type) {
-    case SURF_PATCHES: {
-        std::vector<double> coef;
-        if (!cat4_OffsetPatchSurface(&base.surf, d, &coef)) return -1;
-        return cat4_WritePatchSurface(base);
-    }
-    case SURF_NURBS: {
-        Cat4KnotLists lists;
-        Cat4OwnedSurface patches;
-        if (!cat4_OffsetNurbsSurface(base.surf, d, &lists, &patches)) return -1;
-        return cat4_WritePatchSurface(patches.rec);
-    }
-    case SURF_REVOLUTION:
-    case SURF_RULED:
-    case SURF_EXTRUSION:
-    case 7:
-    case 9: {
-        const Cat4HostNurbs nurbs(base);
-        Cat4KnotLists lists;
-        Cat4OwnedSurface patches;
-        if (!cat4_OffsetNurbsSurface(nurbs.Record().surf, d, &lists, &patches)) return -1;
-        return cat4_WritePatchSurface(patches.rec);
-    }
-    default:
-        return -1;
+        case SURF_PATCHES: {
+            std::vector<double> coef;
+            if (!cat4_OffsetPatchSurface(&base.surf, d, &coef)) return -1;
+            return cat4_WritePatchSurface(base);
+        }
+        case SURF_NURBS: {
+            Cat4KnotLists lists;
+            Cat4OwnedSurface patches;
+            if (!cat4_OffsetNurbsSurface(base.surf, d, &lists, &patches)) return -1;
+            return cat4_WritePatchSurface(patches.rec);
+        }
+        case SURF_REVOLUTION:
+        case SURF_RULED:
+        case SURF_EXTRUSION:
+        case 7:
+        case 9: {
+            const Cat4HostNurbs nurbs(base);
+            Cat4KnotLists lists;
+            Cat4OwnedSurface patches;
+            if (!cat4_OffsetNurbsSurface(nurbs.Record().surf, d, &lists, &patches)) return -1;
+            return cat4_WritePatchSurface(patches.rec);
+        }
+        default:
+            return -1;
     }
 }

@@ -1,6 +1,7 @@
 #include "plugin/catia_v4/cat4_export_trimmed.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +35,8 @@ struct WorkPatches {
         const size_t vectors = static_cast<size_t>(p.n_u) * p.n_v * p.u_order * p.v_order;
         coef.assign(vectors * 3, 0.0);
         for (size_t i = 0; i < vectors; ++i)
-            for (int x = 0; x < std::min<int>(p.dim, 3); ++x) coef[i * 3 + x] = p.coef[i * p.dim + x];
+            for (int x = 0; x < std::min<int>(p.dim, 3); ++x)
+                coef[i * 3 + x] = p.coef[i * p.dim + x];
         s = in;
         s.patch.dim = 3;
         s.patch.coef = coef.data();
@@ -47,9 +49,8 @@ struct WorkPatches {
     double* Vector(int i, int j, int a, int b)
     {
         const size_t block = static_cast<size_t>(Ku()) * Kv();
-        return coef.data() + ((static_cast<size_t>(j) * U() + i) * block +
-                              static_cast<size_t>(b) * Ku() + a) *
-                                 3;
+        return coef.data() +
+               ((static_cast<size_t>(j) * U() + i) * block + static_cast<size_t>(b) * Ku() + a) * 3;
     }
 };
 
@@ -70,7 +71,8 @@ void Reparam(double* vectors, size_t stride, int k, double a, double b)
     for (int n = 0; n < k; ++n, an *= a) {
         for (int x = 0; x < 3; ++x) {
             double sum = 0, bp = 1;
-            for (int d = n; d < k; ++d, bp *= b) sum += kBinomial[d][n] * bp * vectors[d * stride + x];
+            for (int d = n; d < k; ++d, bp *= b)
+                sum += kBinomial[d][n] * bp * vectors[d * stride + x];
             out[n][x] = an * sum;
         }
     }
@@ -249,10 +251,7 @@ void Cross(const double a[3], const double b[3], double out[3])
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-double Dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
 
@@ -288,13 +287,18 @@ bool WritePlanarFace(const Cat4TrimData& t, WorkPatches& base, int* result)
         }
     }
     double origin[3] = {p0[0], p0[1], p0[2]};
-    for (auto [low, axis, first] : {std::tuple{xmin, X, true}, std::tuple{ymin, Y, false}}) {
-        if (!(low < 0)) continue;
+    // Moved so that every plane coordinate is 0 or more.
+    if (xmin < 0) {
         for (auto& loop : plane.boundaries)
-            for (auto& uv : loop) (first ? uv.first : uv.second) -= low;
-        for (int i = 0; i < 3; ++i) origin[i] += low * axis[i];
+            for (auto& uv : loop) uv.first -= xmin;
+        for (int i = 0; i < 3; ++i) origin[i] += xmin * X[i];
     }
-    const double record[V4P_PLANE_RECORD_SIZE] = {origin[0], X[0], Y[0], origin[1], X[1],
+    if (ymin < 0) {
+        for (auto& loop : plane.boundaries)
+            for (auto& uv : loop) uv.second -= ymin;
+        for (int i = 0; i < 3; ++i) origin[i] += ymin * Y[i];
+    }
+    const double record[V4P_PLANE_RECORD_SIZE] = {origin[0], X[0],      Y[0], origin[1], X[1],
                                                   Y[1],      origin[2], X[2], Y[2]};
     const auto& fn = cat4_fn_write_surf();
     const int id = fn.wrpln != nullptr ? fn.wrpln(0, record) : -1;
@@ -303,8 +307,8 @@ bool WritePlanarFace(const Cat4TrimData& t, WorkPatches& base, int* result)
         return true;
     }
     HideEntity(id);
-    *result = WriteFace(plane, id, true,
-                        [&](int b) { return WritePlanarEdge(plane.boundaries[b], id); });
+    *result =
+        WriteFace(plane, id, true, [&](int b) { return WritePlanarEdge(plane.boundaries[b], id); });
     return true;
 }
 
@@ -381,23 +385,23 @@ int WriteOverOffset(const ent& trimmed, const ent& offset)
         return WriteOverPatches(std::move(mapped), patches.rec.surf);
     };
     switch (b0.surf.type) {
-    case SURF_PATCHES: {
-        std::vector<double> coef;
-        if (!cat4_OffsetPatchSurface(&b0.surf, d, &coef)) return -1;
-        return WriteOverPatches(std::move(t), b0.surf);
-    }
-    case SURF_NURBS:
-        return over_nurbs(b0.surf);
-    case SURF_REVOLUTION:
-    case SURF_RULED:
-    case SURF_EXTRUSION:
-    case 7:
-    case 9: {
-        const Cat4HostNurbs nurbs(b0);
-        return over_nurbs(nurbs.Record().surf);
-    }
-    default:
-        return -1;
+        case SURF_PATCHES: {
+            std::vector<double> coef;
+            if (!cat4_OffsetPatchSurface(&b0.surf, d, &coef)) return -1;
+            return WriteOverPatches(std::move(t), b0.surf);
+        }
+        case SURF_NURBS:
+            return over_nurbs(b0.surf);
+        case SURF_REVOLUTION:
+        case SURF_RULED:
+        case SURF_EXTRUSION:
+        case 7:
+        case 9: {
+            const Cat4HostNurbs nurbs(b0);
+            return over_nurbs(nurbs.Record().surf);
+        }
+        default:
+            return -1;
     }
 }
 
@@ -557,27 +561,27 @@ int cat4_WriteTrimmedSurface(const ent& trimmed, const ent& base)
         base.kind != ENT_SURFACE)
         return -1;
     switch (base.surf.type) {
-    case SURF_OFFSET:
-        return WriteOverOffset(trimmed, base);
-    case SURF_REVOLUTION:
-    case SURF_RULED:
-    case SURF_EXTRUSION:
-    case 7:
-    case 9: {
-        // The base's NURBS form keeps its parameters, so the trim points
-        // stay where they are.
-        const Cat4HostNurbs nurbs(base);
-        return WriteOverNurbs(trimmed, nurbs.Record());
-    }
-    case SURF_NURBS:
-        return WriteOverNurbs(trimmed, base);
-    case SURF_PATCHES: {
-        Cat4TrimData t;
-        if (!cat4_ReadTrimData(trimmed.surf, &t)) return -1;
-        return WriteOverPatches(std::move(t), base.surf);
-    }
-    default:
-        return -1;
+        case SURF_OFFSET:
+            return WriteOverOffset(trimmed, base);
+        case SURF_REVOLUTION:
+        case SURF_RULED:
+        case SURF_EXTRUSION:
+        case 7:
+        case 9: {
+            // The base's NURBS form keeps its parameters, so the trim points
+            // stay where they are.
+            const Cat4HostNurbs nurbs(base);
+            return WriteOverNurbs(trimmed, nurbs.Record());
+        }
+        case SURF_NURBS:
+            return WriteOverNurbs(trimmed, base);
+        case SURF_PATCHES: {
+            Cat4TrimData t;
+            if (!cat4_ReadTrimData(trimmed.surf, &t)) return -1;
+            return WriteOverPatches(std::move(t), base.surf);
+        }
+        default:
+            return -1;
     }
 }
 
