@@ -139,6 +139,14 @@ Cat4ExportState& cat4_export_state()
     return state;
 }
 
+extern "C" int cat_GetLastExportCounts(int* written, int* skipped)
+{
+    const Cat4ExportState& state = cat4_export_state();
+    if (written != nullptr) *written = state.entities_written;
+    if (skipped != nullptr) *skipped = state.entities_skipped;
+    return state.model_written ? 1 : 0;
+}
+
 int cat4_MapColor(std::uint8_t colour) { return kColorTable[colour]; }
 
 int cat4_MapLineStyle(int style)
@@ -190,6 +198,7 @@ int cat4_WriteModelFile(const char* path)
     const WriteV4Settings* settings = cat4_WriteSettings();
     const int codepage = settings != nullptr ? settings->codepage : WriteV4Settings().codepage;
     cat4_export_state().model_result = fn.wrV4mdl(name.c_str(), codepage);
+    cat4_export_state().model_written = cat4_export_state().model_result >= 0;
     return 1;
 }
 
@@ -310,16 +319,14 @@ bool cat4_ArcRecord(const arc_type& arc, Cat4ConicRecord* record)
     restrict_angle(0, kTwoPi, &a1);
     a0 *= kDegrees;
     a1 *= kDegrees;
-    if (std::fabs(a0 - a1) < kFullCircle) {
-        a0 = 0;
-        a1 = 360;
+    double start = 0, end = 360;
+    // A full circle runs from 0 to 360 whichever way it turns; taking its
+    // ends in the clockwise order would make it an arc of no length.
+    if (std::fabs(a0 - a1) >= kFullCircle) {
+        start = arc.sweep > 0 ? a0 : a1;
+        end = arc.sweep > 0 ? a1 : a0;
+        if (end < start) end += 360;
     }
-    double start = a1, end = a0;
-    if (arc.sweep > 0) {
-        start = a0;
-        end = a1;
-    }
-    if (end < start) end += 360;
 
     Cat4ConicRecord& m = *record;
     for (int row = 0; row < 3; ++row) {

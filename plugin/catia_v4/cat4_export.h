@@ -24,10 +24,18 @@ struct Cat4ExportState {
     int entities_written = 0;
     int entities_skipped = 0;  // refused by the plug-in or not exported
     int model_result = 0;      // what wrV4mdl returned
+    bool model_written = false;
 
     void reset() { *this = Cat4ExportState(); }
 };
 Cat4ExportState& cat4_export_state();
+
+extern "C" {
+// What the last export wrote: the entities written and those left out
+// (refused by the plug-in or of a kind that is not exported); 1 when the
+// plug-in wrote the model file, 0 otherwise.
+int cat_GetLastExportCounts(int* written, int* skipped);
+}
 
 // The settings and the comment reader come from the V4 service
 // (plugin/catia_v4/cat4_exports.h: cat4_WriteSettings, cat4_WriteCallbacks).

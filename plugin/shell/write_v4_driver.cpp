@@ -88,15 +88,11 @@ bool ConfirmReplace()
     return rivu::ui::CurrentService()->MessageBox(request) == rivu::ui::IDYES;
 }
 
-// TODO(v4 warning seam): the missing plug-in is said by the start-up today;
-// once the warning is said where V4 is first asked, it is said from here.
-void WarnV4Unavailable() {}
-
 // Whether the V4 service behind the shell is the working one.
 bool V4ServiceWorks()
 {
     ICat4ExportIntf* service = GetV4Service();
-    return service != nullptr && service == GetCat4Exports();
+    return service != nullptr && !cat_V4PluginMissing();
 }
 
 // The V4 side always names its file with ".model" in lower case; a target
@@ -133,7 +129,7 @@ void cat_WriteV4File(const char* given)
     write_driver_state().reset();
     if (!V4ServiceWorks()) {
         // The stand-by service would write nothing and say nothing.
-        WarnV4Unavailable();
+        cat_WarnV4PluginMissing();
         Refuse("CATIA V4 support is not installed");
         return;
     }

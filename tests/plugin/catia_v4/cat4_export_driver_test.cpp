@@ -165,12 +165,21 @@ TEST_F(WriteDriver, WithoutAV4PluginNothingIsAskedOrWritten)
     cat_InitV4Plugin();  // no plug-in in the chooks folder
     ui->ClearRecords();
     ui->QueueSaveFile(Out("never"));
-    EXPECT_EQ(cat_DoExport(nullptr), 0);
-    char why[100] = {};
-    EXPECT_EQ(cat_GetLastWriteResult(why, sizeof why), 0);
-    EXPECT_STREQ(why, "CATIA V4 support is not installed");
-    EXPECT_TRUE(ui->RecordsOf(rivu::ui::RecordKind::SaveFile).empty());
-    EXPECT_EQ(ui->PendingAnswers(), 1u);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(cat_DoExport(nullptr), 0);
+        char why[100] = {};
+        EXPECT_EQ(cat_GetLastWriteResult(why, sizeof why), 0);
+        EXPECT_STREQ(why, "CATIA V4 support is not installed");
+        EXPECT_TRUE(ui->RecordsOf(rivu::ui::RecordKind::SaveFile).empty());
+        EXPECT_EQ(ui->PendingAnswers(), 1u);
+        // The missing plug-in is said once in a session.
+        ExpectOneBox("CATIA V4 plug-in",
+                     "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
+                     "CATIA V4 files can neither be read nor written in this session.",
+                     rivu::ui::MB_ICONWARNING);
+    }
+    EXPECT_FALSE(fs::exists(Out("never.model")));
 }
 
 TEST_F(WriteDriver, TheCommentIsTheCommentFileInLinesOf80Characters)
