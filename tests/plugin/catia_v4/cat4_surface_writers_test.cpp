@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
-#include "plugin/catia_v4/cat4_surface_fixture.h"
+#include "tests/plugin/catia_v4/cat4_surface_fixture.h"
 
 namespace {
 
