@@ -14,6 +14,10 @@
 
 #include "platform/host/host_records.h"
 
+struct WriteV4Settings;
+struct Cat4KnotLists;
+struct Cat4OwnedSurface;
+
 int cat4_WriteSpline(const ent& e);
 int cat4_WriteNurbsCurve(const ent& e);
 int cat4_WritePatchSurface(const ent& e);
@@ -43,6 +47,33 @@ void cat4_ReducePatchCoefficients(int ku, int kv, const double* patch, int* nu, 
 // record is pointed at it. False (record untouched) when the surface cannot
 // be sampled.
 bool cat4_OffsetPatchSurface(surf_type* s, double d, std::vector<double>* coef);
+
+// The writev4 block of the V4 service, or the defaults while none is set.
+const WriteV4Settings& cat4_ExportSettings();
+
+// The offset distance of an offset surface turned to the side its reference
+// direction gives: negative when the base's natural normal (Su x Sv at the
+// middle of its parameter box) points against it.
+double cat4_OrientedOffset(const surf_type& offset, const surf_type& base);
+
+// A NURBS surface moved by d along its normal as a polynomial patch surface,
+// patches cut and chosen as the approximation does; `lists` receives the
+// patch boundaries (in the NURBS surface's parameters).
+bool cat4_OffsetNurbsSurface(const surf_type& base, double d, Cat4KnotLists* lists,
+                             Cat4OwnedSurface* out);
+
+// The host's NURBS form of an entity, released when it goes.
+class Cat4HostNurbs {
+public:
+    explicit Cat4HostNurbs(const ent& e);
+    ~Cat4HostNurbs();
+    Cat4HostNurbs(const Cat4HostNurbs&) = delete;
+    Cat4HostNurbs& operator=(const Cat4HostNurbs&) = delete;
+    const ent& Record() const { return m_rec; }
+
+private:
+    ent m_rec;
+};
 
 // The V4 record layouts of the writers: 16-bit counts in the leading bytes
 // of a double.
