@@ -59,8 +59,9 @@ protected:
         return service().Read(file.c_str());
     }
 
-    // The top-level entities of the host database of the kinds in mask.
-    static std::vector<ent> Entities(std::int32_t mask = ALL_ENTITY_KINDS)
+    // The top-level entities of the host database of the kinds in mask (the
+    // data entities that keep the CATIA tree left out).
+    static std::vector<ent> Entities(std::int32_t mask = ALL_ENTITY_KINDS & ~ENT_DATA)
     {
         std::vector<ent> found;
         CEntityCursor cursor(SEL_ALIVE, mask);
