@@ -19,6 +19,7 @@
 #include "plugin/shell/settings.h"
 #include "plugin/shell/v4_plugin_loader.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
+#include "tests/support/host/host_store.h"
 #include "tests/support/host/sld_tables.h"
 #include "tests/support/v4_host_dir.h"
 #include "tests/support/v4_journal.h"
@@ -331,6 +332,71 @@ TEST_F(V4Export, KindsThatAreNotExportedGetNoCall)
     EXPECT_EQ(cat4_export_state().entities_written, 0);
 }
 
+// The free-form kinds go to their own writers and get their attributes like
+// the others.
+TEST_F(V4Export, EveryExportedKindGoesToItsWriter)
+{
+    // A cubic spline of one segment from (0, 0, 0) to (1, 1, 0).
+    double coef[] = {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    spline sp{};
+    sp.t0 = 0;
+    sp.t1 = 1;
+    sp.n_segs = 1;
+    sp.order = 4;
+    sp.dim = 3;
+    db_list_ent_type* out = nullptr;
+    ASSERT_TRUE(alloc_spline_data_ptr(&sp, 0));
+    std::copy(coef, coef + 12, sp.coef);
+    put_spline_in_db(&sp, 1, 3, 21, 0, 0, &out);
+    ASSERT_NE(out, nullptr) << host_last_error();
+    // Straight NURBS curves: plain (3 doubles a pole), rational (4), flat (2).
+    for (const int dim : {3, 4, 2}) {
+        std::vector<double> data = {0, 0, 1, 1};
+        for (int pole = 0; pole < 2; ++pole) {
+            if (dim == 4) data.push_back(1.0);
+            data.push_back(pole * 2.0);
+            data.push_back(1.0);
+            if (dim >= 3) data.push_back(0.0);
+        }
+        nb_type nb{};
+        nb.n_knots = 4;
+        nb.n_poles = 2;
+        nb.degree = 1;
+        nb.dim = static_cast<std::uint8_t>(dim);
+        nb.t0 = 0;
+        nb.t1 = 1;
+        nb.one = 1;
+        nb.data = data.data();
+        out = nullptr;
+        put_nurbs_in_db(&nb, 4, 22 + dim, nullptr, 0, &out);
+        if (dim >= 3) {
+            ASSERT_NE(out, nullptr) << host_last_error();
+        }
+    }
+    const double corners[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {2, 3, 0}};
+    ASSERT_NE(rivu_test::StorePlanePatch(corners), nullptr);
+
+    const V4Journal journal = Export();
+    ASSERT_TRUE(journal.ok()) << journal.error;
+    std::vector<std::string> writers;
+    std::vector<int> layers;
+    for (std::size_t i = 0; i + 3 < journal.calls.size(); ++i) {
+        const std::string& f = journal.calls[i].function;
+        if (f != "wrcrv3D" && f != "wrsurf") continue;
+        writers.push_back(f);
+        // Each followed by its colour, layer and line style.
+        EXPECT_EQ(journal.calls[i + 1].function, "wrentcol");
+        EXPECT_EQ(journal.calls[i + 1].integer(0), journal.calls[i].result);
+        EXPECT_EQ(journal.calls[i + 2].function, "wrentlay");
+        layers.push_back(static_cast<int>(journal.calls[i + 2].integer(1)));
+        EXPECT_EQ(journal.calls[i + 3].function, "wrentlty");
+    }
+    // The flat curve (level 24) is left out.
+    EXPECT_EQ(writers, (std::vector<std::string>{"wrcrv3D", "wrcrv3D", "wrcrv3D", "wrsurf"}));
+    EXPECT_EQ(layers, (std::vector<int>{21, 25, 26, 2}));
+    EXPECT_EQ(cat4_export_state().entities_written, 4);
+}
+
 TEST_F(V4Export, ASolidIsWrittenAsItsFacesWhichLeaveTheDocumentAgain)
 {
     for (const bool without_faces : {false, true}) {
@@ -351,11 +417,15 @@ TEST_F(V4Export, ASolidIsWrittenAsItsFacesWhichLeaveTheDocumentAgain)
         }
         ASSERT_EQ(before, 1);
         cat4_export_state().reset();
-        Export();
+        const V4Journal journal = Export();
+        ASSERT_TRUE(journal.ok()) << journal.error;
         const Cat4ExportState& state = cat4_export_state();
-        // The solid itself, and each of the box's six faces unless it has
-        // none to give.
-        EXPECT_EQ(state.entities_written + state.entities_skipped, without_faces ? 1 : 7);
+        // The box's six faces unless it has none to give; the solid itself
+        // is not written.
+        EXPECT_EQ(state.entities_written, without_faces ? 0 : 6);
+        EXPECT_EQ(state.entities_skipped, 1);
+        EXPECT_EQ(journal.of("wrface").size() + journal.of("wrplface").size(),
+                  without_faces ? 0u : 6u);
         pos = host_state().db_start;
         int after = 0;
         while (get_ent(&pos, &e, &found, SEL_ALIVE, kCat4ExportKinds)) ++after;
