@@ -192,14 +192,14 @@ int cat4_WriteModelFile(const char* path)
             if (fn.wrfremod != nullptr) fn.wrfremod();
         }
     } free_model{fn};
-    if (!cat4_BuildV4Model()) return 1;
+    if (!cat4_BuildV4Model()) return 0;
     const std::string name = cat4_ModelFileName(path != nullptr ? path : "");
     cat4_export_state().last_name = name;
     const WriteV4Settings* settings = cat4_WriteSettings();
     const int codepage = settings != nullptr ? settings->codepage : WriteV4Settings().codepage;
     cat4_export_state().model_result = fn.wrV4mdl(name.c_str(), codepage);
     cat4_export_state().model_written = cat4_export_state().model_result >= 0;
-    return 1;
+    return cat4_export_state().model_written ? 1 : 0;
 }
 
 bool cat4_BuildV4Model()

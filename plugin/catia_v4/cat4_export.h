@@ -43,7 +43,9 @@ int cat_GetLastExportCounts(int* written, int* skipped);
 // (plugin/catia_v4/cat4_exports.h: cat4_WriteSettings, cat4_WriteCallbacks).
 
 // Body of Write: builds the model from the host database, hands the plug-in
-// the file name and frees the model. Returns 1.
+// the file name and frees the model. 1 when the plug-in wrote the file, 0
+// when it lacks the writers or refused the model or the file (entities it
+// refused are skipped and do not make the write fail).
 int cat4_WriteModelFile(const char* path);
 // The name handed to the plug-in for a path: the path without its extension
 // when that is ".model" in any case, the path as it stands otherwise (the

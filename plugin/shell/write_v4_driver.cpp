@@ -158,7 +158,12 @@ void cat_WriteV4File(const char* given)
     ICat4ExportIntf* service = GetV4Service();
     const Cat4WriteCallbacks callbacks{cat_ReadCommentFile};
     service->SetWriteCallbacks(&callbacks);
-    service->Write(name.c_str());
+    // The service says whether the V4 side wrote the file: a failed write
+    // is not reported as done, and an older file is not taken for it.
+    if (service->Write(name.c_str()) != 1) {
+        Refuse("the CATIA V4 side did not write the file");
+        return;
+    }
     KeepTargetName(name, target);
     if (!FileExists(target)) {
         Refuse("the CATIA V4 side did not write the file");

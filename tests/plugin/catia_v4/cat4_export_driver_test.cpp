@@ -31,6 +31,7 @@ public:
         names.push_back(name);
         comment.clear();
         if (callbacks.ReadComment != nullptr) callbacks.ReadComment(comment);
+        if (refuse) return 0;
         std::ofstream(std::string(name) + ".model") << "written";
         return 1;
     }
@@ -39,6 +40,7 @@ public:
         callbacks = given != nullptr ? *given : Cat4WriteCallbacks();
     }
 
+    bool refuse = false;  // the V4 side writes nothing
     std::vector<std::string> names;
     Cat4WriteCallbacks callbacks;
     std::string comment;
@@ -125,6 +127,21 @@ TEST_F(WriteDriver, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
         EXPECT_EQ(write_driver_state().result, answer == rivu::ui::IDYES ? 1 : 0);
         EXPECT_EQ(ReadFile(Out("part.model")), answer == rivu::ui::IDYES ? "written" : "old");
     }
+}
+
+TEST_F(WriteDriver, AWriteTheV4SideRefusedIsNotReportedAsDone)
+{
+    InstallService();
+    service.refuse = true;
+    fs::create_directories(folder.File("out"));
+    // An older file of the V4 side's own name is neither taken for the new
+    // one nor moved onto the target.
+    std::ofstream(Out("part.model")) << "old";
+    ui->QueueMessageBoxAnswer(rivu::ui::IDYES);
+    EXPECT_EQ(cat_DoExport(Out("part.MODEL").c_str()), 0);
+    EXPECT_EQ(write_driver_state().reason, "the CATIA V4 side did not write the file");
+    EXPECT_EQ(ReadFile(Out("part.model")), "old");
+    EXPECT_FALSE(fs::exists(Out("part.MODEL")));
 }
 
 TEST_F(WriteDriver, TheChosenFolderIsRememberedWhenTheSettingSaysSo)

@@ -470,6 +470,18 @@ TEST_F(V4Export, TheCommentReaderGivesTheModelComment)
     }
 }
 
+TEST_F(V4Export, AFileThePluginDoesNotWriteIsReportedAsNotWritten)
+{
+    Store(Point(1, 2, 3));
+    // A folder that is not there: the plug-in cannot write the file.
+    const std::string path = folder.File("no/such/folder/out.model");
+    EXPECT_EQ(cat4_WriteModelFile(path.c_str()), 0);
+    EXPECT_FALSE(cat4_export_state().model_written);
+    EXPECT_LT(cat4_export_state().model_result, 0);
+    // The model was freed all the same.
+    EXPECT_TRUE(Export().ok());
+}
+
 TEST_F(V4Export, TheCodePageComesFromTheWriteSettings)
 {
     GetWriteV4Settings()->codepage = 1;
