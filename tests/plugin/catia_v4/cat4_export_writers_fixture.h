@@ -17,6 +17,7 @@
 #include "platform/host/host_db.h"
 #include "platform/v4plugin/v4s_file.h"
 #include "plugin/catia_v4/cat4_export_curves.h"
+#include "plugin/catia_v4/cat4_exports.h"
 #include "plugin/catia_v4/cat4_plugin_write.h"
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
@@ -29,6 +30,8 @@ protected:
     {
         ShellTest::SetUp();
         ResetSettings();
+        // The writers read the writev4 block the service was handed.
+        GetCat4ExportsInstance()->SetWriteSettings(GetWriteV4Settings());
         ASSERT_TRUE(cat_LoadV4Plugin(rivu::test::v4_standin_library())) << V4PluginLoadError();
         const auto& fn = cat4_fn_write();
         ASSERT_NE(fn.wrinimd2, nullptr);
@@ -40,6 +43,7 @@ protected:
     void TearDown() override
     {
         if (cat4_fn_write().wrfremod != nullptr && !finished_) cat4_fn_write().wrfremod();
+        GetCat4ExportsInstance()->SetWriteSettings(nullptr);
         ShellTest::TearDown();
     }
 
