@@ -35,53 +35,6 @@ struct Spline {
     }
 };
 
-// One patch of a wrsurf record, decoded.
-struct RecordPatch {
-    int nu = 0, nv = 0;
-    std::vector<double> x, y, z;
-
-    // The point at the local parameters (s, t).
-    std::vector<double> At(double s, double t) const
-    {
-        std::vector<double> p(3, 0.0);
-        for (int b = 0; b < nv; ++b)
-            for (int a = 0; a < nu; ++a) {
-                const double w = std::pow(s, a) * std::pow(t, b);
-                p[0] += w * x[b * nu + a];
-                p[1] += w * y[b * nu + a];
-                p[2] += w * z[b * nu + a];
-            }
-        return p;
-    }
-};
-
-// The patches of a surface record, i outer and j inner as written.
-std::vector<RecordPatch> DecodeSurface(const std::vector<double>& r, int* u, int* v)
-{
-    *u = RecordShort(r, 0);
-    *v = RecordShort(r, 1);
-    std::vector<RecordPatch> patches;
-    size_t at = 4;
-    for (int p = 0; p < *u * *v; ++p) {
-        EXPECT_LT(at, r.size());
-        if (at >= r.size()) break;
-        RecordPatch patch;
-        const int length = RecordShort(r, 4 * at);
-        patch.nu = RecordShort(r, 4 * at + 1);
-        patch.nv = RecordShort(r, 4 * at + 2);
-        EXPECT_EQ(length, 3 * patch.nu * patch.nv + 5);
-        const size_t n = static_cast<size_t>(patch.nu) * patch.nv;
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r[at + 1 + i], 0.0);
-        patch.x.assign(r.begin() + at + 5, r.begin() + at + 5 + n);
-        patch.y.assign(r.begin() + at + 5 + n, r.begin() + at + 5 + 2 * n);
-        patch.z.assign(r.begin() + at + 5 + 2 * n, r.begin() + at + 5 + 3 * n);
-        patches.push_back(patch);
-        at += static_cast<size_t>(length);
-    }
-    EXPECT_EQ(at, r.size());
-    return patches;
-}
-
 // One segment of a wrcrv3D record, decoded: m coefficients per coordinate.
 struct RecordSegment {
     int m = 0;

@@ -344,6 +344,47 @@ TEST_F(TrimWriters, NurbsBaseIsApproximatedAndTheTrimMapped)
     EXPECT_NEAR(segs[2].vs, 15.0, 1e-9);
 }
 
+TEST_F(TrimWriters, SweptBaseIsWrittenThroughItsNurbsForm)
+{
+    // An extrusion of the line (0,0,0)-(10,0,0) by (0,0,5), trimmed in its
+    // own parameters: the edge's points land where the trim points are.
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    db_list_ent_type* line = rivu_test::StoreLine(a, b);
+    ASSERT_NE(line, nullptr);
+    ent base;
+    zero_ent(base);
+    base.kind = ENT_SURFACE;
+    base.surf.type = SURF_EXTRUSION;
+    base.surf.u1 = base.surf.v1 = 1;
+    base.surf.extr.vec[2] = 5;
+    base.surf.extr.curve = line;
+    TrimmedSurface t({{{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}}});
+    ASSERT_GT(cat4_WriteTrimmedSurface(t.rec, base), 0);
+    const auto journal = Finish();
+    ASSERT_EQ(journal.of("wrsurf").size(), 1u);
+    ASSERT_EQ(journal.of("wrface").size(), 1u);
+    int u = 0, v = 0;
+    const auto patches = DecodeSurface(journal.of("wrsurf")[0].words(1), &u, &v);
+    const auto segs = DecodeEdge(journal.of("wredge")[0].words(0));
+    ASSERT_GE(segs.size(), 3u);
+    // Every segment start on the written surface lies on the triangle
+    // (2, 0, 1), (8, 0, 1), (5, 0, 4); the first is its first corner.
+    for (const EdgeSeg& s : segs) {
+        ASSERT_GE(s.pu, 1);
+        ASSERT_GE(s.pv, 1);
+        ASSERT_LE(s.pu, u);
+        ASSERT_LE(s.pv, v);
+        const auto p = patches[static_cast<size_t>((s.pu - 1) * v + (s.pv - 1))].At(s.us, s.vs);
+        EXPECT_NEAR(p[1], 0, 1e-6);
+        EXPECT_GE(p[2], 1 - 1e-3);
+        EXPECT_LE(p[2], 4 + 1e-3);
+    }
+    const auto p0 = patches[static_cast<size_t>((segs[0].pu - 1) * v + (segs[0].pv - 1))].At(
+        segs[0].us, segs[0].vs);
+    EXPECT_NEAR(p0[0], 2, 1e-3);
+    EXPECT_NEAR(p0[2], 1, 1e-3);
+}
+
 TEST_F(TrimWriters, OffsetBaseIsRebuiltOnTheSideItsDirectionGives)
 {
     // Two flat patches in z = 0 whose natural normal is +z; the offset's

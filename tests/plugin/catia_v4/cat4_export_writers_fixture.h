@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/host/host_db.h"
 #include "platform/v4plugin/v4s_file.h"
 #include "plugin/catia_v4/cat4_export_curves.h"
+#include "plugin/catia_v4/cat4_exports.h"
 #include "plugin/catia_v4/cat4_plugin_write.h"
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
@@ -29,6 +31,8 @@ protected:
     {
         ShellTest::SetUp();
         ResetSettings();
+        // The writers read the writev4 block the service was handed.
+        GetCat4ExportsInstance()->SetWriteSettings(GetWriteV4Settings());
         ASSERT_TRUE(cat_LoadV4Plugin(rivu::test::v4_standin_library())) << V4PluginLoadError();
         const auto& fn = cat4_fn_write();
         ASSERT_NE(fn.wrinimd2, nullptr);
@@ -40,6 +44,7 @@ protected:
     void TearDown() override
     {
         if (cat4_fn_write().wrfremod != nullptr && !finished_) cat4_fn_write().wrfremod();
+        GetCat4ExportsInstance()->SetWriteSettings(nullptr);
         ShellTest::TearDown();
     }
 
@@ -76,6 +81,53 @@ inline int RecordShort(const std::vector<double>& record, std::size_t k)
     if (2 * k + 2 > record.size() * 8) return -99999;
     std::memcpy(&value, reinterpret_cast<const unsigned char*>(record.data()) + 2 * k, 2);
     return value;
+}
+
+// One patch of a wrsurf record, decoded.
+struct RecordPatch {
+    int nu = 0, nv = 0;
+    std::vector<double> x, y, z;
+
+    // The point at the local parameters (s, t).
+    std::vector<double> At(double s, double t) const
+    {
+        std::vector<double> p(3, 0.0);
+        for (int b = 0; b < nv; ++b)
+            for (int a = 0; a < nu; ++a) {
+                const double w = std::pow(s, a) * std::pow(t, b);
+                p[0] += w * x[b * nu + a];
+                p[1] += w * y[b * nu + a];
+                p[2] += w * z[b * nu + a];
+            }
+        return p;
+    }
+};
+
+// The patches of a surface record, i outer and j inner as written.
+inline std::vector<RecordPatch> DecodeSurface(const std::vector<double>& r, int* u, int* v)
+{
+    *u = RecordShort(r, 0);
+    *v = RecordShort(r, 1);
+    std::vector<RecordPatch> patches;
+    size_t at = 4;
+    for (int p = 0; p < *u * *v; ++p) {
+        EXPECT_LT(at, r.size());
+        if (at >= r.size()) break;
+        RecordPatch patch;
+        const int length = RecordShort(r, 4 * at);
+        patch.nu = RecordShort(r, 4 * at + 1);
+        patch.nv = RecordShort(r, 4 * at + 2);
+        EXPECT_EQ(length, 3 * patch.nu * patch.nv + 5);
+        const size_t n = static_cast<size_t>(patch.nu) * patch.nv;
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r[at + 1 + i], 0.0);
+        patch.x.assign(r.begin() + at + 5, r.begin() + at + 5 + n);
+        patch.y.assign(r.begin() + at + 5 + n, r.begin() + at + 5 + 2 * n);
+        patch.z.assign(r.begin() + at + 5 + 2 * n, r.begin() + at + 5 + 3 * n);
+        patches.push_back(patch);
+        at += static_cast<size_t>(length);
+    }
+    EXPECT_EQ(at, r.size());
+    return patches;
 }
 
 // A polynomial patch surface over coefficients the test keeps.
