@@ -71,7 +71,7 @@ public:
             if (tokens[0] != "model") Fail("record outside a model");
             if (tokens.size() != 2) Fail("bad model record");
             if (file.models.size() >= kMaxModels) Fail("too many models");
-            file.models.push_back(ReadModel(Text(tokens[1])));
+            file.models.push_back(ReadModel(Name(tokens[1])));
         }
         if (file.models.empty()) Fail("no model");
         if (!file.session && file.models.size() != 1) Fail("a model file holds one model");
@@ -336,9 +336,15 @@ private:
                     Fail("ditto " + std::to_string(e.id) + " of no detail workspace");
                 }
             }
+            // A walk of the elements goes from one to the next by id: an
+            // element listed twice would make it go round for ever.
+            std::set<int> elements;
             for (int element : e.elements) {
                 if (model.entity(element) == nullptr) {
                     Fail("element " + std::to_string(element) + " is no entity");
+                }
+                if (!elements.insert(element).second) {
+                    Fail("element " + std::to_string(element) + " listed twice");
                 }
             }
         }

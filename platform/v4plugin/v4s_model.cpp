@@ -1,5 +1,7 @@
 #include "platform/v4plugin/v4s_model.h"
 
+#include <cstdlib>
+
 namespace v4s {
 
 bool Placement::is_identity() const { return *this == Placement(); }
@@ -127,6 +129,34 @@ State& state()
 {
     static State s;
     return s;
+}
+
+const Model* served_model()
+{
+    const State& s = state();
+    return s.model ? &*s.model : nullptr;
+}
+
+const Entity* served_entity(int id)
+{
+    const Model* model = served_model();
+    return model != nullptr ? model->entity(id) : nullptr;
+}
+
+void* alloc_block(std::size_t bytes)
+{
+    if (bytes == 0) return nullptr;
+    void* block = std::malloc(bytes);
+    if (block != nullptr) ++state().live_blocks;
+    return block;
+}
+
+void placed_block(const Entity& entity, std::vector<double>& out)
+{
+    out = entity.block;
+    const Placement placement = state().current_placement();
+    if (placement.is_identity()) return;
+    if (const BlockTransform transform = block_transform(entity.type)) transform(out, placement);
 }
 
 }  // namespace v4s

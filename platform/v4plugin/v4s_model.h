@@ -170,4 +170,18 @@ struct State {
 
 State& state();
 
+// Helpers of the library's functions (every family's file uses them).
+
+// The model the rd* functions serve; null when none is open.
+const Model* served_model();
+// An entity of the served model; null when no model is open or the id is
+// not an entity's.
+const Entity* served_entity(int id);
+// A block handed to the caller, who releases it with odxfree; null when
+// bytes is 0 or the memory is not there. Counted in State::live_blocks.
+void* alloc_block(std::size_t bytes);
+// Copies an entity's matrix block into out, moved by the current ditto
+// placement through the type's registered transform.
+void placed_block(const Entity& entity, std::vector<double>& out);
+
 }  // namespace v4s
