@@ -1,6 +1,7 @@
 // The CATIA V4 plug-in's reading interface, wireframe family: conics and
-// their conversion to polynomial curves, curves in standard form, the
-// elements of composite curves and the 3D texts of an entity.
+// their conversion to polynomial curves, and curves in standard form. The
+// point, line, axis, curve, conic and polyhedron blocks (rdmatblk) are laid
+// out as below; while a ditto is current they come placed by it.
 //
 // Layouts (indexes in doubles from 0; "short k" is the k-th 16-bit integer
 // of the block, so short 4 sits in the leading bytes of double 1):
@@ -43,7 +44,16 @@
 //   parabola,  30 doubles: vertex, a, start and end parameters, zeros;
 //   hyperbola, 17 doubles: centre, a, b, start and end parameters, e.
 //
-// Composite curve (type 24): its elements come from rdccvent.
+// Polyhedron (type 16, and type 17 subtype 1): short 0 the vertex count,
+// short 1 the face count; from double 1 the vertices, three doubles each,
+// numbered from 1; then the faces, each a header of 4 doubles (short 0 the
+// loop count, its absolute value taken; doubles 1 to 3 the face normal)
+// followed by its loop lists as shorts (per loop its vertex count t, then t
+// vertex numbers), padded with shorts to whole doubles. (A short in the
+// last two bytes of a double must stay below 0x7FF0, as the block is kept
+// as numbers.)
+//
+// Composite curve (type 24): its elements come from rdccvent (core).
 #pragma once
 
 #include "platform/v4plugin/v4p_api_core.h"
@@ -57,6 +67,8 @@
 #define V4P_TYPE_CONIC_FIRST 21
 #define V4P_TYPE_CONIC_LAST 23
 #define V4P_TYPE_COMPOSITE 24
+#define V4P_TYPE_POLYHEDRON 16
+#define V4P_TYPE_POLYHEDRAL_SOLID 17  // subtype 1
 
 // Doubles of a conic block and of the conic records.
 #define V4P_CONIC_DOUBLES 14
@@ -87,11 +99,6 @@ V4P_EXPORT int uthyp2cv(const double* hyperbola, double tol, int* length, double
 // Puts a curve of length doubles in standard form, in place; fails when its
 // counts do not fit its length.
 V4P_EXPORT int utcrvstd(double* curve, int length);
-
-// --- composite curves ---------------------------------------------------------
-// The element of a composite curve after previous (0: the first); *element
-// is 0 after the last one.
-V4P_EXPORT int rdccvent(int curve, int previous, int* element);
 
 #ifdef __cplusplus
 }

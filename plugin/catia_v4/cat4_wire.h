@@ -5,10 +5,13 @@
 // import loop gives. `show` 0 stores the entity blanked.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-struct spline;
+struct db_list_ent_type;
 
 // Host colour of a V4 entity: the user's colour of its kind when
 // `use_user_colors` is on, else the V4 colour of `colour_index`, moved off
@@ -38,8 +41,41 @@ void cat4_ImportLabels(int entity, std::uint8_t colour, int level, int show);
 int cat4_StoreNote(const char* text, const double point[3], int mode, std::uint8_t colour,
                    int level, int show, double angle);
 
-// A host spline from V4 curve data in standard form (see cat4_block.h),
-// lengths times `unit`, over [t0, t1]; false when the data does not hold
-// what its counts say. The coefficients are the caller's.
-bool cat4_SplineFromCurveData(const std::vector<double>& block, double unit, double t0, double t1,
-                              spline& sp, std::vector<double>& coefficients);
+// V4 curve data in standard form (layout in v4p_api_wire.h), checked:
+// every segment's coefficients as (x, y, z) triples from the constant term
+// up, padded with zero triples to the largest order.
+struct Cat4CurveData {
+    int first_segment = 1;  // s0
+    int segments = 0;       // n, also the last segment's number
+    double start = 0.0;     // in segment s0
+    double end = 1.0;       // in segment n
+    int max_order = 0;
+    std::vector<double> coefficients;  // segments x max_order x 3
+};
+
+// False (with the reason) when the data does not hold what its counts say.
+bool cat4_ParseCurveData(const double* data, std::size_t doubles, Cat4CurveData& out,
+                         std::string* why);
+// The curve as a host spline over the host parameters [t0, t1] (segment s
+// covers s - 1 to s), lengths times the unit factor; `line_style` 0 keeps
+// the host's current one. Null when the host refuses it.
+db_list_ent_type* cat4_StoreCurveData(const Cat4CurveData& curve, double t0, double t1,
+                                      std::uint8_t colour, int level, int line_style, int show);
+
+// A V4 polyhedron block, checked: vertices numbered from 1 (index 0 here is
+// vertex 1), faces with their normal and loops of vertex numbers.
+struct Cat4Polyhedron {
+    struct Face {
+        double normal[3] = {0, 0, 0};
+        std::vector<std::vector<int>> loops;
+    };
+    std::vector<std::array<double, 3>> vertices;
+    std::vector<Face> faces;
+};
+
+bool cat4_ParsePolyhedron(const std::vector<double>& block, Cat4Polyhedron& out, std::string* why);
+
+// The frame of a polyhedral face from its normal: U = unit(N x H), V =
+// unit(N x U), N made unit, H being N moved by 10 along the coordinate axis
+// that makes |N . H| smallest. False for a normal too short to normalise.
+bool cat4_PlaneFrameFromNormal(const double normal[3], double u[3], double v[3], double n[3]);

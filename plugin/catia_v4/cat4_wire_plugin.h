@@ -15,7 +15,6 @@ struct Cat4WireFunctions {
     decltype(&::utell2cv) utell2cv = nullptr;
     decltype(&::uthyp2cv) uthyp2cv = nullptr;
     decltype(&::utcrvstd) utcrvstd = nullptr;
-    decltype(&::rdccvent) rdccvent = nullptr;
 
     // True when every member is bound.
     bool complete() const;
