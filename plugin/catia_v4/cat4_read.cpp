@@ -1,8 +1,9 @@
 #include "plugin/catia_v4/cat4_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <cstring>
 #include <utility>
 
 #include "platform/host/host_app.h"

@@ -836,29 +836,28 @@ void cat4_ImportLabels(int entity, std::uint8_t colour, int level, int show)
 {
     if (cat4_Settings().use_user_colors != 0) colour = cat4_Settings().color_label;
     int count = 0;
-    char* texts = nullptr;
+    char** texts = nullptr;
     double* points = nullptr;
-    void* extra1 = nullptr;
-    void* extra2 = nullptr;
-    if (cat4_fn().rden3Dtx(entity, &count, &texts, &points, &extra1, &extra2) != 0) return;
+    double* heights = nullptr;
+    double* angles = nullptr;
+    if (cat4_fn().rden3Dtx(entity, &count, &texts, &points, &heights, &angles) != 0) return;
     struct Releaser {
         void* blocks[4];
         ~Releaser()
         {
             for (void* b : blocks) Release(b);
         }
-    } releaser{{texts, points, extra1, extra2}};
+    } releaser{{texts, points, heights, angles}};
     if (count <= 0 || texts == nullptr || points == nullptr) return;
     if (count > kMaxTexts) {
         cat4_ReportLoss("3D text", "more than " + std::to_string(kMaxTexts) + " texts", entity);
         return;
     }
-    const char* text = texts;
     for (int i = 0; i < count; ++i) {
-        const std::size_t length = strnlen(text, kMaxTextLength + 1);
-        if (length > kMaxTextLength) {
-            cat4_ReportLoss("3D text", "a text longer than the host takes", entity);
-            return;
+        const char* text = texts[i];
+        if (text == nullptr || strnlen(text, kMaxTextLength + 1) > kMaxTextLength) {
+            cat4_ReportLoss("3D text", "its text cannot be read", entity);
+            continue;
         }
         double p[3];
         for (int k = 0; k < 3; ++k) p[k] = points[3 * i + k] * Unit();
@@ -867,7 +866,6 @@ void cat4_ImportLabels(int entity, std::uint8_t colour, int level, int show)
         } else if (cat4_StoreNote(text, p, 1, colour, level, show, 0) < 0) {
             cat4_ReportLoss("3D text", "the host could not keep its text", entity);
         }
-        text += length + 1;
     }
 }
 
