@@ -120,7 +120,7 @@ bool cat4_VertexKeyLess(const Cat4VertexKey& a, const Cat4VertexKey& b)
 void cat4_CanonicalVertexKey(Cat4VertexKey* key)
 {
     const Cat4BrepFunctions& fn = cat4_fn_brep();
-    const int first_loop = key->loop;
+    const Cat4VertexKey start = *key;
     Cat4VertexKey best = *key;
     int loop = key->loop, c = key->coedge;
     bool e = key->end;
@@ -140,26 +140,18 @@ void cat4_CanonicalVertexKey(Cat4VertexKey* key)
             next = coedges[(i + n - 1) % n];
             next_end = cat4_CoedgeDirection(next) == 1;
         }
-        if (loop <= best.loop) {
-            best.loop = loop;
-            if (c == next) {
-                // A loop of one coedge: its curve closes on the vertex, whose
-                // name must not depend on the end it was reached by.
-                best.coedge = c;
-                best.end = false;
-            } else if (c < next) {
-                best.coedge = c;
-                best.end = e;
-            } else {
-                best.coedge = next;
-                best.end = next_end;
-            }
-        }
+        // Each corner of a loop at the vertex names it twice (the coedge
+        // coming in, the one going out); the smallest name of all wins.
+        for (const Cat4VertexKey& name :
+             {Cat4VertexKey{loop, c, e, 0}, Cat4VertexKey{loop, next, next_end, 0}})
+            if (cat4_VertexKeyLess(name, best)) best = name;
         c = cat4_CoedgePartner(next);
         e = next_end;
         loop = 0;
         fn.rd_brp_coedge_loop(c, &loop);
-        if (loop == first_loop) break;
+        // Round the vertex back to where the walk began (a loop that passes
+        // the vertex twice is met twice on the way).
+        if (loop == start.loop && c == start.coedge && e == start.end) break;
     }
     key->loop = best.loop;
     key->coedge = best.coedge;

@@ -33,9 +33,10 @@ struct Cat4VertexKeyOrder {
 };
 
 // Rewrites a key in place to name its vertex by the smallest loop that
-// passes through it (walking round the vertex from loop to loop through the
-// partner coedges). A loop of one coedge names its vertex by the start of
-// that coedge's curve: the curve closes there.
+// passes through it: the walk goes round the vertex from loop to loop
+// through the partner coedges until it is back where it began, and the
+// vertex takes the smallest key met. Both ends of a closed edge curve so
+// name one vertex, also when a loop passes the vertex twice.
 void cat4_CanonicalVertexKey(Cat4VertexKey* key);
 
 // An edge as the first of its coedges made it.
