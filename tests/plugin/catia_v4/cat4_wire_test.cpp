@@ -502,6 +502,20 @@ TEST_F(Cat4Wire, AxisSystemLevelFollowsTheUserLevelAndTheMainLevelWins)
     }
 }
 
+TEST_F(Cat4Wire, AxisSystemInASetIsFiledOnce)
+{
+    settings().load_axis_plane_in_user_level = 0;
+    V4ModelBuilder m;
+    V4Attributes a;
+    a.layer = 4;
+    a.identifier = "FRAME";
+    m.axis_system(m.set(m.master()), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, a);
+    ASSERT_EQ(Read(m), 1);
+    ASSERT_EQ(axis_plane_state().axes.size(), 1u);
+    EXPECT_EQ(axis_plane_state().axes[0].name, "*FRAME");
+    EXPECT_EQ(axis_plane_state().axes[0].level, 4);
+}
+
 TEST_F(Cat4Wire, TwoTrianglesSharingAnEdgeGiveFiveLines)
 {
     settings().conv_polyhedral_to_lines = 1;
