@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,46 @@ TEST_F(Cat4Read, FacesAndSurfacesWithAnIdentifierAreListedUnderTheirModel)
     EXPECT_EQ(model->children[0]->name, "SUR1");
     EXPECT_EQ(model->children[0]->geometry_ids,
               (std::vector<std::int32_t>{surfaces[0].persistent_id}));
+}
+
+// The stop flag (raised by the surface writers when the host runs out of
+// room) ends every walk after the entity that raised it; the read still
+// finishes and says so.
+TEST_F(Cat4Read, StopFlagEndsTheWalksAndLeavesTheDittosOut)
+{
+    Cat4ReadCallbacks stopping;
+    stopping.AskScaling = [](bool* scale, bool, int) {
+        *scale = true;
+        cat4_read_state().stop = true;
+    };
+    V4ModelBuilder m;
+    m.unit(2);
+    const int detail = m.detail();
+    m.point(m.set(detail), {5, 5, 5});
+    const int set = m.set(m.master());
+    m.ditto(set, detail, v4s::Placement::identity());
+    m.point(set, {1, 0, 0});
+    m.point(set, {2, 0, 0});
+    ASSERT_EQ(Read(m, stopping), 1);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(counters().ditos, 1);
+    EXPECT_EQ(counters().points, 0);
+    EXPECT_TRUE(std::filesystem::exists(cat4_read_state().error_log)) << "the summary";
+    // The next read starts afresh.
+    ASSERT_EQ(Read(m), 1);
+    EXPECT_EQ(Entities(ENT_POINT).size(), 3u);
+}
+
+TEST_F(Cat4Read, SolidsSwitchedOffAreCountedNotWritten)
+{
+    settings().load_solids = 0;
+    V4ModelBuilder m;
+    m.add_entity(m.set(m.master()), 17, 2, {});
+    ASSERT_EQ(Read(m), 1);
+    EXPECT_EQ(counters().solids, 1);
+    EXPECT_EQ(counters().failed_solids, 0);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(cat4_ShortfallText(), "");
 }
 
 TEST_F(Cat4Read, AFileThatIsNoModelIsRefusedBeforeAnythingIsWritten)
