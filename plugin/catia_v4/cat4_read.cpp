@@ -25,7 +25,7 @@ constexpr double kInch = 25.4;
 // A unit factor this close to 1 (or to 25.4) is taken as such.
 constexpr double kUnitSlack = 1e-5;
 // Model names of a session: slots of 81 bytes, at most 80 characters.
-constexpr std::size_t kNameSlot = 81;
+constexpr std::size_t kNameSlot = V4P_MODEL_SLOT_SIZE;
 // Most models of one session file, and the longest comment taken.
 constexpr int kMaxModels = 10000;
 constexpr int kMaxComment = 1 << 20;
@@ -215,7 +215,7 @@ int cat4_ReadFile(const char* path)
     bool several_models = false;
     if (cat4_fn().exp_chk_file(path) != 0) {
         if (cat4_fn().ckV4mdl(path) != 0) return refuse("not a CATIA V4 model or session");
-        char name[64] = {};
+        char name[V4P_MODEL_NAME_SIZE] = {};
         if (cat4_fn().rdinimdl(path, name) < 0) return refuse("the model could not be opened");
         name[sizeof name - 1] = '\0';
         cat4_ReadModel(name, 0);
@@ -590,7 +590,7 @@ void cat4_ImportEntity(int entity, int set, int workspace)
     if (Truthy(settings.load_labels) && written) cat4_ImportLabels(entity, colour, level, show);
     if (written) MarkLevel(level);
     if ((type == 5 || type == 6) && made != nullptr && state.model_item != nullptr) {
-        char name[256] = {};
+        char name[V4P_IDENTIFIER_SIZE] = {};
         int length = 0;
         if (cat4_fn().rdidentf(entity, &length, name) >= 0 && length > 0) {
             name[sizeof name - 1] = '\0';

@@ -528,7 +528,7 @@ void cat4_ImportAxis(int entity, std::uint8_t colour, int level, int show)
     if (settings.load_in_main_level != 0) level = host_state().main_level;
     std::vector<double> block;
     if (!ReadBlockOf(entity, "axis system", 12, block, nullptr)) return;
-    char name[256] = {};
+    char name[V4P_IDENTIFIER_SIZE] = {};
     int length = 0;
     if (cat4_fn().rdidentf(entity, &length, name) < 0) name[0] = '\0';
     name[sizeof name - 1] = '\0';
