@@ -171,7 +171,7 @@ CCat4SolidBuilder::CCat4SolidBuilder(double unit) : unit_(unit)
     t_.geom.reserve(20);
 }
 
-int CCat4SolidBuilder::Push(std::int32_t kind)
+int CCat4SolidBuilder::AddEntry(std::int32_t kind)
 {
     t_.kinds.push_back(kind);
     t_.geom.push_back(ZeroRecord());
@@ -234,7 +234,7 @@ void CCat4SolidBuilder::BuildBody()
     edges_.clear();
     unplaced_.clear();
     ClearTables();
-    Push(SLD_SHELL);
+    AddEntry(SLD_SHELL);
     face_count_ = cat4_BodyFaceCount();
     face_boxes_.assign(static_cast<size_t>(face_count_), Cat4FaceBox());
     FaceBoxes();
@@ -293,7 +293,7 @@ void CCat4SolidBuilder::AddFace(int face)
     cat4_fn_brep().rd_brp_fsrf_surf(face, &surface);
     face_index_ = static_cast<int>(t_.kinds.size());
     Relate(0, face_index_, 2);
-    Push(SLD_FACE);
+    AddEntry(SLD_FACE);
     const Cat4FaceBox box = face >= 1 && face <= face_count_
                                 ? face_boxes_[static_cast<size_t>(face - 1)]
                                 : Cat4FaceBox();
@@ -305,7 +305,7 @@ void CCat4SolidBuilder::AddLoop(int loop)
     loop_ = loop;
     loop_index_ = static_cast<int>(t_.kinds.size());
     Relate(face_index_, loop_index_, 2);
-    Push(SLD_LOOP);
+    AddEntry(SLD_LOOP);
     std::vector<int> coedges = cat4_LoopCoedges(loop);
     if (face_dir_ != 1) std::reverse(coedges.begin(), coedges.end());
     for (int c : coedges) {
@@ -331,7 +331,7 @@ void CCat4SolidBuilder::AddLoop(int loop)
 
 int CCat4SolidBuilder::NewVertex(const double point[3])
 {
-    const int v = Push(SLD_VERTEX);
+    const int v = AddEntry(SLD_VERTEX);
     sld_geom_struct& g = t_.geom[static_cast<size_t>(v)];
     g.type = SLD_GEOM_TYPE_POINT;
     std::copy(point, point + 3, g.point.x);
@@ -369,7 +369,7 @@ void CCat4SolidBuilder::AddEdge(int coedge, int sense)
     sense_ = sense;
     const int edge = static_cast<int>(t_.kinds.size());
     Relate(loop_index_, edge, sense);
-    Push(SLD_EDGE);
+    AddEntry(SLD_EDGE);
     edge_ = Cat4EdgeRecord();
     edge_.edge = edge;
     start_ = Cat4CurveEnd();
