@@ -48,11 +48,19 @@ int NextOf(const std::vector<int>& items, int previous, int* next)
     if (next == nullptr) return kFail;
     if (previous == 0) {
         *next = items.empty() ? 0 : items.front();
+        v4s::state().walk_positions[&items] = 0;
         return 0;
     }
-    const auto it = std::find(items.begin(), items.end(), previous);
-    if (it == items.end()) return kFail;
-    *next = (it + 1 == items.end()) ? 0 : *(it + 1);
+    // Walks go item by item: the previous item is most often where the last
+    // step of this list left off.
+    std::size_t& position = v4s::state().walk_positions[&items];
+    if (position >= items.size() || items[position] != previous) {
+        const auto it = std::find(items.begin(), items.end(), previous);
+        if (it == items.end()) return kFail;
+        position = static_cast<std::size_t>(it - items.begin());
+    }
+    ++position;
+    *next = position < items.size() ? items[position] : 0;
     return 0;
 }
 
@@ -61,6 +69,7 @@ void ForgetServedModel()
     v4s::State& s = v4s::state();
     s.model.reset();
     s.dittos.clear();
+    s.walk_positions.clear();
 }
 
 // The three kinds of block of this family: how their points and vectors

@@ -161,6 +161,9 @@ struct State {
     std::vector<std::string> journal;
     // Blocks handed out and not yet released with odxfree.
     std::size_t live_blocks = 0;
+    // Where each walk of the served model stood (by list), so that a walk
+    // step finds its previous item at once.
+    std::map<const void*, std::size_t> walk_positions;
 
     void reset();
     // The placement of the current ditto (all nested ones composed);

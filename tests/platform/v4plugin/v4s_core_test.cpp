@@ -180,6 +180,22 @@ TEST_F(V4sCore, WalksFollowWorkspacesSetsAndEntitiesInOrder)
     EXPECT_EQ(Walk(rdwspent, master), (std::vector<int>{loose, p1, p2, p3}));
     EXPECT_EQ(Walk(rdwspset, detail), (std::vector<int>{s3}));
     EXPECT_EQ(Walk(rdwspent, detail), (std::vector<int>{p4}));
+
+    // Steps from any previous item, in any order, and walks of one list
+    // inside a walk of the same list.
+    const std::pair<int, int> steps[] = {{p2, p3}, {loose, p1}, {p3, 0}, {p1, p2}, {0, loose}};
+    for (const auto& [previous, next] : steps) {
+        int got = -1;
+        ASSERT_EQ(rdwspent(master, previous, &got), 0);
+        EXPECT_EQ(got, next) << "after " << previous;
+    }
+    int outer = 0;
+    std::vector<int> seen;
+    while (rdwspent(master, outer, &outer) == 0 && outer > 0) {
+        seen.push_back(outer);
+        EXPECT_EQ(Walk(rdwspent, master), (std::vector<int>{loose, p1, p2, p3}));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{loose, p1, p2, p3}));
 }
 
 TEST_F(V4sCore, UnknownAndWrongKindIdsAreRefused)
