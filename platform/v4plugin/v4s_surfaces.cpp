@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -34,8 +33,7 @@ int Short(const double* block, std::size_t byte)
 
 const v4s::Entity* Served(int id)
 {
-    v4s::State& s = v4s::state();
-    return s.model ? s.model->entity(id) : nullptr;
+    return v4s::served_entity(id);
 }
 
 const std::vector<int>* Ints(const v4s::Entity& e, const char* name)
@@ -48,11 +46,8 @@ const std::vector<int>* Ints(const v4s::Entity& e, const char* name)
 template <class T>
 T* Give(const T* values, std::size_t count)
 {
-    if (count == 0) return nullptr;
-    T* p = static_cast<T*>(std::malloc(count * sizeof(T)));
-    if (p == nullptr) return nullptr;
-    std::memcpy(p, values, count * sizeof(T));
-    ++v4s::state().live_blocks;
+    T* p = static_cast<T*>(v4s::alloc_block(count * sizeof(T)));
+    if (p != nullptr) std::memcpy(p, values, count * sizeof(T));
     return p;
 }
 
@@ -255,10 +250,10 @@ bool EdgeReadable(const v4s::Entity* edge)
 
 extern "C" int rdentuse(int entity)
 {
-    v4s::State& s = v4s::state();
-    if (!s.model || s.model->entity(entity) == nullptr) return -1;
+    const v4s::Model* model = v4s::served_model();
+    if (model == nullptr || model->entity(entity) == nullptr) return -1;
     int uses = 0;
-    for (const auto& [id, e] : s.model->entities) {
+    for (const auto& [id, e] : model->entities) {
         if (e.type != V4P_TYPE_FACE) continue;
         const std::vector<int>* support = Ints(e, "support");
         if (support != nullptr && !support->empty() && (*support)[0] == entity) ++uses;

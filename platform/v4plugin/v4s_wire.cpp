@@ -201,7 +201,8 @@ int ToCurve(const Conic& conic, double tol, int* length, double** curve)
     *length = 0;
     *curve = nullptr;
     if (!(conic.t1 != conic.t0) || !std::isfinite(conic.t0) || !std::isfinite(conic.t1)) return -1;
-    const double limit = tol > 0 && std::isfinite(tol) ? tol : 1e-6 * conic.size;
+    // Half the tolerance at the check points leaves room between them.
+    const double limit = 0.5 * (tol > 0 && std::isfinite(tol) ? tol : 1e-6 * conic.size);
     const auto deviation = [&conic](int m) {
         double worst = 0;
         const double span = (conic.t1 - conic.t0) / m;

@@ -59,6 +59,21 @@ bool Step()
 
 bool Truthy(std::int32_t flag) { return flag != 0; }
 
+// The plural of a kind of lost thing.
+std::string Plural(const std::string& kind)
+{
+    static const std::pair<const char*, const char*> irregular[] = {
+        {"entity", "entities"},
+        {"entity of unknown type", "entities of unknown type"},
+        {"polyhedron", "polyhedra"},
+        {"3D text", "3D texts"},
+    };
+    for (const auto& [one, many] : irregular) {
+        if (kind == one) return many;
+    }
+    return kind + "s";
+}
+
 void MarkLevel(int level)
 {
     if (level >= 0 && level < kCat4LevelCount) {
@@ -139,7 +154,7 @@ std::string cat4_ShortfallText()
     for (const auto& [kind, loss] : cat4_read_state().losses) {
         if (loss.count <= 0) continue;
         if (!text.empty()) text += "; ";
-        text += std::to_string(loss.count) + " " + kind + (loss.count == 1 ? "" : "s") +
+        text += std::to_string(loss.count) + " " + (loss.count == 1 ? kind : Plural(kind)) +
                 " not imported: ";
         if (loss.reasons.size() == 1) {
             text += loss.reasons.begin()->first;
@@ -504,8 +519,8 @@ void cat4_ImportEntity(int entity, int set, int workspace)
                 }
             } else {
                 ++counters.unknown;
-                cat4_ReportLoss("entity", "solid of unknown subtype " + std::to_string(subtype),
-                                entity);
+                cat4_ReportLoss("entity of unknown type",
+                                "type 17 subtype " + std::to_string(subtype), entity);
             }
             break;
         case 20:
@@ -563,7 +578,7 @@ void cat4_ImportEntity(int entity, int set, int workspace)
             break;
         default:
             ++counters.unknown;
-            cat4_ReportLoss("entity", "of unknown type " + std::to_string(type), entity);
+            cat4_ReportLoss("entity of unknown type", "type " + std::to_string(type), entity);
             break;
     }
     if (Truthy(settings.load_labels) && written) cat4_ImportLabels(entity, colour, level, show);

@@ -356,7 +356,8 @@ db_list_ent_type* cat4_StoreCurveData(const Cat4CurveData& curve, double t0, dou
     sp.n_segs = static_cast<std::int16_t>(curve.segments);
     sp.order = static_cast<std::uint8_t>(curve.max_order);
     sp.dim = 3;
-    sp.flag = 1;
+    // Bit 0 of the flag marks the strokes of a note's text in this host.
+    sp.flag = 0;
     if (!alloc_spline_data_ptr(&sp, 0) || sp.coef == nullptr) return nullptr;
     for (std::size_t i = 0; i < curve.coefficients.size(); ++i) {
         sp.coef[i] = curve.coefficients[i] * Unit();

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {{1, 0}, {0, 4}, 2, 1, 1}},
                          2, 3, 0.5, 0.25),
                    {{0.5, 0}, {1, 0}, {1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SampleCase>& param) { return std::string(param.param.name); });
 
 // A block broken one field at a time is refused, never read past its end.
 TEST(SampleEdgeDamage, RefusesEachBrokenField)
