@@ -16,7 +16,6 @@
 // "face_colours" holds pairs of a face entity and a colour index.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -64,11 +63,8 @@ struct Tables {
 
 const v4s::Entity* Solid(int id)
 {
-    const auto& model = v4s::state().model;
-    if (!model) return nullptr;
-    const v4s::Entity* e = model->entity(id);
-    if (e == nullptr || e->type != V4P_TYPE_SOLID || e->subtype != V4P_SUBTYPE_EXACT_SOLID)
-        return nullptr;
+    const v4s::Entity* e = v4s::served_entity(id);
+    if (e == nullptr || e->type != V4P_TYPE_SOLID || e->subtype != V4P_SUBTYPE_EXACT_SOLID) return nullptr;
     return e;
 }
 
@@ -159,10 +155,8 @@ bool CoedgeField(int coedge, int field, int* out)
 template <class T>
 T* Block(const std::vector<T>& values)
 {
-    T* out = static_cast<T*>(std::malloc(values.size() * sizeof(T)));
-    if (out == nullptr) return nullptr;
-    std::memcpy(out, values.data(), values.size() * sizeof(T));
-    ++v4s::state().live_blocks;
+    T* out = static_cast<T*>(v4s::alloc_block(values.size() * sizeof(T)));
+    if (out != nullptr) std::memcpy(out, values.data(), values.size() * sizeof(T));
     return out;
 }
 

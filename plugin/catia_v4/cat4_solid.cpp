@@ -201,9 +201,17 @@ int CCat4SolidBuilder::ImportSolid(int entity, std::uint8_t colour, double unit,
     repair_ = repair;
     if (!cat4_BrepFunctionsReady()) return -1;
     const Cat4BrepFunctions& fn = cat4_fn_brep();
+    // A solid the plug-in cannot open is a failure, not a solid without
+    // bodies: its faces are then tried.
     status_ = fn.rd_brp_init(entity, 1);
+    if (status_ < 0) return -1;
     sld_import_error_messages(0);
-    body_count_ = cat4_BodyCount();
+    body_count_ = 0;
+    if (fn.rd_brp_bodies_num(&body_count_) < 0) {
+        fn.rd_brp_end();
+        return -1;
+    }
+    body_count_ = std::clamp(body_count_, 0, kCat4MaxBrepIds);
     HostState& host = host_state();
     const std::uint8_t saved_colour = host.main_color;
     host.main_color = colour;
