@@ -237,3 +237,56 @@ TEST_F(V4SolidReadTest, SolidOfAModelComesWithTheRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(V4SolidReadTest, SolidShownByADittoArrivesPlaced)
+{
+    // The detail's solid turned a quarter about z and moved 100 along x.
+    struct Case {
+        const char* name;
+        std::function<void(V4BrepBuilder&)> build;
+        double volume;
+        double box[6];
+        double tolerance;
+    } cases[] = {
+        {"cube",
+         [](V4BrepBuilder& b) { rivu::test::v4_brep_cube(b, 10); },
+         1000,
+         {90, 0, 0, 100, 10, 10},
+         1e-9},
+        {"block with a hole",
+         [](V4BrepBuilder& b) { rivu::test::v4_brep_holed_block(b, 20, 16, 10, 8, 7, 4); },
+         20 * 16 * 10 - 3.14159265358979323846 * 16 * 10,
+         {84, 0, 0, 100, 20, 10},
+         2e-4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_state().reset();
+        SetMetric(true);
+        V4ModelBuilder model;
+        const int detail = model.detail();
+        const int detail_set = model.set(detail);
+        V4BrepBuilder brep(model, detail);
+        c.build(brep);
+        brep.solid(detail_set);
+        const int set = model.set(model.master());
+        model.ditto(set, detail, rivu::test::v4_placement_z(90, {100, 0, 0}), {1, 0, 3});
+        settings().solid_mode = SM_SOLID;
+        ASSERT_EQ(Read(model), 1);
+        EXPECT_EQ(counters().failed_solids, 0);
+        db_list_ent_type* pos = host_state().db_start;
+        db_list_ent_type* found = nullptr;
+        ent e;
+        ASSERT_TRUE(get_ent(&pos, &e, &found, SEL_ALIVE, ENT_SOLID));
+        EXPECT_EQ(e.level, 3);  // the ditto's
+        rivu::host::SolidSummary s;
+        ASSERT_TRUE(rivu::host::DescribeSolid(found, &s));
+        EXPECT_TRUE(s.valid);
+        EXPECT_NEAR(s.volume, c.volume, c.volume * c.tolerance);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(s.box[i], c.box[i], 1e-5) << "box " << i;
+    }
+}
+
+}  // namespace
