@@ -9,12 +9,13 @@
 //   "brep_coedges"  5 ints a coedge: loop id, partner coedge id, direction
 //                   (1 or -1), curve id, parameter-curve entity;
 //   "brep_curves"   1 int a curve: its entity.
-// Loop, coedge and curve ids are rows counted from 1. A body's faces are
-// its rows in table order, a face's loops and a loop's coedges likewise.
+// Loop, coedge and curve ids in the tables are rows counted from 1. A
+// body's faces are its rows in table order, a face's loops and a loop's
+// coedges likewise. The ids the walk gives out for loops and coedges count
+// from 1 within the current body (as the faces do).
 // "face_colours" holds pairs of a face entity and a colour index.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -62,11 +63,8 @@ struct Tables {
 
 const v4s::Entity* Solid(int id)
 {
-    const auto& model = v4s::state().model;
-    if (!model) return nullptr;
-    const v4s::Entity* e = model->entity(id);
-    if (e == nullptr || e->type != V4P_TYPE_SOLID || e->subtype != V4P_SUBTYPE_EXACT_SOLID)
-        return nullptr;
+    const v4s::Entity* e = v4s::served_entity(id);
+    if (e == nullptr || e->type != V4P_TYPE_SOLID || e->subtype != V4P_SUBTYPE_EXACT_SOLID) return nullptr;
     return e;
 }
 
@@ -103,16 +101,62 @@ int FaceRow(const Tables& t, int face)
     return -1;
 }
 
-bool CoedgeId(const Tables& t, int coedge) { return coedge >= 1 && coedge <= t.coedge_count(); }
+// The rows (from 0) of the current body's loops and coedges, in table
+// order; a walk's id is a position in these lists plus 1.
+std::vector<int> BodyLoops(const Tables& t)
+{
+    std::vector<int> out;
+    for (int l = 0; l < t.loop_count(); ++l) {
+        const int face = (*t.loops)[static_cast<size_t>(l)];
+        if (face >= 0 && face < t.face_count() && t.face(face, 0) == walk().body) out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<int> BodyCoedges(const Tables& t)
+{
+    const std::vector<int> loops = BodyLoops(t);
+    std::vector<int> out;
+    for (int c = 1; c <= t.coedge_count(); ++c)
+        if (std::find(loops.begin(), loops.end(), t.coedge(c, 0) - 1) != loops.end())
+            out.push_back(c - 1);
+    return out;
+}
+
+// The walk's id of a row, 0 when the row is not the current body's.
+int IdOf(const std::vector<int>& rows, int row)
+{
+    const auto it = std::find(rows.begin(), rows.end(), row);
+    return it == rows.end() ? 0 : static_cast<int>(it - rows.begin()) + 1;
+}
+
+// The table id (row + 1) of a coedge the walk named; 0 when none.
+int CoedgeRow(const Tables& t, int coedge)
+{
+    const std::vector<int> rows = BodyCoedges(t);
+    return coedge >= 1 && coedge <= static_cast<int>(rows.size())
+               ? rows[static_cast<size_t>(coedge - 1)] + 1
+               : 0;
+}
+
+// One field of a coedge the walk named.
+bool CoedgeField(int coedge, int field, int* out)
+{
+    *out = 0;
+    Tables t;
+    if (!Open(&t)) return false;
+    const int row = CoedgeRow(t, coedge);
+    if (row == 0) return false;
+    *out = t.coedge(row, field);
+    return true;
+}
 
 // A block handed out; released with odxfree.
 template <class T>
 T* Block(const std::vector<T>& values)
 {
-    T* out = static_cast<T*>(std::malloc(values.size() * sizeof(T)));
-    if (out == nullptr) return nullptr;
-    std::memcpy(out, values.data(), values.size() * sizeof(T));
-    ++v4s::state().live_blocks;
+    T* out = static_cast<T*>(v4s::alloc_block(values.size() * sizeof(T)));
+    if (out != nullptr) std::memcpy(out, values.data(), values.size() * sizeof(T));
     return out;
 }
 
@@ -310,9 +354,10 @@ int rd_brp_fsrf_loop(int face, int* count, int** loops)
     if (!Open(&t)) return -1;
     const int row = FaceRow(t, face);
     if (row < 0) return -1;
+    const std::vector<int> body = BodyLoops(t);
     std::vector<int> ids;
-    for (int l = 0; l < t.loop_count(); ++l)
-        if ((*t.loops)[static_cast<size_t>(l)] == row) ids.push_back(l + 1);
+    for (int l : body)
+        if ((*t.loops)[static_cast<size_t>(l)] == row) ids.push_back(IdOf(body, l));
     return GiveIds(ids, count, loops);
 }
 
@@ -332,48 +377,40 @@ int rd_brp_loop_coedge(int loop, int* count, int** coedges)
     *count = 0;
     *coedges = nullptr;
     Tables t;
-    if (!Open(&t) || loop < 1 || loop > t.loop_count()) return -1;
+    if (!Open(&t)) return -1;
+    const std::vector<int> loops = BodyLoops(t);
+    if (loop < 1 || loop > static_cast<int>(loops.size())) return -1;
+    const int row = loops[static_cast<size_t>(loop - 1)] + 1;
+    const std::vector<int> body = BodyCoedges(t);
     std::vector<int> ids;
-    for (int c = 1; c <= t.coedge_count(); ++c)
-        if (t.coedge(c, 0) == loop) ids.push_back(c);
+    for (int c : body)
+        if (t.coedge(c + 1, 0) == row) ids.push_back(IdOf(body, c));
     return GiveIds(ids, count, coedges);
 }
 
 int rd_brp_coedge_pair(int coedge, int* other)
 {
-    *other = 0;
+    int row = 0;
+    if (!CoedgeField(coedge, 1, &row)) return -1;
     Tables t;
-    if (!Open(&t) || !CoedgeId(t, coedge)) return -1;
-    *other = t.coedge(coedge, 1);
-    return 0;
+    Open(&t);
+    *other = IdOf(BodyCoedges(t), row - 1);
+    return *other > 0 ? 0 : -1;
 }
 
-int rd_brp_coedge_dir(int coedge, int* dir)
-{
-    *dir = 0;
-    Tables t;
-    if (!Open(&t) || !CoedgeId(t, coedge)) return -1;
-    *dir = t.coedge(coedge, 2);
-    return 0;
-}
+int rd_brp_coedge_dir(int coedge, int* dir) { return CoedgeField(coedge, 2, dir) ? 0 : -1; }
 
 int rd_brp_coedge_loop(int coedge, int* loop)
 {
-    *loop = 0;
+    int row = 0;
+    if (!CoedgeField(coedge, 0, &row)) return -1;
     Tables t;
-    if (!Open(&t) || !CoedgeId(t, coedge)) return -1;
-    *loop = t.coedge(coedge, 0);
-    return 0;
+    Open(&t);
+    *loop = IdOf(BodyLoops(t), row - 1);
+    return *loop > 0 ? 0 : -1;
 }
 
-int rd_brp_coedge_crv(int coedge, int* curve)
-{
-    *curve = 0;
-    Tables t;
-    if (!Open(&t) || !CoedgeId(t, coedge)) return -1;
-    *curve = t.coedge(coedge, 3);
-    return 0;
-}
+int rd_brp_coedge_crv(int coedge, int* curve) { return CoedgeField(coedge, 3, curve) ? 0 : -1; }
 
 int rd_brp_curve_adrs(int curve, int* entity)
 {
@@ -384,14 +421,7 @@ int rd_brp_curve_adrs(int curve, int* entity)
     return 0;
 }
 
-int rd_brp_coedge_adrs(int coedge, int* entity)
-{
-    *entity = 0;
-    Tables t;
-    if (!Open(&t) || !CoedgeId(t, coedge)) return -1;
-    *entity = t.coedge(coedge, 4);
-    return 0;
-}
+int rd_brp_coedge_adrs(int coedge, int* entity) { return CoedgeField(coedge, 4, entity) ? 0 : -1; }
 
 int rdsolfcl(int entity, int* count, int** faces, int** colours)
 {

@@ -361,7 +361,7 @@ void CCat4SolidBuilder::MakeSegmentedEdge(const CurveData& curve)
         if (k != curve.first) {
             edge = static_cast<int>(t_.kinds.size());
             Relate(loop_index_, edge, sense_);
-            Push(SLD_EDGE);
+            AddEntry(SLD_EDGE);
         }
         edge_.sub_edges.push_back(edge);
         const double t0 = k == curve.first ? curve.t0 : 0.0;

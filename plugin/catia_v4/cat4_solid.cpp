@@ -171,7 +171,7 @@ CCat4SolidBuilder::CCat4SolidBuilder(double unit) : unit_(unit)
     t_.geom.reserve(20);
 }
 
-int CCat4SolidBuilder::Push(std::int32_t kind)
+int CCat4SolidBuilder::AddEntry(std::int32_t kind)
 {
     t_.kinds.push_back(kind);
     t_.geom.push_back(ZeroRecord());
@@ -201,9 +201,17 @@ int CCat4SolidBuilder::ImportSolid(int entity, std::uint8_t colour, double unit,
     repair_ = repair;
     if (!cat4_BrepFunctionsReady()) return -1;
     const Cat4BrepFunctions& fn = cat4_fn_brep();
+    // A solid the plug-in cannot open is a failure, not a solid without
+    // bodies: its faces are then tried.
     status_ = fn.rd_brp_init(entity, 1);
+    if (status_ < 0) return -1;
     sld_import_error_messages(0);
-    body_count_ = cat4_BodyCount();
+    body_count_ = 0;
+    if (fn.rd_brp_bodies_num(&body_count_) < 0) {
+        fn.rd_brp_end();
+        return -1;
+    }
+    body_count_ = std::clamp(body_count_, 0, kCat4MaxBrepIds);
     HostState& host = host_state();
     const std::uint8_t saved_colour = host.main_color;
     host.main_color = colour;
@@ -234,7 +242,7 @@ void CCat4SolidBuilder::BuildBody()
     edges_.clear();
     unplaced_.clear();
     ClearTables();
-    Push(SLD_SHELL);
+    AddEntry(SLD_SHELL);
     face_count_ = cat4_BodyFaceCount();
     face_boxes_.assign(static_cast<size_t>(face_count_), Cat4FaceBox());
     FaceBoxes();
@@ -293,7 +301,7 @@ void CCat4SolidBuilder::AddFace(int face)
     cat4_fn_brep().rd_brp_fsrf_surf(face, &surface);
     face_index_ = static_cast<int>(t_.kinds.size());
     Relate(0, face_index_, 2);
-    Push(SLD_FACE);
+    AddEntry(SLD_FACE);
     const Cat4FaceBox box = face >= 1 && face <= face_count_
                                 ? face_boxes_[static_cast<size_t>(face - 1)]
                                 : Cat4FaceBox();
@@ -305,7 +313,7 @@ void CCat4SolidBuilder::AddLoop(int loop)
     loop_ = loop;
     loop_index_ = static_cast<int>(t_.kinds.size());
     Relate(face_index_, loop_index_, 2);
-    Push(SLD_LOOP);
+    AddEntry(SLD_LOOP);
     std::vector<int> coedges = cat4_LoopCoedges(loop);
     if (face_dir_ != 1) std::reverse(coedges.begin(), coedges.end());
     for (int c : coedges) {
@@ -331,7 +339,7 @@ void CCat4SolidBuilder::AddLoop(int loop)
 
 int CCat4SolidBuilder::NewVertex(const double point[3])
 {
-    const int v = Push(SLD_VERTEX);
+    const int v = AddEntry(SLD_VERTEX);
     sld_geom_struct& g = t_.geom[static_cast<size_t>(v)];
     g.type = SLD_GEOM_TYPE_POINT;
     std::copy(point, point + 3, g.point.x);
@@ -369,7 +377,7 @@ void CCat4SolidBuilder::AddEdge(int coedge, int sense)
     sense_ = sense;
     const int edge = static_cast<int>(t_.kinds.size());
     Relate(loop_index_, edge, sense);
-    Push(SLD_EDGE);
+    AddEntry(SLD_EDGE);
     edge_ = Cat4EdgeRecord();
     edge_.edge = edge;
     start_ = Cat4CurveEnd();

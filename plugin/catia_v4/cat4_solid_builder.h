@@ -94,6 +94,9 @@ public:
     void ConvertSurface(int entity, int record, int direction, const Cat4FaceBox& box);
     bool ConvertCurve(int entity, int record, Cat4CurveEnd* start, Cat4CurveEnd* end);
 
+    // A new entry of the tables (an all-zero record); its index.
+    int AddEntry(std::int32_t kind);
+
     const Cat4SolidTables& tables() const { return t_; }
     double unit() const { return unit_; }
 
@@ -110,7 +113,6 @@ private:
         std::vector<Segment> segments;  // every record, from segment 1
     };
 
-    int Push(std::int32_t kind);
     void Relate(int parent, int child, int sense);
     int VertexAt(int coedge, bool end, const double point[3], bool is_line);
     int NewVertex(const double point[3]);

@@ -3,8 +3,10 @@
 // mode), chosen by the read settings. The two modes hand each face or edge
 // entity to the writers of free-standing V4 entities, so a face or an edge
 // looks exactly like a V4 surface or curve of the model.
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 #include "platform/host/host_state.h"
 #include "plugin/catia_v4/cat4_brep_plugin.h"
@@ -68,7 +70,7 @@ void CCat4SolidFacesImporter::ReadColours(int entity)
 void CCat4SolidFacesImporter::Import(int entity)
 {
     const Cat4BrepFunctions& fn = cat4_fn_brep();
-    fn.rd_brp_init(entity, 1);
+    if (fn.rd_brp_init(entity, 1) < 0) cat4_ReportLoss("solid", "its faces cannot be read", entity);
     ReadColours(entity);
     body_count_ = cat4_BodyCount();
     for (body_ = 1; body_ <= body_count_; ++body_) {
@@ -136,7 +138,7 @@ void CCat4SolidEdgesImporter::WriteEdge(int coedge)
 void CCat4SolidEdgesImporter::Import(int entity)
 {
     const Cat4BrepFunctions& fn = cat4_fn_brep();
-    fn.rd_brp_init(entity, 1);
+    if (fn.rd_brp_init(entity, 1) < 0) cat4_ReportLoss("solid", "its edges cannot be read", entity);
     body_count_ = cat4_BodyCount();
     for (body_ = 1; body_ <= body_count_; ++body_) {
         fn.rd_brp_current_body(body_);
@@ -184,14 +186,20 @@ int cat4_ImportExactSolid(int entity, std::uint8_t colour, int level, double uni
 
 void cat4_ImportSolidFaces(int entity, std::uint8_t colour, int level, int show)
 {
-    if (!cat4_BrepFunctionsReady()) return;
+    if (!cat4_BrepFunctionsReady()) {
+        cat4_ReportLoss("solid", "the V4 plug-in cannot walk its faces", entity);
+        return;
+    }
     CCat4SolidFacesImporter importer(colour, level, show);
     importer.Import(entity);
 }
 
 void cat4_ImportSolidEdges(int entity, std::uint8_t colour, int level, int show)
 {
-    if (!cat4_BrepFunctionsReady()) return;
+    if (!cat4_BrepFunctionsReady()) {
+        cat4_ReportLoss("solid", "the V4 plug-in cannot walk its edges", entity);
+        return;
+    }
     CCat4SolidEdgesImporter importer(colour, level, show);
     importer.Import(entity);
 }

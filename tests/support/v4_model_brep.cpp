@@ -170,7 +170,8 @@ std::vector<int> v4_brep_cube(V4BrepBuilder& brep, double size, const V4Point& c
         if (it == lines.end()) {
             int entity = 0;
             if (options.segmented_edge && lo == 4 && hi == 5) {
-                const V4Point p = P(lo), q = P(hi);
+                const bool back = options.segmented_reversed;
+                const V4Point p = P(back ? hi : lo), q = P(back ? lo : hi);
                 const V4Point mid{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
                 auto linear = [](const V4Point& from, const V4Point& to) {
                     return V4Segment{{from[0], to[0] - from[0]},
@@ -186,7 +187,10 @@ std::vector<int> v4_brep_cube(V4BrepBuilder& brep, double size, const V4Point& c
             }
             it = lines.emplace(std::make_pair(lo, hi), brep.curve(entity)).first;
         }
-        return {it->second, a < b ? 1 : -1};
+        const bool along =
+            options.segmented_edge && options.segmented_reversed && lo == 4 && hi == 5 ? a > b
+                                                                                       : a < b;
+        return {it->second, along ? 1 : -1};
     };
     struct Side {
         V4Point origin, u, v;
@@ -207,15 +211,28 @@ std::vector<int> v4_brep_cube(V4BrepBuilder& brep, double size, const V4Point& c
         if (i == options.missing_face) continue;
         const Side& side = sides[i];
         const PlaneFrame frame{Add(side.origin, corner), side.u, side.v};
-        const int plane = v4_plane(model, parts, frame.origin, side.u, side.v);
         V4BrepFace face;
-        face.support = plane;
         face.direction = side.direction;
+        // A parametric top spans the face: its (u, v) are the plane's over
+        // the size.
+        const bool patch = i == 1 && options.patch_top;
+        if (patch) {
+            V4PatchGrid grid;
+            grid.patches.push_back(v4_bilinear_patch(P(4), P(5), P(6), P(7)));
+            face.support = v4_param_surface(model, parts, grid);
+        } else {
+            face.support = v4_plane(model, parts, frame.origin, side.u, side.v);
+        }
         face.loops.emplace_back();
         for (int k = 0; k < 4; ++k) {
             const int a = side.corners[k], b = side.corners[(k + 1) % 4];
             const auto [curve, dir] = edge(a, b);
-            face.loops.back().push_back({curve, dir, Straight(frame, P(a), P(b))});
+            V4EdgeCurve param = Straight(frame, P(a), P(b));
+            if (patch) {
+                const auto p = frame.uv(P(a)), q = frame.uv(P(b));
+                param = v4_straight_edge(p[0] / size, p[1] / size, q[0] / size, q[1] / size);
+            }
+            face.loops.back().push_back({curve, dir, param});
         }
         const int entity = brep.face(face);
         if (static_cast<size_t>(i) < options.colours.size() &&

@@ -66,6 +66,12 @@ struct V4CubeOptions {
     // The top front edge as a polynomial curve of three segment records,
     // used from the second to the third (the first lies elsewhere).
     bool segmented_edge = false;
+    // That curve running the other way (from the top front right corner).
+    bool segmented_reversed = false;
+    // The top face on a parametric surface of one bilinear patch spanning
+    // the face (the (u, v) of the face's corners from 0 to 1) instead of a
+    // plane.
+    bool patch_top = false;
     // Colour indexes of faces (-1: no entry), in face order.
     std::vector<int> colours;
 };

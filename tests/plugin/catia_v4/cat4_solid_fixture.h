@@ -108,6 +108,7 @@ protected:
         std::vector<sld_geom_struct> geom;          // pointers not valid afterwards
         std::vector<std::vector<double>> knots_u, knots_v;
         std::vector<std::vector<std::int32_t>> mults_u, mults_v;
+        std::vector<std::vector<double>> vertices;  // of B-spline records
         int Count(std::int32_t kind) const
         {
             int n = 0;
@@ -139,6 +140,15 @@ protected:
             b.points.push_back(p);
             std::vector<double> ku, kv;
             std::vector<std::int32_t> mu, mv;
+            std::vector<double> vertex;
+            if (g.type == SLD_GEOM_TYPE_BCURVE && g.bcurve.vertex != nullptr)
+                vertex.assign(g.bcurve.vertex,
+                              g.bcurve.vertex + g.bcurve.n_vertices * g.bcurve.vertex_dim);
+            if (g.type == SLD_GEOM_TYPE_BSURF && g.bsurf.vertex != nullptr)
+                vertex.assign(g.bsurf.vertex, g.bsurf.vertex + g.bsurf.n_u_vertices *
+                                                                   g.bsurf.n_v_vertices *
+                                                                   g.bsurf.vertex_dim);
+            b.vertices.push_back(vertex);
             if (g.type == SLD_GEOM_TYPE_BCURVE && g.bcurve.knots != nullptr) {
                 ku.assign(g.bcurve.knots, g.bcurve.knots + g.bcurve.n_knots);
                 mu.assign(g.bcurve.knots_mult, g.bcurve.knots_mult + g.bcurve.n_knots);
