@@ -64,7 +64,8 @@ struct Tables {
 const v4s::Entity* Solid(int id)
 {
     const v4s::Entity* e = v4s::served_entity(id);
-    if (e == nullptr || e->type != V4P_TYPE_SOLID || e->subtype != V4P_SUBTYPE_EXACT_SOLID) return nullptr;
+    if (e == nullptr || e->type != V4P_TYPE_SOLID || e->subtype != V4P_SUBTYPE_EXACT_SOLID)
+        return nullptr;
     return e;
 }
 

@@ -91,13 +91,15 @@ TEST_F(V4BrepTablesTest, SolidWithoutBodyMakesNoHostCall)
     V4BrepBuilder brep(model, model.master());
     const int solid = brep.solid(set);
     const int line = model.line(set, {0, 0, 0}, {1, 0, 0});
-    // An empty solid, and an entity that is no solid at all.
-    for (int entity : {solid, line}) {
-        EXPECT_EQ(Import(model, entity), 0);
-        EXPECT_TRUE(bodies.empty());
-        EXPECT_TRUE(Solids().empty());
-        EXPECT_EQ(cat4_read_state().counters.failed_solids, 0);
-    }
+    // A solid without bodies is made at once; an entity the plug-in cannot
+    // open as a solid fails (so that its faces are tried).
+    EXPECT_EQ(Import(model, solid), 0);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_TRUE(Solids().empty());
+    EXPECT_EQ(cat4_read_state().counters.failed_solids, 0);
+    EXPECT_EQ(Import(model, line), -1);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_EQ(cat4_read_state().counters.failed_solids, 1);
 }
 
 TEST_F(V4BrepTablesTest, CubeNumbersEveryEntityOnce)
