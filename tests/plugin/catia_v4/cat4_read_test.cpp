@@ -402,17 +402,33 @@ TEST_F(Cat4Read, FacesAndSurfacesWithAnIdentifierAreListedUnderTheirModel)
     named.identifier = "SUR1";
     rivu::test::v4_param_surface(m, set, grid, named);
     rivu::test::v4_param_surface(m, set, grid);
+    // Two faces on a support of their own (kept in the workspace alone).
+    const int support = rivu::test::v4_param_surface(m, m.master(), grid);
+    const auto square = rivu::test::v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    V4Attributes face_name;
+    face_name.identifier = "FACE1";
+    rivu::test::v4_face(m, set, support, {square}, face_name);
+    rivu::test::v4_face(m, set, support, {square});
     ASSERT_EQ(Read(m), 1);
-    const auto surfaces = Entities(ENT_SURFACE);
-    ASSERT_EQ(surfaces.size(), 2u);
+    // The two surfaces, then the two faces (the faces' base is blanked).
+    std::vector<ent> surfaces;
+    for (const ent& e : Entities(ENT_SURFACE)) {
+        if ((e.status & STATUS_BLANKED) == 0) surfaces.push_back(e);
+    }
+    ASSERT_EQ(surfaces.size(), 4u) << cat4_ShortfallText();
+    EXPECT_EQ(surfaces[2].surf.type, SURF_TRIMMED);
     const auto& tree = cat4_read_state().tree;
     ASSERT_EQ(tree->root->children.size(), 1u);
     const auto& model = tree->root->children[0];
     EXPECT_EQ(model->name, "PART");
-    ASSERT_EQ(model->children.size(), 1u);
+    // Only the entities with an identifier have a node.
+    ASSERT_EQ(model->children.size(), 2u);
     EXPECT_EQ(model->children[0]->name, "SUR1");
     EXPECT_EQ(model->children[0]->geometry_ids,
               (std::vector<std::int32_t>{surfaces[0].persistent_id}));
+    EXPECT_EQ(model->children[1]->name, "FACE1");
+    EXPECT_EQ(model->children[1]->geometry_ids,
+              (std::vector<std::int32_t>{surfaces[2].persistent_id}));
 }
 
 // The stop flag (raised by the surface writers when the host runs out of
