@@ -68,6 +68,11 @@ int CountEntities()
     return count;
 }
 
+bool SolidWrittenAsFaces(const ent& e)
+{
+    return e.kind == ENT_SOLID && (e.sld.flags & SOLID_FLAG_NO_FACES) == 0;
+}
+
 int LineStyleOf(const ent& e) { return static_cast<std::int16_t>(e.attrib.style & 0xFFFF); }
 
 // The V4 entity written for a host entity, or a negative value; *exported
@@ -238,9 +243,10 @@ bool cat4_BuildV4Model()
             }
             if (written) {
                 ++state.entities_written;
-            } else if (e.kind != ENT_DATA) {
+            } else if (e.kind != ENT_DATA && !SolidWrittenAsFaces(e)) {
                 // Data entities carry byte streams (the CATIA tree), not
-                // geometry a model could hold.
+                // geometry a model could hold; a solid is in the model as
+                // its faces.
                 ++state.entities_skipped;
             }
             progress.SetPos(++done);

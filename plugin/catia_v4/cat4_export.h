@@ -23,7 +23,8 @@ struct Cat4ExportState {
     std::string last_name;  // the name handed to the plug-in
     int entities_written = 0;
     // Refused by the plug-in or of a kind that is not exported (data
-    // entities, which hold byte streams, are not counted).
+    // entities, which hold byte streams, and solids written as their faces
+    // are not counted).
     int entities_skipped = 0;
     int model_result = 0;  // what wrV4mdl returned
     bool model_written = false;

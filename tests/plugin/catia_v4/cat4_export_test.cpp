@@ -423,7 +423,9 @@ TEST_F(V4Export, ASolidIsWrittenAsItsFacesWhichLeaveTheDocumentAgain)
         // The box's six faces unless it has none to give; the solid itself
         // is not written.
         EXPECT_EQ(state.entities_written, without_faces ? 0 : 6);
-        EXPECT_EQ(state.entities_skipped, 1);
+        // A solid without faces is left out of the model; one with faces
+        // is in it as those.
+        EXPECT_EQ(state.entities_skipped, without_faces ? 1 : 0);
         EXPECT_EQ(journal.of("wrface").size() + journal.of("wrplface").size(),
                   without_faces ? 0u : 6u);
         pos = host_state().db_start;
