@@ -158,9 +158,13 @@ void cat_WriteV4File(const char* given)
     ICat4ExportIntf* service = GetV4Service();
     const Cat4WriteCallbacks callbacks{cat_ReadCommentFile};
     service->SetWriteCallbacks(&callbacks);
+    // The V4 side takes a ".model" off the end of what it is handed once
+    // more: a name that still ends in one is handed with its extension, so
+    // that "x.model.model" does not become (and replace) "x.model".
+    const std::string handed = EndsWithModel(name) ? target : name;
     // The service says whether the V4 side wrote the file: a failed write
     // is not reported as done, and an older file is not taken for it.
-    if (service->Write(name.c_str()) != 1) {
+    if (service->Write(handed.c_str()) != 1) {
         Refuse("the CATIA V4 side did not write the file");
         return;
     }

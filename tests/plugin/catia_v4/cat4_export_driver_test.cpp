@@ -32,7 +32,11 @@ public:
         comment.clear();
         if (callbacks.ReadComment != nullptr) callbacks.ReadComment(comment);
         if (refuse) return 0;
-        std::ofstream(std::string(name) + ".model") << "written";
+        // As the export names the file: one ".model" taken off, one added.
+        std::string file = name;
+        if (file.size() > 6 && file.substr(file.size() - 6) == ".model")
+            file.resize(file.size() - 6);
+        std::ofstream(file + ".model") << "written";
         return 1;
     }
     void SetWriteCallbacks(const Cat4WriteCallbacks* given) override
@@ -92,6 +96,8 @@ TEST_F(WriteDriver, TheTargetKeepsOrGetsItsModelExtension)
         {"part.igs", "part.igs", "part.igs.model"},
         {"part.txt", "part.txt", "part.txt.model"},
         {"my part.v2.model", "my part.v2", "my part.v2.model"},
+        // Handed whole: the V4 side takes one ".model" off what it is given.
+        {"x.model.model", "x.model.model", "x.model.model"},
     };
     InstallService();
     for (const Case& c : cases) {
