@@ -164,7 +164,9 @@ TEST_F(Cat4Read, HiddenEntitiesAreSkippedUncountedOrWrittenBlanked)
         const auto points = Entities(ENT_POINT);
         ASSERT_EQ(points.size(), static_cast<std::size_t>(load_hidden));
         EXPECT_EQ(counters().points, load_hidden);
-        if (load_hidden != 0) EXPECT_NE(points[0].status & STATUS_BLANKED, 0);
+        if (load_hidden != 0) {
+            EXPECT_NE(points[0].status & STATUS_BLANKED, 0);
+        }
         EXPECT_EQ(cat4_ShortfallText(), "");
     }
 }
