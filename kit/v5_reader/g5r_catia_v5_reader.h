@@ -110,6 +110,11 @@ struct g5r_ReaderData {
     // when none, -1003 without a document.
     int ResolveDocumentConnectors(const Kit_SmartPtr<Kit_Component>& component, int unused,
                                   std::int32_t type);
+
+    // The annotation context of the product being read (its parts named
+    // after the components of its tree), with the flag passed on: 0 when
+    // rootComponent is set (whatever the context read gave), -1003 without.
+    int ReadFdtProductContext(int flag);
 };
 
 class CatiaV5Reader : public Kit_Reader {

@@ -9,14 +9,16 @@
 #include <string>
 
 #include "kit/base/kit_info.h"
+#include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_kinematic.h"
-#include "kit/model/kit_node_connector.h"
-#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_shell.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_mesh_writer.h"
@@ -151,6 +153,45 @@ TEST_F(MeshNodeTest, ConnectorEntitiesAreTheBodiesOfItsKeys)
         ASSERT_TRUE(body);
         EXPECT_EQ(body->info()->GetId(), CgmCubeKeys::body);
     }
+    kit_reading_diagnostics().Clear();
+}
+
+// A body node of an electrical internal splice gives the splice's point
+// body, named after the node, whatever else the node carries: neither the
+// CGM body of its data id nor a piping run.
+TEST_F(MeshNodeTest, SpliceNodeGivesItsPointBody)
+{
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    ASSERT_NE(reader, nullptr);
+    const Kit_SmartPtr<Kit_Node> node =
+        component->CreateBodyNode(Kit_string("Splice.1"), CgmCubeKeys::body);
+    ASSERT_TRUE(node && node->GetInfo());
+    node->GetInfo()->SetValue(Kit_string("ElecIntSpliceE"),
+                              Kit_Val(Kit_string("ElecIntSpliceE/SP-1/Splice.1")));
+    node->GetInfo()->SetValue(Kit_string("PipingRunId"), Kit_Val(7));
+    Kit_SmartPtr<Kit_Object> entity;
+    ASSERT_EQ(reader->ReadNodeEntityStatus(*node, entity), kitNoError);
+    const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(entity);
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->GetNumShells(), 1);
+    Kit_SmartPtr<Kit_Shell> shell;
+    ASSERT_EQ(body->GetShell(0, shell), kitNoError);
+    EXPECT_EQ(shell->GetNumFaces(1), 0) << "not the cube of the data id";
+    ASSERT_EQ(shell->GetNumWireframeFaces(), 1);
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> points;
+    ASSERT_EQ(shell->GetFaceOuterLoopCurves(0, points), kitNoError);
+    ASSERT_EQ(points.size(), 1u);
+    const Kit_SmartPtr<Kit_Point> point = Kit_SmartPtr<Kit_Point>::CheckedCast(points[0]);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->info()->GetName().Utf8(), "Splice.1");
+
+    // Without the splice mark the same node gives the cube of its data id.
+    const Kit_SmartPtr<Kit_Node> plain =
+        component->CreateBodyNode(Kit_string("Body"), CgmCubeKeys::body);
+    ASSERT_EQ(reader->ReadNodeEntityStatus(*plain, entity), kitNoError);
+    const Kit_SmartPtr<Kit_Body> cube = Kit_SmartPtr<Kit_Body>::CheckedCast(entity);
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(v5_reader_test::Count(*cube).faces, 6);
     kit_reading_diagnostics().Clear();
 }
 
