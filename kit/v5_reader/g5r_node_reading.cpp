@@ -17,6 +17,7 @@
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
+#include "kit/features/g5r_feature_tree.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
@@ -175,6 +176,10 @@ Kit_ErrorStatus g5r_axis_system_from_body(const Kit_Body& body,
     if (axisSystem) {
         const Kit_SmartPtr<Kit_Info> info = body.info();
         if (info && info->GetName().len() > 0) axisSystem->SetName(info->GetName());
+        // The one the feature tree marks current, by its geometry key.
+        if (info)
+            axisSystem->SetFlag(
+                info->GetId() == g5r_feature_tree_build_state().currentAxisSystemKey ? 1 : 0);
         axisSystem->SetMatrix(placement);
     }
     return kitNoError;
