@@ -18,6 +18,9 @@ struct V5ImportHooks {
     std::function<int(const std::string& path, int merge)> import_file;
     std::function<int(const std::string& target, bool append)> copy_log;
     std::function<int()> delete_temp_logs;
+    // Empties the model-based-definition add-in's database, whenever the
+    // host's is emptied.
+    std::function<int()> clear_addin_database;
     std::function<int(const std::string& path, std::string* text, int* number)> check_release;
     // Whether the reader reads the file's release (the batch conversion
     // converts exactly those).

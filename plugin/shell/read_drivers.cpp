@@ -104,6 +104,12 @@ void LogRefusal(const char* path)
     std::fclose(log);
 }
 
+void ClearAddinDatabase()
+{
+    const V5ImportHooks& hooks = v5_import_hooks();
+    if (hooks.clear_addin_database) hooks.clear_addin_database();
+}
+
 }  // namespace
 
 ReadDriverState& read_driver_state()
@@ -123,12 +129,15 @@ void RegisterV5ImportHooks(const V5ImportHooks& hooks) { v5_import_hooks() = hoo
 void ResetDatabase()
 {
     dbinit();
+    ClearAddinDatabase();
     repaint_graphics();
 }
 
 void PromptClearDatabase()
 {
-    if (!mc_IsDataBaseEmpty()) {
+    if (mc_IsDataBaseEmpty()) {
+        ClearAddinDatabase();
+    } else {
         if (cat_MessageBoxLines(kSection, 10100, {10101}, kWarning | rivu::ui::MB_YESNO) ==
             rivu::ui::IDYES) {
             ResetDatabase();
