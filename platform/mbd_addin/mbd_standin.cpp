@@ -138,13 +138,13 @@ MbdHandle AddChild(const char* name, const char* parent_name, MbdHandle parent, 
     return handle;
 }
 
-// A Set call: refused without a record or on a handle that is not live.
-bool Refused(std::string& line, MbdHandle handle, Kind kind, const void* record)
+// A Set call, its line written with the record's fields: refused (-1, the
+// reason after the fields) without a record or on a handle that is not live.
+int Set(const std::string& line, MbdHandle handle, Kind kind, const void* record)
 {
-    std::string refused = record == nullptr ? " !no record" : Refusal(handle, kind);
-    if (refused.empty()) return false;
+    const std::string refused = record == nullptr ? " !no record" : Refusal(handle, kind);
     Write(line + refused);
-    return true;
+    return refused.empty() ? 0 : -1;
 }
 
 template <typename Record>
@@ -224,74 +224,71 @@ MBD_EXPORT int MBDInitTargetPtData(MbdTargetPtData* record)
 MBD_EXPORT int MBDSetCommonData(MbdHandle item, const MbdCommonData* record)
 {
     std::string line = "SetCommonData item=" + Handle(item);
-    if (Refused(line, item, Kind::Item, record)) return -1;
-    Write(line + " x=" + Number(record->x) + " y=" + Number(record->y) + " z=" + Number(record->z) +
-          " text=" + Text(record->text));
-    return 0;
+    if (record != nullptr)
+        line += " x=" + Number(record->x) + " y=" + Number(record->y) + " z=" + Number(record->z) +
+                " text=" + Text(record->text);
+    return Set(line, item, Kind::Item, record);
 }
 
 MBD_EXPORT int MBDSetMbdData(MbdHandle item, const MbdMbdData* record)
 {
     std::string line = "SetMbdData item=" + Handle(item);
-    if (Refused(line, item, Kind::Item, record)) return -1;
-    Write(line + " note=" + Text(record->note) + " lines=" + Text(record->lines) +
-          " extra=" + Text(record->extra) + " datum=" + Text(record->datum_label) +
-          " roughness=" + Text(record->roughness));
-    return 0;
+    if (record != nullptr)
+        line += " note=" + Text(record->note) + " lines=" + Text(record->lines) +
+                " extra=" + Text(record->extra) + " datum=" + Text(record->datum_label) +
+                " roughness=" + Text(record->roughness);
+    return Set(line, item, Kind::Item, record);
 }
 
 MBD_EXPORT int MBDSetDatumData(MbdHandle item, const MbdDatumData* record)
 {
     std::string line = "SetDatumData item=" + Handle(item);
-    if (Refused(line, item, Kind::Item, record)) return -1;
-    Write(line + " label=" + Text(record->label));
-    return 0;
+    if (record != nullptr) line += " label=" + Text(record->label);
+    return Set(line, item, Kind::Item, record);
 }
 
 MBD_EXPORT int MBDSetDimensionData(MbdHandle item, const MbdDimensionData* record)
 {
     std::string line = "SetDimensionData item=" + Handle(item);
-    if (Refused(line, item, Kind::Item, record)) return -1;
-    Write(line + Format(" used=%d", record->used) + " value=" + Text(record->value) +
-          " upper=" + Text(record->upper) + " lower=" + Text(record->lower) +
-          Format(" multiplier=%d", record->multiplier));
-    return 0;
+    if (record != nullptr)
+        line += Format(" used=%d", record->used) + " value=" + Text(record->value) +
+                " upper=" + Text(record->upper) + " lower=" + Text(record->lower) +
+                Format(" multiplier=%d", record->multiplier);
+    return Set(line, item, Kind::Item, record);
 }
 
 MBD_EXPORT int MBDSetFrameSymbol(MbdHandle frame, char symbol)
 {
     const char text[2] = {symbol, 0};
-    std::string line = "SetFrameSymbol frame=" + Handle(frame) + " symbol=" + Text(text);
-    if (Refused(line, frame, Kind::Frame, text)) return -1;
-    Write(line);
-    return 0;
+    return Set("SetFrameSymbol frame=" + Handle(frame) + " symbol=" + Text(text), frame,
+               Kind::Frame, text);
 }
 
 MBD_EXPORT int MBDSetControlData(MbdHandle control, const MbdControlData* record)
 {
     std::string line = "SetControlData control=" + Handle(control);
-    if (Refused(line, control, Kind::Control, record)) return -1;
-    Write(line + " text=" + Text(record->text) + " datum1=" + Text(record->datums[0]) +
-          " datum2=" + Text(record->datums[1]) + " datum3=" + Text(record->datums[2]));
-    return 0;
+    if (record != nullptr)
+        line += " text=" + Text(record->text) + " datum1=" + Text(record->datums[0]) +
+                " datum2=" + Text(record->datums[1]) + " datum3=" + Text(record->datums[2]);
+    return Set(line, control, Kind::Control, record);
 }
 
 MBD_EXPORT int MBDSetTargetPtData(MbdHandle target, const MbdTargetPtData* record)
 {
     std::string line = "SetTargetPtData target=" + Handle(target);
-    if (Refused(line, target, Kind::Target, record)) return -1;
-    Write(line + Format(" first=%d", record->first) + " x=" + Number(record->x) +
-          " y=" + Number(record->y) + " z=" + Number(record->z) +
-          Format(" entity=%d group=%d", record->entity_id, record->group_id));
-    return 0;
+    if (record != nullptr)
+        line += Format(" first=%d", record->first) + " x=" + Number(record->x) +
+                " y=" + Number(record->y) + " z=" + Number(record->z) +
+                Format(" entity=%d group=%d", record->entity_id, record->group_id);
+    return Set(line, target, Kind::Target, record);
 }
 
 MBD_EXPORT int MBDFinishMbd(MbdHandle item)
 {
-    std::string line = "FinishMbd item=" + Handle(item);
-    if (Refused(line, item, Kind::Item, &item)) return -1;
+    const std::string refused = Refusal(item, Kind::Item);
+    Write("FinishMbd item=" + Handle(item) + refused);
+    if (!refused.empty()) return -1;
     State().finished[item] = true;
-    Write(line);
     return 0;
 }
 

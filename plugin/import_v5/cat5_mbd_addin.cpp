@@ -15,6 +15,7 @@ struct MbdAddinState {
     bool loaded = false;
     std::string path;
     bool debug = false;
+    int reason = kMbdNotLoaded;
 
     void reset()
     {
@@ -152,9 +153,28 @@ void mbd_Init()
     if (settings.load_mbd == 0) return;
     set_levname(settings.mbd_level, "MBD Geometry");
     MbdAddinState& state = State();
-    if (state.loaded || mbd_CheckAddinVersion() != kMbdUsable) return;
+    if (state.loaded) return;
+    state.reason = mbd_CheckAddinVersion();
+    if (state.reason != kMbdUsable) return;
     state.table.Create(mbd_GetDllPath());
     state.loaded = true;
+}
+
+int mbd_InitReason() { return State().reason; }
+
+const char* mbd_ReasonText(int code)
+{
+    switch (code) {
+        case kMbdHostTooOld:
+            return "the host is too old for the model-based-definition add-in";
+        case kMbdVersionTooOld:
+            return "the model-based-definition add-in is older than interface version 2";
+        case kMbdVersionTooNew:
+            return "the model-based-definition add-in is newer than interface version 2";
+        default:
+            break;
+    }
+    return "the model-based-definition add-in is not loaded";
 }
 
 void mbd_Unload()

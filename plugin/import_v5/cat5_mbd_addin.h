@@ -66,6 +66,10 @@ int mbd_CheckAddinVersion();
 // Before an import: with load_mbd on, names the MBD level and, when no table
 // is loaded and the add-in is usable, loads the process-wide table.
 void mbd_Init();
+// The reason code the last mbd_Init found (kMbdNotLoaded before any).
+int mbd_InitReason();
+// Why annotation sets are not imported, for the code.
+const char* mbd_ReasonText(int code);
 // After an import: releases the process-wide table when one is loaded.
 void mbd_Unload();
 // Whether a loaded table has the temporary-item switch; the loaded state is

@@ -36,6 +36,9 @@ struct V5ImportHooks {
     // What of the document could not be read, for an import that went
     // through; empty when it arrived whole.
     std::function<std::string()> shortfall;
+    // What the import handed to the model-based-definition add-in, for an
+    // import that went through; empty when nothing.
+    std::function<std::string()> handed_over;
     // What a drawing holds ("a drawing of 2 sheets, 7 views"), or, when its
     // sheets do not read, empty and why.
     std::function<std::string(const std::string& path, std::string* why)> describe_drawing;

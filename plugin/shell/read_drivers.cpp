@@ -232,6 +232,8 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch, CProgressIn
         read_driver_state().faces_not_imported =
             hooks.faces_not_imported ? hooks.faces_not_imported() : 0;
         read_driver_state().shortfall = hooks.shortfall ? hooks.shortfall() : std::string();
+        read_driver_state().handed_over =
+            hooks.handed_over ? hooks.handed_over() : std::string();
     } else {
         read_driver_state().result = result;
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
@@ -431,6 +433,14 @@ int cat_GetLastReadShortfall(char* what, int size)
     if (what != nullptr && size > 0)
         std::snprintf(what, static_cast<std::size_t>(size), "%s", shortfall.c_str());
     return shortfall.empty() ? 0 : 1;
+}
+
+int cat_GetLastReadHandedOver(char* what, int size)
+{
+    const std::string& handed = read_driver_state().handed_over;
+    if (what != nullptr && size > 0)
+        std::snprintf(what, static_cast<std::size_t>(size), "%s", handed.c_str());
+    return handed.empty() ? 0 : 1;
 }
 
 }  // extern "C"

@@ -152,13 +152,32 @@ TEST_F(MbdAddinBinding, InitNamesTheLevelAndLoadsOnlyWhenAsked)
     mbd_Unload();
 }
 
-TEST_F(MbdAddinBinding, RefusedAddinIsNotLoaded)
+TEST_F(MbdAddinBinding, RefusedAddinIsNotLoadedAndItsReasonKept)
 {
-    for (const MbdAddin addin : {MbdAddin::None, MbdAddin::V1, MbdAddin::V3, MbdAddin::NoVersion}) {
-        Install(addin);
+    const struct {
+        MbdAddin addin;
+        int reason;
+        const char* text;
+    } cases[] = {
+        {MbdAddin::None, kMbdNotLoaded, "the model-based-definition add-in is not loaded"},
+        {MbdAddin::V1, kMbdVersionTooOld,
+         "the model-based-definition add-in is older than interface version 2"},
+        {MbdAddin::NoVersion, kMbdVersionTooOld,
+         "the model-based-definition add-in is older than interface version 2"},
+        {MbdAddin::V3, kMbdVersionTooNew,
+         "the model-based-definition add-in is newer than interface version 2"},
+    };
+    for (const auto& c : cases) {
+        Install(c.addin);
         mbd_Init();
-        EXPECT_EQ(mbd_LoadedTable(), nullptr) << static_cast<int>(addin);
+        EXPECT_EQ(mbd_LoadedTable(), nullptr) << c.text;
+        EXPECT_EQ(mbd_InitReason(), c.reason) << c.text;
+        EXPECT_STREQ(mbd_ReasonText(mbd_InitReason()), c.text);
     }
+    SetHostVersion(10, 0);
+    mbd_Init();
+    EXPECT_STREQ(mbd_ReasonText(mbd_InitReason()),
+                 "the host is too old for the model-based-definition add-in");
 }
 
 TEST_F(MbdAddinBinding, ForcedImportWithoutAddinLoadsAnEmptyTable)
