@@ -171,6 +171,7 @@ private:
     bool m_targetFound = false;
     double m_targetPoint[3] = {0, 0, 0};
     bool m_leadersDone = false;
+    bool m_annotationLeadersDone = false;
     std::vector<CFdtLeaderEnd> m_leaderEnds;
     std::vector<db_list_ent_type*> m_leaderEntities;
 };

@@ -384,13 +384,13 @@ TEST_F(MbdDimensionParse, TextsThatDoNotParseKeepAVisiblePlaceholder)
          "### A - B###"},
     };
     for (const auto& c : cases) {
-        cat5_ResetPartLog();
+        const std::size_t before = PartLog().size();
         MbdDimensionText out;
         EXPECT_TRUE(mbd_ParseDimensionTexts(Texts(c.pieces), out)) << c.what;
         EXPECT_EQ(out.value, c.value) << c.what;
         EXPECT_EQ(out.upper, "") << c.what;
         EXPECT_EQ(out.lower, "") << c.what;
-        EXPECT_NE(PartLog().find("Error: Error parsing dimension: '"), std::string::npos)
+        EXPECT_NE(PartLog().find("Error: Error parsing dimension: '", before), std::string::npos)
             << c.what << "\n"
             << PartLog();
     }
