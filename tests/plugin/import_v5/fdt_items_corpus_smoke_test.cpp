@@ -66,6 +66,7 @@ struct PartFdts {
     int positionsNotFinite = 0;
     int leaders = 0;
     int hostLeaders = 0;
+    int notMbdGeometry = 0;
     std::map<int, int> entityKinds;
     std::vector<std::string> samples;
 };
@@ -156,6 +157,11 @@ void ReadSets(const Kit_SmartPtr<Kit_DocElement>& element, PartFdts& part, int d
                         zero_ent(record);
                         get_ent_from_eptr(e, &record);
                         ++part.entityKinds[record.kind];
+                        // Nothing was imported before: every reference was
+                        // made now, as MBD geometry.
+                        if (record.color != cat5_Settings().color_mbd ||
+                            record.level != cat5_Settings().mbd_level)
+                            ++part.notMbdGeometry;
                     }
                     char where[160];
                     std::snprintf(where, sizeof where,
@@ -217,6 +223,7 @@ TEST_P(FdtItemsCorpusSmokeTest, EveryFdtFormsAChainAndItsTextsRead)
         EXPECT_EQ(part.textsMissing, 0) << "FDTs without texts";
         EXPECT_EQ(part.dimensionsUnparsed, 0) << "dimension texts that do not parse";
         EXPECT_EQ(part.positionsNotFinite, 0);
+        EXPECT_EQ(part.notMbdGeometry, 0) << "referenced geometry not on the MBD level";
         EXPECT_EQ(part.referencesFound, part.references) << PartLog();
         std::string types;
         for (const auto& [type, n] : part.types)
