@@ -57,6 +57,7 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
     // Older plug-ins do not count the faces that did not come, or say why.
     auto* faces_lost = plugin.Entry<int()>("cat_GetLastReadFacesNotImported");
     auto* shortfall = plugin.Entry<int(char*, int)>("cat_GetLastReadShortfall");
+    auto* handed_over = plugin.Entry<int(char*, int)>("cat_GetLastReadHandedOver");
     if (outcome == nullptr) return std::nullopt;
     const std::string file = ShownName(path);
     char why[512] = {};
@@ -78,17 +79,23 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
                " not imported (see log)";
         line.failed = true;
     }
+    // What went to the model-based-definition add-in came, though not into
+    // the host's database.
+    std::string handed;
+    char given[1024] = {};
+    if (handed_over != nullptr && handed_over(given, sizeof given) != 0)
+        handed = std::string("; ") + given;
     const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
-    if (made.total == 0 && said.empty() && problems.empty()) {
+    if (made.total == 0 && said.empty() && problems.empty() && handed.empty()) {
         line.text = file + ": nothing imported: the document holds no geometry the import takes";
-    } else if (made.total == 0) {
+    } else if (made.total == 0 && handed.empty()) {
         // Nothing came and the readers said why: the document held
         // something, so the import failed.
         line.text = file + ": nothing imported" + said + problems;
         line.failed = true;
     } else {
         line.text = file + ": " + std::to_string(made.total) + " entities: " + KindsText(made) +
-                    said + problems;
+                    handed + said + problems;
     }
     return line;
 }

@@ -25,6 +25,8 @@ struct HostVariables {
     char mc_suffix[16] = ".rvd";
     char current_dir[260] = {};  // folder of the host program, ending in '/'
     view_ent* NamedViews = nullptr;
+    // The host's release: byte 2 its major and byte 3 its minor version.
+    uint8_t current_version[4] = {0, 0, 14, 0};
 };
 
 struct HostState : HostVariables {

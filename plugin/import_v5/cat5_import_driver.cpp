@@ -20,6 +20,8 @@
 #include "plugin/import_v5/cat5_component_walk.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_mbd_addin.h"
+#include "plugin/import_v5/cat5_mbd_import.h"
 #include "plugin/import_v5/cat5_material_library.h"
 #include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/import_logs.h"
@@ -77,6 +79,8 @@ int cat5_ResetImportState()
     state.ask_degraded_once = true;
     state.progress = nullptr;
     driver_state().last_open_error.clear();
+    mbd_hand_over().reset();
+    mbd_Init();
     const std::string& session = import_log_state().session_log;
     if (!session.empty()) std::remove(session.c_str());
     return 0;

@@ -66,7 +66,7 @@ struct Cat5ImportState {
     std::shared_ptr<CEntityInfoCollector> collector = std::make_shared<CEntityInfoCollector>();
     CCatiaColorMap color_map;
     // The face reference of every host surface made for a cylindrical face.
-    std::map<db_list_ent_type*, Cat5FaceReference> face_references;
+    Cat5FaceReferenceTables face_references;
 
     void reset() { *this = Cat5ImportState(); }
 };

@@ -14,6 +14,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "platform/host/host_app.h"
 #include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_mbd_addin.h"
 #include "plugin/import_v5/cat5_text.h"
 #include "plugin/shell/debug_mode.h"
 #include "plugin/shell/import_logs.h"
@@ -527,6 +528,7 @@ int cat5_CopyLog(const std::string& target, bool append)
 
 int cat5_DeleteTempLogs()
 {
+    mbd_Unload();
     Cat5LogState& state = cat5_log_state();
     if (state.error_log != nullptr) {
         std::fclose(state.error_log);

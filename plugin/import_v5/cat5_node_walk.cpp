@@ -14,6 +14,8 @@
 #include "plugin/import_v5/cat5_hole_notes.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_mbd_addin.h"
+#include "plugin/import_v5/cat5_mbd_import.h"
 #include "plugin/import_v5/cat5_mesh_import.h"
 #include "plugin/import_v5/cat5_shell_import.h"
 #include "plugin/import_v5/cat5_text.h"
@@ -238,9 +240,21 @@ void Cat5NodeImporter::OnAnnotationSet(const Kit_SmartPtr<Kit_Node>& node)
     const Kit_SmartPtr<Kit_FdtAnnotationSet> set = node->GetAnnotationSet();
     const std::string name = set ? cat5_Text(set->GetName()) : cat5_Text(node->GetName());
     const int annotations = set ? set->GetNumGroups() : 0;
-    const char* reason = cat5_Settings().load_mbd != 0
-                             ? "the model-based-definition add-in is not loaded"
-                             : "model-based-definition import is off (load_mbd)";
+    const MbdAddinFunctionTable* table = mbd_LoadedTable();
+    std::string reason;
+    if (cat5_Settings().load_mbd == 0) {
+        reason = "model-based-definition import is off (load_mbd)";
+    } else if (!set) {
+        reason = "its annotations could not be read";
+    } else if (table == nullptr) {
+        reason = mbd_ReasonText(mbd_InitReason());
+    } else {
+        cat5_ImportAnnotationSet(set);
+        if (table->CreateMbd != nullptr) return;
+        // Forced in without a usable add-in: the items' host entities are
+        // made, but nothing takes the items.
+        reason = "the model-based-definition add-in takes no items (import forced)";
+    }
     cat5_NoteAnnotationSetNotImported(name, annotations, reason);
 }
 

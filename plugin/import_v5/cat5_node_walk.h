@@ -74,8 +74,9 @@ public:
     void OnAxisSystem(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node) override;
     // The host takes annotation sets only through the model-based-definition
-    // add-in, which it has not loaded: each set is named in the log and on
-    // the import's line as not imported.
+    // add-in: with the add-in loaded each set is handed over item by item;
+    // otherwise it is named in the log and on the import's line as not
+    // imported, with the reason.
     void OnAnnotationSet(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenBegin(const Kit_SmartPtr<Kit_Node>& node) override;
     void OnChildrenEnd(const Kit_SmartPtr<Kit_Node>& node) override;

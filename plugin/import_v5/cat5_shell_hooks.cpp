@@ -10,6 +10,8 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_mbd_addin.h"
+#include "plugin/import_v5/cat5_mbd_import.h"
 #include "plugin/shell/read_driver_hooks.h"
 #include "plugin/shell/settings.h"
 #include "plugin/ui/file_progress.h"
@@ -76,6 +78,7 @@ const bool kRegistered = [] {
     hooks.import_file = ImportFile;
     hooks.copy_log = cat5_CopyLog;
     hooks.delete_temp_logs = cat5_DeleteTempLogs;
+    hooks.clear_addin_database = mbd_ClearAddinDatabase;
     hooks.check_release = cat5_CheckV5Release;
     hooks.release_readable = [](const std::string& path) {
         std::int32_t release = 0;
@@ -88,6 +91,7 @@ const bool kRegistered = [] {
     hooks.problems = cat5_ProblemsText;
     hooks.faces_not_imported = [] { return cat5_log_state().faces_not_imported; };
     hooks.shortfall = cat5_ShortfallText;
+    hooks.handed_over = cat5_HandedOverText;
     hooks.describe_drawing = [](const std::string& path, std::string* why) {
         int sheets = 0, views = 0;
         std::string reason;

@@ -27,6 +27,7 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_solids.h"
 #include "platform/host/host_state.h"
+#include "platform/host/host_vectors.h"
 #include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_brep_solid.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
@@ -117,7 +118,11 @@ bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_ty
     }
     const St_transformation* placement = cat5_import_state().transformation.get();
     if (placement != nullptr) st_transform_entity(placement, kind, record, kStTransformForward);
-    *handle = cat5_TranslateRecordFace(static_cast<const St_curve_bounded_surface*>(record), result);
+    const auto* face = static_cast<const St_curve_bounded_surface*>(record);
+    *handle = cat5_TranslateRecordFace(face, result);
+    if (*handle != nullptr && !result->reference_filled) {
+        result->reference_filled = cat5_FillFaceReference(result->reference, face);
+    }
     st_free_entity(kind, record);
     return true;
 }
@@ -155,9 +160,7 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     } else {
         handle = cat5_TranslateFace(face, &result);
     }
-    if (handle != nullptr && result.reference_filled) {
-        cat5_import_state().face_references[handle] = result.reference;
-    }
+    if (handle != nullptr && result.reference_filled) cat5_AddFaceReference(handle, result.reference);
     if (cat5_ErrorLogged()) {
         ++errors;
         Part().AddFailed(CAT5_FACES, 1);
@@ -218,6 +221,13 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
         std::string problem;
         sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
                            CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true, &problem);
+        // The surfaces the stitch took are gone from the host.
+        for (const ShellFace& f : faces) {
+            ent e;
+            if (f.handle != nullptr && get_ent_from_eptr(f.handle, &e) != 0) {
+                cat5_import_state().face_references.Forget(f.handle);
+            }
+        }
         const std::string unsound = UnsoundSolids(solids);
         if (unsound.empty() && !problem.empty()) {
             // What stays out of the solid stays a surface: a warning.
@@ -687,4 +697,115 @@ void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char
 {
     cat5_GetEntAttributesFromInfo(CAT5_ENT_SOLID, shell->info(), colour, level, hidden);
     if (cat5_Settings().use_user_colors == 0) *colour = cat5_DominantFaceColor(shell);
+}
+
+Cat5FaceReferenceTables::Entry& Cat5FaceReferenceTables::Add(db_list_ent_type* surface,
+                                                              const Cat5FaceReference& reference)
+{
+    const Key key = {reference.foot[0],     reference.foot[1],     reference.foot[2],
+                     reference.axis_dir[0], reference.axis_dir[1], reference.axis_dir[2],
+                     reference.start[0],    reference.start[1],    reference.start[2]};
+    auto [at, added] = m_entries.try_emplace(key);
+    if (added) {
+        at->second.reference = reference;
+        at->second.surface = surface;
+    }
+    if (surface != nullptr) m_bySurface[surface] = &at->second;
+    return at->second;
+}
+
+Cat5FaceReferenceTables::Entry* Cat5FaceReferenceTables::Find(const db_list_ent_type* surface)
+{
+    const auto at = m_bySurface.find(surface);
+    return at == m_bySurface.end() ? nullptr : at->second;
+}
+
+bool cat5_FillFaceReference(Cat5FaceReference& record, const St_curve_bounded_surface* face)
+{
+    if (face == nullptr || face->basis_surface == nullptr || face->basis_surface->kind != 212) {
+        return false;
+    }
+    const auto* revolution = static_cast<const St_revolution_surface*>(face->basis_surface->item);
+    if (revolution == nullptr || revolution->swept_curve == nullptr ||
+        revolution->swept_curve->kind != 100 || revolution->axis == nullptr ||
+        revolution->axis->location == nullptr || revolution->axis->axis == nullptr) {
+        return false;
+    }
+    const auto* line = static_cast<const St_line*>(revolution->swept_curve->item);
+    if (line == nullptr || line->start == nullptr || line->end == nullptr) return false;
+    const double scale = cat5_import_state().unit_scale;
+    const St_coords& o = *revolution->axis->location;
+    const St_cartesian_point& a = *revolution->axis->axis;
+    double axis_point[3] = {o.x * scale, o.y * scale, o.z * scale};
+    double d[3] = {a.x, a.y, a.z};
+    double start[3] = {line->start->x * scale, line->start->y * scale, line->start->z * scale};
+    double end[3] = {line->end->x * scale, line->end->y * scale, line->end->z * scale};
+    double n[3] = {end[0] - start[0], end[1] - start[1], end[2] - start[2]};
+    if (line->direction != nullptr && line->direction->orientation != nullptr) {
+        const St_cartesian_point& v = *line->direction->orientation;
+        n[0] = v.x;
+        n[1] = v.y;
+        n[2] = v.z;
+    }
+    // A zero vector stays zero.
+    for (double* v : {d, n}) {
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (length > 0) {
+            for (int c = 0; c < 3; ++c) v[c] /= length;
+        }
+    }
+    for (double x : {axis_point[0], axis_point[1], axis_point[2], d[0], d[1], d[2], start[0],
+                     start[1], start[2], end[0], end[1], end[2], n[0], n[1], n[2]}) {
+        if (!std::isfinite(x)) return false;
+    }
+    double meet[3];
+    // A profile that meets its axis makes a cone or a disc, not a cylinder.
+    if (ll_ints_3d(axis_point, d, start, n, meet)) return false;
+    const double w[3] = {start[0] - axis_point[0], start[1] - axis_point[1],
+                         start[2] - axis_point[2]};
+    const double cross[3] = {w[1] * d[2] - w[2] * d[1], w[2] * d[0] - w[0] * d[2],
+                             w[0] * d[1] - w[1] * d[0]};
+    Cat5FaceReference filled;
+    filled.radius = std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
+    const double along[3] = {axis_point[0] + d[0], axis_point[1] + d[1], axis_point[2] + d[2]};
+    proj_pt_ln_3d(start, axis_point, along, filled.foot);
+    for (int c = 0; c < 3; ++c) {
+        filled.start[c] = start[c];
+        filled.end[c] = end[c];
+        filled.axis_point[c] = axis_point[c];
+    }
+    // The record's own axis direction, as the surface gives it.
+    filled.axis_dir[0] = a.x;
+    filled.axis_dir[1] = a.y;
+    filled.axis_dir[2] = a.z;
+    filled.valid = 1;
+    record = filled;
+    return true;
+}
+
+Cat5FaceReference& cat5_AddFaceReference(db_list_ent_type* surface,
+                                         const Cat5FaceReference& record)
+{
+    return cat5_import_state().face_references.Add(surface, record).reference;
+}
+
+Cat5FaceReference* cat5_FindFaceReference(const db_list_ent_type* surface)
+{
+    Cat5FaceReferenceTables::Entry* entry = cat5_import_state().face_references.Find(surface);
+    return entry == nullptr ? nullptr : &entry->reference;
+}
+
+db_list_ent_type* cat5_FaceReferenceCircle(Cat5FaceReference& record, unsigned char colour,
+                                           int level, bool hidden)
+{
+    if (record.circle == nullptr) {
+        record.circle = mc_CreateCircle(record.foot, record.axis_dir, record.radius,
+                                        static_cast<char>(colour), level, hidden);
+    }
+    return record.circle;
+}
+
+void cat5_FaceReferenceCentre(const Cat5FaceReference& record, double centre[3])
+{
+    for (int c = 0; c < 3; ++c) centre[c] = record.foot[c];
 }

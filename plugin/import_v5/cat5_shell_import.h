@@ -9,11 +9,13 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
 #include "platform/host/host_records.h"
+#include "plugin/import_v5/cat5_face_reference.h"
 
 class Kit_Body;
 class Kit_Entity;
 class Kit_Node;
 class Kit_Shell;
+struct St_curve_bounded_surface;
 
 void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& body_name);
 void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& body, int& errors, const std::string& name);
@@ -32,3 +34,19 @@ void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char
 unsigned char cat5_DominantFaceColor(const Kit_SmartPtr<Kit_Shell>& shell);
 void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation, int surface_type);
 int cat5_ShellId(const Kit_SmartPtr<Kit_Shell>& shell);
+
+// The face reference of a face record whose surface is a surface of
+// revolution about a line profile that does not meet the axis (a cylinder
+// in record form); false, the record untouched, for any other face.
+bool cat5_FillFaceReference(Cat5FaceReference& record, const St_curve_bounded_surface* face);
+// Enters the reference of a host surface into the part's tables; the
+// stored entry (an equal earlier one when there is one).
+Cat5FaceReference& cat5_AddFaceReference(db_list_ent_type* surface,
+                                         const Cat5FaceReference& record);
+// The reference of a host surface, null when it has none.
+Cat5FaceReference* cat5_FindFaceReference(const db_list_ent_type* surface);
+// The host circle of the reference (foot point, axis, radius), made on the
+// first request and kept; null when the host refuses it.
+db_list_ent_type* cat5_FaceReferenceCircle(Cat5FaceReference& record, unsigned char colour,
+                                           int level, bool hidden);
+void cat5_FaceReferenceCentre(const Cat5FaceReference& record, double centre[3]);

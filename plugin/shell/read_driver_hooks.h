@@ -18,6 +18,9 @@ struct V5ImportHooks {
     std::function<int(const std::string& path, int merge)> import_file;
     std::function<int(const std::string& target, bool append)> copy_log;
     std::function<int()> delete_temp_logs;
+    // Empties the model-based-definition add-in's database, whenever the
+    // host's is emptied.
+    std::function<int()> clear_addin_database;
     std::function<int(const std::string& path, std::string* text, int* number)> check_release;
     // Whether the reader reads the file's release (the batch conversion
     // converts exactly those).
@@ -33,6 +36,9 @@ struct V5ImportHooks {
     // What of the document could not be read, for an import that went
     // through; empty when it arrived whole.
     std::function<std::string()> shortfall;
+    // What the import handed to the model-based-definition add-in, for an
+    // import that went through; empty when nothing.
+    std::function<std::string()> handed_over;
     // What a drawing holds ("a drawing of 2 sheets, 7 views"), or, when its
     // sheets do not read, empty and why.
     std::function<std::string(const std::string& path, std::string* why)> describe_drawing;

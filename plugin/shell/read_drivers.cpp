@@ -104,6 +104,12 @@ void LogRefusal(const char* path)
     std::fclose(log);
 }
 
+void ClearAddinDatabase()
+{
+    const V5ImportHooks& hooks = v5_import_hooks();
+    if (hooks.clear_addin_database) hooks.clear_addin_database();
+}
+
 }  // namespace
 
 ReadDriverState& read_driver_state()
@@ -123,12 +129,15 @@ void RegisterV5ImportHooks(const V5ImportHooks& hooks) { v5_import_hooks() = hoo
 void ResetDatabase()
 {
     dbinit();
+    ClearAddinDatabase();
     repaint_graphics();
 }
 
 void PromptClearDatabase()
 {
-    if (!mc_IsDataBaseEmpty()) {
+    if (mc_IsDataBaseEmpty()) {
+        ClearAddinDatabase();
+    } else {
         if (cat_MessageBoxLines(kSection, 10100, {10101}, kWarning | rivu::ui::MB_YESNO) ==
             rivu::ui::IDYES) {
             ResetDatabase();
@@ -223,6 +232,8 @@ void cat_ReadV5File(const std::string& path, bool merge, bool batch, CProgressIn
         read_driver_state().faces_not_imported =
             hooks.faces_not_imported ? hooks.faces_not_imported() : 0;
         read_driver_state().shortfall = hooks.shortfall ? hooks.shortfall() : std::string();
+        read_driver_state().handed_over =
+            hooks.handed_over ? hooks.handed_over() : std::string();
     } else {
         read_driver_state().result = result;
         read_driver_state().reason = hooks.last_error ? hooks.last_error() : std::string();
@@ -433,6 +444,14 @@ int cat_GetLastReadShortfall(char* what, int size)
     if (what != nullptr && size > 0)
         std::snprintf(what, static_cast<std::size_t>(size), "%s", shortfall.c_str());
     return shortfall.empty() ? 0 : 1;
+}
+
+int cat_GetLastReadHandedOver(char* what, int size)
+{
+    const std::string& handed = read_driver_state().handed_over;
+    if (what != nullptr && size > 0)
+        std::snprintf(what, static_cast<std::size_t>(size), "%s", handed.c_str());
+    return handed.empty() ? 0 : 1;
 }
 
 }  // extern "C"

@@ -19,6 +19,9 @@ struct ReadDriverState {
     // What of an imported document could not be read; empty when it came
     // whole.
     std::string shortfall;
+    // What of an imported document went to the model-based-definition
+    // add-in; empty when nothing.
+    std::string handed_over;
 
     void reset() { *this = ReadDriverState(); }
 };
@@ -58,4 +61,7 @@ int cat_GetLastReadFacesNotImported();
 // What of the last imported document could not be read, copied into what
 // (cut to size); 1 when something did not come, 0 when it came whole.
 int cat_GetLastReadShortfall(char* what, int size);
+// What of the last imported document was handed to the model-based-definition
+// add-in, copied into what (cut to size); 1 when something was, else 0.
+int cat_GetLastReadHandedOver(char* what, int size);
 }

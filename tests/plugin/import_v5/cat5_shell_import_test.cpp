@@ -9,6 +9,8 @@
 #include "kit/base/kit_info.h"
 #include "kit/curves/kit_line.h"
 #include "kit/model/kit_shell.h"
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_surface_records.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "platform/host/host_db.h"
 #include "platform/host/host_eval.h"
@@ -266,6 +268,138 @@ TEST_F(ShellImport, DominantColourOfTheFaces)
     cat5_GetShellAttributes(shell, &colour, &level, &hidden);
     EXPECT_EQ(colour, V5().color_solid);
     EXPECT_FALSE(hidden);
+}
+
+// A cylindrical face remembers its axis, foot point and radius beside its
+// host surface, for the tolerances placed on holes and shafts.
+TEST_F(ShellImport, CylindricalFacesKeepTheirReference)
+{
+    cat5_import_state().unit_scale = 0.5;
+    const TestFace quarter = BuildQuarterCylinderFace(400);
+    Import(quarter.body);
+    const auto surfaces = HostEntities(ENT_SURFACE);
+    ASSERT_EQ(surfaces.size(), 1u);
+    const Cat5FaceReference* reference = cat5_FindFaceReference(surfaces[0].eptr);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->valid, 1);
+    EXPECT_NEAR(reference->radius, 5, 1e-12);
+    double centre[3];
+    cat5_FaceReferenceCentre(*reference, centre);
+    // The generating line starts on the axis's plane z = 0.
+    EXPECT_NEAR(centre[0], 0, 1e-12);
+    EXPECT_NEAR(centre[1], 0, 1e-12);
+    EXPECT_NEAR(centre[2], 0, 1e-12);
+    EXPECT_NEAR(reference->axis_dir[2], 1, 1e-12);
+    // A plane has none.
+    dbinit();
+    cat5_import_state().face_references.clear();
+    Import(BuildSquareFace(10).body);
+    ASSERT_EQ(HostEntities(ENT_SURFACE).size(), 1u);
+    EXPECT_EQ(cat5_FindFaceReference(HostEntities(ENT_SURFACE)[0].eptr), nullptr);
+}
+
+TEST_F(ShellImport, FacesOfOneCylinderShareTheirReferenceAndCircle)
+{
+    const double p[3] = {0, 0, 0};
+    db_list_ent_type* first = mc_CreatePoint(p, 1, 1, false);
+    db_list_ent_type* second = mc_CreatePoint(p, 1, 1, false);
+    db_list_ent_type* third = mc_CreatePoint(p, 1, 1, false);
+    Cat5FaceReference hole;
+    hole.foot[2] = 2;
+    hole.axis_dir[2] = 1;
+    hole.radius = 3;
+    hole.valid = 1;
+    Cat5FaceReference other = hole;
+    other.start[0] = 1;  // another generating line: another entry
+    Cat5FaceReference& stored = cat5_AddFaceReference(first, hole);
+    EXPECT_EQ(&cat5_AddFaceReference(second, hole), &stored);
+    EXPECT_NE(&cat5_AddFaceReference(third, other), &stored);
+    EXPECT_EQ(cat5_import_state().face_references.EntryCount(), 2u);
+    EXPECT_EQ(cat5_FindFaceReference(second), &stored);
+    EXPECT_EQ(cat5_FindFaceReference(nullptr), nullptr);
+
+    db_list_ent_type* circle = cat5_FaceReferenceCircle(stored, 4, 12, false);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(cat5_FaceReferenceCircle(*cat5_FindFaceReference(second), 4, 12, false), circle);
+    const auto arcs = HostEntities(ENT_ARC);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0].color, 4);
+    EXPECT_EQ(arcs[0].level, 12);
+    EXPECT_NEAR(arcs[0].arc.r, 3, 1e-12);
+    // A surface the host gave up names nothing; the hole's other face still
+    // finds the entry.
+    cat5_import_state().face_references.Forget(first);
+    EXPECT_EQ(cat5_FindFaceReference(first), nullptr);
+    EXPECT_EQ(cat5_FindFaceReference(second), &stored);
+    // A new part starts with empty tables.
+    cat5_import_state().face_references.clear();
+    EXPECT_EQ(cat5_FindFaceReference(second), nullptr);
+}
+
+// The record form: a surface of revolution of a line that does not meet its
+// axis is a cylinder.
+TEST_F(ShellImport, RevolvedLineRecordsAreCylinders)
+{
+    struct Case {
+        const char* what;
+        int surface_kind;
+        int profile_kind;
+        double start[3];
+        double end[3];
+        bool filled;
+        double radius;
+        double foot[3];
+    };
+    const Case cases[] = {
+        {"parallel to the axis", 212, 100, {3, 0, 1}, {3, 0, 5}, true, 1.5, {0, 0, 0.5}},
+        {"skew to the axis", 212, 100, {0, 4, 2}, {1, 4, 2}, true, 2, {0, 0, 1}},
+        {"meeting the axis (a cone)", 212, 100, {0, 0, 0}, {3, 0, 4}, false, 0, {}},
+        {"profile not a line", 212, 126, {3, 0, 1}, {3, 0, 5}, false, 0, {}},
+        {"no surface of revolution", 211, 100, {3, 0, 1}, {3, 0, 5}, false, 0, {}},
+    };
+    cat5_import_state().unit_scale = 0.5;
+    for (const Case& c : cases) {
+        St_coords start, end, origin;
+        start.x = c.start[0], start.y = c.start[1], start.z = c.start[2];
+        end.x = c.end[0], end.y = c.end[1], end.z = c.end[2];
+        St_line line;
+        line.start = &start;
+        line.end = &end;
+        St_curve_entity profile;
+        profile.kind = c.profile_kind;
+        profile.item = &line;
+        St_cartesian_point direction;
+        direction.z = 2;  // as the record gives it, not of unit length
+        St_axis1_placement axis;
+        axis.location = &origin;
+        axis.axis = &direction;
+        St_revolution_surface revolution;
+        revolution.swept_curve = &profile;
+        revolution.axis = &axis;
+        St_surface_entity surface;
+        surface.kind = c.surface_kind;
+        surface.item = &revolution;
+        St_curve_bounded_surface face;
+        face.basis_surface = &surface;
+
+        Cat5FaceReference reference;
+        reference.radius = -1;
+        EXPECT_EQ(cat5_FillFaceReference(reference, &face), c.filled) << c.what;
+        if (!c.filled) {
+            EXPECT_EQ(reference.radius, -1) << c.what << ": untouched";
+            continue;
+        }
+        EXPECT_EQ(reference.valid, 1);
+        EXPECT_NEAR(reference.radius, c.radius, 1e-12) << c.what;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(reference.foot[k], c.foot[k], 1e-12) << c.what;
+            EXPECT_NEAR(reference.start[k], c.start[k] * 0.5, 1e-12) << c.what;
+            EXPECT_NEAR(reference.end[k], c.end[k] * 0.5, 1e-12) << c.what;
+        }
+        EXPECT_EQ(reference.axis_dir[2], 2) << c.what;
+    }
+    Cat5FaceReference untouched;
+    EXPECT_FALSE(cat5_FillFaceReference(untouched, nullptr));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_mbd_addin.h"
 #include "plugin/shell/import_logs.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
@@ -33,6 +34,7 @@ protected:
         ResetSettings();
         cat5_log_state().reset();
         cat5_import_state().reset();
+        ResetMbdAddin();
     }
 
     static ReadV5Settings& V5() { return *GetReadV5Settings(); }

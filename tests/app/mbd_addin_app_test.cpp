@@ -1,0 +1,181 @@
+// The host program with the stand-in model-based-definition add-in in a
+// host folder of its own: the annotated parts of the corpus hand their
+// annotation sets over item by item and the import's line says so; the
+// build's own host, which has no add-in, says what was not imported.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "read_file.h"
+#include "tests/support/corpus.h"
+#include "tests/support/mbd_host_dir.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_paths.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using rivu::test::MbdAddin;
+using rivu::test::MbdHostDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a host program with the data home and the add-in's journal set.
+Outcome Start(const std::string& program, const std::vector<std::string>& args,
+              const ScratchFolder& scratch, const std::string& journal)
+{
+    std::vector<std::string> env = {"RIVU_DATA_HOME=" + scratch.File("home"),
+                                    "RIVU_MBD_JOURNAL=" + journal};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("RIVU_DATA_HOME=", 0) != 0 && entry.rfind("RIVU_MBD_JOURNAL=", 0) != 0)
+            env.push_back(entry);
+    }
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string out = scratch.File("stdout"), err = scratch.File("stderr");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
+            !std::freopen(err.c_str(), "w", stderr))
+            ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    Outcome run;
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
+
+// The parts the manifest says have annotations.
+std::vector<fs::path> AnnotatedParts(const fs::path& folder)
+{
+    std::vector<fs::path> parts;
+    std::ifstream manifest(folder / "MANIFEST.tsv");
+    for (std::string line; std::getline(manifest, line);) {
+        if (line.find("has annotations") == std::string::npos) continue;
+        const std::string file = line.substr(0, line.find('\t'));
+        if (fs::exists(folder / file)) parts.push_back(folder / file);
+    }
+    return parts;
+}
+
+fs::path CorpusNew()
+{
+    for (const std::string& folder : rivu_test::CorpusDirectories()) {
+        if (rivu_test::CorpusLabel(folder) == "corpus_new") return folder;
+    }
+    return {};
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& start)
+{
+    int n = 0;
+    for (const std::string& line : lines) n += line.rfind(start, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST(MbdAddinHost, AnnotatedPartsHandTheirSetsOverItemByItem)
+{
+    const fs::path corpus = CorpusNew();
+    const std::vector<fs::path> parts =
+        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
+    if (parts.empty()) GTEST_SKIP() << "no annotated parts in the corpus";
+    MbdHostDir host(MbdAddin::V2, true);
+    ASSERT_TRUE(host.ok());
+    int handed = 0;
+    for (const fs::path& part : parts) {
+        SCOPED_TRACE(part.string());
+        ScratchFolder scratch;
+        const std::string journal = scratch.File("journal");
+        const Outcome run =
+            Start(host.program(), {"import", part.string(), "--doc", scratch.File("out.rvd")},
+                  scratch, journal);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.find("not imported: the model-based-definition add-in"),
+                  std::string::npos)
+            << run.out;
+        const std::vector<std::string> lines = rivu::test::ReadMbdJournal(journal);
+        const int items = Count(lines, "CreateMbd ");
+        EXPECT_EQ(Count(lines, "FinishMbd "), items) << "every item is finished";
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find(" !"), std::string::npos) << "refused by the add-in: " << line;
+        if (items == 0) continue;
+        ++handed;
+        EXPECT_NE(run.out.find("handed to the model-based-definition add-in: " +
+                               std::to_string(items) + (items == 1 ? " item" : " items")),
+                  std::string::npos)
+            << run.out;
+    }
+    EXPECT_GT(handed, 0) << "no annotated part handed an item over";
+}
+
+TEST(MbdAddinHost, WithoutTheAddinTheLineSaysWhatWasNotImported)
+{
+    const fs::path corpus = CorpusNew();
+    const std::vector<fs::path> parts =
+        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
+    const auto part = std::find_if(parts.begin(), parts.end(), [](const fs::path& p) {
+        return p.filename() == "PontH.CATPart";
+    });
+    if (part == parts.end()) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    ScratchFolder scratch;
+    const Outcome run = Start(rivu_binary_dir() + "/app/rivuduzod",
+                              {"import", part->string(), "--doc", scratch.File("out.rvd")}, scratch,
+                              scratch.File("journal"));
+    EXPECT_NE(run.out.find("1 annotation set not imported: the model-based-definition add-in is "
+                           "not loaded"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(rivu::test::ReadMbdJournal(scratch.File("journal")).empty());
+}
+
+TEST(MbdAddinHost, RefusedAddinLeavesTheSetNotImported)
+{
+    const fs::path corpus = CorpusNew();
+    const std::vector<fs::path> parts =
+        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
+    const auto part = std::find_if(parts.begin(), parts.end(), [](const fs::path& p) {
+        return p.filename() == "PontH.CATPart";
+    });
+    if (part == parts.end()) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    MbdHostDir host(MbdAddin::V3, true);
+    ASSERT_TRUE(host.ok());
+    ScratchFolder scratch;
+    const std::string journal = scratch.File("journal");
+    const Outcome run =
+        Start(host.program(), {"import", part->string(), "--doc", scratch.File("out.rvd")}, scratch,
+              journal);
+    EXPECT_NE(run.out.find("1 annotation set not imported: the model-based-definition add-in is "
+                           "newer than interface version 2"),
+              std::string::npos)
+        << run.out;
+    // Only the version was asked for.
+    for (const std::string& line : rivu::test::ReadMbdJournal(journal))
+        EXPECT_EQ(line.rfind("GetMbdVersion", 0), 0u) << line;
+}
+
+}  // namespace
