@@ -7,6 +7,7 @@
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_data_set.h"
+#include "kit/model/kit_doc_element.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_publication.h"
@@ -90,25 +91,78 @@ void PrintPublications(const Kit_PublicationDataSet& publications, int depth, st
     }
 }
 
-}  // namespace
+bool IsDesignDataType(const Kit_string& type)
+{
+    return type == Kit_string("String") || type == Kit_string("Double");
+}
 
-bool IsElectricalMetaData(int kind) { return kind == kitMetaDataElectricalProperty; }
+// The discipline of the element's piping or tubing data, from the "Type"
+// property its design data ends with ("Pipe" or "Tube"); null when it has
+// none.
+const char* Discipline(const Kit_DocElement& element)
+{
+    for (int i = 0; i < element.GetNumMetaData(); ++i) {
+        const Kit_SmartPtr<Kit_MetaData> data = element.GetMetaData(i);
+        if (!data || data->GetKind() != kitMetaDataProperty ||
+            !IsDesignDataType(data->GetValueType()) || !(data->GetTitle() == Kit_string("Type")))
+            continue;
+        if (data->GetValue() == Kit_string("Pipe")) return "piping";
+        if (data->GetValue() == Kit_string("Tube")) return "tubing";
+    }
+    return nullptr;
+}
 
-void PrintElectricalAttributes(const Kit_DocElement& element, int depth, std::FILE* out)
+// The metadata of the element's piping or tubing data: its properties
+// typed "String" or "Double", when it has such data.
+bool IsDesignData(const Kit_DocElement& element, const Kit_MetaData& data)
+{
+    return data.GetKind() == kitMetaDataProperty && IsDesignDataType(data.GetValueType()) &&
+           Discipline(element) != nullptr;
+}
+
+// One line of the metadata `picks` accepts: "label: Title = value, ...".
+template <class Picks>
+void PrintLine(const Kit_DocElement& element, const char* label, Picks picks, int depth,
+               std::FILE* out)
 {
     bool first = true;
     for (int i = 0; i < element.GetNumMetaData(); ++i) {
         const Kit_SmartPtr<Kit_MetaData> data = element.GetMetaData(i);
-        if (!data || !IsElectricalMetaData(data->GetKind())) continue;
+        if (!data || !picks(*data)) continue;
         if (first) {
             Indent(out, depth);
-            std::fputs("electrical:", out);
+            std::fprintf(out, "%s:", label);
         }
         std::fprintf(out, "%s %s = %s", first ? "" : ",", data->GetTitle().Utf8().c_str(),
                      data->GetValue().Utf8().c_str());
         first = false;
     }
     if (!first) std::fputs("\n", out);
+}
+
+}  // namespace
+
+bool IsElectricalMetaData(int kind) { return kind == kitMetaDataElectricalProperty; }
+
+bool IsLineMetaData(const Kit_DocElement& element, const Kit_MetaData& data)
+{
+    return IsElectricalMetaData(data.GetKind()) || IsDesignData(element, data);
+}
+
+void PrintDesignData(const Kit_DocElement& element, int depth, std::FILE* out)
+{
+    const char* discipline = Discipline(element);
+    if (discipline == nullptr) return;
+    PrintLine(
+        element, discipline,
+        [&element](const Kit_MetaData& data) { return IsDesignData(element, data); }, depth, out);
+}
+
+void PrintElectricalAttributes(const Kit_DocElement& element, int depth, std::FILE* out)
+{
+    PrintLine(
+        element, "electrical",
+        [](const Kit_MetaData& data) { return IsElectricalMetaData(data.GetKind()); }, depth, out);
 }
 
 void PrintProperties(const Kit_Component& component, int depth, std::FILE* out)

@@ -65,6 +65,19 @@ std::string Node(const g5r_RoutableNode* node)
     return text;
 }
 
+// What an end of the run is attached to: the product instance owning the
+// connector that places the end node, or why there is none.
+std::string End(const g5r_RoutableRunEnd& end)
+{
+    std::string text = "end node " + std::to_string(end.node);
+    if (end.connector < 0) return text + ": no connector, routes no part";
+    if (end.instance < 0)
+        return text + ": connector " + std::to_string(end.connector) +
+               " is owned by no product instance, part not resolved";
+    return text + " routes instance \"" + end.instanceName.Utf8() + "\" (object " +
+           std::to_string(end.instance) + ", by connector " + std::to_string(end.connector) + ")";
+}
+
 }  // namespace
 
 void PrintRoutingRuns(int depth, std::FILE* out)
@@ -84,6 +97,10 @@ void PrintRoutingRuns(int depth, std::FILE* out)
             std::fprintf(out, "segment %u: %s -> %s; %s\n", segment->m_key,
                          Node(segment->m_firstNode).c_str(), Node(segment->m_secondNode).c_str(),
                          Section(segment->m_section).c_str());
+        }
+        for (const g5r_RoutableRunEnd& end : run->m_ends) {
+            Indent(out, depth + 1);
+            std::fprintf(out, "%s\n", End(end).c_str());
         }
     }
 }

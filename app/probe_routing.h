@@ -1,7 +1,8 @@
 #pragma once
 // The listing of the routable runs a component's read modelled: each run
 // with its display, whether it closes, its section and its segments (the
-// nodes they join, where those lie and the bend radius at each).
+// nodes they join, where those lie and the bend radius at each), and the
+// parts its ends are attached to.
 
 #include <cstdio>
 

@@ -105,12 +105,13 @@ void PrintMetaData(const Kit_DocElement& element, int depth, std::FILE* out)
 {
     for (int i = 0; i < element.GetNumMetaData(); ++i) {
         const Kit_SmartPtr<Kit_MetaData> data = element.GetMetaData(i);
-        if (!data || IsElectricalMetaData(data->GetKind())) continue;
+        if (!data || IsLineMetaData(element, *data)) continue;
         Indent(out, depth);
         std::fprintf(out, "%s = %s\n", data->GetTitle().Utf8().c_str(),
                      data->GetValue().Utf8().c_str());
     }
     PrintElectricalAttributes(element, depth, out);
+    PrintDesignData(element, depth, out);
 }
 
 // The counts of one mesh: its triangles once exploded, its polylines and

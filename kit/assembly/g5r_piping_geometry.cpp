@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_ellipse.h"
@@ -146,6 +147,12 @@ int g5r_piping_add_face(Kit_Body& body, const Kit_SmartPtr<Kit_Surface>& surface
     Kit_SmartPtr<Kit_Shell> shell = FirstShell(body);
     if (!face || !shell) return -1;
     face->SetSurface(Kit_SmartPtr<Kit_Surface>(nurbs.get()));
+    // The import identifies and colours a face by its own info, and trims
+    // it by its loops: each face takes a copy of the run's info and an
+    // outer loop along the sides of its parameter box.
+    if (const Kit_SmartPtr<Kit_Info> info = body.info())
+        face->GetRecord()->info = Kit_Info::create(*info);
+    if (face->BuildBoundaryFromDomain() != kitNoError || face->GetNumChildren() == 0) return -1;
     shell->AddFace(face, 1, kitShellBoundedFaces);
     return 0;
 }

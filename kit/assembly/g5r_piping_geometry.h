@@ -64,9 +64,11 @@ int g5r_piping_add_straight_tube(const Kit_pnt& a, const Kit_pnt& b, double tube
                                  Kit_Body& body);
 int g5r_piping_add_bent_tube(const Kit_pnt& centre, const Kit_pnt& start, const Kit_pnt& end,
                              double turnRadius, double tubeRadius, Kit_Body& body);
-// Trims the surface to the box, gives its NURBS form to a new face and adds
-// the face to the body's first shell (an open shell, made when the body has
-// none). -1 when the surface gives no NURBS form.
+// Trims the surface to the box, gives its NURBS form to a new face bounded
+// by one outer loop along the sides of the box, with a copy of the body's
+// info, and adds the face to the body's first shell (an open shell, made
+// when the body has none). -1 when the surface gives no NURBS form or no
+// boundary.
 int g5r_piping_add_face(Kit_Body& body, const Kit_SmartPtr<Kit_Surface>& surface, double umin,
                         double umax, double vmin, double vmax);
 

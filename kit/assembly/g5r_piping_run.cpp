@@ -82,6 +82,9 @@ Kit_SmartPtr<Kit_Info> RunInfo(const g5r_Piping& run)
     Kit_SmartPtr<Kit_Info> info = Kit_Info::create();
     info->SetColorId(kit_color_table_get_id(run.m_colour));
     if (!run.m_name.IsNull()) info->SetName(run.m_name);
+    // The run identifier names the run's geometry in the import (its faces
+    // take copies of this info), as it names the run feature.
+    if (run.m_id >= 0) info->SetId(run.m_id);
     return info;
 }
 

@@ -129,6 +129,16 @@ public:
     int GetSectionType() const override { return g5r_kRoutableFlatOval; }
 };
 
+// An end of an open run and the part it is attached to: the end node, the
+// connector that places it ("FromNode") and the product instance that owns
+// that connector, climbing the connector's owners.
+struct g5r_RoutableRunEnd {
+    std::uint32_t node = 0;
+    std::int32_t connector = -1;  // -1: the node has no connector
+    std::int32_t instance = -1;   // -1: no product instance owns the connector
+    Kit_string instanceName;      // its "_InstanceName", else its name
+};
+
 // Display modes of a run.
 enum g5r_PipingDisplay : std::int32_t {
     g5r_kPipingHidden = 0,
@@ -158,8 +168,13 @@ public:
     Kit_StatusValue Step(g5r_RoutableNode*& next, g5r_RoutableSegment*& taken,
                          g5r_RoutableSegment*& following);
 
+    // The run identifier it was read under; -1 when not read from a stream.
+    std::int32_t m_id = -1;
     std::vector<g5r_RoutableSegment*> m_segments;
     g5r_RoutableNode* m_startNode = nullptr;
+    // The ends of an open run (its start node first) with the parts they
+    // are attached to; none for a closed run.
+    std::vector<g5r_RoutableRunEnd> m_ends;
     std::int32_t m_centreLine = 1;
     std::int32_t m_displayMode = g5r_kPipingHidden;
     std::uint8_t m_closed = 0;

@@ -1,9 +1,11 @@
 #include "kit/assembly/g5r_routable_reader.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <utility>
 
+#include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
@@ -189,7 +191,67 @@ void ReadConnectorTables()
     }
 }
 
+bool OpenEnd(const g5r_RoutableNode& node)
+{
+    return node.m_firstSegment == nullptr || node.m_secondSegment == nullptr;
+}
+
+// The product instance owning the connector object: the object its owner
+// climb stops at, when that is a product (kind 8); null otherwise.
+const g5r_SpecObject* OwningInstance(const g5r_SpecObject* connector)
+{
+    const g5r_SpecObject* reached = g5r_climb_to_product(connector);
+    if (reached == nullptr || reached == connector ||
+        g5r_classify_product_spec(reached) != g5r_kProductKindProduct)
+        return nullptr;
+    return reached;
+}
+
+Kit_string InstanceName(const g5r_SpecObject& instance)
+{
+    const g5r_SpecAttribute* name = Attribute(&instance, "_InstanceName");
+    if (g5r_spec_attribute_get_value(name, 0, g5r_kValueString) == 1) {
+        const g5r_SpecValue* value = g5r_spec_attribute_get_entry(name, 0);
+        if (value->string) return Kit_string(value->string->wide.c_str());
+    }
+    if (instance.lateTypeName) return Kit_string(instance.lateTypeName->wide.c_str());
+    return Kit_string("");
+}
+
 }  // namespace
+
+void g5r_routable_resolve_run_ends(g5r_Piping& run)
+{
+    run.m_ends.clear();
+    if (run.m_closed != 0) return;
+    std::vector<const g5r_RoutableNode*> ends;
+    const auto add = [&ends](const g5r_RoutableNode* node) {
+        if (node != nullptr && OpenEnd(*node) &&
+            std::find(ends.begin(), ends.end(), node) == ends.end())
+            ends.push_back(node);
+    };
+    add(run.m_startNode);
+    for (const g5r_RoutableSegment* segment : run.m_segments) {
+        if (segment == nullptr) continue;
+        add(segment->m_firstNode);
+        add(segment->m_secondNode);
+    }
+    const g5r_RoutableState& state = g5r_routable_state();
+    for (const g5r_RoutableNode* node : ends) {
+        g5r_RoutableRunEnd end;
+        end.node = node->m_key;
+        const auto connector = state.nodeConnectors.find(node->m_key);
+        if (connector != state.nodeConnectors.end()) {
+            end.connector = connector->second;
+            if (const g5r_SpecObject* instance =
+                    OwningInstance(g5r_spec_object_at(connector->second))) {
+                end.instance = instance->objectId;
+                end.instanceName = InstanceName(*instance);
+            }
+        }
+        run.m_ends.push_back(std::move(end));
+    }
+}
 
 int g5r_routable_create_registries()
 {
@@ -285,6 +347,7 @@ Kit_StatusValue g5r_routable_read_runs(g5r_PipingRuns& runs,
             continue;
         }
         auto run = std::make_unique<g5r_Piping>();
+        run->m_id = id;
         if (const std::shared_ptr<g5r_GraphicProps>& props = object->graphicProps)
             run->m_colour = Kit_RGB(props->red, props->green, props->blue, props->alpha);
         if (object->lateTypeName) run->m_name = Kit_string(object->lateTypeName->wide.c_str());
@@ -316,6 +379,7 @@ Kit_StatusValue g5r_routable_read_runs(g5r_PipingRuns& runs,
             run->m_startNode = last;
             run->m_closed = closed ? 1 : 0;
         }
+        g5r_routable_resolve_run_ends(*run);
         if (run->m_displayMode != g5r_kPipingHidden) runs[id] = std::move(run);
     }
     return Kit_StatusValue(0);

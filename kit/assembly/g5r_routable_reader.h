@@ -36,6 +36,12 @@ Kit_StatusValue g5r_routable_read_connector(const g5r_SpecObject* object,
 // Invalid (-1) with a null section when the object is of no section type.
 Kit_StatusValue g5r_routable_read_section(const g5r_SpecObject* object, g5r_RoutableSection*& out);
 
+// Fills the run's ends: each node of its segments that lacks a segment
+// (the start node first), with its connector and the product instance that
+// owns the connector, in the current spec reader (the one holding the
+// run). Called by the run reader once the start node is known.
+void g5r_routable_resolve_run_ends(g5r_Piping& run);
+
 // Reads one run. When the component already holds nodes (a run of it was
 // read), valid and no run. Otherwise the run, or null when it is missing or
 // not shown; the caller owns it.

@@ -137,8 +137,7 @@ bool FirstReferenceKey(const g5r_SpecObject* object, Kit_UUID& key)
 }
 
 // Whether the object is one of the connectors the product structure's root
-// lists ("_Connectors" of object 2 of the current reader). A pointing that
-// leads elsewhere (a catalogue manager, the root itself) names no element.
+// lists ("_Connectors" of object 2 of the current reader).
 bool IsProductConnector(const g5r_SpecObject* object)
 {
     const g5r_SpecAttribute* connectors = Attribute(Object(kRootObject), "_Connectors");
@@ -146,6 +145,29 @@ bool IsProductConnector(const g5r_SpecObject* object)
     for (const g5r_SpecValue& value : connectors->values)
         if (value.kind == g5r_kValueObjectLink && value.object == object) return true;
     return false;
+}
+
+// The object a publication's "_Pointage" names. Older catalogue parts write
+// that line in the object-list form (marker 127, a leading 1, one skipped
+// number, one value) with the connector's position, from 1, in the
+// "_Connectors" list of the product root: read as an id, position 1 or 2
+// names the catalogue manager or the root itself. (Each entry of that list
+// also carries the number that the pointing attribute bears, which ties the
+// two in every such file.) So a target that neither carries a link text nor
+// is one of the root's connectors is taken as that position when the list
+// has one there; a target that does is taken as it stands.
+const g5r_SpecObject* PointedObject(const g5r_SpecObject* publication)
+{
+    const g5r_SpecAttribute* pointed = AttributeOf(publication, "_Pointage", g5r_kValueObjectLink);
+    const g5r_SpecObject* target = pointed ? pointed->values.front().object : nullptr;
+    if (target == nullptr || Attribute(target, "_TechnoLinkAttr") != nullptr ||
+        IsProductConnector(target))
+        return target;
+    const g5r_SpecAttribute* connectors = Attribute(Object(kRootObject), "_Connectors");
+    const std::int32_t position = target->objectId;
+    if (connectors == nullptr || position < 1 || position > connectors->ValueCount()) return target;
+    const g5r_SpecValue& entry = connectors->values[static_cast<std::size_t>(position - 1)];
+    return entry.kind == g5r_kValueObjectLink && entry.object != nullptr ? entry.object : target;
 }
 
 Kit_SmartPtr<Kit_Component> ContextComponent()
@@ -373,8 +395,7 @@ g5r_ElementPointer g5r_publication_pointing_read(const g5r_SpecObject* publicati
         pointer.name = text;
         return pointer;
     }
-    const g5r_SpecAttribute* pointed = AttributeOf(publication, "_Pointage", g5r_kValueObjectLink);
-    const g5r_SpecObject* target = pointed ? pointed->values.front().object : nullptr;
+    const g5r_SpecObject* target = PointedObject(publication);
     if (target != nullptr && Text(target, "_TechnoLinkAttr", text) && text.len() > 0) {
         pointer.kind = g5r_ElementPointer::ByKey;
         pointer.objectId = target->objectId;
@@ -480,9 +501,8 @@ void g5r_publication_read_element(const Kit_SmartPtr<Kit_Component>& component,
         g5r_publication_read_parameter(component, text, element, mode);
         return;
     }
-    const g5r_SpecAttribute* pointed = AttributeOf(object, "_Pointage", g5r_kValueObjectLink);
-    if (pointed != nullptr && pointed->values.front().object != nullptr)
-        g5r_publication_read_techno_link(component, pointed->values.front().object, element, mode);
+    if (const g5r_SpecObject* pointed = PointedObject(object))
+        g5r_publication_read_techno_link(component, pointed, element, mode);
 }
 
 int g5r_publication_read(const Kit_SmartPtr<Kit_Component>& component,

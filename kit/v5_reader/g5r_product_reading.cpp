@@ -15,6 +15,7 @@
 #include "kit/assembly/g5r_kin_drivers.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_preview.h"
+#include "kit/base/kit_properties.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
@@ -297,6 +298,11 @@ bool WalkProductStructure(const std::string& path, const std::vector<std::string
         const int selected = g5r_spec_select_main_reader(kSpecKindProduct);
         g5r_scene_set_current(-1);
         if (selected == 0) g5r_scene_read_all(path);
+        // Its piping or tubing data, for the walk to link its components to,
+        // as a linked product's read loads its own.
+        g5r_doc_set_path(path);
+        g5r_doc_detect_file_type();
+        g5r_spec_extensions_load();
         status = g5r_asm_read_document_tree(path, path, tree, &files, "");
     }
     g5r_reader_free_paths();
@@ -770,6 +776,20 @@ bool WalkConverts(const std::string& key, int depth)
     return true;
 }
 
+// The piping or tubing design data the extension map lists for the
+// component's product object, as property metadata (type, title, value).
+void AddExtensionProperties(Kit_Component& component, const g5r_ComponentData& data)
+{
+    for (const Kit_SmartPtr<Kit_Object>& object : data.extensionObjects.objects) {
+        const Kit_Properties* property =
+            object ? Kit_Properties::CheckedCast(object.get()) : nullptr;
+        if (property == nullptr) continue;
+        const Kit_PropertiesRecord* record = property->GetRecord();
+        component.AddMetaData(
+            Kit_MetaData::CreateProperty(record->type, record->name, record->value));
+    }
+}
+
 }  // namespace
 
 Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_MainDoc& document,
@@ -790,6 +810,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
         if (!out) return kitNoError;
         SetRootComponent(out);
         SetAsmIdCounter(name, *out);
+        AddExtensionProperties(*out, data);
         RegisterComponentUuid(out);
         ResolveBlockUuids(out);
         ResolveNodeConnectorPaths(out);
@@ -861,6 +882,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
     }
     if (!out) return kitNoError;
     g5r_ProductBuilder::SetWalkedAttributes(*out, data, component, placed);
+    AddExtensionProperties(*out, data);
     RegisterComponentUuid(out);
     ResolveBlockUuids(out);
     ResolveNodeConnectorPaths(out);

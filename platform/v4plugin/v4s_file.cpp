@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -24,6 +27,21 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+std::string FormatDouble(double value);
+
+// A value of a block or a named array that is no number (the bytes of
+// packed short counts can make one) is kept as its bits: '#' and 16 hex
+// digits.
+std::string FormatRaw(double value)
+{
+    if (std::isfinite(value)) return FormatDouble(value);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char buffer[20];
+    std::snprintf(buffer, sizeof buffer, "#%016llx", static_cast<unsigned long long>(bits));
+    return buffer;
 }
 
 std::string FormatDouble(double value)
@@ -108,6 +126,23 @@ private:
         return value;
     }
 
+    // A value of a block or a named array: a number, or '#' and the 16 hex
+    // digits of its bits.
+    double Raw(std::string_view token) const
+    {
+        if (token.empty() || token[0] != '#') return Double(token);
+        std::uint64_t bits = 0;
+        const char* first = token.data() + 1;
+        const char* last = token.data() + token.size();
+        const auto result = std::from_chars(first, last, bits, 16);
+        if (token.size() != 17 || result.ec != std::errc() || result.ptr != last) {
+            Fail("bad bits '" + std::string(token.substr(0, 40)) + "'");
+        }
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
     int Int(std::string_view token) const
     {
         int value = 0;
@@ -157,7 +192,7 @@ private:
         const std::size_t count = Count(tokens, first);
         std::vector<double> values;
         values.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) values.push_back(Double(tokens[first + 1 + i]));
+        for (std::size_t i = 0; i < count; ++i) values.push_back(Raw(tokens[first + 1 + i]));
         return values;
     }
 
@@ -461,7 +496,7 @@ std::string format_model_file(const ModelFile& file)
     out << kFileHeader << '\n' << "file " << (file.session ? "session" : "model") << '\n';
     const auto doubles = [&out](const std::vector<double>& values) {
         out << values.size();
-        for (const double v : values) out << ' ' << FormatDouble(v);
+        for (const double v : values) out << ' ' << FormatRaw(v);
     };
     for (const Model& m : file.models) {
         out << "model " << escape_text(m.name) << '\n';

@@ -20,6 +20,9 @@
 //   text3d TEXT X Y Z HEIGHT ANGLE        (of the last entity)
 //   end
 //
+// A value of a block or of a named double array that is not a finite number
+// (the bytes of packed 16-bit counts can make one) is written as '#' and the
+// 16 hex digits of its bits; everywhere else only finite numbers are read.
 // Texts (names, identifiers, comments) are written with '%XX' escapes for
 // '%', white space and control bytes, and "-" stands for an empty text.
 // A session file holds several model sections. Numbers use the C locale.

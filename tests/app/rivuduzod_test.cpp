@@ -28,6 +28,7 @@ extern char** environ;
 #include "tests/support/cgr_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/drawing_document_writer.h"
+#include "tests/support/extension_stream_writer.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/measure_stream_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -1353,6 +1354,43 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
     EXPECT_EQ(Start({"tree"}).status, 2);
 }
 
+// A product's piping data come with the instances they describe, each on
+// one line under its instance; an instance without any shows none.
+TEST_F(Rivuduzod, ProbeTreeShowsTheInstancesPipingData)
+{
+    const fs::path part = DataHome() / "Pipe.CATPart";
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(cube.begin(), cube.end()));
+    // The instances are objects 2 and 4 of the product's spec stream.
+    rivu_test::ExtensionSpec elbow;
+    elbow.type = "PipElbowExt";
+    elbow.texts = {{"Nominal_Size", "2in"}};
+    elbow.reals = {{"Bend_Radius", {2.5}}};
+    rivu_test::ExtensionStreamSpec piping;
+    piping.productKey = rivu_test::V5ProductIdentity();
+    piping.objects = {{{elbow}, 2}};
+    const fs::path product = DataHome() / "Line.CATProduct";
+    const std::vector<std::uint8_t> line =
+        rivu_test::WriteV5Product({"C:\\cad\\Pipe.CATPart"}, {{0, "Elbow.1"}, {0, "Pipe.1"}},
+                                  {{"CATPipingExtCont", rivu_test::WriteExtensionStream(piping)}});
+    WriteFile(product, std::string(line.begin(), line.end()));
+
+    const Outcome run = Start({"probe", "--tree", product.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t elbowAt =
+        run.out.find("instance \"Pipe\": " + part.string() + " (found) as \"Elbow.1\"");
+    const std::size_t pipeAt = run.out.find(" as \"Pipe.1\"");
+    ASSERT_NE(elbowAt, std::string::npos) << run.out;
+    ASSERT_NE(pipeAt, std::string::npos) << run.out;
+    const std::string data =
+        "      piping: Nominal_Size = 2in, Bend_Radius = 2.500000, "
+        "Name = Elbow.1, Type = Pipe, Part Type = Elbow\n";
+    EXPECT_EQ(run.out.find(data), run.out.find('\n', elbowAt) + 1) << run.out;
+    EXPECT_EQ(run.out.find("piping:", pipeAt), std::string::npos) << run.out;
+    // Shown on its line, not again among the plain properties.
+    EXPECT_EQ(run.out.find("Nominal_Size = 2in\n"), std::string::npos) << run.out;
+}
+
 // A real harness connector part shows its electrical attributes on one
 // line, not among its plain properties, and lists its publications by name
 // with the element each points to
@@ -1379,4 +1417,36 @@ TEST_F(Rivuduzod, ProbeTreeShowsAPartsElectricalAttributesAndPublications)
           "  publication \"Face_generated(BundleCnctPt1)\" -> key \"BAAAAAAAFKDB"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
     EXPECT_EQ(run.out.find(" -> unresolved"), std::string::npos) << run.out;
+}
+
+// Real catalogue parts of an older writer point their publications at the
+// connectors by position in the root's connector list: each publication
+// comes out on its connector, none unresolved (skipped without the corpus).
+TEST_F(Rivuduzod, ProbeTreeShowsOlderCataloguePartsPublicationsOnTheirConnectors)
+{
+    const fs::path folder = fs::path(rivu_source_dir()) / ".." / "shared";
+    struct Case {
+        fs::path part;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {folder / "corpus" / "GeaninaDumitrescu__Reductor-Cilindric" / "Pana paralela 2.CATPart",
+         {"  publication \"Axis\" -> \"CONNECTOR.1\" object 5 of document ",
+          "  publication \"Mating Face\" -> \"CONNECTOR.2\" object 7 of document "}},
+        {folder / "corpus-new" / "SUNDARAKRISHNAN-G__MULTIPLATE-CLUTCH_CATIA" /
+             "ISO_1234_2.5x25_STEEL_FOR_BOLTS_AND_SCREWS_SPLIT_PIN.CATPart",
+         {"  publication \"Mating Edge\" -> \"CONNECTOR.1\" object 5 of document ",
+          "  publication \"Axis\" -> \"CONNECTOR.2\" object 7 of document "}},
+    };
+    int probed = 0;
+    for (const Case& c : cases) {
+        if (!fs::exists(c.part)) continue;
+        ++probed;
+        const Outcome run = Start({"probe", "--tree", c.part.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+        EXPECT_EQ(run.out.find(" -> unresolved"), std::string::npos) << run.out;
+    }
+    if (probed == 0) GTEST_SKIP() << "no corpus";
 }

@@ -1,6 +1,7 @@
 #include "tests/support/v4_model_builder.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 
@@ -196,6 +197,15 @@ std::string v4_session_text(const std::vector<const V4ModelBuilder*>& models)
 bool write_v4_session(const std::string& path, const std::vector<const V4ModelBuilder*>& models)
 {
     return v4s::write_model_file(path, SessionOf(models));
+}
+
+double v4_pack_shorts(std::int16_t s0, std::int16_t s1, std::int16_t s2, std::int16_t s3)
+{
+    const std::int16_t shorts[4] = {s0, s1, s2, s3};
+    double value = 0;
+    static_assert(sizeof shorts == sizeof value);
+    std::memcpy(&value, shorts, sizeof value);
+    return value;
 }
 
 v4s::Placement v4_placement_z(double degrees, const V4Point& translation)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ private:
 // A session (export) file of several models, in order.
 std::string v4_session_text(const std::vector<const V4ModelBuilder*>& models);
 bool write_v4_session(const std::string& path, const std::vector<const V4ModelBuilder*>& models);
+
+// A double whose bytes hold four 16-bit values, the first at byte 0 (how
+// blocks carry their counts: "a short at byte 0, a short at byte 2").
+double v4_pack_shorts(std::int16_t s0, std::int16_t s1 = 0, std::int16_t s2 = 0,
+                      std::int16_t s3 = 0);
 
 // A placement from a rotation about z (degrees) and a translation.
 v4s::Placement v4_placement_z(double degrees, const V4Point& translation);

@@ -116,9 +116,10 @@ std::array<std::uint8_t, 16> V5PartIdentity()
 
 namespace {
 
-std::vector<std::uint8_t> ProductDocument(const std::string& savedAs,
-                                          const std::vector<V5ProductLink>& linkedFiles,
-                                          const std::vector<std::uint8_t>* specStream)
+std::vector<std::uint8_t> ProductDocument(
+    const std::string& savedAs, const std::vector<V5ProductLink>& linkedFiles,
+    const std::vector<std::uint8_t>* specStream,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& containers = {})
 {
     std::vector<std::pair<std::int32_t, std::string>> links{
         {0, DocLinkText("CATProduct", savedAs)}};
@@ -130,6 +131,14 @@ std::vector<std::uint8_t> ProductDocument(const std::string& savedAs,
     }
     V5DocumentSpec product = TypicalProduct();
     if (specStream != nullptr) product.entities[0].embedded = *specStream;
+    std::uint32_t next = 0x61;
+    for (const auto& [className, bytes] : containers) {
+        product.entities[1].children.push_back(static_cast<int>(product.entities.size()));
+        product.entities.push_back(
+            {46, {}, className, TestUuid(0xd55320d9, 0xc94, 0x5c0eb07b, next), std::nullopt});
+        next += 2;
+        product.containerBytesByClass[className] = bytes;
+    }
     std::vector<V5TestEntry> entries = V5DocumentEntries(product);
     const std::int32_t id = entries.back().id + 1;
     entries.push_back(
@@ -238,6 +247,20 @@ std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedF
 {
     const std::vector<std::uint8_t> stream = ProductSpecStream(instances);
     return ProductDocument("Top", PlainLinks(linkedFiles), &stream);
+}
+
+std::vector<std::uint8_t> WriteV5Product(
+    const std::vector<std::string>& linkedFiles, const std::vector<V5ProductInstance>& instances,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& containers)
+{
+    const std::vector<std::uint8_t> stream = ProductSpecStream(instances);
+    return ProductDocument("Top", PlainLinks(linkedFiles), &stream, containers);
+}
+
+std::array<std::uint8_t, 16> V5ProductIdentity()
+{
+    // The product container's identifier in TypicalProduct.
+    return TestUuid(0xd55320d9, 0xc94, 0x5c0eb07b, 0x3d);
 }
 
 V5PartSpec CubePart(double size)

@@ -70,6 +70,13 @@ struct V5ProductInstance {
 // gives the instance a document reference the link table does not hold.
 std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles,
                                          const std::vector<V5ProductInstance>& instances);
+// The same with further data containers under the compound one, by class
+// name ("CATPipingExtCont" ...).
+std::vector<std::uint8_t> WriteV5Product(
+    const std::vector<std::string>& linkedFiles, const std::vector<V5ProductInstance>& instances,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& containers);
+// The identifier a product stores for its product container.
+std::array<std::uint8_t, 16> V5ProductIdentity();
 // A linked document: its stored path and, when given, its identifier.
 struct V5ProductLink {
     std::string path;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/assembly/g5r_routable_model.h"
 #include "kit/assembly/g5r_routable_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -19,6 +20,7 @@ using rivu_test::SpecReal;
 using rivu_test::SpecText;
 
 constexpr char kRoutable[] = "CATRoutable.feat";
+constexpr char kProduct[] = "ProductModel.feat";
 
 class RoutableRuns : public ::testing::Test {
 protected:
@@ -346,6 +348,7 @@ TEST_F(RoutableRuns, RunDisplayColourNameAndRefusals)
     EXPECT_EQ(run.m_colour, Kit_RGB(10, 20, 30, 40));
     EXPECT_EQ(run.m_name, Kit_string(u"Run-001"));
     EXPECT_EQ(run.m_centreLine, 0);
+    EXPECT_EQ(run.m_id, shown.objectId);
 
     // A second run of the same component gives no run.
     std::unique_ptr<g5r_Piping> again;
@@ -383,6 +386,85 @@ TEST_F(RoutableRuns, ConnectorTablesAndNodePositions)
         EXPECT_FALSE(g5r_routable_node_point(key)) << key;
     }
     EXPECT_EQ(p.x, 1.0);
+}
+
+// The parts a run routes: each end of an open run, through the connector
+// placing it, to the product instance owning that connector (directly, or
+// through a product connector the instance owns).
+TEST_F(RoutableRuns, RunEndsReachTheInstancesOwningTheirConnectors)
+{
+    g5r_product_spec_state().reset();
+    g5r_SpecObject& root = store.Add(kProduct, 2);
+    g5r_asm_set_root_product_id(root.objectId);
+    g5r_SpecObject& flange = store.Add(kProduct, 2);
+    AddAttribute(flange, "_InstanceName", SpecText("Flange.1"));
+    g5r_SpecObject& pump = store.Add(kProduct, 2);
+    rivu_test::SetName(pump, "Pump");
+    g5r_SpecObject& pumpPort = store.Add(kProduct, 14);
+    rivu_test::SetOwners(pumpPort, {3, pump.objectId});
+    g5r_SpecObject& loopA = store.Add(kProduct, 14);
+    g5r_SpecObject& loopB = store.Add(kProduct, 14);
+    rivu_test::SetOwners(loopA, {1, loopB.objectId});
+    rivu_test::SetOwners(loopB, {1, loopA.objectId});
+
+    enum Owner { kNone, kFlange, kPumpPort, kRoot, kLoop };
+    struct Case {
+        const char* what;
+        Owner owner;
+        std::int32_t instance;  // 0: none
+        const char* name;
+    };
+    const Case cases[] = {
+        {"owned by an instance", kFlange, flange.objectId, "Flange.1"},
+        {"owned by a connector of an instance", kPumpPort, pump.objectId, "Pump"},
+        {"owned by the root product", kRoot, 0, ""},
+        {"owners that come back on themselves", kLoop, 0, ""},
+        {"owned by nothing", kNone, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_routable_state().reset();
+        nodes.clear();
+        segments.clear();
+        Chain(2, false);
+        // The first end's connector is owned as the case says; the second
+        // end has no connector; the middle node's connector is no end.
+        g5r_SpecObject& connector = store.Add(kRoutable, 10);
+        AddAttribute(connector, "FromNode", SpecLink(*nodes[0]));
+        const std::int32_t owners[] = {0, flange.objectId, pumpPort.objectId, root.objectId,
+                                       loopA.objectId};
+        if (c.owner != kNone) rivu_test::SetOwners(connector, {2, owners[c.owner]});
+        g5r_SpecObject& middle = store.Add(kRoutable, 10);
+        AddAttribute(middle, "FromNode", SpecLink(*nodes[1]));
+        rivu_test::SetOwners(middle, {2, flange.objectId});
+        g5r_SpecObject& run = Run(2);
+        g5r_PipingRuns runs;
+        g5r_routable_read_runs(runs, {run.objectId});
+        ASSERT_EQ(runs.count(run.objectId), 1u);
+        const std::vector<g5r_RoutableRunEnd>& ends = runs[run.objectId]->m_ends;
+        ASSERT_EQ(ends.size(), 2u);
+        // The start node is the end the closed test stopped at: node 0.
+        EXPECT_EQ(ends[0].node, Key(*nodes[0]));
+        EXPECT_EQ(ends[0].connector, connector.objectId);
+        EXPECT_EQ(ends[0].instance, c.instance != 0 ? c.instance : -1);
+        EXPECT_EQ(ends[0].instanceName.Utf8(), c.name);
+        EXPECT_EQ(ends[1].node, Key(*nodes[2]));
+        EXPECT_EQ(ends[1].connector, -1);
+        EXPECT_EQ(ends[1].instance, -1);
+    }
+    g5r_product_spec_state().reset();
+
+    // A ring has no ends.
+    g5r_routable_state().reset();
+    nodes.clear();
+    segments.clear();
+    Chain(3, true);
+    g5r_SpecObject& ring = Run(2);
+    g5r_PipingRuns runs;
+    g5r_routable_read_runs(runs, {ring.objectId});
+    ASSERT_EQ(runs.count(ring.objectId), 1u);
+    EXPECT_TRUE(runs[ring.objectId]->m_closed);
+    EXPECT_TRUE(runs[ring.objectId]->m_ends.empty());
 }
 
 TEST_F(RoutableRuns, RunObjectOfAnArrangementRun)

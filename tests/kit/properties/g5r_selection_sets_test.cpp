@@ -346,6 +346,111 @@ TEST(SelectionSetsDocumentTest, AWrittenPartReadsItsSetsAndPublications)
     g5r_v5_state().reset();
 }
 
+// The product structure of an older catalogue part (as four real parts of
+// releases 20 and 21 write it): the root lists two connectors and two
+// publications; each publication's "_Pointage" line is in the object-list
+// form (127, a leading 1, one skipped number, one value) and its value is
+// the position of the published connector in the root's "_Connectors",
+// which read as an id names the catalogue manager (1) or the root (2).
+Bytes CatalogueProductStream(std::int32_t firstPosition, std::int32_t secondPosition)
+{
+    SpecStreamWriter w(rivu_test::SpecKind::OSMX, 25, true);
+    constexpr std::uint8_t kList = 0x20, kInteger = 28, kPlaceholder = 23, kNoValue = 254;
+    SpecBytes emptyList = w.NewBytes();
+    emptyList.Int(0);
+    const auto listAttribute = [&](const std::string& name) {
+        return w.Attribute(name, 1, kList, kInteger, emptyList.Data());
+    };
+    // Written empty in Part 1; its value comes with the object's line.
+    const auto pointage = [&](std::int32_t number) {
+        return w.Attribute("_Pointage", number, 0xd4, kPlaceholder, {kNoValue});
+    };
+    const auto objectList = [&](const std::string& name, std::vector<std::int32_t> ids) {
+        SpecBytes line = w.NewBytes();
+        w.Name(line, name);
+        line.Byte(127).Int(0).Int(0).Int(static_cast<std::int32_t>(ids.size()));
+        for (const std::int32_t id : ids) line.Int(id);
+        return line.Take();
+    };
+    const auto position = [&](std::int32_t value) {
+        SpecBytes line = w.NewBytes();
+        w.Name(line, "_Pointage");
+        line.Byte(127).Int(1).Int(1).Int(0x1a7f545e).Int(1).Int(value);
+        return line.Take();
+    };
+    const auto objects = std::vector<SpecStreamWriter::Block>{
+        Object(1, "catalogManager"),
+        Object(2, "KEY 8x5x20", {listAttribute("_Connectors"), listAttribute("_PubConnectors")}),
+        Object(3, "3DIC"),
+        Object(4, "Shape 1"),
+        Object(5, "CONNECTOR"),
+        Object(6, "Axis", {Text(w, "_PubName", 2, "Axis"), pointage(1208224074)}),
+        Object(7, "CONNECTOR"),
+        Object(8, "Mating Face", {Text(w, "_PubName", 3, "Mating Face"), pointage(1208224075)}),
+    };
+    const std::vector<Bytes> lines = {
+        w.ObjectLines({}, {}),
+        w.ObjectLines({},
+                      {objectList("_Connectors", {5, 7}), objectList("_PubConnectors", {6, 8})}),
+        w.ObjectLines({}, {}),
+        w.ObjectLines({}, {}),
+        w.ObjectLines({3, 2}, {}),
+        w.ObjectLines({4, 2}, {position(firstPosition)}),
+        w.ObjectLines({3, 2}, {}),
+        w.ObjectLines({4, 2}, {position(secondPosition)}),
+    };
+    return Stream(w, objects, lines);
+}
+
+TEST(SelectionSetsDocumentTest, OlderCatalogueConnectorsArePointedByPosition)
+{
+    struct Case {
+        const char* what;
+        std::int32_t first, second;  // the positions the two lines give
+        std::int32_t firstObject;
+        std::int32_t secondObject;  // -1: no pointing
+    };
+    const Case cases[] = {
+        {"positions 1 and 2", 1, 2, 5, 7},
+        {"the same connector twice", 2, 2, 7, 7},
+        // Object 3 is there but the list has no third entry: nothing.
+        {"a position past the list", 1, 3, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rivu_test::V5DocumentSpec spec = rivu_test::TypicalPart();
+        spec.containerBytesByClass["CATProdCont"] = CatalogueProductStream(c.first, c.second);
+        ScratchFolder folder;
+        const std::string path = folder.Write("key.CATPart", rivu_test::WriteV5Document(spec));
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+        g5r_doc_context_create();
+        ASSERT_EQ(g5r_doc_file_open(path), 0);
+        ASSERT_EQ(g5r_container_open(g5r_doc_file(), g5r_kOpenFile), 0);
+        g5r_doc_build_stream_sets(2);
+
+        Kit_SmartPtr<Kit_PublicationDataSet> publications;
+        ASSERT_EQ(g5r_publications_read(0, publications), 0);
+        ASSERT_TRUE(publications);
+        const auto& published = g5r_publications_last_read();
+        ASSERT_EQ(published.size(), 2u);
+        EXPECT_EQ(published[0].name.Utf8(), "Axis");
+        EXPECT_EQ(published[0].pointing.kind, g5r_ElementPointer::ByIds);
+        EXPECT_EQ(published[0].pointing.objectId, c.firstObject);
+        EXPECT_EQ(published[1].name.Utf8(), "Mating Face");
+        if (c.secondObject < 0) {
+            EXPECT_EQ(published[1].pointing.kind, g5r_ElementPointer::None);
+        } else {
+            EXPECT_EQ(published[1].pointing.kind, g5r_ElementPointer::ByIds);
+            EXPECT_EQ(published[1].pointing.objectId, c.secondObject);
+        }
+
+        g5r_properties_state().reset();
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+    }
+}
+
 }  // namespace
 
 // The node connectors sets and publications make in the document being
@@ -550,6 +655,54 @@ TEST_F(SelectionElementsTest, PublishedShapelessConnectorIsTheElement)
         EXPECT_EQ(records[0].pointing.objectId, 10);
         EXPECT_EQ(records[1].pointing.kind, g5r_ElementPointer::None);
         EXPECT_EQ(records[2].pointing.kind, g5r_ElementPointer::None);
+    }
+}
+
+// An older catalogue part's publications give the position of their
+// connector in the root's "_Connectors" where a link to the connector
+// stands; read as ids, the positions name the catalogue manager and the
+// root. Each publication's element is the connector at its position.
+TEST_F(SelectionElementsTest, PositionInTheRootsConnectorsNamesTheElement)
+{
+    g5r_SpecObject& manager = store.AddWithId(1);
+    SetName(manager, "catalogManager");
+    g5r_SpecObject& root = store.Add();
+    ASSERT_EQ(root.objectId, 2);
+    g5r_SpecObject& axis = store.AddWithId(5);
+    AddAttribute(axis, "MMAlias", SpecText("Axis connector"));
+    g5r_SpecObject& face = store.AddWithId(7);
+    const auto publish = [&](std::int32_t id, const char* name,
+                             g5r_SpecObject& target) -> g5r_SpecObject& {
+        g5r_SpecObject& publication = store.AddWithId(id);
+        AddAttribute(publication, "_PubName", SpecText(name));
+        AddAttribute(publication, "_Pointage", SpecLink(target));
+        rivu_test::SetOwners(publication, {4, root.objectId});
+        return publication;
+    };
+    g5r_SpecObject& first = publish(6, "Axis", manager);
+    g5r_SpecObject& second = publish(8, "Mating Face", root);
+    AddAttribute(root, "_Connectors", SpecLink(axis), SpecLink(face));
+    AddAttribute(root, "_PubConnectors", SpecLink(first), SpecLink(second));
+    StreamOfType(2);
+    const std::int32_t documentId = store.Reader().Document();
+
+    Kit_SmartPtr<Kit_PublicationDataSet> publications;
+    ASSERT_EQ(g5r_publications_read(0, publications, part), 0);
+    ASSERT_TRUE(publications);
+    ASSERT_EQ(publications->GetNumElements(), 2);
+    const struct {
+        std::int32_t id;
+        const char* name;
+    } expected[] = {{5, "Axis connector"}, {7, ""}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Kit_NodeConnector* element =
+            Connector(Kit_Publication::CheckedCast(publications->GetElement(i).get())->GetEntity());
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(Int(*element, "V5_SpecID"), expected[i].id);
+        EXPECT_EQ(Int(*element, "V5_LogicalFileID"), documentId);
+        EXPECT_EQ(element->GetName().Utf8(), expected[i].name);
+        EXPECT_EQ(element->GetNodeId(), part->GetId());
     }
 }
 

@@ -3,7 +3,10 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/v4plugin/v4s_file.h"
 #include "tests/support/scratch_folder.h"
@@ -13,6 +16,22 @@ using rivu::test::V4Attributes;
 using rivu::test::V4ModelBuilder;
 
 namespace {
+
+double FromBits(std::uint64_t bits)
+{
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::vector<std::uint64_t> Bits(const std::vector<double>& values)
+{
+    std::vector<std::uint64_t> bits(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::memcpy(&bits[i], &values[i], sizeof(double));
+    }
+    return bits;
+}
 
 V4ModelBuilder RichModel()
 {
@@ -29,12 +48,17 @@ V4ModelBuilder RichModel()
     const int p = b.point(set, {1, 2, 3}, V4Attributes{0, 7, 3, 5, "P-1"});
     b.line(b.master(), {0, 0, 0}, {1e-300, -0.1, 1.0 / 3.0});
     b.point(dset, {5, 5, 5});
+    // Packed 16-bit counts: a value below the normal range, and bytes that
+    // make no number at all.
+    b.add_entity(b.master(), 16, 0,
+                 {rivu::test::v4_pack_shorts(2, 1, 3, -1), FromBits(0x0000000300010002ull),
+                  FromBits(0xfff0000100020003ull), FromBits(0x7ff0000000000000ull), -0.0, 1.5});
     b.ditto(set, detail, rivu::test::v4_placement_z(30, {1, 2, 3}));
     const int l = b.line(set, {0, 0, 0}, {1, 0, 0});
     b.composite_curve(set, {l, p});
     b.text3d(p, "label text", {1, 1, 1}, 2.5, 0.5).text3d(p, "", {0, 0, 0});
     v4s::Entity& e = b.entity(p);
-    e.doubles["knots"] = {0, 0.5, 1};
+    e.doubles["knots"] = {0, 0.5, 1, FromBits(0x7ff8000000000001ull)};
     e.ints["orders"] = {2, -3};
     e.texts["note"] = "-";
     return b;
@@ -82,8 +106,13 @@ void ExpectSameModel(const v4s::Model& a, const v4s::Model& b)
         EXPECT_EQ(e.layer, f->layer);
         EXPECT_EQ(e.line_style, f->line_style);
         EXPECT_EQ(e.identifier, f->identifier);
-        EXPECT_EQ(e.block, f->block);  // exact: numbers are written to round-trip
-        EXPECT_EQ(e.doubles, f->doubles);
+        // Exact, bit for bit.
+        EXPECT_EQ(Bits(e.block), Bits(f->block));
+        ASSERT_EQ(e.doubles.size(), f->doubles.size());
+        for (const auto& [name, values] : e.doubles) {
+            ASSERT_TRUE(f->doubles.count(name)) << name;
+            EXPECT_EQ(Bits(values), Bits(f->doubles.at(name))) << name;
+        }
         EXPECT_EQ(e.ints, f->ints);
         EXPECT_EQ(e.texts, f->texts);
         EXPECT_EQ(e.detail, f->detail);
@@ -111,6 +140,17 @@ TEST(V4sFile, ModelRoundTripsThroughAFile)
     EXPECT_FALSE(read.file->session);
     ASSERT_EQ(read.file->models.size(), 1u);
     ExpectSameModel(b.model(), read.file->models[0]);
+}
+
+TEST(V4sFile, PackedShortsSitInTheirBytes)
+{
+    const double packed = rivu::test::v4_pack_shorts(7, -2, 300);
+    std::int16_t shorts[4];
+    std::memcpy(shorts, &packed, sizeof shorts);
+    EXPECT_EQ(shorts[0], 7);
+    EXPECT_EQ(shorts[1], -2);
+    EXPECT_EQ(shorts[2], 300);
+    EXPECT_EQ(shorts[3], 0);
 }
 
 TEST(V4sFile, SessionKeepsItsModelsInOrder)
@@ -189,6 +229,10 @@ TEST(V4sFile, DamagedModelsAreRefusedWithAReason)
         {"not a number", kMaster + "unit abc\n", "number"},
         {"nan", kMaster + "unit nan\n", "number"},
         {"infinite", kMaster + "unit inf\n", "number"},
+        {"bits outside an array", kMaster + "unit #3ff0000000000000\n", "number"},
+        {"short bits", kMaster + "entity 2 1 0 0 1 1 0 0 0 -\nblock 1 #3ff00\n", "bits"},
+        {"bits not hex", kMaster + "entity 2 1 0 0 1 1 0 0 0 -\nblock 1 #3ff000000000000g\n",
+         "bits"},
         {"zero unit", kMaster + "unit 0\n", "unit"},
         {"unit twice", kMaster + "unit 1\nunit 2\n", "twice"},
         {"number with tail", kMaster + "unit 1.5mm\n", "number"},

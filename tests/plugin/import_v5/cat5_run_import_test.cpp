@@ -1,6 +1,7 @@
 // A routing run's node reaches the import as a body node whose body holds
-// the run's centre lines and whose feature is the run feature: the centre
-// lines become host curves, and the run feature makes no drill note.
+// the run's tube faces and centre lines and whose feature is the run
+// feature: the faces become host trimmed surfaces, the centre lines host
+// curves, and the run feature makes no drill note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "plugin/shell/cat5_cons_tree.h"
 #include "plugin/shell/read_drivers.h"
 #include "tests/plugin/import_v5/host_entities.h"
+#include "tests/plugin/import_v5/host_surface_measure.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/v5_document_writer.h"
 
@@ -70,6 +72,7 @@ public:
         }
         run.m_displayMode = shape.display;
         run.m_name = Kit_string("Run7");
+        run.m_id = kRunId;
         bool closed = false;
         g5r_routable_run_is_closed(m_nodes.front().get(), run.m_startNode, closed);
         run.m_closed = closed ? 1 : 0;
@@ -277,3 +280,67 @@ INSTANTIATE_TEST_SUITE_P(
                               {100, 100},
                               {100, 0, 0},
                               {0, 100, 0}}));
+
+// Tube faces: shown as tube, the L's first leg is a straight tube from the
+// walk's start (100, 0, 0) to the bend's tangent point (R, 0, 0), the bend a
+// quarter torus around (R, R, 0) with axis z, and the last leg (its end node
+// has no turn radius) a centre line from (0, R, 0) to (0, 100, 0). Each
+// piece is two half faces; a half cylinder has area pi r L, a half torus
+// (u over the quarter turn, v over half the tube) (pi / 2) r R pi.
+struct TubeCase {
+    double diameter;
+    double turnRadius;
+};
+
+class RunTubeCases : public RunImport, public ::testing::WithParamInterface<TubeCase> {};
+
+TEST_P(RunTubeCases, TubeFacesBecomeTrimmedSurfaces)
+{
+    const TubeCase& c = GetParam();
+    const double r = c.diameter / 2, bend = c.turnRadius, pi = std::numbers::pi;
+    current_shape() = RunShape{g5r_kPipingTube, c.diameter, bend};
+    ASSERT_EQ(cat5_ImportFile(folder.File("run.CATPart"), 0), 1) << cat5_LastOpenError();
+    EXPECT_EQ(PartLog().find("Error"), std::string::npos) << PartLog();
+
+    const auto tree = CCat5ConsTree::LoadFromFile();
+    ASSERT_TRUE(tree && tree->root);
+    const std::vector<int>& made = tree->root->geometry_ids;
+    std::vector<rivu_test::SurfaceMeasure> cylinders, tori;
+    for (const ent& e : HostEntities(ENT_SURFACE)) {
+        if (e.surf.type != SURF_TRIMMED) continue;
+        EXPECT_NE(std::find(made.begin(), made.end(), e.persistent_id), made.end())
+            << "a tube face is listed under the run's item";
+        const rivu_test::SurfaceMeasure m = rivu_test::MeasureSurface(e, 1);
+        ASSERT_TRUE(m.usable && m.hasNormal) << m.why;
+        // The straight tube lies round the x axis, the bend in the corner.
+        (std::hypot(m.point.y, m.point.z) < r + 1e-6 ? cylinders : tori).push_back(m);
+    }
+    ASSERT_EQ(cylinders.size(), 2u);
+    ASSERT_EQ(tori.size(), 2u);
+    const double length = 100 - bend;
+    for (const auto& m : cylinders) {
+        EXPECT_NEAR(m.area, pi * r * length, 1e-3 * pi * r * length);
+        // Outwards: away from the tube's axis, the x axis.
+        const Kit_pnt out = Kit_pnt(0, m.point.y, m.point.z);
+        EXPECT_NEAR(out.Norm(), r, 1e-3 * r) << "the point lies on the tube";
+        EXPECT_GT(m.normal.Dot(out), 0.99 * out.Norm()) << "normal points into the tube";
+        EXPECT_NEAR(m.box.lo.x, bend, 1e-3 * bend);
+        EXPECT_NEAR(m.box.hi.x, 100, 1e-3 * bend);
+    }
+    for (const auto& m : tori) {
+        EXPECT_NEAR(m.area, pi / 2 * r * bend * pi, 1e-3 * pi * r * bend * pi);
+        // Outwards: away from the nearest point of the tube's centre circle
+        // (radius R around (R, R, 0) in the plane z = 0).
+        Kit_pnt radial = Kit_pnt(m.point.x - bend, m.point.y - bend, 0);
+        ASSERT_TRUE(radial.Normalize());
+        const Kit_pnt centre = Kit_pnt(bend, bend, 0) + radial * bend;
+        const Kit_pnt out = m.point - centre;
+        EXPECT_NEAR(out.Norm(), r, 1e-3 * r) << "the point lies on the tube";
+        EXPECT_GT(m.normal.Dot(out), 0.99 * out.Norm()) << "normal points into the tube";
+    }
+    EXPECT_EQ(cat5_GetImportCount(CAT5_FACES), 4);
+    // The last leg stays a centre line.
+    EXPECT_EQ(cat5_GetImportCount(CAT5_CURVES), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunTubeCases, ::testing::Values(TubeCase{20, 50}, TubeCase{8, 30}));
