@@ -26,14 +26,12 @@
 #pragma once
 
 #include "platform/v4plugin/v4p_api_core.h"
+#include "platform/v4plugin/v4p_api_wire.h"
 
 // V4 type and subtype of an exact solid.
 #define V4P_TYPE_SOLID 17
 #define V4P_SUBTYPE_EXACT_SOLID 2
-// V4 types of edge curves.
-#define V4P_TYPE_LINE 2
-#define V4P_TYPE_CURVE 3
-#define V4P_TYPE_CIRCLE 20
+// V4 types of the conics (lines, curves and circles: v4p_api_wire.h).
 #define V4P_TYPE_ELLIPSE 21
 #define V4P_TYPE_PARABOLA 22
 #define V4P_TYPE_HYPERBOLA 23

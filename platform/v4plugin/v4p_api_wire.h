@@ -49,9 +49,7 @@
 // numbered from 1; then the faces, each a header of 4 doubles (short 0 the
 // loop count, its absolute value taken; doubles 1 to 3 the face normal)
 // followed by its loop lists as shorts (per loop its vertex count t, then t
-// vertex numbers), padded with shorts to whole doubles. (A short in the
-// last two bytes of a double must stay below 0x7FF0, as the block is kept
-// as numbers.)
+// vertex numbers), padded with shorts to whole doubles.
 //
 // Composite curve (type 24): its elements come from rdccvent (core).
 #pragma once

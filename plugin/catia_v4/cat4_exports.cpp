@@ -108,8 +108,10 @@ int CCat4Exports::CheckFile(const char* path)
     if (path == nullptr || ::stat(path, &status) != 0) return kV4FileUnreachable;
     // A pipe or a device would keep the plug-in waiting on its first read.
     if (!S_ISREG(status.st_mode)) return kNotAV4File;
-    if (cat4_fn().exp_chk_file(path) == 0) return kV4File;
-    if (cat4_fn().ckV4mdl(path) == 0) return kV4File;
+    const Cat4CoreFunctions& fn = cat4_fn();
+    if (fn.exp_chk_file == nullptr || fn.ckV4mdl == nullptr) return kNotAV4File;
+    if (fn.exp_chk_file(path) == 0) return kV4File;
+    if (fn.ckV4mdl(path) == 0) return kV4File;
     return kNotAV4File;
 }
 

@@ -12,6 +12,7 @@
 #include "plugin/catia_v4/cat4_solid.h"
 #include "plugin/catia_v4/cat4_surfaces.h"
 #include "plugin/catia_v4/cat4_wire.h"
+#include "plugin/catia_v4/cat4_wire_plugin.h"
 #include "plugin/shell/cat5_cons_tree.h"
 #include "plugin/shell/catia_tree_page.h"
 #include "plugin/shell/mc_axis_planes.h"
@@ -24,7 +25,7 @@ constexpr double kInch = 25.4;
 // A unit factor this close to 1 (or to 25.4) is taken as such.
 constexpr double kUnitSlack = 1e-5;
 // Model names of a session: slots of 81 bytes, at most 80 characters.
-constexpr std::size_t kNameSlot = 81;
+constexpr std::size_t kNameSlot = V4P_MODEL_SLOT_SIZE;
 // Most models of one session file, and the longest comment taken.
 constexpr int kMaxModels = 10000;
 constexpr int kMaxComment = 1 << 20;
@@ -35,24 +36,13 @@ constexpr int kMaxDittoDepth = 32;
 // that keeps going past this runs in a circle.
 constexpr long kMaxWalkSteps = 50000000;
 
-struct WalkBudget {
-    long steps = 0;
-    bool exhausted = false;
-};
-
-WalkBudget& walk_budget()
-{
-    static WalkBudget budget;
-    return budget;
-}
-
 // One more step of a walk; false (said once) when the read has walked too far.
 bool Step()
 {
-    WalkBudget& budget = walk_budget();
-    if (budget.exhausted) return false;
-    if (++budget.steps <= kMaxWalkSteps) return true;
-    budget.exhausted = true;
+    Cat4ReadState& state = cat4_read_state();
+    if (state.walk_exhausted) return false;
+    if (++state.walk_steps <= kMaxWalkSteps) return true;
+    state.walk_exhausted = true;
     cat4_ReportLoss("model", "the walk of its sets and entities did not end", 0);
     return false;
 }
@@ -179,7 +169,8 @@ std::string cat4_ShortfallText()
 int cat4_LevelOfLayer(int layer)
 {
     if (Truthy(cat4_Settings().load_in_main_level)) return host_state().main_level;
-    return layer == 0 ? kCat4LayerZeroLevel : layer;
+    // V4 layers run from 0 to 254; anything else is shown with layer 0.
+    return layer <= 0 || layer >= kCat4LayerZeroLevel ? kCat4LayerZeroLevel : layer;
 }
 
 int cat4_HostLineStyle(int v4_style)
@@ -204,7 +195,8 @@ int cat4_ReadFile(const char* path)
     state.refusal.clear();
     state.models_read = 0;
     state.entities_walked = 0;
-    walk_budget() = WalkBudget();
+    state.walk_steps = 0;
+    state.walk_exhausted = false;
     mc_AxisClear();
     mc_PlaneClear();
     state.tree = std::make_shared<CCat5ConsTree>(CCat5ConsTree::kV4);
@@ -216,10 +208,14 @@ int cat4_ReadFile(const char* path)
         state.refusal = why;
         return 0;
     };
+    // A plug-in without its reading functions is not called at all.
+    if (!cat4_fn().complete() || !cat4_fn_wire().complete()) {
+        return refuse("the CATIA V4 plug-in lacks its reading functions");
+    }
     bool several_models = false;
     if (cat4_fn().exp_chk_file(path) != 0) {
         if (cat4_fn().ckV4mdl(path) != 0) return refuse("not a CATIA V4 model or session");
-        char name[64] = {};
+        char name[V4P_MODEL_NAME_SIZE] = {};
         if (cat4_fn().rdinimdl(path, name) < 0) return refuse("the model could not be opened");
         name[sizeof name - 1] = '\0';
         cat4_ReadModel(name, 0);
@@ -340,8 +336,10 @@ void cat4_ReadWorkspace(int workspace)
     Cat4ReadState& state = cat4_read_state();
     std::vector<Cat4DittoRef> dittos;
     Cat4SurfaceMap surfaces;
+    std::set<int> axes;
     state.dittos = &dittos;
     state.surfaces = &surfaces;
+    state.axes_filed = &axes;
     cat4_ImportWorkspaceAxes(workspace);
     bool stopped = false;
     int set = 0;
@@ -373,6 +371,7 @@ void cat4_ReadWorkspace(int workspace)
     }
     state.dittos = nullptr;
     state.surfaces = nullptr;
+    state.axes_filed = nullptr;
 }
 
 void cat4_ImportWorkspaceAxes(int workspace)
@@ -388,6 +387,7 @@ void cat4_ImportWorkspaceAxes(int workspace)
         const int level = cat4_LevelOfLayer(layer);
         const std::uint8_t colour = cat4_EntityColor(entity, colour_index, type, subtype);
         cat4_ImportAxis(entity, colour, level, show);
+        if (cat4_read_state().axes_filed != nullptr) cat4_read_state().axes_filed->insert(entity);
     }
 }
 
@@ -406,6 +406,7 @@ void cat4_ExpandDitto(const Cat4DittoRef& ditto)
     const bool kept_inside = state.in_ditto;
     std::vector<Cat4DittoRef>* kept_list = state.dittos;
     Cat4SurfaceMap* kept_map = state.surfaces;
+    std::set<int>* kept_axes = state.axes_filed;
     state.ditto = ditto;
     state.in_ditto = true;
     ++state.ditto_depth;
@@ -423,6 +424,7 @@ void cat4_ExpandDitto(const Cat4DittoRef& ditto)
     state.in_ditto = kept_inside;
     state.dittos = kept_list;
     state.surfaces = kept_map;
+    state.axes_filed = kept_axes;
 }
 
 void cat4_ImportEntity(int entity, int set, int workspace)
@@ -498,7 +500,11 @@ void cat4_ImportEntity(int entity, int set, int workspace)
             }
             break;
         case 8:
-            cat4_ImportAxis(entity, colour, level, show);
+            // The workspace's own walk filed it already: a second filing
+            // would make a second axis system of the same entity.
+            if (state.axes_filed == nullptr || state.axes_filed->count(entity) == 0) {
+                cat4_ImportAxis(entity, colour, level, show);
+            }
             break;
         case 13:
             if (gate(counters.skins, settings.load_faces)) {
@@ -584,7 +590,7 @@ void cat4_ImportEntity(int entity, int set, int workspace)
     if (Truthy(settings.load_labels) && written) cat4_ImportLabels(entity, colour, level, show);
     if (written) MarkLevel(level);
     if ((type == 5 || type == 6) && made != nullptr && state.model_item != nullptr) {
-        char name[256] = {};
+        char name[V4P_IDENTIFIER_SIZE] = {};
         int length = 0;
         if (cat4_fn().rdidentf(entity, &length, name) >= 0 && length > 0) {
             name[sizeof name - 1] = '\0';

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct Cat4ReadState {
     int ditto_depth = 0;
     std::vector<Cat4DittoRef>* dittos = nullptr;
     Cat4SurfaceMap* surfaces = nullptr;
+    // Axis systems the workspace walk in progress filed.
+    std::set<int>* axes_filed = nullptr;
 
     // The last model comment, lines of 80 characters ended by "\r\n".
     std::string comment;
@@ -94,6 +97,9 @@ struct Cat4ReadState {
     int entities_walked = 0;
     std::map<std::string, Cat4Loss> losses;  // by kind ("face", "line", ...)
     std::string refusal;                     // why the file was refused
+    // Steps of the walks of this read, bounded against a walk in circles.
+    long walk_steps = 0;
+    bool walk_exhausted = false;
 
     void reset() { *this = Cat4ReadState(); }
 };

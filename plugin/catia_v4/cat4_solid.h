@@ -12,7 +12,8 @@ struct ReadV4Settings;
 // multiplied by `unit`; `tolerance` is kept for the caller and not used.
 // 0 when the last body was made (or the solid has no body), -1 when the host
 // refused it; the read's count of failed solids then grows.
-int cat4_ImportExactSolid(int entity, std::uint8_t colour, int level, double unit, double tolerance);
+int cat4_ImportExactSolid(int entity, std::uint8_t colour, int level, double unit,
+                          double tolerance);
 
 // One trimmed surface per face, through the face writer of free-standing V4
 // faces; a face takes the colour the solid's face-colour list gives it, the

@@ -93,8 +93,10 @@ ent Zeroed(std::int32_t kind)
     return e;
 }
 
-// A block read for a writer; a failed read is reported as a loss of kind.
-bool ReadBlockOf(int entity, const char* kind, std::vector<double>& block, int* result)
+// A block read for a writer, zero-filled up to the doubles its layout has;
+// a failed read is reported as a loss of kind.
+bool ReadBlockOf(int entity, const char* kind, std::size_t layout, std::vector<double>& block,
+                 int* result)
 {
     const int read = cat4_ReadBlock(entity, block, Cat4BlockSize::kAtLeast500);
     if (result != nullptr) *result = read;
@@ -102,6 +104,7 @@ bool ReadBlockOf(int entity, const char* kind, std::vector<double>& block, int* 
         cat4_ReportLoss(kind, "its data could not be read", entity);
         return false;
     }
+    if (block.size() < layout) block.resize(layout, 0.0);
     return true;
 }
 
@@ -174,7 +177,7 @@ int cat4_ImportPoint(int entity, std::uint8_t colour, int level, int show)
 {
     std::vector<double> block;
     int read = 0;
-    if (!ReadBlockOf(entity, "point", block, &read)) return read;
+    if (!ReadBlockOf(entity, "point", 3, block, &read)) return read;
     ent e = Zeroed(ENT_POINT);
     for (int k = 0; k < 3; ++k) e.pt.x[k] = block[k] * Unit();
     if (!Finite(e.pt.x, 3)) {
@@ -192,7 +195,7 @@ int cat4_ImportLine(int entity, std::uint8_t colour, int line_style, int level, 
 {
     std::vector<double> block;
     int read = 0;
-    if (!ReadBlockOf(entity, "line", block, &read)) return read;
+    if (!ReadBlockOf(entity, "line", 8, block, &read)) return read;
     const double t0 = block[0], t1 = block[1];
     double p0[3], p1[3];
     for (int k = 0; k < 3; ++k) {
@@ -220,8 +223,7 @@ int cat4_ImportCircle(int entity, std::uint8_t colour, int line_style, int level
 {
     std::vector<double> block;
     int read = 0;
-    if (!ReadBlockOf(entity, "arc", block, &read)) return read;
-    if (block.size() < V4P_CONIC_DOUBLES) block.resize(V4P_CONIC_DOUBLES, 0.0);
+    if (!ReadBlockOf(entity, "arc", V4P_CONIC_DOUBLES, block, &read)) return read;
     double m[V4P_CIRCLE_RECORD] = {};
     const int made = cat4_fn_wire().con2cir(block.data() + 9, block.data(), m);
     if (made < 0) {
@@ -377,7 +379,7 @@ int cat4_ImportCurve(int entity, std::uint8_t colour, int line_style, int level,
 {
     std::vector<double> block;
     int read = 0;
-    if (!ReadBlockOf(entity, "curve", block, &read)) return read;
+    if (!ReadBlockOf(entity, "curve", 0, block, &read)) return read;
     const int standard = cat4_fn_wire().utcrvstd(
         block.data(), static_cast<int>(std::min<std::size_t>(block.size(), kCat4MaxBlock)));
     if (standard < 0) {
@@ -403,8 +405,7 @@ int cat4_ImportConic(int entity, std::uint8_t colour, int level, int show)
 {
     std::vector<double> block;
     int read = 0;
-    if (!ReadBlockOf(entity, "conic", block, &read)) return read;
-    if (block.size() < V4P_CONIC_DOUBLES) block.resize(V4P_CONIC_DOUBLES, 0.0);
+    if (!ReadBlockOf(entity, "conic", V4P_CONIC_DOUBLES, block, &read)) return read;
     const Cat4WireFunctions& fn = cat4_fn_wire();
     const double e = block[9];
     const double* conic = block.data() + 9;
@@ -526,8 +527,8 @@ void cat4_ImportAxis(int entity, std::uint8_t colour, int level, int show)
     if (settings.load_axis_plane_in_user_level != 0) level = settings.axis_level;
     if (settings.load_in_main_level != 0) level = host_state().main_level;
     std::vector<double> block;
-    if (!ReadBlockOf(entity, "axis system", block, nullptr)) return;
-    char name[256] = {};
+    if (!ReadBlockOf(entity, "axis system", 12, block, nullptr)) return;
+    char name[V4P_IDENTIFIER_SIZE] = {};
     int length = 0;
     if (cat4_fn().rdidentf(entity, &length, name) < 0) name[0] = '\0';
     name[sizeof name - 1] = '\0';
@@ -616,7 +617,7 @@ namespace {
 bool ReadPolyhedron(int entity, Cat4Polyhedron& poly)
 {
     std::vector<double> block;
-    if (!ReadBlockOf(entity, "polyhedron", block, nullptr)) return false;
+    if (!ReadBlockOf(entity, "polyhedron", 0, block, nullptr)) return false;
     std::string why;
     if (!cat4_ParsePolyhedron(block, poly, &why)) {
         cat4_ReportLoss("polyhedron", why, entity);

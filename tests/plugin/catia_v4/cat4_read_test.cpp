@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -401,17 +402,73 @@ TEST_F(Cat4Read, FacesAndSurfacesWithAnIdentifierAreListedUnderTheirModel)
     named.identifier = "SUR1";
     rivu::test::v4_param_surface(m, set, grid, named);
     rivu::test::v4_param_surface(m, set, grid);
+    // Two faces on a support of their own (kept in the workspace alone).
+    const int support = rivu::test::v4_param_surface(m, m.master(), grid);
+    const auto square = rivu::test::v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    V4Attributes face_name;
+    face_name.identifier = "FACE1";
+    rivu::test::v4_face(m, set, support, {square}, face_name);
+    rivu::test::v4_face(m, set, support, {square});
     ASSERT_EQ(Read(m), 1);
-    const auto surfaces = Entities(ENT_SURFACE);
-    ASSERT_EQ(surfaces.size(), 2u);
+    // The two surfaces, then the two faces (the faces' base is blanked).
+    std::vector<ent> surfaces;
+    for (const ent& e : Entities(ENT_SURFACE)) {
+        if ((e.status & STATUS_BLANKED) == 0) surfaces.push_back(e);
+    }
+    ASSERT_EQ(surfaces.size(), 4u) << cat4_ShortfallText();
+    EXPECT_EQ(surfaces[2].surf.type, SURF_TRIMMED);
     const auto& tree = cat4_read_state().tree;
     ASSERT_EQ(tree->root->children.size(), 1u);
     const auto& model = tree->root->children[0];
     EXPECT_EQ(model->name, "PART");
-    ASSERT_EQ(model->children.size(), 1u);
+    // Only the entities with an identifier have a node.
+    ASSERT_EQ(model->children.size(), 2u);
     EXPECT_EQ(model->children[0]->name, "SUR1");
     EXPECT_EQ(model->children[0]->geometry_ids,
               (std::vector<std::int32_t>{surfaces[0].persistent_id}));
+    EXPECT_EQ(model->children[1]->name, "FACE1");
+    EXPECT_EQ(model->children[1]->geometry_ids,
+              (std::vector<std::int32_t>{surfaces[2].persistent_id}));
+}
+
+// The stop flag (raised by the surface writers when the host runs out of
+// room) ends every walk after the entity that raised it; the read still
+// finishes and says so.
+TEST_F(Cat4Read, StopFlagEndsTheWalksAndLeavesTheDittosOut)
+{
+    Cat4ReadCallbacks stopping;
+    stopping.AskScaling = [](bool* scale, bool, int) {
+        *scale = true;
+        cat4_read_state().stop = true;
+    };
+    V4ModelBuilder m;
+    m.unit(2);
+    const int detail = m.detail();
+    m.point(m.set(detail), {5, 5, 5});
+    const int set = m.set(m.master());
+    m.ditto(set, detail, v4s::Placement::identity());
+    m.point(set, {1, 0, 0});
+    m.point(set, {2, 0, 0});
+    ASSERT_EQ(Read(m, stopping), 1);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(counters().ditos, 1);
+    EXPECT_EQ(counters().points, 0);
+    EXPECT_TRUE(std::filesystem::exists(cat4_read_state().error_log)) << "the summary";
+    // The next read starts afresh.
+    ASSERT_EQ(Read(m), 1);
+    EXPECT_EQ(Entities(ENT_POINT).size(), 3u);
+}
+
+TEST_F(Cat4Read, SolidsSwitchedOffAreCountedNotWritten)
+{
+    settings().load_solids = 0;
+    V4ModelBuilder m;
+    m.add_entity(m.set(m.master()), 17, 2, {});
+    ASSERT_EQ(Read(m), 1);
+    EXPECT_EQ(counters().solids, 1);
+    EXPECT_EQ(counters().failed_solids, 0);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(cat4_ShortfallText(), "");
 }
 
 TEST_F(Cat4Read, AFileThatIsNoModelIsRefusedBeforeAnythingIsWritten)

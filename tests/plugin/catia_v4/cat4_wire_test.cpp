@@ -84,6 +84,32 @@ TEST_F(Cat4Wire, LinesRunFromOriginPlusT0TimesDirectionToT1)
     EXPECT_EQ(cat4_ShortfallText(), "");
 }
 
+// Blocks shorter than their layout read as zero-filled to it.
+TEST_F(Cat4Wire, ShortBlocksAreReadAsZeroFilled)
+{
+    V4ModelBuilder m;
+    const int set = m.set(m.master());
+    m.add_entity(set, 1, 0, {1, 2});
+    m.add_entity(set, 2, 0, {0, 1, 3, 0, 0, 1});
+    m.add_entity(m.master(), 8, 0, {1, 0, 0, 0, 1});
+    m.add_entity(set, 20, 0, {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 2});
+    ASSERT_EQ(Read(m), 1);
+    const auto points = Entities(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0].pt.x, {1, 2, 0});
+    const auto lines = Entities(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectPoint(lines[0].ln.p1, {1, 0, 0});
+    ExpectPoint(lines[0].ln.p2, {4, 0, 0});
+    ASSERT_EQ(axis_plane_state().axes.size(), 1u);
+    ExpectPoint(axis_plane_state().axes[0].origin, {0, 0, 0});
+    // A full circle of radius 2 about the origin: start and end angle 0.
+    const auto arcs = Entities(ENT_ARC);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0].arc.r, 2);
+    EXPECT_NEAR(std::fabs(arcs[0].arc.sweep), 2 * kPi, 1e-12);
+}
+
 TEST_F(Cat4Wire, LineStylesMapOntoTheHostsStylesAndHiddenLinesAreBlanked)
 {
     settings().load_hidden_ents = 1;
@@ -500,6 +526,20 @@ TEST_F(Cat4Wire, AxisSystemLevelFollowsTheUserLevelAndTheMainLevelWins)
         ExpectPoint(axis.y, {-1, 0, 0});
         ExpectPoint(axis.z, {0, 0, 1});
     }
+}
+
+TEST_F(Cat4Wire, AxisSystemInASetIsFiledOnce)
+{
+    settings().load_axis_plane_in_user_level = 0;
+    V4ModelBuilder m;
+    V4Attributes a;
+    a.layer = 4;
+    a.identifier = "FRAME";
+    m.axis_system(m.set(m.master()), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, a);
+    ASSERT_EQ(Read(m), 1);
+    ASSERT_EQ(axis_plane_state().axes.size(), 1u);
+    EXPECT_EQ(axis_plane_state().axes[0].name, "*FRAME");
+    EXPECT_EQ(axis_plane_state().axes[0].level, 4);
 }
 
 TEST_F(Cat4Wire, TwoTrianglesSharingAnEdgeGiveFiveLines)
