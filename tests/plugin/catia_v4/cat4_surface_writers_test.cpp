@@ -229,6 +229,28 @@ TEST_F(V4SurfaceTest, DamagedPatchBlocksAreRefused)
     EXPECT_FALSE(cat4_read_state().stop);
 }
 
+// A surface whose data the host has no room for stops the read: 46 x 46
+// patches padded to the orders of its largest (104 x 104, about the most a
+// record's 16-bit length allows) exceed what the host keeps of one surface.
+TEST_F(V4SurfaceTest, NoRoomForTheSurfaceStopsTheRead)
+{
+    V4PatchGrid grid;
+    grid.nu = 46;
+    grid.nv = 46;
+    grid.patches.assign(46 * 46, V4Patch{});
+    grid.patches[0].u_order = 104;
+    grid.patches[0].v_order = 104;
+    V4ModelBuilder model;
+    const int surface = rivu::test::v4_param_surface(model, model.master(), grid);
+    const int face = rivu::test::v4_face(model, model.master(), surface,
+                                         {rivu::test::v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})});
+    Serve(model);
+    EXPECT_EQ(cat4_ImportFace(face, 9, 12, 1, 0), nullptr);
+    EXPECT_TRUE(cat4_read_state().stop);
+    EXPECT_TRUE(Surfaces().empty());
+    EXPECT_EQ(cat4_read_state().losses["parametric surface"].count, 1);
+}
+
 // --- NURBS curves ------------------------------------------------------------------
 
 struct NurbsCurveCase {
