@@ -77,7 +77,8 @@ V4P_EXPORT int rdentuse(int entity);
 // The edge of the face after previous (0: the face's first edge), loop
 // after loop; *edge is 0 after the last one. *support receives the face's
 // support surface (a plane or a parametric surface). Fails when the face
-// or the edge after previous cannot be read.
+// cannot be read or previous is not one of its edges; the edge's own block
+// is read with rdmatlen and rdmatblk.
 V4P_EXPORT int rdfacedg(int face, int previous, int* edge, int* support);
 // The faces of a volume or a skin: count entity numbers in one block
 // (released with odxfree; none when count is 0).
@@ -103,10 +104,10 @@ V4P_EXPORT int utbcrdat(const double* block, int* knot_count, double** knots, do
 // The contents of a NURBS surface block: u and v knots, the u and v ranges,
 // the pole counts, the poles (u index fastest, three doubles each) and the
 // weights, each array released with odxfree.
-V4P_EXPORT int utbsrdat(const double* block, int* u_knot_count, double** u_knots,
-                        int* v_knot_count, double** v_knots, double* u_range, double* v_range,
-                        int* u_pole_count, int* v_pole_count, double** poles, double** weights,
-                        int* u_order, int* v_order);
+V4P_EXPORT int utbsrdat(const double* block, int* u_knot_count, double** u_knots, int* v_knot_count,
+                        double** v_knots, double* u_range, double* v_range, int* u_pole_count,
+                        int* v_pole_count, double** poles, double** weights, int* u_order,
+                        int* v_order);
 
 #ifdef __cplusplus
 }

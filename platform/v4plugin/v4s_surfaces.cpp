@@ -31,10 +31,7 @@ int Short(const double* block, std::size_t byte)
     return value;
 }
 
-const v4s::Entity* Served(int id)
-{
-    return v4s::served_entity(id);
-}
+const v4s::Entity* Served(int id) { return v4s::served_entity(id); }
 
 const std::vector<int>* Ints(const v4s::Entity& e, const char* name)
 {
@@ -76,7 +73,7 @@ std::vector<Patch> PatchRecords(const double* block, std::size_t size, int* nu, 
         const int length = Short(block + at, 0), j = Short(block + at, 2), i = Short(block + at, 4);
         if (j < 1 || i < 1 || j > kMaxOrder || i > kMaxOrder) return {};
         const std::size_t need = 5 + 3 * static_cast<std::size_t>(i) * static_cast<std::size_t>(j);
-        if (static_cast<std::size_t>(length) < need || at + need > size) return {};
+        if (length < 0 || static_cast<std::size_t>(length) < need || at + need > size) return {};
         out.push_back({at, j, i});
         at += static_cast<std::size_t>(length);
     }
@@ -139,7 +136,8 @@ bool ReadCurveHeader(const double* block, CurveHeader* h)
     h->order = Short(block, 0);
     h->poles = Short(block, 2);
     h->knots = Short(block, 4);
-    if (h->order < 1 || h->poles < 1 || h->poles > kMaxNurbsCount || h->knots != h->poles + h->order)
+    if (h->order < 1 || h->poles < 1 || h->poles > kMaxNurbsCount ||
+        h->knots != h->poles + h->order)
         return false;
     h->poles_at = h->knots_at + static_cast<std::size_t>(h->knots);
     h->weights_at = h->poles_at + 3 * static_cast<std::size_t>(h->poles);
@@ -196,13 +194,10 @@ const v4s::BlockTransformRegistration kNurbsSurface(V4P_TYPE_NURBS_SURFACE, Move
 
 // --- edge parameter curves -------------------------------------------------------------
 
-// The (u, v) points of an edge block of `size` doubles (or of unknown size
-// when `size` is 0: the caller vouches for the block); false when it does not
-// hold what its counts say.
-bool EdgePoints(const double* block, std::size_t size, std::vector<double>* out)
+// The (u, v) points of an edge block (the caller vouches for its length);
+// false when its counts are out of bounds.
+bool EdgePoints(const double* block, std::vector<double>* out)
 {
-    const bool bounded = size != 0;
-    if (bounded && size < 4) return false;
     const int first = Short(block, 0), last = Short(block, 2), segments = Short(block, 24);
     const double start = block[1], end = block[2];
     if (first < 1 || last < first || segments < last || !std::isfinite(start) ||
@@ -210,12 +205,10 @@ bool EdgePoints(const double* block, std::size_t size, std::vector<double>* out)
         return false;
     std::size_t at = 4;
     for (int s = 1; s <= last; ++s) {
-        if (bounded && at + 2 > size) return false;
         const double* record = block + at;
         const int length = Short(record, 0), order = Short(record, 2);
         const int samples = Short(record, 4), pu = Short(record, 8), pv = Short(record, 10);
         if (order < 1 || order > kMaxSegmentOrder || length < 2 + 2 * order) return false;
-        if (bounded && at + 2 + 2 * static_cast<std::size_t>(order) > size) return false;
         if (s >= first) {
             const int n = std::clamp(samples, 2, kMaxSegmentSamples);
             const double t0 = s == first ? start : 0.0, t1 = s == last ? end : 1.0;
@@ -235,13 +228,6 @@ bool EdgePoints(const double* block, std::size_t size, std::vector<double>* out)
         at += static_cast<std::size_t>(length);
     }
     return true;
-}
-
-bool EdgeReadable(const v4s::Entity* edge)
-{
-    if (edge == nullptr || edge->type != V4P_TYPE_FACE_EDGE) return false;
-    std::vector<double> points;
-    return EdgePoints(edge->block.data(), edge->block.size(), &points) && !points.empty();
 }
 
 }  // namespace
@@ -280,7 +266,7 @@ extern "C" int rdfacedg(int face, int previous, int* edge, int* support)
         *edge = 0;
         return 0;
     }
-    if (!EdgeReadable(Served((*edges)[next]))) return -1;
+    // The edge itself is the caller's to read (rdmatlen, rdmatblk).
     *edge = (*edges)[next];
     return 0;
 }
@@ -304,10 +290,10 @@ extern "C" int utsrfevl(const double* block, const double* uv, double* point, do
     if (block == nullptr || uv == nullptr || point == nullptr) return -1;
     const int nu = Short(block, 0), nv = Short(block, 2);
     if (nu < 1 || nv < 1 || !std::isfinite(uv[0]) || !std::isfinite(uv[1])) return -1;
-    const int i = std::clamp(static_cast<int>(std::floor(std::clamp(uv[0], 0.0, double(nu)))), 0,
-                             nu - 1);
-    const int j = std::clamp(static_cast<int>(std::floor(std::clamp(uv[1], 0.0, double(nv)))), 0,
-                             nv - 1);
+    const int i =
+        std::clamp(static_cast<int>(std::floor(std::clamp(uv[0], 0.0, double(nu)))), 0, nu - 1);
+    const int j =
+        std::clamp(static_cast<int>(std::floor(std::clamp(uv[1], 0.0, double(nv)))), 0, nv - 1);
     // The caller vouches for the block; its records are walked to patch (i, j).
     std::size_t at = 4;
     const std::size_t target = static_cast<std::size_t>(i) * nv + j;
@@ -342,7 +328,7 @@ extern "C" int utedg2pt(const double* block, int* count, double** points)
 {
     if (block == nullptr || count == nullptr || points == nullptr) return -1;
     std::vector<double> out;
-    if (!EdgePoints(block, 0, &out) || out.empty()) return -1;
+    if (!EdgePoints(block, &out) || out.empty()) return -1;
     *count = static_cast<int>(out.size() / 2);
     *points = Give(out.data(), out.size());
     return *points == nullptr ? -1 : 0;
@@ -366,10 +352,10 @@ extern "C" int utbcrdat(const double* block, int* knot_count, double** knots, do
     return 0;
 }
 
-extern "C" int utbsrdat(const double* block, int* u_knot_count, double** u_knots,
-                        int* v_knot_count, double** v_knots, double* u_range, double* v_range,
-                        int* u_pole_count, int* v_pole_count, double** poles, double** weights,
-                        int* u_order, int* v_order)
+extern "C" int utbsrdat(const double* block, int* u_knot_count, double** u_knots, int* v_knot_count,
+                        double** v_knots, double* u_range, double* v_range, int* u_pole_count,
+                        int* v_pole_count, double** poles, double** weights, int* u_order,
+                        int* v_order)
 {
     SurfaceHeader h;
     if (block == nullptr || !ReadSurfaceHeader(block, &h)) return -1;

@@ -38,10 +38,7 @@ constexpr int kFaceLine2 = 10126;
 constexpr int kEdgeCaption = 10127;
 constexpr int kEdgeText = 10128;
 
-double Unit()
-{
-    return cat4_read_state().unit;
-}
+double Unit() { return cat4_read_state().unit; }
 
 double Dist2(const Cat4UV& a, const Cat4UV& b)
 {
@@ -203,7 +200,8 @@ int BoundaryBuilder::Build(const std::vector<int>& loop_edge_counts, Cat4FaceBou
             }
             if (reverse) std::reverse(points.begin(), points.end());
             std::size_t from = 0;
-            if (k > 0 && points.size() > 1 && Within(points.front(), result.points.back(), kCat4JoinGap))
+            if (k > 0 && points.size() > 1 &&
+                Within(points.front(), result.points.back(), kCat4JoinGap))
                 from = 1;
             result.points.insert(result.points.end(), points.begin() + static_cast<long>(from),
                                  points.end());
@@ -238,7 +236,8 @@ bool ReadFaceLoops(const std::vector<double>& block, std::vector<int>* counts, s
         return false;
     }
     if (static_cast<std::size_t>(loops) + 1 > view.bytes() / 2) {
-        *why = std::to_string(loops) + " loops exceed its " + std::to_string(view.bytes()) + " bytes";
+        *why =
+            std::to_string(loops) + " loops exceed its " + std::to_string(view.bytes()) + " bytes";
         return false;
     }
     int total = 0;
@@ -270,8 +269,8 @@ bool PlaneBlockUsable(const std::vector<double>& block)
 // The base patch of a face on a plane: one bilinear patch whose corner lies
 // on integer (u, v) values below the boundary, the boundary mapped into its
 // unit square. Null when it cannot be made.
-db_list_ent_type* PlaneBase(const std::vector<double>& plane, Cat4FaceBoundary& boundary,
-                            int level, std::string* why)
+db_list_ent_type* PlaneBase(const std::vector<double>& plane, Cat4FaceBoundary& boundary, int level,
+                            std::string* why)
 {
     double umax = -1000, vmax = -1000, umin = 1000, vmin = 1000;
     for (const Cat4UV& p : boundary.points) {
@@ -421,10 +420,7 @@ bool ODXSurfEval::Point(double u, double v, double point[3])
     return true;
 }
 
-void ODXSurfEval::Eval(const double uv[3], double point[3])
-{
-    Point(uv[0], uv[1], point);
-}
+void ODXSurfEval::Eval(const double uv[3], double point[3]) { Point(uv[0], uv[1], point); }
 
 int cat4_BuildFaceBoundary(int face, const std::vector<int>& loop_edge_counts,
                            const Cat4FaceSupport& support, Cat4FaceBoundary& out)
@@ -455,7 +451,7 @@ db_list_ent_type* cat4_ImportFace(int entity, std::uint8_t colour, int level, in
     if (fn.rdfacedg == nullptr || core.rdentype == nullptr ||
         fn.rdfacedg(entity, 0, &first_edge, &support) < 0 ||
         core.rdentype(support, &type, &subtype) < 0) {
-        cat4_ReportLoss("face", "its support surface cannot be read", entity);
+        cat4_ReportLoss("face", "its edges or its support cannot be read", entity);
         return nullptr;
     }
     Cat4FaceSupport surface;
@@ -497,8 +493,8 @@ db_list_ent_type* cat4_ImportFace(int entity, std::uint8_t colour, int level, in
     bool warned = false;
     BoundaryBuilder builder(entity, surface, &warned);
     int result = builder.Build(loops, boundary);
-    for (int tries = 1; result != kCat4BoundaryOk && deviation < 1 && deviation > 0 &&
-                        tries < kMaxBoundaryTries;
+    for (int tries = 1;
+         result != kCat4BoundaryOk && deviation < 1 && deviation > 0 && tries < kMaxBoundaryTries;
          ++tries) {
         result = builder.Build(loops, boundary);
         deviation *= 2;
@@ -507,9 +503,10 @@ db_list_ent_type* cat4_ImportFace(int entity, std::uint8_t colour, int level, in
     if (result != kCat4BoundaryOk) {
         cat4_ShowWarning(kFaceCaption, {kFaceLine1, kFaceLine2});
         cat4_ReportLoss("face",
-                        result == kCat4BoundaryEdgeUnreadable   ? "an edge cannot be read"
-                        : result == kCat4BoundaryTooManyPoints ? "its boundary has too many points"
-                                                                : "a loop of its boundary is degenerate",
+                        result == kCat4BoundaryEdgeUnreadable ? "an edge cannot be read"
+                        : result == kCat4BoundaryTooManyPoints
+                            ? "its boundary has too many points"
+                            : "a loop of its boundary is degenerate",
                         entity);
         if (base != nullptr) delete_ent(base, 1, 1, 0, nullptr, 0);
         return nullptr;

@@ -22,7 +22,4 @@ bool Cat4SurfaceFunctions::complete() const
            utbsrdat;
 }
 
-const Cat4SurfaceFunctions& cat4_fn_surfaces()
-{
-    return cat4_bound_table(BindSurfaces);
-}
+const Cat4SurfaceFunctions& cat4_fn_surfaces() { return cat4_bound_table(BindSurfaces); }

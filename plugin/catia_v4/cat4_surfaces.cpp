@@ -25,18 +25,14 @@ namespace {
 constexpr const char* kSection = "readv4";
 // Most faces of one volume or skin.
 constexpr int kMaxVolumeFaces = 1 << 20;
-// Most knots or poles in one direction (the host keeps them in 16 bits).
+// Most knots in one direction (the host keeps counts in 16 bits), and the
+// highest order (its degree in 8 bits).
 constexpr int kMaxNurbsCount = 32767;
+constexpr int kMaxNurbsOrder = 256;
 
-double Unit()
-{
-    return cat4_read_state().unit;
-}
+double Unit() { return cat4_read_state().unit; }
 
-int Blanked(int show)
-{
-    return show == 0 ? 1 : 0;
-}
+int Blanked(int show) { return show == 0 ? 1 : 0; }
 
 bool Finite(const double* values, std::size_t count)
 {
@@ -193,8 +189,8 @@ void cat4_ImportNurbsCurve(int entity, std::uint8_t colour, int /*line_style*/, 
     std::string why;
     if (status < 0 || knots == nullptr || poles == nullptr || weights == nullptr) {
         why = "the plug-in cannot read its data";
-    } else if (order < 2 || n_poles < order || n_poles > kMaxNurbsCount ||
-               n_knots != n_poles + order) {
+    } else if (order < 2 || order > kMaxNurbsOrder || n_poles < order ||
+               n_poles > kMaxNurbsCount - order || n_knots != n_poles + order) {
         why = "its order, pole and knot counts do not agree";
     } else if (!KnotsUsable(knots, n_knots) ||
                !Finite(poles, static_cast<std::size_t>(n_poles) * 3) ||
@@ -243,21 +239,21 @@ void cat4_ImportNurbsSurface(int entity, std::uint8_t colour, int level, int sho
     int nuk = 0, nvk = 0, nup = 0, nvp = 0, uorder = 0, vorder = 0;
     double urange[2] = {0, 0}, vrange[2] = {0, 0};
     double *uknots = nullptr, *vknots = nullptr, *poles = nullptr, *weights = nullptr;
-    const int status = fn.utbsrdat(block.data(), &nuk, &uknots, &nvk, &vknots, urange, vrange,
-                                   &nup, &nvp, &poles, &weights, &uorder, &vorder);
+    const int status = fn.utbsrdat(block.data(), &nuk, &uknots, &nvk, &vknots, urange, vrange, &nup,
+                                   &nvp, &poles, &weights, &uorder, &vorder);
     std::string why;
     if (status < 0 || uknots == nullptr || vknots == nullptr || poles == nullptr ||
         weights == nullptr) {
         why = "the plug-in cannot read its data";
     } else if (uorder < 2 || vorder < 2 || nup < uorder || nvp < vorder ||
-               nup > kMaxNurbsCount || nvp > kMaxNurbsCount || nuk != nup + uorder ||
-               nvk != nvp + vorder || uorder > 256 || vorder > 256) {
+               uorder > kMaxNurbsOrder || vorder > kMaxNurbsOrder ||
+               nup > kMaxNurbsCount - uorder || nvp > kMaxNurbsCount - vorder ||
+               nuk != nup + uorder || nvk != nvp + vorder) {
         why = "its orders, pole and knot counts do not agree";
     } else {
         const std::size_t count = static_cast<std::size_t>(nup) * static_cast<std::size_t>(nvp);
-        if (!KnotsUsable(uknots, nuk) || !KnotsUsable(vknots, nvk) ||
-            !Finite(poles, count * 3) || !WeightsUsable(weights, count) ||
-            !Finite(urange, 2) || !Finite(vrange, 2)) {
+        if (!KnotsUsable(uknots, nuk) || !KnotsUsable(vknots, nvk) || !Finite(poles, count * 3) ||
+            !WeightsUsable(weights, count) || !Finite(urange, 2) || !Finite(vrange, 2)) {
             why = "its knots, poles or weights are not usable";
         } else {
             const bool rational = Rational(weights, count);
@@ -310,8 +306,9 @@ bool cat4_ParsePatchBlock(const std::vector<double>& block, Cat4PatchLayout& lay
     // coefficient per coordinate), so the block bounds the patch count.
     const std::size_t patches = static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv);
     if (block.size() < 4 || patches > (block.size() - 4) / 8) {
-        if (why) *why = std::to_string(nu) + " x " + std::to_string(nv) + " patches exceed its " +
-                        std::to_string(block.size()) + " doubles";
+        if (why)
+            *why = std::to_string(nu) + " x " + std::to_string(nv) + " patches exceed its " +
+                   std::to_string(block.size()) + " doubles";
         return false;
     }
     Cat4PatchLayout out;
@@ -327,15 +324,17 @@ bool cat4_ParsePatchBlock(const std::vector<double>& block, Cat4PatchLayout& lay
             return false;
         }
         if (j < 1 || i < 1 || j > kCat4MaxPatchOrder || i > kCat4MaxPatchOrder) {
-            if (why) *why = "patch " + std::to_string(k) + " has orders " + std::to_string(j) +
-                            " x " + std::to_string(i);
+            if (why)
+                *why = "patch " + std::to_string(k) + " has orders " + std::to_string(j) + " x " +
+                       std::to_string(i);
             return false;
         }
         const std::size_t need = 5 + 3 * static_cast<std::size_t>(i) * static_cast<std::size_t>(j);
-        if (static_cast<std::size_t>(length) < need || at + need > block.size() ||
+        if (length < 0 || static_cast<std::size_t>(length) < need || at + need > block.size() ||
             !Finite(block.data() + at + 5, need - 5)) {
-            if (why) *why = "patch " + std::to_string(k) + " at double " + std::to_string(at) +
-                            " does not hold its coefficients";
+            if (why)
+                *why = "patch " + std::to_string(k) + " at double " + std::to_string(at) +
+                       " does not hold its coefficients";
             return false;
         }
         out.patches.push_back({at, j, i});
@@ -396,8 +395,7 @@ db_list_ent_type* cat4_ImportPatchSurface(int entity, std::uint8_t colour, int l
     for (int i = 0; i < layout.nu; ++i) {
         for (int j = 0; j < layout.nv; ++j) {
             const Cat4PatchRecord& p = layout.patches[static_cast<std::size_t>(i) * layout.nv + j];
-            double* out =
-                s.patch.coef + (static_cast<std::size_t>(j) * layout.nu + i) * per_patch;
+            double* out = s.patch.coef + (static_cast<std::size_t>(j) * layout.nu + i) * per_patch;
             const std::size_t plane = static_cast<std::size_t>(p.i) * p.j;
             for (int b = 0; b < p.i; ++b) {
                 for (int a = 0; a < p.j; ++a) {

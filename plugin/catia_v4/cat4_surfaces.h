@@ -40,8 +40,8 @@ void cat4_ImportNurbsSurface(int entity, std::uint8_t colour, int level, int sho
 // surface of the walk's surface map when there is one). As a base
 // (`as_base` 1) it is stored blanked with its use count raised by one.
 // Null when it cannot be read or stored, or when the read is stopping.
-db_list_ent_type* cat4_ImportPatchSurface(int entity, std::uint8_t colour, int level,
-                                          int as_base, int show);
+db_list_ent_type* cat4_ImportPatchSurface(int entity, std::uint8_t colour, int level, int as_base,
+                                          int show);
 // A host trimmed surface for a face on a plane or a parametric surface;
 // `reversed` 1 reverses its normal. Null when the face cannot be imported.
 db_list_ent_type* cat4_ImportFace(int entity, std::uint8_t colour, int level, int show,

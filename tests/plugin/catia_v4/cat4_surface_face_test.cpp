@@ -12,14 +12,14 @@
 
 namespace {
 
+using rivu::test::v4_face;
+using rivu::test::v4_polygon_edges;
+using rivu::test::v4_straight_edge;
 using rivu::test::V4EdgeCurve;
 using rivu::test::V4EdgeSegment;
 using rivu::test::V4ModelBuilder;
 using rivu::test::V4PatchGrid;
 using rivu::test::V4Point;
-using rivu::test::v4_face;
-using rivu::test::v4_polygon_edges;
-using rivu::test::v4_straight_edge;
 
 using Corners = std::vector<std::array<double, 2>>;
 
@@ -32,10 +32,7 @@ V4PatchGrid TwistedPatch()
     return grid;
 }
 
-std::array<double, 3> Twisted(double s, double t)
-{
-    return {10 * s, 10 * t, 10 * s * t};
-}
+std::array<double, 3> Twisted(double s, double t) { return {10 * s, 10 * t, 10 * s * t}; }
 
 void ExpectUV(const Cat4UV& got, double u, double v, const char* what, std::size_t k)
 {
@@ -58,16 +55,34 @@ const PlaneFaceCase kPlaneFaces[] = {
     // A square with a square hole; the box starts at (0, 0).
     {"square_with_hole",
      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{4, 4}, {4, 6}, {6, 6}, {6, 4}}},
-     1.0, true, 1.0, 0, 0, 10, 10},
+     1.0,
+     true,
+     1.0,
+     0,
+     0,
+     10,
+     10},
     // A negative minimum goes one lower before it is cut to an integer:
     // -2.5 -> -3; 1.5 -> 1.
-    {"negative_corner", {{{-2.5, 1.5}, {3, 1.5}, {3, 4}, {-2.5, 4}}}, 1.0, true, 1.0, -3, 1, 6,
-     3},
+    {"negative_corner", {{{-2.5, 1.5}, {3, 1.5}, {3, 4}, {-2.5, 4}}}, 1.0, true, 1.0, -3, 1, 6, 3},
     {"inch_model_mm_host",
      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{4, 4}, {4, 6}, {6, 6}, {6, 4}}},
-     25.4, true, 25.4, 0, 0, 10, 10},
-    {"mm_model_inch_host", {{{-2.5, 1.5}, {3, 1.5}, {3, 4}, {-2.5, 4}}}, 1.0, false, 1 / 25.4,
-     -3, 1, 6, 3},
+     25.4,
+     true,
+     25.4,
+     0,
+     0,
+     10,
+     10},
+    {"mm_model_inch_host",
+     {{{-2.5, 1.5}, {3, 1.5}, {3, 4}, {-2.5, 4}}},
+     1.0,
+     false,
+     1 / 25.4,
+     -3,
+     1,
+     6,
+     3},
 };
 
 class PlaneFace : public V4SurfaceTest, public ::testing::WithParamInterface<PlaneFaceCase> {};
@@ -146,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaneFace, ::testing::ValuesIn(kPlaneFaces),
 TEST_F(V4SurfaceTest, ReversedFaceAndHiddenFace)
 {
     V4ModelBuilder model;
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     const int face =
         v4_face(model, model.master(), plane, {v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})});
     Serve(model);
@@ -226,17 +240,17 @@ const JoinCase kJoins[] = {
     // Farther than 0.3 in u: a copy of the first point closes it.
     {"closed_by_adding",
      Support::Plane,
-     {v4_straight_edge(0, 0, 4, 0), v4_straight_edge(4, 0, 4, 4),
-      v4_straight_edge(4, 4, 0.5, 0.1)},
+     {v4_straight_edge(0, 0, 4, 0), v4_straight_edge(4, 0, 4, 4), v4_straight_edge(4, 4, 0.5, 0.1)},
      {{0, 0}, {4, 0}, {4, 4}, {0.5, 0.1}, {0, 0}}},
     // A junction that misses the loop's end by less than 0.3 is dropped.
     {"junction_dropped",
      Support::Plane,
-     {v4_straight_edge(0, 0, 4, 0), v4_straight_edge(4.2, 0.1, 4, 4),
-      v4_straight_edge(4, 4, 0, 0)},
+     {v4_straight_edge(0, 0, 4, 0), v4_straight_edge(4.2, 0.1, 4, 4), v4_straight_edge(4, 4, 0, 0)},
      {{0, 0}, {4, 0}, {4, 4}, {0, 0}}},
     // Two edges: the first is taken as it stands.
-    {"two_edges", Support::Plane, {v4_straight_edge(3, 0, 0, 0), Arch()},
+    {"two_edges",
+     Support::Plane,
+     {v4_straight_edge(3, 0, 0, 0), Arch()},
      {{3, 0}, {0, 0}, {1.5, 2}, {3, 0}}},
 };
 
@@ -276,13 +290,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, JoinLoop, ::testing::ValuesIn(kJoins),
 
 namespace {
 
+using rivu::test::v4_face;
+using rivu::test::v4_polygon_edges;
+using rivu::test::v4_straight_edge;
 using rivu::test::V4Attributes;
 using rivu::test::V4EdgeCurve;
 using rivu::test::V4EdgeSegment;
 using rivu::test::V4ModelBuilder;
-using rivu::test::v4_face;
-using rivu::test::v4_polygon_edges;
-using rivu::test::v4_straight_edge;
 
 // --- faces on parametric surfaces ------------------------------------------------------
 
@@ -418,15 +432,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- faces that cannot be made ----------------------------------------------------------
 
-enum class Break { MissingEdge, BrokenEdgeBlock, NotAnEdge };
+enum class Break { MissingEdge, BrokenEdgeBlock, NotAnEdge, BrokenFirstEdge };
 
 class UnreadableEdge : public V4SurfaceTest, public ::testing::WithParamInterface<Break> {};
 
 TEST_P(UnreadableEdge, SetsTheStopFlagAndSaysSoOnce)
 {
     V4ModelBuilder model;
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     const int face =
         v4_face(model, model.master(), plane, {v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})});
     const int point = model.point(model.master(), {0, 0, 0});
@@ -444,6 +457,9 @@ TEST_P(UnreadableEdge, SetsTheStopFlagAndSaysSoOnce)
         }
         case Break::NotAnEdge:
             edges[1] = point;
+            break;
+        case Break::BrokenFirstEdge:
+            model.entity(edges[0]).block.resize(2);
             break;
     }
     Serve(model);
@@ -469,13 +485,12 @@ TEST_P(UnreadableEdge, SetsTheStopFlagAndSaysSoOnce)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableEdge,
                          ::testing::Values(Break::MissingEdge, Break::BrokenEdgeBlock,
-                                           Break::NotAnEdge));
+                                           Break::NotAnEdge, Break::BrokenFirstEdge));
 
 TEST_F(V4SurfaceTest, BoundaryOfTooManyPointsDropsTheFaceOnly)
 {
     V4ModelBuilder model;
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     // A plane whose axes are zero gives every sample the same point: nothing
     // can be redistributed, and the samples stand.
     const int flat = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
@@ -505,8 +520,7 @@ TEST_F(V4SurfaceTest, FacesThatCannotBeMade)
     flat.v_knots = {0, 0, 1, 1};
     flat.poles = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     const int nurbs = rivu::test::v4_nurbs_surface(model, model.master(), flat);
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     const auto triangle = v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}});
     // A face on a support of another kind, a face whose loop count is 0,
     // and a face whose one loop is a there-and-back line.
@@ -514,9 +528,8 @@ TEST_F(V4SurfaceTest, FacesThatCannotBeMade)
     const int no_loops = v4_face(model, model.master(), plane, {triangle});
     const std::int16_t zero = 0;
     std::memcpy(model.entity(no_loops).block.data(), &zero, 2);
-    const int flat_loop = v4_face(
-        model, model.master(), plane,
-        {{v4_straight_edge(0, 0, 1, 0), v4_straight_edge(1, 0, 0, 0)}});
+    const int flat_loop = v4_face(model, model.master(), plane,
+                                  {{v4_straight_edge(0, 0, 1, 0), v4_straight_edge(1, 0, 0, 0)}});
     Serve(model);
     EXPECT_EQ(cat4_ImportFace(on_nurbs, 11, 33, 1, 0), nullptr);
     EXPECT_EQ(cat4_ImportFace(no_loops, 11, 33, 1, 0), nullptr);
@@ -529,8 +542,7 @@ TEST_F(V4SurfaceTest, FacesThatCannotBeMade)
 TEST_F(V4SurfaceTest, AStoppedReadMakesNoFace)
 {
     V4ModelBuilder model;
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     const int face =
         v4_face(model, model.master(), plane, {v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})});
     Serve(model);
@@ -549,12 +561,13 @@ TEST_P(VolumeFaces, EachFaceInItsOwnColourOnTheVolumesLevel)
     V4ModelBuilder model;
     model.colour(1, 100, 0, 0).colour(2, 0, 0, 100);
     const int set = model.set(model.master());
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    const int red = v4_face(model, model.master(), plane,
-                            {v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})}, V4Attributes{1, 1, 0, 0, {}});
-    const int blue = v4_face(model, model.master(), plane,
-                             {v4_polygon_edges({{0, 0}, {1, 1}, {0, 1}})}, V4Attributes{1, 2, 0, 0, {}});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int red =
+        v4_face(model, model.master(), plane, {v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})},
+                V4Attributes{1, 1, 0, 0, {}});
+    const int blue =
+        v4_face(model, model.master(), plane, {v4_polygon_edges({{0, 0}, {1, 1}, {0, 1}})},
+                V4Attributes{1, 2, 0, 0, {}});
     const int volume = rivu::test::v4_volume(model, set, GetParam(), {red, blue});
     Serve(model);
     cat4_ImportVolumeFaces(volume, 3, 44, model.master(), set, 1);
@@ -576,8 +589,7 @@ TEST_F(V4SurfaceTest, VolumeWithoutFacesOrUnreadable)
 {
     V4ModelBuilder model;
     const int empty = rivu::test::v4_volume(model, model.master(), 7, {});
-    const int plane =
-        rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const int plane = rivu::test::v4_plane(model, model.master(), {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     Serve(model);
     cat4_ImportVolumeFaces(empty, 3, 44, model.master(), 0, 1);
     cat4_ImportVolumeFaces(plane, 3, 44, model.master(), 0, 1);  // not a volume

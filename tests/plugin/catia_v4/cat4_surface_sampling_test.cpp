@@ -9,9 +9,9 @@
 
 namespace {
 
+using rivu::test::v4_edge_block;
 using rivu::test::V4EdgeCurve;
 using rivu::test::V4EdgeSegment;
-using rivu::test::v4_edge_block;
 
 struct SampleCase {
     const char* name;
@@ -49,33 +49,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SampleEdge,
     ::testing::Values(
         // U = 0.2 + 0.6 t, V = 0.5 in patch (1, 1): three samples.
-        SampleCase{"line", Curve({{{0.2, 0.6}, {0.5}, 3, 1, 1}}),
-                   {{0.2, 0.5}, {0.5, 0.5}, {0.8, 0.5}}},
+        SampleCase{
+            "line", Curve({{{0.2, 0.6}, {0.5}, 3, 1, 1}}), {{0.2, 0.5}, {0.5, 0.5}, {0.8, 0.5}}},
         // A sample count of 1 still gives the two ends.
-        SampleCase{"one_sample", Curve({{{0.0, 1.0}, {0.0, 0.0}, 1, 1, 1}}),
-                   {{0.0, 0.0}, {1.0, 0.0}}},
+        SampleCase{
+            "one_sample", Curve({{{0.0, 1.0}, {0.0, 0.0}, 1, 1, 1}}), {{0.0, 0.0}, {1.0, 0.0}}},
         // Patch numbers shift the polynomial: patch (2, 3) adds (1, 2).
-        SampleCase{"patch_offset", Curve({{{0.5}, {0.0, 1.0}, 2, 2, 3}}),
-                   {{1.5, 2.0}, {1.5, 3.0}}},
+        SampleCase{"patch_offset", Curve({{{0.5}, {0.0, 1.0}, 2, 2, 3}}), {{1.5, 2.0}, {1.5, 3.0}}},
         // Horner's rule: U = t^2, V = 1 - t + t^2 at t = 0, 0.5, 1.
-        SampleCase{"quadratic", Curve({{{0, 0, 1}, {1, -1, 1}, 3, 1, 1}}),
+        SampleCase{"quadratic",
+                   Curve({{{0, 0, 1}, {1, -1, 1}, 3, 1, 1}}),
                    {{0.0, 1.0}, {0.25, 0.75}, {1.0, 1.0}}},
         // Two segments meeting at (1, 0): the second does not repeat it.
         SampleCase{"joined_segments",
                    Curve({{{0, 1}, {0, 0}, 2, 1, 1}, {{1, 0}, {0, 1}, 2, 1, 1}}),
                    {{0, 0}, {1, 0}, {1, 1}}},
         // A gap between segments keeps both points.
-        SampleCase{"gap_kept", Curve({{{0, 1}, {0, 0}, 2, 1, 1}, {{1.5, 0}, {0, 1}, 2, 1, 1}}),
+        SampleCase{"gap_kept",
+                   Curve({{{0, 1}, {0, 0}, 2, 1, 1}, {{1.5, 0}, {0, 1}, 2, 1, 1}}),
                    {{0, 0}, {1, 0}, {1.5, 0}, {1.5, 1}}},
         // Only segments 2 to 3 of three, from t = 0.5 in the second to
         // t = 0.25 in the third.
-        SampleCase{"partial_range",
-                   Curve({{{9, 9}, {9, 9}, 2, 1, 1},
-                          {{0, 1}, {0, 0}, 2, 1, 1},
-                          {{1, 0}, {0, 4}, 2, 1, 1}},
-                         2, 3, 0.5, 0.25),
-                   {{0.5, 0}, {1, 0}, {1, 1}}}),
-    [](const ::testing::TestParamInfo<SampleCase>& param) { return std::string(param.param.name); });
+        SampleCase{
+            "partial_range",
+            Curve({{{9, 9}, {9, 9}, 2, 1, 1}, {{0, 1}, {0, 0}, 2, 1, 1}, {{1, 0}, {0, 4}, 2, 1, 1}},
+                  2, 3, 0.5, 0.25),
+            {{0.5, 0}, {1, 0}, {1, 1}}}),
+    [](const ::testing::TestParamInfo<SampleCase>& param) {
+        return std::string(param.param.name);
+    });
 
 // A block broken one field at a time is refused, never read past its end.
 TEST(SampleEdgeDamage, RefusesEachBrokenField)

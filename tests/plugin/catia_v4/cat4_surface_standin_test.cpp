@@ -18,10 +18,7 @@ using rivu::test::V4PatchGrid;
 
 const double kHalfRoot2 = std::sqrt(0.5);
 
-const Cat4SurfaceFunctions& Fn()
-{
-    return cat4_fn_surfaces();
-}
+const Cat4SurfaceFunctions& Fn() { return cat4_fn_surfaces(); }
 
 V4PatchGrid OnePatch()
 {
@@ -59,8 +56,8 @@ TEST_F(V4SurfaceTest, EvaluatesPlanesAndPatches)
     struct At {
         double u, v, x, y, z;
     };
-    for (const At& at : {At{0.5, 0.5, 5, 5, 1.25}, At{1.5, 0.5, 15, 5, 1.5},
-                         At{2, 1, 20, 10, 6}, At{1, 0, 10, 0, 0}}) {
+    for (const At& at : {At{0.5, 0.5, 5, 5, 1.25}, At{1.5, 0.5, 15, 5, 1.5}, At{2, 1, 20, 10, 6},
+                         At{1, 0, 10, 0, 0}}) {
         const double q[2] = {at.u, at.v};
         ASSERT_EQ(Fn().utsrfevl(block.data(), q, p, work), 0);
         EXPECT_NEAR(p[0], at.x, 1e-12) << at.u << " " << at.v;
@@ -111,9 +108,9 @@ TEST_F(V4SurfaceTest, EdgePointsNurbsContentsAndBlocksToRelease)
     int uk = 0, vk = 0, up = 0, vp = 0, uo = 0, vo = 0;
     double ur[2] = {}, vr[2] = {};
     double *ukn = nullptr, *vkn = nullptr, *sp = nullptr, *sw = nullptr;
-    ASSERT_EQ(Fn().utbsrdat(surface.data(), &uk, &ukn, &vk, &vkn, ur, vr, &up, &vp, &sp, &sw, &uo,
-                            &vo),
-              0);
+    ASSERT_EQ(
+        Fn().utbsrdat(surface.data(), &uk, &ukn, &vk, &vkn, ur, vr, &up, &vp, &sp, &sw, &uo, &vo),
+        0);
     EXPECT_EQ(uk, 6);
     EXPECT_EQ(vk, 4);
     EXPECT_EQ(up, 3);

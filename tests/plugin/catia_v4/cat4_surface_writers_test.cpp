@@ -36,10 +36,7 @@ const UnitCase kUnits[] = {
     {"inch_model_inch_host", 25.4, false, 1.0},
 };
 
-std::string UnitName(const ::testing::TestParamInfo<UnitCase>& info)
-{
-    return info.param.name;
-}
+std::string UnitName(const ::testing::TestParamInfo<UnitCase>& info) { return info.param.name; }
 
 class SurfaceUnits : public V4SurfaceTest, public ::testing::WithParamInterface<UnitCase> {};
 
@@ -118,8 +115,8 @@ V4PatchGrid TwoPatches()
     V4PatchGrid grid;
     grid.nu = 2;
     grid.nv = 1;
-    grid.patches.push_back(rivu::test::v4_bilinear_patch({0, 0, 0}, {10, 0, 0}, {0, 10, 0},
-                                                         {10, 10, 5}));
+    grid.patches.push_back(
+        rivu::test::v4_bilinear_patch({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 5}));
     V4Patch quad;
     quad.u_order = 3;
     quad.v_order = 2;
@@ -217,6 +214,7 @@ TEST_F(V4SurfaceTest, DamagedPatchBlocksAreRefused)
         {"more patches than the block holds", with_short(2, 9)},
         {"order 0", with_short(4 * 8 + 2, 0)},
         {"record shorter than its coefficients", with_short(4 * 8, 6)},
+        {"negative record length", with_short(4 * 8, -17)},
         {"second record past the end", with_short(4 * 8, 3000)},
         {"orders beyond the end", with_short(21 * 8 + 4, 30)},
     };
@@ -227,9 +225,30 @@ TEST_F(V4SurfaceTest, DamagedPatchBlocksAreRefused)
     for (std::size_t k = 0; k < cases.size(); ++k)
         EXPECT_EQ(cat4_ImportPatchSurface(ids[k], 9, 12, 0, 1), nullptr) << cases[k].what;
     EXPECT_TRUE(Surfaces().empty());
-    EXPECT_EQ(cat4_read_state().losses["parametric surface"].count,
-              static_cast<int>(cases.size()));
+    EXPECT_EQ(cat4_read_state().losses["parametric surface"].count, static_cast<int>(cases.size()));
     EXPECT_FALSE(cat4_read_state().stop);
+}
+
+// A surface whose data the host has no room for stops the read: 46 x 46
+// patches padded to the orders of its largest (104 x 104, about the most a
+// record's 16-bit length allows) exceed what the host keeps of one surface.
+TEST_F(V4SurfaceTest, NoRoomForTheSurfaceStopsTheRead)
+{
+    V4PatchGrid grid;
+    grid.nu = 46;
+    grid.nv = 46;
+    grid.patches.assign(46 * 46, V4Patch{});
+    grid.patches[0].u_order = 104;
+    grid.patches[0].v_order = 104;
+    V4ModelBuilder model;
+    const int surface = rivu::test::v4_param_surface(model, model.master(), grid);
+    const int face = rivu::test::v4_face(model, model.master(), surface,
+                                         {rivu::test::v4_polygon_edges({{0, 0}, {1, 0}, {1, 1}})});
+    Serve(model);
+    EXPECT_EQ(cat4_ImportFace(face, 9, 12, 1, 0), nullptr);
+    EXPECT_TRUE(cat4_read_state().stop);
+    EXPECT_TRUE(Surfaces().empty());
+    EXPECT_EQ(cat4_read_state().losses["parametric surface"].count, 1);
 }
 
 // --- NURBS curves ------------------------------------------------------------------
@@ -243,10 +262,27 @@ struct NurbsCurveCase {
 
 // A rational quarter circle of radius 2 and a quadratic B-spline.
 const NurbsCurveCase kNurbsCurves[] = {
-    {"quarter_circle_start", {3, {0, 0, 0, 1, 1, 1}, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, kHalfRoot2, 1}, 0, 1}, 0.0, {2, 0, 0}},
-    {"quarter_circle_middle", {3, {0, 0, 0, 1, 1, 1}, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, kHalfRoot2, 1}, 0, 1}, 0.5, {2 * kHalfRoot2, 2 * kHalfRoot2, 0}},
-    {"quadratic_middle", {3, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}}, {}, 0, 1}, 0.5, {1, 1, 0}},
-    {"cubic_two_spans", {4, {0, 0, 0, 0, 2, 4, 4, 4, 4}, {{0, 0, 0}, {0, 3, 0}, {3, 3, 0}, {6, 3, 0}, {6, 0, 3}}, {}, 0, 4}, 2.0, {3, 3, 0}},
+    {"quarter_circle_start",
+     {3, {0, 0, 0, 1, 1, 1}, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, kHalfRoot2, 1}, 0, 1},
+     0.0,
+     {2, 0, 0}},
+    {"quarter_circle_middle",
+     {3, {0, 0, 0, 1, 1, 1}, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, kHalfRoot2, 1}, 0, 1},
+     0.5,
+     {2 * kHalfRoot2, 2 * kHalfRoot2, 0}},
+    {"quadratic_middle",
+     {3, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}}, {}, 0, 1},
+     0.5,
+     {1, 1, 0}},
+    {"cubic_two_spans",
+     {4,
+      {0, 0, 0, 0, 2, 4, 4, 4, 4},
+      {{0, 0, 0}, {0, 3, 0}, {3, 3, 0}, {6, 3, 0}, {6, 0, 3}},
+      {},
+      0,
+      4},
+     2.0,
+     {3, 3, 0}},
 };
 
 TEST_P(SurfaceUnits, NurbsCurvePolesScaleKnotsAndWeightsDoNot)
@@ -258,8 +294,7 @@ TEST_P(SurfaceUnits, NurbsCurvePolesScaleKnotsAndWeightsDoNot)
         ids.push_back(rivu::test::v4_nurbs_curve(model, model.master(), c.curve));
     Serve(model);
     UseUnit(u.model_unit, u.metric_host);
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        cat4_ImportNurbsCurve(ids[k], 10, 5, 21, 1);
+    for (std::size_t k = 0; k < ids.size(); ++k) cat4_ImportNurbsCurve(ids[k], 10, 5, 21, 1);
     std::vector<ent> curves;
     db_list_ent_type* pos = host_state().db_start;
     db_list_ent_type* found = nullptr;
