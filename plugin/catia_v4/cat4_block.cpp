@@ -7,6 +7,8 @@
 int cat4_ReadBlock(int entity, std::vector<double>& block, Cat4BlockSize size)
 {
     block.clear();
+    // A table bound from a plug-in that lacks the block readers refuses.
+    if (cat4_fn().rdmatlen == nullptr || cat4_fn().rdmatblk == nullptr) return -1;
     int n = 0;
     const int length = cat4_fn().rdmatlen(entity, &n);
     if (length < 0) return length;

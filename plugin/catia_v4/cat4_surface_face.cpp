@@ -8,6 +8,7 @@
 
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
+#include "platform/ui/ui_types.h"
 #include "plugin/catia_v4/cat4_block.h"
 #include "plugin/catia_v4/cat4_plugin.h"
 #include "plugin/catia_v4/cat4_read.h"
@@ -16,6 +17,7 @@
 #include "plugin/catia_v4/cat4_surfaces.h"
 #include "plugin/import_v5/cat5_curve_sampling.h"
 #include "plugin/shell/mc_tools.h"
+#include "plugin/shell/message_boxes.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ constexpr double kSpaceSwitch = 0.01;
 constexpr int kMaxBoundaryTries = 64;
 
 // Messages of section "readv4".
+constexpr const char* kReadV4Section = "readv4";
 constexpr int kFaceCaption = 10124;
 constexpr int kFaceLine1 = 10125;
 constexpr int kFaceLine2 = 10126;
@@ -92,7 +95,7 @@ int BoundaryBuilder::EdgeUnreadable()
     // its edge once.
     if (!*warned_) {
         *warned_ = true;
-        cat4_ShowWarning(kEdgeCaption, {kEdgeText});
+        cat_MessageBoxLines(kReadV4Section, kEdgeCaption, {kEdgeText}, rivu::ui::MB_ICONWARNING);
     }
     cat4_read_state().stop = true;
     return kCat4BoundaryEdgeUnreadable;
@@ -501,7 +504,8 @@ db_list_ent_type* cat4_ImportFace(int entity, std::uint8_t colour, int level, in
     }
     deviation = kept;
     if (result != kCat4BoundaryOk) {
-        cat4_ShowWarning(kFaceCaption, {kFaceLine1, kFaceLine2});
+        cat_MessageBoxLines(kReadV4Section, kFaceCaption, {kFaceLine1, kFaceLine2},
+                            rivu::ui::MB_ICONWARNING);
         cat4_ReportLoss("face",
                         result == kCat4BoundaryEdgeUnreadable ? "an edge cannot be read"
                         : result == kCat4BoundaryTooManyPoints

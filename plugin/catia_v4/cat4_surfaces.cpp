@@ -9,7 +9,6 @@
 
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
-#include "platform/ui/ui_types.h"
 #include "plugin/catia_v4/cat4_block.h"
 #include "plugin/catia_v4/cat4_plugin.h"
 #include "plugin/catia_v4/cat4_read.h"
@@ -18,11 +17,9 @@
 #include "plugin/catia_v4/cat4_wire.h"
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/mc_tools.h"
-#include "plugin/shell/message_boxes.h"
 
 namespace {
 
-constexpr const char* kSection = "readv4";
 // Most faces of one volume or skin.
 constexpr int kMaxVolumeFaces = 1 << 20;
 // Most knots in one direction (the host keeps counts in 16 bits), and the
@@ -122,11 +119,6 @@ std::uint32_t cat4_ReverseBits(std::uint32_t value)
         value >>= 1;
     }
     return out;
-}
-
-void cat4_ShowWarning(int caption, std::initializer_list<int> lines)
-{
-    cat_MessageBoxLines(kSection, caption, lines, rivu::ui::MB_ICONWARNING);
 }
 
 bool cat4_RaiseUseCount(db_list_ent_type* entity)

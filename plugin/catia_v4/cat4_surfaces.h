@@ -92,8 +92,6 @@ double cat4_EvalPolynomial(const double* coefficients, int count, double t);
 // The 32 bits of a value in reverse order (the surface map's key).
 std::uint32_t cat4_ReverseBits(std::uint32_t value);
 
-// The warning box of section "readv4": caption and lines are message numbers.
-void cat4_ShowWarning(int caption, std::initializer_list<int> lines);
 
 // Evaluates a V4 support surface through the plug-in (utsrfevl for a
 // parametric surface, utplnevl for a plane), in the model's units.

@@ -252,8 +252,11 @@ TEST_F(V4BrepTablesTest, CurveOfSeveralSegmentsIsOneEdgePerUsedSegment)
         const int middle = VertexNear(b, {5, 0, 10}, 1e-12);
         ASSERT_GE(middle, 0);
         // Nothing of the first segment record (which lies at x = 100).
-        for (size_t i = 0; i < b.kinds.size(); ++i)
-            if (b.kinds[i] == SLD_VERTEX) EXPECT_LT(b.points[i][0], 50);
+        for (size_t i = 0; i < b.kinds.size(); ++i) {
+            if (b.kinds[i] == SLD_VERTEX) {
+                EXPECT_LT(b.points[i][0], 50);
+            }
+        }
 
         const auto top = b.Kids(LoopOf(b, 2));
         const auto front = b.Kids(LoopOf(b, 3));

@@ -208,7 +208,7 @@ TEST_F(V4SolidReadTest, SolidOfAModelComesWithTheRead)
         V4CubeOptions options;
         if (c.open) options.missing_face = 3;
         rivu::test::v4_brep_cube(brep, 1, {0, 0, 0}, options);
-        brep.solid(set, {1, 0, 12});
+        brep.solid(set, {1, 0, 12, 0, {}});
         settings().solid_mode = SM_SOLID;
         ASSERT_EQ(Read(model), 1);
         EXPECT_EQ(counters().solids, 1);
@@ -217,8 +217,9 @@ TEST_F(V4SolidReadTest, SolidOfAModelComesWithTheRead)
         for (const ent& e : Entities()) {
             solids += e.kind == ENT_SOLID;
             faces += e.kind == ENT_SURFACE && e.surf.type == SURF_TRIMMED;
-            if (e.kind == ENT_SOLID || (e.kind == ENT_SURFACE && e.surf.type == SURF_TRIMMED))
+            if (e.kind == ENT_SOLID || (e.kind == ENT_SURFACE && e.surf.type == SURF_TRIMMED)) {
                 EXPECT_EQ(e.level, 12);
+            }
         }
         EXPECT_EQ(solids, c.solids);
         EXPECT_EQ(faces, c.faces);
@@ -272,7 +273,7 @@ TEST_F(V4SolidReadTest, SolidShownByADittoArrivesPlaced)
         c.build(brep);
         brep.solid(detail_set);
         const int set = model.set(model.master());
-        model.ditto(set, detail, rivu::test::v4_placement_z(90, {100, 0, 0}), {1, 0, 3});
+        model.ditto(set, detail, rivu::test::v4_placement_z(90, {100, 0, 0}), {1, 0, 3, 0, {}});
         settings().solid_mode = SM_SOLID;
         ASSERT_EQ(Read(model), 1);
         EXPECT_EQ(counters().failed_solids, 0);
