@@ -128,7 +128,7 @@ public:
     // Their common road: the dispatcher row names the builder, the kind
     // goes into the warning.
     Kit_StatusValue read_single_block(const g5r_SpecObject* object, const char* builderRow,
-                                      const char* kind, Kit_SmartPtr<Kit_Fdt>& out);
+                                      const char* warningKind, Kit_SmartPtr<Kit_Fdt>& out);
     // A note with object attributes: a text, or a ditto of a drawing detail.
     Kit_StatusValue read_noa(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
     // Its ditto branch, into the wrapper read_noa made: the registered ditto

@@ -204,13 +204,13 @@ Kit_StatusValue g5r_FdtEngine::read_coord_dimension(const g5r_SpecObject* object
 }
 
 Kit_StatusValue g5r_FdtEngine::read_single_block(const g5r_SpecObject* object,
-                                                 const char* builderRow, const char* kind,
+                                                 const char* builderRow, const char* warningKind,
                                                  Kit_SmartPtr<Kit_Fdt>& out)
 {
     out.Clear();
     Kit_string name;
     const Kit_StatusValue found = NewWrapper(*this, object, name, out);
-    if (found != 0 && found != -1006) g5r_fdt_trace_no_geometry(name, kind);
+    if (found != 0 && found != -1006) g5r_fdt_trace_no_geometry(name, warningKind);
 
     const g5r_FdtDocumentScope scope;
     const g5r_SpecObject* block = g5r_fdt_follow(object, "AnnotBloc", false);
