@@ -15,6 +15,7 @@
 #include "plugin/catia_v4/cat4_surface_internal.h"
 #include "plugin/catia_v4/cat4_surface_plugin.h"
 #include "plugin/catia_v4/cat4_surfaces.h"
+#include "plugin/catia_v4/cat4_wire.h"
 #include "plugin/import_v5/cat5_curve_sampling.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/message_boxes.h"
@@ -290,18 +291,7 @@ db_list_ent_type* PlaneBase(const std::vector<double>& plane, Cat4FaceBoundary& 
         *why = "its boundary encloses no area";
         return nullptr;
     }
-    surf_type s{};
-    s.type = SURF_PATCHES;
-    s.u0 = 0;
-    s.u1 = 1;
-    s.v0 = 0;
-    s.v1 = 1;
-    s.patch.n_u = 1;
-    s.patch.n_v = 1;
-    s.patch.u_order = 2;
-    s.patch.v_order = 2;
-    s.patch.dim = 3;
-    s.patch.one = 1;
+    surf_type s = cat4_UnitPatchRecord();
     if (!mc_AllocSurfDataPtr(&s, true) || s.patch.coef == nullptr) {
         free_surf_data_ptr(&s);
         cat4_read_state().stop = true;

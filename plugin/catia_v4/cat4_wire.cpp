@@ -661,6 +661,23 @@ int cat4_ImportPolyhedralEdges(int entity, std::uint8_t colour, int level, int s
     return 0;
 }
 
+surf_type cat4_UnitPatchRecord()
+{
+    surf_type s{};
+    s.type = SURF_PATCHES;
+    s.u0 = 0;
+    s.u1 = 1;
+    s.v0 = 0;
+    s.v1 = 1;
+    s.patch.n_u = 1;
+    s.patch.n_v = 1;
+    s.patch.u_order = 2;
+    s.patch.v_order = 2;
+    s.patch.dim = 3;
+    s.patch.one = 1;
+    return s;
+}
+
 bool cat4_PlaneFrameFromNormal(const double normal[3], double u[3], double v[3], double n[3])
 {
     if (!Finite(normal, 3) || !(std::sqrt(Dot(normal, normal)) > kShortest)) return false;
@@ -746,18 +763,7 @@ std::string StorePolyhedralFace(const Cat4Polyhedron& poly, const Cat4Polyhedron
     if (!(du > kShortest) || !(dv > kShortest) || !std::isfinite(du) || !std::isfinite(dv)) {
         return "a face has no area";
     }
-    surf_type base{};
-    base.type = SURF_PATCHES;
-    base.u0 = 0;
-    base.u1 = 1;
-    base.v0 = 0;
-    base.v1 = 1;
-    base.patch.n_u = 1;
-    base.patch.n_v = 1;
-    base.patch.u_order = 2;
-    base.patch.v_order = 2;
-    base.patch.dim = 3;
-    base.patch.one = 1;
+    surf_type base = cat4_UnitPatchRecord();
     if (!mc_AllocSurfDataPtr(&base, false) || base.patch.coef == nullptr) {
         return "the host has no room for a face's surface";
     }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host_records.h"
+
 struct db_list_ent_type;
 
 // Host colour of a V4 entity: the user's colour of its kind when
@@ -79,3 +81,7 @@ bool cat4_ParsePolyhedron(const std::vector<double>& block, Cat4Polyhedron& out,
 // unit(N x U), N made unit, H being N moved by 10 along the coordinate axis
 // that makes |N . H| smallest. False for a normal too short to normalise.
 bool cat4_PlaneFrameFromNormal(const double normal[3], double u[3], double v[3], double n[3]);
+
+// The record of a one-patch bilinear surface over [0, 1] x [0, 1], the base
+// of a planar face; its coefficients are not yet allocated.
+surf_type cat4_UnitPatchRecord();
