@@ -2,6 +2,7 @@
 
 #include "app/batch_command.h"
 #include "app/contents_command.h"
+#include "app/export_command.h"
 #include "app/help_command.h"
 #include "app/import_command.h"
 #include "app/log_command.h"
@@ -30,6 +31,10 @@ const Command kCommands[] = {
     {"import", RunImportCommand,
      "FILE... --doc OUT: import CATIA files into the host document, one line\n"
      "                    per file; exit status 1 when any file was not imported",
+     true},
+    {"export", RunExportCommand,
+     "FILE.model --doc DOC: write the host document as a CATIA V4 model\n"
+     "                    (needs the CATIA V4 plug-in in the chooks folder)",
      true},
     {"contents", RunContentsCommand,
      "--doc FILE: entities of a host document by kind, level and colour, and\n"

@@ -55,8 +55,17 @@ const NodeKind* FindKind(std::int32_t type)
     return nullptr;
 }
 
-void Attach(g5r_CgrReader& reader, const g5r_CgrNodePtr& node, g5r_CgrTree* parent,
-            std::int32_t records, std::int32_t index, g5r_CgrTree*& out)
+std::size_t CountSubtree(g5r_CgrTree* root)
+{
+    std::size_t count = 0;
+    root->VisitNodes([&count](g5r_CgrTree*, void*) { ++count; }, nullptr);
+    return count;
+}
+
+}  // namespace
+
+void g5r_cgr_attach_node(g5r_CgrReader& reader, const g5r_CgrNodePtr& node, g5r_CgrTree* parent,
+                         std::int32_t records, std::int32_t index, g5r_CgrTree*& out)
 {
     if (records == 0 || parent == nullptr) {
         reader.tree->value = node;
@@ -76,15 +85,6 @@ void Attach(g5r_CgrReader& reader, const g5r_CgrNodePtr& node, g5r_CgrTree* pare
         }
     }
 }
-
-std::size_t CountSubtree(g5r_CgrTree* root)
-{
-    std::size_t count = 0;
-    root->VisitNodes([&count](g5r_CgrTree*, void*) { ++count; }, nullptr);
-    return count;
-}
-
-}  // namespace
 
 bool g5r_cgr_is_geometric_type(std::int32_t type)
 {
@@ -137,14 +137,14 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
         node->headerEndOffset = static_cast<std::int32_t>(in.Offset());
         node->category = kind->category;
         g5r_CgrTree* attached = nullptr;
-        Attach(reader, node, parent, records, index, attached);
+        g5r_cgr_attach_node(reader, node, parent, records, index, attached);
         return 0;
     }
     if (kind->payload) {
         kind->payload(reader, node.get());
         node->category = kind->category;
         g5r_CgrTree* attached = nullptr;
-        Attach(reader, node, parent, records, index, attached);
+        g5r_cgr_attach_node(reader, node, parent, records, index, attached);
         return 0;
     }
 
@@ -154,7 +154,7 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
     node->childCount = declared;
     node->category = kind->category;
     g5r_CgrTree* group = nullptr;
-    Attach(reader, node, parent, records, index, group);
+    g5r_cgr_attach_node(reader, node, parent, records, index, group);
     if (declared <= 0) return 0;
     if (++reader.depth > kMaxDepth) {
         g5r_throw_read_error("CGR scene graph: groups nested deeper than %d at 0x%llx", kMaxDepth,

@@ -15,6 +15,13 @@
 // the children of the record read.
 int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t index,
                       std::int32_t& records);
+// Puts a node read into the reader's tree: the stream's first record (or a
+// node without parent) becomes the root's value and is not indexed; any
+// other becomes child `index` of `parent`, entered in the offset index and,
+// in index or colour mode, in the geometry index under its non-zero key,
+// each time only when its offset or key is not there yet.
+void g5r_cgr_attach_node(g5r_CgrReader& reader, const g5r_CgrNodePtr& node, g5r_CgrTree* parent,
+                         std::int32_t records, std::int32_t index, g5r_CgrTree*& out);
 // A group header and its body: the declared child count (-1 when the body
 // declares none). With a null node the bytes are read and nothing is kept.
 int g5r_cgr_read_group_header(g5r_CgrReader& reader, Pcgrr::Cgr_node* node,

@@ -103,6 +103,14 @@ struct g5r_TextPlacement {
     int orientationMode = 0;
     Kit_vec referenceDirection{0.0, 0.0, 0.0};
     int orientationReference = 1;
+
+    // The annotation anchor code of the anchor: the same three-by-three grid
+    // counted the other way round; an unknown anchor gives the bottom left.
+    int GetAnchorCode() const
+    {
+        constexpr int kCodes[9] = {0, 3, 6, 1, 4, 7, 2, 5, 8};
+        return anchor >= 0 && anchor <= 8 ? kCodes[anchor] : 6;
+    }
 };
 
 // The layout record of one dimension built by type: its geometry, value

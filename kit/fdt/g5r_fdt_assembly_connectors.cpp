@@ -543,6 +543,25 @@ void FillParts(const Kit_SmartPtr<Kit_Component>& component, int& count,
 
 }  // namespace
 
+namespace {
+
+g5r_FdtReaderProductContext g_readerProductContext = nullptr;
+
+}  // namespace
+
+g5r_FdtReaderProductContext g5r_fdt_register_reader_product_context(
+    g5r_FdtReaderProductContext read)
+{
+    const g5r_FdtReaderProductContext before = g_readerProductContext;
+    g_readerProductContext = read;
+    return before;
+}
+
+int g5r_fdt_reader_product_context(int flag)
+{
+    return g_readerProductContext != nullptr ? g_readerProductContext(flag) : kitErrorNullPointer;
+}
+
 void g5r_fdt_fill_parts_from_product(const Kit_SmartPtr<Kit_Component>& component, int& count,
                                      const Kit_transfo& parentPlacement)
 {

@@ -77,6 +77,14 @@ Kit_StatusValue g5r_fdt_product_paths();
 // walk of the product. 0; -1 for an element that is no root product.
 Kit_StatusValue g5r_fdt_product_context(const Kit_SmartPtr<Kit_DocElement>& element,
                                         int flag);
+// The product-context read of the reader that is reading a V5 component,
+// which that reader registers (the one registered before comes back): its
+// status, -1003 when it reads none. A product's capture runs it again over
+// the product's parts.
+using g5r_FdtReaderProductContext = int (*)(int flag);
+g5r_FdtReaderProductContext g5r_fdt_register_reader_product_context(
+    g5r_FdtReaderProductContext read);
+int g5r_fdt_reader_product_context(int flag);
 void g5r_fdt_fill_parts_from_product(const Kit_SmartPtr<Kit_Component>& component, int& count,
                                      const Kit_transfo& parentPlacement);
 void g5r_fdt_fill_part_from_component(const Kit_SmartPtr<Kit_Component>& component, int count,

@@ -124,7 +124,10 @@ void ReadProductCapture(const g5r_SpecObject* object, g5r_FdtCaptureRecord& reco
             catalogue != "ProductModel.feat" || g5r_fdt_connector_list() == nullptr)
             continue;
         Kit_SmartPtr<Kit_ConnectorPart> part;
-        if (g5r_fdt_build_connector_part(target, document, part) != 0 || !part) continue;
+        const Kit_StatusValue built = g5r_fdt_build_connector_part(target, document, part);
+        // The parts take their names and places from the product again.
+        g5r_fdt_reader_product_context(1);
+        if (built != 0 || !part) continue;
         if (std::find(record.connectors.begin(), record.connectors.end(), part->GetId()) ==
             record.connectors.end())
             record.connectors.push_back(part->GetId());

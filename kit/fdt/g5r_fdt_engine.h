@@ -110,9 +110,25 @@ public:
     Kit_StatusValue read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out);
     Kit_StatusValue read_text(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
     Kit_StatusValue read_flag_note(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
-    // One of the kinds whose builder takes the annotation block alone.
-    Kit_StatusValue read_single_block(const g5r_SpecObject* object, int code,
-                                      Kit_SmartPtr<Kit_Fdt>& out);
+    // The kinds whose builder takes the annotation block alone: each runs
+    // its builder on the block and warns in its own words of an annotation
+    // without geometry. Datums and non-semantic datums share one reader, so
+    // do both kinds of datum target.
+    Kit_StatusValue read_datum(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_datum_target(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_tolerance_with_drf(const g5r_SpecObject* object,
+                                            Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_tolerance_without_drf(const g5r_SpecObject* object,
+                                               Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_non_semantic_gdt(const g5r_SpecObject* object,
+                                          Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_roughness(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_weld(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    Kit_StatusValue read_coord_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
+    // Their common road: the dispatcher row names the builder, the kind
+    // goes into the warning.
+    Kit_StatusValue read_single_block(const g5r_SpecObject* object, const char* builderRow,
+                                      const char* warningKind, Kit_SmartPtr<Kit_Fdt>& out);
     // A note with object attributes: a text, or a ditto of a drawing detail.
     Kit_StatusValue read_noa(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out);
     // Its ditto branch, into the wrapper read_noa made: the registered ditto

@@ -25,30 +25,37 @@ public:
     CurrentViewScope& operator=(const CurrentViewScope&) = delete;
 };
 
-struct SingleBlockKind {
+using g5r_FdtReader = Kit_StatusValue (g5r_FdtEngine::*)(const g5r_SpecObject*,
+                                                          Kit_SmartPtr<Kit_Fdt>&);
+
+// The reader of each type code; codes without a row (0, 10 and captures)
+// have no reader.
+struct ReaderRow {
     int code;
-    // The dispatcher row whose builder the kind takes.
-    const char* row;
-    const char* warning;
+    g5r_FdtReader reader;
 };
 
-constexpr SingleBlockKind kSingleBlockKinds[] = {
-    {1, "DrwGDT", "ToleranceWithDRF"},
-    {2, "DrwGDT", "ToleranceWithoutDRF"},
-    {3, "DrwGDT", "NonSemanticGDT"},
-    {4, "DrwDatumFeature", "Datum"},
-    {5, "DrwDatumTarget", "Datum Target"},
-    {7, "DrwDatumFeature", "Datum"},
-    {11, "DrwDatumTarget", "Datum Target"},
-    {13, "DrwRough", "Roughness"},
-    {14, "DrwCoordDimension", "CoordDimension"},
-    {15, "DrwWelding", "Weld Symbol"},
+constexpr ReaderRow kReaders[] = {
+    {1, &g5r_FdtEngine::read_tolerance_with_drf},
+    {2, &g5r_FdtEngine::read_tolerance_without_drf},
+    {3, &g5r_FdtEngine::read_non_semantic_gdt},
+    {4, &g5r_FdtEngine::read_datum},
+    {5, &g5r_FdtEngine::read_datum_target},
+    {6, &g5r_FdtEngine::read_dimension},
+    {7, &g5r_FdtEngine::read_datum},
+    {8, &g5r_FdtEngine::read_text},
+    {9, &g5r_FdtEngine::read_flag_note},
+    {11, &g5r_FdtEngine::read_datum_target},
+    {12, &g5r_FdtEngine::read_noa},
+    {13, &g5r_FdtEngine::read_roughness},
+    {14, &g5r_FdtEngine::read_coord_dimension},
+    {15, &g5r_FdtEngine::read_weld},
 };
 
-const SingleBlockKind* SingleBlockKindOf(int code)
+g5r_FdtReader ReaderOf(int code)
 {
-    for (const SingleBlockKind& kind : kSingleBlockKinds)
-        if (kind.code == code) return &kind;
+    for (const ReaderRow& row : kReaders)
+        if (row.code == code) return row.reader;
     return nullptr;
 }
 
@@ -73,23 +80,7 @@ Kit_StatusValue g5r_FdtEngine::read_entity(int index, Kit_SmartPtr<Kit_Fdt>& out
         // A builder that gives up with an exception (a V4 element with an
         // unknown terminator, say) loses this annotation, not the set.
         try {
-            switch (code) {
-                case 6:
-                    read_dimension(object, out);
-                    break;
-                case 12:
-                    read_noa(object, out);
-                    break;
-                case 8:
-                    read_text(object, out);
-                    break;
-                case 9:
-                    read_flag_note(object, out);
-                    break;
-                default:
-                    if (SingleBlockKindOf(code) != nullptr) read_single_block(object, code, out);
-                    break;
-            }
+            if (const g5r_FdtReader reader = ReaderOf(code)) (this->*reader)(object, out);
         } catch (const Kit_Exception& error) {
             out.Clear();
             kit_reading_diagnostics().Report(Kit_Severity::Error, "annotation set", 0,
@@ -166,23 +157,68 @@ void g5r_fdt_place_in_view(g5r_FdtEngine& engine, const g5r_SpecObject* object,
     Place(engine, object, view, wrapper);
 }
 
-Kit_StatusValue g5r_FdtEngine::read_single_block(const g5r_SpecObject* object, int code,
+Kit_StatusValue g5r_FdtEngine::read_datum(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwDatumFeature", "Datum", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_datum_target(const g5r_SpecObject* object,
+                                                 Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwDatumTarget", "Datum Target", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_tolerance_with_drf(const g5r_SpecObject* object,
+                                                       Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwGDT", "ToleranceWithDRF", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_tolerance_without_drf(const g5r_SpecObject* object,
+                                                          Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwGDT", "ToleranceWithoutDRF", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_non_semantic_gdt(const g5r_SpecObject* object,
+                                                     Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwGDT", "NonSemanticGDT", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_roughness(const g5r_SpecObject* object,
+                                              Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwRough", "Roughness", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_weld(const g5r_SpecObject* object, Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwWelding", "Weld Symbol", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_coord_dimension(const g5r_SpecObject* object,
+                                                    Kit_SmartPtr<Kit_Fdt>& out)
+{
+    return read_single_block(object, "DrwCoordDimension", "CoordDimension", out);
+}
+
+Kit_StatusValue g5r_FdtEngine::read_single_block(const g5r_SpecObject* object,
+                                                 const char* builderRow, const char* warningKind,
                                                  Kit_SmartPtr<Kit_Fdt>& out)
 {
     out.Clear();
-    const SingleBlockKind* single = SingleBlockKindOf(code);
-    if (single == nullptr) return -1;
     Kit_string name;
     const Kit_StatusValue found = NewWrapper(*this, object, name, out);
-    if (found != 0 && found != -1006) g5r_fdt_trace_no_geometry(name, single->warning);
+    if (found != 0 && found != -1006) g5r_fdt_trace_no_geometry(name, warningKind);
 
     const g5r_FdtDocumentScope scope;
     const g5r_SpecObject* block = g5r_fdt_follow(object, "AnnotBloc", false);
     if (block != nullptr) {
-        const g5r_DrwAnnotationBuilder builder = g5r_drw_annotation_builder(single->row);
+        const g5r_DrwAnnotationBuilder builder = g5r_drw_annotation_builder(builderRow);
         Kit_SmartPtr<Kit_2dEntity> built;
         const int answer = builder != nullptr ? builder(block, built, nullptr) : -1;
-        if (!g5r_drw_builder_succeeded(single->row, answer)) {
+        if (!g5r_drw_builder_succeeded(builderRow, answer)) {
             scope.Restore();
             out.Clear();
             return -1;

@@ -19,14 +19,6 @@ namespace {
 // Leaders of a note read as those of a free text.
 constexpr int kDittoLeaderKind = 7;
 
-// The box anchor of an anchor number: the grid read the other way round;
-// an unknown number anchors at the bottom left.
-int AnchorCode(int number)
-{
-    constexpr int kCodes[9] = {0, 3, 6, 1, 4, 7, 2, 5, 8};
-    return number >= 0 && number <= 8 ? kCodes[number] : 6;
-}
-
 // The extent of the symbol's curves and points; a detail of texts alone
 // has none, and its texts' joint box gives it instead.
 void Extent(const Kit_Symbol& symbol, Kit_pnt& minimum, Kit_pnt& maximum)
@@ -121,7 +113,7 @@ int g5r_fdt_build_ditto(const g5r_DittoNote& note, Kit_SmartPtr<Kit_Symbol>& out
     box.Set(minimum, 0.0, 0.0, Kit_vec(1.0, 0.0, 0.0), Kit_vec(0.0, 0.0, 1.0));
     box.ExtendToPoint(maximum);
 
-    const int anchor = AnchorCode(position.anchor);
+    const int anchor = position.GetAnchorCode();
     Kit_vec u = f.GetOrigin() - box.GetAnchorPoint(anchor);
     if (anchor == 4 && note.enhanced) u = Kit_vec(0.0, 0.0, 0.0);
     box.Translate(u);

@@ -5,6 +5,7 @@
 
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_linked_documents.h"
 #include "kit/product/g5r_product_components.h"
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_representations.h"
@@ -216,6 +217,16 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
             CloseDocument(readContext);
             status =
                 readContext != nullptr ? readContext->Read(documentPath, foundPath, actual) : 1;
+            // Not where the link leads: by name in the search directories
+            // and the folders below those that ask for it.
+            if (status != 0 && status != kNotSupported && readContext != nullptr) {
+                const std::string elsewhere = g5r_search_document(
+                    documentPath, false, g5r_document_search_directories());
+                if (!elsewhere.empty()) {
+                    CloseDocument(readContext);
+                    status = readContext->Read(elsewhere, elsewhere, actual);
+                }
+            }
             if (status == 0 && IsOpen(actual)) {
                 why = "the document links itself";
                 status = 1;

@@ -7,6 +7,7 @@
 
 #include "kit/product/g5r_connection_tree.h"
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_linked_documents.h"
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_properties.h"
 #include "kit/product/g5r_product_structure.h"
@@ -206,7 +207,25 @@ int g5r_asm_resolve_component_link(const std::string& savedPath, const std::stri
     where.documentFolder = state.rootDirectory ? *state.rootDirectory : std::string();
     where.rootFolder = state.assemblyRootPath ? *state.assemblyRootPath : std::string();
     std::string result = stored;
-    const std::string found = g5r_search_linked_document(stored, where).found;
+    std::string found;
+    {
+        std::string candidate;
+        bool exists = false;
+        std::string documentRoot = where.documentFolder;
+        if (!documentRoot.empty() && documentRoot.back() != '/') documentRoot += '/';
+        if (g5r_asm_search_linked_files(where.savedFolder, stored, documentRoot, candidate,
+                                        exists) == 1) {
+            // The recorded folder re-rooted on the opened document's; a
+            // guess is taken only where a file stands.
+            std::string second;
+            g5r_resolve_linked_doc_path(stored, stored, second, exists);
+            if (!second.empty()) candidate = second;
+            exists = !candidate.empty() && !g5r_locate_file(candidate).empty();
+        }
+        if (exists) found = g5r_locate_file(candidate);
+    }
+    // Relative links and the search folders.
+    if (found.empty()) found = g5r_search_linked_document(stored, where).found;
     const std::int32_t foundKind = g5r_file_type_from_name(stored);
     if (foundKind == kKindTessellated || foundKind == kKindNavRep) {
         std::vector<std::string> names;

@@ -14,6 +14,7 @@
 
 #include "kit/base/kit_transfo.h"
 #include "kit/records/st_draughting_records.h"
+#include "kit/records/st_drawing_records.h"
 #include "kit/records/st_surface_records.h"
 #include "kit/records/st_topology_records.h"
 
@@ -128,6 +129,11 @@ void st_transform_kind846(const St_transformation* t, St_kind846* record, int32_
 void st_transform_element_list(const St_transformation* t, St_element_list* list, int32_t mode);
 void st_transform_kind866(const St_transformation* t, St_kind866* record, int32_t mode);
 void st_transform_kind870(const St_transformation* t, St_kind870* record, int32_t mode);
+// The items of an annotation set's data: a placed set (261) or a drawing
+// replica (869) takes the transformation into its own one (a copy when it
+// has none); every other item is moved itself. The record's own
+// transformation is left as it is.
+void st_transform_kind900(const St_transformation* t, St_kind900* record);
 void st_transform_drawing_replica(const St_transformation* t, St_drawing_replica* replica,
                                   int32_t mode);
 class Kit_Object;

@@ -216,6 +216,59 @@ void st_transform_drawing_replica(const St_transformation* t, St_drawing_replica
     replica->transformation = st_free_transformation(replica->transformation);
 }
 
+namespace {
+
+// Moves a transformation an item holds: its origin as a point, its axes
+// rotated.
+void MoveOwnTransformation(const St_transformation* t, St_transformation* own)
+{
+    st_transform_coords(t, own->origin, 0);
+    st_transform_cartesian_point(t, own->x_axis, 0);
+    st_transform_cartesian_point(t, own->y_axis, 0);
+    st_transform_cartesian_point(t, own->z_axis, 0);
+}
+
+St_transformation* CopyOf(const St_transformation* t)
+{
+    St_transformation* copy = st_new_identity_transformation();
+    st_copy_transformation(copy, t);
+    return copy;
+}
+
+}  // namespace
+
+void st_transform_kind900(const St_transformation* t, St_kind900* record)
+{
+    if (!t || !record || !record->items) return;
+    for (int32_t i = 0; i < record->count; ++i) {
+        St_kind_select* item = record->items[i];
+        if (!item || !item->item) continue;
+        if (item->kind == 261) {
+            auto* set = static_cast<St_kind261*>(item->item);
+            St_transformation_select* select = set->transformation;
+            if (select && select->item) {
+                // A 2D placement is not one a 3D transformation can move.
+                if (select->kind == 22)
+                    MoveOwnTransformation(t, static_cast<St_transformation*>(select->item));
+                continue;
+            }
+            St_transformation_select* placed = st_new_transformation_select();
+            placed->kind = 22;
+            placed->item = CopyOf(t);
+            st_free_transformation_select(set->transformation);
+            set->transformation = placed;
+        } else if (item->kind == 869) {
+            auto* replica = static_cast<St_drawing_replica*>(item->item);
+            if (replica->transformation)
+                MoveOwnTransformation(t, replica->transformation);
+            else
+                replica->transformation = CopyOf(t);
+        } else {
+            st_transform_geometric_set_select(t, item, 0);
+        }
+    }
+}
+
 void st_transform_mesh_object(const St_transformation* t, Kit_Object* mesh, int32_t /*mode*/)
 {
     if (!t || !mesh) return;

@@ -519,6 +519,9 @@ int st_transform_by_reference(const St_transformation* t, int32_t kind, void* re
         case 870:
             st_transform_kind870(t, static_cast<St_kind870*>(record), mode);
             return 0;
+        case 900:
+            st_transform_kind900(t, static_cast<St_kind900*>(record));
+            return 0;
         case 1013:
             st_transform_mesh_object(t, static_cast<Kit_Object*>(record), mode);
             return 0;

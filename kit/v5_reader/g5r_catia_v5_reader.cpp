@@ -8,15 +8,16 @@
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
 #include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_reading_session.h"
+#include "kit/product/g5r_node_connector_ids.h"
 #include "kit/product/g5r_spec_extensions.h"
 #include "kit/properties/g5r_measure_stream.h"
-#include "kit/product/g5r_node_connector_ids.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/v5/g5r_frame_utils.h"
 #include "kit/v5_reader/g5r_product_tree.h"
@@ -35,6 +36,19 @@ int KeepEntityKey(std::int16_t file, std::int32_t specId)
 
 const bool kEntityKeysKept = [] {
     g5r_set_entity_key_sink(KeepEntityKey);
+    return true;
+}();
+
+// A product's capture reads the product context again through the V5
+// reader that is reading, when one is.
+int ReaderProductContext(int flag)
+{
+    g5r_ReaderData* data = g5r_get_catia_v5_reader();
+    return data != nullptr ? data->ReadFdtProductContext(flag) : kitErrorNullPointer;
+}
+
+const bool kProductContextRegistered = [] {
+    g5r_fdt_register_reader_product_context(ReaderProductContext);
     return true;
 }();
 
@@ -59,6 +73,13 @@ std::intptr_t g5r_ReaderData::FindEntityValue(std::int16_t file, std::int32_t sp
 {
     const auto found = entityKeys.find(EntityKey{file, specId});
     return found != entityKeys.end() ? found->second : 0;
+}
+
+int g5r_ReaderData::ReadFdtProductContext(int flag)
+{
+    if (!rootComponent) return kitErrorNullPointer;
+    g5r_fdt_product_context(rootComponent, flag);
+    return 0;
 }
 
 void g5r_ReaderData::RegisterComponentUuid(const Kit_SmartPtr<Kit_Component>& component)

@@ -110,6 +110,11 @@ struct g5r_ReaderData {
     // when none, -1003 without a document.
     int ResolveDocumentConnectors(const Kit_SmartPtr<Kit_Component>& component, int unused,
                                   std::int32_t type);
+
+    // The annotation context of the product being read (its parts named
+    // after the components of its tree), with the flag passed on: 0 when
+    // rootComponent is set (whatever the context read gave), -1003 without.
+    int ReadFdtProductContext(int flag);
 };
 
 class CatiaV5Reader : public Kit_Reader {
@@ -202,10 +207,10 @@ public:
     static Kit_string GetAsmIdCounter(const Kit_Component& component);
     // The top prototype of the product being read; -1003 for none.
     int SetRootComponent(const Kit_SmartPtr<Kit_Component>& component);
-    // Nodes of applications the kit does not read yet: the kinematics node
-    // (0, none made); a piping run, whose body node "Run<id>" replaces root
-    // when the component's "V5IdSpec" is a run of the document (0), else
-    // -1001 with root unchanged (no run is known yet). An electrical splice
+    // Nodes of applications: the kinematics node of the root product, when
+    // the session holds kinematics (0); a piping run, whose body node
+    // "Run<id>" replaces root when the component's "V5IdSpec" is a run of
+    // the document (0), else -1001 with root unchanged. An electrical splice
     // (a component marked "V5ElecIntSpliceE"): its body node under root; 0.
     int AddKinematicsNode(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
@@ -218,8 +223,8 @@ public:
     // its root object.
     int AddParameterNodes(const Kit_SmartPtr<Kit_Component>& component,
                           const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
-    // A "Drawing" node per sheet of the drawing read (drawings are not read
-    // yet: none, and the diagnostics say so). Always 0.
+    // A "Drawing" node per sheet of the drawing read (the sheets read
+    // before damage, which is reported). Always 0.
     int AddDrawingNodes(const Kit_SmartPtr<Kit_Component>& component,
                         const Kit_string& asmIdCounter, const Kit_SmartPtr<Kit_Node>& root);
     // The end of a component read: the kept annotation engine deleted, the

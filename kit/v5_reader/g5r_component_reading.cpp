@@ -235,8 +235,7 @@ Kit_ErrorStatus CatiaV5Reader::BeginComponent(const Kit_SmartPtr<Kit_Component>&
         }
         // The product context names the parts the product's annotations
         // reach after the product tree.
-        if (m_data->rootComponent && options->skipFdt == 0)
-            g5r_fdt_product_context(m_data->rootComponent, 0);
+        if (options->skipFdt == 0) m_data->ReadFdtProductContext(0);
         m_data->entityKeys.clear();
         const Kit_ErrorStatus opened = OpenComponentFile(component, uuid);
         if (opened != kitNoError) return opened;

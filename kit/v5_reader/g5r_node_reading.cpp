@@ -17,9 +17,11 @@
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
+#include "kit/features/g5r_feature_tree.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
+#include "kit/model/kit_component.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
@@ -29,6 +31,7 @@
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
+#include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_layers.h"
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -74,6 +77,13 @@ Kit_ErrorStatus ReadDocumentMesh(std::int32_t offset, Kit_SmartPtr<Kit_mesh>& me
                                      "node of type " + std::to_string(node->type) +
                                          " gives no mesh");
     return kitErrorUnspecified;
+}
+
+bool IsSplice(const Kit_Node& node)
+{
+    const Kit_SmartPtr<Kit_Info> info = node.GetInfo();
+    Kit_Val value;
+    return info && info->GetValue(Kit_string("ElecIntSpliceE"), value) == kitNoError;
 }
 
 }  // namespace
@@ -166,6 +176,10 @@ Kit_ErrorStatus g5r_axis_system_from_body(const Kit_Body& body,
     if (axisSystem) {
         const Kit_SmartPtr<Kit_Info> info = body.info();
         if (info && info->GetName().len() > 0) axisSystem->SetName(info->GetName());
+        // The one the feature tree marks current, by its geometry key.
+        if (info)
+            axisSystem->SetFlag(
+                info->GetId() == g5r_feature_tree_build_state().currentAxisSystemKey ? 1 : 0);
         axisSystem->SetMatrix(placement);
     }
     return kitNoError;
@@ -175,7 +189,15 @@ Kit_ErrorStatus CatiaV5Reader::ReadNodeEntityStatus(Kit_Node& node,
                                                     Kit_SmartPtr<Kit_Object>& entity)
 {
     entity.Clear();
-    if (node.GetNodeType() == kitNodeBody && g5r_element_int(node, "PipingRunId", -1) != -1) {
+    if (node.GetNodeType() == kitNodeBody && IsSplice(node)) {
+        // An electrical internal splice: a point body named after the node.
+        Kit_SmartPtr<Kit_Node> unused;
+        Kit_SmartPtr<Kit_Body> body;
+        g5r_read_elec_int_splice(Kit_SmartPtr<Kit_Component>(), 1, true, node.GetName(), unused,
+                                 body);
+        entity = body;
+    } else if (node.GetNodeType() == kitNodeBody &&
+               g5r_element_int(node, "PipingRunId", -1) != -1) {
         // A routable run: its tubes and centre lines, built from the run model.
         Kit_SmartPtr<Kit_Body> body;
         g5r_piping_build_run_a(g5r_element_int(node, "PipingRunId", -1), body);

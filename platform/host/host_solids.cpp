@@ -1,6 +1,8 @@
 #include "platform/host/host_solids.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
@@ -156,6 +158,9 @@ bool DescribeSolid(const db_list_ent_type* solid, SolidSummary* out)
             out->volume = props.Mass();
         }
         out->valid = BRepCheck_Analyzer(*body).IsValid();
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(*body, box, false, false);
+        if (!box.IsVoid()) box.Get(out->box[0], out->box[1], out->box[2], out->box[3], out->box[4], out->box[5]);
     } catch (const Standard_Failure&) {
         out->valid = false;
     }

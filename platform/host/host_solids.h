@@ -179,6 +179,7 @@ struct SolidSummary {
     bool closed = false;
     bool valid = false;
     int own_colour_faces = 0;  // faces of a colour other than the solid's
+    double box[6] = {0, 0, 0, 0, 0, 0};  // smallest x, y, z, then largest
 };
 // False when the entity is no solid or its body is missing.
 bool DescribeSolid(const db_list_ent_type* solid, SolidSummary* out);

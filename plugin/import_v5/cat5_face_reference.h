@@ -35,6 +35,9 @@ public:
     Entry& Add(db_list_ent_type* surface, const Cat5FaceReference& reference);
     // Null when the surface has no entry.
     Entry* Find(const db_list_ent_type* surface);
+    // A surface the host no longer holds names no entry: its handle may come
+    // back for another entity.
+    void Forget(const db_list_ent_type* surface) { m_bySurface.erase(surface); }
     std::size_t EntryCount() const { return m_entries.size(); }
     void clear()
     {

@@ -56,6 +56,19 @@ void SortUnique(std::vector<db_list_ent_type*>& entities)
     entities.erase(std::unique(entities.begin(), entities.end()), entities.end());
 }
 
+// Geometry made for a reference is MBD geometry: its colour, level and
+// visibility are those of the category, whatever the element's own were.
+void ApplyAttributes(db_list_ent_type* handle, const Attributes& a)
+{
+    ent e;
+    zero_ent(e);
+    if (get_ent_from_eptr(handle, &e) != 0) return;
+    e.color = a.colour;
+    e.level = a.level;
+    mc_UpdateEntityVisibility(&e, a.hidden ? 1 : 0);
+    rewrite_ent(&e, 0);
+}
+
 bool IsTypeIn(int type, std::initializer_list<int> types)
 {
     return std::find(types.begin(), types.end(), type) != types.end();
@@ -296,15 +309,16 @@ CFdt* CFdt::SortChain()
 {
     std::vector<CFdt*> members;
     for (CFdt* m = GetChainHead(); m != nullptr; m = m->m_next) members.push_back(m);
-    // Insertion sort: each member moves forward past larger ranks only, so
-    // equal ranks keep their order.
-    for (std::size_t i = 1; i < members.size(); ++i) {
-        CFdt* m = members[i];
-        while (m->m_previous != nullptr && m->m_previous->GetSortRank() > m->GetSortRank()) {
-            m->SwapWithPrevious();
-        }
+    if (members.size() < 2) return members.empty() ? this : members.front();
+    // What moving each member in front of larger ranks gives, without its
+    // quadratic cost on a long group: equal ranks keep their order.
+    std::stable_sort(members.begin(), members.end(),
+                     [](CFdt* a, CFdt* b) { return a->GetSortRank() < b->GetSortRank(); });
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        members[i]->m_previous = i > 0 ? members[i - 1] : nullptr;
+        members[i]->m_next = i + 1 < members.size() ? members[i + 1] : nullptr;
     }
-    return members.empty() ? this : members.front()->GetChainHead();
+    return members.front();
 }
 
 std::string CFdt::GetChainName()
@@ -658,7 +672,10 @@ bool CFdt::ConvertToMCEntId()
                 // A kit fault on one element leaves that reference unfound.
                 entity = nullptr;
             }
-            if (entity != nullptr) cat5_RecordEntity(id, entity);
+            if (entity != nullptr) {
+                ApplyAttributes(entity, a);
+                cat5_RecordEntity(id, entity);
+            }
         }
         if (entity == nullptr) {
             std::string list = "[";
@@ -699,7 +716,12 @@ std::vector<CFdt*> cat5_GroupFdts(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entit
         pool.push_back(std::make_unique<CFdt>(Kit_SmartPtr<Kit_Fdt>(fdt)));
         objects.push_back(pool.back().get());
     }
-    for (std::size_t i = 1; i < objects.size(); ++i) objects[0]->AppendChain(objects[i]);
+    // Each new object is a chain of its own: appending it to the tail is
+    // linking it there (a long group stays linear in its length).
+    for (std::size_t i = 1; i < objects.size(); ++i) {
+        objects[i - 1]->m_next = objects[i];
+        objects[i]->m_previous = objects[i - 1];
+    }
 
     std::vector<CFdt*> heads;
     for (CFdt* o : objects) {

@@ -144,6 +144,8 @@ public:
     const double* GetTargetPoint() const { return m_targetPoint; }
 
 private:
+    friend std::vector<CFdt*> cat5_GroupFdts(const Kit_tab<Kit_SmartPtr<Kit_Entity>>& entities,
+                                             std::vector<std::unique_ptr<CFdt>>& pool);
     void Init();
     const Kit_SmartPtr<Kit_Symbol>& RoughnessSymbol();
     void ToModel(const Kit_pnt& p, double out[3]) const;

@@ -221,6 +221,13 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
         std::string problem;
         sld_StitchSurfaces(handles.data(), static_cast<int>(handles.size()), solids,
                            CLengthMM(cat5_Settings().stitch_tol).GetHostUnits(), true, &problem);
+        // The surfaces the stitch took are gone from the host.
+        for (const ShellFace& f : faces) {
+            ent e;
+            if (f.handle != nullptr && get_ent_from_eptr(f.handle, &e) != 0) {
+                cat5_import_state().face_references.Forget(f.handle);
+            }
+        }
         const std::string unsound = UnsoundSolids(solids);
         if (unsound.empty() && !problem.empty()) {
             // What stays out of the solid stays a surface: a warning.

@@ -276,15 +276,24 @@ void cat_ReadV4File(const std::string& path, bool merge, bool batch)
     service->BeginRead();
     const Cat4ReadCallbacks callbacks = cat_V4ReadCallbacks(batch);
     service->SetReadCallbacks(&callbacks);
-    service->Read(path.c_str());
+    SetV4ReadOutcome({});
+    const int read = service->Read(path.c_str());
     const MainSettings* main = GetMainSettings();
     service->CopyLog(UserLogPath().c_str(), main->append_new_log);
     if (main->create_log_file_for_each_imported_file != 0) {
         service->CopyLog((path + ".log").c_str(), 0);
     }
     service->DeleteErrorLog();
-    read_driver_state().result = 1;
-    AfterImport(path, had_entities);
+    // What the plug-in refused, or what of the file did not come, is said.
+    const Cat4ReadOutcome& outcome = GetV4ReadOutcome();
+    if (read == 1) {
+        read_driver_state().result = 1;
+        read_driver_state().shortfall = outcome.shortfall;
+    } else {
+        Refuse(outcome.refusal.empty() ? "the CATIA V4 plug-in did not read the file"
+                                       : outcome.refusal);
+    }
+    AfterImport(path, had_entities || read != 1);
 }
 
 void cat_OpenAndRead(const char* given, bool merge)
@@ -379,6 +388,8 @@ void cat_OpenAndRead(const char* given, bool merge)
         }
         return;
     }
+    // Whatever is not V5 is asked of the V4 plug-in: a missing one is said.
+    cat_WarnV4PluginMissing();
     ICat4ExportIntf* service = GetV4Service();
     const int check = service != nullptr ? service->CheckFile(path.c_str()) : kNotAV4File;
     if (check == kV4File) {

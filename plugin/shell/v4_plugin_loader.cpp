@@ -12,11 +12,14 @@ struct V4PluginState {
     void* module = nullptr;
     std::vector<void*> functions;  // by the index of the name
     std::string error;
+    unsigned generation = 0;  // kept across resets: it only ever moves on
 
     void reset()
     {
         if (module != nullptr) dlclose(module);
+        const unsigned next = generation + 1;
         *this = V4PluginState();
+        generation = next;
     }
 };
 
@@ -50,6 +53,7 @@ bool cat_BindV4PluginFunctions(void* module)
 {
     V4PluginState& state = State();
     const auto names = V4PluginFunctionNames();
+    ++state.generation;
     state.functions.assign(names.size(), nullptr);
     bool all = module != nullptr;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -66,6 +70,7 @@ int cat_UnloadV4Plugin()
     if (state.module == nullptr) return 0;
     const int closed = dlclose(state.module) == 0 ? 1 : 0;
     state.module = nullptr;
+    ++state.generation;
     return closed;
 }
 
@@ -84,5 +89,7 @@ void* V4PluginFunction(std::string_view name)
 }
 
 const std::string& V4PluginLoadError() { return State().error; }
+
+unsigned V4PluginGeneration() { return State().generation; }
 
 void ResetV4PluginLoader() { State().reset(); }

@@ -27,5 +27,9 @@ void* V4PluginFunction(std::string_view name);
 // function.
 const std::string& V4PluginLoadError();
 
+// Changes whenever the bound functions may have changed (a load, a bind,
+// an unload), so typed tables over them know when to bind again.
+unsigned V4PluginGeneration();
+
 // Unloads and forgets everything.
 void ResetV4PluginLoader();

@@ -16,6 +16,8 @@ struct V4ServiceState {
     ICat4ExportIntf* service = nullptr;
     ICat4ExportIntf* exports = nullptr;
     CCat4ExportsDummy dummy;
+    Cat4ReadOutcome outcome;
+    bool warned = false;
 
     void reset() { *this = V4ServiceState(); }
 };
@@ -52,6 +54,10 @@ ICat4ExportIntf* GetCat4Exports() { return State().exports; }
 
 void SetCat4Exports(ICat4ExportIntf* exports) { State().exports = exports; }
 
+void SetV4ReadOutcome(const Cat4ReadOutcome& outcome) { State().outcome = outcome; }
+
+const Cat4ReadOutcome& GetV4ReadOutcome() { return State().outcome; }
+
 std::string V4PluginPath(const std::string& app_path)
 {
     return app_path + "chooks/CATIAv4Plugin.so";
@@ -67,6 +73,15 @@ void cat_InitV4Plugin()
     // A library without a working service behind it is of no use.
     cat_UnloadV4Plugin();
     state.service = &state.dummy;
+}
+
+bool cat_V4PluginMissing() { return State().service == &State().dummy; }
+
+void cat_WarnV4PluginMissing()
+{
+    V4ServiceState& state = State();
+    if (state.service != &state.dummy || state.warned) return;
+    state.warned = true;
     WarnMissingPlugin();
 }
 

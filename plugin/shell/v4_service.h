@@ -67,6 +67,16 @@ private:
     WriteV4Settings* write_settings_ = nullptr;
 };
 
+// How the working service's last Read ended, beyond its result: why a
+// file was refused, and what of an accepted file did not come (empty when
+// it came whole). The read driver clears it before each read.
+struct Cat4ReadOutcome {
+    std::string refusal;
+    std::string shortfall;
+};
+void SetV4ReadOutcome(const Cat4ReadOutcome& outcome);
+const Cat4ReadOutcome& GetV4ReadOutcome();
+
 // The installed service; null before m_open, never null after it.
 ICat4ExportIntf* GetV4Service();
 // The working service over the outside plug-in, once the V4 side provides
@@ -78,8 +88,14 @@ void SetCat4Exports(ICat4ExportIntf* exports);
 // host's program folder.
 std::string V4PluginPath(const std::string& app_path);
 // Loads the outside plug-in and installs the working service; when the
-// plug-in is missing or incomplete, installs the empty service and warns.
+// plug-in is missing or incomplete, installs the empty service (the user
+// is told where V4 is asked, not here).
 void cat_InitV4Plugin();
+// True when the empty service stands in for a missing plug-in.
+bool cat_V4PluginMissing();
+// Where V4 is asked (a V4 file opened, a V4 export) and the plug-in is
+// missing: the warning that it is, once per session.
+void cat_WarnV4PluginMissing();
 
 // Forgets the installed service (the plug-in library is not touched).
 void ResetV4Service();

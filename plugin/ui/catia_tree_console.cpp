@@ -18,7 +18,7 @@ constexpr const char* kHelp =
     "commands: show | select N... | add N | clear | expand N | collapse N |\n"
     "  mode select|show-only | hide N | show-hidden | properties | blanked |\n"
     "  xml N | positions N | export N FILE | groups | group new [NAME] |\n"
-    "  group edit | group replace I | group select I\n";
+    "  group edit | group replace I | group select I | menu N | command ID\n";
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -196,6 +196,23 @@ bool RunCatiaTreeCommand(const std::string& line)
         const bool done = words[1] == "replace" ? control.ReplaceGroup(numbers[0])
                                                 : control.SelectGroup(numbers[0]);
         if (!done) return refused("no group " + words[2] + ", or no node is selected");
+    } else if (verb == "menu" && numbers.size() == 1) {
+        // A right click on the item: its popup menu, then a command.
+        const std::vector<TreeMenuEntry> menu = control.BuildPopupMenu(numbers[0]);
+        if (menu.empty()) return refused("no item " + words[1]);
+        std::ostringstream text;
+        for (const TreeMenuEntry& entry : menu) {
+            text << std::string(2 * static_cast<std::size_t>(entry.depth), ' ');
+            if (entry.id != 0) text << entry.id << " ";
+            text << (entry.checked ? "[x] " : "") << entry.text << (entry.id == 0 ? " >" : "")
+                 << "\n";
+        }
+        out = text.str();
+        return true;
+    } else if (verb == "command" && numbers.size() == 1) {
+        if (!control.OnMenuCommand(numbers[0])) {
+            return refused("no command " + words[1] + " in the last menu");
+        }
     } else {
         return refused("not understood: " + line);
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "plugin/shell/cat5_cons_tree.h"
 
 struct db_list_ent_type;
+struct ent;
 
 // One item of the control.
 struct TreeCtrlItem {
@@ -27,8 +29,81 @@ struct TreeCtrlItem {
     bool selected = false;
 };
 
+// Insertion and pre-order navigation over the items of one tree control.
+// Items are inserted under the current parent, which PushItem and PopItem
+// move down and up.
+class CTreeCtrlUtils {
+public:
+    explicit CTreeCtrlUtils(std::vector<TreeCtrlItem>& items) : items_(items) {}
+
+    // Empties the stack; the next item goes to the root level.
+    void Reset();
+    int InsertItem(const std::string& text, int data, int image);
+    int PushItem(const std::string& text, int data, int image);
+    void PopItem();
+    // The first child (collapsed or not), else GetNextAfterSubtree; -1 at
+    // the end.
+    int GetNextItem(int item) const;
+    // The next sibling of the item or of its nearest ancestor that has one.
+    int GetNextAfterSubtree(int item) const;
+    // Expands the items the predicate accepts down to depth levels; a
+    // negative depth never counts down to 0.
+    void ExpandToDepth(int item, int depth, const std::function<bool(int)>& predicate);
+
+private:
+    std::vector<TreeCtrlItem>& items_;
+    std::vector<int> parents_;
+    int current_parent_ = -1;
+};
+
+class CatiaTreeCtrl;
+
+// A walk over the items of the control and over the host entities of
+// their nodes. The first item is the first root item whatever the filter;
+// later items pass it: they stand for a node and, with selected_only, are
+// selected.
+class CatiaTreeWalker {
+public:
+    CatiaTreeWalker(const CatiaTreeCtrl& control, bool selected_only);
+
+    bool Next(int* item = nullptr, int* data = nullptr);
+    bool NextAfterSubtree(int* item = nullptr, int* data = nullptr);
+    // The next host entity of the current item when it passes the filter,
+    // else of the items that follow; ids without an entity are skipped.
+    bool NextEntity(db_list_ent_type** entity);
+    bool NextEntityRecord(ent* record);
+    int Current() const { return current_; }
+
+private:
+    bool Step(const std::function<int(int)>& next, int* item, int* data);
+    bool Passes(int item) const;
+
+    const CatiaTreeCtrl& control_;
+    bool selected_only_;
+    std::function<int(int)> next_item_;
+    std::function<int(int)> next_after_subtree_;
+    int current_ = -1;
+    bool first_ = true;
+    std::size_t next_id_ = 0;
+    bool index_rebuilt_ = false;
+};
+
+// One entry of the control's popup menu; submenu headers carry no command
+// (id 0) and their entries follow them with depth + 1.
+struct TreeMenuEntry {
+    int id = 0;
+    int message = 0;
+    std::string text;
+    int depth = 0;
+    bool checked = false;
+};
+
 class CatiaTreeCtrl {
 public:
+    CatiaTreeCtrl() = default;
+    CatiaTreeCtrl(const CatiaTreeCtrl&) = delete;
+    CatiaTreeCtrl& operator=(const CatiaTreeCtrl&) = delete;
+
     static constexpr int kShowOnlyMode = 0;
     static constexpr int kSelectionMode = 1;
 
@@ -82,28 +157,46 @@ public:
     void ShowHiddenNodes();
     void ToggleShowProperties();
     void ToggleShowBlankedGeometry();
+    // The popup menu of a right click on an item; empty without an item.
+    // Command ids count from kFirstMenuCommand and stay valid until the
+    // next menu.
+    static constexpr int kFirstMenuCommand = 190;
+    std::vector<TreeMenuEntry> BuildPopupMenu(int item);
+    int ClickedItem() const { return clicked_item_; }
+    // Runs a command of the last menu; false for an id it does not hold.
+    bool OnMenuCommand(int id);
+    // The file the properties export proposes: the read folder, the host's
+    // current file name, ".csv".
+    static std::string ProposedExportName();
+
     // Groups of the selected nodes; false when nothing was made.
     bool NewGroup(const std::string& name);
     bool ReplaceGroup(int index);
     bool SelectGroup(int index);
 
+    // The builder bound to the control's items.
+    const CTreeCtrlUtils& Builder() const { return builder_; }
+    bool IsSelected(int item) const;
+
 private:
-    int Insert(const std::string& text, int data, int image);
     void AddNode(const std::shared_ptr<CCat5TreeItem>& node, bool root);
-    void ExpandToDepth(int item, int depth);
     // Turns a display setting, writes the settings file and refills.
     void ToggleSetting(std::int32_t& shown);
     void SetSelected(int item, bool selected);
     std::shared_ptr<CCat5TreeGroup> SelectedGroup() const;
-    // Items in pre-order after `item` (its subtree first unless skipped).
-    int NextItem(int item) const;
-    int NextAfterSubtree(int item) const;
+    void ExportPropertiesAsked(int item) const;
 
     std::shared_ptr<CCat5ConsTree> tree_;
     std::vector<std::shared_ptr<CCat5TreeItem>> table_;
     std::vector<TreeCtrlItem> items_;
-    std::vector<int> parents_;  // the builder's stack of parent items
-    int current_parent_ = -1;
+    CTreeCtrlUtils builder_{items_};
     int mode_ = kSelectionMode;
     int focused_ = -1;
+    int clicked_item_ = -1;
+    // Commands of the last menu: the message of each id from the first
+    // one, and the first and end ids of the two group lists.
+    std::vector<int> menu_commands_;
+    int replace_first_ = 0;
+    int select_first_ = 0;
+    int groups_end_ = 0;
 };

@@ -131,10 +131,8 @@ TEST_F(Rivuduzod, VersionNamesProgramPluginAndProtocol)
     EXPECT_EQ(run.out.rfind("rivuduzod ", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("plug-in version 3.3.1.2, host protocol 1400"), std::string::npos)
         << run.out;
-    // No CATIA V4 plug-in is installed: the start-up warning says so.
-    EXPECT_NE(run.err.find("[CATIA V4 plug-in] The CATIA V4 plug-in could not be loaded"),
-              std::string::npos)
-        << run.err;
+    // No CATIA V4 plug-in is installed, but nothing asks for V4: not said.
+    EXPECT_EQ(run.err.find("CATIA V4 plug-in"), std::string::npos) << run.err;
 }
 
 TEST_F(Rivuduzod, SettingsShowsTheFourBlocksAndWritesTheFile)
@@ -431,13 +429,17 @@ TEST_F(Rivuduzod, DamagedDocumentIsNamedOnce)
 
 TEST_F(Rivuduzod, EachMessageIsOneLine)
 {
-    const Outcome run = Start({"version"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    // A file that is not V5 is asked of the missing V4 plug-in.
+    const fs::path other = DataHome() / "drawing.dwg";
+    WriteFile(other, "nothing");
+    const Outcome run =
+        Start({"import", other.string(), "--doc", (DataHome() / "out.rvd").string()});
+    ASSERT_EQ(run.status, 1) << run.err;
     // The missing V4 plug-in: one line saying both what and what follows.
     std::istringstream lines(run.err);
     int v4_lines = 0;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("CATIA V4") == std::string::npos) continue;
+        if (line.find("[CATIA V4 plug-in]") == std::string::npos) continue;
         ++v4_lines;
         EXPECT_NE(line.find("could not be loaded"), std::string::npos) << line;
         EXPECT_NE(line.find("can neither be read nor written"), std::string::npos) << line;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -439,3 +440,64 @@ TEST_F(CgrDispatchTest, PointSetByModeAndRelease)
 }
 
 }  // namespace
+
+// The indexes a node enters when it is attached, by the reader's mode and
+// the node's key: the root is never indexed, offsets and keys keep the
+// first tree node that carried them, and only index and colour modes keep
+// keys.
+TEST(CgrAttachNode, IndexesByModeKeyAndPosition)
+{
+    struct Case {
+        int options;
+        std::int32_t key;   // 0: no key
+        bool geometry;      // the node has a geometry record
+        bool keyIndexed;
+    };
+    const Case cases[] = {
+        {g5r_kCgrIndex, 77, true, true},  {g5r_kCgrColour, 77, true, true},
+        {g5r_kCgrBuild, 77, true, false}, {g5r_kCgrBuildDrawing, 77, true, false},
+        {g5r_kCgrIndex, 0, true, false},  {g5r_kCgrIndex, 77, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "options " << c.options << " key " << c.key);
+        g5r_CgrReader reader;
+        reader.options = c.options;
+        reader.nodeBudget = 8;
+        reader.tree = std::make_unique<g5r_CgrTree>(g5r_CgrNodePtr());
+        auto Node = [&](std::int32_t offset) {
+            auto node = std::make_shared<Pcgrr::Cgr_node>();
+            node->recordOffset = offset;
+            if (c.geometry) node->Geometry().keys = {offset, c.key, offset};
+            return node;
+        };
+
+        g5r_CgrTree* root = nullptr;
+        const auto rootNode = Node(40);
+        g5r_cgr_attach_node(reader, rootNode, nullptr, 0, -1, root);
+        ASSERT_EQ(root, reader.tree.get());
+        EXPECT_EQ(root->value, rootNode);
+        EXPECT_TRUE(reader.offsetIndex.empty());
+        EXPECT_TRUE(reader.geometryIndex.empty());
+
+        // Two children with the same offset and key: the first is kept.
+        g5r_CgrTree* first = nullptr;
+        g5r_CgrTree* second = nullptr;
+        g5r_cgr_attach_node(reader, Node(90), root, 1, 0, first);
+        g5r_cgr_attach_node(reader, Node(90), root, 2, 2, second);
+        ASSERT_EQ(root->GetNumChildren(), 3);
+        EXPECT_EQ(root->GetChild(0), first);
+        EXPECT_EQ(root->GetChild(1), nullptr);
+        EXPECT_EQ(root->GetChild(2), second);
+        EXPECT_EQ(second->GetParent(), root);
+        ASSERT_EQ(reader.offsetIndex.count(90), 1u);
+        EXPECT_EQ(reader.offsetIndex[90], first);
+        if (c.keyIndexed) {
+            ASSERT_EQ(reader.geometryIndex.size(), 1u);
+            EXPECT_EQ(reader.geometryIndex[static_cast<std::uint32_t>(c.key)], first);
+        } else {
+            EXPECT_TRUE(reader.geometryIndex.empty());
+        }
+        // Two tree nodes were counted against the budget.
+        EXPECT_EQ(reader.nodeBudget, 6u);
+    }
+}

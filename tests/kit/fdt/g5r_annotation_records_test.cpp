@@ -29,3 +29,19 @@ TEST(AnnotationRecords, ConstructionAndCopies)
     other.Clear();
     EXPECT_EQ(other.color2, Kit_RGB(0, 0, 0, 0));
 }
+
+TEST(AnnotationRecords, AnchorNumbersMapToTheTransposedAnchorCode)
+{
+    // Numbers run down the columns, codes along the rows; anything off the
+    // grid anchors at the bottom left.
+    const struct {
+        int number;
+        int code;
+    } cases[] = {{0, 0}, {1, 3}, {2, 6}, {3, 1},  {4, 4},  {5, 7},
+                 {6, 2}, {7, 5}, {8, 8}, {9, 6}, {-1, 6}, {1000, 6}};
+    for (const auto& c : cases) {
+        g5r_TextPlacement placement;
+        placement.anchor = c.number;
+        EXPECT_EQ(placement.GetAnchorCode(), c.code) << "anchor number " << c.number;
+    }
+}

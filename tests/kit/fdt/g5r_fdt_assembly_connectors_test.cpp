@@ -439,8 +439,18 @@ TEST_F(AssemblyConnectorsTest, CapturesNameTheirDocumentsAndParts)
     LinkSet({&AddAnnotation("CATTPSText", host)});
     Link(*set, "SetCaptureBloc", {&capture}, SpecInt(0));
     ASSERT_EQ(engine.read_current_document(), 0);
+    // The product context is read again, with flag 1, for the instance linked.
+    static std::vector<int> contextFlags;
+    contextFlags.clear();
+    const g5r_FdtReaderProductContext before =
+        g5r_fdt_register_reader_product_context([](int flag) {
+            contextFlags.push_back(flag);
+            return 0;
+        });
     Kit_SmartPtr<Kit_FdtAnnotationSet> out;
     engine.build_all(out);
+    g5r_fdt_register_reader_product_context(before);
+    EXPECT_EQ(contextFlags, std::vector<int>{1});
     ASSERT_EQ(out->GetNumCaptures(), 1);
     ASSERT_EQ(engine.captureRecords.size(), 1u);
     ASSERT_EQ(engine.captureRecords[0].connectors.size(), 1u);

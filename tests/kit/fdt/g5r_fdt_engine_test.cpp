@@ -569,3 +569,72 @@ TEST(FdtGlobals, KeysAndDocumentNames)
 }
 
 }  // namespace
+
+namespace {
+
+// Which builder row ran last.
+const char*& LastRow()
+{
+    static const char* row = nullptr;
+    return row;
+}
+
+template <int Row>
+int RowBuilder(const g5r_SpecObject*, Kit_SmartPtr<Kit_2dEntity>& out, const g5r_SpecObject*)
+{
+    static constexpr const char* kRows[] = {"DrwGDT",   "DrwDatumFeature",   "DrwDatumTarget",
+                                            "DrwRough", "DrwCoordDimension", "DrwWelding"};
+    LastRow() = kRows[Row];
+    out = Kit_Symbol::Create();
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(FdtSetTest, EachSingleBlockKindRunsItsOwnBuilderAndWarnsInItsOwnWords)
+{
+    g5r_drw_register_annotation_builder("DrwGDT", RowBuilder<0>);
+    g5r_drw_register_annotation_builder("DrwDatumFeature", RowBuilder<1>);
+    g5r_drw_register_annotation_builder("DrwDatumTarget", RowBuilder<2>);
+    g5r_drw_register_annotation_builder("DrwRough", RowBuilder<3>);
+    g5r_drw_register_annotation_builder("DrwCoordDimension", RowBuilder<4>);
+    g5r_drw_register_annotation_builder("DrwWelding", RowBuilder<5>);
+    const struct {
+        const char* type;
+        const char* row;
+        const char* warning;
+    } kinds[] = {
+        {"CATTPSToleranceWithDRF", "DrwGDT", "ToleranceWithDRF"},
+        {"CATTPSToleranceWithoutDRF", "DrwGDT", "ToleranceWithoutDRF"},
+        {"CATTPSNonSemanticGDT", "DrwGDT", "NonSemanticGDT"},
+        {"CATTPSNonSemanticDatum", "DrwDatumFeature", "Datum"},
+        {"CATTPSDatum", "DrwDatumFeature", "Datum"},
+        {"CATTPSNonSemanticTarget", "DrwDatumTarget", "Datum Target"},
+        {"CATTPSTarget", "DrwDatumTarget", "Datum Target"},
+        {"CATTPSRoughness", "DrwRough", "Roughness"},
+        {"CATTPSCoordDim", "DrwCoordDimension", "CoordDimension"},
+        {"CATTPSWeld", "DrwWelding", "Weld Symbol"},
+    };
+    std::vector<g5r_SpecObject*> objects;
+    for (const auto& kind : kinds) objects.push_back(&AddAnnotation(kind.type, host, 0.0, "A"));
+    LinkSet(objects);
+    ASSERT_EQ(engine.read_current_document(), 0);
+    for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
+        SCOPED_TRACE(kinds[i].type);
+        TraceCatcher trace;
+        LastRow() = nullptr;
+        Kit_SmartPtr<Kit_Fdt> fdt;
+        ASSERT_EQ(engine.read_entity(i, fdt), 0);
+        ASSERT_TRUE(fdt);
+        EXPECT_TRUE(fdt->GetAnnotation());
+        ASSERT_NE(LastRow(), nullptr);
+        EXPECT_STREQ(LastRow(), kinds[i].row);
+        EXPECT_EQ(StringOf(fdt->info(), "CatiaV5EntityType"), kinds[i].type);
+        // No "TTRSBloc": the warning names the kind; the trace printer ends
+        // the entry.
+        const std::string expected = "Warning FDT Entity A." + std::to_string(i + 1) +
+                                     " of type " + kinds[i].warning +
+                                     " hasn't any associated geometry...\n";
+        EXPECT_EQ(trace.Text(), expected);
+    }
+}

@@ -73,6 +73,80 @@ TEST_F(TransformDraughtingTest, DrawingReplicaFoldsItsPlacementOnce)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// Annotation set data: its placed sets and drawing replicas take the
+// transformation into their own one (a copy when they have none) and keep
+// their content where it is; other items move; the record's own
+// transformation stays.
+TEST_F(TransformDraughtingTest, AnnotationSetDataPlacesItsSetsAndReplicas)
+{
+    // A quarter turn about Z, then 10 along X.
+    St_transformation* t = Shift(10, 0, 0);
+    t->x_axis->x = 0;
+    t->x_axis->y = 1;
+    t->y_axis->x = -1;
+    t->y_axis->y = 0;
+    St_kind900* data = st_new_kind900();
+    data->transformation = Shift(0, 0, 7);
+    data->count = 5;
+    data->items = st_new_ptr_array<St_kind_select>(5);
+    auto item = [&](int i, int32_t kind, void* record) {
+        data->items[i] = st_make<St_kind_select>();
+        data->items[i]->kind = kind;
+        data->items[i]->item = record;
+    };
+    // A placed set without a placement, and one placed 1 along X.
+    auto* bare = st_make<St_kind261>();
+    bare->set = st_make<St_kind262>();
+    item(0, 261, bare);
+    auto* placed = st_make<St_kind261>();
+    placed->set = st_make<St_kind262>();
+    placed->transformation = st_new_transformation_select();
+    placed->transformation->kind = 22;
+    placed->transformation->item = Shift(1, 0, 0);
+    item(1, 261, placed);
+    // A replica without a placement, and one placed 2 along Y, holding a
+    // styled polyline that must not move.
+    auto* loose = st_make<St_drawing_replica>();
+    item(2, 869, loose);
+    St_polyline* held = nullptr;
+    auto* replica = st_make<St_drawing_replica>();
+    replica->kind = 813;
+    replica->item = StyledPolyline(&held);
+    replica->transformation = Shift(0, 2, 0);
+    item(3, 869, replica);
+    // A polyline of its own: it moves.
+    St_polyline* own = Polyline();
+    item(4, 101, own);
+
+    EXPECT_EQ(st_transform_entity(t, 900, data, 0), 0);
+
+    ASSERT_NE(bare->transformation, nullptr);
+    EXPECT_EQ(bare->transformation->kind, 22);
+    const auto* copied = static_cast<const St_transformation*>(bare->transformation->item);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, t) << "a copy, not the transformation itself";
+    EXPECT_EQ(copied->origin->x, 10.0);
+    EXPECT_EQ(copied->x_axis->y, 1.0);
+    const auto* moved = static_cast<const St_transformation*>(placed->transformation->item);
+    EXPECT_DOUBLE_EQ(moved->origin->x, 10.0);  // (1, 0, 0) turned to (0, 1, 0), then + 10
+    EXPECT_DOUBLE_EQ(moved->origin->y, 1.0);
+    EXPECT_NEAR(moved->x_axis->x, 0.0, 1e-15);
+    EXPECT_DOUBLE_EQ(moved->x_axis->y, 1.0);
+    ASSERT_NE(loose->transformation, nullptr);
+    EXPECT_EQ(loose->transformation->origin->x, 10.0);
+    EXPECT_DOUBLE_EQ(replica->transformation->origin->x, 8.0);  // (0, 2, 0) turned, + 10
+    EXPECT_NEAR(replica->transformation->origin->y, 0.0, 1e-15);
+    EXPECT_EQ(held->points[1]->x, 1.0) << "the replica's content stays";
+    EXPECT_DOUBLE_EQ(own->points[1]->x, 10.0);  // (1, 0, 0) turned, + 10
+    EXPECT_DOUBLE_EQ(own->points[1]->y, 1.0);
+    EXPECT_EQ(data->transformation->origin->z, 7.0);
+    EXPECT_EQ(data->transformation->origin->x, 0.0);
+
+    st_free_kind900(data);
+    st_free_transformation(t);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(TransformDraughtingTest, CalloutsTextsAndGroupsMoveWhatTheyHold)
 {
     St_transformation* t = Shift(0, 0, 5);

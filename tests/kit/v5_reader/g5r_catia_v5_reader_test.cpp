@@ -16,10 +16,14 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/fdt/g5r_connector_list.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
+#include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_coedge.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_connector.h"
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_file_utils.h"
@@ -98,6 +102,63 @@ TEST(CatiaV5ReaderDataTest, EntityKeysTakeValuesOnlyOnceRegistered)
     EXPECT_EQ(data.SetEntityValue(1, -1, 9), kitNoError);
     EXPECT_EQ(data.FindEntityValue(1, -1), 9);
     EXPECT_EQ(data.FindEntityValue(1, 7), 0);
+}
+
+// The product context, asked of the reader (as a product's capture does):
+// the parts of the annotations' connector list take the names and places
+// of the product's components, only while the reader reads a V5 component
+// and only once it knows the product's top component.
+TEST_F(V5ReaderTest, ProductContextNamesThePartsOfTheProductBeingRead)
+{
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    ASSERT_NE(reader, nullptr);
+    document = Kit_MainDoc::Create();
+    const Kit_SmartPtr<Kit_Component> top = document->CreatePrototypeComponent(
+        Kit_string("Top.CATProduct"), Kit_string("Top"), g5r_kV5ReaderSlot);
+    const Kit_SmartPtr<Kit_Component> leaf = document->CreatePrototypeComponent(
+        Kit_string("/parts/Bolt.CATPart"), Kit_string("Bolt"), g5r_kV5ReaderSlot);
+    Kit_transfo placement;
+    placement.SetOrigin(10, 0, 0);
+    const Kit_SmartPtr<Kit_Component> instance =
+        document->CreateInstanceComponent(leaf, Kit_string("Bolt.1"), placement);
+    top->AddChild(Kit_SmartPtr<Kit_DocElement>(instance));
+    top->GetInfo()->SetValue(Kit_string("FileType"), Kit_Val(1));
+    top->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(static_cast<char>(1)));
+    instance->GetInfo()->SetValue(Kit_string("V5PartNumber"), Kit_Val(Kit_string("BOLT-M8")));
+    g5r_fdt_globals().connectorList = new g5r_ConnectorList;
+    const Kit_SmartPtr<Kit_ConnectorPart> part = Kit_ConnectorPart::Create();
+    part->SetFileIndex(1);
+    g5r_fdt_globals().connectorList->add_part(part);
+
+    g5r_ReaderData& data = reader->Data();
+    data.rootComponent.Clear();
+    Kit_ReadingContext* context = kit_reading_context_get();
+    context->currentReader = reader;
+    context->SetCurrentComponent(top);
+    EXPECT_EQ(data.ReadFdtProductContext(1), kitErrorNullPointer) << "no top component yet";
+    EXPECT_EQ(g5r_fdt_reader_product_context(1), kitErrorNullPointer);
+    EXPECT_EQ(part->GetInstanceName().Utf8(), "");
+
+    data.rootComponent = top;
+    context->currentComponentSlot = g5r_kTessellationReaderSlot;
+    EXPECT_EQ(g5r_fdt_reader_product_context(1), kitErrorNullPointer) << "no V5 component read";
+    EXPECT_EQ(part->GetInstanceName().Utf8(), "");
+
+    context->SetCurrentComponent(top);
+    EXPECT_EQ(g5r_fdt_reader_product_context(1), 0);
+    EXPECT_EQ(part->GetName().Utf8(), "BOLT-M8");
+    EXPECT_EQ(part->GetInstanceName().Utf8(), "Bolt.1");
+    EXPECT_DOUBLE_EQ(part->GetPosition().GetOrigin().x, 10.0);
+    // A second read with flag 0 leaves a renamed part as it is; flag 1 reads again.
+    part->SetName(Kit_string("changed"));
+    EXPECT_EQ(data.ReadFdtProductContext(0), 0);
+    EXPECT_EQ(part->GetName().Utf8(), "changed");
+    EXPECT_EQ(g5r_fdt_reader_product_context(1), 0);
+    EXPECT_EQ(part->GetName().Utf8(), "BOLT-M8");
+
+    data.rootComponent.Clear();
+    g5r_fdt_globals().reset();
+    kit_reading_context_delete();
 }
 
 // A reader whose document read throws, as a damaged stream's reader does.

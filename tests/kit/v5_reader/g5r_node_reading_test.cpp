@@ -7,16 +7,26 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/base/kit_info.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
+#include "kit/features/g5r_feature_tree.h"
+#include "kit/model/kit_axis_system.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
+#include "kit/model/kit_face.h"
 #include "kit/model/kit_kinematic.h"
-#include "kit/model/kit_node_connector.h"
-#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/model/kit_mesh.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_shell.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_plane_surface.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_mesh_writer.h"
@@ -152,6 +162,132 @@ TEST_F(MeshNodeTest, ConnectorEntitiesAreTheBodiesOfItsKeys)
         EXPECT_EQ(body->info()->GetId(), CgmCubeKeys::body);
     }
     kit_reading_diagnostics().Clear();
+}
+
+// A body node of an electrical internal splice gives the splice's point
+// body, named after the node, whatever else the node carries: neither the
+// CGM body of its data id nor a piping run.
+TEST_F(MeshNodeTest, SpliceNodeGivesItsPointBody)
+{
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    ASSERT_NE(reader, nullptr);
+    const Kit_SmartPtr<Kit_Node> node =
+        component->CreateBodyNode(Kit_string("Splice.1"), CgmCubeKeys::body);
+    ASSERT_TRUE(node && node->GetInfo());
+    node->GetInfo()->SetValue(Kit_string("ElecIntSpliceE"),
+                              Kit_Val(Kit_string("ElecIntSpliceE/SP-1/Splice.1")));
+    node->GetInfo()->SetValue(Kit_string("PipingRunId"), Kit_Val(7));
+    Kit_SmartPtr<Kit_Object> entity;
+    ASSERT_EQ(reader->ReadNodeEntityStatus(*node, entity), kitNoError);
+    const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(entity);
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->GetNumShells(), 1);
+    Kit_SmartPtr<Kit_Shell> shell;
+    ASSERT_EQ(body->GetShell(0, shell), kitNoError);
+    EXPECT_EQ(shell->GetNumFaces(1), 0) << "not the cube of the data id";
+    ASSERT_EQ(shell->GetNumWireframeFaces(), 1);
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> points;
+    ASSERT_EQ(shell->GetFaceOuterLoopCurves(0, points), kitNoError);
+    ASSERT_EQ(points.size(), 1u);
+    const Kit_SmartPtr<Kit_Point> point = Kit_SmartPtr<Kit_Point>::CheckedCast(points[0]);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->info()->GetName().Utf8(), "Splice.1");
+
+    // Without the splice mark the same node gives the cube of its data id.
+    const Kit_SmartPtr<Kit_Node> plain =
+        component->CreateBodyNode(Kit_string("Body"), CgmCubeKeys::body);
+    ASSERT_EQ(reader->ReadNodeEntityStatus(*plain, entity), kitNoError);
+    const Kit_SmartPtr<Kit_Body> cube = Kit_SmartPtr<Kit_Body>::CheckedCast(entity);
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(v5_reader_test::Count(*cube).faces, 6);
+    kit_reading_diagnostics().Clear();
+}
+
+// An axis system stored as a body: each shell's three bounded faces give
+// the origin and X (first plane), Y and Z (the planes' normals); a face that
+// is no plane keeps the identity's direction; a shell of another face count
+// stops the read with -33, keeping what the shells before it gave.
+TEST(AxisSystemFromBodyTest, PlanesOfEachShellGiveThePlacement)
+{
+    enum Face { kX, kY, kZ, kCylinder };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Face>> shells;
+        Kit_ErrorStatus status;
+        bool made;
+        Kit_vec x, y, z;
+    };
+    const Kit_vec ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
+    const Case cases[] = {
+        {"three planes", {{kZ, kX, kY}}, kitNoError, true, ez, ex, ey},
+        {"a cylinder keeps Y", {{kZ, kCylinder, kY}}, kitNoError, true, ez, ey, ey},
+        {"two faces", {{kZ, kX}}, static_cast<Kit_ErrorStatus>(-33), false, ex, ey, ez},
+        {"second shell of two faces",
+         {{kZ, kX, kY}, {kZ, kX}},
+         static_cast<Kit_ErrorStatus>(-33),
+         true,
+         ex,
+         ey,
+         ez},
+    };
+    const Kit_pnt origin(1, 2, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        for (const std::vector<Face>& faces : c.shells) {
+            const Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(body.get());
+            for (const Face kind : faces) {
+                const Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(body);
+                if (kind == kCylinder) {
+                    face->SetSurface(Kit_CylindricalSurface::Create(origin, ez, ex, 5.0, ey));
+                } else {
+                    const Kit_vec normal = kind == kX ? ex : kind == kY ? ey : ez;
+                    const Kit_vec u = kind == kX ? ey : ex;
+                    face->SetSurface(Kit_PlaneSurface::Create(origin, normal, u, Kit_vec()));
+                }
+                ASSERT_EQ(shell->AddFace(face, 1, kitShellBoundedFaces), kitNoError);
+            }
+            ASSERT_EQ(body->AddOpenShell(shell), kitNoError);
+        }
+        Kit_SmartPtr<Kit_AxisSystem> axis;
+        EXPECT_EQ(g5r_axis_system_from_body(*body, axis), c.status);
+        ASSERT_EQ(static_cast<bool>(axis), c.made);
+        if (!axis || c.status != kitNoError) continue;
+        const Kit_transfo placement = axis->GetMatrix();
+        EXPECT_DOUBLE_EQ(placement.GetOrigin().x, 1.0);
+        EXPECT_DOUBLE_EQ(placement.GetOrigin().z, 3.0);
+        for (const auto& [got, want] :
+             {std::pair{placement.GetX(), c.x}, std::pair{placement.GetY(), c.y},
+              std::pair{placement.GetZ(), c.z}}) {
+            EXPECT_DOUBLE_EQ(got.x, want.x);
+            EXPECT_DOUBLE_EQ(got.y, want.y);
+            EXPECT_DOUBLE_EQ(got.z, want.z);
+        }
+    }
+}
+
+// The body's name names the axis system; it is flagged when its key is the
+// one the feature tree marked current.
+TEST(AxisSystemFromBodyTest, NameAndCurrentFlagFromTheBodysInformation)
+{
+    const Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    const Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(body.get());
+    for (int i = 0; i < 3; ++i) shell->AddFace(Kit_Face::Create(body), 1, kitShellBoundedFaces);
+    ASSERT_EQ(body->AddOpenShell(shell), kitNoError);
+    body->GetRecord()->info = Kit_Info::create();
+    body->GetRecord()->info->SetId(57);
+    body->GetRecord()->info->SetName(Kit_string("Axis System.2"));
+    g5r_FeatureTreeBuildState& tree = g5r_feature_tree_build_state();
+    const int kept = tree.currentAxisSystemKey;
+    for (const int current : {57, 58}) {
+        tree.currentAxisSystemKey = current;
+        Kit_SmartPtr<Kit_AxisSystem> axis;
+        ASSERT_EQ(g5r_axis_system_from_body(*body, axis), kitNoError);
+        ASSERT_TRUE(axis);
+        EXPECT_EQ(axis->GetName().Utf8(), "Axis System.2");
+        EXPECT_EQ(axis->GetFlag(), current == 57 ? 1 : 0) << current;
+    }
+    tree.currentAxisSystemKey = kept;
 }
 
 // A kinematics node gives the current kinematics object, none without one.

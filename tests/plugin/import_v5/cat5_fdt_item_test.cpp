@@ -24,6 +24,7 @@
 #include "kit/annotations/kit_symbol.h"
 #include "kit/base/kit_info.h"
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/records/st_draughting_records.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5_reader/g5r_annotation_builders.h"
 #include "plugin/import_v5/cat5_shell_import.h"
@@ -448,6 +449,88 @@ TEST_F(FdtItem, AngularLeaderBecomesAnArcLeader)
     EXPECT_DOUBLE_EQ(leaders[0].wl.radius, 10);
     EXPECT_NEAR(leaders[0].wl.sa, 0, 1e-9);
     EXPECT_NEAR(leaders[0].wl.sweep, kPi / 2, 1e-9);
+}
+
+// An angular leader as a leader record would bring it: the arc's basis
+// curve and its placement as the record gives them.
+Kit_SmartPtr<Kit_Leader> ArcLeader(int basisKind, int placementKind)
+{
+    St_coords centre;
+    St_cartesian_point x, z;
+    x.x = 1;
+    z.z = 1;
+    St_axis2_placement_3d placement3d;
+    placement3d.location = &centre;
+    placement3d.ref_direction = &x;
+    placement3d.axis = &z;
+    St_axis2_placement_2d placement2d;
+    placement2d.location = &centre;
+    placement2d.ref_direction = &x;
+    St_kind_select position;
+    position.kind = placementKind;
+    position.item = placementKind == 13 ? static_cast<void*>(&placement3d) : &placement2d;
+    St_conic circle;
+    circle.position = &position;
+    circle.first = 10;
+    St_coords a, b;
+    b.x = 1;
+    St_line line;
+    line.start = &a;
+    line.end = &b;
+    St_curve_entity basis;
+    basis.kind = basisKind;
+    basis.item = basisKind == 111 ? static_cast<void*>(&circle) : &line;
+    St_trimmed_curve arc;
+    arc.basis_curve = &basis;
+    arc.trim1[0].set_parameter(0.5);
+    arc.trim2[0].set_parameter(1.5);
+    St_kind_select curve;
+    curve.kind = kStKindTrimmedCurve;
+    curve.item = &arc;
+    St_styled_item styled;
+    styled.item = &curve;
+    St_kind848 element;
+    element.kind = 811;
+    element.element = &styled;
+    St_kind816 record;
+    record.record = &element;
+    // The leader keeps copies of the records.
+    return Kit_Leader::CreateCopy(&record);
+}
+
+TEST_F(FdtItem, AngularLeadersNeedAnArcPlacedIn3D)
+{
+    const struct {
+        const char* what;
+        int basis;
+        int placement;
+        const char* error;
+    } cases[] = {
+        {"arc of a circle", 111, 13, nullptr},
+        {"arc of a line", 100, 13, "Unsupported entity for angular leader"},
+        {"circle placed in 2D", 111, 12, "Wrong position type"},
+    };
+    for (const auto& c : cases) {
+        dbinit();
+        const std::size_t logged = PartLog().size();
+        Kit_SmartPtr<Kit_Leader> leader = ArcLeader(c.basis, c.placement);
+        ASSERT_EQ(leader->GetKind(), kitLeaderArc) << c.what;
+        CFdt item(FdtOfType(907));
+        item.CreateSolidLeaderLines(leader);
+        const std::string log = PartLog().substr(logged);
+        if (c.error == nullptr) {
+            ASSERT_EQ(Leaders().size(), 1u) << c.what;
+            EXPECT_DOUBLE_EQ(Leaders()[0].wl.sa, 0.5);
+            EXPECT_DOUBLE_EQ(Leaders()[0].wl.sweep, 1.0);
+            EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        } else {
+            EXPECT_TRUE(Leaders().empty()) << c.what;
+            EXPECT_NE(log.find(std::string("Error: CFdt::CreateSolidLeaderLines - ") + c.error),
+                      std::string::npos)
+                << c.what << "\n"
+                << log;
+        }
+    }
 }
 
 class FdtReferences : public FdtItem {

@@ -326,9 +326,14 @@ TEST_F(ShellImport, FacesOfOneCylinderShareTheirReferenceAndCircle)
     EXPECT_EQ(arcs[0].color, 4);
     EXPECT_EQ(arcs[0].level, 12);
     EXPECT_NEAR(arcs[0].arc.r, 3, 1e-12);
+    // A surface the host gave up names nothing; the hole's other face still
+    // finds the entry.
+    cat5_import_state().face_references.Forget(first);
+    EXPECT_EQ(cat5_FindFaceReference(first), nullptr);
+    EXPECT_EQ(cat5_FindFaceReference(second), &stored);
     // A new part starts with empty tables.
     cat5_import_state().face_references.clear();
-    EXPECT_EQ(cat5_FindFaceReference(first), nullptr);
+    EXPECT_EQ(cat5_FindFaceReference(second), nullptr);
 }
 
 // The record form: a surface of revolution of a line that does not meet its

@@ -7,6 +7,7 @@
 #include "platform/host/host_app.h"
 #include "plugin/shell/debug_mode.h"
 #include "plugin/shell/named_streams.h"
+#include "plugin/shell/read_drivers.h"
 #include "plugin/shell/settings.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
 
@@ -76,13 +77,11 @@ TEST_F(EntryPoints, OpenReadsBackAChangedSetting)
     m_close();
 }
 
-TEST_F(EntryPoints, OpenWithoutV4PluginWarnsOnceAndInstallsTheEmptyService)
+TEST_F(EntryPoints, OpenWithoutV4PluginInstallsTheEmptyServiceAndWarnsOnceWhereV4IsAsked)
 {
     ASSERT_EQ(m_open(), 0);
-    ExpectOneBox("CATIA V4 plug-in",
-                 "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
-                 "CATIA V4 files can neither be read nor written in this session.",
-                 rivu::ui::MB_ICONWARNING);
+    // Nothing said at start-up: most sessions never ask for V4.
+    EXPECT_TRUE(Boxes().empty());
     ICat4ExportIntf* v4 = GetV4Service();
     ASSERT_NE(v4, nullptr);
     EXPECT_NE(dynamic_cast<CCat4ExportsDummy*>(v4), nullptr);
@@ -91,6 +90,18 @@ TEST_F(EntryPoints, OpenWithoutV4PluginWarnsOnceAndInstallsTheEmptyService)
          {folder.File("part.model"), folder.File("missing.model"), std::string()}) {
         EXPECT_EQ(v4->CheckFile(path.c_str()), kNotAV4File) << path;
     }
+    // Opening a file the V4 side would read says it, once a session.
+    for (int i = 0; i < 2; ++i) cat_DoImport(folder.File("part.model").c_str(), 0);
+    int warnings = 0;
+    for (const rivu::ui::Record& box : Boxes()) {
+        if (box.caption != "CATIA V4 plug-in") continue;
+        ++warnings;
+        EXPECT_EQ(box.text,
+                  "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
+                  "CATIA V4 files can neither be read nor written in this session.");
+        EXPECT_EQ(box.type, rivu::ui::MB_ICONWARNING);
+    }
+    EXPECT_EQ(warnings, 1);
     m_close();
 }
 

@@ -160,6 +160,7 @@ struct IndirectUse {
 };
 const IndirectUse kIndirectUses[] = {
     {"plugin/shell/settings_dialog.cpp", "page.caption", "kPages", 0},
+    {"plugin/ui/catia_tree_ctrl.cpp", "message", "MenuMessage", 0},
 };
 
 struct Reference {
@@ -232,6 +233,22 @@ private:
                 file.tables[LastName(Trim(head.substr(0, head.size() - 2)))] =
                     SplitTopLevel(text.substr(end + 1, close - end - 1));
             }
+        }
+        // Enumerations ("enum Name { kA = 1, ... };") are tables of their
+        // members' values.
+        for (std::size_t at = text.find("enum "); at != std::string::npos;
+             at = text.find("enum ", at + 1)) {
+            const std::size_t open = text.find_first_of(";{", at);
+            if (open == std::string::npos || text[open] != '{') continue;
+            const std::string name = LastName(Trim(text.substr(at + 5, open - at - 5)));
+            if (name.empty()) continue;
+            std::vector<std::string> values;
+            for (const std::string& member :
+                 SplitTopLevel(text.substr(open + 1, MatchingClose(text, open) - open - 1))) {
+                const std::size_t equals = member.find('=');
+                if (equals != std::string::npos) values.push_back(Trim(member.substr(equals + 1)));
+            }
+            file.tables[name] = values;
         }
     }
 

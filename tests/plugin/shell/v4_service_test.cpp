@@ -50,11 +50,15 @@ TEST_F(V4Service, PluginIsLookedForInTheChooksFolder)
     EXPECT_EQ(V4PluginPath(mc_AppPath()), AppDir() + "chooks/CATIAv4Plugin.so");
 }
 
-TEST_F(V4Service, MissingPluginInstallsTheEmptyServiceWithOneWarning)
+TEST_F(V4Service, MissingPluginInstallsTheEmptyServiceAndWarnsOnceWhenAsked)
 {
     EXPECT_EQ(GetV4Service(), nullptr);
     cat_InitV4Plugin();
     ASSERT_NE(dynamic_cast<CCat4ExportsDummy*>(GetV4Service()), nullptr);
+    EXPECT_TRUE(cat_V4PluginMissing());
+    EXPECT_TRUE(Boxes().empty()) << "nothing said before V4 is asked";
+    cat_WarnV4PluginMissing();
+    cat_WarnV4PluginMissing();
     ExpectOneBox("CATIA V4 plug-in",
                  "The CATIA V4 plug-in could not be loaded from the host's chooks folder.\n"
                  "CATIA V4 files can neither be read nor written in this session.",
@@ -68,7 +72,7 @@ TEST_F(V4Service, IncompletePluginIsUnloadedAndTheEmptyServiceInstalled)
     EXPECT_NE(dynamic_cast<CCat4ExportsDummy*>(GetV4Service()), nullptr);
     EXPECT_FALSE(V4PluginLoaded());
     EXPECT_EQ(V4PluginLoadError(), "Error: could not load CATIAv4Plugin functions");
-    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(V4Service, RegisteredWorkingServiceIsNotUsedWithoutThePlugin)

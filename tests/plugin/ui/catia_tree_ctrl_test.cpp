@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/host/host_db.h"
+#include "platform/host/host_state.h"
+#include "platform/ui/scripted_ui.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
 #include "plugin/ui/catia_tree_console.h"
@@ -234,6 +236,178 @@ TEST_F(TreeCtrl, CopiesAndExportOfANode)
     EXPECT_FALSE(control.ExportProperties(7, folder.File("no/such/folder/p.csv")));
 }
 
+// Items built by hand: A (collapsed) with B, C; B with D; a second root E.
+TEST(TreeCtrlUtils, PreOrderNavigationCrossesCollapsedBranches)
+{
+    std::vector<TreeCtrlItem> items;
+    CTreeCtrlUtils builder(items);
+    const int a = builder.PushItem("A", 0, 0);
+    const int b = builder.PushItem("B", 1, 0);
+    const int d = builder.InsertItem("D", 2, 0);
+    builder.PopItem();
+    const int c = builder.InsertItem("C", -1, 0);
+    builder.PopItem();
+    const int e = builder.InsertItem("E", 3, 0);
+    builder.PopItem();  // an empty stack stays at the root level
+    const int f = builder.InsertItem("F", 4, 0);
+    ASSERT_EQ(items[static_cast<std::size_t>(f)].parent, -1);
+
+    struct Case {
+        int item;
+        int next;
+        int after_subtree;
+    };
+    const Case cases[] = {
+        {a, b, e},   {b, d, c},    {d, c, c},    {c, e, e},
+        {e, f, f},   {f, -1, -1},  {-1, -1, -1}, {99, -1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.item);
+        EXPECT_EQ(builder.GetNextItem(k.item), k.next);
+        EXPECT_EQ(builder.GetNextAfterSubtree(k.item), k.after_subtree);
+    }
+
+    // The predicate stops at an item it refuses; depth counts levels.
+    builder.ExpandToDepth(a, 1, [](int) { return true; });
+    EXPECT_TRUE(items[static_cast<std::size_t>(a)].expanded);
+    EXPECT_FALSE(items[static_cast<std::size_t>(b)].expanded);
+    items[static_cast<std::size_t>(a)].expanded = false;
+    builder.ExpandToDepth(a, -1, [&](int item) { return item != b; });
+    EXPECT_TRUE(items[static_cast<std::size_t>(a)].expanded);
+    EXPECT_FALSE(items[static_cast<std::size_t>(b)].expanded);
+}
+
+TEST_F(TreeCtrl, WalkerGivesTheEntitiesOfSelectedNodesOnly)
+{
+    // Pad also names an id without an entity: it is skipped.
+    tree->root->children[0]->children[0]->geometry_ids.insert(
+        tree->root->children[0]->children[0]->geometry_ids.begin(), 987654);
+    control.SetTree(tree);
+    control.ClickItem(2, false);  // Pad
+    control.ClickItem(10, true);  // and Point
+
+    CatiaTreeWalker walker(control, true);
+    std::vector<db_list_ent_type*> given;
+    for (db_list_ent_type* found = nullptr; walker.NextEntity(&found);) given.push_back(found);
+    EXPECT_EQ(given, (std::vector<db_list_ent_type*>{pad, point}));
+
+    // The first item is the root whatever its selection, then only
+    // selected node items.
+    CatiaTreeWalker items(control, true);
+    std::vector<int> walked;
+    for (int item = -1, data = 0; items.Next(&item, &data);) walked.push_back(item);
+    EXPECT_EQ(walked, (std::vector<int>{0, 2, 10}));
+
+    // Without the filter on selection every node item passes; property
+    // lines and leaves with parameters never do.
+    CatiaTreeWalker all(control, false);
+    walked.clear();
+    for (int item = -1; all.NextAfterSubtree(&item);) walked.push_back(item);
+    EXPECT_EQ(walked, (std::vector<int>{0})) << "the root's subtree is the whole tree";
+    CatiaTreeWalker nodes(control, false);
+    walked.clear();
+    for (int item = -1; nodes.Next(&item);) walked.push_back(item);
+    EXPECT_EQ(walked, (std::vector<int>{0, 1, 2, 3, 7, 10}));
+}
+
+TEST_F(TreeCtrl, PopupMenuOffersNodeCommandsOnNodesOnly)
+{
+    control.SetTree(tree);
+    control.ClickItem(1, false);
+    ASSERT_TRUE(control.NewGroup("body"));
+    struct Case {
+        int item;
+        std::vector<int> ids;  // of the commands, in menu order
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {7,
+         {190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200},
+         {23120, 23122, 23121, 23133, 23134, 23131, 23132, 23141, 23142, 0, 0}},
+        {4, {190, 191, 192, 193, 194, 195, 196}, {23134, 23131, 23132, 23141, 23142, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::vector<TreeMenuEntry> menu = control.BuildPopupMenu(c.item);
+        std::vector<int> ids, messages;
+        for (const TreeMenuEntry& entry : menu) {
+            if (entry.id == 0) continue;
+            ids.push_back(entry.id);
+            messages.push_back(entry.message);
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(menu.back().text, "body") << "the group lists name the groups";
+    }
+    EXPECT_TRUE(control.BuildPopupMenu(-1).empty());
+    EXPECT_TRUE(control.BuildPopupMenu(99).empty());
+
+    // Show properties carries its check mark and toggles the setting.
+    GetMainSettings()->catia_tree_show_properties = 1;
+    std::vector<TreeMenuEntry> menu = control.BuildPopupMenu(7);
+    EXPECT_EQ(menu[6].message, 23131);
+    EXPECT_TRUE(menu[6].checked);
+    EXPECT_EQ(menu[6].text, "Show properties");
+    ASSERT_TRUE(control.OnMenuCommand(195));
+    EXPECT_EQ(GetMainSettings()->catia_tree_show_properties, 0);
+    EXPECT_FALSE(control.OnMenuCommand(201)) << "past the last command";
+
+    // Hide through the menu of Material, then show the hidden nodes again.
+    menu = control.BuildPopupMenu(3);  // Material once the properties are off
+    ASSERT_EQ(control.Items()[3].text, "Material");
+    ASSERT_TRUE(control.OnMenuCommand(193));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Part1", "Body", "Pad"}));
+    control.BuildPopupMenu(0);
+    ASSERT_TRUE(control.OnMenuCommand(194));
+    EXPECT_EQ(Texts().size(), 5u);
+
+    // Select group 0 (the last list: one group, id 200 on the root's menu).
+    control.ClickItem(4, false);  // Point
+    control.BuildPopupMenu(0);
+    ASSERT_TRUE(control.OnMenuCommand(200));
+    EXPECT_TRUE(control.Items()[1].selected && control.Items()[2].selected);
+    EXPECT_FALSE(control.Items()[4].selected);
+    EXPECT_TRUE(Selected(pad));
+}
+
+TEST_F(TreeCtrl, ExportAsksForTheProposedFileAndCopiesGoToTheClipboard)
+{
+    struct Case {
+        std::string folder;
+        std::string geo;
+        std::string proposed;
+    };
+    const Case cases[] = {
+        {"C:\\parts", "C:\\models\\bracket.mcx", "C:\\parts\\bracket.csv"},
+        {"/data/", "/m/shaft.mcx", "/data/shaft.csv"},
+        {"", "", "\\.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geo);
+        GetMainSettings()->read_file_path = c.folder;
+        std::snprintf(host_state().geo_filename, sizeof host_state().geo_filename, "%s",
+                      c.geo.c_str());
+        EXPECT_EQ(Ctrl::ProposedExportName(), c.proposed);
+    }
+
+    control.SetTree(tree);
+    const std::string path = folder.File("asked.csv");
+    ui->QueueSaveFile(path);
+    control.BuildPopupMenu(7);
+    ASSERT_TRUE(control.OnMenuCommand(192));
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "Node Name;Property Value\r");
+    ui->QueueSaveFile(std::nullopt);  // cancelled: nothing written, no fault
+    EXPECT_TRUE(control.OnMenuCommand(192));
+
+    ASSERT_TRUE(control.OnMenuCommand(191));
+    EXPECT_EQ(ui->ClipboardText(), "Material\r\nPoint,1.0000,2.0000,3.0000\r\n");
+    ASSERT_TRUE(control.OnMenuCommand(190));
+    EXPECT_EQ(ui->ClipboardText().rfind("<Root version=\"1.1\">", 0), 0u);
+}
+
 // The console: each command answers with the tree, a wrong one with why.
 TEST_F(TreeCtrl, ConsoleCommandsDriveTheControl)
 {
@@ -248,7 +422,13 @@ TEST_F(TreeCtrl, ConsoleCommandsDriveTheControl)
     EXPECT_NE(out.find("10       Point (image 4; 1 entities: 0 shown, 1 hidden, 0 blanked)"),
               std::string::npos)
         << out;
-    for (const char* wrong : {"select 99", "hide 4", "frobnicate", "mode sideways"}) {
+    ASSERT_TRUE(RunCatiaTreeCommand("menu 7"));
+    EXPECT_NE(out.find("190 Copy node as XML\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Display >\n  195 [x] Show properties\n"), std::string::npos) << out;
+    ASSERT_TRUE(RunCatiaTreeCommand("command 193"));
+    EXPECT_EQ(out.find("Material"), std::string::npos) << out;
+    for (const char* wrong : {"select 99", "hide 4", "frobnicate", "mode sideways", "menu 99",
+                              "command 7"}) {
         SCOPED_TRACE(wrong);
         EXPECT_FALSE(RunCatiaTreeCommand(wrong));
         EXPECT_NE(out.find("commands: show"), std::string::npos) << out;
