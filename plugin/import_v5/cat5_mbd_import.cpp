@@ -8,6 +8,8 @@
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/annotations/kit_geometrical_tolerance.h"
 #include "kit/annotations/kit_symbol.h"
+#include "kit/annotations/kit_table.h"
+#include "kit/annotations/kit_welding.h"
 #include "kit/base/kit_val.h"
 #include "platform/host/host_groups.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
@@ -43,14 +45,11 @@ std::string GroupName(long number, const std::string& asked)
 std::string NotTakenName(int type)
 {
     switch (type) {
-        case 912:
+        case Kit_Welding::kClassId:
             return "welding";
-        case 4000:
+        case Kit_Table::kClassId:
             return "table";
-        case 910:
-        case 911:
-            return "view";
-        case -1:
+        case kFdtUnsupported:
             return "symbol";
         default:
             break;
@@ -78,12 +77,12 @@ std::string cat5_HandedOverText()
         const char* one;
         const char* many;
     } kKinds[] = {
-        {907, "dimension", "dimensions"},
-        {906, "geometrical tolerance", "geometrical tolerances"},
-        {1009, "datum", "datums"},
-        {904, "datum target", "datum targets"},
-        {909, "roughness", "roughness symbols"},
-        {901, "note", "notes"},
+        {kFdtDimension, "dimension", "dimensions"},
+        {kFdtTolerance, "geometrical tolerance", "geometrical tolerances"},
+        {kFdtDatumLabel, "datum", "datums"},
+        {kFdtDatumTarget, "datum target", "datum targets"},
+        {kFdtRoughness, "roughness", "roughness symbols"},
+        {kFdtNote, "note", "notes"},
     };
     std::string kinds;
     for (const auto& kind : kKinds) {
@@ -176,15 +175,15 @@ void CMBDImport::ImportChain(CFdt& head)
 int CMBDImport::GetItemKind(CFdt& head)
 {
     switch (head.GetType()) {
-        case 1009:
+        case kFdtDatumLabel:
             return kMbdItemDatum;
-        case 909:
+        case kFdtRoughness:
             return kMbdItemTolerance;
-        case 901:
+        case kFdtNote:
             return kMbdItemNote;
-        case 904:
+        case kFdtDatumTarget:
             return kMbdItemDatumTarget;
-        case 907: {
+        case kFdtDimension: {
             const Kit_SmartPtr<Kit_Dimension> dimension = head.GetDimension();
             return dimension && dimension->GetKind() == 1 ? kMbdItemDimensionKind1
                                                           : kMbdItemDimension;
@@ -219,28 +218,28 @@ void CMBDImport::SetItemPlacement(MbdItem& item, CFdt& head)
 void CMBDImport::AddFdtToMBD(MbdItem& item, CFdt& member)
 {
     switch (member.GetType()) {
-        case 1009: {
+        case kFdtDatumLabel: {
             const auto& texts = member.GetSymbolTexts();
             if (!texts.empty()) item.datum_label = texts.front();
             break;
         }
-        case 904: {
+        case kFdtDatumTarget: {
             const auto& texts = member.GetDatumTargetTexts();
             if (!texts.empty()) item.target_label = texts.front();
             break;
         }
-        case 909:
+        case kFdtRoughness:
             member.GetRoughnessTexts(item.roughness_first, item.roughness_second);
             break;
-        case 907:
+        case kFdtDimension:
             AddDimensionToMBD(item, member);
             break;
-        case 906:
+        case kFdtTolerance:
             if (const Kit_SmartPtr<Kit_GeometricalTolerance> tolerance =
                     member.GetGeometricalTolerance())
                 AddGeomTolToMBD(item, *tolerance);
             break;
-        case 901:
+        case kFdtNote:
             if (const Kit_SmartPtr<Kit_Symbol> symbol = member.GetSymbol())
                 AddNoteText(item, symbol->GetTexts());
             break;

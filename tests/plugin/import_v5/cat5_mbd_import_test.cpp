@@ -227,6 +227,30 @@ protected:
         }
         return found;
     }
+    // The calls alone, without their arguments.
+    std::vector<std::string> Calls() const
+    {
+        std::vector<std::string> calls;
+        for (const std::string& line : Lines()) calls.push_back(line.substr(0, line.find(' ')));
+        return calls;
+    }
+    // The calls of one item with n further targets: its targets, common data
+    // and texts, then what follows, then its end.
+    static std::vector<std::string> ItemCalls(int further_targets,
+                                              const std::vector<std::string>& then)
+    {
+        std::vector<std::string> calls = {"CreateMbd", "InitTargetPtData", "AddTarget",
+                                          "SetTargetPtData", "InitTargetPtData"};
+        for (int i = 0; i < further_targets; ++i) {
+            calls.push_back("AddTarget");
+            calls.push_back("SetTargetPtData");
+        }
+        for (const char* call : {"InitCommonData", "SetCommonData", "InitMbdData", "SetMbdData"})
+            calls.push_back(call);
+        calls.insert(calls.end(), then.begin(), then.end());
+        calls.push_back("FinishMbd");
+        return calls;
+    }
     // The kinds the items were created with, in order.
     std::vector<int> Kinds() const
     {
@@ -265,6 +289,13 @@ TEST_F(MbdImport, DimensionChainLeavesLabelsAndNotesAlone)
     }}));
     // Items in group order: the dimension heads the first chain.
     EXPECT_EQ(Kinds(), (std::vector<int>{1, 3, 1, 0}));
+    std::vector<std::string> calls = {"GetCreateTempMbd", "SetCreateTempMbd"};
+    for (const auto& item :
+         {ItemCalls(0, {}), ItemCalls(0, {"InitDimensionData", "SetDimensionData"}),
+          ItemCalls(0, {}), ItemCalls(0, {})})
+        calls.insert(calls.end(), item.begin(), item.end());
+    calls.push_back("SetCreateTempMbd");
+    EXPECT_EQ(Calls(), calls);
     EXPECT_EQ(Fields("SetCommonData", "text"),
               (std::vector<std::string>{"text=\"A\"", "text=\"Length.1\"", "text=\"B\"",
                                         "text=\"Text.1\""}));
@@ -555,9 +586,24 @@ TEST_F(MbdImport, SetWrittenAsAStreamGoesOverItemByItem)
     engine.build_all(set);
     ASSERT_TRUE(set);
     cat5_ImportAnnotationSet(set);
-    EXPECT_EQ(Of("CreateMbd").size(), Of("FinishMbd").size());
     // The target alone in its group, then the tolerances and roughness.
     EXPECT_EQ(Kinds(), (std::vector<int>{2, 0, 0, 0, 0}));
+    // The diameter of the position row is read before its item is made,
+    // its material modifier when the row goes over.
+    const std::vector<std::string> frame = {"AddFrame", "GetSymbolChar", "SetFrameSymbol"};
+    const std::vector<std::string> row = {"InitControlData", "AddControlToFrame", "SetControlData"};
+    std::vector<std::string> position = frame;
+    position.push_back("GetSymbolChar");
+    position.insert(position.end(), row.begin(), row.end());
+    std::vector<std::string> perpendicularity = frame;
+    perpendicularity.insert(perpendicularity.end(), row.begin(), row.end());
+    std::vector<std::string> calls = {"GetCreateTempMbd", "SetCreateTempMbd"};
+    for (const auto& item :
+         {ItemCalls(0, {}), std::vector<std::string>{"GetSymbolChar"}, ItemCalls(0, position),
+          ItemCalls(0, perpendicularity), ItemCalls(0, {}), ItemCalls(0, {})})
+        calls.insert(calls.end(), item.begin(), item.end());
+    calls.push_back("SetCreateTempMbd");
+    EXPECT_EQ(Calls(), calls);
     // Position (type 10) and perpendicularity (type 8).
     EXPECT_EQ(
         Fields("SetFrameSymbol", "symbol"),
