@@ -286,16 +286,16 @@ void CMBDImport::AddToleranceFrame(MbdItem& item,
     MbdFrame frame;
     frame.symbol = mbd_FrameSymbolFromToleranceType(container.GetType());
     for (int i = 0; i < container.GetNumToleranceSpecifications(); ++i) {
-        const Kit_SmartPtr<Kit_ToleranceSpecification> specification =
+        const Kit_SmartPtr<Kit_ToleranceSpecification> tolerance =
             container.GetToleranceSpecification(i);
-        if (specification) AddTolSpec(frame, *specification);
+        if (tolerance) AddTolSpec(frame, *tolerance);
     }
     item.frames.push_back(frame);
 }
 
-void CMBDImport::AddTolSpec(MbdFrame& frame, const Kit_ToleranceSpecification& specification)
+void CMBDImport::AddTolSpec(MbdFrame& frame, const Kit_ToleranceSpecification& tolerance)
 {
-    const std::vector<MbdToken> tokens = mbd_Tokenize(specification.GetText().GetString());
+    const std::vector<MbdToken> tokens = mbd_Tokenize(tolerance.GetText().GetString());
     if (mbd_DebugOn()) {
         std::string line;
         for (const MbdToken& token : tokens)
@@ -323,7 +323,7 @@ void CMBDImport::AddTolSpec(MbdFrame& frame, const Kit_ToleranceSpecification& s
         }
         control.AddModifier(code, text);
     }
-    if (const Kit_SmartPtr<Kit_ReferenceFrame>& reference = specification.GetReferenceFrame())
+    if (const Kit_SmartPtr<Kit_ReferenceFrame>& reference = tolerance.GetReferenceFrame())
         AddReferenceFrame(control, *reference);
     frame.controls.push_back(control);
 }

@@ -48,7 +48,7 @@ public:
     static void AddGeomTolToMBD(MbdItem& item, const Kit_GeometricalTolerance& tolerance);
     static void AddToleranceFrame(MbdItem& item,
                                   const Kit_ToleranceSpecificationContainer& container);
-    static void AddTolSpec(MbdFrame& frame, const Kit_ToleranceSpecification& specification);
+    static void AddTolSpec(MbdFrame& frame, const Kit_ToleranceSpecification& tolerance);
     static void AddReferenceFrame(MbdControl& control, const Kit_ReferenceFrame& reference);
     static void AddNoteText(MbdItem& item, const Kit_AnnotationTextList& texts);
     void CreateNoteAsDrillNote(CFdt& note);
