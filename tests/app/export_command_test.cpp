@@ -2,9 +2,6 @@
 // with the stand-in V4 plug-in in its chooks folder a document imported
 // from a V4 model is written out again as one; without a V4 plug-in the
 // export is refused with the warning said once.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,59 +11,24 @@
 #include <vector>
 
 #include "platform/v4plugin/v4s_file.h"
-#include "read_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/v4_host_dir.h"
 #include "tests/support/v4_journal.h"
 #include "tests/support/v4_model_builder.h"
 #include "tests/support/v4_model_wire.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using rivu::test::V4HostDir;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = rivu::test::ProgramOutcome;
 
 // Runs the host folder's program with RIVU_DATA_HOME in the folder.
 Outcome RunHost(const V4HostDir& host, const std::vector<std::string>& args)
 {
-    const std::string out = host.file("stdout"), err = host.file("stderr");
-    std::vector<std::string> env = {"RIVU_DATA_HOME=" + host.file("home")};
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::string(*e).rfind("RIVU_DATA_HOME=", 0) != 0) env.emplace_back(*e);
-    }
-    const std::string program = host.program();
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    Outcome run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
-    }
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    return rivu::test::RunProgram(host.program(), args, {"RIVU_DATA_HOME=" + host.file("home")},
+                                  host.file("stdout"), host.file("stderr"));
 }
 
 std::size_t Count(const std::string& text, const std::string& what)

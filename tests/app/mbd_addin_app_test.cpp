@@ -3,8 +3,6 @@
 // annotation sets over item by item and the import's line says so; the
 // build's own host, which has no add-in, says what was not imported.
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "read_file.h"
 #include "tests/support/corpus.h"
 #include "tests/support/mbd_host_dir.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_paths.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,45 +25,15 @@ namespace fs = std::filesystem;
 using rivu::test::MbdAddin;
 using rivu::test::MbdHostDir;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = rivu::test::ProgramOutcome;
 
 // Runs a host program with the data home and the add-in's journal set.
 Outcome Start(const std::string& program, const std::vector<std::string>& args,
               const ScratchFolder& scratch, const std::string& journal)
 {
-    std::vector<std::string> env = {"RIVU_DATA_HOME=" + scratch.File("home"),
-                                    "RIVU_MBD_JOURNAL=" + journal};
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("RIVU_DATA_HOME=", 0) != 0 && entry.rfind("RIVU_MBD_JOURNAL=", 0) != 0)
-            env.push_back(entry);
-    }
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string out = scratch.File("stdout"), err = scratch.File("stderr");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
-            !std::freopen(err.c_str(), "w", stderr))
-            ::_exit(126);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    Outcome run;
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    return rivu::test::RunProgram(
+        program, args, {"RIVU_DATA_HOME=" + scratch.File("home"), "RIVU_MBD_JOURNAL=" + journal},
+        scratch.File("stdout"), scratch.File("stderr"));
 }
 
 // The parts the manifest says have annotations.

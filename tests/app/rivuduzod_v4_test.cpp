@@ -1,8 +1,5 @@
 // The host program importing V4 models through the stand-in V4 plug-in,
 // from a host folder of its own that has the stand-in in its chooks folder.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "read_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/v4_host_dir.h"
 #include "tests/support/v4_model_builder.h"
 #include "tests/support/v4_model_wire.h"
-
-extern char** environ;
 
 namespace {
 
@@ -27,11 +22,7 @@ using rivu::test::V4Attributes;
 using rivu::test::V4HostDir;
 using rivu::test::V4ModelBuilder;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = rivu::test::ProgramOutcome;
 
 class RivuduzodV4 : public ::testing::Test {
 protected:
@@ -45,38 +36,10 @@ protected:
 
     Outcome Start(const std::vector<std::string>& args) const
     {
-        const fs::path out = scratch_.path() / "stdout";
-        const fs::path err = scratch_.path() / "stderr";
-        std::vector<std::string> env = {"RIVU_DATA_HOME=" + home().string()};
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string(*e).rfind("RIVU_DATA_HOME=", 0) != 0) env.emplace_back(*e);
-        }
-        const std::string program = host_.program();
-        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, 0);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        Outcome run;
-        int status = 0;
-        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            run.status = WEXITSTATUS(status);
-        }
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        return rivu::test::RunProgram(host_.program(), args,
+                                      {"RIVU_DATA_HOME=" + home().string()},
+                                      (scratch_.path() / "stdout").string(),
+                                      (scratch_.path() / "stderr").string());
     }
 
     V4HostDir host_;
